@@ -1,11 +1,16 @@
 // ResultViewer3D: the results viewer. The program starts its units, reads its
 // command line through the process-wide parser and, until the viewer's windows
-// exist, says what it was asked and what it can do so far.
+// exist, opens the projects named on it without windows (on the file route, or
+// on the database route with --ENABLE_NDM) and says what it loaded, or else
+// says what it was asked and what it can do so far.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
+#include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
 #include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
@@ -17,7 +22,9 @@ namespace main_detail {
 void printUsage() {
   std::printf(
       "ResultViewer3D %s\n"
-      "usage: ResultViewer3D [project file] [--key[=value] ...]\n"
+      "usage: ResultViewer3D [project file ...] [--key[=value] ...]\n"
+      "  project file     open it without windows and describe what was loaded\n"
+      "  --ENABLE_NDM     open projects from their project database\n"
       "  --version        print the version and end\n"
       "  --help           print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
@@ -73,6 +80,20 @@ bool writeCatalogues(const qvx::TParametersParser& parser) {
   return asked;
 }
 
+// Opens each project without windows and describes it; false when one failed.
+bool openProjects(const std::vector<std::string>& AFiles) {
+  const qvx::TProjectRoute route =
+      qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
+  bool opened = true;
+  for (const std::string& file : AFiles) {
+    const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(file, route);
+    const std::string text = qvx::DescribeOpenedProject(result);
+    std::fputs(text.c_str(), result.Loaded ? stdout : stderr);
+    opened = opened && result.Loaded;
+  }
+  return opened;
+}
+
 }  // namespace main_detail
 
 int main() {
@@ -80,21 +101,26 @@ int main() {
   // a heap in huge pages (this may start the program once more).
   qvx::UseLargePagesForTheHeap();
   try {
-    qvx::initializeUnits();
     const auto& parser = qvx::TParametersParser::GetParser();
+    // Until the material framework reads its files, projects open with the classic material file.
+    if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    qvx::initializeUnits();
     if (main_detail::writeCatalogues(parser)) {
       // The catalogues are all this run was asked for.
     } else if (parser.HasKey("version")) {
       std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
     } else if (parser.HasKey("help")) {
       main_detail::printUsage();
+    } else if (!parser.ExistingFileNames().empty()) {
+      const bool opened = main_detail::openProjects(parser.ExistingFileNames());
+      qvx::finalizeUnits();
+      return opened ? 0 : 1;
     } else {
       main_detail::printUsage();
       main_detail::describeCommandLine(parser);
       std::printf(
-          "\nThis build has the runtime layer, the core utilities, the observable object model, structured\n"
-          "storage (XML, JSON, binary XML), the project environment and data-model tables and the first parts\n"
-          "of the calculation model; it opens no project and shows no window yet.\n");
+          "\nThis build opens calculated projects without windows (name a project file) and describes what it\n"
+          "loaded; it shows no window yet.\n");
     }
     qvx::finalizeUnits();
     return 0;

@@ -9,6 +9,7 @@
 #include "runtime/Format.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "project/IOCommunicationData.h"
+#include "project/MemIniFile.h"
 #include "project/VistarProjectInformation.h"
 #include "loaders/resultfiles/ProjectDir.h"
 
@@ -121,6 +122,12 @@ bool TCompatibilityChecker::Check(const TProjectDir& AProjectDir, std::string& A
   bool loaded = false;
   try {
     loaded = FileExistsIgnoringCase(vpi) && information.Load(vpi);
+    // Bytes without the "Project" section are no project information (not an old project of version 0).
+    if (loaded) {
+      TMemIniFile ini;
+      ini.LoadFromFile(ExistingFileIgnoringCase(vpi));
+      loaded = ini.SectionExists("Project");
+    }
   } catch (const Exception&) {
     loaded = false;
   }

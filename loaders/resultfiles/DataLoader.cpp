@@ -122,7 +122,7 @@ bool TDataLoader::DoLoadPhaseResults(TPhaseResults&) {
 }
 
 bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
-  if (FDisableLegacyStorage) return true;
+  if (!ReadsStepFiles()) return true;
   DoLoadResultGroups(AResultGroups);
   if (!Failed()) FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
   return !Failed();
@@ -361,9 +361,15 @@ std::unique_ptr<TBaseResultLoader> TDataLoader::CreateResultLoader() {
   return factory(FDataModel, FProjectDir);
 }
 
+bool TDataLoader::ReadsStepFiles() const {
+  if (FDisableLegacyStorage) return false;
+  const std::int32_t step = FDataModel->StepNr();
+  return !FFacade || step < 0 || GetHiddenSetting(TessikToggle) || FileExistsIgnoringCase(FProjectDir->GetXXX(step));
+}
+
 void TDataLoader::LoadResultsOfStep() {
   if (FFacade) LoadFromProjectDatabase();
-  if (FDisableLegacyStorage) return;
+  if (!ReadsStepFiles()) return;
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->Load();
     AddLoadProblem(loader->ErrorText());
@@ -473,8 +479,8 @@ void TDataLoader::ApplyTessikResults() {
 
 bool TDataLoader::StepExists(std::int32_t AStepNr) const {
   if (GetHiddenSetting(TessikToggle) || FileExistsIgnoringCase(FProjectDir->GetXXX(AStepNr))) return true;
-  // Without legacy storage a database project has no step files: its steps are in the database.
-  if (!FFacade || !FDisableLegacyStorage) return false;
+  // A database project's steps are in its database, whether step files were written beside it or not.
+  if (!FFacade) return false;
   TFMOProject* project = FFacade->GetProject();
   return project && FFacade->GetStep(project, AStepNr);
 }

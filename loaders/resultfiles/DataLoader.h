@@ -137,8 +137,12 @@ protected:
   void ApplyTessikResults();
   bool IsTessikRoute() const;
   // Whether the data of the step exists to be loaded: the step file, the new
-  // kernel's data, or (database without legacy storage) the database's step.
+  // kernel's data, or (database projects) the database's step.
   bool StepExists(std::int32_t AStepNr) const;
+  // Whether the step results of the current step come from step files: not
+  // without legacy storage, nor for a step of a database project that has no
+  // step file (its results are in the database alone).
+  bool ReadsStepFiles() const;
   // Loads the step's results when it exists; else the problem of a missing step file (with the recalculation hint).
   void LoadExistingStepResults(bool AWithRecalculationHint);
   // Per step of the phase results, from the new kernel, the database or the step files.

@@ -348,7 +348,10 @@ void TResultData::Reset() {
   FContourTypePresent.fill(true);
   ResetLoadedResultGroups();
   FEmbeddedPileFootDataList.Clear();
-  FNodeSmoothInformation.Clear();
+  {
+    std::lock_guard lock(FSmoothInformationLock);
+    FNodeSmoothInformation.Clear();
+  }
   {
     std::lock_guard lock(FElasticZonesLock);
     FElasticZonesReady.store(false, std::memory_order_release);
@@ -429,10 +432,24 @@ void TResultData::ExtrapolateStrains(TResultGroupSet AResultGroups, const TSoilE
 
 void TResultData::ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                   TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink) {
-  FNodeSmoothInformation.Build(ANodeList, ASoilElementList, soilMaterialCount(), AStructureList, ASoilStructureLink);
-  ExtrapolateStrains(AResultGroups, ASoilElementList);
+  // The smoothing information is built for the first smoothing, now or at the first node stress query.
+  const auto information = [this, &ANodeList, &ASoilElementList, AStructureList,
+                            ASoilStructureLink]() -> const TNodeSmoothInformation& {
+    std::lock_guard lock(FSmoothInformationLock);
+    FNodeSmoothInformation.Build(ANodeList, ASoilElementList, soilMaterialCount(), AStructureList, ASoilStructureLink);
+    return FNodeSmoothInformation;
+  };
+  bool smoothsNow = false;
   for (const std::int32_t group : SmoothOrder)
-    if (!IsStrainGroup(group) && AResultGroups.Contains(Group(group))) smoothGroup(group, ASoilElementList);
+    smoothsNow |= group != GroupStress && AResultGroups.Contains(Group(group));
+  if (smoothsNow) information();
+  ExtrapolateStrains(AResultGroups, ASoilElementList);
+  for (const std::int32_t group : SmoothOrder) {
+    if (IsStrainGroup(group) || !AResultGroups.Contains(Group(group))) continue;
+    // The node stresses (six values per element node) wait for their first query.
+    if (group == GroupStress) FStressData.SmoothNodeDataOnFirstQuery(information, ASoilElementList);
+    else smoothGroup(group, ASoilElementList);
+  }
 }
 
 bool TResultData::UnitsChanged() { return false; }

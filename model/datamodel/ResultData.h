@@ -342,6 +342,8 @@ private:
   mutable std::recursive_mutex FLock;
 
   TNodeSmoothInformation FNodeSmoothInformation;
+  // Guards building the smoothing information, also at a first node stress query of any thread.
+  std::mutex FSmoothInformationLock;
   // The node vectors, in the order of NodeVectorTypes (ResultData.cpp).
   std::array<std::unique_ptr<TBufNodeVectorData>, 6> FVectorBuffers;
   std::array<std::unique_ptr<TBufExtremeData>, EnumCount<TContourExtremeGroup>()> FExtremeBuffers;

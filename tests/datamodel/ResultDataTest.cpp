@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"
@@ -127,6 +129,9 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
   data.PExcess().SetHasValueInStressPoints(true);
   m.Extrapolate(groups);
   EXPECT_TRUE(data.NodeSmoothInformation().IsBuilt());
+  // The node stresses are made at their first query, not by the loaded step.
+  EXPECT_TRUE(data.StressData().IsSmoothingPending());
+  EXPECT_EQ(data.StressData().NodeEntries(), 0u);
 
   const TNode a = m.NodeAt({0, 0, 0}), b = m.NodeAt({1, 0, 0});
   TStressPoint* point = m.First->GetStressPoint(0);
@@ -141,6 +146,7 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
   EXPECT_NEAR(data.GetSoilNodeScalarData(TContourType::ctPExcess, m.Second, b, 0, 0, true, nullptr), 10.0, 1e-9);
   EXPECT_NEAR(data.GetSoilNodeContourTypeStressTensor(TContourType::ctSig, m.Second, b, true, nullptr).Syy, -20.0,
               1e-9);
+  EXPECT_FALSE(data.StressData().IsSmoothingPending());
   EXPECT_EQ(data.GetSoilStressPointStressTensor(TContourType::ctSig, point, nullptr).Sxx, -10.0);
   EXPECT_NEAR(
       data.GetSoilNodeContourTypeVector(TContourType::ctFlowField, m.Second, b, nullptr, 0, 0, false, nullptr).Z, -20.0,
@@ -160,6 +166,28 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
 
   data.Reset();
   EXPECT_FALSE(data.NodeSmoothInformation().IsBuilt());
+}
+
+// Threads that ask for node stresses at once while the smoothing waits: one
+// builds the smoothing information and smooths, every one gets the smoothed value.
+TEST(ResultData, TheFirstNodeStressQueriesOfManyThreadsSmoothOnce) {
+  TLoadedModel m;
+  TResultData& data = *m.Data;
+  data.SetLoadedResultGroups(Groups({6}));
+  m.Fill(-10.0, -20.0, [&](std::int32_t id, double v) { data.StressData().SetStress(id, v, v, v, 0, 0, 0); });
+  m.Extrapolate(Groups({6}));
+  ASSERT_TRUE(data.StressData().IsSmoothingPending());
+  // Nothing else to smooth: the smoothing information waits as well.
+  EXPECT_FALSE(data.NodeSmoothInformation().IsBuilt());
+  const TNode a = m.NodeAt({0, 0, 0});
+  std::vector<double> answers(8, 0.0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < answers.size(); ++t)
+    threads.emplace_back([&, t] { answers[t] = data.StressData().NodeStress(a.ID(), *m.First, true).Sxx; });
+  for (std::thread& thread : threads) thread.join();
+  for (const double answer : answers) EXPECT_NEAR(answer, -10.0, 1e-9);
+  EXPECT_FALSE(data.StressData().IsSmoothingPending());
+  EXPECT_TRUE(data.NodeSmoothInformation().IsBuilt());
 }
 
 // A linear displacement field loaded at the nodes: interpolated to the stress

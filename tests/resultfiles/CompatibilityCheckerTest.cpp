@@ -114,10 +114,16 @@ TEST(CompatibilityCheckerTest, AProjectWithoutInformationFileIsRefusedNamingTheF
   ScopedTempFolder folder;
   TProjectFolder project(folder.Folder(), "dam");
   const TProjectDir dir(project.ProjectFile(), "", omNormal);
+  const std::string refusal =
+      "Compatibility error.\r\n\r\nThis project is not supported by this version of Vistar.\r\n\r\n" + dir.VPI() +
+      " could not be loaded.\r\n\r\n" + Format(KeyLine, {"VPI"}) + "\r\n";
   std::string message;
   EXPECT_FALSE(TCompatibilityChecker::Check(dir, message));
-  EXPECT_EQ(message, "Compatibility error.\r\n\r\nThis project is not supported by this version of Vistar.\r\n\r\n" +
-                         dir.VPI() + " could not be loaded.\r\n\r\n" + Format(KeyLine, {"VPI"}) + "\r\n");
+  EXPECT_EQ(message, refusal);
+  // Bytes that hold no "Project" section are no information file either, not a project of version 0.
+  project.WriteDataFile(".vpi", std::string(40, '\x7f') + "\r\nVersion=80\r\n");
+  EXPECT_FALSE(TCompatibilityChecker::Check(dir, message));
+  EXPECT_EQ(message, refusal);
 }
 
 TEST(CompatibilityCheckerTest, TheInputProgramsRequestsPassOnlyWithTheCurrentVersion) {

@@ -288,7 +288,7 @@ TEST_F(DataLoaderTest, WithoutLegacyStorageNoBlockFileIsTouched) {
   EXPECT_EQ(FFakes.Script.Calls, std::vector<std::string>{"Result3D.LoadResultGroups -1"});
 }
 
-TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsWhenLegacyStorageIsOff) {
+TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsFromTheDatabaseAlone) {
   test::TPhaseDatabasePlan plan;
   plan.Phases = {{0, -1, "Initial", 1}, {1, 0, "Dig", 2}};
   test::WritePhaseDatabase(FFolder.Path("dam.db"), plan);
@@ -305,9 +305,17 @@ TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsWhenLegacyStorageIsOff) 
   loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), true);
   EXPECT_FALSE(loader->Load(9, 1));
   EXPECT_TRUE(loader->LoadProblems().starts_with("The output step could not be found")) << loader->LoadProblems();
-  // With legacy storage the step file is needed, as before.
+  // With legacy storage as well: a database project written without step files
+  // reads none for its steps, and neither do its result groups.
   loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), false);
-  EXPECT_FALSE(loader->Load(2, 1));
+  EXPECT_TRUE(loader->Load(2, 1)) << loader->LoadProblems();
+  EXPECT_TRUE(loader->LoadResultGroups(test::ResultGroupSetOf({1, 6})));
+  EXPECT_TRUE(FFakes.Script.CallsOf("Result3D").empty());
+  // A step file beside the database is read.
+  FProject->WriteStepFile(2);
+  loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), false);
+  EXPECT_TRUE(loader->Load(2, 1)) << loader->LoadProblems();
+  EXPECT_EQ(FFakes.Script.CallsOf("Result3D.Load"), std::vector<std::string>{"Result3D.Load 2"});
 }
 
 TEST_F(DataLoaderTest, ADatabaseWithoutMeshRaises) {

@@ -24,6 +24,7 @@
 #include "model/datamodel/StructureDiscontinuity.h"
 #include "model/datamodel/StructureInterface2D.h"
 #include "tests/support/InputFiles.h"
+#include "tools/sample_project/BlockFileContents.h"
 
 namespace qvx::test {
 
@@ -158,14 +159,7 @@ inline TMeshFileContents MeshFileOf(TDataModel& AModel) {
 }
 
 inline void WriteMeshFile(const std::string& AFileName, const TMeshFileContents& AContents, bool ACompressed = false) {
-  TBinaryFile file;
-  file.SetHeader(AContents.Header);
-  for (const auto& [name, values] : AContents.Ints) file.AddIntegerBlock(name)->Add(values);
-  for (const auto& [name, values] : AContents.Floats) {
-    auto* block = file.AddFloatBlock(name);
-    if (!values.empty()) block->CopyValuesFromBuffer(values.data(), static_cast<std::int32_t>(values.size()), -1);
-  }
-  file.SaveAsBinary(AFileName, ACompressed);
+  WriteBlockFile(AFileName, TBlockFileContents{AContents.Header, AContents.Ints, AContents.Floats}, ACompressed);
 }
 
 // The input file that goes with the mesh file: its counts, six- or fifteen-node

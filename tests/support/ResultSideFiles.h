@@ -24,26 +24,11 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
+#include "tools/sample_project/BlockFileContents.h"
 
 namespace qvx::test {
 
-struct TBlockFileContents {
-  std::string Header = "Block file of the test fixtures";
-  std::map<std::string, std::vector<std::int32_t>> Ints;
-  std::map<std::string, std::vector<double>> Floats;
-};
-
-inline void WriteBlockFile(const std::string& AFileName, const TBlockFileContents& AContents,
-                           bool ACompressed = false) {
-  TBinaryFile file;
-  file.SetHeader(AContents.Header);
-  for (const auto& [name, values] : AContents.Ints) file.AddIntegerBlock(name)->Add(values);
-  for (const auto& [name, values] : AContents.Floats) {
-    auto* block = file.AddFloatBlock(name);
-    if (!values.empty()) block->CopyValuesFromBuffer(values.data(), static_cast<std::int32_t>(values.size()), -1);
-  }
-  file.SaveAsBinary(AFileName, ACompressed);
-}
+using namespace qvx::sample;
 
 // The general file of a 3D model: its element and node counts, ten-node
 // elements with their stress points, three side nodes, the unit weight of water 10.

@@ -39,16 +39,6 @@
 
 namespace qvx::test {
 
-// The step file's header: AKeywords (calculation kinds), blanks up to column
-// 22, then "KERNEL " and the version, a line break, the rest of the 80 bytes the filler.
-inline std::string StepFileHeader(std::string_view AKeywords = "PLAS", std::string_view AKernelVersion = "24.1.0.512") {
-  std::string line(AKeywords);
-  if (line.size() < 22) line.resize(22, ' ');
-  line += "KERNEL ";
-  line += AKernelVersion;
-  return line + "\r\n";
-}
-
 namespace step_result_files {
 
 inline canonical::TPoint PointOf(const TQvxPointRec& A) { return {A.X, A.Y, A.Z}; }

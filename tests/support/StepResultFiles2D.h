@@ -40,42 +40,6 @@
 
 namespace qvx::test {
 
-// A block file's numeric blocks with its text blocks.
-struct TBlockFile2DContents {
-  TBlockFileContents Blocks;
-  std::map<std::string, std::vector<std::string>> Texts;
-};
-
-inline void WriteBlockFile(const std::string& AFileName, const TBlockFile2DContents& AContents) {
-  TBinaryFile file;
-  file.SetHeader(AContents.Blocks.Header);
-  for (const auto& [name, values] : AContents.Blocks.Ints) file.AddIntegerBlock(name)->Add(values);
-  for (const auto& [name, values] : AContents.Blocks.Floats) {
-    auto* block = file.AddFloatBlock(name);
-    if (!values.empty()) block->CopyValuesFromBuffer(values.data(), static_cast<std::int32_t>(values.size()), -1);
-  }
-  for (const auto& [name, values] : AContents.Texts) {
-    TTextBlock* block = file.AddTextBlock(name);
-    for (const std::string& value : values) block->Add(value);
-  }
-  file.SaveAsBinary(AFileName, false);
-}
-
-// The 2D step file's header: "VERSION", the version text, a blank and the
-// calculation keywords, blanks up to column 38, "KERNEL " and the kernel
-// version from column 39, a line break.
-inline std::string StepFileHeader2D(std::string_view AKeywords = "PLAS", std::string_view AVersion = "9.10",
-                                    std::string_view AKernelVersion = "24.1.0.512") {
-  std::string line = "VERSION";
-  line += AVersion;
-  line += ' ';
-  line += AKeywords;
-  if (line.size() < 38) line.resize(38, ' ');
-  line += "KERNEL ";
-  line += AKernelVersion;
-  return line + "\r\n";
-}
-
 // Multiplier k of "MULTIPN" of a step: k / 100 + step.
 inline double MultiplierOf(std::int32_t AStep, std::int32_t AIndex) { return 0.01 * AIndex + AStep; }
 // The plastic point code of soil stress point j of element e (from 0), and of

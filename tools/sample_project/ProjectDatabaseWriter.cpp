@@ -1,6 +1,4 @@
-#include "tests/support/ProjectDatabaseWriter.h"
-
-#include <sys/mman.h>
+#include "tools/sample_project/ProjectDatabaseWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +14,9 @@
 #include "platform/quadrix/ElementTopology.h"
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApi.h"
+#include "tools/sample_project/DatabaseWriting.h"
 
-namespace qvx::test {
+namespace qvx::sample {
 
 using namespace TProjectDB;
 
@@ -52,33 +51,6 @@ struct TModelPlan {
   std::vector<TBorderLine> BorderLines;
   std::int32_t StepsPerChild = 2;
 };
-
-class TWriter {
-public:
-  explicit TWriter(const std::string& AFileName) {
-    std::remove(AFileName.c_str());
-    const std::int32_t status = FApi.OpenDatabase(AFileName, false);
-    if (status != 0)
-      throw std::runtime_error(
-          Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
-  }
-  TSQLiteApi& Api() { return FApi; }
-
-private:
-  TSQLiteApi FApi;
-};
-
-template <class T>
-std::vector<std::uint8_t> One(T AValue) {
-  return BytesOf(std::vector<T>{AValue});
-}
-
-void WriteProperties(TSQLiteApi& AApi, TDBId AProject, TProjectProperties AAnalysisType) {
-  AApi.InsertProjectProperties(AProject, Id(prGravity), Id(diDouble), One(9.81));
-  AApi.InsertProjectProperties(AProject, Id(prWaterWeight), Id(diDouble), One(10.0));
-  AApi.InsertProjectProperties(AProject, Id(prAnalysisType), Id(diProjectPropertiesTableID),
-                               One<std::uint64_t>(Id(AAnalysisType)));
-}
 
 // The displacement of every element node of the entity's elements, by element then node.
 std::vector<double> NodalDisplacements(const canonical::TMesh& AMesh, const std::vector<std::uint64_t>& AElements,
@@ -132,7 +104,7 @@ void WriteSoilResults(TSQLiteApi& AApi, const TModelPlan& APlan, const TWrittenP
     AApi.InsertMeshEntityResult(AStep, Id(rvClusterInfo), Id(crKernel), entity, Id(dlElement), 1, Id(diUnsignedInt64),
                                 BytesOf(clusters));
     AApi.InsertMeshEntityResult(AStep, Id(rvVolumeChange), Id(crKernel), entity, Id(dlMeshEntity), 1, Id(diDouble),
-                                One(0.5 * AStepNumber));
+                                OneValueBytes(0.5 * AStepNumber));
     // Unique nodal: one tuple per distinct node, ascending.
     std::vector<bool> used(mesh.NodeCount() + 1, false);
     for (const std::uint64_t n : ConnectivityOf(mesh, elements)) used[n] = true;
@@ -167,14 +139,14 @@ void WriteSoilResults(TSQLiteApi& AApi, const TModelPlan& APlan, const TWrittenP
 
 void WriteGlobalResults(TSQLiteApi& AApi, TDBId AStep, std::int32_t AStepNumber, int ADimension) {
   auto scalar = [&](TResultVariable AVariable, double AValue) {
-    AApi.InsertMeshlessResult(1, Id(crKernel), AStep, Id(AVariable), Id(diDouble), One(AValue));
+    AApi.InsertMeshlessResult(1, Id(crKernel), AStep, Id(AVariable), Id(diDouble), OneValueBytes(AValue));
   };
   scalar(rvTime, 0.1 * AStepNumber);
   scalar(rvSumMStage, 1.0);
   scalar(rvSumMSF, 1.0);
   scalar(rvTimeIncrement, 0.1);
   scalar(rvNumberIterations, 2.0 + AStepNumber);
-  AApi.InsertMeshlessResult(1, Id(crKernel), AStep, Id(rvTotalWeightMultiplier), Id(diFloat), One(1.0f));
+  AApi.InsertMeshlessResult(1, Id(crKernel), AStep, Id(rvTotalWeightMultiplier), Id(diFloat), OneValueBytes(1.0f));
   AApi.InsertMeshlessResult(1, Id(crKernel), AStep, Id(rvGlobalResidualError), Id(diDouble),
                             BytesOf(std::vector<double>{0.01, 0.005, 0.001}));
   std::vector<double> reaction(static_cast<std::size_t>(ADimension), 0.0);
@@ -189,42 +161,8 @@ void WriteGlobalResults(TSQLiteApi& AApi, TDBId AStep, std::int32_t AStepNumber,
   }
 }
 
-// A buffer for large BLOBs, reused from one to the next: on huge pages, so that
-// filling it costs few page faults.
-class TScratch {
-public:
-  TScratch() = default;
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  ~TScratch() { std::free(FData); }
-
-  template <class T>
-  T* Get(std::uint64_t ACount) {
-    const std::uint64_t bytes = ACount * sizeof(T);
-    if (bytes > FSize) {
-      constexpr std::uint64_t HugePage = 2u << 20;
-      const std::uint64_t size = (bytes + HugePage - 1) / HugePage * HugePage;
-      std::free(FData);
-      FData = std::aligned_alloc(HugePage, size);
-      if (!FData) throw std::bad_alloc();
-      ::madvise(FData, size, MADV_HUGEPAGE);
-      FSize = size;
-    }
-    return static_cast<T*>(FData);
-  }
-  template <class T>
-  std::span<const T> Span(std::uint64_t ACount) const {
-    return {static_cast<const T*>(FData), ACount};
-  }
-  std::span<const std::uint8_t> Bytes(std::uint64_t ABytes) const { return Span<std::uint8_t>(ABytes); }
-
-private:
-  void* FData = nullptr;
-  std::uint64_t FSize = 0;
-};
-
 TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
-  TWriter writer(AFileName);
+  TDatabaseFileWriter writer(AFileName);
   TSQLiteApi& api = writer.Api();
   TWrittenProject out;
   out.Mesh = APlan.Mesh;
@@ -233,7 +171,7 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
 
   out.Project = api.InsertProject(CanonicalProjectGuid);
   out.NullMaterial = api.GetNullMaterialId(out.Project);
-  WriteProperties(api, out.Project, APlan.AnalysisType);
+  WriteProjectProperties(api, out.Project, APlan.AnalysisType);
 
   // Nodes: the soil's, then a duplicate of every interface node for its other side.
   std::vector<double> coordinates = mesh.Coordinates();
@@ -319,9 +257,9 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
         api.InsertStagedUserFeature("PointLoad_1", CanonicalGuid(5), out.LoadEntity, Id(mstLoad)));
   // The thickness, then a child given before its parent.
   const TDBId thickness = api.InsertSUFGlobalParameter(Id(ptInterfaceThickness), Id(crInput), out.InterfaceFeature,
-                                                       Id(dlMeshEntity), 1, Id(diDouble), One(0.1), NullDBId);
+                                                       Id(dlMeshEntity), 1, Id(diDouble), OneValueBytes(0.1), NullDBId);
   api.InsertSUFGlobalParameter(Id(ptIsPositiveDirection), Id(crInput), out.InterfaceFeature, Id(dlMeshEntity), 1,
-                               Id(diBoolean), One<std::uint8_t>(1), thickness + 2);
+                               Id(diBoolean), OneValueBytes<std::uint8_t>(1), thickness + 2);
   api.InsertSUFGlobalParameter(Id(ptOutwardNormal), Id(crInput), out.InterfaceFeature, Id(dlMeshEntity), 3,
                                Id(diDouble), BytesOf(std::vector<double>{0.0, 1.0, 0.0}), NullDBId);
 
@@ -345,7 +283,7 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
   const TDBId deformation =
       api.InsertPhaseParameter(out.RootPhase, Id(ppDeformationCalculationData), Id(crInput), NullDBId, NullDBId, {});
   api.InsertPhaseParameter(out.RootPhase, Id(ppResetDisplacementToZero), Id(crInput), deformation, Id(diBoolean),
-                           One<std::uint8_t>(1));
+                           OneValueBytes<std::uint8_t>(1));
   out.PhaseParameterCount = 4;
 
   // Phase states of every feature in every main phase.
@@ -358,7 +296,7 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
     const TDBId state = api.InsertStagedUserFeaturePhaseState(phase, out.InterfaceFeature, true, none);
     if (!out.Phases.empty() && phase == out.Phases[0])
       api.InsertSUFPhaseParameter(Id(ptInterfaceThickness), Id(crKernel), state, Id(dlMeshEntity), 1, Id(diDouble),
-                                  One(0.2), NullDBId);
+                                  OneValueBytes(0.2), NullDBId);
     for (const TDBId load : out.LoadFeatures) api.InsertStagedUserFeaturePhaseState(phase, load, true, none);
   }
 
@@ -549,17 +487,17 @@ void WriteBoxStructureFeatures(TSQLiteApi& AApi, const TWrittenProject& AOut, co
     const TDBId state = AApi.InsertStagedUserFeaturePhaseState(AOut.RootPhase, feature, true, TGUID{});
     switch (kind) {
       case 0:
-        phaseParameter(state, ptDischarge, diDouble, One(1e-3 * (f + 1)));
-        phaseParameter(state, ptMinimumHead, diDouble, One(2.0));
+        phaseParameter(state, ptDischarge, diDouble, OneValueBytes(1e-3 * (f + 1)));
+        phaseParameter(state, ptMinimumHead, diDouble, OneValueBytes(2.0));
         break;
       case 1:
         phaseParameter(state, ptDrainBehavior, diStagedUserFeatureParameterTableID,
-                       One<std::uint64_t>(Id(ptNormalDrainBehavior)));
-        phaseParameter(state, ptHead, diDouble, One(4.5));
+                       OneValueBytes<std::uint64_t>(Id(ptNormalDrainBehavior)));
+        phaseParameter(state, ptHead, diDouble, OneValueBytes(4.5));
         break;
       case 3:
-        phaseParameter(state, ptAdjustPrestress, diBoolean, One<std::uint8_t>(1));
-        phaseParameter(state, ptPrestressForce, diDouble, One(100.0 + f));
+        phaseParameter(state, ptAdjustPrestress, diBoolean, OneValueBytes<std::uint8_t>(1));
+        phaseParameter(state, ptPrestressForce, diDouble, OneValueBytes(100.0 + f));
         break;
       default: break;
     }
@@ -570,18 +508,18 @@ void WriteBoxStructureFeatures(TSQLiteApi& AApi, const TWrittenProject& AOut, co
 
 TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
                                 const TBoxProjectOptions& AOptions) {
-  TWriter writer(AFileName);
+  TDatabaseFileWriter writer(AFileName);
   TSQLiteApi& api = writer.Api();
   TWrittenProject out;
   out.Mesh.Dimension = 3;
   const std::uint64_t nodes = ASize.NodeCount(), elements = ASize.ElementCount();
   out.DatabaseNodeCount = nodes;
   // One buffer for every BLOB, one after the other.
-  TScratch scratch;
+  TBlobScratch scratch;
   api.BeginTransaction();
   out.Project = api.InsertProject(CanonicalProjectGuid);
   out.NullMaterial = api.GetNullMaterialId(out.Project);
-  WriteProperties(api, out.Project, prAnalysisType3D);
+  WriteProjectProperties(api, out.Project, prAnalysisType3D);
   {
     double* xyz = scratch.Get<double>(nodes * 3);
     for (std::uint64_t n = 1; n <= nodes; ++n) {
@@ -608,7 +546,7 @@ TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::T
   // Every soil of a phase has a water condition.
   api.InsertSUFPhaseParameter(Id(ptWaterCondition), Id(crInput), soilState, Id(dlMeshEntity), 1,
                               Id(diStagedUserFeatureParameterTableID),
-                              One<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
+                              OneValueBytes<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
   WriteBoxStructureFeatures(api, out, ASize, AOptions);
   const TDBId soil = out.SoilEntities[0];
   for (std::int32_t number = 1; number <= AOptions.Steps; ++number) {
@@ -642,4 +580,4 @@ TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::T
   return out;
 }
 
-}  // namespace qvx::test
+}  // namespace qvx::sample

@@ -1,0 +1,66 @@
+// Opening a project without windows: the road the viewer takes to show a
+// project, as one call that the program (for a project on its command line)
+// and tests and benchmarks use alike.
+//
+// OpenProjectHeadless makes the viewer's project manager for the project file
+// with call type 10 (the project file itself: the last phase with results and
+// its last step are shown), standalone, and loads it on the route asked:
+//
+// - the route is the hidden toggle ENABLE_NDM, which the whole program asks on
+//   every use (step changes included): the call sets it for the route and
+//   leaves it so, so that the project goes on loading on its route; opening
+//   another project on the other route in the same process changes it for both;
+// - materials come from the classic material file (the toggle
+//   USE_LEGACY_MATERIALS is switched on) until the material framework reads
+//   the framework's material files;
+// - message boxes of the loading go to the prompt service in place (the
+//   program's default one writes them out; tests record them).
+//
+// The units must have been started (initializeUnits). Every failure is in the
+// result, never an exception: a project manager that could not be made (no
+// manager), a load that failed (Loaded false, with the loader's problems or
+// the error raised).
+//
+//   initializeUnits();
+//   THeadlessOpenResult opened = OpenProjectHeadless("/data/box.q3d", TProjectRoute::prDatabase);
+//   if (opened.Loaded) std::puts(DescribeOpenedProject(opened).c_str());
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "project/manager/VistarProjectManager.h"
+
+namespace qvx {
+
+enum class TProjectRoute : std::uint8_t { prFiles, prDatabase };
+
+// "files" or "database".
+const char* ProjectRouteName(TProjectRoute ARoute);
+
+struct THeadlessOpenResult {
+  TProjectRoute Route = TProjectRoute::prFiles;
+  std::unique_ptr<TVistarProjectManager> Manager;
+  bool Loaded = false;
+  // Why the open failed: the loader's problems or the error raised (empty when loaded).
+  std::string Problems;
+  // Wall-clock seconds from making the project manager to the loaded step.
+  double Seconds = 0.0;
+};
+
+// Opens the project (AStepOrPhase as TVistarProjectManager::InitializeProject takes it).
+THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjectRoute ARoute,
+                                        std::int32_t AStepOrPhase = -1);
+
+// The report of an opened project, lines ending in "\n": file and title, kind
+// and route, how materials are read, the phases (number, name and steps), the
+// step shown, the largest total displacement with its node, the extremes of
+// the effective normal stresses σ'xx, σ'yy, σ'zz with their units, and the
+// time the open took. Loads the stresses' result group when the step does
+// not hold it yet. On a route whose step results come only from the
+// database's providers (2D projects on the database route), it says that
+// their results follow instead of giving values.
+std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened);
+
+}  // namespace qvx

@@ -1,0 +1,296 @@
+// The sample projects opened end to end, headless, through the viewer's
+// project manager with every real loader, on the file route and on the
+// database route: each step's values against the samples' analytic field,
+// the phases both routes list, damaged files, and the mends the open relies
+// on (each project its own legacy-storage switch, a database-only box, a stray
+// database beside the opened file).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apps/headless/HeadlessProject.h"
+#include "runtime/Format.h"
+#include "loaders/resultfiles/DataLoader.h"
+#include "model/PhaseData.h"
+#include "model/PhaseDataList.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace open_project_test {
+
+using namespace qvx::test;
+using enum TContourType;
+using enum TProjectRoute;
+using enum TSampleKind;
+
+constexpr TContourType StressTypes[] = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctSigyz, ctSigzx};
+
+TSampleProjectSpec SpecOf(TSampleKind AKind) {
+  TSampleProjectSpec spec;
+  spec.Kind = AKind;
+  spec.Box = {2, 2, 3};
+  spec.Triangles = 8;
+  return spec;
+}
+
+// The samples in both forms, written once per test program.
+struct TSamples {
+  ScopedTempFolder Folder;
+  std::string Box = WriteSampleProject(Folder.Folder(), "box", SpecOf(skBox));
+  std::string Strip = WriteSampleProject(Folder.Folder(), "strip", SpecOf(skStrip));
+  const std::string& Of(TSampleKind AKind) const { return AKind == skBox ? Box : Strip; }
+};
+const TSamples& Samples() {
+  static const TSamples samples;
+  return samples;
+}
+
+// A copy of a sample's project file and data folder in AFolder; its project file.
+std::string CopyOfSample(TSampleKind AKind, const ScopedTempFolder& AFolder) {
+  const std::filesystem::path file = Samples().Of(AKind);
+  const std::string data = file.stem().string() + (AKind == skBox ? ".q3dat" : ".q2dxdat");
+  std::filesystem::copy(file, AFolder.Path(file.filename().string()));
+  std::filesystem::copy(file.parent_path() / data, AFolder.Path(data), std::filesystem::copy_options::recursive);
+  return AFolder.Path(file.filename().string());
+}
+
+std::string DataFileOf(const std::string& AProjectFile, const std::string& AExtension) {
+  const std::filesystem::path file = AProjectFile;
+  const std::string data = file.extension() == ".q3d" ? ".q3dat" : ".q2dxdat";
+  return (file.parent_path() / (file.stem().string() + data) / ("data" + AExtension)).string();
+}
+
+// Relative 1e-12; an expected 0 is exact.
+bool Near(double AActual, double AExpected) { return std::fabs(AActual - AExpected) <= 1e-12 * std::fabs(AExpected); }
+
+// Every node's displacement and every stress point's stress at the step shown
+// against the sample's field; at most a few differences are reported.
+void ExpectAnalyticField(TVistarProjectManager& AManager, const TSampleProjectSpec& ASpec) {
+  TDataModel& model = *AManager.DataModel();
+  const std::int32_t step = model.StepNr();
+  const int dimension = ASpec.Kind == skBox ? 3 : 2;
+  const std::uint64_t elements = ASpec.Kind == skBox ? ASpec.Box.ElementCount() : 8;
+  const std::uint64_t nodes = ASpec.Kind == skBox ? ASpec.Box.NodeCount() : canonical::TriangleStrip(8).NodeCount();
+  ASSERT_EQ(static_cast<std::uint64_t>(model.Nodes().Count()), nodes);
+  ASSERT_EQ(static_cast<std::uint64_t>(model.SoilElementList().Count()), elements);
+  const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
+  ASSERT_TRUE(displacements.Available());
+  int wrong = 0;
+  for (const TNode node : model.Nodes()) {
+    const TQvxPointRec x = node.Coord();
+    const canonical::TPoint expected = SampleDisplacement({x.X, x.Y, x.Z}, step, dimension);
+    const TQvxPointRec u = displacements.GetVector(node.ID());
+    if (!Near(u.X, expected.X) || !Near(u.Y, expected.Y) || !Near(u.Z, expected.Z))
+      if (wrong++ < 3)
+        ADD_FAILURE() << "step " << step << " node " << node.ID() << ": (" << u.X << ", " << u.Y << ", " << u.Z
+                      << ") for (" << expected.X << ", " << expected.Y << ", " << expected.Z << ")";
+  }
+  AManager.PrepareResultData(StressTypes);
+  const std::array<double, 6> sigma = SampleEffectiveStress(step);
+  const std::array<double, 6> expected = {
+      sigma[0], sigma[1], sigma[2], sigma[3], dimension == 3 ? sigma[4] : 0.0, dimension == 3 ? sigma[5] : 0.0};
+  const TBufStressData& stresses = model.ResultData()->StressData();
+  std::int64_t points = 0;
+  for (const TStressPoint* point : model.StressPoints()) {
+    if (!point) continue;
+    ++points;
+    const TStressRec s = stresses.StressPointStress(point->ID());
+    const double actual[6] = {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx};
+    for (std::size_t c = 0; c < 6; ++c)
+      if (!Near(actual[c], expected[c]) && wrong++ < 3)
+        ADD_FAILURE() << "step " << step << " stress point " << point->ID() << " component " << c << ": " << actual[c]
+                      << " for " << expected[c];
+  }
+  EXPECT_EQ(points, static_cast<std::int64_t>(elements) * (dimension == 3 ? 4 : 3));
+  EXPECT_EQ(wrong, 0) << "step " << step;
+}
+
+struct TRouteCase {
+  TSampleKind Kind;
+  TProjectRoute Route;
+  // The step results come from the step files (not, as for 2D on the database route, from its providers).
+  bool ResultsFromFiles;
+};
+
+TEST(OpenProjectTest, EveryStepOfTheSamplesHoldsTheAnalyticFieldOnBothRoutes) {
+  const TRouteCase cases[] = {
+      {skBox, prFiles, true}, {skBox, prDatabase, true}, {skStrip, prFiles, true}, {skStrip, prDatabase, false}};
+  for (const TRouteCase& c : cases) {
+    SCOPED_TRACE(Samples().Of(c.Kind) + " on the " + ProjectRouteName(c.Route) + " route");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult opened = OpenProjectHeadless(Samples().Of(c.Kind), c.Route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    EXPECT_EQ(manager.DisableLegacyStorage(), !c.ResultsFromFiles);
+    // The last step of the last phase is shown first.
+    EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+    EXPECT_EQ(manager.DataModel()->PhaseNr(), 2);
+    if (c.ResultsFromFiles) ExpectAnalyticField(manager, SpecOf(c.Kind));
+    for (const TSamplePhase& phase : SamplePhases())
+      for (std::int32_t step = phase.FirstStep; step <= phase.LastStep; ++step) {
+        ASSERT_EQ(manager.SetStepNr(step), ceNone) << "step " << step << ": " << manager.DataLoader()->LoadProblems();
+        EXPECT_EQ(manager.DataModel()->StepNr(), step);
+        EXPECT_EQ(manager.DataModel()->PhaseNr(), phase.Number);
+        if (c.ResultsFromFiles) ExpectAnalyticField(manager, SpecOf(c.Kind));
+      }
+    EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  }
+}
+
+// Phase number, name, first and last step of every phase.
+std::vector<std::string> PhasesOf(TVistarProjectManager& AManager) {
+  std::vector<std::string> phases;
+  const TPhaseDataList& list = *AManager.PhaseList();
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    const TPhaseData& p = *list.Items(i);
+    phases.push_back(std::to_string(p.PhaseNr()) + " " + p.Name() + " " + std::to_string(p.FirstStepNr()) + "-" +
+                     std::to_string(p.LastStepNr()) + (p.HasResults() ? " results" : ""));
+  }
+  return phases;
+}
+
+TEST(OpenProjectTest, BothRoutesListTheSamePhasesAndSteps) {
+  const std::vector<std::string> expected = {"0 InitialPhase 0-0 results", "1 Phase_1 1-2 results",
+                                             "2 Phase_2 3-5 results"};
+  for (const TSampleKind kind : {skBox, skStrip}) {
+    SCOPED_TRACE(Samples().Of(kind));
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult files = OpenProjectHeadless(Samples().Of(kind), prFiles);
+    ASSERT_TRUE(files.Loaded) << files.Problems;
+    const std::vector<std::string> phasesOfFiles = PhasesOf(*files.Manager);
+    files.Manager.reset();
+    THeadlessOpenResult database = OpenProjectHeadless(Samples().Of(kind), prDatabase);
+    ASSERT_TRUE(database.Loaded) << database.Problems;
+    EXPECT_EQ(phasesOfFiles, expected);
+    EXPECT_EQ(PhasesOf(*database.Manager), expected);
+  }
+}
+
+struct TDamageCase {
+  TSampleKind Kind;
+  TProjectRoute Route;
+  const char* Extension;
+};
+
+TEST(OpenProjectTest, ACorruptCopyOfAFileTheOpenReadsFailsItWithAMessageNamingTheFile) {
+  // The files read to open each sample and show its last step (5, of phase 2).
+  const TDamageCase cases[] = {
+      {skBox, prFiles, ".vpi"},     {skBox, prFiles, ".zin"},      {skBox, prFiles, ".zms"},
+      {skBox, prFiles, ".MAT"},     {skBox, prFiles, ".005"},      {skBox, prFiles, ".l02"},
+      {skBox, prDatabase, ".db"},   {skBox, prDatabase, ".005"},   {skStrip, prFiles, ".inp"},
+      {skStrip, prFiles, ".msh"},   {skStrip, prFiles, ".MAT"},    {skStrip, prFiles, ".005"},
+      {skStrip, prDatabase, ".db"}, {skStrip, prDatabase, ".vpi"},
+  };
+  for (const TDamageCase& c : cases) {
+    const std::string name = std::string("data") + c.Extension;
+    SCOPED_TRACE(name + " of " + Samples().Of(c.Kind) + " on the " + ProjectRouteName(c.Route) + " route");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyOfSample(c.Kind, folder);
+    // A block file or database cut short (at most its first kilobyte kept) and
+    // continued by bytes no reader takes; the project information replaced by them.
+    const std::string path = DataFileOf(project, c.Extension);
+    const bool text = std::string(c.Extension) == ".vpi";
+    std::filesystem::resize_file(path, text ? 0 : std::min<std::uintmax_t>(1024, std::filesystem::file_size(path) / 2));
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(300, '\x7f') << "not a project file";
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+    EXPECT_FALSE(opened.Loaded);
+    std::string messages = opened.Problems;
+    for (const TPromptRequest& request : prompts.Service().Requests()) messages += "\n" + request.Text;
+    EXPECT_NE(messages.find(name), std::string::npos) << messages;
+  }
+}
+
+TEST(OpenProjectTest, TheBoxAndTheStripOpenInOneProcessKeepTheirOwnLegacyStorageSwitches) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  THeadlessOpenResult box = OpenProjectHeadless(Samples().Box, prDatabase);
+  ASSERT_TRUE(box.Loaded) << box.Problems;
+  THeadlessOpenResult strip = OpenProjectHeadless(Samples().Strip, prDatabase);
+  ASSERT_TRUE(strip.Loaded) << strip.Problems;
+  // The strip reads no block files on this route; the box opened before it still does.
+  EXPECT_TRUE(strip.Manager->DisableLegacyStorage());
+  EXPECT_FALSE(box.Manager->DisableLegacyStorage());
+  ASSERT_EQ(box.Manager->SetStepNr(1), ceNone) << box.Manager->DataLoader()->LoadProblems();
+  ExpectAnalyticField(*box.Manager, SpecOf(skBox));
+}
+
+TEST(OpenProjectTest, ABoxWrittenWithTheDatabaseAloneOpensOnTheDatabaseRoute) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec = SpecOf(skBox);
+  spec.Files = false;
+  const std::string project = WriteSampleProject(folder.Folder(), "box", spec);
+  ASSERT_FALSE(std::filesystem::exists(DataFileOf(project, ".005")));
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  TVistarProjectManager& manager = *opened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+  EXPECT_EQ(manager.DataModel()->SoilElementList().Count(), static_cast<std::int32_t>(spec.Box.ElementCount()));
+  EXPECT_EQ(manager.SetStepNr(1), ceNone) << manager.DataLoader()->LoadProblems();
+  EXPECT_EQ(manager.DataModel()->StepNr(), 1);
+  EXPECT_NE(DescribeOpenedProject(opened).find("result providers, which follow"), std::string::npos)
+      << DescribeOpenedProject(opened);
+}
+
+TEST(OpenProjectTest, AStrayDatabaseBesideTheOpenedFileIsNeverConnected) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  const std::string project = CopyOfSample(skBox, folder);
+  // The strip's database as "data.db" beside the box's project file.
+  std::filesystem::copy(DataFileOf(Samples().Strip, ".db"), folder.Path("data.db"));
+  {
+    THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    EXPECT_TRUE(opened.Manager->DataModel()->Is3D());
+    EXPECT_EQ(opened.Manager->DataModel()->SoilElementList().Count(),
+              static_cast<std::int32_t>(SpecOf(skBox).Box.ElementCount()));
+  }
+  // Without its own database the box does not open, whatever lies beside it.
+  std::filesystem::remove(DataFileOf(project, ".db"));
+  const THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  EXPECT_FALSE(opened.Loaded);
+  EXPECT_NE(opened.Problems.find("database"), std::string::npos) << opened.Problems;
+}
+
+TEST(OpenProjectTest, TheDescriptionGivesTheLargestDisplacementWithItsNodeAndTheStressExtremes) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(Samples().Box, prFiles);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  // The largest displacement of the sample's field at step 5 over the box's nodes.
+  const canonical::TBoxSize size = SpecOf(skBox).Box;
+  double largest = 0.0;
+  std::int32_t at = 0;
+  for (std::uint64_t n = 1; n <= size.NodeCount(); ++n) {
+    const canonical::TPoint u = SampleDisplacement(canonical::BoxNode(size, n), 5, 3);
+    if (const double length = std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z); length > largest)
+      largest = length, at = static_cast<std::int32_t>(n);
+  }
+  const std::string text = DescribeOpenedProject(opened);
+  for (const std::string& expected : std::vector<std::string>{
+           "route: files", "phases: 3", "    2 Phase_2: steps 3 to 5", "step shown: 5 (phase 2 Phase_2)",
+           Format("|u| max: %.6g m at node %d", {largest, at}), std::string("\u03c3'xx: -600 to -600 kN/m\u00b2"),
+           std::string("\u03c3'zz: -1200 to -1200 kN/m\u00b2")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace open_project_test
+}  // namespace qvx

@@ -1,0 +1,9 @@
+#include "apps/units/Units.h"
+#include "core/HiddenSettings.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  // Projects open with the classic material file, as the program opens them.
+  qvx::SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+  return qvx::test::RunTests(argc, argv, qvx::initializeUnits, qvx::finalizeUnits);
+}

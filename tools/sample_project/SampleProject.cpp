@@ -1,0 +1,576 @@
+#include "tools/sample_project/SampleProject.h"
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/Format.h"
+#include "loaders/BlockFile.h"
+#include "platform/os/Guid.h"
+#include "platform/quadrix/ElementTopology.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "projectdb/SQLiteApi.h"
+#include "tools/sample_project/BlockFileContents.h"
+#include "tools/sample_project/DatabaseWriting.h"
+#include "tools/sample_project/InputFiles.h"
+#include "tools/sample_project/MaterialFiles.h"
+#include "tools/sample_project/ProjectFolders.h"
+
+namespace qvx::sample {
+
+using namespace TProjectDB;
+
+namespace sample_project {
+
+constexpr TSamplePhase Phases[] = {
+    {0, "Initial phase [InitialPhase]", 0, 0},
+    {1, "Excavation [Phase_1]", 1, 2},
+    {2, "Loading [Phase_2]", 3, 5},
+};
+
+constexpr const char* ProjectGuid = "{5A3B0000-0000-4000-8000-0000000000A1}";
+// The soils of the clusters, in cluster order: name and classic model code
+// (Mohr-Coulomb, drained), with their weights and friction angle.
+struct TSoil {
+  const char* Name;
+  double GammaUnsat;
+  double GammaSat;
+  double Phi;
+};
+constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0}, {"Clay", 16.0, 18.0, 25.0}};
+
+template <class E>
+TDBId Id(E AValue) {
+  return ToDatabaseId(AValue);
+}
+
+// Identification AIndex (from 0) of the sample's features and materials.
+TGUID GuidOf(int AIndex) {
+  TGUID guid = StringToGUID(ProjectGuid);
+  guid.D4[6] = 0x30;
+  guid.D4[7] = static_cast<std::uint8_t>(AIndex);
+  return guid;
+}
+
+// The sample's mesh, as its writers walk it: nodes and elements by number (from
+// 1), the cluster of each element (from 1; the elements of a cluster follow each
+// other), the element type and its integration rule.
+class TSampleMesh {
+public:
+  explicit TSampleMesh(const TSampleProjectSpec& ASpec) : FKind(ASpec.Kind), FBox(ASpec.Box) {
+    if (FKind == TSampleKind::skStrip) FStrip = canonical::TriangleStrip(ASpec.Triangles);
+    const auto points = quadrix::IntegrationPointCount(ElementType(), IntegrationMethod());
+    if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
+    FStressPoints = points;
+  }
+
+  bool Is3D() const { return FKind == TSampleKind::skBox; }
+  int Dimension() const { return Is3D() ? 3 : 2; }
+  int NodesPerElement() const { return Is3D() ? 10 : 6; }
+  int StressPointsPerElement() const { return FStressPoints; }
+  TMeshElementType ElementType() const { return Is3D() ? metTetrahedronOrder2 : metTriangleOrder2; }
+  TIntegrationMethodType IntegrationMethod() const { return imtGaussOrder2; }
+  std::uint64_t NodeCount() const { return Is3D() ? FBox.NodeCount() : FStrip.NodeCount(); }
+  std::uint64_t ElementCount() const { return Is3D() ? FBox.ElementCount() : FStrip.ElementCount(); }
+  std::int32_t ClusterCount() const { return Is3D() ? 1 : 2; }
+  std::int32_t ClusterOf(std::uint64_t AElement) const { return Is3D() ? 1 : FStrip.Clusters[AElement - 1]; }
+  std::uint64_t ElementsOfCluster(std::int32_t ACluster) const {
+    if (Is3D()) return ElementCount();
+    std::uint64_t count = 0;
+    for (const std::int32_t c : FStrip.Clusters) count += c == ACluster;
+    return count;
+  }
+  canonical::TPoint Node(std::uint64_t ANumber) const {
+    return Is3D() ? canonical::BoxNode(FBox, ANumber) : FStrip.Node(ANumber);
+  }
+  // The NodesPerElement node numbers of element AElement, in the stored order.
+  template <class F>
+  void ForEachNodeOf(std::uint64_t AElement, F AVisit) const {
+    if (Is3D()) {
+      for (const std::uint64_t n : canonical::BoxElementNodes(FBox, AElement)) AVisit(n);
+      return;
+    }
+    const auto first = (AElement - 1) * static_cast<std::uint64_t>(NodesPerElement());
+    for (int k = 0; k < NodesPerElement(); ++k) AVisit(FStrip.Connectivity[first + static_cast<std::uint64_t>(k)]);
+  }
+  const canonical::TMesh& Strip() const { return FStrip; }
+  std::int32_t StripColumns() const { return 2 * ((static_cast<std::int32_t>(FStrip.ElementCount()) + 1) / 2) + 1; }
+
+private:
+  TSampleKind FKind;
+  canonical::TBoxSize FBox;
+  canonical::TMesh FStrip;
+  int FStressPoints = 0;
+};
+
+std::int32_t Int32Of(std::uint64_t AValue, const char* AWhat) {
+  if (AValue > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw std::invalid_argument(std::string("the sample is too large for the block files: ") + AWhat);
+  return static_cast<std::int32_t>(AValue);
+}
+
+void CheckSpec(const TSampleProjectSpec& ASpec) {
+  if (!ASpec.Database && !ASpec.Files) throw std::invalid_argument("a sample needs the database or the files");
+  if (ASpec.Phases < 1 || ASpec.Phases > 3) throw std::invalid_argument("a sample has 1 to 3 phases");
+  if (ASpec.Kind == TSampleKind::skBox) {
+    if (ASpec.Box.NX < 1 || ASpec.Box.NY < 1 || ASpec.Box.NZ < 1)
+      throw std::invalid_argument("the box needs at least one cell along each axis");
+    // Every block and count of the files is a 32-bit number.
+    Int32Of(10 * ASpec.Box.ElementCount(), "node numbers of the elements");
+    Int32Of(3 * ASpec.Box.NodeCount(), "node coordinates");
+  } else if (ASpec.Triangles < 4 || ASpec.Triangles % 4 != 0 || ASpec.Triangles > 1 << 24) {
+    // Clusters of whole cells: each half of the strip a whole number of cells.
+    throw std::invalid_argument("the strip needs a multiple of 4 triangles, from 4 to 2^24");
+  }
+}
+
+// --- the values --------------------------------------------------------------------------
+
+std::int32_t PhaseOfStep(std::int32_t AStep) {
+  for (const TSamplePhase& phase : Phases)
+    if (AStep <= phase.LastStep) return phase.Number;
+  return Phases[2].Number;
+}
+
+// Per node, Dimension components of the displacement after AStep.
+void NodeDisplacements(const TSampleMesh& AMesh, std::int32_t AStep, std::vector<double>& AValues) {
+  const auto dimension = static_cast<std::size_t>(AMesh.Dimension());
+  AValues.resize(AMesh.NodeCount() * dimension);
+  double* out = AValues.data();
+  for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
+    const canonical::TPoint u = SampleDisplacement(AMesh.Node(n), AStep, AMesh.Dimension());
+    *out++ = u.X;
+    *out++ = u.Y;
+    if (dimension == 3) *out++ = u.Z;
+  }
+}
+
+// --- the block files ---------------------------------------------------------------------
+
+void AddIntegers(TBinaryFile& AFile, const char* AName, const std::vector<std::int32_t>& AValues) {
+  auto* block = AFile.AddIntegerBlock(AName);
+  if (!AValues.empty()) block->CopyValuesFromBuffer(AValues.data(), static_cast<std::int32_t>(AValues.size()), -1);
+}
+void AddDoubles(TBinaryFile& AFile, const char* AName, const std::vector<double>& AValues) {
+  auto* block = AFile.AddFloatBlock(AName);
+  if (!AValues.empty()) block->CopyValuesFromBuffer(AValues.data(), static_cast<std::int32_t>(AValues.size()), -1);
+}
+// Values a single holds exactly, stored as singles.
+void AddSingles(TBinaryFile& AFile, const char* AName, const std::vector<float>& AValues) {
+  auto* block = AFile.Blocks().AddSingleBlock(AName);
+  if (!AValues.empty()) block->CopyValuesFromBuffer(AValues.data(), static_cast<std::int32_t>(AValues.size()), -1);
+}
+
+// The general and mesh files of the box.
+void WriteMeshFiles3D(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
+  const std::int32_t elements = Int32Of(AMesh.ElementCount(), "elements");
+  const std::int32_t nodes = Int32Of(AMesh.NodeCount(), "nodes");
+  TBlockFileContents zin;
+  zin.Header = "GENERAL";
+  zin.Ints["COUNTER"] = {elements, nodes, 0, nodes, 0, 0, 0};
+  zin.Ints["GENERAL"] = {AMesh.NodesPerElement(), 3, 0, AMesh.StressPointsPerElement()};
+  zin.Floats["GENERAL"] = {0.0, 10.0};
+  zin.Floats["GRAVITY"] = {9.81};
+  WriteBlockFile(AProject.DataFile(".zin"), zin);
+
+  TBinaryFile zms;
+  zms.SetHeader("MESH");
+  AddIntegers(zms, "CLUSTEL", {elements});
+  std::vector<double> coordinates;
+  coordinates.reserve(3 * AMesh.NodeCount());
+  for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
+    const canonical::TPoint p = AMesh.Node(n);
+    coordinates.insert(coordinates.end(), {p.X, p.Y, p.Z});
+  }
+  AddDoubles(zms, "NODECOO", coordinates);
+  coordinates = {};
+  std::vector<std::int32_t> connectivity;
+  connectivity.reserve(10 * AMesh.ElementCount());
+  for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e)
+    AMesh.ForEachNodeOf(e, [&](std::uint64_t n) { connectivity.push_back(static_cast<std::int32_t>(n)); });
+  AddIntegers(zms, "FSSOILC", connectivity);
+  zms.SaveAsBinary(AProject.DataFile(".zms"), false);
+}
+
+// The node numbers around the strip's cells [ACellFrom, ACellTo) counter-clockwise, from the lower left corner.
+std::vector<std::int32_t> StripOutline(const TSampleMesh& AMesh, std::int32_t ACellFrom, std::int32_t ACellTo) {
+  const std::int32_t columns = AMesh.StripColumns();
+  const auto node = [&](std::int32_t i, std::int32_t j) { return 1 + i + columns * j; };
+  std::vector<std::int32_t> outline;
+  for (std::int32_t i = 2 * ACellFrom; i < 2 * ACellTo; ++i) outline.push_back(node(i, 0));
+  for (std::int32_t j = 0; j < 2; ++j) outline.push_back(node(2 * ACellTo, j));
+  for (std::int32_t i = 2 * ACellTo; i > 2 * ACellFrom; --i) outline.push_back(node(i, 2));
+  for (std::int32_t j = 2; j > 0; --j) outline.push_back(node(2 * ACellFrom, j));
+  return outline;
+}
+
+// The input and mesh files of the strip.
+void WriteMeshFiles2D(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
+  const std::int32_t elements = Int32Of(AMesh.ElementCount(), "elements");
+  const std::int32_t nodes = Int32Of(AMesh.NodeCount(), "nodes");
+  const std::int32_t points = AMesh.StressPointsPerElement();
+  TInputFileContents input;
+  input.Counter = std::vector<std::int32_t>{elements, nodes, 0, nodes, 0, 0, 0};
+  input.GeneralI = std::vector<std::int32_t>{AMesh.NodesPerElement(), 3, 0, points};
+  input.GeneralR = std::vector<double>{-90.0, 10.0};
+  input.Gravity = std::vector<double>{9.81};
+  input.Accel.reset();
+  input.Additio.reset();
+  input.Interfa.reset();
+  input.Intface.reset();
+  WriteInputFile(AProject.DataFile(".inp"), input);
+
+  const canonical::TMesh& strip = AMesh.Strip();
+  TBlockFileContents msh;
+  msh.Header = "MESH";
+  std::vector<double>& coordinates = msh.Floats["NODECOO"];
+  for (const canonical::TPoint& p : strip.Nodes) coordinates.insert(coordinates.end(), {p.X, p.Y});
+  // Per cluster its outline's point count and element count, -1, then the outlines.
+  const std::int32_t cells = elements / 2;
+  const std::vector<std::int32_t> outlines[2] = {StripOutline(AMesh, 0, cells / 2),
+                                                 StripOutline(AMesh, cells / 2, cells)};
+  std::vector<std::int32_t>& clusters = msh.Ints["CLUSTER"];
+  for (std::int32_t c = 0; c < 2; ++c)
+    clusters.insert(clusters.end(), {static_cast<std::int32_t>(outlines[c].size()),
+                                     static_cast<std::int32_t>(AMesh.ElementsOfCluster(c + 1))});
+  clusters.push_back(-1);
+  for (const auto& outline : outlines) clusters.insert(clusters.end(), outline.begin(), outline.end());
+  msh.Ints["CONTOUR"] = StripOutline(AMesh, 0, cells);
+  // Value 0 is not read; then the nodes of every element, cluster after cluster
+  // (the strip's elements already are), their determinants and stress points.
+  std::vector<std::int32_t>& soilI = msh.Ints["SOILELM"];
+  std::vector<double>& soilR = msh.Floats["SOILELM"];
+  soilI.push_back(0);
+  const std::span<const double> local =
+      quadrix::IntegrationPointCoordinates(AMesh.ElementType(), AMesh.IntegrationMethod());
+  std::vector<double> xs, ys;
+  for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) {
+    canonical::TPoint corner[3];
+    int k = 0;
+    AMesh.ForEachNodeOf(e, [&](std::uint64_t n) {
+      soilI.push_back(static_cast<std::int32_t>(n));
+      if (k < 3) corner[k] = strip.Node(n);
+      ++k;
+    });
+    const double ax = corner[1].X - corner[0].X, ay = corner[1].Y - corner[0].Y;
+    const double bx = corner[2].X - corner[0].X, by = corner[2].Y - corner[0].Y;
+    soilR.push_back(ax * by - ay * bx);
+    for (std::int32_t p = 0; p < points; ++p) {
+      const double xi = local[static_cast<std::size_t>(2 * p)], eta = local[static_cast<std::size_t>(2 * p + 1)];
+      xs.push_back(corner[0].X + xi * ax + eta * bx);
+      ys.push_back(corner[0].Y + xi * ay + eta * by);
+    }
+  }
+  std::vector<double>& gpoints = msh.Floats["GPOINTS"];
+  gpoints = xs;
+  gpoints.insert(gpoints.end(), ys.begin(), ys.end());
+  // No interfaces, plates, geogrids, anchors or loads.
+  msh.Ints["INTCHAI"];
+  msh.Ints["INTFACE"];
+  msh.Ints["MINBEAM"];
+  msh.Ints["TEXTILE"];
+  msh.Ints["NODANCH"];
+  msh.Ints["FIXANCH"];
+  msh.Ints["TRALOAD"] = {-1, 0, -1};
+  msh.Floats["TRALOAD"];
+  msh.Ints["NFORCES"] = {0, 0};
+  msh.Floats["NFORCES"];
+  WriteBlockFile(AProject.DataFile(".msh"), msh);
+}
+
+std::string StepFileName(const TProjectFolder& AProject, std::int32_t AStep) {
+  return AProject.DataFile(Format(".%.3d", {AStep}));
+}
+
+// The multipliers of a step: the stage multiplier at position 3 grows to 1 over the phase.
+std::vector<double> Multipliers(std::int32_t AStep) {
+  std::vector<double> values(26, 0.0);
+  const TSamplePhase& phase = Phases[PhaseOfStep(AStep)];
+  values[3] = static_cast<double>(AStep - phase.FirstStep + 1) / (phase.LastStep - phase.FirstStep + 1);
+  values[15] = SampleStepFactor(AStep);  // the time
+  return values;
+}
+
+// The step file of a box step: the phase file's number, the soil's material,
+// the displacements of the nodes and the six stresses of every stress point.
+void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t AStep,
+                     std::vector<double>& ANodeValues, std::vector<float>& APointValues) {
+  TBinaryFile file;
+  file.SetHeader(StepFileHeader());
+  AddIntegers(file, "LXXFILE", {PhaseOfStep(AStep)});
+  std::vector<std::int32_t> materials(AMesh.ElementCount());
+  for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) materials[e - 1] = AMesh.ClusterOf(e);
+  AddIntegers(file, "FSSOILS", materials);
+  materials = {};
+  AddDoubles(file, "MULTIPN", Multipliers(AStep));
+  AddDoubles(file, "CALINFO", {0.5, 1.0, 1.0});
+  NodeDisplacements(AMesh, AStep, ANodeValues);
+  AddDoubles(file, "UTOT___", ANodeValues);
+  const std::array<double, 6> stress = SampleEffectiveStress(AStep);
+  const char* names[6] = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
+  APointValues.resize(AMesh.ElementCount() * static_cast<std::uint64_t>(AMesh.StressPointsPerElement()));
+  for (int c = 0; c < 6; ++c) {
+    std::fill(APointValues.begin(), APointValues.end(), static_cast<float>(stress[static_cast<std::size_t>(c)]));
+    AddSingles(file, names[c], APointValues);
+  }
+  file.SaveAsBinary(StepFileName(AProject, AStep), false);
+}
+
+// The step file of a strip step: with the status of every element and cluster,
+// the node displacements and "SOILSTP" (runs of σxx, σyy, σxy, σzz, then the
+// excess pore pressure, of every stress point).
+void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t AStep,
+                     std::vector<double>& ANodeValues) {
+  const auto elements = static_cast<std::size_t>(AMesh.ElementCount());
+  const std::size_t points = elements * static_cast<std::size_t>(AMesh.StressPointsPerElement());
+  TBlockFile2DContents contents;
+  TBlockFileContents& c = contents.Blocks;
+  c.Header = StepFileHeader2D();
+  c.Ints["LXXFILE"] = {PhaseOfStep(AStep)};
+  c.Ints["PLASGPS"] = std::vector<std::int32_t>(points, 0);
+  c.Ints["ELEMSWT"] = std::vector<std::int32_t>(elements, 1);
+  std::vector<std::int32_t>& soilSets = c.Ints["SOILSET"];
+  for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) soilSets.push_back(AMesh.ClusterOf(e));
+  c.Ints["CALTYPE"] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
+  c.Ints["INTFSET"];
+  c.Ints["DISCSET"];
+  c.Floats["CALINFO"] = {0.5, 1.0, 1.0};
+  c.Floats["MULTIPN"] = Multipliers(AStep);
+  c.Floats["FORCEXY"] = {0.0, 0.0};
+  NodeDisplacements(AMesh, AStep, ANodeValues);
+  c.Floats["UTOT___"] = ANodeValues;
+  const std::array<double, 6> stress = SampleEffectiveStress(AStep);
+  std::vector<double>& soil = c.Floats["SOILSTP"];
+  for (const std::size_t component : {0u, 1u, 3u, 2u}) soil.insert(soil.end(), points, stress[component]);
+  soil.insert(soil.end(), points, 0.0);
+  WriteBlockFile(StepFileName(AProject, AStep), contents);
+}
+
+// The phase (and groundwater) files of a phase; in 2D with the clusters' materials and the empty loads.
+void WritePhaseFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, const TSamplePhase& APhase) {
+  TBlockFile2DContents phase;
+  phase.Blocks.Header = Format("PHASE %d", {APhase.Number});
+  TBlockFile2DContents water;
+  water.Blocks.Header = Format("GWAT %d", {APhase.Number});
+  if (AMesh.Is3D()) {
+    phase.Blocks.Ints["NSTEPS_"] = {APhase.LastStep - APhase.FirstStep + 1};
+  } else {
+    phase.Blocks.Floats["NFORCES"];
+    phase.Blocks.Floats["TRALOAD"];
+    std::vector<std::int32_t>& sets = phase.Blocks.Ints["SMATSET"];
+    for (std::int32_t c = 1; c <= AMesh.ClusterCount(); ++c) sets.push_back(c);
+    std::vector<std::int32_t>& soilSets = water.Blocks.Ints["SOILSET"];
+    for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) soilSets.push_back(AMesh.ClusterOf(e));
+    TBlockFile2DContents flow;
+    flow.Blocks.Header = Format("FLOW %d", {APhase.Number});
+    WriteBlockFile(AProject.DataFile(Format(".N%.2d", {APhase.Number})), flow);
+  }
+  WriteBlockFile(AProject.DataFile(Format(".l%.2d", {APhase.Number})), phase);
+  WriteBlockFile(AProject.DataFile(Format(".w%.2d", {APhase.Number})), water);
+}
+
+void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t APhases) {
+  if (AMesh.Is3D()) WriteMeshFiles3D(AProject, AMesh);
+  else WriteMeshFiles2D(AProject, AMesh);
+  std::vector<double> nodeValues;
+  std::vector<float> pointValues;
+  for (std::int32_t p = 0; p < APhases; ++p) {
+    WritePhaseFiles(AProject, AMesh, Phases[p]);
+    for (std::int32_t step = Phases[p].FirstStep; step <= Phases[p].LastStep; ++step)
+      if (AMesh.Is3D()) WriteStepFile3D(AProject, AMesh, step, nodeValues, pointValues);
+      else WriteStepFile2D(AProject, AMesh, step, nodeValues);
+  }
+}
+
+// --- the project database ----------------------------------------------------------------
+
+void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::int32_t APhases) {
+  TDatabaseFileWriter writer(AFileName);
+  TSQLiteApi& api = writer.Api();
+  TBlobScratch scratch;
+  const std::uint64_t nodes = AMesh.NodeCount();
+  const auto dimension = static_cast<std::uint64_t>(AMesh.Dimension());
+  const auto perElement = static_cast<std::uint64_t>(AMesh.NodesPerElement());
+  const auto points = static_cast<std::uint64_t>(AMesh.StressPointsPerElement());
+  api.BeginTransaction();
+  const TDBId project = api.InsertProject(ProjectGuid);
+  WriteProjectProperties(api, project, AMesh.Is3D() ? prAnalysisType3D : prAnalysisTypePlaneStrain);
+  {
+    double* xyz = scratch.Get<double>(nodes * dimension);
+    for (std::uint64_t n = 1; n <= nodes; ++n) {
+      const canonical::TPoint p = AMesh.Node(n);
+      *xyz++ = p.X;
+      *xyz++ = p.Y;
+      if (dimension == 3) *xyz++ = p.Z;
+    }
+  }
+  const TDBId mesh = api.InsertMesh(AMesh.Dimension(), nodes, project, scratch.Span<double>(nodes * dimension));
+  const TDBId soilType = api.InsertMeshComponentType("Soil", Id(AMesh.ElementType()), Id(AMesh.IntegrationMethod()));
+
+  // Per cluster: its elements (they follow each other), entity, material and feature.
+  struct TClusterRows {
+    std::uint64_t FirstElement = 0;
+    std::uint64_t Elements = 0;
+    TDBId Entity = NullDBId;
+    TDBId Feature = NullDBId;
+    TGUID Material{};
+  };
+  std::vector<TClusterRows> clusters(static_cast<std::size_t>(AMesh.ClusterCount()));
+  std::uint64_t first = 1;
+  for (std::int32_t c = 1; c <= AMesh.ClusterCount(); ++c) {
+    TClusterRows& rows = clusters[static_cast<std::size_t>(c - 1)];
+    rows.FirstElement = first;
+    rows.Elements = AMesh.ElementsOfCluster(c);
+    first += rows.Elements;
+    std::uint64_t* numbers = scratch.Get<std::uint64_t>(rows.Elements * perElement);
+    for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements; ++e)
+      AMesh.ForEachNodeOf(e, [&](std::uint64_t n) { *numbers++ = n; });
+    const std::string name = Format("Soil_%d", {c});
+    rows.Entity = api.InsertMeshEntity(name, Id(crMesher), mesh, soilType, rows.Elements, Id(appFullElement),
+                                       scratch.Span<std::uint64_t>(rows.Elements * perElement));
+    rows.Material = GuidOf(100 + c);
+    const TDBId material = api.InsertMaterial(project, Soils[c - 1].Name, rows.Material);
+    // The soil's place in the material file's list.
+    const auto index = static_cast<std::uint64_t>(c);
+    TDataOwningStrategy_OwnedUntyped value(sizeof(index), false);
+    std::memcpy(value.Data(), &index, sizeof(index));
+    api.InsertOrReplaceMaterialParameterData(material, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
+    rows.Feature = api.InsertStagedUserFeature(name, GuidOf(c), rows.Entity, Id(mstSoil));
+  }
+
+  TDBId parent = NullDBId;
+  for (std::int32_t p = 0; p < APhases; ++p) {
+    const TSamplePhase& phase = Phases[p];
+    const TDBId id = api.InsertPhase(phase.Number, phase.Description, project, parent);
+    parent = id;
+    // Every soil is active with its material and saturated.
+    for (const TClusterRows& rows : clusters) {
+      const TDBId state = api.InsertStagedUserFeaturePhaseState(id, rows.Feature, true, rows.Material);
+      api.InsertSUFPhaseParameter(Id(ptWaterCondition), Id(crInput), state, Id(dlMeshEntity), 1,
+                                  Id(diStagedUserFeatureParameterTableID),
+                                  OneValueBytes<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
+    }
+    for (std::int32_t number = phase.FirstStep; number <= phase.LastStep; ++number) {
+      const TDBId step = api.InsertStep(id, number);
+      const std::array<double, 6> stress = SampleEffectiveStress(number);
+      for (const TClusterRows& rows : clusters) {
+        // The displacement once per node of the entity, in ascending node order.
+        std::vector<bool> used(nodes + 1, false);
+        for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements; ++e)
+          AMesh.ForEachNodeOf(e, [&](std::uint64_t n) { used[n] = true; });
+        std::uint64_t tuples = 0;
+        double* u = scratch.Get<double>(nodes * dimension);
+        for (std::uint64_t n = 1; n <= nodes; ++n) {
+          if (!used[n]) continue;
+          const canonical::TPoint d = SampleDisplacement(AMesh.Node(n), number, AMesh.Dimension());
+          *u++ = d.X;
+          *u++ = d.Y;
+          if (dimension == 3) *u++ = d.Z;
+          ++tuples;
+        }
+        api.InsertMeshEntityResult(step, Id(rvDisplacement), Id(crKernel), rows.Entity, Id(dlUniqueNodal), dimension,
+                                   Id(diDouble), scratch.Bytes(tuples * dimension * sizeof(double)));
+        const std::uint64_t values = rows.Elements * points * 6;
+        float* s = scratch.Get<float>(values);
+        for (std::uint64_t i = 0; i < values; ++i) s[i] = static_cast<float>(stress[i % 6]);
+        api.InsertMeshEntityResult(step, Id(rvEffectiveStress), Id(crKernel), rows.Entity, Id(dlStressPoint), 6,
+                                   Id(diFloat), scratch.Bytes(values * sizeof(float)));
+      }
+      const auto scalar = [&](TResultVariable AVariable, double AValue) {
+        api.InsertMeshlessResult(1, Id(crKernel), step, Id(AVariable), Id(diDouble), OneValueBytes(AValue));
+      };
+      const std::vector<double> multipliers = Multipliers(number);
+      scalar(rvTime, multipliers[15]);
+      scalar(rvSumMStage, multipliers[3]);
+      scalar(rvSumMSF, 1.0);
+    }
+  }
+  api.EndTransaction();
+}
+
+// --- the folder --------------------------------------------------------------------------
+
+void WriteProjectInformation(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t APhases) {
+  std::vector<TVPIPhaseSpec> phases;
+  for (std::int32_t p = 0; p < APhases; ++p) {
+    const TSamplePhase& phase = Phases[p];
+    TVPIPhaseSpec& spec = phases.emplace_back(phase.Number, p - 1, phase.Description, phase.FirstStep, phase.LastStep);
+    spec.CalcType = p == 0 ? 7 : 301;  // the initial phase by K0, then plastic phases
+    spec.LoadInput = 201;              // staged construction
+  }
+  WriteVPIFile(AProject.DataFile(".vpi"), phases, [&](TVPIProjectInformation& AInformation) {
+    AInformation.SetTitle(AMesh.Is3D() ? "Sample box" : "Sample strip");
+    AInformation.SetCompany("Samples");
+    AInformation.SetUnitLength("m");
+    AInformation.SetUnitForce("kN");
+    AInformation.SetUnitTime("day");
+  });
+}
+
+void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
+  TMaterialFileContents file;
+  file.Lines("UNITS__", {"m", "kN", "day"});
+  std::vector<TSoilRecord> soils;
+  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
+    const TSoil& soil = Soils[c];
+    soils.push_back(
+        {102, soil.Name, {{ppGammaUnsat, soil.GammaUnsat}, {ppGammaSat, soil.GammaSat}, {ppPhi, soil.Phi}}});
+  }
+  file.Soils(soils);
+  WriteMaterialFile(AProject.DataFile(".MAT"), file);
+}
+
+}  // namespace sample_project
+
+using namespace sample_project;
+
+std::span<const TSamplePhase> SamplePhases() { return Phases; }
+
+canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension) {
+  // u = s (a + B x) with s the step's factor, a in metres and B small.
+  const double s = SampleStepFactor(AStep);
+  const double x = APoint.X, y = APoint.Y, z = APoint.Z;
+  if (ADimension == 2) return {s * (0.01 + 1e-3 * (x + 2 * y)), s * (-0.02 + 1e-3 * (-2 * x + y)), 0.0};
+  return {s * (0.01 + 1e-3 * (x + 2 * y + 3 * z)), s * (-0.02 + 1e-3 * (-2 * x + y + 0.5 * z)),
+          s * (0.005 + 1e-3 * (0.5 * x - y + 2 * z))};
+}
+
+double SampleStepFactor(std::int32_t AStep) { return AStep + 1.0; }
+
+std::array<double, 6> SampleEffectiveStress(std::int32_t AStep) {
+  const double s = SampleStepFactor(AStep);
+  return {-100.0 * s, -150.0 * s, -200.0 * s, 10.0 * s, 5.0 * s, -2.5 * s};
+}
+
+std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind) {
+  std::string folder = AFolder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + AName +
+         std::string(GetProjectFileExtension(AKind == TSampleKind::skBox ? ptQuelto3DComplete : ptQuelto2DX, false));
+}
+
+std::string WriteSampleProject(const std::string& AFolder, const std::string& AName, const TSampleProjectSpec& ASpec) {
+  CheckSpec(ASpec);
+  std::string folder = AFolder;
+  if (folder.empty()) folder = "./";
+  if (folder.back() != '/') folder += '/';
+  std::filesystem::create_directories(folder);
+  const TSampleMesh mesh(ASpec);
+  const TProjectFolder project(folder, AName, mesh.Is3D() ? ptQuelto3DComplete : ptQuelto2DX);
+  // Another form left from an earlier writing would be read beside this one.
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(project.DataFolder(), ignored))
+    if (entry.path().filename().string().rfind("data.", 0) == 0 &&
+        entry.path().filename().string() != "data" + project.ProjectExtension())
+      std::filesystem::remove(entry.path(), ignored);
+  WriteProjectInformation(project, mesh, ASpec.Phases);
+  WriteMaterials(project, mesh);
+  if (ASpec.Files) WriteFiles(project, mesh, ASpec.Phases);
+  if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, ASpec.Phases);
+  return project.ProjectFile();
+}
+
+}  // namespace qvx::sample

@@ -1,0 +1,84 @@
+// The bundled sample projects, calculated as the suite's kernel would leave
+// them, of any size: the box of 10-node tetrahedra (3D, CanonicalGeometry.h's
+// box of NX × NY × NZ cells, one soil cluster) and the strip of six-node
+// triangles (plane strain, the canonical strip of N triangles, two clusters).
+// Each is one project folder: the project file beside its data folder, the
+// project-information file, a classic material file (one soil per cluster)
+// and the project in either or both of its stored forms:
+//
+// - the project database (data.db): mesh, soil features with their materials
+//   and water conditions, phases, steps, displacements per node
+//   (dlUniqueNodal) and effective stresses per stress point of every step,
+//   and a few global results;
+// - the legacy block files: 3D the general and mesh files (data.zin,
+//   data.zms), 2D the input and mesh files (data.inp, data.msh); per phase the
+//   phase file data.lNN (with the groundwater file data.wNN, and in 2D the
+//   flow file data.NNN "N" and two digits); per step the step file data.NNN
+//   with the node displacements and the stresses of every stress point.
+//
+// Three phases: the initial phase with one step, then phases of two and three
+// steps, each following the one before. Steps are numbered over the project
+// from 0, as the database numbers them (0, then 1–2, then 3–5); the step
+// files carry the same numbers. Step n holds the displacement field
+// u = s (a + B x) (linear, so every interpolation of it is exact) and the same
+// effective stress s σ0 at every stress point, with s = n + 1 the step's
+// factor (SampleDisplacement, SampleEffectiveStress): a reader of either form
+// can be checked value by value.
+//
+//   TSampleProjectSpec spec;
+//   spec.Kind = TSampleKind::skBox;
+//   spec.Box = {4, 4, 4};
+//   const std::string file = WriteSampleProject("/tmp/samples/", "box", spec);  // /tmp/samples/box.q3d
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "tools/sample_project/CanonicalGeometry.h"
+
+namespace qvx::sample {
+
+enum class TSampleKind : std::uint8_t { skBox, skStrip };
+
+struct TSampleProjectSpec {
+  TSampleKind Kind = TSampleKind::skBox;
+  // The box's cells (skBox) and the strip's triangles (skStrip, at least 2).
+  canonical::TBoxSize Box{2, 2, 2};
+  std::int32_t Triangles = 8;
+  // The stored forms to write (at least one).
+  bool Database = true;
+  bool Files = true;
+  // The first 1 to 3 phases of the sample (fewer phases, fewer steps to store).
+  std::int32_t Phases = 3;
+};
+
+struct TSamplePhase {
+  std::int32_t Number = 0;
+  // As the project-information file and the database keep it: a description with the name in brackets.
+  const char* Description = "";
+  std::int32_t FirstStep = 0;
+  std::int32_t LastStep = 0;
+};
+
+// The three phases, in order.
+std::span<const TSamplePhase> SamplePhases();
+
+// The factor of step AStep (from 0): AStep + 1.
+double SampleStepFactor(std::int32_t AStep);
+// The displacement after step AStep at APoint (z is 0 in 2D).
+canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension);
+// The effective stress at every stress point after step AStep: xx, yy, zz, xy, yz, zx
+// (in 2D yz and zx are 0); values a single-precision number holds exactly.
+std::array<double, 6> SampleEffectiveStress(std::int32_t AStep);
+
+// The name of a sample's project file in AFolder ("/" at its end or not): <AName>.q3d or <AName>.q2dx.
+std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind);
+
+// Writes the sample into AFolder (created when missing), replacing files of
+// the same names, and returns the project file. Raises std::invalid_argument
+// for a spec it cannot write and std::runtime_error when a file cannot be written.
+std::string WriteSampleProject(const std::string& AFolder, const std::string& AName, const TSampleProjectSpec& ASpec);
+
+}  // namespace qvx::sample

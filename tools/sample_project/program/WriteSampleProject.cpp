@@ -1,0 +1,112 @@
+// write-sample-project: writes the bundled sample projects (SampleProject.h)
+// into a folder, in both stored forms or in one alone.
+//
+//   write-sample-project [options] FOLDER
+//     --box=N | --box=NX,NY,NZ   the box's cells (default 4)
+//     --strip=T                  the strip's triangles, a multiple of 4 (default 16)
+//     --only=box | --only=strip  one sample alone (default both)
+//     --form=both | database | files
+//     --phases=1..3              the first phases only (default 3)
+//     --name=NAME                the project's name for a sample written alone
+//                                (default "box" and "strip")
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "materials/classic/ClassicMaterialsInit.h"
+#include "tools/sample_project/SampleProject.h"
+
+namespace write_sample_project {
+
+using namespace qvx::sample;
+
+[[noreturn]] void Usage(const std::string& AProblem) {
+  std::fprintf(stderr,
+               "write-sample-project: %s\n"
+               "usage: write-sample-project [--box=N|NX,NY,NZ] [--strip=T] [--only=box|strip]\n"
+               "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n",
+               AProblem.c_str());
+  std::exit(2);
+}
+
+std::int32_t PositiveNumber(const std::string& AText, const std::string& AOption) {
+  char* end = nullptr;
+  const long value = std::strtol(AText.c_str(), &end, 10);
+  if (AText.empty() || *end != '\0' || value < 1 || value > 1 << 24) Usage("bad value for " + AOption + ": " + AText);
+  return static_cast<std::int32_t>(value);
+}
+
+std::vector<std::string> Split(const std::string& AText, char ASeparator) {
+  std::vector<std::string> parts(1);
+  for (const char c : AText)
+    if (c == ASeparator) parts.emplace_back();
+    else parts.back() += c;
+  return parts;
+}
+
+int Run(int argc, char** argv) {
+  TSampleProjectSpec box, strip;
+  box.Kind = TSampleKind::skBox;
+  box.Box = {4, 4, 4};
+  strip.Kind = TSampleKind::skStrip;
+  strip.Triangles = 16;
+  bool writeBox = true, writeStrip = true;
+  std::string folder, name;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const auto eq = argument.find('=');
+    const std::string key = argument.substr(0, eq), value = eq == std::string::npos ? "" : argument.substr(eq + 1);
+    if (key == "--box") {
+      const std::vector<std::string> cells = Split(value, ',');
+      if (cells.size() == 1) box.Box.NX = box.Box.NY = box.Box.NZ = PositiveNumber(cells[0], key);
+      else if (cells.size() == 3)
+        box.Box = {PositiveNumber(cells[0], key), PositiveNumber(cells[1], key), PositiveNumber(cells[2], key)};
+      else Usage("--box takes N or NX,NY,NZ");
+    } else if (key == "--strip") {
+      strip.Triangles = PositiveNumber(value, key);
+    } else if (key == "--only") {
+      if (value != "box" && value != "strip") Usage("--only takes box or strip");
+      writeBox = value == "box";
+      writeStrip = value == "strip";
+    } else if (key == "--form") {
+      if (value != "both" && value != "database" && value != "files") Usage("--form takes both, database or files");
+      for (TSampleProjectSpec* spec : {&box, &strip}) {
+        spec->Database = value != "files";
+        spec->Files = value != "database";
+      }
+    } else if (key == "--phases") {
+      box.Phases = strip.Phases = PositiveNumber(value, key);
+    } else if (key == "--name") {
+      name = value;
+    } else if (key == "--help") {
+      Usage("writes the sample projects");
+    } else if (argument.rfind("--", 0) == 0) {
+      Usage("unknown option " + argument);
+    } else if (folder.empty()) {
+      folder = argument;
+    } else {
+      Usage("one folder only");
+    }
+  }
+  if (folder.empty()) Usage("no folder given");
+  if (!name.empty() && writeBox && writeStrip) Usage("--name names a sample written alone (--only)");
+  // The material file's soils are built by the classic material sets.
+  qvx::initializeClassicMaterials();
+  if (writeBox) std::printf("%s\n", WriteSampleProject(folder, name.empty() ? "box" : name, box).c_str());
+  if (writeStrip) std::printf("%s\n", WriteSampleProject(folder, name.empty() ? "strip" : name, strip).c_str());
+  qvx::finalizeClassicMaterials();
+  return 0;
+}
+
+}  // namespace write_sample_project
+
+int main(int argc, char** argv) {
+  try {
+    return write_sample_project::Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "write-sample-project: %s\n", e.what());
+    return 1;
+  }
+}
