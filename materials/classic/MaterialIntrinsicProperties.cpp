@@ -1,5 +1,8 @@
 #include "materials/classic/MaterialIntrinsicProperties.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "materials/classic/QvxMaterials.h"
 #include "runtime/Format.h"
 
@@ -130,6 +133,52 @@ void TMaterialEnumerationIntrinsicPropertyDeclaration::Assign(
     const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
   FMatPropKind = static_cast<const TMaterialEnumerationIntrinsicPropertyDeclaration*>(ASourceDeclaration)->FMatPropKind;
+}
+
+namespace material_intrinsic_properties_detail {
+
+constexpr std::int32_t kIndexUnknown = -2;
+
+// The positions of the kinds' declarations in one list, as of one stamp of it.
+struct TKindIndexes {
+  std::uint64_t Stamp = 0;
+  std::vector<std::int32_t> Indexes;
+};
+
+struct TKindIndexTable {
+  std::mutex Lock;
+  // By list; a list that goes and one made at its address have other stamps.
+  std::unordered_map<const TQvxIntrinsicPropertyDeclarationList*, TKindIndexes> Lists;
+};
+
+TKindIndexTable& kindIndexTable() {
+  static TKindIndexTable table;
+  return table;
+}
+
+}  // namespace material_intrinsic_properties_detail
+
+int DeclarationIndexOfKind(const TQvxIntrinsicPropertyDeclarationList& ADeclarations, TMatPropKind AKind) {
+  using namespace material_intrinsic_properties_detail;
+  const std::string_view name = ParameterInfoArray[AKind].Description;
+  if (name.empty()) return -1;
+  TKindIndexTable& table = kindIndexTable();
+  std::lock_guard guard(table.Lock);
+  TKindIndexes& kept = table.Lists[&ADeclarations];
+  if (const std::uint64_t stamp = ADeclarations.Stamp(); kept.Stamp != stamp || kept.Indexes.empty()) {
+    kept.Stamp = stamp;
+    kept.Indexes.assign(ParameterInfoArray.Count(), kIndexUnknown);
+  }
+  std::int32_t& index = kept.Indexes[static_cast<std::size_t>(AKind)];
+  if (index == kIndexUnknown) index = ADeclarations.GetIndexOfDeclarationFor(std::string(name));
+  return index;
+}
+
+TQvxIntrinsicProperty* MadePropertyAt(const TQvxIntrinsicPropertyDeclarationList& ADeclarations,
+                                      const TQvxIntrinsicPropertyList* AProperties, int AIndex) {
+  if (!AProperties || AIndex < 0 || AIndex >= AProperties->Count() || AIndex >= ADeclarations.Count()) return nullptr;
+  TQvxIntrinsicProperty* property = AProperties->GetItem(AIndex);
+  return property && property->Declaration() == ADeclarations.GetItem(AIndex) ? property : nullptr;
 }
 
 TMatPropKind MatPropKindOfDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {

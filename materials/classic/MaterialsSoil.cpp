@@ -240,13 +240,21 @@ void TMatSoilStrategy::SetParVisible(TMatPropKind AKind, bool AValue) {
   if (FMatSoil) FMatSoil->setVisible(AKind, AValue);
 }
 
+TQvxIntrinsicProperty* TMatSoilStrategy::OwnPropertyOfKind(TMatPropKind AKind) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  const int index = DeclarationIndexOfKind(*declarations, AKind);
+  if (index < 0) return nullptr;
+  if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+    return property;
+  return OwnPropertyByName(TQvxMaterial::PropertyName(AKind));
+}
+
 TIPBoolean* TMatSoilStrategy::SwitchProperty(TMatPropKind AKind) const {
-  const std::string name = TQvxMaterial::PropertyName(AKind);
   // The strategy's own switches are found while it is being attached, too.
   auto* self = const_cast<TMatSoilStrategy*>(this);
-  if (self->IntrinsicPropertyDeclarations()->HasDeclarationFor(name))
-    return dynamic_cast<TIPBoolean*>(self->OwnPropertyByName(name));
-  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyByName(name)) : nullptr;
+  if (DeclarationIndexOfKind(*self->IntrinsicPropertyDeclarations(), AKind) >= 0)
+    return dynamic_cast<TIPBoolean*>(self->OwnPropertyOfKind(AKind));
+  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyOfKind(AKind)) : nullptr;
 }
 
 bool TMatSoilStrategy::SwitchOn(TMatPropKind AKind) const {
@@ -300,9 +308,7 @@ void TMatSoilStrategy::InitializeStrategyProps() {
       drainage->EnableValuesExclusively(std::vector<std::int32_t>{static_cast<std::int32_t>(dsUndrainedC)});
       drainage->SetValue(dsUndrainedC);
     }
-  if (auto* defaults =
-          dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced))))
-    defaults->SetValue(true);
+  if (auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyOfKind(ppSetToDefaultsAdvanced))) defaults->SetValue(true);
   if (auto* model = dynamic_cast<TIPEnumeration*>(soil.GetIntrinsicPropertyByEnum(ppSoilModel))) {
     model->DisableIntValue(0);
     for (std::int32_t i = 16; i <= 99 && i < model->EnumerationCount(); ++i) model->DisableIntValue(i);
@@ -326,7 +332,7 @@ bool TMatSoilStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
 void TMatSoilStrategy::UpdateParameters(TMatPropKind) { throw EAbstractError("Abstract error"); }
 
 void TMatSoilStrategy::UpdateSetToDefaults(TMatPropKind ATriggeringParameter) {
-  auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced)));
+  auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyOfKind(ppSetToDefaultsAdvanced));
   if (!defaults) return;
   if (ATriggeringParameter != ppSetToDefaultsAdvanced)
     defaults->SetValue(ParametersAreDefaults(ppSetToDefaultsAdvanced));
@@ -597,6 +603,12 @@ TQvxIntrinsicProperty* TMatSoil::GetIntrinsicProperty(int i) {
   const auto index = static_cast<std::size_t>(i - own);
   if (index >= others.size()) throw EListError(Format("List index out of bounds (%d)", {i}));
   return others[index];
+}
+
+TQvxIntrinsicProperty* TMatSoil::undeclaredPropertyOfKind(TMatPropKind AKind) {
+  // As by name: a name the set does not declare is the strategy's.
+  if (!FStrategy || FStrategy->IsFreedOrBeingDestroyed()) return nullptr;
+  return FStrategy->OwnPropertyOfKind(AKind);
 }
 
 TQvxIntrinsicProperty* TMatSoil::GetIntrinsicPropertyByName(const std::string& AName) {

@@ -259,6 +259,8 @@ public:
 
   // A property of the strategy's own list by name, without making the others.
   TQvxIntrinsicProperty* OwnPropertyByName(const std::string& AName) { return GetIntrinsicPropertyByName(AName); }
+  // The same by kind (the kind's description): none when the strategy declares no such property.
+  TQvxIntrinsicProperty* OwnPropertyOfKind(TMatPropKind AKind);
 
   void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
 
@@ -403,6 +405,8 @@ protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
   void InitializeMaterialProps() override;
   void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
+  // The strategy's property of a kind the set does not declare.
+  TQvxIntrinsicProperty* undeclaredPropertyOfKind(TMatPropKind AKind) override;
   void PreprocessLoadValue(TMatPropKind AMatPropKind, double& AValue) override;
   bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void DoAssign(TQvxObject* ASource) override;

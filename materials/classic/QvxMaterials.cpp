@@ -489,16 +489,24 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
   return nullptr;
 }
 
-TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
-  if (!HasIntrinsicPropertyList()) return nullptr;
-  // The position of the parameter's declaration is the same for every material
-  // of the class (declarations are only ever appended): looked up once.
+int TQvxMaterial::declarationIndexOfParameter(const TMatParameter& AParameter) const {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  // A parameter without indexer is published under its kind's description.
+  if (AParameter.Indexer() == kNoIndexer) return DeclarationIndexOfKind(*declarations, AParameter.ParameterType());
+  // The position is the same for every material of the class (declarations
+  // are only ever appended): looked up once.
   int index = AParameter.FDeclarationIndex;
   if (index == TMatParameter::kDeclarationIndexUnknown) {
-    index = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
+    index = declarations->GetIndexOfDeclarationFor(AParameter.GetDescription());
     if (index <= TMatParameter::kMaxKeptDeclarationIndex)
       AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
   }
+  return index;
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
+  if (!HasIntrinsicPropertyList()) return nullptr;
+  const int index = declarationIndexOfParameter(AParameter);
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
     return list->GetItem(index);
@@ -512,31 +520,45 @@ bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration
 
 TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind) {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  for (const auto& parameter : FMaterialParameters) {
-    if (parameter->ParameterType() != AMatPropKind || parameter->IsFreedOrBeingDestroyed()) continue;
-    const std::string name = parameter->GetDescription();
-    if (isParameterDeclaration(declarations->GetDeclarationFor(name)))
-      if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) return property;
+  for (std::size_t i = 0; i < FParameterKinds.size(); ++i) {
+    if (FParameterKinds[i] != AMatPropKind) continue;
+    const TMatParameter* parameter = FMaterialParameters[i];
+    if (parameter->IsFreedOrBeingDestroyed()) continue;
+    const int index = declarationIndexOfParameter(*parameter);
+    if (index < 0 || index >= declarations->Count() || !isParameterDeclaration(declarations->GetItem(index))) continue;
+    if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+      return property;
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(parameter->GetDescription())) return property;
   }
-  return GetIntrinsicPropertyByName(PropertyName(AMatPropKind));
+  return GetIntrinsicPropertyOfKind(AMatPropKind);
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyOfKind(TMatPropKind AKind) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  const int index = DeclarationIndexOfKind(*declarations, AKind);
+  if (index < 0) return undeclaredPropertyOfKind(AKind);
+  if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+    return property;
+  // Not made yet: made as a lookup by name makes it.
+  return GetIntrinsicPropertyByName(PropertyName(AKind));
 }
 
 std::int32_t TQvxMaterial::GetColor() const {
-  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPColor>(PropertyName(ppColor));
+  auto* property = const_cast<TQvxMaterial*>(this)->propertyOf<TIPColor>(ppColor);
   return property ? property->GetValue() : 0;
 }
 
 void TQvxMaterial::SetColor(std::int32_t AValue) {
-  if (auto* property = Property<TIPColor>(PropertyName(ppColor))) property->SetValue(AValue);
+  if (auto* property = propertyOf<TIPColor>(ppColor)) property->SetValue(AValue);
 }
 
 std::string TQvxMaterial::GetIdentification() const {
-  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPText>(PropertyName(ppMaterialName));
+  auto* property = const_cast<TQvxMaterial*>(this)->propertyOf<TIPText>(ppMaterialName);
   return property ? property->GetValue() : std::string();
 }
 
 void TQvxMaterial::SetIdentification(const std::string& AValue) {
-  if (auto* property = Property<TIPText>(PropertyName(ppMaterialName))) property->SetValue(AValue);
+  if (auto* property = propertyOf<TIPText>(ppMaterialName)) property->SetValue(AValue);
 }
 
 std::string TQvxMaterial::IdentificationAndName() const { return Format("%s [%s]", {GetIdentification(), Name()}); }
@@ -565,9 +587,8 @@ std::optional<double> TQvxMaterial::GetParameterValue(std::string_view AKind) co
   const std::optional<TMatPropKind> kind = EnumFromName<TMatPropKind>(AKind, false);
   if (!kind) return std::nullopt;
   if (const TMatParameter* parameter = GetParameter(*kind)) return parameter->Value()->GetPresentationValue();
-  const std::string name = PropertyName(*kind);
-  if (name.empty()) return std::nullopt;
-  TQvxIntrinsicProperty* property = const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyByName(name);
+  if (ParameterInfoArray[*kind].Description.empty()) return std::nullopt;
+  TQvxIntrinsicProperty* property = const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyOfKind(*kind);
   if (const auto* enumeration = dynamic_cast<const TIPEnumeration*>(property)) return enumeration->GetIntValue();
   if (const auto* integer = dynamic_cast<const TIPInteger*>(property)) return integer->GetValue();
   if (const auto* flag = dynamic_cast<const TIPBoolean*>(property)) return flag->GetValue() ? 1.0 : 0.0;
@@ -690,15 +711,17 @@ void TQvxMaterial::SetParameterWithIdValue(TMatPropKind AParType, std::int32_t A
 
 void TQvxMaterial::SetParametersVisibleAndEditable(std::span<const TMatPropKind> AKinds, bool AVisible,
                                                    bool AEditable) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
   for (TMatPropKind kind : AKinds) {
-    if (TMatParameter* parameter = GetParameter(kind);
-        parameter &&
-        isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription()))) {
-      parameter->SetVisible(AVisible);
-      parameter->SetEditable(AEditable);
-      continue;
+    if (TMatParameter* parameter = GetParameter(kind)) {
+      const int index = declarationIndexOfParameter(*parameter);
+      if (index >= 0 && index < declarations->Count() && isParameterDeclaration(declarations->GetItem(index))) {
+        parameter->SetVisible(AVisible);
+        parameter->SetEditable(AEditable);
+        continue;
+      }
     }
-    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(PropertyName(kind))) {
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyOfKind(kind)) {
       property->SetIsPublished(AVisible);
       property->SetReadOnly(!AEditable);
     }

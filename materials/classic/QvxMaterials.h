@@ -409,6 +409,10 @@ public:
   void SetParameterWithIdValue(TMatPropKind AParType, std::int32_t AIndexer, double ANewVal);
   // The parameter's property, else the property named by the kind; none.
   TQvxIntrinsicProperty* GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind);
+  // The property GetIntrinsicPropertyByName finds under the kind's description,
+  // found by kind: made when first asked for; none when the class declares no
+  // property of that name (the others are not made to search them).
+  virtual TQvxIntrinsicProperty* GetIntrinsicPropertyOfKind(TMatPropKind AKind);
   // Kinds the material lacks are skipped.
   void SetParametersVisibleAndEditable(std::span<const TMatPropKind> AKinds, bool AVisible, bool AEditable);
 
@@ -467,8 +471,11 @@ protected:
   // The property of the kind's name as a T; none.
   template <class T>
   T* propertyOf(TMatPropKind AKind) {
-    return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
+    return dynamic_cast<T*>(GetIntrinsicPropertyOfKind(AKind));
   }
+  // The property of a kind the class does not declare: none here (a soil set
+  // asks its strategy; a class with names of its own answers for them).
+  virtual TQvxIntrinsicProperty* undeclaredPropertyOfKind(TMatPropKind AKind) { return nullptr; }
   // A presentation value written while the material is made (no undo step).
   void initialValue(TMatPropKind AKind, double AValue);
   void setEditable(TMatPropKind AKind, bool AValue);
@@ -503,6 +510,8 @@ private:
   TQvxIntrinsicProperty* existingPropertyByName(const std::string& AName) const;
   // The property of one of the material's parameters when it has been made; else none.
   TQvxIntrinsicProperty* existingPropertyOfParameter(const TMatParameter& AParameter) const;
+  // The position of the declaration of the parameter's property; -1 when none.
+  int declarationIndexOfParameter(const TMatParameter& AParameter) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
   void assignFrom(TQvxObject* ASource);
 

@@ -387,8 +387,7 @@ void TMatSoilHardeningSoilSmallStrainStrategy::CreateParameters() {
 
 void TMatSoilHardeningSoilSmallStrainStrategy::InitializeStrategyProps() {
   inherited::InitializeStrategyProps();
-  if (auto* criterion = dynamic_cast<TIPEnumerationTyped<TFailureCriterion>*>(
-          OwnPropertyByName(TQvxMaterial::PropertyName(ppFailureCriterion)))) {
+  if (auto* criterion = dynamic_cast<TIPEnumerationTyped<TFailureCriterion>*>(OwnPropertyOfKind(ppFailureCriterion))) {
     criterion->SetValue(fcMohrCoulomb);
     criterion->SetReadOnly(true);
   }
