@@ -1,7 +1,8 @@
 #include "materials/classic/MaterialIntrinsicProperties.h"
 
-#include <mutex>
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <limits>
 
 #include "materials/classic/QvxMaterials.h"
 #include "runtime/Format.h"
@@ -137,24 +138,19 @@ void TMaterialEnumerationIntrinsicPropertyDeclaration::Assign(
 
 namespace material_intrinsic_properties_detail {
 
-constexpr std::int32_t kIndexUnknown = -2;
+constexpr std::int16_t kIndexUnknown = -2;
 
 // The positions of the kinds' declarations in one list, as of one stamp of it.
 struct TKindIndexes {
+  const TQvxIntrinsicPropertyDeclarationList* List = nullptr;
   std::uint64_t Stamp = 0;
-  std::vector<std::int32_t> Indexes;
+  std::vector<std::int16_t> Indexes;
 };
 
-struct TKindIndexTable {
-  std::mutex Lock;
-  // By list; a list that goes and one made at its address have other stamps.
-  std::unordered_map<const TQvxIntrinsicPropertyDeclarationList*, TKindIndexes> Lists;
-};
-
-TKindIndexTable& kindIndexTable() {
-  static TKindIndexTable table;
-  return table;
-}
+// Each thread keeps its own, so that a lookup takes no lock; a list that goes
+// and one made at its address have other stamps.
+constexpr unsigned kKeptListsBits = 7;
+thread_local std::array<TKindIndexes, std::size_t{1} << kKeptListsBits> tKindIndexes;
 
 }  // namespace material_intrinsic_properties_detail
 
@@ -162,16 +158,20 @@ int DeclarationIndexOfKind(const TQvxIntrinsicPropertyDeclarationList& ADeclarat
   using namespace material_intrinsic_properties_detail;
   const std::string_view name = ParameterInfoArray[AKind].Description;
   if (name.empty()) return -1;
-  TKindIndexTable& table = kindIndexTable();
-  std::lock_guard guard(table.Lock);
-  TKindIndexes& kept = table.Lists[&ADeclarations];
-  if (const std::uint64_t stamp = ADeclarations.Stamp(); kept.Stamp != stamp || kept.Indexes.empty()) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&ADeclarations));
+  TKindIndexes& kept = tKindIndexes[(address * 0x9E3779B97F4A7C15ull) >> (64 - kKeptListsBits)];
+  if (const std::uint64_t stamp = ADeclarations.Stamp();
+      kept.List != &ADeclarations || kept.Stamp != stamp || kept.Indexes.empty()) {
+    kept.List = &ADeclarations;
     kept.Stamp = stamp;
     kept.Indexes.assign(ParameterInfoArray.Count(), kIndexUnknown);
   }
-  std::int32_t& index = kept.Indexes[static_cast<std::size_t>(AKind)];
-  if (index == kIndexUnknown) index = ADeclarations.GetIndexOfDeclarationFor(std::string(name));
-  return index;
+  std::int16_t& index = kept.Indexes[static_cast<std::size_t>(AKind)];
+  if (index != kIndexUnknown) return index;
+  const int found = ADeclarations.GetIndexOfDeclarationFor(std::string(name));
+  // Lists hold a few hundred declarations; a position beyond is looked up each time.
+  if (found <= std::numeric_limits<std::int16_t>::max()) index = static_cast<std::int16_t>(found);
+  return found;
 }
 
 TQvxIntrinsicProperty* MadePropertyAt(const TQvxIntrinsicPropertyDeclarationList& ADeclarations,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -68,6 +69,28 @@ const std::map<std::string, TQuantityType, std::less<>>& UserParameterUnitQuanti
 
 std::string IndexerSuffix(std::int32_t AIndexer) {
   return AIndexer == kNoIndexer ? std::string() : std::to_string(AIndexer);
+}
+
+// The position of the first AKind in AKinds; its size when there is none.
+std::size_t FindKind(const std::vector<TMatPropKind>& AKinds, TMatPropKind AKind) {
+  static_assert(sizeof(TMatPropKind) == sizeof(std::uint16_t));
+  using TBlock = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::size_t kPerBlock = sizeof(TBlock) / sizeof(std::uint16_t);
+  const TMatPropKind* kinds = AKinds.data();
+  const std::size_t count = AKinds.size();
+  const TBlock key = TBlock{} + static_cast<std::uint16_t>(AKind);
+  std::size_t i = 0;
+  for (; i + kPerBlock <= count; i += kPerBlock) {
+    TBlock block;
+    std::memcpy(&block, kinds + i, sizeof block);
+    const TBlock hit = block == key;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if (halves[0] | halves[1]) break;
+  }
+  for (; i < count; ++i)
+    if (kinds[i] == AKind) return i;
+  return count;
 }
 
 }  // namespace qvx_materials_detail
@@ -666,10 +689,10 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 }
 
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
-  // The kinds lie side by side: the search touches no parameter object.
-  const auto it = std::find(FParameterKinds.begin(), FParameterKinds.end(), AParType);
-  return it == FParameterKinds.end() ? nullptr
-                                     : FMaterialParameters[static_cast<std::size_t>(it - FParameterKinds.begin())];
+  // The kinds lie side by side: the search touches no parameter object and
+  // compares eight kinds at a time.
+  const std::size_t position = FindKind(FParameterKinds, AParType);
+  return position < FParameterKinds.size() ? FMaterialParameters[position] : nullptr;
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {
