@@ -71,15 +71,15 @@ std::string IndexerSuffix(std::int32_t AIndexer) {
   return AIndexer == kNoIndexer ? std::string() : std::to_string(AIndexer);
 }
 
-// The position of the first AKind in AKinds; its size when there is none.
-std::size_t FindKind(const std::vector<TMatPropKind>& AKinds, TMatPropKind AKind) {
+// The position of the first AKind in AKinds from AStart on; its size when there is none.
+std::size_t FindKind(const std::vector<TMatPropKind>& AKinds, TMatPropKind AKind, std::size_t AStart = 0) {
   static_assert(sizeof(TMatPropKind) == sizeof(std::uint16_t));
   using TBlock = std::uint16_t __attribute__((vector_size(16)));
   constexpr std::size_t kPerBlock = sizeof(TBlock) / sizeof(std::uint16_t);
   const TMatPropKind* kinds = AKinds.data();
   const std::size_t count = AKinds.size();
   const TBlock key = TBlock{} + static_cast<std::uint16_t>(AKind);
-  std::size_t i = 0;
+  std::size_t i = AStart;
   for (; i + kPerBlock <= count; i += kPerBlock) {
     TBlock block;
     std::memcpy(&block, kinds + i, sizeof block);
@@ -345,9 +345,15 @@ void TMatParameter::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 }
 
 void TMatParameter::ValueChanged() {
-  IntrinsicPropertyChanged(HasIntrinsicPropertyList() ? GetIntrinsicPropertyByName(std::string(
-                                                            ParameterInfoArray[ppMaterialParValue].Description))
-                                                      : nullptr);
+  TQvxIntrinsicProperty* property = nullptr;
+  if (HasIntrinsicPropertyList()) {
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    const int index = DeclarationIndexOfKind(*declarations, ppMaterialParValue);
+    property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index);
+    if (!property && index >= 0)
+      property = GetIntrinsicPropertyByName(std::string(ParameterInfoArray[ppMaterialParValue].Description));
+  }
+  IntrinsicPropertyChanged(property);
 }
 
 void TMatParameter::DoAssign(TQvxObject* ASource) {
@@ -518,10 +524,11 @@ int TQvxMaterial::declarationIndexOfParameter(const TMatParameter& AParameter) c
   if (AParameter.Indexer() == kNoIndexer) return DeclarationIndexOfKind(*declarations, AParameter.ParameterType());
   // The position is the same for every material of the class (declarations
   // are only ever appended): looked up once.
+  // A parameter not declared (yet) is looked up again next time.
   int index = AParameter.FDeclarationIndex;
   if (index == TMatParameter::kDeclarationIndexUnknown) {
     index = declarations->GetIndexOfDeclarationFor(AParameter.GetDescription());
-    if (index <= TMatParameter::kMaxKeptDeclarationIndex)
+    if (index >= 0 && index <= TMatParameter::kMaxKeptDeclarationIndex)
       AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
   }
   return index;
@@ -543,8 +550,8 @@ bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration
 
 TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind) {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  for (std::size_t i = 0; i < FParameterKinds.size(); ++i) {
-    if (FParameterKinds[i] != AMatPropKind) continue;
+  for (std::size_t i = FindKind(FParameterKinds, AMatPropKind); i < FParameterKinds.size();
+       i = FindKind(FParameterKinds, AMatPropKind, i + 1)) {
     const TMatParameter* parameter = FMaterialParameters[i];
     if (parameter->IsFreedOrBeingDestroyed()) continue;
     const int index = declarationIndexOfParameter(*parameter);
@@ -634,12 +641,12 @@ void TQvxMaterial::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 
 TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   TMatParameter* parameter = AParameter.get();
-  const std::string name = parameter->GetDescription();
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetDeclarationFor(name);
+  const int index = declarationIndexOfParameter(*parameter);
+  TQvxIntrinsicPropertyDeclaration* declaration = index >= 0 ? declarations->GetItem(index) : nullptr;
   if (!declaration) {
-    declarations->Add(name, &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true,
-                      TQvxIntrinsicPropertyConfig{ipkAdvanced},
+    declarations->Add(parameter->GetDescription(), &TIPMatParameter::StaticClassType(),
+                      &TMatParameter::StaticClassType(), true, TQvxIntrinsicPropertyConfig{ipkAdvanced},
                       std::string(ParameterInfoArray[parameter->ParameterType()].UserDescription));
     declaration = declarations->Last();
   }
@@ -716,7 +723,10 @@ void TQvxMaterial::SetParameterValue(TMatPropKind AParType, double ANewVal) {
   if (!parameter) return;
   // Equal numbers only: a NaN on either side always applies.
   if (parameter->Value()->GetPresentationValue() == ANewVal) return;
-  BeginUndoSnapshot("Set %s.%s to \"%s\"", {Name(), parameter->Name(), FloatToStr(ANewVal)});
+  // The step's name is only made when a step is recorded (a snapshot does
+  // nothing without undo).
+  if (!IsFreed() && GetRevertEnabled())
+    BeginUndoSnapshot("Set %s.%s to \"%s\"", {Name(), parameter->Name(), FloatToStr(ANewVal)});
   TryFinally(
       [&] {
         parameter->Value()->SetPresentationValue(ANewVal);
