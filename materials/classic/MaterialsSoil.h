@@ -201,6 +201,9 @@ public:
   void ApplyFlowDataSet(bool AApplyRatios = true);
   // Copies the current class's row into the flow values.
   void ApplyFlowDataSetDefaults(bool AUserDefined);
+  // The row of the flow data sets the set's choices select (data set, class,
+  // topsoil or subsoil); none for user-defined flow values.
+  const TFlowPDBrec* SelectedFlowDataSetRecord() const;
   void UpdateFlowParameterStates();
   // After clay or silt was entered: the entered fraction stays, the others are
   // balanced to 100 and the class follows them.
