@@ -96,12 +96,23 @@ void TParameterSetSnapshot::Reset(TMatPropKind ATriggeringParameter,
                                   std::vector<std::pair<TMatPropKind, double>> AValues) {
   FTriggeringParameter = ATriggeringParameter;
   FDefaultK0 = std::numeric_limits<double>::quiet_NaN();
-  // The first value of a kind counts; the order of equal kinds stays.
-  std::stable_sort(AValues.begin(), AValues.end(),
-                   [](const auto& ALeft, const auto& ARight) { return ALeft.first < ARight.first; });
-  AValues.erase(std::unique(AValues.begin(), AValues.end(),
-                            [](const auto& ALeft, const auto& ARight) { return ALeft.first == ARight.first; }),
-                AValues.end());
+  // The first value of a kind counts: sorted by kind and then by position (a
+  // stable order without the merge buffer a stable sort takes).
+  struct TEntry {
+    TMatPropKind Kind;
+    std::uint32_t Position;
+    double Value;
+  };
+  thread_local std::vector<TEntry> entries;
+  entries.clear();
+  for (std::size_t i = 0; i < AValues.size(); ++i)
+    entries.push_back({AValues[i].first, static_cast<std::uint32_t>(i), AValues[i].second});
+  std::sort(entries.begin(), entries.end(), [](const TEntry& ALeft, const TEntry& ARight) {
+    return ALeft.Kind != ARight.Kind ? ALeft.Kind < ARight.Kind : ALeft.Position < ARight.Position;
+  });
+  AValues.clear();
+  for (const TEntry& entry : entries)
+    if (AValues.empty() || AValues.back().first != entry.Kind) AValues.emplace_back(entry.Kind, entry.Value);
   FParameterValues = std::move(AValues);
 }
 

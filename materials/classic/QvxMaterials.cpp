@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -79,14 +80,20 @@ std::size_t FindKind(const std::vector<TMatPropKind>& AKinds, TMatPropKind AKind
   const TMatPropKind* kinds = AKinds.data();
   const std::size_t count = AKinds.size();
   const TBlock key = TBlock{} + static_cast<std::uint16_t>(AKind);
+  // A block's hits as two words of four lanes (a lane of a hit is all ones).
+  const auto hits = [&](std::size_t AAt, std::uint64_t(&AWords)[2]) {
+    TBlock block;
+    std::memcpy(&block, kinds + AAt, sizeof block);
+    const TBlock hit = block == key;
+    std::memcpy(AWords, &hit, sizeof AWords);
+  };
+  const auto firstLane = [](std::uint64_t AWord) { return static_cast<std::size_t>(std::countr_zero(AWord)) / 16; };
   std::size_t i = AStart;
   for (; i + kPerBlock <= count; i += kPerBlock) {
-    TBlock block;
-    std::memcpy(&block, kinds + i, sizeof block);
-    const TBlock hit = block == key;
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hit, sizeof halves);
-    if (halves[0] | halves[1]) break;
+    std::uint64_t words[2];
+    hits(i, words);
+    if (words[0]) return i + firstLane(words[0]);
+    if (words[1]) return i + kPerBlock / 2 + firstLane(words[1]);
   }
   for (; i < count; ++i)
     if (kinds[i] == AKind) return i;
@@ -472,6 +479,7 @@ void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   FOwnedParameters.shrink_to_fit();
   FMaterialParameters.shrink_to_fit();
   FParameterKinds.shrink_to_fit();
+  keepFirstPositions();
   InitializeMaterialProps();
   // The first colour comes from the class's palette; a class outside them gets black.
   SetColor(TMaterialColors::NextColor(ClassType(), nullptr));
@@ -488,6 +496,7 @@ void TQvxMaterial::_Destroy() {
   inherited::_Destroy();
   FMaterialParameters.clear();
   FParameterKinds.clear();
+  FFirstPositionsValid = false;
   FOwnedParameters.clear();
 }
 
@@ -550,7 +559,7 @@ bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration
 
 TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind) {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  for (std::size_t i = FindKind(FParameterKinds, AMatPropKind); i < FParameterKinds.size();
+  for (std::size_t i = firstPositionOf(AMatPropKind); i < FParameterKinds.size();
        i = FindKind(FParameterKinds, AMatPropKind, i + 1)) {
     const TMatParameter* parameter = FMaterialParameters[i];
     if (parameter->IsFreedOrBeingDestroyed()) continue;
@@ -657,6 +666,7 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   const auto position = static_cast<std::ptrdiff_t>(FOwnedParameters.size());
   FMaterialParameters.insert(FMaterialParameters.begin() + position, parameter);
   FParameterKinds.insert(FParameterKinds.begin() + position, parameter->ParameterType());
+  if (FFirstPositionsValid) keepFirstPositions();
   FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
 }
@@ -666,6 +676,13 @@ void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
   AParameter->SetParentMaterial(this);
   FMaterialParameters.push_back(AParameter);
   FParameterKinds.push_back(AParameter->ParameterType());
+  if (FFirstPositionsValid) {
+    // Appended: the first of its kind only when the kind was missing.
+    std::uint8_t& kept = FFirstPositions[static_cast<std::size_t>(AParameter->ParameterType())];
+    if (kept == kFirstPositionNone)
+      kept = FParameterKinds.size() - 1 < kFirstPositionFar ? static_cast<std::uint8_t>(FParameterKinds.size() - 1)
+                                                            : kFirstPositionFar;
+  }
 }
 
 void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
@@ -674,6 +691,7 @@ void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
   if (it == FMaterialParameters.end()) return;
   FParameterKinds.erase(FParameterKinds.begin() + (it - FMaterialParameters.begin()));
   FMaterialParameters.erase(it);
+  if (FFirstPositionsValid) keepFirstPositions();
 }
 
 void TQvxMaterial::initialValue(TMatPropKind AKind, double AValue) {
@@ -698,8 +716,24 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
   // The kinds lie side by side: the search touches no parameter object and
   // compares eight kinds at a time.
-  const std::size_t position = FindKind(FParameterKinds, AParType);
+  const std::size_t position = firstPositionOf(AParType);
   return position < FParameterKinds.size() ? FMaterialParameters[position] : nullptr;
+}
+
+void TQvxMaterial::keepFirstPositions() {
+  FFirstPositions.fill(kFirstPositionNone);
+  for (std::size_t i = FParameterKinds.size(); i-- > 0;)
+    FFirstPositions[static_cast<std::size_t>(FParameterKinds[i])] =
+        i < kFirstPositionFar ? static_cast<std::uint8_t>(i) : kFirstPositionFar;
+  FFirstPositionsValid = true;
+}
+
+std::size_t TQvxMaterial::firstPositionOf(TMatPropKind AKind) const {
+  if (!FFirstPositionsValid) return FindKind(FParameterKinds, AKind);
+  const std::uint8_t kept = FFirstPositions[static_cast<std::size_t>(AKind)];
+  if (kept == kFirstPositionNone) return FParameterKinds.size();
+  if (kept == kFirstPositionFar) return FindKind(FParameterKinds, AKind, kFirstPositionFar);
+  return kept;
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {

@@ -22,6 +22,7 @@
 // interface thread alone uses them afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -520,6 +521,17 @@ private:
   std::vector<TMatParameter*> FMaterialParameters;
   // The kind of each parameter of FMaterialParameters, in the same order (the kind of a parameter never changes).
   std::vector<TMatPropKind> FParameterKinds;
+  // The position in FParameterKinds of each kind's first parameter, kept from
+  // the end of the construction on (lookups change nothing, so that readers on
+  // several threads may share a material): kFirstPositionNone for a kind the
+  // material lacks, kFirstPositionFar for one that lies beyond (searched).
+  static constexpr std::uint8_t kFirstPositionNone = 255;
+  static constexpr std::uint8_t kFirstPositionFar = 254;
+  std::array<std::uint8_t, EnumCount<TMatPropKind>()> FFirstPositions{};
+  bool FFirstPositionsValid = false;
+  void keepFirstPositions();
+  // The position of the first parameter of the kind; FParameterKinds.size() when none.
+  std::size_t firstPositionOf(TMatPropKind AKind) const;
   std::vector<QvxPtr<TMatParameter>> FOwnedParameters;
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;
