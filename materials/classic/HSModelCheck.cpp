@@ -49,6 +49,13 @@ inline bool stalled(double AValue, double ABefore) {
   return std::abs(AValue - ABefore) <= kFitStall * std::abs(ABefore);
 }
 
+// The passes of a fit, and the passes after which the determinant no longer
+// doubles (the step no longer shrinks).
+constexpr int kFitPasses = 51;
+constexpr int kFitPassesOfShrinkingSteps = 20;
+// The pass ends a fit keeps to find a cycle: cycles of two or three passes.
+constexpr int kFitPassesKept = 4;
+
 inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 inline Vec3 multiply(const Mat3& C, const Vec3& v) { return {dot(C[0], v), dot(C[1], v), dot(C[2], v)}; }
@@ -114,6 +121,16 @@ private:
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
   void FitCapParameters(std::string& AMessage, std::int32_t& ACode);
+  // What a fit pass ends in.
+  struct TPassEnd {
+    double M = 0, KFac = 0, R = 0, EiRef = 0, E50Sim = 0, EoedSim = 0, K0Sim = 0;
+    int Limited = -1;
+    // The same within the simulations' round-off.
+    bool SameAs(const TPassEnd& AOther) const {
+      return Limited == AOther.Limited && stalled(M, AOther.M) && stalled(KFac, AOther.KFac) &&
+             stalled(K0Sim, AOther.K0Sim) && stalled(EoedSim, AOther.EoedSim);
+    }
+  };
   void BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const;
 
   // Targets
@@ -162,6 +179,11 @@ private:
   void PrepareCapTerms();
   void PrepareShearTerms(double AEi, double ATwoOverEi, double ATwoOverEur);
   TTriaxialPath FTriaxial;
+  struct TLastTriaxial {
+    bool Valid = false;
+    double R = 0, KFac = 0, M = 0, PP = 0, GammaP = 0, E50 = 0;
+  };
+  TLastTriaxial FLastTriaxial;
 
   // Eur by lateral stress sum: the oedometer searches of one check start from
   // the same ratios again and again.
@@ -352,6 +374,14 @@ double HSCheck::SimulateTriaxialE50() {
   // zero terms left out.
   if (!FTriaxial.Ready) PrepareTriaxialSteps();
   EiRef = EurRef / R;
+  // The same test as the last one (the iterations try a value twice): its result.
+  TLastTriaxial& last = FLastTriaxial;
+  if (last.Valid && last.R == R && last.KFac == KFac && last.M == M) {
+    PP = last.PP;
+    GammaP = last.GammaP;
+    return last.E50;
+  }
+  last.Valid = false;
   PP = PRef;
   GammaP = 0;
   const TTriaxialPath& t = FTriaxial;
@@ -385,7 +415,9 @@ double HSCheck::SimulateTriaxialE50() {
     eps1 += dEps1;
   }
   if (notFinite != 0) throw HSArithmeticFailure{};
-  return divide(t.DeviatorAtEnd, eps1);
+  const double e50 = divide(t.DeviatorAtEnd, eps1);
+  last = {true, R, KFac, M, PP, GammaP, e50};
+  return e50;
 }
 
 void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
@@ -537,6 +569,8 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
   double k0 = K0Sim, eoed = EoedSim;
   int d = Limited;
   double det = 1;
+  // The states the last passes ended in, by pass number.
+  std::array<TPassEnd, kFitPassesKept> ends{};
   for (int i = 1;; ++i) {
     const int dPrev = d;
     const double m = M, kFac = KFac;
@@ -584,11 +618,32 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
     k0 = K0Sim;
     eoed = EoedSim;
     d = Limited;
-    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 || i >= 51)
+    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 ||
+        i >= kFitPasses)
       break;
     // A pass that moved nothing beyond the simulations' round-off: the passes
     // left would only repeat it (a fit that cannot meet both targets).
     if (stalled(M, m) && stalled(KFac, kFac) && stalled(k0, k0Before) && stalled(eoed, eoedBefore)) break;
+    // A pass that ends where one of the last few ended, once the step no longer
+    // shrinks with the pass number: the passes left go round that cycle, and
+    // the last one would end where the cycle stands then.
+    const TPassEnd end{M, KFac, R, EiRef, E50Sim, EoedSim, K0Sim, Limited};
+    ends[static_cast<std::size_t>(i) % kFitPassesKept] = end;
+    bool cycled = false;
+    for (int p = 2; p < kFitPassesKept && i - p >= kFitPassesOfShrinkingSteps && !cycled; ++p) {
+      if (!end.SameAs(ends[static_cast<std::size_t>(i - p) % kFitPassesKept])) continue;
+      const TPassEnd& last = ends[static_cast<std::size_t>(i - p + (kFitPasses - i) % p) % kFitPassesKept];
+      M = last.M;
+      KFac = last.KFac;
+      R = last.R;
+      EiRef = last.EiRef;
+      E50Sim = last.E50Sim;
+      EoedSim = last.EoedSim;
+      K0Sim = last.K0Sim;
+      Limited = last.Limited;
+      cycled = true;
+    }
+    if (cycled) break;
   }
   BuildFitMessage(AMessage, ACode);
 }

@@ -151,7 +151,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) 
   // from either fit, sets whose M ends at its cap of 50 and whose fit cannot
   // meet both targets (the stalled passes end early and change nothing beyond
   // round-off), sets where Kfac is bound to E50 (codes 1 and 2), a negative
-  // K0nc and a softer soil with m = 1.
+  // K0nc, a softer soil with m = 1, and a fit that goes round a cycle of three
+  // passes (the last pass's state is taken from the cycle).
   const struct {
     HSInputs In;
     double M, KFac, Gi0Ref, K0nc, EoedRatio;
@@ -215,6 +216,13 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) 
        0.6,
        0.9,
        0},
+      {{.K0nc = 0.4, .EoedRatio = 0.3},
+       1.2175559871349859,
+       4.0666513782775349,
+       44648.800653595361,
+       0.400756255579995,
+       0.35409649194311271,
+       1},
   };
   const auto near = [](double AExpected) { return 1e-6 * std::abs(AExpected); };
   for (const auto& c : cases) {
