@@ -92,27 +92,34 @@ double TParameterSetSnapshot::GetParameterValue(TMatPropKind AParameter) const {
   return it->second;
 }
 
+std::vector<std::uint16_t> TParameterSetSnapshot::FirstOfEachKind(
+    const std::vector<std::pair<TMatPropKind, double>>& AValues) {
+  // Sorted by kind and then by position: the first value of a kind comes first.
+  std::vector<std::uint16_t> order(AValues.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint16_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint16_t ALeft, std::uint16_t ARight) {
+    return AValues[ALeft].first != AValues[ARight].first ? AValues[ALeft].first < AValues[ARight].first
+                                                         : ALeft < ARight;
+  });
+  order.erase(std::unique(order.begin(), order.end(),
+                          [&](std::uint16_t ALeft, std::uint16_t ARight) {
+                            return AValues[ALeft].first == AValues[ARight].first;
+                          }),
+              order.end());
+  return order;
+}
+
 void TParameterSetSnapshot::Reset(TMatPropKind ATriggeringParameter,
                                   std::vector<std::pair<TMatPropKind, double>> AValues) {
+  std::vector<std::pair<TMatPropKind, double>> sorted;
+  for (std::uint16_t position : FirstOfEachKind(AValues)) sorted.push_back(AValues[position]);
+  ResetSorted(ATriggeringParameter, std::move(sorted));
+}
+
+void TParameterSetSnapshot::ResetSorted(TMatPropKind ATriggeringParameter,
+                                        std::vector<std::pair<TMatPropKind, double>> AValues) {
   FTriggeringParameter = ATriggeringParameter;
   FDefaultK0 = std::numeric_limits<double>::quiet_NaN();
-  // The first value of a kind counts: sorted by kind and then by position (a
-  // stable order without the merge buffer a stable sort takes).
-  struct TEntry {
-    TMatPropKind Kind;
-    std::uint32_t Position;
-    double Value;
-  };
-  thread_local std::vector<TEntry> entries;
-  entries.clear();
-  for (std::size_t i = 0; i < AValues.size(); ++i)
-    entries.push_back({AValues[i].first, static_cast<std::uint32_t>(i), AValues[i].second});
-  std::sort(entries.begin(), entries.end(), [](const TEntry& ALeft, const TEntry& ARight) {
-    return ALeft.Kind != ARight.Kind ? ALeft.Kind < ARight.Kind : ALeft.Position < ARight.Position;
-  });
-  AValues.clear();
-  for (const TEntry& entry : entries)
-    if (AValues.empty() || AValues.back().first != entry.Kind) AValues.emplace_back(entry.Kind, entry.Value);
   FParameterValues = std::move(AValues);
 }
 
@@ -819,13 +826,32 @@ void TMatSoil::RecordParameterSetSnapshot(TMatPropKind ATriggeringParameter, dou
   // The new snapshot replaces the last one and reuses its storage.
   std::vector<std::pair<TMatPropKind, double>> values;
   if (FLastSnapshot) values = FLastSnapshot->TakeValues();
-  values.clear();
-  values.reserve(MaterialParameters().size());
-  for (const TMatParameter* parameter : MaterialParameters())
-    if (parameter->Indexer() == kNoIndexer)
-      values.emplace_back(parameter->ParameterType(), parameter->Value()->GetPresentationValue());
+  const std::vector<TMatParameter*>& parameters = MaterialParameters();
+  if (FSnapshotListVersion == ParameterListVersion() && values.size() == FSnapshotParameters.size() &&
+      !values.empty()) {
+    // The parameters of the last snapshot: its kinds stand, its values are new.
+    for (std::size_t j = 0; j < values.size(); ++j)
+      values[j].second = parameters[FSnapshotParameters[j]]->Value()->GetPresentationValue();
+  } else {
+    // The values of the parameters without indexer, the first of each kind.
+    std::vector<std::pair<TMatPropKind, double>> listed;
+    std::vector<std::uint16_t> positions;
+    listed.reserve(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+      if (parameters[i]->Indexer() == kNoIndexer) {
+        listed.emplace_back(parameters[i]->ParameterType(), parameters[i]->Value()->GetPresentationValue());
+        positions.push_back(static_cast<std::uint16_t>(i));
+      }
+    values.clear();
+    FSnapshotParameters.clear();
+    for (std::uint16_t j : TParameterSetSnapshot::FirstOfEachKind(listed)) {
+      values.push_back(listed[j]);
+      FSnapshotParameters.push_back(positions[j]);
+    }
+    FSnapshotListVersion = ParameterListVersion();
+  }
   if (!FLastSnapshot) FLastSnapshot = std::make_unique<TParameterSetSnapshot>(ATriggeringParameter);
-  FLastSnapshot->Reset(ATriggeringParameter, std::move(values));
+  FLastSnapshot->ResetSorted(ATriggeringParameter, std::move(values));
   FLastSnapshot->SetDefaultK0(ADefaultK0);
 }
 

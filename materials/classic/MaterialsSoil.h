@@ -57,6 +57,11 @@ public:
   void SetParameterValue(TMatPropKind AParameter, double AValue);
   // The values of the kinds (the first of each kind counts) and a trigger; DefaultK0 NaN.
   void Reset(TMatPropKind ATriggeringParameter, std::vector<std::pair<TMatPropKind, double>> AValues);
+  // The same with values already sorted by kind, one each.
+  void ResetSorted(TMatPropKind ATriggeringParameter, std::vector<std::pair<TMatPropKind, double>> AValues);
+  // The positions in AValues (kinds in list order) of the first value of each
+  // kind, sorted by kind.
+  static std::vector<std::uint16_t> FirstOfEachKind(const std::vector<std::pair<TMatPropKind, double>>& AValues);
   // Hands the storage over (the snapshot is left empty).
   std::vector<std::pair<TMatPropKind, double>> TakeValues() { return std::move(FParameterValues); }
   double DefaultK0() const { return FDefaultK0; }
@@ -440,6 +445,10 @@ private:
   void assignFrom(TQvxObject* ASource);
 
   std::unique_ptr<TParameterSetSnapshot> FLastSnapshot;
+  // The parameter of each value of the last snapshot (by position in the
+  // list), while the list stays as it was then.
+  std::vector<std::uint16_t> FSnapshotParameters;
+  std::uint32_t FSnapshotListVersion = 0;
   TNotifyEvent FOnChangeOfStrategyClass;
   QvxPtr<TMatSoilStrategy> FStrategy;
   TDrainageSetting FPreviousDrainage = dsDrained;

@@ -497,6 +497,7 @@ void TQvxMaterial::_Destroy() {
   FMaterialParameters.clear();
   FParameterKinds.clear();
   FFirstPositionsValid = false;
+  ++FParameterListVersion;
   FOwnedParameters.clear();
 }
 
@@ -528,15 +529,15 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
 }
 
 int TQvxMaterial::declarationIndexOfParameter(const TMatParameter& AParameter) const {
-  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  // A parameter without indexer is published under its kind's description.
-  if (AParameter.Indexer() == kNoIndexer) return DeclarationIndexOfKind(*declarations, AParameter.ParameterType());
   // The position is the same for every material of the class (declarations
-  // are only ever appended): looked up once.
-  // A parameter not declared (yet) is looked up again next time.
+  // are only ever appended): looked up once. A parameter not declared (yet)
+  // is looked up again next time; one without indexer is published under its
+  // kind's description.
   int index = AParameter.FDeclarationIndex;
   if (index == TMatParameter::kDeclarationIndexUnknown) {
-    index = declarations->GetIndexOfDeclarationFor(AParameter.GetDescription());
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    index = AParameter.Indexer() == kNoIndexer ? DeclarationIndexOfKind(*declarations, AParameter.ParameterType())
+                                               : declarations->GetIndexOfDeclarationFor(AParameter.GetDescription());
     if (index >= 0 && index <= TMatParameter::kMaxKeptDeclarationIndex)
       AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
   }
@@ -666,6 +667,7 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   const auto position = static_cast<std::ptrdiff_t>(FOwnedParameters.size());
   FMaterialParameters.insert(FMaterialParameters.begin() + position, parameter);
   FParameterKinds.insert(FParameterKinds.begin() + position, parameter->ParameterType());
+  ++FParameterListVersion;
   if (FFirstPositionsValid) keepFirstPositions();
   FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
@@ -676,6 +678,7 @@ void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
   AParameter->SetParentMaterial(this);
   FMaterialParameters.push_back(AParameter);
   FParameterKinds.push_back(AParameter->ParameterType());
+  ++FParameterListVersion;
   if (FFirstPositionsValid) {
     // Appended: the first of its kind only when the kind was missing.
     std::uint8_t& kept = FFirstPositions[static_cast<std::size_t>(AParameter->ParameterType())];
@@ -690,6 +693,7 @@ void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
   const auto it = std::find(owned, FMaterialParameters.end(), AParameter);
   if (it == FMaterialParameters.end()) return;
   FParameterKinds.erase(FParameterKinds.begin() + (it - FMaterialParameters.begin()));
+  ++FParameterListVersion;
   FMaterialParameters.erase(it);
   if (FFirstPositionsValid) keepFirstPositions();
 }

@@ -392,6 +392,8 @@ public:
   // Every parameter the material lists: its own, then those another object
   // (a soil set's strategy) attached.
   const std::vector<TMatParameter*>& MaterialParameters() const { return FMaterialParameters; }
+  // Changes with every parameter added, attached or detached.
+  std::uint32_t ParameterListVersion() const { return FParameterListVersion; }
   // Lists a parameter another object owns (its parent becomes this material);
   // the owner detaches it before freeing it.
   void AttachParameter(TMatParameter* AParameter);
@@ -528,6 +530,7 @@ private:
   static constexpr std::uint8_t kFirstPositionNone = 255;
   static constexpr std::uint8_t kFirstPositionFar = 254;
   std::array<std::uint8_t, EnumCount<TMatPropKind>()> FFirstPositions{};
+  std::uint32_t FParameterListVersion = 1;
   bool FFirstPositionsValid = false;
   void keepFirstPositions();
   // The position of the first parameter of the kind; FParameterKinds.size() when none.
