@@ -180,9 +180,15 @@ int TQvxIntrinsicPropertyDeclarationList::IndexOf(const TQvxIntrinsicPropertyDec
   return -1;
 }
 
+std::uint64_t TQvxIntrinsicPropertyDeclarationList::nextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TQvxIntrinsicPropertyDeclarationList::changed() {
   std::lock_guard guard(FIndexLock);
   FNameToIndexMappings.reset();
+  FStamp.store(nextStamp(), std::memory_order_release);
 }
 
 void TQvxIntrinsicPropertyDeclarationList::checkDuplicates() const {

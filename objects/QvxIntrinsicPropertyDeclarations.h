@@ -192,6 +192,10 @@ public:
 
   // Builds the name index now (the per-class build does so once the list is complete).
   void BuildNameIndex() const;
+  // Tells this state of the list from every other state of any list: a new
+  // number with every change, so that what is kept about a list knows when it
+  // no longer holds.
+  std::uint64_t Stamp() const { return FStamp.load(std::memory_order_acquire); }
 
 private:
   friend class TQvxIntrinsicPropertyDeclarationRegistry;
@@ -205,6 +209,8 @@ private:
   // worker threads too.
   mutable std::mutex FIndexLock;
   mutable std::unique_ptr<TRadixTree<int>> FNameToIndexMappings;
+  std::atomic<std::uint64_t> FStamp{nextStamp()};
+  static std::uint64_t nextStamp();
 };
 
 // An enumerator of declarations that also carries the list's name lookup;

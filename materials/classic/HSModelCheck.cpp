@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +42,20 @@ inline double divide(double ANumerator, double ADenominator) {
   return checked(ANumerator / ADenominator);
 }
 
+// A fit pass changed AValue by no more than this share: it has stalled.
+constexpr double kFitStall = 1e-8;
+
+inline bool stalled(double AValue, double ABefore) {
+  return std::abs(AValue - ABefore) <= kFitStall * std::abs(ABefore);
+}
+
+// The passes of a fit, and the passes after which the determinant no longer
+// doubles (the step no longer shrinks).
+constexpr int kFitPasses = 51;
+constexpr int kFitPassesOfShrinkingSteps = 20;
+// The pass ends a fit keeps to find a cycle: cycles of two or three passes.
+constexpr int kFitPassesKept = 4;
+
 inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 inline Vec3 multiply(const Mat3& C, const Vec3& v) { return {dot(C[0], v), dot(C[1], v), dot(C[2], v)}; }
@@ -73,14 +89,29 @@ public:
         Rf(ARf),
         Power(APower),
         K0nc(AK0nc),
-        EoedT(AEoedTarget) {}
+        EoedT(AEoedTarget),
+        FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)) {}
 
   // Both fits as the main flow runs them; the results in AResult.
   void Run(THSCheckResult& AResult);
 
 private:
-  // The model at stress S with the current M, KFac and EiRef.
+  // Eur at a stress point with this sum of the lateral stresses.
+  double UnloadingStiffness(double ALateral);
+  // What the hardening state at stress S needs: Eur, Ei, Q, P, Peq, Qf, Qa and
+  // FBar with the current M and EiRef.
+  void EvaluateState(const Vec3& S);
+  // The whole model at stress S with the current M, KFac and EiRef.
   void EvaluatePoint(const Vec3& S);
+  // What every row of the compliance at the last evaluated point shares.
+  struct TComplianceTerms {
+    double OnDiagonal = 0, OffDiagonal = 0;
+    bool Shear = false, Cap = false;
+    double Cp = 0, Cpq = 0, Cq = 0, OneOverH = 0;
+  };
+  TComplianceTerms ComplianceTerms() const;
+  // Row I of the compliance.
+  Vec3 ComplianceRow(const TComplianceTerms& ATerms, int I) const;
   Mat3 ComputeCompliance() const;
   void ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const;
   double SimulateTriaxialE50();
@@ -90,10 +121,22 @@ private:
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
   void FitCapParameters(std::string& AMessage, std::int32_t& ACode);
+  // What a fit pass ends in.
+  struct TPassEnd {
+    double M = 0, KFac = 0, R = 0, EiRef = 0, E50Sim = 0, EoedSim = 0, K0Sim = 0;
+    int Limited = -1;
+    // The same within the simulations' round-off.
+    bool SameAs(const TPassEnd& AOther) const {
+      return Limited == AOther.Limited && stalled(M, AOther.M) && stalled(KFac, AOther.KFac) &&
+             stalled(K0Sim, AOther.K0Sim) && stalled(EoedSim, AOther.EoedSim);
+    }
+  };
   void BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const;
 
   // Targets
   const double E50, EurRef, Nu, SinPhi, PRef, Rf, Power, K0nc, EoedT;
+  // sin(phi) / ((1 - sin(phi)) Rf): the slope of qa over the lateral stresses.
+  const double FFailureSlope;
 
 public:
   // Free parameters
@@ -110,39 +153,78 @@ public:
   int Limited = 0;
 
 private:
-  // One increment of the simulated triaxial test: the quantities that depend on
-  // the stresses alone.
-  struct TTriaxialStep {
-    double Q, P, PSquared, QSquared, TwoQQa, QaMinusQ, TwoQOverEur, Ratio, SinPsiWithCap, SinPsiWithoutCap;
-  };
+  static constexpr std::size_t kTriaxialSteps = 20;
+  using TStepValues = std::array<double, kTriaxialSteps>;
+  // The increments of the simulated triaxial test. The stress path is the same
+  // for every simulation of one check, so what depends on the stresses alone is
+  // computed once, what depends on M once per M and what depends on the initial
+  // stiffness once per stiffness; a simulation then only walks the hardening.
   struct TTriaxialPath {
     bool Ready = false;
-    double Ds = 0, Eur = 0, Qa = 0;
+    double Ds = 0, Eur = 0;
     // The axial stress after the last increment, minus the lateral one.
     double DeviatorAtEnd = 0;
-    std::array<TTriaxialStep, 20> Steps{};
+    TStepValues Q{}, P{}, PSquared{}, QSquared{}, TwoQQa{}, QaMinusQ{}, TwoQOverEur{}, Ratio{};
+    // 1/2 - sin(psi_m)/2 with and without cap hardening.
+    TStepValues FlowWithCap{}, FlowWithoutCap{};
+    // Per M: Peq, the cap's part of the axial compliance (before 1/H) and the
+    // cap hardening increment.
+    double CapM = std::numeric_limits<double>::quiet_NaN();
+    TStepValues Peq{}, CapCompliance{}, CapIncrement{};
+    // Per initial stiffness: f-bar and its derivative by q.
+    double ShearEi = std::numeric_limits<double>::quiet_NaN();
+    TStepValues FBar{}, Fq{};
   };
   void PrepareTriaxialSteps();
+  void PrepareCapTerms();
+  void PrepareShearTerms(double AEi, double ATwoOverEi, double ATwoOverEur);
   TTriaxialPath FTriaxial;
+  struct TLastTriaxial {
+    bool Valid = false;
+    double R = 0, KFac = 0, M = 0, PP = 0, GammaP = 0, E50 = 0;
+  };
+  TLastTriaxial FLastTriaxial;
+
+  // Eur by lateral stress sum: the oedometer searches of one check start from
+  // the same ratios again and again.
+  struct TStiffnessEntry {
+    double Lateral = std::numeric_limits<double>::quiet_NaN();
+    double Eur = 0;
+  };
+  std::array<TStiffnessEntry, 256> FStiffnesses{};
 };
 
-void HSCheck::EvaluatePoint(const Vec3& S) {
-  const double lateral = S[1] + S[2];
-  const double x = lateral / 2 / PRef;
+double HSCheck::UnloadingStiffness(double ALateral) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &ALateral, sizeof bits);
+  TStiffnessEntry& entry = FStiffnesses[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+  if (entry.Lateral == ALateral) return entry.Eur;
+  const double x = ALateral / 2 / PRef;
   if (!(x > 0.0)) throw HSArithmeticFailure{};
-  Eur = checked(EurRef * std::exp(Power * std::log(x)));
-  Ei = Eur * EiRef / EurRef;
-  Kur = divide(Eur, 3 - 6 * Nu);
-  Kc = Kur / KFac;
-  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
+  const double eur = checked(EurRef * std::exp(Power * std::log(x)));
+  entry.Lateral = ALateral;
+  entry.Eur = eur;
+  return eur;
+}
 
+void HSCheck::EvaluateState(const Vec3& S) {
+  const double lateral = S[1] + S[2];
+  Eur = UnloadingStiffness(lateral);
+  Ei = Eur * EiRef / EurRef;
   Q = S[0] - lateral / 2;
   P = (S[0] + S[1] + S[2]) / 3;
   Peq = checked(std::sqrt(P * P + Q * Q / (M * M)));
-
   Qf = lateral * SinPhi / (1 - SinPhi);
   Qa = Qf / Rf;
   FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - divide(2 * Q, Eur);
+}
+
+void HSCheck::EvaluatePoint(const Vec3& S) {
+  EvaluateState(S);
+  const double lateral = S[1] + S[2];
+  Kur = divide(Eur, 3 - 6 * Nu);
+  Kc = Kur / KFac;
+  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
 
   SinPhiM = divide(S[0] - S[2], S[0] + S[2]);
   SinPhiM = std::max(SinPhiM, SinPhi / (2 - SinPhi));
@@ -152,41 +234,56 @@ void HSCheck::EvaluatePoint(const Vec3& S) {
 
   VN = {1.0, -0.5, -0.5};
   VG = {0.5 - SinPsiM / 2, -0.25 - SinPsiM / 4, -0.25 - SinPsiM / 4};
-  const double k = SinPhi / ((1 - SinPhi) * Rf);
-  VA = {0.0, k, k};
+  VA = {0.0, FFailureSlope, FFailureSlope};
   const double ei = divide(Power * Ei, lateral);
   const double eur = divide(Power * Eur, lateral);
   VEi = {0.0, ei, ei};
   VEur = {0.0, eur, eur};
 
   const double ratio = Qa / (Qa - Q);
-  Fq = (2 / Ei) * ratio * ratio - 2 / Eur;
+  // -2 / Ei is exactly -(2 / Ei).
+  const double twoOverEi = 2 / Ei;
+  Fq = twoOverEi * ratio * ratio - 2 / Eur;
   const double qRatio = Q / (Qa - Q);
-  Fa = (-2 / Ei) * qRatio * qRatio;
+  Fa = (-twoOverEi) * qRatio * qRatio;
   FEi = (-2 * Q / (Ei * Ei)) * ratio;
   FEur = 2 * Q / (Eur * Eur);
   checked(Fq + Fa + FEi + FEur);
 }
 
-Mat3 HSCheck::ComputeCompliance() const {
-  Mat3 C;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) C[i][j] = (i == j ? 1.0 : -Nu) / Eur;
-  if (FBar - GammaP > -1e-10) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        C[i][j] += Fq * VG[i] * VN[j] + Fa * VG[i] * VA[j] + FEi * VG[i] * VEi[j] + FEur * VG[i] * VEur[j];
+HSCheck::TComplianceTerms HSCheck::ComplianceTerms() const {
+  TComplianceTerms t;
+  t.OnDiagonal = 1.0 / Eur;
+  t.OffDiagonal = -Nu / Eur;
+  t.Shear = FBar - GammaP > -1e-10;
+  t.Cap = Peq > 0.9999999 * PP && H > 0;
+  if (t.Cap) {
+    t.Cp = P / Peq;
+    t.Cpq = Q / (M * M * Peq);
+    t.Cq = divide(Q * Q, M * M * M * M * Peq * P);
+    t.OneOverH = 1 / H;
   }
-  if (Peq > 0.9999999 * PP && H > 0) {
+  return t;
+}
+
+Vec3 HSCheck::ComplianceRow(const TComplianceTerms& ATerms, int I) const {
+  Vec3 C;
+  for (int j = 0; j < 3; ++j) C[j] = I == j ? ATerms.OnDiagonal : ATerms.OffDiagonal;
+  if (ATerms.Shear) {
+    for (int j = 0; j < 3; ++j)
+      C[j] += Fq * VG[I] * VN[j] + Fa * VG[I] * VA[j] + FEi * VG[I] * VEi[j] + FEur * VG[I] * VEur[j];
+  }
+  if (ATerms.Cap) {
     constexpr double h = 1.0 / 3.0;
-    const double cp = P / Peq;
-    const double cpq = Q / (M * M * Peq);
-    const double cq = divide(Q * Q, M * M * M * M * Peq * P);
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        C[i][j] += (1 / H) * (cp * h * h + cpq * (VN[i] * h + h * VN[j]) + cq * VN[i] * VN[j]);
+    for (int j = 0; j < 3; ++j)
+      C[j] += ATerms.OneOverH * (ATerms.Cp * h * h + ATerms.Cpq * (VN[I] * h + h * VN[j]) + ATerms.Cq * VN[I] * VN[j]);
   }
   return C;
+}
+
+Mat3 HSCheck::ComputeCompliance() const {
+  const TComplianceTerms terms = ComplianceTerms();
+  return {ComplianceRow(terms, 0), ComplianceRow(terms, 1), ComplianceRow(terms, 2)};
 }
 
 void HSCheck::ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const {
@@ -201,8 +298,7 @@ void HSCheck::ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, doubl
 }
 
 void HSCheck::PrepareTriaxialSteps() {
-  // The stress path of the test is the same for every simulation of one check:
-  // what depends on the stresses alone is computed once.
+  // The lateral stress stays at pref; q reaches qf / 2 in the increments.
   const double lateral = PRef;
   const double qf = 2 * PRef * SinPhi / (1 - SinPhi);
   const double ds = qf / 40;
@@ -212,88 +308,130 @@ void HSCheck::PrepareTriaxialSteps() {
   EiRef = savedEiRef;
   FTriaxial.Ds = ds;
   FTriaxial.Eur = Eur;
-  FTriaxial.Qa = Qa;
   const double qa = Qa, eur = Eur;
   const double sinPhiFloor = SinPhi / (2 - SinPhi);
   double sig1 = PRef;
-  for (TTriaxialStep& step : FTriaxial.Steps) {
+  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     const double s1 = sig1 + ds / 2;
-    step.Q = s1 - (lateral + lateral) / 2;
-    step.P = (s1 + lateral + lateral) / 3;
-    step.PSquared = step.P * step.P;
-    step.QSquared = step.Q * step.Q;
-    step.TwoQQa = 2 * step.Q * qa;
-    step.QaMinusQ = qa - step.Q;
-    step.TwoQOverEur = 2 * step.Q / eur;
-    step.Ratio = divide(qa, qa - step.Q);
+    const double q = s1 - (lateral + lateral) / 2;
+    const double p = (s1 + lateral + lateral) / 3;
+    FTriaxial.Q[s] = q;
+    FTriaxial.P[s] = p;
+    FTriaxial.PSquared[s] = p * p;
+    FTriaxial.QSquared[s] = q * q;
+    FTriaxial.TwoQQa[s] = 2 * q * qa;
+    FTriaxial.QaMinusQ[s] = qa - q;
+    FTriaxial.TwoQOverEur[s] = 2 * q / eur;
+    FTriaxial.Ratio[s] = divide(qa, qa - q);
     const double sinPhiM = std::max(divide(s1 - lateral, s1 + lateral), sinPhiFloor);
     const double sinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
     const bool zero = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
-    step.SinPsiWithCap = zero || sinPsiM < 0 ? 0.0 : sinPsiM;
-    step.SinPsiWithoutCap = zero ? 0.0 : sinPsiM;
+    FTriaxial.FlowWithCap[s] = 0.5 - (zero || sinPsiM < 0 ? 0.0 : sinPsiM) / 2;
+    FTriaxial.FlowWithoutCap[s] = 0.5 - (zero ? 0.0 : sinPsiM) / 2;
     sig1 += ds;
   }
   FTriaxial.DeviatorAtEnd = sig1 - lateral;
   FTriaxial.Ready = true;
 }
 
+void HSCheck::PrepareCapTerms() {
+  if (FTriaxial.CapM == M) return;
+  TTriaxialPath& t = FTriaxial;
+  const double m2 = M * M, m4 = M * M * M * M, ds = t.Ds;
+  constexpr double third = 1.0 / 3.0;
+  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+    const double peq = std::sqrt(t.PSquared[s] + t.QSquared[s] / m2);
+    const double cp = t.P[s] / peq;
+    const double cpq = t.Q[s] / (m2 * peq);
+    // Not finite when the simulation reaches it: the check fails there.
+    const double cq = t.QSquared[s] / (m4 * peq * t.P[s]);
+    t.Peq[s] = peq;
+    t.CapCompliance[s] = cp * third * third + cpq * (third + third) + cq;
+    t.CapIncrement[s] = cp * (ds / 3) + cpq * ds;
+  }
+  t.CapM = M;
+}
+
+void HSCheck::PrepareShearTerms(double AEi, double ATwoOverEi, double ATwoOverEur) {
+  if (FTriaxial.ShearEi == AEi) return;
+  TTriaxialPath& t = FTriaxial;
+  // Zero where every quotient is finite, else NaN.
+  double notFinite = 0;
+  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+    const double quotient = t.TwoQQa[s] / (t.QaMinusQ[s] * AEi);
+    notFinite += quotient * 0;
+    t.FBar[s] = quotient - t.TwoQOverEur[s];
+    t.Fq[s] = ATwoOverEi * t.Ratio[s] * t.Ratio[s] - ATwoOverEur;
+  }
+  if (notFinite != 0) throw HSArithmeticFailure{};
+  t.ShearEi = AEi;
+}
+
 double HSCheck::SimulateTriaxialE50() {
   // Only the axial stress changes in this test, so only the axial row of the
-  // compliance and of the strain matters; what depends on the stresses alone
-  // comes from the prepared steps. The arithmetic is that of EvaluatePoint,
-  // ComputeCompliance and ComputeHardeningIncrements with the zero terms left out.
+  // compliance and of the strain matters. The arithmetic is that of
+  // EvaluatePoint, ComputeCompliance and ComputeHardeningIncrements with the
+  // zero terms left out.
   if (!FTriaxial.Ready) PrepareTriaxialSteps();
   EiRef = EurRef / R;
+  // The same test as the last one (the iterations try a value twice): its result.
+  TLastTriaxial& last = FLastTriaxial;
+  if (last.Valid && last.R == R && last.KFac == KFac && last.M == M) {
+    PP = last.PP;
+    GammaP = last.GammaP;
+    return last.E50;
+  }
+  last.Valid = false;
   PP = PRef;
   GammaP = 0;
-  const double ds = FTriaxial.Ds, eur = FTriaxial.Eur;
+  const TTriaxialPath& t = FTriaxial;
+  const double ds = t.Ds, eur = t.Eur;
   const double ei = checked(eur * EiRef / EurRef);
   const double kur = divide(eur, 3 - 6 * Nu);
   const double kc = kur / KFac;
   const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
-  const double m2 = M * M, m4 = M * M * M * M;
-  const double twoOverEi = 2 / ei, twoOverEur = 2 / eur, oneOverEur = 1.0 / eur, oneOverH = 1 / h;
-  constexpr double third = 1.0 / 3.0;
+  const double oneOverEur = 1.0 / eur, oneOverH = 1 / h;
+  PrepareShearTerms(ei, 2 / ei, 2 / eur);
+  if (h > 0) PrepareCapTerms();
+  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
   double eps1 = 0;
-  for (const TTriaxialStep& step : FTriaxial.Steps) {
-    const double q = step.Q, p = step.P;
-    const double peq = std::sqrt(step.PSquared + step.QSquared / m2);
-    const double fBar = divide(step.TwoQQa, step.QaMinusQ * ei) - step.TwoQOverEur;
-    const double sinPsiM = h > 0 ? step.SinPsiWithCap : step.SinPsiWithoutCap;
-    const double fq = twoOverEi * step.Ratio * step.Ratio - twoOverEur;
+  // Zero while every strain increment is finite, else NaN.
+  double notFinite = 0;
+  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     double c00 = oneOverEur;
     double dGammaP = 0, dPP = 0;
-    if (fBar - GammaP > -1e-10) {
-      c00 += fq * (0.5 - sinPsiM / 2);
-      dGammaP = fq * ds;
+    if (t.FBar[s] - GammaP > -1e-10) {
+      c00 += t.Fq[s] * flow[s];
+      dGammaP = t.Fq[s] * ds;
     }
     if (h > 0) {
-      const double cp = p / peq;
-      const double cpq = q / (m2 * peq);
-      if (peq > 0.9999999 * PP) {
-        const double cq = divide(step.QSquared, m4 * peq * p);
-        c00 += oneOverH * (cp * third * third + cpq * (third + third) + cq);
-      }
-      if (peq > 0.999999999 * PP) dPP = cp * (ds / 3) + cpq * ds;
+      if (t.Peq[s] > 0.9999999 * PP) c00 += oneOverH * t.CapCompliance[s];
+      if (t.Peq[s] > 0.999999999 * PP) dPP = t.CapIncrement[s];
     }
     GammaP += dGammaP;
     PP += dPP;
-    eps1 += checked(c00 * ds);
+    const double dEps1 = c00 * ds;
+    notFinite += dEps1 * 0;
+    eps1 += dEps1;
   }
-  return divide(FTriaxial.DeviatorAtEnd, eps1);
+  if (notFinite != 0) throw HSArithmeticFailure{};
+  const double e50 = divide(t.DeviatorAtEnd, eps1);
+  last = {true, R, KFac, M, PP, GammaP, e50};
+  return e50;
 }
 
 void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
   EiRef = EurRef / R;
   const Vec3 sig{PRef, K * PRef, K * PRef};
-  EvaluatePoint(sig);
+  EvaluateState(sig);
   GammaP = std::max(FBar, 0.0);
   PP = Peq;
   const Vec3 ds{0.01 * PRef, K * 0.01 * PRef, K * 0.01 * PRef};
   EvaluatePoint(midpoint(sig, ds));
-  const Vec3 de = multiply(ComputeCompliance(), ds);
-  ADEps1 = checked(de[0]);
-  ADEps3 = checked(de[2]);
+  // Only the axial and a lateral strain increment are asked for.
+  const TComplianceTerms terms = ComplianceTerms();
+  ADEps1 = checked(dot(ComplianceRow(terms, 0), ds));
+  ADEps3 = checked(dot(ComplianceRow(terms, 2), ds));
   ADSig1 = ds[0];
 }
 
@@ -349,7 +487,7 @@ void HSCheck::SimulateOedometer() {
   EiRef = EurRef / R;
   Vec3 sig{kOedometerStartStress, kOedometerStartStress * K0nc, kOedometerStartStress * K0nc};
   Vec3 eps{}, ds{};
-  EvaluatePoint(sig);
+  EvaluateState(sig);
   GammaP = std::max(FBar, 0.0);
   PP = Peq;
   EoedSim = -1;
@@ -358,7 +496,7 @@ void HSCheck::SimulateOedometer() {
     const double sig1Start = sig[0];
     if (kInc > 0) {
       sig[1] = sig[2] = kInc * sig[0];
-      EvaluatePoint(sig);
+      EvaluateState(sig);
       GammaP = std::max(FBar, 0.0);
       PP = Peq;
     }
@@ -374,7 +512,7 @@ void HSCheck::SimulateOedometer() {
     GammaP += dGammaP;
     PP += dPP;
     for (int i = 0; i < 3; ++i) sig[i] += ds[i];
-    EvaluatePoint(sig);
+    EvaluateState(sig);
     if (GammaP < 100000) GammaP = FBar;
     if (PP < 100000) PP = Peq;
     const double k0 = divide(sig[2], sig[0]);
@@ -431,6 +569,8 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
   double k0 = K0Sim, eoed = EoedSim;
   int d = Limited;
   double det = 1;
+  // The states the last passes ended in, by pass number.
+  std::array<TPassEnd, kFitPassesKept> ends{};
   for (int i = 1;; ++i) {
     const int dPrev = d;
     const double m = M, kFac = KFac;
@@ -474,11 +614,36 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
     M = checked(std::min(M, 50.0));
     checked(KFac);
     EvaluateCapParameters(true);
+    const double k0Before = k0, eoedBefore = eoed;
     k0 = K0Sim;
     eoed = EoedSim;
     d = Limited;
-    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 || i >= 51)
+    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 ||
+        i >= kFitPasses)
       break;
+    // A pass that moved nothing beyond the simulations' round-off: the passes
+    // left would only repeat it (a fit that cannot meet both targets).
+    if (stalled(M, m) && stalled(KFac, kFac) && stalled(k0, k0Before) && stalled(eoed, eoedBefore)) break;
+    // A pass that ends where one of the last few ended, once the step no longer
+    // shrinks with the pass number: the passes left go round that cycle, and
+    // the last one would end where the cycle stands then.
+    const TPassEnd end{M, KFac, R, EiRef, E50Sim, EoedSim, K0Sim, Limited};
+    ends[static_cast<std::size_t>(i) % kFitPassesKept] = end;
+    bool cycled = false;
+    for (int p = 2; p < kFitPassesKept && i - p >= kFitPassesOfShrinkingSteps && !cycled; ++p) {
+      if (!end.SameAs(ends[static_cast<std::size_t>(i - p) % kFitPassesKept])) continue;
+      const TPassEnd& last = ends[static_cast<std::size_t>(i - p + (kFitPasses - i) % p) % kFitPassesKept];
+      M = last.M;
+      KFac = last.KFac;
+      R = last.R;
+      EiRef = last.EiRef;
+      E50Sim = last.E50Sim;
+      EoedSim = last.EoedSim;
+      K0Sim = last.K0Sim;
+      Limited = last.Limited;
+      cycled = true;
+    }
+    if (cycled) break;
   }
   BuildFitMessage(AMessage, ACode);
 }

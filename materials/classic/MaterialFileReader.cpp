@@ -15,11 +15,14 @@
 #include "materials/classic/LegacyMaterialTools.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialEnumerations.h"
+#include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/UserDLLs.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"
@@ -45,6 +48,14 @@ constexpr std::int32_t kFirstUserDefinedModelType = 21;
 constexpr std::int32_t kLastUserDefinedModelType = 30;
 // The soil-model value of the concrete model.
 constexpr std::uint8_t kSoilModelValueConcrete = 13;
+// The soils' table of suction, permeability and saturation: its rows, and the
+// stored row of its first cell.
+constexpr std::int32_t kPsiPermSatRows = 20;
+constexpr std::int64_t kPsiPermSatFirstRow = 120;
+// The default suction of flow values from a data set, and the tolerance the
+// stored flow values are compared with (standard units).
+constexpr double kDataSetPsiUnsat = 10000.0;
+constexpr double kFlowDefaultsTolerance = 1e-7;
 
 bool SameValue(double A, double B) {
   return std::fabs(A - B) <= std::max(kEqualityTolerance, kEqualityTolerance * std::min(std::fabs(A), std::fabs(B)));
@@ -76,6 +87,16 @@ public:
                         std::to_string(FCount) + ")"};
     if constexpr (std::is_same_v<Block, TFloatBlock>) return FBlock->GetDoubleValue(static_cast<std::int32_t>(APos));
     else return FBlock->GetValue(static_cast<std::int32_t>(APos));
+  }
+  // The APairs pairs of values from APos on (all of them inside the block).
+  std::vector<double> Pairs(std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial) const {
+    std::vector<double> values;
+    if (APairs < 0) At(-1, AMaterial);  // no negative number of points
+    if (APairs == 0) return values;
+    At(APos + 2 * APairs - 1, AMaterial);
+    values.reserve(static_cast<std::size_t>(2 * APairs));
+    for (std::int64_t j = 0; j < 2 * APairs; ++j) values.push_back(At(APos + j, AMaterial));
+    return values;
   }
   // Zero beyond the end (the soil parameters' rule).
   double OrZero(std::int64_t APos) const {
@@ -111,6 +132,17 @@ void SetKindText(TQvxMaterial& AMaterial, TMatPropKind AKind, const std::string&
 double StandardValue(const TQvxMaterial& AMaterial, TMatPropKind AKind) {
   const TMatParameter* parameter = AMaterial.GetParameter(AKind);
   return parameter ? parameter->Value()->GetValueInStandardUnits() : 0.0;
+}
+
+// A table of the material's kind: tables with units take the values in the
+// file's units; the unfrozen water content and plain tables take them as they are.
+void SetKindTable(TQvxMaterial& AMaterial, TMatPropKind AKind, const std::vector<double>& AValues,
+                  const TSystemOfUnits* AUnits) {
+  TQvxIntrinsicProperty* property = AMaterial.GetIntrinsicPropertyByEnum(AKind);
+  if (auto* unfrozen = dynamic_cast<TIPTableUnfrozenWaterContent*>(property)) unfrozen->SetValues(AValues);
+  else if (auto* advanced = dynamic_cast<TIPAdvancedTable*>(property))
+    TIPAdvancedTableHelper::SetTableSIValues(advanced, AValues, AUnits);
+  else if (auto* table = dynamic_cast<TIPTable*>(property)) table->SetValues(AValues);
 }
 
 // Fills a material with updating suspended; updating resumes also when filling raises.
@@ -306,6 +338,14 @@ void TMaterialFileReader::readSoils() {
     soil->SetSuspendUpdatingParameters(true);
     TryFinally(
         [&] {
+          // The table lies behind the parameters, its cells the soils side by side too.
+          if (auto* table = dynamic_cast<TIPTable*>(soil->GetIntrinsicPropertyByEnum(ppTablePsiPermSat))) {
+            const std::int32_t columns = table->ColCount();
+            table->SetRowCount(kPsiPermSatRows);
+            for (std::int32_t r = 0; r < kPsiPermSatRows && columns > 0; ++r)
+              for (std::int32_t c = 0; c < columns; ++c)
+                table->SetValue(r, c, values.OrZero((kPsiPermSatFirstRow + r * columns + c) * n + k));
+          }
           for (TMatParameter* parameter : soil->MaterialParameters())
             if (parameter->IndexInArray() >= 0)
               soil->SetValueFromSaved(parameter, FStorageSystemOfUnits.get(),
@@ -470,6 +510,7 @@ void TMaterialFileReader::readSprings() {
       SetKindValue(*spring, ppNormalX, values.At(o + 1, i + 1), units);
       SetKindValue(*spring, ppNormalY, values.At(o + 2, i + 1), units);
       SetKindValue(*spring, ppNormalZ, values.At(o + 3, i + 1), units);
+      SetKindTable(*spring, ppXYListNu, values.Pairs(o + 4, m, i + 1), units);
       SetKindValue(*spring, ppIsLinear, m == 0 ? 1.0 : 0.0, units);
     });
     o += 4 + 2 * static_cast<std::int64_t>(m);
@@ -489,6 +530,15 @@ void TMaterialFileReader::readPlates3D() {
   std::int64_t o = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     values.At(o + kPlate3DRecordWidth - 1, i + 1);
+    // The curve points follow the record.
+    std::vector<double> curves[kPlate3DCurveCount];
+    std::int64_t next = o + kPlate3DRecordWidth;
+    for (std::int32_t j = 0; j < kPlate3DCurveCount; ++j) {
+      const std::int32_t c = ints.At(static_cast<std::int64_t>(i) * w + 4 + j, i + 1);
+      if (c <= 0) continue;
+      curves[j] = values.Pairs(next, c, i + 1);
+      next += 2 * static_cast<std::int64_t>(c);
+    }
     TQvxMaterial* plate = FMaterials->CreateMaterial(TMatPlate3D::StaticClassType());
     if (static_cast<std::size_t>(i) < names.size()) plate->SetIdentification(names[static_cast<std::size_t>(i)]);
     Filling(*plate, [&] {
@@ -496,13 +546,11 @@ void TMaterialFileReader::readPlates3D() {
           {ppExx, 0}, {ppEyy, 1},  {ppNuxx, 3},     {ppGxx, 6},      {ppGyy, 7},     {ppGxy, 8},
           {ppD, 9},   {ppW3d, 10}, {ppNormalX, 11}, {ppNormalY, 12}, {ppNormalZ, 13}};
       for (const auto& [kind, offset] : fields) SetKindValue(*plate, kind, values.At(o + offset, i + 1), units);
+      // A plate without such lists passes its curves over.
+      for (std::int32_t j = 0; j < kPlate3DCurveCount; ++j)
+        if (!curves[j].empty()) SetKindTable(*plate, kPlate3DXYListKinds[j], curves[j], units);
     });
-    o += kPlate3DRecordWidth;
-    // The curve points follow the record; they are passed over.
-    for (std::int32_t j = 0; j < kPlate3DCurveCount; ++j) {
-      const std::int32_t c = ints.At(static_cast<std::int64_t>(i) * w + 4 + j, i + 1);
-      if (c > 0) o += 2 * static_cast<std::int64_t>(c);
-    }
+    o = next;
   }
 }
 
@@ -548,6 +596,9 @@ void TMaterialFileReader::readEmbeddedPiles() {
   std::int64_t o = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     values.At(o + kPileRecordWidth - 1, i + 1);
+    // The skin resistance's points follow the record.
+    const std::int32_t m = w == 5 ? 0 : ints.At(static_cast<std::int64_t>(i) * w + 7, i + 1);
+    const std::vector<double> skin = values.Pairs(o + kPileRecordWidth, m, i + 1);
     auto* pile = static_cast<TMatEmbeddedPile*>(FMaterials->CreateMaterial(TMatEmbeddedPile::StaticClassType()));
     if (static_cast<std::size_t>(i) < names.size()) pile->SetIdentification(names[static_cast<std::size_t>(i)]);
     Filling(*pile, [&] {
@@ -569,13 +620,11 @@ void TMaterialFileReader::readEmbeddedPiles() {
       } else {
         const std::int32_t type = ints.At(static_cast<std::int64_t>(i) * w + 8, i + 1);
         pile->SetSkinResistanceType(type == 1 ? ipsrLinear : type == 2 ? ipsrMultiLinear : ipsrLayerDependent);
+        if (m >= 0) SetKindTable(*pile, ppSkinResistanceTable, skin, units);
       }
     });
     o += kPileRecordWidth;
-    if (w != 5) {
-      const std::int32_t m = ints.At(static_cast<std::int64_t>(i) * w + 7, i + 1);
-      if (m > 0) o += 2 * static_cast<std::int64_t>(m);
-    }
+    if (m > 0) o += 2 * static_cast<std::int64_t>(m);
   }
 }
 
@@ -725,9 +774,29 @@ void TMaterialFileReader::readUniqueIDs() {
 
 namespace {
 
-// The values of one extra-value record: v(j) is the value at the record's start + j.
-using TRecordValue = std::function<double(std::int32_t)>;
+// One extra-value record: v(j) is the value at the record's start + j (a
+// position outside the block ends the part).
+struct TRecordValue {
+  std::function<double(std::int64_t)> At;
+  std::int64_t Start = 0;
+  std::int32_t Count = 0;
+  double operator()(std::int32_t AOffset) const { return At(Start + AOffset); }
+  // Whether the block holds the value at the record's start + AOffset.
+  bool Holds(std::int32_t AOffset) const { return Start + AOffset < Count; }
+};
 using TRecordReader = std::function<void(TQvxMaterial&, const TRecordValue&)>;
+
+// The flow values of a soil are its data set's defaults: the permeabilities
+// are the selected row's saturated one and the suction is the default one.
+bool FlowValuesFromDataSet(const TMatSoil& ASoil) {
+  const TMatSoilStrategy* strategy = ASoil.Strategy();
+  const TFlowPDBrec* row = strategy ? strategy->SelectedFlowDataSetRecord() : nullptr;
+  if (!row) return false;
+  const auto near = [](double A, double B) { return std::fabs(A - B) <= kFlowDefaultsTolerance; };
+  for (TMatPropKind kind : {ppPermPrimaryHorizontal, ppPermSecondaryHorizontal, ppPermVertical})
+    if (!near(StandardValue(ASoil, kind), row->Ks)) return false;
+  return near(StandardValue(ASoil, ppPsiUnsat), kDataSetPsiUnsat);
+}
 
 void SetElasticity(TQvxMaterial& AMaterial, TElasticitySetting AValue) {
   if (auto* nonSoil = dynamic_cast<TMatNonSoil*>(&AMaterial)) nonSoil->SetElasticityType(AValue);
@@ -750,12 +819,40 @@ void TMaterialFileReader::readExtraValues() {
   const auto set = [units](TQvxMaterial& AMaterial, TMatPropKind AKind, double AValue) {
     SetKindValue(AMaterial, AKind, AValue, units);
   };
+  // Tables of two values a row kept in blocks of their own: ARows rows from row AFirst.
+  const auto tableBlock = [&](const char* AName) {
+    return TChecked<TFloatBlock>(dynamic_cast<TFloatBlock*>(FMatFile->GetByName(AName, btFloat)), AName,
+                                 FMaterialFileName);
+  };
+  const TChecked<TFloatBlock> plateMK = tableBlock("PLAT_MK"), pileMK = tableBlock("PILE_MK"),
+                              skinResistance = tableBlock("SKINRES"), lateralResistance = tableBlock("LATRES_"),
+                              geogridNEps1 = tableBlock("GEO_NE1"), geogridNEps2 = tableBlock("GEO_NE2"),
+                              unfrozenWater = tableBlock("HTUWCT_");
+  std::int32_t line = 0;  // the record's line in its identifier block, from 1
+  const auto table = [&](TQvxMaterial& M, TMatPropKind AKind, const TChecked<TFloatBlock>& ABlock, double ARows,
+                         double AFirst) {
+    if (!ABlock) return;
+    const std::int64_t rows = NearestInt(ARows);
+    SetKindTable(M, AKind, ABlock.Pairs(2 * static_cast<std::int64_t>(NearestInt(AFirst)), rows, line), units);
+  };
+  // The thermal values, only for 2D models with the advanced features.
+  const TMaterialClient* client = MaterialClient();
+  const bool thermal = client && client->AllowAdvancedTests() && !client->Is3D();
+  const auto thermalRecord = [&](TQvxMaterial& M, const TRecordValue& v, std::int32_t t) {
+    if (!thermal || !v.Holds(t)) return;
+    set(M, ppNonSoilDensity, v(t));
+    set(M, ppNonSoilSpecificHeatCapacity, v(t + 1));
+    set(M, ppNonSoilThermalConductivity, v(t + 2));
+    set(M, ppThermalExpansion, v(t + 3));
+    if (M.GetParameter(ppA)) set(M, ppA, v(t + 4));
+  };
   const TRecordReader rayleigh = [&](TQvxMaterial& M, const TRecordValue& v) {
     set(M, ppRayleighAlpha, v(0));
     set(M, ppRayleighBeta, v(1));
   };
   const TRecordReader plate = [&](TQvxMaterial& M, const TRecordValue& v) {
     set(M, ppPreventPunching, NearestInt(v(2)) == 1 ? 1.0 : 0.0);
+    thermalRecord(M, v, 4);
     if (&M.MaterialClass() == &TMatPlate2D::StaticClassType() ||
         M.MaterialClass().InheritsFrom(TMatPlate2D::StaticClassType())) {
       const std::int32_t code = NearestInt(v(8));
@@ -766,6 +863,7 @@ void TMaterialFileReader::readExtraValues() {
                SameValue(StandardValue(M, ppMp), kUnlimitedForce))
         elasticity = esElastic;
       SetElasticity(M, elasticity);
+      table(M, ppElastoplasticMKTable, plateMK, v(9), v(10));
     } else {
       SetElasticity(M, NearestInt(v(8)) == 2 ? esElastoPlastic : esElastic);
       set(M, ppSigy11, v(11));
@@ -802,9 +900,13 @@ void TMaterialFileReader::readExtraValues() {
     set(M, ppInterfaceKs, v(14));
   };
   const TRecordReader geogrid = [&](TQvxMaterial& M, const TRecordValue& v) {
-    bool elasticity = false;
-    for (std::int32_t j = 6; j <= 16; ++j) elasticity = elasticity || std::fabs(v(j)) > 1e-9;
-    if (!elasticity) return;
+    const auto anyOf = [&](std::int32_t AFirst, std::int32_t ALast) {
+      for (std::int32_t j = AFirst; j <= ALast; ++j)
+        if (std::fabs(v(j)) > 1e-9) return true;
+      return false;
+    };
+    if (anyOf(1, 5)) thermalRecord(M, v, 1);
+    if (!anyOf(6, 16)) return;
     const double np1 = StandardValue(M, ppNp1), np2 = StandardValue(M, ppNp2);
     const std::int32_t code = NearestInt(v(6));
     const TElasticitySetting type = code == 2   ? esElastoPlastic
@@ -814,6 +916,8 @@ void TMaterialFileReader::readExtraValues() {
     SetElasticity(M, type);
     for (auto [kind, value] : {std::pair{ppNp1, np1}, std::pair{ppNp2, np2}})
       if (TMatParameter* parameter = M.GetParameter(kind)) parameter->Value()->SetValueInStandardUnits(value);
+    table(M, ppN1Eps1Table, geogridNEps1, v(7), v(8));
+    table(M, ppN2Eps2Table, geogridNEps2, v(9), v(10));
     if (type == esViscoElastic) {
       const TMatPropKind kinds[] = {ppEA1Short, ppEA2Short, ppGAShort, ppEA1Long, ppEA2Long, ppRetardationTime};
       for (std::int32_t j = 0; j < 6; ++j) set(M, kinds[j], v(11 + j));
@@ -835,6 +939,9 @@ void TMaterialFileReader::readExtraValues() {
                                            : iplrUnlimited));
     set(M, ppLateralTStart, v(2));
     set(M, ppLateralTEnd, v(3));
+    table(M, ppElastoplasticMKTable, pileMK, v(4), v(5));
+    table(M, ppSkinResistanceTable, skinResistance, v(6), v(7));
+    table(M, ppLateralResistanceTable, lateralResistance, v(8), v(9));
   };
   const TRecordReader beam = [&](TQvxMaterial& M, const TRecordValue& v) {
     auto& beamSet = static_cast<TMatBeamWithPredefinedTypes&>(M);
@@ -870,31 +977,42 @@ void TMaterialFileReader::readExtraValues() {
     set(M, ppAnchrResidualComp, v(2) * spacing);
     set(M, ppAnchrResidualTensPerLength, v(1));
     set(M, ppAnchrResidualCompPerLength, v(2));
+    thermalRecord(M, v, 4);
+  };
+  const TRecordReader soilFlow = [&](TQvxMaterial& M, const TRecordValue& v) {
+    set(M, ppUnfrozenWaterContent, v(0));
+    table(M, ppTableUnfrozenWaterContent, unfrozenWater, v(1), v(2));
+    if (v(3) != 0.0) set(M, ppUseDefaultsFlow, v(4));
+    else
+      set(M, ppUseDefaultsFlow,
+          static_cast<double>(FlowValuesFromDataSet(static_cast<TMatSoil&>(M)) ? udfFromDataSet : udfNone));
   };
 
   struct TExtraValues {
     const char* Ids;
     const char* Values;
+    TBlockType Kind;
     std::int32_t Width;
     const ClassInfo* Class;
     const TRecordReader* Reader;
   };
   constexpr std::int32_t kWidth = 50;
+  constexpr std::int32_t kIntegerWidth = 10;
   std::vector<TExtraValues> parts;
   if (FPlates2DRead) {
-    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate2D::StaticClassType(), &plate});
+    parts.push_back({"PLATXID", "PLATXVL", btFloat, kWidth, &TMatPlate2D::StaticClassType(), &plate});
   } else {
-    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate3D::StaticClassType(), &rayleigh});
-    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate3D::StaticClassType(), &plate});
+    parts.push_back({"PLATXID", "PLATXVL", btFloat, kWidth, &TMatPlate3D::StaticClassType(), &rayleigh});
+    parts.push_back({"PLATXID", "PLATXVL", btFloat, kWidth, &TMatPlate3D::StaticClassType(), &plate});
   }
-  parts.push_back({"BEAMXID", "BEAMXVL", kWidth, &TMatBeam::StaticClassType(), &rayleigh});
-  parts.push_back({"SOILXID", "SOILXVL", kWidth, &TMatSoil::StaticClassType(), &soil});
-  parts.push_back({"GEOTXID", "GEOTXVL", kWidth, &TMatGeoGrid::StaticClassType(), &geogrid});
-  parts.push_back({"FSEPXID", "FSEPXVL", kWidth, &TMatEmbeddedPile::StaticClassType(), &pile});
-  parts.push_back({"EMBEXID", "EMBEXVL", kWidth, &TMatEmbeddedPile2D::StaticClassType(), &embeddedBeam});
-  parts.push_back({"BEAMXID", "BEAMXVL", kWidth, &TMatBeam::StaticClassType(), &beam});
-  const TMaterialClient* client = MaterialClient();
-  parts.push_back({"ANCHXID", "ANCHXVL", kWidth,
+  parts.push_back({"BEAMXID", "BEAMXVL", btFloat, kWidth, &TMatBeam::StaticClassType(), &rayleigh});
+  parts.push_back({"SOILXID", "SOILXVL", btFloat, kWidth, &TMatSoil::StaticClassType(), &soil});
+  parts.push_back({"SOILXID", "SOILXVL", btInteger, kIntegerWidth, &TMatSoil::StaticClassType(), &soilFlow});
+  parts.push_back({"GEOTXID", "GEOTXVL", btFloat, kWidth, &TMatGeoGrid::StaticClassType(), &geogrid});
+  parts.push_back({"FSEPXID", "FSEPXVL", btFloat, kWidth, &TMatEmbeddedPile::StaticClassType(), &pile});
+  parts.push_back({"EMBEXID", "EMBEXVL", btFloat, kWidth, &TMatEmbeddedPile2D::StaticClassType(), &embeddedBeam});
+  parts.push_back({"BEAMXID", "BEAMXVL", btFloat, kWidth, &TMatBeam::StaticClassType(), &beam});
+  parts.push_back({"ANCHXID", "ANCHXVL", btFloat, kWidth,
                    client && client->Is3D() ? static_cast<const ClassInfo*>(&TMatAnchor3D::StaticClassType())
                                             : &TMatAnchor2D::StaticClassType(),
                    &anchor});
@@ -903,9 +1021,14 @@ void TMaterialFileReader::readExtraValues() {
   for (const TExtraValues& part : parts) {
     step([&] {
       auto* ids = dynamic_cast<TTextBlock*>(FMatFile->GetByName(part.Ids, btText));
-      const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName(part.Values, btFloat)),
-                                         part.Values, FMaterialFileName);
-      if (!ids || !values) return;
+      const bool integers = part.Kind == btInteger;
+      const TChecked<TFloatBlock> floats(
+          integers ? nullptr : dynamic_cast<TFloatBlock*>(FMatFile->GetByName(part.Values, btFloat)), part.Values,
+          FMaterialFileName);
+      const TChecked<TIntegerBlock> ints(
+          integers ? dynamic_cast<TIntegerBlock*>(FMatFile->GetByName(part.Values, btInteger)) : nullptr, part.Values,
+          FMaterialFileName);
+      if (!ids || !(integers ? static_cast<bool>(ints) : static_cast<bool>(floats))) return;
       for (std::int32_t i = 0; i < ids->Count(); ++i) {
         TUniqueID id;
         try {
@@ -915,8 +1038,18 @@ void TMaterialFileReader::readExtraValues() {
         }
         auto* material = dynamic_cast<TQvxMaterial*>(reg->Get(id));
         if (!material || !material->MaterialClass().InheritsFrom(*part.Class)) continue;
-        const std::int64_t a = static_cast<std::int64_t>(part.Width) * i;
-        const TRecordValue v = [&](std::int32_t j) { return values.At(a + j, i + 1); };
+        line = i + 1;
+        TRecordValue v;
+        v.Start = static_cast<std::int64_t>(part.Width) * i;
+        if (integers) {
+          // An integer record is read only where its block reaches.
+          if (v.Start >= ints.Count()) continue;
+          v.Count = ints.Count();
+          v.At = [&](std::int64_t APos) { return static_cast<double>(ints.At(APos, line)); };
+        } else {
+          v.Count = floats.Count();
+          v.At = [&](std::int64_t APos) { return floats.At(APos, line); };
+        }
         material->SetSuspendUpdatingParameters(true);
         TryFinally([&] { (*part.Reader)(*material, v); }, [&] { material->SetSuspendUpdatingParameters(false); });
         material->UpdateParameters(ppInitialize);

@@ -1,5 +1,9 @@
 #include "materials/classic/MaterialIntrinsicProperties.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
+
 #include "materials/classic/QvxMaterials.h"
 #include "runtime/Format.h"
 
@@ -130,6 +134,51 @@ void TMaterialEnumerationIntrinsicPropertyDeclaration::Assign(
     const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
   FMatPropKind = static_cast<const TMaterialEnumerationIntrinsicPropertyDeclaration*>(ASourceDeclaration)->FMatPropKind;
+}
+
+namespace material_intrinsic_properties_detail {
+
+constexpr std::int16_t kIndexUnknown = -2;
+
+// The positions of the kinds' declarations in one list, as of one stamp of it.
+struct TKindIndexes {
+  const TQvxIntrinsicPropertyDeclarationList* List = nullptr;
+  std::uint64_t Stamp = 0;
+  std::vector<std::int16_t> Indexes;
+};
+
+// Each thread keeps its own, so that a lookup takes no lock; a list that goes
+// and one made at its address have other stamps.
+constexpr unsigned kKeptListsBits = 7;
+thread_local std::array<TKindIndexes, std::size_t{1} << kKeptListsBits> tKindIndexes;
+
+}  // namespace material_intrinsic_properties_detail
+
+int DeclarationIndexOfKind(const TQvxIntrinsicPropertyDeclarationList& ADeclarations, TMatPropKind AKind) {
+  using namespace material_intrinsic_properties_detail;
+  const std::string_view name = ParameterInfoArray[AKind].Description;
+  if (name.empty()) return -1;
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&ADeclarations));
+  TKindIndexes& kept = tKindIndexes[(address * 0x9E3779B97F4A7C15ull) >> (64 - kKeptListsBits)];
+  if (const std::uint64_t stamp = ADeclarations.Stamp();
+      kept.List != &ADeclarations || kept.Stamp != stamp || kept.Indexes.empty()) {
+    kept.List = &ADeclarations;
+    kept.Stamp = stamp;
+    kept.Indexes.assign(ParameterInfoArray.Count(), kIndexUnknown);
+  }
+  std::int16_t& index = kept.Indexes[static_cast<std::size_t>(AKind)];
+  if (index != kIndexUnknown) return index;
+  const int found = ADeclarations.GetIndexOfDeclarationFor(std::string(name));
+  // Lists hold a few hundred declarations; a position beyond is looked up each time.
+  if (found <= std::numeric_limits<std::int16_t>::max()) index = static_cast<std::int16_t>(found);
+  return found;
+}
+
+TQvxIntrinsicProperty* MadePropertyAt(const TQvxIntrinsicPropertyDeclarationList& ADeclarations,
+                                      const TQvxIntrinsicPropertyList* AProperties, int AIndex) {
+  if (!AProperties || AIndex < 0 || AIndex >= AProperties->Count() || AIndex >= ADeclarations.Count()) return nullptr;
+  TQvxIntrinsicProperty* property = AProperties->GetItem(AIndex);
+  return property && property->Declaration() == ADeclarations.GetItem(AIndex) ? property : nullptr;
 }
 
 TMatPropKind MatPropKindOfDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {

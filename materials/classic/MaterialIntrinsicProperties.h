@@ -120,4 +120,15 @@ private:
 // The kind a declaration carries; ppNull for a declaration of no material kind.
 TMatPropKind MatPropKindOfDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration);
 
+// The position in ADeclarations of the declaration named by the kind's
+// description, as GetIndexOfDeclarationFor finds it; -1 when there is none.
+// Kept per list until the list changes: the sets find their properties by kind
+// without looking names up.
+int DeclarationIndexOfKind(const TQvxIntrinsicPropertyDeclarationList& ADeclarations, TMatPropKind AKind);
+
+// The property an object's list AProperties holds for declaration AIndex of
+// ADeclarations; none when it has not been made (or the list is not made).
+TQvxIntrinsicProperty* MadePropertyAt(const TQvxIntrinsicPropertyDeclarationList& ADeclarations,
+                                      const TQvxIntrinsicPropertyList* AProperties, int AIndex);
+
 }  // namespace qvx

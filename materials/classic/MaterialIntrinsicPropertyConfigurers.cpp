@@ -15,8 +15,7 @@ void TMaterialIPCExcludeSoilModel::Configure(TQvxMaterial* AMaterial, bool AAllo
                                              bool& AHasChangedPropValues) {
   AHasChangedPropValues = false;
   if (!dynamic_cast<TMatSoil_Virtual*>(AMaterial)) return;
-  auto* models =
-      dynamic_cast<TIPEnumeration*>(AMaterial->GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(ppSoilModel)));
+  auto* models = dynamic_cast<TIPEnumeration*>(AMaterial->GetIntrinsicPropertyOfKind(ppSoilModel));
   if (!models) return;
   // Disabling choices is an undo step of the material's manager.
   TQvxObjectManager* manager = AMaterial->ObjectManager();

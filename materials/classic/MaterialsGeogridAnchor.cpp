@@ -101,6 +101,13 @@ TQvxIntrinsicProperty* TMatGeoGrid::GetIntrinsicPropertyByName(const std::string
   return inherited::GetIntrinsicPropertyByName(AName);
 }
 
+TQvxIntrinsicProperty* TMatGeoGrid::GetIntrinsicPropertyOfKind(TMatPropKind AKind) {
+  // The kinds published as "EA" and "Np" take the first direction's, as their names do.
+  if (const std::string name = PropertyName(AKind); SameTextAscii(name, "EA") || SameTextAscii(name, "Np"))
+    return GetIntrinsicPropertyByName(name);
+  return inherited::GetIntrinsicPropertyOfKind(AKind);
+}
+
 void TMatGeoGrid::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
   SetElasticityType(esElastic);

@@ -92,16 +92,34 @@ double TParameterSetSnapshot::GetParameterValue(TMatPropKind AParameter) const {
   return it->second;
 }
 
+std::vector<std::uint16_t> TParameterSetSnapshot::FirstOfEachKind(
+    const std::vector<std::pair<TMatPropKind, double>>& AValues) {
+  // Sorted by kind and then by position: the first value of a kind comes first.
+  std::vector<std::uint16_t> order(AValues.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint16_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint16_t ALeft, std::uint16_t ARight) {
+    return AValues[ALeft].first != AValues[ARight].first ? AValues[ALeft].first < AValues[ARight].first
+                                                         : ALeft < ARight;
+  });
+  order.erase(std::unique(order.begin(), order.end(),
+                          [&](std::uint16_t ALeft, std::uint16_t ARight) {
+                            return AValues[ALeft].first == AValues[ARight].first;
+                          }),
+              order.end());
+  return order;
+}
+
 void TParameterSetSnapshot::Reset(TMatPropKind ATriggeringParameter,
                                   std::vector<std::pair<TMatPropKind, double>> AValues) {
+  std::vector<std::pair<TMatPropKind, double>> sorted;
+  for (std::uint16_t position : FirstOfEachKind(AValues)) sorted.push_back(AValues[position]);
+  ResetSorted(ATriggeringParameter, std::move(sorted));
+}
+
+void TParameterSetSnapshot::ResetSorted(TMatPropKind ATriggeringParameter,
+                                        std::vector<std::pair<TMatPropKind, double>> AValues) {
   FTriggeringParameter = ATriggeringParameter;
   FDefaultK0 = std::numeric_limits<double>::quiet_NaN();
-  // The first value of a kind counts; the order of equal kinds stays.
-  std::stable_sort(AValues.begin(), AValues.end(),
-                   [](const auto& ALeft, const auto& ARight) { return ALeft.first < ARight.first; });
-  AValues.erase(std::unique(AValues.begin(), AValues.end(),
-                            [](const auto& ALeft, const auto& ARight) { return ALeft.first == ARight.first; }),
-                AValues.end());
   FParameterValues = std::move(AValues);
 }
 
@@ -240,13 +258,21 @@ void TMatSoilStrategy::SetParVisible(TMatPropKind AKind, bool AValue) {
   if (FMatSoil) FMatSoil->setVisible(AKind, AValue);
 }
 
+TQvxIntrinsicProperty* TMatSoilStrategy::OwnPropertyOfKind(TMatPropKind AKind) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  const int index = DeclarationIndexOfKind(*declarations, AKind);
+  if (index < 0) return nullptr;
+  if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+    return property;
+  return OwnPropertyByName(TQvxMaterial::PropertyName(AKind));
+}
+
 TIPBoolean* TMatSoilStrategy::SwitchProperty(TMatPropKind AKind) const {
-  const std::string name = TQvxMaterial::PropertyName(AKind);
   // The strategy's own switches are found while it is being attached, too.
   auto* self = const_cast<TMatSoilStrategy*>(this);
-  if (self->IntrinsicPropertyDeclarations()->HasDeclarationFor(name))
-    return dynamic_cast<TIPBoolean*>(self->OwnPropertyByName(name));
-  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyByName(name)) : nullptr;
+  if (DeclarationIndexOfKind(*self->IntrinsicPropertyDeclarations(), AKind) >= 0)
+    return dynamic_cast<TIPBoolean*>(self->OwnPropertyOfKind(AKind));
+  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyOfKind(AKind)) : nullptr;
 }
 
 bool TMatSoilStrategy::SwitchOn(TMatPropKind AKind) const {
@@ -300,9 +326,7 @@ void TMatSoilStrategy::InitializeStrategyProps() {
       drainage->EnableValuesExclusively(std::vector<std::int32_t>{static_cast<std::int32_t>(dsUndrainedC)});
       drainage->SetValue(dsUndrainedC);
     }
-  if (auto* defaults =
-          dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced))))
-    defaults->SetValue(true);
+  if (auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyOfKind(ppSetToDefaultsAdvanced))) defaults->SetValue(true);
   if (auto* model = dynamic_cast<TIPEnumeration*>(soil.GetIntrinsicPropertyByEnum(ppSoilModel))) {
     model->DisableIntValue(0);
     for (std::int32_t i = 16; i <= 99 && i < model->EnumerationCount(); ++i) model->DisableIntValue(i);
@@ -326,7 +350,7 @@ bool TMatSoilStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
 void TMatSoilStrategy::UpdateParameters(TMatPropKind) { throw EAbstractError("Abstract error"); }
 
 void TMatSoilStrategy::UpdateSetToDefaults(TMatPropKind ATriggeringParameter) {
-  auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced)));
+  auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyOfKind(ppSetToDefaultsAdvanced));
   if (!defaults) return;
   if (ATriggeringParameter != ppSetToDefaultsAdvanced)
     defaults->SetValue(ParametersAreDefaults(ppSetToDefaultsAdvanced));
@@ -599,6 +623,12 @@ TQvxIntrinsicProperty* TMatSoil::GetIntrinsicProperty(int i) {
   return others[index];
 }
 
+TQvxIntrinsicProperty* TMatSoil::undeclaredPropertyOfKind(TMatPropKind AKind) {
+  // As by name: a name the set does not declare is the strategy's.
+  if (!FStrategy || FStrategy->IsFreedOrBeingDestroyed()) return nullptr;
+  return FStrategy->OwnPropertyOfKind(AKind);
+}
+
 TQvxIntrinsicProperty* TMatSoil::GetIntrinsicPropertyByName(const std::string& AName) {
   // A name the set does not declare is looked up in the strategy, before the
   // set would make all its properties to search them.
@@ -796,13 +826,32 @@ void TMatSoil::RecordParameterSetSnapshot(TMatPropKind ATriggeringParameter, dou
   // The new snapshot replaces the last one and reuses its storage.
   std::vector<std::pair<TMatPropKind, double>> values;
   if (FLastSnapshot) values = FLastSnapshot->TakeValues();
-  values.clear();
-  values.reserve(MaterialParameters().size());
-  for (const TMatParameter* parameter : MaterialParameters())
-    if (parameter->Indexer() == kNoIndexer)
-      values.emplace_back(parameter->ParameterType(), parameter->Value()->GetPresentationValue());
+  const std::vector<TMatParameter*>& parameters = MaterialParameters();
+  if (FSnapshotListVersion == ParameterListVersion() && values.size() == FSnapshotParameters.size() &&
+      !values.empty()) {
+    // The parameters of the last snapshot: its kinds stand, its values are new.
+    for (std::size_t j = 0; j < values.size(); ++j)
+      values[j].second = parameters[FSnapshotParameters[j]]->Value()->GetPresentationValue();
+  } else {
+    // The values of the parameters without indexer, the first of each kind.
+    std::vector<std::pair<TMatPropKind, double>> listed;
+    std::vector<std::uint16_t> positions;
+    listed.reserve(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+      if (parameters[i]->Indexer() == kNoIndexer) {
+        listed.emplace_back(parameters[i]->ParameterType(), parameters[i]->Value()->GetPresentationValue());
+        positions.push_back(static_cast<std::uint16_t>(i));
+      }
+    values.clear();
+    FSnapshotParameters.clear();
+    for (std::uint16_t j : TParameterSetSnapshot::FirstOfEachKind(listed)) {
+      values.push_back(listed[j]);
+      FSnapshotParameters.push_back(positions[j]);
+    }
+    FSnapshotListVersion = ParameterListVersion();
+  }
   if (!FLastSnapshot) FLastSnapshot = std::make_unique<TParameterSetSnapshot>(ATriggeringParameter);
-  FLastSnapshot->Reset(ATriggeringParameter, std::move(values));
+  FLastSnapshot->ResetSorted(ATriggeringParameter, std::move(values));
   FLastSnapshot->SetDefaultK0(ADefaultK0);
 }
 

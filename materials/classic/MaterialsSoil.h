@@ -57,6 +57,11 @@ public:
   void SetParameterValue(TMatPropKind AParameter, double AValue);
   // The values of the kinds (the first of each kind counts) and a trigger; DefaultK0 NaN.
   void Reset(TMatPropKind ATriggeringParameter, std::vector<std::pair<TMatPropKind, double>> AValues);
+  // The same with values already sorted by kind, one each.
+  void ResetSorted(TMatPropKind ATriggeringParameter, std::vector<std::pair<TMatPropKind, double>> AValues);
+  // The positions in AValues (kinds in list order) of the first value of each
+  // kind, sorted by kind.
+  static std::vector<std::uint16_t> FirstOfEachKind(const std::vector<std::pair<TMatPropKind, double>>& AValues);
   // Hands the storage over (the snapshot is left empty).
   std::vector<std::pair<TMatPropKind, double>> TakeValues() { return std::move(FParameterValues); }
   double DefaultK0() const { return FDefaultK0; }
@@ -201,6 +206,9 @@ public:
   void ApplyFlowDataSet(bool AApplyRatios = true);
   // Copies the current class's row into the flow values.
   void ApplyFlowDataSetDefaults(bool AUserDefined);
+  // The row of the flow data sets the set's choices select (data set, class,
+  // topsoil or subsoil); none for user-defined flow values.
+  const TFlowPDBrec* SelectedFlowDataSetRecord() const;
   void UpdateFlowParameterStates();
   // After clay or silt was entered: the entered fraction stays, the others are
   // balanced to 100 and the class follows them.
@@ -259,6 +267,8 @@ public:
 
   // A property of the strategy's own list by name, without making the others.
   TQvxIntrinsicProperty* OwnPropertyByName(const std::string& AName) { return GetIntrinsicPropertyByName(AName); }
+  // The same by kind (the kind's description): none when the strategy declares no such property.
+  TQvxIntrinsicProperty* OwnPropertyOfKind(TMatPropKind AKind);
 
   void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
 
@@ -403,6 +413,8 @@ protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
   void InitializeMaterialProps() override;
   void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
+  // The strategy's property of a kind the set does not declare.
+  TQvxIntrinsicProperty* undeclaredPropertyOfKind(TMatPropKind AKind) override;
   void PreprocessLoadValue(TMatPropKind AMatPropKind, double& AValue) override;
   bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void DoAssign(TQvxObject* ASource) override;
@@ -433,6 +445,10 @@ private:
   void assignFrom(TQvxObject* ASource);
 
   std::unique_ptr<TParameterSetSnapshot> FLastSnapshot;
+  // The parameter of each value of the last snapshot (by position in the
+  // list), while the list stays as it was then.
+  std::vector<std::uint16_t> FSnapshotParameters;
+  std::uint32_t FSnapshotListVersion = 0;
   TNotifyEvent FOnChangeOfStrategyClass;
   QvxPtr<TMatSoilStrategy> FStrategy;
   TDrainageSetting FPreviousDrainage = dsDrained;

@@ -251,6 +251,7 @@ public:
   // "EA" and "Np" (any case) name the first direction's properties, as older
   // commands and stored lists use them.
   TQvxIntrinsicProperty* GetIntrinsicPropertyByName(const std::string& AName) override;
+  TQvxIntrinsicProperty* GetIntrinsicPropertyOfKind(TMatPropKind AKind) override;
 
   bool IsIsotropic() { return booleanValue(ppIsIsotropic); }
   void SetIsIsotropic(bool AValue) { setBooleanValue(ppIsIsotropic, AValue); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -68,6 +70,34 @@ const std::map<std::string, TQuantityType, std::less<>>& UserParameterUnitQuanti
 
 std::string IndexerSuffix(std::int32_t AIndexer) {
   return AIndexer == kNoIndexer ? std::string() : std::to_string(AIndexer);
+}
+
+// The position of the first AKind in AKinds from AStart on; its size when there is none.
+std::size_t FindKind(const std::vector<TMatPropKind>& AKinds, TMatPropKind AKind, std::size_t AStart = 0) {
+  static_assert(sizeof(TMatPropKind) == sizeof(std::uint16_t));
+  using TBlock = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::size_t kPerBlock = sizeof(TBlock) / sizeof(std::uint16_t);
+  const TMatPropKind* kinds = AKinds.data();
+  const std::size_t count = AKinds.size();
+  const TBlock key = TBlock{} + static_cast<std::uint16_t>(AKind);
+  // A block's hits as two words of four lanes (a lane of a hit is all ones).
+  const auto hits = [&](std::size_t AAt, std::uint64_t(&AWords)[2]) {
+    TBlock block;
+    std::memcpy(&block, kinds + AAt, sizeof block);
+    const TBlock hit = block == key;
+    std::memcpy(AWords, &hit, sizeof AWords);
+  };
+  const auto firstLane = [](std::uint64_t AWord) { return static_cast<std::size_t>(std::countr_zero(AWord)) / 16; };
+  std::size_t i = AStart;
+  for (; i + kPerBlock <= count; i += kPerBlock) {
+    std::uint64_t words[2];
+    hits(i, words);
+    if (words[0]) return i + firstLane(words[0]);
+    if (words[1]) return i + kPerBlock / 2 + firstLane(words[1]);
+  }
+  for (; i < count; ++i)
+    if (kinds[i] == AKind) return i;
+  return count;
 }
 
 }  // namespace qvx_materials_detail
@@ -322,9 +352,15 @@ void TMatParameter::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 }
 
 void TMatParameter::ValueChanged() {
-  IntrinsicPropertyChanged(HasIntrinsicPropertyList() ? GetIntrinsicPropertyByName(std::string(
-                                                            ParameterInfoArray[ppMaterialParValue].Description))
-                                                      : nullptr);
+  TQvxIntrinsicProperty* property = nullptr;
+  if (HasIntrinsicPropertyList()) {
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    const int index = DeclarationIndexOfKind(*declarations, ppMaterialParValue);
+    property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index);
+    if (!property && index >= 0)
+      property = GetIntrinsicPropertyByName(std::string(ParameterInfoArray[ppMaterialParValue].Description));
+  }
+  IntrinsicPropertyChanged(property);
 }
 
 void TMatParameter::DoAssign(TQvxObject* ASource) {
@@ -443,6 +479,7 @@ void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   FOwnedParameters.shrink_to_fit();
   FMaterialParameters.shrink_to_fit();
   FParameterKinds.shrink_to_fit();
+  keepFirstPositions();
   InitializeMaterialProps();
   // The first colour comes from the class's palette; a class outside them gets black.
   SetColor(TMaterialColors::NextColor(ClassType(), nullptr));
@@ -459,6 +496,8 @@ void TQvxMaterial::_Destroy() {
   inherited::_Destroy();
   FMaterialParameters.clear();
   FParameterKinds.clear();
+  FFirstPositionsValid = false;
+  ++FParameterListVersion;
   FOwnedParameters.clear();
 }
 
@@ -489,16 +528,25 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
   return nullptr;
 }
 
-TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
-  if (!HasIntrinsicPropertyList()) return nullptr;
-  // The position of the parameter's declaration is the same for every material
-  // of the class (declarations are only ever appended): looked up once.
+int TQvxMaterial::declarationIndexOfParameter(const TMatParameter& AParameter) const {
+  // The position is the same for every material of the class (declarations
+  // are only ever appended): looked up once. A parameter not declared (yet)
+  // is looked up again next time; one without indexer is published under its
+  // kind's description.
   int index = AParameter.FDeclarationIndex;
   if (index == TMatParameter::kDeclarationIndexUnknown) {
-    index = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
-    if (index <= TMatParameter::kMaxKeptDeclarationIndex)
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    index = AParameter.Indexer() == kNoIndexer ? DeclarationIndexOfKind(*declarations, AParameter.ParameterType())
+                                               : declarations->GetIndexOfDeclarationFor(AParameter.GetDescription());
+    if (index >= 0 && index <= TMatParameter::kMaxKeptDeclarationIndex)
       AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
   }
+  return index;
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
+  if (!HasIntrinsicPropertyList()) return nullptr;
+  const int index = declarationIndexOfParameter(AParameter);
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
     return list->GetItem(index);
@@ -512,31 +560,45 @@ bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration
 
 TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind) {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  for (const auto& parameter : FMaterialParameters) {
-    if (parameter->ParameterType() != AMatPropKind || parameter->IsFreedOrBeingDestroyed()) continue;
-    const std::string name = parameter->GetDescription();
-    if (isParameterDeclaration(declarations->GetDeclarationFor(name)))
-      if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) return property;
+  for (std::size_t i = firstPositionOf(AMatPropKind); i < FParameterKinds.size();
+       i = FindKind(FParameterKinds, AMatPropKind, i + 1)) {
+    const TMatParameter* parameter = FMaterialParameters[i];
+    if (parameter->IsFreedOrBeingDestroyed()) continue;
+    const int index = declarationIndexOfParameter(*parameter);
+    if (index < 0 || index >= declarations->Count() || !isParameterDeclaration(declarations->GetItem(index))) continue;
+    if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+      return property;
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(parameter->GetDescription())) return property;
   }
-  return GetIntrinsicPropertyByName(PropertyName(AMatPropKind));
+  return GetIntrinsicPropertyOfKind(AMatPropKind);
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyOfKind(TMatPropKind AKind) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  const int index = DeclarationIndexOfKind(*declarations, AKind);
+  if (index < 0) return undeclaredPropertyOfKind(AKind);
+  if (TQvxIntrinsicProperty* property = MadePropertyAt(*declarations, IntrinsicPropertyListAsBuilt(), index))
+    return property;
+  // Not made yet: made as a lookup by name makes it.
+  return GetIntrinsicPropertyByName(PropertyName(AKind));
 }
 
 std::int32_t TQvxMaterial::GetColor() const {
-  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPColor>(PropertyName(ppColor));
+  auto* property = const_cast<TQvxMaterial*>(this)->propertyOf<TIPColor>(ppColor);
   return property ? property->GetValue() : 0;
 }
 
 void TQvxMaterial::SetColor(std::int32_t AValue) {
-  if (auto* property = Property<TIPColor>(PropertyName(ppColor))) property->SetValue(AValue);
+  if (auto* property = propertyOf<TIPColor>(ppColor)) property->SetValue(AValue);
 }
 
 std::string TQvxMaterial::GetIdentification() const {
-  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPText>(PropertyName(ppMaterialName));
+  auto* property = const_cast<TQvxMaterial*>(this)->propertyOf<TIPText>(ppMaterialName);
   return property ? property->GetValue() : std::string();
 }
 
 void TQvxMaterial::SetIdentification(const std::string& AValue) {
-  if (auto* property = Property<TIPText>(PropertyName(ppMaterialName))) property->SetValue(AValue);
+  if (auto* property = propertyOf<TIPText>(ppMaterialName)) property->SetValue(AValue);
 }
 
 std::string TQvxMaterial::IdentificationAndName() const { return Format("%s [%s]", {GetIdentification(), Name()}); }
@@ -565,9 +627,8 @@ std::optional<double> TQvxMaterial::GetParameterValue(std::string_view AKind) co
   const std::optional<TMatPropKind> kind = EnumFromName<TMatPropKind>(AKind, false);
   if (!kind) return std::nullopt;
   if (const TMatParameter* parameter = GetParameter(*kind)) return parameter->Value()->GetPresentationValue();
-  const std::string name = PropertyName(*kind);
-  if (name.empty()) return std::nullopt;
-  TQvxIntrinsicProperty* property = const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyByName(name);
+  if (ParameterInfoArray[*kind].Description.empty()) return std::nullopt;
+  TQvxIntrinsicProperty* property = const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyOfKind(*kind);
   if (const auto* enumeration = dynamic_cast<const TIPEnumeration*>(property)) return enumeration->GetIntValue();
   if (const auto* integer = dynamic_cast<const TIPInteger*>(property)) return integer->GetValue();
   if (const auto* flag = dynamic_cast<const TIPBoolean*>(property)) return flag->GetValue() ? 1.0 : 0.0;
@@ -590,12 +651,12 @@ void TQvxMaterial::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 
 TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   TMatParameter* parameter = AParameter.get();
-  const std::string name = parameter->GetDescription();
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetDeclarationFor(name);
+  const int index = declarationIndexOfParameter(*parameter);
+  TQvxIntrinsicPropertyDeclaration* declaration = index >= 0 ? declarations->GetItem(index) : nullptr;
   if (!declaration) {
-    declarations->Add(name, &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true,
-                      TQvxIntrinsicPropertyConfig{ipkAdvanced},
+    declarations->Add(parameter->GetDescription(), &TIPMatParameter::StaticClassType(),
+                      &TMatParameter::StaticClassType(), true, TQvxIntrinsicPropertyConfig{ipkAdvanced},
                       std::string(ParameterInfoArray[parameter->ParameterType()].UserDescription));
     declaration = declarations->Last();
   }
@@ -606,6 +667,8 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   const auto position = static_cast<std::ptrdiff_t>(FOwnedParameters.size());
   FMaterialParameters.insert(FMaterialParameters.begin() + position, parameter);
   FParameterKinds.insert(FParameterKinds.begin() + position, parameter->ParameterType());
+  ++FParameterListVersion;
+  if (FFirstPositionsValid) keepFirstPositions();
   FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
 }
@@ -615,6 +678,14 @@ void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
   AParameter->SetParentMaterial(this);
   FMaterialParameters.push_back(AParameter);
   FParameterKinds.push_back(AParameter->ParameterType());
+  ++FParameterListVersion;
+  if (FFirstPositionsValid) {
+    // Appended: the first of its kind only when the kind was missing.
+    std::uint8_t& kept = FFirstPositions[static_cast<std::size_t>(AParameter->ParameterType())];
+    if (kept == kFirstPositionNone)
+      kept = FParameterKinds.size() - 1 < kFirstPositionFar ? static_cast<std::uint8_t>(FParameterKinds.size() - 1)
+                                                            : kFirstPositionFar;
+  }
 }
 
 void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
@@ -622,7 +693,9 @@ void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
   const auto it = std::find(owned, FMaterialParameters.end(), AParameter);
   if (it == FMaterialParameters.end()) return;
   FParameterKinds.erase(FParameterKinds.begin() + (it - FMaterialParameters.begin()));
+  ++FParameterListVersion;
   FMaterialParameters.erase(it);
+  if (FFirstPositionsValid) keepFirstPositions();
 }
 
 void TQvxMaterial::initialValue(TMatPropKind AKind, double AValue) {
@@ -645,10 +718,26 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 }
 
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
-  // The kinds lie side by side: the search touches no parameter object.
-  const auto it = std::find(FParameterKinds.begin(), FParameterKinds.end(), AParType);
-  return it == FParameterKinds.end() ? nullptr
-                                     : FMaterialParameters[static_cast<std::size_t>(it - FParameterKinds.begin())];
+  // The kinds lie side by side: the search touches no parameter object and
+  // compares eight kinds at a time.
+  const std::size_t position = firstPositionOf(AParType);
+  return position < FParameterKinds.size() ? FMaterialParameters[position] : nullptr;
+}
+
+void TQvxMaterial::keepFirstPositions() {
+  FFirstPositions.fill(kFirstPositionNone);
+  for (std::size_t i = FParameterKinds.size(); i-- > 0;)
+    FFirstPositions[static_cast<std::size_t>(FParameterKinds[i])] =
+        i < kFirstPositionFar ? static_cast<std::uint8_t>(i) : kFirstPositionFar;
+  FFirstPositionsValid = true;
+}
+
+std::size_t TQvxMaterial::firstPositionOf(TMatPropKind AKind) const {
+  if (!FFirstPositionsValid) return FindKind(FParameterKinds, AKind);
+  const std::uint8_t kept = FFirstPositions[static_cast<std::size_t>(AKind)];
+  if (kept == kFirstPositionNone) return FParameterKinds.size();
+  if (kept == kFirstPositionFar) return FindKind(FParameterKinds, AKind, kFirstPositionFar);
+  return kept;
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {
@@ -672,7 +761,10 @@ void TQvxMaterial::SetParameterValue(TMatPropKind AParType, double ANewVal) {
   if (!parameter) return;
   // Equal numbers only: a NaN on either side always applies.
   if (parameter->Value()->GetPresentationValue() == ANewVal) return;
-  BeginUndoSnapshot("Set %s.%s to \"%s\"", {Name(), parameter->Name(), FloatToStr(ANewVal)});
+  // The step's name is only made when a step is recorded (a snapshot does
+  // nothing without undo).
+  if (!IsFreed() && GetRevertEnabled())
+    BeginUndoSnapshot("Set %s.%s to \"%s\"", {Name(), parameter->Name(), FloatToStr(ANewVal)});
   TryFinally(
       [&] {
         parameter->Value()->SetPresentationValue(ANewVal);
@@ -690,15 +782,17 @@ void TQvxMaterial::SetParameterWithIdValue(TMatPropKind AParType, std::int32_t A
 
 void TQvxMaterial::SetParametersVisibleAndEditable(std::span<const TMatPropKind> AKinds, bool AVisible,
                                                    bool AEditable) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
   for (TMatPropKind kind : AKinds) {
-    if (TMatParameter* parameter = GetParameter(kind);
-        parameter &&
-        isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription()))) {
-      parameter->SetVisible(AVisible);
-      parameter->SetEditable(AEditable);
-      continue;
+    if (TMatParameter* parameter = GetParameter(kind)) {
+      const int index = declarationIndexOfParameter(*parameter);
+      if (index >= 0 && index < declarations->Count() && isParameterDeclaration(declarations->GetItem(index))) {
+        parameter->SetVisible(AVisible);
+        parameter->SetEditable(AEditable);
+        continue;
+      }
     }
-    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(PropertyName(kind))) {
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyOfKind(kind)) {
       property->SetIsPublished(AVisible);
       property->SetReadOnly(!AEditable);
     }

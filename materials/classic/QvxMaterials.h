@@ -22,6 +22,7 @@
 // interface thread alone uses them afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -391,6 +392,8 @@ public:
   // Every parameter the material lists: its own, then those another object
   // (a soil set's strategy) attached.
   const std::vector<TMatParameter*>& MaterialParameters() const { return FMaterialParameters; }
+  // Changes with every parameter added, attached or detached.
+  std::uint32_t ParameterListVersion() const { return FParameterListVersion; }
   // Lists a parameter another object owns (its parent becomes this material);
   // the owner detaches it before freeing it.
   void AttachParameter(TMatParameter* AParameter);
@@ -409,6 +412,10 @@ public:
   void SetParameterWithIdValue(TMatPropKind AParType, std::int32_t AIndexer, double ANewVal);
   // The parameter's property, else the property named by the kind; none.
   TQvxIntrinsicProperty* GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind);
+  // The property GetIntrinsicPropertyByName finds under the kind's description,
+  // found by kind: made when first asked for; none when the class declares no
+  // property of that name (the others are not made to search them).
+  virtual TQvxIntrinsicProperty* GetIntrinsicPropertyOfKind(TMatPropKind AKind);
   // Kinds the material lacks are skipped.
   void SetParametersVisibleAndEditable(std::span<const TMatPropKind> AKinds, bool AVisible, bool AEditable);
 
@@ -467,8 +474,11 @@ protected:
   // The property of the kind's name as a T; none.
   template <class T>
   T* propertyOf(TMatPropKind AKind) {
-    return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
+    return dynamic_cast<T*>(GetIntrinsicPropertyOfKind(AKind));
   }
+  // The property of a kind the class does not declare: none here (a soil set
+  // asks its strategy; a class with names of its own answers for them).
+  virtual TQvxIntrinsicProperty* undeclaredPropertyOfKind(TMatPropKind AKind) { return nullptr; }
   // A presentation value written while the material is made (no undo step).
   void initialValue(TMatPropKind AKind, double AValue);
   void setEditable(TMatPropKind AKind, bool AValue);
@@ -503,6 +513,8 @@ private:
   TQvxIntrinsicProperty* existingPropertyByName(const std::string& AName) const;
   // The property of one of the material's parameters when it has been made; else none.
   TQvxIntrinsicProperty* existingPropertyOfParameter(const TMatParameter& AParameter) const;
+  // The position of the declaration of the parameter's property; -1 when none.
+  int declarationIndexOfParameter(const TMatParameter& AParameter) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
   void assignFrom(TQvxObject* ASource);
 
@@ -511,6 +523,18 @@ private:
   std::vector<TMatParameter*> FMaterialParameters;
   // The kind of each parameter of FMaterialParameters, in the same order (the kind of a parameter never changes).
   std::vector<TMatPropKind> FParameterKinds;
+  // The position in FParameterKinds of each kind's first parameter, kept from
+  // the end of the construction on (lookups change nothing, so that readers on
+  // several threads may share a material): kFirstPositionNone for a kind the
+  // material lacks, kFirstPositionFar for one that lies beyond (searched).
+  static constexpr std::uint8_t kFirstPositionNone = 255;
+  static constexpr std::uint8_t kFirstPositionFar = 254;
+  std::array<std::uint8_t, EnumCount<TMatPropKind>()> FFirstPositions{};
+  std::uint32_t FParameterListVersion = 1;
+  bool FFirstPositionsValid = false;
+  void keepFirstPositions();
+  // The position of the first parameter of the kind; FParameterKinds.size() when none.
+  std::size_t firstPositionOf(TMatPropKind AKind) const;
   std::vector<QvxPtr<TMatParameter>> FOwnedParameters;
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;

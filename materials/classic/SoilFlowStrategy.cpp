@@ -315,6 +315,25 @@ void TMatSoilStrategy::ApplyFlowDataSet(bool AApplyRatios) {
   }
 }
 
+const TFlowPDBrec* TMatSoilStrategy::SelectedFlowDataSetRecord() const {
+  if (!FMatSoil) return nullptr;
+  const bool topsoil = FlowChoice(ppLowerUpper) == static_cast<int>(ipulUpper);
+  // A choice outside its table takes the table's first row.
+  const auto at = [](const auto& ATable, int AIndex) -> const TFlowPDBrec* {
+    const auto i = static_cast<std::size_t>(AIndex);
+    return &ATable[i < ATable.size() ? i : 0];
+  };
+  switch (static_cast<TFlowDataSet>(FlowChoice(ppDataSetFlow))) {
+    case fdsStandard: return at(FlowPDBStandard, FlowChoice(ppSoilTypeFlow));
+    case fdsHypres: return at(topsoil ? FlowPDBHypresUpper : FlowPDBHypresLower, FlowChoice(ppSoilTypeFlow));
+    case fdsUsda: return at(FlowPDBUsda, FlowChoice(ppUsdaSoilType));
+    case fdsStaring:
+      return topsoil ? at(FlowPDBStaringB, FlowChoice(ppStaringUpperSoilType))
+                     : at(FlowPDBStaringO, FlowChoice(ppStaringLowerSoilType));
+    default: return nullptr;
+  }
+}
+
 void TMatSoilStrategy::ApplyFlowDataSetDefaults(bool AUserDefined) {
   if (!FMatSoil) return;
   TQvxIntrinsicProperty* useDefaultsProperty = FMatSoil->GetIntrinsicPropertyByEnum(ppUseDefaultsFlow);
@@ -339,30 +358,13 @@ void TMatSoilStrategy::ApplyFlowDataSetDefaults(bool AUserDefined) {
   permeabilitiesEditable(!useDefaults);
   SetParEditable(ppPsiUnsat, !useDefaults);
 
-  const bool topsoil = FlowChoice(ppLowerUpper) == static_cast<int>(ipulUpper);
-  const auto at = [](const auto& ATable, int AIndex) -> const TFlowPDBrec& {
-    const auto i = static_cast<std::size_t>(AIndex);
-    return ATable[i < ATable.size() ? i : 0];
-  };
-  const TFlowPDBrec* row = nullptr;
+  const TFlowPDBrec* row = SelectedFlowDataSetRecord();
+  if (!row) return;
   switch (static_cast<TFlowDataSet>(FlowChoice(ppDataSetFlow))) {
     case fdsStandard:
-      row = &at(FlowPDBStandard, FlowChoice(ppSoilTypeFlow));
-      ApplyStandardSoilTypeRatios();
-      break;
-    case fdsHypres:
-      row = &at(topsoil ? FlowPDBHypresUpper : FlowPDBHypresLower, FlowChoice(ppSoilTypeFlow));
-      ApplyStandardSoilTypeRatios();
-      break;
-    case fdsUsda:
-      row = &at(FlowPDBUsda, FlowChoice(ppUsdaSoilType));
-      ApplyUsdaSoilTypeRatios();
-      break;
-    case fdsStaring:
-      row = topsoil ? &at(FlowPDBStaringB, FlowChoice(ppStaringUpperSoilType))
-                    : &at(FlowPDBStaringO, FlowChoice(ppStaringLowerSoilType));
-      break;
-    default: return;
+    case fdsHypres: ApplyStandardSoilTypeRatios(); break;
+    case fdsUsda: ApplyUsdaSoilTypeRatios(); break;
+    default: break;
   }
   if (useDefaults) {
     if (FlowChoice(ppUseDefaultsFlow) == static_cast<int>(udfFromDataSet))

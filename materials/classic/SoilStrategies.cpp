@@ -2,6 +2,7 @@
 #include "materials/classic/SoilStrategies.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "core/Translate.h"
@@ -245,13 +246,24 @@ void TMatSoilHardeningSoilStrategy::UpdateParameters(TMatPropKind T) {
   // 15. The auxiliary parameters as the simulated tests give them (kept when the
   // check fails or finds the parameters inconsistent).
   if (phi > 0.0 && v(ppEUrRef) > 0.0) {
-    THSCheckResult check;
-    if (CheckHSModelParameters(v(ppE50Ref), v(ppEUrRef), v(ppNu), phi, v(ppPref), v(ppRf), v(ppPower), v(ppK0Nc),
-                               v(ppERefOedDiv50), check) &&
-        check.Message.empty()) {
-      SetParValue(ppM, check.M);
-      SetParValue(ppKFac, check.KFac);
-      SetParValue(ppGi0Ref, check.Gi0Ref);
+    const std::array<double, 9> inputs{v(ppE50Ref), v(ppEUrRef), v(ppNu),          phi, v(ppPref), v(ppRf),
+                                       v(ppPower),  v(ppK0Nc),   v(ppERefOedDiv50)};
+    if (!FLastCheck.Valid || std::memcmp(inputs.data(), FLastCheck.Inputs.data(), sizeof inputs) != 0) {
+      THSCheckResult check;
+      FLastCheck.Valid = false;
+      FLastCheck.Consistent = CheckHSModelParameters(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
+                                                     inputs[6], inputs[7], inputs[8], check) &&
+                              check.Message.empty();
+      FLastCheck.M = check.M;
+      FLastCheck.KFac = check.KFac;
+      FLastCheck.Gi0Ref = check.Gi0Ref;
+      FLastCheck.Inputs = inputs;
+      FLastCheck.Valid = true;
+    }
+    if (FLastCheck.Consistent) {
+      SetParValue(ppM, FLastCheck.M);
+      SetParValue(ppKFac, FLastCheck.KFac);
+      SetParValue(ppGi0Ref, FLastCheck.Gi0Ref);
     }
   }
   // 16.-17.
@@ -387,8 +399,7 @@ void TMatSoilHardeningSoilSmallStrainStrategy::CreateParameters() {
 
 void TMatSoilHardeningSoilSmallStrainStrategy::InitializeStrategyProps() {
   inherited::InitializeStrategyProps();
-  if (auto* criterion = dynamic_cast<TIPEnumerationTyped<TFailureCriterion>*>(
-          OwnPropertyByName(TQvxMaterial::PropertyName(ppFailureCriterion)))) {
+  if (auto* criterion = dynamic_cast<TIPEnumerationTyped<TFailureCriterion>*>(OwnPropertyOfKind(ppFailureCriterion))) {
     criterion->SetValue(fcMohrCoulomb);
     criterion->SetReadOnly(true);
   }

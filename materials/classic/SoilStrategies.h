@@ -12,6 +12,8 @@
 // set's parameters. Findings go to the validation function the caller passes.
 #pragma once
 
+#include <array>
+
 #include <span>
 
 #include "materials/classic/MaterialsSoil.h"
@@ -125,6 +127,18 @@ public:
 protected:
   void CreateParameters() override;
   void InitializeStrategyProps() override;
+
+private:
+  // The update's last check: a cycle that checks the very same values again
+  // (a changed value runs two cycles) takes its result, the check being a pure
+  // function of them.
+  struct TLastCheck {
+    bool Valid = false;
+    std::array<double, 9> Inputs{};
+    bool Consistent = false;
+    double M = 0, KFac = 0, Gi0Ref = 0;
+  };
+  TLastCheck FLastCheck;
 };
 
 class TMatSoilHardeningSoilSmallStrainStrategy : public TMatSoilHardeningSoilStrategy {

@@ -95,14 +95,13 @@ void TMatSoilConcreteStrategy::CreateParameters() {
 
 TStrengthFunction TMatSoilConcreteStrategy::StrengthFunction() const {
   auto* self = const_cast<TMatSoilConcreteStrategy*>(this);
-  const auto* property = dynamic_cast<TIPEnumerationTyped<TStrengthFunction>*>(
-      self->OwnPropertyByName(TQvxMaterial::PropertyName(ppStrengthFunction)));
+  const auto* property =
+      dynamic_cast<TIPEnumerationTyped<TStrengthFunction>*>(self->OwnPropertyOfKind(ppStrengthFunction));
   return property ? property->GetValue() : tsfCEBFIP;
 }
 
 void TMatSoilConcreteStrategy::SetStrengthFunction(TStrengthFunction AValue) {
-  if (auto* property = dynamic_cast<TIPEnumerationTyped<TStrengthFunction>*>(
-          OwnPropertyByName(TQvxMaterial::PropertyName(ppStrengthFunction))))
+  if (auto* property = dynamic_cast<TIPEnumerationTyped<TStrengthFunction>*>(OwnPropertyOfKind(ppStrengthFunction)))
     property->SetValue(AValue);
 }
 
@@ -156,7 +155,7 @@ void TMatSoilConcreteStrategy::UpdateParameters(TMatPropKind T) {
   // 2.-3.
   show(ppThyd, td, td);
   show(ppE1E28, true, td);
-  if (auto* function = OwnPropertyByName(TQvxMaterial::PropertyName(ppStrengthFunction))) {
+  if (auto* function = OwnPropertyOfKind(ppStrengthFunction)) {
     function->SetIsPublished(td);
     function->SetReadOnly(!td);
   }

@@ -155,8 +155,7 @@ void TMatSoilJointedRockStrategy::UpdateParameters(TMatPropKind T) {
   else setIndexedValue(*this, ppGRef, 1, 0.5 * indexedValue(*this, ppERef, 1) / (1 + nu1));
   // 2. The count of planes and its choice. A stored count outside 1 to 3 (a
   // damaged file) takes the nearest count the choice offers.
-  auto* planes = dynamic_cast<TIPEnumerationTyped<TNumberOfPlanes>*>(
-      OwnPropertyByName(TQvxMaterial::PropertyName(ppNumberOfPlanesIndex)));
+  auto* planes = dynamic_cast<TIPEnumerationTyped<TNumberOfPlanes>*>(OwnPropertyOfKind(ppNumberOfPlanesIndex));
   if (planes) {
     if (T == ppInitialize || T == ppNumberOfPlanes) {
       const double stored = roundHalfEven(ParValue(ppNumberOfPlanes)) - 1;

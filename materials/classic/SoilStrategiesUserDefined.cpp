@@ -58,12 +58,11 @@ void TMatSoilUserDefinedStrategy::CreateParameters() {
 
 TIPTextFromList* TMatSoilUserDefinedStrategy::dllNameProperty() const {
   return dynamic_cast<TIPTextFromList*>(
-      const_cast<TMatSoilUserDefinedStrategy*>(this)->OwnPropertyByName(TQvxMaterial::PropertyName(ppUserDLLName)));
+      const_cast<TMatSoilUserDefinedStrategy*>(this)->OwnPropertyOfKind(ppUserDLLName));
 }
 
 TIPTextFromList* TMatSoilUserDefinedStrategy::userModelProperty() const {
-  return dynamic_cast<TIPTextFromList*>(
-      const_cast<TMatSoilUserDefinedStrategy*>(this)->OwnPropertyByName(TQvxMaterial::PropertyName(ppUserModel)));
+  return dynamic_cast<TIPTextFromList*>(const_cast<TMatSoilUserDefinedStrategy*>(this)->OwnPropertyOfKind(ppUserModel));
 }
 
 std::string TMatSoilUserDefinedStrategy::DLLName() const {

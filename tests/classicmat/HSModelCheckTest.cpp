@@ -146,6 +146,97 @@ TEST(CheckHSModelParametersTest, TheSecondFitFromALowerKFacSettlesWhatTheFirstCa
   EXPECT_EQ(ratio, 1.0);
 }
 
+TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) {
+  // The results of the full iteration, every fit pass run: a consistent set
+  // from either fit, sets whose M ends at its cap of 50 and whose fit cannot
+  // meet both targets (the stalled passes end early and change nothing beyond
+  // round-off), sets where Kfac is bound to E50 (codes 1 and 2), a negative
+  // K0nc, a softer soil with m = 1, and a fit that goes round a cycle of three
+  // passes (the last pass's state is taken from the cycle).
+  const struct {
+    HSInputs In;
+    double M, KFac, Gi0Ref, K0nc, EoedRatio;
+    std::int32_t Code;
+  } cases[] = {
+      {{}, 1.0279484367511469, 1.6237513270594597, 18628.606842861402, 0.5, 1, 0},
+      {{.E50 = 20100, .EoedRatio = 20000.0 / 20100},
+       1.0244086970997268,
+       1.6230095487558205,
+       18769.092546349562,
+       0.5,
+       20000.0 / 20100,
+       0},
+      {{.K0nc = 0.4, .EoedRatio = 0.8}, 15.271112039031507, 2.1986293975574327, 16478.894249366098, 0.4, 0.8, 0},
+      {{.K0nc = 0.4, .EoedRatio = 2},
+       50,
+       1.0622894490663888,
+       15211.366599390207,
+       0.50930515664733578,
+       1.6664363987822572,
+       2},
+      {{.K0nc = 0.45, .EoedRatio = 1.2},
+       50,
+       1.4825679935200717,
+       15652.608588529001,
+       0.45182919400065852,
+       1.193897472676142,
+       0},
+      {{.K0nc = 0.34, .EoedRatio = 0.5},
+       50,
+       4.0194302899401881,
+       18971.496045485252,
+       0.35111623399211939,
+       0.43423478851906938,
+       2},
+      {{.K0nc = 0.7, .EoedRatio = 0.3},
+       0.035563217295649117,
+       1,
+       15147.603292493093,
+       0.521253179374501,
+       1.7634107767775815,
+       1},
+      {{.K0nc = 0.6, .EoedRatio = 2},
+       0.14307798561946622,
+       1,
+       15147.603292493093,
+       0.52125318496010808,
+       1.7634107820423421,
+       2},
+      {{.E50 = 45000, .EurRef = 180000, .Nu = 0.25, .Phi = 35, .Power = 0.7, .K0nc = -1},
+       1.4355642604261689,
+       2.1627839820458328,
+       38176.781995504978,
+       0.42642356364895395,
+       1,
+       0},
+      {{.E50 = 10000, .EurRef = 30000, .Phi = 25, .PRef = 50, .Rf = 0.85, .Power = 1, .K0nc = 0.6, .EoedRatio = 0.9},
+       0.60601488349029209,
+       1.3868305060793853,
+       10492.148408271532,
+       0.6,
+       0.9,
+       0},
+      {{.K0nc = 0.4, .EoedRatio = 0.3},
+       1.2175559871349859,
+       4.0666513782775349,
+       44648.800653595361,
+       0.400756255579995,
+       0.35409649194311271,
+       1},
+  };
+  const auto near = [](double AExpected) { return 1e-6 * std::abs(AExpected); };
+  for (const auto& c : cases) {
+    const THSCheckResult r = Check(c.In);
+    SCOPED_TRACE(testing::Message() << "K0nc " << c.In.K0nc << ", Eoed/E50 " << c.In.EoedRatio);
+    EXPECT_EQ(r.Code, c.Code);
+    EXPECT_NEAR(r.M, c.M, near(c.M));
+    EXPECT_NEAR(r.KFac, c.KFac, near(c.KFac));
+    EXPECT_NEAR(r.Gi0Ref, c.Gi0Ref, near(c.Gi0Ref));
+    EXPECT_NEAR(r.K0nc, c.K0nc, near(c.K0nc));
+    EXPECT_NEAR(r.EoedRatio, c.EoedRatio, near(c.EoedRatio));
+  }
+}
+
 TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
   // Eoed = E50 / 2 is too low, Eoed = E50 with K0nc 0.4 too high (Kfac stays
   // above 1), Eoed = 2.5 E50 too high with Kfac at its bound 1.

@@ -15,10 +15,14 @@
 #include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "loaders/resultfiles/DataLoaderServices.h"
+#include "materials/classic/MaterialClient.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/MaterialFiles.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/StructuralMaterials.h"
 
 using namespace qvx;
 using namespace qvx::test;
@@ -57,6 +61,19 @@ protected:
     for (std::int32_t i = 0; i < list->Count(); ++i)
       if (&list->GetMaterial(i)->MaterialClass() == &AClass) result.push_back(list->GetMaterial(i));
     return result;
+  }
+  // A table as the file stores it: two values a row in the file's units.
+  std::vector<double> savedTable(TQvxMaterial* AMaterial, TMatPropKind AKind) const {
+    std::vector<double> values;
+    TQvxIntrinsicProperty* property = AMaterial->GetIntrinsicPropertyByEnum(AKind);
+    if (auto* advanced = dynamic_cast<TIPAdvancedTable*>(property)) {
+      for (const TValue& value :
+           TIPAdvancedTableHelper::GetTablePresentationValues(advanced, &reader->StorageSystemOfUnits()))
+        values.push_back(value.AsDouble());
+    } else if (auto* table = dynamic_cast<TIPTable*>(property)) {
+      values = table->GetValues();
+    }
+    return values;
   }
   TQvxMaterial* only(const ClassInfo& AClass) {
     auto materials = ofClass(AClass);
@@ -345,6 +362,130 @@ TEST_F(MaterialFileReaderTest, ExtraValuesGoToMaterialsOfTheirClassOnly) {
   EXPECT_DOUBLE_EQ(saved(beam, ppRayleighAlpha), 0.25);
   EXPECT_DOUBLE_EQ(saved(beam, ppDiameter), 0.8);
   EXPECT_EQ(static_cast<TMatBeam*>(beam)->ElasticityType(), esElastic) << "the anchor's line changed nothing";
+}
+
+TEST_F(MaterialFileReaderTest, TablesAndCurvesOfTheRecordsAreRead) {
+  TMaterialFileContents file = OneOfEveryClass();
+  // The soils' suction table behind their parameters: cell (r, c) of the second
+  // soil at row 120 + 3r + c.
+  std::vector<double>& soils = file.Find("PROLAYS", btFloat)->Floats;
+  for (std::int32_t cell = 0; cell < 6; ++cell) soils[static_cast<std::size_t>((120 + cell) * 2 + 1)] = 0.5 + cell;
+  // A spring with two curve points; a 3D plate with curves, then a second plate.
+  file.Ints("FSSUP1P", {1, 5, 0, 0, 2});
+  file.Floats("FSSUP1P", {250.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.01, 40.0});
+  file.Names("FSPLATN", {"Slab", "Wall"});
+  file.Ints("FSPLATP", {2, 12, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::vector<double> plates(14, 1.0);
+  plates.insert(plates.end(), {0.0, 0.0, 0.001, 500.0, 0.0, 0.0, 0.1, 80.0});
+  plates.insert(plates.end(), 14, 2.0);
+  file.Floats("FSPLATP", plates);
+  // A pile with a skin resistance of two points.
+  file.Ints("FSEPILP", {1, 9, 0, 0, 0, 0, 0, 2, 2});
+  std::vector<double>& pile = file.Find("FSEPILP", btFloat)->Floats;
+  pile.insert(pile.end(), {0.0, 10.0, 6.0, 30.0});
+  read(file);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+
+  auto* clay = static_cast<TMatSoil*>(ofClass(TMatSoil::StaticClassType()).at(1));
+  const auto* suction = dynamic_cast<TIPTable*>(clay->GetIntrinsicPropertyByEnum(ppTablePsiPermSat));
+  ASSERT_NE(suction, nullptr);
+  ASSERT_EQ(suction->RowCount(), 20);
+  EXPECT_EQ(suction->GetValue(0, 0), 0.5);
+  EXPECT_EQ(suction->GetValue(1, 2), 5.5);
+  EXPECT_EQ(suction->GetValue(19, 2), 0.0);
+  EXPECT_EQ(savedTable(only(TMatSpring::StaticClassType()), ppXYListNu), (std::vector<double>{0.0, 0.0, 0.01, 40.0}));
+  EXPECT_FALSE(static_cast<TMatSpring*>(only(TMatSpring::StaticClassType()))->IsLinear());
+  const auto plates3D = ofClass(TMatPlate3D::StaticClassType());
+  ASSERT_EQ(plates3D.size(), 2u);
+  EXPECT_DOUBLE_EQ(saved(plates3D[1], ppD), 2.0) << "the first plate's curve points are passed over";
+  EXPECT_EQ(savedTable(only(TMatEmbeddedPile::StaticClassType()), ppSkinResistanceTable),
+            (std::vector<double>{0.0, 10.0, 6.0, 30.0}));
+}
+
+TEST_F(MaterialFileReaderTest, ExtraValuesBringTablesAndThermalValues) {
+  ScopedWorldDimensions world(false);
+  TMaterialFileContents file = OneOfEveryClass();
+  const std::string ids[] = {"{00000000-0000-0000-0000-00000000000A}", "{00000000-0000-0000-0000-00000000000B}",
+                             "{00000000-0000-0000-0000-00000000000C}", "{00000000-0000-0000-0000-00000000000D}",
+                             "{00000000-0000-0000-0000-00000000000E}"};
+  // Sorted view: 2 soils, plate, geogrid, anchor, ...; the embedded beam comes last.
+  file.Lines("GUIDS__", {ids[0], ids[1], ids[2], ids[3], ids[4]});
+  std::vector<double> plate(50, 0.0);
+  plate[4] = 2500.0;  // density, heat capacity, conductivity, expansion, area
+  plate[5] = 900.0;
+  plate[6] = 1.5;
+  plate[7] = 1e-5;
+  plate[8] = 3.0;  // elastoplastic with an M-K diagram: 2 rows from row 1
+  plate[9] = 2.0;
+  plate[10] = 1.0;
+  file.Lines("PLATXID", {ids[2]});
+  file.Floats("PLATXVL", plate);
+  file.Floats("PLAT_MK", {9.0, 9.0, 0.0, 0.0, 0.002, 100.0});
+  std::vector<double> grid(50, 0.0);
+  grid[1] = 1000.0;  // thermal values from position 1
+  grid[6] = 3.0;     // elastoplastic N-ε: 2 rows from row 0 of GEO_NE1, none of GEO_NE2
+  grid[7] = 2.0;
+  file.Lines("GEOTXID", {ids[3]});
+  file.Floats("GEOTXVL", grid);
+  file.Floats("GEO_NE1", {0.0, 0.0, 0.01, 50.0});
+  std::vector<double> anchor(50, 0.0);
+  anchor[0] = static_cast<double>(esElastic);
+  anchor[4] = 7850.0;
+  file.Lines("ANCHXID", {ids[4]});
+  file.Floats("ANCHXVL", anchor);
+  read(file);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  TQvxMaterial* plate2D = only(TMatPlate2D::StaticClassType());
+  EXPECT_DOUBLE_EQ(saved(plate2D, ppNonSoilDensity), 2500.0);
+  EXPECT_DOUBLE_EQ(saved(plate2D, ppThermalExpansion), 1e-5);
+  EXPECT_EQ(static_cast<TMatPlate2D*>(plate2D)->ElasticityType(), esElastoPlasticMK);
+  EXPECT_EQ(savedTable(plate2D, ppElastoplasticMKTable), (std::vector<double>{0.0, 0.0, 0.002, 100.0}));
+  TQvxMaterial* geogrid = only(TMatGeoGrid::StaticClassType());
+  EXPECT_DOUBLE_EQ(saved(geogrid, ppNonSoilDensity), 1000.0);
+  EXPECT_EQ(savedTable(geogrid, ppN1Eps1Table), (std::vector<double>{0.0, 0.0, 0.01, 50.0}));
+  EXPECT_DOUBLE_EQ(saved(only(TMatAnchor2D::StaticClassType()), ppNonSoilDensity), 7850.0);
+
+  // 3D models keep no thermal values of structures; a table block too short
+  // for its rows ends the part, naming the block.
+  ScopedWorldDimensions world3D(true);
+  file.Floats("PLAT_MK", {0.0, 0.0});
+  read(file);
+  EXPECT_NE(saved(only(TMatPlate2D::StaticClassType()), ppNonSoilDensity), 2500.0);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("PLAT_MK"), std::string::npos) << problems[0];
+}
+
+TEST_F(MaterialFileReaderTest, TheSoilFlowRecordSetsUnfrozenWaterAndTheFlowDefaults) {
+  TMaterialFileContents file = OneOfEveryClass();
+  const std::string sand = "{00000000-0000-0000-0000-00000000000A}", clay = "{00000000-0000-0000-0000-00000000000B}";
+  file.Lines("GUIDS__", {sand, clay});
+  file.Lines("SOILXID", {sand, clay});
+  // The sand: unfrozen water from 2 rows of HTUWCT_ from row 1, the defaults as
+  // stored; the clay: the defaults derived from its values.
+  file.Ints("SOILXVL", {1, 2, 1, 1, static_cast<std::int32_t>(udfNone), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  file.Floats("HTUWCT_", {9.0, 9.0, -1.0, 0.2, 0.0, 1.0});
+  read(file);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  const auto soils = ofClass(TMatSoil::StaticClassType());
+  ASSERT_EQ(soils.size(), 2u);
+  EXPECT_EQ(savedTable(soils[0], ppTableUnfrozenWaterContent), (std::vector<double>{-1.0, 0.2, 0.0, 1.0}));
+  EXPECT_EQ(soils[0]->GetParameterValue("ppUseDefaultsFlow"), static_cast<double>(udfNone));
+  // Permeabilities of the file's own (none here) are no data set's.
+  EXPECT_EQ(soils[1]->GetParameterValue("ppUseDefaultsFlow"), static_cast<double>(udfNone));
+
+  // The permeabilities of the clay's data-set row and the default suction, as
+  // the file stores them: taken from the data set.
+  auto* readClay = static_cast<TMatSoil*>(soils[1]);
+  const TFlowPDBrec* row = readClay->Strategy()->SelectedFlowDataSetRecord();
+  ASSERT_NE(row, nullptr);
+  TSoilRecord fromDataSet{106, "Clay", {{ppGammaUnsat, 16.0}, {ppGammaSat, 18.0}}};
+  for (TMatPropKind kind : {ppPermPrimaryHorizontal, ppPermSecondaryHorizontal, ppPermVertical, ppPsiUnsat})
+    fromDataSet.Values[kind] = readClay->GetParameter(kind)->SIValueInTargetUnits(
+        kind == ppPsiUnsat ? 10000.0 : row->Ks, &reader->StorageSystemOfUnits());
+  file.Soils({{102, "Sand", {}}, fromDataSet});
+  read(file);
+  EXPECT_EQ(ofClass(TMatSoil::StaticClassType()).at(1)->GetParameterValue("ppUseDefaultsFlow"),
+            static_cast<double>(udfFromDataSet));
 }
 
 TEST_F(MaterialFileReaderTest, UniqueIdentifiersStayWithTheirMaterial) {

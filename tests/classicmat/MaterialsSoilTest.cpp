@@ -276,6 +276,14 @@ TEST_F(SoilSetTest, SnapshotsKeepTheLastCycle) {
   soil->SetParameterValue(ppPhi, 31.0);
   EXPECT_TRUE(std::isnan(soil->GetLastRecordedSnapshotParameterValue(ppERef)));
   EXPECT_TRUE(std::isnan(soil->GetLastRecordedSnapshotParameterValue(ppSigCi)));
+  EXPECT_NEAR(soil->GetLastRecordedSnapshotParameterValue(ppPhi), 31.0, 1e-9);
+  // Every cycle takes the values of that moment, also of a strategy attached again.
+  soil->SetParameterValue(ppPhi, 32.0);
+  EXPECT_NEAR(soil->GetLastRecordedSnapshotParameterValue(ppPhi), 32.0, 1e-9);
+  soil->SetStrategyClass(SoilStrategyClassFor(SoilModelValue(2)));
+  soil->SetParameterValue(ppERef, 12345.0);
+  EXPECT_DOUBLE_EQ(soil->GetLastRecordedSnapshotParameterValue(ppERef), 12345.0);
+  EXPECT_NEAR(soil->GetLastRecordedSnapshotParameterValue(ppPhi), 32.0, 1e-9);
 }
 
 TEST_F(SoilSetTest, ValuesCarryOverBetweenRelatedModelsOnlyWithTheToggle) {

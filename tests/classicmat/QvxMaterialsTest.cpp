@@ -9,6 +9,7 @@
 
 #include "core/UniqueID.h"
 #include "materials/classic/MaterialClient.h"
+#include "materials/classic/MaterialsStructural.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ClassicMaterials.h"
 
@@ -402,6 +403,41 @@ TEST_F(ClassicMaterialTest, TheDataModelReadsParametersByKindName) {
   EXPECT_EQ(seen->MaterialClass().ClassName(), "TTestClassicMaterial");
   EXPECT_EQ(seen->GetMaterialTypeName(), "Test material");
   EXPECT_EQ(seen->Name(), material->Name());
+}
+
+TEST_F(ClassicMaterialTest, PropertiesFoundByKindAreTheOnesFoundByName) {
+  // Parameters, ordinary properties, the indexed ppPhi's first and a kind the
+  // class does not declare.
+  for (TMatPropKind kind : {ppERef, ppPhi, ppNu, ppColor, ppMaterialName, ppN1Eps1Table, ppCc}) {
+    TQvxIntrinsicProperty* byKind = material->GetIntrinsicPropertyOfKind(kind);
+    EXPECT_EQ(byKind, material->GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(kind))) << EnumName(kind);
+    EXPECT_EQ(byKind == nullptr, kind == ppCc) << EnumName(kind);
+  }
+  // A geogrid publishes its first direction's EA and Np also under the names
+  // other kinds carry.
+  QvxPtr<TMatGeoGrid> grid = TMatGeoGrid::Create(nullptr);
+  for (TMatPropKind kind : {ppEAy, ppEA, ppNp, ppEA1})
+    EXPECT_EQ(grid->GetIntrinsicPropertyOfKind(kind),
+              grid->GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(kind)))
+        << EnumName(kind);
+  EXPECT_EQ(grid->GetIntrinsicPropertyOfKind(ppEAy), grid->GetIntrinsicPropertyOfKind(ppEA1));
+}
+
+TEST(DeclarationIndexOfKind, FollowsTheListThroughItsChanges) {
+  std::unique_ptr<TQvxIntrinsicPropertyDeclarationList> list(TQvxIntrinsicPropertyDeclarationList::Create(nullptr));
+  list->Add("Comments", &TIPText::StaticClassType(), {}, "Comments");
+  EXPECT_EQ(DeclarationIndexOfKind(*list, ppCc), -1);
+  // A kind declared after it was asked for is found, also at a later position
+  // after an insertion before it; a removed one is gone.
+  list->Add(TQvxMaterial::PropertyName(ppCc), &TIPDouble::StaticClassType(), {}, "Cc");
+  EXPECT_EQ(DeclarationIndexOfKind(*list, ppCc), 1);
+  list->Insert(
+      0, std::make_unique<TQvxIntrinsicPropertyDeclaration>(
+             TQvxMaterial::PropertyName(ppCs), &TIPDouble::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Cs"));
+  EXPECT_EQ(DeclarationIndexOfKind(*list, ppCc), 2);
+  EXPECT_EQ(DeclarationIndexOfKind(*list, ppCs), 0);
+  list->Remove(TQvxMaterial::PropertyName(ppCc));
+  EXPECT_EQ(DeclarationIndexOfKind(*list, ppCc), -1);
 }
 
 TEST(MatParameter, AParameterMadeByItsClassAloneHasAValue) {

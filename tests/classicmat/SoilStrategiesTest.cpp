@@ -132,6 +132,27 @@ TEST(HardeningSoilStrategy, DerivedValuesFollowTheStiffnesses) {
   EXPECT_NEAR(soil->GetParameterValue(ppCs), 2.3 * 1.5 * 1.2 * 0.6 * 100000 / (0.8 * 60000), 1e-12);
 }
 
+TEST(HardeningSoilStrategy, TheAuxiliaryParametersFollowEveryChangeOfTheStiffness) {
+  // Back and forth: each value of E50ref gives the check's M, Kfac and Gi0ref
+  // for it, also when a value comes back; an inconsistent Eoed keeps what the
+  // cycle set without the check.
+  QvxPtr<TMatSoil> soil = MakeHardeningSoilSet();
+  for (double e50 : {24000.0, 20000.0, 24000.0, 24000.5}) {
+    soil->SetParameterValue(ppE50Ref, e50);
+    THSCheckResult check;
+    ASSERT_TRUE(CheckHSModelParameters(e50, 60000, 0.2, 30, 100000, 0.9, 0.5, soil->GetParameterValue(ppK0Nc),
+                                       20000 / e50, check));
+    ASSERT_TRUE(check.Message.empty()) << e50;
+    EXPECT_EQ(soil->GetParameterValue(ppM), check.M) << e50;
+    EXPECT_EQ(soil->GetParameterValue(ppKFac), check.KFac) << e50;
+    EXPECT_EQ(soil->GetParameterValue(ppGi0Ref), check.Gi0Ref) << e50;
+  }
+  soil->SetParameterValue(ppEOedRef, 70000.0);  // above 3 E50: a bound fails
+  EXPECT_EQ(soil->GetParameterValue(ppKFac), 1.0);
+  EXPECT_EQ(soil->GetParameterValue(ppM), 1.0);
+  EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppGi0Ref), 24000.5 / 1.2);
+}
+
 TEST(HardeningSoilStrategy, ZeroFrictionAngle) {
   QvxPtr<TMatSoil> soil = MakeHardeningSoilSet();
   soil->SetParameterValue(ppPhi, 0.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -303,7 +304,15 @@ TEST(DeclarationListTest, DuplicateCleanNamesAreRefusedAfterTheyWereAdded) {
 
 TEST(DeclarationListTest, TheNameIndexIgnoresCaseAndFollowsChanges) {
   TQvxIntrinsicPropertyDeclarationList list;
+  // Every state of every list has a stamp of its own.
+  std::vector<std::uint64_t> stamps{list.Stamp(), TQvxIntrinsicPropertyDeclarationList().Stamp()};
+  const auto stampChanged = [&] {
+    const bool fresh = std::find(stamps.begin(), stamps.end(), list.Stamp()) == stamps.end();
+    stamps.push_back(list.Stamp());
+    return fresh;
+  };
   list.Add("Name", &TIPText::StaticClassType(), {}, "");
+  EXPECT_TRUE(stampChanged());
   EXPECT_EQ(list.GetIndexOfDeclarationFor("NAME"), 0);
   EXPECT_EQ(list.GetIndexOfDeclarationFor(" Name"), -1);  // the index does not trim
   EXPECT_EQ(list.GetIndexOfDeclarationFor("Depth"), -1);
@@ -311,10 +320,13 @@ TEST(DeclarationListTest, TheNameIndexIgnoresCaseAndFollowsChanges) {
   EXPECT_EQ(list.GetIndexOfDeclarationFor("depth"), 1);
   list.Insert(0, std::make_unique<TQvxIntrinsicPropertyDeclaration>("First", &TIPText::StaticClassType(),
                                                                     TQvxIntrinsicPropertyConfig{}, ""));
+  EXPECT_TRUE(stampChanged());
   EXPECT_EQ(list.GetIndexOfDeclarationFor("depth"), 2);
+  EXPECT_FALSE(stampChanged()) << "a lookup changes nothing";
   EXPECT_EQ(list.Remove(std::string("Unknown")), -1);
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Remove(std::string("NAME")), 1);
+  EXPECT_TRUE(stampChanged());
   EXPECT_EQ(list.GetIndexOfDeclarationFor("depth"), 1);
   EXPECT_FALSE(list.HasDeclarationFor("Name"));
   EXPECT_THROW(list.GetItem(3), EListError);
