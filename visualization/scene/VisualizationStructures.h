@@ -29,7 +29,7 @@
 #include "model/datamodel/StructureFootData.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "visualization/core/VisualizationBase.h"
-#include "visualization/scene/StructureSceneKinds.h"
+#include "visualization/scene/StructureSceneShared.h"
 
 namespace qvx {
 

@@ -27,10 +27,6 @@ bool IsEnvelopePlot(TPlotType APlotType) {
   return APlotType == ptDistributionEnvelope || APlotType == ptDistributionEnvelopeOpen;
 }
 
-bool IsFinite(const TQvxPointRec& AVector) {
-  return std::isfinite(AVector.X) && std::isfinite(AVector.Y) && std::isfinite(AVector.Z);
-}
-
 // The running extremes of one range run: the first node met keeps a tie.
 struct TRangeRun {
   double& Min;
@@ -105,18 +101,12 @@ bool TVisualizationStructures2D::DisplaySmoothing() const {
 
 bool TVisualizationStructures2D::NodeValue(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                            bool ASmoothed, double& AValue) const {
-  if (!ANode) return false;
-  bool hidden = false;
-  AValue = DataModel()->GetStructureNodeContourTypeData(AContourType, AStructure, ANode, ASmoothed, &hidden);
-  return !hidden && std::isfinite(AValue);
+  return ReadStructureNodeValue(*DataModel(), AContourType, AStructure, ANode, ASmoothed, AValue);
 }
 
 bool TVisualizationStructures2D::NodeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                             bool ASmoothed, TQvxPointRec& AVector) const {
-  if (!ANode) return false;
-  bool hidden = false;
-  AVector = DataModel()->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, &hidden);
-  return !hidden && vs2d::IsFinite(AVector);
+  return ReadStructureNodeVector(*DataModel(), AContourType, AStructure, ANode, ASmoothed, AVector);
 }
 
 bool TVisualizationStructures2D::IsFiltered(const TStructure* AStructure, TContourType AContourType) const {
@@ -274,13 +264,7 @@ void TVisualizationStructures2D::GetValues(std::vector<double>& AValues) {
 // --- picks ------------------------------------------------------------------------------------
 
 void TVisualizationStructures2D::ProcessHitData(THitData& AHitData) {
-  if (IsPickComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node)
-    AHitData.Structure = FindStructureOfNode(AHitData.Node);
-  if (!IsStructuralElementComponent(AHitData.ComponentType) || !AHitData.Structure) return;
-  TStructure& structure = *AHitData.Structure;
-  if (!structure.GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta))
-    ComputeDeformedHitCoordinates(AHitData);
-  AHitData.Normal = structure.GetNormalAt(AHitData.Xi, AHitData.Eta);
+  CompleteStructurePick(AHitData, FStructures, [this](THitData& AHit) { ComputeDeformedHitCoordinates(AHit); });
 }
 
 void TVisualizationStructures2D::ComputeDeformedHitCoordinates(THitData& AHitData) const {
@@ -302,13 +286,8 @@ void TVisualizationStructures2D::ComputeDeformedHitCoordinates(THitData& AHitDat
 
 double TVisualizationStructures2D::GetHitDataContourTypeValues(TContourType AContourType, std::int32_t,
                                                                const THitData& AHitData) {
-  double value = NAN;
   TDataModel& model = *DataModel();
-  if (IsPickComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node && AHitData.Structure) {
-    bool hidden = false;
-    value = model.GetStructureNodeContourTypeData(AContourType, AHitData.Structure, AHitData.Node, true, &hidden);
-    if (hidden) value = NAN;
-  }
+  double value = StructureNodePickValue(model, AContourType, AHitData);
   if (!IsStructuralElementComponent(AHitData.ComponentType) || !AHitData.Structure) return value;
   TStructure* structure = AHitData.Structure;
   if (FDrawBothSidesForDiscontinuity && structure->StructureType() == TStructureType::fsDiscontinuity2D &&

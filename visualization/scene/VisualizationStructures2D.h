@@ -24,7 +24,7 @@
 #include "core/QvxPoint.h"
 #include "model/Nodes.h"
 #include "project/GlobalDataModelDefinitions.h"
-#include "visualization/scene/StructureSceneKinds.h"
+#include "visualization/scene/StructureSceneShared.h"
 #include "visualization/scene/VisualizationModel2D.h"
 
 namespace qvx {

@@ -38,7 +38,6 @@ namespace visualization_structures_2d_overlays {
 using enum TContourType;
 
 constexpr double kArrowWidth = 2.0;
-constexpr double kNodeSize = 1.0;
 constexpr double kFixitySize = 1.2;
 constexpr double kZeroForce = 1e-10;
 // The local axes are this part of the mesh diagonal long, times their scale factor.
@@ -80,13 +79,6 @@ std::optional<TStructuralStrength> StrengthOf(const TDataModel& AModel, const TS
 
 // A ∈ [0, 1] of the linear interaction |N| / Np + |M| / Mp = 1: what is left of one capacity by the other force.
 double RemainingPart(double AForce, double ACapacity) { return std::max(0.0, 1.0 - std::fabs(AForce) / ACapacity); }
-
-// The fixity lists as sets, so that a long list is not searched once per node.
-std::unordered_set<std::int32_t> IdsOf(const TQvxIntegerList& AList) {
-  std::unordered_set<std::int32_t> ids;
-  for (std::int32_t i = 0; i < AList.Count(); ++i) ids.insert(AList.Get(i));
-  return ids;
-}
 
 }  // namespace visualization_structures_2d_overlays
 
@@ -292,9 +284,9 @@ void TVisualizationStructures2D::DrawFixities() {
   if (!DisplayManager()->FlagManager().IsGeometryFlagSet(structure_scene_flags::kFixities)) return;
   TDataModel& model = *DataModel();
   const std::array<std::pair<std::unordered_set<std::int32_t>, TSymbol>, 3> fixities{
-      {{vs2do::IdsOf(model.FixationsX()), TSymbol::symXFixation},
-       {vs2do::IdsOf(model.FixationsY()), TSymbol::symYFixation},
-       {vs2do::IdsOf(model.RotFix()), TSymbol::symRotFix}}};
+      {{NodeNumberSet(model.FixationsX()), TSymbol::symXFixation},
+       {NodeNumberSet(model.FixationsY()), TSymbol::symYFixation},
+       {NodeNumberSet(model.RotFix()), TSymbol::symRotFix}}};
   const TColor color = Project()->GetColorManager().GetColor(clFixations);
   for (TStructure* structure : FStructures) {
     if (!structure->Enabled()) continue;
@@ -311,19 +303,10 @@ void TVisualizationStructures2D::DrawFixities() {
 
 void TVisualizationStructures2D::DrawNodeValueLabels() {
   for (TStructure* structure : FStructures) DrawLineStructure(structure, GetDummyElementSide(structure));
-  const TContourType displayed = DisplayedContourType();
-  const TColor color = Project()->GetColorManager().GetColor(clNodes);
-  for (TStructure* structure : FStructures) {
-    if (!structure->Enabled()) continue;
-    for (const TNode& node : structure->Nodes()) {
-      double value = 0;
-      // Labels always show the smoothed value, whatever the display says.
-      if (!NodeValue(displayed, structure, node, true, value)) continue;
-      TPlotRecSymbolNode* label =
-          PlotData()->AddNode(Drawn(structure, node), node, vs2do::kNodeSize, color, true, true, vs2do::kLabelNormal);
-      if (label) label->SetScript(FloatToTextDigits(value, vs2do::kLabelDigits));
-    }
-  }
+  AddNodeValueLabels(
+      *PlotData(), *DataModel(), DisplayedContourType(), Project()->GetColorManager().GetColor(clNodes), FStructures,
+      [this](TStructure* AStructure, const TNode& ANode) { return Drawn(AStructure, ANode); },
+      [](const TStructure&) { return vs2do::kLabelNormal; });
 }
 
 }  // namespace qvx

@@ -59,14 +59,8 @@ TStructure* TVisualizationStructures::FindStructureOfNode(const TNode& ANode) co
 }
 
 void TVisualizationStructures::ProcessHitData(THitData& AHitData) {
-  if (IsPickComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node)
-    AHitData.Structure = FindStructureOfNode(AHitData.Node);
-  if (!IsStructuralElementComponent(AHitData.ComponentType) || !AHitData.Structure) return;
-  TStructure& structure = *AHitData.Structure;
-  if (!structure.GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta))
-    ComputeDeformedHitCoordinates(AHitData);
-  AHitData.Normal = structure.GetNormalAt(AHitData.Xi, AHitData.Eta);
-  SetLinearHitNormal(AHitData);
+  if (CompleteStructurePick(AHitData, FStructures, [this](THitData& AHit) { ComputeDeformedHitCoordinates(AHit); }))
+    SetLinearHitNormal(AHitData);
 }
 
 void TVisualizationStructures::ComputeDeformedHitCoordinates(THitData& AHitData) const {
@@ -93,13 +87,7 @@ void TVisualizationStructures::SetLinearHitNormal(THitData& AHitData) const {
 
 double TVisualizationStructures::GetHitDataContourTypeValues(TContourType AContourType, std::int32_t,
                                                              const THitData& AHitData) {
-  double value = NAN;
-  if (IsPickComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node && AHitData.Structure) {
-    bool hidden = false;
-    value =
-        DataModel()->GetStructureNodeContourTypeData(AContourType, AHitData.Structure, AHitData.Node, true, &hidden);
-    if (hidden) value = NAN;
-  }
+  const double value = StructureNodePickValue(*DataModel(), AContourType, AHitData);
   if (IsStructuralElementComponent(AHitData.ComponentType) && AHitData.Structure)
     return DataModel()->GetStructureContourTypeDataAt(AContourType, AHitData.Structure, AHitData.Xi, AHitData.Eta,
                                                       AHitData.Zeta, true);
