@@ -398,6 +398,26 @@ TEST(StructureScene2D, AValueThatCannotBeReadLeavesAGapAndIsNoPlottedValue) {
   EXPECT_EQ(values, (std::vector<double>{1, 1, 1, 2}));
   EXPECT_DOUBLE_EQ(scene.Display().MinDisplayedValue(), 1);
   EXPECT_DOUBLE_EQ(scene.Display().MaxDisplayedValue(), 2);
+  // Values and vectors answered with the error flag: pipes alone, at the undeformed places.
+  scene.Results().HiddenByType = [](TContourType AType) { return AType == ct2DNx; };
+  scene.Results().StructureNodeVector = [](TContourType, const TStructure*, const TNode&) {
+    return TQvxPointRec{0.1, 0.2, 0};
+  };
+  for (const TPlotType plotType : {ptDistribution, ptNodeArrows, ptDeformation}) {
+    SCOPED_TRACE(static_cast<int>(plotType));
+    scene.Show(*scene.Force, plotType);
+    scene.Build();
+    EXPECT_EQ(scene.Scene().DiagramTris().Count(), 0);
+    EXPECT_TRUE(scene.Records<TPlotRecArrow>(kStructures).empty());
+    EXPECT_EQ(scene.Display().MaxDisplayedValue(), -1e100);
+    for (const TPlotRecPipe* pipe : scene.Pipes()) {
+      const TQvxPointRec a = pipe->StartPoint();
+      EXPECT_TRUE(Near(a, {a.X, 0, 0}) || Near(a, {1, a.Y, 0}));
+    }
+  }
+  values.clear();
+  scene.Scene().GetValues(values);
+  EXPECT_TRUE(values.empty());
 }
 
 TEST(StructureScene2D, APickFindsTheStructureOfANodeAndItsPlaceAndValueOnAStructure) {
