@@ -23,6 +23,7 @@ struct TFakeMaterialClasses {
   ClassInfo MatSoil{"TMatSoil", &MatBase};
   ClassInfo MatBeam{"TMatBeam", &MatBase};
   ClassInfo MatPlate3D{"TMatPlate3D", &MatBase};
+  ClassInfo MatPlate2D{"TMatPlate2D", &MatBase};
   ClassInfo MatGeoGrid{"TMatGeoGrid", &MatBase};
   ClassInfo MatSpring{"TMatSpring", &MatBase};
   ClassInfo MatAnchor{"TMatAnchor", &MatBase};
@@ -33,6 +34,8 @@ struct TFakeMaterialClasses {
   ClassInfo SoilMaterialX{"TQvxSoilMaterialX", &MaterialXBase};
   ClassInfo BeamMaterialX{"TQvxBeamMaterialX", &MaterialXBase};
   ClassInfo GeogridMaterialX{"TQvxGeogridMaterialX", &MaterialXBase};
+  ClassInfo PlateMaterialX{"TQvxPlateMaterialX", &MaterialXBase};
+  ClassInfo DiscontinuityMaterialX{"TQvxDiscontinuityMaterialX", &MaterialXBase};
   ClassInfo EmbeddedBeamMaterialX{"TQvxEmbeddedBeamMaterialX", &MaterialXBase};
   ClassInfo AnchorMaterialX{"TQvxAnchorMaterialX", &MaterialXBase};
 };

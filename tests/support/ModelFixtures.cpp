@@ -10,10 +10,12 @@
 
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/StructureBuilder.h"
+#include "model/datamodel/StructureFootData.h"
 #include "model/datamodel/StructureGroups.h"
 
 namespace qvx::test {
@@ -414,6 +416,46 @@ void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32
   NoteExists(AModel, fsHingePoint, builder.BuildConnections2D(connections, freedom, {}, {}, {}));
 
   FinishStructures(AModel, {fsPlate2D});
+}
+
+// The strip's embedded pile rows with their foot data and its node-to-node
+// anchor (see TStripModelOptions::WithPileRowAndAnchor).
+void AddStripPileRowAndAnchor(TDataModel& AModel, const std::function<TNode(std::int32_t, std::int32_t)>& AMeshNode) {
+  using enum TStructureType;
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  const std::int32_t first = AModel.StructureList().Count();
+  const std::array<TNode, 5> pile =
+      NewNodes(AModel.Nodes(),
+               std::array<TQvxPointRec, 5>{{{1.5, 1, 0}, {1.5, 0.75, 0}, {1.5, 0.5, 0}, {1.5, 0.25, 0}, {1.5, 0, 0}}});
+  // Pairs (node, soil-side node) of the two elements, which share the node at (1.5, 0.5).
+  std::vector<std::int32_t> pairs;
+  for (const std::size_t i : {0u, 1u, 2u, 2u, 3u, 4u}) pairs.insert(pairs.end(), {pile[i].ID(), pile[i].ID()});
+  const std::vector<std::int32_t> chains = {1, 1};
+  NoteExists(AModel, fsEmbeddedPileRow, builder.BuildEmbeddedBeams(3, chains, pairs));
+  const std::array<TNode, 1> anchorEnd = NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 1>{{{1.5, 1.5, 0}}});
+  const std::vector<std::int32_t> anchors = {AMeshNode(2, 2).ID(), anchorEnd[0].ID()};
+  NoteExists(AModel, fsNodeToNodeAnchor, builder.Build2DNodeToNodeAnchors(anchors));
+  for (std::int32_t i = first; i < AModel.StructureList().Count(); ++i) {
+    TStructure* structure = AModel.StructureList().Items(i);
+    structure->SetMaterialID(1);
+    structure->CreateForces();
+  }
+  if (auto* list = dynamic_cast<TOwningMaterialList*>(AModel.MaterialList())) {
+    auto material = std::make_unique<TFakeMaterial>("Pile row", 0x404040, &FakeMaterialClasses().MatEmbeddedPile2D);
+    material->Set("ppLSpacing", 2);
+    list->Add(std::move(material));
+  }
+  if (auto* list = dynamic_cast<TOwningMaterialXList*>(AModel.MaterialXList())) {
+    auto material =
+        std::make_unique<TFakeMaterialX>("Pile row", 0x404040, &FakeMaterialClasses().EmbeddedBeamMaterialX);
+    material->Set("LSpacing", 2);
+    list->Add(std::move(material));
+  }
+  if (TResultData* results = AModel.ResultData()) {
+    auto foot = std::make_unique<TStructureFootData>(AModel.StructureList().Items(first), pile[4].ID());
+    foot->SetFNValue(-60);
+    results->EmbeddedPileFootDataList().Add(foot.release());
+  }
 }
 
 // The strip's loads, fixities, boundaries and input nodes (see
@@ -875,6 +917,10 @@ void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOpti
   if (AOptions.WithLoadsAndBoundaries) {
     mf::AddStripLoadsAndBoundaries(AModel, node, columns);
     mf::FinishStructures(AModel, {TStructureType::fsPlate2D});
+    AModel.FillStructureTypeList();
+  }
+  if (AOptions.WithPileRowAndAnchor) {
+    mf::AddStripPileRowAndAnchor(AModel, node);
     AModel.FillStructureTypeList();
   }
 }

@@ -208,6 +208,16 @@ struct TStripModelOptions {
   // - the four corners as input nodes, counter-clockwise from (0, 0).
   // The strip needs at least two cells (four triangles) for them.
   bool WithLoadsAndBoundaries = false;
+  // Also, after the other structures (the structure-type lists filled):
+  // - two 3-node embedded pile rows (IDs 1, 2) of one chain (1) on nodes of
+  //   their own down x = 1.5, from (1.5, 1) to (1.5, 0.5) and on to (1.5, 0),
+  //   each node its own soil-side node; material number 1, a pile-row material
+  //   of spacing 2 in both material lists ("ppLSpacing", "LSpacing");
+  // - foot data of that chain at (1.5, 0), normal force -60 per unit of width
+  //   (-120 for the row), in the result data;
+  // - a node-to-node anchor (ID 1, chain 1, material number 1) from the mesh
+  //   node (1, 1) to a node of its own at (1.5, 1.5).
+  bool WithPileRowAndAnchor = false;
 };
 void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOptions);
 // The box as a 3D model, the cells' layers along z shared out over

@@ -1,14 +1,16 @@
-// A structure view of a 3D project over a data model of the shared fixtures:
-// the fake result data, the report catalogue, a structure view's display
-// manager for the view's component kinds showing one report item with one plot
-// type, the plot data and the 3D structure scene builder over chosen
-// structures, optionally with a state manager in which structures and nodes
-// can be hidden.
+// A structure view of a 3D or 2D project over a data model of the shared
+// fixtures: the fake result data, the report catalogue, a structure view's
+// display manager for the view's component kinds showing one report item with
+// one plot type, the plot data and the 3D or 2D structure scene builder over
+// chosen structures, optionally with a state manager in which structures and
+// nodes can be hidden.
 //
 //   test::StructureSceneSetting scene(test::BoxWithStructures({2, 2, 1}), {TModelComponentType::esPlate});
 //   scene.ShowAll(TStructureType::fsPlate);
 //   scene.Show(scene.Catalogue()->TotalDisplacements(), TPlotType::ptShadings);
 //   scene.Build();
+//
+//   test::StructureScene2DSetting strip(test::StripWithStructures(), {TModelComponentType::esPlate});
 #pragma once
 
 #include <functional>
@@ -23,6 +25,7 @@
 #include "tests/support/ViewPlotFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/scene/VisualizationStructures.h"
+#include "visualization/scene/VisualizationStructures2D.h"
 
 namespace qvx::test {
 
@@ -40,10 +43,21 @@ public:
   TPlotRecScanline& ScanLine() const { return *FScanLine; }
 };
 
-class StructureSceneSetting : public TViewFixtureBase {
+// The 2D scene builder with its build open to tests.
+class TStructureScene2DUnderTest : public TVisualizationStructures2D {
 public:
-  StructureSceneSetting(const TBuild& ABuild, TModelComponentSet AStructureTypes)
-      : TViewFixtureBase(ABuild, TProjectType::ptQuelto3DComplete), FStructureTypes(AStructureTypes) {
+  using TVisualizationStructures2D::TVisualizationStructures2D;
+  using TVisualizationStructures2D::BuildScene;
+  TPlotRecTris& DiagramTris() const { return *FDeformationResultTris; }
+  TPlotRecLinePieces& DiagramLines() const { return *FDeformationResultLines; }
+};
+
+// The view of a structure scene builder of kind TScene over a project of that type.
+template <class TScene>
+class TStructureSceneSettingOf : public TViewFixtureBase {
+public:
+  TStructureSceneSettingOf(const TBuild& ABuild, TProjectType AProjectType, TModelComponentSet AStructureTypes)
+      : TViewFixtureBase(ABuild, AProjectType), FStructureTypes(AStructureTypes) {
     Show(FCatalogue->TotalDisplacements(), TPlotType::ptNone);
   }
 
@@ -61,7 +75,7 @@ public:
     Flags(geometry_flags::kMaterials, true);
     Flags(geometry_flags::kElementContours, true);
     Flags(geometry_flags::kElementDeformationContours, false);
-    FScene = std::make_unique<TStructureSceneUnderTest>(FDisplay.get(), &FProject, FStates.get(), FStructureTypes);
+    FScene = std::make_unique<TScene>(FDisplay.get(), &FProject, FStates.get(), FStructureTypes);
     FScene->SetPlotData(&FPlotData);
     FScene->CreateElementsFromStructureIndices(FShown);
   }
@@ -108,14 +122,28 @@ public:
 
   TStructure& Structure(std::int32_t AIndex) { return *Model().StructureList().Items(AIndex); }
   TStructure& First(TStructureType AType) { return *Model().GetStructureTypeList(AType).Items(0); }
-  TStructureSceneUnderTest& Scene() { return *FScene; }
+  TScene& Scene() { return *FScene; }
   TDisplayManagerStructures& Display() { return *FDisplay; }
 
 private:
   TModelComponentSet FStructureTypes;
   TQvxIntegerList FShown;
   std::unique_ptr<TDisplayManagerStructures> FDisplay;
-  std::unique_ptr<TStructureSceneUnderTest> FScene;
+  std::unique_ptr<TScene> FScene;
+};
+
+// A structure view of a 3D project.
+class StructureSceneSetting : public TStructureSceneSettingOf<TStructureSceneUnderTest> {
+public:
+  StructureSceneSetting(const TBuild& ABuild, TModelComponentSet AStructureTypes)
+      : TStructureSceneSettingOf(ABuild, TProjectType::ptQuelto3DComplete, AStructureTypes) {}
+};
+
+// A structure view of a 2D project.
+class StructureScene2DSetting : public TStructureSceneSettingOf<TStructureScene2DUnderTest> {
+public:
+  StructureScene2DSetting(const TBuild& ABuild, TModelComponentSet AStructureTypes)
+      : TStructureSceneSettingOf(ABuild, TProjectType::ptQuelto2DX, AStructureTypes) {}
 };
 
 // The box of NX × NY × NZ cells with the structures asked for, its soil linked to them.
@@ -134,6 +162,15 @@ inline StructureSceneSetting::TBuild TwoTetrahedraWithStructures() {
     BuildTwoTetrahedraModel(AModel);
     AModel.FillStructureTypeList();
     AModel.InitializeSoilAdjacencies(false);
+  };
+}
+
+// The strip of four triangles with all its structures (TStripModelOptions::WithPileRowAndAnchor).
+inline StructureScene2DSetting::TBuild StripWithStructures() {
+  return [](TDataModel& AModel) {
+    TStripModelOptions options;
+    options.WithPileRowAndAnchor = true;
+    BuildTriangleStripModel(AModel, options);
   };
 }
 

@@ -150,18 +150,12 @@ bool TVisualizationStructures::DisplaySmoothing() const {
 
 bool TVisualizationStructures::NodeValue(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                          bool ASmoothed, double& AValue) const {
-  if (!ANode) return false;
-  bool hidden = false;
-  AValue = DataModel()->GetStructureNodeContourTypeData(AContourType, AStructure, ANode, ASmoothed, &hidden);
-  return !hidden && std::isfinite(AValue);
+  return ReadStructureNodeValue(*DataModel(), AContourType, AStructure, ANode, ASmoothed, AValue);
 }
 
 bool TVisualizationStructures::NodeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                           bool ASmoothed, TQvxPointRec& AVector) const {
-  if (!ANode) return false;
-  bool hidden = false;
-  AVector = DataModel()->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, &hidden);
-  return !hidden && std::isfinite(AVector.X) && std::isfinite(AVector.Y) && std::isfinite(AVector.Z);
+  return ReadStructureNodeVector(*DataModel(), AContourType, AStructure, ANode, ASmoothed, AVector);
 }
 
 bool TVisualizationStructures::IsFiltered(const TStructure* AStructure) const {

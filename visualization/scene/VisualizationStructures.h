@@ -29,6 +29,7 @@
 #include "model/datamodel/StructureFootData.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/StructureSceneShared.h"
 
 namespace qvx {
 
@@ -37,12 +38,6 @@ class TContourTriangle;
 class TQvxIntegerList;
 class TStructure;
 class TStructureCoordSystem;
-
-// Geometry flags of the structure view's overlays.
-namespace structure_scene_flags {
-inline constexpr int kFixities = 10;
-inline constexpr int kStructureAxes = 62;
-}  // namespace structure_scene_flags
 
 // The structure types drawn as pipes with diagrams.
 inline constexpr TStructureTypeSet LineStructureTypes{

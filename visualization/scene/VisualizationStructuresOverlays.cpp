@@ -90,16 +90,10 @@ void TVisualizationStructures::DrawNodes() {
 void TVisualizationStructures::DrawFixities() {
   if (!DisplayManager()->FlagManager().IsGeometryFlagSet(structure_scene_flags::kFixities)) return;
   TDataModel& model = *DataModel();
-  // The fixity lists as sets, so that a long list is not searched once per node.
-  auto idsOf = [](const TQvxIntegerList& AList) {
-    std::unordered_set<std::int32_t> ids;
-    for (std::int32_t i = 0; i < AList.Count(); ++i) ids.insert(AList.Get(i));
-    return ids;
-  };
   const std::array<std::pair<std::unordered_set<std::int32_t>, TSymbol>, 3> fixities{
-      {{idsOf(model.FixationsX()), TSymbol::symXFixation},
-       {idsOf(model.FixationsY()), TSymbol::symYFixation},
-       {idsOf(model.FixationsZ()), TSymbol::symZFixation}}};
+      {{NodeNumberSet(model.FixationsX()), TSymbol::symXFixation},
+       {NodeNumberSet(model.FixationsY()), TSymbol::symYFixation},
+       {NodeNumberSet(model.FixationsZ()), TSymbol::symZFixation}}};
   const vso::TNodeTableScope table(*this);
   const TColor color = Project()->GetColorManager().GetColor(clFixations);
   for (const auto& [id, entry] : *FNodes) {
@@ -118,19 +112,10 @@ void TVisualizationStructures::DrawNodeValueLabels() {
     if (LineStructureTypes.Contains(structure->StructureType())) DrawLineStructure(structure, side);
     else DrawPlaneStructureGeometry(structure, side);
   }
-  const TContourType displayed = DisplayedContourType();
-  const TColor color = Project()->GetColorManager().GetColor(clNodes);
-  for (TStructure* structure : FStructures) {
-    if (!structure->Enabled()) continue;
-    for (const TNode& node : structure->Nodes()) {
-      double value = 0;
-      // Labels always show the smoothed value, whatever the display says.
-      if (!NodeValue(displayed, structure, node, true, value)) continue;
-      TPlotRecSymbolNode* label = PlotData()->AddNode(Drawn(structure, node), node, vso::kNodeSize, color, true, true,
-                                                      structure->LocalCoords().Axis3);
-      if (label) label->SetScript(FloatToTextDigits(value, vso::kLabelDigits));
-    }
-  }
+  AddNodeValueLabels(
+      *PlotData(), *DataModel(), DisplayedContourType(), Project()->GetColorManager().GetColor(clNodes), FStructures,
+      [this](TStructure* AStructure, const TNode& ANode) { return Drawn(AStructure, ANode); },
+      [](const TStructure& AStructure) { return AStructure.LocalCoords().Axis3; });
 }
 
 void TVisualizationStructures::DrawStressPoints() {

@@ -16,35 +16,6 @@
 namespace qvx {
 namespace visualization_structures_picks {
 
-using enum TModelComponentType;
-
-// The model components a pick on a structural element carries.
-constexpr TModelComponentSet kStructuralElementKinds{esBeam,
-                                                     esPlate,
-                                                     esPointSupport,
-                                                     esInterface,
-                                                     esGeoGrid,
-                                                     esEmbeddedPile,
-                                                     esVolumePile,
-                                                     esFixedNodeAnchor,
-                                                     esNodeToNodeAnchor,
-                                                     esAnchorGroutBody,
-                                                     esEmbeddedPileRow,
-                                                     esAddedMass,
-                                                     esDiscontinuity2D,
-                                                     esDiscontinuity3D,
-                                                     esCable2D,
-                                                     esCable3D};
-
-bool IsComponent(std::int32_t AComponent, TModelComponentType AType) {
-  return AComponent == static_cast<std::int32_t>(Ord(AType));
-}
-
-bool IsStructuralElementKind(std::int32_t AComponent) {
-  if (AComponent < 0 || AComponent >= static_cast<std::int32_t>(EnumCount<TModelComponentType>())) return false;
-  return kStructuralElementKinds.Contains(static_cast<TModelComponentType>(AComponent));
-}
-
 bool IsContourLinePlot(TPlotType APlotType) {
   return APlotType == TPlotType::ptContourLines || APlotType == TPlotType::ptColorContourLines;
 }
@@ -84,26 +55,12 @@ void TVisualizationStructures::SetHitPlane() {
 }
 
 TStructure* TVisualizationStructures::FindStructureOfNode(const TNode& ANode) const {
-  if (!ANode) return nullptr;
-  for (TStructure* structure : FStructures) {
-    const bool otherSide = structure->StructureType() == TStructureType::fsInterface ||
-                           structure->StructureType() == TStructureType::fsDiscontinuity2D ||
-                           structure->StructureType() == TStructureType::fsDiscontinuity3D;
-    for (std::int32_t i = 0; i < structure->Nodes().Count(); ++i)
-      if (structure->Nodes().Items(i) == ANode || (otherSide && structure->GetNodesW(i) == ANode)) return structure;
-  }
-  return nullptr;
+  return FindStructureHoldingNode(FStructures, ANode);
 }
 
 void TVisualizationStructures::ProcessHitData(THitData& AHitData) {
-  if (vspk::IsComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node)
-    AHitData.Structure = FindStructureOfNode(AHitData.Node);
-  if (!vspk::IsStructuralElementKind(AHitData.ComponentType) || !AHitData.Structure) return;
-  TStructure& structure = *AHitData.Structure;
-  if (!structure.GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta))
-    ComputeDeformedHitCoordinates(AHitData);
-  AHitData.Normal = structure.GetNormalAt(AHitData.Xi, AHitData.Eta);
-  SetLinearHitNormal(AHitData);
+  if (CompleteStructurePick(AHitData, FStructures, [this](THitData& AHit) { ComputeDeformedHitCoordinates(AHit); }))
+    SetLinearHitNormal(AHitData);
 }
 
 void TVisualizationStructures::ComputeDeformedHitCoordinates(THitData& AHitData) const {
@@ -130,14 +87,8 @@ void TVisualizationStructures::SetLinearHitNormal(THitData& AHitData) const {
 
 double TVisualizationStructures::GetHitDataContourTypeValues(TContourType AContourType, std::int32_t,
                                                              const THitData& AHitData) {
-  double value = NAN;
-  if (vspk::IsComponent(AHitData.ComponentType, TModelComponentType::esNode) && AHitData.Node && AHitData.Structure) {
-    bool hidden = false;
-    value =
-        DataModel()->GetStructureNodeContourTypeData(AContourType, AHitData.Structure, AHitData.Node, true, &hidden);
-    if (hidden) value = NAN;
-  }
-  if (vspk::IsStructuralElementKind(AHitData.ComponentType) && AHitData.Structure)
+  const double value = StructureNodePickValue(*DataModel(), AContourType, AHitData);
+  if (IsStructuralElementComponent(AHitData.ComponentType) && AHitData.Structure)
     return DataModel()->GetStructureContourTypeDataAt(AContourType, AHitData.Structure, AHitData.Xi, AHitData.Eta,
                                                       AHitData.Zeta, true);
   return value;
