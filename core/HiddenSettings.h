@@ -83,6 +83,11 @@ private:
   mutable std::atomic<std::uint64_t> FSeen{0};  // change count << 1 | value; count 0 is never current
 };
 
+// The toggle that makes the classic material sets the project's materials (off:
+// the material framework's). Every reader of materials asks it through here.
+inline constexpr std::string_view UseLegacyMaterialsSetting = "USE_LEGACY_MATERIALS";
+inline bool UseLegacyMaterials() { return GetHiddenSetting(UseLegacyMaterialsSetting); }
+
 // Unit start: fixes the toggle folder beside the executable and reads the early
 // toggles MPM_MODE, VISTAR_TESSIK and PYTHON_FORMULA_EVALUATOR, each only when the
 // ones before it are on. Unit end: empties the cache and clears the folder.

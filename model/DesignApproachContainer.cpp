@@ -45,7 +45,7 @@ void TDesignApproachContainer::AfterConstruction() {
     for (const char* text :
          {"Permanent unfavourable", "Permanent favourable", "Variable unfavourable", "Variable favourable"})
       FLoadFactorLabels->AddFactorLabel(TranslateText(text));
-    if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+    if (UseLegacyMaterials()) {
       for (const char* text :
            {"Weight (gamma)", "Effective friction angle (phi')", "Effective cohesion (c')", "Undrained strength (s_u)"})
         FMaterialFactorLabels->AddFactorLabel(TranslateText(text));

@@ -134,8 +134,6 @@ TQvxPointRec LocalAxis(const TStructure& AStructure, int AAxis) {
   return AAxis == 0 ? axes.Axis1 : AAxis == 1 ? axes.Axis2 : axes.Axis3;
 }
 
-bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
-
 // The strength parameters of the material of an interface or a discontinuity.
 struct TStrength {
   bool Found = false;

@@ -103,7 +103,7 @@ int main() {
   try {
     const auto& parser = qvx::TParametersParser::GetParser();
     // Until the material framework reads its files, projects open with the classic material file.
-    if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
     qvx::initializeUnits();
     if (main_detail::writeCatalogues(parser)) {
       // The catalogues are all this run was asked for.

@@ -49,7 +49,7 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
   THeadlessOpenResult result;
   result.Route = ARoute;
   SetHiddenSetting("ENABLE_NDM", ARoute == TProjectRoute::prDatabase);
-  SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+  SetHiddenSetting(UseLegacyMaterialsSetting, true);
   const auto start = std::chrono::steady_clock::now();
   try {
     result.Manager =

@@ -63,7 +63,7 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
   // The units start once and stay (the process ends with them).
   static const bool started = [] {
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    SetHiddenSetting(UseLegacyMaterialsSetting, true);
     initializeUnits();
     return true;
   }();

@@ -173,7 +173,7 @@ void TDataLoader::ReadAfterCalculationWhenCalculated() {
 
 void TDataLoader::LoadMaterials() {
   ReadAfterCalculationWhenCalculated();
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) LoadClassicMaterials();
+  if (UseLegacyMaterials()) LoadClassicMaterials();
   else LoadMaterialsX();
 }
 

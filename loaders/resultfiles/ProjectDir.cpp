@@ -227,7 +227,7 @@ void TProjectDir::SetProjectStatusCheckerClasses(TProjectStatusCheckerClass AFil
 
 std::string TProjectDir::ExtensionWithNumber(const std::string& AFileExtension, std::int32_t ANr, bool AForRead) {
   if (ANr <= -1) return AFileExtension;
-  if (AForRead && AFileExtension.ends_with(".mx") && !GetHiddenSetting("USE_LEGACY_MATERIALS"))
+  if (AForRead && AFileExtension.ends_with(".mx") && !UseLegacyMaterials())
     return Format("%s%.1d", {AFileExtension, ANr});
   if (Utf16Length(AFileExtension) <= 1) return Format("%s%.3d", {AFileExtension, ANr});
   return Format("%s%.2d", {AFileExtension, ANr});
@@ -358,7 +358,7 @@ TSystemOfUnits* TProjectDir::StorageSystemOfUnits() const {
   if (FStorageSystemOfUnits) return FStorageSystemOfUnits.get();
   const TSystemOfUnits* current = TSystemOfUnitsQueryFunctionsRegistry::GetUnsafeSystemOfUnits(nullptr);
   auto units = current ? std::make_unique<TSystemOfUnits>(current) : std::make_unique<TSystemOfUnits>();
-  if (!FFileName.empty() && GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+  if (!FFileName.empty() && UseLegacyMaterials()) {
     const TFoundName materialFile = Find(".qvxmat");
     if (materialFile.Exists) {
       TBinaryFile file(materialFile.Name, cmInMemory, imFullIndex);

@@ -658,7 +658,7 @@ void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const 
   const std::string eoed = FormatHSValue(EoedSim, 0);
   const std::string k0 = FormatHSValue(K0Sim, 3);
   std::vector<std::string> lines;
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+  if (UseLegacyMaterials()) {
     if (tooLow) {
       lines.push_back(Format(TranslateText("Compared to other model parameters Eoed = %s is too low!"), {target}));
       lines.push_back(Format(TranslateText("Simplest solution: Retain other parameters and use Eoed >= %s and "

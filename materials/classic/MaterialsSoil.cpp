@@ -1063,8 +1063,7 @@ void TMatSoil::assignFrom(TQvxObject* ASource) {
 // ---------------------------------------------------------------------------
 
 void RegisterLegacySoilMaterialClass() {
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
-    TQvxObjectClassRegistry::RegisterClassIfAbsent(&TMatSoil::StaticClassType());
+  if (UseLegacyMaterials()) TQvxObjectClassRegistry::RegisterClassIfAbsent(&TMatSoil::StaticClassType());
 }
 
 }  // namespace qvx

@@ -190,7 +190,7 @@ std::vector<const TQvxObjectClass*> legacyStructuralClasses() {
 }  // namespace
 
 void RegisterLegacyStructuralMaterialClasses() {
-  if (!GetHiddenSetting("USE_LEGACY_MATERIALS")) return;
+  if (!UseLegacyMaterials()) return;
   for (const TQvxObjectClass* metaClass : legacyStructuralClasses())
     TQvxObjectClassRegistry::RegisterClassIfAbsent(metaClass);
 }

@@ -11,8 +11,6 @@ namespace cluster_detail {
 
 constexpr double MinDetSum = 1e-10;
 
-bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
-
 }  // namespace cluster_detail
 
 // --- TCluster -------------------------------------------------------------------------
@@ -41,7 +39,7 @@ void TCluster::SetSoilMatNo(std::int32_t AValue) {
 
 void TCluster::lookUpMaterial() {
   const std::int32_t number = MaterialNumberMagnitude(FSoilMatNo);
-  if (cluster_detail::UseLegacyMaterials()) {
+  if (UseLegacyMaterials()) {
     FMaterial = GetSoilMaterialByNumber(FMaterialList, number);
     FillSoilMaterialProperties(FMaterial, FMaterialProperies);
   } else {
@@ -60,9 +58,7 @@ void TCluster::SetMaterialX(TQvxMaterialX* AValue) {
   FSoilMatColor = -1;
 }
 
-bool TCluster::HasMaterial() const {
-  return cluster_detail::UseLegacyMaterials() ? FMaterial != nullptr : FMaterialX != nullptr;
-}
+bool TCluster::HasMaterial() const { return UseLegacyMaterials() ? FMaterial != nullptr : FMaterialX != nullptr; }
 
 std::int32_t TCluster::SoilMatColor() const {
   std::int32_t color = FSoilMatColor.load(std::memory_order_relaxed);

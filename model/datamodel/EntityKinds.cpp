@@ -148,7 +148,7 @@ std::string TMaterialGroupEntity::Caption() { return TranslateText("Materials");
 
 void TMaterialGroupEntity::CreateChildren() {
   TDataModel* model = SharedData()->DataModel();
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+  if (UseLegacyMaterials()) {
     if (TQvxMaterialList_Virtual* list = model->MaterialList())
       for (std::int32_t i = 0; i < list->Count(); ++i)
         AddChild(SharedData()->New<TMaterialEntityAdapter>(list->GetMaterial(i), SharedData()));

@@ -139,7 +139,7 @@ TStructureType TEntityProxy::StructureType() const {
 TQvxIntrinsicPropertyDeclarationList* TEntityProxyWithMaterial::CreateIntrinsicPropertyDeclarations(
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  const bool legacy = GetHiddenSetting("USE_LEGACY_MATERIALS");
+  const bool legacy = UseLegacyMaterials();
   list->Add(ep::MaterialProperty, &TIPQvxObject::StaticClassType(), ep::MaterialClass(legacy), true, {ipkReadOnly},
             ep::MaterialProperty);
   return list;
@@ -159,8 +159,8 @@ QvxPtr<TEntityProxy> TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(TQvxO
 void TEntityProxyWithMaterial::AssignEntity(TEntity* AEntity) {
   TEntityProxy::AssignEntity(AEntity);
   // The material subsystem's materials are objects of the object model as well.
-  TQvxObject* material = GetHiddenSetting("USE_LEGACY_MATERIALS") ? dynamic_cast<TQvxObject*>(AEntity->Material())
-                                                                  : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
+  TQvxObject* material = UseLegacyMaterials() ? dynamic_cast<TQvxObject*>(AEntity->Material())
+                                              : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
   const bool wasLocked = SetLocked(true);
   Property<TIPQvxObject>(ep::MaterialProperty)->SetValue(material);
   SetLocked(wasLocked);

@@ -117,8 +117,7 @@ void TEntityRegistry::AddEntity(TEntity* AEntity, TEntityListKind AKind) {
   if (cluster || dynamic_cast<TStructureChainEntity*>(AEntity)) {
     // A cluster entity that names no cluster of the model uses no material.
     const bool known = !cluster || cluster->ClusterOrNull();
-    if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
-      FMaterialToEntities[known ? AEntity->Material() : nullptr].push_back(AEntity);
+    if (UseLegacyMaterials()) FMaterialToEntities[known ? AEntity->Material() : nullptr].push_back(AEntity);
     else FMaterialXToEntities[known ? AEntity->MaterialX() : nullptr].push_back(AEntity);
   }
   addToClassGroup(AEntity, nullptr);

@@ -29,8 +29,6 @@ TResultGroupSet AllResultGroups() {
   return groups;
 }
 
-bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
-
 std::size_t TypeIndex(TStructureType AType) {
   const auto i = static_cast<std::size_t>(AType);
   if (i >= EnumCount<TStructureType>()) lists_detail::RaiseArgumentOutOfRange();
@@ -91,7 +89,7 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
                        TQvxObjectManager* AObjectManager)
     : FPhases(APhases) {
   for (TStructureList& list : FStructureTypeList) list.SetOwnsObjects(false);
-  if (msh_geometry::UseLegacyMaterials()) {
+  if (UseLegacyMaterials()) {
     FMaterialList = CreateMaterialList(AObjectManager);
     FMaterialList->SetName("Materials");
   } else {

@@ -27,13 +27,13 @@ constexpr std::int32_t TetraNodeCount = 10;
 // material that is not non-porous. Asked once per loop, since looking up the
 // kind of materials in use reads a toggle.
 struct TQualification {
-  bool UseLegacyMaterials = GetHiddenSetting("USE_LEGACY_MATERIALS");
+  const bool legacyMaterials = UseLegacyMaterials();
 
   bool operator()(const TSoilElem& AElement) const {
     if (AElement.IsFiltered()) return false;
     const TCluster* cluster = AElement.Cluster();
     if (!cluster) return false;
-    const bool hasMaterial = UseLegacyMaterials ? cluster->Material() != nullptr : cluster->MaterialX() != nullptr;
+    const bool hasMaterial = legacyMaterials ? cluster->Material() != nullptr : cluster->MaterialX() != nullptr;
     if (!hasMaterial || cluster->MaterialProperties().IsMaterialNonporous) return false;
     return AElement.IsActive() ||
            cluster->PhreaticSurfaceType() == TPhreaticSurfaceDefinitionType::psUserDefinedPhreaticLevel;

@@ -103,8 +103,6 @@ TFactory& Factory() {
   return factory;
 }
 
-bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
-
 // The strain groups in the order they are smoothed.
 constexpr std::int32_t StrainSmoothOrder[] = {GroupTotalStrain, GroupIncrementalStrain, GroupPhaseStrain};
 

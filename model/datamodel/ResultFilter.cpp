@@ -92,7 +92,7 @@ bool HiddenByMaterial(TContourType T, const TCluster& ACluster, bool AShowStress
 
 TResultFilter::TResultFilter(TDataModel* ADataModel, TSoilElemFilterFunction AAdditionalSoilElemFilter,
                              TStructureFilterFunction AAdditionalStructureFilter)
-    : FDataModel(ADataModel), FUseLegacyMaterials(GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+    : FDataModel(ADataModel), FUseLegacyMaterials(UseLegacyMaterials()) {
   if (AAdditionalSoilElemFilter) FAdditionalSoilElemFilters.push_back(std::move(AAdditionalSoilElemFilter));
   if (AAdditionalStructureFilter) FAdditionalStructureFilters.push_back(std::move(AAdditionalStructureFilter));
 }

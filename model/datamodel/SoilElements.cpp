@@ -68,9 +68,7 @@ std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatCo
 TQvxMaterial_Virtual* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
 TQvxMaterialX* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
 
-bool TSoilElem::HasMaterial() const {
-  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? Material() != nullptr : MaterialX() != nullptr;
-}
+bool TSoilElem::HasMaterial() const { return UseLegacyMaterials() ? Material() != nullptr : MaterialX() != nullptr; }
 
 TDoubleAABB TSoilElem::BoundingBox() const {
   RequireNodes(FNodeCount);
@@ -242,7 +240,7 @@ TModelComponentType TSoilElem::IsAdjacentSoil(const TSoilElem* AElem) const {
 bool TSoilElem::IsAdjacentToOtherMaterial(TModelComponentType ASide) const {
   const TSoilElem* neighbour = GetAdjacentElement(ASide);
   if (!neighbour) return false;
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) return Material() != neighbour->Material();
+  if (UseLegacyMaterials()) return Material() != neighbour->Material();
   return MaterialX() != neighbour->MaterialX();
 }
 

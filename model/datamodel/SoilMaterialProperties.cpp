@@ -188,8 +188,8 @@ bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX) {
 
 bool IsSoilElemLinearElastic(const TSoilElem* ASoilElem) {
   if (!ASoilElem) return false;
-  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? IsSoilMatLinearElastic(ASoilElem->Material())
-                                                  : IsSoilMXLinearElastic(ASoilElem->MaterialX());
+  return UseLegacyMaterials() ? IsSoilMatLinearElastic(ASoilElem->Material())
+                              : IsSoilMXLinearElastic(ASoilElem->MaterialX());
 }
 
 }  // namespace qvx

@@ -39,7 +39,7 @@ TPrincipal Principal(const TStressRec& S) {
 
 // The material counts as present by the list in use.
 bool HasMaterial(const TMaterialProperties& AProps) {
-  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? AProps.Material != nullptr : AProps.MaterialX != nullptr;
+  return UseLegacyMaterials() ? AProps.Material != nullptr : AProps.MaterialX != nullptr;
 }
 
 // 0 without material, NaN for a user-defined soil model; empty otherwise.

@@ -125,7 +125,7 @@ TColor TVisualizationBase::GetStructureBaseColor(const TStructure& AStructure, b
   const int entry = TypeColorEntry(AStructure.StructureType());
   const TColor typeColor = entry == kNoColorEntry ? TColor{0} : colors.GetColor(entry);
   if (AStructure.StructureType() == fsInterface || !FDataModel) return typeColor;
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+  if (UseLegacyMaterials()) {
     if (const TQvxMaterial_Virtual* material = GetMaterialForStructureType(
             FDataModel->MaterialList(), AStructure.StructureType(), AStructure.GetMaterialID()))
       return material->GetColor();

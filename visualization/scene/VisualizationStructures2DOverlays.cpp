@@ -49,8 +49,6 @@ constexpr double kNoCapacity = 1e-12;
 const TQvxPointRec kSymbolNormal{0, 0, 1};
 const TQvxPointRec kLabelNormal{0, 1, 0};
 
-bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
-
 // The values of a geogrid's or plate's material that its capacities need.
 struct TStructuralStrength {
   double Np = 0;
@@ -125,7 +123,7 @@ double TVisualizationStructures2D::GetInterfaceCapacity(TStructure* AStructure, 
   const TDataModel& model = *DataModel();
   const std::int32_t number = MaterialNumberMagnitude(AStructure->GetMaterialID());
   const bool elastic =
-      vs2do::UseLegacyMaterials()
+      UseLegacyMaterials()
           ? IsSoilMatLinearElastic(GetSoilMaterialByNumber(model.MaterialList(), number))
           : IsSoilMXLinearElastic(GetMaterialXOfClassByNumber(
                 model.MaterialXList(), MaterialXClassForStructureType(AStructure->StructureType()), number));
