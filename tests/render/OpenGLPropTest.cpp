@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/RenderOutput.h"
 #include "visualization/rendering/OpenGLRenderer.h"
+#include "visualization/rendering/RenderStatistics.h"
 
 namespace qvx {
 namespace opengl_prop_test {
@@ -124,13 +126,13 @@ TEST(OpenGLPropInstanceTest, OneInstanceIsMadeOnFirstUseWithItsPlacementAndShown
   EXPECT_EQ(ValueOf(TFormOpenGLProp::Instance()->Rows(), "Areas"), "3");
 }
 
-// Frames of the plot-data fixture's camera over a torus segment (an arrow) and a line, in hardware mode 2:
-// each keeps a display list of its drawing, the line another one of its pick pass.
+// Frames of the plot-data fixture's camera over a torus segment (an arrow) and a line (picked), in hardware
+// mode 2: each keeps a display list of its drawing, the line another one of its pick pass.
 class OpenGLPropFrameTest : public testing::Test {
 protected:
   OpenGLPropFrameTest() {
     test::AddTorusSegment(FPlot.Data, 0x0000FF);
-    test::AddLineAcross(FPlot.Data, 0, 0x00FF00, 1);
+    test::AddLineAcross(FPlot.Data, 0, 0x00FF00, 1, TPenStyle::psSolid, FSide.get());
     FRenderer.RenderSettings()->SetHardwareMode(2);
     FRenderer.RenderSettings()->SetAAMode(TAAModes::aaNone);
     FRenderer.SetPlotWorld(&FPlot.World);
@@ -145,6 +147,7 @@ protected:
   std::vector<TOpenGLPropRow> Rows() const { return TFormOpenGLProp::Instance()->Rows(); }
 
   test::ScopedFakeOpenGLPropWindow FWindow;
+  std::unique_ptr<T3DElemSide> FSide = T3DElemSide::CreateGenericLink(this);
   test::TPlotDataFixture FPlot;
   TColorManager FColors;
   TRenderBitmap FPicture{test::TPlotDataFixture::kWidth, test::TPlotDataFixture::kHeight};
@@ -201,6 +204,33 @@ TEST_F(OpenGLPropFrameTest, NormalFramesPublishTheirRecordsListsAndCamera) {
   EXPECT_EQ(ValueOf(Rows(), "CallLists"), "0");
   EXPECT_EQ(ValueOf(Rows(), "Areas"), "0");
   FRenderer.SetPlotData(&FPlot.Data);
+}
+
+// The records picked around the pixel of the origin, on the line across.
+std::vector<TPlotRec*> PickedInTheMiddle(TOpenGLRenderer& ARenderer) {
+  std::int32_t x = 0, y = 0;
+  ARenderer.WorldToClient({0, 0, 0}, x, y);
+  const std::unique_ptr<TPlotRecList> list = ARenderer.PlotRecsAt(x, y, 2);
+  std::vector<TPlotRec*> records;
+  for (int i = 0; i < list->Count(); ++i) records.push_back((*list)[i]);
+  return records;
+}
+
+TEST_F(OpenGLPropFrameTest, AnOutputThatGoesTakesTheRecordRenderersListsAlongInItsContext) {
+  Draw();
+  const std::vector<TPlotRec*> picked = PickedInTheMiddle(FRenderer);
+  ASSERT_FALSE(picked.empty());
+  const TGLObjectLedger::TCounts drawn = FRenderer.GLObjects().Counts();
+  ASSERT_GT(drawn.CallLists, 0);
+  ASSERT_GT(drawn.SelectCallLists, 0);
+  FRenderer.SetOutputObject(nullptr);
+  const TGLObjectLedger::TCounts left = FRenderer.GLObjects().Counts();
+  EXPECT_EQ(left.CallLists + left.SelectCallLists + left.VBOs + left.SelectVBOs, 0);
+  // The next output's frames make them again and pick as before.
+  FRenderer.SetOutputObject(&FPicture);
+  Draw();
+  EXPECT_EQ(FRenderer.GLObjects().Counts().CallLists, drawn.CallLists);
+  EXPECT_EQ(PickedInTheMiddle(FRenderer), picked);
 }
 
 }  // namespace opengl_prop_test

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -171,6 +172,26 @@ TEST_F(ShapeTest, ATorusRunningBackwardsDrawsTheSameTube) {
   const std::vector<bool> forward = silhouette(0, std::numbers::pi / 2);
   EXPECT_GT(std::count(forward.begin(), forward.end(), true), 200);
   EXPECT_EQ(silhouette(std::numbers::pi / 2, 0), forward);
+}
+
+TEST_F(ShapeTest, ShapesWithAnAxisAlongYOrValuesThatAreNoNumbersDrawWithoutError) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // The third axis along y: the arc stands in the plane y = 0, seen edge-on as a band along x.
+  TPlotRecTorusSegmentWithArrows* upright =
+      FData.AddTorusWithArrow({0, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5, 1, 0, std::numbers::pi / 2);
+  upright->SetColor(kRed);
+  Make(upright, 1).RenderNormal();
+  EXPECT_TRUE(LitAt(0.5, 0));
+  EXPECT_FALSE(LitAt(0.5, 0.3));
+  Reset();
+  TPlotRecTorusSegmentWithArrows* broken =
+      FData.AddTorusWithArrow({nan, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.5, 1, 0, nan);
+  broken->SetColor(kRed);
+  Make(broken, 2).RenderNormal();
+  Make(test::AddSphere(FData, {0, 0, 0}, nan, kRed), 1).RenderNormal();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(LitPixels(), 0);
+  EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
 }
 
 TEST_F(ShapeTest, Mode2CompilesTheTorusOnceDrawsAsMode1AndDropsItsListOnClear) {

@@ -263,6 +263,7 @@ void TOpenGLRenderer::ReleaseContexts() {
         TDeactivateContext deactivate(*this);
         FFBORenderingHelper->NormalCleanup();
         FFBORenderingHelper->SelectionCleanup();
+        ClearRecordRendererObjects();
         DrainGLErrors();
       }
     } catch (...) {
@@ -274,6 +275,22 @@ void TOpenGLRenderer::ReleaseContexts() {
   FSelectionFailed = false;
   FOutputType = TOutputType::otNone;
   FOutputPixelFormat = TPixelFormat::pfCustom;
+}
+
+void TOpenGLRenderer::ClearRecordRendererObjects() {
+  const auto clear = [](const TRendererList& AList) {
+    for (const TPlotRecRendererPtr& renderer : AList) {
+      renderer->ClearSelection();
+      renderer->Clear();
+    }
+  };
+  clear(PlotRecRendererList());
+  if (VisualizationItems() != nullptr)
+    for (const TVisualizationItem* item : VisualizationItems()->List())
+      if (const TRendererList* list = ItemRenderers(item)) clear(*list);
+  // The pick colours went with the renderers' pick data.
+  FColorPlotRecRefList.Clear();
+  FPickCacheList.reset();
 }
 
 void TOpenGLRenderer::ActivateContext() {

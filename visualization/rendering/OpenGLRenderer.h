@@ -225,7 +225,12 @@ private:
   void SetupFBOOutput();
   // Builds the normal frame buffer unless the one built last fits.
   bool EnsureNormalFramebuffer(TAAModes AAMode);
+  // With the output's context current: its GL objects (frame buffers, and the
+  // record renderers' lists, buffers, textures and programs, made again in the
+  // next output's context) go, then the contexts.
   void ReleaseContexts();
+  // Drops the drawing and picking data of every record renderer, and the pick colours.
+  void ClearRecordRendererObjects();
   // Runs AAction with the output's context current, and releases it after.
   template <class F>
   void WithContext(F&& AAction);
