@@ -14,7 +14,6 @@ namespace plot_rec_area_renderer {
 
 using namespace record_gl;
 
-// The pull of selected faces toward the viewer.
 bool IsFace(const TPlotRec* ARecord) {
   return dynamic_cast<const TPlotRecTriangle*>(ARecord) != nullptr &&
          dynamic_cast<const TPlotRecTriText*>(ARecord) == nullptr &&
