@@ -203,6 +203,8 @@ public:
 };
 
 TEST_F(OpenGLRendererPickingTest, QualityIsRestoredWhenAPickRaisesAndNoSelectionBufferGivesNothing) {
+  // The real family comes back afterwards.
+  const TPlotRecRendererMaker real = RegisteredPlotRecRendererMaker("TPlotRecSphereRenderer1");
   RegisterPlotRecRendererClass("TPlotRecSphereRenderer1", [](TRenderer& ARenderer) {
     return TPlotRecRendererPtr(new TFailingPickRenderer(ARenderer));
   });
@@ -211,7 +213,7 @@ TEST_F(OpenGLRendererPickingTest, QualityIsRestoredWhenAPickRaisesAndNoSelection
   FRenderer.RenderSettings()->SetQuality(TRenderQuality::rqBetter);
   EXPECT_THROW(Picked(FRenderer, 5, 5, 0), Exception);
   EXPECT_EQ(FRenderer.RenderSettings()->Quality(), TRenderQuality::rqBetter);
-  RegisterPlotRecRendererClass("TPlotRecSphereRenderer1", {});
+  RegisterPlotRecRendererClass("TPlotRecSphereRenderer1", real);
   FRenderer.RenderSettings()->SetQuality(TRenderQuality::rqNormal);
 
   // A drawing larger than any frame buffer the driver can make: no selection pass, no hits.

@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
@@ -488,5 +490,82 @@ public:
 
   TPlotWorld2D World{nullptr};
 };
+
+// --- scan lines, cross sections, spheres, tori and the axis triad ---------------------------
+//
+// Laid out for identity matrices, as the surface records above:
+//   TPlotRecScanline* line = test::AddScanLine(data, TScanLineType::sltMinMax, {0.3, -0.3});  // A at 0.3, B at -0.3
+//   test::TCrossSections sections = test::AddCrossSections(data, blue, green);  // "A" a line, "B" an area
+//   test::AddSphere(data, {0, 0, 0}, 0.2, red);
+//   test::AddTorusSegment(data, red);             // a quarter arc about the origin, both arrows shown
+//   data.Add3DModelAxes();                        // the axis triad
+
+// A scan line runs along x from -kScanLineHalf (a min/max line's minimum) to +kScanLineHalf, at height 0.
+inline constexpr double kScanLineHalf = 0.6;
+
+// A scan line of the type on layerScanLine at depth AZ, with a crossing of iso-line i (labelled with its
+// letter when ALetters, else with AValues[i], 0 without) at x = AXs[i] for each i. A position line has its
+// header of three empty points and a middle of an iso-line piece at each x (its normal +y); an off line is a
+// min/max line switched off, so it has no crossings.
+inline TPlotRecScanline* AddScanLine(TPlotData& AData, TScanLineType AType, const std::vector<double>& AXs,
+                                     bool ALetters = true, double AZ = 0, const std::vector<double>& AValues = {}) {
+  TPlotRecScanline* line = AData.AddScanline(TPlotRecLayer::layerScanLine);
+  line->SetScanLineType(AType);
+  line->SetScanlineLabel(ALetters);
+  TDataPoint first(-kScanLineHalf, 0, AZ, 0), second(kScanLineHalf, 0, AZ, 1);
+  const TQvxPointRec viewer(0, 0, 1);
+  switch (AType) {
+    case TScanLineType::sltUser: line->CreateUserDefScanLine(first, second, viewer); break;
+    case TScanLineType::sltPosition: line->CreateDistanceScanLine(0.01); break;
+    default: line->CreateMinMaxScanLine(first, second, viewer); break;
+  }
+  for (std::size_t i = 0; i < AXs.size(); ++i)
+    line->CheckScanLine({AXs[i], -0.1, AZ}, {AXs[i], 0.1, AZ}, {0, 1, 0}, static_cast<std::int32_t>(i),
+                        i < AValues.size() ? AValues[i] : 0);
+  return line;
+}
+
+// Section 0 (labelled A) a line along x at height 0.5, section 1 (labelled B) the square of corners
+// (-0.5, -0.7), (0.5, -0.7), (0.5, -0.1), (-0.5, -0.1) counter-clockwise (clockwise when AReversed), both at depth AZ.
+struct TCrossSections {
+  TPlotRecCrossSec* Line = nullptr;
+  TPlotRecCrossSec* Area = nullptr;
+};
+inline TCrossSections AddCrossSections(TPlotData& AData, TColor ALineColor, TColor AAreaColor, double AZ = 0,
+                                       bool AReversed = false) {
+  constexpr TPlotRecLayer layer = TPlotRecLayer::layerCrossSection;
+  AData.AddCrossSectionLine(TQvxPoint(-0.6, 0.5, AZ), TQvxPoint(0.6, 0.5, AZ), 0, ALineColor, TPenStyle::psSolid,
+                            layer);
+  TPoly square;
+  std::vector<TQvxPointRec> corners{{-0.5, -0.7, AZ}, {0.5, -0.7, AZ}, {0.5, -0.1, AZ}, {-0.5, -0.1, AZ}};
+  if (AReversed) std::swap(corners[1], corners[3]);
+  for (const TQvxPointRec& corner : corners) square.Add(corner);
+  AData.AddCrossSectionPlane(square, 1, AAreaColor, TPenStyle::psSolid, layer);
+  const TPlotRecLayerList& sections = AData.GetPlotElementList(layer);
+  return {static_cast<TPlotRecCrossSec*>(sections[sections.Count() - 2]),
+          static_cast<TPlotRecCrossSec*>(sections[sections.Count() - 1])};
+}
+
+// A sphere on layerMain; its radius is in symbol sizes when AUseSymbolSize.
+inline TPlotRecSphere* AddSphere(TPlotData& AData, const TQvxPointRec& AP, double ARadius, TColor AColor,
+                                 bool AUseSymbolSize = false, bool ATransparent = false) {
+  auto sphere = std::make_unique<TPlotRecSphere>(AP, ARadius);
+  sphere->SetColor(AColor);
+  sphere->SetUseSymbolSize(AUseSymbolSize);
+  sphere->SetIsTransparent(ATransparent);
+  TPlotRecSphere* added = sphere.get();
+  AData.GetPlotElementList(TPlotRecLayer::layerMain).Add(std::move(sphere));
+  return added;
+}
+
+// A torus segment about the origin in the global frame (local x along x, local z along z) from AStart to AStop:
+// an arc of radius 0.5 in model units with a tube of radius 0.1 (line width 1), both arrows shown.
+inline TPlotRecTorusSegmentWithArrows* AddTorusSegment(TPlotData& AData, TColor AColor, double AStart = 0,
+                                                       double AStop = std::numbers::pi / 2) {
+  TPlotRecTorusSegmentWithArrows* torus =
+      AData.AddTorusWithArrow({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.5, 1, AStart, AStop);
+  torus->SetColor(AColor);
+  return torus;
+}
 
 }  // namespace qvx::test

@@ -32,6 +32,8 @@ void Refer(T*& AValue, std::unique_ptr<T>& AOwned, std::type_identity_t<T>* ANew
 
 }  // namespace renderer_abstract
 
+TRenderer_Abstract::TRenderer_Abstract(TObject* AOwner) : TOwnedObject(AOwner) {}
+
 TRenderer_Abstract::~TRenderer_Abstract() {
   try {
     FOnDestroyed.Notify();

@@ -37,7 +37,8 @@ class TVisualizationItem;
 
 class TRenderer_Abstract : public TOwnedObject {
 public:
-  explicit TRenderer_Abstract(TObject* AOwner) : TOwnedObject(AOwner) {}
+  // Out of line, so that including this header needs no complete render settings.
+  explicit TRenderer_Abstract(TObject* AOwner);
   // Tells OnDestroyed's handlers first.
   ~TRenderer_Abstract() override;
   TRenderer_Abstract(const TRenderer_Abstract&) = delete;

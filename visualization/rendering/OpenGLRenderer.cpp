@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/gl/GLContextHost.h"
@@ -25,8 +26,10 @@
 #include "visualization/core/PlotWorld.h"
 #include "visualization/rendering/FBORenderingHelper.h"
 #include "visualization/rendering/GLEntryPoints.h"
+#include "visualization/rendering/OpenGLProp.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
+#include "visualization/rendering/RenderStatistics.h"
 #include "visualization/rendering/TextBitmaps.h"
 
 namespace qvx {
@@ -161,7 +164,10 @@ TOpenGLRenderer::TOpenGLRenderer(TObject* AOwner, TColorManager* AColorManager,
     : TRenderer(AOwner, std::make_unique<TOpenGLRenderSettings>(), AColorManager, AVisualizationItems),
       FFBORenderingHelper(std::make_unique<TFBORenderingHelper>()),
       FOpenGLRuntimeSettings(std::make_unique<TOpenGLRuntimeSettings>()),
-      FTextBitmapCache(std::make_unique<TTextBitmapCache>()) {}
+      FTextBitmapCache(std::make_unique<TTextBitmapCache>()),
+      FGLObjects(std::make_unique<TGLObjectLedger>([this] {
+        return RenderSettings() != nullptr && RenderSettings()->Quality() == TRenderQuality::rqPicking;
+      })) {}
 
 TOpenGLRenderer::~TOpenGLRenderer() {
   NotifyDestroyedOnce();
@@ -257,6 +263,7 @@ void TOpenGLRenderer::ReleaseContexts() {
         TDeactivateContext deactivate(*this);
         FFBORenderingHelper->NormalCleanup();
         FFBORenderingHelper->SelectionCleanup();
+        ClearRecordRendererObjects();
         DrainGLErrors();
       }
     } catch (...) {
@@ -270,6 +277,22 @@ void TOpenGLRenderer::ReleaseContexts() {
   FOutputPixelFormat = TPixelFormat::pfCustom;
 }
 
+void TOpenGLRenderer::ClearRecordRendererObjects() {
+  const auto clear = [](const TRendererList& AList) {
+    for (const TPlotRecRendererPtr& renderer : AList) {
+      renderer->ClearSelection();
+      renderer->Clear();
+    }
+  };
+  clear(PlotRecRendererList());
+  if (VisualizationItems() != nullptr)
+    for (const TVisualizationItem* item : VisualizationItems()->List())
+      if (const TRendererList* list = ItemRenderers(item)) clear(*list);
+  // The pick colours went with the renderers' pick data.
+  FColorPlotRecRefList.Clear();
+  FPickCacheList.reset();
+}
+
 void TOpenGLRenderer::ActivateContext() {
   if (FOutputType == TOutputType::otNone) return;
   const TFloatingPointMask masked;
@@ -278,6 +301,8 @@ void TOpenGLRenderer::ActivateContext() {
     FHost = FContext.get();
   }
   FHost->MakeCurrent();
+  // The GL objects made and deleted from now on are its record renderers'.
+  TGLObjectLedger::SetCurrent(FGLObjects.get());
   CheckGLError("Enable Rendering Context");
   ++ContextActivationCount();
   LoadGLEntryPoints(*FHost);
@@ -294,6 +319,7 @@ void TOpenGLRenderer::ActivateContext() {
 }
 
 void TOpenGLRenderer::DeactivateContext() {
+  TGLObjectLedger::Release(FGLObjects.get());
   if (FHost != nullptr) FHost->Release();
 }
 
@@ -799,6 +825,7 @@ void TOpenGLRenderer::DrawRenderers() {
   const std::int32_t width = DrawingWidth();
   const std::int32_t height = DrawingHeight();
   if (width < 1 || height < 1) return;  // nothing to draw on
+  const auto started = std::chrono::steady_clock::now();
   ActivateContext();
   TDeactivateContext deactivate(*this);
   const TAAModes aaMode = RenderSettings() != nullptr ? RenderSettings()->AAMode() : TAAModes::aaNone;
@@ -829,6 +856,45 @@ void TOpenGLRenderer::DrawRenderers() {
     default: FFBORenderingHelper->NormalCopytoBitmap(*static_cast<TRenderBitmap*>(OutputObject())); break;
   }
   CheckGLError("DrawRenderers");
+  // The properties window, while it exists, lists the frames of the normal quality.
+  const bool normal = RenderSettings() == nullptr || RenderSettings()->Quality() == TRenderQuality::rqNormal;
+  if (normal && TFormOpenGLProp::Exists()) {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    TFormOpenGLProp::UpdateDisplayInfo(GatherDisplayInfo(static_cast<std::int32_t>(elapsed)));
+  }
+}
+
+TOpenGLDisplayInfo TOpenGLRenderer::GatherDisplayInfo(std::int32_t AElapsedMs) const {
+  TOpenGLDisplayInfo info;
+  info.Elapsed = AElapsedMs;
+  const auto count = [&info](const TRendererList& AList) {
+    for (const TPlotRecRendererPtr& renderer : AList)
+      for (const TPlotRec* record : renderer->PlotRecList()) CountDrawnRecord(*record, info);
+  };
+  count(PlotRecRendererList());
+  if (VisualizationItems() != nullptr)
+    for (const TVisualizationItem* item : VisualizationItems()->List())
+      if (item->IsVisible())
+        if (const TRendererList* list = ItemRenderers(item)) count(*list);
+  const TGLObjectLedger::TCounts objects = FGLObjects->Counts();
+  info.CallListsCount = objects.CallLists;
+  info.VBOCount = objects.VBOs;
+  info.SelectCallListsCount = objects.SelectCallLists;
+  info.SelectVBOCount = objects.SelectVBOs;
+  ReadGPUMemoryInfo(info);
+  info.ScreenX = DrawingWidth();
+  info.ScreenY = DrawingHeight();
+  if (const TPlotWorld* world = PlotWorld()) {
+    const double aspect = info.ScreenY > 0 ? static_cast<double>(info.ScreenX) / info.ScreenY : 1;
+    double fovX = 0;
+    world->FOV(aspect, fovX, info.FOV);
+    world->GetClipPlanes(info.ClipNear, info.ClipFar);
+    info.CameraPos = world->CamPosition();
+    info.LookAtPos = world->LookAtPoint(aspect);
+    info.VUV = world->VUV();
+  }
+  return info;
 }
 
 }  // namespace qvx

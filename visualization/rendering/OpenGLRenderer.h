@@ -36,9 +36,11 @@ class IMesh;
 class IResults;
 class TEGLContext;
 class TFBORenderingHelper;
+class TGLObjectLedger;
 class TOpenGLRuntimeSettings;
 class TMPMRendererWrapper;
 class TTextBitmapCache;
+struct TOpenGLDisplayInfo;
 
 // The renderer's kinds of output (not the report items' output types).
 #define QVX_OUTPUT_TYPE(X) X(otNone) X(otBitmap) X(otWinControl) X(otCanvas) X(otPixelBuffer) X(otFBO) X(otFBOWindowed)
@@ -181,6 +183,11 @@ public:
   TTextBitmapCache& TextBitmapCache() { return *FTextBitmapCache; }
   // The host of the current output's context; null before the first activation.
   IGLContextHost* ContextHost() const { return FHost; }
+  // The display lists and buffer objects its record renderers hold.
+  const TGLObjectLedger& GLObjects() const { return *FGLObjects; }
+  // The statistics and camera of the frame just drawn (elapsed AElapsedMs), as
+  // the OpenGL properties window lists them; the context is current.
+  TOpenGLDisplayInfo GatherDisplayInfo(std::int32_t AElapsedMs) const;
 
 protected:
   // One frame onto the output: context, target frame buffer, DrawFrame, then
@@ -218,7 +225,12 @@ private:
   void SetupFBOOutput();
   // Builds the normal frame buffer unless the one built last fits.
   bool EnsureNormalFramebuffer(TAAModes AAMode);
+  // With the output's context current: its GL objects (frame buffers, and the
+  // record renderers' lists, buffers, textures and programs, made again in the
+  // next output's context) go, then the contexts.
   void ReleaseContexts();
+  // Drops the drawing and picking data of every record renderer, and the pick colours.
+  void ClearRecordRendererObjects();
   // Runs AAction with the output's context current, and releases it after.
   template <class F>
   void WithContext(F&& AAction);
@@ -230,6 +242,7 @@ private:
   std::unique_ptr<TFBORenderingHelper> FFBORenderingHelper;
   std::unique_ptr<TOpenGLRuntimeSettings> FOpenGLRuntimeSettings;
   std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
+  std::unique_ptr<TGLObjectLedger> FGLObjects;
   TMPMRendererWrapper* FMPMRenderer = nullptr;  // FOwnedMPMRenderer or one set from outside
   std::unique_ptr<TMPMRendererWrapper> FOwnedMPMRenderer;
   IResults* FMPMResults = nullptr;                // not owned

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "visualization/rendering/GLEntryPoints.h"
+#include "visualization/rendering/RenderStatistics.h"
 
 namespace qvx {
 
@@ -122,10 +123,14 @@ void VBOBindBuffer(std::uint32_t Target, std::uint32_t Buffer) {
 
 void VBODeleteBuffers(std::int32_t Count, const std::uint32_t* Names) {
   if (const auto remove = GLEntryPoints().DeleteBuffers) remove(Count, Names);
+  TGLObjectLedger::BuffersDeleted(Count, Names);
 }
 
 void VBOGenBuffers(std::int32_t Count, std::uint32_t* Names) {
-  if (const auto generate = GLEntryPoints().GenBuffers) generate(Count, Names);
+  if (const auto generate = GLEntryPoints().GenBuffers) {
+    generate(Count, Names);
+    TGLObjectLedger::BuffersMade(Count, Names);
+  }
 }
 
 void VBOBufferData(std::uint32_t Target, std::ptrdiff_t Size, const void* Data, std::uint32_t Usage) {

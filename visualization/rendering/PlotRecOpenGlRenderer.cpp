@@ -19,6 +19,7 @@
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
+#include "visualization/rendering/records/RecordGL.h"
 
 namespace qvx {
 
@@ -34,8 +35,6 @@ constexpr double kCapFlattening = 0.2;
 std::uint8_t Red(TColor AColor) { return static_cast<std::uint8_t>(AColor & 0xFF); }
 std::uint8_t Green(TColor AColor) { return static_cast<std::uint8_t>((AColor >> 8) & 0xFF); }
 std::uint8_t Blue(TColor AColor) { return static_cast<std::uint8_t>((AColor >> 16) & 0xFF); }
-
-bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
 
 // Deletes a GLU quadric on every way out.
 class TQuadric {
@@ -274,8 +273,7 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
                                             TColor BoxColor, bool Transparent, bool Smooth) {
   using plot_rec_opengl_renderer::kMaxRasterMove;
   // A point or offset that is no number has no pixel to draw at.
-  if (!plot_rec_opengl_renderer::IsFinite(Position) || !std::isfinite(PixelOffset.X) || !std::isfinite(PixelOffset.Y))
-    return;
+  if (!record_gl::IsFinite(Position) || !std::isfinite(PixelOffset.X) || !std::isfinite(PixelOffset.Y)) return;
   TTextBitmapStyle style;
   style.FontName = FontName;
   style.FontSize = FontSize;
@@ -342,7 +340,7 @@ void TPlotRecOpenGlRenderer::DrawHighResLabelText(const TQvxPointRec& Position, 
                                                   std::int32_t HorzAlign, std::int32_t VertAlign, std::int32_t,
                                                   const std::string& FontName, double Size, TFontStyles, TColor Color) {
   if (Text.empty()) return;
-  if (!plot_rec_opengl_renderer::IsFinite(Position) || !std::isfinite(Size)) return;
+  if (!record_gl::IsFinite(Position) || !std::isfinite(Size)) return;
   TTextBitmapStyle style;
   style.FontName = FontName;
   style.FontSize = plot_rec_opengl_renderer::kHighResFontSize;

@@ -2,6 +2,7 @@
 
 #include "runtime/UnitGuard.h"
 #include "visualization/core/VisCoreInit.h"
+#include "visualization/rendering/OpenGLProp.h"
 #include "visualization/rendering/Renderer.h"
 #include "visualization/rendering/records/RecordRenderers.h"
 
@@ -25,6 +26,7 @@ void initializeRender() {
 
 void finalizeRender() {
   if (!render_init::guard.Leave()) return;
+  TFormOpenGLProp::FreeInstance();
   unregisterRecordRenderers();
   UnregisterRendererClass(render_init::kRendererClassName);
   finalizeVisCore();

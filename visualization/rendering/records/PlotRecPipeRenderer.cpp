@@ -10,6 +10,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotWorld.h"
+#include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/Renderer.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/records/RecordGL.h"
@@ -31,10 +32,6 @@ constexpr std::int32_t kVerticesPerSegment = 12;
 constexpr std::size_t kSideFloats = 18;
 constexpr std::size_t kCapFloats = 9;
 constexpr std::size_t kColourBytesPerVertex = 4;
-constexpr std::int32_t kHighlightOffset = -1;
-
-bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
-
 double Radius(double ASymbolDrawFactor, const TPlotRec& APipe) {
   return ASymbolDrawFactor * kRadiusPerWidth * APipe.LineWidth();
 }

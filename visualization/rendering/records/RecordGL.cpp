@@ -2,16 +2,30 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "platform/gl/GLConstants.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
+#include "visualization/rendering/RenderStatistics.h"
 
 namespace qvx::record_gl {
 
+bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
+
+void PutPoint(float* AOut, const TQvxPointRec& P) {
+  AOut[0] = static_cast<float>(P.X);
+  AOut[1] = static_cast<float>(P.Y);
+  AOut[2] = static_cast<float>(P.Z);
+}
+
 void DeleteList(std::uint32_t& AList) {
-  if (AList > 0) glDeleteLists(AList, 1);
+  if (AList > 0) {
+    glDeleteLists(AList, 1);
+    TGLObjectLedger::ListDeleted(AList);
+  }
   AList = 0;
 }
 
@@ -96,6 +110,7 @@ void CallCompiledList(TCompiledList& AList, TOpenGLRuntimeSettings& AState, cons
   if (AList.Name == 0) {
     AList.Before = CachedStates(AState);
     AList.Name = glGenLists(1);
+    TGLObjectLedger::ListMade(AList.Name);
     glNewList(AList.Name, GL_COMPILE);
     try {
       ADraw();

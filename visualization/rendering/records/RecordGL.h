@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CanvasRestorer.h"
+#include "core/QvxPoint.h"
 
 namespace qvx {
 class TOpenGLRuntimeSettings;
@@ -26,6 +27,13 @@ constexpr std::size_t kFloatsPerSegment = 6;
 constexpr std::int32_t kCornersPerTriangle = 3;
 // Alpha of opaque corners and of pick colours.
 constexpr std::uint8_t kOpaqueAlpha = 255;
+// The polygon offset of highlighted selections, which lie in front of what they highlight.
+constexpr std::int32_t kHighlightOffset = -1;
+
+// All three coordinates are finite numbers.
+bool IsFinite(const TQvxPointRec& P);
+// The point as three floats at AOut.
+void PutPoint(float* AOut, const TQvxPointRec& P);
 
 // Deletes a display list whose name is above 0 and sets the name to 0.
 void DeleteList(std::uint32_t& AList);

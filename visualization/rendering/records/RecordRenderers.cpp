@@ -7,14 +7,19 @@
 #include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
 #include "visualization/rendering/records/PlotRecAreaRenderer.h"
 #include "visualization/rendering/records/PlotRecContourTrisRenderer.h"
+#include "visualization/rendering/records/PlotRecCrossSecRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
+#include "visualization/rendering/records/PlotRecModelAxis3DRenderer.h"
 #include "visualization/rendering/records/PlotRecNodeCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecNodeCollectionRendererPointSprite.h"
 #include "visualization/rendering/records/PlotRecPipeRenderer.h"
 #include "visualization/rendering/records/PlotRecPlasticPointRenderer.h"
+#include "visualization/rendering/records/PlotRecScanlineRenderer.h"
+#include "visualization/rendering/records/PlotRecSphereRenderer.h"
 #include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecSymbolRenderer.h"
+#include "visualization/rendering/records/PlotRecTorusSegmentWithArrowsRenderer.h"
 #include "visualization/rendering/records/PlotRecTrisRenderer.h"
 
 namespace qvx {
@@ -87,8 +92,14 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecHardeningRenderer>("TPlotRecHardeningRenderer"),
       Maker<TPlotRecCapHardeningRenderer>("TPlotRecCapHardeningRenderer"),
       Maker<TPlotRecCapRenderer>("TPlotRecCapRenderer"),
+      Maker<TPlotRecSphereRenderer1>("TPlotRecSphereRenderer1"),
+      Maker<TPlotRecTorusSegmentWithArrowsRenderer1>("TPlotRecTorusSegmentWithArrowsRenderer1"),
+      Maker<TPlotRecTorusSegmentWithArrowsRenderer2>("TPlotRecTorusSegmentWithArrowsRenderer2"),
+      Maker<TPlotRecModelAxis3DRenderer1>("TPlotRecModelAxis3DRenderer1"),
+      Maker<TPlotRecCrossSecRenderer1>("TPlotRecCrossSecRenderer1"),
+      Maker<TPlotRecScanlineRenderer1>("TPlotRecScanlineRenderer1"),
       // Not registered yet, so drawn by null renderers: arrows, direction and position glyphs, disks and rotation
-      // arrows; texts and face labels; scan lines, cross sections, spheres, torus segments and model axes.
+      // arrows; texts and face labels.
   };
   return makers;
 }
