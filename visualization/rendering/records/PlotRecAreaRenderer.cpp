@@ -4,6 +4,7 @@
 
 #include "platform/gl/GLConstants.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/records/RecordGL.h"
 
@@ -14,7 +15,6 @@ namespace plot_rec_area_renderer {
 using namespace record_gl;
 
 // The pull of selected faces toward the viewer.
-constexpr std::int32_t kHighlightOffset = -1;
 
 bool IsFace(const TPlotRec* ARecord) {
   return dynamic_cast<const TPlotRecTriangle*>(ARecord) != nullptr &&
@@ -45,12 +45,6 @@ void PutColour(std::uint8_t* AOut, TColor AColor, std::uint8_t AAlpha) {
   AOut[1] = static_cast<std::uint8_t>((AColor >> 8) & 0xFF);
   AOut[2] = static_cast<std::uint8_t>((AColor >> 16) & 0xFF);
   AOut[3] = AAlpha;
-}
-
-void PutPoint(float* AOut, const TQvxPointRec& P) {
-  AOut[0] = static_cast<float>(P.X);
-  AOut[1] = static_cast<float>(P.Y);
-  AOut[2] = static_cast<float>(P.Z);
 }
 
 // Agreement in the switches a run of faces shares.

@@ -39,12 +39,6 @@ private:
   bool FLighting;
 };
 
-void PutPoint(float* AOut, const TQvxPointRec& P) {
-  AOut[0] = static_cast<float>(P.X);
-  AOut[1] = static_cast<float>(P.Y);
-  AOut[2] = static_cast<float>(P.Z);
-}
-
 // Points the vertex array at ABuffer (client memory AClient when it is 0).
 void VertexPointer(std::uint32_t ABuffer, const float* AClient) {
   VBOBindBuffer(gl_constants::kArrayBuffer, ABuffer);

@@ -20,7 +20,7 @@ namespace plot_rec_pipe_renderer {
 
 using namespace record_gl;
 
-// Ends closer than this make no tube; an axis this close to ±z takes x as its reference.
+// Ends closer than this make no tube.
 constexpr double kMinPipeLength = 1e-5;
 // The radius is this share of the line width in units of the symbol draw factor.
 constexpr double kRadiusPerWidth = 0.1;
@@ -31,18 +31,9 @@ constexpr std::int32_t kVerticesPerSegment = 12;
 constexpr std::size_t kSideFloats = 18;
 constexpr std::size_t kCapFloats = 9;
 constexpr std::size_t kColourBytesPerVertex = 4;
-constexpr std::int32_t kHighlightOffset = -1;
-
-bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
 
 double Radius(double ASymbolDrawFactor, const TPlotRec& APipe) {
   return ASymbolDrawFactor * kRadiusPerWidth * APipe.LineWidth();
-}
-
-void Put(float*& AOut, const TQvxPointRec& P) {
-  *AOut++ = static_cast<float>(P.X);
-  *AOut++ = static_cast<float>(P.Y);
-  *AOut++ = static_cast<float>(P.Z);
 }
 
 TQvxPointRec Scaled(const TQvxPointRec& P, double AFactor) { return TQvxPointRec::MultiplyBy(P, AFactor); }
@@ -53,11 +44,8 @@ void TessellatePipe(float* AVectors, float* ANormals, std::int32_t ASegments, co
   const double length = a.Length();
   if (!(length >= kMinPipeLength) || !std::isfinite(length) || ASegments <= 0) return;
   a = Scaled(a, 1 / length);
-  TQvxPointRec w = TQvxPointRec::UnitZ();
-  if ((a - TQvxPointRec::UnitZ()).Length() < kMinPipeLength || (a + TQvxPointRec::UnitZ()).Length() < kMinPipeLength)
-    w = TQvxPointRec::UnitX();
-  const TQvxPointRec u = TQvxPointRec::Cross(a, w).Normalized();
-  const TQvxPointRec v = TQvxPointRec::Cross(a, u).Normalized();
+  TQvxPointRec u, v;
+  CircleFrame(a, u, v);
   const auto circle = [&](std::int32_t j) {
     const double angle = 2 * std::numbers::pi * j / ASegments;
     return Scaled(u, std::sin(angle)) + Scaled(v, std::cos(angle));
@@ -78,13 +66,13 @@ void TessellatePipe(float* AVectors, float* ANormals, std::int32_t ASegments, co
     const TQvxPointRec c1 = j + 1 == ASegments ? circle(0) : circle(j + 1);
     const TQvxPointRec A = AP1 + Scaled(c0, ARadius), B = AP1 + Scaled(c1, ARadius);
     const TQvxPointRec C = AP2 + Scaled(c1, ARadius), D = AP2 + Scaled(c0, ARadius);
-    Put(side, A), Put(side, C), Put(side, B), Put(side, C), Put(side, A), Put(side, D);
-    Put(sideNormal, c0), Put(sideNormal, c1), Put(sideNormal, c1);
-    Put(sideNormal, c1), Put(sideNormal, c0), Put(sideNormal, c0);
-    Put(start, A), Put(start, B), Put(start, startTip);
-    Put(startNormal, c0), Put(startNormal, c1), Put(startNormal, back);
-    Put(end, C), Put(end, D), Put(end, endTip);
-    Put(endNormal, c1), Put(endNormal, c0), Put(endNormal, a);
+    PutNext(side, A), PutNext(side, C), PutNext(side, B), PutNext(side, C), PutNext(side, A), PutNext(side, D);
+    PutNext(sideNormal, c0), PutNext(sideNormal, c1), PutNext(sideNormal, c1);
+    PutNext(sideNormal, c1), PutNext(sideNormal, c0), PutNext(sideNormal, c0);
+    PutNext(start, A), PutNext(start, B), PutNext(start, startTip);
+    PutNext(startNormal, c0), PutNext(startNormal, c1), PutNext(startNormal, back);
+    PutNext(end, C), PutNext(end, D), PutNext(end, endTip);
+    PutNext(endNormal, c1), PutNext(endNormal, c0), PutNext(endNormal, a);
     c0 = c1;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gl/GLConstants.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/Renderer.h"

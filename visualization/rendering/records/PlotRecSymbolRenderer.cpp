@@ -35,7 +35,6 @@ constexpr double kLabelLift = 0.5;
 constexpr std::uint8_t kClosed = 1;
 constexpr std::int32_t kStandsOn = 1;
 constexpr std::int32_t kCentredOn = 2;
-constexpr std::int32_t kHighlightOffset = -1;
 
 TQvxPointRec Scaled(const TQvxPointRec& P, double AFactor) { return TQvxPointRec::MultiplyBy(P, AFactor); }
 TQvxPointRec PositionOf(const TPlotRecSymbol& ASymbol) { return ASymbol.Position().AsQvxPointRec(); }
@@ -312,7 +311,7 @@ void TPlotRecSymbolRenderer2::ClearSelection() {
 void TPlotRecSelectedSymbolRenderer1::RenderNormal() {
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
   state.SetPolygonOffset(true);
-  state.SetPolygonOffsetValue(symbol_renderer::kHighlightOffset);
+  state.SetPolygonOffsetValue(kHighlightOffset);
   BeginBitmapTextBatch();
   for (int i = 0; i < PlotRecList().Count(); ++i) {
     const TPlotRec* record = PlotRecList()[i];

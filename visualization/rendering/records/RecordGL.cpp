@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "platform/gl/GLConstants.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/rendering/GLEntryPoints.h"
@@ -9,6 +11,17 @@
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
 
 namespace qvx::record_gl {
+
+bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
+
+void CircleFrame(const TQvxPointRec& AAxis, TQvxPointRec& AU, TQvxPointRec& AW) {
+  constexpr double kNearZ = 1e-5;
+  TQvxPointRec reference = TQvxPointRec::UnitZ();
+  if ((AAxis - TQvxPointRec::UnitZ()).Length() < kNearZ || (AAxis + TQvxPointRec::UnitZ()).Length() < kNearZ)
+    reference = TQvxPointRec::UnitX();
+  AU = TQvxPointRec::Cross(AAxis, reference).Normalized();
+  AW = TQvxPointRec::Cross(AAxis, AU).Normalized();
+}
 
 void DeleteList(std::uint32_t& AList) {
   if (AList > 0) glDeleteLists(AList, 1);
