@@ -262,7 +262,16 @@ TEST_F(ArrowRendererTest, ArrowsOfOneColourShareARendererAndItsArraysDrawThemInT
     EXPECT_EQ(At(30, 20), Rgba(kRed));
     // The transparent second arrow blends only when drawn under its own state.
     EXPECT_EQ(At(30, -20)[1] > 0, mode == 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
+  // An arrow added after the arrays were built is left out until they are built again (15 corners a segment each).
+  auto& arrays = MakeAs<TPlotRecArrowRenderer33D>(first, 3);
+  arrays.RenderNormal();
+  arrays.AddPlotRec(second);
+  const GLuint perArrow = 5 * static_cast<GLuint>(arrays.CircleSize());
+  EXPECT_EQ(PrimitivesGenerated([&] { arrays.RenderNormal(); }), perArrow);
+  arrays.Clear();
+  EXPECT_EQ(PrimitivesGenerated([&] { arrays.RenderNormal(); }), 2 * perArrow);
 }
 
 // --- 2D arrows ------------------------------------------------------------------------------
@@ -274,8 +283,9 @@ TEST_F(PlaneArrowRendererTest, LineWidthsGrowWithTheLengthFrom1To4PixelsAt96Dots
     std::int32_t Resolution;
     int Width;
   };
+  // At 10 dots per inch the limit would be 0, which GL refuses: 1.
   for (const Case& c : {Case{1, 96, 1}, Case{2, 96, 1}, Case{4, 96, 2}, Case{6, 96, 3}, Case{8, 96, 4}, Case{12, 96, 4},
-                        Case{12, 192, 6}})
+                        Case{12, 192, 6}, Case{12, 10, 1}})
     for (const std::int32_t mode : {1, 2}) {
       SCOPED_TRACE(testing::Message() << "length " << c.Length << " at " << c.Resolution << " mode " << mode);
       FRenderer.RenderSettings()->SetFontResolution(c.Resolution);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/gl/GLConstants.h"
 #include "runtime/CheckedMath.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -238,16 +237,9 @@ void TPlotRecArrowRenderer33D::DrawArrows(std::uint32_t AVertexBuffer, std::uint
   // The whole run in the first arrow's colour and state.
   ApplyPlotRecState(first);
   SetGLColor(first->Color(), first->GetIsTransparent());
-  const TClientArraysDisabler disabler;
-  const TArrayBufferUnbinder unbinder;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  VBOBindBuffer(gl_constants::kArrayBuffer, AVertexBuffer);
-  glVertexPointer(3, GL_FLOAT, 0, AVertexBuffer != 0 ? nullptr : FVectors.data());
-  VBOBindBuffer(gl_constants::kArrayBuffer, ANormalBuffer);
-  glNormalPointer(GL_FLOAT, 0, ANormalBuffer != 0 ? nullptr : FNormals.data());
   // The corners the arrays were built for, also when arrows were added since.
-  glDrawArrays(GL_TRIANGLES, 0, kCornersPerSegment * FCount * FCircleSize);
+  DrawTriangleRun(AVertexBuffer, FVectors.data(), ANormalBuffer, FNormals.data(),
+                  kCornersPerSegment * FCount * FCircleSize);
 }
 
 void TPlotRecArrowRenderer33D::RenderNormal() {

@@ -202,16 +202,7 @@ void TPlotRecPipeRenderer3::DrawRun(std::uint32_t AVertexBuffer, std::uint32_t A
   if (FCount == 0 || first == nullptr) return;
   ApplyPlotRecState(first);
   SetGLColor(first->Color(), first->GetIsTransparent());
-  const TClientArraysDisabler disabler;
-  const TArrayBufferUnbinder unbinder;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  // A name of 0 leaves the pointer in client memory.
-  VBOBindBuffer(gl_constants::kArrayBuffer, AVertexBuffer);
-  glVertexPointer(3, GL_FLOAT, 0, AVertexBuffer != 0 ? nullptr : FVectors.data());
-  VBOBindBuffer(gl_constants::kArrayBuffer, ANormalBuffer);
-  glNormalPointer(GL_FLOAT, 0, ANormalBuffer != 0 ? nullptr : FNormals.data());
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
+  DrawTriangleRun(AVertexBuffer, FVectors.data(), ANormalBuffer, FNormals.data(), VertexCount());
 }
 
 void TPlotRecPipeRenderer3::RenderNormal() {

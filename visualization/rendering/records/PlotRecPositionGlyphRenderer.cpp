@@ -184,14 +184,10 @@ void TPlotRecPositionGlyphRenderer3::BuildBoxArrays() {
 void TPlotRecPositionGlyphRenderer3::BuildSphereArrays() {
   using namespace pos_glyph;
   if (FArrays.IndexCount != 0) return;
-  const std::int32_t Q = PrimitiveQuadricPrecision();
   std::int32_t columns = 0, rows = 0;
-  SphereTessellation(Q, columns, rows);
-  const std::int32_t n = PlotRecList().Count();
+  SphereTessellation(PrimitiveQuadricPrecision(), columns, rows);
   if (!RingMeshPossible(rows, columns)) return;
-  const std::int32_t indices = RingIndices(rows, columns);
-  FArrays.Size(n, RingVertices(rows, columns), indices);
-  // Unit normals of the grid, the same for every sphere.
+  // Unit normals of the grid, the same for every sphere, and its points.
   std::vector<TQvxPointRec> unit(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columns));
   for (std::int32_t r = 0; r <= rows; ++r) {
     const double theta = kPi * r / rows;
@@ -201,19 +197,7 @@ void TPlotRecPositionGlyphRenderer3::BuildSphereArrays() {
                                                          std::sin(theta) * std::cos(phi), std::cos(theta)};
     }
   }
-  for (std::int32_t k = 0; k < n; ++k) {
-    const TPlotRecPositionGlyph* glyph = Glyph(k);
-    if (glyph == nullptr || !Drawable(*glyph) || HalfExtent(*glyph) == 0) continue;
-    const TQvxPointRec p = PositionOf(*glyph);
-    const double h = HalfExtent(*glyph);
-    WriteRingMesh(FArrays, k, rows, columns,
-                  [&](std::int32_t r, std::int32_t j, TQvxPointRec& position, TQvxPointRec& normal, TColor& c) {
-                    normal = unit[static_cast<std::size_t>(r * columns + j)];
-                    position = p + TQvxPointRec::MultiplyBy(normal, h);
-                    c = glyph->Color();
-                  });
-  }
-  FArrays.IndexCount = indices * n;
+  BuildRingArrays(rows, columns, unit, unit);
 }
 
 void TPlotRecPositionGlyphRenderer3::BuildSuperQuadricArrays() {
@@ -221,23 +205,37 @@ void TPlotRecPositionGlyphRenderer3::BuildSuperQuadricArrays() {
   if (FArrays.IndexCount != 0) return;
   const std::int32_t Q = PrimitiveQuadricPrecision();
   const std::int32_t rows = SuperQuadricRows(Q), columns = SuperQuadricColumns(Q);
-  const std::int32_t n = PlotRecList().Count();
   if (!RingMeshPossible(rows, columns)) return;
-  const std::int32_t indices = RingIndices(rows, columns);
-  FArrays.Size(n, RingVertices(rows, columns), indices);
   // Rows of angle -pi to pi (the outer one of the shape functions), columns of angle 0 to 2 pi.
   TSuperQuadricGrid points, normals;
   points.Build(-kPi, 2 * kPi / rows, rows + 1, kShapeExponent, 0, 2 * kPi / columns, columns, kShapeExponent);
   normals.Build(-kPi, 2 * kPi / rows, rows + 1, kNormalExponent, 0, 2 * kPi / columns, columns, kNormalExponent);
+  std::vector<TQvxPointRec> unit, unitNormals;
+  for (std::int32_t r = 0; r <= rows; ++r)
+    for (std::int32_t j = 0; j < columns; ++j) {
+      unit.push_back(points.At(r, j));
+      unitNormals.push_back(normals.At(r, j));
+    }
+  BuildRingArrays(rows, columns, unit, unitNormals);
+}
+
+void TPlotRecPositionGlyphRenderer3::BuildRingArrays(std::int32_t ARows, std::int32_t AColumns,
+                                                     const std::vector<TQvxPointRec>& AUnitPoints,
+                                                     const std::vector<TQvxPointRec>& AUnitNormals) {
+  using namespace pos_glyph;
+  const std::int32_t n = PlotRecList().Count();
+  const std::int32_t indices = RingIndices(ARows, AColumns);
+  FArrays.Size(n, RingVertices(ARows, AColumns), indices);
   for (std::int32_t k = 0; k < n; ++k) {
     const TPlotRecPositionGlyph* glyph = Glyph(k);
     if (glyph == nullptr || !Drawable(*glyph) || HalfExtent(*glyph) == 0) continue;
     const TQvxPointRec p = PositionOf(*glyph);
     const double h = HalfExtent(*glyph);
-    WriteRingMesh(FArrays, k, rows, columns,
+    WriteRingMesh(FArrays, k, ARows, AColumns,
                   [&](std::int32_t r, std::int32_t j, TQvxPointRec& position, TQvxPointRec& normal, TColor& c) {
-                    position = p + TQvxPointRec::MultiplyBy(points.At(r, j), h);
-                    normal = normals.At(r, j);
+                    const auto at = static_cast<std::size_t>(r * AColumns + j);
+                    position = p + TQvxPointRec::MultiplyBy(AUnitPoints[at], h);
+                    normal = AUnitNormals[at];
                     c = glyph->Color();
                   });
   }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
 #include "visualization/rendering/records/GlyphMeshes.h"
@@ -84,6 +85,9 @@ protected:
   void BuildBoxArrays();
   void BuildSphereArrays();
   void BuildSuperQuadricArrays();
+  // Every glyph as a ring mesh of the grid whose unit points and normals (rows 0 to R, C columns each) are given.
+  void BuildRingArrays(std::int32_t ARows, std::int32_t AColumns, const std::vector<TQvxPointRec>& AUnitPoints,
+                       const std::vector<TQvxPointRec>& AUnitNormals);
 
   glyph_mesh::TGlyphArrays FArrays;
 };

@@ -195,6 +195,20 @@ TEnableBitsScope::~TEnableBitsScope() {
 
 bool HasBufferObjects() { return GLEntryPoints().HasBuffers(); }
 
+void DrawTriangleRun(std::uint32_t AVertexBuffer, const float* AVectors, std::uint32_t ANormalBuffer,
+                     const float* ANormals, std::int32_t AVertices) {
+  const TClientArraysDisabler disabler;
+  const TArrayBufferUnbinder unbinder;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  // A name of 0 leaves the pointer in client memory.
+  VBOBindBuffer(gl_constants::kArrayBuffer, AVertexBuffer);
+  glVertexPointer(3, GL_FLOAT, 0, AVertexBuffer != 0 ? nullptr : AVectors);
+  VBOBindBuffer(gl_constants::kArrayBuffer, ANormalBuffer);
+  glNormalPointer(GL_FLOAT, 0, ANormalBuffer != 0 ? nullptr : ANormals);
+  glDrawArrays(GL_TRIANGLES, 0, AVertices);
+}
+
 TArrayBufferUnbinder::~TArrayBufferUnbinder() { VBOBindBuffer(gl_constants::kArrayBuffer, 0); }
 
 TClientArraysDisabler::~TClientArraysDisabler() {

@@ -145,6 +145,12 @@ private:
   TProgramInUse FProgram;
 };
 
+// AVertices corners of triangles in one draw, with their positions and normals
+// from the buffers whose names are not 0, else from client memory; the arrays
+// are switched off and array buffer 0 bound again afterwards.
+void DrawTriangleRun(std::uint32_t AVertexBuffer, const float* AVectors, std::uint32_t ANormalBuffer,
+                     const float* ANormals, std::int32_t AVertices);
+
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
 bool HasBufferObjects();
 
