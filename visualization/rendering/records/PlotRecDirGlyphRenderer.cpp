@@ -302,7 +302,9 @@ void TPlotRecDirectionGlyphRenderer3::FillColoredSuperQuadric(std::int32_t AGlyp
   if (FColumns < 2 || !RingMeshPossible(FRows, FColumns)) return;
   double alpha = 1, beta = 1;
   if (!ColouredExponents(ARecord, alpha, beta)) return;
-  TSuperQuadricGrid points, normals;
+  // The glyph's own exponents, in tables kept from glyph to glyph.
+  TSuperQuadricGrid& points = FColouredPoints;
+  TSuperQuadricGrid& normals = FColouredNormals;
   points.Build(0, 2 * kPi / FColumns, FColumns, alpha, -kPi, 2 * kPi / FRows, FRows + 1, beta);
   normals.Build(0, 2 * kPi / FColumns, FColumns, 2 - alpha, -kPi, 2 * kPi / FRows, FRows + 1, 2 - beta);
   // The size is the symbol draw factor's, the normals follow the values.

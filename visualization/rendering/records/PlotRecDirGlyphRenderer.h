@@ -109,6 +109,8 @@ private:
   // The unit points and normal directions of single-coloured glyphs, shared by all of them.
   glyph_mesh::TSuperQuadricGrid FUnitPoints;
   glyph_mesh::TSuperQuadricGrid FUnitNormals;
+  glyph_mesh::TSuperQuadricGrid FColouredPoints;
+  glyph_mesh::TSuperQuadricGrid FColouredNormals;
 };
 
 class TPlotRecDirectionGlyphRenderer4 : public TPlotRecDirectionGlyphRenderer3 {
