@@ -12,7 +12,6 @@
 // The smoke size runs always (a box of 4 x 4 x 4 cells, 4000 plastic points);
 // the full size (the outer surface of the full-scale box, 50 x 50 x 67 cells:
 // 73,602 nodes; 4 x 10^5 plastic points) only when QVX_BENCH_FULL is set.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,7 +22,7 @@
 
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
-#include "tests/support/CountingAllocator.h"
+#include "bench/render_scene/RenderBenchFrames.h"
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
@@ -37,46 +36,22 @@
 namespace qvx {
 namespace symbols_bench {
 
-namespace counting = test::counting_allocator;
+using namespace render_bench;
 
-constexpr std::int32_t kWidth = 1800;
-constexpr std::int32_t kHeight = 1250;
 constexpr test::TBoxSize kSmokeBox{4, 4, 4};
 constexpr test::TBoxSize kFullBox{50, 50, 67};
 constexpr std::int64_t kSmokePlasticPoints = 4000;
 constexpr std::int64_t kFullPlasticPoints = 400000;
 constexpr TColor kColours[] = {0x3050D0, 0x30C0F0};
 
-void UseSoftwareGL() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
-
-bool Full(const benchmark::State& AState) { return AState.range(0) != 0; }
-
-// A picture-sized world over the box from the origin to ACorner, seen from a corner.
-void FitWorld(TPlotWorldGimbleLockZTop& AWorld, const TQvxPointRec& ACorner) {
-  TBox box;
-  box.ExpandToContain(TQvxPointRec(0, 0, 0));
-  box.ExpandToContain(ACorner);
-  AWorld.SetDrawingWidth(kWidth);
-  AWorld.SetDrawingHeight(kHeight);
-  AWorld.SetBoundingBox(box);
-  AWorld.SetMeshDiag(box.Diagonal());
-  const TQvxPointRec centre = TQvxPointRec::MultiplyBy(ACorner, 0.5);
-  AWorld.Set3DCamera(centre + TQvxPointRec::MultiplyBy(ACorner, 1.6), centre, {0, 0, 1}, 0.7);
-  AWorld.SetChanged(false);
-}
-
 // The nodes on the outer surface of a box mesh (the grid of half cells), as one node collection.
 struct TSurfaceNodes {
   explicit TSurfaceNodes(test::TBoxSize ASize) {
-    const std::int32_t nx = 2 * ASize.NX, ny = 2 * ASize.NY, nz = 2 * ASize.NZ;
     TPlotRecNodeCollection* collection = Data.AddNodeCollection(TPlotRecLayer::layerGeo, false);
-    for (std::int32_t k = 0; k <= nz; ++k)
-      for (std::int32_t j = 0; j <= ny; ++j)
-        for (std::int32_t i = 0; i <= nx; ++i) {
-          if (i != 0 && i != nx && j != 0 && j != ny && k != 0 && k != nz) continue;
-          const TNode node = Nodes.Add(0.5 * i, 0.5 * j, 0.5 * k);
-          Data.AddNode(node.Coord(), node, 1, kColours[(i + j + k) % 2], true, false, {0, 0, 1});
-        }
+    ForEachSurfaceNode(ASize, [&](std::int32_t i, std::int32_t j, std::int32_t k) {
+      const TNode node = Nodes.Add(0.5 * i, 0.5 * j, 0.5 * k);
+      Data.AddNode(node.Coord(), node, 1, kColours[(i + j + k) % 2], true, false, {0, 0, 1});
+    });
     Count = collection->Count();
     FitWorld(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
   }
@@ -152,64 +127,13 @@ TPlasticPoints& PlasticPoints(const benchmark::State& AState) {
   return *scene;
 }
 
-std::unique_ptr<TOpenGLRenderer> MakeRenderer(bool APlane, TPlotWorld& AWorld, TRenderBitmap& APicture) {
-  std::unique_ptr<TOpenGLRenderer> renderer;
-  if (APlane) renderer = std::make_unique<TOpenGLRenderer2D>(nullptr, nullptr, nullptr);
-  else renderer = std::make_unique<TOpenGLRenderer>(nullptr, nullptr, nullptr);
-  renderer->RenderSettings()->SetAAMode(TAAModes::aa4x);
-  renderer->RenderSettings()->SetHardwareMode(TOpenGLRenderSettings::kVertexBufferHardwareMode);
-  renderer->SetPlotWorld(&AWorld);
-  renderer->SetOutputObject(&APicture);
-  return renderer;
-}
-
 std::unique_ptr<TOpenGLRenderer> MakeRenderer(TSurfaceNodes& AScene) {
-  return MakeRenderer(false, AScene.World, AScene.Picture);
+  return MakeViewRenderer(false, AScene.World, AScene.Picture);
 }
 
 std::unique_ptr<TOpenGLRenderer> MakeRenderer(TPlasticPoints& AScene) {
-  if (AScene.Plane) return MakeRenderer(true, AScene.PlaneWorld, AScene.Picture);
-  return MakeRenderer(false, AScene.World, AScene.Picture);
-}
-
-// A new renderer's first frame of the scene, timed; the heap it keeps afterwards per element.
-template <class Scene>
-void FirstFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
-  TPlotData empty;
-  std::int64_t retained = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The context and frame buffers come with an empty frame first: only the records' part is timed.
-    std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
-    renderer->SetPlotData(&empty);
-    renderer->Render();
-    renderer->SetPlotData(&AScene.Data);
-    counting::StartCounting();
-    state.ResumeTiming();
-    renderer->Prepare({});
-    renderer->Render();
-    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
-    state.PauseTiming();
-    counting::StopCounting();
-    retained = counting::RetainedBytes();
-    renderer.reset();
-    state.ResumeTiming();
-  }
-  state.counters[ACounter] = static_cast<double>(AScene.Count);
-  state.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(AScene.Count);
-}
-
-template <class Scene>
-void WarmFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
-  std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
-  renderer->SetPlotData(&AScene.Data);
-  renderer->Prepare({});
-  renderer->Render();
-  for (auto _ : state) {
-    renderer->Render();
-    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
-  }
-  state.counters[ACounter] = static_cast<double>(AScene.Count);
+  if (AScene.Plane) return MakeViewRenderer(true, AScene.PlaneWorld, AScene.Picture);
+  return MakeViewRenderer(false, AScene.World, AScene.Picture);
 }
 
 void BM_RenderNodeCollectionFirst(benchmark::State& state) {
@@ -234,12 +158,6 @@ void BM_RenderPlasticPointsWarm(benchmark::State& state) {
   UseSoftwareGL();
   initializeRender();
   WarmFrames(state, PlasticPoints(state), "points");
-}
-
-// Arg: full size (0 smoke, 1 full).
-void Sizes(benchmark::internal::Benchmark* ABenchmark) {
-  ABenchmark->Arg(0);
-  if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Arg(1);
 }
 
 // Args: full size, and the view (0 3D, 1 2D).

@@ -333,12 +333,12 @@ TEST(PlotRecRendererFactory2DTest, SymbolsArrowsDisksAndGlyphsGetTheir2DClassesA
   }
   EXPECT_EQ(Factory::RendererClassName(nullptr, 1), "TNullPlotRecRenderer");
 
-  // The families that are registered are made; the others (arrows, disks, glyphs for now) draw nothing.
+  // The registered families are made, the 2D ones and those of the 3D table.
   TOpenGLRenderer2D renderer(nullptr, nullptr, nullptr);
   renderer.RenderSettings()->SetHardwareMode(3);
   Factory factory(renderer);
   EXPECT_EQ(factory.GetRenderer(cases[13].Record.get())->ClassName(), "TPlotRecPipeRenderer3");
-  EXPECT_EQ(factory.GetRenderer(cases[7].Record.get())->ClassName(), "TNullPlotRecRenderer");
+  EXPECT_EQ(factory.GetRenderer(cases[7].Record.get())->ClassName(), "TPlotRecArrowRenderer22D");
 }
 
 }  // namespace opengl_renderer_2d_test

@@ -16,6 +16,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/PlotDataFixture.h"
 #include "tests/support/RecordRendererFixture.h"
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"

@@ -420,6 +420,50 @@ inline std::vector<std::string> SymbolClassNames() {
   return names;
 }
 
+// --- arrows, glyphs, disks and rotation arrows ---------------------------------------------
+//
+//   test::TGlyphRecords records = test::AddGlyphRecordOfEveryClass(data, red, side);
+//   renderer.SetPlotData(&data);     // every one of them centred on the origin
+
+// One record of each class the arrow, position-glyph, direction-glyph, disk and
+// rotation-arrow renderers draw, in the colour, centred on the origin, with
+// these sizes (D the symbol draw factor): the arrow from (-2, 0, 0) to
+// (2, 0, 0), of line width 1 and standing for ASide; the position glyph a box
+// of size 2 (from -1 to 1 each way); the direction glyph single-coloured, a
+// box of values (2, 2, 2) along the unit axes (from -1 to 1 each way); the
+// disk of radius 6 and normal (1, 0, 0), standing for ASide (a cylinder from
+// x = -1 to 1 of radius 3 D; in 2D a circle of radius 6); the selected disk
+// alike (in 2D of radius 6 D); the rotation arrow of value 1 (an arc of
+// radius 2 D).
+struct TGlyphRecords {
+  TPlotRecArrow* Arrow = nullptr;
+  TPlotRecPositionGlyph* PositionGlyph = nullptr;
+  TPlotRecDirectionGlyph* DirectionGlyph = nullptr;
+  TPlotRecDisk* Disk = nullptr;
+  TPlotRecDiskSelected* SelectedDisk = nullptr;
+  TPlotRecRotationArrow* RotationArrow = nullptr;
+
+  std::vector<TPlotRec*> All() const {
+    return {Arrow, PositionGlyph, DirectionGlyph, Disk, SelectedDisk, RotationArrow};
+  }
+};
+
+inline TGlyphRecords AddGlyphRecordOfEveryClass(TPlotData& AData, TColor AColor, T3DElemSide* ASide) {
+  constexpr TPlotRecLayer layer = TPlotRecLayer::layerMain;
+  const TQvxPointRec o(0, 0, 0);
+  const TQvxPoint normal(1, 0, 0);
+  TGlyphRecords records;
+  records.Arrow = AData.AddArrow({-2, 0, 0}, {2, 0, 0}, AColor, 1, layer);
+  records.Arrow->SetElemSide(ASide);
+  records.PositionGlyph = AData.AddPosGlyph(o, 2, AColor, TPosGlyphType::pgtBox, layer);
+  records.DirectionGlyph =
+      AData.AddDirGlyph(o, AColor, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 2, 2, TDirGlyphType::dgtBox, layer);
+  records.Disk = AData.AddCircle(o, 6, AColor, true, layer, ASide, &normal, false);
+  records.SelectedDisk = AData.AddSelectedCircle(o, 6, true, TPlotRecLayer::layerSelection, AColor, &normal);
+  records.RotationArrow = AData.AddRotationArrow(o, 1, AColor, 1, layer);
+  return records;
+}
+
 // The colour of member AIndex of a collection of the fixtures: distinct, none of them black.
 inline TColor MemberColor(std::int32_t AIndex) {
   return static_cast<TColor>(0x204060 + 0x0B0503 * static_cast<std::uint32_t>(AIndex));

@@ -131,6 +131,34 @@ protected:
   TPlotRec* PickedAt(std::int32_t AX, std::int32_t AY) {
     return FRenderer.ColorPlotRecRefList().FindByColor(ColourOf(Pixel(AX, AY)));
   }
+  // The primitives (triangles, segments) GL assembled while ADraw ran, counted by a query of generated primitives.
+  template <class Draw>
+  GLuint PrimitivesGenerated(Draw&& ADraw) {
+    constexpr GLenum kPrimitivesGenerated = 0x8C87, kQueryResult = 0x8866;
+    const auto gen = reinterpret_cast<void (*)(GLsizei, GLuint*)>(FGL.Window().GetProcAddress("glGenQueries"));
+    const auto begin = reinterpret_cast<void (*)(GLenum, GLuint)>(FGL.Window().GetProcAddress("glBeginQuery"));
+    const auto end = reinterpret_cast<void (*)(GLenum)>(FGL.Window().GetProcAddress("glEndQuery"));
+    const auto result =
+        reinterpret_cast<void (*)(GLuint, GLenum, GLuint*)>(FGL.Window().GetProcAddress("glGetQueryObjectuiv"));
+    const auto drop =
+        reinterpret_cast<void (*)(GLsizei, const GLuint*)>(FGL.Window().GetProcAddress("glDeleteQueries"));
+    EXPECT_TRUE(gen && begin && end && result && drop);
+    GLuint query = 0, count = 0;
+    gen(1, &query);
+    begin(kPrimitivesGenerated, query);
+    ADraw();
+    end(kPrimitivesGenerated);
+    result(query, kQueryResult, &count);
+    drop(1, &query);
+    return count;
+  }
+  // An orthographic view of the square from -AHalf to AHalf each way (z from -100 to 100, larger z nearer).
+  void OrthoView(double AHalf) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-AHalf, AHalf, -AHalf, AHalf, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+  }
 
   GLContextGuard FGL{kSize, kSize};
   TPlotData FData;

@@ -16,9 +16,7 @@ bool IsA(const TPlotRec* ARecord) {
 }
 
 // A row of the 2D table: the class of mode 1 and of modes 2 to 6; a row
-// without names leaves the record to the 3D table. A row whose family is not
-// registered yet (arrows, disks, position glyphs and rotation arrows for now)
-// gives the null renderer, which draws nothing, until it is.
+// without names leaves the record to the 3D table.
 struct TRow {
   bool (*Matches)(const TPlotRec*);
   const char* Mode1;

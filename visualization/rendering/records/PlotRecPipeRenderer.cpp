@@ -21,7 +21,7 @@ namespace plot_rec_pipe_renderer {
 
 using namespace record_gl;
 
-// Ends closer than this make no tube; an axis this close to ±z takes x as its reference.
+// Ends closer than this make no tube.
 constexpr double kMinPipeLength = 1e-5;
 // The radius is this share of the line width in units of the symbol draw factor.
 constexpr double kRadiusPerWidth = 0.1;
@@ -36,12 +36,6 @@ double Radius(double ASymbolDrawFactor, const TPlotRec& APipe) {
   return ASymbolDrawFactor * kRadiusPerWidth * APipe.LineWidth();
 }
 
-void Put(float*& AOut, const TQvxPointRec& P) {
-  *AOut++ = static_cast<float>(P.X);
-  *AOut++ = static_cast<float>(P.Y);
-  *AOut++ = static_cast<float>(P.Z);
-}
-
 TQvxPointRec Scaled(const TQvxPointRec& P, double AFactor) { return TQvxPointRec::MultiplyBy(P, AFactor); }
 
 void TessellatePipe(float* AVectors, float* ANormals, std::int32_t ASegments, const TQvxPointRec& AP1,
@@ -50,11 +44,8 @@ void TessellatePipe(float* AVectors, float* ANormals, std::int32_t ASegments, co
   const double length = a.Length();
   if (!(length >= kMinPipeLength) || !std::isfinite(length) || ASegments <= 0) return;
   a = Scaled(a, 1 / length);
-  TQvxPointRec w = TQvxPointRec::UnitZ();
-  if ((a - TQvxPointRec::UnitZ()).Length() < kMinPipeLength || (a + TQvxPointRec::UnitZ()).Length() < kMinPipeLength)
-    w = TQvxPointRec::UnitX();
-  const TQvxPointRec u = TQvxPointRec::Cross(a, w).Normalized();
-  const TQvxPointRec v = TQvxPointRec::Cross(a, u).Normalized();
+  TQvxPointRec u, v;
+  CircleFrame(a, u, v);
   const auto circle = [&](std::int32_t j) {
     const double angle = 2 * std::numbers::pi * j / ASegments;
     return Scaled(u, std::sin(angle)) + Scaled(v, std::cos(angle));
@@ -75,13 +66,13 @@ void TessellatePipe(float* AVectors, float* ANormals, std::int32_t ASegments, co
     const TQvxPointRec c1 = j + 1 == ASegments ? circle(0) : circle(j + 1);
     const TQvxPointRec A = AP1 + Scaled(c0, ARadius), B = AP1 + Scaled(c1, ARadius);
     const TQvxPointRec C = AP2 + Scaled(c1, ARadius), D = AP2 + Scaled(c0, ARadius);
-    Put(side, A), Put(side, C), Put(side, B), Put(side, C), Put(side, A), Put(side, D);
-    Put(sideNormal, c0), Put(sideNormal, c1), Put(sideNormal, c1);
-    Put(sideNormal, c1), Put(sideNormal, c0), Put(sideNormal, c0);
-    Put(start, A), Put(start, B), Put(start, startTip);
-    Put(startNormal, c0), Put(startNormal, c1), Put(startNormal, back);
-    Put(end, C), Put(end, D), Put(end, endTip);
-    Put(endNormal, c1), Put(endNormal, c0), Put(endNormal, a);
+    PutNext(side, A), PutNext(side, C), PutNext(side, B), PutNext(side, C), PutNext(side, A), PutNext(side, D);
+    PutNext(sideNormal, c0), PutNext(sideNormal, c1), PutNext(sideNormal, c1);
+    PutNext(sideNormal, c1), PutNext(sideNormal, c0), PutNext(sideNormal, c0);
+    PutNext(start, A), PutNext(start, B), PutNext(start, startTip);
+    PutNext(startNormal, c0), PutNext(startNormal, c1), PutNext(startNormal, back);
+    PutNext(end, C), PutNext(end, D), PutNext(end, endTip);
+    PutNext(endNormal, c1), PutNext(endNormal, c0), PutNext(endNormal, a);
     c0 = c1;
   }
 }
@@ -211,16 +202,7 @@ void TPlotRecPipeRenderer3::DrawRun(std::uint32_t AVertexBuffer, std::uint32_t A
   if (FCount == 0 || first == nullptr) return;
   ApplyPlotRecState(first);
   SetGLColor(first->Color(), first->GetIsTransparent());
-  const TClientArraysDisabler disabler;
-  const TArrayBufferUnbinder unbinder;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  // A name of 0 leaves the pointer in client memory.
-  VBOBindBuffer(gl_constants::kArrayBuffer, AVertexBuffer);
-  glVertexPointer(3, GL_FLOAT, 0, AVertexBuffer != 0 ? nullptr : FVectors.data());
-  VBOBindBuffer(gl_constants::kArrayBuffer, ANormalBuffer);
-  glNormalPointer(GL_FLOAT, 0, ANormalBuffer != 0 ? nullptr : FNormals.data());
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
+  DrawTriangleRun(AVertexBuffer, FVectors.data(), ANormalBuffer, FNormals.data(), VertexCount());
 }
 
 void TPlotRecPipeRenderer3::RenderNormal() {

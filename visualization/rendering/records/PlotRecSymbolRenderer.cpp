@@ -310,7 +310,7 @@ void TPlotRecSymbolRenderer2::ClearSelection() {
 void TPlotRecSelectedSymbolRenderer1::RenderNormal() {
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
   state.SetPolygonOffset(true);
-  state.SetPolygonOffsetValue(symbol_renderer::kHighlightOffset);
+  state.SetPolygonOffsetValue(kHighlightOffset);
   BeginBitmapTextBatch();
   for (int i = 0; i < PlotRecList().Count(); ++i) {
     const TPlotRec* record = PlotRecList()[i];

@@ -15,10 +15,13 @@ namespace qvx::record_gl {
 
 bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
 
-void PutPoint(float* AOut, const TQvxPointRec& P) {
-  AOut[0] = static_cast<float>(P.X);
-  AOut[1] = static_cast<float>(P.Y);
-  AOut[2] = static_cast<float>(P.Z);
+void CircleFrame(const TQvxPointRec& AAxis, TQvxPointRec& AU, TQvxPointRec& AW) {
+  constexpr double kNearZ = 1e-5;
+  TQvxPointRec reference = TQvxPointRec::UnitZ();
+  if ((AAxis - TQvxPointRec::UnitZ()).Length() < kNearZ || (AAxis + TQvxPointRec::UnitZ()).Length() < kNearZ)
+    reference = TQvxPointRec::UnitX();
+  AU = TQvxPointRec::Cross(AAxis, reference).Normalized();
+  AW = TQvxPointRec::Cross(AAxis, AU).Normalized();
 }
 
 void DeleteList(std::uint32_t& AList) {
@@ -196,6 +199,20 @@ TEnableBitsScope::~TEnableBitsScope() {
 }
 
 bool HasBufferObjects() { return GLEntryPoints().HasBuffers(); }
+
+void DrawTriangleRun(std::uint32_t AVertexBuffer, const float* AVectors, std::uint32_t ANormalBuffer,
+                     const float* ANormals, std::int32_t AVertices) {
+  const TClientArraysDisabler disabler;
+  const TArrayBufferUnbinder unbinder;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  // A name of 0 leaves the pointer in client memory.
+  VBOBindBuffer(gl_constants::kArrayBuffer, AVertexBuffer);
+  glVertexPointer(3, GL_FLOAT, 0, AVertexBuffer != 0 ? nullptr : AVectors);
+  VBOBindBuffer(gl_constants::kArrayBuffer, ANormalBuffer);
+  glNormalPointer(GL_FLOAT, 0, ANormalBuffer != 0 ? nullptr : ANormals);
+  glDrawArrays(GL_TRIANGLES, 0, AVertices);
+}
 
 TArrayBufferUnbinder::~TArrayBufferUnbinder() { VBOBindBuffer(gl_constants::kArrayBuffer, 0); }
 

@@ -27,13 +27,27 @@ constexpr std::size_t kFloatsPerSegment = 6;
 constexpr std::int32_t kCornersPerTriangle = 3;
 // Alpha of opaque corners and of pick colours.
 constexpr std::uint8_t kOpaqueAlpha = 255;
-// The polygon offset of highlighted selections, which lie in front of what they highlight.
+// The polygon offset that pulls the highlights of a selection toward the viewer.
 constexpr std::int32_t kHighlightOffset = -1;
 
-// All three coordinates are finite numbers.
+// x, y and z of P as three floats at AOut; PutNext moves AOut past them.
+inline void PutPoint(float* AOut, const TQvxPointRec& P) {
+  AOut[0] = static_cast<float>(P.X);
+  AOut[1] = static_cast<float>(P.Y);
+  AOut[2] = static_cast<float>(P.Z);
+}
+inline void PutNext(float*& AOut, const TQvxPointRec& P) {
+  PutPoint(AOut, P);
+  AOut += 3;
+}
+
+// All three coordinates are numbers.
 bool IsFinite(const TQvxPointRec& P);
-// The point as three floats at AOut.
-void PutPoint(float* AOut, const TQvxPointRec& P);
+
+// Two unit vectors across the unit axis AAxis, the circles of tubes and cones
+// run through: AU = AAxis x z (x where the axis lies within 1e-5 of +z or -z),
+// AW = AAxis x AU, both normalised.
+void CircleFrame(const TQvxPointRec& AAxis, TQvxPointRec& AU, TQvxPointRec& AW);
 
 // Deletes a display list whose name is above 0 and sets the name to 0.
 void DeleteList(std::uint32_t& AList);
@@ -129,6 +143,12 @@ private:
   static std::uint32_t Built(std::uint32_t& AHandle, const char* AVertex, const char* AFragment);
   TProgramInUse FProgram;
 };
+
+// AVertices corners of triangles in one draw, with their positions and normals
+// from the buffers whose names are not 0, else from client memory; the arrays
+// are switched off and array buffer 0 bound again afterwards.
+void DrawTriangleRun(std::uint32_t AVertexBuffer, const float* AVectors, std::uint32_t ANormalBuffer,
+                     const float* ANormals, std::int32_t AVertices);
 
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
 bool HasBufferObjects();

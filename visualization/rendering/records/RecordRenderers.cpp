@@ -6,8 +6,11 @@
 
 #include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
 #include "visualization/rendering/records/PlotRecAreaRenderer.h"
+#include "visualization/rendering/records/PlotRecArrowRenderer.h"
 #include "visualization/rendering/records/PlotRecContourTrisRenderer.h"
 #include "visualization/rendering/records/PlotRecCrossSecRenderer.h"
+#include "visualization/rendering/records/PlotRecDirGlyphRenderer.h"
+#include "visualization/rendering/records/PlotRecDiscRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
 #include "visualization/rendering/records/PlotRecModelAxis3DRenderer.h"
@@ -17,6 +20,8 @@
 #include "visualization/rendering/records/PlotRecPlasticPointRenderer.h"
 #include "visualization/rendering/records/PlotRecScanlineRenderer.h"
 #include "visualization/rendering/records/PlotRecSphereRenderer.h"
+#include "visualization/rendering/records/PlotRecPositionGlyphRenderer.h"
+#include "visualization/rendering/records/PlotRecRotationArrowRenderer.h"
 #include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecSymbolRenderer.h"
 #include "visualization/rendering/records/PlotRecTorusSegmentWithArrowsRenderer.h"
@@ -98,8 +103,32 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecModelAxis3DRenderer1>("TPlotRecModelAxis3DRenderer1"),
       Maker<TPlotRecCrossSecRenderer1>("TPlotRecCrossSecRenderer1"),
       Maker<TPlotRecScanlineRenderer1>("TPlotRecScanlineRenderer1"),
-      // Not registered yet, so drawn by null renderers: arrows, direction and position glyphs, disks and rotation
-      // arrows; texts and face labels.
+      Maker<TPlotRecArrowRenderer13D>("TPlotRecArrowRenderer13D"),
+      Maker<TPlotRecArrowRenderer23D>("TPlotRecArrowRenderer23D"),
+      Maker<TPlotRecArrowRenderer33D>("TPlotRecArrowRenderer33D"),
+      Maker<TPlotRecArrowRenderer43D>("TPlotRecArrowRenderer43D"),
+      Maker<TPlotRecArrowRenderer53D>("TPlotRecArrowRenderer53D"),
+      Maker<TPlotRecArrowRenderer12D>("TPlotRecArrowRenderer12D"),
+      Maker<TPlotRecArrowRenderer22D>("TPlotRecArrowRenderer22D"),
+      Maker<TPlotRecPositionGlyphRenderer1>("TPlotRecPositionGlyphRenderer1"),
+      Maker<TPlotRecPositionGlyphRenderer2>("TPlotRecPositionGlyphRenderer2"),
+      Maker<TPlotRecPositionGlyphRenderer3>("TPlotRecPositionGlyphRenderer3"),
+      Maker<TPlotRecPositionGlyphRenderer4>("TPlotRecPositionGlyphRenderer4"),
+      Maker<TPlotRecPositionGlyphRenderer5>("TPlotRecPositionGlyphRenderer5"),
+      Maker<TPlotRecPositionGlyphRenderer2D1>("TPlotRecPositionGlyphRenderer2D1"),
+      Maker<TPlotRecPositionGlyphRenderer2D2>("TPlotRecPositionGlyphRenderer2D2"),
+      Maker<TPlotRecDirectionGlyphRenderer1>("TPlotRecDirectionGlyphRenderer1"),
+      Maker<TPlotRecDirectionGlyphRenderer2>("TPlotRecDirectionGlyphRenderer2"),
+      Maker<TPlotRecDirectionGlyphRenderer3>("TPlotRecDirectionGlyphRenderer3"),
+      Maker<TPlotRecDirectionGlyphRenderer4>("TPlotRecDirectionGlyphRenderer4"),
+      Maker<TPlotRecDirectionGlyphRenderer5>("TPlotRecDirectionGlyphRenderer5"),
+      Maker<TPlotRecDiskRenderer1>("TPlotRecDiskRenderer1"),
+      Maker<TPlotRecDiskRenderer2>("TPlotRecDiskRenderer2"),
+      Maker<TPlotRecSelectedDiskRenderer1>("TPlotRecSelectedDiskRenderer1"),
+      Maker<TPlotRecDiskRenderer12D>("TPlotRecDiskRenderer12D"),
+      Maker<TPlotRecSelectedDiskRenderer12D>("TPlotRecSelectedDiskRenderer12D"),
+      Maker<TPlotRecRotationArrowRenderer1>("TPlotRecRotationArrowRenderer1"),
+      Maker<TPlotRecRotationArrowRenderer2>("TPlotRecRotationArrowRenderer2"),
   };
   return makers;
 }
