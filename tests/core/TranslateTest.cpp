@@ -12,6 +12,7 @@
 #include "core/GnuGettext.h"
 #include "core/HiddenSettings.h"
 #include "platform/os/Registry.h"
+#include "tests/support/MessageCatalogue.h"
 #include "tests/support/ScopedCommandLine.h"
 #include "tests/support/ScopedProcessState.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -21,35 +22,6 @@ namespace translate_test {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
-
-// Writes a GNU message catalogue (.mo) with the given translations.
-void WriteCatalogue(const fs::path& file, std::map<std::string, std::string> messages) {
-  messages[""] = "Content-Type: text/plain; charset=UTF-8\n";  // the header entry
-  const auto n = static_cast<std::uint32_t>(messages.size());  // std::map keeps msgids sorted
-  std::string strings;
-  std::vector<std::uint32_t> originals, translations;
-  const std::uint32_t stringsStart = 28 + 16 * n;
-  for (const auto& [id, text] : messages) {
-    originals.push_back(static_cast<std::uint32_t>(id.size()));
-    originals.push_back(stringsStart + static_cast<std::uint32_t>(strings.size()));
-    strings += id + '\0';
-  }
-  for (const auto& [id, text] : messages) {
-    translations.push_back(static_cast<std::uint32_t>(text.size()));
-    translations.push_back(stringsStart + static_cast<std::uint32_t>(strings.size()));
-    strings += text + '\0';
-  }
-  std::vector<std::uint32_t> header{0x950412de, 0, n, 28, 28 + 8 * n, 0, 28 + 16 * n};
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  auto put = [&](const std::vector<std::uint32_t>& words) {
-    for (auto w : words) out.write(reinterpret_cast<const char*>(&w), 4);  // the host is little-endian
-  };
-  put(header);
-  put(originals);
-  put(translations);
-  out.write(strings.data(), static_cast<std::streamsize>(strings.size()));
-}
 
 // A catalogue folder of its own, a memory registry, a fixed command line, no
 // toggles, headless prompts and no language dialog; everything restored afterwards.
@@ -72,7 +44,7 @@ protected:
   }
 
   void AddCatalogue(const std::string& code, std::map<std::string, std::string> messages = {}) {
-    WriteCatalogue(FFolder / code / "LC_MESSAGES" / "default.mo", std::move(messages));
+    test::WriteMessageCatalogue(FFolder / code / "LC_MESSAGES" / "default.mo", std::move(messages));
   }
   std::string StoredLanguage() const {
     auto v = FState.Registry.Store().ReadValue(TRegistryRoot::HKEY_CURRENT_USER, TFrmChooseLanguage::LanguageKey(),

@@ -61,11 +61,9 @@ public:
         Add(MakeImageItem(kConnectivityPlotID, "Connectivity plot", {ctCUx, ctCUy, ctCUz}, true, sgConnectivityPlot));
     FTotalDisplacements =
         Add(MakeImageItem(kTotalDisplacementsID, "Total displacements", {ctUtot}, false, sgTotalDisplacement));
-    FTotalDisplacements->FUnits = "[m]";
     FDisplacementVector = Add(MakeImageItem(kDisplacementVectorID, "Total displacement arrows", {ctUx, ctUy, ctUz},
                                             true, sgTotalDisplacement));
     FStress = Add(MakeImageItem(kStressID, "Effective stress xx", {ctSigxxE}, false, sgStress));
-    FStress->FUnits = "[kN/m2]";
     FTemperature = Add(MakeImageItem(kTemperatureID, "Temperature", {ctTemperature}, false, sgTemperature));
     FStructureForce = Add(
         MakeImageItem(kStructureForceID, "Axial force N", {ctLinearStructureN}, false, sgStructuralForcesNormalForce));

@@ -327,9 +327,9 @@ TEST_F(DisplayManagerTest, TitlesOfParametersAndEnvelopes) {
   EXPECT_EQ(manager->GetTitle(), "my result");
 
   manager->SetDisplayType(&FCatalogue->Envelope());
-  EXPECT_EQ(manager->GetTitle(), "Axial force N envelope");
+  EXPECT_EQ(manager->GetTitle(), "Axial force N envelope N");
   manager->SetPlotType(ptDistributionEnvelopeOpen);
-  EXPECT_EQ(manager->GetTitle(), "Envelope of Axial force N envelope");
+  EXPECT_EQ(manager->GetTitle(), "Envelope of Axial force N envelope N");
 }
 
 TEST_F(DisplayManagerTest, PlotTypeSelectionAndEnvelopeFilter) {

@@ -35,16 +35,19 @@ TEST(ReportInformationTest, LeadingAndScalarContourTypes) {
   }
   auto envelope = test::MakeImageItem(1, "item", {ctUx, ctUy, ctUz, ctUtot, ctUxMin}, true, TScaleGroup::sgUndefined);
   EXPECT_EQ(envelope->GetScalarContour(1), ctUxMin);
-  EXPECT_THROW(envelope->GetScalarContour(2), EArgumentOutOfRangeException);
-  EXPECT_THROW(envelope->GetScalarContour(-1), EArgumentOutOfRangeException);
+  // Beyond the end reads ctNone and leaves the item as it is; a negative index is the list's index error.
+  EXPECT_EQ(envelope->GetScalarContour(2), ctNone);
+  EXPECT_EQ(envelope->ScalarCount(), 2);
+  EXPECT_THROW(envelope->GetScalarContour(-1), EListError);
 }
 
 TEST(ReportInformationTest, ClassificationOnlyForImages) {
   test::TTestReportCatalogue catalogue;
   const TReportInformation& table = catalogue.TableOfQuality();
-  EXPECT_EQ(test::MessageOf([&] { table.GetLeadingContourType(); }), "Information is only available for images.");
-  EXPECT_THROW(table.HasVector(), EReportInformation);
-  EXPECT_THROW(table.ScalarCount(), EReportInformation);
+  // The leading contour type answers for every kind; the image accessors raise.
+  EXPECT_EQ(table.GetLeadingContourType(), ctQualityLength);
+  EXPECT_EQ(test::MessageOf([&] { table.HasVector(); }), "Information is only available for images.");
+  EXPECT_THROW(table.ScalarCount(), EReportException);
   EXPECT_FALSE(table.HasPlasticPoints());
   // A copy is the same item by ID.
   TDisplayReportInformation copy;
@@ -52,7 +55,8 @@ TEST(ReportInformationTest, ClassificationOnlyForImages) {
   EXPECT_TRUE(copy.IsEqual(&catalogue.Stress()));
   EXPECT_FALSE(copy.IsEqual(&catalogue.Temperature()));
   EXPECT_FALSE(copy.IsEqual(nullptr));
-  EXPECT_EQ(copy.DescriptionWithUnits(), "Effective stress xx [kN/m2]");
+  // The description with the symbol of the leading contour type.
+  EXPECT_EQ(copy.DescriptionWithUnits(), "Effective stress xx σ'_xx#");
 }
 
 TEST(ReportInformationTest, CatalogueFindsItemsByIDAndChecksIndices) {

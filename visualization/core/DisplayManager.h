@@ -148,7 +148,7 @@ public:
   TGeometryFlagSet DisplayedPlasticPoints() const;
   void SetDisplayedPlasticPoints(const TGeometryFlagSet& AValue);
 
-  // --- Classification of the leading contour type (raise EReportInformation
+  // --- Classification of the leading contour type (raise EReportException
   // "Information is only available for images." for a display type that is no image) ---
   bool IsTotalDeformation() const;
   bool IsTotalDisplacement() const;
@@ -277,8 +277,12 @@ protected:
   // Raises for what LoadAdditionalFromXML would refuse, before loading changes anything; nothing here.
   virtual void CheckAdditionalXML(const pugi::xml_node& ANode) const;
 
-  // The leading contour type of the display type (raises for a display type that is no image).
-  TContourType LeadingContourType() const { return FDisplayType->GetLeadingContourType(); }
+  // The leading contour type of the display type; EReportException "Information is
+  // only available for images." for a display type that is no image.
+  TContourType LeadingContourType() const {
+    FDisplayType->CheckIsImage();
+    return FDisplayType->GetLeadingContourType();
+  }
   bool DisplayTypeIs(const TReportInformation* AItem) const { return AItem && FDisplayType->IsEqual(AItem); }
   bool IsContourTypePresent(TContourType AContourType) const {
     return FIsContourTypePresent && FIsContourTypePresent(AContourType);

@@ -1,0 +1,469 @@
+#include "features/reports/VistarReportInfoManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/HiddenSettings.h"
+#include "features/reports/ReportCategory.h"
+#include "runtime/AsciiText.h"
+
+namespace qvx {
+
+namespace vistar_report_info_manager {
+
+using G = TGlobalReportInformation;
+
+constexpr double kSortOrderTolerance = 1e-10;
+constexpr std::int32_t kTemplateTag = -1;
+constexpr std::int32_t kFoldGroupStep = 100;
+constexpr double kFoldSortOrderDivisor = 100;
+
+std::string WithoutAmpersands(std::string_view AText) {
+  std::string result;
+  for (const char c : AText)
+    if (c != '&') result += c;
+  return result;
+}
+
+bool Present(const TMenuVisibiltyData& AData, TContourType AContourType) {
+  return !AData.IsContourTypePresent || AData.IsContourTypePresent(AContourType);
+}
+
+const TReportCategory* ParentOf(const TReportCategory* ACategory) { return ACategory ? ACategory->FParent : nullptr; }
+
+TMenuEntry* FindIn(const TMenuEntry& AMenu, const TReportInformation* AItem) {
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    TMenuEntry& entry = AMenu.Items(i);
+    if (const TReportMenuData* data = entry.ReportData(); data && data->ReportInformation == AItem) return &entry;
+    if (TMenuEntry* found = FindIn(entry, AItem)) return found;
+  }
+  return nullptr;
+}
+
+void RemoveReportEntries(TMenuEntry& AMenu) {
+  for (std::int32_t i = AMenu.Count() - 1; i >= 0; --i) {
+    TMenuEntry& entry = AMenu.Items(i);
+    RemoveReportEntries(entry);
+    if (entry.IsReportEntry()) AMenu.Delete(i);
+  }
+}
+
+TMenuEntry& InsertBeforeFixedItems(TMenuEntry& AMenu, TReportMenuEntryInit AInit) {
+  return AMenu.InsertReportEntry(InsertBeforeFixedItemsIndex(AMenu), std::move(AInit));
+}
+
+TReportMenuEntryInit CategoryEntry(const TReportLocator& ALocator) {
+  TReportMenuEntryInit init;
+  init.Caption = ALocator.ReportCategory->FMenuText;
+  init.Data.Group = ALocator.Group;
+  init.Data.ReportCategory = ALocator.ReportCategory;
+  return init;
+}
+
+// The entries that an earlier pass generated for the state parameters (or
+// calculated results) go; then one entry per parameter, just before the
+// submenu's last entry, made like the template entry.
+template <class GetParameter>
+void RegenerateParameterEntries(const TMenuEntry& AMainMenu, const TReportInformation* ATemplateItem,
+                                const TReportInformation* ATableItem, std::int32_t ACount, GetParameter AGetParameter) {
+  TMenuEntry* templateEntry =
+      ATemplateItem ? TVistarReportInfoManager::FindMenuItem(AMainMenu, ATemplateItem) : nullptr;
+  TMenuEntry* tableEntry = ATableItem ? TVistarReportInfoManager::FindMenuItem(AMainMenu, ATableItem) : nullptr;
+  TMenuEntry* submenu = nullptr;
+  if (templateEntry) {
+    templateEntry->SetTag(kTemplateTag);
+    submenu = templateEntry->Parent();
+  } else if (tableEntry) {
+    submenu = tableEntry->Parent();
+  }
+  if (!submenu) return;
+  for (std::int32_t i = submenu->Count() - 1; i >= 0; --i) {
+    const TMenuEntry& entry = submenu->Items(i);
+    if (&entry != templateEntry && &entry != tableEntry) submenu->Delete(i);
+  }
+  // Without a template entry there is nothing to make the entries like.
+  if (!templateEntry) return;
+  const TReportMenuData& templateData = *templateEntry->ReportData();
+  for (std::int32_t index = 0; index < ACount; ++index) {
+    TReportMenuEntryInit init;
+    AGetParameter(index, init.Caption, init.Tag);
+    init.ImageIndex = templateEntry->ImageIndex();
+    init.OnClick = templateEntry->OnClick();
+    init.Data.Group = templateData.Group;
+    init.Data.ReportCategory = templateData.ReportCategory;
+    init.Data.ReportInformation = ATemplateItem;
+    init.Data.OnExecute = templateData.OnExecute;
+    submenu->InsertReportEntry(submenu->Count() - 1, std::move(init));
+  }
+}
+
+}  // namespace vistar_report_info_manager
+
+using namespace vistar_report_info_manager;
+
+// --- TReportLocator ---
+
+void TReportLocator::SetParent(TReportLocator* AValue) {
+  if (AValue == FParent) return;
+  if (FParent) std::erase(FParent->Children, this);
+  FParent = AValue;
+  if (FParent) FParent->Children.push_back(this);
+}
+
+void TReportLocator::SetLevel(std::int32_t AValue) {
+  if (AValue == FLevel) return;
+  FLevel = AValue;
+  for (TReportLocator* child : Children) child->SetLevel(AValue + 1);
+}
+
+void TReportLocator::CheckGroupSeparator(TMenuEntry& AParentMenuItem, const TReportCategory* AReportCategory) {
+  if (CountNonFixedItems(&AParentMenuItem) == 0) return;
+  const TMenuEntry* last = GetLastNonFixedItem(&AParentMenuItem);
+  if (const TReportMenuData* data = last->ReportData(); data && data->Group == Group) return;
+  TReportMenuEntryInit separator;
+  separator.Caption = "-";
+  separator.Data.Group = Group;
+  separator.Data.ReportCategory = AReportCategory;
+  InsertBeforeFixedItems(AParentMenuItem, std::move(separator));
+}
+
+int CompareReportLocators(const TReportLocator& A, const TReportLocator& B) {
+  if (&A == &B) return 0;
+  if (A.Level() != B.Level()) return A.Level() < B.Level() ? -1 : 1;
+  if (A.Parent() != B.Parent()) {
+    if (!A.Parent()) return -1;
+    if (!B.Parent()) return 1;
+    return CompareReportLocators(*A.Parent(), *B.Parent());
+  }
+  if (std::abs(A.SortOrder - B.SortOrder) > kSortOrderTolerance) return A.SortOrder < B.SortOrder ? -1 : 1;
+  if (A.CreationIndex == B.CreationIndex) return 0;
+  return A.CreationIndex < B.CreationIndex ? -1 : 1;
+}
+
+bool MenuCaptionsMatch(std::string_view A, std::string_view B) {
+  return SameTextAscii(WithoutAmpersands(A), WithoutAmpersands(B));
+}
+
+// --- Menu helpers ---
+
+std::int32_t CountNonFixedItems(const TMenuEntry* AMenu) {
+  if (!AMenu) return 0;
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < AMenu->Count(); ++i)
+    if (!AMenu->Items(i).IsFixed()) ++count;
+  return count;
+}
+
+TMenuEntry* GetLastNonFixedItem(const TMenuEntry* AMenu) {
+  if (!AMenu) return nullptr;
+  for (std::int32_t i = AMenu->Count() - 1; i >= 0; --i)
+    if (!AMenu->Items(i).IsFixed()) return &AMenu->Items(i);
+  return nullptr;
+}
+
+std::int32_t InsertBeforeFixedItemsIndex(const TMenuEntry& AMenu) {
+  for (std::int32_t i = AMenu.Count() - 1; i >= 0; --i)
+    if (!AMenu.Items(i).IsFixed()) return i + 1;
+  return 0;
+}
+
+bool HasNoPresentContourType(const TReportInformation& AReportInformation,
+                             const TIsContourTypePresentFunction& AIsContourTypePresent) {
+  using enum TContourType;
+  const std::int32_t count = AReportInformation.ContourCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TContourType contourType = AReportInformation.GetContourType(i);
+    if (contourType == ctX || contourType == ctY || contourType == ctZ) continue;
+    if (!AIsContourTypePresent || AIsContourTypePresent(contourType)) return false;
+  }
+  return true;
+}
+
+// --- TVistarReportInfoManager: named items ---
+
+const TReportInformation* TVistarReportInfoManager::NamedItem(TNamedReportItem AItem) const {
+  switch (AItem) {
+    case TNamedReportItem::nriDeformedMesh: return GlobalReference(G::DeformedMeshReportInformation);
+    case TNamedReportItem::nriConnectivityPlot: return GlobalReference(G::DefaultImageReportInformation);
+    case TNamedReportItem::nriTotalDisplacements: return GlobalReference(G::TotalDisplacementsReportInformation);
+    case TNamedReportItem::nriQuality: return GlobalReference(G::QualityReportInformation);
+    case TNamedReportItem::nriTableOfQuality: return GlobalReference(G::QualityTableReportInformation);
+    case TNamedReportItem::nriStateParameter: return GlobalReference(G::StateParameterReportInformation);
+    case TNamedReportItem::nriCalculatedResults: return GlobalReference(G::CalculatedResultsReportInformation);
+  }
+  return nullptr;
+}
+
+// --- Menus ---
+
+void TVistarReportInfoManager::UpdateMainMenu(TMenuEntry& AMainMenu, const TReportInformationEvent& AOnClick) const {
+  RemoveFromMainMenu(AMainMenu);
+  BuildMainMenu(AMainMenu, AOnClick);
+}
+
+void TVistarReportInfoManager::RemoveFromMainMenu(TMenuEntry& AMainMenu) const { RemoveReportEntries(AMainMenu); }
+
+void TVistarReportInfoManager::BuildMainMenu(TMenuEntry& AMainMenu, const TReportInformationEvent& AOnClick) const {
+  std::vector<std::unique_ptr<TReportLocator>> locators;
+  const auto make = [&locators](double ASortOrder) -> TReportLocator& {
+    auto locator = std::make_unique<TReportLocator>();
+    locator->SortOrder = ASortOrder;
+    locator->CreationIndex = locators.size();
+    locators.push_back(std::move(locator));
+    return *locators.back();
+  };
+  // The first category locator of a category, among those made so far.
+  const auto locatorOf = [&locators](const TReportCategory* ACategory) -> TReportLocator* {
+    if (!ACategory) return nullptr;
+    for (const auto& locator : locators)
+      if (locator->ReportCategory == ACategory) return locator.get();
+    return nullptr;
+  };
+  const auto adopt = [](TReportLocator& AChild, TReportLocator* AParent) {
+    if (!AParent || AParent == &AChild) return;
+    AChild.SetParent(AParent);
+    AChild.SetLevel(AParent->Level() + 1);
+  };
+
+  // Categories, then items, each under the locator of its parent category.
+  for (const TReportCategory* category : ReportCategoryList()) {
+    TReportLocator& locator = make(category->FSortOrder);
+    locator.ReportCategory = category;
+    if (!category->FIsMainMenuItem) adopt(locator, locatorOf(category->FParent));
+  }
+  for (const TReportInformation* item : ReportInformationList()) {
+    TReportLocator& locator = make(item->FSortOrder);
+    locator.ReportInformation = item;
+    adopt(locator, locatorOf(item->FReportCategory));
+  }
+
+  // A category without a submenu of its own hands its children to its parent as
+  // a group, at the place of its own sort order; inner ones fold first.
+  std::int32_t folds = 0;
+  for (auto it = locators.rbegin(); it != locators.rend(); ++it) {
+    TReportLocator& folded = **it;
+    if (!folded.ReportCategory || folded.ReportCategory->FIsChildMenuSpawner) continue;
+    const std::int32_t n = ++folds;
+    const std::vector<TReportLocator*> children = folded.Children;
+    for (TReportLocator* child : children) {
+      child->SetParent(folded.Parent());
+      child->Group += kFoldGroupStep * n;
+      child->SetLevel(folded.Level());
+      child->SortOrder = folded.SortOrder + child->SortOrder / kFoldSortOrderDivisor;
+    }
+  }
+  const auto discard = [&locators](std::size_t AIndex) {
+    TReportLocator& locator = *locators[AIndex];
+    for (TReportLocator* child : std::vector<TReportLocator*>(locator.Children)) child->SetParent(nullptr);
+    locator.SetParent(nullptr);
+    locators.erase(locators.begin() + static_cast<std::ptrdiff_t>(AIndex));
+  };
+  for (std::size_t i = locators.size(); i-- > 0;)
+    if (locators[i]->ReportCategory && !locators[i]->ReportCategory->FIsChildMenuSpawner) discard(i);
+  // Categories left without items go, and then those they leave empty.
+  for (bool discarded = true; discarded;) {
+    discarded = false;
+    for (std::size_t i = locators.size(); i-- > 0;) {
+      if (locators[i]->ReportInformation || !locators[i]->Children.empty()) continue;
+      discard(i);
+      discarded = true;
+    }
+  }
+  std::sort(locators.begin(), locators.end(),
+            [](const auto& A, const auto& B) { return CompareReportLocators(*A, *B) < 0; });
+
+  // Parents come first now; their entries exist when their children's are made.
+  for (const auto& pointer : locators) {
+    TReportLocator& locator = *pointer;
+    TMenuEntry* parentEntry = locator.Parent() ? locator.Parent()->MenuItem : nullptr;
+    if (locator.ReportCategory && locator.ReportCategory->FIsMainMenuItem) {
+      for (std::int32_t i = 0; i < AMainMenu.Count() && !locator.MenuItem; ++i)
+        if (MenuCaptionsMatch(AMainMenu.Items(i).Caption(), locator.ReportCategory->FMenuText))
+          locator.MenuItem = &AMainMenu.Items(i);
+      if (!locator.MenuItem) locator.MenuItem = &InsertBeforeFixedItems(AMainMenu, CategoryEntry(locator));
+    } else if (locator.ReportCategory) {
+      if (!parentEntry) continue;
+      locator.CheckGroupSeparator(*parentEntry, locator.ReportCategory->FParent);
+      locator.MenuItem = &InsertBeforeFixedItems(*parentEntry, CategoryEntry(locator));
+    } else if (parentEntry) {
+      const TReportInformation& item = *locator.ReportInformation;
+      locator.CheckGroupSeparator(*parentEntry, item.FReportCategory);
+      TReportMenuEntryInit init;
+      init.Caption = item.MenuTextWithUnits();
+      init.ImageIndex = Ord(item.FOutputType);
+      init.ShortCut = item.FShortcut;
+      init.OnClick = &TVistarReportInfoManager::MenuItemClick;
+      init.Data.Group = locator.Group;
+      init.Data.ReportCategory = item.FReportCategory;
+      init.Data.ReportInformation = &item;
+      init.Data.OnExecute = AOnClick;
+      InsertBeforeFixedItems(*parentEntry, std::move(init));
+    }
+  }
+}
+
+void TVistarReportInfoManager::MenuItemClick(TMenuEntry& ASender) {
+  const TReportMenuData* data = ASender.ReportData();
+  if (data && data->OnExecute) data->OnExecute(data->ReportInformation, ASender.Tag());
+}
+
+TMenuEntry* TVistarReportInfoManager::FindMenuItem(const TMenuEntry& AMainMenu,
+                                                   const TReportInformation* AReportInformation) {
+  return AReportInformation ? FindIn(AMainMenu, AReportInformation) : nullptr;
+}
+
+void TVistarReportInfoManager::HideMenu(TMenuEntry& AMainMenu, const TReportInformation* AReportInformation) const {
+  if (TMenuEntry* entry = FindMenuItem(AMainMenu, AReportInformation)) {
+    entry->SetVisible(false);
+    entry->SetEnabled(false);
+  }
+}
+
+void TVistarReportInfoManager::HideMenus(TMenuEntry& AMainMenu, TContourType AContourType) const {
+  for (const TReportOutputType kind : {TReportOutputType::otImage, TReportOutputType::otTable})
+    if (const TReportInformation* item = FindInformationOfContourType(kind, AContourType)) HideMenu(AMainMenu, item);
+}
+
+void TVistarReportInfoManager::SetMainMenuVisibilities(TMenuEntry& AMainMenu,
+                                                       const TMenuVisibiltyData& ACurrentMenuVisibiltyData) const {
+  if (GetHiddenSetting("3DMPM_VIEW_ALL_MENU_ITEMS")) return;
+  const TMenuVisibiltyData& data = ACurrentMenuVisibiltyData;
+  RegenerateParameterEntries(AMainMenu, GlobalReference(G::StateParameterReportInformation),
+                             GlobalReference(G::StateParameterTableReportInformation), data.StateParameterCount,
+                             [&data](std::int32_t AIndex, std::string& ACaption, std::int32_t& ATag) {
+                               TStateParameterRec parameter;
+                               parameter.Index = AIndex;
+                               TQuantityType_DataModel kind = TQuantityType_DataModel::qtdmUndefined;
+                               if (data.GetStateParameterInfo) data.GetStateParameterInfo(AIndex, parameter, kind);
+                               ACaption = parameter.Name;
+                               ATag = parameter.Index;
+                             });
+  RegenerateParameterEntries(AMainMenu, GlobalReference(G::CalculatedResultsReportInformation),
+                             GlobalReference(G::CalculatedResultsTableReportInformation), data.CalcParameterCount,
+                             [&data](std::int32_t AIndex, std::string& ACaption, std::int32_t& ATag) {
+                               std::string quantity;
+                               TQuantityType_DataModel kind = TQuantityType_DataModel::qtdmUndefined;
+                               if (data.GetcalcParameterInfo)
+                                 data.GetcalcParameterInfo(AIndex, ACaption, quantity, kind);
+                               ATag = AIndex;
+                             });
+  for (std::int32_t i = AMainMenu.Count() - 1; i >= 0; --i) ApplyVisibility(AMainMenu.Items(i), data);
+}
+
+bool TVistarReportInfoManager::ApplyVisibility(TMenuEntry& AEntry, const TMenuVisibiltyData& AData) const {
+  bool anyShown = false;
+  for (std::int32_t i = AEntry.Count() - 1; i >= 0; --i)
+    if (ApplyVisibility(AEntry.Items(i), AData)) anyShown = true;
+  const TReportMenuData* data = AEntry.ReportData();
+  if (!data) return true;
+  if (!data->ReportInformation) {
+    AEntry.SetVisible(anyShown);
+    return anyShown;
+  }
+  const bool shown = IsShown(AEntry, *data->ReportInformation, AData);
+  AEntry.SetShortCut(shown ? data->ReportInformation->FShortcut : 0);
+  AEntry.SetVisible(shown);
+  return shown;
+}
+
+bool TVistarReportInfoManager::IsShown(const TMenuEntry& AEntry, const TReportInformation& AItem,
+                                       const TMenuVisibiltyData& AData) const {
+  if (AItem.FIsStepDependent && (AData.StructureTypeSet & AItem.FStructureTypeSet).Empty()) return false;
+  if (!AItem.FCallTypeSet.Contains(AData.CallType) || !AItem.FProjectTypeSet.Contains(AData.ProjectType)) return false;
+  if (AData.IsMPM && !AItem.FIsAvailableForMPM) return false;
+  if (!AItem.FProjectModeSet.Contains(AData.ProjectMode) || !AData.OutputTypes.Contains(AItem.FOutputType))
+    return false;
+  // The templates of the per-parameter entries stay hidden; the entries made from them show.
+  if ((&AItem == GlobalReference(G::StateParameterReportInformation) ||
+       &AItem == GlobalReference(G::CalculatedResultsReportInformation)) &&
+      AEntry.Tag() < 0)
+    return false;
+  if (&AItem == GlobalReference(G::StateParameterTableReportInformation) && AData.StateParameterCount <= 0)
+    return false;
+  if (&AItem == GlobalReference(G::CalculatedResultsTableReportInformation) && AData.CalcParameterCount <= 0)
+    return false;
+  if (AItem.FIsAxissymetricDependent && !AData.IsAxissymetricDependent) return false;
+  if (!AItem.FCrossSectionModeSet.Contains(AData.CSType)) return false;
+  if (!AItem.FTestableCalculationTypeSet.Contains(AData.TestableCalculationType)) return false;
+  if (AItem.FStructureTypeSet.Contains(TStructureType::fsSoil) && (AData.SoilModelTypes & AItem.FSoilModelSet).Empty())
+    return false;
+  const TReportCategory* category = AItem.FReportCategory;
+  if (category && category->FName == "InitialConditions" && AData.CurrentPhaseNr > 0) return false;
+  // Loads are reported elsewhere: items under the "Loads" category are never in a menu.
+  if (const TReportCategory* parent = ParentOf(category); parent && parent->FName == "Loads") return false;
+  if (AItem.FOutputType == TReportOutputType::otTable)
+    return !HasNoPresentContourType(AItem, AData.IsContourTypePresent);
+  if (!AItem.IsImage()) return true;
+  if (AItem.HasVector() && !Present(AData, AItem.VectorContour()[0])) return false;
+  if (AItem.HasScalar() && !Present(AData, AItem.GetScalarContour(0))) return false;
+  return true;
+}
+
+// --- Lookups ---
+
+const TReportInformation* TVistarReportInfoManager::DefaultFor(TReportOutputType AOutputType) const {
+  if (AOutputType == TReportOutputType::otImage) return GlobalReference(G::DefaultImageReportInformation);
+  if (AOutputType == TReportOutputType::otTable) return GlobalReference(G::DefaultTableReportInformation);
+  return nullptr;
+}
+
+const TReportInformation* TVistarReportInfoManager::FindInformationOfContourType(TReportOutputType AOutputType,
+                                                                                 TContourType AContourType) const {
+  for (const TReportInformation* item : ReportInformationList())
+    if (item->FOutputType == AOutputType && item->GetLeadingContourType() == AContourType) return item;
+  return DefaultFor(AOutputType);
+}
+
+const TReportInformation* TVistarReportInfoManager::FindInformationOfContourTypeOrID(TReportOutputType AOutputType,
+                                                                                     TContourType AContourType,
+                                                                                     std::int32_t AID) const {
+  const TReportInformation* last = nullptr;
+  for (const TReportInformation* item : ReportInformationList()) {
+    if (item->FID == AID) return item;
+    if (item->FOutputType == AOutputType && item->GetLeadingContourType() == AContourType) last = item;
+  }
+  return last ? last : DefaultFor(AOutputType);
+}
+
+const TReportInformation* TVistarReportInfoManager::FindRelatedInformation(
+    TReportOutputType AOutputType, const TReportInformation* AReportInformation, TProjectType AProjectType,
+    TCallType ACallType, const TStructureTypeSet& AStructureTypes) const {
+  const auto sharesStructures = [&AStructureTypes](const TReportInformation& AItem) {
+    return AStructureTypes.Empty() || !(AStructureTypes & AItem.FStructureTypeSet).Empty();
+  };
+  if (!AReportInformation) return DefaultFor(AOutputType);
+  if (const TReportInformation* alternative = AReportInformation->FAlternativeReportInformation;
+      alternative && alternative->FOutputType == AOutputType && sharesStructures(*alternative))
+    return alternative;
+  // The category, then its parents; a chain longer than the category list would be a cycle.
+  const TReportCategory* category = AReportInformation->FReportCategory;
+  for (std::int32_t steps = 0; category && steps <= ReportCategoryList().Count(); ++steps) {
+    for (const TReportInformation* item : ReportInformationList())
+      if (item->FReportCategory == category && item->FOutputType == AOutputType &&
+          item->FProjectTypeSet.Contains(AProjectType) && item->FCallTypeSet.Contains(ACallType) &&
+          sharesStructures(*item))
+        return item;
+    if (category->FParent == category) break;
+    category = category->FParent;
+  }
+  return DefaultFor(AOutputType);
+}
+
+const TReportInformation* TVistarReportInfoManager::FindMatchingInformation(
+    TReportOutputType AOutputType, TContourType AContourType, const TStructureTypeSet& AStructureTypes,
+    TProjectType AProjectType, TProjectMode AProjectMode, TCallType ACallType) const {
+  const TReportInformation* mapped = nullptr;
+  if (FContourTypeToReportInformationMap.TryGetValue(AContourType, mapped)) return mapped;
+  for (const TReportInformation* item : ReportInformationList()) {
+    if (item->FOutputType != AOutputType || !item->FProjectTypeSet.Contains(AProjectType) ||
+        !item->FProjectModeSet.Contains(AProjectMode) || !item->FCallTypeSet.Contains(ACallType))
+      continue;
+    if (!AStructureTypes.Empty() && (AStructureTypes & item->FStructureTypeSet).Empty()) continue;
+    const TContourTypeArray& types = item->GetContourTypes();
+    if (std::find(types.begin(), types.end(), AContourType) != types.end()) return item;
+  }
+  return nullptr;
+}
+
+}  // namespace qvx
