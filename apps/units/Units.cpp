@@ -49,6 +49,9 @@ void initializeUnits() {
   defaults->SetDefaultColors();
   SetDefaultMaterialColorLookup([defaults](std::int32_t AIndex) { return defaults->GetColor(AIndex); });
   initializeControllers();
+  // ---- The report catalogue (features/) is started here: initializeReportCatalogue(), which installs the
+  // ---- program's catalogue with SetReportInfoManager; finalizeUnits ends it first. Until then the program
+  // ---- has none, and its pictures fail with "No report catalogue is installed.".
 }
 
 void finalizeUnits() {
