@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -29,18 +30,30 @@ int GuiArgumentCount = 1;
 char GuiProgramName[] = "ResultViewer3D";
 char* GuiArguments[] = {GuiProgramName, nullptr};
 
+// Qt's messages on the error output, but for its note that the user's runtime
+// folder is not set (services run without one; pictures need none).
+void ForwardQtMessage(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
+  if (AType == QtDebugMsg || AType == QtInfoMsg) return;
+  if (AType == QtWarningMsg && AMessage.startsWith(QStringLiteral("QStandardPaths:"))) return;
+  std::fprintf(stderr, "%s\n", AMessage.toLocal8Bit().constData());
+}
+
 }  // namespace headless_picture
 
 using namespace headless_picture;
 
 THeadlessGui::THeadlessGui() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(ForwardQtMessage);
   FApplication = std::make_unique<QGuiApplication>(GuiArgumentCount, GuiArguments);
   // Qt takes the user's locale for the C library; our number texts never depend on it, other libraries may.
   std::setlocale(LC_NUMERIC, "C");
 }
 
-THeadlessGui::~THeadlessGui() = default;
+THeadlessGui::~THeadlessGui() {
+  FApplication.reset();
+  qInstallMessageHandler(nullptr);
+}
 
 THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager) : FManager(AManager) {
   CheckPictureDriver();

@@ -348,7 +348,13 @@ TEST(FirstPicture, WithoutAReportCatalogueOrADriverThereIsNoPictureAndNoPlotLeft
   ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
   TVistarProjectManager& manager = *box.Opened.Manager;
   const std::int32_t plots = manager.Plots()->Count();
-  EXPECT_EQ(MessageOf([&] { THeadlessPicture picture(manager); }), "No report catalogue is installed.");
+  {
+    // Whatever catalogue the units installed is put aside.
+    std::unique_ptr<TReportInfoManager_Abstract> installed = SetReportInfoManager(nullptr);
+    const std::string message = MessageOf([&] { THeadlessPicture picture(manager); });
+    SetReportInfoManager(std::move(installed));
+    EXPECT_EQ(message, "No report catalogue is installed.");
+  }
   ScopedReportCatalogue catalogue;
   {
     ScopedOpenGLSupport driver(NoDriverFacts());
