@@ -55,7 +55,8 @@ THeadlessGui::~THeadlessGui() {
   qInstallMessageHandler(nullptr);
 }
 
-THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager) : FManager(AManager) {
+THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight)
+    : FManager(AManager), FWidth(AWidth), FHeight(AHeight) {
   CheckPictureDriver();
   const TReportInformation* displayType = ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements);
   if (!displayType) throw EHeadlessPicture("The report catalogue has no item \"Total displacements\".");
@@ -74,7 +75,7 @@ THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager) : FManager(A
   FView->Visualization()->DrawPlot();
   // The camera gets the plot image's size before it is zoomed to the model, as
   // the view's plot control would have it.
-  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(kHeight), kWidth, kHeight);
+  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
   FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
   FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
   FPlot->ResetZoom();
@@ -88,14 +89,14 @@ THeadlessPicture::~THeadlessPicture() {
 }
 
 void THeadlessPicture::WriteToStream(TStream& AStream) {
-  if (!FPlot->ExportImageToStream(kWidth, kHeight, AStream))
+  if (!FPlot->ExportImageToStream(FWidth, FHeight, AStream))
     throw EHeadlessPicture("The project could not be shown at the step of the picture.");
 }
 
 void THeadlessPicture::WriteToFile(const std::string& AFileName) {
   CheckPictureFolder(AFileName);
   // Drawn whole before the file is touched: a failed drawing leaves none.
-  if (!FPlot->ExportImage(AFileName, kWidth, kHeight))
+  if (!FPlot->ExportImage(AFileName, FWidth, FHeight))
     throw EHeadlessPicture(Format("The picture could not be written to %s", {AFileName}));
 }
 

@@ -56,9 +56,11 @@ public:
   static constexpr std::int32_t kWidth = 1800;
   static constexpr std::int32_t kHeight = 1250;
 
-  // Makes the view and its plot for the step the project shows (checking the
-  // driver first). Exception "No report catalogue is installed." without one.
-  explicit THeadlessPicture(TVistarProjectManager& AManager);
+  // Makes the view and its plot for the step the project shows, for a picture
+  // of that size (checking the driver first). Exception "No report catalogue
+  // is installed." without one.
+  explicit THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth = kWidth,
+                            std::int32_t AHeight = kHeight);
   ~THeadlessPicture();
   THeadlessPicture(const THeadlessPicture&) = delete;
   THeadlessPicture& operator=(const THeadlessPicture&) = delete;
@@ -80,6 +82,8 @@ private:
   std::unique_ptr<TVistarVisualizationProject> FProject;
   std::unique_ptr<TVisualizationDataModel> FView;
   TObservablePlot* FPlot = nullptr;
+  std::int32_t FWidth = kWidth;
+  std::int32_t FHeight = kHeight;
   TPlotPageLayout FLayout;
 };
 
