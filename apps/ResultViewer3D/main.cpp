@@ -104,13 +104,12 @@ bool writePicture(const qvx::THeadlessOpenResult& AOpened, const std::string& AP
                   const TPictureRequest& ARequest, std::optional<qvx::THeadlessGui>& AGui) {
   const std::string project = std::filesystem::path(AProjectFile).filename().string();
   try {
-    const std::string file =
-        ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
+    const std::string file = ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
     if (!AGui) AGui.emplace();
     qvx::THeadlessPicture picture(*AOpened.Manager);
     picture.WriteToFile(file);
-    std::printf("%s the first picture of %s to %s\n", ARequest.Display ? "Wrote" : "No display: wrote",
-                project.c_str(), std::filesystem::absolute(file).string().c_str());
+    std::printf("%s the first picture of %s to %s\n", ARequest.Display ? "Wrote" : "No display: wrote", project.c_str(),
+                std::filesystem::absolute(file).string().c_str());
     return true;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "ResultViewer3D: the first picture of %s was not written: %s\n", project.c_str(), E.what());

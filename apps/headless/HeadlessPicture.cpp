@@ -124,11 +124,11 @@ void CheckPictureDriver() {
   if (facts.ContextCreated) return;
   // EGL loads the drivers its vendor files name; a file named in the environment is the first suspect.
   const char* vendors = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
-  const std::string driver = vendors && *vendors
-                                 ? Format("the EGL driver of %s (__EGL_VENDOR_LIBRARY_FILENAMES)", {std::string(vendors)})
-                                 : std::string("the system's EGL driver");
-  throw EHeadlessPicture(Format("No usable OpenGL driver for the picture: %s gives no context (%s).",
-                                {driver, facts.Error}));
+  const std::string driver =
+      vendors && *vendors ? Format("the EGL driver of %s (__EGL_VENDOR_LIBRARY_FILENAMES)", {std::string(vendors)})
+                          : std::string("the system's EGL driver");
+  throw EHeadlessPicture(
+      Format("No usable OpenGL driver for the picture: %s gives no context (%s).", {driver, facts.Error}));
 }
 
 }  // namespace qvx

@@ -67,7 +67,8 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager) {
   TStepFigures figures;
   const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
   if (displacements.Available())
-    for (const TNode node : model.Nodes()) figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
+    for (const TNode node : model.Nodes())
+      figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
   AManager.PrepareResultData(NormalStresses);
   const TBufStressData& stresses = model.ResultData()->StressData();
   for (const TStressPoint* point : model.StressPoints()) {
@@ -163,7 +164,8 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
   }
   const TPhaseData* shown = phases.GetPhaseData(model.PhaseNr());
   line(Format("  step shown: %d (phase %d %s)", {model.StepNr(), model.PhaseNr(), shown ? shown->Name() : ""}));
-  const TStepFigures figures = StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager) : FiguresFromQueries(model);
+  const TStepFigures figures =
+      StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager) : FiguresFromQueries(model);
   const std::string length = info.UnitL();
   if (figures.LargestAt > 0)
     line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));

@@ -55,9 +55,8 @@ std::string KeptBox(const TBox& ABox) {
   const std::filesystem::path complete = folder / "written";
   if (!std::filesystem::exists(complete)) {
     std::filesystem::remove_all(folder);
-    const std::string command =
-        Format("%s --only=box --box=%d,%d,%d --phases=1 --form=files %s > /dev/null",
-               {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, folder.string()});
+    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=files %s > /dev/null",
+                                       {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, folder.string()});
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
     std::ofstream(complete) << "box written completely\n";
   }

@@ -132,8 +132,8 @@ TBoxPicture MakeBoxPicture() {
                   result.Layout.Image.Top + static_cast<int>(std::lround(p.Y))};
   };
   for (int corner = 0; corner < 8; ++corner)
-    result.Corners.push_back(onPage({(corner & 1) ? 1.0 * kBox.NX : 0.0, (corner & 2) ? 1.0 * kBox.NY : 0.0,
-                                     (corner & 4) ? 1.0 * kBox.NZ : 0.0}));
+    result.Corners.push_back(onPage(
+        {(corner & 1) ? 1.0 * kBox.NX : 0.0, (corner & 2) ? 1.0 * kBox.NY : 0.0, (corner & 4) ? 1.0 * kBox.NZ : 0.0}));
   for (const TFace& face : BoxFaces()) {
     const canonical::TPoint u1 = face.U, v1 = face.V;
     const auto at = [&](double AS, double AT) {
@@ -146,7 +146,8 @@ TBoxPicture MakeBoxPicture() {
     if (turning >= 0) continue;
     const double lengthU = Length(u1), lengthV = Length(v1);
     for (double s = 0; s <= lengthU + 1e-9; s += 0.5)
-      for (double t = 0; t <= lengthV + 1e-9; t += 0.5) result.FaceNodes.push_back(onPage(at(s / lengthU, t / lengthV)));
+      for (double t = 0; t <= lengthV + 1e-9; t += 0.5)
+        result.FaceNodes.push_back(onPage(at(s / lengthU, t / lengthV)));
     // Eight points of each unit cell of the face, off its mesh lines (cell edges and diagonals) and nodes.
     constexpr double offsets[8][2] = {{0.3, 0.1}, {0.7, 0.1}, {0.1, 0.3}, {0.1, 0.7},
                                       {0.3, 0.9}, {0.7, 0.9}, {0.9, 0.3}, {0.9, 0.7}};
@@ -196,9 +197,8 @@ bool NearANode(const TBoxPicture& APicture, int AX, int AY) {
 bool InsideHull(const std::vector<TPixel>& APoints, double AX, double AY, double AMargin) {
   // The hull by Andrew's monotone chain, counter-clockwise in page coordinates.
   std::vector<TPixel> points = APoints;
-  std::sort(points.begin(), points.end(), [](const TPixel& A, const TPixel& B) {
-    return A.X < B.X || (A.X == B.X && A.Y < B.Y);
-  });
+  std::sort(points.begin(), points.end(),
+            [](const TPixel& A, const TPixel& B) { return A.X < B.X || (A.X == B.X && A.Y < B.Y); });
   const auto cross = [](const TPixel& O, const TPixel& A, const TPixel& B) {
     return 1.0 * (A.X - O.X) * (B.Y - O.Y) - 1.0 * (A.Y - O.Y) * (B.X - O.X);
   };

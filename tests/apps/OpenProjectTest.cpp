@@ -137,7 +137,8 @@ void ExpectAnalyticFieldThroughQueries(TVistarProjectManager& AManager, const TS
   const auto check = [&](TContourType AType, double AActual, bool AFailed, double AExpected, const char* APlace,
                          std::int32_t AID) {
     if ((AFailed || !near(AActual, AExpected)) && wrong++ < 3)
-      ADD_FAILURE() << "step " << step << " " << APlace << " " << AID << " " << "contour type " << static_cast<int>(AType) << ": "
+      ADD_FAILURE() << "step " << step << " " << APlace << " " << AID << " "
+                    << "contour type " << static_cast<int>(AType) << ": "
                     << (AFailed ? std::string("no value") : std::to_string(AActual)) << " for " << AExpected;
   };
   std::int64_t nodes = 0, points = 0;
@@ -316,8 +317,8 @@ TEST(OpenProjectTest, ABoxWrittenWithTheDatabaseAloneOpensOnTheDatabaseRoute) {
   ExpectAnalyticFieldThroughQueries(manager, spec);
   const auto [largest, at] = LargestSampleDisplacement(spec.Box, 1);
   const std::string text = DescribeOpenedProject(opened);
-  for (const std::string& expected : {Format("|u| max: %.6g m at node %d", {largest, at}),
-                                      std::string("\u03c3'yy: -300 to -300 kN/m\u00b2")})
+  for (const std::string& expected :
+       {Format("|u| max: %.6g m at node %d", {largest, at}), std::string("\u03c3'yy: -300 to -300 kN/m\u00b2")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
