@@ -21,6 +21,7 @@
 #include "core/ParametersParser.h"
 #include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 
@@ -99,21 +100,26 @@ struct TPictureRequest {
   bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display; }
 };
 
-// Writes the first picture of the opened project and says where; false, saying why, when it cannot.
-bool writePicture(const qvx::THeadlessOpenResult& AOpened, const std::string& AProjectFile,
-                  const TPictureRequest& ARequest, std::optional<qvx::THeadlessGui>& AGui) {
+// Writes the first picture of the opened project; what to say of it (where
+// it went, or on the error output why it was not written) is told after the
+// project's description.
+struct TPictureOutcome {
+  bool Written = false;
+  std::string Message;
+};
+TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std::string& AProjectFile,
+                             const TPictureRequest& ARequest, std::optional<qvx::THeadlessGui>& AGui) {
   const std::string project = std::filesystem::path(AProjectFile).filename().string();
   try {
     const std::string file = ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
     if (!AGui) AGui.emplace();
     qvx::THeadlessPicture picture(*AOpened.Manager);
     picture.WriteToFile(file);
-    std::printf("%s the first picture of %s to %s\n", ARequest.Display ? "Wrote" : "No display: wrote", project.c_str(),
-                std::filesystem::absolute(file).string().c_str());
-    return true;
+    return {true,
+            qvx::Format("%s the first picture of %s to %s\n", {ARequest.Display ? "Wrote" : "No display: wrote",
+                                                               project, std::filesystem::absolute(file).string()})};
   } catch (const std::exception& E) {
-    std::fprintf(stderr, "ResultViewer3D: the first picture of %s was not written: %s\n", project.c_str(), E.what());
-    return false;
+    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n", {project, E.what()})};
   }
 }
 
@@ -144,10 +150,16 @@ bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& 
   std::optional<qvx::THeadlessGui> gui;
   for (std::size_t i = 0; i < AFiles.size(); ++i) {
     const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
+    // The picture before the description: what each needs beyond the open is not held at once.
+    std::optional<TPictureOutcome> picture;
+    if (result.Loaded && APictures.Wanted(i)) picture = writePicture(result, AFiles[i], APictures, gui);
     const std::string text = qvx::DescribeOpenedProject(result);
     std::fputs(text.c_str(), result.Loaded ? stdout : stderr);
     succeeded = succeeded && result.Loaded;
-    if (result.Loaded && APictures.Wanted(i)) succeeded = writePicture(result, AFiles[i], APictures, gui) && succeeded;
+    if (picture) {
+      std::fputs(picture->Message.c_str(), picture->Written ? stdout : stderr);
+      succeeded = succeeded && picture->Written;
+    }
   }
   return succeeded;
 }
