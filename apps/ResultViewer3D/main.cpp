@@ -136,6 +136,17 @@ std::vector<std::string> missingProjectFiles(const qvx::TParametersParser& APars
   return missing;
 }
 
+// Prints a text on the output, or on the error output when it tells of a
+// failure, after all that went to the output before it.
+void say(const std::string& AText, bool AOnTheOutput) {
+  if (AOnTheOutput) {
+    std::fputs(AText.c_str(), stdout);
+    return;
+  }
+  std::fflush(stdout);
+  std::fputs(AText.c_str(), stderr);
+}
+
 // Opens each project without windows, describes it and writes the pictures
 // asked for; false when one failed or a named project file is missing.
 bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& APictures) {
@@ -154,10 +165,10 @@ bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& 
     std::optional<TPictureOutcome> picture;
     if (result.Loaded && APictures.Wanted(i)) picture = writePicture(result, AFiles[i], APictures, gui);
     const std::string text = qvx::DescribeOpenedProject(result);
-    std::fputs(text.c_str(), result.Loaded ? stdout : stderr);
+    say(text, result.Loaded);
     succeeded = succeeded && result.Loaded;
     if (picture) {
-      std::fputs(picture->Message.c_str(), picture->Written ? stdout : stderr);
+      say(picture->Message, picture->Written);
       succeeded = succeeded && picture->Written;
     }
   }
