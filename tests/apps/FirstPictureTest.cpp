@@ -23,6 +23,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "core/QvxPoint.h"
 #include "model/datamodel/MshGeometry.h"
+#include "tests/apps/OpenedBox.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
@@ -328,23 +329,8 @@ TEST(FirstPicture, AroundTheModelThePlotIsBackgroundAndTheTitleAreaHoldsText) {
   EXPECT_GT(text, 1000);
 }
 
-// A project of the sample box opened for the failure cases.
-struct TOpenedBox {
-  ScopedToggles Toggles;
-  ScopedPrompts Prompts;
-  ScopedRegistry Registry;
-  ScopedTempFolder Folder;
-  THeadlessOpenResult Opened;
-  TOpenedBox() {
-    TSampleProjectSpec spec;
-    spec.Box = {1, 1, 1};
-    spec.Phases = 1;
-    Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), TProjectRoute::prFiles);
-  }
-};
-
 TEST(FirstPicture, WithoutAReportCatalogueOrADriverThereIsNoPictureAndNoPlotLeft) {
-  TOpenedBox box;
+  TOpenedBox box(1);
   ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
   TVistarProjectManager& manager = *box.Opened.Manager;
   const std::int32_t plots = manager.Plots()->Count();
@@ -366,7 +352,7 @@ TEST(FirstPicture, WithoutAReportCatalogueOrADriverThereIsNoPictureAndNoPlotLeft
 }
 
 TEST(FirstPicture, APictureIntoAFolderThatDoesNotExistNamesTheFolderAndWritesNothing) {
-  TOpenedBox box;
+  TOpenedBox box(1);
   ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
   ScopedReportCatalogue catalogue;
   THeadlessPicture picture(*box.Opened.Manager);

@@ -9,11 +9,7 @@
 #include <vector>
 
 #include "apps/headless/HeadlessProject.h"
-#include "tests/support/SampleProjects.h"
-#include "tests/support/ScopedPrompts.h"
-#include "tests/support/ScopedRegistry.h"
-#include "tests/support/ScopedTempFolder.h"
-#include "tests/support/ScopedToggles.h"
+#include "tests/apps/OpenedBox.h"
 #include "visualization/core/VistarVisualizationProject.h"
 
 namespace qvx {
@@ -21,19 +17,6 @@ namespace vistar_visualization_project_test {
 
 using namespace qvx::test;
 using TStepEvent = std::tuple<std::string, TDataModel*, std::int32_t, std::int32_t>;
-
-struct TOpenedBox {
-  ScopedToggles Toggles;
-  ScopedPrompts Prompts;
-  ScopedRegistry Registry;
-  ScopedTempFolder Folder;
-  THeadlessOpenResult Opened;
-  TOpenedBox() {
-    TSampleProjectSpec spec;
-    spec.Box = {1, 1, 1};
-    Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), TProjectRoute::prFiles);
-  }
-};
 
 TEST(VistarVisualizationProject, TheViewsHearTheManagersStepChangesWithTheDataModelThePhaseAndTheStep) {
   TOpenedBox box;
