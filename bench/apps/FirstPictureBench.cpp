@@ -4,7 +4,7 @@
 //   view, scene, off-screen render and PNG file. peak_rss_mb is the child's
 //   peak resident memory (wait4's ru_maxrss). While the program installs no
 //   report catalogue of its own, the child is its build with the tests'
-//   catalogue (ResultViewer3D-bench, see bench/CMakeLists.txt).
+//   catalogue (ResultViewer3D-testcatalogue, see bench/CMakeLists.txt).
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
 // The box of NX × NY × NZ cells (six 10-node tetrahedra a cell, its initial

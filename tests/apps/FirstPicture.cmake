@@ -1,10 +1,11 @@
 # Runs the program with --picture on the sample box and checks its messages, its
-# exit codes and the file: written where the key says (or, without a report
-# catalogue in the program, refused with the catalogue's message), and refused,
-# leaving no picture, for a folder that does not exist, a missing or corrupt
-# project and an EGL driver that cannot be loaded.
+# exit codes and the file: written where the key says (without a report
+# catalogue in the program, refused with the catalogue's message, and written
+# by its build with the tests' catalogue), and refused, leaving no picture, for
+# a folder that does not exist, a missing or corrupt project and an EGL driver
+# that cannot be loaded.
 #   cmake -DPROGRAM=<ResultViewer3D> -DWRITER=<write-sample-project> -DWORK_DIR=<folder>
-#         -DREPORT_CATALOGUE=<ON|OFF> -P FirstPicture.cmake
+#         -DREPORT_CATALOGUE=<ON|OFF> -DCATALOGUE_PROGRAM=<ResultViewer3D-testcatalogue> -P FirstPicture.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(COMMAND "${WRITER}" --box=2 --only=box "${WORK_DIR}/samples"
@@ -56,30 +57,40 @@ file(COPY "${WORK_DIR}/samples/box.q3d" "${WORK_DIR}/samples/box.q3dat" DESTINAT
 file(WRITE "${WORK_DIR}/corrupt/box.q3dat/data.zms" "not a mesh file")
 expect_refusal("${WORK_DIR}/corrupt.png" "data\\.zms" "--picture=${WORK_DIR}/corrupt.png" "${WORK_DIR}/corrupt/box.q3d")
 
-if(REPORT_CATALOGUE)
-  # Without a display, and with one: the message says which.
-  foreach(display "" ":99")
-    set(DISPLAY_NAME "${display}")
-    file(REMOVE "${WORK_DIR}/box.png")
-    run_program(--picture=box.png "${box}")
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR "${PROGRAM} --picture=box.png ended with ${result}:\n${text}")
-    endif()
-    if(display)
-      set(expected "\nWrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
-    else()
-      set(expected "\nNo display: wrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
-    endif()
-    string(FIND "${text}" "${expected}" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "${PROGRAM} --picture=box.png does not say \"${expected}\":\n${text}")
-    endif()
-    file(READ "${WORK_DIR}/box.png" signature LIMIT 8 HEX)
-    if(NOT signature STREQUAL "89504e470d0a1a0a")
-      message(FATAL_ERROR "${WORK_DIR}/box.png is no PNG file (${signature})")
-    endif()
-  endforeach()
-else()
+if(NOT REPORT_CATALOGUE)
   expect_refusal("${WORK_DIR}/box.png" "the first picture of box.q3d was not written: No report catalogue is installed\\."
     "--picture=box.png" "${box}")
+  # The pictures themselves from the program's build with the tests' catalogue.
+  set(PROGRAM "${CATALOGUE_PROGRAM}")
+endif()
+
+# Without a display, and with one: the message says which.
+foreach(display "" ":99")
+  set(DISPLAY_NAME "${display}")
+  file(REMOVE "${WORK_DIR}/box.png")
+  run_program(--picture=box.png "${box}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} --picture=box.png ended with ${result}:\n${text}")
+  endif()
+  if(display)
+    set(expected "\nWrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
+  else()
+    set(expected "\nNo display: wrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
+  endif()
+  string(FIND "${text}" "${expected}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${PROGRAM} --picture=box.png does not say \"${expected}\":\n${text}")
+  endif()
+  file(READ "${WORK_DIR}/box.png" signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${WORK_DIR}/box.png is no PNG file (${signature})")
+  endif()
+endforeach()
+
+# Without a display and without the key: "<project name>.png" in the current folder.
+set(DISPLAY_NAME "")
+file(REMOVE "${WORK_DIR}/box.png")
+run_program("${box}")
+if(NOT result EQUAL 0 OR NOT EXISTS "${WORK_DIR}/box.png")
+  message(FATAL_ERROR "${PROGRAM} ${box} without a display wrote no box.png (${result}):\n${text}")
 endif()
