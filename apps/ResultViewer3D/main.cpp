@@ -1,19 +1,27 @@
 // ResultViewer3D: the results viewer. The program starts its units, reads its
 // command line through the process-wide parser and, until the viewer's windows
 // exist, opens the projects named on it without windows (on the file route, or
-// on the database route with --ENABLE_NDM) and says what it loaded, or else
-// says what it was asked and what it can do so far.
+// on the database route with --ENABLE_NDM), says what it loaded and writes the
+// first picture of a project (its total displacements) where --picture=FILE
+// says, or, without a display and without the key, of every project to
+// "<project name>.png" in the current folder; or else it says what it was asked
+// and what it can do so far.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
 #include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 
@@ -25,6 +33,8 @@ void printUsage() {
       "usage: ResultViewer3D [project file ...] [--key[=value] ...]\n"
       "  project file     open it without windows and describe what was loaded\n"
       "  --ENABLE_NDM     open projects from their project database\n"
+      "  --picture=FILE   write the first picture of the (first) project to FILE (PNG); without a\n"
+      "                   display and without this key each project's goes to <project name>.png\n"
       "  --version        print the version and end\n"
       "  --help           print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
@@ -80,18 +90,105 @@ bool writeCatalogues(const qvx::TParametersParser& parser) {
   return asked;
 }
 
-// Opens each project without windows and describes it; false when one failed.
-bool openProjects(const std::vector<std::string>& AFiles) {
+// Where the first pictures go: the file of --picture for the first project,
+// or, without a display, "<project name>.png" for each project; none else.
+struct TPictureRequest {
+  bool Keyed = false;
+  std::string FileName;
+  bool Display = false;
+
+  bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display; }
+};
+
+// Writes the first picture of the opened project; what to say of it (where
+// it went, or on the error output why it was not written) is told after the
+// project's description.
+struct TPictureOutcome {
+  bool Written = false;
+  std::string Message;
+};
+TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std::string& AProjectFile,
+                             const TPictureRequest& ARequest, std::optional<qvx::THeadlessGui>& AGui) {
+  const std::string project = std::filesystem::path(AProjectFile).filename().string();
+  try {
+    const std::string file = ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
+    if (!AGui) AGui.emplace();
+    qvx::THeadlessPicture picture(*AOpened.Manager);
+    picture.WriteToFile(file);
+    return {true,
+            qvx::Format("%s the first picture of %s to %s\n", {ARequest.Display ? "Wrote" : "No display: wrote",
+                                                               project, std::filesystem::absolute(file).string()})};
+  } catch (const std::exception& E) {
+    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n", {project, E.what()})};
+  }
+}
+
+// The words of the command line that name no key and no existing file, but
+// for the start marks "@" and "nosplash": project files that are missing.
+std::vector<std::string> missingProjectFiles(const qvx::TParametersParser& AParser) {
+  std::vector<std::string> missing;
+  const std::vector<std::string>& existing = AParser.ExistingFileNames();
+  for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
+    const std::string& word = AParser.GetSourceParameter(i);
+    if (word.empty() || word.rfind("--", 0) == 0 || word == "@" || qvx::SameTextAscii(word, "nosplash")) continue;
+    if (std::find(existing.begin(), existing.end(), word) == existing.end()) missing.push_back(word);
+  }
+  return missing;
+}
+
+// Prints a text on the output, or on the error output when it tells of a
+// failure, after all that went to the output before it.
+void say(const std::string& AText, bool AOnTheOutput) {
+  if (AOnTheOutput) {
+    std::fputs(AText.c_str(), stdout);
+    return;
+  }
+  std::fflush(stdout);
+  std::fputs(AText.c_str(), stderr);
+}
+
+// Opens each project without windows, describes it and writes the pictures
+// asked for; false when one failed or a named project file is missing.
+bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& APictures) {
+  const std::vector<std::string>& AFiles = AParser.ExistingFileNames();
+  bool succeeded = true;
+  for (const std::string& missing : missingProjectFiles(AParser)) {
+    std::fprintf(stderr, "ResultViewer3D: the project file %s does not exist\n", missing.c_str());
+    succeeded = false;
+  }
   const qvx::TProjectRoute route =
       qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
-  bool opened = true;
-  for (const std::string& file : AFiles) {
-    const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(file, route);
+  std::optional<qvx::THeadlessGui> gui;
+  for (std::size_t i = 0; i < AFiles.size(); ++i) {
+    const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
+    // The picture before the description: what each needs beyond the open is not held at once.
+    std::optional<TPictureOutcome> picture;
+    if (result.Loaded && APictures.Wanted(i)) picture = writePicture(result, AFiles[i], APictures, gui);
     const std::string text = qvx::DescribeOpenedProject(result);
-    std::fputs(text.c_str(), result.Loaded ? stdout : stderr);
-    opened = opened && result.Loaded;
+    say(text, result.Loaded);
+    succeeded = succeeded && result.Loaded;
+    if (picture) {
+      say(picture->Message, picture->Written);
+      succeeded = succeeded && picture->Written;
+    }
   }
-  return opened;
+  return succeeded;
+}
+
+// The pictures the command line asks for, checked before any project is
+// opened (a folder that does not exist, no usable OpenGL driver). Raises with
+// the reason.
+TPictureRequest pictureRequest(const qvx::TParametersParser& AParser) {
+  TPictureRequest request;
+  request.Keyed = AParser.HasKey("picture");
+  request.FileName = AParser.GetParamValue("picture", "");
+  request.Display = qvx::HasDisplay();
+  if (request.Keyed && request.FileName.empty()) throw qvx::Exception("--picture needs a file name (--picture=FILE)");
+  if (request.Keyed && AParser.ExistingFileNames().empty() && missingProjectFiles(AParser).empty())
+    throw qvx::Exception("--picture needs a project file to make the picture of");
+  if (request.Keyed) qvx::CheckPictureFolder(request.FileName);
+  if (request.Keyed || !request.Display) qvx::CheckPictureDriver();
+  return request;
 }
 
 }  // namespace main_detail
@@ -111,8 +208,8 @@ int main() {
       std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
     } else if (parser.HasKey("help")) {
       main_detail::printUsage();
-    } else if (!parser.ExistingFileNames().empty()) {
-      const bool opened = main_detail::openProjects(parser.ExistingFileNames());
+    } else if (!parser.ExistingFileNames().empty() || parser.HasKey("picture")) {
+      const bool opened = main_detail::openProjects(parser, main_detail::pictureRequest(parser));
       qvx::finalizeUnits();
       return opened ? 0 : 1;
     } else {

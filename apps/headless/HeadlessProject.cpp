@@ -1,7 +1,9 @@
 #include "apps/headless/HeadlessProject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 
@@ -14,6 +16,8 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -35,6 +39,70 @@ bool StepResultsFromFiles(TVistarProjectManager& AManager) {
 }
 
 std::string Number(double AValue) { return Format("%.6g", {AValue}); }
+
+// What the description says of the step shown: the largest total displacement
+// with its node, and the extremes of the effective normal stresses over the
+// stress points.
+struct TStepFigures {
+  double Largest = -1.0;
+  std::int32_t LargestAt = 0;
+  double Low[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity()};
+  double High[3] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                    -std::numeric_limits<double>::infinity()};
+  std::int64_t StressPoints = 0;
+
+  void TakeDisplacement(double AValue, std::int32_t ANode) {
+    if (AValue > Largest) Largest = AValue, LargestAt = ANode;
+  }
+  void TakeStresses(const double (&AValues)[3]) {
+    for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AValues[c]), High[c] = std::max(High[c], AValues[c]);
+    ++StressPoints;
+  }
+};
+
+// From the step's buffers (the step files were read); loads the stresses' result group first.
+TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager) {
+  TDataModel& model = *AManager.DataModel();
+  TStepFigures figures;
+  const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
+  if (displacements.Available())
+    for (const TNode node : model.Nodes())
+      figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
+  AManager.PrepareResultData(NormalStresses);
+  const TBufStressData& stresses = model.ResultData()->StressData();
+  for (const TStressPoint* point : model.StressPoints()) {
+    if (!point) continue;
+    const TStressRec s = stresses.StressPointStress(point->ID());
+    figures.TakeStresses({s.Sxx, s.Syy, s.Szz});
+  }
+  return figures;
+}
+
+// Asked of the result data at every node and stress point of the soil
+// elements: on a route whose step results come from the database, through its
+// result providers.
+TStepFigures FiguresFromQueries(TDataModel& AModel) {
+  TResultData& data = *AModel.ResultData();
+  TStepFigures figures;
+  for (TSoilElem* element : AModel.SoilElementList()) {
+    if (!element) continue;
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+      const TNode node = element->Node(k);
+      bool failed = false;
+      const double u = data.GetSoilNodeScalarData(ctUtot, element, node, 0, 0, false, &failed);
+      if (!failed && std::isfinite(u)) figures.TakeDisplacement(u, node.ID());
+    }
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      double values[3];
+      bool failed = false;
+      for (int c = 0; c < 3 && !failed; ++c)
+        values[c] = data.GetScalarData(NormalStresses[c], element, element->GetStressPoint(k), 0, 0, &failed);
+      if (!failed) figures.TakeStresses(values);
+    }
+  }
+  return figures;
+}
 
 }  // namespace headless_project
 
@@ -96,38 +164,17 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
   }
   const TPhaseData* shown = phases.GetPhaseData(model.PhaseNr());
   line(Format("  step shown: %d (phase %d %s)", {model.StepNr(), model.PhaseNr(), shown ? shown->Name() : ""}));
-  if (!StepResultsFromFiles(*manager)) {
-    line("  results: this route reads the step's results through the database's result providers, which follow");
-  } else {
-    // The largest total displacement and where it is.
-    const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
-    double largest = -1.0;
-    std::int32_t at = 0;
-    if (displacements.Available())
-      for (const TNode node : model.Nodes()) {
-        const double u = displacements.GetVector(node.ID()).Length();
-        if (u > largest) largest = u, at = node.ID();
-      }
-    const std::string length = info.UnitL();
-    if (at > 0) line(Format("  |u| max: %s %s at node %d", {Number(largest), length, at}));
-    else line("  |u| max: no displacements");
-    manager->PrepareResultData(NormalStresses);
-    double low[3], high[3];
-    for (int c = 0; c < 3; ++c) low[c] = std::numeric_limits<double>::infinity(), high[c] = -low[c];
-    const TBufStressData& stresses = model.ResultData()->StressData();
-    std::int64_t points = 0;
-    for (const TStressPoint* point : model.StressPoints()) {
-      if (!point) continue;
-      const TStressRec s = stresses.StressPointStress(point->ID());
-      const double values[3] = {s.Sxx, s.Syy, s.Szz};
-      for (int c = 0; c < 3; ++c) low[c] = std::min(low[c], values[c]), high[c] = std::max(high[c], values[c]);
-      ++points;
-    }
-    const std::string stressUnit = info.UnitF() + "/" + length + "²";
-    for (int c = 0; c < 3; ++c)
-      if (points > 0)
-        line(Format("  %s: %s to %s %s", {NormalStressNames[c], Number(low[c]), Number(high[c]), stressUnit}));
-  }
+  const TStepFigures figures =
+      StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager) : FiguresFromQueries(model);
+  const std::string length = info.UnitL();
+  if (figures.LargestAt > 0)
+    line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));
+  else line("  |u| max: no displacements");
+  const std::string stressUnit = info.UnitF() + "/" + length + "²";
+  for (int c = 0; c < 3; ++c)
+    if (figures.StressPoints > 0)
+      line(Format("  %s: %s to %s %s",
+                  {NormalStressNames[c], Number(figures.Low[c]), Number(figures.High[c]), stressUnit}));
   line(Format("  opened in %.3f s", {AOpened.Seconds}));
   return text;
 }

@@ -59,8 +59,9 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
 // the effective normal stresses σ'xx, σ'yy, σ'zz with their units, and the
 // time the open took. Loads the stresses' result group when the step does
 // not hold it yet. On a route whose step results come only from the
-// database's providers (2D projects on the database route), it says that
-// their results follow instead of giving values.
+// database (2D projects on the database route), the values are asked of the
+// result data at the soil elements' nodes and stress points, through the
+// database's result providers.
 std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened);
 
 }  // namespace qvx

@@ -16,6 +16,7 @@
 #include "results/varmapping/VarMappingInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/ColorManager.h"
+#include "visualization/core/GlobalSettings.h"
 #include "visualization/core/VisCoreInit.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/RenderInit.h"
@@ -49,9 +50,16 @@ void initializeUnits() {
   defaults->SetDefaultColors();
   SetDefaultMaterialColorLookup([defaults](std::int32_t AIndex) { return defaults->GetColor(AIndex); });
   initializeControllers();
+  // The program's display settings from the registry (nodes, stress points, disabled structures and reaction
+  // forces shown or not), which every new view applies.
+  TVistarRegistrySettingsInitializer::Initialize();
+  // ---- The report catalogue (features/) is started here: initializeReportCatalogue(), which installs the
+  // ---- program's catalogue with SetReportInfoManager; finalizeUnits ends it first. Until then the program
+  // ---- has none, and its pictures fail with "No report catalogue is installed.".
 }
 
 void finalizeUnits() {
+  TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();
   SetDefaultMaterialColorLookup(nullptr);
   finalizeClassicMaterials();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/headless/HeadlessProject.h"
@@ -22,6 +23,9 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "runtime/Enum.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -117,6 +121,69 @@ void ExpectAnalyticField(TVistarProjectManager& AManager, const TSampleProjectSp
   EXPECT_EQ(wrong, 0) << "step " << step;
 }
 
+// The same field asked of the result data at every node and stress point of
+// the soil elements, as the views ask it: on a route whose step results come
+// from the database, through its result providers. Relative 1e-9.
+void ExpectAnalyticFieldThroughQueries(TVistarProjectManager& AManager, const TSampleProjectSpec& ASpec) {
+  TDataModel& model = *AManager.DataModel();
+  TResultData& data = *model.ResultData();
+  const std::int32_t step = model.StepNr();
+  const int dimension = ASpec.Kind == skBox ? 3 : 2;
+  const std::array<double, 6> sigma = SampleEffectiveStress(step);
+  const auto near = [](double AActual, double AExpected) {
+    return std::fabs(AActual - AExpected) <= 1e-9 * std::max(1.0, std::fabs(AExpected));
+  };
+  int wrong = 0;
+  const auto check = [&](TContourType AType, double AActual, bool AFailed, double AExpected, const char* APlace,
+                         std::int32_t AID) {
+    if ((AFailed || !near(AActual, AExpected)) && wrong++ < 3)
+      ADD_FAILURE() << "step " << step << " " << APlace << " " << AID << " "
+                    << "contour type " << static_cast<int>(AType) << ": "
+                    << (AFailed ? std::string("no value") : std::to_string(AActual)) << " for " << AExpected;
+  };
+  std::int64_t nodes = 0, points = 0;
+  for (TSoilElem* element : model.SoilElementList()) {
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+      const TNode node = element->Node(k);
+      const TQvxPointRec x = node.Coord();
+      const canonical::TPoint u = SampleDisplacement({x.X, x.Y, x.Z}, step, dimension);
+      const double expected[] = {u.X, u.Y, u.Z, std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z)};
+      const TContourType types[] = {ctUx, ctUy, ctUz, ctUtot};
+      for (int c = 0; c < 4; ++c) {
+        if (types[c] == ctUz && dimension == 2) continue;
+        bool failed = false;
+        const double value = data.GetSoilNodeScalarData(types[c], element, node, 0, 0, false, &failed);
+        check(types[c], value, failed, expected[c], "node", node.ID());
+      }
+      ++nodes;
+    }
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      TStressPoint* point = element->GetStressPoint(k);
+      for (int c = 0; c < 4; ++c) {
+        bool failed = false;
+        const double value = data.GetScalarData(StressTypes[c], element, point, 0, 0, &failed);
+        check(StressTypes[c], value, failed, sigma[static_cast<std::size_t>(c)], "stress point", point->ID());
+      }
+      ++points;
+    }
+  }
+  EXPECT_GT(nodes, 0);
+  EXPECT_GT(points, 0);
+  EXPECT_EQ(wrong, 0) << "step " << step;
+}
+
+// The largest displacement of the sample's field at AStep over the box's nodes, and its node.
+std::pair<double, std::int32_t> LargestSampleDisplacement(const canonical::TBoxSize& ASize, std::int32_t AStep) {
+  double largest = 0.0;
+  std::int32_t at = 0;
+  for (std::uint64_t n = 1; n <= ASize.NodeCount(); ++n) {
+    const canonical::TPoint u = SampleDisplacement(canonical::BoxNode(ASize, n), AStep, 3);
+    if (const double length = std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z); length > largest)
+      largest = length, at = static_cast<std::int32_t>(n);
+  }
+  return {largest, at};
+}
+
 struct TRouteCase {
   TSampleKind Kind;
   TProjectRoute Route;
@@ -138,13 +205,15 @@ TEST(OpenProjectTest, EveryStepOfTheSamplesHoldsTheAnalyticFieldOnBothRoutes) {
     // The last step of the last phase is shown first.
     EXPECT_EQ(manager.DataModel()->StepNr(), 5);
     EXPECT_EQ(manager.DataModel()->PhaseNr(), 2);
-    if (c.ResultsFromFiles) ExpectAnalyticField(manager, SpecOf(c.Kind));
+    c.ResultsFromFiles ? ExpectAnalyticField(manager, SpecOf(c.Kind))
+                       : ExpectAnalyticFieldThroughQueries(manager, SpecOf(c.Kind));
     for (const TSamplePhase& phase : SamplePhases())
       for (std::int32_t step = phase.FirstStep; step <= phase.LastStep; ++step) {
         ASSERT_EQ(manager.SetStepNr(step), ceNone) << "step " << step << ": " << manager.DataLoader()->LoadProblems();
         EXPECT_EQ(manager.DataModel()->StepNr(), step);
         EXPECT_EQ(manager.DataModel()->PhaseNr(), phase.Number);
-        if (c.ResultsFromFiles) ExpectAnalyticField(manager, SpecOf(c.Kind));
+        c.ResultsFromFiles ? ExpectAnalyticField(manager, SpecOf(c.Kind))
+                           : ExpectAnalyticFieldThroughQueries(manager, SpecOf(c.Kind));
       }
     EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
   }
@@ -243,10 +312,14 @@ TEST(OpenProjectTest, ABoxWrittenWithTheDatabaseAloneOpensOnTheDatabaseRoute) {
   TVistarProjectManager& manager = *opened.Manager;
   EXPECT_EQ(manager.DataModel()->StepNr(), 5);
   EXPECT_EQ(manager.DataModel()->SoilElementList().Count(), static_cast<std::int32_t>(spec.Box.ElementCount()));
-  EXPECT_EQ(manager.SetStepNr(1), ceNone) << manager.DataLoader()->LoadProblems();
+  ASSERT_EQ(manager.SetStepNr(1), ceNone) << manager.DataLoader()->LoadProblems();
   EXPECT_EQ(manager.DataModel()->StepNr(), 1);
-  EXPECT_NE(DescribeOpenedProject(opened).find("result providers, which follow"), std::string::npos)
-      << DescribeOpenedProject(opened);
+  ExpectAnalyticFieldThroughQueries(manager, spec);
+  const auto [largest, at] = LargestSampleDisplacement(spec.Box, 1);
+  const std::string text = DescribeOpenedProject(opened);
+  for (const std::string& expected :
+       {Format("|u| max: %.6g m at node %d", {largest, at}), std::string("\u03c3'yy: -300 to -300 kN/m\u00b2")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 TEST(OpenProjectTest, AStrayDatabaseBesideTheOpenedFileIsNeverConnected) {
@@ -275,15 +348,7 @@ TEST(OpenProjectTest, TheDescriptionGivesTheLargestDisplacementWithItsNodeAndThe
   ScopedPrompts prompts;
   THeadlessOpenResult opened = OpenProjectHeadless(Samples().Box, prFiles);
   ASSERT_TRUE(opened.Loaded) << opened.Problems;
-  // The largest displacement of the sample's field at step 5 over the box's nodes.
-  const canonical::TBoxSize size = SpecOf(skBox).Box;
-  double largest = 0.0;
-  std::int32_t at = 0;
-  for (std::uint64_t n = 1; n <= size.NodeCount(); ++n) {
-    const canonical::TPoint u = SampleDisplacement(canonical::BoxNode(size, n), 5, 3);
-    if (const double length = std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z); length > largest)
-      largest = length, at = static_cast<std::int32_t>(n);
-  }
+  const auto [largest, at] = LargestSampleDisplacement(SpecOf(skBox).Box, 5);
   const std::string text = DescribeOpenedProject(opened);
   for (const std::string& expected : std::vector<std::string>{
            "route: files", "phases: 3", "    2 Phase_2: steps 3 to 5", "step shown: 5 (phase 2 Phase_2)",

@@ -1,3 +1,4 @@
+#include "apps/headless/HeadlessPicture.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "tests/support/TestMain.h"
@@ -5,5 +6,7 @@
 int main(int argc, char** argv) {
   // Projects open with the classic material file, as the program opens them.
   qvx::SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+  // Pictures are painted with Qt without a display, as the program paints them.
+  qvx::THeadlessGui gui;
   return qvx::test::RunTests(argc, argv, qvx::initializeUnits, qvx::finalizeUnits);
 }

@@ -82,6 +82,20 @@ private:
 // The four title lines of a plot.
 using TTitleLines = std::array<std::string, 4>;
 
+// Where the parts of a composed page lie, in page pixels (y grows downwards):
+// the breadths of the rulers, the legend's width, the title block's height,
+// and the plot image (empty when the page leaves it no room).
+struct TPlotPageLayout {
+  std::int32_t LeftRulerWidth = 0;
+  std::int32_t TopRulerHeight = 0;
+  std::int32_t LegendWidth = 0;
+  std::int32_t TitleHeight = 0;
+  bool DrawLegend = false;
+  TRect Image;
+  std::int32_t ImageWidth() const { return Image.Right - Image.Left; }
+  std::int32_t ImageHeight() const { return Image.Bottom - Image.Top; }
+};
+
 class TVisualizationData : public TVisualizationDataBase {
 public:
   // The renderer class views draw with.
@@ -195,6 +209,10 @@ public:
   // the page; AScale: that resolution over the screen's.
   void DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale, bool ADrawTitle,
                     bool ADrawLegend, bool ADrawRulers);
+  // Where PlotToGraphic puts the parts of a picture of that size made with the
+  // record; its plot image is the room a plot control showing the page's plot
+  // would have (nothing is drawn).
+  TPlotPageLayout PlotPageLayout(const TPrintRecord& APrintRecord, std::int32_t AWidth, std::int32_t AHeight);
   // The widest off-screen plot image; wider pages stretch it.
   static constexpr std::int32_t kMaxOffscreenImageWidth = 2000;
   // A plot image narrower or lower than this is left out of the page.
@@ -259,6 +277,13 @@ private:
   void UpdatePlasticPointTitle(TTitleLines& ALines) const;
   // The picture preparation: font resolution and scale from the record, then the page.
   void PreparePicture(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight, const TPrintRecord& APrintRecord);
+  // The area the project's plot frame leaves for the page's parts (drawing the
+  // frame on ACanvas when there is one).
+  TRect PageArea(TCanvas* ACanvas, std::int32_t AWidth, std::int32_t AHeight, std::int32_t AResolution,
+                 const TPrintRecord& APrintRecord);
+  // The parts of the page in AArea (the canvas takes the page's font size).
+  TPlotPageLayout PageLayout(TCanvas& ACanvas, const TRect& AArea, double AScale, bool ADrawTitle, bool ADrawLegend,
+                             bool ADrawRulers) const;
   // The frame of the page drawn by the project's plot frame, then DrawPlotPage.
   void ComposePage(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight, std::int32_t AResolution, double AScale,
                    const TPrintRecord& APrintRecord);

@@ -107,21 +107,36 @@ using namespace visualization_data_output;
 
 // --- the page ----------------------------------------------------------------------------------
 
+TPlotPageLayout TVisualizationData::PageLayout(TCanvas& ACanvas, const TRect& AArea, double AScale, bool ADrawTitle,
+                                               bool ADrawLegend, bool ADrawRulers) const {
+  TPlotPageLayout layout;
+  layout.LeftRulerWidth = ADrawRulers ? RoundPixel(AScale * kLeftRulerWidth) : 0;
+  layout.TopRulerHeight = ADrawRulers ? RoundPixel(AScale * kTopRulerHeight) : 0;
+  layout.DrawLegend = ADrawLegend && FDisplayManager->CanDisplayLegend();
+  layout.LegendWidth = layout.DrawLegend ? RoundPixel(AScale * kLegendWidth) : 0;
+  ACanvas.SetFontSize(kPageFontSize);
+  layout.TitleHeight = ADrawTitle ? FTitleDrawer->CalculateHeight(ACanvas) : 0;
+  // The area's Top is its lower edge, its Bottom the upper edge.
+  const std::int32_t x = AArea.Left + layout.LeftRulerWidth, y = AArea.Bottom + layout.TopRulerHeight;
+  const std::int32_t width = (AArea.Right - AArea.Left) - layout.LegendWidth - layout.LeftRulerWidth;
+  const std::int32_t height = (AArea.Top - AArea.Bottom) - layout.TitleHeight - layout.TopRulerHeight;
+  layout.Image = {x, y, x + width, y + height};
+  return layout;
+}
+
 void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale,
                                       bool ADrawTitle, bool ADrawLegend, bool ADrawRulers) {
   if (FVisualization) FVisualization->DrawPlot();
 
-  const std::int32_t leftRulerWidth = ADrawRulers ? RoundPixel(AScale * kLeftRulerWidth) : 0;
-  const std::int32_t topRulerHeight = ADrawRulers ? RoundPixel(AScale * kTopRulerHeight) : 0;
-  const bool drawLegend = ADrawLegend && FDisplayManager->CanDisplayLegend();
-  const std::int32_t legendWidth = drawLegend ? RoundPixel(AScale * kLegendWidth) : 0;
-  ACanvas.SetFontSize(kPageFontSize);
-  const std::int32_t titleHeight = ADrawTitle ? FTitleDrawer->CalculateHeight(ACanvas) : 0;
+  const TPlotPageLayout layout = PageLayout(ACanvas, AArea, AScale, ADrawTitle, ADrawLegend, ADrawRulers);
+  const std::int32_t leftRulerWidth = layout.LeftRulerWidth, topRulerHeight = layout.TopRulerHeight;
+  const bool drawLegend = layout.DrawLegend;
+  const std::int32_t legendWidth = layout.LegendWidth, titleHeight = layout.TitleHeight;
 
   // The area's Top is its lower edge, its Bottom the upper edge.
   const std::int32_t left = AArea.Left, right = AArea.Right, lower = AArea.Top, upper = AArea.Bottom;
-  const std::int32_t imageWidth = (right - left) - legendWidth - leftRulerWidth;
-  const std::int32_t imageHeight = (lower - upper) - titleHeight - topRulerHeight;
+  const std::int32_t imageWidth = layout.ImageWidth();
+  const std::int32_t imageHeight = layout.ImageHeight();
   ACanvas.SetFontStyle({});
   TColorManager* colors = ProjectManager() ? &ProjectManager()->GetColorManager() : nullptr;
   if (colors) ACanvas.SetBrushColor(colors->GetColor(clPrintBackground));
@@ -201,19 +216,34 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
   }
 }
 
-void TVisualizationData::ComposePage(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight,
-                                     std::int32_t AResolution, double AScale, const TPrintRecord& APrintRecord) {
+TRect TVisualizationData::PageArea(TCanvas* ACanvas, std::int32_t AWidth, std::int32_t AHeight,
+                                   std::int32_t AResolution, const TPrintRecord& APrintRecord) {
   // A project without a plot frame of its own gets the plain one (margins only).
   TQvxPlotFrame plainFrame("", "", "", "", "", 0, 0, 0, 0, 0);
   TQvxPlotFrame* frame = ProjectManager() ? ProjectManager()->GetPlotFrame() : nullptr;
   if (!frame) frame = &plainFrame;
   frame->SetPlotFrameParameters(APrintRecord.ProjectDescription, APrintRecord.PrintProjectDirectory, Now(), AResolution,
-                                AHeight, AWidth, kTrueColorNumColors, &ACanvas);
+                                AHeight, AWidth, kTrueColorNumColors, ACanvas);
   frame->SetDoDrawCompanyLogo(APrintRecord.PrintCompanyLogo);
-  const TRect area =
-      frame->DrawFrame(APrintRecord.PrintFrame ? TFrameType::ftPlotFrame : TFrameType::ftDefaultPlotFrame);
+  return frame->DrawFrame(APrintRecord.PrintFrame ? TFrameType::ftPlotFrame : TFrameType::ftDefaultPlotFrame);
+}
+
+void TVisualizationData::ComposePage(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight,
+                                     std::int32_t AResolution, double AScale, const TPrintRecord& APrintRecord) {
+  const TRect area = PageArea(&ACanvas, AWidth, AHeight, AResolution, APrintRecord);
   DrawPlotPage(ACanvas, area, AResolution, AScale, APrintRecord.PrintTitle, APrintRecord.PrintLegend,
                APrintRecord.PrintRulers);
+}
+
+TPlotPageLayout TVisualizationData::PlotPageLayout(const TPrintRecord& APrintRecord, std::int32_t AWidth,
+                                                   std::int32_t AHeight) {
+  // Text is measured on a canvas of the page's resolution; its size plays no part.
+  const std::unique_ptr<TPlotPicture> probe = CreatePlotPicture(1, 1);
+  TCanvas& canvas = probe->Canvas();
+  canvas.SetFontPixelsPerInch(APrintRecord.FontScaling);
+  const double scale = static_cast<double>(APrintRecord.FontScaling) / GetScreenMetrics().PixelsPerInch;
+  const TRect area = PageArea(nullptr, AWidth, AHeight, APrintRecord.FontScaling, APrintRecord);
+  return PageLayout(canvas, area, scale, APrintRecord.PrintTitle, APrintRecord.PrintLegend, APrintRecord.PrintRulers);
 }
 
 void TVisualizationData::PreparePicture(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight,

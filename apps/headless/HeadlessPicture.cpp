@@ -1,0 +1,134 @@
+#include "apps/headless/HeadlessPicture.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "project/CaseInsensitiveFiles.h"
+#include "project/manager/VistarProjectManager.h"
+#include "runtime/Format.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/OpenGLSupport.h"
+#include "visualization/core/PlotWorld.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/StringDrawingUtil.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/core/VistarVisualizationProject.h"
+#include "visualization/scene/ObservablePlot.h"
+#include "visualization/scene/VisualizationDataModel.h"
+
+namespace qvx {
+
+namespace headless_picture {
+
+// Qt keeps the arguments it is given for the life of the application.
+int GuiArgumentCount = 1;
+char GuiProgramName[] = "ResultViewer3D";
+char* GuiArguments[] = {GuiProgramName, nullptr};
+
+// Qt's messages on the error output, but for its note that the user's runtime
+// folder is not set (services run without one; pictures need none).
+void ForwardQtMessage(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
+  if (AType == QtDebugMsg || AType == QtInfoMsg) return;
+  if (AType == QtWarningMsg && AMessage.startsWith(QStringLiteral("QStandardPaths:"))) return;
+  std::fprintf(stderr, "%s\n", AMessage.toLocal8Bit().constData());
+}
+
+}  // namespace headless_picture
+
+using namespace headless_picture;
+
+THeadlessGui::THeadlessGui() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(ForwardQtMessage);
+  FApplication = std::make_unique<QGuiApplication>(GuiArgumentCount, GuiArguments);
+  // Qt takes the user's locale for the C library; our number texts never depend on it, other libraries may.
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+THeadlessGui::~THeadlessGui() {
+  FApplication.reset();
+  qInstallMessageHandler(nullptr);
+}
+
+THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight)
+    : FManager(AManager), FWidth(AWidth), FHeight(AHeight) {
+  CheckPictureDriver();
+  const TReportInformation* displayType = ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements);
+  if (!displayType) throw EHeadlessPicture("The report catalogue has no item \"Total displacements\".");
+  FProject = std::make_unique<TVistarVisualizationProject>(AManager);
+  FView = TVisualizationData::Create<TVisualizationDataModel>(FProject.get(), nullptr, displayType);
+  TDisplayManager& display = *FView->DisplayManager();
+  // The plot offers the plot types of the view's display type.
+  display.SetPlotTypes();
+  FManager.AddPlotFromVisualizationData(FView.get());
+  FPlot = dynamic_cast<TObservablePlot*>(FManager.GetPlotFromVisualizationData(FView.get()));
+  if (!FPlot) throw EHeadlessPicture("The project manager made no plot for the view.");
+  FPlot->SetPlotType(TPlotType::ptShadings);
+  FPlot->SetDrawFrame(false);
+  // Shown once, as the view's window shows it: the scene and its legend range are made.
+  FView->Initialize();
+  FView->Visualization()->DrawPlot();
+  // The camera gets the plot image's size before it is zoomed to the model, as
+  // the view's plot control would have it.
+  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
+  FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
+  FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
+  FPlot->ResetZoom();
+}
+
+THeadlessPicture::~THeadlessPicture() {
+  // The plot goes with the project manager's list before its view.
+  if (FView) FManager.RemovePlotFromVisualizationData(FView.get());
+  FView.reset();
+  FProject.reset();
+}
+
+void THeadlessPicture::WriteToStream(TStream& AStream) {
+  if (!FPlot->ExportImageToStream(FWidth, FHeight, AStream))
+    throw EHeadlessPicture("The project could not be shown at the step of the picture.");
+}
+
+void THeadlessPicture::WriteToFile(const std::string& AFileName) {
+  CheckPictureFolder(AFileName);
+  // Drawn whole before the file is touched: a failed drawing leaves none.
+  if (!FPlot->ExportImage(AFileName, FWidth, FHeight))
+    throw EHeadlessPicture(Format("The picture could not be written to %s", {AFileName}));
+}
+
+std::string DefaultPictureFileName(const TVistarProjectManager& AManager) {
+  const std::string name = TextToFileName(ExtractFileNamePart(AManager.ProjectFileName()));
+  return ChangeFileExtPart(name.empty() ? std::string("picture") : name, ".png");
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+void CheckPictureFolder(const std::string& AFileName) {
+  const std::filesystem::path path(AFileName);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error))
+    throw EHeadlessPicture(Format("The folder of the picture does not exist: %s", {folder.string()}));
+}
+
+void CheckPictureDriver() {
+  const TGLDriverFacts& facts = GetOpenGLSupport().Facts();
+  if (facts.ContextCreated) return;
+  // EGL loads the drivers its vendor files name; a file named in the environment is the first suspect.
+  const char* vendors = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+  const std::string driver =
+      vendors && *vendors ? Format("the EGL driver of %s (__EGL_VENDOR_LIBRARY_FILENAMES)", {std::string(vendors)})
+                          : std::string("the system's EGL driver");
+  throw EHeadlessPicture(
+      Format("No usable OpenGL driver for the picture: %s gives no context (%s).", {driver, facts.Error}));
+}
+
+}  // namespace qvx

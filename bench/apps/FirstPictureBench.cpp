@@ -1,0 +1,172 @@
+// The first picture of the sample box (its total displacements, 1800 × 1250 PNG):
+// - BM_FirstPicture/NX/NY/NZ: the program run as a child (posix_spawn) with
+//   --picture on the box, from the spawn to its exit: start, open, description,
+//   view, scene, off-screen render and PNG file. peak_rss_mb is the child's
+//   peak resident memory (wait4's ru_maxrss). While the program installs no
+//   report catalogue of its own, the child is its build with the tests'
+//   catalogue (ResultViewer3D-testcatalogue, see bench/CMakeLists.txt).
+// - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
+//   picture into memory: view and plot made, scene built, rendered and encoded.
+// The box of NX × NY × NZ cells (six 10-node tetrahedra a cell, its initial
+// phase only, the block files alone) is written by write-sample-project once
+// and kept beside the benchmark program for later runs. Smoke runs take the
+// box of 2 × 2 × 2 cells; the full size, 50 × 50 × 67 cells (1,005,000
+// elements), joins with QVX_BENCH_FULL=1. The pictures are drawn by Mesa's
+// software renderer unless LIBGL_ALWAYS_SOFTWARE says otherwise.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "apps/headless/HeadlessPicture.h"
+#include "apps/headless/HeadlessProject.h"
+#include "apps/units/Units.h"
+#include "core/HiddenSettings.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
+#include "tests/support/ReportCatalogue.h"
+#include "tests/support/ScopedTempFolder.h"
+
+extern char** environ;
+
+namespace first_picture_bench {
+
+using namespace qvx;
+
+struct TBox {
+  std::int64_t NX, NY, NZ;
+  std::int64_t Elements() const { return 6 * NX * NY * NZ; }
+};
+
+// The box's project file, written on the first call for its size and kept.
+std::string KeptBox(const TBox& ABox) {
+  const std::filesystem::path folder =
+      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("box_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ});
+  const std::filesystem::path complete = folder / "written";
+  if (!std::filesystem::exists(complete)) {
+    std::filesystem::remove_all(folder);
+    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=files %s > /dev/null",
+                                       {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, folder.string()});
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
+    std::ofstream(complete) << "box written completely\n";
+  }
+  return (folder / "box.q3d").string();
+}
+
+// The environment of the child: this one, with Mesa's software renderer unless it names a renderer itself.
+std::vector<char*> ChildEnvironment(std::vector<std::string>& AStorage) {
+  for (char** entry = environ; *entry; ++entry) AStorage.emplace_back(*entry);
+  if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) AStorage.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+  std::vector<char*> pointers;
+  for (std::string& entry : AStorage) pointers.push_back(entry.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+bool FullSize() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
+
+TBox BoxOf(const benchmark::State& AState) { return {AState.range(0), AState.range(1), AState.range(2)}; }
+
+void BM_FirstPicture(benchmark::State& state) {
+  const TBox size = BoxOf(state);
+  const std::string project = KeptBox(size);
+  test::ScopedTempFolder folder;
+  const std::string picture = folder.Path("box.png");
+  std::string program = QVX_PROGRAM, key = "--picture=" + picture, file = project;
+  char* arguments[] = {program.data(), key.data(), file.data(), nullptr};
+  std::vector<std::string> storage;
+  const std::vector<char*> environment = ChildEnvironment(storage);
+  // What the program prints is dropped; what it says is wrong is kept for the error.
+  const std::string errors = folder.Path("errors.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  double peakMegabytes = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(picture);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) {
+      state.SkipWithError("the program could not be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::ifstream text(errors);
+      std::string said((std::istreambuf_iterator<char>(text)), {});
+      while (!said.empty() && said.back() == '\n') said.pop_back();
+      state.SkipWithError(("the program wrote no picture: " + said).c_str());
+      break;
+    }
+    // ru_maxrss is in kilobytes.
+    peakMegabytes = std::max(peakMegabytes, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    if (!std::filesystem::exists(picture)) state.SkipWithError("the program left no picture");
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["peak_rss_mb"] = peakMegabytes;
+}
+
+// The units, Qt's painter and a report catalogue, started once and kept (the process ends with them).
+void StartOnce() {
+  static const bool started = [] {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    initializeUnits();
+    static THeadlessGui gui;
+    // The tests' catalogue while the program installs none.
+    static std::unique_ptr<test::ScopedReportCatalogue> catalogue;
+    if (!GetReportInfoManager()) catalogue = std::make_unique<test::ScopedReportCatalogue>();
+    return true;
+  }();
+  (void)started;
+}
+
+void BM_RenderFirstPicture(benchmark::State& state) {
+  StartOnce();
+  const TBox size = BoxOf(state);
+  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
+  if (!opened.Loaded) {
+    state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
+    return;
+  }
+  // The program's page at full size; a small one for smoke runs.
+  const std::int32_t width = FullSize() ? THeadlessPicture::kWidth : 600;
+  const std::int32_t height = FullSize() ? THeadlessPicture::kHeight : 420;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    THeadlessPicture picture(*opened.Manager, width, height);
+    TMemoryStream stream;
+    picture.WriteToStream(stream);
+    bytes = stream.Size();
+  }
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
+// One picture a size at smoke size, three at full size.
+void Sizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({2, 2, 2});
+  if (FullSize()) ABenchmark->Args({50, 50, 67});
+  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
+}
+BENCHMARK(BM_FirstPicture)->Apply(Sizes);
+BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
+
+}  // namespace first_picture_bench
