@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "commands/CommandsInit.h"
+#include "features/reports/ReportCatalogue.h"
+#include "features/reports/ReportConsistency.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "materials/classic/ClassicMaterialsInit.h"
@@ -53,12 +55,14 @@ void initializeUnits() {
   // The program's display settings from the registry (nodes, stress points, disabled structures and reaction
   // forces shown or not), which every new view applies.
   TVistarRegistrySettingsInitializer::Initialize();
-  // ---- The report catalogue (features/) is started here: initializeReportCatalogue(), which installs the
-  // ---- program's catalogue with SetReportInfoManager; finalizeUnits ends it first. Until then the program
-  // ---- has none, and its pictures fail with "No report catalogue is installed.".
+  // The program's report catalogue, installed for the views; a catalogue whose items contradict each other
+  // stops the start.
+  initializeReportCatalogue();
+  CheckConsistencyOfReportInfoManager();
 }
 
 void finalizeUnits() {
+  finalizeReportCatalogue();
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();
   SetDefaultMaterialColorLookup(nullptr);

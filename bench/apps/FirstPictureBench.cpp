@@ -2,9 +2,7 @@
 // - BM_FirstPicture/NX/NY/NZ: the program run as a child (posix_spawn) with
 //   --picture on the box, from the spawn to its exit: start, open, description,
 //   view, scene, off-screen render and PNG file. peak_rss_mb is the child's
-//   peak resident memory (wait4's ru_maxrss). While the program installs no
-//   report catalogue of its own, the child is its build with the tests'
-//   catalogue (ResultViewer3D-testcatalogue, see bench/CMakeLists.txt).
+//   peak resident memory (wait4's ru_maxrss).
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
 // The box of NX × NY × NZ cells (six 10-node tetrahedra a cell, its initial

@@ -1,11 +1,9 @@
 # Runs the program with --picture on the sample box and checks its messages, its
-# exit codes and the file: written where the key says (without a report
-# catalogue in the program, refused with the catalogue's message, and written
-# by its build with the tests' catalogue), and refused, leaving no picture, for
+# exit codes and the file: written where the key says, and refused, leaving no picture, for
 # a folder that does not exist, a missing or corrupt project and an EGL driver
 # that cannot be loaded.
 #   cmake -DPROGRAM=<ResultViewer3D> -DWRITER=<write-sample-project> -DWORK_DIR=<folder>
-#         -DREPORT_CATALOGUE=<ON|OFF> -DCATALOGUE_PROGRAM=<ResultViewer3D-testcatalogue> -P FirstPicture.cmake
+#         -P FirstPicture.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(COMMAND "${WRITER}" --box=2 --only=box "${WORK_DIR}/samples"
@@ -56,13 +54,6 @@ unset(EXTRA_ENVIRONMENT)
 file(COPY "${WORK_DIR}/samples/box.q3d" "${WORK_DIR}/samples/box.q3dat" DESTINATION "${WORK_DIR}/corrupt")
 file(WRITE "${WORK_DIR}/corrupt/box.q3dat/data.zms" "not a mesh file")
 expect_refusal("${WORK_DIR}/corrupt.png" "data\\.zms" "--picture=${WORK_DIR}/corrupt.png" "${WORK_DIR}/corrupt/box.q3d")
-
-if(NOT REPORT_CATALOGUE)
-  expect_refusal("${WORK_DIR}/box.png" "the first picture of box.q3d was not written: No report catalogue is installed\\."
-    "--picture=box.png" "${box}")
-  # The pictures themselves from the program's build with the tests' catalogue.
-  set(PROGRAM "${CATALOGUE_PROGRAM}")
-endif()
 
 # Without a display, and with one: the message says which.
 foreach(display "" ":99")

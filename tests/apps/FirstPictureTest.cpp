@@ -308,19 +308,25 @@ TEST(FirstPicture, TheModelInsideTheBoxsOutlineFormsTheLegendsBandsAsTheDisplace
 }
 
 TEST(FirstPicture, AroundTheModelThePlotIsBackgroundAndTheTitleAreaHoldsText) {
-  // Outside the outline but for the dots of the nodes on it.
+  // Outside the outline but for the dots of the nodes on it and the axis triad
+  // in the plot's lower right corner.
+  constexpr int kTriadCorner = 250;
   const TBoxPicture& picture = BoxPicture();
   const QImage& image = picture.Image;
   const QColor background = QColorOf(picture.Background);
-  int outside = 0, notBackground = 0;
+  int outside = 0, notBackground = 0, triad = 0;
   for (int y = picture.Layout.Image.Top; y < picture.Layout.Image.Bottom; ++y)
     for (int x = picture.Layout.Image.Left; x < picture.Layout.Image.Right; ++x)
       if (!InsideHull(picture.Corners, x, y, -6)) {
         ++outside;
-        if (image.pixelColor(x, y) != background && !NearANode(picture, x, y)) ++notBackground;
+        if (image.pixelColor(x, y) == background || NearANode(picture, x, y)) continue;
+        const bool inTriadCorner =
+            x >= picture.Layout.Image.Right - kTriadCorner && y >= picture.Layout.Image.Bottom - kTriadCorner;
+        ++(inTriadCorner ? triad : notBackground);
       }
   EXPECT_GT(outside, 100000);
   EXPECT_EQ(notBackground, 0);
+  EXPECT_GT(triad, 500);
   // Dark pixels of text inside the title block's frame, below the plot image.
   int text = 0;
   for (int y = picture.Layout.Image.Bottom + 8; y < picture.Layout.Image.Bottom + picture.Layout.TitleHeight - 8; ++y)

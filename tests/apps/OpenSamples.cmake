@@ -2,10 +2,9 @@
 # program (named ResultViewer3D, the 3D edition's name, which opens 2D projects
 # too) on the file route and on the database route, as scripts/run does, without
 # a display: it describes both and writes their first pictures into the current
-# folder (or, without a report catalogue in the program, says it cannot, and
-# the program's build with the tests' catalogue writes them).
+# folder.
 #   cmake -DPROGRAM=<ResultViewer3D> -DWRITER=<write-sample-project> -DWORK_DIR=<folder>
-#         -DREPORT_CATALOGUE=<ON|OFF> -DCATALOGUE_PROGRAM=<ResultViewer3D-testcatalogue> -P OpenSamples.cmake
+#         -P OpenSamples.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -15,17 +14,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${WRITER} ended with ${result}:\n${output}${errors}")
 endif()
 
-# The program, and without a catalogue of its own also its build with the tests' catalogue.
-set(programs "${PROGRAM}")
-if(NOT REPORT_CATALOGUE)
-  list(APPEND programs "${CATALOGUE_PROGRAM}")
-endif()
-foreach(program ${programs})
-  if(program STREQUAL PROGRAM)
-    set(catalogue "${REPORT_CATALOGUE}")
-  else()
-    set(catalogue ON)
-  endif()
+set(program "${PROGRAM}")
   foreach(route files database)
     set(arguments "${WORK_DIR}/samples/box.q3d" "${WORK_DIR}/samples/strip.q2dx")
     if(route STREQUAL "database")
@@ -34,10 +23,8 @@ foreach(program ${programs})
     file(REMOVE "${WORK_DIR}/box.png" "${WORK_DIR}/strip.png")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY "${program}" ${arguments}
       WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    if(catalogue AND NOT result EQUAL 0)
+    if(NOT result EQUAL 0)
       message(FATAL_ERROR "${program} ${arguments} ended with ${result}:\n${output}${errors}")
-    elseif(NOT catalogue AND result EQUAL 0)
-      message(FATAL_ERROR "${program} ${arguments} wrote no pictures and still ended successfully:\n${output}${errors}")
     endif()
     # Numbers are written with the user's decimal separator; both routes give the values.
     foreach(pattern "box.q3d" "strip.q2dx" "kind: 3D, [^\n]*; route: ${route}" "kind: 2D, [^\n]*; route: ${route}"
@@ -49,14 +36,10 @@ foreach(program ${programs})
       endif()
     endforeach()
     foreach(project box strip)
-      if(catalogue)
-        if(NOT output MATCHES "No display: wrote the first picture of ${project}\\.q[23]dx? to ${WORK_DIR}/${project}\\.png"
-           OR NOT EXISTS "${WORK_DIR}/${project}.png")
-          message(FATAL_ERROR "the ${route} route wrote no picture of ${project}:\n${output}${errors}")
-        endif()
-      elseif(NOT errors MATCHES "the first picture of ${project}\\.q[23]dx? was not written: No report catalogue is installed\\.")
-        message(FATAL_ERROR "the ${route} route does not say why there is no picture of ${project}:\n${output}${errors}")
+      if(NOT output MATCHES "No display: wrote the first picture of ${project}\\.q[23]dx? to ${WORK_DIR}/${project}\\.png"
+         OR NOT EXISTS "${WORK_DIR}/${project}.png")
+        message(FATAL_ERROR "the ${route} route wrote no picture of ${project}:\n${output}${errors}")
       endif()
     endforeach()
   endforeach()
-endforeach()
+
