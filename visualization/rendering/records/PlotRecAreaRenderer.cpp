@@ -4,6 +4,7 @@
 
 #include "platform/gl/GLConstants.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/records/RecordGL.h"
 

@@ -13,8 +13,11 @@
 #include "visualization/rendering/records/PlotRecNodeCollectionRendererPointSprite.h"
 #include "visualization/rendering/records/PlotRecPipeRenderer.h"
 #include "visualization/rendering/records/PlotRecPlasticPointRenderer.h"
+#include "visualization/rendering/records/PlotRecQuadTextRenderer.h"
 #include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecSymbolRenderer.h"
+#include "visualization/rendering/records/PlotRecTextRenderer.h"
+#include "visualization/rendering/records/PlotRecTriTextRenderer.h"
 #include "visualization/rendering/records/PlotRecTrisRenderer.h"
 
 namespace qvx {
@@ -87,8 +90,20 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecHardeningRenderer>("TPlotRecHardeningRenderer"),
       Maker<TPlotRecCapHardeningRenderer>("TPlotRecCapHardeningRenderer"),
       Maker<TPlotRecCapRenderer>("TPlotRecCapRenderer"),
+      Maker<TPlotRecTextRenderer1>("TPlotRecTextRenderer1"),
+      Maker<TPlotRecTextRenderer2>("TPlotRecTextRenderer2"),
+      Maker<TPlotRecTriTextRenderer1>("TPlotRecTriTextRenderer1"),
+      Maker<TPlotRecTriTextRenderer2>("TPlotRecTriTextRenderer2"),
+      Maker<TPlotRecTriTextRenderer3>("TPlotRecTriTextRenderer3"),
+      Maker<TPlotRecTriTextRenderer4>("TPlotRecTriTextRenderer4"),
+      Maker<TPlotRecTriTextRenderer5>("TPlotRecTriTextRenderer5"),
+      Maker<TPlotRecQuadTextRenderer1>("TPlotRecQuadTextRenderer1"),
+      Maker<TPlotRecQuadTextRenderer2>("TPlotRecQuadTextRenderer2"),
+      Maker<TPlotRecQuadTextRenderer3>("TPlotRecQuadTextRenderer3"),
+      Maker<TPlotRecQuadTextRenderer4>("TPlotRecQuadTextRenderer4"),
+      Maker<TPlotRecQuadTextRenderer5>("TPlotRecQuadTextRenderer5"),
       // Not registered yet, so drawn by null renderers: arrows, direction and position glyphs, disks and rotation
-      // arrows; texts and face labels; scan lines, cross sections, spheres, torus segments and model axes.
+      // arrows; scan lines, cross sections, spheres, torus segments and model axes.
   };
   return makers;
 }
