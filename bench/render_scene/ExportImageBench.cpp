@@ -14,7 +14,7 @@
 #include "core/UniqueID.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Streams.h"
-#include "bench/render_scene/QtRenderStart.h"
+#include "bench/render_scene/RenderSceneBench.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotWorld.h"

@@ -11,7 +11,6 @@
 // The smoke size runs always (a box of 4 x 4 x 4 cells: 384 labels; 1000
 // texts); the full size (the full-scale box, 50 x 50 x 67 cells: 36,800
 // labels of up to seven digits; 10^4 texts) only when QVX_BENCH_FULL is set.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,8 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/render_scene/QtRenderStart.h"
-#include "tests/support/CountingAllocator.h"
+#include "bench/render_scene/RenderSceneBench.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -34,8 +32,6 @@
 
 namespace qvx {
 namespace face_labels_bench {
-
-namespace counting = test::counting_allocator;
 
 constexpr std::int32_t kWidth = 1800;
 constexpr std::int32_t kHeight = 1250;
@@ -141,57 +137,25 @@ std::unique_ptr<TOpenGLRenderer> MakeRenderer(Scene& AScene) {
   return renderer;
 }
 
-// A new renderer's first frame of the plot data, timed; the heap it keeps afterwards.
-template <class Scene>
-void FirstFrames(benchmark::State& state, Scene& AScene, TPlotData& AData, std::int64_t ACount, const char* ACounter) {
-  TPlotData empty;
-  std::int64_t retained = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The context and frame buffers come with an empty frame first: only the records' part is timed.
-    std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
-    renderer->SetPlotData(&empty);
-    renderer->Render();
-    renderer->SetPlotData(&AData);
-    counting::StartCounting();
-    state.ResumeTiming();
-    renderer->Prepare({});
-    renderer->Render();
-    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
-    state.PauseTiming();
-    counting::StopCounting();
-    retained = counting::RetainedBytes();
-    renderer.reset();
-    state.ResumeTiming();
-  }
-  state.counters[ACounter] = static_cast<double>(ACount);
-  state.counters["bytes_per_element"] = ACount > 0 ? static_cast<double>(retained) / static_cast<double>(ACount) : 0;
-}
-
 void BM_FaceLabelsFirst(benchmark::State& state) {
   bench::StartRenderWithQt();
   TLabelScene& scene = SceneOf<TLabelScene>(state, kSmokeBox, kFullBox);
-  FirstFrames(state, scene, scene.Setting.PlotData(), scene.Labels, "labels");
+  bench::TimeFirstFrames(
+      state, [&] { return MakeRenderer(scene); }, scene.Setting.PlotData(), scene.Picture, scene.Labels, "labels");
 }
 
 void BM_FaceLabelsWarm(benchmark::State& state) {
   bench::StartRenderWithQt();
   TLabelScene& scene = SceneOf<TLabelScene>(state, kSmokeBox, kFullBox);
-  std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(scene);
-  renderer->SetPlotData(&scene.Setting.PlotData());
-  renderer->Prepare({});
-  renderer->Render();
-  for (auto _ : state) {
-    renderer->Render();
-    benchmark::DoNotOptimize(scene.Picture.ScanLine(0)[0]);
-  }
-  state.counters["labels"] = static_cast<double>(scene.Labels);
+  bench::TimeWarmFrames(
+      state, [&] { return MakeRenderer(scene); }, scene.Setting.PlotData(), scene.Picture, scene.Labels, "labels");
 }
 
 void BM_TextLabels(benchmark::State& state) {
   bench::StartRenderWithQt();
   TTextScene& scene = SceneOf<TTextScene>(state, kSmokeTexts, kFullTexts);
-  FirstFrames(state, scene, scene.Data, scene.Count, "texts");
+  bench::TimeFirstFrames(
+      state, [&] { return MakeRenderer(scene); }, scene.Data, scene.Picture, scene.Count, "texts");
 }
 
 // Arg: full size (0 smoke, 1 full).

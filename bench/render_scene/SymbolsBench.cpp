@@ -12,7 +12,6 @@
 // The smoke size runs always (a box of 4 x 4 x 4 cells, 4000 plastic points);
 // the full size (the outer surface of the full-scale box, 50 x 50 x 67 cells:
 // 73,602 nodes; 4 x 10^5 plastic points) only when QVX_BENCH_FULL is set.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,7 +22,7 @@
 
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
-#include "tests/support/CountingAllocator.h"
+#include "bench/render_scene/RenderSceneBench.h"
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
@@ -36,8 +35,6 @@
 
 namespace qvx {
 namespace symbols_bench {
-
-namespace counting = test::counting_allocator;
 
 constexpr std::int32_t kWidth = 1800;
 constexpr std::int32_t kHeight = 1250;
@@ -172,44 +169,16 @@ std::unique_ptr<TOpenGLRenderer> MakeRenderer(TPlasticPoints& AScene) {
   return MakeRenderer(false, AScene.World, AScene.Picture);
 }
 
-// A new renderer's first frame of the scene, timed; the heap it keeps afterwards per element.
 template <class Scene>
 void FirstFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
-  TPlotData empty;
-  std::int64_t retained = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The context and frame buffers come with an empty frame first: only the records' part is timed.
-    std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
-    renderer->SetPlotData(&empty);
-    renderer->Render();
-    renderer->SetPlotData(&AScene.Data);
-    counting::StartCounting();
-    state.ResumeTiming();
-    renderer->Prepare({});
-    renderer->Render();
-    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
-    state.PauseTiming();
-    counting::StopCounting();
-    retained = counting::RetainedBytes();
-    renderer.reset();
-    state.ResumeTiming();
-  }
-  state.counters[ACounter] = static_cast<double>(AScene.Count);
-  state.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(AScene.Count);
+  bench::TimeFirstFrames(
+      state, [&] { return MakeRenderer(AScene); }, AScene.Data, AScene.Picture, AScene.Count, ACounter);
 }
 
 template <class Scene>
 void WarmFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
-  std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
-  renderer->SetPlotData(&AScene.Data);
-  renderer->Prepare({});
-  renderer->Render();
-  for (auto _ : state) {
-    renderer->Render();
-    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
-  }
-  state.counters[ACounter] = static_cast<double>(AScene.Count);
+  bench::TimeWarmFrames(
+      state, [&] { return MakeRenderer(AScene); }, AScene.Data, AScene.Picture, AScene.Count, ACounter);
 }
 
 void BM_RenderNodeCollectionFirst(benchmark::State& state) {

@@ -259,6 +259,17 @@ protected:
   }
   // A geogrid side whose element number is the label.
   T3DElemSide* Numbered(std::int32_t ANumber) { return FModel.OwnStructureSide<TStructureGeoGrid>(ANumber); }
+  // AEach(renderer) on a white window for a new renderer of each mode 1 to 5 holding each record of the main layer.
+  template <class Each>
+  void ForEachModeAndRecord(Each&& AEach) {
+    const TPlotRecLayerList& records = FData.GetPlotElementList(TPlotRecLayer::layerMain);
+    for (std::int32_t mode = 1; mode <= 5; ++mode)
+      for (int i = 0; i < records.Count(); ++i) {
+        SCOPED_TRACE(testing::Message() << records[i]->ClassName() << " mode " << mode);
+        Paper();
+        AEach(Make(records[i], mode));
+      }
+  }
   // A renderer of the mode holding every record of the main layer.
   TBasePlotRecRenderer& MakeForAll(std::int32_t AMode) {
     const TPlotRecLayerList& records = FData.GetPlotElementList(TPlotRecLayer::layerMain);
@@ -316,19 +327,14 @@ TEST_F(FaceLabelRendererTest, HardwareModesOneToFiveDrawTheSameLabels) {
 TEST_F(FaceLabelRendererTest, QuickAndPickPassesDrawNothing) {
   test::AddTriTextFacing(FData, 0, 0, 0.5, Numbered(88), mitElement);
   test::AddQuadTextFacing(FData, 0, 0, 1, 1, Numbered(99), mitElement);
-  const TPlotRecLayerList& records = FData.GetPlotElementList(TPlotRecLayer::layerMain);
-  for (std::int32_t mode = 1; mode <= 5; ++mode)
-    for (TPlotRec* record : {records[0], records[1]}) {
-      SCOPED_TRACE(testing::Message() << record->ClassName() << " mode " << mode);
-      Paper();
-      TBasePlotRecRenderer& renderer = Make(record, mode);
-      EXPECT_FALSE(renderer.IsZoomDepenant());
-      renderer.RenderQuick();
-      renderer.RenderSelect(true);
-      renderer.RenderSelect(false);
-      EXPECT_EQ(Count(Dark()), 0);
-      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), 0);
-    }
+  ForEachModeAndRecord([&](TBasePlotRecRenderer& ARenderer) {
+    EXPECT_FALSE(ARenderer.IsZoomDepenant());
+    ARenderer.RenderQuick();
+    ARenderer.RenderSelect(true);
+    ARenderer.RenderSelect(false);
+    EXPECT_EQ(Count(Dark()), 0);
+    EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), 0);
+  });
 }
 
 TEST_F(FaceLabelRendererTest, ALabelShrinksWithASmallFaceAndStopsGrowingOnALargeOne) {
@@ -404,20 +410,16 @@ TEST_F(FaceLabelRendererTest, FacesWithoutLabelOrWithoutRoomAndRecordsOfAnotherC
   // No label at all: nothing drawn in any mode; buffers are made empty.
   test::AddTriTextFacing(FData, 0, 0, 0.5, Numbered(5), mitNone);
   test::AddQuadTextFacing(FData, 0, 0, 1, 1, FModel.OwnStructureSide<TStructureFixedAnchor>(3), mitElement);
-  const TPlotRecLayerList& records = FData.GetPlotElementList(TPlotRecLayer::layerMain);
-  for (std::int32_t mode = 1; mode <= 5; ++mode)
-    for (TPlotRec* record : {records[0], records[1]}) {
-      SCOPED_TRACE(testing::Message() << record->ClassName() << " mode " << mode);
-      Paper();
-      TBasePlotRecRenderer& renderer = Make(record, mode);
-      renderer.RenderNormal();
-      EXPECT_EQ(Count(Dark()), 0);
-      EXPECT_EQ(dynamic_cast<TFaceLabelRenderer&>(renderer).CountLabelChars(), 0);
-      if (auto* buffers = dynamic_cast<TPlotRecTriTextRenderer5*>(&renderer)) {
-        EXPECT_NE(buffers->VBOVertex(), 0u);
-      }
-      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ForEachModeAndRecord([&](TBasePlotRecRenderer& ARenderer) {
+    ARenderer.RenderNormal();
+    EXPECT_EQ(Count(Dark()), 0);
+    EXPECT_EQ(dynamic_cast<TFaceLabelRenderer&>(ARenderer).CountLabelChars(), 0);
+    if (auto* buffers = dynamic_cast<TPlotRecTriTextRenderer5*>(&ARenderer)) {
+      EXPECT_NE(buffers->VBOVertex(), 0u);
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
+  const TPlotRecLayerList& records = FData.GetPlotElementList(TPlotRecLayer::layerMain);
   // A triangle without inscribed circle gets no label; the next one does.
   ClearRecords();
   FData.AddTriAreaText({-0.5, 0, 0}, {0, 0, 0}, {0.5, 0, 0}, TPlotRecLayer::layerMain, Numbered(11), mitElement, false);

@@ -129,7 +129,10 @@ TEST_F(TextRendererTest, AnOpaqueTextIsPickedOverItsBoxATransparentOneOnlyOnItsG
     FRenderer.ColorPlotRecRefList().Clear();
     TPlotRecText* text = Add({0, 0, 0}, "88", transparent, Side());
     TBasePlotRecRenderer& renderer = Make(text, 2);
+    // The pass drops the empty pixels itself, and leaves the alpha test as it found it.
+    State().SetAlphaTest(false);
     renderer.RenderSelect(true);
+    EXPECT_FALSE(State().AlphaTest());
     const TTextBitmap bitmap = Bitmap("88", transparent);
     // Left-justified, standing on the anchor: columns 32 on, rows up to 31.
     int picked = 0, missed = 0;
@@ -156,6 +159,16 @@ TEST_F(TextRendererTest, AnOpaqueTextIsPickedOverItsBoxATransparentOneOnlyOnItsG
       EXPECT_EQ(picked, bitmap.Width * bitmap.Height);
     }
   }
+  // Drawn together with an opaque text, a transparent one leaves what lies around its glyphs.
+  Reset();
+  glClearColor(0.2F, 0.4F, 0.6F, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const test::RGBA ground = Pixel(kCentre, kCentre - 1);
+  TBasePlotRecRenderer& mixed = Make(Add({0, 0, 0}, "88", true, Side()), 1);
+  mixed.AddPlotRec(Add({-0.9, -0.9, 0}, "1", false, Side()));
+  State().SetAlphaTest(false);
+  mixed.RenderSelect(true);
+  EXPECT_EQ(Pixel(kCentre, kCentre - 1), ground);
 }
 
 TEST_F(TextRendererTest, ATextWithoutSideIsDrawnButNotPickedAndTheNextKeysStay) {

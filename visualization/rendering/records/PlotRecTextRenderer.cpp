@@ -4,22 +4,21 @@
 #include "runtime/TryFinally.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRecSymbols.h"
+#include "visualization/rendering/OpenGLRuntimeSettings.h"
 
 namespace qvx {
 
 namespace plot_rec_text_renderer {
 
-// What a text's pick pass depends on: its blending and depth flags.
+// What the pixels of a text's pick pass depend on: its depth flags. (Its pixels
+// are of alpha 255 or 0, and the alpha test drops the latter, blended or not.)
 struct TPickState {
-  bool Transparent = false;
   bool DepthSensitive = false;
   bool DepthLeading = false;
   bool operator==(const TPickState&) const = default;
 };
 
-TPickState PickStateOf(const TPlotRec& ARecord) {
-  return {ARecord.GetIsTransparent(), ARecord.GetIsDepthSensitive(), ARecord.GetIsDepthLeading()};
-}
+TPickState PickStateOf(const TPlotRec& ARecord) { return {ARecord.GetIsDepthSensitive(), ARecord.GetIsDepthLeading()}; }
 
 }  // namespace plot_rec_text_renderer
 
@@ -62,8 +61,11 @@ void TPlotRecTextRenderer1::RenderNormal() {
 
 void TPlotRecTextRenderer1::RenderSelect(bool FirstTime) {
   CheckRecords();
-  // Texts are gathered while they share their blending and depth flags: the
-  // gathered ones are drawn under the state of the last of them.
+  // Texts are gathered while they share their depth flags: the gathered ones
+  // are drawn under the state of the last of them, with the alpha test on.
+  TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
+  const bool alphaTest = state.AlphaTest();
+  state.SetAlphaTest(true);
   bool gathering = false;
   TPickState gathered;
   TryFinally(
@@ -72,15 +74,15 @@ void TPlotRecTextRenderer1::RenderSelect(bool FirstTime) {
           const TPlotRecText& text = Text(i);
           // Drawn but not picked; its key stays its own, so that the next records' keys do not move.
           if (text.ElemSide() == nullptr) continue;
-          const TPickState state = PickStateOf(text);
-          if (gathering && state != gathered) {
+          const TPickState flags = PickStateOf(text);
+          if (gathering && flags != gathered) {
             gathering = false;
             EndBitmapTextBatch(false);
           }
           if (!gathering) {
             BeginBitmapTextBatch();
             gathering = true;
-            gathered = state;
+            gathered = flags;
           }
           TColor colour = 0;
           SetPickColor(FirstTime, PlotRecList()[i], i, colour);
@@ -89,6 +91,7 @@ void TPlotRecTextRenderer1::RenderSelect(bool FirstTime) {
       },
       [&] {
         if (gathering) EndBitmapTextBatch(false);
+        state.SetAlphaTest(alphaTest);
       });
 }
 
