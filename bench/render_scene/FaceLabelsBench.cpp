@@ -8,14 +8,13 @@
 // - BM_FaceLabelsWarm: the next frames;
 // - BM_TextLabels: text records of distinct six-digit numbers on a grid, in
 //   the first normal frame of a new renderer (every text rasterised).
-// The smoke size runs always (a box of 4 x 4 x 4 cells: 384 labels; 1000
+// The smoke size runs always (a box of 4 x 4 x 4 cells: 192 labels; 1000
 // texts); the full size (the full-scale box, 50 x 50 x 67 cells: 36,800
 // labels of up to seven digits; 10^4 texts) only when QVX_BENCH_FULL is set.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -105,26 +104,10 @@ struct TTextScene {
   std::int64_t Count = 0;
 };
 
-template <class Scene>
-std::map<std::int64_t, std::unique_ptr<Scene>>& Scenes() {
-  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
-  return scenes;
-}
-
-// Scenes go at exit before the registries and services their build set up.
-void ReleaseScenes() {
-  Scenes<TLabelScene>().clear();
-  Scenes<TTextScene>().clear();
-}
-
 template <class Scene, class Size>
 Scene& SceneOf(const benchmark::State& AState, Size ASmoke, Size AFull) {
-  std::unique_ptr<Scene>& scene = Scenes<Scene>()[AState.range(0)];
-  if (!scene) {
-    scene = std::make_unique<Scene>(Full(AState) ? AFull : ASmoke);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return bench::KeptScene<Scene>(AState.range(0),
+                                 [&] { return std::make_unique<Scene>(Full(AState) ? AFull : ASmoke); });
 }
 
 template <class Scene>

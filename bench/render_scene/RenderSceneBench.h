@@ -5,7 +5,10 @@
 // - TimeFirstFrames: a new renderer's first frame of plot data timed (the
 //   context and frame buffers made by an untimed empty frame before), with
 //   counter bytes_per_element: the heap the renderer keeps after it, per element;
-// - TimeWarmFrames: the next frames of one renderer.
+// - TimeWarmFrames: the next frames of one renderer;
+// - KeptScene: a scene built once per key and kept for every benchmark of
+//   the program, released at exit before the registries and services its
+//   build set up.
 //
 //   bench::TimeFirstFrames(state, [&] { return MakeRenderer(scene); }, scene.Data, scene.Picture, scene.Count,
 //   "nodes");
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #ifndef QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
@@ -86,6 +90,19 @@ void TimeWarmFrames(benchmark::State& state, Make&& AMake, TPlotData& AData, TRe
     benchmark::DoNotOptimize(APicture.ScanLine(0)[0]);
   }
   state.counters[ACounter] = static_cast<double>(ACount);
+}
+
+// The scene of AKey, made by AMake() the first time.
+template <class Scene, class Make>
+Scene& KeptScene(std::int64_t AKey, Make&& AMake) {
+  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& scene = scenes[AKey];
+  if (!scene) {
+    scene = AMake();
+    // Registered after the build, so run before what the build set up goes.
+    std::atexit([] { scenes.clear(); });
+  }
+  return *scene;
 }
 
 }  // namespace qvx::bench
