@@ -14,14 +14,11 @@
 #include "core/UniqueID.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Streams.h"
+#include "bench/render_scene/RenderSceneBench.h"
 #include "tests/support/ModelViewFixtures.h"
-#include "tests/support/QtOffscreenApplication.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotWorld.h"
-#include "visualization/core/qt/QtImageCanvas.h"
-#include "visualization/rendering/RenderInit.h"
 #include "visualization/scene/ObservablePlot.h"
-#include "visualization/scene/SceneInit.h"
 
 namespace qvx {
 namespace export_image_bench {
@@ -31,24 +28,8 @@ bool FullSize() {
   return full && std::string(full) == "1";
 }
 
-// The renderer, the scene target and Qt's painter (offscreen without a display), once.
-void Start() {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  static int argc = 1;
-  static char name[] = "bench_render_scene";
-  static char* argv[] = {name, nullptr};
-  static test::QtOffscreenApplication application(argc, argv);
-  static const bool started = [] {
-    initializeRender();
-    initializeScene();
-    initializeVisCoreQt();
-    return true;
-  }();
-  (void)started;
-}
-
 void BM_ExportImage(benchmark::State& state) {
-  Start();
+  bench::StartRenderWithQt();
   const std::int32_t width = FullSize() ? 1800 : 600, height = FullSize() ? 1250 : 420;
   test::ModelViewSetting setting(test::ModelViewSetting::TwoTetrahedra(), TProjectType::ptQuelto3DComplete, 3, false);
   auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());

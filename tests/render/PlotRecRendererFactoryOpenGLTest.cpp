@@ -78,6 +78,11 @@ TEST(PlotRecRendererFactoryTest, EachRecordClassGetsItsFamilysClassPerMode) {
            "TPlotRecLineRenderer5");
   add(Make<TPlotRecSphere>(a, 1.0), "TPlotRecSphereRenderer1", "TPlotRecSphereRenderer1", "TPlotRecSphereRenderer1");
   add(Make<TPlotRecText>(), "TPlotRecTextRenderer1", "TPlotRecTextRenderer2", "TPlotRecTextRenderer2");
+  // Area texts before the single triangles they derive from.
+  add(Make<TPlotRecTriText>(a, b, TQvxPointRec(0, 1, 0), 0, false, false, nullptr), "TPlotRecTriTextRenderer1",
+      "TPlotRecTriTextRenderer3", "TPlotRecTriTextRenderer5");
+  add(Make<TPlotRecQuadText>(a, b, TQvxPointRec(1, 1, 0), TQvxPointRec(0, 1, 0), 0, false, false, nullptr),
+      "TPlotRecQuadTextRenderer1", "TPlotRecQuadTextRenderer3", "TPlotRecQuadTextRenderer5");
   add(Make<TPlotRecScanline>(), "TPlotRecScanlineRenderer1", "TPlotRecScanlineRenderer1", "TPlotRecScanlineRenderer1");
   // No row: a null renderer in every mode.
   add(Make<TPlotRecRotationArrow>(), "TNullPlotRecRenderer", "TNullPlotRecRenderer", "TNullPlotRecRenderer");

@@ -17,7 +17,9 @@
 
 #include <array>
 #include <numbers>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -610,6 +612,69 @@ inline TPlotRecTorusSegmentWithArrows* AddTorusSegment(TPlotData& AData, TColor 
       AData.AddTorusWithArrow({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.5, 1, AStart, AStop);
   torus->SetColor(AColor);
   return torus;
+}
+
+// --- texts and face labels ------------------------------------------------------------------
+//
+//   TPlotRecText* text = test::AddTextAt(data, {0, 0, 0}, "17", white, blue, false, side);   // an opaque box
+//   for (const test::TTextAlignment& a : test::TextAlignments()) ...                       // every alignment
+//   TPlotRecTriText* label = test::AddTriTextFacing(data, 0, 0, 0.3, side, TMaterialInfoText::mitElement);
+//   TPlotRecQuadText* quad = test::AddQuadTextFacing(data, 0, 0, 1.6, 0.4, side, TMaterialInfoText::mitElement);
+//
+// The faces are laid out for identity matrices, their labels read from the viewer's side (+z).
+
+// One alignment of a text record.
+struct TTextAlignment {
+  TAlignment Horizontal;
+  TVerticalAlignment Vertical;
+  double Justify;
+};
+
+// Every horizontal alignment (the centred one with justify -1, 0 and 1) with every vertical one.
+inline std::vector<TTextAlignment> TextAlignments() {
+  std::vector<TTextAlignment> alignments;
+  for (const TVerticalAlignment vertical :
+       {TVerticalAlignment::taAlignTop, TVerticalAlignment::taAlignBottom, TVerticalAlignment::taVerticalCenter}) {
+    alignments.push_back({TAlignment::taLeftJustify, vertical, 0});
+    alignments.push_back({TAlignment::taRightJustify, vertical, 0});
+    for (const double justify : {-1.0, 0.0, 1.0}) alignments.push_back({TAlignment::taCenter, vertical, justify});
+  }
+  return alignments;
+}
+
+// A text record at the point in 8-point "Tahoma" (DejaVu Sans), opaque on its box or transparent.
+inline TPlotRecText* AddTextAt(TPlotData& AData, const TQvxPointRec& AP, const std::string& AText, TColor AColor,
+                               TColor ABoxColor, bool ATransparent, T3DElemSide* ASide = nullptr,
+                               const TTextAlignment& AAlignment = {TAlignment::taLeftJustify,
+                                                                   TVerticalAlignment::taAlignBottom, 0}) {
+  TPlotRecText* text = AData.AddText(AP, AText, AAlignment.Horizontal, AAlignment.Vertical, AAlignment.Justify,
+                                     "Tahoma", 8, {}, AColor, ABoxColor, ATransparent, TPlotRecLayer::layerMain);
+  text->SetElemSide(ASide);
+  return text;
+}
+
+// An equilateral triangle text around (AX, AY) at depth AZ whose inscribed circle has radius AR.
+inline TPlotRecTriText* AddTriTextFacing(TPlotData& AData, double AX, double AY, double AR, T3DElemSide* ASide,
+                                         TMaterialInfoText AKind, bool ATwoSided = false, double AZ = 0) {
+  // Corners 2r from the centre, given counter-clockwise: the plot data keeps them reversed, so that the
+  // triangle's normal points to the viewer.
+  const auto corner = [&](double ADegrees) {
+    const double a = ADegrees * std::numbers::pi / 180;
+    return TQvxPointRec(AX + 2 * AR * std::cos(a), AY + 2 * AR * std::sin(a), AZ);
+  };
+  return AData.AddTriAreaText(corner(90), corner(210), corner(330), TPlotRecLayer::layerMain, ASide, AKind, ATwoSided);
+}
+
+// An AWidth x AHeight rectangle text around (AX, AY).
+inline TPlotRecQuadText* AddQuadTextFacing(TPlotData& AData, double AX, double AY, double AWidth, double AHeight,
+                                           T3DElemSide* ASide, TMaterialInfoText AKind, bool ATwoSided = false) {
+  // Given clockwise, kept reversed: (P2 - P1) x (P3 - P1) points to the viewer.
+  const double w = AWidth / 2, h = AHeight / 2;
+  AData.AddQuadAreaText(TQvxPointRec(AX - w, AY - h, 0), TQvxPointRec(AX - w, AY + h, 0),
+                        TQvxPointRec(AX + w, AY + h, 0), TQvxPointRec(AX + w, AY - h, 0), TPlotRecLayer::layerMain,
+                        ASide, AKind, ATwoSided);
+  const TPlotRecLayerList& records = AData.GetPlotElementList(TPlotRecLayer::layerMain);
+  return records.Count() > 0 ? dynamic_cast<TPlotRecQuadText*>(records.Last()) : nullptr;
 }
 
 }  // namespace qvx::test

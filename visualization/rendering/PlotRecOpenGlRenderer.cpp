@@ -158,15 +158,19 @@ void TPlotRecOpenGlRenderer::ApplyPlotRecState(const TPlotRec* PlotRec) {
 
 void TPlotRecOpenGlRenderer::SetPickColor(bool ForceNew, TPlotRec* PlotRec, std::int32_t Key, TColor& Color) {
   TColorPlotRecRefList& colors = *FColorPlotRecRefList;
-  if (ForceNew || Key >= PickIdCount()) {
+  // A key registered before keeps its colour, also one beyond the count (records
+  // the pass leaves out make gaps between the keys), so that a repeated pass
+  // neither grows the shared list nor changes colours.
+  const auto found = ForceNew ? FPickIds.end() : FPickIds.find(Key);
+  if (found != FPickIds.end()) {
+    colors.SetCurrentColor(found->second);
+    SetGLColor(found->second);
+  } else if (ForceNew || Key >= PickIdCount()) {
     colors.Add(PlotRec);
     SetGLColor(colors.CurrentColor());
     FPickIds[Key] = colors.CurrentColor();
   } else {
-    const auto found = FPickIds.find(Key);
-    if (found == FPickIds.end()) throw EListError("Item not found");
-    colors.SetCurrentColor(found->second);
-    SetGLColor(found->second);
+    throw EListError("Item not found");
   }
   Color = colors.CurrentColor();
   ApplyPlotRecState(PlotRec);
@@ -268,7 +272,7 @@ void TPlotRecOpenGlRenderer::DrawCylinder(const TQvxPointRec& FromPoint, const T
 
 void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const std::string& Text,
                                             const TQvxPointRec& PixelOffset, std::int32_t HorzAlign,
-                                            std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName,
+                                            std::int32_t VertAlign, double Anchor, const std::string& FontName,
                                             std::int32_t FontSize, TFontStyles FontStyle, TColor TextColor,
                                             TColor BoxColor, bool Transparent, bool Smooth) {
   using plot_rec_opengl_renderer::kMaxRasterMove;
@@ -309,7 +313,7 @@ void TPlotRecOpenGlRenderer::BeginBitmapTextBatch() {
   FBatchingTexts = true;
 }
 
-void TPlotRecOpenGlRenderer::EndBitmapTextBatch() {
+void TPlotRecOpenGlRenderer::EndBitmapTextBatch(bool ACheckErrors) {
   using plot_rec_opengl_renderer::kMaxRasterMove;
   if (!FBatchingTexts) return;
   FBatchingTexts = false;
@@ -331,7 +335,7 @@ void TPlotRecOpenGlRenderer::EndBitmapTextBatch() {
   FPendingTexts.clear();
   FPendingRequests.clear();
   FTextBatch->Draw();
-  CheckGLError("DrawBitmapText");
+  if (ACheckErrors) CheckGLError("DrawBitmapText");
 }
 
 TTextBitmapCache& TPlotRecOpenGlRenderer::TextBitmaps() { return OpenGLRenderer().TextBitmapCache(); }

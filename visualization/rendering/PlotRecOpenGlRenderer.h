@@ -80,8 +80,10 @@ public:
 
   // The pick-colour step of the selection pass: a record registered anew
   // (ForceNew, or a key not registered yet) gets the next colours of the
-  // shared list; otherwise the colour of an earlier pass is reused. The colour
-  // is made current and the record's state applied; Color answers it.
+  // shared list; otherwise the colour of an earlier pass is reused. Keys are
+  // registered in rising order, gaps allowed: a key below the count that was
+  // never registered raises EListError. The colour is made current and the
+  // record's state applied; Color answers it.
   void SetPickColor(bool ForceNew, TPlotRec* PlotRec, std::int32_t Key, TColor& Color);
   void SetPickColor(bool ForceNew, TPlotRec* PlotRec, std::int32_t Key);
   // The current GL colour from a 0x00BBGGRR colour; transparent with alpha 89.
@@ -110,17 +112,18 @@ public:
   // drawn together at the end, as textured quads in one texture (much faster
   // than one pixel transfer per text); the projection must not change meanwhile.
   void DrawBitmapText(const TQvxPointRec& Position, const std::string& Text, const TQvxPointRec& PixelOffset,
-                      std::int32_t HorzAlign, std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName,
+                      std::int32_t HorzAlign, std::int32_t VertAlign, double Anchor, const std::string& FontName,
                       std::int32_t FontSize, TFontStyles FontStyle, TColor TextColor, TColor BoxColor, bool Transparent,
                       bool Smooth);
   void DrawBitmapText(const TQvxPointRec& Position, const std::string& Text, std::int32_t HorzAlign,
-                      std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName, std::int32_t FontSize,
+                      std::int32_t VertAlign, double Anchor, const std::string& FontName, std::int32_t FontSize,
                       TFontStyles FontStyle, TColor TextColor, TColor BoxColor, bool Transparent, bool Smooth) {
     DrawBitmapText(Position, Text, {}, HorzAlign, VertAlign, Anchor, FontName, FontSize, FontStyle, TextColor, BoxColor,
                    Transparent, Smooth);
   }
   void BeginBitmapTextBatch();
-  void EndBitmapTextBatch();
+  // Draws the batch and, unless told otherwise, checks for a GL error ("…; caller=DrawBitmapText").
+  void EndBitmapTextBatch(bool ACheckErrors = true);
   // A text as a textured quad facing the camera whose longer side measures
   // Size world units; nothing for an empty text. Anchor and FontStyle are not used.
   void DrawHighResLabelText(const TQvxPointRec& Position, const std::string& Text, std::int32_t HorzAlign,
@@ -161,7 +164,7 @@ private:
     double OffsetY;
     std::int32_t HorzAlign;
     std::int32_t VertAlign;
-    std::int32_t Anchor;
+    double Anchor;
   };
   std::unique_ptr<TBitmapTextBatch> FTextBatch;
   bool FBatchingTexts = false;

@@ -114,8 +114,8 @@ TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& ASt
 }
 
 void TextBitmapShift(std::int32_t AWidth, std::int32_t AHeight, std::int32_t HorzAlign, std::int32_t VertAlign,
-                     std::int32_t Anchor, std::int32_t& X0, std::int32_t& Y0) {
-  const double anchor = static_cast<double>(Anchor) + 1;
+                     double Anchor, std::int32_t& X0, std::int32_t& Y0) {
+  const double anchor = Anchor + 1;
   X0 = HorzAlign == 1 ? -AWidth : HorzAlign == 2 ? -RoundPixel(anchor * AWidth / 2) : 0;
   Y0 = VertAlign == 0 ? -AHeight : VertAlign == 2 ? -RoundPixel(anchor * AHeight / 2) : 0;
 }

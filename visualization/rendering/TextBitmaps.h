@@ -54,11 +54,11 @@ TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& ASt
 
 // Where a text bitmap goes relative to its anchor point, in pixels: HorzAlign
 // 1 ends the text at the point, 2 places the point at the start, middle or end
-// of the text for Anchor −1, 0 or 1, anything else starts it there; VertAlign
+// of the text for Anchor −1, 0 or 1 (between them in proportion), anything else starts it there; VertAlign
 // 0 hangs the text below the point, 2 centres it by Anchor the same way,
 // anything else stands it on the point.
 void TextBitmapShift(std::int32_t AWidth, std::int32_t AHeight, std::int32_t HorzAlign, std::int32_t VertAlign,
-                     std::int32_t Anchor, std::int32_t& X0, std::int32_t& Y0);
+                     double Anchor, std::int32_t& X0, std::int32_t& Y0);
 
 // The bitmaps of the texts drawn last, the least recently used dropped first
 // beyond kMaxBytes of pixels.

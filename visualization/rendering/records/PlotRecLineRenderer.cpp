@@ -150,8 +150,8 @@ void TPlotRecLineRenderer3::BuildArrays() {
   for (std::int32_t k = 0; k < n; ++k)
     if (const TPlotRecLine* line = Line(k)) {
       float* ends = FVectors.data() + static_cast<std::size_t>(k) * kFloatsPerSegment;
-      PutPoint(ends, line->StartPoint());
-      PutPoint(ends + 3, line->EndPoint());
+      plot_rec_line_renderer::PutPoint(ends, line->StartPoint());
+      plot_rec_line_renderer::PutPoint(ends + 3, line->EndPoint());
     }
   FCount = n;
 }

@@ -333,7 +333,7 @@ bool TPlotRecSelectedPipeRenderer1::AcceptPlotRec(const TPlotRec* PlotRec) const
 void TPlotRecSelectedPipeRenderer1::RenderNormal() {
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
   state.SetPolygonOffset(true);
-  state.SetPolygonOffsetValue(kHighlightOffset);
+  state.SetPolygonOffsetValue(plot_rec_pipe_renderer::kHighlightOffset);
   CylinderPass(kDomedCaps);
   // The value stays: the cache changes it only while the offset is on.
   state.SetPolygonOffset(false);

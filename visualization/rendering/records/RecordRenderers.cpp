@@ -18,13 +18,16 @@
 #include "visualization/rendering/records/PlotRecNodeCollectionRendererPointSprite.h"
 #include "visualization/rendering/records/PlotRecPipeRenderer.h"
 #include "visualization/rendering/records/PlotRecPlasticPointRenderer.h"
+#include "visualization/rendering/records/PlotRecPositionGlyphRenderer.h"
+#include "visualization/rendering/records/PlotRecQuadTextRenderer.h"
+#include "visualization/rendering/records/PlotRecRotationArrowRenderer.h"
 #include "visualization/rendering/records/PlotRecScanlineRenderer.h"
 #include "visualization/rendering/records/PlotRecSphereRenderer.h"
-#include "visualization/rendering/records/PlotRecPositionGlyphRenderer.h"
-#include "visualization/rendering/records/PlotRecRotationArrowRenderer.h"
 #include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecSymbolRenderer.h"
+#include "visualization/rendering/records/PlotRecTextRenderer.h"
 #include "visualization/rendering/records/PlotRecTorusSegmentWithArrowsRenderer.h"
+#include "visualization/rendering/records/PlotRecTriTextRenderer.h"
 #include "visualization/rendering/records/PlotRecTrisRenderer.h"
 
 namespace qvx {
@@ -129,6 +132,18 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecSelectedDiskRenderer12D>("TPlotRecSelectedDiskRenderer12D"),
       Maker<TPlotRecRotationArrowRenderer1>("TPlotRecRotationArrowRenderer1"),
       Maker<TPlotRecRotationArrowRenderer2>("TPlotRecRotationArrowRenderer2"),
+      Maker<TPlotRecTextRenderer1>("TPlotRecTextRenderer1"),
+      Maker<TPlotRecTextRenderer2>("TPlotRecTextRenderer2"),
+      Maker<TPlotRecTriTextRenderer1>("TPlotRecTriTextRenderer1"),
+      Maker<TPlotRecTriTextRenderer2>("TPlotRecTriTextRenderer2"),
+      Maker<TPlotRecTriTextRenderer3>("TPlotRecTriTextRenderer3"),
+      Maker<TPlotRecTriTextRenderer4>("TPlotRecTriTextRenderer4"),
+      Maker<TPlotRecTriTextRenderer5>("TPlotRecTriTextRenderer5"),
+      Maker<TPlotRecQuadTextRenderer1>("TPlotRecQuadTextRenderer1"),
+      Maker<TPlotRecQuadTextRenderer2>("TPlotRecQuadTextRenderer2"),
+      Maker<TPlotRecQuadTextRenderer3>("TPlotRecQuadTextRenderer3"),
+      Maker<TPlotRecQuadTextRenderer4>("TPlotRecQuadTextRenderer4"),
+      Maker<TPlotRecQuadTextRenderer5>("TPlotRecQuadTextRenderer5"),
   };
   return makers;
 }
