@@ -64,6 +64,9 @@ void Try(F&& AAction) {
   } catch (const Exception&) {}
 }
 
+// Kept, so that the reads of the data views are made.
+volatile double ViewSum = 0.0;
+
 // Every stored node number of the entity as a component of one node, read
 // through a data view with the result's values beside it: the view refuses a
 // result too short for its components, so every value read lies in its block.
@@ -76,14 +79,12 @@ void WalkDataView(TProjectDBFacade& AFacade, TFMOMeshEntity* AEntity, const TDBF
   const auto components = AFacade.CreateMeshEntityComponentData(AEntity);
   const auto values = AResult ? AFacade.CreateMeshEntityResultData(AResult) : nullptr;
   double sum = 0.0;
-  for (const auto component :
-       view.EnumerateComponentsOfMeshEntity(ACoordinates, components.get(), values.get())->GetEnumerator()) {
+  const auto walk = view.EnumerateComponentsOfMeshEntity(ACoordinates, components.get(), values.get());
+  for (const auto component : walk->GetEnumerator()) {
     Try([&] { sum += static_cast<double>(component.GetGlobalNodeIndex(0)); });
     if (component.FAttributesPtr) sum += reinterpret_cast<const double*>(component.FAttributesPtr)[0];
   }
-  // Kept, so that the reads are made.
-  static volatile double sink;
-  sink = sum;
+  ViewSum = sum;
 }
 
 void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {

@@ -84,7 +84,9 @@ public:
     std::uint64_t Count() const { return FCount; }
 
     // A for-each loop over the enumerator moves it (from where it stands) and
-    // reads each component in turn.
+    // reads each component in turn. Loop over a held enumerator, not over
+    // EnumerateComponentsOfMeshEntity(...)->GetEnumerator(): the pointer it
+    // comes in ends before the loop's body runs.
     class iterator {
     public:
       explicit iterator(TMeshComponentWithResultEnumerator* AEnumerator) : FEnumerator(AEnumerator) { advance(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/HiddenSettings.h"
@@ -108,19 +109,22 @@ TResultTypeMapper::TResultTypeMapper(bool AIs3D, TCallType ACallType, bool AIsMP
   else initializeStructureContours(AIs3D, ACallType, AIsMPM);
 }
 
+std::optional<std::size_t> TResultTypeMapper::bitOf(const TContourOfStructure& APair) {
+  const auto t = static_cast<std::size_t>(APair.ContourType);
+  const auto s = static_cast<std::size_t>(APair.StructureType);
+  if (t >= ContourTypeCount || s >= StructureTypeCount) return std::nullopt;
+  return s * ContourTypeCount + t;
+}
+
 bool TResultTypeMapper::IsContourOfStructure(TContourType AContourType, TStructureType AStructureType) const {
-  const auto t = static_cast<std::size_t>(AContourType);
-  const auto s = static_cast<std::size_t>(AStructureType);
-  return t < ContourTypeCount && s < StructureTypeCount && FStructureContourTypes.test(s * ContourTypeCount + t);
+  const std::optional<std::size_t> bit = bitOf(TContourOfStructure::Create(AStructureType, AContourType));
+  return bit && FStructureContourTypes.test(*bit);
 }
 
 void TResultTypeMapper::add(TStructureType AStructureType, TContourType AContourType) {
-  const auto t = static_cast<std::size_t>(AContourType);
-  const auto s = static_cast<std::size_t>(AStructureType);
-  if (t >= ContourTypeCount || s >= StructureTypeCount) return;
-  const std::size_t bit = s * ContourTypeCount + t;
-  if (FStructureContourTypes.test(bit)) return;
-  FStructureContourTypes.set(bit);
+  const std::optional<std::size_t> bit = bitOf(TContourOfStructure::Create(AStructureType, AContourType));
+  if (!bit || FStructureContourTypes.test(*bit)) return;
+  FStructureContourTypes.set(*bit);
   ++FCount;
 }
 

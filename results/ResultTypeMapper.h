@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -41,9 +42,9 @@ static_assert(sizeof(TContourOfStructure) == 4);
 
 class TResultTypeMapper {
 public:
-  // AResultData may be null (then no kernel results and an empty probe set on
-  // the database route does not matter); the legacy probes use a stub of their
-  // own. Raises Exception "Unimplemented stub structure %s" for a structure
+  // AResultData is the project's result data: kernel results attached to it
+  // choose the fixed list (null: none). The probes use a stub of their own.
+  // Raises Exception "Unimplemented stub structure %s" for a probed structure
   // type the stub cannot make.
   TResultTypeMapper(bool AIs3D, TCallType ACallType, bool AIsMPM, const TResultData* AResultData);
   TResultTypeMapper(const TResultTypeMapper&) = delete;
@@ -60,6 +61,8 @@ public:
 private:
   static constexpr std::size_t StructureTypeCount = EnumCount<TStructureType>();
 
+  // The pair's bit in the set; none for values beyond either enumeration.
+  static std::optional<std::size_t> bitOf(const TContourOfStructure& APair);
   void add(TStructureType AStructureType, TContourType AContourType);
   void initializeTessikContours();
   void initializeStructureContoursNDM(bool AIs3D);
