@@ -218,6 +218,11 @@ TEST(ResultTypeMapper, EachDimensionProbesItsOwnStructureTypes) {
     EXPECT_GT(CountFor(in3D, type), 0) << EnumName(type);
     EXPECT_EQ(CountFor(in2D, type), 0) << EnumName(type);
   }
+  // Water loads are asked through their own node chain, hinges at the node of their pair.
+  for (const TStructureType type : {fsWDistLoad, fsHingePoint, fsInterface, fsPointLoad}) {
+    EXPECT_GT(CountFor(in3D, type), 0) << EnumName(type);
+    EXPECT_GT(CountFor(in2D, type), 0) << EnumName(type);
+  }
   // Structure types without a stub are not probed in either.
   for (const TStructureType type : {fsWall, fsVolumePile, fsNodeFixity})
     EXPECT_EQ(CountFor(in3D, type) + CountFor(in2D, type), 0) << EnumName(type);
