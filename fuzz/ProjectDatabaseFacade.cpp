@@ -79,8 +79,7 @@ void WalkDataView(TProjectDBFacade& AFacade, TFMOMeshEntity* AEntity, const TDBF
   const auto components = AFacade.CreateMeshEntityComponentData(AEntity);
   const auto values = AResult ? AFacade.CreateMeshEntityResultData(AResult) : nullptr;
   double sum = 0.0;
-  const auto walk = view.EnumerateComponentsOfMeshEntity(ACoordinates, components.get(), values.get());
-  for (const auto component : walk->GetEnumerator()) {
+  for (const auto component : view.EnumerateComponentsOfMeshEntity(ACoordinates, components.get(), values.get())) {
     Try([&] { sum += static_cast<double>(component.GetGlobalNodeIndex(0)); });
     if (component.FAttributesPtr) sum += reinterpret_cast<const double*>(component.FAttributesPtr)[0];
   }

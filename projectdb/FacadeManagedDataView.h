@@ -84,9 +84,10 @@ public:
     std::uint64_t Count() const { return FCount; }
 
     // A for-each loop over the enumerator moves it (from where it stands) and
-    // reads each component in turn. Loop over a held enumerator, not over
-    // EnumerateComponentsOfMeshEntity(...)->GetEnumerator(): the pointer it
-    // comes in ends before the loop's body runs.
+    // reads each component in turn. Loop straight over
+    // EnumerateComponentsOfMeshEntity(...) (the loop holds the enumerator) or
+    // over a held one, never over EnumerateComponentsOfMeshEntity(...)->
+    // GetEnumerator(): the pointer it comes in ends before the loop's body runs.
     class iterator {
     public:
       explicit iterator(TMeshComponentWithResultEnumerator* AEnumerator) : FEnumerator(AEnumerator) { advance(); }
@@ -138,6 +139,17 @@ protected:
   std::vector<std::unique_ptr<std::vector<std::int32_t>>> FPrimitiveResultDefinitions;
   std::int32_t FResultComponentSize = 0;
 };
+
+// for (const auto component : view.EnumerateComponentsOfMeshEntity(...)): the
+// loop keeps the enumerator it is handed until it ends (none: no components).
+inline TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator begin(
+    const std::unique_ptr<TFacadeManagedDataView::TMeshComponentWithResultEnumerator>& AEnumerator) {
+  return TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator(AEnumerator.get());
+}
+inline TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator end(
+    const std::unique_ptr<TFacadeManagedDataView::TMeshComponentWithResultEnumerator>&) {
+  return TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator(nullptr);
+}
 
 class TFacadeManagedDataViewWithInitializer : public TFacadeManagedDataView {
 public:

@@ -87,6 +87,12 @@ TEST(FacadeManagedDataView, ComponentsAreWalkedInPlace) {
   EXPECT_EQ(k, 10u);
   EXPECT_THROW(walk->Current(), EListError);  // past the last
 
+  // A loop straight over the call holds the enumerator it is handed.
+  k = 0;
+  for (const auto component : view.EnumerateComponentsOfMeshEntity(nullptr, components.get(), results.get()))
+    EXPECT_EQ(component.GetGlobalNodeIndex(0), 3 * k++);
+  EXPECT_EQ(k, 10u);
+
   // Without result data the components carry no values.
   auto bare = view.EnumerateComponentsOfMeshEntity(nullptr, components.get(), nullptr);
   ASSERT_TRUE(bare->MoveNext());
