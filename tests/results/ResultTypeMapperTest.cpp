@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ResultData.h"
@@ -15,6 +17,7 @@
 #include "results/DataProviderRegistry.h"
 #include "results/StubResultData.h"
 #include "tests/support/AtomicProviderFixtures.h"
+#include "tests/support/FakeDataProviders.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -204,6 +207,41 @@ TEST(ResultTypeMapper, ANaNAnswerOnTheStubMeansUnavailable) {
     ASSERT_FALSE(failed);
   }
   EXPECT_FALSE(TResultTypeMapper(true, Results, false, nullptr).IsContourOfStructure(ctLinearStructureN, fsPlate));
+}
+
+// A provider at the end of the structure chain, asked for what no other
+// provider answers: a number is recorded; a raise, or an answer that sets the
+// error flag, leaves the pair out and the probing goes on.
+TEST(ResultTypeMapper, AProviderThatFailsLeavesOnlyItsPairOut) {
+  test::ScopedStubMaterials materials;
+  struct TRebuild {
+    ~TRebuild() { TDataProviderRegistry::ReInitialize(); }
+  } rebuild;
+  auto* fake = TDataProviderRegistry::Chain(TDataProviderRegistry::ciStructure)
+                   ->AddDataProvider<test::TRecordingDataProvider>("TLastStructureProvider");
+  const TResultTypeMapper before(true, Results, false, nullptr);
+  std::vector<TContourType> unanswered;
+  for (const TContourType type : fake->Asked)
+    if (!before.IsContourOfStructure(type, fsBeam) && !TResultTypeMapper::IsExcludedFromProbing(type, fsBeam) &&
+        std::find(unanswered.begin(), unanswered.end(), type) == unanswered.end())
+      unanswered.push_back(type);
+  ASSERT_GE(unanswered.size(), 4u);
+  const TContourType raising = unanswered[0], flagged = unanswered[1], answered = unanswered[2];
+  fake->OnScalar = [&](test::TRecordingDataProvider&, const TDataQueryContext& ADQC, double& AResult) {
+    AResult = 1.0;
+    if (ADQC.FContourType == raising) throw EDataProviderResultNotAvailable();
+    if (ADQC.FContourType == flagged) ADQC.SetErrorStatus(true);
+    return ADQC.FContourType == raising || ADQC.FContourType == flagged || ADQC.FContourType == answered;
+  };
+  const TResultTypeMapper after(true, Results, false, nullptr);
+  EXPECT_FALSE(after.IsContourOfStructure(raising, fsBeam));
+  EXPECT_FALSE(after.IsContourOfStructure(flagged, fsBeam));
+  EXPECT_TRUE(after.IsContourOfStructure(answered, fsBeam));
+  EXPECT_FALSE(after.IsContourOfStructure(unanswered[3], fsBeam));
+  for (std::size_t t = 0; t < ContourTypeCount; ++t)
+    if (before.IsContourOfStructure(CT(int(t)), fsBeam)) {
+      EXPECT_TRUE(after.IsContourOfStructure(CT(int(t)), fsBeam)) << t;
+    }
 }
 
 TEST(ResultTypeMapper, EachDimensionProbesItsOwnStructureTypes) {
