@@ -26,6 +26,7 @@
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataView.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "project/manager/PhaseDataListOperations.h"
 #include "project/manager/NDMCalculationInfoLoader.h"
@@ -63,15 +64,39 @@ void Try(F&& AAction) {
   } catch (const Exception&) {}
 }
 
+// Kept, so that the reads of the data views are made.
+volatile double ViewSum = 0.0;
+
+// Every stored node number of the entity as a component of one node, read
+// through a data view with the result's values beside it: the view refuses a
+// result too short for its components, so every value read lies in its block.
+void WalkDataView(TProjectDBFacade& AFacade, TFMOMeshEntity* AEntity, const TDBFacadeManagedData* ACoordinates,
+                  TFMOMeshEntityResult* AResult) {
+  TFacadeManagedDataViewWithInitializer view(1);
+  const std::int32_t references[] = {0};
+  view.SetNodeInterpretation(1, references);
+  view.AddPrimitiveResultDefinition(references);
+  const auto components = AFacade.CreateMeshEntityComponentData(AEntity);
+  const auto values = AResult ? AFacade.CreateMeshEntityResultData(AResult) : nullptr;
+  double sum = 0.0;
+  for (const auto component : view.EnumerateComponentsOfMeshEntity(ACoordinates, components.get(), values.get())) {
+    Try([&] { sum += static_cast<double>(component.GetGlobalNodeIndex(0)); });
+    if (component.FAttributesPtr) sum += reinterpret_cast<const double*>(component.FAttributesPtr)[0];
+  }
+  ViewSum = sum;
+}
+
 void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {
   std::vector<TFMOStep*> steps;
   for (TFMOPhase* phase : AFacade.EnumeratePhasesOfProject(AProject))
     for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(phase)) steps.push_back(step);
   int asked = 0;
   for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject)) {
-    Try([&] { AFacade.CreateNodeCoordinates(mesh); });
+    std::shared_ptr<TFMDNodeCoordinates> coordinates;
+    Try([&] { coordinates = AFacade.CreateNodeCoordinates(mesh); });
     for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(mesh)) {
       Try([&] { AFacade.GetMeshEntityComponentData(entity); });
+      Try([&] { WalkDataView(AFacade, entity, coordinates.get(), nullptr); });
       for (TFMOStep* step : steps) {
         if (asked >= MaxResults) return;
         const bool curvePoint =
@@ -79,6 +104,7 @@ void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {
         for (TFMOMeshEntityResult* result : AFacade.EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
           if (++asked >= MaxResults) return;
           Try([&] { AFacade.CreateMeshEntityResultData(result); });
+          Try([&] { WalkDataView(AFacade, entity, coordinates.get(), result); });
           for (const TDataLayout layout : {dlSmoothNodalIgnoreTransitions, dlStressPoint})
             Try([&] { AFacade.CreateCustomDerivedResult(result->ResultVariable(), entity, step, layout, true); });
         }

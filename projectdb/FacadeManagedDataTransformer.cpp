@@ -249,7 +249,7 @@ TFacadeManagedDataNodalTransformer_Base::TEntityCells TFacadeManagedDataNodalTra
   cells.CellPositions.resize(primitives * cells.NodesPerCell);
   for (std::uint64_t p = 0; p < primitives; ++p)
     for (std::uint64_t k = 0; k < cells.NodesPerCell; ++k)
-      cells.CellPositions[p * cells.NodesPerCell + k] = view.NodeIndexInPrimitive(p, k);
+      cells.CellPositions[p * cells.NodesPerCell + k] = view.GetNodeIndexInPrimitive(p, k);
   cells.TypeCode = primitives ? FTargetHandler->GetTypeOrdinalFor(type) : 0;
 
   const std::shared_ptr<TFMDMeshEntityComponentData> data = AFacade.GetMeshEntityComponentData(AEntity);

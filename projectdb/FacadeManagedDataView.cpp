@@ -10,15 +10,6 @@
 
 namespace qvx {
 
-namespace facade_managed_data_view {
-
-// An index as the list errors print it.
-int Printed(std::uint64_t AIndex) {
-  return AIndex > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(AIndex);
-}
-
-}  // namespace facade_managed_data_view
-
 TFacadeManagedDataView::TFacadeManagedDataView() {
   throw EFacadeManagedDataView("This class should not be instantiated directly");
 }
@@ -33,25 +24,32 @@ std::int32_t TFacadeManagedDataView::NodeCountPerPrimitive() const {
                                              : static_cast<std::int32_t>(FPrimitiveResultDefinitions.front()->size());
 }
 
-std::uint64_t TFacadeManagedDataView::NodeIndexInPrimitive(std::uint64_t APrimitiveIndex,
-                                                           std::uint64_t ANodeIndex) const {
-  using facade_managed_data_view::Printed;
+std::int32_t TFacadeManagedDataView::GetSourceNodeReference(std::int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= NodeCount()) lists_detail::RaiseListIndexError(AIndex);
+  return FSourceNodeReferences[static_cast<std::size_t>(AIndex)];
+}
+
+std::uint64_t TFacadeManagedDataView::GetNodeIndexInPrimitive(std::uint64_t APrimitiveIndex,
+                                                              std::uint64_t ANodeIndex) const {
+  constexpr auto MaxIndex = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+  if (APrimitiveIndex > MaxIndex || ANodeIndex > MaxIndex) throw ERangeError("Range check error");
   if (APrimitiveIndex >= FPrimitiveResultDefinitions.size())
-    lists_detail::RaiseListIndexError(Printed(APrimitiveIndex));
+    lists_detail::RaiseListIndexError(static_cast<int>(APrimitiveIndex));
   const std::vector<std::int32_t>& primitive = *FPrimitiveResultDefinitions[APrimitiveIndex];
-  if (ANodeIndex >= primitive.size()) lists_detail::RaiseListIndexError(Printed(ANodeIndex));
+  if (ANodeIndex >= primitive.size()) lists_detail::RaiseListIndexError(static_cast<int>(ANodeIndex));
   return static_cast<std::uint64_t>(FSourceNodeReferences[static_cast<std::size_t>(primitive[ANodeIndex])]);
 }
 
-std::uint64_t TFacadeManagedDataView::TMeshComponentWithResult::GetMeshNodeIndex(std::int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= FView->NodeCount()) lists_detail::RaiseListIndexError(AIndex);
-  const std::uint64_t number = FMeshEntityComponentPtr[FView->FSourceNodeReferences[static_cast<std::size_t>(AIndex)]];
+std::uint64_t TFacadeManagedDataView::TMeshComponentWithResult::GetGlobalNodeIndex(std::int32_t AIndex) const {
+  const std::uint64_t number = FMeshEntityComponentPtr[FView->GetSourceNodeReference(AIndex)];
   if (number == 0) object_store_detail::RaiseIntOverflow();
   return number - 1;
 }
 
 TFacadeManagedDataView::TMeshComponentWithResult TFacadeManagedDataView::TMeshComponentWithResultEnumerator::Current()
     const {
+  // Before the first move or past the last component there is none to read.
+  if (FIndex >= FCount) lists_detail::RaiseListIndexError(FIndex == ~std::uint64_t{0} ? -1 : static_cast<int>(FIndex));
   const auto nodes = static_cast<std::uint64_t>(FView.FSourceNodeCount);
   TMeshComponentWithResult component;
   component.FView = &FView;
@@ -75,7 +73,18 @@ TFacadeManagedDataView::EnumerateComponentsOfMeshEntity(const TDBFacadeManagedDa
   if (AMeshEntityResultData) {
     const TDataOwningStrategy* strategy =
         TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(AMeshEntityResultData);
-    if (strategy) results = static_cast<const std::uint8_t*>(strategy->Data());
+    if (strategy) {
+      // Every component's values must lie inside the block (a damaged or
+      // mismatched result is refused here, not read past by the consumers).
+      const auto perValue = FResultComponentSize > 0 ? static_cast<std::uint64_t>(FResultComponentSize) : 0;
+      // count × perComponent node values fit the component data (8 bytes each), so they cannot wrap.
+      if (perValue != 0 && count * perComponent > strategy->Size() / (perValue * 8))
+        throw EFacadeManagedDataView(
+            Format("DataView result data holds %d bytes, too few for %d components of %d nodes with %d values each",
+                   {static_cast<std::int64_t>(strategy->Size()), static_cast<std::int64_t>(count),
+                    static_cast<std::int64_t>(perComponent), static_cast<std::int64_t>(perValue)}));
+      results = static_cast<const std::uint8_t*>(strategy->Data());
+    }
   }
   const double* coordinates = nullptr;
   std::int32_t dimension = 0;

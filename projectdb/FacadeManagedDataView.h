@@ -40,9 +40,13 @@ public:
   std::uint64_t PrimitiveCount() const { return FPrimitiveResultDefinitions.size(); }
   // Local nodes of the first primitive; -1 without primitives.
   std::int32_t NodeCountPerPrimitive() const;
+  // The source position the view's node AIndex refers to; EListError "List
+  // index out of bounds (%d)" for an index out of range.
+  std::int32_t GetSourceNodeReference(std::int32_t AIndex) const;
   // The source position of local node ANodeIndex of primitive APrimitiveIndex;
-  // EListError "List index out of bounds (%d)" for an index out of range.
-  std::uint64_t NodeIndexInPrimitive(std::uint64_t APrimitiveIndex, std::uint64_t ANodeIndex) const;
+  // EListError "List index out of bounds (%d)" for an index out of range,
+  // ERangeError for one beyond the signed 32-bit range.
+  std::uint64_t GetNodeIndexInPrimitive(std::uint64_t APrimitiveIndex, std::uint64_t ANodeIndex) const;
   std::int32_t ResultComponentSize() const { return FResultComponentSize; }
 
   // One component of a mesh entity, read in place.
@@ -57,9 +61,10 @@ public:
     // The first node coordinate; null without coordinates.
     const double* FGlobalCoordinatesPtr = nullptr;
 
-    // The 0-based mesh node index of source reference AIndex (the stored number
-    // less 1). EIntOverflow for a stored 0; EListError for AIndex out of range.
-    std::uint64_t GetMeshNodeIndex(std::int32_t AIndex) const;
+    // The 0-based global node number of the view's node AIndex (the number
+    // stored for the source node it refers to, less 1). EIntOverflow for a
+    // stored 0; EListError for AIndex out of range.
+    std::uint64_t GetGlobalNodeIndex(std::int32_t AIndex) const;
   };
 
   class TMeshComponentWithResultEnumerator {
@@ -74,8 +79,34 @@ public:
           FResults(AResults),
           FCoordinates(ACoordinates) {}
     bool MoveNext() { return ++FIndex < FCount; }
+    // EListError before the first move and past the last component.
     TMeshComponentWithResult Current() const;
     std::uint64_t Count() const { return FCount; }
+
+    // A for-each loop over the enumerator moves it (from where it stands) and
+    // reads each component in turn. Loop straight over
+    // EnumerateComponentsOfMeshEntity(...) (the loop holds the enumerator) or
+    // over a held one, never over EnumerateComponentsOfMeshEntity(...)->
+    // GetEnumerator(): the pointer it comes in ends before the loop's body runs.
+    class iterator {
+    public:
+      explicit iterator(TMeshComponentWithResultEnumerator* AEnumerator) : FEnumerator(AEnumerator) { advance(); }
+      TMeshComponentWithResult operator*() const { return FEnumerator->Current(); }
+      iterator& operator++() {
+        advance();
+        return *this;
+      }
+      friend bool operator==(const iterator& A, const iterator& B) { return A.FEnumerator == B.FEnumerator; }
+
+    private:
+      void advance() {
+        if (FEnumerator && !FEnumerator->MoveNext()) FEnumerator = nullptr;
+      }
+      TMeshComponentWithResultEnumerator* FEnumerator;
+    };
+    TMeshComponentWithResultEnumerator& GetEnumerator() { return *this; }
+    iterator begin() { return iterator(this); }
+    iterator end() { return iterator(nullptr); }
 
   private:
     const TFacadeManagedDataView& FView;
@@ -90,7 +121,11 @@ public:
   // The components of one mesh entity: (size of the component data) div 8 div
   // SourceNodeCount of them. ANodeCoordinates and AMeshEntityResultData may be
   // null. The blocks are read through the facade's data classes (EInvalidCast
-  // for other objects) and must outlive the enumerator.
+  // for other objects) and must outlive the enumerator. Result data shorter
+  // than the components' values (SourceNodeCount × ResultComponentSize each)
+  // raises EFacadeManagedDataView "DataView result data holds %d bytes, too few
+  // for %d components of %d nodes with %d values each", so that no component
+  // reads past it.
   std::unique_ptr<TMeshComponentWithResultEnumerator> EnumerateComponentsOfMeshEntity(
       const TDBFacadeManagedData* ANodeCoordinates, const TDBFacadeManagedData* AMeshEntityComponentData,
       const TDBFacadeManagedData* AMeshEntityResultData) const;
@@ -105,6 +140,17 @@ protected:
   std::int32_t FResultComponentSize = 0;
 };
 
+// for (const auto component : view.EnumerateComponentsOfMeshEntity(...)): the
+// loop keeps the enumerator it is handed until it ends (none: no components).
+inline TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator begin(
+    const std::unique_ptr<TFacadeManagedDataView::TMeshComponentWithResultEnumerator>& AEnumerator) {
+  return TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator(AEnumerator.get());
+}
+inline TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator end(
+    const std::unique_ptr<TFacadeManagedDataView::TMeshComponentWithResultEnumerator>&) {
+  return TFacadeManagedDataView::TMeshComponentWithResultEnumerator::iterator(nullptr);
+}
+
 class TFacadeManagedDataViewWithInitializer : public TFacadeManagedDataView {
 public:
   // A view with no references and no primitives yet.
@@ -114,12 +160,14 @@ public:
 
   // Sets the node numbers stored per component and the references used.
   // EFacadeManagedDataView "DataView invalid node interpretation: Node reference
-  // %d while the count is %d" for a reference outside [0, ASourceNodeCount).
+  // %d while the count is %d" for a reference outside [0, ASourceNodeCount)
+  // (a negative one too: it would read before the component's node numbers);
+  // the view is unchanged then.
   void SetNodeInterpretation(std::int32_t ASourceNodeCount, std::span<const std::int32_t> AReferences);
   // Appends one primitive. EFacadeManagedDataView "Local node index out of
   // bounds: %d" for an index outside the references; "Unsupported primitive
   // result definitions: different sizes encountered" when it differs in length
-  // from the one before.
+  // from the one before. The view is unchanged when it raises.
   void AddPrimitiveResultDefinition(std::span<const std::int32_t> ALocalNodeIndices);
 };
 

@@ -23,11 +23,11 @@ namespace qvx {
 
 namespace data_provider_detail {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double QuietNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::atomic<bool> ReturnDefaultOnAllExceptionsAtStart{false};
 
-TStressRec NaNStress() { return {NaN, NaN, NaN, NaN, NaN, NaN}; }
+TStressRec NaNStress() { return {QuietNaN, QuietNaN, QuietNaN, QuietNaN, QuietNaN, QuietNaN}; }
 
 template <class T>
 constexpr TNDMDataSize SizeOf() {
@@ -69,8 +69,8 @@ void TDataQueryContext::InitializeRecord(TResultData* AResultData) {
   FResultData = AResultData;
   FErrorReportingMode = ermRaiseException;
   FReturnDefaultOnAllExceptions = ReturnDefaultOnAllExceptions();
-  FDefaultScalar = NaN;
-  FDefaultVector = TQvxPointRec(NaN, NaN, NaN);
+  FDefaultScalar = QuietNaN;
+  FDefaultVector = TQvxPointRec(QuietNaN, QuietNaN, QuietNaN);
   FDefaultStressTensor = NaNStress();
   FDefaultStrainTensor = TStrainRec::NotANumber();
 }
@@ -257,11 +257,11 @@ void TDataProvider::PostProcessScalarData(const TDataQueryContext& ADQC, double&
   // and a NaN answer (or bound) stays NaN.
   double bound = 0.0;
   if (GetContourTypeFixedMinimum(ADQC.FContourType, bound)) {
-    if (std::isnan(bound)) AResult = NaN;
+    if (std::isnan(bound)) AResult = QuietNaN;
     else if (AResult < bound) AResult = bound;
   }
   if (GetContourTypeFixedMaximum(ADQC.FContourType, bound)) {
-    if (std::isnan(bound)) AResult = NaN;
+    if (std::isnan(bound)) AResult = QuietNaN;
     else if (AResult > bound) AResult = bound;
   }
 }

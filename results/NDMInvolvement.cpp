@@ -7,6 +7,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/Structure.h"
+#include "results/QueryResultTools.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -18,7 +19,7 @@ struct TState {
   std::mutex Lock;
   std::vector<TNDMInvolvement::TGetQuery> Queries;
   TNDMInvolvement::TQueryResults QueryResults;
-  TNDMInvolvement::TQueryResultComparison Comparison;
+  TNDMInvolvement::TQueryResultComparison Comparison = TQueryResultTools::CompareQueryResultsFromSources;
 };
 
 TState& State() {

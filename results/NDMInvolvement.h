@@ -84,7 +84,8 @@ public:
   using TQueryResult = TNDMQueryResult;
   using TQueryResults = std::unordered_map<TGetQuery, TQueryResult, TGetQueryHash>;
   // Compares the two sources' answers over the recorded outcomes and may mark
-  // entries; run by CreateQuerySummary unless legacy storage is disabled.
+  // entries; run by CreateQuerySummary unless legacy storage is disabled
+  // (TQueryResultTools::CompareQueryResultsFromSources unless replaced).
   using TQueryResultComparison = std::function<void(TQueryResults&)>;
 
   TNDMInvolvement() = delete;
@@ -149,7 +150,7 @@ public:
   // Copies of what is tracked, for the debugging window and tests.
   static std::vector<TGetQuery> Queries();
   static TQueryResults QueryResults();
-  // Puts the comparison of the two sources in place (empty: none); the previous one.
+  // Replaces the comparison of the two sources (empty: none); the previous one.
   static TQueryResultComparison SetQueryResultComparison(TQueryResultComparison AComparison);
 
   // Declares the texts of the result codes (at start-up).

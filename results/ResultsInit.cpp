@@ -9,6 +9,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarProjectServices.h"
 #include "results/ContourTypeAliasRegistry.h"
+#include "results/ContourTypeNames.h"
 #include "results/DataProvider.h"
 #include "results/DataProviderRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
@@ -59,6 +60,7 @@ void initializeResults() {
   // The database providers read the mapping table.
   initializeVarMapping();
   TNDMInvolvement::DeclareResultCodeTexts();
+  DeclareContourTypeNames();
   SetReturnDefaultOnAllExceptions(GetHiddenSetting("VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR"));
   results_init::previousFactory =
       SetResultDataFactory([](const TResultData::TCreateArgs& AArgs) -> std::unique_ptr<TResultData> {
@@ -87,6 +89,7 @@ void finalizeResults() {
   SetResultDataFactory(std::move(results_init::previousFactory));
   SetReturnDefaultOnAllExceptions(false);
   TConvenientEnum<TNDMResultCode>::ResetDeclarations();
+  TConvenientEnum<TContourType>::ResetDeclarations();
   finalizeVarMapping();
   finalizeDataModel();
 }

@@ -36,9 +36,10 @@ void initializeUnits() {
   initializeResultFiles();
   initializeProjMgr();
   initializeVarMapping();
-  // Every structure-force contour type must be in the mapping table: a gap stops the start.
-  TStructureForcesContourTypeRegistry::CheckMappedContourTypes();
   initializeResults();
+  // Every structure-force contour type must be in the mapping table: a gap stops the start. Its
+  // message names the contour type, whose names the results declare.
+  TStructureForcesContourTypeRegistry::CheckMappedContourTypes();
   initializeVisCore();
   // Texts are rasterised by the Qt side of the visualization core; the renderer draws them.
   initializeVisCoreQt();

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/ConvenientEnum.h"
 #include "loaders/resultfiles/MappedVariable.h"
 #include "runtime/Format.h"
 
@@ -61,9 +62,9 @@ void Check(const TTable& ATable) {
         const auto structureType = static_cast<TStructureType>(t);
         if (!entry.StructureTypeSet.Contains(structureType)) continue;
         if (!HasMappedVariableFor(entry.ContourType, structureType))
-          throw Exception(
-              Format("Could not find the mapped result for contour type: %s, structure type: %s",
-                     {std::string(ContourTypeIdentifiers()[entry.ContourType]), std::string(EnumName(structureType))}));
+          throw Exception(Format(
+              "Could not find the mapped result for contour type: %s, structure type: %s",
+              {TConvenientEnum<TContourType>::EnumToString(entry.ContourType), std::string(EnumName(structureType))}));
       }
   }
 }

@@ -40,6 +40,8 @@ public:
   // Raises Exception "Could not find the mapped result for contour type: %s,
   // structure type: %s" for the first registered pair that the mapping table
   // lacks (scalar entries first, then vector entries, in registration order).
+  // The contour type is printed by its declared name (TConvenientEnum), so the
+  // names are declared before the check runs.
   static void CheckMappedContourTypes();
 
   // The entries of a result type; none when it has no entry array.

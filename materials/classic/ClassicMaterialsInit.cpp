@@ -1,6 +1,7 @@
 #include "materials/classic/ClassicMaterialsInit.h"
 
 #include "materials/classic/ClassicMaterialFiles.h"
+#include "materials/classic/ClassicStubMaterials.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
@@ -23,6 +24,7 @@ void initializeClassicMaterials() {
   InitializeUserDLLs();
   InstallHostMaterialClient(true, false);
   InstallClassicMaterialListFactory(true);
+  InstallClassicStubMaterialFactory(true);
   RegisterLegacySoilMaterialClass();
   RegisterLegacyStructuralMaterialClasses();
   RegisterSoilStrategyClasses();
@@ -36,6 +38,7 @@ void finalizeClassicMaterials() {
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());
   UnregisterLegacyStructuralMaterialClasses();
+  InstallClassicStubMaterialFactory(false);
   InstallClassicMaterialListFactory(false);
   SetMaterialClient(nullptr);
   FinalizeUserDLLs();

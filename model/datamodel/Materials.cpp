@@ -12,6 +12,7 @@ namespace materials_detail {
 struct TFactories {
   std::mutex Lock;
   TMaterialListFactories Factories;
+  TStubMaterialFactories StubFactories;
 };
 
 TFactories& Factories() {
@@ -23,6 +24,12 @@ TMaterialListFactories Current() {
   auto& f = Factories();
   std::lock_guard lock(f.Lock);
   return f.Factories;
+}
+
+TStubMaterialFactories CurrentStub() {
+  auto& f = Factories();
+  std::lock_guard lock(f.Lock);
+  return f.StubFactories;
 }
 
 }  // namespace materials_detail
@@ -41,6 +48,22 @@ std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* 
 std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager) {
   const auto factories = materials_detail::Current();
   return factories.Framework ? factories.Framework(AObjectManager) : std::make_unique<TOwningMaterialXList>();
+}
+
+TStubMaterialFactories SetStubMaterialFactories(TStubMaterialFactories AFactories) {
+  auto& f = materials_detail::Factories();
+  std::lock_guard lock(f.Lock);
+  return std::exchange(f.StubFactories, std::move(AFactories));
+}
+
+std::unique_ptr<TQvxMaterialList_Virtual> CreateStubMaterialList() {
+  const auto factories = materials_detail::CurrentStub();
+  return factories.Classic ? factories.Classic() : std::make_unique<TOwningMaterialList>();
+}
+
+std::unique_ptr<TQvxMaterialXList> CreateStubMaterialXList() {
+  const auto factories = materials_detail::CurrentStub();
+  return factories.Framework ? factories.Framework() : std::make_unique<TOwningMaterialXList>();
 }
 
 void TStressRec::DeterminePrincipalStresses(double& AEigenValue1, double& AEigenValue2, double& AEigenValue3) const {

@@ -171,6 +171,26 @@ TMaterialListFactories SetMaterialListFactories(TMaterialListFactories AFactorie
 std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* AObjectManager);
 std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager);
 
+// Makers of the materials of the stub model on which the result subsystem
+// probes which results a project offers: a list holding one material of each
+// kind the stub's elements use (each the first of its kind, so number 1). The
+// classic list holds a linear elastic soil, a 3D plate, a 2D plate, a beam, a
+// geogrid, a spring, an embedded pile, an anchor, a ground anchor and a 2D
+// embedded pile; the framework list a linear elastic soil, an anchor, a beam,
+// an embedded beam, a cable, a geogrid and a plate (all elastic) and a
+// Mohr-Coulomb discontinuity. The material subsystems put their makers in
+// place; without one the list is empty.
+struct TStubMaterialFactories {
+  std::function<std::unique_ptr<TQvxMaterialList_Virtual>()> Classic;
+  std::function<std::unique_ptr<TQvxMaterialXList>()> Framework;
+};
+
+// Puts makers in place (empty ones: none); the previous ones.
+TStubMaterialFactories SetStubMaterialFactories(TStubMaterialFactories AFactories);
+// The stub materials; an empty list without a maker.
+std::unique_ptr<TQvxMaterialList_Virtual> CreateStubMaterialList();
+std::unique_ptr<TQvxMaterialXList> CreateStubMaterialXList();
+
 // The six stress components of one point.
 struct TStressRec {
   double Sxx = 0.0;

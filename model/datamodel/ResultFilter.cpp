@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 
 namespace qvx {
@@ -92,7 +91,7 @@ bool HiddenByMaterial(TContourType T, const TCluster& ACluster, bool AShowStress
 
 TResultFilter::TResultFilter(TDataModel* ADataModel, TSoilElemFilterFunction AAdditionalSoilElemFilter,
                              TStructureFilterFunction AAdditionalStructureFilter)
-    : FDataModel(ADataModel), FUseLegacyMaterials(UseLegacyMaterials()) {
+    : FDataModel(ADataModel) {
   if (AAdditionalSoilElemFilter) FAdditionalSoilElemFilters.push_back(std::move(AAdditionalSoilElemFilter));
   if (AAdditionalStructureFilter) FAdditionalStructureFilters.push_back(std::move(AAdditionalStructureFilter));
 }
@@ -106,10 +105,9 @@ bool TResultFilter::IsResultFiltered(TContourType AContourType, const TSoilElem&
   for (const TSoilElemFilterFunction& filter : FAdditionalSoilElemFilters)
     if (filter(ASoilElem)) return true;
   if (result_filter::IsGeometryContourType(AContourType)) return false;
+  // An element outside any cluster has no material either.
   const TCluster* cluster = ASoilElem.Cluster();
-  if (!cluster) return true;
-  const bool hasMaterial = FUseLegacyMaterials ? cluster->Material() != nullptr : cluster->MaterialX() != nullptr;
-  if (!hasMaterial || !cluster->HasSoil()) return true;
+  if (!cluster || !cluster->HasMaterial() || !cluster->HasSoil()) return true;
   if (result_filter::HiddenByMaterial(AContourType, *cluster, showStress)) return true;
   return IsFilterableResultContourType(AContourType) && FDataModel->RigidBodyInfo().IsRigid(&ASoilElem);
 }

@@ -53,8 +53,6 @@ public:
 
 private:
   TDataModel* FDataModel;
-  // The kind of materials in use (a toggle, read once).
-  bool FUseLegacyMaterials;
   TShowStressForNonPorous FShowStressForNonPorous = TShowStressForNonPorous::ssfnpFromProjectSetting;
   std::vector<TSoilElemFilterFunction> FAdditionalSoilElemFilters;
   std::vector<TStructureFilterFunction> FAdditionalStructureFilters;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "materials/classic/MaterialClient.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ClassicMaterials.h"
 

@@ -59,6 +59,13 @@ TEST(ResultFilter, TheMaterialDecidesWhatIsShown) {
       {"Hardening Soil has one", "SoilModel", 3, ctIsotropicOCR, ssfnpNever, false},
       {"small-strain quantities need HS small", "SoilModel", 3, ctMinRelStiff, ssfnpNever, true},
       {"state parameters are never hidden by the material", "DrainageType", 4, ctStateParameter, ssfnpNever, false},
+      {"NGI-ADP quantities need NGI-ADP", "SoilModel", 2, ctASSRKappa, ssfnpNever, true},
+      {"which has them", "SoilModel", 9, ctASSGammaP, ssfnpNever, false},
+      {"concrete quantities need the concrete model", "SoilModel", 2, ctEpsxzcrE, ssfnpNever, true},
+      {"which has them from the first", "SoilModel", 13, ctDeltaT, ssfnpNever, false},
+      {"liquefaction quantities need UBC3D", "SoilModel", 3, ctNRev, ssfnpNever, true},
+      {"which has them from the first", "SoilModel", 14, ctSinPhiMob, ssfnpNever, false},
+      {"non-porous hides the last hydraulic gradient", "DrainageType", 4, ctHydraulicGradientz, ssfnpAlways, true},
       {"other quantities are not in the table", "DrainageType", 4, ctUx, ssfnpNever, false},
   };
   for (const TCase& c : cases) {
@@ -93,6 +100,10 @@ TEST(ResultFilter, ClustersWithoutMaterialOrSoilShowOnlyGeometry) {
   m.Sand->Cluster()->SetMaterialX(nullptr);
   EXPECT_TRUE(filter.IsResultFiltered(ctUx, *m.Sand));
   EXPECT_FALSE(filter.IsResultFiltered(ctX, *m.Sand));
+  // An element outside any cluster is treated alike, never read through.
+  m.Clay->SetCluster(nullptr);
+  EXPECT_TRUE(filter.IsResultFiltered(ctUx, *m.Clay));
+  EXPECT_FALSE(filter.IsResultFiltered(ctQualitySICN, *m.Clay));
 }
 
 TEST(ResultFilter, DeconfinementShowsOnlyForInactiveElementsWhateverTheRules) {

@@ -27,7 +27,7 @@ TFMOMeshComponentType ComponentType(TMeshElementType AType, TIntegrationMethodTy
 
 std::vector<std::uint64_t> CellOf(const TFacadeManagedDataView& AView) {
   std::vector<std::uint64_t> cell;
-  for (std::int32_t k = 0; k < AView.NodeCountPerPrimitive(); ++k) cell.push_back(AView.NodeIndexInPrimitive(0, k));
+  for (std::int32_t k = 0; k < AView.NodeCountPerPrimitive(); ++k) cell.push_back(AView.GetNodeIndexInPrimitive(0, k));
   return cell;
 }
 

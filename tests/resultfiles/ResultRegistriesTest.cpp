@@ -1,12 +1,14 @@
 // The tables that tie results asked for without contour type to the database:
 // result variables to stored variables, structure-force result types to contour
 // types, and the start check of the latter against the mapping table.
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "core/ConvenientEnum.h"
 #include "loaders/resultfiles/MappedVariable.h"
 #include "loaders/resultfiles/ResultVariableRegistry.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
@@ -138,7 +140,20 @@ private:
   THasMappedVariableForQuery FPrevious;
 };
 
+// Contour types print under the names the result subsystem declares at start;
+// the check's messages are read with the three names they need.
+class ScopedContourTypeNames {
+public:
+  ScopedContourTypeNames(std::initializer_list<std::pair<int, const char*>> ANames) {
+    for (const auto& [value, name] : ANames) TConvenientEnum<TContourType>::DeclareStringValue(CT(value), name);
+  }
+  ~ScopedContourTypeNames() { TConvenientEnum<TContourType>::ResetDeclarations(); }
+  ScopedContourTypeNames(const ScopedContourTypeNames&) = delete;
+  ScopedContourTypeNames& operator=(const ScopedContourTypeNames&) = delete;
+};
+
 TEST(StructureForcesContourTypeRegistry, StartCheckNamesTheFirstUnmappedPair) {
+  ScopedContourTypeNames names{{104, "ctLinearStructureN"}, {672, "ctLineLoadApplied"}, {132, "ct2DAnchorForce"}};
   {
     ScopedMappingQuery all([](TContourType, TStructureType) { return true; });
     EXPECT_NO_THROW(TStructureForcesContourTypeRegistry::CheckMappedContourTypes());
@@ -153,10 +168,11 @@ TEST(StructureForcesContourTypeRegistry, StartCheckNamesTheFirstUnmappedPair) {
               "fsNodeToNodeAnchor");
   }
   {
-    // Vector entries are checked too; the second line-load family keeps the identifier ctq.
+    // Vector entries are checked too; the applied line load prints under its own name, not the shared
+    // identifier ctq.
     ScopedMappingQuery gap([](TContourType AContourType, TStructureType) { return AContourType != CT(672); });
     EXPECT_EQ(test::MessageOf([] { TStructureForcesContourTypeRegistry::CheckMappedContourTypes(); }),
-              "Could not find the mapped result for contour type: ctq, structure type: fsLineLoad");
+              "Could not find the mapped result for contour type: ctLineLoadApplied, structure type: fsLineLoad");
   }
   {
     ScopedMappingQuery none(nullptr);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/ConvenientEnum.h"
+#include "core/NumberFormat.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
@@ -122,21 +122,19 @@ TEST_F(NDMInvolvement, VectorsStoreTwoComponentsIn2DAndThreeIn3D) {
   }
 }
 
+// Contour types print under their declared names; a value without one as "(unknown)".
 TEST_F(NDMInvolvement, TheSummaryHasOneLinePerKeyInTheOrderOfTheirLastReport) {
   TNDMInvolvement::SetQueryTrackingEnabled(true);
-  TConvenientEnum<TContourType>::DeclareStringValue(ctUx, "ctUx");
   TNDMInvolvement::SetChangeCounter(10);
   auto* database = root.AddDataProvider<TRecordingDataProvider>("TDatabase", srcSQLite);
   database->Scalars = {{ctUx, 1.0}};
-  Ask(TContourType::ctUy);  // both decline: stamps 11 to 14
-  Ask(ctUx);                // the reader declines (15, 16), the database answers (17, 18)
-  const std::vector<std::string> summary = TNDMInvolvement::CreateQuerySummary();
-  TConvenientEnum<TContourType>::ResetDeclarations();
+  Ask(static_cast<TContourType>(660));  // both decline: stamps 11 to 14
+  Ask(ctUx);                            // the reader declines (15, 16), the database answers (17, 18)
   const std::vector<std::string> expected = {"12: {srcLegacy, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
                                              "14: {srcSQLite, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
                                              "16: {srcLegacy, fsSoil, ctUx, szScalar} -> {Complete, Failure}   ",
                                              "18: {srcSQLite, fsSoil, ctUx, szScalar} -> {Complete, Success}   "};
-  EXPECT_EQ(summary, expected);
+  EXPECT_EQ(TNDMInvolvement::CreateQuerySummary(), expected);
 }
 
 // The comparison of the two sources runs with every summary, unless legacy
@@ -159,6 +157,25 @@ TEST_F(NDMInvolvement, TheSummaryComparesSourcesOnlyWhileLegacyStorageIsOn) {
   EXPECT_EQ(comparisons, 1);
   EXPECT_EQ(Entry(ctUx).ResultCode, rcSuccess_InconsistentResultData);
   TNDMInvolvement::SetQueryResultComparison(previous);
+}
+
+// Both sources answered one kind of request with different values: the
+// summary marks the database's line and lists the differing component.
+TEST_F(NDMInvolvement, TheSummaryShowsWhereTheSourcesDisagree) {
+  TNDMInvolvement::SetQueryTrackingEnabled(true);
+  auto* database = root.AddDataProvider<TRecordingDataProvider>("TDatabase", srcSQLite);
+  database->Scalars = {{ctUx, 2.0}};
+  Ask(ctUx);  // the reader declines, the database answers
+  reader->Scalars = {{ctUx, 1.0}};
+  Ask(ctUx);  // the reader answers
+  const std::vector<std::string> summary = TNDMInvolvement::CreateQuerySummary();
+  ASSERT_EQ(summary.size(), 2u);
+  EXPECT_TRUE(
+      summary[0].ends_with("{srcSQLite, fsSoil, ctUx, szScalar} -> {Complete, Success (Inconsistent result "
+                           "data)}   \r\nctUx[0]: {srcSQLite = " +
+                           FloatToTextDefault(2.0) + ", srcLegacy = " + FloatToTextDefault(1.0) + "}"))
+      << summary[0];
+  EXPECT_TRUE(summary[1].ends_with("{srcLegacy, fsSoil, ctUx, szScalar} -> {Complete, Success}   ")) << summary[1];
 }
 
 }  // namespace ndm_involvement_test

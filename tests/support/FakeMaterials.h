@@ -38,6 +38,8 @@ struct TFakeMaterialClasses {
   ClassInfo DiscontinuityMaterialX{"TQvxDiscontinuityMaterialX", &MaterialXBase};
   ClassInfo EmbeddedBeamMaterialX{"TQvxEmbeddedBeamMaterialX", &MaterialXBase};
   ClassInfo AnchorMaterialX{"TQvxAnchorMaterialX", &MaterialXBase};
+  ClassInfo CableMaterialX{"TQvxCableMaterialX", &MaterialXBase};
+  ClassInfo MatGroundAnchor{"TMatGroundAnchor", &MatBase};
 };
 
 inline const TFakeMaterialClasses& FakeMaterialClasses() {
@@ -132,6 +134,44 @@ public:
     return static_cast<TFakeMaterialX*>(
         TOwningMaterialXList::Add(std::make_unique<TFakeMaterialX>(std::move(AName), AColor, AClass)));
   }
+};
+
+// Puts makers of the stub materials in place for its lifetime: one fake
+// material of each class the stub model's elements use, the soil linear
+// elastic (soil model 1) and the framework discontinuity Mohr-Coulomb (2).
+class ScopedStubMaterials {
+public:
+  ScopedStubMaterials() {
+    FPrevious = SetStubMaterialFactories(
+        {[] {
+           const TFakeMaterialClasses& c = FakeMaterialClasses();
+           auto list = std::make_unique<TFakeMaterialList>();
+           list->Add("StubSoil", 0, &c.MatSoil)->Set("ppSoilModel", 1);
+           for (const ClassInfo* k : {&c.MatPlate3D, &c.MatPlate2D, &c.MatBeam, &c.MatGeoGrid, &c.MatSpring,
+                                      &c.MatEmbeddedPile, &c.MatAnchor, &c.MatGroundAnchor, &c.MatEmbeddedPile2D})
+             list->Add(k->ClassName(), 0, k);
+           return std::unique_ptr<TQvxMaterialList_Virtual>(std::move(list));
+         },
+         [] {
+           const TFakeMaterialClasses& c = FakeMaterialClasses();
+           auto list = std::make_unique<TFakeMaterialXList>();
+           list->Add("StubResultDataSoilMX", 0, &c.SoilMaterialX)->Set("SoilModel", 1);
+           list->Add("StubResultDataAnchorMX", 0, &c.AnchorMaterialX);
+           list->Add("StubResultDataBeamMX", 0, &c.BeamMaterialX);
+           list->Add("StubResultDataEmbeddedBeamMX", 0, &c.EmbeddedBeamMaterialX);
+           list->Add("StubResultDataCableMX", 0, &c.CableMaterialX);
+           list->Add("StubResultDataGeogridMX", 0, &c.GeogridMaterialX);
+           list->Add("StubResultDataPlateMX", 0, &c.PlateMaterialX);
+           list->Add("StubResultDataDiscontinuityMX", 0, &c.DiscontinuityMaterialX)->Set("SoilModel", 2);
+           return std::unique_ptr<TQvxMaterialXList>(std::move(list));
+         }});
+  }
+  ~ScopedStubMaterials() { SetStubMaterialFactories(std::move(FPrevious)); }
+  ScopedStubMaterials(const ScopedStubMaterials&) = delete;
+  ScopedStubMaterials& operator=(const ScopedStubMaterials&) = delete;
+
+private:
+  TStubMaterialFactories FPrevious;
 };
 
 }  // namespace qvx::test

@@ -19,10 +19,13 @@ Python 3 standard library only, so that CI runs it as it is.
 
 import argparse
 import collections
-import difflib
 import os
 import re
 import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated_file import write_or_check  # noqa: E402
 
 DATA = "results/varmapping/MappingTable.txt"
 SHARED = "results/varmapping/SharedIdentifiers.txt"
@@ -494,24 +497,7 @@ def main():
     if args.summary:
         print(summary(keys))
     target = args.output or os.path.join(args.root, OUTPUT)
-    if args.check:
-        try:
-            with open(target, encoding="utf-8") as f:
-                current = f.read()
-        except OSError as e:
-            print(f"generate_mapping_table: {e}", file=sys.stderr)
-            return 1
-        if current != text:
-            diff = difflib.unified_diff(current.splitlines(True), text.splitlines(True), target, "generated", n=1)
-            sys.stderr.writelines(list(diff)[:200])
-            print(f"generate_mapping_table: {target} differs from what the data gives; run "
-                  f"tools/varmapping/generate_mapping_table.py", file=sys.stderr)
-            return 1
-        return 0
-    if not args.summary or args.output:
-        with open(target, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    return 0
+    return write_or_check("tools/varmapping/generate_mapping_table.py", target, text, args.check, not args.summary or args.output)
 
 
 if __name__ == "__main__":

@@ -524,7 +524,7 @@ TEST_F(ProjectDBFacadeStrip, ADataViewWalksTheComponentsOfAnEntityInPlace) {
   EXPECT_EQ(view.NodeCount(), 3);
   EXPECT_EQ(view.PrimitiveCount(), 2u);
   EXPECT_EQ(view.NodeCountPerPrimitive(), 2);
-  EXPECT_EQ(view.NodeIndexInPrimitive(1, 0), 1u);  // local index 2 of the references: source position 1
+  EXPECT_EQ(view.GetNodeIndexInPrimitive(1, 0), 1u);  // local index 2 of the references: source position 1
 
   auto walk = view.EnumerateComponentsOfMeshEntity(coordinates.get(), components.get(), displacement.get());
   ASSERT_EQ(walk->Count(), P.SoilElements[1].size());
@@ -538,9 +538,9 @@ TEST_F(ProjectDBFacadeStrip, ADataViewWalksTheComponentsOfAnEntityInPlace) {
     EXPECT_EQ(component.FGlobalCoordinatesPtr[0], P.Mesh.Node(1).X);
     EXPECT_EQ(reinterpret_cast<const double*>(component.FAttributesPtr), values + c * 6 * 2);
     for (std::int32_t i = 0; i < 3; ++i)
-      EXPECT_EQ(component.GetMeshNodeIndex(i),
+      EXPECT_EQ(component.GetGlobalNodeIndex(i),
                 P.Mesh.Connectivity[(element - 1) * 6 + static_cast<std::size_t>(corners[i])] - 1);
-    EXPECT_THROW(component.GetMeshNodeIndex(3), EListError);
+    EXPECT_THROW(component.GetGlobalNodeIndex(3), EListError);
     ++c;
   }
   EXPECT_EQ(c, P.SoilElements[1].size());
@@ -569,8 +569,8 @@ TEST(FacadeManagedDataView, WrongDefinitionsAreRefusedNamingTheValue) {
   EXPECT_EQ(MessageOf([&] { view.AddPrimitiveResultDefinition(triple); }),
             "Unsupported primitive result definitions: different sizes encountered");
   EXPECT_EQ(view.PrimitiveCount(), 1u);
-  EXPECT_THROW(view.NodeIndexInPrimitive(1, 0), EListError);
-  EXPECT_THROW(view.NodeIndexInPrimitive(0, 2), EListError);
+  EXPECT_THROW(view.GetNodeIndexInPrimitive(1, 0), EListError);
+  EXPECT_THROW(view.GetNodeIndexInPrimitive(0, 2), EListError);
 }
 
 TEST(ProjectDBFacadeChanges, InsertedRowsAreInTheStoreAndReadBackByAnotherFacade) {
