@@ -377,6 +377,11 @@ void TControllerLookupTable::Clear() {
   FCount = 0;
 }
 
+void TControllerLookupTable::Empty() {
+  std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+  FCount = 0;
+}
+
 std::size_t TControllerLookupTable::slotOf(const TUniqueID& AID) const {
   // Identifiers share their high bits within a run: mix all four words.
   const TGUID& g = AID.Guid;
@@ -451,6 +456,7 @@ void TControllerList::_Destroy() {
   FControllerOfGeometryObjectIteration = 0;
   FControllerOfGeometryObjectCacheList.reset();
   FHighPerformanceQueryCache.reset();
+  FSpareHighPerformanceQueryCache.reset();
   FControllerPhaseCheckStateList.reset();
   FLookup.Clear();
   FLookupValid = false;
@@ -615,8 +621,12 @@ TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObj
 void TControllerList::BeginHighPerformanceQueryMode() {
   if (FHighPerformanceQueryLevel++ > 0) return;
   if (FHighPerformanceQueryLevel != 1) return;  // coming back from an unbalanced end
-  auto cache = std::make_unique<TControllerLookupTable>();
   const int count = Count();
+  std::unique_ptr<TControllerLookupTable> cache = std::move(FSpareHighPerformanceQueryCache);
+  // A register far too large for the list now is not worth keeping.
+  if (!cache || cache->Capacity() > 8 * static_cast<std::size_t>(count) + 64)
+    cache = std::make_unique<TControllerLookupTable>();
+  else cache->Empty();
   cache->Reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
@@ -632,7 +642,7 @@ void TControllerList::BeginHighPerformanceQueryMode() {
 }
 
 void TControllerList::EndHighPerformanceQueryMode() {
-  if (FHighPerformanceQueryLevel-- == 1) FHighPerformanceQueryCache.reset();
+  if (FHighPerformanceQueryLevel-- == 1) FSpareHighPerformanceQueryCache = std::move(FHighPerformanceQueryCache);
   if (FHighPerformanceQueryLevel < 0) throw Exception("Unbalanced performance query mode calls!");
 }
 
