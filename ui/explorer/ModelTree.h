@@ -209,6 +209,9 @@ public:
   const std::string& NumberValidCaption();
   // Parent's path, a dot, the resolved object's name; cached.
   const std::string& FullNodePath();
+  // A hash of FullNodePath() (FNV-1a of its bytes), found without making the
+  // path; cached like it.
+  std::uint64_t FullNodePathHash();
   TMemoryTreeNode* CreateChild();
   int IndexOfChild(TVirtualNode* AVirtualChild) const;
   // Writes this node into a view node's data.
@@ -221,10 +224,18 @@ private:
   TVirtualNode* FVirtualTreeNode = nullptr;
   TQvxObject* FModelObject = nullptr;
   TController* FSupplementaryController = nullptr;
+  // The name this node adds to the path, taken once (with the path or its
+  // hash, whichever is asked for first), so that both tell of the same path.
+  const std::string& pathSegment();
+
   std::string FNumberValidCaption;
   std::string FCachedFullNodePath;
+  std::string FPathSegment;
+  std::uint64_t FPathHash = 0;
   bool FHasCaption = false;
   bool FHasPath = false;
+  bool FHasPathSegment = false;
+  bool FHasPathHash = false;
   // The cache that knows this node as good (0: none).
   mutable std::uint64_t FKnownGeneration = 0;
   // The epoch of the cache in which the model object was last found known good.
@@ -292,10 +303,20 @@ public:
   TQvxObject* GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const;
   TQvxObject* GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const;
 
-  void MarkAsExpanded(const std::string& APath) { FExpandedPaths.insert(APath); }
-  void MarkAsNotExpanded(const std::string& APath) { FExpandedPaths.erase(APath); }
+  void MarkAsExpanded(const std::string& APath) {
+    if (FExpandedPaths.insert(APath).second) FExpandedHashesValid = false;
+  }
+  void MarkAsNotExpanded(const std::string& APath) {
+    if (FExpandedPaths.erase(APath) > 0) FExpandedHashesValid = false;
+  }
   bool IsExpanded(const std::string& APath) const { return FExpandedPaths.count(APath) > 0; }
-  void ClearExpandedPaths() { FExpandedPaths.clear(); }
+  // IsExpanded(ANode->FullNodePath()), making the path only when its hash is
+  // that of an expanded path.
+  bool IsExpanded(TMemoryTreeNode* ANode);
+  void ClearExpandedPaths() {
+    FExpandedPaths.clear();
+    FExpandedHashesValid = false;
+  }
   void CopyExpandedPathsFrom(const TMemoryTreeCache& AOther);
   const std::unordered_set<std::string>& ExpandedPaths() const { return FExpandedPaths; }
 
@@ -320,6 +341,9 @@ private:
   std::uint64_t FNodeStamp;
   TAddressSet FDatalessNodes;
   std::unordered_set<std::string> FExpandedPaths;
+  // The hashes of the expanded paths, made again after a change.
+  std::unordered_set<std::uint64_t> FExpandedHashes;
+  bool FExpandedHashesValid = false;
 };
 
 // The accessor of model groups: hides an empty group that asks for it.
@@ -341,7 +365,7 @@ public:
   TMemoryTree(const TMemoryTree&) = delete;
   TMemoryTree& operator=(const TMemoryTree&) = delete;
 
-  TMemoryTreeNode* Root() const { return FNodes.front().get(); }
+  TMemoryTreeNode* Root() const { return FRoot; }
   TMemoryTreeCache& Cache() { return *FCache; }
   TMemoryTreeNode* NewNode(TMemoryTreeNode* AParent);
   bool HasValidRoot() const;
@@ -408,7 +432,11 @@ private:
   void debugLines(TMemoryTreeNode* ANode, int AIndent, std::vector<std::string>& ALines);
 
   std::unique_ptr<TMemoryTreeCache> FCache;
-  std::vector<std::unique_ptr<TMemoryTreeNode>> FNodes;
+  // Every node made for the tree, freed with it: in blocks, so that a large
+  // tree takes few allocations. The first node is the root.
+  struct TNodeBlock;
+  std::vector<std::unique_ptr<TNodeBlock>> FNodeBlocks;
+  TMemoryTreeNode* FRoot = nullptr;
   const std::vector<TVisibilityManager*>* FVisibilityManagers;
   std::shared_ptr<TChildMaps> FChildMaps;
   int FSynchronisationLevel = 0;

@@ -12,8 +12,11 @@
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelGroups.h"
 #include "ui/explorer/ModelTree.h"
+#include "ui/explorer/ModelTreeKinds.h"
 
 namespace qvx {
+
+using model_tree_kinds::As;
 
 // The children of one node by their objects' identifiers and names.
 template <class T>
@@ -367,8 +370,7 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
   IterateMemoryTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode* M, TVirtualNode* V, TQvxObject* O) {
     if (!O) return TStep::Descend;
     if (M->ChildCount() == 0) return TStep::Skip;
-    if (!FCache->IsExpanded(M->FullNodePath()) && !(M->Parent() && FCache->IsExpanded(M->Parent()->FullNodePath())))
-      return TStep::Skip;
+    if (!FCache->IsExpanded(M) && !(M->Parent() && FCache->IsExpanded(M->Parent()))) return TStep::Skip;
     if (!V) return TStep::Descend;
     const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
     std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
@@ -447,15 +449,15 @@ void TMemoryTree::UpdateVirtualTreeNodeStates(IModelTreeView* ATree, TVirtualNod
     if (!M) return TStep::Skip;
     if (V != ATree->RootNode()) {
       TQvxObject* x = O;
-      if (auto* c = dynamic_cast<TController*>(x)) x = c->ModelObject();
+      if (auto* c = As<TController>(x)) x = c->ModelObject();
       bool visible = true;
-      if (auto* group = dynamic_cast<TModelGroup*>(x))
+      if (auto* group = As<TModelGroup>(x))
         if (auto* accessor = dynamic_cast<TOAModelGroup*>(TObjectAccessors::GetAccessorFor(group)))
           visible = !accessor->IsForcefullyHidden(group);
-      if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(x)) visible = visible && !p->GetNotPublished();
+      if (auto* p = As<TQvxIntrinsicProperty>(x)) visible = visible && !p->GetNotPublished();
       ATree->SetVisible(V, visible);
     }
-    const bool expanded = FCache->IsExpanded(M->FullNodePath());
+    const bool expanded = FCache->IsExpanded(M);
     if (expanded != ATree->IsExpanded(V) && V != ATree->RootNode()) ATree->SetExpanded(V, expanded);
     return TStep::Descend;
   });
@@ -477,7 +479,7 @@ void TMemoryTree::FillTranslationList(IModelTreeView* ATree, TObjectTranslationL
   TMemoryTreeNode* m0;
   if (!FindStartNodes(ATree, nullptr, v0, m0)) return;
   IterateMemoryTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode*, TVirtualNode* V, TQvxObject* O) {
-    auto* c = dynamic_cast<TController*>(O);
+    auto* c = As<TController>(O);
     if (V && c) {
       auto record = std::make_unique<TObjectTranslationControllerToTreeNode>(c, V);
       TObjectTranslationControllerToTreeNode* raw = record.get();
