@@ -112,9 +112,64 @@ TController* TObjectTranslationControllerToTreeNode::Controller() const {
 
 // ---- node values ----
 
+namespace {
+std::atomic<long> gTranslationValues{0};
+void countTranslation(TModelTreeNodeType AKind, long ADelta) {
+  if (AKind == mtntObjectTranslation) gTranslationValues.fetch_add(ADelta, std::memory_order_relaxed);
+}
+}  // namespace
+
+TTreeNodeDataValue::TTreeNodeDataValue(const TTreeNodeDataValue& AOther)
+    : FKind(AOther.FKind),
+      FObject(AOther.FObject),
+      FAdditionalController(AOther.FAdditionalController),
+      FExplicitlySetModelObject(AOther.FExplicitlySetModelObject),
+      FExplicitlySetModelObjectName(AOther.FExplicitlySetModelObjectName) {
+  countTranslation(FKind, 1);
+}
+
+TTreeNodeDataValue::TTreeNodeDataValue(TTreeNodeDataValue&& AOther) noexcept
+    : FKind(AOther.FKind),
+      FObject(AOther.FObject),
+      FAdditionalController(AOther.FAdditionalController),
+      FExplicitlySetModelObject(AOther.FExplicitlySetModelObject),
+      FExplicitlySetModelObjectName(std::move(AOther.FExplicitlySetModelObjectName)) {
+  countTranslation(FKind, 1);
+}
+
+TTreeNodeDataValue& TTreeNodeDataValue::operator=(const TTreeNodeDataValue& AOther) {
+  if (this == &AOther) return *this;
+  setKind(AOther.FKind);
+  FObject = AOther.FObject;
+  FAdditionalController = AOther.FAdditionalController;
+  FExplicitlySetModelObject = AOther.FExplicitlySetModelObject;
+  FExplicitlySetModelObjectName = AOther.FExplicitlySetModelObjectName;
+  return *this;
+}
+
+TTreeNodeDataValue& TTreeNodeDataValue::operator=(TTreeNodeDataValue&& AOther) noexcept {
+  if (this == &AOther) return *this;
+  setKind(AOther.FKind);
+  FObject = AOther.FObject;
+  FAdditionalController = AOther.FAdditionalController;
+  FExplicitlySetModelObject = AOther.FExplicitlySetModelObject;
+  FExplicitlySetModelObjectName = std::move(AOther.FExplicitlySetModelObjectName);
+  return *this;
+}
+
+TTreeNodeDataValue::~TTreeNodeDataValue() { countTranslation(FKind, -1); }
+
+long TTreeNodeDataValue::TranslationValueCount() { return gTranslationValues.load(std::memory_order_relaxed); }
+
+void TTreeNodeDataValue::setKind(TModelTreeNodeType AKind) {
+  countTranslation(FKind, -1);
+  FKind = AKind;
+  countTranslation(FKind, 1);
+}
+
 void TTreeNodeDataValue::set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional,
                              TQvxObject* AExplicit) {
-  FKind = AKind;
+  setKind(AKind);
   FObject = AObject;
   FAdditionalController = AAdditional;
   FExplicitlySetModelObject = AExplicit;
@@ -257,13 +312,13 @@ void TModelTreeNodeData::Clear() {
 }
 
 void TModelTreeNodeData::DoCreate() {
-  if (FLevel < 0 || !FDestructionObserver) Clear();
-  if (!FDestructionObserver)
-    FDestructionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }));
+  if (FLevel < 0 || !FWatching) Clear();
+  FWatching = true;
 }
 
 void TModelTreeNodeData::DoDestroy() {
-  FDestructionObserver.reset();
+  FDestructionObserver.DetachFromAll();
+  FWatching = false;
   FNodeValue.SetUndefined();
 }
 
@@ -278,13 +333,13 @@ void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
 }
 
 void TModelTreeNodeData::reattach() {
-  if (!FDestructionObserver) DoCreate();
-  FDestructionObserver->DetachFromAll();
-  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(FDestructionObserver.get());
-  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(FDestructionObserver.get());
+  if (!FWatching) DoCreate();
+  FDestructionObserver.DetachFromAll();
+  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(&FDestructionObserver);
+  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(&FDestructionObserver);
   // A property goes with its owner.
   if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty())
-    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(FDestructionObserver.get());
+    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(&FDestructionObserver);
 }
 
 void TModelTreeNodeData::objectDestroyed(TObject* ASender) {
@@ -518,7 +573,11 @@ bool TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
   if (auto* observable = As<TQvxObservableObject>(object)) {
     observable->AttachObserver(FDestructionObserver.get());
   } else if (auto* p = As<TQvxIntrinsicProperty>(object); p && p->Owner()) {
-    FPropertiesByOwner[p->Owner()].push_back(p);
+    std::vector<const TObject*>& properties = FPropertiesByOwner[p->Owner()];
+    // An owner's properties are recorded one after the other, as a node's children.
+    if (properties.empty())
+      properties.reserve(static_cast<std::size_t>(std::max(1, p->Owner()->GetIntrinsicPropertiesCount())));
+    properties.push_back(p);
     AddLastKnownGood(p->Owner());
   }
   return true;
@@ -654,13 +713,38 @@ void TMemoryTreeCache::CopyExpandedPathsFrom(const TMemoryTreeCache& AOther) {
   FExpandedHashesValid = false;
 }
 
+void TMemoryTreeCache::makeExpandedHashes() {
+  FExpandedHashes.clear();
+  FExpandedPrefixHashes.clear();
+  for (const std::string& path : FExpandedPaths) {
+    std::uint64_t hash = kPathHashBasis;
+    for (const char c : path) {
+      if (c == '.') FExpandedPrefixHashes.insert(hash);
+      hash = hashOn(hash, std::string_view(&c, 1));
+    }
+    FExpandedHashes.insert(hash);
+  }
+  FExpandedHashesValid = true;
+  FExpandedHashGeneration = ++gCacheGenerations;
+}
+
+bool TMemoryTreeCache::isExpandedPrefix(TMemoryTreeNode* ANode) {
+  if (ANode->FPrefixGeneration != FExpandedHashGeneration) {
+    // A node's path begins with its parent's and a dot: when the parent's path
+    // is no such part, neither is the node's.
+    ANode->FIsExpandedPrefix = (!ANode->Parent() || isExpandedPrefix(ANode->Parent())) &&
+                               FExpandedPrefixHashes.count(ANode->FullNodePathHash()) > 0;
+    ANode->FPrefixGeneration = FExpandedHashGeneration;
+  }
+  return ANode->FIsExpandedPrefix;
+}
+
 bool TMemoryTreeCache::IsExpanded(TMemoryTreeNode* ANode) {
   if (FExpandedPaths.empty()) return false;
-  if (!FExpandedHashesValid) {
-    FExpandedHashes.clear();
-    for (const std::string& path : FExpandedPaths) FExpandedHashes.insert(hashOn(kPathHashBasis, path));
-    FExpandedHashesValid = true;
-  }
+  if (!FExpandedHashesValid) makeExpandedHashes();
+  // An expanded path of the node continues that of its parent after a dot, so
+  // most nodes are answered without their path being looked at.
+  if (ANode->Parent() && !isExpandedPrefix(ANode->Parent())) return false;
   if (FExpandedHashes.count(ANode->FullNodePathHash()) == 0) return false;
   return FExpandedPaths.count(ANode->FullNodePath()) > 0;
 }

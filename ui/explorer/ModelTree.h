@@ -71,6 +71,17 @@ private:
 // What a node stands for. The object is remembered with its serial number.
 class TTreeNodeDataValue {
 public:
+  TTreeNodeDataValue() = default;
+  TTreeNodeDataValue(const TTreeNodeDataValue& AOther);
+  TTreeNodeDataValue(TTreeNodeDataValue&& AOther) noexcept;
+  TTreeNodeDataValue& operator=(const TTreeNodeDataValue& AOther);
+  TTreeNodeDataValue& operator=(TTreeNodeDataValue&& AOther) noexcept;
+  ~TTreeNodeDataValue();
+
+  // How many values of the translation kind exist (in any thread): when none
+  // does, no view node holds a translation record.
+  static long TranslationValueCount();
+
   TModelTreeNodeType Kind() const { return FKind; }
   void SetUndefined();
   void SetAsObservableObject(TQvxObservableObject* AObject);
@@ -101,10 +112,11 @@ public:
   // Forgets an object that is being destroyed (called when the view hears of it).
   void ForgetObject(const TObject* AObject);
   // Tests and fuzzing: a raw kind, as a corrupted record would hold it.
-  void SetRawKindForTesting(std::uint8_t AKind) { FKind = static_cast<TModelTreeNodeType>(AKind); }
+  void SetRawKindForTesting(std::uint8_t AKind) { setKind(static_cast<TModelTreeNodeType>(AKind)); }
 
 private:
   void set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional, TQvxObject* AExplicit);
+  void setKind(TModelTreeNodeType AKind);
   void checkKind() const;
 
   friend class TMemoryTreeCache;
@@ -146,7 +158,10 @@ struct TModelTreeNodeData {
   int FLevel = -1;
   int FChildCount = -1;
   TTreeNodeDataValue FNodeValue;
-  std::unique_ptr<TObserver> FDestructionObserver;
+  // Kept in the record (a view makes one record per node); watching only
+  // between DoCreate and DoDestroy.
+  TObserver FDestructionObserver{TNotifyEvent([this](TObject* s) { objectDestroyed(s); })};
+  bool FWatching = false;
   int FNodeWidth = 0;
   // Marks of the memory tree's cache (see TMemoryTreeCache): the node was
   // validated in the synchronisation of that stamp, and the object it stands
@@ -232,6 +247,10 @@ private:
   std::string FCachedFullNodePath;
   std::string FPathSegment;
   std::uint64_t FPathHash = 0;
+  // Whether the path is a proper prefix of an expanded path (a dot follows it
+  // there), for the cache's hash generation FPrefixGeneration.
+  std::uint64_t FPrefixGeneration = 0;
+  bool FIsExpandedPrefix = false;
   bool FHasCaption = false;
   bool FHasPath = false;
   bool FHasPathSegment = false;
@@ -341,9 +360,14 @@ private:
   std::uint64_t FNodeStamp;
   TAddressSet FDatalessNodes;
   std::unordered_set<std::string> FExpandedPaths;
-  // The hashes of the expanded paths, made again after a change.
+  // The hashes of the expanded paths and of their parts before each dot, made
+  // again after a change (a new generation each time).
+  void makeExpandedHashes();
+  bool isExpandedPrefix(TMemoryTreeNode* ANode);
   std::unordered_set<std::uint64_t> FExpandedHashes;
+  std::unordered_set<std::uint64_t> FExpandedPrefixHashes;
   bool FExpandedHashesValid = false;
+  std::uint64_t FExpandedHashGeneration = 0;
 };
 
 // The accessor of model groups: hides an empty group that asks for it.

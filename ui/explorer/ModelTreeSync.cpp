@@ -22,11 +22,13 @@ using model_tree_kinds::As;
 template <class T>
 class TObjectsInNodeMap {
 public:
-  explicit TObjectsInNodeMap(int ACapacity) : FByID(ACapacity) {}
+  explicit TObjectsInNodeMap(int ACapacity) : FByID(ACapacity), FCapacity(ACapacity) {}
   // EListError "Duplicates not allowed" for an identifier or name entered before.
   void Add(TQvxObject* AObject, T AValue) {
     FByID.Add(AObject->UniqueID(), AValue);
-    if (AObject->ObjectManager()) FByName.Add(AObject->Name(), AValue);
+    if (!AObject->ObjectManager()) return;
+    if (FByName.IsEmpty() && FCapacity > 0) FByName = TDictionary<std::string, T>(FCapacity);  // room for all at once
+    FByName.Add(AObject->Name(), AValue);
   }
   bool TryGetValue(TQvxObject* AKey, T& AValue) const {
     AValue = T{};
@@ -43,6 +45,7 @@ public:
 private:
   TDictionary<TUniqueID, T, TUniqueIDHash, TUniqueIDEqual> FByID;
   TDictionary<std::string, T> FByName;
+  int FCapacity = 0;
 };
 
 namespace {
@@ -465,8 +468,11 @@ void TMemoryTree::UpdateVirtualTreeNodeStates(IModelTreeView* ATree, TVirtualNod
 
 void TMemoryTree::FillTranslationList(IModelTreeView* ATree, TObjectTranslationList* AList, TVirtualNode* ASpecific) {
   if (ASpecific) return;
-  // Drop the old records from the view before they are freed.
-  std::vector<TVirtualNode*> stack{ATree->RootNode()};
+  // Drop the old records from the view before they are freed: only values of
+  // node data hold them, so when no value holds any record there is nothing to
+  // look for.
+  std::vector<TVirtualNode*> stack;
+  if (TTreeNodeDataValue::TranslationValueCount() > 0) stack.push_back(ATree->RootNode());
   while (!stack.empty()) {
     TVirtualNode* n = stack.back();
     stack.pop_back();
