@@ -262,6 +262,10 @@ private:
   // The resolved model object as one synchronisation found it (for its stamp).
   std::uint64_t FSyncStamp = 0;
   TQvxObject* FSyncResolved = nullptr;
+  // The view node whose children one synchronisation made, all of them, in
+  // this node's order (for its stamp).
+  std::uint64_t FInOrderStamp = 0;
+  const TVirtualNode* FInOrderView = nullptr;
   // The view node one synchronisation paired with the node under a view node.
   std::uint64_t FPairStamp = 0;
   const TVirtualNode* FPairParent = nullptr;

@@ -375,6 +375,7 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
     if (M->ChildCount() == 0) return TStep::Skip;
     if (!FCache->IsExpanded(M) && !(M->Parent() && FCache->IsExpanded(M->Parent()))) return TStep::Skip;
     if (!V) return TStep::Descend;
+    const bool wasEmpty = !ATree->FirstChild(V);
     const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
     std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
     for (TMemoryTreeNode* child : M->Children()) {
@@ -404,6 +405,11 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
       child->FPairParent = V;
       child->FPairNode = n;
     }
+    // Children all made here, one after the other, are in order.
+    if (maps && wasEmpty && added.size() == M->Children().size()) {
+      M->FInOrderStamp = maps->Stamp;
+      M->FInOrderView = V;
+    }
     return TStep::Descend;
   });
 }
@@ -416,6 +422,10 @@ void TMemoryTree::SortVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpe
     if (!M) return TStep::Skip;
     if (ATree->ChildCount(V) < 2) return TStep::Descend;
     const std::vector<TMemoryTreeNode*>& children = M->Children();
+    // Children the inserting pass made, all of them in order, and nothing changed since.
+    if (const TChildMaps* maps = childMaps(); maps && M->FInOrderStamp == maps->Stamp && M->FInOrderView == V &&
+                                              ATree->ChildCount(V) == static_cast<int>(children.size()))
+      return TStep::Descend;
     for (TMemoryTreeNode* c : children) {
       TVirtualNode* cv = c->VirtualTreeNode();
       if (!cv || !ATree->NodeData(cv)) {
