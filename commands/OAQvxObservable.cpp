@@ -243,11 +243,13 @@ TQvxIntrinsicProperty* TOAQvxObservableObject::DoGetIntrinsicProperty(TQvxObserv
   if (AIgnoreMask.Empty()) return AObject->GetIntrinsicProperty(AIndex);
   // Callers read the properties of an object in order (0, 1, 2, ...): a read
   // goes on from the property the last one found, on the same thread, while the
-  // object (by serial), its number of properties and that property are the
-  // same, instead of counting the passing properties from the first again.
+  // object (by serial), its number of properties, that property and every
+  // property's configuration are the same, instead of counting the passing
+  // properties from the first again.
   struct TCursor {
     const TQvxObservableObject* Object = nullptr;
     std::uint64_t Serial = 0;
+    std::uint64_t Configurations = 0;
     TQvxIntrinsicPropertyConfig Mask;
     int Count = 0;
     int Index = -1;
@@ -258,9 +260,10 @@ TQvxIntrinsicProperty* TOAQvxObservableObject::DoGetIntrinsicProperty(TQvxObserv
   const int count = AObject->GetIntrinsicPropertiesCount();
   int passing = 0;
   int start = 0;
-  if (cursor.Object == AObject && cursor.Serial == AObject->Serial() && cursor.Mask == AIgnoreMask &&
-      cursor.Count == count && AIndex > cursor.Index && cursor.Position >= 0 && cursor.Position < count &&
-      AObject->GetIntrinsicProperty(cursor.Position) == cursor.Property) {
+  const std::uint64_t configurations = TQvxIntrinsicProperty::ConfigurationChangeCount();
+  if (cursor.Object == AObject && cursor.Serial == AObject->Serial() && cursor.Configurations == configurations &&
+      cursor.Mask == AIgnoreMask && cursor.Count == count && AIndex > cursor.Index && cursor.Position >= 0 &&
+      cursor.Position < count && AObject->GetIntrinsicProperty(cursor.Position) == cursor.Property) {
     passing = cursor.Index + 1;
     start = cursor.Position + 1;
   }
@@ -268,7 +271,7 @@ TQvxIntrinsicProperty* TOAQvxObservableObject::DoGetIntrinsicProperty(TQvxObserv
     TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
     if (!(property->GetConfiguration() & AIgnoreMask).Empty()) continue;
     if (passing++ == AIndex) {
-      cursor = {AObject, AObject->Serial(), AIgnoreMask, count, AIndex, i, property};
+      cursor = {AObject, AObject->Serial(), configurations, AIgnoreMask, count, AIndex, i, property};
       return property;
     }
   }
