@@ -28,6 +28,33 @@ constexpr std::string_view kOriginalCallStack = "Original call stack:";
 
 bool forceSingleThread() { return GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"); }
 
+// The call stack of the calling thread where the exception was made, as the
+// crash report gives it (the whole report when it names no such thread).
+std::string callStackOfThisThread(const std::exception_ptr& AError) {
+  const std::string prefix = AsciiLowerCase("thread $" + IntToHex(CurrentThreadId(), 1) + ":");
+  std::string stack;
+  BuildCrashReport(AError, [&stack, &prefix](TCrashReport& report) {
+    stack = report.ReportText();
+    for (const auto& section : report.Sections)
+      if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
+        stack = section.Contents;
+        break;
+      }
+  });
+  return stack;
+}
+
+// Raises the exception again, one of ours with the worker's stack after the
+// marker in its message.
+[[noreturn]] void raiseWithCallStack(const std::exception_ptr& AError, const std::string& AStack) {
+  try {
+    std::rethrow_exception(AError);
+  } catch (Exception& e) {
+    e.SetMessage(e.Message() + "\r\n" + std::string(kOriginalCallStack) + "\r\n" + AStack);
+    throw;
+  }
+}
+
 // Worker threads that have not yet finished their last step; the unit's end
 // waits for them, so that no worker touches process-wide state being torn down.
 std::atomic<int> liveWorkers{0};
@@ -323,17 +350,9 @@ struct TLoopRun {
   }
 
   void Keep(int ARange, std::exception_ptr AError) {
-    const std::string prefix = AsciiLowerCase("thread $" + IntToHex(CurrentThreadId(), 1) + ":");
     std::string stack;
     try {
-      BuildCrashReport(AError, [&stack, &prefix](TCrashReport& report) {
-        stack = report.ReportText();
-        for (const auto& section : report.Sections)
-          if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
-            stack = section.Contents;
-            break;
-          }
-      });
+      stack = callStackOfThisThread(AError);
     } catch (...) {
       // The failure itself still reaches the caller, without its stack.
     }
@@ -776,17 +795,7 @@ struct TQvxTaskWorker {
           task->Run(false);
         } catch (...) {
           task->FFatalException = std::current_exception();
-          const std::string prefix = AsciiLowerCase("thread $" + IntToHex(tid, 1) + ":");
-          std::string stack;
-          BuildCrashReport(task->FFatalException, [&stack, &prefix](TCrashReport& report) {
-            stack = report.ReportText();
-            for (const auto& section : report.Sections)
-              if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
-                stack = section.Contents;
-                break;
-              }
-          });
-          task->FFatalExceptionCallStack = std::move(stack);
+          task->FFatalExceptionCallStack = qvx_tasks_detail::callStackOfThisThread(task->FFatalException);
         }
       }
       task->Finish();  // the finish handler may free the task: it is not touched afterwards
@@ -1043,13 +1052,7 @@ int GetThreadHandles(const TQvxTaskArray& ATasks, TThreadHandleArray& AHandles) 
 void RaiseFatalException(TQvxTask* ATask) {
   std::exception_ptr error = ATask->ExtractFatalException();
   if (!error) return;
-  const std::string stack = ATask->FatalExceptionCallStack();
-  try {
-    std::rethrow_exception(error);
-  } catch (Exception& e) {
-    e.SetMessage(e.Message() + "\r\n" + std::string(qvx_tasks_detail::kOriginalCallStack) + "\r\n" + stack);
-    throw;
-  }
+  qvx_tasks_detail::raiseWithCallStack(error, ATask->FatalExceptionCallStack());
 }
 
 void WaitForAllThreads(const TQvxTaskArray& ATasks) {
@@ -1313,13 +1316,7 @@ void runThreadedLoop(std::string_view AName, const TLoopProcReference* AProc, co
   }
   if (!run->Error) return;
   std::exception_ptr error = std::exchange(run->Error, nullptr);
-  const std::string stack = std::move(run->ErrorStack);
-  try {
-    std::rethrow_exception(error);
-  } catch (Exception& e) {
-    e.SetMessage(e.Message() + "\r\n" + std::string(kOriginalCallStack) + "\r\n" + stack);
-    throw;
-  }
+  raiseWithCallStack(error, std::move(run->ErrorStack));
 }
 
 void runLoopTasks(TQvxTaskArray tasks, bool noProgress) {
@@ -1424,12 +1421,7 @@ void TQvxTaskController::HandleAsyncFinished_Free(TQvxTask* AFinishedTask) {
   const std::string stack = finished->FatalExceptionCallStack();
   finished.reset();
   if (!error) return;
-  try {
-    std::rethrow_exception(error);
-  } catch (Exception& e) {
-    e.SetMessage(e.Message() + "\r\n" + std::string(qvx_tasks_detail::kOriginalCallStack) + "\r\n" + stack);
-    throw;
-  }
+  qvx_tasks_detail::raiseWithCallStack(error, stack);
 }
 
 void TQvxTaskController::HandleAsyncFinished_Nothing(TQvxTask*) {}
