@@ -590,7 +590,18 @@ TController* TControllerList::searchControllerOf(const TQvxObservableObject* AGe
 TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject) {
   if (!AGeometryObject) return nullptr;
   if (FHighPerformanceQueryLevel > 0) {
-    return FHighPerformanceQueryCache ? FHighPerformanceQueryCache->Find(AGeometryObject->UniqueID()) : nullptr;
+    // The register holds identifiers; an object freed (also with undo) or being
+    // destroyed has no controller, as the search would say.
+    if (!FHighPerformanceQueryCache || AGeometryObject->IsFreedOrBeingDestroyed()) return nullptr;
+    TController* found = FHighPerformanceQueryCache->Find(AGeometryObject->UniqueID());
+    // The identifier of an object of another register (another project) is not
+    // the same object.
+    if (found && !found->FModelIsSourceMapping) {
+      TUniqueIDRegister* targetRegister = AGeometryObject->IssuingUIDRegister() ? AGeometryObject->IssuingUIDRegister()
+                                                                                : AGeometryObject->DefaultUIDRegister();
+      if (found->FModelObjectRegister != targetRegister) return nullptr;
+    }
+    return found;
   }
   {
     std::unique_lock<std::recursive_mutex> lock =
@@ -630,13 +641,19 @@ void TControllerList::BeginHighPerformanceQueryMode() {
   cache->Reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
-    if (!controller) continue;
+    if (!controller || controller->ModelObjectID().IsEmpty()) continue;
+    // The controller keeps its object's identifier: no look-up in the object's
+    // register, except for a mapping, whose source is asked for. Whether the
+    // object still lives is looked at when it is queried.
+    if (!controller->FModelIsSourceMapping) {
+      cache->Add(controller->ModelObjectID(), controller);
+      continue;
+    }
     TQvxObservableObject* model = controller->ModelObject();
     if (!model) continue;
     cache->Add(model->UniqueID(), controller);
-    if (controller->FModelIsSourceMapping)
-      if (auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(model))
-        if (TQvxObservableObject* source = mapping->MappedSourceObject()) cache->Add(source->UniqueID(), controller);
+    if (auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(model))
+      if (TQvxObservableObject* source = mapping->MappedSourceObject()) cache->Add(source->UniqueID(), controller);
   }
   FHighPerformanceQueryCache = std::move(cache);
 }
