@@ -406,8 +406,11 @@ TEST(QvxTasksConcurrency, RunningLoopShowsItsRangesInTheMonitor) {
   int running = 0;
   for (const TQvxTaskInfo& info : states) {
     names.push_back(info.Name());
-    EXPECT_EQ(info.FTaskClass, &TPTLoopProcRunner::StaticClassType());
-    EXPECT_EQ(info.FTaskObject, nullptr);
+    // The records are packed: their fields are read by value, never bound to a reference.
+    const TQvxTaskClass taskClass = info.FTaskClass;
+    const TQvxTask* taskObject = info.FTaskObject;
+    EXPECT_EQ(taskClass, &TPTLoopProcRunner::StaticClassType());
+    EXPECT_EQ(taskObject, nullptr);
     if (info.State == tsRunning) {
       ++running;
       EXPECT_EQ(info.CurrentActivity(), info.Name());
