@@ -241,11 +241,39 @@ int TOAQvxObservableObject::DoGetIntrinsicPropertyCount(TQvxObservableObject* AO
 TQvxIntrinsicProperty* TOAQvxObservableObject::DoGetIntrinsicProperty(TQvxObservableObject* AObject, int AIndex,
                                                                       TQvxIntrinsicPropertyConfig AIgnoreMask) const {
   if (AIgnoreMask.Empty()) return AObject->GetIntrinsicProperty(AIndex);
+  // Callers read the properties of an object in order (0, 1, 2, ...): a read
+  // goes on from the property the last one found, on the same thread, while the
+  // object (by serial), its number of properties, that property and every
+  // property's configuration are the same, instead of counting the passing
+  // properties from the first again.
+  struct TCursor {
+    const TQvxObservableObject* Object = nullptr;
+    std::uint64_t Serial = 0;
+    std::uint64_t Configurations = 0;
+    TQvxIntrinsicPropertyConfig Mask;
+    int Count = 0;
+    int Index = -1;
+    int Position = -1;
+    const TQvxIntrinsicProperty* Property = nullptr;
+  };
+  thread_local TCursor cursor;
+  const int count = AObject->GetIntrinsicPropertiesCount();
   int passing = 0;
-  for (int i = 0; i < AObject->GetIntrinsicPropertiesCount(); ++i) {
+  int start = 0;
+  const std::uint64_t configurations = TQvxIntrinsicProperty::ConfigurationChangeCount();
+  if (cursor.Object == AObject && cursor.Serial == AObject->Serial() && cursor.Configurations == configurations &&
+      cursor.Mask == AIgnoreMask && cursor.Count == count && AIndex > cursor.Index && cursor.Position >= 0 &&
+      cursor.Position < count && AObject->GetIntrinsicProperty(cursor.Position) == cursor.Property) {
+    passing = cursor.Index + 1;
+    start = cursor.Position + 1;
+  }
+  for (int i = start; i < count; ++i) {
     TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
     if (!(property->GetConfiguration() & AIgnoreMask).Empty()) continue;
-    if (passing++ == AIndex) return property;
+    if (passing++ == AIndex) {
+      cursor = {AObject, AObject->Serial(), configurations, AIgnoreMask, count, AIndex, i, property};
+      return property;
+    }
   }
   return nullptr;
 }

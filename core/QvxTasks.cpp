@@ -1,8 +1,13 @@
 #include "core/QvxTasks.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "core/CrashReport.h"
@@ -23,9 +28,39 @@ constexpr std::string_view kOriginalCallStack = "Original call stack:";
 
 bool forceSingleThread() { return GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"); }
 
+// The call stack of the calling thread where the exception was made, as the
+// crash report gives it (the whole report when it names no such thread).
+std::string callStackOfThisThread(const std::exception_ptr& AError) {
+  const std::string prefix = AsciiLowerCase("thread $" + IntToHex(CurrentThreadId(), 1) + ":");
+  std::string stack;
+  BuildCrashReport(AError, [&stack, &prefix](TCrashReport& report) {
+    stack = report.ReportText();
+    for (const auto& section : report.Sections)
+      if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
+        stack = section.Contents;
+        break;
+      }
+  });
+  return stack;
+}
+
+// Raises the exception again, one of ours with the worker's stack after the
+// marker in its message.
+[[noreturn]] void raiseWithCallStack(const std::exception_ptr& AError, const std::string& AStack) {
+  try {
+    std::rethrow_exception(AError);
+  } catch (Exception& e) {
+    e.SetMessage(e.Message() + "\r\n" + std::string(kOriginalCallStack) + "\r\n" + AStack);
+    throw;
+  }
+}
+
 // Worker threads that have not yet finished their last step; the unit's end
 // waits for them, so that no worker touches process-wide state being torn down.
 std::atomic<int> liveWorkers{0};
+
+// The task priority the calling thread runs at: its worker's, normal elsewhere.
+thread_local TQvxTaskPriority threadTaskPriority = tppNormal;
 
 // Threads that ran a task wait here for the next one, so that a threaded loop
 // does not pay for starting its threads anew each time. A worker only takes
@@ -83,6 +118,7 @@ private:
   // The thread owns its worker record.
   void loop(std::unique_ptr<TWorker> AWorker) {
     TWorker& self = *AWorker;
+    threadTaskPriority = self.Priority;
     for (;;) {
       std::function<void()> job;
       {
@@ -122,6 +158,362 @@ private:
 
   std::mutex FLock;
   std::vector<TWorker*> FIdle;  // most recently parked last
+};
+
+// ---------------------------------------------------------------------------
+// Threaded loops.
+//
+// A loop is cut into ranges up front, as the loop tasks are, but the ranges are
+// not tasks: the calling thread and helper threads of the loop's priority claim
+// them one by one from a shared counter. A loop is put on the board of its
+// priority; idle helpers watch the board, and sleeping ones are woken with one
+// call. A helper that has just run out of work keeps watching for a moment
+// before it sleeps, so that loops in quick succession find it awake. The caller
+// runs ranges itself when it runs at the loop's priority, and waits only for
+// the ranges that others have begun: a helper that comes late finds nothing left
+// and does not hold the caller up. A loop takes no heap memory of its own: its
+// record comes from a pool of reused records.
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Spins until `ready()` answers true or the time is up; answers the last answer.
+template <class Ready>
+bool spinUntil(Ready&& ready, std::chrono::microseconds ABudget) {
+  const auto deadline = std::chrono::steady_clock::now() + ABudget;
+  for (unsigned i = 1;; ++i) {
+    if (ready()) return true;
+    if ((i & 63) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return ready();
+      std::this_thread::yield();  // a loaded machine needs the processor more than we do
+    }
+    cpuRelax();
+  }
+}
+
+// How long a helper keeps watching after its last range, and how long a caller
+// spins for the ranges of others before it sleeps.
+constexpr auto kHelperSpin = std::chrono::microseconds(200);
+constexpr auto kCallerSpin = std::chrono::microseconds(100);
+
+// Waits while the word holds the value (or until the time-out); may return early.
+void futexWait(std::atomic<std::uint32_t>& AWord, std::uint32_t AValue, std::chrono::seconds ATimeout) {
+  timespec timeout{};
+  timeout.tv_sec = static_cast<time_t>(ATimeout.count());
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&AWord), FUTEX_WAIT_PRIVATE, AValue, &timeout, nullptr, 0);
+}
+void futexWake(std::atomic<std::uint32_t>& AWord, int ACount) {
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&AWord), FUTEX_WAKE_PRIVATE, ACount, nullptr, nullptr, 0);
+}
+
+enum : std::uint8_t { kRangeNotStarted = 0, kRangeRunning = 1, kRangeFinished = 2 };
+
+// The claim word of a loop: which loop (a number never used twice), its
+// priority, its number of ranges and the next range to claim. A helper that
+// holds an old pointer to a reused record can tell from it that the loop it
+// knew is gone.
+struct TClaim {
+  static constexpr int kRangeBits = 14;
+  static constexpr int kMaxRanges = (1 << kRangeBits) - 1;
+  std::uint64_t Word;
+  std::uint32_t Loop() const { return static_cast<std::uint32_t>(Word >> 32); }
+  int Priority() const { return static_cast<int>((Word >> (2 * kRangeBits)) & 0xF); }
+  int Parts() const { return static_cast<int>((Word >> kRangeBits) & kMaxRanges); }
+  int Next() const { return static_cast<int>(Word & kMaxRanges); }
+  static std::uint64_t Make(std::uint32_t ALoop, int APriority, int AParts) {
+    return static_cast<std::uint64_t>(ALoop) << 32 | static_cast<std::uint64_t>(APriority) << (2 * kRangeBits) |
+           static_cast<std::uint64_t>(AParts) << kRangeBits;
+  }
+};
+
+struct TLoopRun {
+  // What runs: one of the two procedures (either may be empty).
+  const TLoopProcReference* Proc = nullptr;
+  const TSimpleLoopProcReference* SimpleProc = nullptr;
+  int Count = 0;
+  int Parts = 0;
+  bool Interleave = false;
+  std::string_view Name;  // the caller's, alive while the loop runs
+  std::chrono::system_clock::time_point StartTime;
+
+  std::atomic<std::uint64_t> Claim{0};
+  std::atomic<int> Finished{0};  // ranges that have ended
+  std::atomic<bool> CallerSleeping{false};
+  std::vector<std::atomic<std::uint8_t>> States;  // per range, for the monitor's snapshots
+
+  std::mutex ErrorLock;
+  int ErrorRange = -1;
+  std::exception_ptr Error;
+  std::string ErrorStack;
+
+  // Before the loop is shown to anyone.
+  void Prepare(int AParts) {
+    Finished.store(0, std::memory_order_relaxed);
+    CallerSleeping.store(false, std::memory_order_relaxed);
+    if (States.size() < static_cast<std::size_t>(AParts))
+      States = std::vector<std::atomic<std::uint8_t>>(static_cast<std::size_t>(AParts));
+    for (int r = 0; r < AParts; ++r) States[static_cast<std::size_t>(r)].store(kRangeNotStarted);
+    ErrorRange = -1;
+    Error = nullptr;
+    ErrorStack.clear();
+  }
+  // Opens the loop for claims (publishing what Prepare and the caller wrote).
+  void Open(TQvxTaskPriority APriority) {
+    static std::atomic<std::uint32_t> loops{0};
+    std::uint32_t loop = loops.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (loop == 0) loop = loops.fetch_add(1, std::memory_order_relaxed) + 1;
+    Claim.store(TClaim::Make(loop, static_cast<int>(APriority), Parts), std::memory_order_release);
+  }
+
+  // The bounds of a range, as MakeThreadedLoopTasks cuts them.
+  void Bounds(int ARange, int& AStart, int& AIncrement, int& AEnd) const {
+    if (Interleave) {
+      AStart = ARange;
+      AIncrement = Parts;
+      AEnd = ARange < Count ? ARange + ((Count - 1 - ARange) / Parts) * Parts : ARange - Parts;
+      return;
+    }
+    const int q = Count / Parts, r = Count % Parts;
+    AStart = ARange * q + std::min(ARange, r);
+    AIncrement = 1;
+    AEnd = AStart + (ARange < r ? q + 1 : q) - 1;
+  }
+
+  void Call(int ARange) {
+    int start = 0, increment = 1, end = 0;
+    Bounds(ARange, start, increment, end);
+    if (SimpleProc) {
+      if (*SimpleProc) (*SimpleProc)(start, end);
+    } else if (Proc && *Proc) {
+      (*Proc)(start, increment, end);
+    }
+  }
+
+  // Lets no more ranges be claimed; answers how many were.
+  int Close() {
+    std::uint64_t word = Claim.load(std::memory_order_acquire);
+    for (;;) {
+      const TClaim claim{word};
+      const std::uint64_t closed =
+          word - static_cast<std::uint64_t>(claim.Next()) + static_cast<std::uint64_t>(claim.Parts());
+      if (Claim.compare_exchange_weak(word, closed, std::memory_order_acq_rel, std::memory_order_acquire))
+        return claim.Next();
+    }
+  }
+
+  // Claims the next range of the loop, when it is still the loop of that
+  // priority and has one left; -1 otherwise.
+  int ClaimRange(int APriority) {
+    std::uint64_t word = Claim.load(std::memory_order_acquire);
+    for (;;) {
+      const TClaim claim{word};
+      if (claim.Loop() == 0 || claim.Priority() != APriority || claim.Next() >= claim.Parts()) return -1;
+      if (Claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        return claim.Next();
+    }
+  }
+
+  // Runs the claimed range; its exception is kept (with the stack of this
+  // thread) when it is the first in range order. Answers whether it was the
+  // last range to end.
+  bool Run(int ARange) {
+    States[static_cast<std::size_t>(ARange)].store(kRangeRunning, std::memory_order_relaxed);
+    try {
+      Call(ARange);
+    } catch (...) {
+      Keep(ARange, std::current_exception());
+    }
+    States[static_cast<std::size_t>(ARange)].store(kRangeFinished, std::memory_order_relaxed);
+    // Read before the count: once every range has ended the record may be reused.
+    const int parts = Parts;
+    return Finished.fetch_add(1, std::memory_order_seq_cst) + 1 == parts;
+  }
+
+  // Runs ranges while there are any to claim; answers whether it did any.
+  bool RunClaimed(int APriority) {
+    bool ran = false;
+    for (int r = ClaimRange(APriority); r >= 0; r = ClaimRange(APriority)) {
+      ran = true;
+      if (Run(r)) {
+        // The record may be reused from here on (it is never freed): the flag
+        // is only read, and a wrong answer costs a needless wake.
+        if (CallerSleeping.load(std::memory_order_seq_cst)) WakePromptWaiters();
+        break;
+      }
+    }
+    return ran;
+  }
+
+  void Keep(int ARange, std::exception_ptr AError) {
+    std::string stack;
+    try {
+      stack = callStackOfThisThread(AError);
+    } catch (...) {
+      // The failure itself still reaches the caller, without its stack.
+    }
+    std::lock_guard lock(ErrorLock);
+    if (ErrorRange >= 0 && ErrorRange < ARange) return;
+    ErrorRange = ARange;
+    Error = std::move(AError);
+    ErrorStack = std::move(stack);
+  }
+};
+
+// Loop records are reused and never freed, so that a helper may still look at
+// the record of a loop that has just ended.
+class TLoopRunPool {
+public:
+  static TLoopRunPool& Instance() {
+    static TLoopRunPool* pool = new TLoopRunPool;  // never freed: see above
+    return *pool;
+  }
+  TLoopRun* Acquire() {
+    std::lock_guard lock(FLock);
+    if (FFree.empty()) {
+      FAll.push_back(std::make_unique<TLoopRun>());
+      return FAll.back().get();
+    }
+    TLoopRun* run = FFree.back();
+    FFree.pop_back();
+    return run;
+  }
+  void Release(TLoopRun* ARun) {
+    std::lock_guard lock(FLock);
+    FFree.push_back(ARun);
+  }
+
+private:
+  std::mutex FLock;
+  std::vector<std::unique_ptr<TLoopRun>> FAll;
+  std::vector<TLoopRun*> FFree;
+};
+
+// The helpers of one priority (a thread's priority cannot always be raised
+// again) and the board of the loops running at it. There are never more
+// helpers than the ranges of one loop need; loops at the same time share them.
+// A helper asleep for a while ends. Boards live as long as the process.
+class TLoopBoard {
+public:
+  static TLoopBoard& Of(TQvxTaskPriority APriority) {
+    static TLoopBoard* boards = [] {
+      auto* made = new TLoopBoard[EnumCount<TQvxTaskPriority>()];  // never freed
+      for (std::size_t i = 0; i < EnumCount<TQvxTaskPriority>(); ++i)
+        made[i].FPriority = static_cast<TQvxTaskPriority>(i);
+      return made;
+    }();
+    return boards[static_cast<std::size_t>(APriority)];
+  }
+
+  // Puts the (open) loop on the board, with helpers for up to AWanted ranges;
+  // false when the board is full. Raises std::system_error (the loop taken off
+  // the board again) when no helper exists and none can be made.
+  bool Show(TLoopRun* ALoop, int AWanted) {
+    std::size_t slot = 0;
+    for (;; ++slot) {
+      if (slot == kSlots) return false;
+      TLoopRun* expected = nullptr;
+      if (FSlots[slot].compare_exchange_strong(expected, ALoop, std::memory_order_seq_cst)) break;
+    }
+    FSignal.fetch_add(1, std::memory_order_seq_cst);
+    if (FSleepers.load(std::memory_order_seq_cst) > 0) futexWake(FSignal, AWanted);
+    // After the loop is on the board: a helper that ends meanwhile either sees
+    // the loop and stays, or is no longer counted here.
+    try {
+      ensureHelpers(AWanted);
+    } catch (...) {
+      Withdraw(ALoop);
+      throw;
+    }
+    return true;
+  }
+
+  void Withdraw(TLoopRun* ALoop) {
+    for (auto& slot : FSlots) {
+      TLoopRun* expected = ALoop;
+      if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_seq_cst)) return;
+    }
+  }
+
+private:
+  static constexpr std::size_t kSlots = 16;
+  static constexpr auto kIdleLifetime = std::chrono::seconds(30);
+
+  // Makes helpers until there are AWanted.
+  void ensureHelpers(int AWanted) {
+    if (FHelpers.load(std::memory_order_seq_cst) >= AWanted) return;
+    std::lock_guard lock(FSpawnLock);
+    while (FHelpers.load(std::memory_order_relaxed) < AWanted) {
+      FHelpers.fetch_add(1, std::memory_order_acq_rel);
+      try {
+        std::thread(&TLoopBoard::helper, this).detach();
+      } catch (const std::system_error&) {
+        if (FHelpers.fetch_sub(1, std::memory_order_acq_rel) == 1) throw;
+        return;  // the helpers there are will do
+      }
+    }
+  }
+
+  // One pass over the board: runs what can be claimed; answers whether it ran anything.
+  bool work() {
+    bool ran = false;
+    for (auto& slot : FSlots) {
+      TLoopRun* loop = slot.load(std::memory_order_acquire);
+      if (loop && loop->RunClaimed(static_cast<int>(FPriority))) ran = true;
+    }
+    return ran;
+  }
+
+  // Whether a loop on the board has a range left.
+  bool hasWork() const {
+    for (const auto& slot : FSlots) {
+      const TLoopRun* loop = slot.load(std::memory_order_seq_cst);
+      if (!loop) continue;
+      const TClaim claim{loop->Claim.load(std::memory_order_seq_cst)};
+      if (claim.Loop() != 0 && claim.Priority() == static_cast<int>(FPriority) && claim.Next() < claim.Parts())
+        return true;
+    }
+    return false;
+  }
+
+  void helper() {
+    threadTaskPriority = FPriority;
+    SetCurrentThreadPriority(TaskPriorityToSystem(FPriority));
+    // A range's exception is raised again in another thread: it keeps the stack
+    // of the place where it was made.
+    TExceptionCallStacks::SetRecordingOnThisThread(true);
+    for (;;) {
+      if (work()) continue;
+      if (spinUntil([this] { return hasWork(); }, kHelperSpin)) continue;
+      const std::uint32_t signal = FSignal.load(std::memory_order_seq_cst);
+      FSleepers.fetch_add(1, std::memory_order_seq_cst);
+      if (hasWork()) {
+        FSleepers.fetch_sub(1, std::memory_order_relaxed);
+        continue;
+      }
+      const auto slept = std::chrono::steady_clock::now();
+      futexWait(FSignal, signal, kIdleLifetime);
+      FSleepers.fetch_sub(1, std::memory_order_relaxed);
+      if (FSignal.load(std::memory_order_acquire) == signal &&
+          std::chrono::steady_clock::now() - slept >= kIdleLifetime) {
+        // Nothing came for a long time: the helper ends, unless a loop came just now.
+        FHelpers.fetch_sub(1, std::memory_order_seq_cst);
+        if (!hasWork()) return;
+        FHelpers.fetch_add(1, std::memory_order_seq_cst);
+      }
+    }
+  }
+
+  TQvxTaskPriority FPriority = tppNormal;
+  std::atomic<TLoopRun*> FSlots[kSlots] = {};
+  std::atomic<std::uint32_t> FSignal{0};
+  std::atomic<int> FSleepers{0};
+  std::atomic<int> FHelpers{0};
+  std::mutex FSpawnLock;
 };
 
 // Guarded by the threaded-task monitor's lock.
@@ -403,17 +795,7 @@ struct TQvxTaskWorker {
           task->Run(false);
         } catch (...) {
           task->FFatalException = std::current_exception();
-          const std::string prefix = AsciiLowerCase("thread $" + IntToHex(tid, 1) + ":");
-          std::string stack;
-          BuildCrashReport(task->FFatalException, [&stack, &prefix](TCrashReport& report) {
-            stack = report.ReportText();
-            for (const auto& section : report.Sections)
-              if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
-                stack = section.Contents;
-                break;
-              }
-          });
-          task->FFatalExceptionCallStack = std::move(stack);
+          task->FFatalExceptionCallStack = qvx_tasks_detail::callStackOfThisThread(task->FFatalException);
         }
       }
       task->Finish();  // the finish handler may free the task: it is not touched afterwards
@@ -529,7 +911,17 @@ bool TQvxRunningTasksProgressMonitor::IsTaskRunning(TQvxTask* ATask) {
 
 bool TQvxRunningTasksProgressMonitor::HasRunningTasks() {
   std::lock_guard lock(FCriticalSection);
-  return !FRunningTasksList.empty();
+  return !FRunningTasksList.empty() || !FRunningLoops.empty();
+}
+
+void TQvxRunningTasksProgressMonitor::AddLoop(const qvx_tasks_detail::TLoopRun* ALoop) {
+  std::lock_guard lock(FCriticalSection);
+  FRunningLoops.push_back(ALoop);
+}
+
+void TQvxRunningTasksProgressMonitor::RemoveLoop(const qvx_tasks_detail::TLoopRun* ALoop) {
+  std::lock_guard lock(FCriticalSection);
+  qvx_tasks_detail::removeItem(FRunningLoops, ALoop);
 }
 
 void TQvxRunningTasksProgressMonitor::HandleTaskProgress(const TQvxTaskInfo& ATaskInfo, TTaskState& AWantedState) {
@@ -575,6 +967,27 @@ void TQvxRunningTasksProgressMonitor::GetTaskStates(TTaskInfoList& ATargetList) 
       if (contains(FTasksWaitingToStopList, task)) infos[i].State = tsWaitingToFinish;
       else if (contains(FTasksWaitingToPauseList, task)) infos[i].State = tsWaitingToPause;
       else if (contains(FTasksWaitingToResumeList, task)) infos[i].State = tsRunning;
+    }
+    // The ranges of running loops that have not finished, as their tasks would show.
+    for (const qvx_tasks_detail::TLoopRun* loop : FRunningLoops) {
+      for (int r = 0; r < loop->Parts; ++r) {
+        const std::uint8_t state = loop->States[static_cast<std::size_t>(r)].load(std::memory_order_relaxed);
+        if (state == qvx_tasks_detail::kRangeFinished) continue;
+        TQvxTaskInfo info;
+        info.Initialize();
+        info.FTaskClass = &TPTLoopProcRunner::StaticClassType();
+        const std::string name = Format("%s (%d/%d)", {std::string(loop->Name), r + 1, loop->Parts});
+        info.FName.Assign(name);
+        if (state == qvx_tasks_detail::kRangeRunning) {
+          info.FCurrentActivity.Assign(name);
+          const std::chrono::duration<double> since = std::chrono::system_clock::now() - loop->StartTime;
+          info.FStartTime = Now() - since.count() / 86400.0;
+          info.State = tsRunning;
+        } else {
+          info.State = tsNotStarted;
+        }
+        infos.push_back(info);
+      }
     }
   }
   for (const auto& info : infos) ATargetList.Add(info);
@@ -623,6 +1036,7 @@ void TQvxRunningTasksProgressMonitor::Clear() {
   FTasksWaitingToPauseList.clear();
   FTasksWaitingToResumeList.clear();
   FTasksWaitingToStopList.clear();
+  FRunningLoops.clear();
   FOnTaskProgressNotification = nullptr;
 }
 
@@ -638,13 +1052,7 @@ int GetThreadHandles(const TQvxTaskArray& ATasks, TThreadHandleArray& AHandles) 
 void RaiseFatalException(TQvxTask* ATask) {
   std::exception_ptr error = ATask->ExtractFatalException();
   if (!error) return;
-  const std::string stack = ATask->FatalExceptionCallStack();
-  try {
-    std::rethrow_exception(error);
-  } catch (Exception& e) {
-    e.SetMessage(e.Message() + "\r\n" + std::string(qvx_tasks_detail::kOriginalCallStack) + "\r\n" + stack);
-    throw;
-  }
+  qvx_tasks_detail::raiseWithCallStack(error, ATask->FatalExceptionCallStack());
 }
 
 void WaitForAllThreads(const TQvxTaskArray& ATasks) {
@@ -794,6 +1202,123 @@ TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, 
 }
 
 namespace qvx_tasks_detail {
+
+const TCachedHiddenSetting& forceSingleThreadSetting() {
+  static const TCachedHiddenSetting* setting = new TCachedHiddenSetting("TASKS_FORCE_SINGLE_THREAD");
+  return *setting;
+}
+
+// The number of ranges a loop is cut into (as MakeThreadedLoopTasks does).
+int loopParts(int ACount, int AMinItemsPerLoop, bool ASingleThread) {
+  int n = ASingleThread ? 1 : std::min(LogicalProcessorCount.load(), TClaim::kMaxRanges);
+  if (n < 1) n = 1;
+  if (AMinItemsPerLoop > 0)
+    while (ACount / n < AMinItemsPerLoop && n > 1) --n;
+  return n;
+}
+
+// A loop's stay in the threaded-task monitor; the outermost wait is marked as
+// for tasks, so that a task run inside a range does not use the wait routine.
+class TLoopListing {
+public:
+  explicit TLoopListing(const TLoopRun* ALoop) : FLoop(ALoop) {
+    TQvxRunningTasksProgressMonitor& monitor = TQvxTaskController::ThreadedTaskMonitor();
+    std::lock_guard lock(monitor.CriticalSection());
+    monitor.AddLoop(FLoop);
+    FOutermost = !waitInProgress;
+    if (FOutermost) waitInProgress = true;
+  }
+  ~TLoopListing() {
+    TQvxRunningTasksProgressMonitor& monitor = TQvxTaskController::ThreadedTaskMonitor();
+    std::lock_guard lock(monitor.CriticalSection());
+    monitor.RemoveLoop(FLoop);
+    if (FOutermost) waitInProgress = false;
+  }
+  TLoopListing(const TLoopListing&) = delete;
+  TLoopListing& operator=(const TLoopListing&) = delete;
+
+private:
+  const TLoopRun* FLoop;
+  bool FOutermost = false;
+};
+
+void runThreadedLoop(std::string_view AName, const TLoopProcReference* AProc, const TSimpleLoopProcReference* ASimple,
+                     int ACount, int AMinItemsPerLoop, TQvxTaskPriority APriority, bool AInterleaveItems) {
+  if (ACount <= 0) return;
+  const bool singleThread = forceSingleThreadSetting().Get();
+  const int parts = loopParts(ACount, AMinItemsPerLoop, singleThread);
+  TLoopRunPool& records = TLoopRunPool::Instance();
+  TLoopRun* run = records.Acquire();
+  struct TRelease {
+    TLoopRunPool& Pool;
+    TLoopRun* Run;
+    ~TRelease() { Pool.Release(Run); }
+  } release{records, run};
+  run->Proc = AProc;
+  run->SimpleProc = ASimple;
+  run->Count = ACount;
+  run->Parts = parts;
+  run->Interleave = AInterleaveItems;
+  run->Name = AName;
+  run->StartTime = std::chrono::system_clock::now();
+  run->Prepare(parts);
+  TLoopListing listing(run);
+
+  if (singleThread) {
+    // In the calling thread, in range order; an exception goes on as it is.
+    for (int r = 0; r < parts; ++r) {
+      run->States[static_cast<std::size_t>(r)].store(kRangeRunning, std::memory_order_relaxed);
+      run->Call(r);
+      run->States[static_cast<std::size_t>(r)].store(kRangeFinished, std::memory_order_relaxed);
+    }
+    return;
+  }
+
+  // The caller takes part, unless that would run ranges at another priority
+  // than the loop's.
+  const bool takePart = threadTaskPriority == APriority;
+  const int priority = static_cast<int>(APriority);
+  TLoopBoard& board = TLoopBoard::Of(APriority);
+  run->Open(APriority);
+  bool shown = false;
+  if (parts > 1 || !takePart) {
+    try {
+      // A full board (very many loops of one priority at once) leaves the
+      // caller to run the loop alone.
+      shown = board.Show(run, takePart ? parts - 1 : parts);
+    } catch (const std::system_error& e) {
+      if (!takePart) {
+        // A helper that was ending may have begun a range before the loop left the board.
+        const int claimed = run->Close();
+        spinUntil([run, claimed] { return run->Finished.load(std::memory_order_acquire) == claimed; },
+                  std::chrono::seconds(3600));
+        throw EThread(Format("Thread creation error: %s", {std::string(e.what())}));
+      }
+    }
+  }
+  struct TWithdraw {
+    TLoopBoard& Board;
+    TLoopRun* Run;
+    bool Shown;
+    ~TWithdraw() {
+      if (Shown) Board.Withdraw(Run);
+    }
+  } withdraw{board, run, shown};
+  if (takePart || !shown) {
+    const bool recording = TExceptionCallStacks::SetRecordingOnThisThread(true);
+    run->RunClaimed(priority);
+    TExceptionCallStacks::SetRecordingOnThisThread(recording);
+  }
+  auto done = [run] { return run->Finished.load(std::memory_order_seq_cst) == run->Parts; };
+  if (!spinUntil(done, kCallerSpin)) {
+    run->CallerSleeping.store(true, std::memory_order_seq_cst);
+    WaitWhileDrainingPrompts(done, std::chrono::milliseconds(-1));
+  }
+  if (!run->Error) return;
+  std::exception_ptr error = std::exchange(run->Error, nullptr);
+  raiseWithCallStack(error, std::move(run->ErrorStack));
+}
+
 void runLoopTasks(TQvxTaskArray tasks, bool noProgress) {
   const TOwnedTasks owned(tasks.begin(), tasks.end());
   if (noProgress) TQvxTaskController::ExecuteThreaded_Inner(tasks, TWaitForTasksEvent::Of<&WaitForAllThreads>());
@@ -825,8 +1350,7 @@ void TQvxTaskController::ExecuteThreadedLoop(TLoopProcReference AProc, int ACoun
 
 void TQvxTaskController::ExecuteThreadedLoopNoProgress(std::string_view AName, TSimpleLoopProcReference AProc,
                                                        int ACount, int AMinItemsPerLoop, TQvxTaskPriority APriority) {
-  qvx_tasks_detail::runLoopTasks(MakeThreadedLoopTasks(AName, std::move(AProc), ACount, AMinItemsPerLoop, APriority, 0),
-                                 true);
+  qvx_tasks_detail::runThreadedLoop(AName, nullptr, &AProc, ACount, AMinItemsPerLoop, APriority, false);
 }
 
 void TQvxTaskController::ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference AProc, int ACount, int AMinItemsPerLoop,
@@ -837,8 +1361,7 @@ void TQvxTaskController::ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference 
 void TQvxTaskController::ExecuteThreadedLoopNoProgress(std::string_view AName, TLoopProcReference AProc, int ACount,
                                                        int AMinItemsPerLoop, TQvxTaskPriority APriority,
                                                        bool AInterleaveItems) {
-  qvx_tasks_detail::runLoopTasks(
-      MakeThreadedLoopTasks(AName, std::move(AProc), ACount, AMinItemsPerLoop, APriority, AInterleaveItems, 0), true);
+  qvx_tasks_detail::runThreadedLoop(AName, &AProc, nullptr, ACount, AMinItemsPerLoop, APriority, AInterleaveItems);
 }
 
 void TQvxTaskController::ExecuteThreadedLoopNoProgress(TLoopProcReference AProc, int ACount, int AMinItemsPerLoop,
@@ -898,12 +1421,7 @@ void TQvxTaskController::HandleAsyncFinished_Free(TQvxTask* AFinishedTask) {
   const std::string stack = finished->FatalExceptionCallStack();
   finished.reset();
   if (!error) return;
-  try {
-    std::rethrow_exception(error);
-  } catch (Exception& e) {
-    e.SetMessage(e.Message() + "\r\n" + std::string(qvx_tasks_detail::kOriginalCallStack) + "\r\n" + stack);
-    throw;
-  }
+  qvx_tasks_detail::raiseWithCallStack(error, stack);
 }
 
 void TQvxTaskController::HandleAsyncFinished_Nothing(TQvxTask*) {}

@@ -5,6 +5,9 @@
 // exception that ended it. TQvxTaskController runs one task, several tasks, a
 // procedure, or a loop split over the processors, each task on a thread of its
 // own, and waits for them; asynchronous tasks are started and not waited for.
+// The loops without progress cut the indices into ranges the same way but run
+// no task per range: reused helper threads and the waiting caller claim the
+// ranges one by one.
 // Running tasks are listed in a process-wide monitor, from which a progress
 // display reads task states and through which the user pauses, resumes or stops
 // tasks (the request reaches a task at its next progress report).
@@ -324,9 +327,19 @@ private:
 
 // ---------------------------------------------------------------------------
 
+namespace qvx_tasks_detail {
+struct TLoopRun;
+}
+
 // The running tasks of one kind (threaded or asynchronous), their last progress
 // records, and the pending pause, resume and stop requests. Every operation takes
 // the monitor's lock; the progress handler is called after it is released.
+//
+// A threaded loop of the controller runs its ranges without a task object each:
+// it is listed as one running loop, and the snapshots show each of its ranges
+// that has not finished as a task would (named "<loop> (i/n)", of class
+// TPTLoopProcRunner, without task object, so that it cannot be paused or
+// stopped, as a loop task cannot).
 class TQvxRunningTasksProgressMonitor : public TObject {
 public:
   TQvxRunningTasksProgressMonitor() = default;
@@ -347,6 +360,9 @@ public:
   void StopTask(const TQvxTaskInfo& ATaskInfo);
   // Empties every list (unit finalisation; the tasks are not freed).
   void Clear();
+  // A threaded loop starts and ends (the controller's own use).
+  void AddLoop(const qvx_tasks_detail::TLoopRun* ALoop);
+  void RemoveLoop(const qvx_tasks_detail::TLoopRun* ALoop);
 
 private:
   int indexOfRunning(const TQvxTask* ATask) const;
@@ -357,6 +373,7 @@ private:
   std::vector<TQvxTask*> FTasksWaitingToPauseList;
   std::vector<TQvxTask*> FTasksWaitingToResumeList;
   std::vector<TQvxTask*> FTasksWaitingToStopList;
+  std::vector<const qvx_tasks_detail::TLoopRun*> FRunningLoops;
   TTaskProgressNotificationNoFeedback FOnTaskProgressNotification;
 };
 
@@ -383,7 +400,11 @@ public:
                                   TQvxTaskPriority APriority, bool AInterleaveItems);
   static void ExecuteThreadedLoop(TLoopProcReference AProc, int ACount, int AMinItemsPerLoop,
                                   TQvxTaskPriority APriority, bool AInterleaveItems);
-  // The same, always waiting by blocking (never through the installed wait routine).
+  // The same, always waiting by blocking (never through the installed wait
+  // routine). The ranges are claimed one by one by reused helper threads of the
+  // priority and, when it runs at that priority, by the calling thread itself
+  // while it waits; the first failed range (in range order) raises its exception
+  // in the caller once every range has ended.
   static void ExecuteThreadedLoopNoProgress(std::string_view AName, TSimpleLoopProcReference AProc, int ACount,
                                             int AMinItemsPerLoop = 0, TQvxTaskPriority APriority = tppNormal);
   static void ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference AProc, int ACount, int AMinItemsPerLoop = 0,

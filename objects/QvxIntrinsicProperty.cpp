@@ -1,5 +1,7 @@
 #include "objects/QvxIntrinsicProperty.h"
 
+#include <atomic>
+
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
@@ -69,6 +71,15 @@ bool TQvxIntrinsicProperty::GetIsAdvancedInStaged() const {
   return FDeclaration && FDeclaration->GetIsAdvancedInStaged();
 }
 
+namespace {
+std::atomic<std::uint64_t> gConfigurationChanges{0};
+void countConfigurationChange() { gConfigurationChanges.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::uint64_t TQvxIntrinsicProperty::ConfigurationChangeCount() {
+  return gConfigurationChanges.load(std::memory_order_relaxed);
+}
+
 TQvxIntrinsicPropertyConfig TQvxIntrinsicProperty::GetConfiguration() const {
   TQvxIntrinsicPropertyConfig result;
   if (FReadOnly) result.Include(ipkReadOnly);
@@ -89,12 +100,14 @@ bool TQvxIntrinsicProperty::GetReadOnly() const {
 void TQvxIntrinsicProperty::SetReadOnly(bool AValue) {
   if (AValue == FReadOnly) return;
   CheckOwnerNotReadOnly();
+  countConfigurationChange();
   DoSetReadOnly(AValue);
 }
 
 void TQvxIntrinsicProperty::SetIsPublished(bool AValue) {
   if (AValue == FPublished) return;
   CheckOwnerNotReadOnly();
+  countConfigurationChange();
   FPublished = AValue;
 }
 
@@ -132,6 +145,7 @@ void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASour
   CheckOwnerNotReadOnly();
   if (!ASource) return;
   FAccessStrategyClass = ASource->FAccessStrategyClass;
+  countConfigurationChange();
   FReadOnly = ASource->FReadOnly;
   FPublished = ASource->FPublished;
   SetCaption(ASource->PropertyCaption());

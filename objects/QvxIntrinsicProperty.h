@@ -89,6 +89,9 @@ public:
   TAccessStrategyIPClass AccessStrategyClass() const { return FAccessStrategyClass; }
   std::int32_t LockLevel() const { return FLockLevel; }
   TQvxIntrinsicPropertyConfig GetConfiguration() const;
+  // Counts the changes of any property's configuration (read-only and published
+  // flags), so that a reader can tell that none changed since it last looked.
+  static std::uint64_t ConfigurationChangeCount();
 
   void SetReadOnly(bool AValue);
   void SetIsPublished(bool AValue);

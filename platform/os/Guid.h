@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,14 @@ struct TGUID {
   std::uint16_t D3 = 0;
   std::array<std::uint8_t, 8> D4{};
 
-  bool operator==(const TGUID&) const = default;
+  // Two 64-bit comparisons: GUIDs are compared in hot lookups, and the
+  // member-wise form calls the library's memcmp for the byte array.
+  bool operator==(const TGUID& AOther) const noexcept {
+    std::uint64_t a[2], b[2];
+    std::memcpy(a, this, sizeof a);
+    std::memcpy(b, &AOther, sizeof b);
+    return a[0] == b[0] && a[1] == b[1];
+  }
 
   // The 16 bytes in the stored layout (D1, D2, D3 little-endian, then D4).
   std::array<std::uint8_t, 16> ToBytes() const;

@@ -79,9 +79,11 @@ struct TPromptState {
   std::uint64_t WakeCount = 0;
 };
 
+// Never destroyed: threads that end work late (a helper of a threaded loop, an
+// asynchronous task) may still wake waiters while the program ends.
 TPromptState& State() {
-  static TPromptState state;
-  return state;
+  static TPromptState* state = new TPromptState;
+  return *state;
 }
 
 // Whether the calling thread must hand its prompts to the UI thread. Called under the lock.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,35 @@ TEST_F(ObservableAccessorsTest, MultiplyByNamesScalesOnlyTheKnownWritablePropert
   EXPECT_EQ(readOnly->ErrorCode, cecCouldNotExecute);
   EXPECT_EQ(readOnly->AdditionalInfo, "Cannot multiply this property.");
   EXPECT_DOUBLE_EQ(Soil()->Depth()->GetValue(), 6.0);
+}
+
+// Reads with a mask in any order give what counting from the first gives, also
+// when a property stops being published between two reads in order.
+TEST_F(ObservableAccessorsTest, PropertiesReadWithAMaskInAnyOrderAreThoseOfACountFromTheFirst) {
+  const TQvxIntrinsicPropertyConfig unpublished{ipkNotPublished};
+  auto published = [&] {
+    std::vector<TQvxIntrinsicProperty*> list;
+    for (int i = 0; i < Soil()->GetIntrinsicPropertiesCount(); ++i)
+      if (!Soil()->GetIntrinsicProperty(i)->GetConfiguration().Contains(ipkNotPublished))
+        list.push_back(Soil()->GetIntrinsicProperty(i));
+    return list;
+  };
+  auto read = [&](int AIndex) { return Accessor()->IntrinsicProperty(Soil(), AIndex, unpublished); };
+  const std::vector<TQvxIntrinsicProperty*> before = published();
+  const int n = static_cast<int>(before.size());
+  ASSERT_GT(n, 3);
+  const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {0, 2, 1, 3, 0}, {1, n - 1, n, 0}};
+  for (const auto& order : orders)
+    for (int index : order) EXPECT_EQ(read(index), index < n ? before[static_cast<std::size_t>(index)] : nullptr);
+  const auto label = std::find(before.begin(), before.end(), Soil()->Label());
+  ASSERT_NE(label, before.end());
+  const int at = static_cast<int>(label - before.begin());
+  ASSERT_LT(at, n - 1);
+  for (int i = 0; i <= at; ++i) EXPECT_EQ(read(i), before[static_cast<std::size_t>(i)]);
+  Soil()->Label()->SetIsPublished(false);
+  const std::vector<TQvxIntrinsicProperty*> after = published();
+  EXPECT_EQ(read(at + 1), at + 1 < n - 1 ? after[static_cast<std::size_t>(at + 1)] : nullptr);
+  EXPECT_EQ(read(at), after[static_cast<std::size_t>(at)]);
 }
 
 TEST_F(ObservableAccessorsTest, PropertyCountWithAMaskAndSubgroupsOfLists) {

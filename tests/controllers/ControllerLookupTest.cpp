@@ -95,6 +95,34 @@ TEST_F(ControllerLookupTest, HighPerformanceModeAnswersFromItsRegisterAndCountsI
   EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[1])->GetName(), "Soil_2");
 }
 
+// The register holds identifiers: an object freed with undo (before or while
+// the mode is on) and an object of another project that carries the same
+// identifier have no controller; an undone free gives the controller back.
+TEST_F(ControllerLookupTest, HighPerformanceModeAnswersOnlyForTheLiveObjectOfItsRegister) {
+  ExplorerModel other;
+  other.Soil[0]->ChangeUniqueID(m.Soil[1]->UniqueID());
+  ASSERT_NE(other.Soil[0]->DefaultUIDRegister(), m.Soil[1]->DefaultUIDRegister());
+  TController* soil1 = list().ControllerOfGeometryObject(m.Soil[0]);
+  ASSERT_NE(soil1, nullptr);
+
+  m.Soil[0]->FreeWithUndo();
+  list().BeginHighPerformanceQueryMode();
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[0]), nullptr);
+  EXPECT_EQ(list().ControllerOfGeometryObject(other.Soil[0]), nullptr);
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[1])->GetName(), "Soil_2");
+  m.Plate[0]->FreeWithUndo();
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Plate[0]), nullptr);
+  list().EndHighPerformanceQueryMode();
+  EXPECT_EQ(list().ControllerOfGeometryObject(other.Soil[0]), nullptr);
+
+  m.Model.Manager()->Undo();
+  m.Model.Manager()->Undo();
+  list().BeginHighPerformanceQueryMode();
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[0]), soil1);
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Plate[0])->GetName(), "Plate_1");
+  list().EndHighPerformanceQueryMode();
+}
+
 TEST_F(ControllerLookupTest, TheMappingOfACutObjectAnswersForItsSourceBySearchAndRegisterNotByCache) {
   TQvxObservableObject* source = AddSoil("Cut");
   m.Model.Manager()->LockRevert();

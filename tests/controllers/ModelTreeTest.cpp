@@ -148,6 +148,48 @@ TEST_F(ModelTreeTest, ExpansionIsRememberedByPathAcrossRebuilds) {
   EXPECT_FALSE(fresh.IsExpanded(fresh.FindByName("Plate_2")));
 }
 
+// A node is expanded exactly when its path is in the expanded set, whatever the
+// set holds: parts of paths, paths of deeper nodes, names with a dot inside.
+TEST_F(ModelTreeTest, ANodeIsExpandedExactlyWhenItsPathIsInTheSet) {
+  m.Plate[1]->SetName("Plate.2");
+  std::vector<std::string> paths;  // every node's path, from a tree of its own
+  {
+    std::unique_ptr<TMemoryTree> other = Populated();
+    std::vector<TMemoryTreeNode*> stack{other->Root()};
+    while (!stack.empty()) {
+      TMemoryTreeNode* n = stack.back();
+      stack.pop_back();
+      paths.push_back(n->FullNodePath());
+      for (TMemoryTreeNode* c : n->Children()) stack.push_back(c);
+    }
+  }
+  ASSERT_GT(paths.size(), 5u);
+  const std::vector<std::vector<std::string>> sets = {
+      {},
+      {"Plates"},
+      {"Plates.Plate_1"},
+      {"Plates.Plate.2", "Plates.Plate"},
+      {"Plates.Plate", "Plates.", "Plate_1"},
+      {paths.back(), paths[paths.size() / 2], "Plates"},
+  };
+  for (const auto& set : sets) {
+    std::unique_ptr<TMemoryTree> tree = Populated();
+    TMemoryTreeCache& cache = tree->Cache();
+    cache.ClearExpandedPaths();
+    for (const std::string& path : set) cache.MarkAsExpanded(path);
+    std::vector<TMemoryTreeNode*> nodes{tree->Root()};
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      for (TMemoryTreeNode* c : nodes[i]->Children()) nodes.push_back(c);
+    std::vector<bool> byNode;
+    for (TMemoryTreeNode* n : nodes) byNode.push_back(cache.IsExpanded(n));  // before any path is made
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      EXPECT_EQ(byNode[i], cache.IsExpanded(nodes[i]->FullNodePath())) << nodes[i]->FullNodePath();
+    // The set changes: the answers follow.
+    if (!set.empty()) cache.MarkAsNotExpanded(set.front());
+    for (TMemoryTreeNode* n : nodes) EXPECT_EQ(cache.IsExpanded(n), cache.IsExpanded(n->FullNodePath()));
+  }
+}
+
 TEST_F(ModelTreeTest, NodeDataOfAFreedOrDyingObjectReadsNil) {
   TModelTreeNodeData data;
   data.DoCreate();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +14,7 @@
 #include "core/CrashReport.h"
 #include "core/HiddenSettings.h"
 #include "core/ProcessorCounter.h"
+#include "platform/os/ProcessorInfo.h"
 #include "platform/os/Prompts.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -187,6 +190,14 @@ TEST(QvxTasksTest, SingleThreadModeRunsInTheCallerAndCleansUpAfterAFailure) {
   TQvxTaskController::ExecuteThreadedLoop(
       "sum", [&](int from, int to) { seen.push_back(to - from + 1); }, 10, 0);
   EXPECT_EQ(seen, std::vector<int>{10});
+  // A loop's exception goes on as it is, without the worker's stack.
+  try {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress([](int, int) { failInWorker("loop"); }, 10, 0);
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "loop");
+  }
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
 
   bool finishedInCall = false;
   TQvxTaskController::ExecuteAsync(
@@ -251,6 +262,10 @@ TEST(QvxTasksTest, OnlyTheOutermostWaitUsesTheInstalledRoutine) {
   EXPECT_EQ(innerRuns, 1);
   EXPECT_EQ(refused, "Cannot set OnWaitFor event while tasks are running!");
   TQvxTaskController::ExecuteThreadedLoopNoProgress([](int, int) {}, 4, 0);
+  EXPECT_EQ(waitRoutineCalls.load(), 1);
+  // A task run from a loop's range is not the outermost wait either.
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int, int) { TQvxTaskController::ExecuteThreaded("from a range", [] {}); }, 3, 0);
   EXPECT_EQ(waitRoutineCalls.load(), 1);
   TQvxTaskController::SetOnWaitFor({});
 }
@@ -342,6 +357,104 @@ TEST(QvxTasksConcurrency, PauseResumeAndStopThroughTheMonitor) {
   EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
 }
 
+// Ranges fail on whichever thread runs them: the caller gets the exception of
+// the first failed range in range order, with its class and the stack where it
+// was made, once every range has ended.
+TEST(QvxTasksConcurrency, LoopRaisesTheFirstFailedRangeOnceAllHaveEnded) {
+  constexpr int kParts = 12;
+  std::vector<std::atomic<int>> ran(kParts);
+  for (int round = 0; round < 3; ++round) {
+    for (auto& r : ran) r = 0;
+    try {
+      TQvxTaskController::ExecuteThreadedLoopNoProgress(
+          "failing",
+          [&](int from, int to) {
+            for (int i = from; i <= to; ++i) ++ran[static_cast<std::size_t>(i)];
+            if (from == 9) failInWorker("range 9");
+            if (from == 4) failInWorker("range 4");
+          },
+          kParts, 1);
+      FAIL() << "no error";
+    } catch (const EConvertError& e) {
+      const std::string prefix = "range 4\r\nOriginal call stack:\r\n";
+      ASSERT_EQ(e.Message().compare(0, prefix.size(), prefix), 0) << e.Message();
+      EXPECT_NE(e.Message().find("failInWorker"), std::string::npos) << e.Message();
+    }
+    for (int i = 0; i < kParts; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)].load(), 1) << i;
+  }
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+}
+
+// While a loop runs, the monitor shows each range that has not finished as a
+// task would, and the wait routine cannot be changed; afterwards nothing is left.
+TEST(QvxTasksConcurrency, RunningLoopShowsItsRangesInTheMonitor) {
+  std::atomic<bool> release{false};
+  std::atomic<int> waiting{0};
+  std::thread caller([&] {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Shown",
+        [&](int, int) {
+          ++waiting;
+          while (!release) std::this_thread::sleep_for(1ms);
+        },
+        3, 1);
+  });
+  for (int i = 0; i < 5000 && waiting.load() == 0; ++i) std::this_thread::sleep_for(1ms);
+  TTaskInfoList states;
+  TQvxTaskController::GetThreadedTaskStates(states);
+  std::vector<std::string> names;
+  int running = 0;
+  for (const TQvxTaskInfo& info : states) {
+    names.push_back(info.Name());
+    // The records are packed: their fields are read by value, never bound to a reference.
+    const TQvxTaskClass taskClass = info.FTaskClass;
+    const TQvxTask* taskObject = info.FTaskObject;
+    EXPECT_EQ(taskClass, &TPTLoopProcRunner::StaticClassType());
+    EXPECT_EQ(taskObject, nullptr);
+    if (info.State == tsRunning) {
+      ++running;
+      EXPECT_EQ(info.CurrentActivity(), info.Name());
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Shown (1/3)", "Shown (2/3)", "Shown (3/3)"}));
+  EXPECT_GE(running, 1);
+  EXPECT_THROW(TQvxTaskController::SetOnWaitFor(TWaitForTasksEvent::Of<&otherWaitRoutine>()), Exception);
+  TQvxTaskController::PauseTask(states[0]);  // a range cannot be paused: nothing happens
+  release = true;
+  caller.join();
+  EXPECT_EQ(waiting.load(), 3);
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+}
+
+// A loop below normal priority runs every range on helpers of that priority,
+// never on the (normal) caller; loops nest, also inside tasks.
+TEST(QvxTasksConcurrency, LoopRangesRunAtTheLoopsPriorityAndNest) {
+  const std::uint32_t caller = CurrentThreadId();
+  std::mutex lock;
+  std::vector<std::pair<std::uint32_t, int>> seen;  // thread, nice value
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "low", TLoopProcReference([&](int, int, int) {
+        std::lock_guard guard(lock);
+        seen.emplace_back(CurrentThreadId(), getpriority(PRIO_PROCESS, static_cast<id_t>(CurrentThreadId())));
+      }),
+      6, 1, tppBelowNormal, false);
+  ASSERT_EQ(seen.size(), 6u);
+  for (const auto& [thread, nice] : seen) {
+    EXPECT_NE(thread, caller);
+    EXPECT_EQ(nice, 5);
+  }
+  std::atomic<int> inner{0};
+  auto nested = [&](int, int) {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress([&](int from, int to) { inner += to - from + 1; }, 40, 1);
+  };
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(nested, 8, 1);
+  EXPECT_EQ(inner.load(), 8 * 40);
+  inner = 0;
+  TQvxTaskController::ExecuteThreaded("loops in a task",
+                                      [&] { TQvxTaskController::ExecuteThreadedLoopNoProgress(nested, 4, 1); });
+  EXPECT_EQ(inner.load(), 4 * 40);
+}
+
 // A worker that asks the user while the UI thread waits for it must not deadlock:
 // the wait runs the queued prompt.
 class TUiOnlyPrompts : public THeadlessPromptService {
@@ -362,9 +475,21 @@ TEST(QvxTasksConcurrency, WaitRunsPromptsOfWorkers) {
       return IDYES;
     });
   });
-  SetPromptService(previous);
   EXPECT_EQ(answer, IDYES);
   EXPECT_EQ(promptThread, std::this_thread::get_id());
+  // Every range of a loop asks: those on helpers wait for the UI thread, which
+  // answers them while it waits for the loop.
+  std::atomic<int> askedOnUi{0};
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int, int) {
+        RunPrompt([&] {
+          if (IsPromptUiThread()) ++askedOnUi;
+          return IDYES;
+        });
+      },
+      6, 1);
+  SetPromptService(previous);
+  EXPECT_EQ(askedOnUi.load(), 6);
 }
 
 }  // namespace qvx_tasks_test

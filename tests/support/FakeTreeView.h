@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ namespace qvx {
 struct TVirtualNode {
   TVirtualNode* Parent = nullptr;
   std::vector<std::unique_ptr<TVirtualNode>> Children;
-  std::unique_ptr<TModelTreeNodeData> Data;  // none for the root
-  std::size_t Index = 0;                     // position among its siblings
+  std::optional<TModelTreeNodeData> Data;  // none for the root; kept in the node, as tree controls keep node data
+  std::size_t Index = 0;                   // position among its siblings
   bool Expanded = false;
   bool Visible = true;
 };
@@ -51,12 +52,12 @@ public:
     return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1].get() : nullptr;
   }
   int ChildCount(TVirtualNode* ANode) override { return static_cast<int>(ANode->Children.size()); }
-  TModelTreeNodeData* NodeData(TVirtualNode* ANode) override { return ANode ? ANode->Data.get() : nullptr; }
+  TModelTreeNodeData* NodeData(TVirtualNode* ANode) override { return ANode && ANode->Data ? &*ANode->Data : nullptr; }
 
   TVirtualNode* AddChild(TVirtualNode* AParent) override {
     auto node = std::make_unique<TVirtualNode>();
     node->Parent = AParent;
-    node->Data = std::make_unique<TModelTreeNodeData>();
+    node->Data.emplace();
     node->Data->DoCreate();
     node->Index = AParent->Children.size();
     AParent->Children.push_back(std::move(node));

@@ -377,6 +377,11 @@ void TControllerLookupTable::Clear() {
   FCount = 0;
 }
 
+void TControllerLookupTable::Empty() {
+  std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+  FCount = 0;
+}
+
 std::size_t TControllerLookupTable::slotOf(const TUniqueID& AID) const {
   // Identifiers share their high bits within a run: mix all four words.
   const TGUID& g = AID.Guid;
@@ -451,6 +456,7 @@ void TControllerList::_Destroy() {
   FControllerOfGeometryObjectIteration = 0;
   FControllerOfGeometryObjectCacheList.reset();
   FHighPerformanceQueryCache.reset();
+  FSpareHighPerformanceQueryCache.reset();
   FControllerPhaseCheckStateList.reset();
   FLookup.Clear();
   FLookupValid = false;
@@ -584,7 +590,18 @@ TController* TControllerList::searchControllerOf(const TQvxObservableObject* AGe
 TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject) {
   if (!AGeometryObject) return nullptr;
   if (FHighPerformanceQueryLevel > 0) {
-    return FHighPerformanceQueryCache ? FHighPerformanceQueryCache->Find(AGeometryObject->UniqueID()) : nullptr;
+    // The register holds identifiers; an object freed (also with undo) or being
+    // destroyed has no controller, as the search would say.
+    if (!FHighPerformanceQueryCache || AGeometryObject->IsFreedOrBeingDestroyed()) return nullptr;
+    TController* found = FHighPerformanceQueryCache->Find(AGeometryObject->UniqueID());
+    // The identifier of an object of another register (another project) is not
+    // the same object.
+    if (found && !found->FModelIsSourceMapping) {
+      TUniqueIDRegister* targetRegister = AGeometryObject->IssuingUIDRegister() ? AGeometryObject->IssuingUIDRegister()
+                                                                                : AGeometryObject->DefaultUIDRegister();
+      if (found->FModelObjectRegister != targetRegister) return nullptr;
+    }
+    return found;
   }
   {
     std::unique_lock<std::recursive_mutex> lock =
@@ -615,24 +632,34 @@ TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObj
 void TControllerList::BeginHighPerformanceQueryMode() {
   if (FHighPerformanceQueryLevel++ > 0) return;
   if (FHighPerformanceQueryLevel != 1) return;  // coming back from an unbalanced end
-  auto cache = std::make_unique<TControllerLookupTable>();
   const int count = Count();
+  std::unique_ptr<TControllerLookupTable> cache = std::move(FSpareHighPerformanceQueryCache);
+  // A register far too large for the list now is not worth keeping.
+  if (!cache || cache->Capacity() > 8 * static_cast<std::size_t>(count) + 64)
+    cache = std::make_unique<TControllerLookupTable>();
+  else cache->Empty();
   cache->Reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
-    if (!controller) continue;
+    if (!controller || controller->ModelObjectID().IsEmpty()) continue;
+    // The controller keeps its object's identifier: no look-up in the object's
+    // register, except for a mapping, whose source is asked for. Whether the
+    // object still lives is looked at when it is queried.
+    if (!controller->FModelIsSourceMapping) {
+      cache->Add(controller->ModelObjectID(), controller);
+      continue;
+    }
     TQvxObservableObject* model = controller->ModelObject();
     if (!model) continue;
     cache->Add(model->UniqueID(), controller);
-    if (controller->FModelIsSourceMapping)
-      if (auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(model))
-        if (TQvxObservableObject* source = mapping->MappedSourceObject()) cache->Add(source->UniqueID(), controller);
+    if (auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(model))
+      if (TQvxObservableObject* source = mapping->MappedSourceObject()) cache->Add(source->UniqueID(), controller);
   }
   FHighPerformanceQueryCache = std::move(cache);
 }
 
 void TControllerList::EndHighPerformanceQueryMode() {
-  if (FHighPerformanceQueryLevel-- == 1) FHighPerformanceQueryCache.reset();
+  if (FHighPerformanceQueryLevel-- == 1) FSpareHighPerformanceQueryCache = std::move(FHighPerformanceQueryCache);
   if (FHighPerformanceQueryLevel < 0) throw Exception("Unbalanced performance query mode calls!");
 }
 

@@ -349,6 +349,9 @@ using TSelectionOperation = std::function<void()>;
 class TControllerLookupTable {
 public:
   void Clear();
+  // Forgets every entry and keeps the room.
+  void Empty();
+  std::size_t Capacity() const { return FSlots.size(); }
   void Reserve(std::size_t ACount);
   // Enters the controller unless the identifier has one already.
   void Add(const TUniqueID& AID, TController* AController);
@@ -597,6 +600,9 @@ private:
   std::int32_t FControllerOfGeometryObjectIteration = 0;
   std::int32_t FHighPerformanceQueryLevel = 0;
   std::unique_ptr<TControllerLookupTable> FHighPerformanceQueryCache;
+  // The register of the last high-performance mode, kept for the next one so
+  // that each mode fills memory it already has.
+  std::unique_ptr<TControllerLookupTable> FSpareHighPerformanceQueryCache;
   // What the search reads: a 32-bit key of the model object identifier of
   // every controller in list order (0 for none), and the indexes of
   // controllers whose model object maps cuts to a source. Rebuilt on the first

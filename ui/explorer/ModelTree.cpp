@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <typeinfo>
 
 #include "core/HiddenSettings.h"
 #include "core/ShellTools.h"
@@ -21,8 +23,39 @@
 #include "ui/explorer/ControllerTranslators.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelGroups.h"
+#include "ui/explorer/ModelTreeKinds.h"
 
 namespace qvx {
+
+namespace model_tree_kinds {
+
+unsigned KindsOf(const TObject* AObject) {
+  if (!AObject) return 0;
+  struct TEntry {
+    const std::type_info* Type = nullptr;
+    unsigned Kinds = 0;
+  };
+  thread_local TEntry entries[64];
+  const std::type_info* type = &typeid(*AObject);
+  TEntry& entry = entries[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+  if (entry.Type != type) {
+    auto* object = const_cast<TObject*>(AObject);
+    unsigned kinds = 0;
+    if (dynamic_cast<TQvxObject*>(object)) kinds |= kQvxObject;
+    if (dynamic_cast<TQvxObservableObject*>(object)) kinds |= kObservableObject;
+    if (dynamic_cast<TController*>(object)) kinds |= kController;
+    if (dynamic_cast<TQvxIntrinsicProperty*>(object)) kinds |= kIntrinsicProperty;
+    if (dynamic_cast<TIPQvxObject*>(object)) kinds |= kObjectProperty;
+    if (dynamic_cast<TQvxUserFeature*>(object)) kinds |= kUserFeature;
+    if (dynamic_cast<TModelGroup*>(object)) kinds |= kModelGroup;
+    entry = {type, kinds};
+  }
+  return entry.Kinds;
+}
+
+}  // namespace model_tree_kinds
+
+using model_tree_kinds::As;
 
 namespace {
 
@@ -30,7 +63,7 @@ constexpr std::uint8_t kLastNodeType = static_cast<std::uint8_t>(mtntObjectTrans
 constexpr const char* kNilChildrenToggle = "NO_CRASH_TREE_ON_NIL_CONTROLLERS";
 
 bool isDead(const TObject* AObject) {
-  const auto* q = dynamic_cast<const TQvxObject*>(AObject);
+  const auto* q = As<const TQvxObject>(AObject);
   return q && q->IsFreedOrBeingDestroyed();
 }
 
@@ -53,7 +86,7 @@ T* checked(T* ACandidate, const TEnsuringSafetyProc& ASafe) {
 // A controller stands for its model object.
 TQvxObject* resolve(TQvxObject* AObject) {
   if (!AObject || AObject->IsFreedOrBeingDestroyed()) return nullptr;
-  if (auto* c = dynamic_cast<TController*>(AObject)) {
+  if (auto* c = As<TController>(AObject)) {
     TQvxObject* m = c->ModelObject();
     return (m && !m->IsFreedOrBeingDestroyed()) ? m : nullptr;
   }
@@ -61,9 +94,9 @@ TQvxObject* resolve(TQvxObject* AObject) {
 }
 
 TQvxObservableObject* referredObject(TQvxIntrinsicProperty* AProperty) {
-  auto* ip = dynamic_cast<TIPQvxObject*>(AProperty);
+  auto* ip = As<TIPQvxObject>(AProperty);
   if (!ip) return nullptr;
-  return dynamic_cast<TQvxObservableObject*>(ip->Value());
+  return As<TQvxObservableObject>(ip->Value());
 }
 
 }  // namespace
@@ -79,9 +112,64 @@ TController* TObjectTranslationControllerToTreeNode::Controller() const {
 
 // ---- node values ----
 
+namespace {
+std::atomic<long> gTranslationValues{0};
+void countTranslation(TModelTreeNodeType AKind, long ADelta) {
+  if (AKind == mtntObjectTranslation) gTranslationValues.fetch_add(ADelta, std::memory_order_relaxed);
+}
+}  // namespace
+
+TTreeNodeDataValue::TTreeNodeDataValue(const TTreeNodeDataValue& AOther)
+    : FKind(AOther.FKind),
+      FObject(AOther.FObject),
+      FAdditionalController(AOther.FAdditionalController),
+      FExplicitlySetModelObject(AOther.FExplicitlySetModelObject),
+      FExplicitlySetModelObjectName(AOther.FExplicitlySetModelObjectName) {
+  countTranslation(FKind, 1);
+}
+
+TTreeNodeDataValue::TTreeNodeDataValue(TTreeNodeDataValue&& AOther) noexcept
+    : FKind(AOther.FKind),
+      FObject(AOther.FObject),
+      FAdditionalController(AOther.FAdditionalController),
+      FExplicitlySetModelObject(AOther.FExplicitlySetModelObject),
+      FExplicitlySetModelObjectName(std::move(AOther.FExplicitlySetModelObjectName)) {
+  countTranslation(FKind, 1);
+}
+
+TTreeNodeDataValue& TTreeNodeDataValue::operator=(const TTreeNodeDataValue& AOther) {
+  if (this == &AOther) return *this;
+  setKind(AOther.FKind);
+  FObject = AOther.FObject;
+  FAdditionalController = AOther.FAdditionalController;
+  FExplicitlySetModelObject = AOther.FExplicitlySetModelObject;
+  FExplicitlySetModelObjectName = AOther.FExplicitlySetModelObjectName;
+  return *this;
+}
+
+TTreeNodeDataValue& TTreeNodeDataValue::operator=(TTreeNodeDataValue&& AOther) noexcept {
+  if (this == &AOther) return *this;
+  setKind(AOther.FKind);
+  FObject = AOther.FObject;
+  FAdditionalController = AOther.FAdditionalController;
+  FExplicitlySetModelObject = AOther.FExplicitlySetModelObject;
+  FExplicitlySetModelObjectName = std::move(AOther.FExplicitlySetModelObjectName);
+  return *this;
+}
+
+TTreeNodeDataValue::~TTreeNodeDataValue() { countTranslation(FKind, -1); }
+
+long TTreeNodeDataValue::TranslationValueCount() { return gTranslationValues.load(std::memory_order_relaxed); }
+
+void TTreeNodeDataValue::setKind(TModelTreeNodeType AKind) {
+  countTranslation(FKind, -1);
+  FKind = AKind;
+  countTranslation(FKind, 1);
+}
+
 void TTreeNodeDataValue::set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional,
                              TQvxObject* AExplicit) {
-  FKind = AKind;
+  setKind(AKind);
   FObject = AObject;
   FAdditionalController = AAdditional;
   FExplicitlySetModelObject = AExplicit;
@@ -146,7 +234,7 @@ TQvxIntrinsicProperty* TTreeNodeDataValue::SafeGetIntrinsicProperty(const TEnsur
   if (FKind == mtntIntrinsicProperty) {
     candidate = static_cast<TQvxIntrinsicProperty*>(FObject);
   } else if (FKind == mtntController || FKind == mtntObjectTranslation) {
-    if (TController* c = SafeGetController(ASafe)) candidate = dynamic_cast<TQvxIntrinsicProperty*>(c->ModelObject());
+    if (TController* c = SafeGetController(ASafe)) candidate = As<TQvxIntrinsicProperty>(c->ModelObject());
   }
   return checked(candidate, ASafe);
 }
@@ -224,13 +312,13 @@ void TModelTreeNodeData::Clear() {
 }
 
 void TModelTreeNodeData::DoCreate() {
-  if (FLevel < 0 || !FDestructionObserver) Clear();
-  if (!FDestructionObserver)
-    FDestructionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }));
+  if (FLevel < 0 || !FWatching) Clear();
+  FWatching = true;
 }
 
 void TModelTreeNodeData::DoDestroy() {
-  FDestructionObserver.reset();
+  FDestructionObserver.DetachFromAll();
+  FWatching = false;
   FNodeValue.SetUndefined();
 }
 
@@ -245,13 +333,13 @@ void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
 }
 
 void TModelTreeNodeData::reattach() {
-  if (!FDestructionObserver) DoCreate();
-  FDestructionObserver->DetachFromAll();
-  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(FDestructionObserver.get());
-  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(FDestructionObserver.get());
+  if (!FWatching) DoCreate();
+  FDestructionObserver.DetachFromAll();
+  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(&FDestructionObserver);
+  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(&FDestructionObserver);
   // A property goes with its owner.
   if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty())
-    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(FDestructionObserver.get());
+    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(&FDestructionObserver);
 }
 
 void TModelTreeNodeData::objectDestroyed(TObject* ASender) {
@@ -300,13 +388,14 @@ void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
   // Objects given to a node are alive now; the cache watches them from here on.
   TMemoryTreeCache& cache = FMemoryTree->Cache();
   const bool known = cache.AddLastKnownGood(AValue);
-  if (auto* c = dynamic_cast<TController*>(AValue)) cache.AddLastKnownGood(c->ModelObject());
+  if (auto* c = As<TController>(AValue)) cache.AddLastKnownGood(c->ModelObject());
   FKnownObjectEpoch = known ? cache.ObjectEpoch() : 0;
   if (AValue == FModelObject) return;
   FModelObject = AValue;
-  FHasCaption = FHasPath = false;
+  FHasCaption = FHasPath = FHasPathSegment = FHasPathHash = false;
   FNumberValidCaption.clear();
   FCachedFullNodePath.clear();
+  FPathSegment.clear();
 }
 
 TQvxObject* TMemoryTreeNode::knownModelObject() const {
@@ -335,7 +424,7 @@ int TMemoryTreeNode::Level() const {
 
 bool TMemoryTreeNode::AllowChildren() const {
   if (ChildCount() == 0) return false;
-  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(knownModelObject()))
+  if (auto* p = As<TQvxIntrinsicProperty>(knownModelObject()))
     if (p->AccessStrategyClass()) return p->AccessStrategyClass()->GetIsValidForReading(p);
   return true;
 }
@@ -350,14 +439,46 @@ const std::string& TMemoryTreeNode::NumberValidCaption() {
   return FNumberValidCaption;
 }
 
+namespace {
+
+constexpr std::uint64_t kPathHashBasis = 14695981039346656037ull;
+
+std::uint64_t hashOn(std::uint64_t AHash, std::string_view ABytes) {
+  for (const char c : ABytes) AHash = (AHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return AHash;
+}
+
+}  // namespace
+
+const std::string& TMemoryTreeNode::pathSegment() {
+  if (!FHasPathSegment) {
+    TQvxObject* o = ResolvedModelObject();
+    FPathSegment = o ? o->Name() : std::string();
+    FHasPathSegment = true;
+  }
+  return FPathSegment;
+}
+
 const std::string& TMemoryTreeNode::FullNodePath() {
   if (!FHasPath) {
-    TQvxObject* o = ResolvedModelObject();
-    std::string name = o ? o->Name() : std::string();
+    const std::string& name = pathSegment();
     FCachedFullNodePath = FParent ? FParent->FullNodePath() + "." + name : name;
     FHasPath = true;
   }
   return FCachedFullNodePath;
+}
+
+std::uint64_t TMemoryTreeNode::FullNodePathHash() {
+  if (!FHasPathHash) {
+    if (FHasPath) {
+      FPathHash = hashOn(kPathHashBasis, FCachedFullNodePath);
+    } else {
+      const std::string& name = pathSegment();
+      FPathHash = FParent ? hashOn(hashOn(FParent->FullNodePathHash(), "."), name) : hashOn(kPathHashBasis, name);
+    }
+    FHasPathHash = true;
+  }
+  return FPathHash;
 }
 
 TMemoryTreeNode* TMemoryTreeNode::CreateChild() {
@@ -378,13 +499,13 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
   AData->SetChildCount(ChildCount());
   TTreeNodeDataValue value;
   TQvxObject* object = knownModelObject();
-  if (auto* c = dynamic_cast<TController*>(object)) {
+  if (auto* c = As<TController>(object)) {
     value.SetAsController(c);
-  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object)) {
-    if (FSupplementaryController && dynamic_cast<TIPQvxObject*>(p))
+  } else if (auto* p = As<TQvxIntrinsicProperty>(object)) {
+    if (FSupplementaryController && As<TIPQvxObject>(p))
       value.SetAsIntrinsicPropertyWithAdditionalController(p, FSupplementaryController);
     else value.SetAsIntrinsicProperty(p);
-  } else if (auto* o = dynamic_cast<TQvxObservableObject*>(object)) {
+  } else if (auto* o = As<TQvxObservableObject>(object)) {
     value.SetAsObservableObject(o);
   } else {
     throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
@@ -443,16 +564,20 @@ bool TMemoryTreeCache::IsKnownGood(IModelTreeView* ATree, TVirtualNode* ANode) c
 bool TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
   if (!AObject) return false;
   if (!FObjects.Insert(AObject)) return true;
-  auto* q = dynamic_cast<const TQvxObject*>(AObject);
+  auto* q = As<const TQvxObject>(AObject);
   if (!q || q->IsFreedOrBeingDestroyed()) {
     FObjects.Erase(AObject);
     return false;
   }
   auto* object = const_cast<TQvxObject*>(q);
-  if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
+  if (auto* observable = As<TQvxObservableObject>(object)) {
     observable->AttachObserver(FDestructionObserver.get());
-  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object); p && p->Owner()) {
-    FPropertiesByOwner[p->Owner()].push_back(p);
+  } else if (auto* p = As<TQvxIntrinsicProperty>(object); p && p->Owner()) {
+    std::vector<const TObject*>& properties = FPropertiesByOwner[p->Owner()];
+    // An owner's properties are recorded one after the other, as a node's children.
+    if (properties.empty())
+      properties.reserve(static_cast<std::size_t>(std::max(1, p->Owner()->GetIntrinsicPropertiesCount())));
+    properties.push_back(p);
     AddLastKnownGood(p->Owner());
   }
   return true;
@@ -585,6 +710,43 @@ TQvxObject* TMemoryTreeCache::GetKnownGoodObjectFrom(const TModelTreeNodeData* A
 
 void TMemoryTreeCache::CopyExpandedPathsFrom(const TMemoryTreeCache& AOther) {
   FExpandedPaths.insert(AOther.FExpandedPaths.begin(), AOther.FExpandedPaths.end());
+  FExpandedHashesValid = false;
+}
+
+void TMemoryTreeCache::makeExpandedHashes() {
+  FExpandedHashes.clear();
+  FExpandedPrefixHashes.clear();
+  for (const std::string& path : FExpandedPaths) {
+    std::uint64_t hash = kPathHashBasis;
+    for (const char c : path) {
+      if (c == '.') FExpandedPrefixHashes.insert(hash);
+      hash = hashOn(hash, std::string_view(&c, 1));
+    }
+    FExpandedHashes.insert(hash);
+  }
+  FExpandedHashesValid = true;
+  FExpandedHashGeneration = ++gCacheGenerations;
+}
+
+bool TMemoryTreeCache::isExpandedPrefix(TMemoryTreeNode* ANode) {
+  if (ANode->FPrefixGeneration != FExpandedHashGeneration) {
+    // A node's path begins with its parent's and a dot: when the parent's path
+    // is no such part, neither is the node's.
+    ANode->FIsExpandedPrefix = (!ANode->Parent() || isExpandedPrefix(ANode->Parent())) &&
+                               FExpandedPrefixHashes.count(ANode->FullNodePathHash()) > 0;
+    ANode->FPrefixGeneration = FExpandedHashGeneration;
+  }
+  return ANode->FIsExpandedPrefix;
+}
+
+bool TMemoryTreeCache::IsExpanded(TMemoryTreeNode* ANode) {
+  if (FExpandedPaths.empty()) return false;
+  if (!FExpandedHashesValid) makeExpandedHashes();
+  // An expanded path of the node continues that of its parent after a dot, so
+  // most nodes are answered without their path being looked at.
+  if (ANode->Parent() && !isExpandedPrefix(ANode->Parent())) return false;
+  if (FExpandedHashes.count(ANode->FullNodePathHash()) == 0) return false;
+  return FExpandedPaths.count(ANode->FullNodePath()) > 0;
 }
 
 // ---- model-group accessor ----
@@ -612,11 +774,29 @@ TMemoryTree::TMemoryTree(const std::vector<TVisibilityManager*>* AVisibilityMana
   NewNode(nullptr);
 }
 
-TMemoryTree::~TMemoryTree() = default;
+struct TMemoryTree::TNodeBlock {
+  static constexpr int kNodes = 256;
+  alignas(TMemoryTreeNode) unsigned char Bytes[kNodes * sizeof(TMemoryTreeNode)];
+  int Used = 0;
+  TMemoryTreeNode* At(int AIndex) { return std::launder(reinterpret_cast<TMemoryTreeNode*>(Bytes) + AIndex); }
+  ~TNodeBlock() {
+    for (int i = Used - 1; i >= 0; --i) At(i)->~TMemoryTreeNode();
+  }
+};
+
+TMemoryTree::~TMemoryTree() {
+  // The newest first, as the nodes were made.
+  while (!FNodeBlocks.empty()) FNodeBlocks.pop_back();
+}
 
 TMemoryTreeNode* TMemoryTree::NewNode(TMemoryTreeNode* AParent) {
-  FNodes.push_back(std::make_unique<TMemoryTreeNode>(this, AParent));
-  return FNodes.back().get();
+  if (FNodeBlocks.empty() || FNodeBlocks.back()->Used == TNodeBlock::kNodes)
+    FNodeBlocks.push_back(std::unique_ptr<TNodeBlock>(new TNodeBlock));  // the bytes are not cleared
+  TNodeBlock& block = *FNodeBlocks.back();
+  TMemoryTreeNode* node = new (block.Bytes + block.Used * sizeof(TMemoryTreeNode)) TMemoryTreeNode(this, AParent);
+  ++block.Used;
+  if (!FRoot) FRoot = node;
+  return node;
 }
 
 bool TMemoryTree::HasValidRoot() const { return Root()->ResolvedModelObject() != nullptr; }
@@ -640,7 +820,7 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
     fresh->ReserveObjects(FCache->ObjectCount());
     if (TQvxObject* o = m->knownModelObject()) {
       fresh->AddLastKnownGood(o);
-      if (auto* c = dynamic_cast<TController*>(o)) fresh->AddLastKnownGood(c->ModelObject());
+      if (auto* c = As<TController>(o)) fresh->AddLastKnownGood(c->ModelObject());
     }
     // The view-node set belongs to the synchronisation; it is rebuilt there.
     FCache = std::move(fresh);
@@ -651,9 +831,9 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
 
 bool TMemoryTree::isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) const {
   // A child shown through its controller is judged by its model object.
-  if (auto* c = dynamic_cast<TController*>(ACandidate)) ACandidate = c->ModelObject();
-  auto* ip = dynamic_cast<TIPQvxObject*>(ACandidate);
-  auto* uf = dynamic_cast<TQvxUserFeature*>(ACandidate);
+  if (auto* c = As<TController>(ACandidate)) ACandidate = c->ModelObject();
+  auto* ip = As<TIPQvxObject>(ACandidate);
+  auto* uf = As<TQvxUserFeature>(ACandidate);
   if (!ip && !uf) return false;
   const std::string name = ip ? ip->Name() : uf->Name();
   for (TMemoryTreeNode* n = ANode; n; n = n->Parent()) {
@@ -668,22 +848,22 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   // The node's object is known good already (so it was recorded).
   TQvxObject* O = N->knownModelObject();
   if (!O || O->IsFreedOrBeingDestroyed()) return;
-  if (auto* c = dynamic_cast<TController*>(O)) {
+  if (auto* c = As<TController>(O)) {
     O = c->ModelObject();
     if (!O || O->IsFreedOrBeingDestroyed()) return;
     FCache->AddLastKnownGood(O);
   }
-  if (auto* ip = dynamic_cast<TIPQvxObject*>(O)) {
-    auto* R = dynamic_cast<TQvxObservableObject*>(ip->Value());
+  if (auto* ip = As<TIPQvxObject>(O)) {
+    auto* R = As<TQvxObservableObject>(ip->Value());
     if (!R) return;
     FCache->AddLastKnownGood(R);
     if (ip->AccessStrategyClass() && !ip->AccessStrategyClass()->GetChildrenArePublished(ip)) return;
     O = R;
-  } else if (dynamic_cast<TQvxIntrinsicProperty*>(O)) {
+  } else if (As<TQvxIntrinsicProperty>(O)) {
     return;  // a plain property has no accessor with children
   }
   auto controllerOf = [L](TObject* S) -> TController* {
-    auto* obs = dynamic_cast<TQvxObservableObject*>(S);
+    auto* obs = As<TQvxObservableObject>(S);
     return (L && obs) ? L->ControllerOfGeometryObject(obs) : nullptr;
   };
   TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(O);
@@ -691,7 +871,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
     const int count = list->SubgroupCount(O);
     for (int i = 0; i < count; ++i) {
       TObject* S = list->Subgroup(O, i);
-      auto* q = dynamic_cast<TQvxObject*>(S);
+      auto* q = As<TQvxObject>(S);
       if (!IsObjectVisible(q)) continue;
       TMemoryTreeNode* child = N->CreateChild();
       if (TController* c = controllerOf(S)) q = c;
@@ -701,12 +881,12 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
     return;
   }
   auto* oa = dynamic_cast<TOAQvxObservableObject*>(accessor);
-  auto* observable = dynamic_cast<TQvxObservableObject*>(O);
+  auto* observable = As<TQvxObservableObject>(O);
   if (!oa || !observable) return;
   const int subgroups = oa->SubgroupCount(O);
   for (int i = 0; i < subgroups; ++i) {
     TObject* S = oa->Subgroup(O, i);
-    auto* q = dynamic_cast<TQvxObject*>(S);
+    auto* q = As<TQvxObject>(S);
     if (!IsObjectVisible(q)) continue;
     if (TController* c = controllerOf(S)) q = c;
     if (isRecursiveChild(N, q)) continue;
@@ -714,7 +894,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   }
   const TQvxIntrinsicPropertyConfig mask{ipkNotPublished, ipkAdvanced};
   TStagedIPProviderRec staged;
-  if (APhase && dynamic_cast<TQvxUserFeature*>(observable))
+  if (APhase && As<TQvxUserFeature>(observable))
     staged = TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(observable);
   const bool useStaged = staged.IPCountGetter && staged.IPGetter;
   const int count =
@@ -734,8 +914,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
     }
   }
   if (oa->AllowSortingOfChildren(O)) SortChildren(N, oa->ChildrenSortOrderType());
-  if (N->Level() <= 2 || FCache->IsExpanded(N->FullNodePath()) ||
-      (N->Parent() && FCache->IsExpanded(N->Parent()->FullNodePath()))) {
+  if (N->Level() <= 2 || FCache->IsExpanded(N) || (N->Parent() && FCache->IsExpanded(N->Parent()))) {
     const std::vector<TMemoryTreeNode*> children = N->Children();
     for (TMemoryTreeNode* child : children) populateChildren(child, L, APhase);
   }
@@ -750,9 +929,9 @@ void TMemoryTree::SortChildren(TMemoryTreeNode* ANode, TChildrenSortOrderType AO
   for (int i = 0; i < total; ++i) {
     TMemoryTreeNode* child = children[static_cast<std::size_t>(i)];
     TQvxObject* o = child->ResolvedModelObject();
-    if (dynamic_cast<TQvxIntrinsicProperty*>(o)) {
+    if (As<TQvxIntrinsicProperty>(o)) {
       properties.push_back(child);
-    } else if (dynamic_cast<TQvxUserFeature*>(o)) {
+    } else if (As<TQvxUserFeature>(o)) {
       features.push_back(child);
     } else if (o) {
       objects.push_back(child);

@@ -71,6 +71,17 @@ private:
 // What a node stands for. The object is remembered with its serial number.
 class TTreeNodeDataValue {
 public:
+  TTreeNodeDataValue() = default;
+  TTreeNodeDataValue(const TTreeNodeDataValue& AOther);
+  TTreeNodeDataValue(TTreeNodeDataValue&& AOther) noexcept;
+  TTreeNodeDataValue& operator=(const TTreeNodeDataValue& AOther);
+  TTreeNodeDataValue& operator=(TTreeNodeDataValue&& AOther) noexcept;
+  ~TTreeNodeDataValue();
+
+  // How many values of the translation kind exist (in any thread): when none
+  // does, no view node holds a translation record.
+  static long TranslationValueCount();
+
   TModelTreeNodeType Kind() const { return FKind; }
   void SetUndefined();
   void SetAsObservableObject(TQvxObservableObject* AObject);
@@ -101,10 +112,11 @@ public:
   // Forgets an object that is being destroyed (called when the view hears of it).
   void ForgetObject(const TObject* AObject);
   // Tests and fuzzing: a raw kind, as a corrupted record would hold it.
-  void SetRawKindForTesting(std::uint8_t AKind) { FKind = static_cast<TModelTreeNodeType>(AKind); }
+  void SetRawKindForTesting(std::uint8_t AKind) { setKind(static_cast<TModelTreeNodeType>(AKind)); }
 
 private:
   void set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional, TQvxObject* AExplicit);
+  void setKind(TModelTreeNodeType AKind);
   void checkKind() const;
 
   friend class TMemoryTreeCache;
@@ -146,7 +158,10 @@ struct TModelTreeNodeData {
   int FLevel = -1;
   int FChildCount = -1;
   TTreeNodeDataValue FNodeValue;
-  std::unique_ptr<TObserver> FDestructionObserver;
+  // Kept in the record (a view makes one record per node); watching only
+  // between DoCreate and DoDestroy.
+  TObserver FDestructionObserver{TNotifyEvent([this](TObject* s) { objectDestroyed(s); })};
+  bool FWatching = false;
   int FNodeWidth = 0;
   // Marks of the memory tree's cache (see TMemoryTreeCache): the node was
   // validated in the synchronisation of that stamp, and the object it stands
@@ -209,6 +224,9 @@ public:
   const std::string& NumberValidCaption();
   // Parent's path, a dot, the resolved object's name; cached.
   const std::string& FullNodePath();
+  // A hash of FullNodePath() (FNV-1a of its bytes), found without making the
+  // path; cached like it.
+  std::uint64_t FullNodePathHash();
   TMemoryTreeNode* CreateChild();
   int IndexOfChild(TVirtualNode* AVirtualChild) const;
   // Writes this node into a view node's data.
@@ -221,10 +239,22 @@ private:
   TVirtualNode* FVirtualTreeNode = nullptr;
   TQvxObject* FModelObject = nullptr;
   TController* FSupplementaryController = nullptr;
+  // The name this node adds to the path, taken once (with the path or its
+  // hash, whichever is asked for first), so that both tell of the same path.
+  const std::string& pathSegment();
+
   std::string FNumberValidCaption;
   std::string FCachedFullNodePath;
+  std::string FPathSegment;
+  std::uint64_t FPathHash = 0;
+  // Whether the path is a proper prefix of an expanded path (a dot follows it
+  // there), for the cache's hash generation FPrefixGeneration.
+  std::uint64_t FPrefixGeneration = 0;
+  bool FIsExpandedPrefix = false;
   bool FHasCaption = false;
   bool FHasPath = false;
+  bool FHasPathSegment = false;
+  bool FHasPathHash = false;
   // The cache that knows this node as good (0: none).
   mutable std::uint64_t FKnownGeneration = 0;
   // The epoch of the cache in which the model object was last found known good.
@@ -232,6 +262,10 @@ private:
   // The resolved model object as one synchronisation found it (for its stamp).
   std::uint64_t FSyncStamp = 0;
   TQvxObject* FSyncResolved = nullptr;
+  // The view node whose children one synchronisation made, all of them, in
+  // this node's order (for its stamp).
+  std::uint64_t FInOrderStamp = 0;
+  const TVirtualNode* FInOrderView = nullptr;
   // The view node one synchronisation paired with the node under a view node.
   std::uint64_t FPairStamp = 0;
   const TVirtualNode* FPairParent = nullptr;
@@ -292,10 +326,20 @@ public:
   TQvxObject* GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const;
   TQvxObject* GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const;
 
-  void MarkAsExpanded(const std::string& APath) { FExpandedPaths.insert(APath); }
-  void MarkAsNotExpanded(const std::string& APath) { FExpandedPaths.erase(APath); }
+  void MarkAsExpanded(const std::string& APath) {
+    if (FExpandedPaths.insert(APath).second) FExpandedHashesValid = false;
+  }
+  void MarkAsNotExpanded(const std::string& APath) {
+    if (FExpandedPaths.erase(APath) > 0) FExpandedHashesValid = false;
+  }
   bool IsExpanded(const std::string& APath) const { return FExpandedPaths.count(APath) > 0; }
-  void ClearExpandedPaths() { FExpandedPaths.clear(); }
+  // IsExpanded(ANode->FullNodePath()), making the path only when its hash is
+  // that of an expanded path.
+  bool IsExpanded(TMemoryTreeNode* ANode);
+  void ClearExpandedPaths() {
+    FExpandedPaths.clear();
+    FExpandedHashesValid = false;
+  }
   void CopyExpandedPathsFrom(const TMemoryTreeCache& AOther);
   const std::unordered_set<std::string>& ExpandedPaths() const { return FExpandedPaths; }
 
@@ -320,6 +364,14 @@ private:
   std::uint64_t FNodeStamp;
   TAddressSet FDatalessNodes;
   std::unordered_set<std::string> FExpandedPaths;
+  // The hashes of the expanded paths and of their parts before each dot, made
+  // again after a change (a new generation each time).
+  void makeExpandedHashes();
+  bool isExpandedPrefix(TMemoryTreeNode* ANode);
+  std::unordered_set<std::uint64_t> FExpandedHashes;
+  std::unordered_set<std::uint64_t> FExpandedPrefixHashes;
+  bool FExpandedHashesValid = false;
+  std::uint64_t FExpandedHashGeneration = 0;
 };
 
 // The accessor of model groups: hides an empty group that asks for it.
@@ -341,7 +393,7 @@ public:
   TMemoryTree(const TMemoryTree&) = delete;
   TMemoryTree& operator=(const TMemoryTree&) = delete;
 
-  TMemoryTreeNode* Root() const { return FNodes.front().get(); }
+  TMemoryTreeNode* Root() const { return FRoot; }
   TMemoryTreeCache& Cache() { return *FCache; }
   TMemoryTreeNode* NewNode(TMemoryTreeNode* AParent);
   bool HasValidRoot() const;
@@ -408,7 +460,11 @@ private:
   void debugLines(TMemoryTreeNode* ANode, int AIndent, std::vector<std::string>& ALines);
 
   std::unique_ptr<TMemoryTreeCache> FCache;
-  std::vector<std::unique_ptr<TMemoryTreeNode>> FNodes;
+  // Every node made for the tree, freed with it: in blocks, so that a large
+  // tree takes few allocations. The first node is the root.
+  struct TNodeBlock;
+  std::vector<std::unique_ptr<TNodeBlock>> FNodeBlocks;
+  TMemoryTreeNode* FRoot = nullptr;
   const std::vector<TVisibilityManager*>* FVisibilityManagers;
   std::shared_ptr<TChildMaps> FChildMaps;
   int FSynchronisationLevel = 0;

@@ -12,18 +12,23 @@
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelGroups.h"
 #include "ui/explorer/ModelTree.h"
+#include "ui/explorer/ModelTreeKinds.h"
 
 namespace qvx {
+
+using model_tree_kinds::As;
 
 // The children of one node by their objects' identifiers and names.
 template <class T>
 class TObjectsInNodeMap {
 public:
-  explicit TObjectsInNodeMap(int ACapacity) : FByID(ACapacity) {}
+  explicit TObjectsInNodeMap(int ACapacity) : FByID(ACapacity), FCapacity(ACapacity) {}
   // EListError "Duplicates not allowed" for an identifier or name entered before.
   void Add(TQvxObject* AObject, T AValue) {
     FByID.Add(AObject->UniqueID(), AValue);
-    if (AObject->ObjectManager()) FByName.Add(AObject->Name(), AValue);
+    if (!AObject->ObjectManager()) return;
+    if (FByName.IsEmpty() && FCapacity > 0) FByName = TDictionary<std::string, T>(FCapacity);  // room for all at once
+    FByName.Add(AObject->Name(), AValue);
   }
   bool TryGetValue(TQvxObject* AKey, T& AValue) const {
     AValue = T{};
@@ -40,6 +45,7 @@ public:
 private:
   TDictionary<TUniqueID, T, TUniqueIDHash, TUniqueIDEqual> FByID;
   TDictionary<std::string, T> FByName;
+  int FCapacity = 0;
 };
 
 namespace {
@@ -367,9 +373,9 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
   IterateMemoryTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode* M, TVirtualNode* V, TQvxObject* O) {
     if (!O) return TStep::Descend;
     if (M->ChildCount() == 0) return TStep::Skip;
-    if (!FCache->IsExpanded(M->FullNodePath()) && !(M->Parent() && FCache->IsExpanded(M->Parent()->FullNodePath())))
-      return TStep::Skip;
+    if (!FCache->IsExpanded(M) && !(M->Parent() && FCache->IsExpanded(M->Parent()))) return TStep::Skip;
     if (!V) return TStep::Descend;
+    const bool wasEmpty = !ATree->FirstChild(V);
     const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
     std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
     for (TMemoryTreeNode* child : M->Children()) {
@@ -399,6 +405,11 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
       child->FPairParent = V;
       child->FPairNode = n;
     }
+    // Children all made here, one after the other, are in order.
+    if (maps && wasEmpty && added.size() == M->Children().size()) {
+      M->FInOrderStamp = maps->Stamp;
+      M->FInOrderView = V;
+    }
     return TStep::Descend;
   });
 }
@@ -411,6 +422,10 @@ void TMemoryTree::SortVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpe
     if (!M) return TStep::Skip;
     if (ATree->ChildCount(V) < 2) return TStep::Descend;
     const std::vector<TMemoryTreeNode*>& children = M->Children();
+    // Children the inserting pass made, all of them in order, and nothing changed since.
+    if (const TChildMaps* maps = childMaps(); maps && M->FInOrderStamp == maps->Stamp && M->FInOrderView == V &&
+                                              ATree->ChildCount(V) == static_cast<int>(children.size()))
+      return TStep::Descend;
     for (TMemoryTreeNode* c : children) {
       TVirtualNode* cv = c->VirtualTreeNode();
       if (!cv || !ATree->NodeData(cv)) {
@@ -447,15 +462,15 @@ void TMemoryTree::UpdateVirtualTreeNodeStates(IModelTreeView* ATree, TVirtualNod
     if (!M) return TStep::Skip;
     if (V != ATree->RootNode()) {
       TQvxObject* x = O;
-      if (auto* c = dynamic_cast<TController*>(x)) x = c->ModelObject();
+      if (auto* c = As<TController>(x)) x = c->ModelObject();
       bool visible = true;
-      if (auto* group = dynamic_cast<TModelGroup*>(x))
+      if (auto* group = As<TModelGroup>(x))
         if (auto* accessor = dynamic_cast<TOAModelGroup*>(TObjectAccessors::GetAccessorFor(group)))
           visible = !accessor->IsForcefullyHidden(group);
-      if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(x)) visible = visible && !p->GetNotPublished();
+      if (auto* p = As<TQvxIntrinsicProperty>(x)) visible = visible && !p->GetNotPublished();
       ATree->SetVisible(V, visible);
     }
-    const bool expanded = FCache->IsExpanded(M->FullNodePath());
+    const bool expanded = FCache->IsExpanded(M);
     if (expanded != ATree->IsExpanded(V) && V != ATree->RootNode()) ATree->SetExpanded(V, expanded);
     return TStep::Descend;
   });
@@ -463,8 +478,11 @@ void TMemoryTree::UpdateVirtualTreeNodeStates(IModelTreeView* ATree, TVirtualNod
 
 void TMemoryTree::FillTranslationList(IModelTreeView* ATree, TObjectTranslationList* AList, TVirtualNode* ASpecific) {
   if (ASpecific) return;
-  // Drop the old records from the view before they are freed.
-  std::vector<TVirtualNode*> stack{ATree->RootNode()};
+  // Drop the old records from the view before they are freed: only values of
+  // node data hold them, so when no value holds any record there is nothing to
+  // look for.
+  std::vector<TVirtualNode*> stack;
+  if (TTreeNodeDataValue::TranslationValueCount() > 0) stack.push_back(ATree->RootNode());
   while (!stack.empty()) {
     TVirtualNode* n = stack.back();
     stack.pop_back();
@@ -477,7 +495,7 @@ void TMemoryTree::FillTranslationList(IModelTreeView* ATree, TObjectTranslationL
   TMemoryTreeNode* m0;
   if (!FindStartNodes(ATree, nullptr, v0, m0)) return;
   IterateMemoryTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode*, TVirtualNode* V, TQvxObject* O) {
-    auto* c = dynamic_cast<TController*>(O);
+    auto* c = As<TController>(O);
     if (V && c) {
       auto record = std::make_unique<TObjectTranslationControllerToTreeNode>(c, V);
       TObjectTranslationControllerToTreeNode* raw = record.get();
