@@ -89,7 +89,8 @@ public:
   std::optional<TRect> EnlargeDialog(const TRect& ADialog, std::int32_t AScreenWidth, std::int32_t AScreenHeight);
   // The selection changed to the name box's text AFileSpec in the folder AFolder:
   // the selected file (with "../" when it is the project of the data folder
-  // shown), the requester's file name, the preview pane and the phase list follow.
+  // shown), the requester's file name (the full name), the preview pane and the
+  // phase list follow. What LoadPhases raises passes on, with the list empty.
   void SelectionChanged(const std::string& AFolder, const std::string& AFileSpec);
   // The file type changed (or the folder): with text in the type box the name
   // box is to be emptied (the answer), the preview shows nothing and the list is cleared.
@@ -99,7 +100,8 @@ public:
   // The dialog closed with OK on AReturnedFile (a full name, as the dialog
   // returns it) with the filter index and the read-only and
   // extension-different flags it returned: SelectedFile becomes the final name
-  // "<project file>|<step>" (empty for a link file).
+  // "<project file>|<step>" (empty for a link file). Errors of the project
+  // directory and of the requester's loaders pass on.
   void Accept(const std::string& AReturnedFile, std::int32_t AFilterIndex, bool AReadOnly, bool AExtensionDifferent);
   // The dialog window is going: the phase list goes with it.
   void WindowDestroyed();
