@@ -10,6 +10,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/VistarProjectManager.h"
+#include "projectdb/ProjectDBTypes.h"
 #include "results/ContourTypeAliasRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
