@@ -224,6 +224,8 @@ TNDMCurvePointReader::TNDMCurvePointReader(TProjectDBFacade_Abstract& AFacade, T
 void TNDMCurvePointReader::ReadCurvePoints(bool AIs3D, TNDMCurvePointList& AList, TReadCurvePointsStrategy AStrategy) {
   const TProjectDB::TCreator creator = CurvePointOriginToCreator(FOrigin);
   TNDMCurvePointCreator maker(FFacade, FOrigin);
+  // One lock of the file for all the small reads of the points.
+  const TProjectDBReadTransaction transaction(FFacade);
   for (TFMOMesh* mesh : FFacade.EnumerateMeshesOfProject(FFacade.GetProject()))
     for (TFMOMeshEntity* entity : FFacade.EnumerateMeshEntitiesOfMesh(mesh))
       if (cp::IsCurvePointApplication(entity->Application()) && entity->Creator() == creator)

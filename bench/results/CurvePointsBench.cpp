@@ -32,8 +32,8 @@ struct TPointsBox {
   std::int32_t Points = IsFull() ? 10000 : 100;
 
   TPointsBox() {
-    const test::canonical::TBoxSize size = IsFull() ? test::canonical::TBoxSize{55, 55, 55}
-                                                    : test::canonical::TBoxSize{3, 3, 3};
+    const test::canonical::TBoxSize size =
+        IsFull() ? test::canonical::TBoxSize{55, 55, 55} : test::canonical::TBoxSize{3, 3, 3};
     const test::TWrittenProject project = test::WriteBoxProject(File, size);
     TSQLiteApi api;
     if (api.OpenDatabase(File, false) != 0) throw std::runtime_error("cannot open " + File);
@@ -43,8 +43,8 @@ struct TPointsBox {
       const bool nodal = p % 2 == 0;
       const std::uint64_t element = static_cast<std::uint64_t>(p) * 7919 % elements;
       api.CreateCurvePoint("P" + std::to_string(p) + " [" + std::to_string(p) + "]", nodal ? p % 10 : p % 4, element,
-                           ToDatabaseId(nodal ? appPartialNodal : appPartialIntegrationPoint),
-                           project.SoilEntities[0], ToDatabaseId(crVistar));
+                           ToDatabaseId(nodal ? appPartialNodal : appPartialIntegrationPoint), project.SoilEntities[0],
+                           ToDatabaseId(crVistar));
     }
     api.EndTransaction();
   }
