@@ -8,6 +8,10 @@
 #include "runtime/AsciiText.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/Format.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/Cluster.h"
 #include "project/manager/StructureTypeMappings.h"
 #include "projectdb/FMDMeshEntityComponentData.h"
 #include "projectdb/FMOMeshComponentType.h"
@@ -143,6 +147,89 @@ const TNDMCurvePointCreator::TModelObject& TNDMCurvePointCreator::ModelObjectOf(
     }
   }
   return FModelObjects.emplace(AFullElement, object).first->second;
+}
+
+TFMOMeshEntity* TNDMCurvePointCreator::EntityOfModelObject(const TGUID& AGUID) {
+  for (TFMOStagedUserFeature* feature : FFacade.EnumerateStagedUserFeatures(AGUID)) return feature->MeshEntity();
+  return nullptr;
+}
+
+std::int32_t TNDMCurvePointCreator::LocalNodeIndex(TFMOMeshEntity* AEntity, std::int32_t AComponent,
+                                                   std::int32_t AGlobalNodeID) {
+  if (AGlobalNodeID < 0 || !AEntity->MeshComponentType()) return -1;
+  // Only the element's own row is searched, also for entities of one-node
+  // components, whose rows hold one number each.
+  const std::uint64_t columns = AEntity->MeshComponentType()->NodeCount();
+  const TFMDMeshEntityComponentData* data = ElementDataOf(AEntity);
+  for (std::uint64_t column = 0; column < columns; ++column) {
+    const std::optional<std::int64_t> node =
+        cp::ValueAt(data, columns, AComponent, static_cast<std::int64_t>(column));
+    if (!node) return -1;
+    if (*node == AGlobalNodeID) return static_cast<std::int32_t>(column);
+  }
+  return -1;
+}
+
+std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithSoilNode(const std::string& AName,
+                                                                          std::int32_t AGlobalNodeID,
+                                                                          const TSoilElem* ASoilElem) {
+  if (!ASoilElem || !ASoilElem->Cluster()) return nullptr;
+  const TGUID& guid = ASoilElem->Cluster()->NDM_GUID();
+  TFMOMeshEntity* entity = EntityOfModelObject(guid);
+  if (!entity) return nullptr;
+  const std::int64_t component = static_cast<std::int64_t>(ASoilElem->LocalID().AsOneBasedIndex()) - 1;
+  if (component < 0 || !cp::FitsInt32(component)) return nullptr;
+  const std::int32_t local = LocalNodeIndex(entity, static_cast<std::int32_t>(component), AGlobalNodeID);
+  if (local < 0) return nullptr;
+  return std::make_unique<TNDMCurvePoint>(AName, entity, guid, TProjectDB::appPartialNodal, AGlobalNodeID,
+                                          static_cast<std::int32_t>(component), local, FOrigin, TProjectDB::mstSoil);
+}
+
+std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithSoilStressPoint(const std::string& AName,
+                                                                                 std::int32_t AStressPointID,
+                                                                                 const TSoilElem* ASoilElem) {
+  if (!ASoilElem || !ASoilElem->Cluster()) return nullptr;
+  const TGUID& guid = ASoilElem->Cluster()->NDM_GUID();
+  TFMOMeshEntity* entity = EntityOfModelObject(guid);
+  if (!entity) return nullptr;
+  const std::int64_t component = static_cast<std::int64_t>(ASoilElem->LocalID().AsOneBasedIndex()) - 1;
+  // The stress point's position among the element's own: a stress point of
+  // another element gives no point rather than one at another place.
+  std::int32_t local = -1;
+  for (std::int32_t i = 0; i < ASoilElem->NrStressPoints() && local < 0; ++i)
+    if (ASoilElem->StressPointNumber(i) == AStressPointID) local = i;
+  if (component < 0 || !cp::FitsInt32(component) || local < 0) return nullptr;
+  return std::make_unique<TNDMCurvePoint>(AName, entity, guid, TProjectDB::appPartialIntegrationPoint, AStressPointID,
+                                          static_cast<std::int32_t>(component), local, FOrigin, TProjectDB::mstSoil);
+}
+
+std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralNode(const std::string& AName,
+                                                                                std::int32_t AGlobalNodeID,
+                                                                                const TStructure* AStructure) {
+  if (!AStructure) return nullptr;
+  TFMOMeshEntity* entity = EntityOfModelObject(AStructure->NDM_GUID());
+  if (!entity) return nullptr;
+  const std::int32_t component = AStructure->LocalNumber() - 1;
+  if (component < 0) return nullptr;
+  const std::int32_t local = LocalNodeIndex(entity, component, AGlobalNodeID);
+  if (local < 0) return nullptr;
+  return std::make_unique<TNDMCurvePoint>(
+      AName, entity, AStructure->NDM_GUID(), TProjectDB::appPartialNodal, AGlobalNodeID, component, local, FOrigin,
+      TStructureTypeMappings::LegacyStructureTypeToMeshStructureType(AStructure->StructureType()));
+}
+
+std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralStressPoint(
+    const std::string& AName, const TStressPoint* AStressPoint, const TStructure* AStructure) {
+  if (!AStressPoint || !AStructure) return nullptr;
+  TFMOMeshEntity* entity = EntityOfModelObject(AStructure->NDM_GUID());
+  if (!entity) return nullptr;
+  const std::int32_t component = AStructure->LocalNumber() - 1;
+  const std::int32_t local = AStructure->GetLocalStressPointIndex(AStressPoint);
+  if (component < 0 || local < 0) return nullptr;
+  return std::make_unique<TNDMCurvePoint>(
+      AName, entity, AStructure->NDM_GUID(), TProjectDB::appPartialIntegrationPoint, AStressPoint->GlobalID(),
+      component, local, FOrigin,
+      TStructureTypeMappings::LegacyStructureTypeToMeshStructureType(AStructure->StructureType()));
 }
 
 std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateFromMeshEntity(bool AIs3D, TFMOMeshEntity* AMeshEntity,

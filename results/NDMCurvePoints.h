@@ -29,6 +29,9 @@ namespace qvx {
 class TFMDMeshEntityComponentData;
 class TFMOMeshEntity;
 class TProjectDBFacade_Abstract;
+class TSoilElem;
+class TStressPoint;
+class TStructure;
 
 // Writing to or deleting from a database that was opened read-only.
 QVX_DECLARE_EXCEPTION(EReadOnlyProjectDatabase, Exception);
@@ -96,6 +99,19 @@ public:
   TNDMCurvePointCreator(const TNDMCurvePointCreator&) = delete;
   TNDMCurvePointCreator& operator=(const TNDMCurvePointCreator&) = delete;
 
+  // A point at a model location, on the element entity of its model object
+  // (the entity of the first staged user feature with the object's GUID) and
+  // the element given by the local number; null without element, structure,
+  // entity, or when the node or stress point is not one of that element's.
+  std::unique_ptr<TNDMCurvePoint> CreateWithSoilNode(const std::string& AName, std::int32_t AGlobalNodeID,
+                                                     const TSoilElem* ASoilElem);
+  std::unique_ptr<TNDMCurvePoint> CreateWithSoilStressPoint(const std::string& AName, std::int32_t AStressPointID,
+                                                            const TSoilElem* ASoilElem);
+  std::unique_ptr<TNDMCurvePoint> CreateWithStructuralNode(const std::string& AName, std::int32_t AGlobalNodeID,
+                                                           const TStructure* AStructure);
+  std::unique_ptr<TNDMCurvePoint> CreateWithStructuralStressPoint(const std::string& AName,
+                                                                  const TStressPoint* AStressPoint,
+                                                                  const TStructure* AStructure);
   // The point stored as the entity; null for an entity that is no curve point,
   // one left out by the strategy (connected as icSlaveOf, or on an element of
   // no model object the viewer knows, with rcpsOnlyLegacyCompatibleCurvePoints)
@@ -115,6 +131,9 @@ private:
   };
   const TModelObject& ModelObjectOf(bool AIs3D, TFMOMeshEntity* AFullElement);
   const TFMDMeshEntityComponentData* ElementDataOf(TFMOMeshEntity* AEntity);
+  TFMOMeshEntity* EntityOfModelObject(const TGUID& AGUID);
+  // The position of the node in row AComponent of the entity's element data; -1 when absent.
+  std::int32_t LocalNodeIndex(TFMOMeshEntity* AEntity, std::int32_t AComponent, std::int32_t AGlobalNodeID);
   std::nullptr_t Skip(const TFMOMeshEntity& AEntity, const std::string& AReason);
 
   TProjectDBFacade_Abstract& FFacade;

@@ -14,6 +14,7 @@
 #include "runtime/CheckedMath.h"
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/MessageOf.h"
+#include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
@@ -238,6 +239,56 @@ TEST_F(NDMCurvePointsTest, NegativeIndexesAreNotWritten) {
     EXPECT_THROW(writer.Write(point), ERangeError);
   }
   EXPECT_EQ(open.Read(cpcoPreCalc, rcpsAll).size(), 1u);
+}
+
+// The strip's soil elements in memory, their clusters carrying the database
+// GUIDs of the soil features and their local numbers those of the database.
+TEST_F(NDMCurvePointsTest, SoilLocationsBecomePointsOnTheirClustersEntity) {
+  TOpenPoints open(Db.File, false);
+  test::TSoilMesh mesh;
+  test::BuildTriangleStrip(mesh);
+  for (std::size_t c = 0; c < mesh.Clusters.size(); ++c) mesh.Clusters[c]->SetNDM_GUID(open.GuidOf(P.SoilEntities[c]));
+  for (std::size_t c = 0; c < P.SoilElements.size(); ++c)
+    for (std::size_t i = 0; i < P.SoilElements[c].size(); ++i)
+      mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[c][i])))->SetLocalID(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(i + 1)));
+  TSoilElem* second = mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[1][1])));
+  ASSERT_EQ(second->Cluster(), mesh.Clusters[1].get());
+  TNDMCurvePointCreator creator(open.Facade, cpcoPreCalc);
+
+  const auto node = static_cast<std::int32_t>(NodeOf(1, 1, 2));
+  std::unique_ptr<TNDMCurvePoint> point = creator.CreateWithSoilNode("N [1]", node, second);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->ParentMeshEntity(), open.Entity(P.SoilEntities[1]));
+  EXPECT_EQ(point->ComponentID(), 1);
+  EXPECT_EQ(point->LocalNodeID(), 2);
+  EXPECT_EQ(point->GlobalNodeID(), node);
+  EXPECT_EQ(point->StructureType(), mstSoil);
+  EXPECT_EQ(point->ParentGUID(), open.GuidOf(P.SoilEntities[1]));
+  // Written and read back, it is the same point.
+  TNDMCurvePointWriter(open.Facade, cpcoPreCalc).Write(*point);
+  const TNDMCurvePointList read = open.Read(cpcoPreCalc, rcpsAll);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(read[1]->IsEqual(*point));
+  EXPECT_EQ(read[1]->GlobalNodeID(), node);
+
+  // A node that is not one of the element's, a missing element, a cluster without entity.
+  EXPECT_EQ(creator.CreateWithSoilNode("X", static_cast<std::int32_t>(P.DatabaseNodeCount + 5), second), nullptr);
+  EXPECT_EQ(creator.CreateWithSoilNode("X", -1, second), nullptr);
+  EXPECT_EQ(creator.CreateWithSoilNode("X", node, nullptr), nullptr);
+
+  const std::int32_t stressPoint = second->StressPointNumber(2);
+  point = creator.CreateWithSoilStressPoint("S", stressPoint, second);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->ApplicationType(), appPartialIntegrationPoint);
+  EXPECT_EQ(point->ComponentID(), 1);
+  EXPECT_EQ(point->LocalNodeID(), 2);
+  EXPECT_EQ(point->GlobalNodeID(), stressPoint);
+  // A stress point of another element.
+  const TSoilElem* first = mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[0][0])));
+  EXPECT_EQ(creator.CreateWithSoilStressPoint("S", first->StressPointNumber(0), second), nullptr);
+
+  mesh.Clusters[1]->SetNDM_GUID(TGUID{});
+  EXPECT_EQ(creator.CreateWithSoilNode("X", node, second), nullptr);
 }
 
 }  // namespace
