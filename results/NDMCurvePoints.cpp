@@ -162,8 +162,7 @@ std::int32_t TNDMCurvePointCreator::LocalNodeIndex(TFMOMeshEntity* AEntity, std:
   const std::uint64_t columns = AEntity->MeshComponentType()->NodeCount();
   const TFMDMeshEntityComponentData* data = ElementDataOf(AEntity);
   for (std::uint64_t column = 0; column < columns; ++column) {
-    const std::optional<std::int64_t> node =
-        cp::ValueAt(data, columns, AComponent, static_cast<std::int64_t>(column));
+    const std::optional<std::int64_t> node = cp::ValueAt(data, columns, AComponent, static_cast<std::int64_t>(column));
     if (!node) return -1;
     if (*node == AGlobalNodeID) return static_cast<std::int32_t>(column);
   }
@@ -218,8 +217,9 @@ std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralNode(
       TStructureTypeMappings::LegacyStructureTypeToMeshStructureType(AStructure->StructureType()));
 }
 
-std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralStressPoint(
-    const std::string& AName, const TStressPoint* AStressPoint, const TStructure* AStructure) {
+std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralStressPoint(const std::string& AName,
+                                                                                       const TStressPoint* AStressPoint,
+                                                                                       const TStructure* AStructure) {
   if (!AStressPoint || !AStructure) return nullptr;
   TFMOMeshEntity* entity = EntityOfModelObject(AStructure->NDM_GUID());
   if (!entity) return nullptr;

@@ -10,6 +10,8 @@
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
+#include "model/datamodel/Structure.h"
+#include "projectdb/FMDMeshEntityComponentData.h"
 #include "results/NDMCurvePoints.h"
 #include "runtime/CheckedMath.h"
 #include "tests/support/CanonicalDatabases.h"
@@ -250,8 +252,10 @@ TEST_F(NDMCurvePointsTest, SoilLocationsBecomePointsOnTheirClustersEntity) {
   for (std::size_t c = 0; c < mesh.Clusters.size(); ++c) mesh.Clusters[c]->SetNDM_GUID(open.GuidOf(P.SoilEntities[c]));
   for (std::size_t c = 0; c < P.SoilElements.size(); ++c)
     for (std::size_t i = 0; i < P.SoilElements[c].size(); ++i)
-      mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[c][i])))->SetLocalID(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(i + 1)));
-  TSoilElem* second = mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[1][1])));
+      mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[c][i])))
+          ->SetLocalID(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(i + 1)));
+  TSoilElem* second =
+      mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[1][1])));
   ASSERT_EQ(second->Cluster(), mesh.Clusters[1].get());
   TNDMCurvePointCreator creator(open.Facade, cpcoPreCalc);
 
@@ -284,11 +288,35 @@ TEST_F(NDMCurvePointsTest, SoilLocationsBecomePointsOnTheirClustersEntity) {
   EXPECT_EQ(point->LocalNodeID(), 2);
   EXPECT_EQ(point->GlobalNodeID(), stressPoint);
   // A stress point of another element.
-  const TSoilElem* first = mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[0][0])));
+  const TSoilElem* first =
+      mesh.Elements.Get(TSoilElemGlobalID::CreateFromOneBasedIndex(static_cast<int>(P.SoilElements[0][0])));
   EXPECT_EQ(creator.CreateWithSoilStressPoint("S", first->StressPointNumber(0), second), nullptr);
 
   mesh.Clusters[1]->SetNDM_GUID(TGUID{});
   EXPECT_EQ(creator.CreateWithSoilNode("X", node, second), nullptr);
+}
+
+TEST_F(NDMCurvePointsTest, StructureNodesBecomePointsOnTheStructuresEntity) {
+  TOpenPoints open(Db.File, true);
+  TFMOMeshEntity* plate = open.Entity(P.PlateEntity);
+  const std::shared_ptr<TFMDMeshEntityComponentData> data = open.Facade.GetMeshEntityComponentData(plate);
+  const auto node = static_cast<std::int32_t>(static_cast<const std::uint64_t*>(data->DataOwningStrategy()->Data())[1]);
+  T2DLinearStructure structure(1, 3, TStructureType::fsPlate2D);
+  structure.SetNDM_GUID(open.GuidOf(P.PlateEntity));
+  TNDMCurvePointCreator creator(open.Facade, cpcoPostCalc);
+
+  std::unique_ptr<TNDMCurvePoint> point = creator.CreateWithStructuralNode("P", node, &structure);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->ParentMeshEntity(), plate);
+  EXPECT_EQ(point->ComponentID(), 0);
+  EXPECT_EQ(point->LocalNodeID(), 1);
+  EXPECT_EQ(point->StructureType(), mstPlate);
+  EXPECT_EQ(point->Origin(), cpcoPostCalc);
+  // The local number names an element the entity does not have.
+  structure.SetLocalNumber(2);
+  EXPECT_EQ(creator.CreateWithStructuralNode("P", node, &structure), nullptr);
+  EXPECT_EQ(creator.CreateWithStructuralNode("P", node, nullptr), nullptr);
+  EXPECT_EQ(creator.CreateWithStructuralStressPoint("P", nullptr, &structure), nullptr);
 }
 
 }  // namespace
