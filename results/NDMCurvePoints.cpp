@@ -169,37 +169,41 @@ std::int32_t TNDMCurvePointCreator::LocalNodeIndex(TFMOMeshEntity* AEntity, std:
   return -1;
 }
 
+TFMOMeshEntity* TNDMCurvePointCreator::SoilEntityOf(const TSoilElem* ASoilElem, std::int32_t& AComponent) {
+  if (!ASoilElem || !ASoilElem->Cluster()) return nullptr;
+  const std::int32_t number = ASoilElem->LocalID().AsOneBasedIndex();
+  if (number < 1) return nullptr;
+  AComponent = number - 1;
+  return EntityOfModelObject(ASoilElem->Cluster()->NDM_GUID());
+}
+
 std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithSoilNode(const std::string& AName,
                                                                           std::int32_t AGlobalNodeID,
                                                                           const TSoilElem* ASoilElem) {
-  if (!ASoilElem || !ASoilElem->Cluster()) return nullptr;
-  const TGUID& guid = ASoilElem->Cluster()->NDM_GUID();
-  TFMOMeshEntity* entity = EntityOfModelObject(guid);
+  std::int32_t component = -1;
+  TFMOMeshEntity* entity = SoilEntityOf(ASoilElem, component);
   if (!entity) return nullptr;
-  const std::int64_t component = static_cast<std::int64_t>(ASoilElem->LocalID().AsOneBasedIndex()) - 1;
-  if (component < 0 || !cp::FitsInt32(component)) return nullptr;
-  const std::int32_t local = LocalNodeIndex(entity, static_cast<std::int32_t>(component), AGlobalNodeID);
+  const std::int32_t local = LocalNodeIndex(entity, component, AGlobalNodeID);
   if (local < 0) return nullptr;
-  return std::make_unique<TNDMCurvePoint>(AName, entity, guid, TProjectDB::appPartialNodal, AGlobalNodeID,
-                                          static_cast<std::int32_t>(component), local, FOrigin, TProjectDB::mstSoil);
+  return std::make_unique<TNDMCurvePoint>(AName, entity, ASoilElem->Cluster()->NDM_GUID(), TProjectDB::appPartialNodal,
+                                          AGlobalNodeID, component, local, FOrigin, TProjectDB::mstSoil);
 }
 
 std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithSoilStressPoint(const std::string& AName,
                                                                                  std::int32_t AStressPointID,
                                                                                  const TSoilElem* ASoilElem) {
-  if (!ASoilElem || !ASoilElem->Cluster()) return nullptr;
-  const TGUID& guid = ASoilElem->Cluster()->NDM_GUID();
-  TFMOMeshEntity* entity = EntityOfModelObject(guid);
+  std::int32_t component = -1;
+  TFMOMeshEntity* entity = SoilEntityOf(ASoilElem, component);
   if (!entity) return nullptr;
-  const std::int64_t component = static_cast<std::int64_t>(ASoilElem->LocalID().AsOneBasedIndex()) - 1;
   // The stress point's position among the element's own: a stress point of
   // another element gives no point rather than one at another place.
   std::int32_t local = -1;
   for (std::int32_t i = 0; i < ASoilElem->NrStressPoints() && local < 0; ++i)
     if (ASoilElem->StressPointNumber(i) == AStressPointID) local = i;
-  if (component < 0 || !cp::FitsInt32(component) || local < 0) return nullptr;
-  return std::make_unique<TNDMCurvePoint>(AName, entity, guid, TProjectDB::appPartialIntegrationPoint, AStressPointID,
-                                          static_cast<std::int32_t>(component), local, FOrigin, TProjectDB::mstSoil);
+  if (local < 0) return nullptr;
+  return std::make_unique<TNDMCurvePoint>(AName, entity, ASoilElem->Cluster()->NDM_GUID(),
+                                          TProjectDB::appPartialIntegrationPoint, AStressPointID, component, local,
+                                          FOrigin, TProjectDB::mstSoil);
 }
 
 std::unique_ptr<TNDMCurvePoint> TNDMCurvePointCreator::CreateWithStructuralNode(const std::string& AName,

@@ -132,6 +132,8 @@ private:
   const TModelObject& ModelObjectOf(bool AIs3D, TFMOMeshEntity* AFullElement);
   const TFMDMeshEntityComponentData* ElementDataOf(TFMOMeshEntity* AEntity);
   TFMOMeshEntity* EntityOfModelObject(const TGUID& AGUID);
+  // The entity of the element's cluster and the element's index in it; null without either.
+  TFMOMeshEntity* SoilEntityOf(const TSoilElem* ASoilElem, std::int32_t& AComponent);
   // The position of the node in row AComponent of the entity's element data; -1 when absent.
   std::int32_t LocalNodeIndex(TFMOMeshEntity* AEntity, std::int32_t AComponent, std::int32_t AGlobalNodeID);
   std::nullptr_t Skip(const TFMOMeshEntity& AEntity, const std::string& AReason);
