@@ -101,6 +101,7 @@ TDBFacade::TDBConnectionState TProjectDBFacade_Abstract::Connect(const std::stri
   if (FConnectionState == TDBFacade::dbsConnected)
     throw EProjectDBFacade("Connect failed, database is already connected.");
   FConnectionState = DoConnect(ADatabaseFileName, AReadOnly);
+  FReadOnly = AReadOnly;
   return FConnectionState;
 }
 

@@ -117,6 +117,8 @@ public:
   // not connected. The object store stays.
   void Disconnect();
   TDBFacade::TDBConnectionState GetDatabaseConnectionState() const { return FConnectionState; }
+  // Whether the connection was opened read-only (false when not connected).
+  bool IsReadOnly() const { return FConnectionState == TDBFacade::dbsConnected && FReadOnly; }
   void BeginTransaction() { DoBeginTransaction(); }
   void EndTransaction() { DoEndTransaction(); }
   // A read transaction of a connected database (nothing otherwise): the reads
@@ -499,6 +501,7 @@ private:
   std::unordered_map<const TDBFacadeManagedObject*, TRegisteredData> FFacadeManagedBLOBs;
   std::unordered_map<const TDBFacadeManagedData*, TUnregisteredData> FUnregisteredData;
   TDBFacade::TDBConnectionState FConnectionState = TDBFacade::dbsNotConnected;
+  bool FReadOnly = false;
   // The liveness token: the destroy notifications of the data objects hold it
   // weakly and reach the facade only while it lives.
   std::shared_ptr<TProjectDBFacade_Abstract*> FLiveness;

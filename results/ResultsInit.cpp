@@ -14,6 +14,7 @@
 #include "results/DataProviderRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
+#include "results/QvxValues.h"
 #include "results/ProviderResultData.h"
 #include "results/SQLiteDataProvider_Abstract.h"
 #include "results/varmapping/VarMappingInit.h"
@@ -24,9 +25,20 @@ namespace qvx {
 namespace results_init {
 
 // The project manager's announcements to the database providers: the chains
-// follow the project's database route before the project is told.
+// follow the project's database route before the project is told. Made and
+// freed with the project manager, they also hold its object manager's list of
+// values objects.
 class TDatabaseProviderHooks final : public IVistarDatabaseProviderHooks {
 public:
+  explicit TDatabaseProviderHooks(TQvxObjectManager* AObjectManager) : FObjectManager(AObjectManager) {
+    if (FObjectManager) TQvxValuesList::InitializeInstance(FObjectManager);
+  }
+  ~TDatabaseProviderHooks() override {
+    if (FObjectManager) TQvxValuesList::UninitializeInstance(FObjectManager);
+  }
+  TDatabaseProviderHooks(const TDatabaseProviderHooks&) = delete;
+  TDatabaseProviderHooks& operator=(const TDatabaseProviderHooks&) = delete;
+
   void HandleProjectInitialized(TVistarProjectManager* AProjectManager) override {
     TDataProviderRegistry::SetNDMEnabled(TProjectManager::IsNDMEnabled());
     TSQLiteDataProvider_Abstract::HandleProjectInitialized(AProjectManager);
@@ -37,6 +49,9 @@ public:
   void HandleProjectDestroyed(TVistarProjectManager* AProjectManager) override {
     TSQLiteDataProvider_Abstract::HandleProjectDestroyed(AProjectManager);
   }
+
+private:
+  TQvxObjectManager* FObjectManager;
 };
 
 // The registry as the step loaders see it.
@@ -73,8 +88,9 @@ void initializeResults() {
   results_init::previousRegistry =
       TDataLoaderServices::SetDataProviderRegistry(std::make_shared<results_init::TRegistryServices>());
   results_init::previousHooks = SetVistarDatabaseProviderHooksFactory(
-      [](TVistarProjectManager*) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
-        return std::make_unique<results_init::TDatabaseProviderHooks>();
+      [](TVistarProjectManager* AProjectManager) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
+        return std::make_unique<results_init::TDatabaseProviderHooks>(AProjectManager ? AProjectManager->ObjectManager()
+                                                                                      : nullptr);
       });
 }
 
