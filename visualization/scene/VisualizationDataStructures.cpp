@@ -5,7 +5,9 @@
 
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
+#include "model/GenInfo.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructurePlate2D.h"
@@ -16,8 +18,10 @@
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
+#include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/SceneServices.h"
+#include "visualization/scene/StructureWaterFlow.h"
 #include "visualization/scene/VisualizationStructures.h"
 #include "visualization/scene/VisualizationStructures2D.h"
 
@@ -54,6 +58,15 @@ bool IsPerStructuralElementForce(TContourType AType) {
   }
   const int index = static_cast<int>(AType);
   return index >= kFirstPerElementForce && index <= kLastPerElementForce;
+}
+
+// The kinds whose structures water flows through.
+constexpr TModelComponentSet kDischargeKinds{TModelComponentType::esInterface, TModelComponentType::esDiscontinuity2D,
+                                             TModelComponentType::esDiscontinuity3D};
+
+bool IsDischargeStructure(TStructureType AType) {
+  return AType == TStructureType::fsInterface || AType == TStructureType::fsDiscontinuity2D ||
+         AType == TStructureType::fsDiscontinuity3D;
 }
 
 // Puts AText into the third line when that is empty (after trimming when
@@ -148,6 +161,23 @@ std::vector<TStructure*> TVisualizationDataStructures::ShownStructures() const {
   return shown;
 }
 
+std::vector<const TStructure*> TVisualizationDataStructures::GetDischargeStructures() const {
+  std::vector<const TStructure*> structures;
+  if ((FStructureTypes & vds::kDischargeKinds).Empty()) return structures;
+  for (const TStructure* structure : ShownStructures())
+    if (structure && vds::IsDischargeStructure(structure->StructureType())) structures.push_back(structure);
+  return structures;
+}
+
+double TVisualizationDataStructures::GetTotalDischarge() const {
+  const std::vector<const TStructure*> structures = GetDischargeStructures();
+  if (structures.empty()) return 0;
+  TDataModel* model = DataModel();
+  if (model->Is3D()) return IntegrateWaterFlowOverFaces(structures);
+  const bool axisymmetric = model->GenInfo() && model->GenInfo()->AnalysisType() == TAnalysisType::atAxisymmetric;
+  return IntegrateWaterFlowAlongSegments(structures, axisymmetric);
+}
+
 // --- Stored form --------------------------------------------------------------------------------
 
 void TVisualizationDataStructures::SaveToXML(pugi::xml_node& ARoot) const {
@@ -203,6 +233,18 @@ TTitleLines TVisualizationDataStructures::DetermineTitleText() const {
   TTitleLines lines = TVisualizationData::DetermineTitleText();
   const std::string contraction = ContractionText();
   if (!contraction.empty()) vds::PutIntoTitle(lines, contraction, true);
+  TDataModel* model = DataModel();
+  if (model && model->GenInfo() && !(FStructureTypes & vds::kDischargeKinds).Empty() &&
+      IsFluxContourType(DisplayManager()->DisplayType().GetLeadingContourType())) {
+    const TGenInfo& info = *model->GenInfo();
+    const double discharge = info.GetPresentationValueFor(GetTotalDischarge(), info.PresentationSystemOfUnits(),
+                                                          TContourType::ctTotalDischarge, -1);
+    vds::PutIntoTitle(lines,
+                      Format(TranslateText("Total discharge is %s %s"),
+                             {FloatToFormattedText(discharge, kDischargeDigits),
+                              info.QuantityTypeToString(TQuantityType_DataModel::qtdmTotalDischarge)}),
+                      false);
+  }
   return lines;
 }
 

@@ -69,6 +69,10 @@ public:
   std::string GetStructureNames() const;
   // Whether the 3D scene builder can show a scan line (never in 2D views).
   bool CanDisplayScanline() const;
+  // The water flow through the shown interfaces and discontinuities (when the
+  // view's kinds hold them): over their faces in 3D, along their segments in 2D
+  // (weighted by the radius in axisymmetric models); 0 without any.
+  virtual double GetTotalDischarge() const;
 
 protected:
   friend class TVisualizationData;
@@ -91,6 +95,8 @@ private:
   void HandStructuresToScene();
   // The realised and total contraction of the shown 2D plates of one tunnel; empty otherwise.
   std::string ContractionText() const;
+  // The shown structures the discharge passes through (none unless the kinds hold them).
+  std::vector<const TStructure*> GetDischargeStructures() const;
 
   TQvxIntegerList FStructureIndices;
   TModelComponentSet FStructureTypes;
