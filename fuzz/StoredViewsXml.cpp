@@ -12,6 +12,7 @@
 #include "platform/os/Registry.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/SavedXml.h"
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
@@ -24,15 +25,6 @@ using namespace qvx;
 test::ViewSetting& Setting() {
   static test::ViewSetting* setting = new test::ViewSetting;
   return *setting;
-}
-
-std::string Saved(const TStoredView& AView) {
-  pugi::xml_document document;
-  pugi::xml_node root = document.append_child("StoredView");
-  AView.SaveToXML(root);
-  std::ostringstream out;
-  document.save(out, "", pugi::format_raw);
-  return out.str();
 }
 
 // Whether the text comes back from XML as it is (pugixml drops text of spaces
@@ -71,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     }
   }
 
-  const std::string saved = Saved(view);
+  const std::string saved = test::SavedXml(view, "StoredView");
   pugi::xml_document again;
   if (!again.load_string(saved.c_str())) __builtin_trap();
   TStoredView reloaded;

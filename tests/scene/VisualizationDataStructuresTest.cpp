@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructurePlate2D.h"
 #include "project/manager/SelectionManager.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/SavedXml.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/StructureSceneFixtures.h"
 #include "visualization/core/DisplayManagers.h"
@@ -36,15 +38,6 @@ std::unique_ptr<TQvxIntegerList> List(std::initializer_list<std::int32_t> AValue
   auto list = std::make_unique<TQvxIntegerList>();
   list->AddArray(AValues);
   return list;
-}
-
-std::string Saved(const TVisualizationDataStructures& AView) {
-  pugi::xml_document document;
-  pugi::xml_node root = document.append_child("View");
-  AView.SaveToXML(root);
-  std::ostringstream out;
-  document.save(out, "", pugi::format_raw);
-  return out.str();
 }
 
 // The strip (plates 0 and 1, interfaces 2 and 3, discontinuity 4, pile rows 6
@@ -101,7 +94,7 @@ TEST_F(StructureViewTest, ViewsBuildTheStructureSceneOfTheirDimension) {
 TEST_F(StructureViewTest, TheStoredFormKeepsTheStructuresAndReadsEveryStructuresElement) {
   const auto given = List({6, 2, 6});
   auto view = View({esInterface, esEmbeddedPileRow}, given.get());
-  const std::string saved = Saved(*view);
+  const std::string saved = test::SavedXml(*view, "View");
   EXPECT_NE(saved.find("<Structures><StrId>6</StrId><StrId>2</StrId><StrId>6</StrId></Structures>"), std::string::npos);
 
   pugi::xml_document document;
@@ -154,7 +147,9 @@ TEST_F(StructureViewTest, TheContractionLineNeedsShownPlatesOfOneTunnel) {
   };
   plate(0).SetRealizedContraction(0.5);
   plate(0).SetTotalContraction(1.25);
-  const std::string contraction = "Realised contraction increment 0.500% - Total realised contraction 1.25%";
+  // The numbers as the user's locale writes them ("0.500" or "0,500").
+  const std::string contraction = "Realised contraction increment " + FloatToFormattedText(0.5, 3) +
+                                  "% - Total realised contraction " + FloatToFormattedText(1.25, 3) + "%";
   struct TCase {
     const char* Name;
     std::int32_t Tunnel0, Tunnel1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "tests/support/SavedXml.h"
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationDataManager.h"
@@ -60,14 +61,6 @@ protected:
     auto view = std::make_unique<TStoredView>();
     view->LoadFromXML(document.document_element(), &FSetting.Project());
     return view;
-  }
-  static std::string Saved(const TStoredView& AView) {
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child("StoredView");
-    AView.SaveToXML(root);
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw);
-    return out.str();
   }
 
   test::ViewSetting FSetting;
@@ -150,7 +143,7 @@ TEST_F(StoredViewTest, WhatAViewSavesLoadsBackTheSame) {
   view.SetPhaseNr(2);
   view.SetDescription("Heave <at> \"pit\"");
   view.SetVisualizationDataBase(FSetting.MakeView(&FSetting.Catalogue()->TotalDisplacements()));
-  const std::string saved = Saved(view);
+  const std::string saved = test::SavedXml(view, "StoredView");
 
   const auto again = Load(saved);
   EXPECT_EQ(again->StepNr(), 7);
@@ -159,13 +152,13 @@ TEST_F(StoredViewTest, WhatAViewSavesLoadsBackTheSame) {
   auto* plot = dynamic_cast<test::TTestVisualizationData*>(again->VisualizationDataBase());
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->DisplayManager()->DisplayType().FID, test::TTestReportCatalogue::kTotalDisplacementsID);
-  EXPECT_EQ(Saved(*again), saved);
+  EXPECT_EQ(test::SavedXml(*again, "StoredView"), saved);
 
   // View data of a kind nobody registered is not saved, so it cannot come back as another kind.
   TStoredView unregistered;
   unregistered.SetVisualizationDataBase(std::make_unique<TFakeViewData>(&FSetting.Project(), true));
   TVisualizationDataManager::Unregister("TFakeViewData");
-  EXPECT_EQ(Saved(unregistered).find("VisualizationData"), std::string::npos);
+  EXPECT_EQ(test::SavedXml(unregistered, "StoredView").find("VisualizationData"), std::string::npos);
 }
 
 }  // namespace stored_view_test
