@@ -47,6 +47,7 @@
 #include "visualization/core/VisCoreInit.h"
 #include "visualization/scene/SceneInit.h"
 #include "visualization/scene/VisualizationDataModel.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 #include "tests/support/VisualizationDataFixtures.h"
 
 namespace write_seeds {
@@ -351,8 +352,9 @@ void WriteViewSettingsSeeds() {
 
 // Calculation logs written by the log's own writer: a calculation of three
 // steps with error parameters that need quoting, and the same after its steps were removed.
-// Stored views as the stored-view list writes them: a model view of the two
-// tetrahedra, one without view data and one of a kind nobody registers.
+// Stored views as the stored-view list writes them: a model view and a
+// structure view of the two tetrahedra, one without view data and one of a kind
+// nobody registers.
 void WriteStoredViewSeeds() {
   initializeScene();
   {
@@ -375,6 +377,15 @@ void WriteStoredViewSeeds() {
     view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
     model.SetVisualizationDataBase(std::move(view));
     write("model_view.xml", model);
+    TStoredView structures;
+    structures.SetStepNr(2);
+    structures.SetPhaseNr(1);
+    structures.SetDescription("Plates");
+    TQvxIntegerList shown;
+    shown.AddArray({1, 0});
+    structures.SetVisualizationDataBase(TVisualizationDataStructures::Create(
+        &setting.Project(), nullptr, {TModelComponentType::esPlate, TModelComponentType::esInterface}, &shown));
+    write("structure_view.xml", structures);
     TStoredView bare;
     write("bare.xml", bare);
     write("unregistered.xml", bare, 43);
