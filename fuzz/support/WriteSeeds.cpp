@@ -43,7 +43,12 @@
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotWorld.h"
+#include "visualization/core/StoredView.h"
 #include "visualization/core/VisCoreInit.h"
+#include "visualization/scene/SceneInit.h"
+#include "visualization/scene/VisualizationDataModel.h"
+#include "visualization/scene/VisualizationDataStructures.h"
+#include "tests/support/VisualizationDataFixtures.h"
 
 namespace write_seeds {
 
@@ -347,6 +352,47 @@ void WriteViewSettingsSeeds() {
 
 // Calculation logs written by the log's own writer: a calculation of three
 // steps with error parameters that need quoting, and the same after its steps were removed.
+// Stored views as the stored-view list writes them: a model view and a
+// structure view of the two tetrahedra, one without view data and one of a kind
+// nobody registers.
+void WriteStoredViewSeeds() {
+  initializeScene();
+  {
+    test::ViewSetting setting;
+    const auto write = [](const std::string& AName, const TStoredView& AView, int AIdentifier = -1) {
+      pugi::xml_document document;
+      pugi::xml_node root = document.append_child("StoredView");
+      AView.SaveToXML(root);
+      if (AIdentifier >= 0) root.append_child("VisualizationData").append_attribute("ID").set_value(AIdentifier);
+      std::ostringstream out;
+      document.save(out, "", pugi::format_raw);
+      Put("StoredViewsXml", AName, out.str());
+    };
+    TStoredView model;
+    model.SetStepNr(12);
+    model.SetPhaseNr(3);
+    model.SetDescription("Settlement <pit>");
+    auto view = TVisualizationData::Create<TVisualizationDataModel>(&setting.Project(), nullptr,
+                                                                    &setting.Catalogue()->TotalDisplacements());
+    view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
+    model.SetVisualizationDataBase(std::move(view));
+    write("model_view.xml", model);
+    TStoredView structures;
+    structures.SetStepNr(2);
+    structures.SetPhaseNr(1);
+    structures.SetDescription("Plates");
+    TQvxIntegerList shown;
+    shown.AddArray({1, 0});
+    structures.SetVisualizationDataBase(TVisualizationDataStructures::Create(
+        &setting.Project(), nullptr, {TModelComponentType::esPlate, TModelComponentType::esInterface}, &shown));
+    write("structure_view.xml", structures);
+    TStoredView bare;
+    write("bare.xml", bare);
+    write("unregistered.xml", bare, 43);
+  }
+  finalizeScene();
+}
+
 void WriteCalculationLogSeeds(const fs::path& ATemp) {
   const fs::path file = ATemp / "data.log";
   {
@@ -587,6 +633,7 @@ int main(int argc, char** argv) {
     WriteInputFileSeeds(temp);
     WriteMeshFileSeeds(temp);
     WriteViewSettingsSeeds();
+    WriteStoredViewSeeds();
     WriteCalculationLogSeeds(temp);
     WriteResultSideFileSeeds(temp);
     WriteCurveStepFileSeeds(temp);

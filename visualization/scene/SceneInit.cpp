@@ -10,6 +10,7 @@
 #include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "visualization/scene/VisualizationDataModel.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 
 namespace qvx {
 
@@ -39,10 +40,16 @@ void initializeScene() {
         return std::unique_ptr<TVisualizationDataBase>(
             TVisualizationData::Create<TVisualizationDataModel>(AProject, nullptr, nullptr));
       });
+  TVisualizationDataManager::Register(
+      TVisualizationDataStructures::kViewIdentifier, "TVisualizationDataStructures",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataStructures::CreateEmpty(AProject));
+      });
 }
 
 void finalizeScene() {
   if (!scene_init::guard.Leave()) return;
+  TVisualizationDataManager::Unregister("TVisualizationDataStructures");
   TVisualizationDataManager::Unregister("TVisualizationDataModel");
   SetVistarPlotServices(nullptr);
   for (const TQvxObjectClass* plotClass : scene_init::PlotClasses())

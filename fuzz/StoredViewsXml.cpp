@@ -1,0 +1,78 @@
+// A stored-view element (one view of a project's stored-view file) read against
+// the two tetrahedra with the view kinds the scene builders register: whatever
+// the bytes, reading gives a stored view (with or without view data) or raises
+// one of the program's exceptions; the texts and icon of the list are made, and
+// what the view saves reads again with the same step, phase and description.
+#include <cstdint>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "platform/os/Registry.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/SavedXml.h"
+#include "tests/support/VisualizationDataFixtures.h"
+#include "visualization/core/StoredView.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/scene/SceneInit.h"
+
+namespace stored_views_xml_fuzz {
+
+using namespace qvx;
+
+test::ViewSetting& Setting() {
+  static test::ViewSetting* setting = new test::ViewSetting;
+  return *setting;
+}
+
+// Whether the text comes back from XML as it is (pugixml drops text of spaces
+// only and reads line ends as "\n").
+bool KeepsText(const std::string& AText) {
+  return AText.find('\r') == std::string::npos && Trim(std::string_view(AText)).size() == AText.size();
+}
+
+}  // namespace stored_views_xml_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  using namespace stored_views_xml_fuzz;
+  fuzz::InitializeOnce([] {
+    // Views read the user's settings: never the real registry here.
+    SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
+    initializeScene();
+    Setting();
+  });
+  pugi::xml_document document;
+  if (!document.load_buffer(AData, ASize)) return 0;
+
+  TStoredView view;
+  try {
+    view.LoadFromXML(document.document_element(), &Setting().Project());
+  } catch (const Exception&) {
+    return 0;  // a step, phase or identifier that is no number: a clear error
+  }
+  view.StepPhaseDescription();
+  view.TypeDescription();
+  view.IconID();
+  if (auto* plot = dynamic_cast<TVisualizationData*>(view.VisualizationDataBase())) {
+    try {
+      plot->DetermineTitleText();
+    } catch (const Exception&) {
+      // a loaded display type that is no image has no contour type to title
+    }
+  }
+
+  const std::string saved = test::SavedXml(view, "StoredView");
+  pugi::xml_document again;
+  if (!again.load_string(saved.c_str())) __builtin_trap();
+  TStoredView reloaded;
+  try {
+    reloaded.LoadFromXML(again.document_element(), &Setting().Project());
+  } catch (const Exception&) {
+    __builtin_trap();  // what the view saved reads again
+  }
+  if (reloaded.StepNr() != view.StepNr() || reloaded.PhaseNr() != view.PhaseNr()) __builtin_trap();
+  if (KeepsText(view.Description()) && reloaded.Description() != view.Description()) __builtin_trap();
+  return 0;
+}
