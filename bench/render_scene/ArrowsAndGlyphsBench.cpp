@@ -16,18 +16,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <map>
 #include <memory>
 
-#include "bench/render_scene/RenderBenchFrames.h"
+#include "bench/render_scene/RenderSceneBench.h"
 #include "visualization/core/PlotRecSymbols.h"
-#include "visualization/rendering/RenderInit.h"
 
 namespace qvx {
 namespace arrows_and_glyphs_bench {
 
-using namespace render_bench;
+using namespace bench;
 
 constexpr test::TBoxSize kSmokeBox{4, 4, 4};
 constexpr test::TBoxSize kFullBox{50, 50, 67};
@@ -46,7 +43,7 @@ struct TSurfaceArrows {
       Data.AddArrow(p, p + out, kArrowColour, 1, TPlotRecLayer::layerMain);
       ++Count;
     });
-    FitWorld(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
+    FitWorldFromCorner(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
   }
 
   TPlotData Data;
@@ -70,7 +67,7 @@ struct TDirectionGlyphs {
                        TPlotRecLayer::layerMain);
     }
     Count = ACount;
-    FitWorld(World, TQvxPointRec(side, side, side));
+    FitWorldFromCorner(World, TQvxPointRec(side, side, side));
   }
 
   TPlotData Data;
@@ -87,57 +84,34 @@ std::unique_ptr<TOpenGLRenderer> MakeRenderer(TDirectionGlyphs& AScene) {
   return MakeViewRenderer(false, AScene.World, AScene.Picture);
 }
 
-template <class Scene>
-std::map<std::int64_t, std::unique_ptr<Scene>>& Scenes() {
-  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
-  return scenes;
-}
-
-void ReleaseScenes() {
-  Scenes<TSurfaceArrows>().clear();
-  Scenes<TDirectionGlyphs>().clear();
-}
-
 TSurfaceArrows& SurfaceArrows(const benchmark::State& AState) {
-  std::unique_ptr<TSurfaceArrows>& scene = Scenes<TSurfaceArrows>()[AState.range(0)];
-  if (!scene) {
-    scene = std::make_unique<TSurfaceArrows>(Full(AState) ? kFullBox : kSmokeBox);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TSurfaceArrows>(
+      AState.range(0), [&] { return std::make_unique<TSurfaceArrows>(Full(AState) ? kFullBox : kSmokeBox); });
 }
 
 TDirectionGlyphs& DirectionGlyphs(const benchmark::State& AState) {
-  std::unique_ptr<TDirectionGlyphs>& scene = Scenes<TDirectionGlyphs>()[AState.range(0)];
-  if (!scene) {
-    scene = std::make_unique<TDirectionGlyphs>(Full(AState) ? kFullGlyphs : kSmokeGlyphs);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TDirectionGlyphs>(
+      AState.range(0), [&] { return std::make_unique<TDirectionGlyphs>(Full(AState) ? kFullGlyphs : kSmokeGlyphs); });
 }
 
 void BM_RenderArrowsFirst(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  FirstFrames(state, SurfaceArrows(state), "arrows");
+  StartRender();
+  TimeFirstFrames(state, SurfaceArrows(state), "arrows");
 }
 
 void BM_RenderArrowsWarm(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  WarmFrames(state, SurfaceArrows(state), "arrows");
+  StartRender();
+  TimeWarmFrames(state, SurfaceArrows(state), "arrows");
 }
 
 void BM_RenderDirectionGlyphsFirst(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  FirstFrames(state, DirectionGlyphs(state), "glyphs");
+  StartRender();
+  TimeFirstFrames(state, DirectionGlyphs(state), "glyphs");
 }
 
 void BM_RenderDirectionGlyphsWarm(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  WarmFrames(state, DirectionGlyphs(state), "glyphs");
+  StartRender();
+  TimeWarmFrames(state, DirectionGlyphs(state), "glyphs");
 }
 
 BENCHMARK(BM_RenderArrowsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);

@@ -14,14 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bench/render_scene/RenderSceneBench.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
-#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
@@ -32,8 +30,8 @@
 namespace qvx {
 namespace face_labels_bench {
 
-constexpr std::int32_t kWidth = 1800;
-constexpr std::int32_t kHeight = 1250;
+using namespace bench;
+
 constexpr std::int32_t kLoopThreads = 8;
 constexpr test::TBoxSize kSmokeBox{4, 4, 4};
 constexpr test::TBoxSize kFullBox{50, 50, 67};
@@ -41,16 +39,6 @@ constexpr std::int64_t kSmokeTexts = 1000;
 constexpr std::int64_t kFullTexts = 10000;
 // Geometry flag of element numbers as material texts.
 constexpr int kElementNumbersFlag = 20;
-
-bool Full(const benchmark::State& AState) { return AState.range(0) != 0; }
-
-void Fit(TPlotWorld& AWorld, const TBox& ABox) {
-  AWorld.SetDrawingWidth(kWidth);
-  AWorld.SetDrawingHeight(kHeight);
-  AWorld.SetBoundingBox(ABox);
-  AWorld.SetMeshDiag(ABox.Diagonal());
-  AWorld.SetChanged(false);
-}
 
 // The element numbers of a box's outer sides, as the scene builder makes them; the other records dropped.
 struct TLabelScene {
@@ -72,7 +60,7 @@ struct TLabelScene {
         ++Labels;
       }
     }
-    Fit(World, box);
+    FitWorld(World, box);
   }
 
   test::SceneSetting Setting;
@@ -91,10 +79,7 @@ struct TTextScene {
       Data.AddText(p, std::to_string(100000 + 7 * i), TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, 0,
                    "Tahoma", 8, {}, 0x000000, 0xFFFFFF, i % 2 == 0, TPlotRecLayer::layerMain);
     }
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(static_cast<double>(side), static_cast<double>(side), 0));
-    Fit(World, box);
+    FitWorld(World, TQvxPointRec(static_cast<double>(side), static_cast<double>(side), 0));
     Count = ACount;
   }
 
@@ -106,45 +91,32 @@ struct TTextScene {
 
 template <class Scene, class Size>
 Scene& SceneOf(const benchmark::State& AState, Size ASmoke, Size AFull) {
-  return bench::KeptScene<Scene>(AState.range(0),
-                                 [&] { return std::make_unique<Scene>(Full(AState) ? AFull : ASmoke); });
+  return KeptScene<Scene>(AState.range(0), [&] { return std::make_unique<Scene>(Full(AState) ? AFull : ASmoke); });
 }
 
 template <class Scene>
 std::unique_ptr<TOpenGLRenderer> MakeRenderer(Scene& AScene) {
-  auto renderer = std::make_unique<TOpenGLRenderer>(nullptr, nullptr, nullptr);
-  renderer->RenderSettings()->SetAAMode(TAAModes::aa4x);
-  renderer->RenderSettings()->SetHardwareMode(TOpenGLRenderSettings::kVertexBufferHardwareMode);
-  renderer->SetPlotWorld(&AScene.World);
-  renderer->SetOutputObject(&AScene.Picture);
-  return renderer;
+  return MakeViewRenderer(false, AScene.World, AScene.Picture);
 }
 
 void BM_FaceLabelsFirst(benchmark::State& state) {
-  bench::StartRenderWithQt();
+  StartRenderWithQt();
   TLabelScene& scene = SceneOf<TLabelScene>(state, kSmokeBox, kFullBox);
-  bench::TimeFirstFrames(
+  TimeFirstFrames(
       state, [&] { return MakeRenderer(scene); }, scene.Setting.PlotData(), scene.Picture, scene.Labels, "labels");
 }
 
 void BM_FaceLabelsWarm(benchmark::State& state) {
-  bench::StartRenderWithQt();
+  StartRenderWithQt();
   TLabelScene& scene = SceneOf<TLabelScene>(state, kSmokeBox, kFullBox);
-  bench::TimeWarmFrames(
+  TimeWarmFrames(
       state, [&] { return MakeRenderer(scene); }, scene.Setting.PlotData(), scene.Picture, scene.Labels, "labels");
 }
 
 void BM_TextLabels(benchmark::State& state) {
-  bench::StartRenderWithQt();
+  StartRenderWithQt();
   TTextScene& scene = SceneOf<TTextScene>(state, kSmokeTexts, kFullTexts);
-  bench::TimeFirstFrames(
-      state, [&] { return MakeRenderer(scene); }, scene.Data, scene.Picture, scene.Count, "texts");
-}
-
-// Arg: full size (0 smoke, 1 full).
-void Sizes(benchmark::internal::Benchmark* ABenchmark) {
-  ABenchmark->Arg(0);
-  if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Arg(1);
+  TimeFirstFrames(state, scene, "texts");
 }
 
 BENCHMARK(BM_FaceLabelsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);

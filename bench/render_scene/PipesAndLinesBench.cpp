@@ -15,10 +15,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <map>
 #include <memory>
 
+#include "bench/render_scene/RenderSceneBench.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
@@ -26,33 +25,18 @@
 #include "visualization/core/RenderOutput.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
-#include "visualization/rendering/RenderInit.h"
 
 namespace qvx {
 namespace pipes_and_lines_bench {
 
-constexpr std::int32_t kWidth = 1800;
-constexpr std::int32_t kHeight = 1250;
+using namespace bench;
+
 // Records of one colour come in blocks of this many, so that array runs hold many records.
 constexpr std::int32_t kColourBlock = 1000;
 constexpr TColor kColours[] = {0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
 
-void UseSoftwareGL() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
-
 TColor BlockColour(std::int64_t AIndex) {
   return kColours[(AIndex / kColourBlock) % static_cast<std::int64_t>(std::size(kColours))];
-}
-
-// A picture-sized world over the box from the origin to ACorner.
-void FitWorld(TPlotWorld& AWorld, const TQvxPointRec& ACorner) {
-  TBox box;
-  box.ExpandToContain(TQvxPointRec(0, 0, 0));
-  box.ExpandToContain(ACorner);
-  AWorld.SetDrawingWidth(kWidth);
-  AWorld.SetDrawingHeight(kHeight);
-  AWorld.SetBoundingBox(box);
-  AWorld.SetMeshDiag(box.Diagonal());
-  AWorld.SetChanged(false);
 }
 
 // A square grid of about APipes pipes in the plane z = 0 (unit cells) and
@@ -87,12 +71,8 @@ struct TPipesAndLines {
   double SymbolSize() const { return 10 / World.MeshDiag(); }
 
   std::unique_ptr<TOpenGLRenderer> MakeRenderer(std::int64_t AMode) {
-    auto renderer = std::make_unique<TOpenGLRenderer>(nullptr, nullptr, nullptr);
-    renderer->RenderSettings()->SetAAMode(TAAModes::aa4x);
-    renderer->RenderSettings()->SetHardwareMode(static_cast<std::int32_t>(AMode));
+    std::unique_ptr<TOpenGLRenderer> renderer = MakeViewRenderer(false, World, Picture, AMode);
     renderer->RenderSettings()->SetSymbolSize(SymbolSize());
-    renderer->SetPlotWorld(&World);
-    renderer->SetOutputObject(&Picture);
     return renderer;
   }
 
@@ -139,37 +119,16 @@ struct TPlaneGrid {
   std::int64_t Pipes = 0;
 };
 
-template <class Scene>
-std::map<std::int64_t, std::unique_ptr<Scene>>& Scenes() {
-  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
-  return scenes;
-}
-
-// Scenes are built once per size and go at exit, before the registries their records use.
-void ReleaseScenes() {
-  Scenes<TPipesAndLines>().clear();
-  Scenes<TPlaneGrid>().clear();
-}
-
-bool Full(const benchmark::State& AState) { return AState.range(1) != 0; }
-
 TPipesAndLines& PipesAndLines(const benchmark::State& AState) {
-  std::unique_ptr<TPipesAndLines>& scene = Scenes<TPipesAndLines>()[AState.range(1)];
-  if (!scene) {
-    scene =
-        Full(AState) ? std::make_unique<TPipesAndLines>(10000, 100000) : std::make_unique<TPipesAndLines>(100, 1000);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TPipesAndLines>(AState.range(1), [&] {
+    return Full(AState, 1) ? std::make_unique<TPipesAndLines>(10000, 100000)
+                           : std::make_unique<TPipesAndLines>(100, 1000);
+  });
 }
 
 TPlaneGrid& PlaneGrid(const benchmark::State& AState) {
-  std::unique_ptr<TPlaneGrid>& scene = Scenes<TPlaneGrid>()[AState.range(1)];
-  if (!scene) {
-    scene = std::make_unique<TPlaneGrid>(Full(AState) ? 100000 : 1000);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TPlaneGrid>(AState.range(1),
+                               [&] { return std::make_unique<TPlaneGrid>(Full(AState, 1) ? 100000 : 1000); });
 }
 
 void Count(benchmark::State& AState, std::int64_t APipes, std::int64_t ALines) {
@@ -178,47 +137,24 @@ void Count(benchmark::State& AState, std::int64_t APipes, std::int64_t ALines) {
 }
 
 void BM_RenderPipesAndLinesFirst(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
+  StartRender();
   TPipesAndLines& scene = PipesAndLines(state);
-  TPlotData empty;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The context and frame buffers come with an empty frame first: only the records' part is timed.
-    std::unique_ptr<TOpenGLRenderer> renderer = scene.MakeRenderer(state.range(0));
-    renderer->SetPlotData(&empty);
-    renderer->Render();
-    renderer->SetPlotData(&scene.Data);
-    state.ResumeTiming();
-    renderer->Prepare({});
-    renderer->Render();
-    benchmark::DoNotOptimize(scene.Picture.ScanLine(0)[0]);
-    state.PauseTiming();
-    state.counters["precision"] = renderer->PrimitiveQuadricPrecision();
-    renderer.reset();
-    state.ResumeTiming();
-  }
+  FirstFrameLoop(
+      state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Data, scene.Picture, false,
+      [&](TOpenGLRenderer& ARenderer) { state.counters["precision"] = ARenderer.PrimitiveQuadricPrecision(); });
   Count(state, scene.Pipes, scene.Lines);
 }
 
 void BM_RenderPipesAndLinesWarm(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
+  StartRender();
   TPipesAndLines& scene = PipesAndLines(state);
-  std::unique_ptr<TOpenGLRenderer> renderer = scene.MakeRenderer(state.range(0));
-  renderer->SetPlotData(&scene.Data);
-  renderer->Prepare({});
-  renderer->Render();
-  for (auto _ : state) {
-    renderer->Render();
-    benchmark::DoNotOptimize(scene.Picture.ScanLine(0)[0]);
-  }
+  WarmFrameLoop(
+      state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Data, scene.Picture);
   Count(state, scene.Pipes, scene.Lines);
 }
 
 void BM_Render2DAfterZoom(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
+  StartRender();
   TPlaneGrid& scene = PlaneGrid(state);
   TOpenGLRenderer2D renderer(nullptr, nullptr, nullptr);
   renderer.RenderSettings()->SetAAMode(TAAModes::aa4x);
@@ -242,18 +178,9 @@ void BM_Render2DAfterZoom(benchmark::State& state) {
   Count(state, scene.Pipes, scene.Lines);
 }
 
-// Args: hardware mode, full size (0 smoke, 1 full).
-void Sizes(benchmark::internal::Benchmark* ABenchmark) {
-  const bool full = std::getenv("QVX_BENCH_FULL") != nullptr;
-  for (const std::int64_t mode : {3, 5}) {
-    ABenchmark->Args({mode, 0});
-    if (full) ABenchmark->Args({mode, 1});
-  }
-}
-
-BENCHMARK(BM_RenderPipesAndLinesFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderPipesAndLinesWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render2DAfterZoom)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPipesAndLinesFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPipesAndLinesWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render2DAfterZoom)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace pipes_and_lines_bench
 }  // namespace qvx

@@ -17,26 +17,21 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 
+#include "bench/render_scene/RenderSceneBench.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
-#include "bench/render_scene/RenderBenchFrames.h"
 #include "tests/support/ModelFixtures.h"
-#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
-#include "visualization/rendering/OpenGLRenderer.h"
-#include "visualization/rendering/OpenGLRenderer2D.h"
-#include "visualization/rendering/RenderInit.h"
 
 namespace qvx {
 namespace symbols_bench {
 
-using namespace render_bench;
+using namespace bench;
 
 constexpr test::TBoxSize kSmokeBox{4, 4, 4};
 constexpr test::TBoxSize kFullBox{50, 50, 67};
@@ -53,7 +48,7 @@ struct TSurfaceNodes {
       Data.AddNode(node.Coord(), node, 1, kColours[(i + j + k) % 2], true, false, {0, 0, 1});
     });
     Count = collection->Count();
-    FitWorld(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
+    FitWorldFromCorner(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
   }
 
   TNodeList Nodes;
@@ -77,15 +72,8 @@ struct TPlasticPoints {
     }
     Count = ACount;
     const TQvxPointRec corner(side, side, APlane ? 0 : side);
-    FitWorld(World, corner);
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(corner);
-    PlaneWorld.SetDrawingWidth(kWidth);
-    PlaneWorld.SetDrawingHeight(kHeight);
-    PlaneWorld.SetBoundingBox(box);
-    PlaneWorld.SetMeshDiag(box.Diagonal());
-    PlaneWorld.SetChanged(false);
+    FitWorldFromCorner(World, corner);
+    FitWorld(PlaneWorld, corner);
   }
 
   bool Plane;
@@ -97,34 +85,16 @@ struct TPlasticPoints {
   std::int64_t Count = 0;
 };
 
-template <class Scene>
-std::map<std::int64_t, std::unique_ptr<Scene>>& Scenes() {
-  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
-  return scenes;
-}
-
-void ReleaseScenes() {
-  Scenes<TSurfaceNodes>().clear();
-  Scenes<TPlasticPoints>().clear();
-}
-
 TSurfaceNodes& SurfaceNodes(const benchmark::State& AState) {
-  std::unique_ptr<TSurfaceNodes>& scene = Scenes<TSurfaceNodes>()[AState.range(0)];
-  if (!scene) {
-    scene = std::make_unique<TSurfaceNodes>(Full(AState) ? kFullBox : kSmokeBox);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TSurfaceNodes>(AState.range(0),
+                                  [&] { return std::make_unique<TSurfaceNodes>(Full(AState) ? kFullBox : kSmokeBox); });
 }
 
 TPlasticPoints& PlasticPoints(const benchmark::State& AState) {
-  std::unique_ptr<TPlasticPoints>& scene = Scenes<TPlasticPoints>()[2 * AState.range(0) + AState.range(1)];
-  if (!scene) {
-    scene =
-        std::make_unique<TPlasticPoints>(Full(AState) ? kFullPlasticPoints : kSmokePlasticPoints, AState.range(1) != 0);
-    std::atexit(ReleaseScenes);
-  }
-  return *scene;
+  return KeptScene<TPlasticPoints>(2 * AState.range(0) + AState.range(1), [&] {
+    return std::make_unique<TPlasticPoints>(Full(AState) ? kFullPlasticPoints : kSmokePlasticPoints,
+                                            AState.range(1) != 0);
+  });
 }
 
 std::unique_ptr<TOpenGLRenderer> MakeRenderer(TSurfaceNodes& AScene) {
@@ -137,27 +107,23 @@ std::unique_ptr<TOpenGLRenderer> MakeRenderer(TPlasticPoints& AScene) {
 }
 
 void BM_RenderNodeCollectionFirst(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  FirstFrames(state, SurfaceNodes(state), "nodes");
+  StartRender();
+  TimeFirstFrames(state, SurfaceNodes(state), "nodes");
 }
 
 void BM_RenderNodeCollectionWarm(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  WarmFrames(state, SurfaceNodes(state), "nodes");
+  StartRender();
+  TimeWarmFrames(state, SurfaceNodes(state), "nodes");
 }
 
 void BM_RenderPlasticPointsFirst(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  FirstFrames(state, PlasticPoints(state), "points");
+  StartRender();
+  TimeFirstFrames(state, PlasticPoints(state), "points");
 }
 
 void BM_RenderPlasticPointsWarm(benchmark::State& state) {
-  UseSoftwareGL();
-  initializeRender();
-  WarmFrames(state, PlasticPoints(state), "points");
+  StartRender();
+  TimeWarmFrames(state, PlasticPoints(state), "points");
 }
 
 // Args: full size, and the view (0 3D, 1 2D).

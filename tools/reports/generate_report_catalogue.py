@@ -18,12 +18,14 @@ QVX_REPORT_CONTOURS row before it, then one QVX_REPORT_ALTERNATIVE row per link.
 Python 3 standard library only, so that CI runs it as it is.
 """
 
-import argparse
 import collections
-import difflib
 import os
 import re
 import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated_file import run_generator  # noqa: E402
 
 DATA = "features/reports/ReportCatalogue.txt"
 OUTPUT = "features/reports/ReportCatalogueRows.inc"
@@ -717,42 +719,14 @@ def summary(cat):
     return "\n".join(out)
 
 
+def make(root):
+    catalogue = Catalogue(root)
+    return render(catalogue), lambda: summary(catalogue)
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")),
-                        help="the repository root")
-    parser.add_argument("--check", action="store_true", help="compare with the checked-in rows")
-    parser.add_argument("--summary", action="store_true", help="print the figures of the catalogue")
-    parser.add_argument("--output", help="where to write the rows (default: the checked-in file)")
-    args = parser.parse_args()
-    try:
-        catalogue = Catalogue(args.root)
-        text = render(catalogue)
-    except DataError as e:
-        print(f"generate_report_catalogue: {e}", file=sys.stderr)
-        return 2
-    if args.summary:
-        print(summary(catalogue))
-    target = args.output or os.path.join(args.root, OUTPUT)
-    if args.check:
-        try:
-            with open(target, encoding="utf-8") as f:
-                current = f.read()
-        except OSError as e:
-            print(f"generate_report_catalogue: {e}", file=sys.stderr)
-            return 1
-        if current != text:
-            diff = difflib.unified_diff(current.splitlines(True), text.splitlines(True), target, "generated", n=1)
-            sys.stderr.writelines(list(diff)[:200])
-            print(f"generate_report_catalogue: {target} differs from what the data gives; run "
-                  f"tools/reports/generate_report_catalogue.py", file=sys.stderr)
-            return 1
-        return 0
-    if not args.summary or args.output:
-        with open(target, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    return 0
+    return run_generator("tools/reports/generate_report_catalogue.py", __doc__.split("\n\n")[0], OUTPUT,
+                         "the catalogue", make, DataError)
 
 
 if __name__ == "__main__":

@@ -22,14 +22,13 @@ for nothing else.
 Python 3 standard library only, so that CI runs it as it is.
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from generated_file import write_or_check  # noqa: E402
+from generated_file import run_generator  # noqa: E402
 
 DATA = "results/ContourTypeNames.txt"
 OUTPUT = "results/ContourTypeNamesRows.inc"
@@ -132,27 +131,16 @@ def summary(rows, unnamed, table):
     ])
 
 
+def make(root):
+    table = read_contour_types(root)
+    rows, unnamed = read_names(root)
+    check(rows, unnamed, table)
+    return render(rows), lambda: summary(rows, unnamed, table)
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")),
-                        help="the repository root")
-    parser.add_argument("--check", action="store_true", help="compare with the checked-in rows")
-    parser.add_argument("--summary", action="store_true", help="print the figures of the list")
-    parser.add_argument("--output", help="where to write the rows (default: the checked-in file)")
-    args = parser.parse_args()
-    try:
-        table = read_contour_types(args.root)
-        rows, unnamed = read_names(args.root)
-        check(rows, unnamed, table)
-    except (DataError, OSError) as e:
-        print(f"generate_contour_type_names: {e}", file=sys.stderr)
-        return 2
-    text = render(rows)
-    if args.summary:
-        print(summary(rows, unnamed, table))
-    target = args.output or os.path.join(args.root, OUTPUT)
-    return write_or_check("tools/results/generate_contour_type_names.py", target, text, args.check, not args.summary or args.output)
+    return run_generator("tools/results/generate_contour_type_names.py", __doc__.split("\n\n")[0], OUTPUT,
+                         "the list", make, (DataError, OSError))
 
 
 if __name__ == "__main__":

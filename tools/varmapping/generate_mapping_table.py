@@ -17,7 +17,6 @@ entries are tried.
 Python 3 standard library only, so that CI runs it as it is.
 """
 
-import argparse
 import collections
 import os
 import re
@@ -25,7 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from generated_file import write_or_check  # noqa: E402
+from generated_file import run_generator  # noqa: E402
 
 DATA = "results/varmapping/MappingTable.txt"
 SHARED = "results/varmapping/SharedIdentifiers.txt"
@@ -479,25 +478,14 @@ def summary(keys):
     ])
 
 
+def make(root):
+    keys = Table(root).expand()
+    return render(keys), lambda: summary(keys)
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")),
-                        help="the repository root")
-    parser.add_argument("--check", action="store_true", help="compare with the checked-in rows")
-    parser.add_argument("--summary", action="store_true", help="print the figures of the table")
-    parser.add_argument("--output", help="where to write the rows (default: the checked-in file)")
-    args = parser.parse_args()
-    try:
-        keys = Table(args.root).expand()
-    except DataError as e:
-        print(f"generate_mapping_table: {e}", file=sys.stderr)
-        return 2
-    text = render(keys)
-    if args.summary:
-        print(summary(keys))
-    target = args.output or os.path.join(args.root, OUTPUT)
-    return write_or_check("tools/varmapping/generate_mapping_table.py", target, text, args.check, not args.summary or args.output)
+    return run_generator("tools/varmapping/generate_mapping_table.py", __doc__.split("\n\n")[0], OUTPUT, "the table",
+                         make, DataError)
 
 
 if __name__ == "__main__":
