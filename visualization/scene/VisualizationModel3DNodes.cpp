@@ -122,7 +122,7 @@ struct TWalk {
     const TSoilElem* Element = nullptr;
     std::uint32_t Round = 0;
   };
-  std::vector<TSlot> Slots = std::vector<TSlot>(256);
+  std::vector<TSlot> Slots = std::vector<TSlot>(16);
   std::uint32_t Round = 0;
   std::vector<TSoilElem*> Work;
 
