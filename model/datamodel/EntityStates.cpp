@@ -11,6 +11,9 @@ namespace qvx {
 namespace entity_states {
 
 constexpr TStateTracker kDefaultLeafTracker{0, 2, 0, 2};
+// A leaf's packed scores use the values 0 to 2 per two bits; all bits set marks
+// the slot of a collection whose scores are in the map.
+constexpr std::uint8_t kCollectionSlot = 0xFF;
 
 struct TFactoryTable {
   std::mutex Lock;
@@ -154,16 +157,40 @@ TTriState TStateManager::TriStateOf(TStateScore AScore, TEntity* AEntity) {
   return AScore == MaximumOf(AEntity) ? TTriState::sTrue : TTriState::sMixed;
 }
 
-TStateTracker TStateManager::GetStateTracker(const TEntity* AEntity) const {
-  const std::int32_t idx = AEntity ? AEntity->Idx() : -1;
-  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntityStateTracker.size())) return {};
-  return FEntityStateTracker[static_cast<std::size_t>(idx)];
+std::uint8_t TStateManager::packLeaf(const TStateTracker& ATracker) {
+  std::uint8_t packed = 0;
+  for (std::size_t t = 0; t < kStateTypeCount; ++t) {
+    const TStateScore score = ATracker[t];
+    const auto bits = static_cast<std::uint8_t>(score == 0 || score == 2 ? score : 1);
+    packed = static_cast<std::uint8_t>(packed | (bits << (2 * t)));
+  }
+  return packed;
 }
 
-void TStateManager::store(const TEntity* AEntity, const TStateTracker& ATracker) {
+TStateTracker TStateManager::unpackLeaf(std::uint8_t APacked) {
+  TStateTracker tracker;
+  for (std::size_t t = 0; t < kStateTypeCount; ++t) tracker[t] = (APacked >> (2 * t)) & 3;
+  return tracker;
+}
+
+TStateTracker TStateManager::GetStateTracker(const TEntity* AEntity) const {
+  const std::int32_t idx = AEntity ? AEntity->Idx() : -1;
+  if (idx < 0 || idx >= static_cast<std::int32_t>(FLeafStates.size())) return {};
+  const std::uint8_t packed = FLeafStates[static_cast<std::size_t>(idx)];
+  if (packed != kCollectionSlot) return unpackLeaf(packed);
+  auto it = FCollectionStates.find(idx);
+  return it == FCollectionStates.end() ? TStateTracker{} : it->second;
+}
+
+void TStateManager::store(TEntity* AEntity, const TStateTracker& ATracker) {
   const std::int32_t idx = AEntity->Idx();
-  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntityStateTracker.size())) return;
-  FEntityStateTracker[static_cast<std::size_t>(idx)] = ATracker;
+  if (idx < 0 || idx >= static_cast<std::int32_t>(FLeafStates.size())) return;
+  if (AEntity->IsLeaf()) {
+    FLeafStates[static_cast<std::size_t>(idx)] = packLeaf(ATracker);
+  } else {
+    FLeafStates[static_cast<std::size_t>(idx)] = kCollectionSlot;
+    FCollectionStates.insert_or_assign(idx, ATracker);
+  }
   FStateChanged = true;
 }
 
@@ -208,9 +235,10 @@ void TStateManager::Initialize(TModel* AModel) {
 
 void TStateManager::rebuildLeaves() {
   TEntityRegistry& registry = Registry();
-  TEntityStateTracker previous = std::move(FEntityStateTracker);
+  TLargeVector<std::uint8_t> previous = std::move(FLeafStates);
   const bool hadPrevious = FHasScores;
-  FEntityStateTracker.assign(static_cast<std::size_t>(registry.EntityCount()), TStateTracker{});
+  FLeafStates.assign(static_cast<std::size_t>(registry.EntityCount()), 0);
+  FCollectionStates.clear();
   FHasScores = true;
   const bool waterLoadsFromCapture =
       FCurrentRootWaterLoadStateMayBePropagated &&
@@ -219,7 +247,7 @@ void TStateManager::rebuildLeaves() {
   const auto previousCount = static_cast<std::int32_t>(previous.size());
   auto fromPrevious = [&](std::int32_t ABefore, TStateTracker& ATracker) {
     if (!hadPrevious || ABefore < 0 || ABefore >= previousCount) return false;
-    ATracker = previous[static_cast<std::size_t>(ABefore)];
+    ATracker = unpackLeaf(previous[static_cast<std::size_t>(ABefore)]);
     return true;
   };
   auto rebuildOne = [&](TEntity* AEntity) {
@@ -233,7 +261,7 @@ void TStateManager::rebuildLeaves() {
                                : FGlobalEntityStateTracker.GetStateTracker(AEntity);
     if (!phaseDependent) FGlobalEntityStateTracker.SetStateTracker(AEntity, tracker);
     applyActivity(AEntity, tracker);
-    FEntityStateTracker[static_cast<std::size_t>(AEntity->Idx())] = tracker;
+    FLeafStates[static_cast<std::size_t>(AEntity->Idx())] = packLeaf(tracker);
   };
   // The stores hold leaves of one class each: what the class answers is asked once.
   registry.ForEachStore([&](const TLeafEntityStore& AStore) {
@@ -249,7 +277,7 @@ void TStateManager::rebuildLeaves() {
       TStateTracker tracker;
       if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
       applyActivity(entity, tracker);
-      FEntityStateTracker[static_cast<std::size_t>(AStore.IdxBase() + i)] = tracker;
+      FLeafStates[static_cast<std::size_t>(AStore.IdxBase() + i)] = packLeaf(tracker);
     }
   });
   registry.ForEachEntityOutsideStores(rebuildOne);
@@ -271,9 +299,10 @@ void TStateManager::recountCollections() {
     // A run of store slots: leaves with consecutive indexes.
     if (const TLeafEntityStore* store = children.RangeStore()) {
       const std::size_t first = static_cast<std::size_t>(store->IdxBase() + children.RangeFirst());
-      for (std::size_t i = first; i < first + static_cast<std::size_t>(children.RangeCount()); ++i)
-        for (std::size_t t = 0; t < kStateTypeCount; ++t)
-          sum[t] += static_cast<TStateScore>(leafTriState(FEntityStateTracker[i][t]));
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(children.RangeCount()); ++i) {
+        const TStateTracker scores = unpackLeaf(FLeafStates[i]);
+        for (std::size_t t = 0; t < kStateTypeCount; ++t) sum[t] += static_cast<TStateScore>(leafTriState(scores[t]));
+      }
     }
     for (std::int32_t c = children.RangeCount(); c < children.Count(); ++c) {
       TEntity* child = children[c];
@@ -318,10 +347,12 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, std::span<const bool> A
     tracker = {};
     for (TEntity* child : AEntity->Children()) {
       const std::int32_t idx = child->Idx();
-      if (child->IsLeaf() && idx >= 0 && idx < static_cast<std::int32_t>(FEntityStateTracker.size())) {
+      if (child->IsLeaf() && idx >= 0 && idx < static_cast<std::int32_t>(FLeafStates.size())) {
         // The common case inline: a leaf of the branch.
-        TStateTracker& scores = FEntityStateTracker[static_cast<std::size_t>(idx)];
+        std::uint8_t& packed = FLeafStates[static_cast<std::size_t>(idx)];
+        TStateTracker scores = unpackLeaf(packed);
         setLeaf(child, scores);
+        packed = packLeaf(scores);
         for (std::size_t t = 0; t < kStateTypeCount; ++t)
           tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
         continue;
@@ -375,7 +406,8 @@ void TStateManager::Assign(const TStateManager& ASource) {
 void TStateManager::CopyEntityStateTrackersFrom(const TStateManager& ASource) {
   BeginUpdate();
   if (ASource.FHasScores) {
-    FEntityStateTracker = ASource.FEntityStateTracker;
+    FLeafStates = ASource.FLeafStates;
+    FCollectionStates = ASource.FCollectionStates;
     FHasScores = true;
     FStateChanged = true;
   }
@@ -409,8 +441,8 @@ void TStateManager::OnBeforeStepChange(TModel* AModel, std::int32_t, std::int32_
   Registry().ForEachEntity([&](TEntity* AEntity) {
     if (!AEntity->IsLeaf() || AEntity->HasPhaseDependentState()) return;
     const std::int32_t idx = AEntity->Idx();
-    if (idx >= 0 && idx < static_cast<std::int32_t>(FEntityStateTracker.size()))
-      FGlobalEntityStateTracker.SetStateTracker(AEntity, FEntityStateTracker[static_cast<std::size_t>(idx)]);
+    if (idx >= 0 && idx < static_cast<std::int32_t>(FLeafStates.size()))
+      FGlobalEntityStateTracker.SetStateTracker(AEntity, unpackLeaf(FLeafStates[static_cast<std::size_t>(idx)]));
   });
 }
 

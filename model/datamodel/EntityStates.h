@@ -7,7 +7,9 @@
 //
 // Scores: a leaf scores 0 (false) or 2 (true) per state type; a collection the
 // sum of its children's tri-state ordinals (0 false, 1 mixed, 2 true), out of
-// 2 per child. A change at one entity updates its ancestors incrementally;
+// 2 per child. A leaf's scores are kept in one byte (two bits per state type),
+// as a model has millions of leaves and few collections; any other leaf score
+// is kept as 1 (mixed), which reads as the same tri-state. A change at one entity updates its ancestors incrementally;
 // batches postpone the propagation and recount once. States carry over a
 // rebuild of the hierarchy through the entities' previous indexes, and the
 // states of phase-independent entities (water loads) through their stable
@@ -38,7 +40,6 @@ inline constexpr std::size_t kStateTypeCount = 4;
 
 using TStateScore = std::int32_t;
 using TStateTracker = std::array<TStateScore, kStateTypeCount>;
-using TEntityStateTracker = TLargeVector<TStateTracker>;
 
 // Makes the first tracker of a leaf of one class.
 using TLeafStateTrackerConstructor = TStateTracker (*)(TEntity* AEntity, TStateManager* AStateManager);
@@ -173,11 +174,16 @@ private:
   void propagate(TEntity* AEntity, const TStateTracker& AChanges);
   void recountCollections();
   void rebuildLeaves();
-  void store(const TEntity* AEntity, const TStateTracker& ATracker);
+  void store(TEntity* AEntity, const TStateTracker& ATracker);
+  static std::uint8_t packLeaf(const TStateTracker& ATracker);
+  static TStateTracker unpackLeaf(std::uint8_t APacked);
   static void applyActivity(TEntity* AEntity, TStateTracker& ATracker);
   static TTriState leafTriState(TStateScore AScore);
 
-  TEntityStateTracker FEntityStateTracker;
+  // By entity index: the leaves' packed scores (a stored collection's slot marked).
+  TLargeVector<std::uint8_t> FLeafStates;
+  // By entity index: the collections' scores.
+  std::unordered_map<std::int32_t, TStateTracker> FCollectionStates;
   bool FHasScores = false;
   TGlobalEntityStateTracker FGlobalEntityStateTracker{this};
   bool FHasPreviousStep = false;

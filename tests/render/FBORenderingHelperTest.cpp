@@ -145,6 +145,32 @@ TEST_F(FBORenderingHelperTest, CopiesIntoEveryPixelFormatWithinThePicture) {
   }
 }
 
+// A frame taller than one band of the read-back: every scan line lands in its
+// place, also for a picture with fewer scan lines than the frame.
+TEST_F(FBORenderingHelperTest, TallFramesAreCopiedLineByLine) {
+  constexpr std::int32_t kHeight = 150;
+  FHelper.SetDrawingHeight(kHeight);
+  ASSERT_TRUE(FHelper.NormalSetup(TAAModes::aaNone));
+  glViewport(0, 0, FHelper.DrawingWidth(), kHeight);
+  glEnable(GL_SCISSOR_TEST);
+  // The row i from the bottom gets red i and green 255 - i.
+  for (std::int32_t row = 0; row < kHeight; ++row) {
+    glScissor(0, row, FHelper.DrawingWidth(), 1);
+    glClearColor(static_cast<float>(row) / 255.0f, static_cast<float>(255 - row) / 255.0f, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  for (const std::int32_t lines : {kHeight, 70, 1}) {
+    SCOPED_TRACE(std::to_string(lines) + " scan lines");
+    TRenderBitmap picture(6, lines);
+    FHelper.NormalCopytoBitmap(picture);
+    for (std::int32_t line = 0; line < lines; ++line) {
+      const std::int32_t row = kHeight - 1 - line;
+      ASSERT_EQ(picture.PixelColor(line % 6, line), row | (255 - row) << 8) << "scan line " << line;
+    }
+  }
+}
+
 TEST_F(FBORenderingHelperTest, SelectionSetupDeletesTheFormerSelectionFramebuffer) {
   ASSERT_TRUE(FHelper.SelectionSetup());
   const std::uint32_t first[] = {FHelper.FBOSelectionFrameBuffer(), FHelper.FBOSelectColorRenderingBuffer(),

@@ -115,6 +115,29 @@ TEST(OuterSurfaceNodes, OuterStressPointsOfVisibleElementsAndSelectedOnesOnce) {
   EXPECT_EQ(points.back().StressPoint, hidden);
 }
 
+// On a box, every element around an outer node gives its stress point of that
+// node once: the walks around the nodes meet tens of elements each.
+TEST(OuterSurfaceNodes, OuterStressPointsAreEveryElementsPointOfEveryOuterNodeOnce) {
+  test::SceneSetting scene(test::BoxModel({3, 3, 3}));
+  scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+  scene.EnableVisibility();
+  scene.Scene().BuildNodeList();
+  ASSERT_NE(scene.Scene().NodeDataDictionary(), nullptr);
+  using TPair = std::pair<const TSoilElem*, const TStressPoint*>;
+  std::vector<TPair> expected;
+  const TSoilElemList& elements = scene.Scene().DataModel()->SoilElementList();
+  for (const auto& [id, data] : *scene.Scene().NodeDataDictionary())
+    for (const TSoilElem* element : elements)
+      if (const TStressPoint* point = element->GetStressPointForNode(data->Node)) expected.emplace_back(element, point);
+  std::vector<TPair> found;
+  for (const TSoilStressPointData& p : scene.Scene().CollectOuterStressPoints())
+    found.emplace_back(p.SoilElem, p.StressPoint);
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_GT(expected.size(), 100u);
+  EXPECT_EQ(found, expected);
+}
+
 // Every entry has a curve point named by its number.
 class TNamedCurvePoints : public TCurvePoints_Abstract {
 public:

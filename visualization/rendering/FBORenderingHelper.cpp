@@ -157,17 +157,24 @@ void TFBORenderingHelper::CopytoBitmap(TRenderBitmap& Bitmap, std::int32_t Width
   }
   glReadBuffer(kColorAttachment0);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  // The buffer stays for the next frame: a fresh one of a big picture costs
-  // more in page faults and zero-filling than the read itself.
-  if (FReadBuffer.size() < rowBytes * static_cast<std::size_t>(height))
-    FReadBuffer.resize(rowBytes * static_cast<std::size_t>(height));
+  // Read back in bands of scan lines: the band buffer stays for the next frame
+  // (a fresh one costs page faults and zero-filling), and a big picture is not
+  // held twice, once as read and once in the bitmap.
+  constexpr std::int32_t kBandLines = 64;
+  const std::int32_t band = std::min(height, kBandLines);
+  if (FReadBuffer.size() < rowBytes * static_cast<std::size_t>(band))
+    FReadBuffer.resize(rowBytes * static_cast<std::size_t>(band));
   std::uint8_t* const pixels = FReadBuffer.data();
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width, height, kBGRA, GL_UNSIGNED_BYTE, pixels);
   // Row i from the bottom is scan line height − 1 − i; only the scan lines and
-  // pixels the bitmap has are written, in its own format.
-  for (std::int32_t line = 0; line < std::min(height, Bitmap.Height()); ++line)
-    Bitmap.WriteBGRARow(line, pixels + static_cast<std::size_t>(height - 1 - line) * rowBytes, width);
+  // pixels the bitmap has are read and written, in its own format.
+  const std::int32_t lines = std::min(height, Bitmap.Height());
+  for (std::int32_t bottom = height - lines; bottom < height; bottom += band) {
+    const std::int32_t rows = std::min(band, height - bottom);
+    glReadPixels(0, bottom, width, rows, kBGRA, GL_UNSIGNED_BYTE, pixels);
+    for (std::int32_t r = 0; r < rows; ++r)
+      Bitmap.WriteBGRARow(height - 1 - (bottom + r), pixels + static_cast<std::size_t>(r) * rowBytes, width);
+  }
 }
 
 bool TFBORenderingHelper::SelectionSetup() {

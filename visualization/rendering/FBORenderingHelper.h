@@ -75,7 +75,7 @@ private:
   std::uint32_t FFBOFrameBufferAA = 0;
   std::int32_t FDrawingWidth = 0;
   std::int32_t FDrawingHeight = 0;
-  std::vector<std::uint8_t> FReadBuffer;  // pixels read back, kept between frames
+  std::vector<std::uint8_t> FReadBuffer;  // a band of pixels read back, kept between frames
 };
 
 }  // namespace qvx

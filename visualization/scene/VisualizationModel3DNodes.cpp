@@ -113,21 +113,52 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
 
 namespace visualization_model_3d_nodes {
 
-// The elements met around one node: a round number per element (by list
-// position), one per thread and kept between walks, so that a walk costs only
-// the elements it meets.
+// The elements met around one node: a small open-addressed table of the
+// elements met in the current round, one per thread and kept between walks,
+// so that a walk costs only the elements it meets and a thread keeps a few
+// kilobytes, whatever the size of the model.
 struct TWalk {
-  std::vector<std::uint32_t> Met;
+  struct TSlot {
+    const TSoilElem* Element = nullptr;
+    std::uint32_t Round = 0;
+  };
+  std::vector<TSlot> Slots = std::vector<TSlot>(16);
   std::uint32_t Round = 0;
   std::vector<TSoilElem*> Work;
+
+  void NextRound() {
+    if (Round == std::numeric_limits<std::uint32_t>::max()) {
+      std::fill(Slots.begin(), Slots.end(), TSlot{});
+      Round = 0;
+    }
+    ++Round;
+    Work.clear();
+  }
+  // Whether the element was met before in this round (and marks it met).
+  bool Met(const TSoilElem* AElement) {
+    if (2 * (Work.size() + 1) > Slots.size()) grow();
+    TSlot& slot = find(AElement);
+    if (slot.Round == Round) return true;
+    slot = {AElement, Round};
+    return false;
+  }
+
+private:
+  TSlot& find(const TSoilElem* AElement) {
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(AElement) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+    while (Slots[i].Round == Round && Slots[i].Element != AElement) i = (i + 1) & mask;
+    return Slots[i];
+  }
+  // Doubles the table, keeping this round's elements (every one met is on the work list).
+  void grow() {
+    Slots.assign(2 * Slots.size(), TSlot{});
+    for (const TSoilElem* element : Work) find(element) = {element, Round};
+  }
 };
 
-TWalk& ThreadWalk(std::size_t AElementCount) {
+TWalk& ThreadWalk() {
   thread_local TWalk walk;
-  if (walk.Met.size() != AElementCount || walk.Round == std::numeric_limits<std::uint32_t>::max()) {
-    walk.Met.assign(AElementCount, 0);
-    walk.Round = 0;
-  }
   return walk;
 }
 
@@ -137,21 +168,9 @@ namespace vm3n = visualization_model_3d_nodes;
 
 void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TSoilElem* ASoilElem,
                                                     const TNode& ANode) {
-  const TSoilElemList& list = DataModel()->SoilElementList();
-  vm3n::TWalk& walk = vm3n::ThreadWalk(static_cast<std::size_t>(list.Count()));
-  ++walk.Round;
-  walk.Work.clear();
-  // Whether the element was met before around this node (and marks it met).
-  auto met = [&](TSoilElem* AElement) {
-    const std::int32_t index = AElement->GlobalID().AsOneBasedIndex() - 1;
-    if (index >= 0 && index < list.Count() && list.Items(index) == AElement) {
-      std::uint32_t& round = walk.Met[static_cast<std::size_t>(index)];
-      if (round == walk.Round) return true;
-      round = walk.Round;
-      return false;
-    }
-    return std::find(walk.Work.begin(), walk.Work.end(), AElement) != walk.Work.end();
-  };
+  vm3n::TWalk& walk = vm3n::ThreadWalk();
+  walk.NextRound();
+  auto met = [&](TSoilElem* AElement) { return walk.Met(AElement); };
   met(ASoilElem);
   walk.Work.push_back(ASoilElem);
   for (std::size_t w = 0; w < walk.Work.size(); ++w) {
