@@ -174,27 +174,21 @@ void TManipulatorUserIO::MouseWheel(std::int32_t WheelDelta) {
 namespace {
 
 // The structural components a double click selects by group.
-bool IsGroupSelectable(TModelComponentType AComponent) {
-  using enum TModelComponentType;
-  switch (AComponent) {
-    case esBeam:
-    case esPlate:
-    case esPointSupport:
-    case esInterface:
-    case esGeoGrid:
-    case esEmbeddedPile:
-    case esVolumePile:
-    case esNodeToNodeAnchor:
-    case esAnchorGroutBody:
-    case esEmbeddedPileRow:
-    case esAddedMass:
-    case esDiscontinuity2D:
-    case esDiscontinuity3D:
-    case esCable2D:
-    case esCable3D: return true;
-    default: return false;
-  }
-}
+constexpr TModelComponentSet kGroupSelectable = {TModelComponentType::esBeam,
+                                                 TModelComponentType::esPlate,
+                                                 TModelComponentType::esPointSupport,
+                                                 TModelComponentType::esInterface,
+                                                 TModelComponentType::esGeoGrid,
+                                                 TModelComponentType::esEmbeddedPile,
+                                                 TModelComponentType::esVolumePile,
+                                                 TModelComponentType::esNodeToNodeAnchor,
+                                                 TModelComponentType::esAnchorGroutBody,
+                                                 TModelComponentType::esEmbeddedPileRow,
+                                                 TModelComponentType::esAddedMass,
+                                                 TModelComponentType::esDiscontinuity2D,
+                                                 TModelComponentType::esDiscontinuity3D,
+                                                 TModelComponentType::esCable2D,
+                                                 TModelComponentType::esCable3D};
 
 }  // namespace
 
@@ -218,7 +212,7 @@ void TManipulatorUserIO::MouseDoubleClick(TManMouseButton Button, TShiftState Sh
     DoSelection();
     return;
   }
-  if (!IsGroupSelectable(component) || !side) return;
+  if (!kGroupSelectable.Contains(component) || !side) return;
   TVisibilityManager* visibility = &FVisualizationData->VisibilityManager();
   const TStructure* structure = side->Structure();
   const auto group = [&](TStructureGroup* (TStructure::*AGroup)() const) {
