@@ -198,6 +198,15 @@ TEST(ManipulatorUserIOTest, WheelWithShiftChangesOnlyTheZoomFactor) {
   EXPECT_TRUE(m.ShiftState().Contains(TShiftStateItem::ssShift));
   EXPECT_TRUE(f.World.IsZoomOutAvailable());  // the previous zoom was backed up
   EXPECT_EQ(changes, 1);
+
+  // A drawing of no extent: nothing at all.
+  f.World.SetDrawingWidth(0);
+  const double factor = f.World.ZoomInfo().Factor();
+  const std::int32_t history = f.World.ZoomInfoList().Count();
+  m.MouseWheel(-120);
+  EXPECT_EQ(f.World.ZoomInfo().Factor(), factor);
+  EXPECT_EQ(f.World.ZoomInfoList().Count(), history);
+  EXPECT_EQ(changes, 1);
 }
 
 TEST(ManipulatorUserIOTest, WheelKeepsThePointUnderTheCursorIn3DAndPansBackFullyIn2D) {

@@ -151,14 +151,14 @@ void TManipulatorUserIO::MouseWheel(std::int32_t WheelDelta) {
   if (!world) return;
   const std::int32_t w = world->DrawingWidth();
   const std::int32_t h = world->DrawingHeight();
+  // A drawing of no extent has no point under the cursor: the wheel does nothing.
+  if (w <= 0 || h <= 0) return;
   world->BackupZoom();
   if (ManipulatorScreen().IsShiftKeyDown()) FShiftState.Include(TShiftStateItem::ssShift);
   else FShiftState.Exclude(TShiftStateItem::ssShift);
   if (FShiftState.Contains(TShiftStateItem::ssShift)) {
     world->InputHandler().MouseWheel(WheelDelta);
   } else {
-    // A drawing of no extent has no point under the cursor to keep.
-    if (w <= 0 || h <= 0) return;
     const double a = 0.5 - static_cast<double>(FPreviousMousePos.X) / w;
     const double b = 0.5 - static_cast<double>(FPreviousMousePos.Y) / h;
     world->Pan(a, b);
