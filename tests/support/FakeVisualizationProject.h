@@ -9,6 +9,7 @@
 //   auto data = TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone);
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,7 +60,9 @@ public:
   TOpenGLRenderSettings& GetRenderSettings() const override { return *FRenderSettings; }
   TSelectionManager* GetSelectionManager() const override { return FSelectionManager; }
   TCurvePoints_Abstract* GetCurvePoints() const override { return FCurvePoints; }
-  TPhaseDataList* GetPhaseList() const override { return nullptr; }
+  TPhaseDataList* GetPhaseList() const override { return FPhaseList; }
+  TPhaseResults* GetPhaseResults() const override { return FPhaseResults; }
+  std::string GetStepFile(std::int32_t AStepNr) const override { return FStepFileNamer ? FStepFileNamer(AStepNr) : ""; }
   std::string GetPhaseStepDescription() const override { return FPhaseStepDescription; }
   std::string GetFormattedStepTime(std::int32_t) const override { return ""; }
   void PrepareResultData(std::span<const TContourType> AContourTypes) override {
@@ -81,6 +84,10 @@ public:
   // Not owned.
   void SetModel(TModel* AValue) { FModel = AValue; }
   void SetGlobalPlotAnnotations(TPlotAnnotationList* AValue) { FGlobalPlotAnnotations = AValue; }
+  // Not owned.
+  void SetPhaseList(TPhaseDataList* AValue) { FPhaseList = AValue; }
+  void SetPhaseResults(TPhaseResults* AValue) { FPhaseResults = AValue; }
+  void SetStepFileNamer(std::function<std::string(std::int32_t)> AValue) { FStepFileNamer = std::move(AValue); }
   void SetPhaseStepDescription(std::string AValue) { FPhaseStepDescription = std::move(AValue); }
   // Not owned.
   void SetPlotFrame(TQvxPlotFrame* AValue) { FPlotFrame = AValue; }
@@ -99,6 +106,9 @@ private:
   TSelectionManager* FSelectionManager = nullptr;
   TCurvePoints_Abstract* FCurvePoints = nullptr;
   TModel* FModel = nullptr;
+  TPhaseDataList* FPhaseList = nullptr;
+  TPhaseResults* FPhaseResults = nullptr;
+  std::function<std::string(std::int32_t)> FStepFileNamer;
   TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<TContourType> FPreparedContourTypes;
   TViewStepChangeEvent FOnBeforeStepChange{this};

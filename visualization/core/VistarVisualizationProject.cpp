@@ -1,5 +1,6 @@
 #include "visualization/core/VistarVisualizationProject.h"
 
+#include "loaders/resultfiles/ProjectDir.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/ColorManager.h"
@@ -61,6 +62,13 @@ std::string TVistarVisualizationProject::GetCurrentProjectDescription() const {
 }
 
 bool TVistarVisualizationProject::GetIsMPM() const { return FManager.IsMPM(); }
+
+TPhaseResults* TVistarVisualizationProject::GetPhaseResults() const { return FManager.GetPhaseResults(); }
+
+std::string TVistarVisualizationProject::GetStepFile(std::int32_t AStepNr) const {
+  const TProjectDir* dir = FManager.ProjectDir();
+  return dir ? dir->GetStepFile(AStepNr) : std::string();
+}
 
 // The manager tells the entity model, the step and the phase; the views are
 // told the data model, the phase and the step.

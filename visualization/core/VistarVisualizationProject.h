@@ -52,6 +52,8 @@ public:
   TQvxPlotFrame* GetPlotFrame() const override;
   std::string GetCurrentProjectDescription() const override;
   bool GetIsMPM() const override;
+  TPhaseResults* GetPhaseResults() const override;
+  std::string GetStepFile(std::int32_t AStepNr) const override;
   TViewStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
   TViewStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
 

@@ -28,6 +28,7 @@ class TQvxPlotFrame;
 class TStructuralForcesCenterLinesList;
 class TOpenGLRenderSettings;
 class TPhaseDataList;
+class TPhaseResults;
 class TSelectionManager;
 
 // Told with the data model, the phase and the step of a step change (named
@@ -77,6 +78,11 @@ public:
   virtual std::string GetCurrentProjectDescription() const { return {}; }
   // A material-point-method project (the project manager's flag).
   virtual bool GetIsMPM() const { return false; }
+  // The results index of the phases' steps; null where the project keeps none.
+  virtual TPhaseResults* GetPhaseResults() const { return nullptr; }
+  // The name of a step's result file in the project folder (whether it exists
+  // is the caller's question); empty where the project has no folder.
+  virtual std::string GetStepFile(std::int32_t AStepNr) const { return {}; }
   // Told before and after the shown step changes.
   virtual TViewStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TViewStepChangeEvent& OnStepChanged() = 0;
