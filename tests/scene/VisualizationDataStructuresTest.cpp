@@ -2,6 +2,7 @@
 // the scene builder of its dimension, its stored form (also as a stored view),
 // the title's contraction line and per-element suffix, and the description.
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include <memory>
 #include <pugixml.hpp>
@@ -197,3 +198,16 @@ TEST_F(StructureViewTest, TheDescriptionNamesTheKindsInComponentOrder) {
 
 }  // namespace visualization_data_structures_test
 }  // namespace qvx
+
+namespace qvx::visualization_data_structures_test {
+TEST_F(StructureViewTest, ProbeGeometry) {
+  TDataModel& model = FStrip.Model();
+  for (std::int32_t i = 0; i < model.StructureList().Count(); ++i) {
+    TStructure* s = model.StructureList().Items(i);
+    std::string t;
+    for (const TNode& n : s->Nodes()) t += "(" + std::to_string(n.Coord().X) + "," + std::to_string(n.Coord().Y) + ")";
+    std::cout << i << " " << EnumName(s->StructureType()) << " sp=" << s->NrStressPoints() << " " << t << "\n";
+  }
+  std::cout << "nodes " << model.Nodes().Count() << "\n";
+}
+}  // namespace qvx::visualization_data_structures_test
