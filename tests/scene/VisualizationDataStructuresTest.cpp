@@ -178,6 +178,35 @@ TEST_F(StructureViewTest, TheContractionLineNeedsShownPlatesOfOneTunnel) {
   }
 }
 
+TEST_F(StructureViewTest, AFilledThirdTitleLinePushesTheContractionAndTheDischargeToTheFourth) {
+  auto& plate = dynamic_cast<TStructurePlate2D&>(FStrip.Structure(0));
+  plate.SetTunnelID(4);
+  const std::string contraction = "Realised contraction increment " + FloatToFormattedText(0, 3) +
+                                  "% - Total realised contraction " + FloatToFormattedText(0, 3) + "%";
+  const auto flow = test::MakeImageItem(900, "Flow", {static_cast<TContourType>(185)}, false, TScaleGroup::sgUndefined);
+  const auto shown = List({0, 2});
+  auto view = View({esPlate, esInterface}, shown.get());
+
+  // Without extremes the third line is free: the contraction takes it, the discharge the fourth.
+  view->DisplayManager()->SetDisplayType(flow.get());
+  TTitleLines lines = view->DetermineTitleText();
+  EXPECT_EQ(lines[2], contraction);
+  EXPECT_TRUE(lines[3].starts_with("Total discharge is ")) << lines[3];
+
+  // The base's minimum fills the third line: the contraction goes to the fourth ...
+  view->DisplayManager()->SetDisplayType(&FStrip.Catalogue()->StructureForce());
+  test::SetFixedLegend(*view->DisplayManager(), 0, 1, 5);
+  lines = view->DetermineTitleText();
+  ASSERT_TRUE(lines[2].starts_with("Minimum value")) << lines[2];
+  EXPECT_EQ(lines[3], contraction);
+  // ... and with a flow plot the discharge takes the fourth line in its place.
+  view->DisplayManager()->SetDisplayType(flow.get());
+  test::SetFixedLegend(*view->DisplayManager(), 0, 1, 5);
+  lines = view->DetermineTitleText();
+  ASSERT_TRUE(lines[2].starts_with("Minimum value")) << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("Total discharge is ")) << lines[3];
+}
+
 TEST_F(StructureViewTest, ForcesOfPileRowsIn2DAreTitledPerStructuralElement) {
   const auto suffix = [&](test::TViewFixtureBase& AProject, TModelComponentSet AKinds) {
     auto view = TVisualizationDataStructures::Create(&AProject.Project(), nullptr, AKinds);
