@@ -232,7 +232,8 @@ TEST_F(ModelViewTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
   for (const TRow& row : rows) {
     FView->DisplayManager()->SetDisplayType(row.Item);
     FView->DisplayManager()->SetPlotType(row.PlotType);
-    EXPECT_EQ(test::DescribeFilters(*FView->GetFilters()), row.Expected) << row.Item->FDescription << " " << EnumName(row.PlotType);
+    EXPECT_EQ(test::DescribeFilters(*FView->GetFilters()), row.Expected)
+        << row.Item->FDescription << " " << EnumName(row.PlotType);
   }
 
   // What the frame starts from.

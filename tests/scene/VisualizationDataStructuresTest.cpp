@@ -297,8 +297,8 @@ TEST_F(StructureViewFilterTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
 }
 
 TEST_F(StructureViewFilterTest, StructureFiltersSwitchOnlyTheShownStructures) {
-  std::unique_ptr<TFilterList> filters = Filters(FStrip.Catalogue()->TotalDisplacements(), TPlotType::ptDistribution,
-                                                 {0, 2, 6, 7});
+  std::unique_ptr<TFilterList> filters =
+      Filters(FStrip.Catalogue()->TotalDisplacements(), TPlotType::ptDistribution, {0, 2, 6, 7});
   const std::vector<std::int32_t> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
   ASSERT_EQ(VisibleStructures(), all);
   // Off what lies wholly beyond x = 0.9: the interface and both pile rows, not the hidden-from-view others.

@@ -130,7 +130,8 @@ public:
   }
   double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
                                        bool* APErrorStatus) override {
-    if (!StructureElementValue) return TResultData::GetStructureElementScalarData(AContourType, AStructure, APErrorStatus);
+    if (!StructureElementValue)
+      return TResultData::GetStructureElementScalarData(AContourType, AStructure, APErrorStatus);
     return answer(AContourType, StructureElementValue(AContourType, AStructure), APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,

@@ -81,4 +81,3 @@ inline std::optional<bool> VerdictOf(const TValueFilter& AFilter, double AValue,
 
 }  // namespace view_filters
 }  // namespace qvx
-

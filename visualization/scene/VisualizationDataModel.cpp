@@ -229,8 +229,8 @@ std::unique_ptr<TFilterList> TVisualizationDataModel::GetFilters() {
   const auto applied = [this](TApply AApply) { return [this, AApply](TObject& AFilter) { (this->*AApply)(AFilter); }; };
   const auto addCoordinates = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
     const bool is3D = ProjectManager() && ProjectManager()->GetIs3D();
-    filters->push_back(std::make_unique<TFilter>(view_filters::MakeCoordinatesFilter(*model, is3D, AWholeOrOne),
-                                                 applied(AApply)));
+    filters->push_back(
+        std::make_unique<TFilter>(view_filters::MakeCoordinatesFilter(*model, is3D, AWholeOrOne), applied(AApply)));
   };
   const auto addValue = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
     filters->push_back(std::make_unique<TFilter>(

@@ -428,36 +428,35 @@ void TVisualizationDataStructures::FilterStructuresByCoordinates(TObject& AFilte
 void TVisualizationDataStructures::FilterStructuresByValueRange(TObject& AFilter) {
   const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
   TDataModel* model = DataModel();
-  vds::FilterStructures<TValueFilter>(
-      VisibilityManager(), ShownStructures(), AFilter,
-      [&](const TValueFilter& AFilter, TStructure& AStructure) -> std::optional<bool> {
-        double minimum = 1e100, maximum = -1e100;
-        bool anyValue = false;
-        for (const TNode& node : AStructure.Nodes()) {
-          if (!node) continue;
-          bool missing = false;
-          const double value = model->GetStructureNodeContourTypeData(contourType, &AStructure, node, true, &missing);
-          if (missing || !std::isfinite(value)) continue;
-          minimum = std::min(minimum, value);
-          maximum = std::max(maximum, value);
-          anyValue = true;
-        }
-        // Without a usable value there is nothing to test.
-        if (!anyValue) return std::nullopt;
-        return AFilter.FilterValues(minimum, maximum);
-      });
+  vds::FilterStructures<TValueFilter>(VisibilityManager(), ShownStructures(), AFilter,
+                                      [&](const TValueFilter& AFilter, TStructure& AStructure) -> std::optional<bool> {
+                                        double minimum = 1e100, maximum = -1e100;
+                                        bool anyValue = false;
+                                        for (const TNode& node : AStructure.Nodes()) {
+                                          if (!node) continue;
+                                          bool missing = false;
+                                          const double value = model->GetStructureNodeContourTypeData(
+                                              contourType, &AStructure, node, true, &missing);
+                                          if (missing || !std::isfinite(value)) continue;
+                                          minimum = std::min(minimum, value);
+                                          maximum = std::max(maximum, value);
+                                          anyValue = true;
+                                        }
+                                        // Without a usable value there is nothing to test.
+                                        if (!anyValue) return std::nullopt;
+                                        return AFilter.FilterValues(minimum, maximum);
+                                      });
 }
 
 void TVisualizationDataStructures::FilterStructuresBySingleValue(TObject& AFilter) {
   const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
   TDataModel* model = DataModel();
-  vds::FilterStructures<TValueFilter>(VisibilityManager(), ShownStructures(), AFilter,
-                                      [&](const TValueFilter& AFilter, TStructure& AStructure) {
-                                        bool missing = false;
-                                        const double value =
-                                            model->GetStructureContourTypeData(contourType, &AStructure, &missing);
-                                        return view_filters::VerdictOf(AFilter, value, missing);
-                                      });
+  vds::FilterStructures<TValueFilter>(
+      VisibilityManager(), ShownStructures(), AFilter, [&](const TValueFilter& AFilter, TStructure& AStructure) {
+        bool missing = false;
+        const double value = model->GetStructureContourTypeData(contourType, &AStructure, &missing);
+        return view_filters::VerdictOf(AFilter, value, missing);
+      });
 }
 
 void TVisualizationDataStructures::FilterNodesByCoordinates(TObject& AFilter) {
@@ -494,13 +493,13 @@ void TVisualizationDataStructures::FilterStressPointsByCoordinates(TObject& AFil
 void TVisualizationDataStructures::FilterStressPointsByValue(TObject& AFilter) {
   const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
   TDataModel* model = DataModel();
-  vds::FilterStressPoints<TValueFilter>(
-      VisibilityManager(), ShownStructures(), AFilter,
-      [&](const TValueFilter& AFilter, TStructure& AStructure, TStressPoint& APoint) {
-        bool missing = false;
-        const double value = model->GetStructureStressPointContourTypeData(contourType, &AStructure, &APoint, &missing);
-        return view_filters::VerdictOf(AFilter, value, missing);
-      });
+  vds::FilterStressPoints<TValueFilter>(VisibilityManager(), ShownStructures(), AFilter,
+                                        [&](const TValueFilter& AFilter, TStructure& AStructure, TStressPoint& APoint) {
+                                          bool missing = false;
+                                          const double value = model->GetStructureStressPointContourTypeData(
+                                              contourType, &AStructure, &APoint, &missing);
+                                          return view_filters::VerdictOf(AFilter, value, missing);
+                                        });
 }
 
 }  // namespace qvx
