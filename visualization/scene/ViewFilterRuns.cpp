@@ -36,4 +36,23 @@ bool OffersNoFilters(const TReportInformation& ADisplayType) {
   return ADisplayType.IsEqual(connectivity) || ADisplayType.HasPlasticPoints();
 }
 
+void FilterNodesByCoordinates(TStateManager& AStates, TDataModel* AModel, TObject& AFilter) {
+  FilterNodes<TCoordinatesFilter>(AStates, AModel ? &AModel->Nodes() : nullptr, AFilter,
+                                  [](const TCoordinatesFilter& AFilter, const TNode& ANode) -> std::optional<bool> {
+                                    return AFilter.FilterCoordinate(ANode.Coord());
+                                  });
+}
+
+void FilterNodesByValue(TStateManager& AStates, TDataModel* AModel, const TDisplayManager& ADisplay, TObject& AFilter) {
+  const TContourType contourType = ADisplay.DisplayType().GetLeadingContourType();
+  const std::int32_t stateIndex = ADisplay.StateParameterIndex();
+  FilterNodes<TValueFilter>(
+      AStates, AModel ? &AModel->Nodes() : nullptr, AFilter, [&](const TValueFilter& AFilter, const TNode& ANode) {
+        bool missing = false;
+        const double value =
+            AModel->GetSoilNodeContourTypeData(contourType, nullptr, ANode, nullptr, stateIndex, 0, true, &missing);
+        return VerdictOf(AFilter, value, missing);
+      });
+}
+
 }  // namespace qvx::view_filters

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "model/Nodes.h"
+#include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityStates.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Exceptions.h"
@@ -36,6 +38,10 @@ std::unique_ptr<TValueFilter> MakeValueFilter(TDataModel& AModel, const TDisplay
                                               TContourType AContourType, TFilterWholeOne AWholeOrOne);
 // The connectivity plot and the plastic points offer no filters.
 bool OffersNoFilters(const TReportInformation& ADisplayType);
+// The node filters of the views, over every node of the model (null: only a new selection applies):
+// by the node's coordinates, and by its soil value of the displayed contour type.
+void FilterNodesByCoordinates(TStateManager& AStates, TDataModel* AModel, TObject& AFilter);
+void FilterNodesByValue(TStateManager& AStates, TDataModel* AModel, const TDisplayManager& ADisplay, TObject& AFilter);
 
 // Runs AWork inside one update bracket of the states, closed (with its one
 // notification) also when AWork raises.
@@ -77,6 +83,28 @@ inline bool NewSelectionState(const TValueFilter& AFilter) {
 inline std::optional<bool> VerdictOf(const TValueFilter& AFilter, double AValue, bool AMissing) {
   if (AMissing) return std::nullopt;
   return AFilter.FilterValue(AValue);
+}
+
+// The scheme of the filters over the filter states of nodes: the update
+// bracket, the cast, the new selection of every node, and the walk over
+// ANodes (none: only the new selection) past the nodes the filter may not
+// switch; ATest's verdict (none: the node stays as it is).
+template <class TFilterKind, class TTest>
+void FilterNodes(TStateManager& AStates, const TNodeList* ANodes, TObject& AFilterObject, TTest&& ATest) {
+  InUpdate(AStates, [&] {
+    const TFilterKind& filter = FilterAs<TFilterKind>(AFilterObject);
+    TStateAccessor& filterStates = AStates.FilterStates();
+    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
+      filterStates.SetStateByClass<TNodeEntityAdapter>(NewSelectionState(filter));
+    if (!ANodes) return;
+    for (std::int32_t i = 0; i < ANodes->Count(); ++i) {
+      const TNode node = (*ANodes)[i];
+      const bool state = filterStates.GetState(node);
+      if (Skips(filter, state)) continue;
+      const std::optional<bool> verdict = ATest(filter, node);
+      if (verdict && *verdict != state) filterStates.SetState(node, *verdict);
+    }
+  });
 }
 
 }  // namespace view_filters

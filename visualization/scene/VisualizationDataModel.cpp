@@ -308,26 +308,6 @@ void FilterSoilElements(TVisualizationDataModel& AView, TObject& AFilterObject, 
 }
 
 template <class TFilterKind, class TTest>
-void FilterNodes(TVisualizationDataModel& AView, TObject& AFilterObject, TTest&& ATest) {
-  TStateManager& states = AView.VisibilityManager();
-  InUpdate(states, [&] {
-    const TFilterKind& filter = FilterAs<TFilterKind>(AFilterObject);
-    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
-      states.FilterStates().SetStateByClass<TNodeEntityAdapter>(NewSelectionState(filter));
-    if (!AView.DataModel()) return;
-    TStateAccessor& filterStates = states.FilterStates();
-    const TNodeList& nodes = AView.DataModel()->Nodes();
-    for (std::int32_t i = 0; i < nodes.Count(); ++i) {
-      const TNode node = nodes[i];
-      const bool state = filterStates.GetState(node);
-      if (Skips(filter, state)) continue;
-      const std::optional<bool> verdict = ATest(filter, node);
-      if (verdict && *verdict != state) filterStates.SetState(node, *verdict);
-    }
-  });
-}
-
-template <class TFilterKind, class TTest>
 void FilterStressPoints(TVisualizationDataModel& AView, TObject& AFilterObject, TTest&& ATest) {
   TStateManager& states = AView.VisibilityManager();
   InUpdate(states, [&] {
@@ -398,22 +378,11 @@ void TVisualizationDataModel::FilterSoilElementsByNodeValues(TObject& AFilter) {
 }
 
 void TVisualizationDataModel::FilterNodesByCoordinates(TObject& AFilter) {
-  vdm::FilterNodes<TCoordinatesFilter>(
-      *this, AFilter, [](const TCoordinatesFilter& AFilter, const TNode& ANode) -> std::optional<bool> {
-        return AFilter.FilterCoordinate(ANode.Coord());
-      });
+  view_filters::FilterNodesByCoordinates(VisibilityManager(), DataModel(), AFilter);
 }
 
 void TVisualizationDataModel::FilterNodesByValue(TObject& AFilter) {
-  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
-  const std::int32_t stateIndex = DisplayManager()->StateParameterIndex();
-  TDataModel* model = DataModel();
-  vdm::FilterNodes<TValueFilter>(*this, AFilter, [&](const TValueFilter& AFilter, const TNode& ANode) {
-    bool missing = false;
-    const double value =
-        model->GetSoilNodeContourTypeData(contourType, nullptr, ANode, nullptr, stateIndex, 0, true, &missing);
-    return vdm::VerdictOf(AFilter, value, missing);
-  });
+  view_filters::FilterNodesByValue(VisibilityManager(), DataModel(), *DisplayManager(), AFilter);
 }
 
 void TVisualizationDataModel::FilterStressPointsByCoordinates(TObject& AFilter) {

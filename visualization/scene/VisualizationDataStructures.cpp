@@ -367,24 +367,6 @@ void FilterStructures(TStateManager& AStates, const std::vector<TStructure*>& AS
   });
 }
 
-// The scheme of the filters over the filter states of all the model's nodes.
-template <class TFilterKind, class TTest>
-void FilterNodes(TStateManager& AStates, const TNodeList& ANodes, TObject& AFilterObject, TTest&& ATest) {
-  view_filters::InUpdate(AStates, [&] {
-    const TFilterKind& filter = view_filters::FilterAs<TFilterKind>(AFilterObject);
-    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
-      AStates.FilterStates().SetStateByClass<TNodeEntityAdapter>(view_filters::NewSelectionState(filter));
-    TStateAccessor& filterStates = AStates.FilterStates();
-    for (std::int32_t i = 0; i < ANodes.Count(); ++i) {
-      const TNode node = ANodes[i];
-      const bool state = filterStates.GetState(node);
-      if (view_filters::Skips(filter, state)) continue;
-      const std::optional<bool> verdict = ATest(filter, node);
-      if (verdict && *verdict != state) filterStates.SetState(node, *verdict);
-    }
-  });
-}
-
 // The scheme of the filters over the filter states of the shown structures' stress points.
 template <class TFilterKind, class TTest>
 void FilterStressPoints(TStateManager& AStates, const std::vector<TStructure*>& AShown, TObject& AFilterObject,
@@ -460,26 +442,11 @@ void TVisualizationDataStructures::FilterStructuresBySingleValue(TObject& AFilte
 }
 
 void TVisualizationDataStructures::FilterNodesByCoordinates(TObject& AFilter) {
-  if (!DataModel()) return;
-  vds::FilterNodes<TCoordinatesFilter>(
-      VisibilityManager(), DataModel()->Nodes(), AFilter,
-      [](const TCoordinatesFilter& AFilter, const TNode& ANode) -> std::optional<bool> {
-        return AFilter.FilterCoordinate(ANode.Coord());
-      });
+  view_filters::FilterNodesByCoordinates(VisibilityManager(), DataModel(), AFilter);
 }
 
 void TVisualizationDataStructures::FilterNodesByValue(TObject& AFilter) {
-  if (!DataModel()) return;
-  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
-  const std::int32_t stateIndex = DisplayManager()->StateParameterIndex();
-  TDataModel* model = DataModel();
-  vds::FilterNodes<TValueFilter>(
-      VisibilityManager(), model->Nodes(), AFilter, [&](const TValueFilter& AFilter, const TNode& ANode) {
-        bool missing = false;
-        const double value =
-            model->GetSoilNodeContourTypeData(contourType, nullptr, ANode, nullptr, stateIndex, 0, true, &missing);
-        return view_filters::VerdictOf(AFilter, value, missing);
-      });
+  view_filters::FilterNodesByValue(VisibilityManager(), DataModel(), *DisplayManager(), AFilter);
 }
 
 void TVisualizationDataStructures::FilterStressPointsByCoordinates(TObject& AFilter) {
