@@ -47,6 +47,7 @@ std::vector<TCrossSectionCurveSegmentGroup> GroupsOfStep(TDataModel& AModel,
   std::vector<TCrossSectionCurveSegmentGroup> groups;
   for (const TLinesOnAPlane& plane : CreateSamePlaneGroups(shown)) {
     TCrossSectionCurveSegmentGroup& group = groups.emplace_back(plane.Plane);
+    // The groups hand back the structures of AStructures, which the view may change.
     for (const TStructure* structure : plane.Lines)
       group.FSegments.push_back(SegmentOf(AModel, const_cast<TStructure&>(*structure), AContourType, ASmoothed));
   }
