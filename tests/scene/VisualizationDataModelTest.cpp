@@ -18,6 +18,7 @@
 #include "model/datamodel/StructureGroups.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "tests/support/ViewFilterFixtures.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/DisplayManager.h"
@@ -202,17 +203,6 @@ TEST_F(ModelViewTest, VisibleSoilElementsAreShownUnfilteredAndWithoutInactiveOne
   EXPECT_EQ(FView->GetVisibleSoilElements(true), nullptr);
 }
 
-// A filter's kind, its whole-or-one setting and, for value filters, whether it is one.
-std::vector<std::string> Describe(const TFilterList& AFilters) {
-  std::vector<std::string> rows;
-  for (const auto& filter : AFilters) {
-    const auto* value = dynamic_cast<const TValueFilter*>(&filter->FilterObject());
-    const bool coordinates = dynamic_cast<const TCoordinatesFilter*>(value) != nullptr;
-    rows.push_back(std::string(coordinates ? "coordinates " : "value ") + std::string(EnumName(value->WholeorOne())));
-  }
-  return rows;
-}
-
 TEST_F(ModelViewTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
   auto plastic = test::MakeImageItem(501, "Plastic points", {TContourType::ctUtot}, false, TScaleGroup::sgUndefined);
   plastic->FEnabledGeometryFlags.Include(40);
@@ -242,7 +232,8 @@ TEST_F(ModelViewTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
   for (const TRow& row : rows) {
     FView->DisplayManager()->SetDisplayType(row.Item);
     FView->DisplayManager()->SetPlotType(row.PlotType);
-    EXPECT_EQ(Describe(*FView->GetFilters()), row.Expected) << row.Item->FDescription << " " << EnumName(row.PlotType);
+    EXPECT_EQ(test::DescribeFilters(*FView->GetFilters()), row.Expected)
+        << row.Item->FDescription << " " << EnumName(row.PlotType);
   }
 
   // What the frame starts from.

@@ -47,6 +47,8 @@ public:
   std::function<TQvxPointRec(TContourType, const TStructure*, const TNode&)> StructureNodeVector;
   // Structure stress-point values by contour type, when set (else the base class answers).
   std::function<double(TContourType, const TStructure*, const TStressPoint*)> StructureStressPointValue;
+  // The one value of a structural element by contour type, when set (else the base class answers).
+  std::function<double(TContourType, const TStructure*)> StructureElementValue;
   // Soil-node vectors asked.
   int SoilNodeVectorCalls = 0;
   // What was asked.
@@ -125,6 +127,12 @@ public:
     if (!StructureStressPointValue)
       return TResultData::GetStructureStressPointScalarData(AContourType, AStructure, AStressPoint, APErrorStatus);
     return answer(AContourType, StructureStressPointValue(AContourType, AStructure, AStressPoint), APErrorStatus);
+  }
+  double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
+                                       bool* APErrorStatus) override {
+    if (!StructureElementValue)
+      return TResultData::GetStructureElementScalarData(AContourType, AStructure, APErrorStatus);
+    return answer(AContourType, StructureElementValue(AContourType, AStructure), APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                                  bool, bool* APErrorStatus) override {

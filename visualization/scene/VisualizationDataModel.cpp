@@ -26,6 +26,7 @@
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/SceneServices.h"
+#include "visualization/scene/ViewFilterRuns.h"
 #include "visualization/scene/VisualizationModel2D.h"
 #include "visualization/scene/VisualizationModel3D.h"
 
@@ -33,46 +34,14 @@ namespace qvx {
 
 namespace visualization_data_model {
 
-// Digits of the displayed extremes in a value filter's texts.
-constexpr int kFilterValueDigits = 4;
+using view_filters::FilterAs;
+using view_filters::InUpdate;
+using view_filters::NewSelectionState;
+using view_filters::Skips;
+using view_filters::VerdictOf;
+
 // The search over every kind of point (nodes and stress points).
 constexpr std::int32_t kAllPointKinds = 0;
-
-// Runs AWork inside one update bracket of the states, closed (with its one
-// notification) also when AWork raises.
-template <class F>
-void InUpdate(TStateManager& AStates, F&& AWork) {
-  AStates.BeginUpdate();
-  try {
-    AWork();
-  } catch (...) {
-    AStates.EndUpdate(true);
-    throw;
-  }
-  AStates.EndUpdate(true);
-}
-
-template <class T>
-T& FilterAs(TObject& AFilter) {
-  auto* filter = dynamic_cast<T*>(&AFilter);
-  if (!filter) throw EInvalidCast("Invalid class typecast");
-  return *filter;
-}
-
-// An enabling filter only switches objects on, a disabling one only off.
-bool Skips(const TValueFilter& AFilter, bool AState) {
-  switch (AFilter.EnableDisable()) {
-    case TFilterEnableDisable::fedEnable: return AState;
-    case TFilterEnableDisable::fedDisable: return !AState;
-    case TFilterEnableDisable::fedBoth: return false;
-  }
-  return false;
-}
-
-// The state every object gets before a run that starts a new selection.
-bool NewSelectionState(const TValueFilter& AFilter) {
-  return AFilter.EnableDisable() != TFilterEnableDisable::fedEnable;
-}
 
 // One cluster: the same cluster object, or both without one.
 bool SameCluster(const TSoilElem* A, const TSoilElem* B) { return A->Cluster() == B->Cluster(); }
@@ -252,10 +221,7 @@ std::unique_ptr<TFilterList> TVisualizationDataModel::GetFilters() {
   auto filters = std::make_unique<TFilterList>();
   TDisplayManager& display = *DisplayManager();
   const TReportInformation& displayType = display.DisplayType();
-  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
-  const TReportInformation* connectivity =
-      catalogue ? catalogue->NamedItem(TNamedReportItem::nriConnectivityPlot) : nullptr;
-  if (displayType.IsEqual(connectivity) || displayType.HasPlasticPoints()) return filters;
+  if (view_filters::OffersNoFilters(displayType)) return filters;
   const TContourType contourType = displayType.GetLeadingContourType();
   TDataModel* model = DataModel();
 
@@ -263,21 +229,12 @@ std::unique_ptr<TFilterList> TVisualizationDataModel::GetFilters() {
   const auto applied = [this](TApply AApply) { return [this, AApply](TObject& AFilter) { (this->*AApply)(AFilter); }; };
   const auto addCoordinates = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
     const bool is3D = ProjectManager() && ProjectManager()->GetIs3D();
-    auto filter = std::make_unique<TCoordinatesFilter>(model->GeometryBounds(), is3D);
-    filter->SetWholeorOne(AWholeOrOne);
-    const std::string unit = model->GetUnit(TContourType::ctX);
-    filter->SetMinValueText(unit);
-    filter->SetMaxValueText(unit);
-    filters->push_back(std::make_unique<TFilter>(std::move(filter), applied(AApply)));
+    filters->push_back(
+        std::make_unique<TFilter>(view_filters::MakeCoordinatesFilter(*model, is3D, AWholeOrOne), applied(AApply)));
   };
   const auto addValue = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
-    auto filter = std::make_unique<TValueFilter>();
-    filter->SetWholeorOne(AWholeOrOne);
-    filter->SetFilterTypeText(display.GetTitle());
-    const std::string unit = " " + model->GetUnit(contourType);
-    filter->SetMinValueText(FloatToFormattedText(display.MinDisplayedValue(), vdm::kFilterValueDigits) + unit);
-    filter->SetMaxValueText(FloatToFormattedText(display.MaxDisplayedValue(), vdm::kFilterValueDigits) + unit);
-    filters->push_back(std::make_unique<TFilter>(std::move(filter), applied(AApply)));
+    filters->push_back(std::make_unique<TFilter>(
+        view_filters::MakeValueFilter(*model, display, contourType, AWholeOrOne), applied(AApply)));
   };
   using enum TFilterWholeOne;
   using P = TVisualizationDataModel;
@@ -351,26 +308,6 @@ void FilterSoilElements(TVisualizationDataModel& AView, TObject& AFilterObject, 
 }
 
 template <class TFilterKind, class TTest>
-void FilterNodes(TVisualizationDataModel& AView, TObject& AFilterObject, TTest&& ATest) {
-  TStateManager& states = AView.VisibilityManager();
-  InUpdate(states, [&] {
-    const TFilterKind& filter = FilterAs<TFilterKind>(AFilterObject);
-    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
-      states.FilterStates().SetStateByClass<TNodeEntityAdapter>(NewSelectionState(filter));
-    if (!AView.DataModel()) return;
-    TStateAccessor& filterStates = states.FilterStates();
-    const TNodeList& nodes = AView.DataModel()->Nodes();
-    for (std::int32_t i = 0; i < nodes.Count(); ++i) {
-      const TNode node = nodes[i];
-      const bool state = filterStates.GetState(node);
-      if (Skips(filter, state)) continue;
-      const std::optional<bool> verdict = ATest(filter, node);
-      if (verdict && *verdict != state) filterStates.SetState(node, *verdict);
-    }
-  });
-}
-
-template <class TFilterKind, class TTest>
 void FilterStressPoints(TVisualizationDataModel& AView, TObject& AFilterObject, TTest&& ATest) {
   TStateManager& states = AView.VisibilityManager();
   InUpdate(states, [&] {
@@ -391,12 +328,6 @@ void FilterStressPoints(TVisualizationDataModel& AView, TObject& AFilterObject, 
       }
     }
   });
-}
-
-// A value the data model reports as missing leaves the object as it is.
-std::optional<bool> VerdictOf(const TValueFilter& AFilter, double AValue, bool AMissing) {
-  if (AMissing) return std::nullopt;
-  return AFilter.FilterValue(AValue);
 }
 
 }  // namespace visualization_data_model
@@ -447,22 +378,11 @@ void TVisualizationDataModel::FilterSoilElementsByNodeValues(TObject& AFilter) {
 }
 
 void TVisualizationDataModel::FilterNodesByCoordinates(TObject& AFilter) {
-  vdm::FilterNodes<TCoordinatesFilter>(
-      *this, AFilter, [](const TCoordinatesFilter& AFilter, const TNode& ANode) -> std::optional<bool> {
-        return AFilter.FilterCoordinate(ANode.Coord());
-      });
+  view_filters::FilterNodesByCoordinates(VisibilityManager(), DataModel(), AFilter);
 }
 
 void TVisualizationDataModel::FilterNodesByValue(TObject& AFilter) {
-  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
-  const std::int32_t stateIndex = DisplayManager()->StateParameterIndex();
-  TDataModel* model = DataModel();
-  vdm::FilterNodes<TValueFilter>(*this, AFilter, [&](const TValueFilter& AFilter, const TNode& ANode) {
-    bool missing = false;
-    const double value =
-        model->GetSoilNodeContourTypeData(contourType, nullptr, ANode, nullptr, stateIndex, 0, true, &missing);
-    return vdm::VerdictOf(AFilter, value, missing);
-  });
+  view_filters::FilterNodesByValue(VisibilityManager(), DataModel(), *DisplayManager(), AFilter);
 }
 
 void TVisualizationDataModel::FilterStressPointsByCoordinates(TObject& AFilter) {

@@ -1,12 +1,19 @@
 #include "visualization/scene/VisualizationDataStructures.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <pugixml.hpp>
 #include <utility>
+
+#include "core/Box.h"
 
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/EntityKinds.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
@@ -22,6 +29,7 @@
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/SceneServices.h"
 #include "visualization/scene/StructureWaterFlow.h"
+#include "visualization/scene/ViewFilterRuns.h"
 #include "visualization/scene/VisualizationStructures.h"
 #include "visualization/scene/VisualizationStructures2D.h"
 
@@ -271,6 +279,194 @@ std::unique_ptr<TNodeStressPointList> TVisualizationDataStructures::GetClosestNo
   if (!search || !DataModel()) return nullptr;
   const TClosestPointSearchCriteria criteria(APoint);
   return search->FindNodesAndStressPoints(*DataModel(), criteria, vds::kAllPointKinds);
+}
+
+}  // namespace qvx
+
+// --- Filters ------------------------------------------------------------------------------------
+
+namespace qvx {
+
+std::unique_ptr<TFilterList> TVisualizationDataStructures::GetFilters() {
+  auto filters = std::make_unique<TFilterList>();
+  TDisplayManager& display = *DisplayManager();
+  const TReportInformation& displayType = display.DisplayType();
+  TDataModel* model = DataModel();
+  if (!model || view_filters::OffersNoFilters(displayType)) return filters;
+  const TContourType contourType = displayType.GetLeadingContourType();
+
+  using TApply = void (TVisualizationDataStructures::*)(TObject&);
+  const auto applied = [this](TApply AApply) { return [this, AApply](TObject& AFilter) { (this->*AApply)(AFilter); }; };
+  const auto addCoordinates = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
+    filters->push_back(std::make_unique<TFilter>(
+        view_filters::MakeCoordinatesFilter(*model, model->Is3D(), AWholeOrOne), applied(AApply)));
+  };
+  const auto addValue = [&](TFilterWholeOne AWholeOrOne, TApply AApply) {
+    filters->push_back(std::make_unique<TFilter>(
+        view_filters::MakeValueFilter(*model, display, contourType, AWholeOrOne), applied(AApply)));
+  };
+  using enum TFilterWholeOne;
+  using P = TVisualizationDataStructures;
+  switch (display.PlotType()) {
+    case TPlotType::ptNone: addCoordinates(fwoWhole, &P::FilterStructuresByCoordinates); break;
+    case TPlotType::ptNodeArrows:
+    case TPlotType::ptNodeLabels:
+      addCoordinates(fwoNoQuestion, &P::FilterNodesByCoordinates);
+      addValue(fwoNoQuestion, &P::FilterNodesByValue);
+      break;
+    case TPlotType::ptContourLines:
+    case TPlotType::ptColorContourLines:
+    case TPlotType::ptShadings:
+    case TPlotType::ptIsoAreas:
+    case TPlotType::ptDeformationsPlane:
+    case TPlotType::ptDistributionPlane:
+    case TPlotType::ptDeformation:
+    case TPlotType::ptDistribution:
+    case TPlotType::ptDistributionOpen:
+    case TPlotType::ptShrinkShading:
+    case TPlotType::ptSoilFill:
+    case TPlotType::ptDistributionEnvelope:
+    case TPlotType::ptDistributionEnvelopeOpen:
+    case TPlotType::ptDistributionColor:
+      addCoordinates(fwoWhole, &P::FilterStructuresByCoordinates);
+      if (IsPerElementContourType(contourType)) addValue(fwoNoQuestion, &P::FilterStructuresBySingleValue);
+      else addValue(fwoWhole, &P::FilterStructuresByValueRange);
+      break;
+    case TPlotType::ptPrincipalDirectionsNoColour:
+    case TPlotType::ptStressPointColoring:
+    case TPlotType::ptStressPointLabels:
+    case TPlotType::ptStressPointArrows:
+    case TPlotType::ptPrincipalDirections:
+      addCoordinates(fwoNoQuestion, &P::FilterStressPointsByCoordinates);
+      addValue(fwoNoQuestion, &P::FilterStressPointsByValue);
+      break;
+    default: break;
+  }
+  return filters;
+}
+
+namespace visualization_data_structures {
+
+// The scheme of the filters over the shown structures' visibilities.
+template <class TFilterKind, class TTest>
+void FilterStructures(TStateManager& AStates, const std::vector<TStructure*>& AShown, TObject& AFilterObject,
+                      TTest&& ATest) {
+  view_filters::InUpdate(AStates, [&] {
+    const TFilterKind& filter = view_filters::FilterAs<TFilterKind>(AFilterObject);
+    TStateAccessor& visibilities = AStates.Visibilities();
+    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
+      for (const TStructure* structure : AShown)
+        if (structure) visibilities.SetState(structure, view_filters::NewSelectionState(filter));
+    for (TStructure* structure : AShown) {
+      if (!structure) continue;
+      const bool state = visibilities.GetState(structure);
+      if (view_filters::Skips(filter, state)) continue;
+      const std::optional<bool> verdict = ATest(filter, *structure);
+      if (verdict && *verdict != state) visibilities.SetState(structure, *verdict);
+    }
+  });
+}
+
+// The scheme of the filters over the filter states of the shown structures' stress points.
+template <class TFilterKind, class TTest>
+void FilterStressPoints(TStateManager& AStates, const std::vector<TStructure*>& AShown, TObject& AFilterObject,
+                        TTest&& ATest) {
+  view_filters::InUpdate(AStates, [&] {
+    const TFilterKind& filter = view_filters::FilterAs<TFilterKind>(AFilterObject);
+    TStateAccessor& filterStates = AStates.FilterStates();
+    const auto eachPoint = [&](auto&& AWork) {
+      for (TStructure* structure : AShown) {
+        if (!structure) continue;
+        for (std::int32_t i = 0; i < structure->NrStressPoints(); ++i)
+          if (TStressPoint* point = structure->GetStressPoints(i)) AWork(*structure, *point);
+      }
+    };
+    if (filter.StartPos() == TFilterStartPos::fspNewSelection)
+      eachPoint([&](TStructure&, TStressPoint& APoint) {
+        filterStates.SetState(&APoint, view_filters::NewSelectionState(filter));
+      });
+    eachPoint([&](TStructure& AStructure, TStressPoint& APoint) {
+      const bool state = filterStates.GetState(&APoint);
+      if (view_filters::Skips(filter, state)) return;
+      const std::optional<bool> verdict = ATest(filter, AStructure, APoint);
+      if (verdict && *verdict != state) filterStates.SetState(&APoint, *verdict);
+    });
+  });
+}
+
+}  // namespace visualization_data_structures
+
+void TVisualizationDataStructures::FilterStructuresByCoordinates(TObject& AFilter) {
+  vds::FilterStructures<TCoordinatesFilter>(
+      VisibilityManager(), ShownStructures(), AFilter,
+      [](const TCoordinatesFilter& AFilter, const TStructure& AStructure) -> std::optional<bool> {
+        TBox box;
+        for (const TNode& node : AStructure.Nodes())
+          if (node) box.ExpandToContain(node.Coord());
+        return AFilter.FilterCoordinates(box);
+      });
+}
+
+void TVisualizationDataStructures::FilterStructuresByValueRange(TObject& AFilter) {
+  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
+  TDataModel* model = DataModel();
+  vds::FilterStructures<TValueFilter>(VisibilityManager(), ShownStructures(), AFilter,
+                                      [&](const TValueFilter& AFilter, TStructure& AStructure) -> std::optional<bool> {
+                                        double minimum = 1e100, maximum = -1e100;
+                                        bool anyValue = false;
+                                        for (const TNode& node : AStructure.Nodes()) {
+                                          if (!node) continue;
+                                          bool missing = false;
+                                          const double value = model->GetStructureNodeContourTypeData(
+                                              contourType, &AStructure, node, true, &missing);
+                                          if (missing || !std::isfinite(value)) continue;
+                                          minimum = std::min(minimum, value);
+                                          maximum = std::max(maximum, value);
+                                          anyValue = true;
+                                        }
+                                        // Without a usable value there is nothing to test.
+                                        if (!anyValue) return std::nullopt;
+                                        return AFilter.FilterValues(minimum, maximum);
+                                      });
+}
+
+void TVisualizationDataStructures::FilterStructuresBySingleValue(TObject& AFilter) {
+  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
+  TDataModel* model = DataModel();
+  vds::FilterStructures<TValueFilter>(
+      VisibilityManager(), ShownStructures(), AFilter, [&](const TValueFilter& AFilter, TStructure& AStructure) {
+        bool missing = false;
+        const double value = model->GetStructureContourTypeData(contourType, &AStructure, &missing);
+        return view_filters::VerdictOf(AFilter, value, missing);
+      });
+}
+
+void TVisualizationDataStructures::FilterNodesByCoordinates(TObject& AFilter) {
+  view_filters::FilterNodesByCoordinates(VisibilityManager(), DataModel(), AFilter);
+}
+
+void TVisualizationDataStructures::FilterNodesByValue(TObject& AFilter) {
+  view_filters::FilterNodesByValue(VisibilityManager(), DataModel(), *DisplayManager(), AFilter);
+}
+
+void TVisualizationDataStructures::FilterStressPointsByCoordinates(TObject& AFilter) {
+  vds::FilterStressPoints<TCoordinatesFilter>(
+      VisibilityManager(), ShownStructures(), AFilter,
+      [](const TCoordinatesFilter& AFilter, const TStructure&, const TStressPoint& APoint) -> std::optional<bool> {
+        return AFilter.FilterCoordinate(APoint.Coord());
+      });
+}
+
+void TVisualizationDataStructures::FilterStressPointsByValue(TObject& AFilter) {
+  const TContourType contourType = DisplayManager()->DisplayType().GetLeadingContourType();
+  TDataModel* model = DataModel();
+  vds::FilterStressPoints<TValueFilter>(VisibilityManager(), ShownStructures(), AFilter,
+                                        [&](const TValueFilter& AFilter, TStructure& AStructure, TStressPoint& APoint) {
+                                          bool missing = false;
+                                          const double value = model->GetStructureStressPointContourTypeData(
+                                              contourType, &AStructure, &APoint, &missing);
+                                          return view_filters::VerdictOf(AFilter, value, missing);
+                                        });
 }
 
 }  // namespace qvx

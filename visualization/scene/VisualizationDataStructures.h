@@ -64,6 +64,22 @@ public:
   std::string GetDescription() const override;
   // The installed spatial search over all kinds of points; null without one.
   std::unique_ptr<TNodeStressPointList> GetClosestNodesAndStressPoints(const TQvxPointRec& APoint) override;
+  // None for the connectivity plot and plastic points; else a coordinates and
+  // a value filter of structures, nodes or stress points as the plot type shows them.
+  std::unique_ptr<TFilterList> GetFilters() override;
+
+  // --- the filters' functions (EInvalidCast for a filter object of another
+  // class); nodes are all the model's, stress points and structures the shown
+  // ones; an object whose value cannot be read stays as it is ---
+  void FilterStructuresByCoordinates(TObject& AFilter);
+  // The range of the structure's node values.
+  void FilterStructuresByValueRange(TObject& AFilter);
+  // The structure's one value (per-element quantities).
+  void FilterStructuresBySingleValue(TObject& AFilter);
+  void FilterNodesByCoordinates(TObject& AFilter);
+  void FilterNodesByValue(TObject& AFilter);
+  void FilterStressPointsByCoordinates(TObject& AFilter);
+  void FilterStressPointsByValue(TObject& AFilter);
 
   // The names of the view's kinds in component order, joined by ", ".
   std::string GetStructureNames() const;
