@@ -86,7 +86,11 @@ private:
 // The toggle that makes the classic material sets the project's materials (off:
 // the material framework's). Every reader of materials asks it through here.
 inline constexpr std::string_view UseLegacyMaterialsSetting = "USE_LEGACY_MATERIALS";
-inline bool UseLegacyMaterials() { return GetHiddenSetting(UseLegacyMaterialsSetting); }
+inline bool UseLegacyMaterials() {
+  // Asked per element side by the scene builders: the cached read skips the lock.
+  static const TCachedHiddenSetting setting(UseLegacyMaterialsSetting);
+  return setting.Get();
+}
 
 // Unit start: fixes the toggle folder beside the executable and reads the early
 // toggles MPM_MODE, VISTAR_TESSIK and PYTHON_FORMULA_EVALUATOR, each only when the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "core/ProcessorCounter.h"
+#include "core/QvxTasks.h"
 #include "model/ClusterBorder3D.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
@@ -18,6 +20,9 @@ constexpr int MaxWalkDepth = 100;
 constexpr double NormalDistanceTolerance = 1e-5;
 constexpr double HardLineAngle = 1.0471975511965976;    // 60 degrees
 constexpr double SoftLineAngle = 0.017453292519943295;  // 1 degree
+// The walk runs in up to this many blocks per thread, none below this many elements.
+constexpr std::int32_t BlocksPerThread = 4;
+constexpr std::int32_t MinElementsPerBlock = 256;
 
 // The corner and middle node positions (of the side's shape nodes) of each edge.
 struct TSideEdge {
@@ -43,16 +48,44 @@ void TClusterBorderBuilder3D::Execute() {
   TClusterBorder3D& border = FDataModel.ClusterBorder3D();
   border.Clear();
   const TSoilElemList& elements = FDataModel.SoilElementList();
-  for (std::int32_t index = 0; index < elements.Count(); ++index) {
-    TSoilElem* e = elements.Items(index);
-    if (!e || e->IsFiltered() || !e->IsActive()) continue;
-    const TModelComponentSet sides = e->SupportedSideTypes();
-    for (int ordinal = FirstSide; ordinal <= LastSide; ++ordinal) {
-      const TModelComponentType side = Side(ordinal);
-      if (!sides.Contains(side)) continue;
-      const TSoilElem* neighbour = e->GetAdjacentElement(side);
-      if (!neighbour || !neighbour->IsActive() || isAdjacentToOtherMaterial(*e, side)) addBorderSide(border, *e, side);
-    }
+  const std::int32_t count = elements.Count();
+  if (count <= 0) return;
+  const std::int32_t threads = std::max<std::int32_t>(1, LogicalProcessorCount.load());
+  const std::int32_t blockCount = std::clamp<std::int32_t>(count / MinElementsPerBlock, 1, threads * BlocksPerThread);
+  std::vector<TFoundPieces> blocks(static_cast<std::size_t>(blockCount));
+  const auto bound = [&](std::int32_t ABlock) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * ABlock / blockCount);
+  };
+  const auto walk = [&](std::int32_t ABlock) {
+    TFoundPieces& pieces = blocks[static_cast<std::size_t>(ABlock)];
+    for (std::int32_t index = bound(ABlock); index < bound(ABlock + 1); ++index)
+      addElement(pieces, elements.Items(index));
+  };
+  if (blockCount == 1) {
+    walk(0);
+  } else {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Cluster borders",
+        [&](int AFirst, int ALast) {
+          for (int b = AFirst; b <= ALast; ++b) walk(b);
+        },
+        blockCount, 1, tppNormal);
+  }
+  for (const TFoundPieces& pieces : blocks)
+    for (const TFoundPiece& piece : pieces)
+      if (piece.Hard) border.AddHardLine(piece.P1, piece.P2);
+      else border.AddSoftLine(piece.P1, piece.P2, piece.Normal1, piece.Normal2);
+}
+
+void TClusterBorderBuilder3D::addElement(TFoundPieces& APieces, TSoilElem* AElement) const {
+  if (!AElement || AElement->IsFiltered() || !AElement->IsActive()) return;
+  const TModelComponentSet sides = AElement->SupportedSideTypes();
+  for (int ordinal = FirstSide; ordinal <= LastSide; ++ordinal) {
+    const TModelComponentType side = Side(ordinal);
+    if (!sides.Contains(side)) continue;
+    const TSoilElem* neighbour = AElement->GetAdjacentElement(side);
+    if (!neighbour || !neighbour->IsActive() || isAdjacentToOtherMaterial(*AElement, side))
+      addBorderSide(APieces, *AElement, side);
   }
 }
 
@@ -64,14 +97,15 @@ bool TClusterBorderBuilder3D::isAdjacentToOtherMaterial(const TSoilElem& AElemen
   return AElement.IsAdjacentToOtherMaterial(ASide);
 }
 
-void TClusterBorderBuilder3D::addBorderSide(TClusterBorder3D& ABorder, TSoilElem& AElement, TModelComponentType ASide) {
+void TClusterBorderBuilder3D::addBorderSide(TFoundPieces& APieces, TSoilElem& AElement,
+                                            TModelComponentType ASide) const {
   const TShapeData* shape = AElement.GetSideShapeData(ASide);
   if (!shape) return;
   std::span<const TSideEdge> edges;
   if (shape->NrNodeIndices() == 6) edges = TriangleEdges;
   else if (shape->NrNodeIndices() == 8) edges = QuadrilateralEdges;
   for (const TSideEdge& edge : edges)
-    addBorderEdge(ABorder, AElement, ASide, SideNodeID(AElement, *shape, edge.Corner1),
+    addBorderEdge(APieces, AElement, ASide, SideNodeID(AElement, *shape, edge.Corner1),
                   SideNodeID(AElement, *shape, edge.Corner2), SideNodeID(AElement, *shape, edge.Middle));
 }
 
@@ -122,8 +156,8 @@ std::optional<TClusterBorderBuilder3D::TBorderSide> TClusterBorderBuilder3D::fin
   }
 }
 
-void TClusterBorderBuilder3D::addBorderEdge(TClusterBorder3D& ABorder, TSoilElem& AElement, TModelComponentType ASide,
-                                            std::int32_t A, std::int32_t B, std::int32_t M) {
+void TClusterBorderBuilder3D::addBorderEdge(TFoundPieces& APieces, TSoilElem& AElement, TModelComponentType ASide,
+                                            std::int32_t A, std::int32_t B, std::int32_t M) const {
   if (isDegenerateSide(AElement, ASide)) return;
   const TQvxPointRec n1 = sideNormal(AElement, ASide);
   const std::optional<TBorderSide> other = findAdjacentBorderSide(&AElement, ASide, A, B);
@@ -136,17 +170,17 @@ void TClusterBorderBuilder3D::addBorderEdge(TClusterBorder3D& ABorder, TSoilElem
   const double angle = apart ? TQvxPointRec::Angle(n1, n2) : 0.0;
   if (apart && angle > HardLineAngle) {
     if (AElement.IsCurved()) {
-      ABorder.AddHardLine(A, M);
-      ABorder.AddHardLine(M, B);
+      APieces.push_back({true, A, M, {}, {}});
+      APieces.push_back({true, M, B, {}, {}});
     } else {
-      ABorder.AddHardLine(A, B);
+      APieces.push_back({true, A, B, {}, {}});
     }
   } else if (apart && angle > SoftLineAngle) {
     if (AElement.IsCurved()) {
-      ABorder.AddSoftLine(A, M, n1, n2);
-      ABorder.AddSoftLine(M, B, n1, n2);
+      APieces.push_back({false, A, M, n1, n2});
+      APieces.push_back({false, M, B, n1, n2});
     } else {
-      ABorder.AddSoftLine(A, B, n1, n2);
+      APieces.push_back({false, A, B, n1, n2});
     }
   }
 }

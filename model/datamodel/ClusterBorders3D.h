@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/QvxPoint.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -26,8 +27,11 @@ public:
   // Not owned.
   explicit TClusterBorderBuilder3D(TDataModel& ADataModel) : FDataModel(ADataModel) {}
 
-  // Empties the data model's cluster border and fills it anew. Errors of the
-  // elements' side data are passed on.
+  // Empties the data model's cluster border and fills it anew. The elements
+  // are walked in blocks side by side, each block listing its pieces; the lists
+  // are then added in element order, so the border (first normals kept, the
+  // sets' order) is what one sequential walk gives. Errors of the elements'
+  // side data are passed on.
   void Execute();
 
 private:
@@ -35,10 +39,20 @@ private:
     TSoilElem* Element = nullptr;
     TModelComponentType Side = TModelComponentType::esNone;
   };
+  // A piece found by the walk, before it goes into the border's sets.
+  struct TFoundPiece {
+    bool Hard = false;
+    std::int32_t P1 = 0;
+    std::int32_t P2 = 0;
+    TQvxPointRec Normal1;
+    TQvxPointRec Normal2;
+  };
+  using TFoundPieces = std::vector<TFoundPiece>;
 
-  void addBorderSide(TClusterBorder3D& ABorder, TSoilElem& AElement, TModelComponentType ASide);
-  void addBorderEdge(TClusterBorder3D& ABorder, TSoilElem& AElement, TModelComponentType ASide, std::int32_t A,
-                     std::int32_t B, std::int32_t M);
+  void addElement(TFoundPieces& APieces, TSoilElem* AElement) const;
+  void addBorderSide(TFoundPieces& APieces, TSoilElem& AElement, TModelComponentType ASide) const;
+  void addBorderEdge(TFoundPieces& APieces, TSoilElem& AElement, TModelComponentType ASide, std::int32_t A,
+                     std::int32_t B, std::int32_t M) const;
   // The border face across the edge A-B of AElement's side AExcluded; none when
   // the walk around the edge finds none within 100 steps.
   std::optional<TBorderSide> findAdjacentBorderSide(TSoilElem* AElement, TModelComponentType AExcluded, std::int32_t A,

@@ -422,7 +422,10 @@ bool TDataModel::ShouldHaveIsoLevel() const {
   return FCallType != cltGeneratedMesh && FCallType != cltMeshPointSelection && FCallType != cltGeneratedMeshUnnamed;
 }
 
-bool TDataModel::IsMPM() const { return GetHiddenSetting("MPM_MODE"); }
+bool TDataModel::IsMPM() const {
+  static const TCachedHiddenSetting setting("MPM_MODE");
+  return setting.Get();
+}
 
 // --- switches and tests -----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // and inactive neighbours make border faces; curved elements give two pieces.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "model/ClusterBorder3D.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedLoopThreads.h"
 
 using namespace qvx;
 using namespace qvx::test;
@@ -155,4 +157,33 @@ TEST(ClusterBorders3D, TheBorderIsBuiltOnFirstReadAndAgainAfterItIsFreed) {
   // Freed, it is built again on the next read.
   hinge.Model->FreeClusterBorder3D();
   EXPECT_FALSE(hinge.Touches(hinge.Q));
+}
+
+TEST(ClusterBorders3D, AWalkInManyBlocksGivesTheBorderOfOneThread) {
+  // Three clusters in a box of 3072 tetrahedra: the outer edges and the two
+  // material boundaries give lines, the walk one block per 256 elements or more.
+  std::unique_ptr<TDataModel> model = CreateDataModel();
+  BuildBoxModel(*model, {8, 8, 8}, 3);
+  struct TPieces {
+    std::vector<THardLinePiece> Hard;
+    std::vector<std::array<double, 8>> Soft;  // nodes and normals, in the set's order
+  };
+  const auto pieces = [&](std::int32_t AThreads) {
+    ScopedLoopThreads threads(AThreads);
+    model->FreeClusterBorder3D();
+    const TClusterBorder3D& border = model->ClusterBorder3D();
+    TPieces result;
+    result.Hard.assign(border.HardLines().begin(), border.HardLines().end());
+    for (const TSoftLinePiece& p : border.SoftLines())
+      result.Soft.push_back(
+          {double(p.P1), double(p.P2), p.Normal1.X, p.Normal1.Y, p.Normal1.Z, p.Normal2.X, p.Normal2.Y, p.Normal2.Z});
+    return result;
+  };
+  const TPieces one = pieces(1);
+  ASSERT_FALSE(one.Hard.empty());
+  for (const std::int32_t threads : {3, 8}) {
+    const TPieces many = pieces(threads);
+    EXPECT_EQ(many.Hard, one.Hard) << threads << " threads";
+    EXPECT_EQ(many.Soft, one.Soft) << threads << " threads";
+  }
 }
