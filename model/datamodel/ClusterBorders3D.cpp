@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "core/ProcessorCounter.h"
-#include "core/QvxTasks.h"
+#include "core/BlockLoops.h"
 #include "model/ClusterBorder3D.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
@@ -20,9 +19,6 @@ constexpr int MaxWalkDepth = 100;
 constexpr double NormalDistanceTolerance = 1e-5;
 constexpr double HardLineAngle = 1.0471975511965976;    // 60 degrees
 constexpr double SoftLineAngle = 0.017453292519943295;  // 1 degree
-// The walk runs in up to this many blocks per thread, none below this many elements.
-constexpr std::int32_t BlocksPerThread = 4;
-constexpr std::int32_t MinElementsPerBlock = 256;
 
 // The corner and middle node positions (of the side's shape nodes) of each edge.
 struct TSideEdge {
@@ -50,31 +46,16 @@ void TClusterBorderBuilder3D::Execute() {
   const TSoilElemList& elements = FDataModel.SoilElementList();
   const std::int32_t count = elements.Count();
   if (count <= 0) return;
-  const std::int32_t threads = std::max<std::int32_t>(1, LogicalProcessorCount.load());
-  const std::int32_t blockCount = std::clamp<std::int32_t>(count / MinElementsPerBlock, 1, threads * BlocksPerThread);
-  std::vector<TFoundPieces> blocks(static_cast<std::size_t>(blockCount));
-  const auto bound = [&](std::int32_t ABlock) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * ABlock / blockCount);
-  };
-  const auto walk = [&](std::int32_t ABlock) {
-    TFoundPieces& pieces = blocks[static_cast<std::size_t>(ABlock)];
-    for (std::int32_t index = bound(ABlock); index < bound(ABlock + 1); ++index)
-      addElement(pieces, elements.Items(index));
-  };
-  if (blockCount == 1) {
-    walk(0);
-  } else {
-    TQvxTaskController::ExecuteThreadedLoopNoProgress(
-        "Cluster borders",
-        [&](int AFirst, int ALast) {
-          for (int b = AFirst; b <= ALast; ++b) walk(b);
-        },
-        blockCount, 1, tppNormal);
-  }
-  for (const TFoundPieces& pieces : blocks)
-    for (const TFoundPiece& piece : pieces)
-      if (piece.Hard) border.AddHardLine(piece.P1, piece.P2);
-      else border.AddSoftLine(piece.P1, piece.P2, piece.Normal1, piece.Normal2);
+  ForBlocksInOrder<TFoundPieces>(
+      "Cluster borders", count,
+      [&](std::int32_t AFrom, std::int32_t ATo, TFoundPieces& APieces) {
+        for (std::int32_t index = AFrom; index < ATo; ++index) addElement(APieces, elements.Items(index));
+      },
+      [&](const TFoundPieces& APieces) {
+        for (const TFoundPiece& piece : APieces)
+          if (piece.Hard) border.AddHardLine(piece.P1, piece.P2);
+          else border.AddSoftLine(piece.P1, piece.P2, piece.Normal1, piece.Normal2);
+      });
 }
 
 void TClusterBorderBuilder3D::addElement(TFoundPieces& APieces, TSoilElem* AElement) const {
