@@ -173,13 +173,15 @@ void TVistarProjectManager::InitializeProjectDBFacade() {
     if (!FileExistsIgnoringCase(second))
       throw ESQLiteDataProvider(
           Format(R"(Failed to open SQLite database (cannot find database at "%s" or "%s"))", {first, second}));
-    FDatabaseFileName = HomeDatabaseFileName;
     path = second;
   }
   path = ExistingFileIgnoringCase(path);
   if (FDBFacade->Connect(path, false) != TDBFacade::dbsConnected)
     throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"))", {path}));
   FDatabaseFilePath = path;
+  // The project information may name a database that is gone while the data
+  // folder (or the home folder) holds data.db: the name is the connected file's.
+  FDatabaseFileName = ExtractFileNamePart(path);
 }
 
 bool TVistarProjectManager::ReadProjectFile() {

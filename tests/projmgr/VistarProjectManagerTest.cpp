@@ -333,6 +333,32 @@ TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOne
   EXPECT_EQ(message, "Failed to open SQLite database (cannot open database at \"" + database + "\")");
 }
 
+TEST_F(VistarProjectManagerTest, ADatabaseFoundOnlyAsDataDbInTheHomeFolderIsConnectedUnderThatName) {
+  // Creation already refuses a project without its database, so data.db is
+  // only reached when the database the project information names is gone by
+  // the time the loading connects. A project opened in place has its home
+  // folder in its data folder.
+  FToggles.CreateToggleFile("ENABLE_NDM");
+  FProject->WriteVPI({}, [](TVPIProjectInformation& AInfo) { AInfo.SetDatabaseFileName("dam.db"); });
+  const std::string own = test::CopyOf(test::TriangleStripDatabase().File, FFolder, "dam.q2dxdat/dam.db");
+  EXPECT_EQ(MessageOf([&] {
+              std::filesystem::rename(own, own + ".gone");
+              Open(cltCalculationResults);
+            }).substr(0, 44),
+            "Could not find the database file for project");
+  std::filesystem::rename(own + ".gone", own);
+  auto manager = Open(cltCalculationResults);
+  EXPECT_EQ(manager->DatabaseFileName(), "dam.db");
+  std::filesystem::remove(own);
+  const std::string home = manager->HomeProjectDirectoryName();
+  const std::string second = (home.back() == '/' ? home : home + "/") + "data.db";
+  EXPECT_EQ(second, FProject->DataFile(".db"));
+  std::filesystem::copy_file(test::TriangleStripDatabase().File, second);
+  manager->InitializeProjectDBFacade();
+  EXPECT_EQ(manager->DatabaseFilePath(), second);
+  EXPECT_EQ(manager->DatabaseFileName(), "data.db");
+}
+
 // --- Step change and result groups ----------------------------------------------------------------
 
 // A 3D project of two phases with the step files 1 to 3 on disk, read.
