@@ -120,8 +120,8 @@ void initializeResults() {
         return std::make_unique<results_init::TDatabaseProviderHooks>(AProjectManager ? AProjectManager->ObjectManager()
                                                                                       : nullptr);
       });
-  results_init::previousResultServices = SetVistarResultServicesFactory(
-      [](TVistarProjectManager*) -> std::unique_ptr<IVistarResultServices> {
+  results_init::previousResultServices =
+      SetVistarResultServicesFactory([](TVistarProjectManager*) -> std::unique_ptr<IVistarResultServices> {
         return std::make_unique<results_init::TResultServices>();
       });
 }

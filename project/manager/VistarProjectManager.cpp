@@ -309,7 +309,7 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
 }
 
 TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std::int32_t AStepNr,
-                                                           std::int32_t APhaseNr) {
+                                                            std::int32_t APhaseNr) {
   NotifyProvidersOfStep(AModel, AStepNr, APhaseNr);
   OnBeforeStepChange().Notify(AModel, AStepNr, APhaseNr);
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) {

@@ -105,10 +105,8 @@ using TVistarViewListFactory = std::function<std::unique_ptr<IVistarViewList>(TV
 using TVistarDatabaseProviderHooksFactory =
     std::function<std::unique_ptr<IVistarDatabaseProviderHooks>(TVistarProjectManager*)>;
 
-using TVistarResultServicesFactory =
-    std::function<std::unique_ptr<IVistarResultServices>(TVistarProjectManager*)>;
-using TVistarDisplayResourcesFactory =
-    std::function<std::unique_ptr<IVistarDisplayResources>(TVistarProjectManager*)>;
+using TVistarResultServicesFactory = std::function<std::unique_ptr<IVistarResultServices>(TVistarProjectManager*)>;
+using TVistarDisplayResourcesFactory = std::function<std::unique_ptr<IVistarDisplayResources>(TVistarProjectManager*)>;
 using TVistarPrintSettingsListFactory =
     std::function<std::unique_ptr<IVistarPrintSettingsList>(TVistarProjectManager*)>;
 // Over the project's interpreter (null when it has none).

@@ -63,8 +63,7 @@ TEST_F(VistarProjectServicesTest, TheServicesAreMadeWithTheProjectUsedAfterLoadi
 
     FResources.Calls.clear();
     manager.reset();
-    EXPECT_EQ(FResources.Calls,
-              (std::vector<std::string>{"PrintSettings.Free", "Display.Free", "Results.Free"}));
+    EXPECT_EQ(FResources.Calls, (std::vector<std::string>{"PrintSettings.Free", "Display.Free", "Results.Free"}));
   }
 }
 

@@ -89,13 +89,13 @@ public:
           Calls.push_back("Display.Create");
           return std::make_unique<TDisplay>(this);
         });
-    FPreviousPrint = SetVistarPrintSettingsListFactory(
-        [this](TVistarProjectManager*) -> std::unique_ptr<IVistarPrintSettingsList> {
+    FPreviousPrint =
+        SetVistarPrintSettingsListFactory([this](TVistarProjectManager*) -> std::unique_ptr<IVistarPrintSettingsList> {
           Calls.push_back("PrintSettings.Create");
           return std::make_unique<TPrintSettings>(this);
         });
-    FPreviousCompleter =
-        SetVistarAutoCompleterFactory([this](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
+    FPreviousCompleter = SetVistarAutoCompleterFactory(
+        [this](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
           Calls.push_back(AInterpreter ? "AutoCompleter.Create interpreter" : "AutoCompleter.Create nil");
           return std::make_unique<TCompleter>(this);
         });
