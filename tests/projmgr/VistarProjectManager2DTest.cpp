@@ -16,10 +16,9 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
 #include "project/manager/VistarProjectManager.h"
+#include "tests/support/CalculatedStripProject2D.h"
 #include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/FakeVistarServices.h"
-#include "tests/support/ModelFixtures.h"
-#include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -46,13 +45,7 @@ TEST(VistarProjectManager2DTest, ACalculated2DProjectOpensWithTheDisplacementsOf
   ScopedTempFolder folder;
   TProjectFolder project(folder.Folder(), "strip", ptQuelto2DX);
   project.WriteVPI({{0, -1, "Initial phase [InitialPhase]", 1, LastStep}});
-  auto strip = CreateDataModel();
-  BuildTriangleStripModel(*strip);
-  strip->FillStructureTypeList();
-  strip->GenInfo()->SetNrSideNodes(3);
-  WriteMeshProject2D(project, MeshFileOf(*strip));
-  WriteMaterialFileOf(project, ".qvxml", {"Sand", "Clay"});
-  WriteStepFiles2D(project, *strip, LastStep, 0);
+  const auto strip = WriteCalculatedStripProject2D(project, LastStep, 0);
 
   {
     TVistarProjectManager manager(nullptr, "tester", project.ProjectFile(), cltProjectFile, TOpenMode::smStandalone,
