@@ -13,6 +13,7 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/ResultGroups.h"
 #include "runtime/Format.h"
 #include "project/manager/QvxPlotFrame.h"
@@ -22,6 +23,7 @@
 #include "project/manager/VistarStepChoice.h"
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/FakeDataLoaderServices.h"
+#include "tests/support/FakeResultProviders.h"
 #include "tests/support/FakeVistarServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
@@ -316,6 +318,29 @@ TEST_F(VistarProjectManagerTest, TheDatabaseRouteShowsTheLastStepOfThePhaseOfThe
   EXPECT_EQ(FServices.Calls,
             (std::vector<std::string>{"ViewList.Create", "Providers.Create", "Providers.ProjectInitialized",
                                       "Providers.ProjectInitialized", "Providers.StepChanged nil 2 1"}));
+}
+
+TEST_F(VistarProjectManagerTest, TheDatabaseRouteWithBlockFilesDropsTheResultsWithoutContourTypeOfBefore) {
+  TProjectFolder dam(FFolder.Folder(), "dam3d", ptQuelto3DComplete);
+  dam.WriteVPI({});
+  test::TPhaseDatabasePlan plan;
+  plan.Phases = {{0, -1, "Initial", 1}};
+  test::WritePhaseDatabase(dam.DataFile(".db"), plan);
+  test::WriteMaterialFileOf(dam, ".mx1", {"Sand"});
+  for (const bool legacyDisabled : {false, true}) {
+    SCOPED_TRACE(legacyDisabled);
+    ScopedToggles toggles;
+    toggles.CreateToggleFile("ENABLE_NDM");
+    if (legacyDisabled) toggles.CreateToggleFile("DISABLE_LEGACY_STORAGE");
+    test::ScopedResultProviders providers;
+    test::TFakeResultProvider source;
+    TResultProviderWithoutContourTypeRegistry::RegisterResultProvider(&source);
+    TVistarProjectManager manager(nullptr, "tester", dam.ProjectFile(), cltCalculationResults, TOpenMode::smStandalone,
+                                  TNodeSelectionMode::nsmNone);
+    ASSERT_EQ(manager.DisableLegacyStorage(), legacyDisabled);
+    manager.InitializeProject(1);
+    EXPECT_EQ(TResultProviderWithoutContourTypeRegistry::GetResultProvider(), legacyDisabled ? &source : nullptr);
+  }
 }
 
 TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOneBesideTheOpenedFile) {
