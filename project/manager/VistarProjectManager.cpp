@@ -105,6 +105,18 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
 }
 
 TVistarProjectManager::~TVistarProjectManager() {
+  // The main window hears that no form of this project is active any more.
+  TNotifyEvent activeFormChanged = std::move(FOnActiveFormChanged);
+  FOnActiveFormChanged = nullptr;
+  FOnUpdateStepsComboBox = nullptr;
+  FOnUpdatePlotTypeComboBox = nullptr;
+  if (activeFormChanged) {
+    try {
+      activeFormChanged(nullptr);
+    } catch (...) {
+      // A destructor raises nothing; the main window keeps what it showed.
+    }
+  }
   // Call types that show no project of the user's leave the recent-files list alone.
   using enum TCallType;
   const TCallType callType = GetCallType();
@@ -341,6 +353,28 @@ void TVistarProjectManager::PrepareResultData(std::span<const TContourType> ACon
   if (toLoad.Empty() || !FDataLoader) return;
   if (!FDataLoader->LoadResultGroups(toLoad))
     ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+}
+
+// --- The main window's callbacks ----------------------------------------------------------------
+
+void TVistarProjectManager::DoSetOnUpdate(TProjectManagerNotifyEvent AHandler) {
+  TProjectManager::DoSetOnUpdate(std::move(AHandler));
+  if (FViewList) FViewList->SetOnUpdate(OnUpdate());
+}
+
+void TVistarProjectManager::SetOnUpdateStepsComboBox(TNotifyEvent AHandler) {
+  FOnUpdateStepsComboBox = std::move(AHandler);
+  if (FViewList) FViewList->SetOnUpdateStepsComboBox(FOnUpdateStepsComboBox);
+}
+
+void TVistarProjectManager::SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) {
+  FOnUpdatePlotTypeComboBox = std::move(AHandler);
+  if (FViewList) FViewList->SetOnUpdatePlotTypeComboBox(FOnUpdatePlotTypeComboBox);
+}
+
+void TVistarProjectManager::SetOnActiveFormChanged(TNotifyEvent AHandler) {
+  FOnActiveFormChanged = std::move(AHandler);
+  if (FViewList) FViewList->SetOnActiveFormChanged(FOnActiveFormChanged);
 }
 
 // --- Interpreter, completion and curve selection ----------------------------------------------

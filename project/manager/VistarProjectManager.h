@@ -108,6 +108,15 @@ public:
   // route with DISABLE_LEGACY_STORAGE on, or a project that is not 3D.
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
   IVistarViewList* ViewList() const { return FViewList.get(); }
+  // The main window's callbacks; each setter also hands the view list its copy
+  // (as does the base's SetOnUpdate). On close OnActiveFormChanged hears of no
+  // project (a null sender).
+  const TNotifyEvent& OnUpdateStepsComboBox() const { return FOnUpdateStepsComboBox; }
+  void SetOnUpdateStepsComboBox(TNotifyEvent AHandler);
+  const TNotifyEvent& OnUpdatePlotTypeComboBox() const { return FOnUpdatePlotTypeComboBox; }
+  void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler);
+  const TNotifyEvent& OnActiveFormChanged() const { return FOnActiveFormChanged; }
+  void SetOnActiveFormChanged(TNotifyEvent AHandler);
   IVistarPrintSettingsList* PrintSettingsList() const { return FPrintSettingsList.get(); }
   // Made once the first step is loaded; null before, or without the results subsystem.
   IVistarResultTypeMapper* ResultTypeMapper() const { return FResultTypeMapper.get(); }
@@ -197,6 +206,7 @@ public:
 
 protected:
   TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  void DoSetOnUpdate(TProjectManagerNotifyEvent AHandler) override;
   TProjectDBFacade_Abstract* GetDBFacade() const override;
   std::string GetDatabaseFilePath() const override { return FDatabaseFilePath; }
   bool GetDisableLegacyStorage() const override { return FDisableLegacyStorage; }
@@ -237,6 +247,9 @@ private:
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmPostCalc;
   bool FDisableLegacyStorage = false;
   bool FLockUpdateOnChangeStep = false;
+  TNotifyEvent FOnUpdateStepsComboBox;
+  TNotifyEvent FOnUpdatePlotTypeComboBox;
+  TNotifyEvent FOnActiveFormChanged;
   std::string FDatabaseFilePath;
   std::string FTessikMeshAndResultsFile;
   std::unique_ptr<TProjectDBFacade> FDBFacade;

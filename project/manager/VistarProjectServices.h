@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ClassesTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -19,6 +20,7 @@ class TColorManager;
 class TDataModel;
 class TModel;
 class TOpenGLRenderSettings;
+class TProjectManager;
 class TQvxInterpreter_Virtual;
 class TVistarProjectManager;
 
@@ -33,6 +35,12 @@ public:
   virtual void ReinitializeViews() = 0;
   // On close: every view of the project goes.
   virtual void CloseAllViews() = 0;
+  // The main window's callbacks, copied from the project manager's whenever
+  // they are set there (an empty one clears the copy).
+  virtual void SetOnUpdate(std::function<void(TProjectManager* ASender)> AHandler) = 0;
+  virtual void SetOnUpdateStepsComboBox(TNotifyEvent AHandler) = 0;
+  virtual void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) = 0;
+  virtual void SetOnActiveFormChanged(TNotifyEvent AHandler) = 0;
 };
 
 // The project and step hooks of the database result providers of one project.

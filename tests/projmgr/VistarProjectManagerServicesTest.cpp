@@ -4,6 +4,7 @@
 // state and the main window's curve selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,35 @@ TEST_F(VistarProjectServicesTest, TheCompletionIsMadeOnceOverTheInterpreterAndIt
   FResources.Calls.clear();
   EXPECT_NE(plain.GetAutoCompleter(), nullptr);
   EXPECT_EQ(FResources.Calls, std::vector<std::string>{"AutoCompleter.Create nil"});
+}
+
+TEST_F(VistarProjectServicesTest, TheMainWindowsCallbacksReachTheViewListAndHearOfTheClose) {
+  std::vector<std::string> heard;
+  auto manager =
+      std::make_unique<TVistarProjectManager>(nullptr, "tester", FProject.ProjectFile(), cltCalculationResults,
+                                              TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+  manager->SetOnUpdate([&](TProjectManager*) { heard.push_back("update"); });
+  manager->SetOnUpdateStepsComboBox([&](TObject*) { heard.push_back("steps"); });
+  manager->SetOnUpdatePlotTypeComboBox([&](TObject*) { heard.push_back("plot types"); });
+  manager->SetOnActiveFormChanged(
+      [&](TObject* ASender) { heard.push_back(ASender ? "active form" : "active form nil"); });
+  manager->SetOnUpdateMRUFileList([&](TProjectManager*) { heard.push_back("recent files"); });
+  ASSERT_TRUE(FServices.ViewsOnUpdate && FServices.ViewsOnUpdateStepsComboBox &&
+              FServices.ViewsOnUpdatePlotTypeComboBox && FServices.ViewsOnActiveFormChanged);
+  FServices.ViewsOnUpdate(manager.get());
+  FServices.ViewsOnUpdateStepsComboBox(manager.get());
+  FServices.ViewsOnUpdatePlotTypeComboBox(manager.get());
+  FServices.ViewsOnActiveFormChanged(manager.get());
+  EXPECT_EQ(heard, (std::vector<std::string>{"update", "steps", "plot types", "active form"}));
+  // Clearing one clears the view list's copy.
+  manager->SetOnUpdatePlotTypeComboBox(nullptr);
+  EXPECT_FALSE(FServices.ViewsOnUpdatePlotTypeComboBox);
+
+  heard.clear();
+  manager.reset();
+  EXPECT_EQ(heard.front(), "active form nil");
+  EXPECT_EQ(heard[1], "recent files");
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "active form nil"), 1);
 }
 
 // A main window that owns projects and notes the switches it is asked for.

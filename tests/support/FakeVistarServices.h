@@ -9,6 +9,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +45,29 @@ public:
   std::vector<std::string> Calls;
   // The view-list factory raises (a creation failing midway).
   bool FailViewList = false;
+  // The view list's copies of the main window's callbacks.
+  std::function<void(TProjectManager*)> ViewsOnUpdate;
+  TNotifyEvent ViewsOnUpdateStepsComboBox;
+  TNotifyEvent ViewsOnUpdatePlotTypeComboBox;
+  TNotifyEvent ViewsOnActiveFormChanged;
 
 private:
   struct TViews : IVistarViewList {
     explicit TViews(ScopedVistarServices* AOwner) : Owner(AOwner) {}
     void ReinitializeViews() override { Owner->Calls.push_back("ViewList.ReinitializeViews"); }
     void CloseAllViews() override { Owner->Calls.push_back("ViewList.CloseAllViews"); }
+    void SetOnUpdate(std::function<void(TProjectManager*)> AHandler) override {
+      Owner->ViewsOnUpdate = std::move(AHandler);
+    }
+    void SetOnUpdateStepsComboBox(TNotifyEvent AHandler) override {
+      Owner->ViewsOnUpdateStepsComboBox = std::move(AHandler);
+    }
+    void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) override {
+      Owner->ViewsOnUpdatePlotTypeComboBox = std::move(AHandler);
+    }
+    void SetOnActiveFormChanged(TNotifyEvent AHandler) override {
+      Owner->ViewsOnActiveFormChanged = std::move(AHandler);
+    }
     ScopedVistarServices* Owner;
   };
   struct THooks : IVistarDatabaseProviderHooks {
