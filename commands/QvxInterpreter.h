@@ -144,6 +144,7 @@ public:
   void DetachActivityObserver(TObserver* AObserver);
 
   bool Interpreting() const { return FInterpretingCount > 0; }
+  bool IsInterpreting() const override { return Interpreting(); }
   std::uint32_t LastRunMilliSeconds() const { return FLastRunMilliSeconds; }
   std::int64_t LastRunMaxMemUseBytes() const { return FLastRunMaxMemUseBytes; }
   TInterpreterEnvironment& Environment() { return *FEnvironment; }

@@ -34,6 +34,8 @@ public:
   // (a project's scripting objects grow once it is loaded). An interpreter that
   // keeps none ignores them.
   virtual void SetDefaultObjects(std::span<TQvxObject* const> ADefaultObjects) {}
+  // A command is being interpreted (the project is busy with a script).
+  virtual bool IsInterpreting() const { return false; }
 
   // The command names the model uses: "set" (an object or a property, and a
   // value) and "rename" (an object and a new name).

@@ -6,6 +6,7 @@
 #include "core/HiddenSettings.h"
 #include "loaders/resultfiles/DataLoaderServices.h"
 #include "model/datamodel/DataModelInit.h"
+#include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarProjectServices.h"
 #include "results/ContourTypeAliasRegistry.h"
@@ -15,6 +16,7 @@
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/QvxValues.h"
+#include "results/ResultTypeMapper.h"
 #include "results/ProviderResultData.h"
 #include "results/SQLiteDataProvider_Abstract.h"
 #include "results/varmapping/VarMappingInit.h"
@@ -54,6 +56,31 @@ private:
   TQvxObjectManager* FObjectManager;
 };
 
+// The project manager's mapper of the loaded project's result types.
+class TProjectResultTypeMapper final : public IVistarResultTypeMapper {
+public:
+  explicit TProjectResultTypeMapper(TDataModel& ADataModel)
+      : FMapper(ADataModel.Is3D(), ADataModel.CallType(), ADataModel.IsMPM(), ADataModel.ResultData()) {}
+  bool IsContourOfStructure(TContourType AContourType, TStructureType AStructureType) const override {
+    return FMapper.IsContourOfStructure(AContourType, AStructureType);
+  }
+
+private:
+  TResultTypeMapper FMapper;
+};
+
+// What the project manager asks of the results for one project.
+class TResultServices final : public IVistarResultServices {
+public:
+  std::unique_ptr<IVistarResultTypeMapper> CreateResultTypeMapper(TDataModel& ADataModel) override {
+    return std::make_unique<TProjectResultTypeMapper>(ADataModel);
+  }
+  void ClearInvolvementRecord() override { TNDMInvolvement::Clear(); }
+  bool IsProjectModifiedOnDisk(const std::exception& AError) const override {
+    return dynamic_cast<const EFacadeResultValuesSupplierProjectModified*>(&AError) != nullptr;
+  }
+};
+
 // The registry as the step loaders see it.
 class TRegistryServices final : public IDataProviderRegistry {
 public:
@@ -65,6 +92,7 @@ UnitGuard guard;
 TResultDataFactory previousFactory;
 INDMResultValueServices* previousServices = nullptr;
 TVistarDatabaseProviderHooksFactory previousHooks;
+TVistarResultServicesFactory previousResultServices;
 std::shared_ptr<IDataProviderRegistry> previousRegistry;
 
 }  // namespace results_init
@@ -92,10 +120,15 @@ void initializeResults() {
         return std::make_unique<results_init::TDatabaseProviderHooks>(AProjectManager ? AProjectManager->ObjectManager()
                                                                                       : nullptr);
       });
+  results_init::previousResultServices =
+      SetVistarResultServicesFactory([](TVistarProjectManager*) -> std::unique_ptr<IVistarResultServices> {
+        return std::make_unique<results_init::TResultServices>();
+      });
 }
 
 void finalizeResults() {
   if (!results_init::guard.Leave()) return;
+  SetVistarResultServicesFactory(std::move(results_init::previousResultServices));
   SetVistarDatabaseProviderHooksFactory(std::move(results_init::previousHooks));
   TDataLoaderServices::SetDataProviderRegistry(std::move(results_init::previousRegistry));
   TDataProviderRegistry::Finalize();

@@ -14,6 +14,8 @@
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/ResultGroups.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -65,6 +67,12 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     const bool is3D = FProjectType == ptQuelto3DComplete || FProjectType == ptQuelto3DCompleteOld;
     FDataModel->SetIs3D(is3D);
     FDataModel->GenInfo()->SetProjectType(FProjectType);
+    FDisplayResources = CreateVistarDisplayResources(this);
+    if (FDisplayResources) {
+      FDataModel->SetShowStressForNonPorous(FDisplayResources->StressForNonporous());
+      FColorManager = FDisplayResources->ColorManager();
+      FRenderSettings = FDisplayResources->RenderSettings();
+    }
     FDataModel->CalcInfo()->SetUpdatedMesh(FDataModel->IsMPM() && !FDataModel->IsPreviewMode());
     FDataModel->SetOnPrepareResultData(
         [this](std::span<const TContourType> AContourTypes) { PrepareResultData(AContourTypes); });
@@ -79,7 +87,9 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     FGlobalPlotAnnotations = CreateVistarPlotAnnotations();
     FViewList = CreateVistarViewList(this);
     FStoredViewList = CreateVistarStoredViewList();
+    FPrintSettingsList = CreateVistarPrintSettingsList(this);
     FProviderHooks = CreateVistarDatabaseProviderHooks(this);
+    FResultServices = CreateVistarResultServices(this);
     CreateScriptingObjects();
     // The objects that need the loaded project join the interpreter's default objects after loading.
     FInterpreter = MakeProjectInterpreter(FObjectManager.get(), InterpreterObjects());
@@ -95,6 +105,18 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
 }
 
 TVistarProjectManager::~TVistarProjectManager() {
+  // The main window hears that no form of this project is active any more.
+  TNotifyEvent activeFormChanged = std::move(FOnActiveFormChanged);
+  FOnActiveFormChanged = nullptr;
+  FOnUpdateStepsComboBox = nullptr;
+  FOnUpdatePlotTypeComboBox = nullptr;
+  if (activeFormChanged) {
+    try {
+      activeFormChanged(nullptr);
+    } catch (...) {
+      // A destructor raises nothing; the main window keeps what it showed.
+    }
+  }
   // Call types that show no project of the user's leave the recent-files list alone.
   using enum TCallType;
   const TCallType callType = GetCallType();
@@ -125,15 +147,22 @@ void TVistarProjectManager::ReleaseOwned() noexcept {
   FGlobalPlotAnnotations.reset();
   FProviderHooks.reset();
   FStoredViewList.reset();
+  FPrintSettingsList.reset();
   // What refers to the data model goes before it, the data model before the
   // object manager of its objects, and that before its identifier register.
   FPhaseResults.reset();
+  FAutoCompleter.reset();
   // The interpreter before both histories, all before the objects they name.
   FInterpreter.Release();
   ReleaseScriptingObjects();
+  FResultTypeMapper.reset();
   FPlotFrame.reset();
   FCurvesManager.reset();
   FDataLoader.reset();
+  FColorManager = nullptr;
+  FRenderSettings = nullptr;
+  FDisplayResources.reset();
+  FResultServices.reset();
   SetObjectManager(nullptr);
   FDataModel.reset();
   FObjectManager.reset();
@@ -173,13 +202,15 @@ void TVistarProjectManager::InitializeProjectDBFacade() {
     if (!FileExistsIgnoringCase(second))
       throw ESQLiteDataProvider(
           Format(R"(Failed to open SQLite database (cannot find database at "%s" or "%s"))", {first, second}));
-    FDatabaseFileName = HomeDatabaseFileName;
     path = second;
   }
   path = ExistingFileIgnoringCase(path);
   if (FDBFacade->Connect(path, false) != TDBFacade::dbsConnected)
     throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"))", {path}));
   FDatabaseFilePath = path;
+  // The project information may name a database that is gone while the data
+  // folder (or the home folder) holds data.db: the name is the connected file's.
+  FDatabaseFileName = ExtractFileNamePart(path);
 }
 
 bool TVistarProjectManager::ReadProjectFile() {
@@ -209,6 +240,8 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   if (database) {
     InitializeProjectDBFacade();
     if (FProviderHooks) FProviderHooks->HandleProjectInitialized(this);
+    // With the block files still read, results without a contour type come from them afresh.
+    if (!FDisableLegacyStorage) TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
   }
   if (!ReadProjectFile()) return false;
 
@@ -231,10 +264,12 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   InitializeCurvePoints();
   LoadGlobalPlotAnnotations();
   OnStepChanged().Notify(GetModel(), FDataModel->StepNr(), FDataModel->PhaseNr());
+  if (FResultServices) FResultTypeMapper = FResultServices->CreateResultTypeMapper(*FDataModel);
   RebuildEntityProxies();
   InitializeCurvePointData();
   CreateProjectInterpreterObjects();
   if (FInterpreter.Interpreter) FInterpreter.Interpreter->SetDefaultObjects(InterpreterObjects());
+  if (FResultServices) FResultServices->ClearInvolvementRecord();
   return true;
 }
 
@@ -266,23 +301,38 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   if (!FDataLoader) return ceDataModelError;
   FDataModel->SetPhaseNr(APhaseNr);
   TModel* model = GetModel();
+  if (!FLockUpdateOnChangeStep) {
+    try {
+      return ChangeStepFully(model, AStepNr, APhaseNr);
+    } catch (const std::exception& e) {
+      // The database's results changed under the loaded phases.
+      if (FResultServices && FResultServices->IsProjectModifiedOnDisk(e)) return ceProjectModified;
+      throw;
+    }
+  }
+  // Light: reload and notify; nothing is shown and no view is touched.
   NotifyProvidersOfStep(model, AStepNr, APhaseNr);
   OnBeforeStepChange().Notify(model, AStepNr, APhaseNr);
+  if (!FDataLoader->Reload(AStepNr, APhaseNr)) return ceDataModelError;
+  NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  RebuildEntityProxies();
+  return ceNone;
+}
+
+TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std::int32_t AStepNr,
+                                                            std::int32_t APhaseNr) {
+  NotifyProvidersOfStep(AModel, AStepNr, APhaseNr);
+  OnBeforeStepChange().Notify(AModel, AStepNr, APhaseNr);
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) {
-    if (!FLockUpdateOnChangeStep) ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
     return ceDataModelError;
-  }
-  if (FLockUpdateOnChangeStep) {
-    NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
-    OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
-    RebuildEntityProxies();
-    return ceNone;
   }
   CreatePlotFrame();
   // Elements picked on the step before may not exist on this one.
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
-  NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
-  OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  NotifyProvidersOfStep(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
+  OnStepChanged().Notify(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
   RebuildEntityProxies();
   if (FViewList) FViewList->ReinitializeViews();
   if (OnUpdate()) OnUpdate()(this);
@@ -303,6 +353,58 @@ void TVistarProjectManager::PrepareResultData(std::span<const TContourType> ACon
   if (toLoad.Empty() || !FDataLoader) return;
   if (!FDataLoader->LoadResultGroups(toLoad))
     ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+}
+
+// --- The main window's callbacks ----------------------------------------------------------------
+
+void TVistarProjectManager::DoSetOnUpdate(TProjectManagerNotifyEvent AHandler) {
+  TProjectManager::DoSetOnUpdate(std::move(AHandler));
+  if (FViewList) FViewList->SetOnUpdate(OnUpdate());
+}
+
+void TVistarProjectManager::SetOnUpdateStepsComboBox(TNotifyEvent AHandler) {
+  FOnUpdateStepsComboBox = std::move(AHandler);
+  if (FViewList) FViewList->SetOnUpdateStepsComboBox(FOnUpdateStepsComboBox);
+}
+
+void TVistarProjectManager::SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) {
+  FOnUpdatePlotTypeComboBox = std::move(AHandler);
+  if (FViewList) FViewList->SetOnUpdatePlotTypeComboBox(FOnUpdatePlotTypeComboBox);
+}
+
+void TVistarProjectManager::SetOnActiveFormChanged(TNotifyEvent AHandler) {
+  FOnActiveFormChanged = std::move(AHandler);
+  if (FViewList) FViewList->SetOnActiveFormChanged(FOnActiveFormChanged);
+}
+
+// --- Interpreter, completion and curve selection ----------------------------------------------
+
+IVistarAutoCompleter* TVistarProjectManager::GetAutoCompleter() {
+  if (!FAutoCompleter) FAutoCompleter = CreateVistarAutoCompleter(Interpreter());
+  return FAutoCompleter.get();
+}
+
+bool TVistarProjectManager::GetIsInterpreterBusy() const {
+  return FInterpreter.Interpreter && FInterpreter.Interpreter->IsInterpreting();
+}
+
+std::vector<TStressPoint*> TVistarProjectManager::GetSelectedStressPoints() const {
+  std::vector<TStressPoint*> result;
+  const TSelectionManager* selection = SelectionManager();
+  if (!selection) return result;
+  const auto take = [&result](const TNodeStressPointList* APoints) {
+    if (!APoints) return;
+    for (const TNodeStressPoint* point : APoints->ToArray())
+      if (point->IsStressPoint()) result.push_back(point->StressPoint());
+  };
+  if (GetCallType() == TCallType::cltMeshPointSelection) take(selection->CurvePointsPreCalc());
+  if (FCurvesManager && FCurvesManager->NodeSelection()) take(selection->CurvePointsPostCalc());
+  return result;
+}
+
+void TVistarProjectManager::SwitchToCurveSelectMode() {
+  if (GetCallType() == TCallType::cltMeshPointSelection) return;
+  if (auto* mainWindow = dynamic_cast<IVistarMainWindow*>(OwnerApplication())) mainWindow->SwitchToCurveSelectMode();
 }
 
 // --- Names --------------------------------------------------------------------------------------

@@ -49,6 +49,7 @@ class TObserver;
 class TPhaseData;
 class TProjectDBFacade;
 class TProjectHelper;
+class TStressPoint;
 class TUniqueIDRegister;
 
 // The project database could not be found or opened.
@@ -107,6 +108,32 @@ public:
   // route with DISABLE_LEGACY_STORAGE on, or a project that is not 3D.
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
   IVistarViewList* ViewList() const { return FViewList.get(); }
+  // The main window's callbacks; each setter also hands the view list its copy
+  // (as does the base's SetOnUpdate). On close OnActiveFormChanged hears of no
+  // project (a null sender).
+  const TNotifyEvent& OnUpdateStepsComboBox() const { return FOnUpdateStepsComboBox; }
+  void SetOnUpdateStepsComboBox(TNotifyEvent AHandler);
+  const TNotifyEvent& OnUpdatePlotTypeComboBox() const { return FOnUpdatePlotTypeComboBox; }
+  void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler);
+  const TNotifyEvent& OnActiveFormChanged() const { return FOnActiveFormChanged; }
+  void SetOnActiveFormChanged(TNotifyEvent AHandler);
+  IVistarPrintSettingsList* PrintSettingsList() const { return FPrintSettingsList.get(); }
+  // Made once the first step is loaded; null before, or without the results subsystem.
+  IVistarResultTypeMapper* ResultTypeMapper() const { return FResultTypeMapper.get(); }
+  // The command line's completion over this project's interpreter, made on
+  // first request and kept; null while no completion is installed.
+  IVistarAutoCompleter* GetAutoCompleter();
+  // Whether the project's interpreter is running a command; false without one.
+  bool GetIsInterpreterBusy() const;
+  // The stress points among the selection's points chosen before the
+  // calculation (call type 2 only), then among those chosen after it while the
+  // curves manager selects nodes and stress points; nodes and material points
+  // are left out. The points belong to the model.
+  std::vector<TStressPoint*> GetSelectedStressPoints() const;
+  // Asks the main window that owns the project to switch to curve selection,
+  // unless the project selects its curve points before the calculation (call
+  // type 2). A project without a main window (the curves' own) asks nobody.
+  void SwitchToCurveSelectMode();
   // The monitor that step changes and result-group loading hold.
   std::recursive_mutex& Monitor() { return FMonitor; }
 
@@ -179,6 +206,7 @@ public:
 
 protected:
   TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  void DoSetOnUpdate(TProjectManagerNotifyEvent AHandler) override;
   TProjectDBFacade_Abstract* GetDBFacade() const override;
   std::string GetDatabaseFilePath() const override { return FDatabaseFilePath; }
   bool GetDisableLegacyStorage() const override { return FDisableLegacyStorage; }
@@ -189,6 +217,7 @@ protected:
 private:
   bool DoInitializeProject(std::int32_t AStepOrPhase);
   bool LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr);
+  TChangeStepErrorType ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
   void NotifyProvidersOfStep(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
   void ReleaseOwned() noexcept;
 
@@ -218,6 +247,9 @@ private:
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmPostCalc;
   bool FDisableLegacyStorage = false;
   bool FLockUpdateOnChangeStep = false;
+  TNotifyEvent FOnUpdateStepsComboBox;
+  TNotifyEvent FOnUpdatePlotTypeComboBox;
+  TNotifyEvent FOnActiveFormChanged;
   std::string FDatabaseFilePath;
   std::string FTessikMeshAndResultsFile;
   std::unique_ptr<TProjectDBFacade> FDBFacade;
@@ -226,6 +258,12 @@ private:
   TProjectInterpreter FInterpreter;
   std::unique_ptr<IVistarViewList> FViewList;
   std::unique_ptr<IVistarDatabaseProviderHooks> FProviderHooks;
+  std::unique_ptr<IVistarResultServices> FResultServices;
+  std::unique_ptr<IVistarResultTypeMapper> FResultTypeMapper;
+  // Owns the colour manager and render settings the base points to.
+  std::unique_ptr<IVistarDisplayResources> FDisplayResources;
+  std::unique_ptr<IVistarPrintSettingsList> FPrintSettingsList;
+  std::unique_ptr<IVistarAutoCompleter> FAutoCompleter;
   std::recursive_mutex FMonitor;
   bool FRegistered = false;
 

@@ -1,16 +1,27 @@
 // The services of the viewer's project manager that live in the subsystems
-// above it (views and the database result providers). Each subsystem registers
-// a factory; without one (headless programs, tests of the manager alone) no
-// service is made and the manager skips its calls.
+// above it (views, the database result providers, the results' mapping and
+// records, the display resources, print settings, the command line's
+// completion, the main window). Each subsystem registers a factory; without
+// one (headless programs, tests of the manager alone) no service is made and
+// the manager skips its calls.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
+#include "core/ClassesTypes.h"
+#include "project/GlobalDataModelDefinitions.h"
+
 namespace qvx {
 
+class TColorManager;
+class TDataModel;
 class TModel;
+class TOpenGLRenderSettings;
+class TProjectManager;
+class TQvxInterpreter_Virtual;
 class TVistarProjectManager;
 
 // The open views of one project. The view list also tells the project manager
@@ -24,6 +35,12 @@ public:
   virtual void ReinitializeViews() = 0;
   // On close: every view of the project goes.
   virtual void CloseAllViews() = 0;
+  // The main window's callbacks, copied from the project manager's whenever
+  // they are set there (an empty one clears the copy).
+  virtual void SetOnUpdate(std::function<void(TProjectManager* ASender)> AHandler) = 0;
+  virtual void SetOnUpdateStepsComboBox(TNotifyEvent AHandler) = 0;
+  virtual void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) = 0;
+  virtual void SetOnActiveFormChanged(TNotifyEvent AHandler) = 0;
 };
 
 // The project and step hooks of the database result providers of one project.
@@ -37,15 +54,86 @@ public:
   virtual void HandleProjectDestroyed(TVistarProjectManager* AProjectManager) = 0;
 };
 
+// Which contour types a kind of element has, for the loaded project's result
+// types (made once the first step is loaded).
+class IVistarResultTypeMapper {
+public:
+  virtual ~IVistarResultTypeMapper() = default;
+  virtual bool IsContourOfStructure(TContourType AContourType, TStructureType AStructureType) const = 0;
+};
+
+// What the project manager asks of the results subsystem for one project.
+class IVistarResultServices {
+public:
+  virtual ~IVistarResultServices() = default;
+  // The mapper of the data model's dimension, call type, kind (material point
+  // method or not) and result data.
+  virtual std::unique_ptr<IVistarResultTypeMapper> CreateResultTypeMapper(TDataModel& ADataModel) = 0;
+  // After loading: the record of which results came from the project database starts empty.
+  virtual void ClearInvolvementRecord() = 0;
+  // The error says that the project changed on disk while its results were read.
+  virtual bool IsProjectModifiedOnDisk(const std::exception& AError) const = 0;
+};
+
+// The display resources of one project: its colour manager and render
+// settings (owned by the service, which lives as long as the project manager),
+// and the viewer's global setting that shows stresses of non-porous materials.
+class IVistarDisplayResources {
+public:
+  virtual ~IVistarDisplayResources() = default;
+  virtual TColorManager* ColorManager() = 0;
+  virtual TOpenGLRenderSettings* RenderSettings() = 0;
+  virtual bool StressForNonporous() const = 0;
+};
+
+// The print settings of one project; it holds one entry, for this project
+// manager, from its creation on.
+class IVistarPrintSettingsList {
+public:
+  virtual ~IVistarPrintSettingsList() = default;
+  virtual std::int32_t Count() const = 0;
+};
+
+// The command line's completion over one project's interpreter; the project
+// manager makes it on first request and only keeps it.
+class IVistarAutoCompleter {
+public:
+  virtual ~IVistarAutoCompleter() = default;
+};
+
+// What the project manager asks of the main window that owns it (its owner
+// object implements this too).
+class IVistarMainWindow {
+public:
+  virtual ~IVistarMainWindow() = default;
+  virtual void SwitchToCurveSelectMode() = 0;
+};
+
 using TVistarViewListFactory = std::function<std::unique_ptr<IVistarViewList>(TVistarProjectManager*)>;
 using TVistarDatabaseProviderHooksFactory =
     std::function<std::unique_ptr<IVistarDatabaseProviderHooks>(TVistarProjectManager*)>;
 
+using TVistarResultServicesFactory = std::function<std::unique_ptr<IVistarResultServices>(TVistarProjectManager*)>;
+using TVistarDisplayResourcesFactory = std::function<std::unique_ptr<IVistarDisplayResources>(TVistarProjectManager*)>;
+using TVistarPrintSettingsListFactory =
+    std::function<std::unique_ptr<IVistarPrintSettingsList>(TVistarProjectManager*)>;
+// Over the project's interpreter (null when it has none).
+using TVistarAutoCompleterFactory =
+    std::function<std::unique_ptr<IVistarAutoCompleter>(TQvxInterpreter_Virtual* AInterpreter)>;
+
 // Installs a factory (an empty one removes it) and answers the one before.
 TVistarViewListFactory SetVistarViewListFactory(TVistarViewListFactory AFactory);
 TVistarDatabaseProviderHooksFactory SetVistarDatabaseProviderHooksFactory(TVistarDatabaseProviderHooksFactory AFactory);
+TVistarResultServicesFactory SetVistarResultServicesFactory(TVistarResultServicesFactory AFactory);
+TVistarDisplayResourcesFactory SetVistarDisplayResourcesFactory(TVistarDisplayResourcesFactory AFactory);
+TVistarPrintSettingsListFactory SetVistarPrintSettingsListFactory(TVistarPrintSettingsListFactory AFactory);
+TVistarAutoCompleterFactory SetVistarAutoCompleterFactory(TVistarAutoCompleterFactory AFactory);
 // The service the installed factory makes for the project manager; null without a factory.
 std::unique_ptr<IVistarViewList> CreateVistarViewList(TVistarProjectManager* AProjectManager);
 std::unique_ptr<IVistarDatabaseProviderHooks> CreateVistarDatabaseProviderHooks(TVistarProjectManager* AProjectManager);
+std::unique_ptr<IVistarResultServices> CreateVistarResultServices(TVistarProjectManager* AProjectManager);
+std::unique_ptr<IVistarDisplayResources> CreateVistarDisplayResources(TVistarProjectManager* AProjectManager);
+std::unique_ptr<IVistarPrintSettingsList> CreateVistarPrintSettingsList(TVistarProjectManager* AProjectManager);
+std::unique_ptr<IVistarAutoCompleter> CreateVistarAutoCompleter(TQvxInterpreter_Virtual* AInterpreter);
 
 }  // namespace qvx

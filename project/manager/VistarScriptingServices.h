@@ -230,6 +230,8 @@ public:
   virtual TNodeStressPointList* CurvePointsPostCalc() = 0;
   // The curve data container exists and is the project's own (not external).
   virtual bool HasOwnCurveDataContainer() const = 0;
+  // The curves select nodes and stress points after the calculation.
+  virtual bool NodeSelection() const = 0;
 };
 
 // Told of every curve point the curves manager makes: the point, its origin,

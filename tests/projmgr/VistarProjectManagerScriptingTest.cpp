@@ -472,5 +472,39 @@ TEST_F(ProjectStateTest, ClosingSavesTheStoredViewsAndTheCurvePointSelection) {
   EXPECT_TRUE(FScripting.CallsOf("CurvePoints.SaveToNSLFile").empty());
 }
 
+TEST_F(ProjectStateTest, TheSelectedStressPointsAreThoseOfTheSelectionsListsThatCount) {
+  // Before the calculation: a node and the first stress point; after it: the second stress point.
+  FWithPoints = false;
+  FScripting.OnCurvesManagerMade = [](test::TFakeCurvesManager& ACurves) {
+    TDataModel& data = *ACurves.DataModel;
+    if (data.StressPoints().Count() < 2) return;
+    ACurves.PreCalc.AddIfNotExists(TPointVariant(data.Nodes()[0]));
+    ACurves.PreCalc.AddIfNotExists(TPointVariant(data.StressPoints()[0]));
+    ACurves.PostCalc.AddIfNotExists(TPointVariant(data.StressPoints()[1]));
+  };
+  const struct {
+    TCallType CallType;
+    bool NodeSelection;
+    std::vector<std::int32_t> Expected;  // indexes into the model's stress points
+  } cases[] = {
+      {cltMeshPointSelection, false, {0}},
+      {cltMeshPointSelection, true, {0, 1}},
+      {cltGeneratedMesh, true, {1}},
+      {cltGeneratedMesh, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d %s", {static_cast<int>(c.CallType), c.NodeSelection ? "nodes" : "-"}));
+    TVistarProjectManager manager(nullptr, "tester", FProject.ProjectFile(), c.CallType, TOpenMode::smStandalone,
+                                  TNodeSelectionMode::nsmPostCalc);
+    ASSERT_TRUE(manager.InitializeProject(-1)) << manager.DataLoader()->LoadProblems();
+    TDataModel& data = *manager.DataModel();
+    ASSERT_GE(data.StressPoints().Count(), 2);
+    FScripting.CurvesManager->SelectsNodes = c.NodeSelection;
+    std::vector<TStressPoint*> expected;
+    for (const std::int32_t i : c.Expected) expected.push_back(data.StressPoints()[i]);
+    EXPECT_EQ(manager.GetSelectedStressPoints(), expected);
+  }
+}
+
 }  // namespace vistar_project_manager_scripting_test
 }  // namespace qvx

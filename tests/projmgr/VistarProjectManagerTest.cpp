@@ -13,6 +13,7 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/ResultGroups.h"
 #include "runtime/Format.h"
 #include "project/manager/QvxPlotFrame.h"
@@ -22,6 +23,7 @@
 #include "project/manager/VistarStepChoice.h"
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/FakeDataLoaderServices.h"
+#include "tests/support/FakeResultProviders.h"
 #include "tests/support/FakeVistarServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
@@ -318,6 +320,29 @@ TEST_F(VistarProjectManagerTest, TheDatabaseRouteShowsTheLastStepOfThePhaseOfThe
                                       "Providers.ProjectInitialized", "Providers.StepChanged nil 2 1"}));
 }
 
+TEST_F(VistarProjectManagerTest, TheDatabaseRouteWithBlockFilesDropsTheResultsWithoutContourTypeOfBefore) {
+  TProjectFolder dam(FFolder.Folder(), "dam3d", ptQuelto3DComplete);
+  dam.WriteVPI({});
+  test::TPhaseDatabasePlan plan;
+  plan.Phases = {{0, -1, "Initial", 1}};
+  test::WritePhaseDatabase(dam.DataFile(".db"), plan);
+  test::WriteMaterialFileOf(dam, ".mx1", {"Sand"});
+  for (const bool legacyDisabled : {false, true}) {
+    SCOPED_TRACE(legacyDisabled);
+    ScopedToggles toggles;
+    toggles.CreateToggleFile("ENABLE_NDM");
+    if (legacyDisabled) toggles.CreateToggleFile("DISABLE_LEGACY_STORAGE");
+    test::ScopedResultProviders providers;
+    test::TFakeResultProvider source;
+    TResultProviderWithoutContourTypeRegistry::RegisterResultProvider(&source);
+    TVistarProjectManager manager(nullptr, "tester", dam.ProjectFile(), cltCalculationResults, TOpenMode::smStandalone,
+                                  TNodeSelectionMode::nsmNone);
+    ASSERT_EQ(manager.DisableLegacyStorage(), legacyDisabled);
+    manager.InitializeProject(1);
+    EXPECT_EQ(TResultProviderWithoutContourTypeRegistry::GetResultProvider(), legacyDisabled ? &source : nullptr);
+  }
+}
+
 TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOneBesideTheOpenedFile) {
   FToggles.CreateToggleFile("ENABLE_NDM");
   test::WriteBytesFile(FFolder.Folder() + "/data.db", "not a database");
@@ -331,6 +356,32 @@ TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOne
   auto other = Open(cltCalculationResults);
   const std::string message = MessageOf([&] { other->InitializeProjectDBFacade(); });
   EXPECT_EQ(message, "Failed to open SQLite database (cannot open database at \"" + database + "\")");
+}
+
+TEST_F(VistarProjectManagerTest, ADatabaseFoundOnlyAsDataDbInTheHomeFolderIsConnectedUnderThatName) {
+  // Creation already refuses a project without its database, so data.db is
+  // only reached when the database the project information names is gone by
+  // the time the loading connects. A project opened in place has its home
+  // folder in its data folder.
+  FToggles.CreateToggleFile("ENABLE_NDM");
+  FProject->WriteVPI({}, [](TVPIProjectInformation& AInfo) { AInfo.SetDatabaseFileName("dam.db"); });
+  const std::string own = test::CopyOf(test::TriangleStripDatabase().File, FFolder, "dam.q2dxdat/dam.db");
+  EXPECT_EQ(MessageOf([&] {
+              std::filesystem::rename(own, own + ".gone");
+              Open(cltCalculationResults);
+            }).substr(0, 44),
+            "Could not find the database file for project");
+  std::filesystem::rename(own + ".gone", own);
+  auto manager = Open(cltCalculationResults);
+  EXPECT_EQ(manager->DatabaseFileName(), "dam.db");
+  std::filesystem::remove(own);
+  const std::string home = manager->HomeProjectDirectoryName();
+  const std::string second = (home.back() == '/' ? home : home + "/") + "data.db";
+  EXPECT_EQ(second, FProject->DataFile(".db"));
+  std::filesystem::copy_file(test::TriangleStripDatabase().File, second);
+  manager->InitializeProjectDBFacade();
+  EXPECT_EQ(manager->DatabaseFilePath(), second);
+  EXPECT_EQ(manager->DatabaseFileName(), "data.db");
 }
 
 // --- Step change and result groups ----------------------------------------------------------------

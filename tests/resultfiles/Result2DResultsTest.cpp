@@ -26,6 +26,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "model/datamodel/StructureDrain.h"
 #include "model/datamodel/StructureWell.h"
+#include "tests/support/CalculatedStripProject2D.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ProjectFolders.h"
@@ -761,13 +762,7 @@ TEST(Result2DProjectTest, ACalculatedStepOpensWithTheAnalyticDisplacements) {
       });
   ScopedTempFolder folder;
   TProjectFolder project(folder.Folder(), "strip", ptQuelto2DX);
-  auto strip = CreateDataModel();
-  BuildTriangleStripModel(*strip);
-  strip->FillStructureTypeList();
-  strip->GenInfo()->SetNrSideNodes(3);
-  WriteMeshProject2D(project, MeshFileOf(*strip));
-  WriteMaterialFileOf(project, ".qvxml", {"Sand", "Clay"});
-  WriteStepFiles2D(project, *strip, Step, 1);
+  const auto strip = WriteCalculatedStripProject2D(project, Step, 1);
 
   TProjectDir dir(project.ProjectFile(), "", omNormal);
   auto model = CreateDataModel();

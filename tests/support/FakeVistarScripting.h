@@ -152,10 +152,12 @@ public:
   TNodeStressPointList* CurvePointsPreCalc() override { return &PreCalc; }
   TNodeStressPointList* CurvePointsPostCalc() override { return &PostCalc; }
   bool HasOwnCurveDataContainer() const override { return OwnContainer; }
+  bool NodeSelection() const override { return SelectsNodes; }
   TDataModel* DataModel;
   TNodeStressPointList PreCalc;
   TNodeStressPointList PostCalc;
   bool OwnContainer = true;
+  bool SelectsNodes = false;
   TCurvePointCreatedProc OnCurvePointCreated;
 };
 

@@ -36,6 +36,9 @@ public:
   bool PredictAnswer = true;
   // Without an executor a run answers InterpretAnswer and changes nothing.
   bool InterpretAnswer = true;
+  // What IsInterpreting answers.
+  bool Busy = false;
+  bool IsInterpreting() const override { return Busy; }
   TExecutor Executor;
 
   // "_<command>" and each parameter after a blank: a property as

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,8 @@ public:
       : TDataLoader(ADataModel, AProjectDir, nullptr, false), FCalls(ACalls) {}
   std::string ClassName() const override { return "TScriptedStepLoader"; }
   bool FailReload = false;
+  // Run at the start of every reload (to raise from inside a step change).
+  std::function<void()> OnReload;
 
 protected:
   bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override {
@@ -51,6 +54,7 @@ protected:
   }
   bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override {
     FCalls->push_back(Format("Reload %d %d", {AStepNr, APhaseNr}));
+    if (OnReload) OnReload();
     ClearLoadProblems();
     if (FailReload) {
       AddLoadProblem("Step file damaged");
