@@ -1,5 +1,6 @@
 #include "core/UniqueID.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -45,6 +46,23 @@ TUniqueID TUniqueID::FromText(std::string_view AText) {
     id.Guid = StringToGUID(AText);
   }
   return id;
+}
+
+bool TUniqueID::TryFromText(std::string_view AText, TUniqueID& AID) noexcept {
+  TGUID guid;
+  // An identifier's text has 36 characters without its braces; longer texts are none.
+  if (AText.find('{') == std::string_view::npos) {
+    if (AText.size() != 36) return false;
+    char braced[38];
+    braced[0] = '{';
+    std::copy(AText.begin(), AText.end(), braced + 1);
+    braced[37] = '}';
+    if (!TryStringToGUID(std::string_view(braced, sizeof braced), guid)) return false;
+  } else if (!TryStringToGUID(AText, guid)) {
+    return false;
+  }
+  AID.Guid = guid;
+  return true;
 }
 
 int TUniqueID::Compare(const TUniqueID* AFirst, const TUniqueID* ASecond) {

@@ -43,6 +43,9 @@ struct TUniqueID {
   // The identifier of a text with or without braces (braces are added when the
   // text holds no "{"); raises EConvertError "'%s' is not a valid GUID value".
   static TUniqueID FromText(std::string_view AText);
+  // The same without raising: false (AID untouched) when the text is no identifier.
+  // For texts that are often not identifiers (names), where a raise costs a call stack.
+  static bool TryFromText(std::string_view AText, TUniqueID& AID) noexcept;
   // -1, 0 or 1.
   static int Compare(const TUniqueID* AFirst, const TUniqueID* ASecond);
   static int Compare(const TUniqueID& AFirst, const TUniqueID& ASecond) { return Compare(&AFirst, &ASecond); }

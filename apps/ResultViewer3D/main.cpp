@@ -6,6 +6,8 @@
 // says, or, without a display and without the key, of every project to
 // "<project name>.png" in the current folder; or else it says what it was asked
 // and what it can do so far.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -163,7 +165,13 @@ bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& 
     const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
     // The picture before the description: what each needs beyond the open is not held at once.
     std::optional<TPictureOutcome> picture;
-    if (result.Loaded && APictures.Wanted(i)) picture = writePicture(result, AFiles[i], APictures, gui);
+    if (result.Loaded && APictures.Wanted(i)) {
+      picture = writePicture(result, AFiles[i], APictures, gui);
+      // The drawing's scene, frame buffers and driver buffers are freed by now, but the
+      // allocator keeps their pages; they go back to the system before the description
+      // loads the stresses, so that the two do not add up.
+      ::malloc_trim(0);
+    }
     const std::string text = qvx::DescribeOpenedProject(result);
     say(text, result.Loaded);
     succeeded = succeeded && result.Loaded;

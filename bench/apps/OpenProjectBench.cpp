@@ -87,12 +87,18 @@ void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
     state.PauseTiming();
     peak = bench::ProcessStatusBytes("VmHWM:");
     load = peak - before;
-    if (!opened.Loaded) state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
+    std::string problem;
+    if (!opened.Loaded) problem = "the box did not open: " + opened.Problems;
     else if (opened.Manager->DataModel()->SoilElementList().Count() != size.Elements())
-      state.SkipWithError("the box did not load whole");
+      problem = "the box did not load whole";
     opened.Manager.reset();
     // What the model held goes back to the system, so that the next peak is the next open's alone.
     ::malloc_trim(0);
+    // A skipped run ends here: the timer must not run again after the error.
+    if (!problem.empty()) {
+      state.SkipWithError(problem.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["elements"] = static_cast<double>(size.Elements());

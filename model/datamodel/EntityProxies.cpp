@@ -80,13 +80,9 @@ QvxPtr<TEntityProxy> TEntityProxy::Create(TQvxObjectManager* AObjectManager, TEn
 
 void TEntityProxy::AssignEntity(TEntity* AEntity) {
   FEntity = AEntity;
+  // Entities named by their identifier keep it; other names are common, so no raise for them.
   TUniqueID id{};
-  try {
-    id = TUniqueID::FromText(AEntity->Name());
-  } catch (const EConvertError&) {
-    id = TUniqueID{};
-  }
-  if (!id.IsEmpty()) ChangeUniqueID(id);
+  if (TUniqueID::TryFromText(AEntity->Name(), id) && !id.IsEmpty()) ChangeUniqueID(id);
   const bool wasLocked = SetLocked(true);
   BeginUpdate();
   try {

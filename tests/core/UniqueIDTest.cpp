@@ -36,6 +36,27 @@ TEST(UniqueIDTest, TextForms) {
   EXPECT_TRUE(EmptyUniqueID.IsEmpty());
 }
 
+// TryFromText takes what FromText takes and refuses, without raising and
+// without touching the identifier, what FromText raises for.
+TEST(UniqueIDTest, TryFromTextAgreesWithFromText) {
+  const TUniqueID untouched = idOf(7, 9);
+  for (const char* text :
+       {"0123ABCD-0000-0000-0000-000000000000", "{0123abcd-0000-0000-0000-00000000000F}", "0123ABCD", "", "Soil_1_1",
+        "{0123ABCD-0000-0000-0000-000000000000", "0123ABCD-0000-0000-0000-0000000000000",
+        "0123ABCD-0000-0000-0000-00000000000G", "x{0123ABCD-0000-0000-0000-000000000000}"}) {
+    TUniqueID id = untouched;
+    bool raised = false;
+    TUniqueID expected;
+    try {
+      expected = TUniqueID::FromText(text);
+    } catch (const EConvertError&) {
+      raised = true;
+    }
+    EXPECT_EQ(TUniqueID::TryFromText(text, id), !raised) << text;
+    EXPECT_TRUE(id.SameAs(raised ? untouched : expected)) << text;
+  }
+}
+
 TEST(UniqueIDTest, OrderIsUnsignedFieldByField) {
   EXPECT_EQ(TUniqueID::Compare(idOf(2147483648u), idOf(2147483647u)), 1);
   EXPECT_EQ(TUniqueID::Compare(idOf(5, 1), idOf(5, 200)), -1);

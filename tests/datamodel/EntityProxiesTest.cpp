@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,29 @@ TEST_F(EntityProxiesTest, AProxyTakesItsEntitysGuidAsIdentityAndItsObjectNameAsN
   EXPECT_FALSE(volume2->UniqueID().IsEmpty());
   EXPECT_NE(soils->UniqueID(), volume2->UniqueID());
   EXPECT_EQ(soils->GetEntity(0)->UniqueID(), TUniqueID::FromText("9D2E1B7C-1111-4222-8333-444455556666"));
+}
+
+// Most entities are named by words, not identifiers: proxying them raises
+// nothing, so a worker that records the call stacks of its exceptions (the
+// project's open) pays for none.
+std::atomic<int> CapturedStacks{0};
+std::string CountedStack() {
+  ++CapturedStacks;
+  return "frame";
+}
+
+TEST_F(EntityProxiesTest, PlainNamesMakeNoExceptionOnAThreadThatRecordsThem) {
+  TExceptionCallStacks::SetCapture(&CountedStack);
+  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
+  CapturedStacks = 0;
+  QvxPtr<TEntityProxy> soils = TEntityProxy::Create(&FManager, FSoils);
+  QvxPtr<TEntityProxy> volume2 = TEntityProxy::Create(&FManager, ChildDescribed(FSoils, "soil volume 2"));
+  const int captured = CapturedStacks;
+  TExceptionCallStacks::SetRecordingOnThisThread(previous);
+  TExceptionCallStacks::SetCapture(nullptr);
+  EXPECT_EQ(captured, 0);
+  EXPECT_FALSE(soils->UniqueID().IsEmpty());
+  EXPECT_FALSE(volume2->UniqueID().IsEmpty());
 }
 
 TEST_F(EntityProxiesTest, ChildrenByIndexAreMadeOnceAndNothingOutsideTheRange) {
