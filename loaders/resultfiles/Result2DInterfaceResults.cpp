@@ -47,7 +47,7 @@ void TResult2DLoader::ClearInterfaceForces(TStructureList& AList, std::int64_t A
   for (TStructure* structure : AList)
     for (std::int64_t j = 0; j < ASideNodes && j < structure->Forces().Count(); ++j)
       if (TStructureForces* record = structure->Forces().Items(static_cast<std::int32_t>(j))) {
-        record->Clear();
+        record->Reset();
         // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
         record->ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D);
       }

@@ -133,7 +133,7 @@ void TResult2DLoader::ReadPlateForces() {
     for (std::int64_t j = 0; j < s; ++j) {
       TStructureForces* record = RecordOf2D(plate, j);
       if (!record) break;
-      record->Clear();
+      record->Reset();
       // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
       record->ReserveResults(PlateRecordValues2D, PlateRecordVectors2D);
       const std::int64_t d = s * i + j;
