@@ -45,15 +45,26 @@ TResult2DLoader::TInterfaceLists TResult2DLoader::InterfaceLists() const {
 }
 
 void TResult2DLoader::ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes) {
-  // On one thread: the first load of a model allocates the records' room here,
-  // and many threads allocating small blocks at once contend in the allocator.
-  for (TStructure* structure : AList)
-    for (std::int64_t j = 0; j < ASideNodes && j < structure->Forces().Count(); ++j)
-      if (TStructureForces* record = structure->Forces().Items(static_cast<std::int32_t>(j))) {
+  // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
+  const auto reset = [ASideNodes](TStructure& AStructure, const auto& AVisit) {
+    for (std::int64_t j = 0; j < ASideNodes && j < AStructure.Forces().Count(); ++j)
+      if (TStructureForces* record = AStructure.Forces().Items(static_cast<std::int32_t>(j))) {
         record->Reset();
-        // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
-        record->ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D);
+        AVisit(*record);
       }
+  };
+  if (AList.Count() == 0) return;
+  TStructureForces* first = nullptr;
+  reset(*AList.Items(0), [&](TStructureForces& ARecord) {
+    if (!first) first = &ARecord;
+  });
+  ReserveRecordsOnOneThread(first, InterfaceRecordValues2D, InterfaceRecordVectors2D, [&](const auto& AVisit) {
+    for (TStructure* structure : AList) reset(*structure, AVisit);
+  });
+  ForEachInParallel("Interface forces", 0, AList.Count(), [&](std::int32_t i) {
+    reset(*AList.Items(i),
+          [](TStructureForces& ARecord) { ARecord.ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D); });
+  });
 }
 
 void TResult2DLoader::ReadInterfaceNodeResult(std::span<const double> AValues, std::int64_t ASideNodes,

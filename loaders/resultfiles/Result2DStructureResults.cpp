@@ -129,21 +129,25 @@ void TResult2DLoader::ReadPlateForces() {
   const std::vector<double> forces = forceBlock ? FloatValues(*forceBlock) : std::vector<double>{};
   const std::vector<double> hoop = hoopBlock ? FloatValues(*hoopBlock) : std::vector<double>{};
   const std::vector<double> envelopes = envelopeBlock ? FloatValues(*envelopeBlock) : std::vector<double>{};
-  // On one thread: the first load of a model allocates the records' room here,
-  // and many threads allocating small blocks at once contend in the allocator.
-  for (TStructure* plate : plates)
-    for (std::int64_t j = 0; j < s; ++j) {
-      TStructureForces* record = RecordOf2D(*plate, j);
-      if (!record) break;
-      record->Reset();
-      // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
-      record->ReserveResults(PlateRecordValues2D, PlateRecordVectors2D);
-    }
+  // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
+  TStructureForces* first = RecordOf2D(*plates.Items(0), 0);
+  if (first) first->Reset();
+  ReserveRecordsOnOneThread(first, PlateRecordValues2D, PlateRecordVectors2D, [&](const auto& AVisit) {
+    for (TStructure* plate : plates)
+      for (std::int64_t j = 0; j < s; ++j) {
+        TStructureForces* record = RecordOf2D(*plate, j);
+        if (!record) break;
+        record->Reset();
+        AVisit(*record);
+      }
+  });
   ForEachInParallel("Plate forces", 0, plates.Count(), [&](std::int32_t i) {
     TStructure& plate = *plates.Items(i);
     for (std::int64_t j = 0; j < s; ++j) {
       TStructureForces* record = RecordOf2D(plate, j);
       if (!record) break;
+      record->Reset();
+      record->ReserveResults(PlateRecordValues2D, PlateRecordVectors2D);
       const std::int64_t d = s * i + j;
       if (!forces.empty()) {
         record->SetResult(RT::rtMxx, ValueAt2D(forces, d));

@@ -121,6 +121,8 @@ public:
     for (std::size_t kind = 0; kind < N; ++kind) Slot(kind);
   }
   std::size_t Count() const { return BitCount(FMask); }
+  // The number of values held without allocating.
+  std::size_t Capacity() const { return FCapacity; }
   // Room for ACount values in all (at most every kind), so that a reader about
   // to set many kinds allocates once.
   void Reserve(std::size_t ACount) {
@@ -205,6 +207,13 @@ public:
   void ReserveResults(std::size_t AValues, std::size_t AVectors = 0) {
     FResult.Reserve(FResult.Count() + AValues);
     FResultVector.Reserve(FResultVector.Count() + AVectors);
+  }
+
+  // Whether AValues more stored values and AVectors more stored vectors fit
+  // without allocating.
+  bool HasRoomFor(std::size_t AValues, std::size_t AVectors = 0) const {
+    return std::min(ResultCount, FResult.Count() + AValues) <= FResult.Capacity() &&
+           std::min(ResultVectorCount, FResultVector.Count() + AVectors) <= FResultVector.Capacity();
   }
 
   // These work on the stored values only.
