@@ -19,7 +19,6 @@
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureAnchor.h"
-#include "model/datamodel/StructureBuilder.h"
 #include "model/datamodel/StructurePlate2D.h"
 #include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "model/datamodel/StructureWell.h"
@@ -613,26 +612,7 @@ TEST(Result2DStructureResultsManyTest, EveryRecordTakesItsValuesAndAReloadKeepsN
   TProjectFolder project{folder.Folder(), "line", ptQuelto2DX};
   TProjectDir dir{project.ProjectFile(), "", omNormal};
   std::unique_ptr<TDataModel> model = CreateDataModel();
-  model->SetIs3D(false);
-  for (std::int32_t i = 0; i <= 2 * Elements; ++i) model->Nodes().Add(0.5 * i, 0.0, 0.0);
-  std::vector<std::int32_t> plateNodes, interfaceNodes;
-  std::vector<double> points;
-  for (std::int32_t e = 0; e < Elements; ++e)
-    for (std::int32_t j = 0; j < SideNodes; ++j) {
-      const std::int32_t number = 2 * e + j + 1;
-      plateNodes.push_back(number);
-      interfaceNodes.insert(interfaceNodes.end(), {number, number});
-      points.insert(points.end(), {0.5 * (number - 1), 0.0});
-    }
-  const std::vector<std::int32_t> chains(Elements, 1);
-  TStructureBuilder& builder = model->StructureBuilder();
-  builder.Build2DPlate(SideNodes, chains, plateNodes);
-  builder.Set2dInterfaceClusters(chains);
-  builder.Build2DInterface(interfaceNodes, chains, std::vector<double>(Elements, 0.0001), points);
-  for (TStructure* s : model->StructureList()) s->CreateForces();
-  model->FillStructureTypeList();
-  model->GenInfo()->SetNrSideNodes(SideNodes);
-  model->GenInfo()->SetNrNodes(model->Nodes().Count());
+  BuildPlateInterfaceLine2D(*model, Elements, SideNodes);
   model->SetCallType(TCallType::cltCalculationResults);
   model->SetStepNr(Step);
   model->SetShouldReadStructures(true);
