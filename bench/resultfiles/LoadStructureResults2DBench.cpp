@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result2DLoader.h"
@@ -24,7 +23,6 @@
 #include "model/datamodel/DataModelInit.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
-#include "model/datamodel/StructureBuilder.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/StepResultFiles2D.h"
@@ -55,26 +53,7 @@ struct TLineStep {
     Project = std::make_unique<TProjectFolder>(Folder, "line", ptQuelto2DX);
     Model = CreateDataModel();
     TDataModel& model = *Model;
-    model.SetIs3D(false);
-    for (std::int32_t i = 0; i <= 2 * AElements; ++i) model.Nodes().Add(0.5 * i, 0.0, 0.0);
-    std::vector<std::int32_t> chains(static_cast<std::size_t>(AElements), 1);
-    std::vector<std::int32_t> plateNodes, interfaceNodes;
-    std::vector<double> points, thicknesses(static_cast<std::size_t>(AElements), 0.0001);
-    for (std::int32_t e = 0; e < AElements; ++e)
-      for (std::int32_t j = 0; j < SideNodes; ++j) {
-        const std::int32_t number = 2 * e + j + 1;
-        plateNodes.push_back(number);
-        interfaceNodes.insert(interfaceNodes.end(), {number, number});
-        points.insert(points.end(), {0.5 * (number - 1), 0.0});
-      }
-    TStructureBuilder& builder = model.StructureBuilder();
-    builder.Build2DPlate(SideNodes, chains, plateNodes);
-    builder.Set2dInterfaceClusters(std::vector<std::int32_t>(static_cast<std::size_t>(AElements), 1));
-    builder.Build2DInterface(interfaceNodes, chains, thicknesses, points);
-    for (TStructure* s : model.StructureList()) s->CreateForces();
-    model.FillStructureTypeList();
-    model.GenInfo()->SetNrSideNodes(SideNodes);
-    model.GenInfo()->SetNrNodes(model.Nodes().Count());
+    BuildPlateInterfaceLine2D(model, AElements, SideNodes);
     model.SetCallType(TCallType::cltCalculationResults);
     model.SetStepNr(Step);
     model.SetShouldReadStructures(true);

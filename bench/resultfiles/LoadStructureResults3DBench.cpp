@@ -5,9 +5,10 @@
 //   forces and force envelopes at every plate node (FSPLATF, BMFORNX) and at
 //   every plate stress point (BMFOR__, BMFORMX) and the total and incremental
 //   rotations (ROTTOT_, DROTTOT), all in double precision. Timed: the step
-//   loaded by the 3D step-result loader (its force records made anew and
-//   filled). Smoke runs take n = 8; the full size joins with QVX_BENCH_FULL=1
-//   in the environment.
+//   loaded by the 3D step-result loader (its force records made and filled;
+//   the first load allocates their storage, later loads of the same model
+//   refill it). Smoke runs take n = 8; the full size joins with
+//   QVX_BENCH_FULL=1 in the environment.
 // The model and the files are made once per size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -446,7 +446,13 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
     values = FloatValues(*block);
   }
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (std::int64_t i = 0; i < s; ++i) {
+  TStructureForcesList& first = structures.front()->Forces();
+  ReserveRecordsOnOneThread(first.Count() > 0 ? first.Items(0) : nullptr, 0, 1, [&](const auto& AVisit) {
+    for (TStructure* structure : structures)
+      for (TStructureForces* record : structure->Forces())
+        if (record) AVisit(*record);
+  });
+  ForEachInParallel("Structure node vectors", 0, static_cast<std::int32_t>(s), [&](std::int32_t i) {
     TStructureForcesList& forces = structures[static_cast<std::size_t>(i)]->Forces();
     // Every structure of a type is taken to have as many nodes as the first;
     // one with fewer force records than that gets only those.
@@ -454,12 +460,12 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
     for (std::int64_t j = 0; j < nodes; ++j) {
       TQvxPointRec vector{nan, nan, nan};
       if (block) {
-        const std::size_t p = static_cast<std::size_t>((i * n + j) * d);
+        const std::size_t p = static_cast<std::size_t>((std::int64_t{i} * n + j) * d);
         vector = {values[p], values[p + 1], d == 3 ? values[p + 2] : 0.0};
       }
       forces.Items(static_cast<int>(j))->SetResultVector(AResultType, vector);
     }
-  }
+  });
 }
 
 // --- node vectors ------------------------------------------------------------------------

@@ -34,6 +34,18 @@
 
 namespace qvx {
 
+// Gives the records room for AValues more values and AVectors more vectors on
+// the calling thread when AFirst has none. The first load of a model allocates
+// the records' storage here: threads allocating many small blocks at once
+// contend in the allocator. Later loads of the same records find the room and
+// skip the walk. AVisitRecords(visit) calls visit(record) for every record.
+template <class TVisitRecords>
+void ReserveRecordsOnOneThread(const TStructureForces* AFirst, std::size_t AValues, std::size_t AVectors,
+                               TVisitRecords&& AVisitRecords) {
+  if (!AFirst || AFirst->HasRoomFor(AValues, AVectors)) return;
+  AVisitRecords([&](TStructureForces& ARecord) { ARecord.ReserveResults(AValues, AVectors); });
+}
+
 class TBufSPValueData;
 class TBufSPVectorData;
 class TProjectDir;

@@ -10,6 +10,7 @@
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/Result2DLoader.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
@@ -44,27 +45,41 @@ TResult2DLoader::TInterfaceLists TResult2DLoader::InterfaceLists() const {
 }
 
 void TResult2DLoader::ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes) {
-  for (TStructure* structure : AList)
-    for (std::int64_t j = 0; j < ASideNodes && j < structure->Forces().Count(); ++j)
-      if (TStructureForces* record = structure->Forces().Items(static_cast<std::int32_t>(j))) {
-        record->Clear();
-        // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
-        record->ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D);
+  // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
+  const auto reset = [ASideNodes](TStructure& AStructure, const auto& AVisit) {
+    for (std::int64_t j = 0; j < ASideNodes && j < AStructure.Forces().Count(); ++j)
+      if (TStructureForces* record = AStructure.Forces().Items(static_cast<std::int32_t>(j))) {
+        record->Reset();
+        AVisit(*record);
       }
+  };
+  if (AList.Count() == 0) return;
+  TStructureForces* first = nullptr;
+  reset(*AList.Items(0), [&](TStructureForces& ARecord) {
+    if (!first) first = &ARecord;
+  });
+  ReserveRecordsOnOneThread(first, InterfaceRecordValues2D, InterfaceRecordVectors2D, [&](const auto& AVisit) {
+    for (TStructure* structure : AList) reset(*structure, AVisit);
+  });
+  ForEachInParallel("Interface forces", 0, AList.Count(), [&](std::int32_t i) {
+    reset(*AList.Items(i),
+          [](TStructureForces& ARecord) { ARecord.ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D); });
+  });
 }
 
-void TResult2DLoader::ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes,
+void TResult2DLoader::ReadInterfaceNodeResult(std::span<const double> AValues, std::int64_t ASideNodes,
                                               std::int64_t AOffset, TStructureForces::TResultType AType,
                                               TStructureList& AList) {
   if (AValues.empty()) return;
-  for (std::int64_t i = 0; i < AList.Count(); ++i) {
-    TStructure& structure = *AList.Items(static_cast<std::int32_t>(i));
+  ForEachInParallel("Interface results", 0, AList.Count(), [&](std::int32_t i) {
+    TStructure& structure = *AList.Items(i);
     for (std::int64_t j = 0; j < ASideNodes && j < structure.Forces().Count(); ++j) {
+      // Records beyond the block's end keep their values.
       const std::int64_t p = AOffset + ASideNodes * i + j;
       if (p >= static_cast<std::int64_t>(AValues.size())) return;
       structure.Forces().Items(static_cast<std::int32_t>(j))->SetResult(AType, AValues[static_cast<std::size_t>(p)]);
     }
-  }
+  });
 }
 
 void TResult2DLoader::ReadInterfaceResults() {

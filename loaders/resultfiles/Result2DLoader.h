@@ -273,7 +273,7 @@ protected:
   TInterfaceLists InterfaceLists() const;
   static void ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes);
   // Record j of structure i takes AValues[AOffset + S·i + j]; nothing for no values.
-  static void ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes, std::int64_t AOffset,
+  static void ReadInterfaceNodeResult(std::span<const double> AValues, std::int64_t ASideNodes, std::int64_t AOffset,
                                       TStructureForces::TResultType AType, TStructureList& AList);
   // --- loads, prescribed displacements, boundary water loads (Result2DLoadResults.cpp) ---
   // Point loads: the layout of three values per load ("FSLOAD1") or of two

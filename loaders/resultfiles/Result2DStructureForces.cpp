@@ -161,7 +161,7 @@ void TResult2DLoader::ReadFixedAnchorForces() {
   for (std::int64_t i = 0; i < n; ++i) {
     TStructureForces* record = ForceRecord2D(*anchors.Items(static_cast<std::int32_t>(i)), 0);
     if (!record) continue;
-    record->Clear();
+    record->Reset();
     if (!forces.empty()) record->SetResult(RT::rtN, Item2D(forces, i));
     if (!envelopes.empty()) {
       record->SetResult(RT::rtN_EMin, Item2D(envelopes, FixedAnchorEnvelopeValues2D * i));
@@ -200,7 +200,7 @@ void TResult2DLoader::ReadGeoGridForces() {
     for (std::int64_t j = 0; j < s; ++j) {
       TStructureForces* record = ForceRecord2D(grid, j);
       if (!record) break;
-      record->Clear();
+      record->Reset();
       const std::int64_t e = i * s + j;
       if (!forces.empty()) {
         record->SetResult(RT::rtNxx, Item2D(forces, e));
@@ -242,7 +242,7 @@ void TResult2DLoader::ReadEmbeddedRowForces() {
       for (std::int64_t j = 0; j < s; ++j) {
         TStructureForces* record = ForceRecord2D(structure, j);
         if (!record) break;
-        record->Clear();
+        record->Reset();
         const std::int64_t q = (AOffset + i) * s + j;
         if (!tractions.empty()) {
           record->SetResult(RT::rtTractionN, Item2D(tractions, RowTractionValues2D * q));

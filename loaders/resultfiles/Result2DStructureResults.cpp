@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,10 @@ TStructureForces* RecordOf2D(TStructure& AStructure, std::int64_t AIndex) {
   return AIndex >= 0 && AIndex < forces.Count() ? forces.Items(static_cast<std::int32_t>(AIndex)) : nullptr;
 }
 
-double ValueAt2D(const std::vector<double>& AValues, std::int64_t AIndex) {
+double ValueAt2D(std::span<const double> AValues, std::int64_t AIndex) {
   return AValues[static_cast<std::size_t>(AIndex)];
 }
-bool Holds2D(const std::vector<double>& AValues, std::int64_t AIndex) {
+bool Holds2D(std::span<const double> AValues, std::int64_t AIndex) {
   return AIndex >= 0 && AIndex < static_cast<std::int64_t>(AValues.size());
 }
 
@@ -128,13 +129,24 @@ void TResult2DLoader::ReadPlateForces() {
   const std::vector<double> forces = forceBlock ? FloatValues(*forceBlock) : std::vector<double>{};
   const std::vector<double> hoop = hoopBlock ? FloatValues(*hoopBlock) : std::vector<double>{};
   const std::vector<double> envelopes = envelopeBlock ? FloatValues(*envelopeBlock) : std::vector<double>{};
+  // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
+  TStructureForces* first = RecordOf2D(*plates.Items(0), 0);
+  if (first) first->Reset();
+  ReserveRecordsOnOneThread(first, PlateRecordValues2D, PlateRecordVectors2D, [&](const auto& AVisit) {
+    for (TStructure* plate : plates)
+      for (std::int64_t j = 0; j < s; ++j) {
+        TStructureForces* record = RecordOf2D(*plate, j);
+        if (!record) break;
+        record->Reset();
+        AVisit(*record);
+      }
+  });
   ForEachInParallel("Plate forces", 0, plates.Count(), [&](std::int32_t i) {
     TStructure& plate = *plates.Items(i);
     for (std::int64_t j = 0; j < s; ++j) {
       TStructureForces* record = RecordOf2D(plate, j);
       if (!record) break;
-      record->Clear();
-      // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
+      record->Reset();
       record->ReserveResults(PlateRecordValues2D, PlateRecordVectors2D);
       const std::int64_t d = s * i + j;
       if (!forces.empty()) {
@@ -169,12 +181,21 @@ void TResult2DLoader::ReadStructureNodeRotations(std::span<const TStructureType>
 void TResult2DLoader::ReadStructureNodeRotationList(TStructureList& AList, const std::vector<double>& AValues,
                                                     TStructureForces::TResultTypeVector AResultType,
                                                     std::int64_t& APosition) {
-  for (TStructure* structure : AList)
-    for (TStructureForces* record : structure->Forces()) {
-      if (!Holds2D(AValues, APosition)) return;
-      record->SetResultVector(AResultType, {ValueAt2D(AValues, APosition), 0.0, 0.0});
-      ++APosition;
+  // The first value of each structure's records, so that the structures fill apart.
+  std::vector<std::int64_t> firsts(static_cast<std::size_t>(AList.Count()) + 1, APosition);
+  for (std::int32_t i = 0; i < AList.Count(); ++i)
+    firsts[static_cast<std::size_t>(i) + 1] = firsts[static_cast<std::size_t>(i)] + AList.Items(i)->Forces().Count();
+  ForEachInParallel("Structure rotations", 0, AList.Count(), [&](std::int32_t i) {
+    std::int64_t position = firsts[static_cast<std::size_t>(i)];
+    // Records beyond the block's end keep their values.
+    for (TStructureForces* record : AList.Items(i)->Forces()) {
+      if (!Holds2D(AValues, position)) return;
+      record->SetResultVector(AResultType, {ValueAt2D(AValues, position), 0.0, 0.0});
+      ++position;
     }
+  });
+  // Where the next list starts: after these records, or at the block's end when it ran out.
+  APosition = std::min<std::int64_t>(firsts.back(), static_cast<std::int64_t>(AValues.size()));
 }
 
 void TResult2DLoader::ReadPlateRotations() {
@@ -201,7 +222,7 @@ void TResult2DLoader::ReadStructureTemperatures(TStructureType AType, std::int64
     return;
   const std::vector<double> temperatures = FloatValues(*temperatureBlock);
   const std::vector<double> flows = flowBlock ? FloatValues(*flowBlock) : std::vector<double>{};
-  for (std::int32_t i = 0; i < list.Count(); ++i) {
+  ForEachInParallel("Structure temperatures", 0, list.Count(), [&](std::int32_t i) {
     TStructure& structure = *list.Items(i);
     // A structure with more nodes than slots takes only its slots.
     const std::int64_t nodes = std::min<std::int64_t>(structure.Nodes().Count(), ASlots);
@@ -212,7 +233,7 @@ void TResult2DLoader::ReadStructureTemperatures(TStructureType AType, std::int64
       record->SetResult(RT::rtTemperature, ValueAt2D(temperatures, d));
       if (!flows.empty()) record->SetResult(RT::rtTemperatureFlow, ValueAt2D(flows, d));
     }
-  }
+  });
 }
 
 void TResult2DLoader::ReadPlateTemperatures() {

@@ -494,7 +494,11 @@ TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructu
   TDataModel* model = FDataModel;
   return [model, types = std::move(AResultTypes)](std::span<const double> ABlock,
                                                   std::span<const TStructureType> AStructureTypes) {
-    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), types.size(),
+    const std::vector<TStructureForces*> records = ForceRecordsOf(*model, AStructureTypes);
+    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), types.size(), 0, [&](const auto& AVisit) {
+      for (TStructureForces* record : records) AVisit(*record);
+    });
+    return ReadRecordValues(ABlock, records, types.size(),
                             [&](TStructureForces& AForce, std::span<const double> AValues) {
                               AForce.ReserveResults(types.size());
                               for (std::size_t t = 0; t < types.size(); ++t) AForce.SetResult(types[t], AValues[t]);
@@ -505,10 +509,13 @@ TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructu
 TResultReaderFunc TResult3DLoader::GetFloatVectorReaderFunc(TStructureForces::TResultTypeVector AResultType) {
   TDataModel* model = FDataModel;
   return [model, AResultType](std::span<const double> ABlock, std::span<const TStructureType> AStructureTypes) {
-    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), 3,
-                            [&](TStructureForces& AForce, std::span<const double> AValues) {
-                              AForce.SetResultVector(AResultType, {AValues[0], AValues[1], AValues[2]});
-                            });
+    const std::vector<TStructureForces*> records = ForceRecordsOf(*model, AStructureTypes);
+    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), 0, 1, [&](const auto& AVisit) {
+      for (TStructureForces* record : records) AVisit(*record);
+    });
+    return ReadRecordValues(ABlock, records, 3, [&](TStructureForces& AForce, std::span<const double> AValues) {
+      AForce.SetResultVector(AResultType, {AValues[0], AValues[1], AValues[2]});
+    });
   };
 }
 

@@ -121,6 +121,21 @@ std::vector<std::int64_t> PlateOffsets(TStructureList& APlates, bool ANodes) {
   return offsets;
 }
 
+// The first node record (or stress-point record) of the structures; null when the first structure has none.
+TStructureForces* FirstRecordOf(TStructureList& AList, bool AStressPoints) {
+  if (AList.Count() == 0) return nullptr;
+  TStructureForcesList& records = AStressPoints ? AList.Items(0)->SPForcesList() : AList.Items(0)->Forces();
+  return records.Count() > 0 ? records.Items(0) : nullptr;
+}
+
+// AVisit(record) for every node record (or stress-point record) of the structures.
+template <class F>
+void VisitRecords(TStructureList& AList, bool AStressPoints, const F& AVisit) {
+  for (TStructure* structure : AList)
+    for (TStructureForces* record : AStressPoints ? structure->SPForcesList() : structure->Forces())
+      if (record) AVisit(*record);
+}
+
 // The material number a signed state value names.
 std::int32_t MaterialOfState(std::int32_t AValue) {
   if (AValue == std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::max();
@@ -140,6 +155,8 @@ void TResult3DLoader::ReadPlateNodeForces() {
   if (!block || block->Count() == 0) return;
   const TUnfilledLargeVector<double> values = AllValues(block);
   const std::vector<std::int64_t> offsets = PlateOffsets(plates, true);
+  ReserveRecordsOnOneThread(FirstRecordOf(plates, false), PlateForceValues, 0,
+                            [&](const auto& AVisit) { VisitRecords(plates, false, AVisit); });
   ForEachInParallel("Plate forces", 0, plates.Count(), [&](std::int32_t i) {
     TStructure* plate = plates.Items(i);
     TStructureForcesList& forces = plate->Forces();
@@ -165,6 +182,9 @@ void TResult3DLoader::ReadPlateStressPointForces() {
   const TUnfilledLargeVector<double> envelopes = AllValues(FindFloatBlock("BMFORMX"));
   if (forces.empty() && envelopes.empty()) return;
   const std::vector<std::int64_t> offsets = PlateOffsets(plates, false);
+  ReserveRecordsOnOneThread(FirstRecordOf(plates, true),
+                            (forces.empty() ? 0 : PlateForceValues) + (envelopes.empty() ? 0 : PlateEnvelopeValues), 0,
+                            [&](const auto& AVisit) { VisitRecords(plates, true, AVisit); });
   ForEachInParallel("Plate stress point forces", 0, plates.Count(), [&](std::int32_t i) {
     TStructure* plate = plates.Items(i);
     // d: the values of the plates before this one's stress points.
@@ -199,6 +219,8 @@ void TResult3DLoader::ReadPlateRotations() {
   for (std::size_t b = 0; b < 2; ++b) {
     if (!found[b] || found[b]->Count() == 0) continue;
     const TUnfilledLargeVector<double> values = AllValues(found[b]);
+    ReserveRecordsOnOneThread(FirstRecordOf(plates, false), 0, 1,
+                              [&](const auto& AVisit) { VisitRecords(plates, false, AVisit); });
     ForEachInParallel("Plate rotations", 0, plates.Count(), [&](std::int32_t i) {
       TStructure* plate = plates.Items(i);
       const std::int32_t nodes =

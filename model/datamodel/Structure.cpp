@@ -154,11 +154,36 @@ double TStructure::GetQualitySICN(bool AIsUpdatedMesh) const {
   return MesherTriangleQuality(coords);
 }
 
+namespace {
+// Gives AList ACount records, all 0, numbered by ANodeID(i): the records of an
+// earlier load are used again (and keep their storage) when there are as many,
+// since every step of a model loads the same records.
+template <class F>
+void MakeForceRecords(TStructureForcesList& AList, std::int32_t ACount, TStructure* AStructure, F ANodeID) {
+  bool reusable = AList.Count() == ACount;
+  for (std::int32_t i = 0; reusable && i < ACount; ++i) {
+    const TStructureForces* record = AList.Items(i);
+    reusable = record && record->Structure() == AStructure;
+  }
+  if (reusable) {
+    for (std::int32_t i = 0; i < ACount; ++i) {
+      TStructureForces* record = AList.Items(i);
+      record->SetNodeID(ANodeID(i));
+      record->Reset();
+    }
+    return;
+  }
+  AList.Clear();
+  for (std::int32_t i = 0; i < ACount; ++i) AList.Add(new TStructureForces(ANodeID(i), AStructure));
+}
+}  // namespace
+
 void TStructure::CreateForces() {
-  FForces.Clear();
-  for (const TNode& node : FNodes) FForces.Add(new TStructureForces(node ? node.ID() : 0, this));
-  FSPForces.Clear();
-  for (std::int32_t i = 0; i < FStressPoints.Count(); ++i) FSPForces.Add(new TStructureForces(i, this));
+  MakeForceRecords(FForces, FNodes.Count(), this, [this](std::int32_t i) {
+    const TNode node = FNodes.Items(i);
+    return node ? node.ID() : 0;
+  });
+  MakeForceRecords(FSPForces, FStressPoints.Count(), this, [](std::int32_t i) { return i; });
 }
 
 void TStructure::InitializeLocalCoords() {

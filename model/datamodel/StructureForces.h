@@ -51,6 +51,16 @@ QVX_ENUM(TStructureForcesResultTypeVector, std::uint8_t, QVX_STRUCTURE_FORCES_RE
 
 namespace structure_forces_detail {
 
+// The number of set bits. Written out because the baseline target has no
+// popcount instruction, and std::popcount then calls a library routine on
+// every read and write of a record.
+constexpr std::size_t BitCount(std::uint64_t AMask) {
+  AMask = AMask - ((AMask >> 1) & 0x5555555555555555ULL);
+  AMask = (AMask & 0x3333333333333333ULL) + ((AMask >> 2) & 0x3333333333333333ULL);
+  AMask = (AMask + (AMask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::size_t>((AMask * 0x0101010101010101ULL) >> 56);
+}
+
 // The values of the kinds of one enumeration of N kinds that hold a value: a bit
 // per kind and the values of the set bits in kind order. A kind without value
 // reads as T{}; storing an all-zero T into it stores nothing.
@@ -102,12 +112,17 @@ public:
     FMask = 0;
     FCapacity = 0;
   }
+  // No kind holds a value any more; the room stays, so that a record filled
+  // again with the same kinds (the next step of a model) allocates nothing.
+  void Reset() { FMask = 0; }
   // Gives every kind a value, so that an operation over all kinds (one with a
   // factor that turns zero into NaN) reaches the kinds without one too.
   void MakeAll() {
     for (std::size_t kind = 0; kind < N; ++kind) Slot(kind);
   }
-  std::size_t Count() const { return static_cast<std::size_t>(std::popcount(FMask)); }
+  std::size_t Count() const { return BitCount(FMask); }
+  // The number of values held without allocating.
+  std::size_t Capacity() const { return FCapacity; }
   // Room for ACount values in all (at most every kind), so that a reader about
   // to set many kinds allocates once.
   void Reserve(std::size_t ACount) {
@@ -138,7 +153,7 @@ public:
   }
 
 private:
-  std::size_t position(TMask ABit) const { return static_cast<std::size_t>(std::popcount(FMask & (ABit - 1))); }
+  std::size_t position(TMask ABit) const { return BitCount(FMask & (ABit - 1)); }
   T& insert(TMask ABit) {
     const std::size_t count = Count();
     const std::size_t at = position(ABit);
@@ -194,10 +209,22 @@ public:
     FResultVector.Reserve(FResultVector.Count() + AVectors);
   }
 
+  // Whether AValues more stored values and AVectors more stored vectors fit
+  // without allocating.
+  bool HasRoomFor(std::size_t AValues, std::size_t AVectors = 0) const {
+    return std::min(ResultCount, FResult.Count() + AValues) <= FResult.Capacity() &&
+           std::min(ResultVectorCount, FResultVector.Count() + AVectors) <= FResultVector.Capacity();
+  }
+
   // These work on the stored values only.
   // Copies all values and vectors (not the node number or the element).
   void Assign(const TStructureForces& FSStrNode);
   void Clear();
+  // Every value back to 0 for a record used again (the storage is kept).
+  void Reset() {
+    FResult.Reset();
+    FResultVector.Reset();
+  }
   void Multiply(double Factor);
   // Adds Weight times every value and vector of the other entry.
   void WeightAdd(double Weight, const TStructureForces& FSStrNode);

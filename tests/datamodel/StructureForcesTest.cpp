@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -69,6 +71,37 @@ TEST(StructureForces, KindsSetInAnyOrderReadBackAndCopiesAreIndependent) {
     EXPECT_EQ(f.GetResult(static_cast<RT>(k)), 0.0) << k;
   }
   for (int k = 0; k < 19; ++k) EXPECT_EQ(copy->GetResultVector(static_cast<RV>(k)), TQvxPointRec(k, -1, 1)) << k;
+}
+
+TEST(StructureForces, AResetRecordReadsZeroAndFillsAgainInAnyOrder) {
+  // A record used for the next step keeps its storage: nothing of the earlier
+  // step may show through, however the new kinds fall into the old slots.
+  TStructureForces f(1, nullptr);
+  for (int k = 0; k < 62; k += 3) f.SetResult(static_cast<RT>(k), k + 1.0);
+  f.SetResultVector(RV::rtvRot, {1, 2, 3});
+  f.SetResultVector(RV::rtvSumPhaseDisplacements, {4, 5, 6});
+  f.Reset();
+  for (int k = 0; k < 62; ++k) EXPECT_EQ(f.GetResult(static_cast<RT>(k)), 0.0) << k;
+  EXPECT_EQ(f.GetResultVector(RV::rtvRot), TQvxPointRec());
+  EXPECT_EQ(f.GetResultVector(RV::rtvSumPhaseDisplacements), TQvxPointRec());
+  for (int k = 61; k >= 0; k -= 2) f.SetResult(static_cast<RT>(k), -k - 1.0);
+  f.SetResultVector(RV::rtvdRot, {7, 8, 9});
+  for (int k = 0; k < 62; ++k) EXPECT_EQ(f.GetResult(static_cast<RT>(k)), k % 2 ? -k - 1.0 : 0.0) << k;
+  EXPECT_EQ(f.GetResultVector(RV::rtvRot), TQvxPointRec());
+  EXPECT_EQ(f.GetResultVector(RV::rtvdRot), TQvxPointRec(7, 8, 9));
+  // A copy of a reset record holds only what was set since.
+  f.Reset();
+  f.SetResult(RT::rtN, 2);
+  const TStructureForces copy(f);
+  EXPECT_EQ(copy.GetResult(RT::rtN), 2.0);
+  EXPECT_EQ(copy.GetResult(RT::rtQy), 0.0);
+}
+
+TEST(StructureForces, BitCountMatchesTheStandardCount) {
+  using structure_forces_detail::BitCount;
+  for (const std::uint64_t mask : {0ULL, 1ULL, 0x8000000000000000ULL, 0xFFFFFFFFFFFFFFFFULL, 0x5555555555555555ULL,
+                                   0x3FFFFFFFFFFFFFFFULL, 0x00000000FFFFFFFFULL, 0x0123456789ABCDEFULL})
+    EXPECT_EQ(BitCount(mask), static_cast<std::size_t>(std::popcount(mask))) << mask;
 }
 
 TEST(StructureForces, NonFiniteFactorsReachTheKindsWithoutValueAsWithZeros) {

@@ -192,6 +192,42 @@ TEST(Structure, ForcesPerNodeAndPerStressPoint) {
   EXPECT_THROW(beam.GetSPForces(2), EArgumentOutOfRangeException);
 }
 
+TEST(Structure, ForcesMadeAgainStartAtZeroAndFollowTheNodes) {
+  // The records of the same nodes are used again (holders of them stay valid);
+  // a structure whose node count changed gets records of its new nodes.
+  TNodeList nodes;
+  TStructureBeam beam(4);
+  SetStructureNodes(nodes, beam, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  beam.CreateStressPointsForBeamEmbeddedPileOrCable();
+  beam.CreateForces();
+  TStructureForces* first = beam.Forces()[0];
+  for (TStructureForces* record : beam.Forces()) {
+    record->SetResult(TStructureForces::TResultType::rtN, 5);
+    record->SetResultVector(TStructureForces::TResultTypeVector::rtvRot, {1, 2, 3});
+    record->SetNodeID(-1);
+  }
+  beam.GetSPForces(1)->SetResult(TStructureForces::TResultType::rtMxx, 3);
+  beam.CreateForces();
+  ASSERT_EQ(beam.Forces().Count(), 3);
+  EXPECT_EQ(beam.Forces()[0], first);
+  for (std::int32_t i = 0; i < 3; ++i) {
+    const TStructureForces& record = *beam.Forces()[i];
+    EXPECT_EQ(record.NodeID(), beam.Nodes().Items(i).ID()) << i;
+    EXPECT_EQ(record.GetResult(TStructureForces::TResultType::rtN), 0.0) << i;
+    EXPECT_EQ(record.GetResultVector(TStructureForces::TResultTypeVector::rtvRot), TQvxPointRec()) << i;
+  }
+  EXPECT_EQ(beam.GetSPForces(1)->GetResult(TStructureForces::TResultType::rtMxx), 0.0);
+  EXPECT_EQ(beam.GetSPForces(1)->NodeID(), 1);
+  SetStructureNodes(nodes, beam, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  beam.CreateForces();
+  ASSERT_EQ(beam.Forces().Count(), 4);
+  for (std::int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(beam.Forces()[i]->NodeID(), beam.Nodes().Items(i).ID()) << i;
+    EXPECT_EQ(beam.Forces()[i]->Structure(), &beam) << i;
+    EXPECT_EQ(beam.Forces()[i]->GetResult(TStructureForces::TResultType::rtN), 0.0) << i;
+  }
+}
+
 TEST(Structure, UnsetNodesRaiseInsteadOfBeingRead) {
   TStructureBeam beam(7);  // three node entries, none set
   EXPECT_THROW(beam.InitializeLocalCoords(), EArgumentNilException);

@@ -27,6 +27,7 @@
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/StepResultFiles.h"
 #include "tests/support/StepResultFiles2D.h"
 #include "tests/support/StructureResultFiles2D.h"
 
@@ -596,6 +597,79 @@ TEST_F(Result2DStructureResultsTest, PileRowAndCableRotationsRunOneAfterTheOther
   ASSERT_EQ(Load(), std::vector<std::string>{});
   EXPECT_EQ(Record(fsEmbeddedPileRow, 0, 2).GetResultVector(RV::rtvRot).X, 3.0);
   EXPECT_EQ(Record(fsCable2D, 0, 0).GetResultVector(RV::rtvRot).X, 4.0);
+}
+
+// --- many structures ----------------------------------------------------------------------
+
+// A line of plates and interfaces long enough that the readers share the
+// structures out over threads, loaded twice: the second step's records hold
+// its own values and none of the first step's.
+TEST(Result2DStructureResultsManyTest, EveryRecordTakesItsValuesAndAReloadKeepsNoEarlierOne) {
+  constexpr std::int32_t Elements = 700;
+  constexpr std::uint64_t Values = std::uint64_t{Elements} * SideNodes;
+  ScopedToggles toggles;
+  ScopedTempFolder folder;
+  TProjectFolder project{folder.Folder(), "line", ptQuelto2DX};
+  TProjectDir dir{project.ProjectFile(), "", omNormal};
+  std::unique_ptr<TDataModel> model = CreateDataModel();
+  BuildPlateInterfaceLine2D(*model, Elements, SideNodes);
+  model->SetCallType(TCallType::cltCalculationResults);
+  model->SetStepNr(Step);
+  model->SetShouldReadStructures(true);
+  model->SetInitialResultGroups({});
+  WriteBlockFile(PhaseFileName(project, 1), PhaseFile2DOf(*model, 1));
+  WriteBlockFile(GroundwaterFileName(project, 1), GroundwaterFile2DOf(*model, 1));
+  // The value at position k of a block written as items of AValues values.
+  const auto at = [](std::string_view ABlock, std::uint64_t k, std::int32_t AValues) {
+    return ResultValueOf(ABlock, k / static_cast<std::uint64_t>(AValues), static_cast<std::int32_t>(k % AValues));
+  };
+  const auto load = [&](std::string_view AForces, bool AAll) {
+    TBlockFile2DContents step = StepFile2DOf(*model, Step, 1);
+    auto& f = step.Blocks.Floats;
+    f["BEAMFST"] = ResultValues(AForces, Values, 3);
+    f["ROTTOT_"] = ResultValues(AForces, Values, 1);
+    f["INTSTPR"] = ResultValues(AForces, Values, 3);
+    if (AAll) {
+      f["HOOP_BM"] = ResultValues("HOOP_BM", Values, 1);
+      f["THPL__T"] = ResultValues("THPL__T", Values, 1);
+      f["SATEFFI"] = ResultValues("SATEFFI", Values, 1);
+      f["UTOTPHP"] = ResultValues("UTOTPHP", Values, 2);
+    }
+    WriteBlockFile(StepFileName(project, Step), step);
+    TResult2DLoader loader(model.get(), &dir);
+    EXPECT_TRUE(loader.Load()) << loader.ErrorText();
+  };
+  const auto check = [&](std::string_view AForces, bool AAll) {
+    const TStructureList& plates = model->GetStructureTypeList(fsPlate2D);
+    const TStructureList& interfaces = model->GetStructureTypeList(fsInterface);
+    ASSERT_EQ(plates.Count(), Elements);
+    ASSERT_EQ(interfaces.Count(), Elements);
+    for (std::int32_t i = 0; i < Elements; ++i)
+      for (std::int32_t j = 0; j < SideNodes; ++j) {
+        SCOPED_TRACE(testing::Message() << "element " << i << " node " << j);
+        const std::uint64_t d = std::uint64_t(SideNodes * i + j);
+        const TStructureForces& plate = *plates.Items(i)->Forces().Items(j);
+        EXPECT_EQ(plate.GetResult(RT::rtMxx), at(AForces, d, 3));
+        EXPECT_EQ(plate.GetResult(RT::rtQxy), at(AForces, 2 * Values + d, 3));
+        EXPECT_EQ(plate.GetResultVector(RV::rtvRot).X, at(AForces, d, 1));
+        EXPECT_EQ(plate.GetResult(RT::rtNyy), AAll ? at("HOOP_BM", d, 1) : 0.0);
+        EXPECT_EQ(plate.GetResult(RT::rtTemperature), AAll ? at("THPL__T", d, 1) : 0.0);
+        const TQvxPointRec summed = plate.GetResultVector(RV::rtvSumPhaseDisplacements);
+        if (AAll) {
+          EXPECT_EQ(summed, TQvxPointRec(at("UTOTPHP", 2 * d, 2), at("UTOTPHP", 2 * d + 1, 2), 0.0));
+        } else {
+          EXPECT_TRUE(std::isnan(summed.X) && std::isnan(summed.Y) && std::isnan(summed.Z));
+        }
+        const TStructureForces& interface = *interfaces.Items(i)->Forces().Items(j);
+        EXPECT_EQ(interface.GetResult(RT::rtTrs), at(AForces, d, 3));
+        EXPECT_EQ(interface.GetResult(RT::rtPExcess), at(AForces, 2 * Values + d, 3));
+        EXPECT_EQ(interface.GetResult(RT::rtEffSat), AAll ? at("SATEFFI", d, 1) : 0.0);
+      }
+  };
+  load("BEAMFST", true);
+  check("BEAMFST", true);
+  load("BEAMFS2", false);
+  check("BEAMFS2", false);
 }
 
 }  // namespace result_2d_structure_results_test

@@ -823,6 +823,30 @@ void BuildSelectionModel(TDataModel& AModel) {
                              AModel.CurvedStructureGroupList());
 }
 
+void BuildPlateInterfaceLine2D(TDataModel& AModel, std::int32_t AElements, std::int32_t ASideNodes) {
+  AModel.SetIs3D(false);
+  for (std::int32_t i = 0; i <= 2 * AElements; ++i) AModel.Nodes().Add(0.5 * i, 0.0, 0.0);
+  std::vector<std::int32_t> plateNodes, interfaceNodes;
+  std::vector<double> points;
+  for (std::int32_t e = 0; e < AElements; ++e)
+    for (std::int32_t j = 0; j < ASideNodes; ++j) {
+      const std::int32_t number = 2 * e + j + 1;
+      plateNodes.push_back(number);
+      interfaceNodes.insert(interfaceNodes.end(), {number, number});
+      points.insert(points.end(), {0.5 * (number - 1), 0.0});
+    }
+  const std::vector<std::int32_t> chains(static_cast<std::size_t>(AElements), 1);
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  builder.Build2DPlate(ASideNodes, chains, plateNodes);
+  builder.Set2dInterfaceClusters(chains);
+  builder.Build2DInterface(interfaceNodes, chains, std::vector<double>(static_cast<std::size_t>(AElements), 0.0001),
+                           points);
+  for (TStructure* s : AModel.StructureList()) s->CreateForces();
+  AModel.FillStructureTypeList();
+  AModel.GenInfo()->SetNrSideNodes(ASideNodes);
+  AModel.GenInfo()->SetNrNodes(AModel.Nodes().Count());
+}
+
 void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t ACellsY) {
   AModel.SetIs3D(true);
   TNodeList& nodes = AModel.Nodes();

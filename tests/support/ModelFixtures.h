@@ -168,6 +168,11 @@ void BuildSelectionModel(TDataModel& AModel);
 // cell, x fastest; one chain per row of cells); no soil. The structure-type
 // lists are filled.
 void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t ACellsY);
+// A 2D line of AElements plates of ASideNodes nodes (2 AElements + 1 nodes
+// 0.5 apart along x, each plate sharing its end nodes) and an interface of the
+// same nodes under each plate, all of chain 1, with their force records; no
+// soil. The structure-type lists, the side-node and the node counts are set.
+void BuildPlateInterfaceLine2D(TDataModel& AModel, std::int32_t AElements, std::int32_t ASideNodes);
 // The strip of ACount triangles as a plane-strain model in two clusters (1
 // "Sand", 2 "Clay"), all active. Structures, made by the model's structure
 // builder from the mesh file's and the step's arrays, in list order
