@@ -483,15 +483,7 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     shared.IsoLines = FIsoPlotRecLinePieces;
     makeContourer(shared);
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
-    // The records grew by halves: what they hold, without the spare room.
-    const auto trim = [](auto& ARecord) {
-      if (ARecord.Count() > 0 && ARecord.Capacity() > ARecord.Count()) ARecord.SetCapacity(ARecord.Count());
-    };
-    trim(*FSoilPlotRecTris);
-    trim(*FContourShadingPlotRecTris);
-    trim(*FSoilDefContourRecLines);
-    trim(*FSoilContourRecLines);
-    trim(*FIsoPlotRecLinePieces);
+    FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
     std::vector<TElementRecords> blocks;
@@ -596,8 +588,21 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
         },
         static_cast<int>(ABlocks.size()), 1, tppNormal);
   }
+  FitRecordsToCount();
   for (TElementRecords& block : ABlocks)
     for (const vm2d::TScanLineSegment& s : block.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
+}
+
+void TVisualizationModel2D::FitRecordsToCount() {
+  // A capacity of exactly the count also drops the spare room of colour and side runs.
+  const auto fit = [](auto& ARecord) {
+    if (ARecord.Count() > 0) ARecord.SetCapacity(ARecord.Count());
+  };
+  fit(*FSoilPlotRecTris);
+  fit(*FContourShadingPlotRecTris);
+  fit(*FSoilDefContourRecLines);
+  fit(*FSoilContourRecLines);
+  fit(*FIsoPlotRecLinePieces);
 }
 
 // --- the mesh ------------------------------------------------------------------------------
