@@ -67,6 +67,7 @@ TSharedOutlines::TSharedOutlines(std::span<TSoilElem* const> AShown) : FShown(AS
   const auto count = static_cast<std::int32_t>(AShown.size());
   FFirst.assign(AShown.size() + 1, 0);
   for (std::size_t e = 0; e < AShown.size(); ++e) FFirst[e + 1] = CheckedAdd(FFirst[e], OutlinePoints(AShown[e]));
+  if (FFirst.back() == 0) return;
   FNodes.resize(static_cast<std::size_t>(FFirst.back()));
   FLocal.resize(FNodes.size());
   // Each element's row on its own; 0 for a point without node.
