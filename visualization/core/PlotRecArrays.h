@@ -378,9 +378,9 @@ private:
     if (FCount > 0) FRuns.push_back({0, FUniformColor, FUniformSide});
     FMode = TMode::mRuns;
   }
-  // A pair per item once the runs take more room than that.
+  // A pair per item once the runs (with their spare room) take more than that.
   void KeepRunsSmall() {
-    if (FRuns.size() * sizeof(TRun) > static_cast<std::size_t>(FCapacity) * (sizeof(TColor) + sizeof(T3DElemSide*)))
+    if (FRuns.capacity() * sizeof(TRun) > static_cast<std::size_t>(FCapacity) * (sizeof(TColor) + sizeof(T3DElemSide*)))
       Diversify();
   }
   // Every item its own colour and side from now on.
