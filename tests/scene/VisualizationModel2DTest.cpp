@@ -4,6 +4,7 @@
 // threaded and single-thread builds file the same records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -56,9 +57,10 @@ TEST(ModelScene2D, MeshFlagsDecideFacesOutlinesAndInsideEdgesEachOnItsOwn) {
     scene.Flags(geometry_flags::kElementDeformationContours, c.InsideEdges);
     scene.Build();
     const TVisualizationModel2D& s = scene.Scene();
-    // Four sub-triangles, a closed outline of six pieces and one inside face of three edges per element.
+    // Four sub-triangles, a closed outline of six pieces and one inside face of three edges per element;
+    // the three sides two elements share (1-2, 3-4, 1-4) are filed once.
     EXPECT_EQ(s.SoilPlotRecTris()->Count(), c.Materials ? 4 * 4 : 0);
-    EXPECT_EQ(s.SoilContourRecLines()->Count(), c.Contours ? 4 * 6 : 0);
+    EXPECT_EQ(s.SoilContourRecLines()->Count(), c.Contours ? 4 * 6 - 3 * 2 : 0);
     EXPECT_EQ(s.SoilDefContourRecLines()->Count(), c.InsideEdges ? 4 * 3 : 0);
     EXPECT_EQ(ElementsWithSides(s), (std::set<std::int32_t>{1, 2, 3, 4}));
   }
@@ -112,7 +114,8 @@ TEST(ModelScene2D, InactiveAndHiddenElementsGetNothing) {
   scene.Build();
   const TVisualizationModel2D& s = scene.Scene();
   EXPECT_EQ(s.SoilPlotRecTris()->Count(), 2 * 4);
-  EXPECT_EQ(s.SoilContourRecLines()->Count(), 2 * 6);
+  // The sides 1 and 4 share with the hidden 2 and 3 are theirs alone; the side between 1 and 4 is filed once.
+  EXPECT_EQ(s.SoilContourRecLines()->Count(), 2 * 6 - 2);
   EXPECT_EQ(s.SoilDefContourRecLines()->Count(), 2 * 3);
   EXPECT_EQ(ElementsWithSides(s), (std::set<std::int32_t>{1, 4}));
   std::set<std::int32_t> texts;
@@ -125,6 +128,47 @@ TEST(ModelScene2D, InactiveAndHiddenElementsGetNothing) {
   EXPECT_TRUE(scene.Records<TPlotRecTriangleSelected>(TPlotRecLayer::layerSelection).empty());
   scene.Scene().DrawSelectedSoilElement(&scene.Element(4), TPlotRecLayer::layerSelection, 12);
   EXPECT_EQ(scene.Records<TPlotRecTriangleSelected>(TPlotRecLayer::layerSelection).size(), 4u);
+}
+
+// A line piece as its two end points in single precision, the smaller first.
+std::array<float, 6> Piece(const TQvxPointRec& A, const TQvxPointRec& B) {
+  std::array<float, 3> a{static_cast<float>(A.X), static_cast<float>(A.Y), static_cast<float>(A.Z)};
+  std::array<float, 3> b{static_cast<float>(B.X), static_cast<float>(B.Y), static_cast<float>(B.Z)};
+  if (b < a) std::swap(a, b);
+  return {a[0], a[1], a[2], b[0], b[1], b[2]};
+}
+
+TEST(ModelScene2D, OutlinePiecesSharedAtTheSamePlacesAreFiledOnceAndTheOutlinesLookTheSame) {
+  struct Case {
+    double Explode;
+    std::size_t Pieces;
+  };
+  // Elements 1 and 2 (the left cluster) and 3 and 4 (the right one) share their diagonals, 1 and 4
+  // the side between the clusters, which an exploded view draws apart.
+  for (const Case c : {Case{1, 4 * 6 - 3 * 2}, Case{0.5, 4 * 6 - 2 * 2}}) {
+    SCOPED_TRACE(c.Explode);
+    test::Scene2DSetting scene(Strip());
+    scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    scene.Display().SetExplodeFactor(c.Explode);
+    scene.Build();
+    TVisualizationModel2D& s = scene.Scene();
+    std::set<std::array<float, 6>> drawn;
+    for (std::int32_t e = 1; e <= 4; ++e) {
+      TSoilElem& element = scene.Element(e);
+      const TShapeData& shape = *element.ShapeData();
+      const int points = shape.NrOutSideContour();
+      auto at = [&](int i) {
+        return s.GetSoilNodePosition(&element, element.Node(shape.GetOutsideCountour(i)), false);
+      };
+      for (int i = 0; i < points; ++i) drawn.insert(Piece(at(i), at((i + 1) % points)));
+    }
+    std::set<std::array<float, 6>> filed;
+    for (const auto& [a, b] : ReadLinePieces(*s.SoilContourRecLines())) filed.insert(Piece(a, b));
+    EXPECT_EQ(static_cast<std::size_t>(s.SoilContourRecLines()->Count()), c.Pieces);
+    // No piece twice, and every piece of every outline there.
+    EXPECT_EQ(filed.size(), c.Pieces);
+    EXPECT_EQ(filed, drawn);
+  }
 }
 
 TEST(ModelScene2D, MaterialTextsPerElementOrOnePerClusterOnItsLargestElement) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Box.h"
@@ -150,6 +152,75 @@ TEST(PlotRecTrisTest, BatchesCopiedSideBySideIntoOneGiveWhatAppendingOneByOneGiv
   EXPECT_THROW(contour.AppendTris(second), EInvalidOperation);
   EXPECT_EQ(full.Count(), 102);
   EXPECT_EQ(contour.Count(), 0);
+}
+
+// Triangle i in colour AColor with ASide.
+void AddTriOf(TPlotRecTris& ABatch, std::int32_t i, TColor AColor, T3DElemSide* ASide) {
+  const auto x = static_cast<double>(i);
+  ABatch.AddTri({x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, AColor, ASide);
+}
+
+// Colours and sides as a batch answers them, per triangle and as the renderer's colour bits.
+void ExpectPairs(TPlotRecTris& ABatch, const std::vector<std::pair<TColor, T3DElemSide*>>& APairs) {
+  ASSERT_EQ(ABatch.Count(), static_cast<std::int32_t>(APairs.size()));
+  const std::uint8_t* bits = ABatch.GetColourPointer();
+  for (std::size_t i = 0; i < APairs.size(); ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    EXPECT_EQ(ABatch.GetColorAt(index), APairs[i].first) << i;
+    EXPECT_EQ(ABatch.GetElementSide(index), APairs[i].second) << i;
+    for (std::size_t v = 0; v < 3; ++v) EXPECT_EQ(bits[12 * i + 4 * v], APairs[i].first & 0xFF) << i;
+  }
+  // Beyond the count: the unfilled slots.
+  if (ABatch.Capacity() > ABatch.Count()) {
+    EXPECT_EQ(ABatch.GetColorAt(ABatch.Count()), 0);
+    EXPECT_EQ(ABatch.GetElementSide(ABatch.Count()), nullptr);
+  }
+}
+
+TEST(PlotRecTrisTest, RunsOfOneColourAndSideAnswerWhatAPairPerTriangleAnswers) {
+  test::TPlotRecModel model;
+  std::vector<T3DElemSide*> sides;
+  // Four sides: two faces of each of the model's two elements.
+  for (std::int32_t e = 1; e <= 2; ++e)
+    for (const TModelComponentType kind : {esSoil_TSide_1, esSoil_TSide_2}) sides.push_back(model.SoilSide(e, kind));
+  // Four faces per element, mostly in one colour: runs. Then every face its own colour: more runs than
+  // a pair per face would take, so the batch keeps a pair per face from there on.
+  std::vector<std::pair<TColor, T3DElemSide*>> pairs;
+  for (std::int32_t e = 0; e < 4; ++e)
+    for (std::int32_t f = 0; f < 4; ++f) pairs.push_back({e == 2 && f == 3 ? 0x7F : 0x10 * e, sides[e % 4]});
+  std::vector<std::pair<TColor, T3DElemSide*>> mixed = pairs;
+  for (std::int32_t i = 0; i < 150; ++i) mixed.push_back({static_cast<TColor>(i), sides[i % 4]});
+  for (const auto* expected : {&pairs, &mixed}) {
+    SCOPED_TRACE(expected->size());
+    TPlotRecTris one(false, true, true);
+    for (std::size_t i = 0; i < expected->size(); ++i)
+      AddTriOf(one, static_cast<std::int32_t>(i), (*expected)[i].first, (*expected)[i].second);
+    ExpectPairs(one, *expected);
+    // The same from parts (uniform, runs, a pair per face) admitted in order and copied back to front.
+    std::vector<std::unique_ptr<TPlotRecTris>> parts;
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 4}, {4, 16}, {16, expected->size()}}) {
+      parts.push_back(std::make_unique<TPlotRecTris>(false, true, true));
+      for (std::size_t i = from; i < to; ++i)
+        AddTriOf(*parts.back(), static_cast<std::int32_t>(i), (*expected)[i].first, (*expected)[i].second);
+    }
+    TPlotRecTris merged(false, true, true);
+    std::vector<std::int32_t> at;
+    for (const auto& part : parts) at.push_back(merged.ExtendTris(*part));
+    for (std::size_t p = parts.size(); p-- > 0;) merged.CopyTrisFrom(*parts[p], at[p]);
+    ExpectPairs(merged, *expected);
+    EXPECT_EQ(ReadTriangles(merged), ReadTriangles(one));
+    // Fitting the capacity to the count keeps every pair.
+    merged.SetCapacity(merged.Count());
+    ExpectPairs(merged, *expected);
+  }
+  // Room made without a source after runs: the copy gives those faces their own pairs.
+  TPlotRecTris runs(false, true, true), source(false, true, true);
+  AddTriOf(runs, 0, 1, sides[0]);
+  AddTriOf(runs, 1, 2, sides[1]);
+  AddTriOf(source, 2, 3, sides[2]);
+  runs.CopyTrisFrom(source, runs.ExtendTris(1));
+  AddTriOf(runs, 3, 3, sides[2]);
+  ExpectPairs(runs, {{1, sides[0]}, {2, sides[1]}, {3, sides[2]}, {3, sides[2]}});
 }
 
 TEST(PlotRecTrisTest, AccessIsCheckedAgainstTheCapacityNotTheCount) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "core/Box.h"
 #include "core/CanvasRestorer.h"
@@ -162,8 +163,10 @@ inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount)
 //
 // While every item has the same colour and side (mesh lines, outlines), the
 // batch keeps that pair once instead of per item; the first item of another
-// colour or side gives every item its own. Sources copied in are admitted
-// first (ExtendFrom), so that copies into one batch can run side by side.
+// colour or side makes it keep runs of consecutive items that share a pair
+// (the faces of one element in one colour), and once the runs would take more
+// room than a pair per item, every item gets its own. Sources copied in are
+// admitted first (ExtendFrom), so that copies into one batch can run side by side.
 template <std::int32_t AVertices>
 class TBatchArrays {
 public:
@@ -174,46 +177,73 @@ public:
   bool Full() const { return FCount == FCapacity; }
   // EListError "List capacity out of bounds" below the count.
   // The capacity never exceeds what an array holds, also when resizing fails
-  // half-way (growing: capacity last; shrinking: capacity first).
+  // half-way (growing: capacity last; shrinking: capacity first). The runs
+  // keep no spare room after a capacity of exactly the count.
   void SetCapacity(std::int32_t ACapacity) {
     if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
     const std::size_t values = Slots(ACapacity, kFloats);
     if (ACapacity < FCapacity) FCapacity = ACapacity;
     FVectors.ResizeForOverwrite(values);
-    if (!FUniform) {
+    if (FMode == TMode::mPerItem) {
       FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
       FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+    } else if (FMode == TMode::mRuns && ACapacity == FCount) {
+      FRuns.shrink_to_fit();
     }
     FCapacity = ACapacity;
   }
   // Files the next item (there must be room) and answers where its vertices go.
   float* Append(TColor AColor, T3DElemSide* AElemSide) {
-    if (FUniform && !Takes(AColor, AElemSide)) Diversify();
-    const auto i = static_cast<std::size_t>(FCount++);
-    if (FUniform) {
-      FUniformColor = AColor;
-      FUniformSide = AElemSide;
-      FUniformSet = true;
-    } else {
-      FElementSides[i] = AElemSide;
-      FColors[i] = AColor;
+    if (FMode == TMode::mUniform && !Takes(AColor, AElemSide)) ToRuns();
+    const auto i = static_cast<std::size_t>(FCount);
+    switch (FMode) {
+      case TMode::mUniform:
+        FUniformColor = AColor;
+        FUniformSide = AElemSide;
+        FUniformSet = true;
+        ++FCount;
+        break;
+      case TMode::mRuns:
+        if (FRuns.empty() || FRuns.back().Color != AColor || FRuns.back().Side != AElemSide)
+          FRuns.push_back({FCount, AColor, AElemSide});
+        ++FCount;
+        KeepRunsSmall();
+        break;
+      case TMode::mPerItem:
+        FElementSides[i] = AElemSide;
+        FColors[i] = AColor;
+        ++FCount;
+        break;
     }
     return FVectors.data() + i * kFloats;
   }
   // Makes ACount more items, to be written by CopyFrom, and answers the first of
   // them; a batch without room grows to exactly what it then holds.
   std::int32_t Extend(std::int32_t ACount) {
-    const std::int32_t first = FCount;
-    const std::int32_t count = CheckedAdd(FCount, ACount);
-    if (count > FCapacity) SetCapacity(count);
-    FCount = count;
-    return first;
+    // Runs cannot stand for items whose pairs come later: every item its own pair.
+    if (FMode == TMode::mRuns && ACount > 0) Diversify();
+    return Grow(ACount);
   }
   // Extend by ASource's count, ASource admitted: CopyFrom of it then only
   // writes into its own items, also beside other copies.
   std::int32_t ExtendFrom(const TBatchArrays& ASource) {
+    const std::int32_t first = FCount;
+    if (ASource.FCount == 0) return Grow(0);
+    if (FMode == TMode::mUniform &&
+        !(ASource.FMode == TMode::mUniform && Takes(ASource.FUniformColor, ASource.FUniformSide)))
+      ASource.FMode == TMode::mPerItem ? Diversify() : ToRuns();
+    else if (FMode == TMode::mRuns && ASource.FMode == TMode::mPerItem) Diversify();
     Admit(ASource);
-    return Extend(ASource.FCount);
+    if (FMode == TMode::mRuns) {
+      if (ASource.FMode == TMode::mUniform) {
+        AddRun({first, ASource.FUniformColor, ASource.FUniformSide});
+      } else {
+        for (const TRun& run : ASource.FRuns) AddRun({CheckedAdd(first, run.First), run.Color, run.Side});
+      }
+    }
+    Grow(ASource.FCount);
+    if (FMode == TMode::mRuns) KeepRunsSmall();
+    return first;
   }
   // Writes the items of ASource as stored (vertices, sides, colours) into the
   // items from AFirst on, which Extend made; ERangeError beyond the count.
@@ -223,15 +253,20 @@ public:
     Admit(ASource);
     const auto first = static_cast<std::size_t>(AFirst);
     std::memcpy(FVectors.data() + first * kFloats, ASource.FVectors.data(), ASource.Filled(kFloats) * sizeof(float));
-    if (FUniform) return;
-    if (ASource.FUniform) {
-      std::fill_n(FElementSides.data() + first, ASource.Filled(1), ASource.FUniformSide);
-      std::fill_n(FColors.data() + first, ASource.Filled(1), ASource.FUniformColor);
-      return;
+    // Uniform and run batches took the source's pairs when it was admitted.
+    if (FMode != TMode::mPerItem) return;
+    switch (ASource.FMode) {
+      case TMode::mUniform:
+        std::fill_n(FElementSides.data() + first, ASource.Filled(1), ASource.FUniformSide);
+        std::fill_n(FColors.data() + first, ASource.Filled(1), ASource.FUniformColor);
+        break;
+      case TMode::mRuns: ASource.ExpandRuns(FElementSides.data() + first, FColors.data() + first); break;
+      case TMode::mPerItem:
+        std::memcpy(static_cast<void*>(FElementSides.data() + first), ASource.FElementSides.data(),
+                    ASource.Filled(1) * sizeof(T3DElemSide*));
+        std::memcpy(FColors.data() + first, ASource.FColors.data(), ASource.Filled(1) * sizeof(TColor));
+        break;
     }
-    std::memcpy(static_cast<void*>(FElementSides.data() + first), ASource.FElementSides.data(),
-                ASource.Filled(1) * sizeof(T3DElemSide*));
-    std::memcpy(FColors.data() + first, ASource.FColors.data(), ASource.Filled(1) * sizeof(TColor));
   }
   // The values of the stored items in an array of APerItem values per item.
   std::size_t Filled(std::int32_t APerItem) const {
@@ -240,27 +275,37 @@ public:
 
   float VectorAt(std::int32_t AIndex) const { return FVectors.AtOrZero(AIndex, Filled(kFloats)); }
   TColor ColorAt(std::int32_t AIndex) const {
-    if (!FUniform) return FColors.AtOrZero(AIndex, Filled(1));
+    if (FMode == TMode::mPerItem) return FColors.AtOrZero(AIndex, Filled(1));
     CheckIndex(AIndex, static_cast<std::size_t>(FCapacity));
-    return AIndex < FCount ? FUniformColor : TColor{0};
+    if (AIndex >= FCount) return TColor{0};
+    return FMode == TMode::mUniform ? FUniformColor : RunOf(AIndex).Color;
   }
   T3DElemSide* ElementSideAt(std::int32_t AIndex) const {
-    if (!FUniform) return FElementSides.AtOrZero(AIndex, Filled(1));
+    if (FMode == TMode::mPerItem) return FElementSides.AtOrZero(AIndex, Filled(1));
     CheckIndex(AIndex, static_cast<std::size_t>(FCapacity));
-    return AIndex < FCount ? FUniformSide : nullptr;
+    if (AIndex >= FCount) return nullptr;
+    return FMode == TMode::mUniform ? FUniformSide : RunOf(AIndex).Side;
   }
   const float* VectorPointer() const { return FVectors.First(); }
   // RGBA per vertex of the stored items, every vertex in its item's colour.
   const std::uint8_t* ColourPointer(std::uint8_t AAlpha) {
-    if (FUniform) {
-      FColourBits.ResizeForOverwrite(Slots(FCount, CheckedMul(AVertices, 4)));
-      std::uint8_t* target = FColourBits.data();
-      for (std::size_t v = 0; v < Filled(AVertices); ++v, target += 4) {
-        PutRGB(target, FUniformColor);
+    if (FMode == TMode::mPerItem) {
+      FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
+      return FColourBits.First();
+    }
+    FColourBits.ResizeForOverwrite(Slots(FCount, CheckedMul(AVertices, 4)));
+    std::uint8_t* target = FColourBits.data();
+    for (std::int32_t i = 0, run = 0; i < FCount; ++i) {
+      TColor color = FUniformColor;
+      if (FMode == TMode::mRuns) {
+        while (static_cast<std::size_t>(run) + 1 < FRuns.size() && FRuns[static_cast<std::size_t>(run) + 1].First <= i)
+          ++run;
+        color = FRuns[static_cast<std::size_t>(run)].Color;
+      }
+      for (std::int32_t v = 0; v < AVertices; ++v, target += 4) {
+        PutRGB(target, color);
         target[3] = AAlpha;
       }
-    } else {
-      FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
     }
     return FColourBits.First();
   }
@@ -273,14 +318,24 @@ public:
   void ExpandBoundingBox(TBox& ABox) const { ExpandByPoints(ABox, FVectors.data(), Filled(AVertices)); }
 
 private:
+  // How the items' colours and sides are kept: one pair for all, runs, a pair per item.
+  enum class TMode : std::uint8_t { mUniform, mRuns, mPerItem };
+  // The items from First up to the next run's first share a colour and side.
+  struct TRun {
+    std::int32_t First;
+    TColor Color;
+    T3DElemSide* Side;
+  };
+
   // Whether the shared pair stands for an item of this colour and side.
   bool Takes(TColor AColor, const T3DElemSide* AElemSide) const {
     return !FUniformSet || (AColor == FUniformColor && AElemSide == FUniformSide);
   }
-  // Makes room in this batch for what ASource's items carry.
+  // Makes room in this batch for what ASource's items carry (a uniform batch
+  // that cannot take them gives every item its own pair).
   void Admit(const TBatchArrays& ASource) {
-    if (!FUniform || ASource.FCount == 0) return;
-    if (ASource.FUniform && Takes(ASource.FUniformColor, ASource.FUniformSide)) {
+    if (FMode != TMode::mUniform || ASource.FCount == 0) return;
+    if (ASource.FMode == TMode::mUniform && Takes(ASource.FUniformColor, ASource.FUniformSide)) {
       if (!FUniformSet && ASource.FUniformSet) {
         FUniformColor = ASource.FUniformColor;
         FUniformSide = ASource.FUniformSide;
@@ -290,26 +345,73 @@ private:
     }
     Diversify();
   }
+  std::int32_t Grow(std::int32_t ACount) {
+    const std::int32_t first = FCount;
+    const std::int32_t count = CheckedAdd(FCount, ACount);
+    if (count > FCapacity) SetCapacity(count);
+    FCount = count;
+    return first;
+  }
+  // A run after the last, joined to it when it has the same pair.
+  void AddRun(const TRun& ARun) {
+    if (!FRuns.empty() && FRuns.back().Color == ARun.Color && FRuns.back().Side == ARun.Side) return;
+    FRuns.push_back(ARun);
+  }
+  // The run of a stored item.
+  const TRun& RunOf(std::int32_t AIndex) const {
+    const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), AIndex,
+                                        [](std::int32_t AItem, const TRun& ARun) { return AItem < ARun.First; });
+    return *(after - 1);
+  }
+  // The stored items' sides and colours, one per item.
+  void ExpandRuns(T3DElemSide** ASides, TColor* AColors) const {
+    for (std::size_t r = 0; r < FRuns.size(); ++r) {
+      const auto from = static_cast<std::size_t>(FRuns[r].First);
+      const auto to = static_cast<std::size_t>(r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount);
+      std::fill(ASides + from, ASides + to, FRuns[r].Side);
+      std::fill(AColors + from, AColors + to, FRuns[r].Color);
+    }
+  }
+  // From one pair for all to runs.
+  void ToRuns() {
+    FRuns.clear();
+    if (FCount > 0) FRuns.push_back({0, FUniformColor, FUniformSide});
+    FMode = TMode::mRuns;
+  }
+  // A pair per item once the runs (with their spare room) take more than that.
+  void KeepRunsSmall() {
+    if (FRuns.capacity() * sizeof(TRun) > static_cast<std::size_t>(FCapacity) * (sizeof(TColor) + sizeof(T3DElemSide*)))
+      Diversify();
+  }
   // Every item its own colour and side from now on.
   void Diversify() {
+    if (FMode == TMode::mPerItem) return;
     TPodArray<T3DElemSide*> sides;
     TPodArray<TColor> colors;
     sides.ResizeForOverwrite(Slots(FCapacity, 1));
     colors.ResizeForOverwrite(Slots(FCapacity, 1));
-    std::fill_n(sides.data(), Filled(1), FUniformSide);
-    std::fill_n(colors.data(), Filled(1), FUniformColor);
+    if (FMode == TMode::mRuns) {
+      ExpandRuns(sides.data(), colors.data());
+    } else {
+      std::fill_n(sides.data(), Filled(1), FUniformSide);
+      std::fill_n(colors.data(), Filled(1), FUniformColor);
+    }
     FElementSides = std::move(sides);
     FColors = std::move(colors);
-    FUniform = false;
+    FRuns.clear();
+    FRuns.shrink_to_fit();
+    FMode = TMode::mPerItem;
   }
 
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   TPodArray<float> FVectors;
-  // Per item, unless all items share FUniformColor and FUniformSide.
+  // Per item, in the per-item mode.
   TPodArray<T3DElemSide*> FElementSides;
   TPodArray<TColor> FColors;
-  bool FUniform = true;
+  // In the run mode, ascending by first item; the first run starts at item 0.
+  std::vector<TRun> FRuns;
+  TMode FMode = TMode::mUniform;
   bool FUniformSet = false;
   TColor FUniformColor = 0;
   T3DElemSide* FUniformSide = nullptr;

@@ -55,6 +55,97 @@ const TQvxPointRec& At(std::span<const TQvxPointRec> APositions, std::int32_t AI
   return APositions[static_cast<std::size_t>(AIndex)];
 }
 
+namespace {
+// The outline points an element files pieces between (none below two).
+int OutlinePoints(const TSoilElem* ASoilElem) {
+  const TShapeData* shape = ASoilElem->ShapeData();
+  return shape && shape->NrOutSideContour() >= 2 ? shape->NrOutSideContour() : 0;
+}
+}  // namespace
+
+TSharedOutlines::TSharedOutlines(std::span<TSoilElem* const> AShown) : FShown(AShown) {
+  const auto count = static_cast<std::int32_t>(AShown.size());
+  FFirst.assign(AShown.size() + 1, 0);
+  for (std::size_t e = 0; e < AShown.size(); ++e) FFirst[e + 1] = CheckedAdd(FFirst[e], OutlinePoints(AShown[e]));
+  if (FFirst.back() == 0) return;
+  FNodes.resize(static_cast<std::size_t>(FFirst.back()));
+  FLocal.resize(FNodes.size());
+  // Each element's row on its own; 0 for a point without node.
+  std::vector<std::int32_t> highest(AShown.size(), 0);
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Scene outlines",
+      [&](int AFirst, int ALast) {
+        for (int e = AFirst; e <= ALast; ++e) {
+          const TSoilElem* element = AShown[static_cast<std::size_t>(e)];
+          const TShapeData* shape = element->ShapeData();
+          auto at = static_cast<std::size_t>(FFirst[static_cast<std::size_t>(e)]);
+          const auto end = static_cast<std::size_t>(FFirst[static_cast<std::size_t>(e) + 1]);
+          std::int32_t& high = highest[static_cast<std::size_t>(e)];
+          for (int k = 0; at < end; ++k, ++at) {
+            const std::int32_t local = shape->GetOutsideCountour(k);
+            std::int32_t number = 0;
+            if (local >= 0 && local < element->NodeCount())
+              if (const TNode node = element->Node(local)) number = std::max(node.ID(), 0);
+            FNodes[at] = number;
+            FLocal[at] = local;
+            high = std::max(high, number);
+          }
+        }
+      },
+      count, 4096);
+  const std::int32_t top = highest.empty() ? 0 : *std::max_element(highest.begin(), highest.end());
+  // Numbers far beyond the count of outline points would leave the index mostly empty: no sharing then.
+  if (static_cast<std::size_t>(top) > 4 * FNodes.size() + 1024) return;
+  FNodeFirst.assign(static_cast<std::size_t>(top) + 2, 0);
+  for (const std::int32_t number : FNodes)
+    if (number > 0) ++FNodeFirst[static_cast<std::size_t>(number) + 1];
+  for (std::size_t n = 1; n < FNodeFirst.size(); ++n) FNodeFirst[n] += FNodeFirst[n - 1];
+  FElements.resize(static_cast<std::size_t>(FNodeFirst.back()));
+  std::vector<std::int32_t> next(FNodeFirst.begin(), FNodeFirst.end() - 1);
+  for (std::int32_t e = 0; e < count; ++e)
+    for (auto k = static_cast<std::size_t>(FFirst[static_cast<std::size_t>(e)]);
+         k < static_cast<std::size_t>(FFirst[static_cast<std::size_t>(e) + 1]); ++k)
+      if (FNodes[k] > 0) FElements[static_cast<std::size_t>(next[static_cast<std::size_t>(FNodes[k])]++)] = e;
+}
+
+bool TSharedOutlines::DrawnBefore(std::int32_t AShown, std::int32_t APoint, std::span<const TQvxPointRec> APositions,
+                                  TVisualizationModel2D& AScene, bool AConnectivity) const {
+  if (Empty()) return false;
+  const auto row = [this](std::int32_t AElement) {
+    const auto first = static_cast<std::size_t>(FFirst[static_cast<std::size_t>(AElement)]);
+    return std::pair{first, static_cast<std::size_t>(FFirst[static_cast<std::size_t>(AElement) + 1]) - first};
+  };
+  const auto [first, points] = row(AShown);
+  if (points < 2 || static_cast<std::size_t>(APoint) >= points) return false;
+  const std::size_t from = first + static_cast<std::size_t>(APoint);
+  const std::size_t to = first + (static_cast<std::size_t>(APoint) + 1) % points;
+  const std::int32_t a = FNodes[from], b = FNodes[to];
+  if (a <= 0 || b <= 0 || a == b) return false;
+  const TQvxPointRec& pa = At(APositions, FLocal[from]);
+  const TQvxPointRec& pb = At(APositions, FLocal[to]);
+  // The elements at the end with fewer of them (a side's middle node has two at most).
+  const auto na = static_cast<std::size_t>(a), nb = static_cast<std::size_t>(b);
+  const std::size_t n = FNodeFirst[na + 1] - FNodeFirst[na] <= FNodeFirst[nb + 1] - FNodeFirst[nb] ? na : nb;
+  for (auto i = static_cast<std::size_t>(FNodeFirst[n]); i < static_cast<std::size_t>(FNodeFirst[n + 1]); ++i) {
+    const std::int32_t other = FElements[i];
+    if (other >= AShown) break;
+    const auto [otherFirst, otherPoints] = row(other);
+    for (std::size_t j = 0; j < otherPoints; ++j) {
+      const std::size_t x = otherFirst + j, y = otherFirst + (j + 1) % otherPoints;
+      const bool forward = FNodes[x] == a && FNodes[y] == b;
+      if (!forward && !(FNodes[x] == b && FNodes[y] == a)) continue;
+      // The same nodes may lie elsewhere in the other element (connectivity offset, exploded clusters).
+      TSoilElem* element = FShown[static_cast<std::size_t>(other)];
+      const TQvxPointRec qa =
+          AScene.GetSoilNodePosition(element, element->Node(FLocal[forward ? x : y]), AConnectivity);
+      const TQvxPointRec qb =
+          AScene.GetSoilNodePosition(element, element->Node(FLocal[forward ? y : x]), AConnectivity);
+      if (qa == pa && qb == pb) return true;
+    }
+  }
+  return false;
+}
+
 // Switches the deformation helper's soil-position cache on for a scope.
 class TSoilPositionCaching {
 public:
@@ -363,14 +454,24 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
   std::vector<TShown> shown;
   for (TSoilElem* element : list)
     if (IsShownElement(element)) shown.push_back({element, CreateDummyElementSide(element)});
+  std::vector<TSoilElem*> shownElements;
+  std::unique_ptr<vm2d::TSharedOutlines> outlines;
+  if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours)) {
+    shownElements.reserve(shown.size());
+    for (const TShown& s : shown) shownElements.push_back(s.SoilElem);
+    outlines = std::make_unique<vm2d::TSharedOutlines>(shownElements);
+  }
   auto makeContourer = [&](TElementRecords& ARecords) {
     if (AContourer == TContourerKind::ckNone) return;
     ARecords.Contourer = std::make_unique<TContourTriangle>(DisplayManager(), &Project()->GetColorManager());
     ConfigureContourer(*ARecords.Contourer, AContourer, ARecords);
   };
   auto draw = [&](TElementRecords& ARecords, std::int32_t AFrom, std::int32_t ATo) {
-    for (std::int32_t i = AFrom; i < ATo; ++i)
+    ARecords.Outlines = outlines.get();
+    for (std::int32_t i = AFrom; i < ATo; ++i) {
+      ARecords.Shown = i;
       ADrawer(ARecords, shown[static_cast<std::size_t>(i)].SoilElem, shown[static_cast<std::size_t>(i)].Side);
+    }
   };
   // The position cache of some kinds of project is the helper's own: one thread then.
   if (!AThreaded || DeformationHelper().IsCachingEnabled()) {
@@ -383,6 +484,7 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     shared.IsoLines = FIsoPlotRecLinePieces;
     makeContourer(shared);
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
+    FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
     std::vector<TElementRecords> blocks;
@@ -487,8 +589,21 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
         },
         static_cast<int>(ABlocks.size()), 1, tppNormal);
   }
+  FitRecordsToCount();
   for (TElementRecords& block : ABlocks)
     for (const vm2d::TScanLineSegment& s : block.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
+}
+
+void TVisualizationModel2D::FitRecordsToCount() {
+  // A capacity of exactly the count also drops the spare room of colour and side runs.
+  const auto fit = [](auto& ARecord) {
+    if (ARecord.Count() > 0) ARecord.SetCapacity(ARecord.Count());
+  };
+  fit(*FSoilPlotRecTris);
+  fit(*FContourShadingPlotRecTris);
+  fit(*FSoilDefContourRecLines);
+  fit(*FSoilContourRecLines);
+  fit(*FIsoPlotRecLinePieces);
 }
 
 // --- the mesh ------------------------------------------------------------------------------
@@ -525,10 +640,13 @@ void TVisualizationModel2D::DrawElementContour(TElementRecords& ARecords, TSoilE
   if (count < 2) return;
   const std::span<const TQvxPointRec> positions = DrawnPositions(ARecords, ASoilElem);
   const TColor color = Project()->GetColorManager().GetColor(clSoilContour);
-  // Closed: the last point joins the first.
+  const bool connectivity = DisplayManager()->IsConnectivityPlot();
+  // Closed: the last point joins the first. A piece an earlier element filed
+  // at the same places is not filed again: it would draw the same pixels.
   for (int i = 0; i < count; ++i)
-    ARecords.ContourLines->AddLine(vm2d::At(positions, shape->GetOutsideCountour(i)),
-                                   vm2d::At(positions, shape->GetOutsideCountour((i + 1) % count)), color, nullptr);
+    if (!ARecords.Outlines || !ARecords.Outlines->DrawnBefore(ARecords.Shown, i, positions, *this, connectivity))
+      ARecords.ContourLines->AddLine(vm2d::At(positions, shape->GetOutsideCountour(i)),
+                                     vm2d::At(positions, shape->GetOutsideCountour((i + 1) % count)), color, nullptr);
 }
 
 void TVisualizationModel2D::DrawElementDeformationContour(TElementRecords& ARecords, TSoilElem* ASoilElem) {

@@ -161,6 +161,8 @@ private:
   // Appends the blocks' records to the shared ones in block order and hands
   // their scan-line segments on.
   void MergeElementRecords(std::span<TElementRecords> ABlocks);
+  // The shared records without spare room: what an element pass leaves on the heap is what they hold.
+  void FitRecordsToCount();
   void ConfigureContourer(TContourTriangle& AContourer, TContourerKind AKind, TElementRecords& ARecords);
 
   // The drawn positions of the element's nodes (soil positions), with or

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -21,6 +22,29 @@ struct TScanLineSegment {
   std::int32_t Iso = 0;
 };
 
+// The outlines of the shown elements by node, so that an outline piece two
+// elements share at the same drawn places is filed once, by the first of them
+// in list order (the same pieces whichever block draws an element).
+class TSharedOutlines {
+public:
+  // Empty (every piece filed) when the node numbers are too sparse to index.
+  explicit TSharedOutlines(std::span<TSoilElem* const> AShown);
+  bool Empty() const { return FNodeFirst.empty(); }
+  // Whether a shown element before AShown has the piece from outline point
+  // APoint of that element to the next among its own outline pieces, both
+  // ends drawn where APositions (the element's drawn positions) has them.
+  // AScene places the other element's nodes (with the connectivity switch AConnectivity).
+  bool DrawnBefore(std::int32_t AShown, std::int32_t APoint, std::span<const TQvxPointRec> APositions,
+                   TVisualizationModel2D& AScene, bool AConnectivity) const;
+
+private:
+  std::span<TSoilElem* const> FShown;
+  // Per shown element the node numbers of its outline, with the local node of each.
+  std::vector<std::int32_t> FFirst, FNodes, FLocal;
+  // Per node number the shown elements whose outline holds it, ascending.
+  std::vector<std::int32_t> FNodeFirst, FElements;
+};
+
 }  // namespace visualization_model_2d
 
 struct TVisualizationModel2D::TElementRecords {
@@ -31,6 +55,10 @@ struct TVisualizationModel2D::TElementRecords {
   TPlotRecLinePieces* IsoLines = nullptr;
   std::unique_ptr<TContourTriangle> Contourer;
   std::vector<visualization_model_2d::TScanLineSegment> ScanLineSegments;
+  // The shown elements' outlines (null: every piece filed) and the index of
+  // the element drawn among the shown ones.
+  const visualization_model_2d::TSharedOutlines* Outlines = nullptr;
+  std::int32_t Shown = 0;
   // Per element: the node positions with the connectivity switch and without
   // the connectivity offset, and the node values.
   // Each is found once per element (the element it is of).
