@@ -262,6 +262,36 @@ TEST_F(CollectionRendererTest, InstancedSpheresLookAndPickAsTheRecordsMeshesAndL
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Mode 5 on a driver that reports OpenGL 3.3 but does not build the instancing program.
+class TBrokenSphereRenderer5 : public TPlotRecNodeCollectionRenderer5 {
+public:
+  using TPlotRecNodeCollectionRenderer5::TPlotRecNodeCollectionRenderer5;
+
+protected:
+  const char* SphereVertexText() const override { return "void main() { this is no program }"; }
+};
+
+TEST_F(CollectionRendererTest, AnInstancingProgramThatDoesNotBuildLeavesTheMeshesDrawingAndPicking) {
+  auto* renderer = new TBrokenSphereRenderer5(FRenderer);
+  FMade.emplace_back(renderer);
+  TPlotRecNodeCollection* nodes = Nodes({{{0, 0, 0}, kRed}}, 1);
+  renderer->AddPlotRec(nodes);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Reset();
+    EXPECT_NO_THROW(renderer->RenderNormal());
+    EXPECT_FALSE(renderer->DrawsInstanced());
+    EXPECT_GT(nodes->IndexCount(), 0);
+    EXPECT_EQ(Pixel(), Rgba(kRed));
+    EXPECT_NEAR(ReachFrom(kCentre), 16, 1);
+  }
+  Reset();
+  FRenderer.ColorPlotRecRefList().Clear();
+  EXPECT_NO_THROW(renderer->RenderSelect(true));
+  EXPECT_EQ(PickedAt(kCentre, kCentre), nodes);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(CollectionRendererTest, DisplayListsReplayTheirPickColoursUntilTheSelectionIsCleared) {
   for (const std::int32_t mode : {2, 4}) {
     SCOPED_TRACE(mode);

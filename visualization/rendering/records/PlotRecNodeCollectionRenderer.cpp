@@ -9,6 +9,7 @@
 
 #include "platform/gl/GLConstants.h"
 #include "platform/gl/GLProbe.h"
+#include "runtime/Exceptions.h"
 #include "visualization/core/OpenGLSupport.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/VisualizationItems.h"
@@ -357,6 +358,21 @@ bool TPlotRecNodeCollectionRenderer5::CanDrawInstanced() const {
   return ReadCurrentGLVersion(major, minor) && (major > 3 || (major == 3 && minor >= 3));
 }
 
+const char* TPlotRecNodeCollectionRenderer5::SphereVertexText() const { return node_collection::kSphereVertexText; }
+
+bool TPlotRecNodeCollectionRenderer5::InstancingReady() {
+  if (FInstancingFailed || !CanDrawInstanced()) return false;
+  if (FSphereProgram != 0) return true;
+  try {
+    FSphereProgram = CreateShaderProgram(SphereVertexText(), node_collection::kSphereFragmentText);
+  } catch (const Exception&) {
+    // A driver that reports OpenGL 3.3 yet does not build the program still draws the meshes.
+    FInstancingFailed = true;
+    return false;
+  }
+  return true;
+}
+
 void TPlotRecNodeCollectionRenderer5::SetupInstanced(std::uint32_t& AMesh, std::uint32_t& AInstances,
                                                      std::uint32_t& AIndex) {
   const TPlotRecNodeCollection& collection = *Collection(0);
@@ -400,9 +416,7 @@ void TPlotRecNodeCollectionRenderer5::FillInstanceColours(std::uint32_t& AColour
 void TPlotRecNodeCollectionRenderer5::DrawInstanced(std::uint32_t AMesh, std::uint32_t AInstances,
                                                     std::uint32_t AColours, std::uint32_t AIndex) {
   const TPlotRecNodeCollection* collection = Collection(0);
-  if (!node_collection::HasNodes(collection) || AMesh == 0 || FMeshIndices.empty()) return;
-  if (FSphereProgram == 0)
-    FSphereProgram = CreateShaderProgram(node_collection::kSphereVertexText, node_collection::kSphereFragmentText);
+  if (!node_collection::HasNodes(collection) || AMesh == 0 || FMeshIndices.empty() || FSphereProgram == 0) return;
   const TGLEntryPoints& gl = GLEntryPoints();
   const TProgramInUse program(FSphereProgram);
   node_collection::SetSwitchUniform(FSphereProgram, "lighting", GL_LIGHTING);
@@ -441,7 +455,7 @@ void TPlotRecNodeCollectionRenderer5::Setup() {
   TPlotRecNodeCollection* collection = Collection(0);
   if (!node_collection::HasNodes(collection) || FVBOVertex != 0) return;
   // One shared sphere drawn once per node: the record keeps no meshes.
-  if (CanDrawInstanced()) {
+  if (InstancingReady()) {
     SetupInstanced(FVBOVertex, FVBONormal, FVBOIndex);
     FillInstanceColours(FVBOColors, false);
     return;
@@ -468,7 +482,7 @@ void TPlotRecNodeCollectionRenderer5::SetupSelect() {
   TPlotRecNodeCollection* collection = Collection(0);
   if (!node_collection::HasNodes(collection)) return;
   if (FVBOSelectVertex != 0 && FVBOSelectColors != 0) return;
-  if (CanDrawInstanced()) {
+  if (InstancingReady()) {
     if (FVBOSelectVertex == 0) SetupInstanced(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectIndex);
     // The colours are registered once per buffer life.
     ColorPlotRecRefList().Add(collection);
@@ -528,7 +542,7 @@ void TPlotRecNodeCollectionRenderer5::DrawBuffers(std::uint32_t AVertex, std::ui
 
 void TPlotRecNodeCollectionRenderer5::RenderBuffers() {
   Setup();
-  FInstanced = CanDrawInstanced();
+  FInstanced = InstancingReady();
   if (FInstanced) DrawInstanced(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
   else DrawBuffers(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
 }
@@ -538,7 +552,7 @@ void TPlotRecNodeCollectionRenderer5::RenderSelectBuffers(bool FirstTime) {
   // A first pass follows a cleared colour list: colours registered before lead nowhere.
   if (FirstTime) DeleteBuffer(FVBOSelectColors);
   SetupSelect();
-  FInstanced = CanDrawInstanced();
+  FInstanced = InstancingReady();
   if (FInstanced) DrawInstanced(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
   else DrawBuffers(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
 }

@@ -12,7 +12,8 @@
 // 100000 indices per draw; where the driver has OpenGL 3.3, mode 5 instead
 // keeps one sphere mesh of unit radius and draws it once per node by
 // instancing (centre, radius and colour per node), so that the record holds
-// no meshes and a node costs a few bytes on the card; 6 mode 5 through GLSL
+// no meshes and a node costs a few bytes on the card (a program that does not
+// build leaves it on the meshes); 6 mode 5 through GLSL
 // programs, whose 2D vertex
 // program follows the zoom, so that nothing is built again after one. Export
 // passes of modes 2 to 5 draw the GLU spheres of mode 1. In 2D views modes 1
@@ -168,8 +169,13 @@ protected:
   void RenderSelectBuffers(bool FirstTime);
   // Whether the passes draw the shared sphere by instancing (OpenGL 3.3 and its entry points).
   virtual bool CanDrawInstanced() const;
+  // The vertex text of the instancing program.
+  virtual const char* SphereVertexText() const;
 
 private:
+  // Instancing can be drawn and its program is built; a program that does not
+  // build leaves the renderer on the record's meshes from then on.
+  bool InstancingReady();
   // The shared unit sphere (positions and, where the driver takes them, indices) and the per-node
   // centres and radii; colours from AColours (normal or pick), registered by the caller.
   void SetupInstanced(std::uint32_t& AMesh, std::uint32_t& AInstances, std::uint32_t& AIndex);
@@ -186,6 +192,7 @@ private:
   std::uint32_t FVBOSelectColors = 0;
   bool FIndicesInBuffer = false;
   bool FInstanced = false;
+  bool FInstancingFailed = false;
   // The instancing program (deleted by Clear) and the shared mesh's indices in client memory.
   std::uint32_t FSphereProgram = 0;
   std::vector<std::uint32_t> FMeshIndices;
