@@ -13,9 +13,8 @@
 // keeps one sphere mesh of unit radius and draws it once per node by
 // instancing (centre, radius and colour per node), so that the record holds
 // no meshes and a node costs a few bytes on the card (a program that does not
-// build leaves it on the meshes); 6 mode 5 through GLSL
-// programs, whose 2D vertex
-// program follows the zoom, so that nothing is built again after one. Export
+// build leaves it on the meshes); 6 mode 5 through GLSL programs, whose 2D
+// vertex program follows the zoom, so that nothing is built again after one. Export
 // passes of modes 2 to 5 draw the GLU spheres of mode 1. In 2D views modes 1
 // to 5 depend on the zoom and are built again after it. Labels are drawn as
 // one batch of texts after the spheres, never from a display list.
