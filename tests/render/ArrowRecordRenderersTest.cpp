@@ -226,6 +226,29 @@ TEST_F(ArrowRendererTest, ArrowsOfZeroLengthOrNoNumbersDrawNothingAndKeepTheirSl
       }
 }
 
+TEST_F(ArrowRendererTest, BuffersKeepDrawingOnceTheirArraysAreFreed) {
+  TPlotRecArrow* arrow = AddArrow({-50, 0, 0}, {50, 0, 0});
+  auto& renderer = MakeAs<TPlotRecArrowRenderer53D>(arrow, 5);
+  Clean();
+  renderer.RenderNormal();
+  const int lit = LitPixels();
+  EXPECT_GT(lit, 0);
+  EXPECT_TRUE(renderer.Vectors().empty());
+  EXPECT_TRUE(renderer.Normals().empty());
+  EXPECT_EQ(renderer.Count(), 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    Clean();
+    renderer.RenderNormal();
+    EXPECT_EQ(LitPixels(), lit) << pass;
+  }
+  // Cleared, the arrows are built again from the records.
+  renderer.Clear();
+  Clean();
+  renderer.RenderNormal();
+  EXPECT_EQ(LitPixels(), lit);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ArrowRendererTest, IndependentRadiusShapesOnlyTheArraysNotTheirExports) {
   // Width 20: a shaft of radius 2 (4 rows) and a head 8 long from x = 42; the tube pass keeps its proportions.
   for (const std::int32_t mode : {1, 2, 3, 4, 5}) {

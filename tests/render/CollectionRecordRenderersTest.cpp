@@ -185,6 +185,113 @@ TEST_F(CollectionRendererTest, IndicesGoToAnElementBufferOnlyAbove100000Reported
   }
 }
 
+// Mode 5 on a driver without instancing: the record's meshes in buffers.
+class TMeshNodeRenderer5 : public TPlotRecNodeCollectionRenderer5 {
+public:
+  using TPlotRecNodeCollectionRenderer5::TPlotRecNodeCollectionRenderer5;
+
+protected:
+  bool CanDrawInstanced() const override { return false; }
+};
+
+TEST_F(CollectionRendererTest, InstancedSpheresLookAndPickAsTheRecordsMeshesAndLeaveTheRecordUnprepared) {
+  // Relative sizes 1, 0.5 and a mirrored -0.75, each node in its colour.
+  TPlotRecNodeCollection* nodes = Nodes({{{-0.5, 0.3, 0}, kRed}, {{0.5, 0.3, 0}, kGreen}, {{0, -0.4, 0}, 0xFF8040}}, 1);
+  nodes->GetSymbolNode(1)->SetRelativeSize(0.5);
+  nodes->GetSymbolNode(2)->SetRelativeSize(-0.75);
+  auto* meshes = new TMeshNodeRenderer5(FRenderer);
+  FMade.emplace_back(meshes);
+  meshes->AddPlotRec(nodes);
+  auto& instanced = MakeAs<TPlotRecNodeCollectionRenderer5>(nodes, 5);
+  // Lit as a frame of better quality lights: a light from the side, ambient, and a specular spot.
+  const auto lit = [this] {
+    Reset();
+    Light();
+    const GLfloat side[4] = {0.6F, 0.3F, 1, 0}, ambient[4] = {0.3F, 0.3F, 0.3F, 1}, white[4] = {1, 1, 1, 1},
+                  black[4] = {0, 0, 0, 1}, spot[4] = {0.2F, 0.2F, 3, 1}, down[3] = {0, 0, -1};
+    glLightfv(GL_LIGHT0, GL_POSITION, side);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_LIGHT1);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, black);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, white);
+    glLightfv(GL_LIGHT1, GL_POSITION, spot);
+    glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, down);
+    glLightf(GL_LIGHT1, GL_SPOT_CUTOFF, 40);
+    glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 2);
+    const GLfloat specular[4] = {0.7F, 0.7F, 0.7F, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20);
+  };
+  const auto picture = [this] {
+    glFinish();
+    return FGL.Pixels();
+  };
+  lit();
+  meshes->RenderNormal();
+  const std::vector<std::uint8_t> expected = picture();
+  ASSERT_FALSE(meshes->DrawsInstanced());
+  meshes->Clear();
+  lit();
+  instanced.RenderNormal();
+  const std::vector<std::uint8_t> drawn = picture();
+  glDisable(GL_LIGHT1);
+  ASSERT_TRUE(instanced.DrawsInstanced());
+  EXPECT_EQ(nodes->IndexCount(), 0) << "the record was given meshes";
+  ASSERT_EQ(drawn.size(), expected.size());
+  int lit_pixels = 0, off = 0;
+  for (std::size_t i = 0; i < drawn.size(); i += 4) {
+    lit_pixels += expected[i] + expected[i + 1] + expected[i + 2] > 0 ? 1 : 0;
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(drawn[i + c] - expected[i + c]) > 2) {
+        ++off;
+        break;
+      }
+  }
+  EXPECT_GT(lit_pixels, 500);
+  EXPECT_EQ(off, 0);
+  // Each node picked by its own colour, through the same registration as the meshes'.
+  Reset();
+  FRenderer.ColorPlotRecRefList().Clear();
+  instanced.RenderSelect(true);
+  // Rows from the top: y = 0.3 is row 22, y = -0.4 row 45.
+  EXPECT_EQ(PickedAt(16, 22), nodes->GetSymbolNode(0));
+  EXPECT_EQ(PickedAt(48, 22), nodes->GetSymbolNode(1));
+  EXPECT_EQ(PickedAt(32, 45), nodes->GetSymbolNode(2));
+  EXPECT_EQ(PickedAt(2, 2), nullptr);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Mode 5 on a driver that reports OpenGL 3.3 but does not build the instancing program.
+class TBrokenSphereRenderer5 : public TPlotRecNodeCollectionRenderer5 {
+public:
+  using TPlotRecNodeCollectionRenderer5::TPlotRecNodeCollectionRenderer5;
+
+protected:
+  const char* SphereVertexText() const override { return "void main() { this is no program }"; }
+};
+
+TEST_F(CollectionRendererTest, AnInstancingProgramThatDoesNotBuildLeavesTheMeshesDrawingAndPicking) {
+  auto* renderer = new TBrokenSphereRenderer5(FRenderer);
+  FMade.emplace_back(renderer);
+  TPlotRecNodeCollection* nodes = Nodes({{{0, 0, 0}, kRed}}, 1);
+  renderer->AddPlotRec(nodes);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Reset();
+    EXPECT_NO_THROW(renderer->RenderNormal());
+    EXPECT_FALSE(renderer->DrawsInstanced());
+    EXPECT_GT(nodes->IndexCount(), 0);
+    EXPECT_EQ(Pixel(), Rgba(kRed));
+    EXPECT_NEAR(ReachFrom(kCentre), 16, 1);
+  }
+  Reset();
+  FRenderer.ColorPlotRecRefList().Clear();
+  EXPECT_NO_THROW(renderer->RenderSelect(true));
+  EXPECT_EQ(PickedAt(kCentre, kCentre), nodes);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(CollectionRendererTest, DisplayListsReplayTheirPickColoursUntilTheSelectionIsCleared) {
   for (const std::int32_t mode : {2, 4}) {
     SCOPED_TRACE(mode);

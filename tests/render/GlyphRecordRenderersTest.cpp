@@ -230,6 +230,10 @@ TEST_F(GlyphRendererTest, ArraysListsAndBuffersAreKeptUntilClearAndThenBuiltFrom
   }
   EXPECT_NE(positions.Buffers().Vertex, 0u);
   EXPECT_NE(directions.Buffers().Index, 0u);
+  // The direction glyphs' buffers draw alone: their client arrays are freed, the count kept.
+  EXPECT_TRUE(directions.Arrays().Vectors.empty());
+  EXPECT_TRUE(directions.Arrays().Indices.empty());
+  EXPECT_GT(directions.Arrays().IndexCount, 0);
   EXPECT_NE(list.CallListNormal(), 0u);
   positions.Clear();
   directions.Clear();

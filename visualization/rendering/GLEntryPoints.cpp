@@ -125,6 +125,9 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(
         AHost, t.DrawArraysInstanced,
         {{"glDrawArraysInstanced", gl31}, {"glDrawArraysInstancedARB", facts.HasExtension("GL_ARB_draw_instanced")}});
+    Resolve(AHost, t.DrawElementsInstanced,
+            {{"glDrawElementsInstanced", gl31},
+             {"glDrawElementsInstancedARB", facts.HasExtension("GL_ARB_draw_instanced")}});
     Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
             {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });

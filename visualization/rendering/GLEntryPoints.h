@@ -65,6 +65,7 @@ struct TGLEntryPoints {
   void (*VertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*) = nullptr;
   void (*VertexAttribDivisor)(GLuint, GLuint) = nullptr;
   void (*DrawArraysInstanced)(GLenum, GLint, GLsizei, GLsizei) = nullptr;
+  void (*DrawElementsInstanced)(GLenum, GLsizei, GLenum, const void*, GLsizei) = nullptr;
 
   // All frame-buffer entries are there (multisampling and blits aside).
   bool HasFramebuffers() const;

@@ -79,12 +79,19 @@ void TGlyphArrays::Size(std::int32_t ACount, std::int32_t AVertices, std::int32_
   Indices.assign(static_cast<std::size_t>(indices), 0);
 }
 
+void TGlyphArrays::ReleaseData() {
+  const std::int32_t count = IndexCount;
+  Clear();
+  IndexCount = count;
+}
+
 void TGlyphArrays::Clear() {
   IndexCount = 0;
-  Vectors = {};
-  Normals = {};
-  Colours = {};
-  Indices = {};
+  // Swapped with empty vectors, so that the storage goes too (assigning {} keeps it).
+  std::vector<float>().swap(Vectors);
+  std::vector<float>().swap(Normals);
+  std::vector<std::uint8_t>().swap(Colours);
+  std::vector<std::uint32_t>().swap(Indices);
 }
 
 void TGlyphArrays::PutVertex(std::int32_t AVertex, const TQvxPointRec& P, const TQvxPointRec& N, TColor AColour) {

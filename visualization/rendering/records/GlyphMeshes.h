@@ -94,6 +94,8 @@ struct TGlyphArrays {
   // the counts of floats and indices are checked in 32 bits (EIntOverflow), nothing is sized then.
   void Size(std::int32_t ACount, std::int32_t AVertices, std::int32_t AIndices);
   void Clear();
+  // Frees the vertex and index data and keeps IndexCount (the data live on in buffer objects).
+  void ReleaseData();
   void PutVertex(std::int32_t AVertex, const TQvxPointRec& P, const TQvxPointRec& N, TColor AColour);
 };
 

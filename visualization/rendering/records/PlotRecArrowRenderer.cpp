@@ -199,6 +199,12 @@ void TPlotRecArrowRenderer23D::Clear() {
 
 void TPlotRecArrowRenderer33D::BuildBuffers() { BuildArrays(); }
 
+void TPlotRecArrowRenderer33D::ReleaseArrays() {
+  // Swapped with empty vectors, so that the storage goes too (assigning {} keeps it).
+  std::vector<float>().swap(FVectors);
+  std::vector<float>().swap(FNormals);
+}
+
 void TPlotRecArrowRenderer33D::BuildArrays() {
   using namespace arrow_renderer;
   if (FCount != 0) return;
@@ -249,8 +255,7 @@ void TPlotRecArrowRenderer33D::RenderNormal() {
 
 void TPlotRecArrowRenderer33D::Clear() {
   TPlotRecArrowRenderer13D::Clear();
-  FVectors = {};
-  FNormals = {};
+  ReleaseArrays();
   FCount = 0;
 }
 
@@ -272,6 +277,8 @@ void TPlotRecArrowRenderer53D::BuildBuffers() {
   if (FVBOVertex != 0 || FCount == 0) return;
   FillBuffer(FVBOVertex, FVectors.data(), FVectors.size() * sizeof(float));
   FillBuffer(FVBONormal, FNormals.data(), FNormals.size() * sizeof(float));
+  // The buffers hold what the draws read: the client copies go, the count of arrows stays.
+  ReleaseArrays();
 }
 
 void TPlotRecArrowRenderer53D::RenderNormal() {

@@ -126,6 +126,8 @@ public:
 protected:
   ~TPlotRecArrowRenderer33D() override = default;
   void BuildArrays();
+  // Frees the arrays' storage (Count stays).
+  void ReleaseArrays();
   // The built arrows in one draw, from the buffers when their names are not 0.
   void DrawArrows(std::uint32_t AVertexBuffer, std::uint32_t ANormalBuffer);
 

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/BlockLoops.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 
@@ -273,12 +274,22 @@ void TPlotRecDirectionGlyphRenderer3::BuildArrays() {
   FUnitPoints.Build(0, 2 * kPi / FColumns, FColumns, kShapeExponent, -kPi, 2 * kPi / FRows, FRows + 1, kShapeExponent);
   FUnitNormals.Build(0, 2 * kPi / FColumns, FColumns, kNormalExponent, -kPi, 2 * kPi / FRows, FRows + 1,
                      kNormalExponent);
-  for (std::int32_t k = 0; k < n; ++k) {
-    const TPlotRecDirectionGlyph* glyph = Glyph(k);
-    if (glyph == nullptr || !Drawable(*glyph)) continue;
-    if (SingleColoured(*glyph)) FillSuperQuadric(k, *glyph);
-    else FillColoredSuperQuadric(k, *glyph);
-  }
+  // Each glyph writes its own slots only, so blocks of glyphs fill in parallel,
+  // each with its own tables of the multi-coloured glyphs' exponents.
+  struct TBlockTables {
+    TSuperQuadricGrid Points, Normals;
+  };
+  ForBlocksInOrder<TBlockTables>(
+      "Direction glyphs", n,
+      [this](std::int32_t AFrom, std::int32_t ATo, TBlockTables& ATables) {
+        for (std::int32_t k = AFrom; k < ATo; ++k) {
+          const TPlotRecDirectionGlyph* glyph = Glyph(k);
+          if (glyph == nullptr || !Drawable(*glyph)) continue;
+          if (SingleColoured(*glyph)) FillSuperQuadric(k, *glyph);
+          else FillColoredSuperQuadric(k, *glyph, ATables.Points, ATables.Normals);
+        }
+      },
+      [](TBlockTables&) {});
   FArrays.IndexCount = indices * n;
 }
 
@@ -297,14 +308,15 @@ void TPlotRecDirectionGlyphRenderer3::FillSuperQuadric(std::int32_t AGlyph, cons
 }
 
 void TPlotRecDirectionGlyphRenderer3::FillColoredSuperQuadric(std::int32_t AGlyph,
-                                                              const TPlotRecDirectionGlyph& ARecord) {
+                                                              const TPlotRecDirectionGlyph& ARecord,
+                                                              TSuperQuadricGrid& APoints, TSuperQuadricGrid& ANormals) {
   using namespace dir_glyph;
   if (FColumns < 2 || !RingMeshPossible(FRows, FColumns)) return;
   double alpha = 1, beta = 1;
   if (!ColouredExponents(ARecord, alpha, beta)) return;
   // The glyph's own exponents, in tables kept from glyph to glyph.
-  TSuperQuadricGrid& points = FColouredPoints;
-  TSuperQuadricGrid& normals = FColouredNormals;
+  TSuperQuadricGrid& points = APoints;
+  TSuperQuadricGrid& normals = ANormals;
   points.Build(0, 2 * kPi / FColumns, FColumns, alpha, -kPi, 2 * kPi / FRows, FRows + 1, beta);
   normals.Build(0, 2 * kPi / FColumns, FColumns, 2 - alpha, -kPi, 2 * kPi / FRows, FRows + 1, 2 - beta);
   // The size is the symbol draw factor's, the normals follow the values.
@@ -346,7 +358,10 @@ void TPlotRecDirectionGlyphRenderer4::Clear() {
 
 void TPlotRecDirectionGlyphRenderer5::BuildBuffers() {
   TPlotRecDirectionGlyphRenderer3::BuildBuffers();
-  if (FArrays.IndexCount > 0) FBuffers.Fill(FArrays);
+  if (FArrays.IndexCount <= 0 || !HasBufferObjects()) return;
+  FBuffers.Fill(FArrays);
+  // The buffers hold everything the draws read: the client copies go, the count stays.
+  if (FBuffers.Vertex != 0) FArrays.ReleaseData();
 }
 
 void TPlotRecDirectionGlyphRenderer5::RenderNormal() {

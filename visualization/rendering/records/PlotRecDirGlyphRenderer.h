@@ -99,7 +99,9 @@ protected:
   // Every held glyph as a super-quadric into the arrays, once (EIntOverflow for counts beyond 32 bits).
   void BuildArrays();
   void FillSuperQuadric(std::int32_t AGlyph, const TPlotRecDirectionGlyph& ARecord);
-  void FillColoredSuperQuadric(std::int32_t AGlyph, const TPlotRecDirectionGlyph& ARecord);
+  // A multi-coloured glyph, its exponents' tables built in APoints and ANormals (kept from glyph to glyph).
+  void FillColoredSuperQuadric(std::int32_t AGlyph, const TPlotRecDirectionGlyph& ARecord,
+                               glyph_mesh::TSuperQuadricGrid& APoints, glyph_mesh::TSuperQuadricGrid& ANormals);
 
   glyph_mesh::TGlyphArrays FArrays;
 
@@ -109,8 +111,6 @@ private:
   // The unit points and normal directions of single-coloured glyphs, shared by all of them.
   glyph_mesh::TSuperQuadricGrid FUnitPoints;
   glyph_mesh::TSuperQuadricGrid FUnitNormals;
-  glyph_mesh::TSuperQuadricGrid FColouredPoints;
-  glyph_mesh::TSuperQuadricGrid FColouredNormals;
 };
 
 class TPlotRecDirectionGlyphRenderer4 : public TPlotRecDirectionGlyphRenderer3 {

@@ -2,7 +2,14 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <vector>
+
 #include "platform/gl/GLConstants.h"
+#include "platform/gl/GLProbe.h"
+#include "runtime/Exceptions.h"
 #include "visualization/core/OpenGLSupport.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/VisualizationItems.h"
@@ -31,6 +38,124 @@ bool HasNodes(const TPlotRecNodeCollection* ACollection) { return ACollection !=
 
 // The driver's limit of one draw decides whether the indices go to an element buffer.
 bool IndicesToBuffer() { return GetOpenGLSupport().MaxIndices() > kMaxClientIndices; }
+
+// The instanced spheres: attribute 0 the unit direction of a mesh vertex, 1
+// the node's centre and radius, 2 its colour (one value a node). The light
+// is the fixed pipeline's (the renderer's lights and material, colours as
+// ambient and diffuse, a viewer at infinity), worked out per vertex as GL
+// does, so that the spheres look as the record's meshes do; with lighting
+// off (pick passes) the colour stands as it is.
+constexpr std::uint32_t kUnitAttribute = 0;
+constexpr std::uint32_t kCentreAttribute = 1;
+constexpr std::uint32_t kColourAttribute = 2;
+constexpr std::size_t kInstanceFloats = 4;
+constexpr std::size_t kInstanceColourBytes = 4;
+
+constexpr const char* kSphereVertexText = R"(#version 330 compatibility
+layout(location = 0) in vec3 AUnit;
+layout(location = 1) in vec4 ACentre;
+layout(location = 2) in vec4 AColour;
+uniform float lighting;
+uniform float light0;
+uniform float light1;
+
+vec4 Lit(gl_LightSourceParameters L, vec3 N, vec3 eye) {
+  vec3 VP;
+  float attenuation = 1.0;
+  if (L.position.w == 0.0) {
+    VP = normalize(L.position.xyz);
+  } else {
+    vec3 d = L.position.xyz - eye;
+    float dist = length(d);
+    VP = d / dist;
+    attenuation = 1.0 / (L.constantAttenuation + L.linearAttenuation * dist + L.quadraticAttenuation * dist * dist);
+    if (L.spotCutoff != 180.0) {
+      float spot = dot(-VP, normalize(L.spotDirection));
+      attenuation = spot >= L.spotCosCutoff ? attenuation * pow(spot, L.spotExponent) : 0.0;
+    }
+  }
+  vec4 c = L.ambient * AColour;
+  float nDotVP = dot(N, VP);
+  if (nDotVP > 0.0) {
+    c += nDotVP * L.diffuse * AColour;
+    float nDotH = max(dot(N, normalize(VP + vec3(0.0, 0.0, 1.0))), 0.0);
+    float shine = gl_FrontMaterial.shininess > 0.0 ? pow(nDotH, gl_FrontMaterial.shininess) : 1.0;
+    c += shine * L.specular * gl_FrontMaterial.specular;
+  }
+  return attenuation * c;
+}
+
+void main() {
+  vec4 v = vec4(ACentre.xyz + ACentre.w * AUnit, 1.0);
+  vec4 eye = gl_ModelViewMatrix * v;
+  gl_Position = gl_ModelViewProjectionMatrix * v;
+  vec4 colour = AColour;
+  if (lighting > 0.5) {
+    vec3 N = normalize(gl_NormalMatrix * (ACentre.w * AUnit));
+    colour = gl_FrontMaterial.emission + gl_LightModel.ambient * AColour;
+    if (light0 > 0.5) colour += Lit(gl_LightSource[0], N, eye.xyz);
+    if (light1 > 0.5) colour += Lit(gl_LightSource[1], N, eye.xyz);
+    colour = vec4(clamp(colour.rgb, 0.0, 1.0), AColour.a);
+  }
+  gl_FrontColor = colour;
+  gl_BackColor = colour;
+}
+)";
+
+constexpr const char* kSphereFragmentText = R"(#version 330 compatibility
+void main() { gl_FragColor = gl_Color; }
+)";
+
+// The shared sphere of unit radius: the vertices and triangles of a node's
+// mesh (the same order, rings from +z down, then the two poles) around the origin.
+void UnitSphere(std::int32_t ASlices, std::int32_t AStacks, std::vector<float>& AUnits,
+                std::vector<std::uint32_t>& AIndices) {
+  AUnits.clear();
+  AIndices.clear();
+  if (ASlices < 2 || AStacks < 2) return;
+  auto put = [&](std::int32_t k, std::int32_t j) {
+    const double theta = k * std::numbers::pi / AStacks;
+    const double phi = j * 2 * std::numbers::pi / ASlices;
+    AUnits.push_back(static_cast<float>(std::sin(theta) * std::sin(phi)));
+    AUnits.push_back(static_cast<float>(std::sin(theta) * std::cos(phi)));
+    AUnits.push_back(static_cast<float>(std::cos(theta)));
+  };
+  for (std::int32_t k = 1; k < AStacks; ++k)
+    for (std::int32_t j = 0; j < ASlices; ++j) put(k, j);
+  const auto top = static_cast<std::uint32_t>(AUnits.size() / 3);
+  put(0, 0);
+  put(AStacks, 0);
+  const auto slices = static_cast<std::uint32_t>(ASlices);
+  auto triangle = [&](std::uint32_t A, std::uint32_t B, std::uint32_t C) {
+    AIndices.insert(AIndices.end(), {A, B, C});
+  };
+  for (std::uint32_t k = 1; k + 1 < static_cast<std::uint32_t>(AStacks); ++k) {
+    const std::uint32_t q = (k - 1) * slices;
+    const std::uint32_t u = k * slices;
+    for (std::uint32_t j = 0; j < slices; ++j) {
+      const std::uint32_t next = (j + 1) % slices;
+      triangle(q + j, q + next, u + next);
+      triangle(q + j, u + next, u + j);
+    }
+  }
+  for (std::uint32_t j = 0; j < slices; ++j) triangle(top, (j + 1) % slices, j);
+  const std::uint32_t w = static_cast<std::uint32_t>(AStacks - 2) * slices;
+  for (std::uint32_t j = 0; j < slices; ++j) triangle(top + 1, w + j, w + (j + 1) % slices);
+}
+
+void PutColour(std::uint8_t* AOut, TColor AColour) {
+  AOut[0] = static_cast<std::uint8_t>(AColour & 0xFF);
+  AOut[1] = static_cast<std::uint8_t>((AColour >> 8) & 0xFF);
+  AOut[2] = static_cast<std::uint8_t>((AColour >> 16) & 0xFF);
+  AOut[3] = kOpaqueAlpha;
+}
+
+// Uniform AName of AProgram set to 1 when the GL switch is on, else 0.
+void SetSwitchUniform(std::uint32_t AProgram, const char* AName, GLenum ASwitch) {
+  const TGLEntryPoints& gl = GLEntryPoints();
+  const GLint location = gl.GetUniformLocation(AProgram, AName);
+  if (location >= 0) gl.Uniform1f(location, glIsEnabled(ASwitch) ? 1.0F : 0.0F);
+}
 
 }  // namespace plot_rec_node_collection_renderer
 
@@ -226,9 +351,115 @@ void TPlotRecNodeCollectionRenderer4::ClearSelection() {
 
 // --- mode 5 ---------------------------------------------------------------------------------
 
+bool TPlotRecNodeCollectionRenderer5::CanDrawInstanced() const {
+  const TGLEntryPoints& gl = GLEntryPoints();
+  if (!gl.HasInstancing() || gl.DrawElementsInstanced == nullptr || gl.Uniform1f == nullptr) return false;
+  std::int32_t major = 0, minor = 0;
+  return ReadCurrentGLVersion(major, minor) && (major > 3 || (major == 3 && minor >= 3));
+}
+
+const char* TPlotRecNodeCollectionRenderer5::SphereVertexText() const { return node_collection::kSphereVertexText; }
+
+bool TPlotRecNodeCollectionRenderer5::InstancingReady() {
+  if (FInstancingFailed || !CanDrawInstanced()) return false;
+  if (FSphereProgram != 0) return true;
+  try {
+    FSphereProgram = CreateShaderProgram(SphereVertexText(), node_collection::kSphereFragmentText);
+  } catch (const Exception&) {
+    // A driver that reports OpenGL 3.3 yet does not build the program still draws the meshes.
+    FInstancingFailed = true;
+    return false;
+  }
+  return true;
+}
+
+void TPlotRecNodeCollectionRenderer5::SetupInstanced(std::uint32_t& AMesh, std::uint32_t& AInstances,
+                                                     std::uint32_t& AIndex) {
+  const TPlotRecNodeCollection& collection = *Collection(0);
+  double size = 0;
+  std::int32_t slices = 0, stacks = 0;
+  MeshResolution(size, slices, stacks);
+  std::vector<float> units;
+  node_collection::UnitSphere(slices, stacks, units, FMeshIndices);
+  FillBuffer(AMesh, units.data(), units.size() * sizeof(float));
+  const auto count = static_cast<std::size_t>(collection.Count());
+  std::vector<float> instances(count * node_collection::kInstanceFloats);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TPlotRecSymbolNode& node = *collection.GetSymbolNode(static_cast<std::int32_t>(i));
+    float* out = &instances[i * node_collection::kInstanceFloats];
+    PutPoint(out, node.Position().AsQvxPointRec());
+    out[3] = static_cast<float>(size * node.RelativeSize());
+  }
+  FillBuffer(AInstances, instances.data(), instances.size() * sizeof(float));
+  VBOGenBuffers(1, &AIndex);
+  if (node_collection::IndicesToBuffer() && !FMeshIndices.empty()) {
+    VBOBindBuffer(gl_constants::kElementArrayBuffer, AIndex);
+    VBOBufferData(gl_constants::kElementArrayBuffer,
+                  static_cast<std::ptrdiff_t>(FMeshIndices.size() * node_collection::kIndexBytes), FMeshIndices.data(),
+                  gl_constants::kStaticDraw);
+    VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
+  }
+}
+
+void TPlotRecNodeCollectionRenderer5::FillInstanceColours(std::uint32_t& AColours, bool APicking) {
+  const TPlotRecNodeCollection& collection = *Collection(0);
+  const auto count = static_cast<std::size_t>(collection.Count());
+  const TColor first = APicking ? ColorPlotRecRefList().CurrentColor() : 0;
+  std::vector<std::uint8_t> colours(count * node_collection::kInstanceColourBytes);
+  for (std::size_t i = 0; i < count; ++i)
+    node_collection::PutColour(
+        &colours[i * node_collection::kInstanceColourBytes],
+        APicking ? first + static_cast<TColor>(i) : collection.GetSymbolNode(static_cast<std::int32_t>(i))->Color());
+  FillBuffer(AColours, colours.data(), colours.size());
+}
+
+void TPlotRecNodeCollectionRenderer5::DrawInstanced(std::uint32_t AMesh, std::uint32_t AInstances,
+                                                    std::uint32_t AColours, std::uint32_t AIndex) {
+  const TPlotRecNodeCollection* collection = Collection(0);
+  if (!node_collection::HasNodes(collection) || AMesh == 0 || FMeshIndices.empty() || FSphereProgram == 0) return;
+  const TGLEntryPoints& gl = GLEntryPoints();
+  const TProgramInUse program(FSphereProgram);
+  node_collection::SetSwitchUniform(FSphereProgram, "lighting", GL_LIGHTING);
+  node_collection::SetSwitchUniform(FSphereProgram, "light0", GL_LIGHT0);
+  node_collection::SetSwitchUniform(FSphereProgram, "light1", GL_LIGHT1);
+  const TArrayBufferUnbinder unbinder;
+  VBOBindBuffer(gl_constants::kArrayBuffer, AMesh);
+  gl.VertexAttribPointer(node_collection::kUnitAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl.EnableVertexAttribArray(node_collection::kUnitAttribute);
+  VBOBindBuffer(gl_constants::kArrayBuffer, AInstances);
+  gl.VertexAttribPointer(node_collection::kCentreAttribute, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl.EnableVertexAttribArray(node_collection::kCentreAttribute);
+  gl.VertexAttribDivisor(node_collection::kCentreAttribute, 1);
+  VBOBindBuffer(gl_constants::kArrayBuffer, AColours);
+  gl.VertexAttribPointer(node_collection::kColourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+  gl.EnableVertexAttribArray(node_collection::kColourAttribute);
+  gl.VertexAttribDivisor(node_collection::kColourAttribute, 1);
+  VBOBindBuffer(gl_constants::kArrayBuffer, 0);
+  const auto indices = static_cast<GLsizei>(FMeshIndices.size());
+  FIndicesInBuffer = node_collection::IndicesToBuffer();
+  if (FIndicesInBuffer) {
+    VBOBindBuffer(gl_constants::kElementArrayBuffer, AIndex);
+    gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, collection->Count());
+    VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
+  } else {
+    gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, FMeshIndices.data(), collection->Count());
+  }
+  gl.VertexAttribDivisor(node_collection::kCentreAttribute, 0);
+  gl.VertexAttribDivisor(node_collection::kColourAttribute, 0);
+  gl.DisableVertexAttribArray(node_collection::kColourAttribute);
+  gl.DisableVertexAttribArray(node_collection::kCentreAttribute);
+  gl.DisableVertexAttribArray(node_collection::kUnitAttribute);
+}
+
 void TPlotRecNodeCollectionRenderer5::Setup() {
   TPlotRecNodeCollection* collection = Collection(0);
   if (!node_collection::HasNodes(collection) || FVBOVertex != 0) return;
+  // One shared sphere drawn once per node: the record keeps no meshes.
+  if (InstancingReady()) {
+    SetupInstanced(FVBOVertex, FVBONormal, FVBOIndex);
+    FillInstanceColours(FVBOColors, false);
+    return;
+  }
   PrepareIfNeeded(*collection);
   if (collection->IndexCount() < 1) return;
   const auto vertices = static_cast<std::size_t>(collection->NodeCount());
@@ -251,6 +482,14 @@ void TPlotRecNodeCollectionRenderer5::SetupSelect() {
   TPlotRecNodeCollection* collection = Collection(0);
   if (!node_collection::HasNodes(collection)) return;
   if (FVBOSelectVertex != 0 && FVBOSelectColors != 0) return;
+  if (InstancingReady()) {
+    if (FVBOSelectVertex == 0) SetupInstanced(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectIndex);
+    // The colours are registered once per buffer life.
+    ColorPlotRecRefList().Add(collection);
+    FPickRegistered = true;
+    FillInstanceColours(FVBOSelectColors, true);
+    return;
+  }
   PrepareIfNeeded(*collection);
   if (collection->IndexCount() < 1) return;
   const auto vertices = static_cast<std::size_t>(collection->NodeCount());
@@ -303,7 +542,9 @@ void TPlotRecNodeCollectionRenderer5::DrawBuffers(std::uint32_t AVertex, std::ui
 
 void TPlotRecNodeCollectionRenderer5::RenderBuffers() {
   Setup();
-  DrawBuffers(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
+  FInstanced = InstancingReady();
+  if (FInstanced) DrawInstanced(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
+  else DrawBuffers(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
 }
 
 void TPlotRecNodeCollectionRenderer5::RenderSelectBuffers(bool FirstTime) {
@@ -311,7 +552,9 @@ void TPlotRecNodeCollectionRenderer5::RenderSelectBuffers(bool FirstTime) {
   // A first pass follows a cleared colour list: colours registered before lead nowhere.
   if (FirstTime) DeleteBuffer(FVBOSelectColors);
   SetupSelect();
-  DrawBuffers(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
+  FInstanced = InstancingReady();
+  if (FInstanced) DrawInstanced(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
+  else DrawBuffers(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
 }
 
 void TPlotRecNodeCollectionRenderer5::RenderNormal() {
@@ -338,6 +581,7 @@ void TPlotRecNodeCollectionRenderer5::Clear() {
   DeleteBuffer(FVBONormal);
   DeleteBuffer(FVBOColors);
   DeleteBuffer(FVBOIndex);
+  DeleteProgram(FSphereProgram);
 }
 
 void TPlotRecNodeCollectionRenderer5::ClearSelection() {

@@ -9,8 +9,12 @@
 // × half the draw factor, each node in its colour) as client arrays in one
 // draw; 4 the mode-3 passes in display lists; 5 the meshes in buffer objects,
 // the indices in an element buffer only where the driver reports more than
-// 100000 indices per draw; 6 mode 5 through GLSL programs, whose 2D vertex
-// program follows the zoom, so that nothing is built again after one. Export
+// 100000 indices per draw; where the driver has OpenGL 3.3, mode 5 instead
+// keeps one sphere mesh of unit radius and draws it once per node by
+// instancing (centre, radius and colour per node), so that the record holds
+// no meshes and a node costs a few bytes on the card (a program that does not
+// build leaves it on the meshes); 6 mode 5 through GLSL programs, whose 2D
+// vertex program follows the zoom, so that nothing is built again after one. Export
 // passes of modes 2 to 5 draw the GLU spheres of mode 1. In 2D views modes 1
 // to 5 depend on the zoom and are built again after it. Labels are drawn as
 // one batch of texts after the spheres, never from a display list.
@@ -18,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
 #include "visualization/rendering/records/RecordGL.h"
@@ -148,6 +153,8 @@ public:
   std::uint32_t VBOSelectColors() const { return FVBOSelectColors; }
   // The indices of the last draw came from the element buffer.
   bool IndicesInBuffer() const { return FIndicesInBuffer; }
+  // The last pass drew the shared unit sphere once per node.
+  bool DrawsInstanced() const { return FInstanced; }
 
 protected:
   ~TPlotRecNodeCollectionRenderer5() override = default;
@@ -159,8 +166,21 @@ protected:
   void DrawBuffers(std::uint32_t AVertex, std::uint32_t ANormal, std::uint32_t AColours, std::uint32_t AIndex);
   void RenderBuffers();
   void RenderSelectBuffers(bool FirstTime);
+  // Whether the passes draw the shared sphere by instancing (OpenGL 3.3 and its entry points).
+  virtual bool CanDrawInstanced() const;
+  // The vertex text of the instancing program.
+  virtual const char* SphereVertexText() const;
 
 private:
+  // Instancing can be drawn and its program is built; a program that does not
+  // build leaves the renderer on the record's meshes from then on.
+  bool InstancingReady();
+  // The shared unit sphere (positions and, where the driver takes them, indices) and the per-node
+  // centres and radii; colours from AColours (normal or pick), registered by the caller.
+  void SetupInstanced(std::uint32_t& AMesh, std::uint32_t& AInstances, std::uint32_t& AIndex);
+  void FillInstanceColours(std::uint32_t& AColours, bool APicking);
+  void DrawInstanced(std::uint32_t AMesh, std::uint32_t AInstances, std::uint32_t AColours, std::uint32_t AIndex);
+
   std::uint32_t FVBOVertex = 0;
   std::uint32_t FVBONormal = 0;
   std::uint32_t FVBOColors = 0;
@@ -170,6 +190,11 @@ private:
   std::uint32_t FVBOSelectIndex = 0;
   std::uint32_t FVBOSelectColors = 0;
   bool FIndicesInBuffer = false;
+  bool FInstanced = false;
+  bool FInstancingFailed = false;
+  // The instancing program (deleted by Clear) and the shared mesh's indices in client memory.
+  std::uint32_t FSphereProgram = 0;
+  std::vector<std::uint32_t> FMeshIndices;
 };
 
 class TPlotRecNodeCollectionRenderer6 : public TPlotRecNodeCollectionRenderer5 {
@@ -196,6 +221,8 @@ protected:
   virtual const char* FragmentText(bool APicking) const;
   // The labels stay at the nodes as the vertex program moves the spheres.
   double LabelFactor() override;
+  // The programs of this mode draw the record's meshes.
+  bool CanDrawInstanced() const override { return false; }
 
 private:
   std::uint32_t FNormalShaderHandle = 0;
