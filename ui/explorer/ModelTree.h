@@ -159,8 +159,20 @@ struct TModelTreeNodeData {
   int FChildCount = -1;
   TTreeNodeDataValue FNodeValue;
   // Kept in the record (a view makes one record per node); watching only
-  // between DoCreate and DoDestroy.
-  TObserver FDestructionObserver{TNotifyEvent([this](TObject* s) { objectDestroyed(s); })};
+  // between DoCreate and DoDestroy. It calls the record directly, so that a
+  // record costs no handler of its own on the heap.
+  class TDestructionObserver final : public TObserver {
+  public:
+    explicit TDestructionObserver(TModelTreeNodeData* AData) : FData(AData) {}
+    void Notify(TObject* ASender) override {
+      if (Enabled()) FData->objectDestroyed(ASender);
+    }
+    void Notify(TObject* ASender, std::int32_t) override { Notify(ASender); }
+
+  private:
+    TModelTreeNodeData* FData;
+  };
+  TDestructionObserver FDestructionObserver{this};
   bool FWatching = false;
   int FNodeWidth = 0;
   // Marks of the memory tree's cache (see TMemoryTreeCache): the node was
