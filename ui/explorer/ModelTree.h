@@ -308,6 +308,24 @@ private:
   std::size_t FCount = 0;
 };
 
+// Addresses with a number each, kept as TAddressSet keeps its addresses. An
+// address stays entered once asked for; its number may be set to kNone.
+class TAddressIndex {
+public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The number of the address, entered as kNone when it is new.
+  std::uint32_t& At(const void* AAddress);
+  // Null when the address was never entered.
+  std::uint32_t* Find(const void* AAddress);
+
+private:
+  void grow();
+
+  std::vector<std::uintptr_t> FKeys;  // 0: empty
+  std::vector<std::uint32_t> FValues;
+  std::size_t FCount = 0;
+};
+
 // What the current population saw alive. It watches the observable objects it
 // records (and the owners of recorded properties) and forgets each as it is
 // destroyed, so a known-good object is always safe to dereference.
@@ -360,7 +378,10 @@ public:
   // caches.
   std::uint64_t ObjectEpoch() const { return FObjectEpoch; }
   std::size_t ObjectCount() const { return FObjects.Count(); }
-  void ReserveObjects(std::size_t ACount) { FObjects.Reserve(ACount); }
+  void ReserveObjects(std::size_t ACount) {
+    FObjects.Reserve(ACount);
+    FOwnedProperties.reserve(ACount);
+  }
 
 private:
   void objectDestroyed(TObject* ASender);
@@ -368,8 +389,14 @@ private:
   // The known-good objects. Only what was seen alive is entered, and an object
   // leaves as it is destroyed.
   TAddressSet FObjects;
-  // Recorded properties by their owner: they go with it.
-  std::unordered_map<const TObject*, std::vector<const TObject*>> FPropertiesByOwner;
+  // Recorded properties by their owner, as they go with it: one array of all
+  // of them, each owner's linked from its last recorded one back to its first.
+  struct TOwnedProperty {
+    const TObject* Property;
+    std::uint32_t Previous;  // of the same owner; TAddressIndex::kNone for none
+  };
+  std::vector<TOwnedProperty> FOwnedProperties;
+  TAddressIndex FLastPropertyOf;
   std::unique_ptr<TObserver> FDestructionObserver;
   std::uint64_t FGeneration;
   std::uint64_t FObjectEpoch;
