@@ -228,7 +228,7 @@ private:
   // A deleted node's data is destroyed at once; its storage stays with the view.
   TVirtualNode* newNode() {
     if (FBlocks.empty() || FUsed == FBlockSize) {
-      FBlockSize = FBlocks.empty() ? 64 : std::min<std::size_t>(FBlockSize * 2, 8192);
+      FBlockSize = FBlocks.empty() ? 64 : std::min<std::size_t>(FBlockSize * 2, 256);
       FBlocks.push_back(std::make_unique<TVirtualNode[]>(FBlockSize));
       FUsed = 0;
     }

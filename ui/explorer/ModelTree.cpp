@@ -393,9 +393,7 @@ void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
   if (AValue == FModelObject) return;
   FModelObject = AValue;
   FHasCaption = FHasPath = FHasPathSegment = FHasPathHash = false;
-  FNumberValidCaption.clear();
-  FCachedFullNodePath.clear();
-  FPathSegment.clear();
+  FTexts.reset();
 }
 
 TQvxObject* TMemoryTreeNode::knownModelObject() const {
@@ -432,11 +430,11 @@ bool TMemoryTreeNode::AllowChildren() const {
 const std::string& TMemoryTreeNode::NumberValidCaption() {
   if (!FHasCaption) {
     TQvxObject* o = knownModelObject();
-    FNumberValidCaption =
+    texts().NumberValidCaption =
         o && !o->IsFreedOrBeingDestroyed() ? NaturalSortKey(o->Caption()) + NaturalSortKey(o->Name()) : std::string();
     FHasCaption = true;
   }
-  return FNumberValidCaption;
+  return texts().NumberValidCaption;
 }
 
 namespace {
@@ -453,25 +451,26 @@ std::uint64_t hashOn(std::uint64_t AHash, std::string_view ABytes) {
 const std::string& TMemoryTreeNode::pathSegment() {
   if (!FHasPathSegment) {
     TQvxObject* o = ResolvedModelObject();
-    FPathSegment = o ? o->Name() : std::string();
+    texts().PathSegment = o ? o->Name() : std::string();
     FHasPathSegment = true;
   }
-  return FPathSegment;
+  return texts().PathSegment;
 }
 
 const std::string& TMemoryTreeNode::FullNodePath() {
   if (!FHasPath) {
     const std::string& name = pathSegment();
-    FCachedFullNodePath = FParent ? FParent->FullNodePath() + "." + name : name;
+    std::string path = FParent ? FParent->FullNodePath() + "." + name : name;
+    texts().CachedFullNodePath = std::move(path);
     FHasPath = true;
   }
-  return FCachedFullNodePath;
+  return texts().CachedFullNodePath;
 }
 
 std::uint64_t TMemoryTreeNode::FullNodePathHash() {
   if (!FHasPathHash) {
     if (FHasPath) {
-      FPathHash = hashOn(kPathHashBasis, FCachedFullNodePath);
+      FPathHash = hashOn(kPathHashBasis, texts().CachedFullNodePath);
     } else {
       const std::string& name = pathSegment();
       FPathHash = FParent ? hashOn(hashOn(FParent->FullNodePathHash(), "."), name) : hashOn(kPathHashBasis, name);

@@ -255,9 +255,18 @@ private:
   // hash, whichever is asked for first), so that both tell of the same path.
   const std::string& pathSegment();
 
-  std::string FNumberValidCaption;
-  std::string FCachedFullNodePath;
-  std::string FPathSegment;
+  // The texts above, kept apart: most nodes never make any of them, and a
+  // large tree stays small in memory without them.
+  struct TTexts {
+    std::string NumberValidCaption;
+    std::string CachedFullNodePath;
+    std::string PathSegment;
+  };
+  TTexts& texts() {
+    if (!FTexts) FTexts = std::make_unique<TTexts>();
+    return *FTexts;
+  }
+  std::unique_ptr<TTexts> FTexts;
   std::uint64_t FPathHash = 0;
   // Whether the path is a proper prefix of an expanded path (a dot follows it
   // there), for the cache's hash generation FPrefixGeneration.
