@@ -910,6 +910,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(O);
   if (auto* list = dynamic_cast<TOAQvxObservableObjectList*>(accessor)) {
     const int count = list->SubgroupCount(O);
+    N->Children().reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
       TObject* S = list->Subgroup(O, i);
       auto* q = As<TQvxObject>(S);
@@ -925,6 +926,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   auto* observable = As<TQvxObservableObject>(O);
   if (!oa || !observable) return;
   const int subgroups = oa->SubgroupCount(O);
+  N->Children().reserve(static_cast<std::size_t>(std::max(0, subgroups)));
   for (int i = 0; i < subgroups; ++i) {
     TObject* S = oa->Subgroup(O, i);
     auto* q = As<TQvxObject>(S);
@@ -940,6 +942,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   const bool useStaged = staged.IPCountGetter && staged.IPGetter;
   const int count =
       useStaged ? staged.IPCountGetter(observable, APhase, mask) : oa->IntrinsicPropertyCount(observable, mask);
+  N->Children().reserve(N->Children().size() + static_cast<std::size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) {
     TQvxIntrinsicProperty* P =
         useStaged ? staged.IPGetter(observable, APhase, mask, i) : oa->IntrinsicProperty(observable, i, mask);
@@ -956,8 +959,8 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   }
   if (oa->AllowSortingOfChildren(O)) SortChildren(N, oa->ChildrenSortOrderType());
   if (N->Level() <= 2 || FCache->IsExpanded(N) || (N->Parent() && FCache->IsExpanded(N->Parent()))) {
-    const std::vector<TMemoryTreeNode*> children = N->Children();
-    for (TMemoryTreeNode* child : children) populateChildren(child, L, APhase);
+    // Filling a child changes only the child's own list.
+    for (std::size_t i = 0; i < N->Children().size(); ++i) populateChildren(N->Children()[i], L, APhase);
   }
 }
 
