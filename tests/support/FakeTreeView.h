@@ -26,7 +26,7 @@ namespace qvx {
 
 struct TVirtualNode {
   TVirtualNode* Parent = nullptr;
-  std::vector<TVirtualNode*> Children;  // the nodes are owned by the view
+  std::vector<TVirtualNode*> Children;     // the nodes are owned by the view
   std::optional<TModelTreeNodeData> Data;  // none for the root; kept in the node, as tree controls keep node data
   std::size_t Index = 0;                   // position among its siblings
   bool Expanded = false;
