@@ -22,6 +22,19 @@
 #include "ui/explorer/ModelTreeView.h"
 #include "ui/explorer/TreeCanvas.h"
 
+// Deleted nodes are poisoned in sanitizer builds, so that a pass touching one
+// is caught as it would be had the node been freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define QVX_FAKE_TREE_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVX_FAKE_TREE_POISONS 1
+#endif
+#endif
+#ifdef QVX_FAKE_TREE_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace qvx {
 
 struct TVirtualNode {
@@ -40,6 +53,14 @@ namespace qvx::test {
 class FakeTreeView : public IModelTreeView {
 public:
   FakeTreeView() { FRoot.Expanded = true; }
+  FakeTreeView(const FakeTreeView&) = delete;
+  FakeTreeView& operator=(const FakeTreeView&) = delete;
+  ~FakeTreeView() override {
+#ifdef QVX_FAKE_TREE_POISONS
+    for (const TBlock& block : FBlocks)
+      ASAN_UNPOISON_MEMORY_REGION(block.Nodes.get(), block.Size * sizeof(TVirtualNode));
+#endif
+  }
 
   TVirtualNode* RootNode() override { return &FRoot; }
   TVirtualNode* NodeParent(TVirtualNode* ANode) override { return ANode ? ANode->Parent : nullptr; }
@@ -227,22 +248,28 @@ private:
   // keeps them in its own storage): siblings added together lie side by side.
   // A deleted node's data is destroyed at once; its storage stays with the view.
   TVirtualNode* newNode() {
-    if (FBlocks.empty() || FUsed == FBlockSize) {
-      FBlockSize = FBlocks.empty() ? 64 : std::min<std::size_t>(FBlockSize * 2, 256);
-      FBlocks.push_back(std::make_unique<TVirtualNode[]>(FBlockSize));
+    if (FBlocks.empty() || FUsed == FBlocks.back().Size) {
+      const std::size_t size = FBlocks.empty() ? 64 : std::min<std::size_t>(FBlocks.back().Size * 2, 256);
+      FBlocks.push_back({std::make_unique<TVirtualNode[]>(size), size});
       FUsed = 0;
     }
-    return &FBlocks.back()[FUsed++];
+    return &FBlocks.back().Nodes[FUsed++];
   }
   static void destroy(TVirtualNode* ANode) {
     for (TVirtualNode* child : ANode->Children) destroy(child);
-    ANode->Children.clear();
+    std::vector<TVirtualNode*>().swap(ANode->Children);
     ANode->Data.reset();
     ANode->Parent = nullptr;
+#ifdef QVX_FAKE_TREE_POISONS
+    ASAN_POISON_MEMORY_REGION(ANode, sizeof(TVirtualNode));
+#endif
   }
 
-  std::vector<std::unique_ptr<TVirtualNode[]>> FBlocks;
-  std::size_t FBlockSize = 0;
+  struct TBlock {
+    std::unique_ptr<TVirtualNode[]> Nodes;
+    std::size_t Size = 0;
+  };
+  std::vector<TBlock> FBlocks;
   std::size_t FUsed = 0;
   TVirtualNode FRoot;
   TTreeNodeEvent FOnExpanded;
