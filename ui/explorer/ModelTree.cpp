@@ -327,6 +327,11 @@ void TModelTreeNodeData::SetValue(const TTreeNodeDataValue& AValue) {
   reattach();
 }
 
+void TModelTreeNodeData::SetValue(TTreeNodeDataValue&& AValue) {
+  FNodeValue = std::move(AValue);
+  reattach();
+}
+
 void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
   FNodeValue.DowngradeTo(AKind);
   reattach();
@@ -509,9 +514,10 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
   } else {
     throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
   }
-  AData->SetValue(value);
+  const TModelTreeNodeType kind = value.Kind();
+  AData->SetValue(std::move(value));
   // The object is known good now: the data need not ask again in this epoch.
-  if (object && value.Kind() != mtntController) {
+  if (object && kind != mtntController) {
     AData->FKnownObject = object;
     AData->FKnownObjectEpoch = FMemoryTree->Cache().ObjectEpoch();
   }

@@ -144,6 +144,7 @@ struct TModelTreeNodeData {
   const TTreeNodeDataValue& Value() const { return FNodeValue; }
   // Copies the value and watches its controller and observable object.
   void SetValue(const TTreeNodeDataValue& AValue);
+  void SetValue(TTreeNodeDataValue&& AValue);
   void Clear();
   // Makes the data usable: cleared when new, with its destruction observer.
   void DoCreate();
