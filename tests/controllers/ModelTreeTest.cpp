@@ -249,6 +249,61 @@ TEST_F(ModelTreeTest, CaptionsSortNaturallySoNineGoesBeforeTen) {
             "Unexpected sort type: 3");
 }
 
+TEST_F(ModelTreeTest, ChildrenInTheirGroupsOrderStayAndOthersAreRegrouped) {
+  TQvxObject* const object = m.Soil[1];
+  TQvxObject* const property = m.Soil[0]->GetIntrinsicProperty(0);
+  TQvxObject* const feature = m.PlateFeature;
+  const struct {
+    TChildrenSortOrderType Order;
+    std::vector<TQvxObject*> Children, Expected;
+  } cases[] = {
+      {csotIPsBeforeUFs, {object, property, feature}, {object, property, feature}},
+      {csotIPsBeforeUFs, {feature, property, object}, {object, property, feature}},
+      {csotUFsBeforeIPs, {object, property, feature}, {object, feature, property}},
+      {csotUFsBeforeIPs, {object, feature, property}, {object, feature, property}},
+      {csotIPsBeforeSortedUFs, {property, object}, {object, property}},
+      {csotIPsBeforeSortedUFs, {object, property, feature}, {object, property, feature}},
+  };
+  for (const auto& c : cases) {
+    TMemoryTree tree(&managers);
+    TMemoryTreeNode* root = tree.Root();
+    root->SetModelObject(plates.get());
+    for (TQvxObject* child : c.Children) root->CreateChild()->SetModelObject(child);
+    tree.SortChildren(root, c.Order);
+    std::vector<TQvxObject*> sorted;
+    for (TMemoryTreeNode* child : root->Children()) sorted.push_back(child->ModelObject());
+    EXPECT_EQ(sorted, c.Expected) << "order " << static_cast<int>(c.Order);
+  }
+}
+
+TEST_F(ModelTreeTest, AnOwnersPropertiesAreForgottenWithItAndNoOthers) {
+  QvxPtr<test::TExplorerSoilVolume> doomed = test::TExplorerSoilVolume::Create(nullptr);
+  TQvxObservableObject* kept = m.Soil[0];
+  ASSERT_GE(doomed->GetIntrinsicPropertiesCount(), 2);
+  ASSERT_GE(kept->GetIntrinsicPropertiesCount(), 2);
+  TMemoryTreeCache cache;
+  // Recorded in turns, as the properties of two nodes expanded one after the other.
+  std::vector<const TObject*> doomedProperties, keptProperties;
+  for (int i = 0; i < 2; ++i) {
+    doomedProperties.push_back(doomed->GetIntrinsicProperty(i));
+    keptProperties.push_back(kept->GetIntrinsicProperty(i));
+    EXPECT_TRUE(cache.AddLastKnownGood(doomedProperties.back()));
+    EXPECT_TRUE(cache.AddLastKnownGood(keptProperties.back()));
+  }
+  EXPECT_TRUE(cache.IsKnownGood(doomed.get()));  // the owner comes with its properties
+  doomed.reset();
+  for (const TObject* p : doomedProperties) EXPECT_FALSE(cache.IsKnownGood(p));
+  for (const TObject* p : keptProperties) EXPECT_TRUE(cache.IsKnownGood(p));
+  EXPECT_TRUE(cache.IsKnownGood(kept));
+  // A property recorded afterwards goes with its owner as well.
+  QvxPtr<test::TExplorerSoilVolume> later = test::TExplorerSoilVolume::Create(nullptr);
+  const TObject* laterProperty = later->GetIntrinsicProperty(1);
+  EXPECT_TRUE(cache.AddLastKnownGood(laterProperty));
+  later.reset();
+  EXPECT_FALSE(cache.IsKnownGood(laterProperty));
+  EXPECT_TRUE(cache.IsKnownGood(keptProperties[1]));
+}
+
 TEST_F(ModelTreeTest, DebugOutputWritesTheIndentedTreeToTheTemporaryFolderByDefault) {
   test::ScopedTempFolder folder;
   test::ScopedEnv tmp("TMPDIR", folder.Folder());

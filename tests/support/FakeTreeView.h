@@ -22,11 +22,24 @@
 #include "ui/explorer/ModelTreeView.h"
 #include "ui/explorer/TreeCanvas.h"
 
+// Deleted nodes are poisoned in sanitizer builds, so that a pass touching one
+// is caught as it would be had the node been freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define QVX_FAKE_TREE_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVX_FAKE_TREE_POISONS 1
+#endif
+#endif
+#ifdef QVX_FAKE_TREE_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace qvx {
 
 struct TVirtualNode {
   TVirtualNode* Parent = nullptr;
-  std::vector<std::unique_ptr<TVirtualNode>> Children;
+  std::vector<TVirtualNode*> Children;     // the nodes are owned by the view
   std::optional<TModelTreeNodeData> Data;  // none for the root; kept in the node, as tree controls keep node data
   std::size_t Index = 0;                   // position among its siblings
   bool Expanded = false;
@@ -40,48 +53,60 @@ namespace qvx::test {
 class FakeTreeView : public IModelTreeView {
 public:
   FakeTreeView() { FRoot.Expanded = true; }
+  FakeTreeView(const FakeTreeView&) = delete;
+  FakeTreeView& operator=(const FakeTreeView&) = delete;
+  ~FakeTreeView() override {
+#ifdef QVX_FAKE_TREE_POISONS
+    for (const TBlock& block : FBlocks)
+      ASAN_UNPOISON_MEMORY_REGION(block.Nodes.get(), block.Size * sizeof(TVirtualNode));
+#endif
+  }
 
   TVirtualNode* RootNode() override { return &FRoot; }
   TVirtualNode* NodeParent(TVirtualNode* ANode) override { return ANode ? ANode->Parent : nullptr; }
   TVirtualNode* FirstChild(TVirtualNode* ANode) override {
-    return ANode && !ANode->Children.empty() ? ANode->Children.front().get() : nullptr;
+    return ANode && !ANode->Children.empty() ? ANode->Children.front() : nullptr;
   }
   TVirtualNode* NextSibling(TVirtualNode* ANode) override {
     if (!ANode || !ANode->Parent) return nullptr;
     auto& siblings = ANode->Parent->Children;
-    return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1].get() : nullptr;
+    return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1] : nullptr;
   }
   int ChildCount(TVirtualNode* ANode) override { return static_cast<int>(ANode->Children.size()); }
   TModelTreeNodeData* NodeData(TVirtualNode* ANode) override { return ANode && ANode->Data ? &*ANode->Data : nullptr; }
 
   TVirtualNode* AddChild(TVirtualNode* AParent) override {
-    auto node = std::make_unique<TVirtualNode>();
+    TVirtualNode* node = newNode();
     node->Parent = AParent;
     node->Data.emplace();
     node->Data->DoCreate();
     node->Index = AParent->Children.size();
-    AParent->Children.push_back(std::move(node));
+    AParent->Children.push_back(node);
     ++Adds;
-    return AParent->Children.back().get();
+    return node;
   }
   void DeleteNode(TVirtualNode* ANode) override {
     ++Deletes;
     auto& siblings = ANode->Parent->Children;
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(ANode->Index));
     reindex(siblings);
+    destroy(ANode);
   }
   void ReinitNode(TVirtualNode*) override {}
   void Sort(TVirtualNode* ANode, const TTreeNodeComparer& AComparer) override {
     ++Sorts;
     std::stable_sort(ANode->Children.begin(), ANode->Children.end(),
-                     [&](const auto& a, const auto& b) { return AComparer(a.get(), b.get()) < 0; });
+                     [&](TVirtualNode* a, TVirtualNode* b) { return AComparer(a, b) < 0; });
     reindex(ANode->Children);
   }
   // After a test reorders children by hand.
-  static void reindex(std::vector<std::unique_ptr<TVirtualNode>>& AChildren) {
+  static void reindex(std::vector<TVirtualNode*>& AChildren) {
     for (std::size_t i = 0; i < AChildren.size(); ++i) AChildren[i]->Index = i;
   }
-  void Clear() override { FRoot.Children.clear(); }
+  void Clear() override {
+    for (TVirtualNode* child : FRoot.Children) destroy(child);
+    FRoot.Children.clear();
+  }
 
   bool IsExpanded(TVirtualNode* ANode) override { return ANode->Expanded; }
   void SetExpanded(TVirtualNode* ANode, bool AValue) override {
@@ -179,15 +204,15 @@ public:
   TVirtualNode* FindByName(const std::string& AName, TVirtualNode* AFrom = nullptr) {
     TVirtualNode* from = AFrom ? AFrom : &FRoot;
     for (auto& child : from->Children) {
-      if (child->Data->Value().ExplicitlySetModelObjectName() == AName) return child.get();
-      if (TVirtualNode* found = FindByName(AName, child.get())) return found;
+      if (child->Data->Value().ExplicitlySetModelObjectName() == AName) return child;
+      if (TVirtualNode* found = FindByName(AName, child)) return found;
     }
     return nullptr;
   }
   int NodeCount(TVirtualNode* AFrom = nullptr) {
     TVirtualNode* from = AFrom ? AFrom : &FRoot;
     int count = 0;
-    for (auto& child : from->Children) count += 1 + NodeCount(child.get());
+    for (auto& child : from->Children) count += 1 + NodeCount(child);
     return count;
   }
 
@@ -214,11 +239,38 @@ private:
   void collectShown(TVirtualNode* ANode, std::vector<TVirtualNode*>& ARows) {
     for (auto& child : ANode->Children) {
       if (!child->Visible) continue;
-      ARows.push_back(child.get());
-      if (child->Expanded) collectShown(child.get(), ARows);
+      ARows.push_back(child);
+      if (child->Expanded) collectShown(child, ARows);
     }
   }
 
+  // Nodes are kept in blocks, in the order they were added (as a tree control
+  // keeps them in its own storage): siblings added together lie side by side.
+  // A deleted node's data is destroyed at once; its storage stays with the view.
+  TVirtualNode* newNode() {
+    if (FBlocks.empty() || FUsed == FBlocks.back().Size) {
+      const std::size_t size = FBlocks.empty() ? 64 : std::min<std::size_t>(FBlocks.back().Size * 2, 256);
+      FBlocks.push_back({std::make_unique<TVirtualNode[]>(size), size});
+      FUsed = 0;
+    }
+    return &FBlocks.back().Nodes[FUsed++];
+  }
+  static void destroy(TVirtualNode* ANode) {
+    for (TVirtualNode* child : ANode->Children) destroy(child);
+    std::vector<TVirtualNode*>().swap(ANode->Children);
+    ANode->Data.reset();
+    ANode->Parent = nullptr;
+#ifdef QVX_FAKE_TREE_POISONS
+    ASAN_POISON_MEMORY_REGION(ANode, sizeof(TVirtualNode));
+#endif
+  }
+
+  struct TBlock {
+    std::unique_ptr<TVirtualNode[]> Nodes;
+    std::size_t Size = 0;
+  };
+  std::vector<TBlock> FBlocks;
+  std::size_t FUsed = 0;
   TVirtualNode FRoot;
   TTreeNodeEvent FOnExpanded;
   TTreeNodeEvent FOnCollapsed;

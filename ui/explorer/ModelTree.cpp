@@ -327,6 +327,11 @@ void TModelTreeNodeData::SetValue(const TTreeNodeDataValue& AValue) {
   reattach();
 }
 
+void TModelTreeNodeData::SetValue(TTreeNodeDataValue&& AValue) {
+  FNodeValue = std::move(AValue);
+  reattach();
+}
+
 void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
   FNodeValue.DowngradeTo(AKind);
   reattach();
@@ -393,9 +398,7 @@ void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
   if (AValue == FModelObject) return;
   FModelObject = AValue;
   FHasCaption = FHasPath = FHasPathSegment = FHasPathHash = false;
-  FNumberValidCaption.clear();
-  FCachedFullNodePath.clear();
-  FPathSegment.clear();
+  FTexts.reset();
 }
 
 TQvxObject* TMemoryTreeNode::knownModelObject() const {
@@ -432,11 +435,11 @@ bool TMemoryTreeNode::AllowChildren() const {
 const std::string& TMemoryTreeNode::NumberValidCaption() {
   if (!FHasCaption) {
     TQvxObject* o = knownModelObject();
-    FNumberValidCaption =
+    texts().NumberValidCaption =
         o && !o->IsFreedOrBeingDestroyed() ? NaturalSortKey(o->Caption()) + NaturalSortKey(o->Name()) : std::string();
     FHasCaption = true;
   }
-  return FNumberValidCaption;
+  return texts().NumberValidCaption;
 }
 
 namespace {
@@ -453,25 +456,26 @@ std::uint64_t hashOn(std::uint64_t AHash, std::string_view ABytes) {
 const std::string& TMemoryTreeNode::pathSegment() {
   if (!FHasPathSegment) {
     TQvxObject* o = ResolvedModelObject();
-    FPathSegment = o ? o->Name() : std::string();
+    texts().PathSegment = o ? o->Name() : std::string();
     FHasPathSegment = true;
   }
-  return FPathSegment;
+  return texts().PathSegment;
 }
 
 const std::string& TMemoryTreeNode::FullNodePath() {
   if (!FHasPath) {
     const std::string& name = pathSegment();
-    FCachedFullNodePath = FParent ? FParent->FullNodePath() + "." + name : name;
+    std::string path = FParent ? FParent->FullNodePath() + "." + name : name;
+    texts().CachedFullNodePath = std::move(path);
     FHasPath = true;
   }
-  return FCachedFullNodePath;
+  return texts().CachedFullNodePath;
 }
 
 std::uint64_t TMemoryTreeNode::FullNodePathHash() {
   if (!FHasPathHash) {
     if (FHasPath) {
-      FPathHash = hashOn(kPathHashBasis, FCachedFullNodePath);
+      FPathHash = hashOn(kPathHashBasis, texts().CachedFullNodePath);
     } else {
       const std::string& name = pathSegment();
       FPathHash = FParent ? hashOn(hashOn(FParent->FullNodePathHash(), "."), name) : hashOn(kPathHashBasis, name);
@@ -510,9 +514,10 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
   } else {
     throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
   }
-  AData->SetValue(value);
+  const TModelTreeNodeType kind = value.Kind();
+  AData->SetValue(std::move(value));
   // The object is known good now: the data need not ask again in this epoch.
-  if (object && value.Kind() != mtntController) {
+  if (object && kind != mtntController) {
     AData->FKnownObject = object;
     AData->FKnownObjectEpoch = FMemoryTree->Cache().ObjectEpoch();
   }
@@ -573,11 +578,9 @@ bool TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
   if (auto* observable = As<TQvxObservableObject>(object)) {
     observable->AttachObserver(FDestructionObserver.get());
   } else if (auto* p = As<TQvxIntrinsicProperty>(object); p && p->Owner()) {
-    std::vector<const TObject*>& properties = FPropertiesByOwner[p->Owner()];
-    // An owner's properties are recorded one after the other, as a node's children.
-    if (properties.empty())
-      properties.reserve(static_cast<std::size_t>(std::max(1, p->Owner()->GetIntrinsicPropertiesCount())));
-    properties.push_back(p);
+    std::uint32_t& last = FLastPropertyOf.At(p->Owner());
+    FOwnedProperties.push_back({p, last});
+    last = static_cast<std::uint32_t>(FOwnedProperties.size() - 1);
     AddLastKnownGood(p->Owner());
   }
   return true;
@@ -588,9 +591,10 @@ void TMemoryTreeCache::objectDestroyed(TObject* ASender) {
   if (!q || !q->IsFreedOrBeingDestroyed()) return;
   FObjectEpoch = ++gCacheGenerations;
   FObjects.Erase(q);
-  if (auto it = FPropertiesByOwner.find(q); it != FPropertiesByOwner.end()) {
-    for (const TObject* property : it->second) FObjects.Erase(property);
-    FPropertiesByOwner.erase(it);
+  if (std::uint32_t* last = FLastPropertyOf.Find(q)) {
+    for (std::uint32_t i = *last; i != TAddressIndex::kNone; i = FOwnedProperties[i].Previous)
+      FObjects.Erase(FOwnedProperties[i].Property);
+    *last = TAddressIndex::kNone;
   }
 }
 
@@ -601,13 +605,54 @@ bool TMemoryTreeCache::IsKnownGood(const TObject* AObject) const {
 
 // ---- address set ----
 
-std::size_t TAddressSet::slotOf(std::uintptr_t AAddress) const {
+namespace {
+
+// The home slot of an address in a table of ASize (a power of two) slots.
+std::size_t addressSlot(std::uintptr_t AAddress, std::size_t ASize) {
   // Objects made one after the other lie close together: their slots should
   // too, so that walking them touches few cache lines. The address in units of
   // 16 bytes keeps that order; the higher bits are folded in so that distant
   // regions of the heap do not land on the same slots.
   const std::uint64_t h = (AAddress >> 4) ^ ((AAddress >> 24) * 0x9E3779B97F4A7C15ull);
-  return static_cast<std::size_t>(h) & (FSlots.size() - 1);
+  return static_cast<std::size_t>(h) & (ASize - 1);
+}
+
+}  // namespace
+
+std::size_t TAddressSet::slotOf(std::uintptr_t AAddress) const { return addressSlot(AAddress, FSlots.size()); }
+
+void TAddressIndex::grow() {
+  std::vector<std::uintptr_t> keys = std::move(FKeys);
+  std::vector<std::uint32_t> values = std::move(FValues);
+  FKeys.assign(keys.empty() ? 64 : keys.size() * 2, 0);
+  FValues.assign(FKeys.size(), kNone);
+  FCount = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i]) At(reinterpret_cast<const void*>(keys[i])) = values[i];
+}
+
+std::uint32_t& TAddressIndex::At(const void* AAddress) {
+  const auto address = reinterpret_cast<std::uintptr_t>(AAddress);
+  if ((FCount + 1) * 2 > FKeys.size()) grow();
+  const std::size_t mask = FKeys.size() - 1;
+  for (std::size_t i = addressSlot(address, FKeys.size());; i = (i + 1) & mask) {
+    if (FKeys[i] == address) return FValues[i];
+    if (!FKeys[i]) {
+      FKeys[i] = address;
+      ++FCount;
+      return FValues[i];
+    }
+  }
+}
+
+std::uint32_t* TAddressIndex::Find(const void* AAddress) {
+  const auto address = reinterpret_cast<std::uintptr_t>(AAddress);
+  if (!address || FCount == 0) return nullptr;
+  const std::size_t mask = FKeys.size() - 1;
+  for (std::size_t i = addressSlot(address, FKeys.size());; i = (i + 1) & mask) {
+    if (FKeys[i] == address) return &FValues[i];
+    if (!FKeys[i]) return nullptr;
+  }
 }
 
 void TAddressSet::grow() {
@@ -816,8 +861,10 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
   if (!ASpecificNode) {
     auto fresh = std::make_unique<TMemoryTreeCache>();
     fresh->CopyExpandedPathsFrom(*FCache);
-    // The model is about as large as at the last population.
-    fresh->ReserveObjects(FCache->ObjectCount());
+    // The model is about as large as at the last population, and shows at
+    // least its controllers with their objects.
+    const std::size_t controllers = AControllerList ? 2 * static_cast<std::size_t>(AControllerList->Count()) : 0;
+    fresh->ReserveObjects(std::max(FCache->ObjectCount(), controllers));
     if (TQvxObject* o = m->knownModelObject()) {
       fresh->AddLastKnownGood(o);
       if (auto* c = As<TController>(o)) fresh->AddLastKnownGood(c->ModelObject());
@@ -869,6 +916,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(O);
   if (auto* list = dynamic_cast<TOAQvxObservableObjectList*>(accessor)) {
     const int count = list->SubgroupCount(O);
+    N->Children().reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
       TObject* S = list->Subgroup(O, i);
       auto* q = As<TQvxObject>(S);
@@ -884,6 +932,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   auto* observable = As<TQvxObservableObject>(O);
   if (!oa || !observable) return;
   const int subgroups = oa->SubgroupCount(O);
+  N->Children().reserve(static_cast<std::size_t>(std::max(0, subgroups)));
   for (int i = 0; i < subgroups; ++i) {
     TObject* S = oa->Subgroup(O, i);
     auto* q = As<TQvxObject>(S);
@@ -899,6 +948,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   const bool useStaged = staged.IPCountGetter && staged.IPGetter;
   const int count =
       useStaged ? staged.IPCountGetter(observable, APhase, mask) : oa->IntrinsicPropertyCount(observable, mask);
+  N->Children().reserve(N->Children().size() + static_cast<std::size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) {
     TQvxIntrinsicProperty* P =
         useStaged ? staged.IPGetter(observable, APhase, mask, i) : oa->IntrinsicProperty(observable, i, mask);
@@ -915,17 +965,42 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
   }
   if (oa->AllowSortingOfChildren(O)) SortChildren(N, oa->ChildrenSortOrderType());
   if (N->Level() <= 2 || FCache->IsExpanded(N) || (N->Parent() && FCache->IsExpanded(N->Parent()))) {
-    const std::vector<TMemoryTreeNode*> children = N->Children();
-    for (TMemoryTreeNode* child : children) populateChildren(child, L, APhase);
+    // Filling a child changes only the child's own list.
+    for (std::size_t i = 0; i < N->Children().size(); ++i) populateChildren(N->Children()[i], L, APhase);
   }
 }
 
 void TMemoryTree::SortChildren(TMemoryTreeNode* ANode, TChildrenSortOrderType AOrder) {
   if (static_cast<std::uint8_t>(AOrder) > static_cast<std::uint8_t>(csotIPsBeforeSortedUFs))
     throw Exception(Format("Unexpected sort type: %d", {static_cast<int>(AOrder)}));
-  std::vector<TMemoryTreeNode*> properties, features, objects;
   std::vector<TMemoryTreeNode*>& children = ANode->Children();
   const int total = static_cast<int>(children.size());
+  // Children that come in their groups' order already, with no group to sort
+  // by caption beyond a single node, stay as they are. Anything else (a nil
+  // child included) takes the full way below.
+  {
+    const bool sortsGroups = AOrder == csotIPsBeforeSortedUFs;
+    int lastRank = 0, objectCount = 0, featureCount = 0;
+    bool inOrder = true;
+    for (int i = 0; i < total && inOrder; ++i) {
+      TQvxObject* o = children[static_cast<std::size_t>(i)]->ResolvedModelObject();
+      int rank = 0;
+      if (As<TQvxIntrinsicProperty>(o)) {
+        rank = AOrder == csotUFsBeforeIPs ? 2 : 1;
+      } else if (As<TQvxUserFeature>(o)) {
+        rank = AOrder == csotUFsBeforeIPs ? 1 : 2;
+        ++featureCount;
+      } else if (o) {
+        ++objectCount;
+      } else {
+        inOrder = false;
+      }
+      inOrder = inOrder && rank >= lastRank;
+      lastRank = rank;
+    }
+    if (inOrder && (!sortsGroups || (objectCount <= 1 && featureCount <= 1))) return;
+  }
+  std::vector<TMemoryTreeNode*> properties, features, objects;
   for (int i = 0; i < total; ++i) {
     TMemoryTreeNode* child = children[static_cast<std::size_t>(i)];
     TQvxObject* o = child->ResolvedModelObject();
@@ -942,9 +1017,11 @@ void TMemoryTree::SortChildren(TMemoryTreeNode* ANode, TChildrenSortOrderType AO
     }
   }
   auto byCaption = [](std::vector<TMemoryTreeNode*>& AList) {
-    std::stable_sort(AList.begin(), AList.end(), [](TMemoryTreeNode* a, TMemoryTreeNode* b) {
+    const auto before = [](TMemoryTreeNode* a, TMemoryTreeNode* b) {
       return CompareTextAscii(a->NumberValidCaption(), b->NumberValidCaption()) < 0;
-    });
+    };
+    // Most often in order already (the model keeps its objects in order).
+    if (!std::is_sorted(AList.begin(), AList.end(), before)) std::stable_sort(AList.begin(), AList.end(), before);
   };
   children.clear();
   auto append = [&children](const std::vector<TMemoryTreeNode*>& AList) {

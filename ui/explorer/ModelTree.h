@@ -144,6 +144,7 @@ struct TModelTreeNodeData {
   const TTreeNodeDataValue& Value() const { return FNodeValue; }
   // Copies the value and watches its controller and observable object.
   void SetValue(const TTreeNodeDataValue& AValue);
+  void SetValue(TTreeNodeDataValue&& AValue);
   void Clear();
   // Makes the data usable: cleared when new, with its destruction observer.
   void DoCreate();
@@ -159,8 +160,20 @@ struct TModelTreeNodeData {
   int FChildCount = -1;
   TTreeNodeDataValue FNodeValue;
   // Kept in the record (a view makes one record per node); watching only
-  // between DoCreate and DoDestroy.
-  TObserver FDestructionObserver{TNotifyEvent([this](TObject* s) { objectDestroyed(s); })};
+  // between DoCreate and DoDestroy. It calls the record directly, so that a
+  // record costs no handler of its own on the heap.
+  class TDestructionObserver final : public TObserver {
+  public:
+    explicit TDestructionObserver(TModelTreeNodeData* AData) : FData(AData) {}
+    void Notify(TObject* ASender) override {
+      if (Enabled()) FData->objectDestroyed(ASender);
+    }
+    void Notify(TObject* ASender, std::int32_t) override { Notify(ASender); }
+
+  private:
+    TModelTreeNodeData* FData;
+  };
+  TDestructionObserver FDestructionObserver{this};
   bool FWatching = false;
   int FNodeWidth = 0;
   // Marks of the memory tree's cache (see TMemoryTreeCache): the node was
@@ -243,9 +256,18 @@ private:
   // hash, whichever is asked for first), so that both tell of the same path.
   const std::string& pathSegment();
 
-  std::string FNumberValidCaption;
-  std::string FCachedFullNodePath;
-  std::string FPathSegment;
+  // The texts above, kept apart: most nodes never make any of them, and a
+  // large tree stays small in memory without them.
+  struct TTexts {
+    std::string NumberValidCaption;
+    std::string CachedFullNodePath;
+    std::string PathSegment;
+  };
+  TTexts& texts() {
+    if (!FTexts) FTexts = std::make_unique<TTexts>();
+    return *FTexts;
+  }
+  std::unique_ptr<TTexts> FTexts;
   std::uint64_t FPathHash = 0;
   // Whether the path is a proper prefix of an expanded path (a dot follows it
   // there), for the cache's hash generation FPrefixGeneration.
@@ -293,6 +315,24 @@ private:
   void grow();
 
   std::vector<std::uintptr_t> FSlots;  // 0: empty
+  std::size_t FCount = 0;
+};
+
+// Addresses with a number each, kept as TAddressSet keeps its addresses. An
+// address stays entered once asked for; its number may be set to kNone.
+class TAddressIndex {
+public:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The number of the address, entered as kNone when it is new.
+  std::uint32_t& At(const void* AAddress);
+  // Null when the address was never entered.
+  std::uint32_t* Find(const void* AAddress);
+
+private:
+  void grow();
+
+  std::vector<std::uintptr_t> FKeys;  // 0: empty
+  std::vector<std::uint32_t> FValues;
   std::size_t FCount = 0;
 };
 
@@ -348,7 +388,10 @@ public:
   // caches.
   std::uint64_t ObjectEpoch() const { return FObjectEpoch; }
   std::size_t ObjectCount() const { return FObjects.Count(); }
-  void ReserveObjects(std::size_t ACount) { FObjects.Reserve(ACount); }
+  void ReserveObjects(std::size_t ACount) {
+    FObjects.Reserve(ACount);
+    FOwnedProperties.reserve(ACount);
+  }
 
 private:
   void objectDestroyed(TObject* ASender);
@@ -356,8 +399,14 @@ private:
   // The known-good objects. Only what was seen alive is entered, and an object
   // leaves as it is destroyed.
   TAddressSet FObjects;
-  // Recorded properties by their owner: they go with it.
-  std::unordered_map<const TObject*, std::vector<const TObject*>> FPropertiesByOwner;
+  // Recorded properties by their owner, as they go with it: one array of all
+  // of them, each owner's linked from its last recorded one back to its first.
+  struct TOwnedProperty {
+    const TObject* Property;
+    std::uint32_t Previous;  // of the same owner; TAddressIndex::kNone for none
+  };
+  std::vector<TOwnedProperty> FOwnedProperties;
+  TAddressIndex FLastPropertyOf;
   std::unique_ptr<TObserver> FDestructionObserver;
   std::uint64_t FGeneration;
   std::uint64_t FObjectEpoch;

@@ -378,6 +378,7 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
     const bool wasEmpty = !ATree->FirstChild(V);
     const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
     std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
+    added.reserve(M->Children().size());
     for (TMemoryTreeNode* child : M->Children()) {
       TQvxObject* k = resolvedOf(child);
       if (!k || map->ContainsKey(k)) continue;
