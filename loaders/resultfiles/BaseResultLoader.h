@@ -15,6 +15,7 @@
 // the block's length against what it indexes before it touches a value.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -103,6 +104,14 @@ inline constexpr std::int32_t HeadKind = 2;
 // Values per cluster of "CLUSINF" and the position of the state-parameter count.
 inline constexpr std::int32_t ClusterInfoValues = 3;
 inline constexpr std::int32_t ClusterInfoStateParameters = 1;
+
+// The state parameters kept per stress point: the most any material declares,
+// but never more than the whole block holds, so that a damaged cluster table
+// cannot size the buffer beyond what the file can fill.
+inline std::int32_t StateParameterStride(std::int32_t ADeclared, std::size_t ABlockValues) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::max<std::int32_t>(ADeclared, 0), static_cast<std::int64_t>(ABlockValues)));
+}
 
 // The number of element group codes of the kernel ("SAFETYC" pairs).
 inline constexpr std::int32_t KernelElementCodeCount = 9;

@@ -341,10 +341,10 @@ void TResult2DLoader::ReadStateVariables() {
   if (!block) return;
   const std::int32_t points = std::max(FDataModel->GenInfo()->NrStressPointsPerElement(), 0);
   const TSoilElemList& elements = FDataModel->SoilElementList();
-  const std::int32_t m = FDataModel->MaxNumberStateParameters();
+  const std::vector<double> values = FloatValues(*block);
+  const std::int32_t m = StateParameterStride(FDataModel->MaxNumberStateParameters(), values.size());
   TBufSPStateParamData& data = FResultData->StateParamData();
   data.PrepareStressPointFilling(elements.Count() * points, m);
-  const std::vector<double> values = FloatValues(*block);
   // No count of its own: each element takes what its cluster's material
   // declares. A walk that needs more values than the block holds is a size error.
   std::size_t a = 0;
@@ -359,12 +359,13 @@ void TResult2DLoader::ReadStateVariables() {
       a += static_cast<std::size_t>(skipped);
       continue;
     }
-    const std::int32_t n = std::min(std::max(0, FDataModel->GetStateParameterCount(element->MaterialID())), m);
+    const std::int32_t declared = std::max(0, FDataModel->GetStateParameterCount(element->MaterialID()));
+    const std::int32_t n = std::min(declared, m);
     for (std::int32_t j = 0; j < points; ++j) {
-      if (!take(n)) return AddWrongSizeError(BlockLabel("XXX", "STVARAL", btFloat));
+      if (!take(declared)) return AddWrongSizeError(BlockLabel("XXX", "STVARAL", btFloat));
       if (TStressPoint* point = j < element->NrStressPoints() ? element->GetStressPoint(j) : nullptr)
         for (std::int32_t k = 0; k < n; ++k) data.SetValue(point->ID(), k, values[a + static_cast<std::size_t>(k)]);
-      a += static_cast<std::size_t>(n);
+      a += static_cast<std::size_t>(declared);
     }
   }
 }

@@ -429,8 +429,9 @@ void TResult3DLoader::ReadStateParameters() {
   const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
   const TSoilElemList& elements = FDataModel->SoilElementList();
   TBufSPStateParamData& data = FResultData->StateParamData();
-  data.PrepareStressPointFilling(elements.Count() * std::max(points, 0), FDataModel->MaxNumberStateParameters());
   const std::vector<double> values = FloatValues(*block);
+  data.PrepareStressPointFilling(elements.Count() * std::max(points, 0),
+                                 StateParameterStride(FDataModel->MaxNumberStateParameters(), values.size()));
   // No size check: the walk takes what each element's material declares, and
   // stops copying at the block's end.
   std::size_t r = 0;

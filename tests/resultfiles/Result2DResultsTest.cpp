@@ -528,6 +528,12 @@ TEST_F(Result2DResultsTest, StateVariablesFollowTheMaterialsStateParameterCounts
   SetUp();
   Floats("STVARAL") = {1.0, 2.0};
   EXPECT_EQ(Load({8}), std::vector<std::string>{"Wrong size of XXX.STVARALR"});
+  // A damaged cluster table declaring far more than the block holds is the same
+  // error, and the buffer keeps no more per point than the whole block could give.
+  SetUp();
+  Ints("CLUSINF")[ClusterInfoStateParameters] = 1 << 30;
+  EXPECT_EQ(Load({8}), std::vector<std::string>{"Wrong size of XXX.STVARALR"});
+  EXPECT_LE(Data().StateParamData().MaxNrStateParam(), static_cast<std::int32_t>(Floats("STVARAL").size()));
 }
 
 // The stress points and nodes are copied over the task controller's threads: on one thread the buffers are the same.

@@ -528,6 +528,16 @@ TEST_F(SoilResultsTest, StateParametersFromTheFrameworkBlockFirst) {
   EXPECT_EQ(Data().StateParamData().StressPointValue(id, 1), ResultValueOf("STVARAL", Position(2, 1), 1));
 }
 
+// A damaged cluster table declaring far more state parameters than the block
+// holds: the values are copied up to the block's end, and the buffer keeps no
+// more per point than the whole block could give.
+TEST_F(SoilResultsTest, AStateParameterCountBeyondTheBlockSizesNothingBeyondIt) {
+  FStep.Ints["CLUSINF"][ClusterInfoStateParameters] = 1 << 30;
+  ASSERT_TRUE(Load({8}).empty());
+  EXPECT_LE(Data().StateParamData().MaxNrStateParam(), static_cast<std::int32_t>(FStep.Floats["STVARAL"].size()));
+  EXPECT_GT(Data().StateParamData().MaxNrStateParam(), 0);
+}
+
 TEST_F(SoilResultsTest, AdvancedStateVariablesGoToTheGroupsRequested) {
   ASSERT_TRUE(LoadGroups({24, 25}).empty());
   EXPECT_EQ(Value(24, 4, 2), ResultValueOf("ADPSTVA", Position(4, 2), 0));
