@@ -28,6 +28,7 @@
 #include "results/DataProvider.h"
 #include "results/MeshEntityLookups.h"
 #include "results/NDMInvolvement.h"
+#include "results/StripedSharedMutex.h"
 
 namespace qvx {
 
@@ -59,7 +60,7 @@ namespace facade_result_values_supplier {
 constexpr const char* NoDatabase = "Fatal error: Trying to get result without an assigned database";
 
 struct TState {
-  std::shared_mutex Lock;
+  TStripedSharedMutex Lock;
   std::unordered_map<TProjectManager*, std::unique_ptr<TFacadeResultValuesSupplier::TProjectData>> Projects;
   TFacadeResultValuesSupplier::TProjectData* Current = nullptr;
   // The active project, also when it has no entry.
