@@ -148,12 +148,42 @@ public:
 private:
   void MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount);
 
-  std::vector<std::uint64_t> FDense;                         // by node number; NotFound where none
+  // Unsigned numbers kept in 32 bits each when all of them fit, else in 64;
+  // NotFound stays NotFound either way.
+  class TNumbers {
+  public:
+    void Assign(const std::uint64_t* AValues, std::uint64_t ACount);
+    // ACount entries of NotFound.
+    void Fill(std::uint64_t ACount);
+    void Set(std::uint64_t AIndex, std::uint64_t AValue);  // AValue below the 32-bit limit when narrow
+    std::uint64_t operator[](std::uint64_t AIndex) const {
+      if (!FNarrow) return FWide[AIndex];
+      const std::uint32_t value = FNarrowValues[AIndex];
+      return value == NarrowNotFound ? NotFound : value;
+    }
+    std::uint64_t Size() const { return FNarrow ? FNarrowValues.size() : FWide.size(); }
+    bool Empty() const { return Size() == 0; }
+    void Clear();
+    std::uint64_t ByteSize() const {
+      return FNarrowValues.capacity() * sizeof(std::uint32_t) + FWide.capacity() * sizeof(std::uint64_t);
+    }
+    // Whether values up to AMax fit the narrow form.
+    static bool FitsNarrow(std::uint64_t AMax) { return AMax < NarrowNotFound; }
+    void SetNarrow(bool ANarrow) { FNarrow = ANarrow; }
+
+  private:
+    static constexpr std::uint32_t NarrowNotFound = ~std::uint32_t{0};
+    std::vector<std::uint32_t> FNarrowValues;
+    std::vector<std::uint64_t> FWide;
+    bool FNarrow = true;
+  };
+
+  TNumbers FDense;                                           // by node number; NotFound where none
   std::unordered_map<std::uint64_t, std::uint64_t> FSparse;  // when the numbers are sparse
   std::uint64_t FSequentialCount = 0;
   bool FSequential = false;
   // For lookups with an element: the component data, or the element count of unique nodes.
-  std::vector<std::uint64_t> FElementNodes;
+  TNumbers FElementNodes;
   std::uint64_t FNodesPerElement = 0;
   std::uint64_t FUniqueElementCount = 0;
   std::uint64_t FUniqueNodeCount = 0;
