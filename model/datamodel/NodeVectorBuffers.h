@@ -39,6 +39,18 @@ public:
   double GetY(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 1]; }
   double GetZ(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 2]; }
   TQvxPointRec GetStressPointVector(std::int32_t AStressPointID) const;
+  // Asks the processor to load the node's vector ahead of a read (nothing for a
+  // node beyond the buffer); callers that read the nodes of an element one by
+  // one let those loads overlap.
+  void PrefetchNode(std::int32_t ANodeID) const {
+    const auto first = static_cast<std::size_t>(ANodeID) * 3;
+    if (ANodeID < 0 || first + 3 > FNodeBuffer.size()) return;
+    const double* record = FNodeBuffer.data() + first;
+    __builtin_prefetch(record);
+    // g++ 12 removes a prefetch behind a condition as dead code; an empty
+    // statement that takes the address keeps it.
+    asm volatile("" : : "r"(record));
+  }
 
   // The vector at every stress point of every element that is not filtered
   // (inactive ones included), interpolated from the element's node vectors
