@@ -10,6 +10,7 @@
 #include "model/datamodel/Structure.h"
 #include "results/DataProvider.h"
 #include "results/DataProviderRegistry.h"
+#include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
 #include "results/SoilScalarResults.h"
@@ -133,11 +134,16 @@ TContourType NodeVectorOf(TContourType AContourType) {
   return ctUndefined;
 }
 
-// Has the legacy buffer of the type's node vectors load those of the nodes
-// ahead of the walks (their loads overlap instead of following one another).
+// Has the values of the nodes be loaded ahead of the walks (their loads
+// overlap instead of following one another): on the database route those of
+// the result the thread read last, else the legacy buffer of the type's node
+// vectors.
 void PrefetchNodeVectors(const TResultData& AData, TContourType AContourType, const std::int32_t* AIDs,
                          std::int32_t ACount) {
-  if (TNDMInvolvement::UseNDMDatabaseForResults()) return;
+  if (TNDMInvolvement::UseNDMDatabaseForResults()) {
+    TFacadeResultValuesSupplier::PrefetchNodeValues(AIDs, ACount);
+    return;
+  }
   const TContourType vector = NodeVectorOf(AContourType);
   if (vector == TContourType::ctUndefined || !AData.HasVectorContourType(vector)) return;
   const TBufNodeVectorData& buffer = const_cast<TResultData&>(AData).GetVectorContourBuffer(vector);
@@ -240,7 +246,8 @@ double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoil
   std::array<std::int32_t, MaxShapeNodes> ids{};
   for (std::int32_t i = 0; i < count; ++i) {
     nodes[static_cast<std::size_t>(i)] = ASoilElem->Node(i);
-    ids[static_cast<std::size_t>(i)] = nodes[static_cast<std::size_t>(i)] ? nodes[static_cast<std::size_t>(i)].ID() : -1;
+    ids[static_cast<std::size_t>(i)] =
+        nodes[static_cast<std::size_t>(i)] ? nodes[static_cast<std::size_t>(i)].ID() : -1;
   }
   prd::PrefetchNodeVectors(*this, AContourType, ids.data(), count);
   for (std::int32_t i = 0; i < count; ++i) {

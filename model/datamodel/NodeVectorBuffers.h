@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/Prefetch.h"
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
 #include "runtime/Enum.h"
@@ -45,11 +46,7 @@ public:
   void PrefetchNode(std::int32_t ANodeID) const {
     const auto first = static_cast<std::size_t>(ANodeID) * 3;
     if (ANodeID < 0 || first + 3 > FNodeBuffer.size()) return;
-    const double* record = FNodeBuffer.data() + first;
-    __builtin_prefetch(record);
-    // g++ 12 removes a prefetch behind a condition as dead code; an empty
-    // statement that takes the address keeps it.
-    asm volatile("" : : "r"(record));
+    PrefetchForRead(FNodeBuffer.data() + first);
   }
 
   // The vector at every stress point of every element that is not filtered
