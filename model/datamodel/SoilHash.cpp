@@ -288,6 +288,9 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
     __builtin_prefetch(reinterpret_cast<const char*>(planes) + 64);
     __builtin_prefetch(&FElements[FCellElements[i]]);
   }
+  // The element found is read at once by the caller: ask for the objects too,
+  // while the planes are on their way.
+  for (std::uint32_t i = first; i < last; ++i) __builtin_prefetch(FElements[FCellElements[i]]);
   for (std::uint32_t i = first; i < last; ++i) {
     const std::uint32_t e = FCellElements[i];
     const auto& planes = FPlanes[e].N;
