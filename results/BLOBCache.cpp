@@ -1,6 +1,7 @@
 #include "results/BLOBCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -85,30 +86,34 @@ TBLOBCachedValue::~TBLOBCachedValue() = default;
 
 // --- index maps ------------------------------------------------------------------------
 
-void TIndexMap::TNumbers::Assign(const std::uint64_t* AValues, std::uint64_t ACount) {
-  Clear();
-  const std::uint64_t max = ACount == 0 ? 0 : *std::max_element(AValues, AValues + ACount);
-  FNarrow = FitsNarrow(max);
-  if (FNarrow) FNarrowValues.assign(AValues, AValues + ACount);
-  else FWide.assign(AValues, AValues + ACount);
+static_assert(std::endian::native == std::endian::little, "index maps keep the low bytes of their numbers");
+
+void TIndexMap::TNumbers::Allocate(std::uint64_t ACount, std::uint64_t AMax) {
+  FWidth = WidthFor(AMax);
+  FCount = ACount;
+  // One byte more for the four-byte read of a last three-byte entry.
+  FBytes.assign(static_cast<std::size_t>(bc::CheckedProduct(ACount, FWidth) + (FWidth == 3 ? 1 : 0)), 0);
 }
 
-void TIndexMap::TNumbers::Fill(std::uint64_t ACount) {
-  FNarrowValues.clear();
-  FWide.clear();
-  if (FNarrow) FNarrowValues.assign(ACount, NarrowNotFound);
-  else FWide.assign(ACount, NotFound);
+void TIndexMap::TNumbers::Assign(const std::uint64_t* AValues, std::uint64_t ACount) {
+  Allocate(ACount, ACount == 0 ? 0 : *std::max_element(AValues, AValues + ACount));
+  for (std::uint64_t i = 0; i < ACount; ++i) Set(i, AValues[i]);
+}
+
+void TIndexMap::TNumbers::Fill(std::uint64_t ACount, std::uint64_t AMax) {
+  Allocate(ACount, AMax);
+  std::fill(FBytes.begin(), FBytes.end(), std::uint8_t{0xFF});
 }
 
 void TIndexMap::TNumbers::Set(std::uint64_t AIndex, std::uint64_t AValue) {
-  if (FNarrow) FNarrowValues[AIndex] = static_cast<std::uint32_t>(AValue);
-  else FWide[AIndex] = AValue;
+  // Little-endian: the low bytes first.
+  std::memcpy(FBytes.data() + AIndex * FWidth, &AValue, FWidth);
 }
 
 void TIndexMap::TNumbers::Clear() {
-  FNarrowValues = {};
-  FWide = {};
-  FNarrow = true;
+  FBytes = {};
+  FCount = 0;
+  FWidth = 8;
 }
 
 void TIndexMap::MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount) {
@@ -118,8 +123,7 @@ void TIndexMap::MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount) {
   const std::uint64_t maxNode = *std::max_element(ANodes, ANodes + ACount);
   if (bc::IsDense(maxNode, ACount)) {
     // The table holds positions 0 to ACount - 1.
-    FDense.SetNarrow(TNumbers::FitsNarrow(ACount));
-    FDense.Fill(maxNode + 1);
+    FDense.Fill(maxNode + 1, ACount - 1);
     for (std::uint64_t i = 0; i < ACount; ++i) FDense.Set(ANodes[i], i);
   } else {
     FSparse.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(ACount, 1u << 20)));
