@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/LargeBlockAllocator.h"
+#include "core/Prefetch.h"
 #include "core/QvxPoint.h"
 #include "runtime/IndexedIterator.h"
 
@@ -74,6 +75,10 @@ public:
   void Assign(const TNode& Node) const;
   // Clears IsSoilNode.
   void Reset() const;
+
+  // Asks the processor to load the node's number and coordinate ahead of a
+  // read (callers about to read the nodes of an element one by one).
+  void Prefetch() const;
 
   // The translated "Node", a blank and the number.
   std::string GetName() const;
@@ -207,6 +212,10 @@ private:
 // --- inline accessors of the node handle -------------------------------------------
 
 inline std::int32_t TNode::ID() const { return FList->FIDs[static_cast<std::size_t>(FSlot)]; }
+inline void TNode::Prefetch() const {
+  PrefetchForRead(FList->FIDs.data() + FSlot);
+  PrefetchForRead(FList->FCoords.data() + FSlot);
+}
 inline const TQvxPointRec& TNode::Coord() const { return FList->FCoords[static_cast<std::size_t>(FSlot)]; }
 inline void TNode::SetCoord(const TQvxPointRec& Value) const {
   FList->FCoords[static_cast<std::size_t>(FSlot)] = Value;

@@ -1,6 +1,7 @@
 #include "results/BLOBCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -85,14 +86,45 @@ TBLOBCachedValue::~TBLOBCachedValue() = default;
 
 // --- index maps ------------------------------------------------------------------------
 
+static_assert(std::endian::native == std::endian::little, "index maps keep the low bytes of their numbers");
+
+void TIndexMap::TNumbers::Allocate(std::uint64_t ACount, std::uint64_t AMax) {
+  FWidth = WidthFor(AMax);
+  FCount = ACount;
+  // One byte more for the four-byte read of a last three-byte entry.
+  FBytes.assign(static_cast<std::size_t>(bc::CheckedProduct(ACount, FWidth) + (FWidth == 3 ? 1 : 0)), 0);
+}
+
+void TIndexMap::TNumbers::Assign(const std::uint64_t* AValues, std::uint64_t ACount) {
+  Allocate(ACount, ACount == 0 ? 0 : *std::max_element(AValues, AValues + ACount));
+  for (std::uint64_t i = 0; i < ACount; ++i) Set(i, AValues[i]);
+}
+
+void TIndexMap::TNumbers::Fill(std::uint64_t ACount, std::uint64_t AMax) {
+  Allocate(ACount, AMax);
+  std::fill(FBytes.begin(), FBytes.end(), std::uint8_t{0xFF});
+}
+
+void TIndexMap::TNumbers::Set(std::uint64_t AIndex, std::uint64_t AValue) {
+  // Little-endian: the low bytes first.
+  std::memcpy(FBytes.data() + AIndex * FWidth, &AValue, FWidth);
+}
+
+void TIndexMap::TNumbers::Clear() {
+  FBytes = {};
+  FCount = 0;
+  FWidth = 8;
+}
+
 void TIndexMap::MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount) {
-  FDense.clear();
+  FDense.Clear();
   FSparse.clear();
   if (ACount == 0) return;
   const std::uint64_t maxNode = *std::max_element(ANodes, ANodes + ACount);
   if (bc::IsDense(maxNode, ACount)) {
-    FDense.assign(maxNode + 1, NotFound);
-    for (std::uint64_t i = 0; i < ACount; ++i) FDense[ANodes[i]] = i;
+    // The table holds positions 0 to ACount - 1.
+    FDense.Fill(maxNode + 1, ACount - 1);
+    for (std::uint64_t i = 0; i < ACount; ++i) FDense.Set(ANodes[i], i);
   } else {
     FSparse.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(ACount, 1u << 20)));
     for (std::uint64_t i = 0; i < ACount; ++i) FSparse[ANodes[i]] = i;
@@ -101,15 +133,16 @@ void TIndexMap::MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount) {
 
 void TIndexMap::Populate(const TDataOwningStrategy* AGlobalIndices, std::uint64_t ANodeCountPerElement) {
   FSequential = FUnique = false;
-  FElementNodes = bc::Values64(AGlobalIndices);
+  const std::vector<std::uint64_t> nodes = bc::Values64(AGlobalIndices);
+  FElementNodes.Assign(nodes.data(), nodes.size());
   FNodesPerElement = ANodeCountPerElement;
-  MapNodes(FElementNodes.data(), FElementNodes.size());
+  MapNodes(nodes.data(), nodes.size());
 }
 
 void TIndexMap::PopulateWithSequentialNumbers(std::uint64_t ACount) {
-  FDense.clear();
+  FDense.Clear();
   FSparse.clear();
-  FElementNodes.clear();
+  FElementNodes.Clear();
   FUnique = false;
   FSequential = true;
   FSequentialCount = ACount;
@@ -117,7 +150,7 @@ void TIndexMap::PopulateWithSequentialNumbers(std::uint64_t ACount) {
 
 void TIndexMap::PopulateWithUniqueNodes(const TDataOwningStrategy* AUniqueNodes, std::uint64_t AElementCount) {
   FSequential = false;
-  FElementNodes.clear();
+  FElementNodes.Clear();
   const std::vector<std::uint64_t> nodes = bc::Values64(AUniqueNodes);
   MapNodes(nodes.data(), nodes.size());
   FUnique = true;
@@ -127,7 +160,7 @@ void TIndexMap::PopulateWithUniqueNodes(const TDataOwningStrategy* AUniqueNodes,
 
 std::uint64_t TIndexMap::GetLocalIndexOf(std::uint64_t AGlobalID) const {
   if (FSequential) return AGlobalID < FSequentialCount ? AGlobalID : NotFound;
-  if (!FDense.empty()) return AGlobalID < FDense.size() ? FDense[AGlobalID] : NotFound;
+  if (!FDense.Empty()) return AGlobalID < FDense.Size() ? FDense[AGlobalID] : NotFound;
   const auto it = FSparse.find(AGlobalID);
   return it == FSparse.end() ? NotFound : it->second;
 }
@@ -136,10 +169,10 @@ std::uint64_t TIndexMap::GetLocalIndexOf(std::uint64_t AGlobalID, std::uint64_t 
   if (FSequential) return NotFound;
   // A node's value is the same in every element: any element of the entity will do.
   if (FUnique) return ALocalElementIndex < FUniqueElementCount ? GetLocalIndexOf(AGlobalID) : NotFound;
-  if (FNodesPerElement == 0 || ALocalElementIndex > FElementNodes.size() / FNodesPerElement) return NotFound;
+  if (FNodesPerElement == 0 || ALocalElementIndex > FElementNodes.Size() / FNodesPerElement) return NotFound;
   const std::uint64_t first = ALocalElementIndex * FNodesPerElement;
-  if (first >= FElementNodes.size()) return NotFound;
-  const std::uint64_t end = std::min<std::uint64_t>(first + FNodesPerElement, FElementNodes.size());
+  if (first >= FElementNodes.Size()) return NotFound;
+  const std::uint64_t end = std::min<std::uint64_t>(first + FNodesPerElement, FElementNodes.Size());
   for (std::uint64_t i = end; i > first; --i)
     if (FElementNodes[i - 1] == AGlobalID) return i - 1;
   return NotFound;
@@ -147,8 +180,8 @@ std::uint64_t TIndexMap::GetLocalIndexOf(std::uint64_t AGlobalID, std::uint64_t 
 
 std::uint64_t TIndexMap::ByteSize() const {
   constexpr std::uint64_t SparseEntry = 32;  // key, value and the node of a hash entry
-  return FDense.capacity() * sizeof(std::uint64_t) + FElementNodes.capacity() * sizeof(std::uint64_t) +
-         FSparse.size() * SparseEntry + FSparse.bucket_count() * sizeof(void*);
+  return FDense.ByteSize() + FElementNodes.ByteSize() + FSparse.size() * SparseEntry +
+         FSparse.bucket_count() * sizeof(void*);
 }
 
 // --- the cache -------------------------------------------------------------------------

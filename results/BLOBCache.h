@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -148,12 +149,57 @@ public:
 private:
   void MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount);
 
-  std::vector<std::uint64_t> FDense;                         // by node number; NotFound where none
+  // Unsigned numbers kept in 3, 4 or 8 bytes each, the fewest that hold all of
+  // them besides the width's own largest number, which stands for NotFound.
+  class TNumbers {
+  public:
+    void Assign(const std::uint64_t* AValues, std::uint64_t ACount);
+    // ACount entries of NotFound, wide enough for values up to AMax.
+    void Fill(std::uint64_t ACount, std::uint64_t AMax);
+    void Set(std::uint64_t AIndex, std::uint64_t AValue);  // AValue at most the AMax of Fill
+    std::uint64_t operator[](std::uint64_t AIndex) const {
+      const std::uint8_t* at = FBytes.data() + AIndex * FWidth;
+      std::uint64_t value = 0;
+      switch (FWidth) {
+        case 3: {
+          std::uint32_t four = 0;
+          std::memcpy(&four, at, 4);  // one byte of padding follows the last entry
+          value = four & 0xFFFFFFu;
+          break;
+        }
+        case 4: {
+          std::uint32_t four = 0;
+          std::memcpy(&four, at, 4);
+          value = four;
+          break;
+        }
+        default: std::memcpy(&value, at, 8); return value;
+      }
+      return value == Largest(FWidth) ? NotFound : value;
+    }
+    std::uint64_t Size() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
+    void Clear();
+    std::uint64_t ByteSize() const { return FBytes.capacity(); }
+
+  private:
+    static std::uint64_t Largest(std::uint32_t AWidth) {
+      return AWidth >= 8 ? NotFound : (std::uint64_t{1} << (8 * AWidth)) - 1;
+    }
+    static std::uint32_t WidthFor(std::uint64_t AMax) { return AMax < Largest(3) ? 3 : AMax < Largest(4) ? 4 : 8; }
+    void Allocate(std::uint64_t ACount, std::uint64_t AMax);
+
+    std::vector<std::uint8_t> FBytes;
+    std::uint64_t FCount = 0;
+    std::uint32_t FWidth = 8;
+  };
+
+  TNumbers FDense;                                           // by node number; NotFound where none
   std::unordered_map<std::uint64_t, std::uint64_t> FSparse;  // when the numbers are sparse
   std::uint64_t FSequentialCount = 0;
   bool FSequential = false;
   // For lookups with an element: the component data, or the element count of unique nodes.
-  std::vector<std::uint64_t> FElementNodes;
+  TNumbers FElementNodes;
   std::uint64_t FNodesPerElement = 0;
   std::uint64_t FUniqueElementCount = 0;
   std::uint64_t FUniqueNodeCount = 0;

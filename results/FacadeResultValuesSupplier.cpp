@@ -1,5 +1,6 @@
 #include "results/FacadeResultValuesSupplier.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 #include "core/HiddenSettings.h"
+#include "core/Prefetch.h"
 #include "core/QvxLogging.h"
 #include "runtime/Format.h"
 #include "project/manager/ProjectManager.h"
@@ -28,6 +30,7 @@
 #include "results/DataProvider.h"
 #include "results/MeshEntityLookups.h"
 #include "results/NDMInvolvement.h"
+#include "results/StripedSharedMutex.h"
 
 namespace qvx {
 
@@ -59,7 +62,7 @@ namespace facade_result_values_supplier {
 constexpr const char* NoDatabase = "Fatal error: Trying to get result without an assigned database";
 
 struct TState {
-  std::shared_mutex Lock;
+  TStripedSharedMutex Lock;
   std::unordered_map<TProjectManager*, std::unique_ptr<TFacadeResultValuesSupplier::TProjectData>> Projects;
   TFacadeResultValuesSupplier::TProjectData* Current = nullptr;
   // The active project, also when it has no entry.
@@ -213,9 +216,14 @@ struct TLastHit {
 
 // Answers from the cache alone (under the shared lock): Missing when the
 // database has to be asked.
+TLastHit& LastHit() {
+  static thread_local TLastHit last;
+  return last;
+}
+
 TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
                         TLocated& AOut) {
-  static thread_local TLastHit last;
+  TLastHit& last = LastHit();
   const TBLOBCache& cache = AEntry.BLOBCache();
   const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
   const std::uint64_t epoch = cache.Epoch();
@@ -815,6 +823,37 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurv
     }
   }
   return frvs::ReadResultValues(frvs::RefOf(*values), dlNoDataLayout, 0, AMappedVariableQuery.RequestedSize);
+}
+
+void TFacadeResultValuesSupplier::PrefetchNodeValues(const std::int32_t* ANodeIDs, std::int32_t ACount) {
+  frvs::TState& state = frvs::State();
+  if (ACount <= 0 || !state.Enabled.load(std::memory_order_acquire)) return;
+  const frvs::TLastHit& last = frvs::LastHit();
+  std::shared_lock lock(state.Lock);
+  // The epoch tells that the value found last is still in the current cache.
+  if (!state.Current || !last.Transformed || last.Epoch != state.Current->BLOBCache().Epoch()) return;
+  const TBlobRef blob = last.Transformed->BlobValue();
+  const std::uint64_t width = blob.DataInterpretation == diDouble  ? sizeof(double)
+                              : blob.DataInterpretation == diFloat ? sizeof(float)
+                                                                   : 0;
+  if (width == 0 || !blob.BLOB || !blob.BLOB->Data()) return;
+  const auto* data = static_cast<const char*>(blob.BLOB->Data());
+  const std::uint64_t bytes = blob.BLOB->Size();
+  // The map's entries first (their loads overlap), then the values they point to.
+  constexpr std::int32_t Most = 32;
+  std::uint64_t positions[Most];
+  const std::int32_t count = std::min(ACount, Most);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto node = static_cast<std::uint64_t>(ANodeIDs[i]);
+    positions[i] = ANodeIDs[i] < 0 ? TIndexMap::NotFound : last.Map ? last.Map->GetLocalIndexOf(node) : node;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::uint64_t offset = 0;
+    if (positions[i] == TIndexMap::NotFound ||
+        __builtin_mul_overflow(positions[i], blob.ComponentSize * width, &offset) || offset >= bytes)
+      continue;
+    PrefetchForRead(data + offset);
+  }
 }
 
 void TFacadeResultValuesSupplier::FlushCache() {

@@ -119,6 +119,11 @@ public:
   // The values of one curve point, computed by the database for the step, not cached.
   static TOptional<std::vector<double>> GetResultDataForCurves(const TMappedVariableQuery& AMappedVariableQuery,
                                                                TFMOStep* AStep);
+  // Has the values of the nodes (global node numbers) in the result this thread
+  // read last be loaded ahead, with the index-map entries that lead to them:
+  // for a caller about to ask for several nodes of one element. Answers and
+  // changes nothing; nothing when that value is no longer cached.
+  static void PrefetchNodeValues(const std::int32_t* ANodeIDs, std::int32_t ACount);
   // Empties the current project's cache (nothing without a current project).
   static void FlushCache();
 

@@ -1,5 +1,6 @@
 #include "results/ProviderResultData.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "model/datamodel/Structure.h"
 #include "results/DataProvider.h"
 #include "results/DataProviderRegistry.h"
+#include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
 #include "results/SoilScalarResults.h"
@@ -117,6 +119,37 @@ bool IsFinite(const TStrainRec& E) {
          std::isfinite(E.Gyz) && std::isfinite(E.Gzx);
 }
 
+// The node-vector buffer a scalar contour type is read from on the legacy
+// route: that of the displacement, velocity or acceleration whose component or
+// length it is; ctUndefined for others.
+TContourType NodeVectorOf(TContourType AContourType) {
+  using enum TContourType;
+  static constexpr TContourType Families[][4] = {
+      {ctUtot, ctUx, ctUy, ctUz}, {ctdUtot, ctdUx, ctdUy, ctdUz}, {ctPUtot, ctPUx, ctPUy, ctPUz},
+      {ctVtot, ctVx, ctVy, ctVz}, {ctAtot, ctAx, ctAy, ctAz},
+  };
+  for (const auto& family : Families)
+    for (const TContourType member : family)
+      if (member == AContourType) return family[0];
+  return ctUndefined;
+}
+
+// Has the values of the nodes be loaded ahead of the walks (their loads
+// overlap instead of following one another): on the database route those of
+// the result the thread read last, else the legacy buffer of the type's node
+// vectors.
+void PrefetchNodeVectors(const TResultData& AData, TContourType AContourType, const std::int32_t* AIDs,
+                         std::int32_t ACount) {
+  if (TNDMInvolvement::UseNDMDatabaseForResults()) {
+    TFacadeResultValuesSupplier::PrefetchNodeValues(AIDs, ACount);
+    return;
+  }
+  const TContourType vector = NodeVectorOf(AContourType);
+  if (vector == TContourType::ctUndefined || !AData.HasVectorContourType(vector)) return;
+  const TBufNodeVectorData& buffer = const_cast<TResultData&>(AData).GetVectorContourBuffer(vector);
+  for (std::int32_t i = 0; i < ACount; ++i) buffer.PrefetchNode(AIDs[i]);
+}
+
 }  // namespace provider_result_data_detail
 
 namespace prd = provider_result_data_detail;
@@ -205,10 +238,22 @@ double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoil
   TRootDataProvider* root = TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, TNode{});
   double sum = 0.0;
   const std::int32_t count = std::min<std::int32_t>(ASoilElem->NodeCount(), static_cast<std::int32_t>(shape.size()));
+  // The element's nodes lie apart in memory, and a walk of the chain is long
+  // enough to keep the processor from reaching the next node's records while
+  // one is waited for: read all node numbers first (their loads overlap) and
+  // have the node vectors of a legacy buffer loaded ahead of the walks.
+  std::array<TNode, MaxShapeNodes> nodes;
+  std::array<std::int32_t, MaxShapeNodes> ids{};
+  for (std::int32_t i = 0; i < count; ++i) {
+    nodes[static_cast<std::size_t>(i)] = ASoilElem->Node(i);
+    ids[static_cast<std::size_t>(i)] =
+        nodes[static_cast<std::size_t>(i)] ? nodes[static_cast<std::size_t>(i)].ID() : -1;
+  }
+  prd::PrefetchNodeVectors(*this, AContourType, ids.data(), count);
   for (std::int32_t i = 0; i < count; ++i) {
     const double weight = shape[static_cast<std::size_t>(i)];
     if (std::fabs(weight) < NegligibleShapeValue) continue;
-    context.FNode = ASoilElem->Node(i);
+    context.FNode = nodes[static_cast<std::size_t>(i)];
     sum += weight * prd::Ask<double>(root, context);
   }
   // Held to the fixed range; comparisons with NaN are false, so a NaN sum takes the bound.

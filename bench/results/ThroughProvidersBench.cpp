@@ -190,8 +190,12 @@ TBox& Box() {
 void Report(benchmark::State& AState, TRoute ARoute, std::int64_t ARetained, std::size_t AItems) {
   const TBox& box = Box();
   double bytes = static_cast<double>(ARetained);
-  if (ARoute != TRoute::Legacy)
-    bytes = static_cast<double>(TFacadeResultValuesSupplier::CurrentProjectData()->BLOBCache().ByteSize());
+  if (ARoute != TRoute::Legacy) {
+    const TBLOBCache& cache = TFacadeResultValuesSupplier::CurrentProjectData()->BLOBCache();
+    bytes = static_cast<double>(cache.ByteSize());
+    AState.counters["index_map_bytes_per_element"] =
+        static_cast<double>(cache.IndexMapBytes()) / static_cast<double>(box.Elements);
+  }
   AState.counters["bytes_per_element"] = bytes / static_cast<double>(box.Elements);
   AState.counters["elements"] = static_cast<double>(box.Elements);
   AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(AItems));

@@ -114,9 +114,12 @@ double TDataModel::GetContourTypeDataAtPosition(TContourType AContourType, const
   if (AHidden) *AHidden = false;
   TSoilElem* element = nullptr;
   double xi = 0, eta = 0, zeta = 0;
-  if (!FindSoilElementAt(APos, element, {}, AUseUpdatedMesh) ||
-      !element->GetPointFactors(APos, xi, eta, zeta, false, AUseUpdatedMesh))
-    return NAN;
+  if (!FindSoilElementAt(APos, element, {}, AUseUpdatedMesh)) return NAN;
+  // The element's nodes lie apart in memory: their coordinates (the local
+  // coordinates below) and numbers (the value after) load side by side.
+  for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+    if (const TNode node = element->Node(i)) node.Prefetch();
+  if (!element->GetPointFactors(APos, xi, eta, zeta, false, AUseUpdatedMesh)) return NAN;
   if (dms::onElementBorder(xi, eta, zeta)) {
     // On the border the element beside it may be meant: ask at the offset point.
     const TQvxPointRec shifted = APos + AOffset;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/Prefetch.h"
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
 #include "runtime/Enum.h"
@@ -39,6 +40,14 @@ public:
   double GetY(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 1]; }
   double GetZ(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 2]; }
   TQvxPointRec GetStressPointVector(std::int32_t AStressPointID) const;
+  // Asks the processor to load the node's vector ahead of a read (nothing for a
+  // node beyond the buffer); callers that read the nodes of an element one by
+  // one let those loads overlap.
+  void PrefetchNode(std::int32_t ANodeID) const {
+    const auto first = static_cast<std::size_t>(ANodeID) * 3;
+    if (ANodeID < 0 || first + 3 > FNodeBuffer.size()) return;
+    PrefetchForRead(FNodeBuffer.data() + first);
+  }
 
   // The vector at every stress point of every element that is not filtered
   // (inactive ones included), interpolated from the element's node vectors

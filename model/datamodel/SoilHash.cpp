@@ -280,13 +280,17 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
   const auto index = static_cast<std::size_t>(cellIndex(cell[0], cell[1], cell[2]));
   TSoilElem* kept = nullptr;
   const std::uint32_t first = FCellStart[index], last = FCellStart[index + 1];
-  // The planes of the cell's elements lie apart in memory: ask for all of them
-  // at once, so that their loads overlap.
+  // The planes of the cell's elements, and the elements they stand for, lie
+  // apart in memory: ask for all of them at once, so that their loads overlap.
   for (std::uint32_t i = first; i < last; ++i) {
     const TFacePlanes* planes = &FPlanes[FCellElements[i]];
     __builtin_prefetch(planes);
     __builtin_prefetch(reinterpret_cast<const char*>(planes) + 64);
+    __builtin_prefetch(&FElements[FCellElements[i]]);
   }
+  // The element found is read at once by the caller: ask for the objects too,
+  // while the planes are on their way.
+  for (std::uint32_t i = first; i < last; ++i) __builtin_prefetch(FElements[FCellElements[i]]);
   for (std::uint32_t i = first; i < last; ++i) {
     const std::uint32_t e = FCellElements[i];
     const auto& planes = FPlanes[e].N;

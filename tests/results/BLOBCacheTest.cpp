@@ -157,9 +157,12 @@ std::unique_ptr<TDataOwningStrategy> Numbers(const std::vector<std::uint64_t>& A
   return block;
 }
 
-// Node numbers dense or spread far apart map the same way.
+// Node numbers dense or spread far apart map the same way, also those that end
+// at the largest 24- or 32-bit number (kept wider, since that width would take
+// it for none).
 TEST(BLOBCache, IndexMapsOfComponentDataAndOfUniqueNodes) {
-  for (const std::uint64_t base : {std::uint64_t{0}, std::uint64_t{1} << 40}) {
+  for (const std::uint64_t base :
+       {std::uint64_t{0}, (std::uint64_t{1} << 24) - 5, (std::uint64_t{1} << 32) - 5, std::uint64_t{1} << 40}) {
     const std::uint64_t a = base + 1, b = base + 2, c = base + 3, d = base + 4;
     // Two 3-node elements sharing b and c.
     const auto data = Numbers({a, b, c, c, b, d});

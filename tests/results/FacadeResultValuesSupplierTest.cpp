@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "model/datamodel/ResultData.h"
@@ -288,6 +289,26 @@ TEST_F(TetraSupplierTest, ValuesStoredPerUniqueNodeAreReadThroughTheNodeNumbers)
       TPlainResultBLOBCacheKey::Create(Tetra().Project.Steps[1], dlNodal, rvPhaseDisplacement, soil1), plain));
   EXPECT_TRUE(plain->PerUniqueNode());
   EXPECT_EQ(plain->ByteSize(), 10u * 3 * sizeof(double));  // one element of ten distinct nodes
+}
+
+// Loading ahead the nodes of the result read last answers and changes nothing,
+// for nodes of the entity, numbers it lacks, before any read and after a flush.
+TEST_F(TetraSupplierTest, PrefetchingNodeValuesChangesNoAnswer) {
+  const auto& mesh = Tetra().Project.Mesh;
+  const auto node = static_cast<std::int32_t>(mesh.Connectivity[0]);
+  const std::int32_t ids[] = {node, -1, 0, std::numeric_limits<std::int32_t>::max(), node + 1};
+  TFacadeResultValuesSupplier::PrefetchNodeValues(ids, 5);
+  const auto query = Query(soil1, rvPhaseDisplacement, dlNodal, node, 3);
+  const auto before = Fetch(query);
+  ASSERT_TRUE(before.HasValue());
+  const std::size_t values = Cache().TrackedValueCount();
+  TFacadeResultValuesSupplier::PrefetchNodeValues(ids, 5);
+  TFacadeResultValuesSupplier::PrefetchNodeValues(ids, 0);
+  EXPECT_EQ(Cache().TrackedValueCount(), values);
+  EXPECT_EQ(Fetch(query).GetValue(), before.GetValue());
+  TFacadeResultValuesSupplier::FlushCache();
+  TFacadeResultValuesSupplier::PrefetchNodeValues(ids, 5);
+  EXPECT_EQ(Fetch(query).GetValue(), before.GetValue());
 }
 
 // A node shared by two elements of one entity: alone it resolves to its last
