@@ -15,7 +15,9 @@
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedToggles.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/scene/TessikMinMaxCalculator.h"
 
@@ -259,21 +261,26 @@ TEST(ModelScene3D, EmptyModelDrawsNothing) {
 }
 
 // The passes over the elements run in blocks on several threads; what they
-// file equals a pass on one thread, triangle by triangle.
+// file equals a pass on one thread, triangle by triangle, stress point by
+// stress point and node normal by node normal, exploded or not (positions
+// are found in blocks only where that writes nothing shared).
 TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
   struct Output {
     std::vector<float> Vertices;
     std::vector<Side> Sides;
     std::int32_t MinNode = 0, MaxNode = 0;
     std::vector<std::int32_t> Nodes;
+    std::vector<double> Normals;
+    std::vector<std::int32_t> StressPoints;
+    std::vector<double> StressPointPositions;
   };
-  auto build = [](bool ASingle) {
+  auto build = [](bool ASingle, double AExplodeFactor) {
     test::ScopedToggles toggles;
     SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
     test::ScopedLoopThreads threads(8);
     test::SceneSetting scene(test::BoxModel({6, 6, 6}, 3));
     scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
-    scene.Display().SetExplodeFactor(1.5);
+    scene.Display().SetExplodeFactor(AExplodeFactor);
     scene.Build();
     Output out;
     const TPlotRecTris& tris = *scene.Scene().ContourShadingPlotRecTris();
@@ -281,18 +288,37 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     for (const auto& side : scene.Scene().DummyElementSides()) out.Sides.push_back({side->ElemNo(), side->Side()});
     out.MinNode = scene.Display().MeshPointNumberMinValue();
     out.MaxNode = scene.Display().MeshPointNumberMaxValue();
+    if (const TPlotRecStressPointCollection* points = scene.PlotData().CurrentStressPointCollection())
+      for (std::int32_t i = 0; i < points->Count(); ++i) {
+        const TPlotRecSymbolStressPoint& point = *points->GetStressPoint(i);
+        out.StressPoints.push_back(point.ID());
+        for (const double c : {point.Position().X(), point.Position().Y(), point.Position().Z()})
+          out.StressPointPositions.push_back(c);
+      }
     scene.Scene().BuildNodeList();
-    for (const auto& entry : *scene.Scene().NodeDataDictionary()) out.Nodes.push_back(entry.first);
+    for (const auto& [id, data] : *scene.Scene().NodeDataDictionary()) {
+      out.Nodes.push_back(id);
+      for (const double c : {data->Normal.X, data->Normal.Y, data->Normal.Z}) out.Normals.push_back(c);
+      for (const auto& entry : data->SoilNodeNormalList)
+        for (const double c : {entry->Normal.X, entry->Normal.Y, entry->Normal.Z}) out.Normals.push_back(c);
+    }
     return out;
   };
-  const Output single = build(true);
-  const Output threaded = build(false);
-  EXPECT_GT(single.Sides.size(), 0u);
-  EXPECT_EQ(single.Vertices, threaded.Vertices);
-  EXPECT_EQ(single.Sides, threaded.Sides);
-  EXPECT_EQ(single.MinNode, threaded.MinNode);
-  EXPECT_EQ(single.MaxNode, threaded.MaxNode);
-  EXPECT_EQ(single.Nodes, threaded.Nodes);
+  for (const double explodeFactor : {1.0, 1.5}) {
+    SCOPED_TRACE(explodeFactor);
+    const Output single = build(true, explodeFactor);
+    const Output threaded = build(false, explodeFactor);
+    EXPECT_GT(single.Sides.size(), 0u);
+    EXPECT_GT(single.StressPoints.size(), 0u);
+    EXPECT_EQ(single.Vertices, threaded.Vertices);
+    EXPECT_EQ(single.Sides, threaded.Sides);
+    EXPECT_EQ(single.MinNode, threaded.MinNode);
+    EXPECT_EQ(single.MaxNode, threaded.MaxNode);
+    EXPECT_EQ(single.Nodes, threaded.Nodes);
+    EXPECT_EQ(single.Normals, threaded.Normals);
+    EXPECT_EQ(single.StressPoints, threaded.StressPoints);
+    EXPECT_EQ(single.StressPointPositions, threaded.StressPointPositions);
+  }
 }
 
 }  // namespace visualization_model_3d_test

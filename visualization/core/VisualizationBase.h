@@ -355,6 +355,8 @@ public:
   static constexpr double MissingSoilValue = 1e-100;
   static bool IsMissingSoilValue(double AValue) { return AValue == MissingSoilValue || !std::isfinite(AValue); }
   void DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour);
+  // The same at a drawn position found before (a pass that finds the positions of many points at once).
+  void DrawStressPointAt(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AStressPointColour);
   void DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor, TPlotRecLayer ALayer);
   void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
   // Widens the range by the displayed value at the stress point; missing,

@@ -168,7 +168,11 @@ TPrincipalContour PrincipalContourOf(TContourType AContourType) {
 }
 
 void TVisualizationBase::DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour) {
-  const TQvxPointRec P = GetSoilStressPointPosition(ASoilElem, *AStressPoint);
+  DrawStressPointAt(AStressPoint, GetSoilStressPointPosition(ASoilElem, *AStressPoint), AStressPointColour);
+}
+
+void TVisualizationBase::DrawStressPointAt(TStressPoint* AStressPoint, const TQvxPointRec& P,
+                                           TColor AStressPointColour) {
   if (FDisplayManager->DisplayType().HasPlasticPoints()) {
     DrawPlasticPoint(AStressPoint, P, AStressPointColour, TPlotRecLayer::layerGeo);
     return;
