@@ -208,6 +208,26 @@ double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* AS
   return value;
 }
 
+double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing) {
+  if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
+    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), AMissing);
+  if (ASoilElem != FValueElem) {
+    FValueElem = ASoilElem;
+    FValueKnown = 0;
+    FValueMissing = 0;
+  }
+  const std::uint32_t bit = 1u << ALocalNode;
+  if (!(FValueKnown & bit)) {
+    bool missing = false;
+    FValues[static_cast<std::size_t>(ALocalNode)] =
+        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), missing);
+    if (missing) FValueMissing |= bit;
+    FValueKnown |= bit;
+  }
+  AMissing = (FValueMissing & bit) != 0;
+  return FValues[static_cast<std::size_t>(ALocalNode)];
+}
+
 void TVisualizationModel3D::CreatePlotRecords() {
   TVisualizationBase::CreatePlotRecords();
   TPlotData& plot = *PlotData();
@@ -461,7 +481,6 @@ void TVisualizationModel3D::DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSi
 
 bool TVisualizationModel3D::FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape,
                                      std::int32_t AFace) {
-  const TContourType leading = LeadingContourType();
   for (int c = 0; c < 3; ++c) {
     const int local = AShape.GetFaceNode(AFace, c);
     const TQvxPointRec position = Position(ASoilElem, local);
@@ -470,18 +489,17 @@ bool TVisualizationModel3D::FillFace(TContourTriangle& AContourer, TSoilElem* AS
     point.SetY(position.Y);
     point.SetZ(position.Z);
     bool missing = false;
-    point.SetValue(NodeValue(leading, ASoilElem, ASoilElem->Node(local), missing));
+    point.SetValue(LeadingNodeValue(ASoilElem, local, missing));
     if (missing) return false;
   }
   return true;
 }
 
 bool TVisualizationModel3D::SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape) {
-  const TContourType leading = LeadingContourType();
   for (int f = 0; f < AShape.NrFaces(); ++f)
     for (int c = 0; c < 3; ++c) {
       bool missing = false;
-      NodeValue(leading, ASoilElem, ASoilElem->Node(AShape.GetFaceNode(f, c)), missing);
+      LeadingNodeValue(ASoilElem, AShape.GetFaceNode(f, c), missing);
       if (missing) return false;
     }
   return true;
@@ -531,6 +549,7 @@ void TVisualizationModel3D::DrawSideIsoLines(TContourTriangle& AContourer, TSoil
 }
 
 void TVisualizationModel3D::DrawShadings() {
+  FValueElem = nullptr;  // the values may have changed since the last pass
   TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
   contourer.SetOnCheckScanLine([this](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N,
                                       std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
@@ -549,6 +568,7 @@ void TVisualizationModel3D::DrawShadings() {
 }
 
 void TVisualizationModel3D::DrawGradients() {
+  FValueElem = nullptr;  // the values may have changed since the last pass
   TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
   contourer.SetLayer(TPlotRecLayer::layerMain);
   contourer.SetDoubleSided(false);

@@ -181,6 +181,9 @@ private:
   TQvxPointRec Position(TSoilElem* ASoilElem, std::int32_t ALocalNode);
   T3DElemSide* AddDummyElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
   double NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, bool& AMissing) const;
+  // The leading value at a node of the element drawn last, found once for
+  // all its faces (a face's test for missing values and its filling share it).
+  double LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing);
 
   void DrawSoilFaces();
   // A shown element: visible, active, not a material-point element.
@@ -291,6 +294,11 @@ private:
   TSoilElem* FPositionElem = nullptr;
   std::uint32_t FPositionKnown = 0;
   std::array<TQvxPointRec, kMaxMemoNodes> FPositions{};
+  // The same for the leading values, forgotten at each drawing pass.
+  TSoilElem* FValueElem = nullptr;
+  std::uint32_t FValueKnown = 0;
+  std::uint32_t FValueMissing = 0;
+  std::array<double, kMaxMemoNodes> FValues{};
   TOpenViewsFunction FOpenViews;
   TSelectedStressPointsFunction FSelectedStressPoints;
 };

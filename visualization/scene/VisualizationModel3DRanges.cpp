@@ -201,6 +201,8 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
     return;
   }
   const TSoilElemList& elements = model.SoilElementList();
+  const std::int32_t state = DisplayManager()->StateParameterIndex();
+  const bool smoothing = DisplayManager()->UseSmoothing();
   vm3r::TRange range;
   range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
   scene_loops::ForBlocksInOrder<vm3r::TRange>(
@@ -212,9 +214,10 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
           for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
             const TNode node = element->Node(k);
             if (!node) continue;
-            bool missing = false;
-            const double value = NodeValue(leading, element, node, missing);
-            if (!missing) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
+            bool hidden = false;
+            const double value =
+                model.GetSoilNodeContourTypeData(leading, element, node, nullptr, state, 0, smoothing, &hidden);
+            if (!hidden && std::isfinite(value)) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
           }
         }
       },
