@@ -1,6 +1,7 @@
 // The nodes and stress points of the outer surface of the 3D model view, and
 // the curve-point labels of an exploded view.
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 
@@ -98,9 +99,11 @@ void TVisualizationModel3D::BuildNodeList() {
     }
   }
   std::sort(numbers.begin(), numbers.end());
+  // In ascending order each number goes right after the one before (a number
+  // beyond the count, filed directly, is larger than all of them).
+  auto hint = numbers.empty() ? FNodeDataDictionary->end() : FNodeDataDictionary->lower_bound(numbers.front());
   for (const std::int32_t id : numbers)
-    FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(id), id,
-                                      std::move(byNumber[static_cast<std::size_t>(id)]));
+    hint = std::next(FNodeDataDictionary->emplace_hint(hint, id, std::move(byNumber[static_cast<std::size_t>(id)])));
   for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
 }
 
