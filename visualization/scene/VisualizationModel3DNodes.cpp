@@ -116,11 +116,11 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
     collection->Reserve(static_cast<std::int32_t>(count));
   }
   for (const auto& [id, data] : *FNodeDataDictionary) {
-    if (!IsNodeVisible(data->Node)) continue;
     if (!exploded) {
-      DrawSoilNode(data->Node, nullptr, data->Normal);
+      DrawSoilNode(data->Node, nullptr, data->Normal);  // which leaves out a hidden node
       continue;
     }
+    if (!IsNodeVisible(data->Node)) continue;
     for (const auto& entry : data->SoilNodeNormalList) DrawSoilNode(data->Node, entry->SoilElem, entry->Normal);
   }
 }
