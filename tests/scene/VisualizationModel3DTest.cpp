@@ -274,16 +274,23 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     std::vector<std::int32_t> StressPoints;
     std::vector<double> StressPointPositions;
   };
-  auto build = [](bool ASingle, double AExplodeFactor) {
+  struct Case {
+    bool DeformedMesh;
+    double ExplodeFactor;
+  };
+  auto build = [](bool ASingle, const Case& ACase) {
     test::ScopedToggles toggles;
     SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
     test::ScopedLoopThreads threads(8);
     test::SceneSetting scene(test::BoxModel({6, 6, 6}, 3));
-    scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
-    scene.Display().SetExplodeFactor(AExplodeFactor);
+    if (ACase.DeformedMesh) scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    else scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    scene.Display().SetExplodeFactor(ACase.ExplodeFactor);
     scene.Build();
     Output out;
-    const TPlotRecTris& tris = *scene.Scene().ContourShadingPlotRecTris();
+    // The faces drawn: contour bands, or material faces of the mesh.
+    const TPlotRecTris& tris =
+        ACase.DeformedMesh ? *scene.Scene().SoilPlotRecTris() : *scene.Scene().ContourShadingPlotRecTris();
     out.Vertices.assign(tris.GetVectorPointer(), tris.GetVectorPointer() + 9 * tris.Count());
     for (const auto& side : scene.Scene().DummyElementSides()) out.Sides.push_back({side->ElemNo(), side->Side()});
     out.MinNode = scene.Display().MeshPointNumberMinValue();
@@ -304,10 +311,11 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     }
     return out;
   };
-  for (const double explodeFactor : {1.0, 1.5}) {
-    SCOPED_TRACE(explodeFactor);
-    const Output single = build(true, explodeFactor);
-    const Output threaded = build(false, explodeFactor);
+  for (const Case& c : {Case{false, 1.0}, Case{false, 1.5}, Case{true, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "deformed mesh " << c.DeformedMesh << ", explode factor " << c.ExplodeFactor);
+    const Output single = build(true, c);
+    const Output threaded = build(false, c);
+    EXPECT_GT(single.Vertices.size(), 0u);
     EXPECT_GT(single.Sides.size(), 0u);
     EXPECT_GT(single.StressPoints.size(), 0u);
     EXPECT_EQ(single.Vertices, threaded.Vertices);

@@ -1,5 +1,6 @@
 #include "visualization/scene/VisualizationModel3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/ShapeData.h"
@@ -387,10 +388,52 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
   return result;
 }
 
+TVisualizationModel3D::TSidePositions TVisualizationModel3D::FindSidePositions(const std::vector<TOuterSide>& ASides) {
+  TSidePositions result;
+  if (DisplayManager()->DoExplode() || DeformationHelper().IsCachingEnabled()) return result;
+  result.Starts.reserve(ASides.size() + 1);
+  std::uint32_t start = 0;
+  for (const TOuterSide& outer : ASides) {
+    result.Starts.push_back(start);
+    start += static_cast<std::uint32_t>(std::clamp(outer.SoilElem->NodeCount(), 0, kMaxMemoNodes));
+  }
+  result.Starts.push_back(start);
+  result.Positions.resize(start);
+  const bool connectivity = DisplayManager()->IsConnectivityPlot();
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(ASides.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = ASides[static_cast<std::size_t>(i)].SoilElem;
+          const std::uint32_t first = result.Starts[static_cast<std::size_t>(i)];
+          const std::uint32_t count = result.Starts[static_cast<std::size_t>(i) + 1] - first;
+          for (std::uint32_t k = 0; k < count; ++k)
+            result.Positions[first + k] =
+                GetSoilNodePosition(element, element->Node(static_cast<std::int32_t>(k)), connectivity);
+        }
+      },
+      [](int) {});
+  return result;
+}
+
+void TVisualizationModel3D::UseSidePositions(const TSidePositions& APositions, std::size_t ASide,
+                                             TSoilElem* ASoilElem) {
+  if (ASide + 1 >= APositions.Starts.size()) return;
+  const std::uint32_t first = APositions.Starts[ASide];
+  const std::uint32_t count = APositions.Starts[ASide + 1] - first;
+  FPositionElem = ASoilElem;
+  FPositionKnown = count >= 32 ? ~0u : (1u << count) - 1u;
+  std::copy_n(APositions.Positions.begin() + first, count, FPositions.begin());
+}
+
 void TVisualizationModel3D::DrawSoilFaces() {
   const TDisplayManager& display = *DisplayManager();
   const bool outlineOnly = vm3d::IsOutlineOnlyPlotType(display.PlotType()) || display.DisplayType().HasPlasticPoints();
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psSoilFaces)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psSoilFaces);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     if (outer.SoilElem->IsMPM()) {
       DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
@@ -558,7 +601,11 @@ void TVisualizationModel3D::DrawShadings() {
   contourer.SetTransparent(DisplayManager()->ContourTransparent());
   contourer.SetPlotRecTris(FContourShadingPlotRecTris);
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psShadings)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psShadings);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
     DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
@@ -576,7 +623,11 @@ void TVisualizationModel3D::DrawGradients() {
   contourer.SetPlotRecTris(FContourShadingPlotRecTris);
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   const bool withLines = DisplayManager()->PlotType() == TPlotType::ptGradientWithLines;
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psGradients)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psGradients);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
     if (withLines) DrawSideIsoLines(contourer, outer.SoilElem, side, outer.Side);
