@@ -273,6 +273,8 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     std::vector<double> Normals;
     std::vector<std::int32_t> StressPoints;
     std::vector<double> StressPointPositions;
+    std::vector<std::int32_t> NodeSymbols;
+    std::vector<double> NodeSymbolPositions;
   };
   struct Case {
     bool DeformedMesh;
@@ -295,6 +297,13 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     for (const auto& side : scene.Scene().DummyElementSides()) out.Sides.push_back({side->ElemNo(), side->Side()});
     out.MinNode = scene.Display().MeshPointNumberMinValue();
     out.MaxNode = scene.Display().MeshPointNumberMaxValue();
+    if (const TPlotRecNodeCollection* nodes = scene.PlotData().CurrentNodeCollection())
+      for (std::int32_t i = 0; i < nodes->Count(); ++i) {
+        const TPlotRecSymbolNode& node = *nodes->GetSymbolNode(i);
+        out.NodeSymbols.push_back(node.ID());
+        for (const double c : {node.Position().X(), node.Position().Y(), node.Position().Z()})
+          out.NodeSymbolPositions.push_back(c);
+      }
     if (const TPlotRecStressPointCollection* points = scene.PlotData().CurrentStressPointCollection())
       for (std::int32_t i = 0; i < points->Count(); ++i) {
         const TPlotRecSymbolStressPoint& point = *points->GetStressPoint(i);
@@ -326,6 +335,9 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     EXPECT_EQ(single.Normals, threaded.Normals);
     EXPECT_EQ(single.StressPoints, threaded.StressPoints);
     EXPECT_EQ(single.StressPointPositions, threaded.StressPointPositions);
+    EXPECT_GT(single.NodeSymbols.size(), 0u);
+    EXPECT_EQ(single.NodeSymbols, threaded.NodeSymbols);
+    EXPECT_EQ(single.NodeSymbolPositions, threaded.NodeSymbolPositions);
   }
 }
 

@@ -359,6 +359,8 @@ public:
   void DrawStressPointAt(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AStressPointColour);
   void DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor, TPlotRecLayer ALayer);
   void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
+  // A visible node's symbol at a drawn position found before.
+  void DrawSoilNodeAt(const TNode& ANode, const TQvxPointRec& APosition, const TQvxPointRec& ANormal);
   // Widens the range by the displayed value at the stress point; missing,
   // not-a-number and infinite values are ignored.
   void DetermineMinMaxStressPointValues(TStressPoint* AStressPoint, double& AMinValue, double& AMaxValue,

@@ -208,8 +208,12 @@ void TVisualizationBase::DrawPlasticPoint(TStressPoint* AStressPoint, const TQvx
 
 void TVisualizationBase::DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal) {
   if (!IsNodeVisible(ANode)) return;
-  FPlotData->AddNode(GetSoilNodePosition(ASoilElem, ANode, FDisplayManager->IsConnectivityPlot()), ANode, kNodeSize,
-                     FProject->GetColorManager().GetColor(clNodes), true,
+  DrawSoilNodeAt(ANode, GetSoilNodePosition(ASoilElem, ANode, FDisplayManager->IsConnectivityPlot()), ANormal);
+}
+
+void TVisualizationBase::DrawSoilNodeAt(const TNode& ANode, const TQvxPointRec& APosition,
+                                        const TQvxPointRec& ANormal) {
+  FPlotData->AddNode(APosition, ANode, kNodeSize, FProject->GetColorManager().GetColor(clNodes), true,
                      FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kNodeNumbers), ANormal);
 }
 

@@ -115,6 +115,25 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
     for (const auto& [id, data] : *FNodeDataDictionary) count += exploded ? data->SoilNodeNormalList.size() : 1;
     collection->Reserve(static_cast<std::int32_t>(count));
   }
+  if (!exploded && !DeformationHelper().IsCachingEnabled()) {
+    // The visible nodes in number order, their drawn positions in blocks.
+    std::vector<const TNodeData*> shown;
+    shown.reserve(FNodeDataDictionary->size());
+    for (const auto& [id, data] : *FNodeDataDictionary)
+      if (IsNodeVisible(data->Node)) shown.push_back(data.get());
+    std::vector<TQvxPointRec> positions(shown.size());
+    const bool connectivity = DisplayManager()->IsConnectivityPlot();
+    scene_loops::ForBlocksInOrder<int>(
+        static_cast<std::int32_t>(shown.size()),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i)
+            positions[static_cast<std::size_t>(i)] =
+                GetSoilNodePosition(nullptr, shown[static_cast<std::size_t>(i)]->Node, connectivity);
+        },
+        [](int) {});
+    for (std::size_t i = 0; i < shown.size(); ++i) DrawSoilNodeAt(shown[i]->Node, positions[i], shown[i]->Normal);
+    return;
+  }
   for (const auto& [id, data] : *FNodeDataDictionary) {
     if (!exploded) {
       DrawSoilNode(data->Node, nullptr, data->Normal);  // which leaves out a hidden node
