@@ -297,20 +297,24 @@ TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
     for (const auto& side : scene.Scene().DummyElementSides()) out.Sides.push_back({side->ElemNo(), side->Side()});
     out.MinNode = scene.Display().MeshPointNumberMinValue();
     out.MaxNode = scene.Display().MeshPointNumberMaxValue();
-    if (const TPlotRecNodeCollection* nodes = scene.PlotData().CurrentNodeCollection())
-      for (std::int32_t i = 0; i < nodes->Count(); ++i) {
-        const TPlotRecSymbolNode& node = *nodes->GetSymbolNode(i);
-        out.NodeSymbols.push_back(node.ID());
-        for (const double c : {node.Position().X(), node.Position().Y(), node.Position().Z()})
-          out.NodeSymbolPositions.push_back(c);
+    // A collection's symbols: their numbers and positions.
+    auto symbols = [](const auto* ACollection, auto ASymbol, std::vector<std::int32_t>& AIDs,
+                      std::vector<double>& APositions) {
+      for (std::int32_t i = 0; ACollection && i < ACollection->Count(); ++i) {
+        const auto& symbol = *ASymbol(*ACollection, i);
+        AIDs.push_back(symbol.ID());
+        for (const double c : {symbol.Position().X(), symbol.Position().Y(), symbol.Position().Z()})
+          APositions.push_back(c);
       }
-    if (const TPlotRecStressPointCollection* points = scene.PlotData().CurrentStressPointCollection())
-      for (std::int32_t i = 0; i < points->Count(); ++i) {
-        const TPlotRecSymbolStressPoint& point = *points->GetStressPoint(i);
-        out.StressPoints.push_back(point.ID());
-        for (const double c : {point.Position().X(), point.Position().Y(), point.Position().Z()})
-          out.StressPointPositions.push_back(c);
-      }
+    };
+    symbols(
+        scene.PlotData().CurrentNodeCollection(),
+        [](const TPlotRecNodeCollection& AList, std::int32_t AIndex) { return AList.GetSymbolNode(AIndex); },
+        out.NodeSymbols, out.NodeSymbolPositions);
+    symbols(
+        scene.PlotData().CurrentStressPointCollection(),
+        [](const TPlotRecStressPointCollection& AList, std::int32_t AIndex) { return AList.GetStressPoint(AIndex); },
+        out.StressPoints, out.StressPointPositions);
     scene.Scene().BuildNodeList();
     for (const auto& [id, data] : *scene.Scene().NodeDataDictionary()) {
       out.Nodes.push_back(id);
