@@ -38,6 +38,34 @@ TEST(ModelScene3DRanges, EqualExtremesKeepTheFirstOverAllBlocks) {
   EXPECT_EQ(scene.Display().ElementNumberMaxValue(), 1);
 }
 
+// A node displacement is read once per node, from the first element that
+// holds it and passes the filter: a hidden first holder hands the extreme's
+// place to the next element in list order, threaded or not.
+TEST(ModelScene3DRanges, ANodeDisplacementExtremeLiesInTheFirstShownElementHoldingIt) {
+  for (const std::int32_t loopThreads : {1, 8}) {
+    test::ScopedLoopThreads threads(loopThreads);
+    test::SceneSetting scene(test::BoxModel({6, 6, 6}));
+    scene.EnableVisibility();
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    const TNode peak = scene.Element(1).Node(0);
+    scene.Results().SoilNodeValue = [peak](TContourType, const TSoilElem*, const TNode& ANode) {
+      return ANode.ID() == peak.ID() ? 7.0 : 1.0;
+    };
+    scene.Hide(&scene.Element(1));
+    std::int32_t expected = -1;  // the next element in list order that holds the node
+    const TSoilElemList& elements = scene.Model().SoilElementList();
+    for (std::int32_t i = 1; i < elements.Count() && expected < 0; ++i)
+      for (std::int32_t k = 0; k < elements.Items(i)->NodeCount(); ++k)
+        if (elements.Items(i)->Node(k).ID() == peak.ID()) expected = elements.Items(i)->GlobalID().AsOneBasedIndex();
+    ASSERT_GT(expected, 1);
+    scene.Scene().CalcMinMax();
+    EXPECT_EQ(scene.Display().MaxDisplayedValue(), 7.0);
+    EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), peak.ID());
+    EXPECT_EQ(scene.Display().ElementNumberMaxValue(), expected);
+    EXPECT_EQ(scene.Display().MinDisplayedValue(), 1.0);
+  }
+}
+
 TEST(ModelScene3DRanges, WithoutAnyValueTheRangeStaysEmpty) {
   struct Case {
     const TReportInformation* Item;

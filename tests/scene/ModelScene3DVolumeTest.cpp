@@ -319,6 +319,29 @@ TEST_F(ModelScene3DGrid, ArrowsAreTheDisplacementAtThePointAndNoneForAnotherResu
   for (std::int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(dynamic_cast<TPlotRecArrow*>(list[i]), nullptr);
 }
 
+TEST(ModelScene3DVolume, ThreadedGridArrowsEqualTheSingleThreadedOnes) {
+  test::SceneSetting scene(test::BoxModel({5, 4, 4}, 2));
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptGridArrows);
+  scene.Display().SetResultGridStep({0.15, 0.15, 0.15});
+  auto build = [&](std::int32_t AThreads) {
+    test::ScopedLoopThreads threads(AThreads);
+    scene.Build();
+    std::vector<TQvxPointRec> ends;
+    TPlotRecLayerList& list = scene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (const auto* arrow = dynamic_cast<const TPlotRecArrow*>(list[i])) {
+        ends.push_back(arrow->StartPoint());
+        ends.push_back(arrow->EndPoint());
+      }
+    return ends;
+  };
+  const std::vector<TQvxPointRec> single = build(1);
+  const std::vector<TQvxPointRec> threaded = build(8);
+  // More points than one block holds, so that the threaded build runs in several.
+  ASSERT_GT(single.size(), 2u * 512);
+  EXPECT_EQ(single, threaded);
+}
+
 TEST_F(ModelScene3DGrid, DisplacementGlyphsAlongZHaveSideAxesUpAndDown) {
   FScene.Show(FScene.Catalogue()->TotalDisplacements(), ptGridDirGlyphs);
   FScene.Display().SetResultGridStep({1, 1, 1});

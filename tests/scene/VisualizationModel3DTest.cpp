@@ -15,7 +15,9 @@
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedToggles.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/scene/TessikMinMaxCalculator.h"
 
@@ -259,40 +261,88 @@ TEST(ModelScene3D, EmptyModelDrawsNothing) {
 }
 
 // The passes over the elements run in blocks on several threads; what they
-// file equals a pass on one thread, triangle by triangle.
+// file equals a pass on one thread, triangle by triangle, stress point by
+// stress point and node normal by node normal, exploded or not (positions
+// are found in blocks only where that writes nothing shared).
 TEST(ModelScene3D, ThreadedBuildEqualsTheSingleThreadedOne) {
   struct Output {
     std::vector<float> Vertices;
     std::vector<Side> Sides;
     std::int32_t MinNode = 0, MaxNode = 0;
     std::vector<std::int32_t> Nodes;
+    std::vector<double> Normals;
+    std::vector<std::int32_t> StressPoints;
+    std::vector<double> StressPointPositions;
+    std::vector<std::int32_t> NodeSymbols;
+    std::vector<double> NodeSymbolPositions;
   };
-  auto build = [](bool ASingle) {
+  struct Case {
+    bool DeformedMesh;
+    double ExplodeFactor;
+  };
+  auto build = [](bool ASingle, const Case& ACase) {
     test::ScopedToggles toggles;
     SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
     test::ScopedLoopThreads threads(8);
     test::SceneSetting scene(test::BoxModel({6, 6, 6}, 3));
-    scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
-    scene.Display().SetExplodeFactor(1.5);
+    if (ACase.DeformedMesh) scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    else scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    scene.Display().SetExplodeFactor(ACase.ExplodeFactor);
     scene.Build();
     Output out;
-    const TPlotRecTris& tris = *scene.Scene().ContourShadingPlotRecTris();
+    // The faces drawn: contour bands, or material faces of the mesh.
+    const TPlotRecTris& tris =
+        ACase.DeformedMesh ? *scene.Scene().SoilPlotRecTris() : *scene.Scene().ContourShadingPlotRecTris();
     out.Vertices.assign(tris.GetVectorPointer(), tris.GetVectorPointer() + 9 * tris.Count());
     for (const auto& side : scene.Scene().DummyElementSides()) out.Sides.push_back({side->ElemNo(), side->Side()});
     out.MinNode = scene.Display().MeshPointNumberMinValue();
     out.MaxNode = scene.Display().MeshPointNumberMaxValue();
+    // A collection's symbols: their numbers and positions.
+    auto symbols = [](const auto* ACollection, auto ASymbol, std::vector<std::int32_t>& AIDs,
+                      std::vector<double>& APositions) {
+      for (std::int32_t i = 0; ACollection && i < ACollection->Count(); ++i) {
+        const auto& symbol = *ASymbol(*ACollection, i);
+        AIDs.push_back(symbol.ID());
+        for (const double c : {symbol.Position().X(), symbol.Position().Y(), symbol.Position().Z()})
+          APositions.push_back(c);
+      }
+    };
+    symbols(
+        scene.PlotData().CurrentNodeCollection(),
+        [](const TPlotRecNodeCollection& AList, std::int32_t AIndex) { return AList.GetSymbolNode(AIndex); },
+        out.NodeSymbols, out.NodeSymbolPositions);
+    symbols(
+        scene.PlotData().CurrentStressPointCollection(),
+        [](const TPlotRecStressPointCollection& AList, std::int32_t AIndex) { return AList.GetStressPoint(AIndex); },
+        out.StressPoints, out.StressPointPositions);
     scene.Scene().BuildNodeList();
-    for (const auto& entry : *scene.Scene().NodeDataDictionary()) out.Nodes.push_back(entry.first);
+    for (const auto& [id, data] : *scene.Scene().NodeDataDictionary()) {
+      out.Nodes.push_back(id);
+      for (const double c : {data->Normal.X, data->Normal.Y, data->Normal.Z}) out.Normals.push_back(c);
+      for (const auto& entry : data->SoilNodeNormalList)
+        for (const double c : {entry->Normal.X, entry->Normal.Y, entry->Normal.Z}) out.Normals.push_back(c);
+    }
     return out;
   };
-  const Output single = build(true);
-  const Output threaded = build(false);
-  EXPECT_GT(single.Sides.size(), 0u);
-  EXPECT_EQ(single.Vertices, threaded.Vertices);
-  EXPECT_EQ(single.Sides, threaded.Sides);
-  EXPECT_EQ(single.MinNode, threaded.MinNode);
-  EXPECT_EQ(single.MaxNode, threaded.MaxNode);
-  EXPECT_EQ(single.Nodes, threaded.Nodes);
+  for (const Case& c : {Case{false, 1.0}, Case{false, 1.5}, Case{true, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "deformed mesh " << c.DeformedMesh << ", explode factor " << c.ExplodeFactor);
+    const Output single = build(true, c);
+    const Output threaded = build(false, c);
+    EXPECT_GT(single.Vertices.size(), 0u);
+    EXPECT_GT(single.Sides.size(), 0u);
+    EXPECT_GT(single.StressPoints.size(), 0u);
+    EXPECT_EQ(single.Vertices, threaded.Vertices);
+    EXPECT_EQ(single.Sides, threaded.Sides);
+    EXPECT_EQ(single.MinNode, threaded.MinNode);
+    EXPECT_EQ(single.MaxNode, threaded.MaxNode);
+    EXPECT_EQ(single.Nodes, threaded.Nodes);
+    EXPECT_EQ(single.Normals, threaded.Normals);
+    EXPECT_EQ(single.StressPoints, threaded.StressPoints);
+    EXPECT_EQ(single.StressPointPositions, threaded.StressPointPositions);
+    EXPECT_GT(single.NodeSymbols.size(), 0u);
+    EXPECT_EQ(single.NodeSymbols, threaded.NodeSymbols);
+    EXPECT_EQ(single.NodeSymbolPositions, threaded.NodeSymbolPositions);
+  }
 }
 
 }  // namespace visualization_model_3d_test

@@ -355,8 +355,12 @@ public:
   static constexpr double MissingSoilValue = 1e-100;
   static bool IsMissingSoilValue(double AValue) { return AValue == MissingSoilValue || !std::isfinite(AValue); }
   void DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour);
+  // The same at a drawn position found before (a pass that finds the positions of many points at once).
+  void DrawStressPointAt(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AStressPointColour);
   void DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor, TPlotRecLayer ALayer);
   void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
+  // A visible node's symbol at a drawn position found before.
+  void DrawSoilNodeAt(const TNode& ANode, const TQvxPointRec& APosition, const TQvxPointRec& ANormal);
   // Widens the range by the displayed value at the stress point; missing,
   // not-a-number and infinite values are ignored.
   void DetermineMinMaxStressPointValues(TStressPoint* AStressPoint, double& AMinValue, double& AMaxValue,

@@ -168,7 +168,11 @@ TPrincipalContour PrincipalContourOf(TContourType AContourType) {
 }
 
 void TVisualizationBase::DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour) {
-  const TQvxPointRec P = GetSoilStressPointPosition(ASoilElem, *AStressPoint);
+  DrawStressPointAt(AStressPoint, GetSoilStressPointPosition(ASoilElem, *AStressPoint), AStressPointColour);
+}
+
+void TVisualizationBase::DrawStressPointAt(TStressPoint* AStressPoint, const TQvxPointRec& P,
+                                           TColor AStressPointColour) {
   if (FDisplayManager->DisplayType().HasPlasticPoints()) {
     DrawPlasticPoint(AStressPoint, P, AStressPointColour, TPlotRecLayer::layerGeo);
     return;
@@ -204,8 +208,12 @@ void TVisualizationBase::DrawPlasticPoint(TStressPoint* AStressPoint, const TQvx
 
 void TVisualizationBase::DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal) {
   if (!IsNodeVisible(ANode)) return;
-  FPlotData->AddNode(GetSoilNodePosition(ASoilElem, ANode, FDisplayManager->IsConnectivityPlot()), ANode, kNodeSize,
-                     FProject->GetColorManager().GetColor(clNodes), true,
+  DrawSoilNodeAt(ANode, GetSoilNodePosition(ASoilElem, ANode, FDisplayManager->IsConnectivityPlot()), ANormal);
+}
+
+void TVisualizationBase::DrawSoilNodeAt(const TNode& ANode, const TQvxPointRec& APosition,
+                                        const TQvxPointRec& ANormal) {
+  FPlotData->AddNode(APosition, ANode, kNodeSize, FProject->GetColorManager().GetColor(clNodes), true,
                      FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kNodeNumbers), ANormal);
 }
 

@@ -1,5 +1,6 @@
 #include "visualization/scene/VisualizationModel3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/ShapeData.h"
@@ -208,6 +209,26 @@ double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* AS
   return value;
 }
 
+double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing) {
+  if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
+    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), AMissing);
+  if (ASoilElem != FValueElem) {
+    FValueElem = ASoilElem;
+    FValueKnown = 0;
+    FValueMissing = 0;
+  }
+  const std::uint32_t bit = 1u << ALocalNode;
+  if (!(FValueKnown & bit)) {
+    bool missing = false;
+    FValues[static_cast<std::size_t>(ALocalNode)] =
+        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), missing);
+    if (missing) FValueMissing |= bit;
+    FValueKnown |= bit;
+  }
+  AMissing = (FValueMissing & bit) != 0;
+  return FValues[static_cast<std::size_t>(ALocalNode)];
+}
+
 void TVisualizationModel3D::CreatePlotRecords() {
   TVisualizationBase::CreatePlotRecords();
   TPlotData& plot = *PlotData();
@@ -367,10 +388,52 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
   return result;
 }
 
+TVisualizationModel3D::TSidePositions TVisualizationModel3D::FindSidePositions(const std::vector<TOuterSide>& ASides) {
+  TSidePositions result;
+  if (DisplayManager()->DoExplode() || DeformationHelper().IsCachingEnabled()) return result;
+  result.Starts.reserve(ASides.size() + 1);
+  std::uint32_t start = 0;
+  for (const TOuterSide& outer : ASides) {
+    result.Starts.push_back(start);
+    start += static_cast<std::uint32_t>(std::clamp(outer.SoilElem->NodeCount(), 0, kMaxMemoNodes));
+  }
+  result.Starts.push_back(start);
+  result.Positions.resize(start);
+  const bool connectivity = DisplayManager()->IsConnectivityPlot();
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(ASides.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = ASides[static_cast<std::size_t>(i)].SoilElem;
+          const std::uint32_t first = result.Starts[static_cast<std::size_t>(i)];
+          const std::uint32_t count = result.Starts[static_cast<std::size_t>(i) + 1] - first;
+          for (std::uint32_t k = 0; k < count; ++k)
+            result.Positions[first + k] =
+                GetSoilNodePosition(element, element->Node(static_cast<std::int32_t>(k)), connectivity);
+        }
+      },
+      [](int) {});
+  return result;
+}
+
+void TVisualizationModel3D::UseSidePositions(const TSidePositions& APositions, std::size_t ASide,
+                                             TSoilElem* ASoilElem) {
+  if (ASide + 1 >= APositions.Starts.size()) return;
+  const std::uint32_t first = APositions.Starts[ASide];
+  const std::uint32_t count = APositions.Starts[ASide + 1] - first;
+  FPositionElem = ASoilElem;
+  FPositionKnown = count >= 32 ? ~0u : (1u << count) - 1u;
+  std::copy_n(APositions.Positions.begin() + first, count, FPositions.begin());
+}
+
 void TVisualizationModel3D::DrawSoilFaces() {
   const TDisplayManager& display = *DisplayManager();
   const bool outlineOnly = vm3d::IsOutlineOnlyPlotType(display.PlotType()) || display.DisplayType().HasPlasticPoints();
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psSoilFaces)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psSoilFaces);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     if (outer.SoilElem->IsMPM()) {
       DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
@@ -461,7 +524,6 @@ void TVisualizationModel3D::DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSi
 
 bool TVisualizationModel3D::FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape,
                                      std::int32_t AFace) {
-  const TContourType leading = LeadingContourType();
   for (int c = 0; c < 3; ++c) {
     const int local = AShape.GetFaceNode(AFace, c);
     const TQvxPointRec position = Position(ASoilElem, local);
@@ -470,18 +532,17 @@ bool TVisualizationModel3D::FillFace(TContourTriangle& AContourer, TSoilElem* AS
     point.SetY(position.Y);
     point.SetZ(position.Z);
     bool missing = false;
-    point.SetValue(NodeValue(leading, ASoilElem, ASoilElem->Node(local), missing));
+    point.SetValue(LeadingNodeValue(ASoilElem, local, missing));
     if (missing) return false;
   }
   return true;
 }
 
 bool TVisualizationModel3D::SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape) {
-  const TContourType leading = LeadingContourType();
   for (int f = 0; f < AShape.NrFaces(); ++f)
     for (int c = 0; c < 3; ++c) {
       bool missing = false;
-      NodeValue(leading, ASoilElem, ASoilElem->Node(AShape.GetFaceNode(f, c)), missing);
+      LeadingNodeValue(ASoilElem, AShape.GetFaceNode(f, c), missing);
       if (missing) return false;
     }
   return true;
@@ -531,6 +592,7 @@ void TVisualizationModel3D::DrawSideIsoLines(TContourTriangle& AContourer, TSoil
 }
 
 void TVisualizationModel3D::DrawShadings() {
+  FValueElem = nullptr;  // the values may have changed since the last pass
   TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
   contourer.SetOnCheckScanLine([this](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N,
                                       std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
@@ -539,7 +601,11 @@ void TVisualizationModel3D::DrawShadings() {
   contourer.SetTransparent(DisplayManager()->ContourTransparent());
   contourer.SetPlotRecTris(FContourShadingPlotRecTris);
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psShadings)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psShadings);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
     DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
@@ -549,6 +615,7 @@ void TVisualizationModel3D::DrawShadings() {
 }
 
 void TVisualizationModel3D::DrawGradients() {
+  FValueElem = nullptr;  // the values may have changed since the last pass
   TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
   contourer.SetLayer(TPlotRecLayer::layerMain);
   contourer.SetDoubleSided(false);
@@ -556,7 +623,11 @@ void TVisualizationModel3D::DrawGradients() {
   contourer.SetPlotRecTris(FContourShadingPlotRecTris);
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   const bool withLines = DisplayManager()->PlotType() == TPlotType::ptGradientWithLines;
-  for (const TOuterSide& outer : CollectOuterSides(TPass::psGradients)) {
+  const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psGradients);
+  const TSidePositions positions = FindSidePositions(sides);
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    const TOuterSide& outer = sides[i];
+    UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
     if (withLines) DrawSideIsoLines(contourer, outer.SoilElem, side, outer.Side);

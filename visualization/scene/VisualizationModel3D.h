@@ -167,6 +167,16 @@ private:
   // What a drawing pass goes over: elements in the order drawn.
   enum class TPass : std::uint8_t { psSoilFaces, psShadings, psGradients };
   std::vector<TOuterSide> CollectOuterSides(TPass APass);
+  // The drawn positions of the nodes of the sides' elements, side by side,
+  // found in blocks where finding one writes nothing shared (not exploded, no
+  // position cache; else none are found and Position finds them as it goes).
+  struct TSidePositions {
+    std::vector<TQvxPointRec> Positions;
+    std::vector<std::uint32_t> Starts;  // per side, then the end
+  };
+  TSidePositions FindSidePositions(const std::vector<TOuterSide>& ASides);
+  // Hands Position the side's positions found before.
+  void UseSidePositions(const TSidePositions& APositions, std::size_t ASide, TSoilElem* ASoilElem);
   // The side types below 16 that are outer by the face rule, one bit each, of
   // every element (by list position), found in one pass over all elements and
   // kept until the visibility or the build changes.
@@ -181,6 +191,9 @@ private:
   TQvxPointRec Position(TSoilElem* ASoilElem, std::int32_t ALocalNode);
   T3DElemSide* AddDummyElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
   double NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, bool& AMissing) const;
+  // The leading value at a node of the element drawn last, found once for
+  // all its faces (a face's test for missing values and its filling share it).
+  double LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing);
 
   void DrawSoilFaces();
   // A shown element: visible, active, not a material-point element.
@@ -291,6 +304,11 @@ private:
   TSoilElem* FPositionElem = nullptr;
   std::uint32_t FPositionKnown = 0;
   std::array<TQvxPointRec, kMaxMemoNodes> FPositions{};
+  // The same for the leading values, forgotten at each drawing pass.
+  TSoilElem* FValueElem = nullptr;
+  std::uint32_t FValueKnown = 0;
+  std::uint32_t FValueMissing = 0;
+  std::array<double, kMaxMemoNodes> FValues{};
   TOpenViewsFunction FOpenViews;
   TSelectedStressPointsFunction FSelectedStressPoints;
 };

@@ -20,6 +20,7 @@
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/SceneLoops.h"
 #include "visualization/scene/VisualizationModel3D.h"
 
 namespace qvx {
@@ -194,6 +195,35 @@ void TVisualizationModel3D::DrawGridPlot() {
   const double shortest = display.ScaleUsingStorageMeshDistance(display.MaxDisplayedValue() * vm3g::kMinArrowPart);
   const TColor arrowColor = Project()->GetColorManager().GetColor(clDisplacementDirections);
   const bool displacementGlyphs = vm3g::IsDisplacementLike(LeadingContourType());
+  if (plotType == TPlotType::ptGridArrows) {
+    // The points one by one (the model's point search fills its cells as it
+    // is first asked), their displacements in blocks, the arrows in grid order.
+    struct TGridArrow {
+      TQvxPointRec Point;
+      TSoilElem* SoilElem;
+      TQvxPointRec Displacement;
+      bool Drawn;
+    };
+    std::vector<TGridArrow> arrows;
+    ForEachGridPoint([&](const TQvxPointRec& APoint, TSoilElem* AElement) {
+      arrows.push_back({APoint, AElement, {}, false});
+    });
+    scene_loops::ForBlocksInOrder<int>(
+        static_cast<std::int32_t>(arrows.size()),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TGridArrow& arrow = arrows[static_cast<std::size_t>(i)];
+            arrow.Drawn = GridDisplacementAt(arrow.Point, arrow.SoilElem, arrow.Displacement) &&
+                          arrow.Displacement.Length() > shortest;
+          }
+        },
+        [](int) {});
+    for (const TGridArrow& arrow : arrows)
+      if (arrow.Drawn)
+        PlotData()->AddArrow(arrow.Point, arrow.Point + arrow.Displacement, arrowColor, vm3g::kArrowLineWidth,
+                             TPlotRecLayer::layerMain);
+    return;
+  }
   ForEachGridPoint([&](const TQvxPointRec& APoint, TSoilElem* AElement) {
     switch (plotType) {
       case TPlotType::ptGridGradientBoxes: {
@@ -213,12 +243,6 @@ void TVisualizationModel3D::DrawGridPlot() {
       }
       case TPlotType::ptGridPrincipalBoxes:
       case TPlotType::ptGridPrincipalBoxesNoColour: DrawStressPointDirectionAt(APoint, AElement); break;
-      case TPlotType::ptGridArrows: {
-        TQvxPointRec d;
-        if (GridDisplacementAt(APoint, AElement, d) && d.Length() > shortest)
-          PlotData()->AddArrow(APoint, APoint + d, arrowColor, vm3g::kArrowLineWidth, TPlotRecLayer::layerMain);
-        break;
-      }
       case TPlotType::ptGridDirGlyphs: {
         if (!displacementGlyphs) {
           DrawGridFieldGlyph(APoint, AElement);

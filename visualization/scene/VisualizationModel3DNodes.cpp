@@ -1,6 +1,7 @@
 // The nodes and stress points of the outer surface of the 3D model view, and
 // the curve-point labels of an exploded view.
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 
@@ -32,6 +33,21 @@ void TVisualizationModel3D::BuildNodeList() {
   struct TSideOfNode {
     TSoilElem* SoilElem;
     TModelComponentType Side;
+    TQvxPointRec Normal;
+  };
+  // The side normals in the blocks where finding a position writes nothing
+  // shared: not in an exploded view (the model's centre is set as it is read)
+  // and not with the position cache on; else one by one after.
+  const bool normalsInBlocks = !DisplayManager()->DoExplode() && !DeformationHelper().IsCachingEnabled();
+  auto sideNormal = [&](TSoilElem* AElement, const TShapeData& AShape) {
+    auto position = [&](int ACorner) {
+      return DeformationHelper().GetSoilNodePosition(AElement, AElement->Node(AShape.GetFaceNode(0, ACorner)), false);
+    };
+    return TQvxPointRec::TriNormal(position(0), position(1), position(2));
+  };
+  auto addSide = [&](std::vector<TSideOfNode>& ABlock, TSoilElem* AElement, TModelComponentType ASide,
+                     const TShapeData& AShape) {
+    ABlock.push_back({AElement, ASide, normalsInBlocks ? sideNormal(AElement, AShape) : TQvxPointRec{}});
   };
   // The elements of the active clusters, each cluster up to its first material-point element.
   std::vector<TSideOfNode> sides;
@@ -47,7 +63,7 @@ void TVisualizationModel3D::BuildNodeList() {
             const auto side = static_cast<TModelComponentType>(s);
             if (!((mask >> s) & 1u)) continue;
             const TShapeData* shape = AElement->GetSideShapeData(side);
-            if (shape && shape->NrNodeIndices() >= 3) ABlock.push_back({AElement, side});
+            if (shape && shape->NrNodeIndices() >= 3) addSide(ABlock, AElement, side, *shape);
           }
           // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
           const TModelComponentSet supported = AElement->SupportedSideTypes();
@@ -56,7 +72,7 @@ void TVisualizationModel3D::BuildNodeList() {
             if (!supported.Contains(side)) continue;
             const TShapeData* shape = AElement->GetSideShapeData(side);
             if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(AElement, side, TSideRule::srFace))
-              ABlock.push_back({AElement, side});
+              addSide(ABlock, AElement, side, *shape);
           }
         },
         [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
@@ -68,11 +84,7 @@ void TVisualizationModel3D::BuildNodeList() {
   std::vector<std::int32_t> numbers;
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
-    auto position = [&](int ACorner) {
-      return DeformationHelper().GetSoilNodePosition(outer.SoilElem,
-                                                     outer.SoilElem->Node(shape.GetFaceNode(0, ACorner)), false);
-    };
-    const TQvxPointRec normal = TQvxPointRec::TriNormal(position(0), position(1), position(2));
+    const TQvxPointRec normal = normalsInBlocks ? outer.Normal : sideNormal(outer.SoilElem, shape);
     for (int k = 0; k < shape.NrNodeIndices(); ++k) {
       const TNode node = outer.SoilElem->Node(shape.GetNodeIndices(k));
       if (!node) continue;
@@ -87,9 +99,11 @@ void TVisualizationModel3D::BuildNodeList() {
     }
   }
   std::sort(numbers.begin(), numbers.end());
+  // In ascending order each number goes right after the one before (a number
+  // beyond the count, filed directly, is larger than all of them).
+  auto hint = numbers.empty() ? FNodeDataDictionary->end() : FNodeDataDictionary->lower_bound(numbers.front());
   for (const std::int32_t id : numbers)
-    FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(id), id,
-                                      std::move(byNumber[static_cast<std::size_t>(id)]));
+    hint = std::next(FNodeDataDictionary->emplace_hint(hint, id, std::move(byNumber[static_cast<std::size_t>(id)])));
   for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
 }
 
@@ -101,12 +115,31 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
     for (const auto& [id, data] : *FNodeDataDictionary) count += exploded ? data->SoilNodeNormalList.size() : 1;
     collection->Reserve(static_cast<std::int32_t>(count));
   }
+  if (!exploded && !DeformationHelper().IsCachingEnabled()) {
+    // The visible nodes in number order, their drawn positions in blocks.
+    std::vector<const TNodeData*> shown;
+    shown.reserve(FNodeDataDictionary->size());
+    for (const auto& [id, data] : *FNodeDataDictionary)
+      if (IsNodeVisible(data->Node)) shown.push_back(data.get());
+    std::vector<TQvxPointRec> positions(shown.size());
+    const bool connectivity = DisplayManager()->IsConnectivityPlot();
+    scene_loops::ForBlocksInOrder<int>(
+        static_cast<std::int32_t>(shown.size()),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i)
+            positions[static_cast<std::size_t>(i)] =
+                GetSoilNodePosition(nullptr, shown[static_cast<std::size_t>(i)]->Node, connectivity);
+        },
+        [](int) {});
+    for (std::size_t i = 0; i < shown.size(); ++i) DrawSoilNodeAt(shown[i]->Node, positions[i], shown[i]->Normal);
+    return;
+  }
   for (const auto& [id, data] : *FNodeDataDictionary) {
-    if (!IsNodeVisible(data->Node)) continue;
     if (!exploded) {
-      DrawSoilNode(data->Node, nullptr, data->Normal);
+      DrawSoilNode(data->Node, nullptr, data->Normal);  // which leaves out a hidden node
       continue;
     }
+    if (!IsNodeVisible(data->Node)) continue;
     for (const auto& entry : data->SoilNodeNormalList) DrawSoilNode(data->Node, entry->SoilElem, entry->Normal);
   }
 }
@@ -205,37 +238,55 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
     TSoilElem* SoilElem;
     TNode Node;
   };
+  // The nodes of the elements with an outer side, found in blocks (each
+  // element once, whatever its number of outer sides); a node then seeds a
+  // walk from the first element met with it, in element order.
   std::vector<TSeed> seeds;
-  auto seed = [&](TSoilElem* AElement) {
-    const TShapeData* shape = AElement->ShapeData();
-    if (!shape) return;
-    for (int k = 0; k < shape->NrNodeIndices(); ++k) {
-      const TNode node = AElement->Node(shape->GetNodeIndices(k));
-      if (!node) continue;
-      const auto slot = static_cast<std::size_t>(node.ID());
-      if (slot >= handled.size() || handled[slot]) continue;
-      handled[slot] = true;
-      seeds.push_back({AElement, node});
-    }
-  };
-  // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
   const bool exploded = DisplayManager()->DoExplode();
+  const TSoilElemList& all = model.SoilElementList();
+  if (!exploded && all.Count() > 0) OuterFaceSides(all.Items(0));
+  constexpr std::uint16_t kSoilSides = 0x1FF0;  // side types 4 .. 12
+  auto hasOuterSide = [&](TSoilElem* AElement) {
+    // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
+    if (!exploded) return (OuterFaceSides(AElement) & kSoilSides) != 0;
+    const TModelComponentSet supported = AElement->SupportedSideTypes();
+    for (int s = 4; s <= 12; ++s) {
+      const auto side = static_cast<TModelComponentType>(s);
+      if (supported.Contains(side) && !IsSolid(AElement->GetAdjacentElement(side)) &&
+          !IsLinkedStructureShown(AElement, side))
+        return true;
+    }
+    return false;
+  };
   for (TCluster* cluster : model.Clusters()) {
     if (!cluster->IsActive()) continue;
     const TSoilElemList& elements = cluster->SoilElemList();
     if (elements.Count() == 0 || elements.Items(0)->IsMPM()) continue;
-    for (TSoilElem* element : elements) {
-      if (!IsVisible(element)) continue;
-      const TModelComponentSet supported = element->SupportedSideTypes();
-      for (int s = 4; s <= 12; ++s) {
-        const auto side = static_cast<TModelComponentType>(s);
-        if (!supported.Contains(side)) continue;
-        const bool outer = exploded
-                               ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
-                               : IsOuterFaceSide(element, side);
-        if (outer) seed(element);
-      }
-    }
+    scene_loops::ForBlocksInOrder<std::vector<TSeed>>(
+        elements.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSeed>& ABlock) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TSoilElem* element = elements.Items(i);
+            if (!IsVisible(element) || !hasOuterSide(element)) continue;
+            const TShapeData* shape = element->ShapeData();
+            if (!shape) continue;
+            for (int k = 0; k < shape->NrNodeIndices(); ++k) {
+              const TNode node = element->Node(shape->GetNodeIndices(k));
+              if (!node) continue;
+              // Only the nodes of the outer surface count (read here, set only in the merge).
+              const auto slot = static_cast<std::size_t>(node.ID());
+              if (slot < handled.size() && !handled[slot]) ABlock.push_back({element, node});
+            }
+          }
+        },
+        [&](std::vector<TSeed>& ABlock) {
+          for (const TSeed& candidate : ABlock) {
+            const auto slot = static_cast<std::size_t>(candidate.Node.ID());
+            if (handled[slot]) continue;
+            handled[slot] = true;
+            seeds.push_back(candidate);
+          }
+        });
   }
   scene_loops::ForBlocksInOrder<std::vector<TSoilStressPointData>>(
       static_cast<std::int32_t>(seeds.size()),
@@ -262,7 +313,24 @@ void TVisualizationModel3D::DrawOuterStressPoints() {
   const std::vector<TSoilStressPointData> points = CollectOuterStressPoints();
   if (TPlotRecStressPointCollection* collection = PlotData()->CurrentStressPointCollection())
     collection->Reserve(static_cast<std::int32_t>(points.size()));
-  for (const TSoilStressPointData& data : points) DrawStressPoint(data.SoilElem, data.StressPoint, color);
+  // The positions in blocks where finding one writes nothing shared: not in
+  // an exploded view (the model's centre is set as it is read) and not with
+  // the position cache on.
+  if (DisplayManager()->DoExplode() || DeformationHelper().IsCachingEnabled()) {
+    for (const TSoilStressPointData& data : points) DrawStressPoint(data.SoilElem, data.StressPoint, color);
+    return;
+  }
+  std::vector<TQvxPointRec> positions(points.size());
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(points.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          const TSoilStressPointData& data = points[static_cast<std::size_t>(i)];
+          positions[static_cast<std::size_t>(i)] = GetSoilStressPointPosition(data.SoilElem, *data.StressPoint);
+        }
+      },
+      [](int) {});
+  for (std::size_t i = 0; i < points.size(); ++i) DrawStressPointAt(points[i].StressPoint, positions[i], color);
 }
 
 void TVisualizationModel3D::DrawCurvePointLabels() {

@@ -1,6 +1,9 @@
 // The legend ranges, plotted values and picks of the 3D model view.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
@@ -55,6 +58,80 @@ struct TRange {
     }
   }
 };
+
+// The node displacements: a node's value is the node's, whichever element asks.
+bool IsNodeDisplacement(TContourType AContourType) {
+  switch (AContourType) {
+    case TContourType::ctUx:
+    case TContourType::ctUy:
+    case TContourType::ctUz:
+    case TContourType::ctUtot: return true;
+    default: return false;
+  }
+}
+
+// For a value of the node alone: per element of the list, bit k set when the
+// element is the first accepted one (by list position) that holds its local
+// node k, so that a loop reading only the marked nodes reads each node once,
+// where the loop over every element's nodes meets it first (equal extremes
+// keep their place). An element not accepted, or holding only nodes met
+// before, gets no bit; a node numbered beyond the node count, or a local
+// node beyond the bits, is marked wherever it stands (read again, a node's
+// value changes no extreme).
+constexpr std::int32_t kMarkedNodes = 32;
+template <class TAccepts>
+std::vector<std::uint32_t> FirstHolderMarks(const TSoilElemList& AElements, std::int32_t ANodeCount,
+                                            TAccepts&& AAccepts) {
+  const auto count = static_cast<std::size_t>(AElements.Count());
+  std::vector<std::uint32_t> marks(count, 0);
+  std::vector<std::int32_t> first(static_cast<std::size_t>(std::max(0, ANodeCount)) + 1,
+                                  std::numeric_limits<std::int32_t>::max());
+  auto slotOf = [&](const TNode& ANode) -> std::int32_t* {
+    if (!ANode || ANode.ID() < 0 || ANode.ID() > ANodeCount) return nullptr;
+    return &first[static_cast<std::size_t>(ANode.ID())];
+  };
+  scene_loops::ForBlocksInOrder<int>(
+      AElements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = AElements.Items(i);
+          if (!element || !AAccepts(*element)) continue;
+          marks[static_cast<std::size_t>(i)] = 1;  // accepted, the bits follow
+          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            std::int32_t* slot = slotOf(element->Node(k));
+            if (!slot) continue;
+            std::atomic_ref<std::int32_t> holder(*slot);
+            std::int32_t current = holder.load(std::memory_order_relaxed);
+            while (i < current && !holder.compare_exchange_weak(current, i, std::memory_order_relaxed)) {}
+          }
+        }
+      },
+      [](int) {});
+  scene_loops::ForBlocksInOrder<int>(
+      AElements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          std::uint32_t& mark = marks[static_cast<std::size_t>(i)];
+          if (!mark) continue;
+          mark = 0;
+          TSoilElem* element = AElements.Items(i);
+          for (std::int32_t k = 0; k < element->NodeCount() && k < kMarkedNodes; ++k) {
+            const TNode node = element->Node(k);
+            if (!node) continue;
+            const std::int32_t* slot = slotOf(node);
+            if (!slot || *slot == i) mark |= 1u << k;
+          }
+          // Nodes beyond the bits are read as they come: keep the element.
+          if (element->NodeCount() > kMarkedNodes) mark |= 1u;
+        }
+      },
+      [](int) {});
+  return marks;
+}
+
+bool IsMarked(const std::vector<std::uint32_t>& AMarks, std::int32_t AElement, std::int32_t ALocalNode) {
+  return ALocalNode >= kMarkedNodes || ((AMarks[static_cast<std::size_t>(AElement)] >> ALocalNode) & 1u);
+}
 
 bool IsStressPointPlotType(TPlotType APlotType) {
   switch (APlotType) {
@@ -141,14 +218,18 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
   const TSoilElemList& elements = model.SoilElementList();
   const std::int32_t state = display.StateParameterIndex();
   const bool smoothing = display.UseSmoothing();
+  // The displacement is the node's: each node is read once.
+  const std::vector<std::uint32_t> marks =
+      vm3r::FirstHolderMarks(elements, model.Nodes().Count(), [](const TSoilElem&) { return true; });
   vm3r::TRange range;
   scene_loops::ForBlocksInOrder<vm3r::TRange>(
       elements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
+          if (!marks[static_cast<std::size_t>(i)]) continue;
           TSoilElem* element = elements.Items(i);
-          if (!element) continue;
           for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            if (!vm3r::IsMarked(marks, i, k)) continue;
             const TNode node = element->Node(k);
             if (!node || node.SoilMiddleNode()) continue;
             bool hidden = false;
@@ -201,6 +282,12 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
     return;
   }
   const TSoilElemList& elements = model.SoilElementList();
+  const std::int32_t state = DisplayManager()->StateParameterIndex();
+  const bool smoothing = DisplayManager()->UseSmoothing();
+  auto accepts = [&](const TSoilElem& AElement) { return PassesElementFilter(AElement, leading); };
+  // A node displacement is read once per node; any other value at every element's node.
+  std::vector<std::uint32_t> marks;
+  if (vm3r::IsNodeDisplacement(leading)) marks = vm3r::FirstHolderMarks(elements, model.Nodes().Count(), accepts);
   vm3r::TRange range;
   range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
   scene_loops::ForBlocksInOrder<vm3r::TRange>(
@@ -208,13 +295,15 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
       [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
           TSoilElem* element = elements.Items(i);
-          if (!element || !PassesElementFilter(*element, leading)) continue;
+          if (marks.empty() ? !element || !accepts(*element) : !marks[static_cast<std::size_t>(i)]) continue;
           for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            if (!marks.empty() && !vm3r::IsMarked(marks, i, k)) continue;
             const TNode node = element->Node(k);
             if (!node) continue;
-            bool missing = false;
-            const double value = NodeValue(leading, element, node, missing);
-            if (!missing) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
+            bool hidden = false;
+            const double value =
+                model.GetSoilNodeContourTypeData(leading, element, node, nullptr, state, 0, smoothing, &hidden);
+            if (!hidden && std::isfinite(value)) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
           }
         }
       },
