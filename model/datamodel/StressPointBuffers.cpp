@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/Prefetch.h"
 #include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
 #include "model/QvxShapeFunctions.h"
@@ -187,7 +188,7 @@ void TSPBuffer<T>::smoothByNodes(const TNodeSmoothInformation& AInfo, TElementSe
           if (id < nodes)
             for (const std::uint32_t item : AInfo.NodeElements(id + 1)) {
               const std::int64_t at = (AInfo.ElementNodeBase(item >> 4) + (item & 15)) * stride;
-              if (at < extrapolatedSize) __builtin_prefetch(extrapolated + at);
+              if (at < extrapolatedSize) PrefetchForRead(extrapolated + at);
             }
           TArray& target = type == nstOneMaterial ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues;
           for (const std::uint32_t item : AInfo.NodeElements(id)) {
