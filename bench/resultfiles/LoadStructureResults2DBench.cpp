@@ -6,7 +6,10 @@
 //   THPL_QT) and the interface stresses and saturation (INTSTPR, SATEFFI), in
 //   double precision. Timed: the step loaded by the 2D step-result loader.
 //   Smoke runs take n = 1000; n = 100,000 joins with QVX_BENCH_FULL=1.
-// The model and the files are made once per size.
+// - BM_LoadStructureResults2DFirst/<n>: the same step loaded into a model that
+//   has never been loaded (made afresh for every iteration, outside the
+//   timing): the force records are made and their storage allocated.
+// The files (and the model of the reloads) are made once per size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,6 +41,17 @@ constexpr std::int32_t FullElements = 100000;
 constexpr std::int32_t Step = 1;
 constexpr std::int32_t SideNodes = 3;
 
+// The plates and interfaces of n elements, set up to load the step.
+std::unique_ptr<TDataModel> LineModel(std::int32_t AElements) {
+  std::unique_ptr<TDataModel> model = CreateDataModel();
+  BuildPlateInterfaceLine2D(*model, AElements, SideNodes);
+  model->SetCallType(TCallType::cltCalculationResults);
+  model->SetStepNr(Step);
+  model->SetShouldReadStructures(true);
+  model->SetInitialResultGroups({});
+  return model;
+}
+
 struct TLineStep {
   std::string Folder;
   std::unique_ptr<TProjectFolder> Project;
@@ -51,13 +65,8 @@ struct TLineStep {
                "/") {
     fs::create_directories(Folder);
     Project = std::make_unique<TProjectFolder>(Folder, "line", ptQuelto2DX);
-    Model = CreateDataModel();
+    Model = LineModel(AElements);
     TDataModel& model = *Model;
-    BuildPlateInterfaceLine2D(model, AElements, SideNodes);
-    model.SetCallType(TCallType::cltCalculationResults);
-    model.SetStepNr(Step);
-    model.SetShouldReadStructures(true);
-    model.SetInitialResultGroups({});
     const auto values = static_cast<std::uint64_t>(AElements) * SideNodes;
     TBlockFile2DContents step = StepFile2DOf(model, Step, 1);
     auto& f = step.Blocks.Floats;
@@ -95,25 +104,54 @@ TLineStep& LineStep(std::int32_t AElements) {
   return *steps.emplace(AElements, std::make_unique<TLineStep>(AElements)).first->second;
 }
 
-void BM_LoadStructureResults2D(benchmark::State& state) {
+void InitializeOnce() {
   static const bool initialized = [] {
     initializeDataModel();
     return true;
   }();
   (void)initialized;
+}
+
+// Loads the step of AElements elements into AModel; false (the benchmark told) when it did not load whole.
+bool LoadStep(benchmark::State& state, TDataModel& AModel, const TLineStep& ALine, std::int32_t AElements) {
+  TResult2DLoader loader(&AModel, ALine.Dir.get());
+  if (!loader.Load()) {
+    state.SkipWithError(loader.ErrorText().c_str());
+    return false;
+  }
+  state.PauseTiming();
+  const TStructure& last = *AModel.GetStructureTypeList(TStructureType::fsPlate2D).Items(AElements - 1);
+  const std::uint64_t lastNode = static_cast<std::uint64_t>(AElements) * SideNodes - 1;
+  const bool whole = last.Forces().Items(2)->GetResult(TStructureForces::TResultType::rtNyy_EMax) ==
+                     ResultValueOf("BMFORMX", lastNode, 7);
+  if (!whole) state.SkipWithError("the plate results did not load whole");
+  state.ResumeTiming();
+  return whole;
+}
+
+void BM_LoadStructureResults2D(benchmark::State& state) {
+  InitializeOnce();
   const auto elements = static_cast<std::int32_t>(state.range(0));
   TLineStep& line = LineStep(elements);
-  TDataModel& model = *line.Model;
-  TStructure& last = *model.GetStructureTypeList(TStructureType::fsPlate2D).Items(elements - 1);
-  const std::uint64_t lastNode = static_cast<std::uint64_t>(elements) * SideNodes - 1;
+  for (auto _ : state)
+    if (!LoadStep(state, *line.Model, line, elements)) break;
+  state.counters["elements"] = static_cast<double>(elements);
+  state.SetItemsProcessed(state.iterations() * elements);
+}
+
+void BM_LoadStructureResults2DFirst(benchmark::State& state) {
+  InitializeOnce();
+  const auto elements = static_cast<std::int32_t>(state.range(0));
+  TLineStep& line = LineStep(elements);
   for (auto _ : state) {
-    TResult2DLoader loader(&model, line.Dir.get());
-    if (!loader.Load()) state.SkipWithError(loader.ErrorText().c_str());
     state.PauseTiming();
-    if (last.Forces().Items(2)->GetResult(TStructureForces::TResultType::rtNyy_EMax) !=
-        ResultValueOf("BMFORMX", lastNode, 7))
-      state.SkipWithError("the plate results did not load whole");
+    std::unique_ptr<TDataModel> model = LineModel(elements);
     state.ResumeTiming();
+    const bool whole = LoadStep(state, *model, line, elements);
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+    if (!whole) break;
   }
   state.counters["elements"] = static_cast<double>(elements);
   state.SetItemsProcessed(state.iterations() * elements);
@@ -124,5 +162,6 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullElements);
 }
 BENCHMARK(BM_LoadStructureResults2D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadStructureResults2DFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_structure_results_2d_bench

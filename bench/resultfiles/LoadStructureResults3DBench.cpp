@@ -9,7 +9,10 @@
 //   the first load allocates their storage, later loads of the same model
 //   refill it). Smoke runs take n = 8; the full size joins with
 //   QVX_BENCH_FULL=1 in the environment.
-// The model and the files are made once per size.
+// - BM_LoadStructureResults3DFirst/<n>: the same step loaded into a model that
+//   has never been loaded (made afresh for every iteration, outside the
+//   timing): the force records are made and their storage allocated.
+// The files (and the model of the reloads) are made once per size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,6 +42,20 @@ constexpr std::int32_t SmokeCells = 8;
 constexpr std::int32_t FullCells = 224;
 constexpr std::int32_t Step = 1;
 
+// The plate grid of n × n cells, set up to load the step.
+std::unique_ptr<TDataModel> PlateModel(std::int32_t ACells) {
+  std::unique_ptr<TDataModel> model = CreateDataModel();
+  BuildPlateGridModel(*model, ACells, ACells);
+  model->GenInfo()->SetNrNodes(model->Nodes().Count());
+  model->SetCallType(TCallType::cltCalculationResults);
+  model->SetStepNr(Step);
+  model->SetLFile(1);
+  model->SetWFile(1);
+  model->SetShouldReadStructures(true);
+  model->SetInitialResultGroups({});
+  return model;
+}
+
 // The plate grid and its step, phase and groundwater files in a folder of their own, removed at exit.
 struct TPlateStep {
   std::string Folder;
@@ -54,16 +71,8 @@ struct TPlateStep {
                "/") {
     fs::create_directories(Folder);
     Project = std::make_unique<TProjectFolder>(Folder, "plates");
-    Model = CreateDataModel();
+    Model = PlateModel(ACells);
     TDataModel& model = *Model;
-    BuildPlateGridModel(model, ACells, ACells);
-    model.GenInfo()->SetNrNodes(model.Nodes().Count());
-    model.SetCallType(TCallType::cltCalculationResults);
-    model.SetStepNr(Step);
-    model.SetLFile(1);
-    model.SetWFile(1);
-    model.SetShouldReadStructures(true);
-    model.SetInitialResultGroups({});
     const TStructureList& plates = model.GetStructureTypeList(TStructureType::fsPlate);
     Plates = plates.Count();
     std::uint64_t nodes = 0;
@@ -108,25 +117,54 @@ TPlateStep& PlateStep(std::int32_t ACells) {
   return *steps.emplace(ACells, std::make_unique<TPlateStep>(ACells)).first->second;
 }
 
-void BM_LoadStructureResults3D(benchmark::State& state) {
+void InitializeOnce() {
   static const bool initialized = [] {
     initializeDataModel();
     return true;
   }();
   (void)initialized;
+}
+
+// Loads the step into AModel; false (the benchmark told) when it did not load whole.
+bool LoadStep(benchmark::State& state, TDataModel& AModel, TPlateStep& APlates) {
+  TResult3DLoader loader(&AModel, APlates.Dir.get());
+  if (!loader.Load()) {
+    state.SkipWithError(loader.ErrorText().c_str());
+    return false;
+  }
+  state.PauseTiming();
+  const TStructure& last =
+      *AModel.GetStructureTypeList(TStructureType::fsPlate).Items(static_cast<std::int32_t>(APlates.Plates - 1));
+  const std::uint64_t lastPoint = 3 * static_cast<std::uint64_t>(APlates.Plates) - 1;
+  const bool whole = last.GetSPForces(2)->GetResult(TStructureForces::TResultType::rtMxy_EMax) ==
+                     ResultValueOf("BMFORMX", lastPoint, 15);
+  if (!whole) state.SkipWithError("the plate results did not load whole");
+  state.ResumeTiming();
+  return whole;
+}
+
+void BM_LoadStructureResults3D(benchmark::State& state) {
+  InitializeOnce();
   TPlateStep& plates = PlateStep(static_cast<std::int32_t>(state.range(0)));
-  TDataModel& model = *plates.Model;
-  TStructure& last =
-      *model.GetStructureTypeList(TStructureType::fsPlate).Items(static_cast<std::int32_t>(plates.Plates - 1));
-  const std::uint64_t lastPoint = 3 * static_cast<std::uint64_t>(plates.Plates) - 1;
+  for (auto _ : state)
+    if (!LoadStep(state, *plates.Model, plates)) break;
+  state.counters["plates"] = static_cast<double>(plates.Plates);
+  state.SetItemsProcessed(state.iterations() * plates.Plates);
+}
+
+void BM_LoadStructureResults3DFirst(benchmark::State& state) {
+  InitializeOnce();
+  const auto cells = static_cast<std::int32_t>(state.range(0));
+  TPlateStep& plates = PlateStep(cells);
   for (auto _ : state) {
-    TResult3DLoader loader(&model, plates.Dir.get());
-    if (!loader.Load()) state.SkipWithError(loader.ErrorText().c_str());
     state.PauseTiming();
-    if (last.GetSPForces(2)->GetResult(TStructureForces::TResultType::rtMxy_EMax) !=
-        ResultValueOf("BMFORMX", lastPoint, 15))
-      state.SkipWithError("the plate results did not load whole");
+    std::unique_ptr<TDataModel> model = PlateModel(cells);
     state.ResumeTiming();
+    const bool whole = LoadStep(state, *model, plates);
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+    if (!whole) break;
   }
   state.counters["plates"] = static_cast<double>(plates.Plates);
   state.SetItemsProcessed(state.iterations() * plates.Plates);
@@ -137,5 +175,6 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullCells);
 }
 BENCHMARK(BM_LoadStructureResults3D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadStructureResults3DFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_structure_results_3d_bench

@@ -448,9 +448,7 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
   const double nan = std::numeric_limits<double>::quiet_NaN();
   TStructureForcesList& first = structures.front()->Forces();
   ReserveRecordsOnOneThread(first.Count() > 0 ? first.Items(0) : nullptr, 0, 1, [&](const auto& AVisit) {
-    for (TStructure* structure : structures)
-      for (TStructureForces* record : structure->Forces())
-        if (record) AVisit(*record);
+    for (TStructure* structure : structures) AVisit(structure->Forces());
   });
   ForEachInParallel("Structure node vectors", 0, static_cast<std::int32_t>(s), [&](std::int32_t i) {
     TStructureForcesList& forces = structures[static_cast<std::size_t>(i)]->Forces();

@@ -35,16 +35,18 @@
 
 namespace qvx {
 
-// Gives the records room for AValues more values and AVectors more vectors on
-// the calling thread when AFirst has none. The first load of a model allocates
-// the records' storage here: threads allocating many small blocks at once
-// contend in the allocator. Later loads of the same records find the room and
-// skip the walk. AVisitRecords(visit) calls visit(record) for every record.
-template <class TVisitRecords>
+// Gives the records of the lists room for AValues more values and AVectors
+// more vectors, on the calling thread and from one block, when AFirst has
+// none. The first load of a model sizes the records' storage here, before the
+// parallel fill: threads allocating many small blocks at once contend in the
+// allocator. Later loads of the same records find the room and skip the walk.
+// AVisitLists(visit) calls visit(list) for every record list, the same lists
+// in the same order on every call.
+template <class TVisitLists>
 void ReserveRecordsOnOneThread(const TStructureForces* AFirst, std::size_t AValues, std::size_t AVectors,
-                               TVisitRecords&& AVisitRecords) {
+                               TVisitLists&& AVisitLists) {
   if (!AFirst || AFirst->HasRoomFor(AValues, AVectors)) return;
-  AVisitRecords([&](TStructureForces& ARecord) { ARecord.ReserveResults(AValues, AVectors); });
+  TStructureForcesList::ReserveRecords(AValues, AVectors, AVisitLists);
 }
 
 class TBufSPValueData;

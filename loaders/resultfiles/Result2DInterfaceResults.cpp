@@ -59,7 +59,10 @@ void TResult2DLoader::ClearInterfaceForces(TStructureList& AList, std::int64_t A
     if (!first) first = &ARecord;
   });
   ReserveRecordsOnOneThread(first, InterfaceRecordValues2D, InterfaceRecordVectors2D, [&](const auto& AVisit) {
-    for (TStructure* structure : AList) reset(*structure, AVisit);
+    for (TStructure* structure : AList) {
+      reset(*structure, [](TStructureForces&) {});
+      AVisit(structure->Forces());
+    }
   });
   ForEachInParallel("Interface forces", 0, AList.Count(), [&](std::int32_t i) {
     reset(*AList.Items(i),

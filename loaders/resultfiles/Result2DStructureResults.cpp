@@ -133,13 +133,14 @@ void TResult2DLoader::ReadPlateForces() {
   TStructureForces* first = RecordOf2D(*plates.Items(0), 0);
   if (first) first->Reset();
   ReserveRecordsOnOneThread(first, PlateRecordValues2D, PlateRecordVectors2D, [&](const auto& AVisit) {
-    for (TStructure* plate : plates)
+    for (TStructure* plate : plates) {
       for (std::int64_t j = 0; j < s; ++j) {
         TStructureForces* record = RecordOf2D(*plate, j);
         if (!record) break;
         record->Reset();
-        AVisit(*record);
       }
+      AVisit(plate->Forces());
+    }
   });
   ForEachInParallel("Plate forces", 0, plates.Count(), [&](std::int32_t i) {
     TStructure& plate = *plates.Items(i);

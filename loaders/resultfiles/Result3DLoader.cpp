@@ -473,6 +473,13 @@ std::vector<TStructureForces*> ForceRecordsOf(TDataModel& AModel, std::span<cons
   return records;
 }
 
+// AVisit(list) for the node records of every structure of the types, in the order of ForceRecordsOf.
+template <class F>
+void VisitForceLists(TDataModel& AModel, std::span<const TStructureType> ATypes, const F& AVisit) {
+  for (const TStructureType type : ATypes)
+    for (TStructure* structure : AModel.GetStructureTypeList(type)) AVisit(structure->Forces());
+}
+
 // AValuesPerRecord values per record from the block's start, as far as the
 // block holds whole records, over the task controller's threads; false when
 // it holds too few for every record.
@@ -495,9 +502,8 @@ TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructu
   return [model, types = std::move(AResultTypes)](std::span<const double> ABlock,
                                                   std::span<const TStructureType> AStructureTypes) {
     const std::vector<TStructureForces*> records = ForceRecordsOf(*model, AStructureTypes);
-    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), types.size(), 0, [&](const auto& AVisit) {
-      for (TStructureForces* record : records) AVisit(*record);
-    });
+    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), types.size(), 0,
+                              [&](const auto& AVisit) { VisitForceLists(*model, AStructureTypes, AVisit); });
     return ReadRecordValues(ABlock, records, types.size(),
                             [&](TStructureForces& AForce, std::span<const double> AValues) {
                               AForce.ReserveResults(types.size());
@@ -510,9 +516,8 @@ TResultReaderFunc TResult3DLoader::GetFloatVectorReaderFunc(TStructureForces::TR
   TDataModel* model = FDataModel;
   return [model, AResultType](std::span<const double> ABlock, std::span<const TStructureType> AStructureTypes) {
     const std::vector<TStructureForces*> records = ForceRecordsOf(*model, AStructureTypes);
-    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), 0, 1, [&](const auto& AVisit) {
-      for (TStructureForces* record : records) AVisit(*record);
-    });
+    ReserveRecordsOnOneThread(records.empty() ? nullptr : records.front(), 0, 1,
+                              [&](const auto& AVisit) { VisitForceLists(*model, AStructureTypes, AVisit); });
     return ReadRecordValues(ABlock, records, 3, [&](TStructureForces& AForce, std::span<const double> AValues) {
       AForce.SetResultVector(AResultType, {AValues[0], AValues[1], AValues[2]});
     });

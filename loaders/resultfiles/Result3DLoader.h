@@ -40,6 +40,7 @@ class TPhaseResult;
 class TReached;
 class TStructure;
 class TStructureBuilder;
+class TStructureList;
 
 // Reads a block into the force records of the structures of the given types,
 // in their order; false as soon as the block holds too few values for the next record.
@@ -209,6 +210,8 @@ private:
   void ReadClusterVolumes();
 
   // --- structure results ---
+  // Room, in one block, for every value the plate readers store in the plates' node records.
+  void ReservePlateNodeRecords(TStructureList& APlates);
   void ReadPlateNodeForces();
   void ReadPlateNodeForceEnvelopes();
   void ReadPlateStressPointForces();

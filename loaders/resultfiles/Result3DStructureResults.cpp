@@ -128,12 +128,10 @@ TStructureForces* FirstRecordOf(TStructureList& AList, bool AStressPoints) {
   return records.Count() > 0 ? records.Items(0) : nullptr;
 }
 
-// AVisit(record) for every node record (or stress-point record) of the structures.
+// AVisit(list) for the node records (or stress-point records) of every structure.
 template <class F>
 void VisitRecords(TStructureList& AList, bool AStressPoints, const F& AVisit) {
-  for (TStructure* structure : AList)
-    for (TStructureForces* record : AStressPoints ? structure->SPForcesList() : structure->Forces())
-      if (record) AVisit(*record);
+  for (TStructure* structure : AList) AVisit(AStressPoints ? structure->SPForcesList() : structure->Forces());
 }
 
 // The material number a signed state value names.
@@ -148,9 +146,23 @@ using namespace result_3d_structures;
 
 // --- plates ------------------------------------------------------------------------------
 
+void TResult3DLoader::ReservePlateNodeRecords(TStructureList& APlates) {
+  if (!FXXXBinFile) return;
+  const auto holds = [this](const char* AName) {
+    TFloatBlock* block = FindFloatBlock(AName);
+    return block && block->Count() > 0;
+  };
+  const std::size_t values = (holds("FSPLATF") ? PlateForceValues : 0) + (holds("BMFORNX") ? PlateEnvelopeValues : 0);
+  // The rotations and the summed phase displacements (stored, as NaN, without their block too).
+  const std::size_t vectors = (holds("ROTTOT_") ? 1 : 0) + (holds("DROTTOT") ? 1 : 0) + 1;
+  ReserveRecordsOnOneThread(FirstRecordOf(APlates, false), values, vectors,
+                            [&](const auto& AVisit) { VisitRecords(APlates, false, AVisit); });
+}
+
 void TResult3DLoader::ReadPlateNodeForces() {
   TStructureList& plates = FDataModel->GetStructureTypeList(ST::fsPlate);
   if (plates.Count() == 0) return;
+  ReservePlateNodeRecords(plates);
   TFloatBlock* block = FindFloatBlock("FSPLATF");
   if (!block || block->Count() == 0) return;
   const TUnfilledLargeVector<double> values = AllValues(block);

@@ -72,19 +72,28 @@ class TSparseKindValues {
 public:
   TSparseKindValues() = default;
   TSparseKindValues(const TSparseKindValues& AOther) { *this = AOther; }
-  TSparseKindValues(TSparseKindValues&& AOther) noexcept { *this = std::move(AOther); }
+  TSparseKindValues(TSparseKindValues&& AOther) { *this = std::move(AOther); }
+  ~TSparseKindValues() { release(); }
   TSparseKindValues& operator=(const TSparseKindValues& AOther) {
     if (this == &AOther) return *this;
     const std::size_t count = AOther.Count();
-    std::unique_ptr<T[]> values = count > 0 ? std::make_unique_for_overwrite<T[]>(count) : nullptr;
+    T* values = count > 0 ? new T[count] : nullptr;
     for (std::size_t i = 0; i < count; ++i) values[i] = AOther.FValues[i];
-    FValues = std::move(values);
+    release();
+    FValues = values;
+    FOwned = values != nullptr;
     FMask = AOther.FMask;
     FCapacity = static_cast<std::uint8_t>(count);
     return *this;
   }
-  TSparseKindValues& operator=(TSparseKindValues&& AOther) noexcept {
-    FValues = std::move(AOther.FValues);
+  // Storage of its own moves over; values in a shared block are copied, so
+  // that the new owner does not depend on the block's lifetime.
+  TSparseKindValues& operator=(TSparseKindValues&& AOther) {
+    if (this == &AOther) return *this;
+    if (!AOther.FOwned) return *this = static_cast<const TSparseKindValues&>(AOther);
+    release();
+    FValues = std::exchange(AOther.FValues, nullptr);
+    FOwned = std::exchange(AOther.FOwned, false);
     FMask = std::exchange(AOther.FMask, 0);
     FCapacity = std::exchange(AOther.FCapacity, 0);
     return *this;
@@ -108,7 +117,7 @@ public:
     return (FMask & bit) ? FValues[position(bit)] : insert(bit);
   }
   void Clear() {
-    FValues.reset();
+    release();
     FMask = 0;
     FCapacity = 0;
   }
@@ -128,11 +137,16 @@ public:
   void Reserve(std::size_t ACount) {
     const std::size_t capacity = std::min<std::size_t>(N, ACount);
     if (capacity <= FCapacity) return;
-    auto values = std::make_unique_for_overwrite<T[]>(capacity);
-    for (std::size_t i = 0; i < Count(); ++i) values[i] = FValues[i];
-    FValues = std::move(values);
-    FCapacity = static_cast<std::uint8_t>(capacity);
+    adopt(new T[capacity], capacity, true);
   }
+  // The capacity Reserve(ACount) would leave.
+  std::size_t CapacityFor(std::size_t ACount) const {
+    return std::max<std::size_t>(FCapacity, std::min<std::size_t>(N, ACount));
+  }
+  // Moves the values into AStorage, room for ACapacity values (at least
+  // Count()) that the caller keeps alive as long as this holds it: until
+  // Clear, destruction, growth past ACapacity or the next UseStorage.
+  void UseStorage(T* AStorage, std::size_t ACapacity) { adopt(AStorage, ACapacity, false); }
   // Calls AVisit(kind, value&) for every kind with a value, in kind order.
   template <class TVisit>
   void ForEach(TVisit AVisit) {
@@ -160,10 +174,12 @@ private:
     if (count == FCapacity) {
       // Grows 1, 2, 4, 8 ... up to every kind: few moves for a record filled kind by kind.
       const std::size_t capacity = std::min<std::size_t>(N, count == 0 ? 1 : 2 * count);
-      auto values = std::make_unique_for_overwrite<T[]>(capacity);
+      T* values = new T[capacity];
       for (std::size_t i = 0; i < at; ++i) values[i] = FValues[i];
       for (std::size_t i = at; i < count; ++i) values[i + 1] = FValues[i];
-      FValues = std::move(values);
+      release();
+      FValues = values;
+      FOwned = true;
       FCapacity = static_cast<std::uint8_t>(capacity);
     } else {
       for (std::size_t i = count; i > at; --i) FValues[i] = FValues[i - 1];
@@ -173,9 +189,26 @@ private:
     return FValues[at];
   }
 
+  void adopt(T* AStorage, std::size_t ACapacity, bool AOwned) {
+    const std::size_t count = Count();
+    for (std::size_t i = 0; i < count; ++i) AStorage[i] = FValues[i];
+    release();
+    FValues = AStorage;
+    FOwned = AOwned;
+    FCapacity = static_cast<std::uint8_t>(ACapacity);
+  }
+  void release() {
+    if (FOwned) delete[] FValues;
+    FValues = nullptr;
+    FOwned = false;
+  }
+
   TMask FMask = 0;
   std::uint8_t FCapacity = 0;
-  std::unique_ptr<T[]> FValues;
+  // Whether FValues is this object's own allocation (else a block kept alive
+  // by the record's list, see TStructureForcesList::ReserveRecords).
+  bool FOwned = false;
+  T* FValues = nullptr;
 };
 
 }  // namespace structure_forces_detail
@@ -232,6 +265,8 @@ public:
   void FixRoundOffErrors();
 
 private:
+  friend class TStructureForcesList;
+
   template <class E>
   static std::size_t index(E AValue) {
     const auto i = static_cast<std::size_t>(AValue);
@@ -245,12 +280,67 @@ private:
   structure_forces_detail::TSparseKindValues<TQvxPointRec, ResultVectorCount> FResultVector;
 };
 
-// Owns its entries.
+// Owns its entries. The value storage of its entries may sit in a block the
+// list shares with other lists (ReserveRecords): an entry taken out of the
+// list must not outlive it.
 class TStructureForcesList : public TObjectList<TStructureForces> {
 public:
   TStructureForcesList() : TObjectList<TStructureForces>(true) {}
+  TStructureForcesList(const TStructureForcesList&) = delete;
+  TStructureForcesList& operator=(const TStructureForcesList&) = delete;
+  // The entries go before the block their values may sit in.
+  ~TStructureForcesList() override { Clear(); }
   // The first entry with that node number (or stress-point index), null when none.
   TStructureForces* Get(std::int32_t ANodeID) const;
+  // Deletes every entry and lets go of the block of their values.
+  void Clear() {
+    TObjectList<TStructureForces>::Clear();
+    FStorage.reset();
+  }
+
+  // Gives every entry of the lists AVisitLists(visit) names (visit(list) for
+  // each list, the same lists in the same order on every call) room for
+  // AValues more values and AVectors more vectors. The room of all entries is
+  // one block, allocated once and shared by the lists, so that the first load
+  // of a model does not allocate every record's storage apart; a list lets go
+  // of the block when it is cleared, destroyed or given a new one (every entry
+  // of a list moves to the new block together).
+  template <class TVisitLists>
+  static void ReserveRecords(std::size_t AValues, std::size_t AVectors, TVisitLists&& AVisitLists) {
+    using TPoint = TQvxPointRec;
+    static_assert(alignof(TPoint) <= alignof(double) && sizeof(TPoint) % alignof(double) == 0);
+    const auto capacities = [&](const TStructureForces& ARecord) {
+      return std::pair{ARecord.FResult.CapacityFor(ARecord.FResult.Count() + AValues),
+                       ARecord.FResultVector.CapacityFor(ARecord.FResultVector.Count() + AVectors)};
+    };
+    std::size_t bytes = 0;
+    AVisitLists([&](TStructureForcesList& AList) {
+      for (const TStructureForces* record : AList) {
+        if (!record) continue;
+        const auto [values, vectors] = capacities(*record);
+        bytes += values * sizeof(double) + vectors * sizeof(TPoint);
+      }
+    });
+    if (bytes == 0) return;
+    // Values and vectors are multiples of a double in size: every slice of
+    // the block (allocated at the default new alignment) is aligned.
+    std::shared_ptr<std::byte[]> block(new std::byte[bytes]);
+    std::byte* next = block.get();
+    AVisitLists([&](TStructureForcesList& AList) {
+      for (TStructureForces* record : AList) {
+        if (!record) continue;
+        const auto [values, vectors] = capacities(*record);
+        record->FResult.UseStorage(reinterpret_cast<double*>(next), values);
+        next += values * sizeof(double);
+        record->FResultVector.UseStorage(reinterpret_cast<TPoint*>(next), vectors);
+        next += vectors * sizeof(TPoint);
+      }
+      AList.FStorage = block;
+    });
+  }
+
+private:
+  std::shared_ptr<std::byte[]> FStorage;
 };
 
 }  // namespace qvx

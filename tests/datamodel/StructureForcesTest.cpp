@@ -134,6 +134,53 @@ TEST(StructureForces, ListFindsEntriesByNodeOrStressPointIndex) {
   EXPECT_EQ(list.Get(7), nullptr);
 }
 
+// Records whose storage lists share from one block: every record keeps its
+// own values, and each record or list outlives the others (the block lives
+// as long as a list that uses it; copies and growth leave it).
+TEST(StructureForces, RecordsSizedTogetherKeepTheirValuesWhateverGoesFirst) {
+  auto a = std::make_unique<TStructureForcesList>();
+  auto b = std::make_unique<TStructureForcesList>();
+  for (std::int32_t i = 0; i < 3; ++i) {
+    a->Add(new TStructureForces(i, nullptr));
+    b->Add(new TStructureForces(10 + i, nullptr));
+  }
+  a->Add(nullptr);                      // a hole in a list is passed over
+  a->Items(0)->SetResult(RT::rtN, -1);  // a value held before the sizing moves along
+  const auto both = [&](const auto& AVisit) {
+    AVisit(*a);
+    AVisit(*b);
+  };
+  TStructureForcesList::ReserveRecords(2, 1, both);
+  for (TStructureForcesList* list : {a.get(), b.get()})
+    for (std::int32_t i = 0; i < 3; ++i) {
+      TStructureForces& record = *list->Items(i);
+      EXPECT_TRUE(record.HasRoomFor(2, 1));
+      record.SetResult(RT::rtMxx, record.NodeID() + 0.5);
+      record.SetResultVector(RV::rtvRot, {1.0 * record.NodeID(), 2, 3});
+    }
+  EXPECT_EQ(a->Items(0)->GetResult(RT::rtN), -1);
+
+  // Past its room a record grows on its own; sized again, every record moves to a new block.
+  TStructureForces& grown = *b->Items(1);
+  for (const RT kind : {RT::rtQy, RT::rtQz, RT::rtNxx}) grown.SetResult(kind, 7);
+  TStructureForcesList::ReserveRecords(20, 0, both);
+  const TStructureForces copy(*a->Items(2));
+  TStructureForces moved(0, nullptr);
+  moved = std::move(*b->Items(2));
+
+  a.reset();  // the block stays alive for b
+  for (std::int32_t i = 0; i < 2; ++i) {
+    const TStructureForces& record = *b->Items(i);
+    EXPECT_EQ(record.GetResult(RT::rtMxx), 10 + i + 0.5);
+    EXPECT_EQ(record.GetResultVector(RV::rtvRot), TQvxPointRec(10.0 + i, 2, 3));
+  }
+  EXPECT_EQ(grown.GetResult(RT::rtNxx), 7);
+  b->Clear();  // the block goes with the last list
+  EXPECT_EQ(copy.GetResult(RT::rtMxx), 2.5);
+  EXPECT_EQ(moved.GetResult(RT::rtMxx), 12.5);
+  EXPECT_EQ(moved.GetResultVector(RV::rtvRot), TQvxPointRec(12, 2, 3));
+}
+
 TEST(StructureForces, ARegisteredSourceAnswersInsteadOfTheStoredValues) {
   test::ScopedResultProviders scope;
   test::TFakeResultProvider first, second;
