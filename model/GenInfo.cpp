@@ -225,8 +225,11 @@ double TGenInfo::GetPresentationValueFor(double AStorageValue, const TSystemOfUn
 
 double TGenInfo::GetPresentationValueFor(double AValue, const TSystemOfUnits_DataModel* ASystemOfUnits,
                                          TContourType AContourType, std::int32_t AStateParamIndex) const {
-  const double si = GetUnitForContourType(FStorageSystemOfUnits.get(), AContourType, AStateParamIndex)->ToSI(AValue);
-  return GetUnitForContourType(ASystemOfUnits, AContourType, AStateParamIndex)->ToPresentation(si);
+  // Called per value by the range and plot passes: the kind is found once and
+  // both units are array reads.
+  const TQuantityType_DataModel kind = GetQuantityKindForContourType(AContourType, AStateParamIndex);
+  const double si = FStorageSystemOfUnits->GetUnitFor(kind)->ToSI(AValue);
+  return ASystemOfUnits->GetUnitFor(kind)->ToPresentation(si);
 }
 
 TQvxPointRec TGenInfo::GetPresentationValueFor(const TQvxPointRec& AStorageValue,
@@ -305,6 +308,11 @@ std::string TGenInfo::GetQuantityTypeStringForIntrinsicProperty(TQvxObservableOb
 
 TUnit_Abstract* TGenInfo::GetUnitForContourType(const TSystemOfUnits_DataModel* ASystemOfUnits,
                                                 TContourType AContourType, std::int32_t AStateParamIndex) const {
+  return ASystemOfUnits->GetUnitFor(GetQuantityKindForContourType(AContourType, AStateParamIndex));
+}
+
+TQuantityType_DataModel TGenInfo::GetQuantityKindForContourType(TContourType AContourType,
+                                                                std::int32_t AStateParamIndex) const {
   TQuantityType_DataModel kind = qtdmUndefined;
   if (AContourType == TContourType::ctStateParameter) {
     if (!FStateParamInfoGetter) throw Exception("StateParamInfoGetter not assigned.");
@@ -313,7 +321,7 @@ TUnit_Abstract* TGenInfo::GetUnitForContourType(const TSystemOfUnits_DataModel* 
   } else {
     kind = ContourTypeQuantityKinds()[AContourType];
   }
-  return ASystemOfUnits->GetUnitFor(kind);
+  return kind;
 }
 
 // ---------------------------------------------------------------------------

@@ -171,6 +171,8 @@ public:
   // assigned." without one).
   TUnit_Abstract* GetUnitForContourType(const TSystemOfUnits_DataModel* ASystemOfUnits, TContourType AContourType,
                                         std::int32_t AStateParamIndex) const;
+  // The quantity kind of a contour type, asked once per conversion (same errors).
+  TQuantityType_DataModel GetQuantityKindForContourType(TContourType AContourType, std::int32_t AStateParamIndex) const;
 
 protected:
   // Creates the three systems of units (storage with the default storage units)

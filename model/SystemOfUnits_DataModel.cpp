@@ -74,6 +74,23 @@ std::unique_ptr<TSystemOfUnits>& DefaultStorage() {
 
 }  // namespace system_of_units_data_model_detail
 
+TSystemOfUnits_DataModel::TSystemOfUnits_DataModel() { UpdateUnitsByKind(); }
+
+void TSystemOfUnits_DataModel::SetIs3D(bool AValue) {
+  FIs3D = AValue;
+  UpdateUnitsByKind();
+}
+
+void TSystemOfUnits_DataModel::SetIsAxisymmetric(bool AValue) {
+  FIsAxisymmetric = AValue;
+  UpdateUnitsByKind();
+}
+
+void TSystemOfUnits_DataModel::UpdateUnitsByKind() {
+  for (std::size_t i = 0; i < FUnitsByKind.size(); ++i)
+    FUnitsByKind[i] = GetUnit(GetQuantityTypeFor(static_cast<TQuantityType_DataModel>(i)));
+}
+
 TQuantityType TSystemOfUnits_DataModel::GetQuantityTypeFor(TQuantityType_DataModel AQuantityType) const {
   for (const auto& row : system_of_units_data_model_detail::DimensionRows)
     if (row.Kind == AQuantityType) return FIs3D ? row.In3D : (FIsAxisymmetric ? row.Axisymmetric : row.Plane);

@@ -6,6 +6,9 @@
 // when a project states none (created at start-up, never changed).
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/QuantityTypeDataModel.h"
 #include "objects/SystemOfUnits.h"
 
@@ -13,23 +16,31 @@ namespace qvx {
 
 class TSystemOfUnits_DataModel : public TSystemOfUnits {
 public:
-  TSystemOfUnits_DataModel() = default;
+  TSystemOfUnits_DataModel();
   std::string ClassName() const override { return "TSystemOfUnits_DataModel"; }
 
   bool Is3D() const { return FIs3D; }
-  void SetIs3D(bool AValue) { FIs3D = AValue; }
+  void SetIs3D(bool AValue);
   bool IsAxisymmetric() const { return FIsAxisymmetric; }
-  void SetIsAxisymmetric(bool AValue) { FIsAxisymmetric = AValue; }
+  void SetIsAxisymmetric(bool AValue);
 
   // The unit quantity type of a data-model kind under this system's dimension flags.
   TQuantityType GetQuantityTypeFor(TQuantityType_DataModel AQuantityType) const;
+  // The unit of a data-model kind: one array read, as value conversions ask it
+  // per value. A kind outside the enumeration gets the dummy unit.
   TUnit_Abstract* GetUnitFor(TQuantityType_DataModel AQuantityType) const {
-    return GetUnit(GetQuantityTypeFor(AQuantityType));
+    const auto index = static_cast<std::size_t>(AQuantityType);
+    return index < FUnitsByKind.size() ? FUnitsByKind[index] : Dummy;
   }
 
 private:
+  // Refills FUnitsByKind; the units of a system live as long as the system, so
+  // only the dimension flags change what a kind maps to.
+  void UpdateUnitsByKind();
+
   bool FIs3D = false;
   bool FIsAxisymmetric = false;
+  std::array<TUnit_Abstract*, EnumCount<TQuantityType_DataModel>()> FUnitsByKind{};
 };
 
 // Force "kN", time "day", length "m", temperature "K", mass "t", power "kW",

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/GenInfo.h"
+#include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx::gen_info_test {
 
@@ -140,6 +141,67 @@ TEST(GenInfo, ContourTypeUnitsAndStateParameters) {
   EXPECT_DOUBLE_EQ(
       info->GetPresentationValueFor(0.002, info->PresentationSystemOfUnits(), TContourType::ctStateParameter, 3), 2.0);
   EXPECT_EQ(askedFor, 3);
+}
+
+// Conversions read the units afresh: a unit set after a first conversion, in either
+// system, and a change of the dimension flags are seen by the next one.
+TEST(GenInfo, ContourTypeConversionsFollowUnitAndDimensionChanges) {
+  struct TCase {
+    TContourType Type;
+    double Value;
+    double Before;
+    void (*Change)(TGenInfo&);
+    double After;
+  };
+  const TCase cases[] = {
+      {TContourType::ctUx, 0.5, 0.5,
+       [](TGenInfo& g) { g.PresentationSystemOfUnits()->Length->SetPresentationUnit("mm"); }, 500.0},
+      {TContourType::ctSigxxE, 2.0, 2.0,
+       [](TGenInfo& g) { g.PresentationSystemOfUnits()->Force->SetPresentationUnit("N"); }, 2000.0},
+      {TContourType::ctTemperature, 300.0, 300.0,
+       [](TGenInfo& g) { g.PresentationSystemOfUnits()->Temperature->SetPresentationUnit("\u00B0C"); }, 26.85},
+      {TContourType::ctUx, 500.0, 500.0,
+       [](TGenInfo& g) { g.StorageSystemOfUnits()->Length->SetPresentationUnit("mm"); }, 0.5},
+      {TContourType::ctSigxxE, 2000.0, 2000.0,
+       [](TGenInfo& g) { g.StorageSystemOfUnits()->Force->SetPresentationUnit("N"); }, 2.0},
+  };
+  // Both systems start in kN, m, day and K.
+  const auto newGenInfo = [] {
+    auto info = NewGenInfo();
+    SetDefaultStoragePresentationUnits(info->PresentationSystemOfUnits());
+    return info;
+  };
+  for (const TCase& c : cases) {
+    auto info = newGenInfo();
+    const std::string name(ContourTypeIdentifiers()[c.Type]);
+    EXPECT_NEAR(info->GetPresentationValueFor(c.Value, info->PresentationSystemOfUnits(), c.Type, 0), c.Before, 1e-9)
+        << name;
+    c.Change(*info);
+    EXPECT_NEAR(info->GetPresentationValueFor(c.Value, info->PresentationSystemOfUnits(), c.Type, 0), c.After, 1e-9)
+        << name;
+  }
+
+  // A point force is per length in plane strain, per radian in axisymmetry and a force in 3D.
+  auto info = newGenInfo();
+  info->SetStateParamInfoGetter(
+      [](std::int32_t, TStateParameterRec&, TQuantityType_DataModel& AKind) { AKind = qtdmPointForce; });
+  TSystemOfUnits_DataModel* presentation = info->PresentationSystemOfUnits();
+  presentation->Length->SetPresentationUnit("mm");
+  const auto pointForce = [&info, presentation] {
+    return info->GetPresentationValueFor(1.0, presentation, TContourType::ctStateParameter, 0);
+  };
+  EXPECT_NEAR(pointForce(), 0.001, 1e-15);
+  EXPECT_EQ(presentation->GetUnitFor(qtdmPointForce), presentation->GetUnit(qtLinload));
+  info->SetIs3D(true);
+  EXPECT_NEAR(pointForce(), 1.0, 1e-15);
+  EXPECT_EQ(presentation->GetUnitFor(qtdmPointForce), presentation->GetUnit(qtForce));
+  info->SetIs3D(false);
+  info->SetAnalysisType(TAnalysisType::atAxisymmetric);
+  EXPECT_EQ(presentation->GetUnitFor(qtdmPointForce), presentation->GetUnit(qtForcePerAngleRad));
+  EXPECT_EQ(info->StorageSystemOfUnits()->GetUnitFor(qtdmPointForce),
+            info->StorageSystemOfUnits()->GetUnit(qtForcePerAngleRad));
+  // A kind cast from bad input converts as a plain number.
+  EXPECT_EQ(presentation->GetUnitFor(static_cast<TQuantityType_DataModel>(250)), presentation->Dummy);
 }
 
 TEST(GenInfo, IntrinsicPropertiesAreDeclaredFromItsClassProperties) {
