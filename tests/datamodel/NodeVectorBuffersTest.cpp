@@ -271,11 +271,16 @@ P Other(const P& X) { return {X.Y - 2, X.X * X.Z, 5.0}; }
 
 bool Same(const P& A, const P& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
 
+// The field at the nodes, and its interpolation to the stress points asked for.
+void FillAndInterpolate(TBufNodeVectorData& ABuffer, const test::TSoilMesh& AMesh, P (*AField)(const P&)) {
+  FillNodes(ABuffer, AMesh.Nodes, AField);
+  ABuffer.InterpolateStressPoints(AMesh.Elements);
+}
+
 // The vectors at every stress point, read just after the interpolation was asked for.
 std::vector<P> ReadAtOnce(const test::TSoilMesh& AMesh, P (*AField)(const P&)) {
   TBufNodeVectorData buffer;
-  FillNodes(buffer, AMesh.Nodes, AField);
-  buffer.InterpolateStressPoints(AMesh.Elements);
+  FillAndInterpolate(buffer, AMesh, AField);
   std::vector<P> vectors;
   for (std::int32_t id = 1; id <= AMesh.StressPoints.Count(); ++id) vectors.push_back(buffer.GetStressPointVector(id));
   return vectors;
@@ -313,8 +318,7 @@ TEST(NodeVectorBufferFirstRead, GivesTheVectorsOfTheTimeTheInterpolationWasAsked
     test::BuildBoxMesh(mesh, {3, 2, 2});
     const std::vector<P> then = ReadAtOnce(mesh, Wavy);
     TBufNodeVectorData buffer;
-    FillNodes(buffer, mesh.Nodes, Wavy);
-    buffer.InterpolateStressPoints(mesh.Elements);
+    FillAndInterpolate(buffer, mesh, Wavy);
     EXPECT_TRUE(buffer.IsStressPointInterpolationPending());
     EXPECT_TRUE(buffer.Available());
     c.Between(buffer, mesh);
@@ -334,20 +338,17 @@ TEST(NodeVectorBufferFirstRead, ANewStepDropsWhatWaitedForTheOldOne) {
   test::BuildBoxMesh(mesh, {2, 2, 1});
   const std::vector<P> second = ReadAtOnce(mesh, Other);
   TBufNodeVectorData buffer;
-  FillNodes(buffer, mesh.Nodes, Wavy);
-  buffer.InterpolateStressPoints(mesh.Elements);
+  FillAndInterpolate(buffer, mesh, Wavy);
   buffer.PrepareNodeFilling(mesh.Nodes.Count());
   EXPECT_FALSE(buffer.IsStressPointInterpolationPending());
   EXPECT_TRUE(buffer.Available());  // the node vectors
   EXPECT_THROW(buffer.GetStressPointVector(1), ERangeError);
-  FillNodes(buffer, mesh.Nodes, Other);
-  buffer.InterpolateStressPoints(mesh.Elements);
+  FillAndInterpolate(buffer, mesh, Other);
   for (std::int32_t id = 1; id <= mesh.StressPoints.Count(); ++id)
     ASSERT_TRUE(Same(buffer.GetStressPointVector(id), second[static_cast<std::size_t>(id - 1)])) << id;
 
   // Interpolated again without a read: the made vectors give way to waiting ones.
-  FillNodes(buffer, mesh.Nodes, Wavy);
-  buffer.InterpolateStressPoints(mesh.Elements);
+  FillAndInterpolate(buffer, mesh, Wavy);
   EXPECT_TRUE(Same(buffer.GetStressPointVector(1), ReadAtOnce(mesh, Wavy)[0]));
   buffer.InterpolateStressPoints(mesh.Elements);
   buffer.Clear();
