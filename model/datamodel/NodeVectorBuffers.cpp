@@ -113,44 +113,39 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
   FStressPointsPending.store(true, std::memory_order_release);
 }
 
-// Made under the lock by the first reader; others wait for it. The loop over
-// the elements may run inside a range of another threaded loop (a reader in a
-// loop worker): that is sound, since a nested loop's caller runs every range
-// nobody else has begun and waits only for ranges already running, which
-// never take this lock, so the lock's holder always finishes.
+// Made under the lock by the first reader, on its own thread; other readers
+// wait for it. Not over the task controller's threads: the reader may be a
+// task of another priority than the loop's, which would leave the loop to the
+// helpers of that priority while they may all be waiting for this lock in
+// ranges of a loop of their own.
 void TBufNodeVectorData::interpolatePending() const {
   std::lock_guard lock(FPendingLock);
   if (!FStressPointsPending.load(std::memory_order_acquire)) return;
   const TSoilElemList& elements = *FPendingElements;
-  ResizeFilledInParallel(FStressPointBuffer, FPendingSize, 0.0);
+  FStressPointBuffer.resize(FPendingSize);
+  std::fill(FStressPointBuffer.begin(), FStressPointBuffer.end(), 0.0);
   const TStressPointShapes shapes(*elements.Items(0));
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "Interpolate node vectors",
-      [&](int AFrom, int ATo) {
-        for (int e = AFrom; e <= ATo; ++e) {
-          if (!FPendingUnfiltered[static_cast<std::size_t>(e)]) continue;
-          const TSoilElem& element = *elements.Items(e);
-          const std::int32_t nodeCount = element.NodeCount();
-          TQvxPointRec vectors[MaxShapeNodes];
-          for (std::int32_t l = 0; l < nodeCount; ++l) {
-            const TNode node = element.Node(l);
-            vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
-          }
-          const auto count =
-              std::min<std::size_t>(static_cast<std::size_t>(element.NrStressPoints()), shapes.Values.size());
-          for (std::size_t k = 0; k < count; ++k) {
-            const TStressPoint* point = element.GetStressPoint(static_cast<std::int32_t>(k));
-            if (!point) continue;
-            const TQvxPointRec v = node_vector_buffers::Interpolate(shapes.Values[k], nodeCount,
-                                                                    [&](std::int32_t l) { return vectors[l]; });
-            const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
-            FStressPointBuffer[i] = v.X;
-            FStressPointBuffer[i + 1] = v.Y;
-            FStressPointBuffer[i + 2] = v.Z;
-          }
-        }
-      },
-      elements.Count(), 1, tppNormal);
+  for (std::int32_t e = 0; e < elements.Count(); ++e) {
+    if (!FPendingUnfiltered[static_cast<std::size_t>(e)]) continue;
+    const TSoilElem& element = *elements.Items(e);
+    const std::int32_t nodeCount = element.NodeCount();
+    TQvxPointRec vectors[MaxShapeNodes];
+    for (std::int32_t l = 0; l < nodeCount; ++l) {
+      const TNode node = element.Node(l);
+      vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
+    }
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(element.NrStressPoints()), shapes.Values.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      const TStressPoint* point = element.GetStressPoint(static_cast<std::int32_t>(k));
+      if (!point) continue;
+      const TQvxPointRec v =
+          node_vector_buffers::Interpolate(shapes.Values[k], nodeCount, [&](std::int32_t l) { return vectors[l]; });
+      const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
+      FStressPointBuffer[i] = v.X;
+      FStressPointBuffer[i + 1] = v.Y;
+      FStressPointBuffer[i + 2] = v.Z;
+    }
+  }
   FStressPointsPending.store(false, std::memory_order_release);
 }
 

@@ -64,10 +64,10 @@ public:
   // The vector at every stress point of every element that is not filtered
   // (inactive ones included), interpolated from the element's node vectors
   // with the shape functions, with room for all stress points of the list's
-  // elements. Only the IDs are checked here (ERangeError) and the elements that
-  // are not filtered noted; the vectors are made at the first read of one, in
-  // parallel over the elements, with the node vectors of now and the elements
-  // noted now. So the list must outlive the buffer's next PrepareNodeFilling,
+  // elements. Only the IDs are checked here (ERangeError, in parallel) and the
+  // elements that are not filtered noted; the vectors are made at the first read
+  // of one, on the reader's thread, with the node vectors of now and the
+  // elements noted now. So the list must outlive the buffer's next PrepareNodeFilling,
   // InterpolateStressPoints or Clear (the data model owns both).
   void InterpolateStressPoints(const TSoilElemList& ASoilElems);
   // Whether stress-point vectors wait for their first read.
@@ -95,8 +95,8 @@ private:
   void dropPending();
 
   TLargeVector<double> FNodeBuffer;
-  // Grown through ResizeFilledInParallel only; made by interpolatePending,
-  // under FPendingLock, before FStressPointsPending is cleared.
+  // Made by interpolatePending, under FPendingLock, before FStressPointsPending
+  // is cleared.
   mutable TUnfilledLargeVector<double> FStressPointBuffer;
   mutable std::mutex FPendingLock;
   mutable std::atomic<bool> FStressPointsPending{false};

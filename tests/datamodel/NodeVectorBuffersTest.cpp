@@ -357,9 +357,9 @@ TEST(NodeVectorBufferFirstRead, ANewStepDropsWhatWaitedForTheOldOne) {
   EXPECT_THROW(buffer.GetStressPointVector(1), ERangeError);
 }
 
-// Many first reads at once, from threads of our own and from the workers of a
-// threaded loop (whose reader then runs a loop inside a loop): one makes the
-// vectors, every one reads them whole.
+// Many first reads at once: from threads of our own, from a task of another
+// priority and from the workers of a threaded loop. One makes the vectors,
+// every one reads them whole.
 TEST(NodeVectorBufferConcurrency, FirstReadsFromManyThreadsAtOnceSeeTheSameVectors) {
   test::ScopedLoopThreads threads(8);
   test::TSoilMesh mesh;
@@ -376,7 +376,8 @@ TEST(NodeVectorBufferConcurrency, FirstReadsFromManyThreadsAtOnceSeeTheSameVecto
   for (int round = 0; round < 20; ++round) {
     buffer.InterpolateStressPoints(mesh.Elements);
     std::vector<std::thread> readers;
-    for (int t = 0; t < 4; ++t) readers.emplace_back(readAll);
+    for (int t = 0; t < 3; ++t) readers.emplace_back(readAll);
+    readers.emplace_back([&] { TQvxTaskController::ExecuteThreaded("Read", readAll, tppAboveNormal); });
     TQvxTaskController::ExecuteThreadedLoopNoProgress(
         [&](int AFrom, int ATo) {
           for (int i = AFrom; i <= ATo; ++i) readAll();
