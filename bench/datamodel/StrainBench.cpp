@@ -3,7 +3,9 @@
 //
 // BM_InterpolateAndStrains: one step's total displacements at the nodes are
 // interpolated to the stress points and the total strains computed there,
-// with the loops cut into 8 parts (threads:8) or run on one thread (threads:1). bytes_per_element: what the
+// with the loops cut into 8 parts (threads:8) or run on one thread (threads:1). interp_ms is the
+// load's part of the interpolation (the checks), first_read_ms the making of the stress-point
+// vectors at their first read. bytes_per_element: what the
 // displacement buffer (nodes and stress points) and the strain buffer's stress-point strains allocate.
 #include <chrono>
 #include <memory>
@@ -41,10 +43,13 @@ void BM_InterpolateAndStrains(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     displacements->InterpolateStressPoints(mesh.Elements);
     const auto t1 = std::chrono::steady_clock::now();
-    strains->CalculateStrains(*displacements, mesh.Elements, *info);
+    benchmark::DoNotOptimize(displacements->GetStressPointVector(1));
     const auto t2 = std::chrono::steady_clock::now();
+    strains->CalculateStrains(*displacements, mesh.Elements, *info);
+    const auto t3 = std::chrono::steady_clock::now();
     state.counters["interp_ms"] = std::chrono::duration<double>(t1 - t0).count() * 1000;
-    state.counters["strain_ms"] = std::chrono::duration<double>(t2 - t1).count() * 1000;
+    state.counters["first_read_ms"] = std::chrono::duration<double>(t2 - t1).count() * 1000;
+    state.counters["strain_ms"] = std::chrono::duration<double>(t3 - t2).count() * 1000;
     state.PauseTiming();
     bytes = counting_allocator::StopCounting();
     benchmark::DoNotOptimize(strains->StressPointStrain(1));

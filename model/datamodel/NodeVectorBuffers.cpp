@@ -54,12 +54,14 @@ std::size_t TBufNodeVectorData::nodeIndex(std::int32_t ANodeID) const {
 
 void TBufNodeVectorData::PrepareNodeFilling(std::int32_t ANrNodes) {
   if (ANrNodes < 0) node_vector_buffers::RaiseRange();
+  dropPending();
   const std::size_t size = 3 * static_cast<std::size_t>(ANrNodes) + 3;
   if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
 }
 
 void TBufNodeVectorData::SetVector(std::int32_t ANodeID, double X, double Y, double Z) {
   const std::size_t i = nodeIndex(ANodeID);
+  makePendingStressPoints();
   FNodeBuffer[i] = X;
   FNodeBuffer[i + 1] = Y;
   FNodeBuffer[i + 2] = Z;
@@ -71,6 +73,7 @@ TQvxPointRec TBufNodeVectorData::GetVector(std::int32_t ANodeID) const {
 }
 
 TQvxPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t AStressPointID) const {
+  makePendingStressPoints();
   const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), AStressPointID, 3);
   return {FStressPointBuffer[i], FStressPointBuffer[i + 1], FStressPointBuffer[i + 2]};
 }
@@ -80,18 +83,60 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
   const TSoilElem& first = *ASoilElems.Items(0);
   const std::size_t points =
       static_cast<std::size_t>(first.NrStressPoints()) * static_cast<std::size_t>(ASoilElems.Count());
-  ResizeFilledInParallel(FStressPointBuffer, 3 * points + 3, 0.0);
-  const TStressPointShapes shapes(first);
-  ForEachUnfilteredElementInParallel("Interpolate node vectors", ASoilElems, [&](const TSoilElem& AElement) {
-    const std::int32_t nodeCount = AElement.NodeCount();
+  const std::size_t size = 3 * points + 3;
+  std::vector<std::uint8_t> unfiltered(static_cast<std::size_t>(ASoilElems.Count()), 0);
+  const std::size_t shapeCount = TStressPointShapes(first).Values.size();
+  // The checks the interpolation would make, so that a node or stress point the
+  // buffers have no room for fails the load, not a later read.
+  const std::size_t nodeEntries = FNodeBuffer.size();
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Check node vector interpolation",
+      [&](int AFrom, int ATo) {
+        for (int e = AFrom; e <= ATo; ++e) {
+          const TSoilElem* element = ASoilElems.Items(e);
+          if (!element || element->IsFiltered()) continue;
+          unfiltered[static_cast<std::size_t>(e)] = 1;
+          for (std::int32_t l = 0; l < element->NodeCount(); ++l)
+            if (const TNode node = element->Node(l)) node_vector_buffers::RecordIndex(nodeEntries, node.ID(), 3);
+          const auto count = std::min<std::size_t>(static_cast<std::size_t>(element->NrStressPoints()), shapeCount);
+          for (std::size_t k = 0; k < count; ++k)
+            if (const TStressPoint* point = element->GetStressPoint(static_cast<std::int32_t>(k)))
+              node_vector_buffers::RecordIndex(size, point->ID(), 3);
+        }
+      },
+      ASoilElems.Count(), 1, tppNormal);
+  std::lock_guard lock(FPendingLock);
+  FStressPointBuffer = {};  // the old step's vectors are not kept while the new ones wait
+  FPendingElements = &ASoilElems;
+  FPendingUnfiltered = std::move(unfiltered);
+  FPendingSize = size;
+  FStressPointsPending.store(true, std::memory_order_release);
+}
+
+// Made under the lock by the first reader, on its own thread; other readers
+// wait for it. Not over the task controller's threads: the reader may be a
+// task of another priority than the loop's, which would leave the loop to the
+// helpers of that priority while they may all be waiting for this lock in
+// ranges of a loop of their own.
+void TBufNodeVectorData::interpolatePending() const {
+  std::lock_guard lock(FPendingLock);
+  if (!FStressPointsPending.load(std::memory_order_acquire)) return;
+  const TSoilElemList& elements = *FPendingElements;
+  FStressPointBuffer.resize(FPendingSize);
+  std::fill(FStressPointBuffer.begin(), FStressPointBuffer.end(), 0.0);
+  const TStressPointShapes shapes(*elements.Items(0));
+  for (std::int32_t e = 0; e < elements.Count(); ++e) {
+    if (!FPendingUnfiltered[static_cast<std::size_t>(e)]) continue;
+    const TSoilElem& element = *elements.Items(e);
+    const std::int32_t nodeCount = element.NodeCount();
     TQvxPointRec vectors[MaxShapeNodes];
     for (std::int32_t l = 0; l < nodeCount; ++l) {
-      const TNode node = AElement.Node(l);
+      const TNode node = element.Node(l);
       vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
     }
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), shapes.Values.size());
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(element.NrStressPoints()), shapes.Values.size());
     for (std::size_t k = 0; k < count; ++k) {
-      const TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
+      const TStressPoint* point = element.GetStressPoint(static_cast<std::int32_t>(k));
       if (!point) continue;
       const TQvxPointRec v =
           node_vector_buffers::Interpolate(shapes.Values[k], nodeCount, [&](std::int32_t l) { return vectors[l]; });
@@ -100,7 +145,15 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
       FStressPointBuffer[i + 1] = v.Y;
       FStressPointBuffer[i + 2] = v.Z;
     }
-  });
+  }
+  FStressPointsPending.store(false, std::memory_order_release);
+}
+
+void TBufNodeVectorData::dropPending() {
+  std::lock_guard lock(FPendingLock);
+  FStressPointsPending.store(false, std::memory_order_release);
+  FPendingElements = nullptr;
+  FPendingUnfiltered = {};
 }
 
 void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const {
@@ -125,13 +178,18 @@ void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems
 
 void TBufNodeVectorData::ConvertValues(double AFactor) {
   if (node_vector_buffers::IsUnitFactor(AFactor)) return;
+  makePendingStressPoints();
   node_vector_buffers::Scale(FNodeBuffer, AFactor);
   node_vector_buffers::Scale(FStressPointBuffer, AFactor);
 }
 
-void TBufNodeVectorData::ZeroValues() { std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0); }
+void TBufNodeVectorData::ZeroValues() {
+  makePendingStressPoints();
+  std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0);
+}
 
 void TBufNodeVectorData::Clear() {
+  dropPending();
   FNodeBuffer = {};
   FStressPointBuffer = {};
 }

@@ -3,14 +3,19 @@
 // the per-node extremes of such a quantity over the calculation
 // (TBufExtremeData). The result data owns them, sizes them before a step is
 // loaded, lets the result loaders fill them and derives the vectors at the
-// soil stress points by shape-function interpolation.
+// soil stress points by shape-function interpolation. The stress-point vectors
+// are made at their first read, not at every load: most steps never read them,
+// and they take as much memory as all the node vectors of the step and more.
 //
 // Values are in storage units. Node n keeps its vector at 3n .. 3n + 2 (entry
 // 0 unused, so IDs index directly); stress points likewise by their ID.
 // Accesses by ID are bounds-checked (ERangeError "Range check error").
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "core/Prefetch.h"
 #include "core/LargeBlockAllocator.h"
@@ -28,12 +33,19 @@ public:
   TBufNodeVectorData(const TBufNodeVectorData&) = delete;
   TBufNodeVectorData& operator=(const TBufNodeVectorData&) = delete;
 
-  // Node vectors are there, or else stress-point vectors are.
-  bool Available() const { return !FNodeBuffer.empty() || !FStressPointBuffer.empty(); }
+  // Node vectors are there, or else stress-point vectors are (made or waiting
+  // for their first read).
+  bool Available() const {
+    return FStressPointsPending.load(std::memory_order_acquire) || !FNodeBuffer.empty() || !FStressPointBuffer.empty();
+  }
 
   // Room for the nodes 1 .. ANrNodes; a buffer of that size keeps its vectors,
-  // a resized one keeps what fits and gets zeros for the rest.
+  // a resized one keeps what fits and gets zeros for the rest. It starts the
+  // filling of a new step: stress-point vectors still waiting to be made from
+  // the old node vectors are dropped (those already made stay).
   void PrepareNodeFilling(std::int32_t ANrNodes);
+  // Stress-point vectors still waiting are made first, from the vectors they
+  // were asked of.
   void SetVector(std::int32_t ANodeID, double X, double Y, double Z);
   TQvxPointRec GetVector(std::int32_t ANodeID) const;
   double GetX(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID)]; }
@@ -51,26 +63,47 @@ public:
 
   // The vector at every stress point of every element that is not filtered
   // (inactive ones included), interpolated from the element's node vectors
-  // with the shape functions; in parallel over the elements. The stress-point
-  // buffer gets room for all stress points of the list's elements.
+  // with the shape functions, with room for all stress points of the list's
+  // elements. Only the IDs are checked here (ERangeError, in parallel) and the
+  // elements that are not filtered noted; the vectors are made at the first read
+  // of one, on the reader's thread, with the node vectors of now and the
+  // elements noted now. So the list must outlive the buffer's next PrepareNodeFilling,
+  // InterpolateStressPoints or Clear (the data model owns both).
   void InterpolateStressPoints(const TSoilElemList& ASoilElems);
+  // Whether stress-point vectors wait for their first read.
+  bool IsStressPointInterpolationPending() const { return FStressPointsPending.load(std::memory_order_acquire); }
   // Moves the stress points of the elements that are not filtered to where the
   // updated node coordinates put them (updated-mesh calculations); in parallel.
   // The buffer's own vectors are not used.
   void InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const;
 
   // Rescales every vector; a factor within 1e-12 of 1 changes nothing.
+  // Waiting stress-point vectors are made first, so that they are the scaled
+  // interpolation of the unscaled vectors, to the last bit.
   void ConvertValues(double AFactor);
-  // Zero vectors at every node (the stress-point vectors stay).
+  // Zero vectors at every node (the stress-point vectors stay, waiting ones
+  // made first).
   void ZeroValues();
   void Clear();
 
 private:
   std::size_t nodeIndex(std::int32_t ANodeID) const;
+  void makePendingStressPoints() const {
+    if (FStressPointsPending.load(std::memory_order_acquire)) interpolatePending();
+  }
+  void interpolatePending() const;
+  void dropPending();
 
   TLargeVector<double> FNodeBuffer;
-  // Grown through ResizeFilledInParallel only.
-  TUnfilledLargeVector<double> FStressPointBuffer;
+  // Made by interpolatePending, under FPendingLock, before FStressPointsPending
+  // is cleared.
+  mutable TUnfilledLargeVector<double> FStressPointBuffer;
+  mutable std::mutex FPendingLock;
+  mutable std::atomic<bool> FStressPointsPending{false};
+  const TSoilElemList* FPendingElements = nullptr;
+  // Per element of FPendingElements: 1 when it was not filtered when asked.
+  std::vector<std::uint8_t> FPendingUnfiltered;
+  std::size_t FPendingSize = 0;
 };
 
 #define QVX_CONTOUR_EXTREME_GROUP(X) \

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "runtime/Exceptions.h"
+#include "core/QvxTasks.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -256,6 +261,132 @@ TEST(NodeVectorBufferConcurrency, InterpolationDoesNotDependOnTheThreadCount) {
     const P& v = updatedByOne[static_cast<std::size_t>(id - 1)];
     ASSERT_TRUE(u.X == v.X && u.Y == v.Y && u.Z == v.Z) << id;
   }
+}
+
+// The stress-point vectors are made at their first read. Whatever happens to the
+// buffer in between, they are, to the last bit, what an interpolation at the
+// time it was asked would have given.
+P Wavy(const P& X) { return {std::sin(3 * X.X) * X.Y + 0.1, X.Z * X.Z - X.X / 3, std::cos(X.Y + X.Z) / 7}; }
+P Other(const P& X) { return {X.Y - 2, X.X * X.Z, 5.0}; }
+
+bool Same(const P& A, const P& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
+
+// The field at the nodes, and its interpolation to the stress points asked for.
+void FillAndInterpolate(TBufNodeVectorData& ABuffer, const test::TSoilMesh& AMesh, P (*AField)(const P&)) {
+  FillNodes(ABuffer, AMesh.Nodes, AField);
+  ABuffer.InterpolateStressPoints(AMesh.Elements);
+}
+
+// The vectors at every stress point, read just after the interpolation was asked for.
+std::vector<P> ReadAtOnce(const test::TSoilMesh& AMesh, P (*AField)(const P&)) {
+  TBufNodeVectorData buffer;
+  FillAndInterpolate(buffer, AMesh, AField);
+  std::vector<P> vectors;
+  for (std::int32_t id = 1; id <= AMesh.StressPoints.Count(); ++id) vectors.push_back(buffer.GetStressPointVector(id));
+  return vectors;
+}
+
+TEST(NodeVectorBufferFirstRead, GivesTheVectorsOfTheTimeTheInterpolationWasAskedFor) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TBufNodeVectorData&, test::TSoilMesh&)> Between;
+    double (*Scaled)(double);  // what becomes of a vector component of then
+  };
+  const auto same = [](double V) { return V; };
+  const TCase cases[] = {
+      {"nothing", [](TBufNodeVectorData&, test::TSoilMesh&) {}, same},
+      {"a conversion", [](TBufNodeVectorData& B, test::TSoilMesh&) { B.ConvertValues(1e-3 / 3); },
+       [](double V) { return V * (1e-3 / 3); }},
+      {"two conversions",
+       [](TBufNodeVectorData& B, test::TSoilMesh&) {
+         B.ConvertValues(0.3);
+         B.ConvertValues(1.7);
+       },
+       [](double V) { return V * 0.3 * 1.7; }},
+      {"zeroed nodes", [](TBufNodeVectorData& B, test::TSoilMesh&) { B.ZeroValues(); }, same},
+      {"new node vectors",
+       [](TBufNodeVectorData& B, test::TSoilMesh& M) {
+         for (const TNode node : M.Nodes) B.SetVector(node.ID(), 1, 2, 3);
+       },
+       same},
+      {"an element filtered since",
+       [](TBufNodeVectorData&, test::TSoilMesh& M) { M.Elements.Items(2)->SetIsFiltered(true); }, same},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TSoilMesh mesh;
+    test::BuildBoxMesh(mesh, {3, 2, 2});
+    const std::vector<P> then = ReadAtOnce(mesh, Wavy);
+    TBufNodeVectorData buffer;
+    FillAndInterpolate(buffer, mesh, Wavy);
+    EXPECT_TRUE(buffer.IsStressPointInterpolationPending());
+    EXPECT_TRUE(buffer.Available());
+    c.Between(buffer, mesh);
+    for (std::int32_t id = 1; id <= mesh.StressPoints.Count(); ++id) {
+      const P& v = then[static_cast<std::size_t>(id - 1)];
+      const P expected{c.Scaled(v.X), c.Scaled(v.Y), c.Scaled(v.Z)};
+      ASSERT_TRUE(Same(buffer.GetStressPointVector(id), expected)) << id;
+    }
+    EXPECT_FALSE(buffer.IsStressPointInterpolationPending());
+  }
+}
+
+// A new step: what waited for the old node vectors is dropped, so the old
+// vectors are not made and the new ones are interpolated from the new nodes.
+TEST(NodeVectorBufferFirstRead, ANewStepDropsWhatWaitedForTheOldOne) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {2, 2, 1});
+  const std::vector<P> second = ReadAtOnce(mesh, Other);
+  TBufNodeVectorData buffer;
+  FillAndInterpolate(buffer, mesh, Wavy);
+  buffer.PrepareNodeFilling(mesh.Nodes.Count());
+  EXPECT_FALSE(buffer.IsStressPointInterpolationPending());
+  EXPECT_TRUE(buffer.Available());  // the node vectors
+  EXPECT_THROW(buffer.GetStressPointVector(1), ERangeError);
+  FillAndInterpolate(buffer, mesh, Other);
+  for (std::int32_t id = 1; id <= mesh.StressPoints.Count(); ++id)
+    ASSERT_TRUE(Same(buffer.GetStressPointVector(id), second[static_cast<std::size_t>(id - 1)])) << id;
+
+  // Interpolated again without a read: the made vectors give way to waiting ones.
+  FillAndInterpolate(buffer, mesh, Wavy);
+  EXPECT_TRUE(Same(buffer.GetStressPointVector(1), ReadAtOnce(mesh, Wavy)[0]));
+  buffer.InterpolateStressPoints(mesh.Elements);
+  buffer.Clear();
+  EXPECT_FALSE(buffer.IsStressPointInterpolationPending());
+  EXPECT_FALSE(buffer.Available());
+  EXPECT_THROW(buffer.GetStressPointVector(1), ERangeError);
+}
+
+// Many first reads at once: from threads of our own, from a task of another
+// priority and from the workers of a threaded loop. One makes the vectors,
+// every one reads them whole.
+TEST(NodeVectorBufferConcurrency, FirstReadsFromManyThreadsAtOnceSeeTheSameVectors) {
+  test::ScopedLoopThreads threads(8);
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {4, 4, 3});
+  const std::vector<P> expected = ReadAtOnce(mesh, Wavy);
+  const std::int32_t points = mesh.StressPoints.Count();
+  TBufNodeVectorData buffer;
+  FillNodes(buffer, mesh.Nodes, Wavy);
+  std::atomic<int> wrong{0};
+  const auto readAll = [&] {
+    for (std::int32_t id = 1; id <= points; ++id)
+      if (!Same(buffer.GetStressPointVector(id), expected[static_cast<std::size_t>(id - 1)])) ++wrong;
+  };
+  for (int round = 0; round < 20; ++round) {
+    buffer.InterpolateStressPoints(mesh.Elements);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) readers.emplace_back(readAll);
+    readers.emplace_back([&] { TQvxTaskController::ExecuteThreaded("Read", readAll, tppAboveNormal); });
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        [&](int AFrom, int ATo) {
+          for (int i = AFrom; i <= ATo; ++i) readAll();
+        },
+        8, 1);
+    for (std::thread& reader : readers) reader.join();
+    ASSERT_FALSE(buffer.IsStressPointInterpolationPending());
+  }
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace node_vector_buffers_test

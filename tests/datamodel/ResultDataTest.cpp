@@ -190,6 +190,50 @@ TEST(ResultData, TheFirstNodeStressQueriesOfManyThreadsSmoothOnce) {
   EXPECT_TRUE(data.NodeSmoothInformation().IsBuilt());
 }
 
+// Each displacement quantity that is interpolated to the stress points at a
+// load waits there for its first read, and then gives what an interpolation
+// at the load would have.
+TEST(ResultData, DisplacementsAtTheStressPointsAreMadeAtTheirFirstRead) {
+  const struct {
+    int Group;
+    TContourType Type;
+  } cases[] = {{1, TContourType::ctUtot}, {10, TContourType::ctPUtot}, {11, TContourType::ctdUtot}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Type));
+    TLoadedModel m;
+    TResultData& data = *m.Data;
+    m.Model->GenInfo()->SetNrNodes(m.Model->Nodes().Count());
+    data.SetLoadedResultGroups(Groups({c.Group}));
+    TBufNodeVectorData& u = data.GetVectorContourBuffer(c.Type);
+    TBufNodeVectorData atOnce;
+    atOnce.PrepareNodeFilling(m.Model->Nodes().Count());
+    for (const TNode node : m.Model->Nodes()) {
+      const TQvxPointRec p = node.Coord();
+      const TQvxPointRec v{std::sin(p.X + 0.3) * p.Y, p.Z / 3 - p.X, std::exp(p.Y) / 7};
+      u.SetVector(node.ID(), v.X, v.Y, v.Z);
+      atOnce.SetVector(node.ID(), v.X, v.Y, v.Z);
+    }
+    atOnce.InterpolateStressPoints(m.Model->SoilElementList());
+    atOnce.GetStressPointVector(1);  // made now, as at a load
+    data.InterpolateData(Groups({c.Group}), m.Model->Nodes(), m.Model->SoilElementList());
+    EXPECT_TRUE(u.IsStressPointInterpolationPending());
+    EXPECT_TRUE(data.HasVectorContourType(c.Type));
+    atOnce.ConvertValues(1e-3);
+    u.ConvertValues(1e-3);
+    for (TSoilElem* e : {m.First, m.Second})
+      for (std::int32_t k = 0; k < e->NrStressPoints(); ++k) {
+        TStressPoint* point = e->GetStressPoint(k);
+        const TQvxPointRec expected = atOnce.GetStressPointVector(point->ID());
+        const TQvxPointRec actual = c.Type == TContourType::ctUtot
+                                        ? data.GetSoilStressPointVector(c.Type, e, point, nullptr)
+                                        : u.GetStressPointVector(point->ID());
+        ASSERT_TRUE(actual.X == expected.X && actual.Y == expected.Y && actual.Z == expected.Z) << point->ID();
+      }
+    data.Reset();  // a new load
+    EXPECT_FALSE(u.IsStressPointInterpolationPending());
+  }
+}
+
 // A linear displacement field loaded at the nodes: interpolated to the stress
 // points, its constant strains computed there and reproduced at every node,
 // smoothed or not; the node vectors and extremes answered as loaded.
