@@ -342,6 +342,24 @@ QVX_ENUM(TModelComponentType, std::uint8_t, QVX_MODEL_COMPONENT_TYPE)
 // Held in 64 bits; a component number above 46 is never a member.
 using TModelComponentSet = EnumSet<TModelComponentType>;
 
+// The model components a pick on a structural element carries.
+inline constexpr TModelComponentSet StructuralElementKinds{TModelComponentType::esBeam,
+                                                           TModelComponentType::esPlate,
+                                                           TModelComponentType::esPointSupport,
+                                                           TModelComponentType::esInterface,
+                                                           TModelComponentType::esGeoGrid,
+                                                           TModelComponentType::esEmbeddedPile,
+                                                           TModelComponentType::esVolumePile,
+                                                           TModelComponentType::esFixedNodeAnchor,
+                                                           TModelComponentType::esNodeToNodeAnchor,
+                                                           TModelComponentType::esAnchorGroutBody,
+                                                           TModelComponentType::esEmbeddedPileRow,
+                                                           TModelComponentType::esAddedMass,
+                                                           TModelComponentType::esDiscontinuity2D,
+                                                           TModelComponentType::esDiscontinuity3D,
+                                                           TModelComponentType::esCable2D,
+                                                           TModelComponentType::esCable3D};
+
 // The two components of a ground anchor, the node-to-node anchor and its grout
 // body, which selections treat as one type.
 inline constexpr TModelComponentSet AnchorModelComponents{TModelComponentType::esNodeToNodeAnchor,

@@ -173,22 +173,13 @@ void TManipulatorUserIO::MouseWheel(std::int32_t WheelDelta) {
 
 namespace {
 
-// The structural components a double click selects by group.
-constexpr TModelComponentSet kGroupSelectable = {TModelComponentType::esBeam,
-                                                 TModelComponentType::esPlate,
-                                                 TModelComponentType::esPointSupport,
-                                                 TModelComponentType::esInterface,
-                                                 TModelComponentType::esGeoGrid,
-                                                 TModelComponentType::esEmbeddedPile,
-                                                 TModelComponentType::esVolumePile,
-                                                 TModelComponentType::esNodeToNodeAnchor,
-                                                 TModelComponentType::esAnchorGroutBody,
-                                                 TModelComponentType::esEmbeddedPileRow,
-                                                 TModelComponentType::esAddedMass,
-                                                 TModelComponentType::esDiscontinuity2D,
-                                                 TModelComponentType::esDiscontinuity3D,
-                                                 TModelComponentType::esCable2D,
-                                                 TModelComponentType::esCable3D};
+// The structural components a double click selects by group: every structural
+// element but the fixed-end anchor.
+constexpr TModelComponentSet kGroupSelectable = [] {
+  TModelComponentSet kinds = StructuralElementKinds;
+  kinds.Exclude(TModelComponentType::esFixedNodeAnchor);
+  return kinds;
+}();
 
 }  // namespace
 

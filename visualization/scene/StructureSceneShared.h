@@ -28,24 +28,6 @@ inline constexpr int kFixities = 10;
 inline constexpr int kStructureAxes = 62;
 }  // namespace structure_scene_flags
 
-// The model components a pick on a structural element carries.
-inline constexpr TModelComponentSet StructuralElementKinds{TModelComponentType::esBeam,
-                                                           TModelComponentType::esPlate,
-                                                           TModelComponentType::esPointSupport,
-                                                           TModelComponentType::esInterface,
-                                                           TModelComponentType::esGeoGrid,
-                                                           TModelComponentType::esEmbeddedPile,
-                                                           TModelComponentType::esVolumePile,
-                                                           TModelComponentType::esFixedNodeAnchor,
-                                                           TModelComponentType::esNodeToNodeAnchor,
-                                                           TModelComponentType::esAnchorGroutBody,
-                                                           TModelComponentType::esEmbeddedPileRow,
-                                                           TModelComponentType::esAddedMass,
-                                                           TModelComponentType::esDiscontinuity2D,
-                                                           TModelComponentType::esDiscontinuity3D,
-                                                           TModelComponentType::esCable2D,
-                                                           TModelComponentType::esCable3D};
-
 // The pick record's component is AType.
 inline bool IsPickComponent(std::int32_t AComponent, TModelComponentType AType) {
   return AComponent == static_cast<std::int32_t>(Ord(AType));
