@@ -26,6 +26,7 @@
 #include <ShapeUpgrade_ShapeDivideContinuity.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Solid.hxx>
@@ -52,9 +53,21 @@ TopoDS_Shape solidOfShell(const TopoDS_Shape& shell) {
 
 // The solid bounded by the shell alone, turned outside out when the shell faces inwards (a
 // cavity's shell does): a volume of its own, not a hole.
+// Whether the shape holds one face more than once (a sheet of both sides, as a damaged file may give).
+bool holdsAFaceTwice(const TopoDS_Shape& shape) {
+  TopTools_IndexedMapOfShape faces;
+  int count = 0;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next(), ++count)
+    faces.Add(explorer.Current());
+  return faces.Extent() != count;
+}
+
 TopoDS_Shape enclosedSolidOfShell(const TopoDS_Shape& shell) {
   TopoDS_Shape solid = solidOfShell(shell);
   if (solid.IsNull()) return solid;
+  // Such a shell bounds no volume to turn; the kernel's classifier would also lose (never free) what
+  // it made for the face's first occurrence.
+  if (holdsAFaceTwice(solid)) return solid;
   TopoDS_Solid oriented = TopoDS::Solid(solid);
   BRepLib::OrientClosedSolid(oriented);
   return oriented;

@@ -27,6 +27,9 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace qvx {
@@ -181,6 +184,15 @@ bool getShapeBounds(const TopoDS_Shape& shape, double& xmin, double& ymin, doubl
   }
   box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
   return true;
+}
+
+double getCurveDeflection(const TopoDS_Shape& shape, double deflection) {
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+  if (!getShapeBounds(shape, xmin, ymin, zmin, xmax, ymax, zmax)) return deflection;
+  const double extent = std::hypot(xmax - xmin, ymax - ymin, zmax - zmin);
+  if (std::isnan(extent)) return deflection;
+  return std::max(deflection,
+                  std::min(extent, std::numeric_limits<double>::max()) * tolerance::RelativeCurveDeflection);
 }
 
 bool isPlanarShape(const TopoDS_Shape& shape) {

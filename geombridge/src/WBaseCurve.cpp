@@ -77,7 +77,7 @@ bool WBaseCurve::discretize() {
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return false;
   GeomAdaptor_Curve adaptor(curve, first, last);  // raises when first exceeds last
-  GCPnts_UniformDeflection discretization(adaptor, 0.01, Standard_True);
+  GCPnts_UniformDeflection discretization(adaptor, getCurveDeflection(edge, tolerance::CurveDeflection), Standard_True);
   if (!discretization.IsDone()) return false;
   std::vector<gp_Pnt> points;
   points.reserve(static_cast<std::size_t>(discretization.NbPoints()));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,6 +109,33 @@ TEST(WCircle, ArcFromPlacementHasClosedFormEndsLengthAndAxes) {
   ASSERT_TRUE(arc->getCentreOfMass(x, y, z));
   const double distance = 2 * 2 * std::sin(Pi / 4) / (Pi / 2);
   expectPoint(x, y, z, 0, distance, 0, 1e-7);
+}
+
+TEST(WCircle, DiscretisationStaysWithinTheDeflectionAndBoundedForHugeCircles) {
+  // Points lie within 0.01 of the curve, or within a millionth of the diagonal of its bounding box when
+  // that is larger, so a huge circle (as a damaged drawing may hold) still gets a few thousand points.
+  for (const double radius : {10.0, 3000.0, 1e9, 3.6e13}) {
+    SCOPED_TRACE(radius);
+    const double deflection = std::max(0.01, 2 * std::sqrt(2.0) * radius * 1e-6);
+    std::unique_ptr<WCircle> circle(
+        createWCircleFromParameters(WPoint(0, 0, 0), WUnitVector(0, 0, 1), WUnitVector(1, 0, 0), radius, 0, 2 * Pi));
+    ASSERT_TRUE(circle);
+    const std::size_t count = circle->getDiscretePointCount();
+    EXPECT_LT(count, 10000u);
+    EXPECT_GT(count, 10u);
+    double px = 0, py = 0, pz = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      double x, y, z;
+      circle->getDiscretePoint(i, x, y, z);
+      EXPECT_NEAR(std::hypot(x, y), radius, radius * 1e-9);
+      if (i > 0) {
+        // The sagitta of the chord to the previous point.
+        const double chord = std::hypot(x - px, y - py, z - pz);
+        EXPECT_LE(radius - std::sqrt(radius * radius - chord * chord / 4), deflection * 1.01);
+      }
+      px = x, py = y, pz = z;
+    }
+  }
 }
 
 TEST(WCircle, DefineReportsEachMissingOrBadValue) {

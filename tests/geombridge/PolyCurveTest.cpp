@@ -13,6 +13,7 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom2d_Line.hxx>
+#include <gp_Circ.hxx>
 #include <BRepLib.hxx>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,23 @@ TEST(WireDiscretization, SamplesFollowTheWireAndPointAtIsBounded) {
   ASSERT_EQ(reversed.getCount(), sampling.getCount());
   ASSERT_TRUE(reversed.pointAt(0, p));
   EXPECT_TRUE(p.IsEqual(gp_Pnt(1, 1, 0), 1e-12));
+}
+
+TEST(WireDiscretization, HugeCirclesGetABoundedNumberOfSamples) {
+  // The 0.01 curvature deflection would ask ~10^5 samples of a circle of radius 10^9 and ~10^7 of
+  // one of 3.6 * 10^13; a millionth of the circle's extent bounds them. Small circles are unchanged.
+  std::size_t small = 0;
+  for (const double radius : {1.0, 1e9, 3.6e13}) {
+    SCOPED_TRACE(radius);
+    const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(), radius)).Edge();
+    WireDiscretization sampling(BRepBuilderAPI_MakeWire(circle).Wire());
+    const std::size_t count = sampling.getCount();
+    EXPECT_LT(count, 10000u);
+    EXPECT_GE(count, 180u);  // the 2 degrees angular deflection holds whatever the size
+    if (radius == 1.0) small = count;
+  }
+  // The deflection of a unit circle stays 0.01: 2 degrees give 181 samples, the 0.01 sagitta does not ask more.
+  EXPECT_EQ(small, 181u);
 }
 
 TEST(WireAxisFree, HelixNormalsAreCarriedAlongAndFlipCleanly) {

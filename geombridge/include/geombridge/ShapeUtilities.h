@@ -42,6 +42,9 @@ GEOMBRIDGE_API double getWireLength(const TopoDS_Wire& wire);
 GEOMBRIDGE_API void computeLinearCentreOfMass(const TopoDS_Shape& shape, double& x, double& y, double& z);
 GEOMBRIDGE_API bool getShapeBounds(const TopoDS_Shape& shape, double& xmin, double& ymin, double& zmin, double& xmax,
                                    double& ymax, double& zmax);
+// The deflection to discretise a curve with: the given one, or a millionth of the diagonal of the
+// shape's bounding box when that is larger (so a curve of any size gets a bounded number of points).
+GEOMBRIDGE_API double getCurveDeflection(const TopoDS_Shape& shape, double deflection);
 
 GEOMBRIDGE_API bool isPlanarShape(const TopoDS_Shape& shape);
 GEOMBRIDGE_API gp_Dir getPlaneNormal(const TopoDS_Shape& shape);

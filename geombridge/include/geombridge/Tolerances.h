@@ -15,6 +15,11 @@ inline constexpr double Angular = 1e-12;
 inline constexpr double MinPointDistance = 1e-5;
 // The relative precision of the integration of lengths, areas and volumes (centres of mass).
 inline constexpr double PropertiesPrecision = 1e-7;
+// Curves are discretised and sampled within this distance of the curve...
+inline constexpr double CurveDeflection = 0.01;
+// ...or within this share of the curve's extent, when that is larger: a curve of continental size
+// would otherwise need an unbounded number of points (a circle of radius R about pi * sqrt(2 R / d)).
+inline constexpr double RelativeCurveDeflection = 1e-6;
 
 }  // namespace qvx::tolerance
 
