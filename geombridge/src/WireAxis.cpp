@@ -61,8 +61,9 @@ void WireDiscretization::sampleEdge(const TopoDS_Edge& edge) {
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return;
   GeomAdaptor_Curve adaptor(curve, first, last);
-  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659, getCurveDeflection(edge, tolerance::CurveDeflection), 2, wire_axis_detail::ParameterTolerance,
-                                         tolerance::Linear3D);
+  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659,
+                                         getCurveDeflection(edge, tolerance::CurveDeflection), 2,
+                                         wire_axis_detail::ParameterTolerance, tolerance::Linear3D);
   const int count = deflection.NbPoints();
   const bool reversed = edge.Orientation() == TopAbs_REVERSED;
   for (int k = 1; k <= count; ++k) {
