@@ -5,6 +5,9 @@
 //   (meshes prepared at precision 8, buffers filled); counter
 //   bytes_per_element: the heap kept after it, per node;
 // - BM_RenderNodeCollectionWarm: the next frames;
+// - BM_RenderNodeCollectionSmallWarm: the next frames at a quarter of the
+//   symbol size (spheres of about 3 pixels in radius, which need fewer
+//   triangles than the precision gives);
 // - BM_RenderPlasticPointsFirst/<full>/<plane> and BM_RenderPlasticPointsWarm:
 //   plastic-point records in two colours, instanced, in a 3D view (cubes on a
 //   grid filling a box) or a 2D one (squares on a plane grid), the first and
@@ -116,6 +119,20 @@ void BM_RenderNodeCollectionWarm(benchmark::State& state) {
   TimeWarmFrames(state, SurfaceNodes(state), "nodes");
 }
 
+void BM_RenderNodeCollectionSmallWarm(benchmark::State& state) {
+  StartRender();
+  TSurfaceNodes& scene = SurfaceNodes(state);
+  constexpr double kQuarter = 0.25;
+  TimeWarmFrames(
+      state,
+      [&] {
+        std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(scene);
+        renderer->RenderSettings()->SetSymbolSize(kQuarter * renderer->RenderSettings()->SymbolSize());
+        return renderer;
+      },
+      scene.Data, scene.Picture, scene.Count, "nodes");
+}
+
 void BM_RenderPlasticPointsFirst(benchmark::State& state) {
   StartRender();
   TimeFirstFrames(state, PlasticPoints(state), "points");
@@ -136,6 +153,7 @@ void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
 
 BENCHMARK(BM_RenderNodeCollectionFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderNodeCollectionWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderNodeCollectionSmallWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPlasticPointsFirst)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPlasticPointsWarm)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "visualization/rendering/records/PlotRecNodeCollectionRenderer.h"
 #include "visualization/rendering/records/PlotRecNodeCollectionRendererPointSprite.h"
 #include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
+#include "visualization/rendering/records/SymbolShapes.h"
 
 namespace qvx {
 namespace collection_record_renderers_test {
@@ -259,6 +262,118 @@ TEST_F(CollectionRendererTest, InstancedSpheresLookAndPickAsTheRecordsMeshesAndL
   EXPECT_EQ(PickedAt(48, 22), nodes->GetSymbolNode(1));
   EXPECT_EQ(PickedAt(32, 45), nodes->GetSymbolNode(2));
   EXPECT_EQ(PickedAt(2, 2), nullptr);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(SphereLevelTest, SegmentsKeepTheOutlineWithinHalfAPixelAndNeverExceedThePrecision) {
+  struct TCase {
+    double Radius;
+    std::int32_t Max;
+    std::int32_t Segments;
+  };
+  // A polygon of n segments falls r (1 - cos(pi / n)) inside its circle.
+  const TCase cases[] = {{0, 12, 12},  {-1, 12, 12}, {NAN, 12, 12}, {HUGE_VAL, 12, 12}, {0.2, 12, 4},
+                         {1.6, 12, 4}, {3, 12, 6},   {10, 12, 10},  {15, 12, 12},       {3, 3, 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.Radius << " at most " << c.Max);
+    const std::int32_t segments = symbol_shapes::SegmentsForRadius(c.Radius, c.Max);
+    EXPECT_EQ(segments, c.Segments);
+    if (segments < c.Max) {
+      EXPECT_LE(c.Radius * (1 - std::cos(std::numbers::pi / segments)), symbol_shapes::kOutlineTolerancePixels);
+    }
+  }
+  // Stacks follow in the slices' proportion, at least 2.
+  std::int32_t slices = 0, stacks = 0;
+  symbol_shapes::SphereLevel(1, 12, 6, slices, stacks);
+  EXPECT_EQ(slices, 4);
+  EXPECT_EQ(stacks, 2);
+  symbol_shapes::SphereLevel(100, 12, 6, slices, stacks);
+  EXPECT_EQ(slices, 12);
+  EXPECT_EQ(stacks, 6);
+}
+
+TEST_F(CollectionRendererTest, PixelsPerUnitBoundTheViewAndGiveNoBoundWithTheEyeNearTheBox) {
+  Reset();
+  // Identity matrices over 64 pixels: a unit spans 32.
+  EXPECT_NEAR(symbol_shapes::MaxPixelsPerUnit({-1, -1, 0}, {1, 1, 0}, 0.1), 32, 1e-9);
+  OrthoView(2);
+  EXPECT_NEAR(symbol_shapes::MaxPixelsPerUnit({-1, -1, 0}, {1, 1, 0}, 0.1), 16, 1e-9);
+  // In perspective the nearest point of the box counts; with the eye inside it (or behind the reach) there is none.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-1, 1, -1, 1, 1, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glTranslated(0, 0, -10);
+  const double far = symbol_shapes::MaxPixelsPerUnit({-1, -1, -1}, {1, 1, 1}, 0.1);
+  EXPECT_GE(far, 32.0 / 9);
+  EXPECT_LE(far, 2 * 32.0 / 8.9);
+  EXPECT_EQ(symbol_shapes::MaxPixelsPerUnit({-1, -1, -1}, {1, 1, 20}, 0.1), 0);
+  EXPECT_EQ(symbol_shapes::MaxPixelsPerUnit({-1, -1, -1}, {1, 1, 1}, 10), 0);
+}
+
+TEST_F(CollectionRendererTest, InstancedSpheresSmallOnScreenTakeFewerTrianglesAndKeepTheirOutlineAndPicks) {
+  // Spheres of radius 0.05 (1.6 pixels) and 0.1, far apart.
+  std::vector<std::pair<TQvxPointRec, TColor>> members;
+  for (int i = 0; i < 8; ++i)
+    members.push_back({{-0.7 + 0.2 * i, i % 2 == 0 ? 0.3 : -0.3, 0}, i % 2 == 0 ? kRed : kGreen});
+  TPlotRecNodeCollection* nodes = Nodes(members, 0.1);
+  for (int i = 4; i < 8; ++i) nodes->GetSymbolNode(i)->SetRelativeSize(0.2);
+  auto* meshes = new TMeshNodeRenderer5(FRenderer);
+  FMade.emplace_back(meshes);
+  meshes->AddPlotRec(nodes);
+  auto& instanced = MakeAs<TPlotRecNodeCollectionRenderer5>(nodes, 5);
+  double size = 0;
+  std::int32_t slices = 0, stacks = 0;
+  instanced.MeshResolution(size, slices, stacks);
+  ASSERT_GT(slices, 4);
+
+  Reset();
+  const GLuint meshTriangles = PrimitivesGenerated([&] { meshes->RenderNormal(); });
+  glFinish();
+  const std::vector<std::uint8_t> expected = FGL.Pixels();
+  meshes->Clear();
+  Reset();
+  const GLuint instancedTriangles = PrimitivesGenerated([&] { instanced.RenderNormal(); });
+  glFinish();
+  const std::vector<std::uint8_t> drawn = FGL.Pixels();
+  ASSERT_TRUE(instanced.DrawsInstanced());
+  // The largest sphere spans 3.2 pixels: 6 slices keep its outline.
+  EXPECT_EQ(instanced.InstancedSlices(), 6);
+  EXPECT_LT(instanced.InstancedStacks(), stacks);
+  EXPECT_LT(4 * instancedTriangles, meshTriangles);
+  // Pixels differ only on the meshes' outline (a pixel with lit and dark ones around it), never inside.
+  const auto lit = [](const std::vector<std::uint8_t>& APixels, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * kSize + x) * 4;
+    return APixels[at] + APixels[at + 1] + APixels[at + 2] > 0;
+  };
+  int differing = 0, inside = 0;
+  for (int y = 1; y + 1 < kSize; ++y)
+    for (int x = 1; x + 1 < kSize; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * kSize + x) * 4;
+      if (std::equal(&drawn[at], &drawn[at + 3], &expected[at])) continue;
+      ++differing;
+      int litAround = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) litAround += lit(expected, x + dx, y + dy) ? 1 : 0;
+      if (litAround == 0 || litAround == 9) ++inside;
+    }
+  EXPECT_EQ(inside, 0) << differing << " pixels differ";
+  // Each node shows its colour and is picked at its centre.
+  Reset();
+  FRenderer.ColorPlotRecRefList().Clear();
+  instanced.RenderSelect(true);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const std::int32_t x = static_cast<std::int32_t>(std::lround(32 + 32 * members[i].first.X - 0.5));
+    const std::int32_t y = i % 2 == 0 ? 22 : 41;
+    EXPECT_EQ(PickedAt(x, y), nodes->GetSymbolNode(i));
+  }
+  // Brought close, the spheres take the full tessellation again.
+  Reset();
+  OrthoView(0.1);
+  instanced.RenderNormal();
+  EXPECT_EQ(instanced.InstancedSlices(), slices);
+  EXPECT_EQ(instanced.InstancedStacks(), stacks);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

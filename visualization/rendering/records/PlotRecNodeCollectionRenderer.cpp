@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -379,24 +380,51 @@ void TPlotRecNodeCollectionRenderer5::SetupInstanced(std::uint32_t& AMesh, std::
   double size = 0;
   std::int32_t slices = 0, stacks = 0;
   MeshResolution(size, slices, stacks);
-  std::vector<float> units;
-  node_collection::UnitSphere(slices, stacks, units, FMeshIndices);
-  FillBuffer(AMesh, units.data(), units.size() * sizeof(float));
+  VBOGenBuffers(1, &AMesh);
+  VBOGenBuffers(1, &AIndex);
   const auto count = static_cast<std::size_t>(collection.Count());
   std::vector<float> instances(count * node_collection::kInstanceFloats);
+  FMaxRadius = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const TPlotRecSymbolNode& node = *collection.GetSymbolNode(static_cast<std::int32_t>(i));
+    const TQvxPointRec centre = node.Position().AsQvxPointRec();
     float* out = &instances[i * node_collection::kInstanceFloats];
-    PutPoint(out, node.Position().AsQvxPointRec());
+    PutPoint(out, centre);
     out[3] = static_cast<float>(size * node.RelativeSize());
+    FMaxRadius = std::max(FMaxRadius, std::abs(static_cast<double>(out[3])));
+    if (i == 0) FCentreLow = FCentreHigh = centre;
+    FCentreLow = TQvxPointRec(std::min(FCentreLow.X, centre.X), std::min(FCentreLow.Y, centre.Y),
+                              std::min(FCentreLow.Z, centre.Z));
+    FCentreHigh = TQvxPointRec(std::max(FCentreHigh.X, centre.X), std::max(FCentreHigh.Y, centre.Y),
+                               std::max(FCentreHigh.Z, centre.Z));
   }
   FillBuffer(AInstances, instances.data(), instances.size() * sizeof(float));
-  VBOGenBuffers(1, &AIndex);
-  if (node_collection::IndicesToBuffer() && !FMeshIndices.empty()) {
+}
+
+void TPlotRecNodeCollectionRenderer5::FitUnitSphere(TUnitSphereMesh& AMesh, std::uint32_t AMeshBuffer,
+                                                    std::uint32_t AIndex) const {
+  double size = 0;
+  std::int32_t maxSlices = 0, maxStacks = 0;
+  MeshResolution(size, maxSlices, maxStacks);
+  // One tessellation for all nodes, that of the largest sphere on screen;
+  // the full one where the view gives no bound (a node near the eye).
+  const double perUnit = symbol_shapes::MaxPixelsPerUnit(FCentreLow, FCentreHigh, FMaxRadius);
+  std::int32_t slices = maxSlices, stacks = maxStacks;
+  if (perUnit > 0) symbol_shapes::SphereLevel(FMaxRadius * perUnit, maxSlices, maxStacks, slices, stacks);
+  if (slices == AMesh.Slices && stacks == AMesh.Stacks) return;
+  std::vector<float> units;
+  node_collection::UnitSphere(slices, stacks, units, AMesh.Indices);
+  AMesh.Slices = slices;
+  AMesh.Stacks = stacks;
+  VBOBindBuffer(gl_constants::kArrayBuffer, AMeshBuffer);
+  VBOBufferData(gl_constants::kArrayBuffer, static_cast<std::ptrdiff_t>(units.size() * sizeof(float)), units.data(),
+                gl_constants::kStaticDraw);
+  VBOBindBuffer(gl_constants::kArrayBuffer, 0);
+  if (node_collection::IndicesToBuffer() && !AMesh.Indices.empty()) {
     VBOBindBuffer(gl_constants::kElementArrayBuffer, AIndex);
     VBOBufferData(gl_constants::kElementArrayBuffer,
-                  static_cast<std::ptrdiff_t>(FMeshIndices.size() * node_collection::kIndexBytes), FMeshIndices.data(),
-                  gl_constants::kStaticDraw);
+                  static_cast<std::ptrdiff_t>(AMesh.Indices.size() * node_collection::kIndexBytes),
+                  AMesh.Indices.data(), gl_constants::kStaticDraw);
     VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
   }
 }
@@ -413,17 +441,20 @@ void TPlotRecNodeCollectionRenderer5::FillInstanceColours(std::uint32_t& AColour
   FillBuffer(AColours, colours.data(), colours.size());
 }
 
-void TPlotRecNodeCollectionRenderer5::DrawInstanced(std::uint32_t AMesh, std::uint32_t AInstances,
-                                                    std::uint32_t AColours, std::uint32_t AIndex) {
+void TPlotRecNodeCollectionRenderer5::DrawInstanced(TUnitSphereMesh& AMesh, std::uint32_t AMeshBuffer,
+                                                    std::uint32_t AInstances, std::uint32_t AColours,
+                                                    std::uint32_t AIndex) {
   const TPlotRecNodeCollection* collection = Collection(0);
-  if (!node_collection::HasNodes(collection) || AMesh == 0 || FMeshIndices.empty() || FSphereProgram == 0) return;
+  if (!node_collection::HasNodes(collection) || AMeshBuffer == 0 || FSphereProgram == 0) return;
+  FitUnitSphere(AMesh, AMeshBuffer, AIndex);
+  if (AMesh.Indices.empty()) return;
   const TGLEntryPoints& gl = GLEntryPoints();
   const TProgramInUse program(FSphereProgram);
   node_collection::SetSwitchUniform(FSphereProgram, "lighting", GL_LIGHTING);
   node_collection::SetSwitchUniform(FSphereProgram, "light0", GL_LIGHT0);
   node_collection::SetSwitchUniform(FSphereProgram, "light1", GL_LIGHT1);
   const TArrayBufferUnbinder unbinder;
-  VBOBindBuffer(gl_constants::kArrayBuffer, AMesh);
+  VBOBindBuffer(gl_constants::kArrayBuffer, AMeshBuffer);
   gl.VertexAttribPointer(node_collection::kUnitAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   gl.EnableVertexAttribArray(node_collection::kUnitAttribute);
   VBOBindBuffer(gl_constants::kArrayBuffer, AInstances);
@@ -435,14 +466,14 @@ void TPlotRecNodeCollectionRenderer5::DrawInstanced(std::uint32_t AMesh, std::ui
   gl.EnableVertexAttribArray(node_collection::kColourAttribute);
   gl.VertexAttribDivisor(node_collection::kColourAttribute, 1);
   VBOBindBuffer(gl_constants::kArrayBuffer, 0);
-  const auto indices = static_cast<GLsizei>(FMeshIndices.size());
+  const auto indices = static_cast<GLsizei>(AMesh.Indices.size());
   FIndicesInBuffer = node_collection::IndicesToBuffer();
   if (FIndicesInBuffer) {
     VBOBindBuffer(gl_constants::kElementArrayBuffer, AIndex);
     gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, collection->Count());
     VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
   } else {
-    gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, FMeshIndices.data(), collection->Count());
+    gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, AMesh.Indices.data(), collection->Count());
   }
   gl.VertexAttribDivisor(node_collection::kCentreAttribute, 0);
   gl.VertexAttribDivisor(node_collection::kColourAttribute, 0);
@@ -543,7 +574,7 @@ void TPlotRecNodeCollectionRenderer5::DrawBuffers(std::uint32_t AVertex, std::ui
 void TPlotRecNodeCollectionRenderer5::RenderBuffers() {
   Setup();
   FInstanced = InstancingReady();
-  if (FInstanced) DrawInstanced(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
+  if (FInstanced) DrawInstanced(FMesh, FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
   else DrawBuffers(FVBOVertex, FVBONormal, FVBOColors, FVBOIndex);
 }
 
@@ -553,7 +584,7 @@ void TPlotRecNodeCollectionRenderer5::RenderSelectBuffers(bool FirstTime) {
   if (FirstTime) DeleteBuffer(FVBOSelectColors);
   SetupSelect();
   FInstanced = InstancingReady();
-  if (FInstanced) DrawInstanced(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
+  if (FInstanced) DrawInstanced(FSelectMesh, FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
   else DrawBuffers(FVBOSelectVertex, FVBOSelectNormal, FVBOSelectColors, FVBOSelectIndex);
 }
 
@@ -582,6 +613,7 @@ void TPlotRecNodeCollectionRenderer5::Clear() {
   DeleteBuffer(FVBOColors);
   DeleteBuffer(FVBOIndex);
   DeleteProgram(FSphereProgram);
+  FMesh = {};
 }
 
 void TPlotRecNodeCollectionRenderer5::ClearSelection() {
@@ -590,6 +622,7 @@ void TPlotRecNodeCollectionRenderer5::ClearSelection() {
   DeleteBuffer(FVBOSelectNormal);
   DeleteBuffer(FVBOSelectIndex);
   DeleteBuffer(FVBOSelectColors);
+  FSelectMesh = {};
 }
 
 // --- mode 6 ---------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 // keeps one sphere mesh of unit radius and draws it once per node by
 // instancing (centre, radius and colour per node), so that the record holds
 // no meshes and a node costs a few bytes on the card (a program that does not
-// build leaves it on the meshes); 6 mode 5 through GLSL programs, whose 2D
+// build leaves it on the meshes); that sphere has the quadric precision's
+// slices and stacks, or fewer where no node spans enough pixels to show
+// them (its outline stays within half a pixel); 6 mode 5 through GLSL programs, whose 2D
 // vertex program follows the zoom, so that nothing is built again after one. Export
 // passes of modes 2 to 5 draw the GLU spheres of mode 1. In 2D views modes 1
 // to 5 depend on the zoom and are built again after it. Labels are drawn as
@@ -155,6 +157,11 @@ public:
   bool IndicesInBuffer() const { return FIndicesInBuffer; }
   // The last pass drew the shared unit sphere once per node.
   bool DrawsInstanced() const { return FInstanced; }
+  // The slices and stacks the shared sphere of the last instanced normal
+  // pass had: those of the quadric precision, or fewer where no node can
+  // span enough pixels to show them.
+  std::int32_t InstancedSlices() const { return FMesh.Slices; }
+  std::int32_t InstancedStacks() const { return FMesh.Stacks; }
 
 protected:
   ~TPlotRecNodeCollectionRenderer5() override = default;
@@ -172,14 +179,25 @@ protected:
   virtual const char* SphereVertexText() const;
 
 private:
+  // The shared unit sphere of a pass: its triangles, and the slices and stacks it was built with (0: none yet).
+  struct TUnitSphereMesh {
+    std::vector<std::uint32_t> Indices;
+    std::int32_t Slices = 0;
+    std::int32_t Stacks = 0;
+  };
+
   // Instancing can be drawn and its program is built; a program that does not
   // build leaves the renderer on the record's meshes from then on.
   bool InstancingReady();
-  // The shared unit sphere (positions and, where the driver takes them, indices) and the per-node
+  // The names of the shared sphere's positions and indices, and the per-node
   // centres and radii; colours from AColours (normal or pick), registered by the caller.
   void SetupInstanced(std::uint32_t& AMesh, std::uint32_t& AInstances, std::uint32_t& AIndex);
   void FillInstanceColours(std::uint32_t& AColours, bool APicking);
-  void DrawInstanced(std::uint32_t AMesh, std::uint32_t AInstances, std::uint32_t AColours, std::uint32_t AIndex);
+  // The shared sphere at the tessellation the nodes' size on screen needs,
+  // built again (positions and, where the driver takes them, indices) when that changed.
+  void FitUnitSphere(TUnitSphereMesh& AMesh, std::uint32_t AMeshBuffer, std::uint32_t AIndex) const;
+  void DrawInstanced(TUnitSphereMesh& AMesh, std::uint32_t AMeshBuffer, std::uint32_t AInstances,
+                     std::uint32_t AColours, std::uint32_t AIndex);
 
   std::uint32_t FVBOVertex = 0;
   std::uint32_t FVBONormal = 0;
@@ -192,9 +210,14 @@ private:
   bool FIndicesInBuffer = false;
   bool FInstanced = false;
   bool FInstancingFailed = false;
-  // The instancing program (deleted by Clear) and the shared mesh's indices in client memory.
+  // The instancing program (deleted by Clear) and the shared spheres of the normal and pick passes.
   std::uint32_t FSphereProgram = 0;
-  std::vector<std::uint32_t> FMeshIndices;
+  TUnitSphereMesh FMesh;
+  TUnitSphereMesh FSelectMesh;
+  // The box of the nodes' centres and the largest radius of a node.
+  TQvxPointRec FCentreLow;
+  TQvxPointRec FCentreHigh;
+  double FMaxRadius = 0;
 };
 
 class TPlotRecNodeCollectionRenderer6 : public TPlotRecNodeCollectionRenderer5 {

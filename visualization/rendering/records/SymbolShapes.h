@@ -39,4 +39,26 @@ bool LabelText(const TPlotRecSymbol& ASymbol, std::int32_t ANumber, bool AUnnumb
 void DrawLabel(TPlotRecOpenGlRenderer& ARenderer, const TQvxPointRec& P, const TQvxPointRec& A, bool ALeader,
                std::int32_t AVertAlign, const std::string& AText);
 
+// How far a round outline drawn as a polygon may fall inside the circle, in pixels of the viewport.
+inline constexpr double kOutlineTolerancePixels = 0.5;
+
+// The most pixels of the current viewport that a world length of 1 can span
+// anywhere within AReach of the box from ALow to AHigh, under the current
+// modelview and projection matrices (an upper bound); 0 when some point of
+// that reach may lie at or behind the eye, so that no bound exists.
+double MaxPixelsPerUnit(const TQvxPointRec& ALow, const TQvxPointRec& AHigh, double AReach);
+
+// The fewest segments around a circle of ARadiusPixels that keep its
+// polygon within kOutlineTolerancePixels of the circle, even and at least 4,
+// never more than AMaxSegments (which stands when the radius is not known,
+// ARadiusPixels not above 0).
+std::int32_t SegmentsForRadius(double ARadiusPixels, std::int32_t AMaxSegments);
+
+// A latitude-longitude sphere's slices and stacks for a sphere of at most
+// ARadiusPixels on screen: fewer than AMaxSlices and AMaxStacks (the
+// tessellation the quadric precision asks for) where the outline still
+// holds, in the same proportion; at least 4 slices and 2 stacks.
+void SphereLevel(double ARadiusPixels, std::int32_t AMaxSlices, std::int32_t AMaxStacks, std::int32_t& ASlices,
+                 std::int32_t& AStacks);
+
 }  // namespace qvx::symbol_shapes
