@@ -554,8 +554,10 @@ bool faceGeometry(Scanner& scanner, const Tables& tables) {
   int kind = 0;
   if (!scanner.integerIn(0, 2, kind)) return false;
   if (kind == 2) return tableIndex(scanner, triangulationCount);  // only a triangulation
-  // Natural restriction flag read, then tolerance, surface (0 for none) and location.
-  if (!scanner.real() || !scanner.integerIn(0, tables.surfaces) || !location(scanner, tables)) return false;
+  // Natural restriction flag read, then tolerance, surface and location. The kernel writes 0 for a
+  // face without a surface, which nothing here makes; its checking and fixing follow a face's surface
+  // without a test, so such a face is refused.
+  if (!scanner.real() || !tableIndex(scanner, tables.surfaces) || !location(scanner, tables)) return false;
   // The kernel then reads two lines: the rest of this one, and one that names the face's
   // triangulation when it starts with "2".
   std::string_view rest, next;
