@@ -5,12 +5,14 @@
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TriangleGroupBuilder.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_Failure.hxx>
@@ -48,8 +50,10 @@ constexpr double MinBulge = 1e-12;
 // How deep blocks may insert blocks.
 constexpr int MaxBlockDepth = 64;
 constexpr double DegreesToRadians = M_PI / 180.0;
-// Coordinates at or beyond this (after the unit conversion) are refused.
-constexpr double MaxCoordinate = 1e100;
+// Coordinates at or beyond this (after the unit conversion) are refused. Doubles there lie 10^-4
+// apart, and the kernel's algorithms, which step by its 10^-7 tolerance, stop advancing (exploring
+// the wire of a face reaching 10^14 never ended); 10^12 mm is still 10^6 km.
+constexpr double MaxCoordinate = 1e12;
 
 bool usable(const gp_XYZ& p) {
   return std::fabs(p.X()) < MaxCoordinate && std::fabs(p.Y()) < MaxCoordinate && std::fabs(p.Z()) < MaxCoordinate;
@@ -396,6 +400,14 @@ private:
       return;
     }
     const gp_Mat arrayAxes = toWorld * rotate;
+    const auto shiftOf = [&](int row, int column) {
+      return arrayAxes * (gp_XYZ(column * insert.columnSpacing, row * insert.rowSpacing, 0.0) * FScale);
+    };
+    if (!withinRange(placed, {shiftOf(0, 0), shiftOf(insert.rows - 1, 0), shiftOf(0, insert.columns - 1),
+                              shiftOf(insert.rows - 1, insert.columns - 1)})) {
+      problem(insert, "a coordinate is out of range");
+      return;
+    }
     for (int row = 0; row < insert.rows; ++row)
       for (int column = 0; column < insert.columns; ++column) {
         if (row == 0 && column == 0) {
@@ -403,11 +415,22 @@ private:
           continue;
         }
         gp_Trsf shift;
-        shift.SetTranslation(
-            gp_Vec(arrayAxes * (gp_XYZ(column * insert.columnSpacing, row * insert.rowSpacing, 0.0) * FScale)));
+        shift.SetTranslation(gp_Vec(shiftOf(row, column)));
         shapes.push_back(placed.Moved(TopLoc_Location(shift)));
       }
     FExpanded += static_cast<std::int64_t>(copies) * block->count;
+  }
+
+  // Whether the shape, moved by each of the shifts (the corners of an array), keeps its coordinates
+  // in range.
+  static bool withinRange(const TopoDS_Shape& shape, std::initializer_list<gp_XYZ> shifts) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_False);
+    if (box.IsVoid()) return true;
+    const gp_XYZ low = box.CornerMin().XYZ(), high = box.CornerMax().XYZ();
+    for (const gp_XYZ& shift : shifts)
+      if (!usable(low + shift) || !usable(high + shift)) return false;
+    return true;
   }
 
   // The shape under the affine map: moved when the map is rigid, a transformed copy otherwise.

@@ -23,6 +23,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+
 namespace qvx::test {
 namespace {
 
@@ -260,11 +262,16 @@ TEST(DxfReader, BlocksThatCannotBeExpandedAreSkipped) {
   DxfControl_Reader reader;
   const TopoDS_Shape shape = readDrawing(
       reader, drawing("0\nINSERT\n2\nloop\n0\nINSERT\n2\nmissing\n0\nINSERT\n2\nunit\n70\n30000\n71\n30000\n"
+                      "0\nINSERT\n2\nunit\n10\n9e11\n41\n5e11\n0\nINSERT\n2\nunit\n70\n3\n44\n1e12\n"
                       "0\nINSERT\n2\nunit\n",
                       "", blocks));
   EXPECT_TRUE(anyMessageHas(reader, "inserts itself"));
   EXPECT_TRUE(anyMessageHas(reader, "\"MISSING\" is not defined"));
   EXPECT_TRUE(anyMessageHas(reader, "more than 1000000 entities"));
+  // A copy scaled or arrayed beyond the coordinates' range.
+  EXPECT_EQ(std::count_if(reader.Messages().begin(), reader.Messages().end(),
+                          [](const std::string& m) { return m.find("a coordinate is out of range") != m.npos; }),
+            2);
   // What could be placed is kept: the loop block's own line and the last insert.
   EXPECT_EQ(countOf(shape, TopAbs_EDGE), 2);
 }
@@ -299,6 +306,8 @@ TEST(DxfReader, SkippedEntitiesAreReported) {
       reader, drawing("0\nTEXT\n1\nhello\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nTEXT\n1\nagain\n"
                       "0\nLINE\n10\nnan\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
                       "0\nLINE\n10\n1e200\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                      // Beyond 10^12 the kernel's algorithms no longer advance by its tolerance.
+                      "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n3e14\n32\n0\n"
                       "0\nLINE\n10\n1\n20\n1\n30\n1\n11\n1\n21\n1\n31\n1\n"
                       "0\nCIRCLE\n10\n0\n20\n0\n30\n0\n40\n-1\n"
                       "0\nLINE\n67\n1\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"));
@@ -307,6 +316,7 @@ TEST(DxfReader, SkippedEntitiesAreReported) {
   EXPECT_TRUE(anyMessageHas(reader, "Skipped 1 paper-space entity"));
   EXPECT_TRUE(anyMessageHas(reader, "LINE at line 27 skipped: the value \"nan\" of group 10 is not a usable number"));
   EXPECT_TRUE(anyMessageHas(reader, "\"1e200\""));
+  EXPECT_TRUE(anyMessageHas(reader, "3DFACE at line 55 skipped: a coordinate is out of range"));
   EXPECT_TRUE(anyMessageHas(reader, "its length is zero"));
   EXPECT_TRUE(anyMessageHas(reader, "its radius is not positive"));
 }
