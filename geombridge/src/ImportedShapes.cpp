@@ -65,9 +65,9 @@ bool holdsAFaceTwice(const TopoDS_Shape& shape) {
 TopoDS_Shape enclosedSolidOfShell(const TopoDS_Shape& shell) {
   TopoDS_Shape solid = solidOfShell(shell);
   if (solid.IsNull()) return solid;
-  // Such a shell bounds no volume to turn; the kernel's classifier would also lose (never free) what
-  // it made for the face's first occurrence.
-  if (holdsAFaceTwice(solid)) return solid;
+  // A shell holding a face twice bounds no volume (the kernel's classifier would also lose, never
+  // free, what it made for the face's first occurrence, and its mesher fails on such a solid).
+  if (holdsAFaceTwice(solid)) return {};
   TopoDS_Solid oriented = TopoDS::Solid(solid);
   BRepLib::OrientClosedSolid(oriented);
   return oriented;
