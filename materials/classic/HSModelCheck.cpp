@@ -192,6 +192,25 @@ private:
     double Eur = 0;
   };
   std::array<TStiffnessEntry, 256> FStiffnesses{};
+
+  // What a one-dimensional load step with lateral ratio K makes of the stresses
+  // at its start and in its middle before M, Kfac and the initial stiffness
+  // come in. The searches for K0 start from the same ratios in every call, so
+  // the points are kept by K.
+  struct TK0Point {
+    double K = std::numeric_limits<double>::quiet_NaN();
+    // The lateral stress increment of the step.
+    double Ds1 = 0;
+    // The start of the step.
+    double Eur0 = 0, Q0 = 0, P0 = 0, TwoQQa0 = 0, QaMinusQ0 = 0, TwoQOverEur0 = 0;
+    // The middle of the step.
+    double Lateral = 0, Eur = 0, Q = 0, P = 0, TwoQQa = 0, QaMinusQ = 0, TwoQOverEur = 0, Kur = 0, SinPhiM = 0,
+           SinPsiM = 0, Ratio = 0, QRatio = 0, TwoOverEur = 0, FEur = 0, OnDiagonal = 0, OffDiagonal = 0, VEur = 0;
+    // sin(psi_m) is zero whatever the cap does.
+    bool PsiZero = false;
+  };
+  const TK0Point& K0Point(double K);
+  std::array<TK0Point, 32> FK0Points{};
 };
 
 double HSCheck::UnloadingStiffness(double ALateral) {
@@ -420,18 +439,109 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
+const HSCheck::TK0Point& HSCheck::K0Point(double K) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &K, sizeof bits);
+  TK0Point& k = FK0Points[(bits * 0x9E3779B97F4A7C15ull) >> 59];
+  if (k.K == K) return k;
+  k.K = std::numeric_limits<double>::quiet_NaN();
+  // The start of the step: the stresses (pref, K pref, K pref).
+  const double s1 = K * PRef;
+  const double lateral0 = s1 + s1;
+  k.Eur0 = UnloadingStiffness(lateral0);
+  k.Q0 = PRef - lateral0 / 2;
+  k.P0 = (PRef + s1 + s1) / 3;
+  const double qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
+  k.TwoQQa0 = 2 * k.Q0 * qa0;
+  k.QaMinusQ0 = qa0 - k.Q0;
+  k.TwoQOverEur0 = divide(2 * k.Q0, k.Eur0);
+  // The middle of the step, which adds (0.01 pref, 0.01 K pref, 0.01 K pref).
+  k.Ds1 = K * 0.01 * PRef;
+  const double m0 = PRef + 0.01 * PRef / 2;
+  const double m1 = s1 + k.Ds1 / 2;
+  const double lateral = m1 + m1;
+  k.Lateral = lateral;
+  const double eur = UnloadingStiffness(lateral);
+  k.Eur = eur;
+  k.Q = m0 - lateral / 2;
+  k.P = (m0 + m1 + m1) / 3;
+  const double qa = lateral * SinPhi / (1 - SinPhi) / Rf;
+  k.TwoQQa = 2 * k.Q * qa;
+  k.QaMinusQ = qa - k.Q;
+  k.TwoQOverEur = divide(2 * k.Q, eur);
+  k.Kur = divide(eur, 3 - 6 * Nu);
+  const double sinPhiM = std::max(divide(m0 - m1, m0 + m1), SinPhi / (2 - SinPhi));
+  k.SinPhiM = sinPhiM;
+  k.SinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
+  k.PsiZero = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
+  k.VEur = divide(Power * eur, lateral);
+  k.Ratio = qa / (qa - k.Q);
+  k.QRatio = k.Q / (qa - k.Q);
+  k.TwoOverEur = 2 / eur;
+  k.FEur = 2 * k.Q / (eur * eur);
+  k.OnDiagonal = 1.0 / eur;
+  k.OffDiagonal = -Nu / eur;
+  k.K = K;
+  return k;
+}
+
 void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
+  // The arithmetic of EvaluateState at the start of the step, then of
+  // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
+  // ComplianceRow in its middle, in the same order, so that the strain
+  // increments come out the same to the last bit.
   EiRef = EurRef / R;
-  const Vec3 sig{PRef, K * PRef, K * PRef};
-  EvaluateState(sig);
-  GammaP = std::max(FBar, 0.0);
-  PP = Peq;
-  const Vec3 ds{0.01 * PRef, K * 0.01 * PRef, K * 0.01 * PRef};
-  EvaluatePoint(midpoint(sig, ds));
-  // Only the axial and a lateral strain increment are asked for.
-  const TComplianceTerms terms = ComplianceTerms();
-  ADEps1 = checked(dot(ComplianceRow(terms, 0), ds));
-  ADEps3 = checked(dot(ComplianceRow(terms, 2), ds));
+  const TK0Point& k = K0Point(K);
+  const double mm = M * M;
+  // The start of the step: the hardening state the step begins from.
+  const double ei0 = k.Eur0 * EiRef / EurRef;
+  const double pp = checked(std::sqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm));
+  const double gammaP = std::max(divide(k.TwoQQa0, k.QaMinusQ0 * ei0) - k.TwoQOverEur0, 0.0);
+  // The middle of the step.
+  const double ei = k.Eur * EiRef / EurRef;
+  const double peq = checked(std::sqrt(k.P * k.P + k.Q * k.Q / mm));
+  const double fBar = divide(k.TwoQQa, k.QaMinusQ * ei) - k.TwoQOverEur;
+  const double kc = k.Kur / KFac;
+  const double h = KFac > 1.0001 ? divide(kc * k.Kur, k.Kur - kc) : -1.0;
+  const double sinPsiM = k.PsiZero || (h > 0 && k.SinPsiM < 0) ? 0.0 : k.SinPsiM;
+  const double vEi = divide(Power * ei, k.Lateral);
+  const double twoOverEi = 2 / ei;
+  const double fq = twoOverEi * k.Ratio * k.Ratio - k.TwoOverEur;
+  const double fa = (-twoOverEi) * k.QRatio * k.QRatio;
+  const double fEi = (-2 * k.Q / (ei * ei)) * k.Ratio;
+  checked(fq + fa + fEi + k.FEur);
+
+  const bool shear = fBar - gammaP > -1e-10;
+  const bool cap = peq > 0.9999999 * pp && h > 0;
+  double cp = 0, cpq = 0, cq = 0, oneOverH = 0;
+  if (cap) {
+    cp = k.P / peq;
+    cpq = k.Q / (mm * peq);
+    cq = divide(k.Q * k.Q, M * M * M * M * peq * k.P);
+    oneOverH = 1 / h;
+  }
+  const Vec3 vn{1.0, -0.5, -0.5};
+  const Vec3 vg{0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
+  const Vec3 va{0.0, FFailureSlope, FFailureSlope};
+  const Vec3 vei{0.0, vEi, vEi};
+  const Vec3 veur{0.0, k.VEur, k.VEur};
+  const Vec3 ds{0.01 * PRef, k.Ds1, k.Ds1};
+  auto strain = [&](int I) {
+    Vec3 C;
+    for (int j = 0; j < 3; ++j) C[j] = I == j ? k.OnDiagonal : k.OffDiagonal;
+    if (shear) {
+      for (int j = 0; j < 3; ++j)
+        C[j] += fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + k.FEur * vg[I] * veur[j];
+    }
+    if (cap) {
+      constexpr double third = 1.0 / 3.0;
+      for (int j = 0; j < 3; ++j)
+        C[j] += oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
+    }
+    return checked(dot(C, ds));
+  };
+  ADEps1 = strain(0);
+  ADEps3 = strain(2);
   ADSig1 = ds[0];
 }
 
