@@ -116,7 +116,6 @@ private:
   void ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const;
   double SimulateTriaxialE50();
   // Strain increments of one small one-dimensional load step with lateral ratio K.
-  void K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1);
   void FindOedometerK0();
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
@@ -193,24 +192,41 @@ private:
   };
   std::array<TStiffnessEntry, 256> FStiffnesses{};
 
-  // What a one-dimensional load step with lateral ratio K makes of the stresses
-  // at its start and in its middle before M, Kfac and the initial stiffness
-  // come in. The searches for K0 start from the same ratios in every call, so
-  // the points are kept by K.
-  struct TK0Point {
-    double K = std::numeric_limits<double>::quiet_NaN();
+  // One-dimensional load steps are taken two at a time: the K0 search needs the
+  // residual at K and at K + 0.01 K, and neither depends on the other, so their
+  // arithmetic runs side by side. A lane that leaves the model's domain is
+  // marked failed rather than ending the check, as the search may not use it.
+  static constexpr std::size_t kLanes = 2;
+  using TLanes = std::array<double, kLanes>;
+  using TLaneFlags = std::array<bool, kLanes>;
+  // What the steps make of the stresses at their start and in their middle
+  // before M, Kfac and the initial stiffness come in.
+  // Every member is written by PrepareK0Points; nothing is cleared first.
+  struct TK0Points {
+    TLanes K;
     // The lateral stress increment of the step.
-    double Ds1 = 0;
+    TLanes Ds1;
     // The start of the step.
-    double Eur0 = 0, Q0 = 0, P0 = 0, TwoQQa0 = 0, QaMinusQ0 = 0, TwoQOverEur0 = 0;
+    TLanes Eur0, Q0, P0, TwoQQa0, QaMinusQ0, TwoQOverEur0;
     // The middle of the step.
-    double Lateral = 0, Eur = 0, Q = 0, P = 0, TwoQQa = 0, QaMinusQ = 0, TwoQOverEur = 0, Kur = 0, SinPhiM = 0,
-           SinPsiM = 0, Ratio = 0, QRatio = 0, TwoOverEur = 0, FEur = 0, OnDiagonal = 0, OffDiagonal = 0, VEur = 0;
+    TLanes Lateral, Eur, Q, P, TwoQQa, QaMinusQ, TwoQOverEur, Kur, SinPsiM, Ratio, QRatio,
+        TwoOverEur, FEur, OnDiagonal, OffDiagonal, VEur;
     // sin(psi_m) is zero whatever the cap does.
-    bool PsiZero = false;
+    TLaneFlags PsiZero;
+    TLaneFlags Failed;
   };
-  const TK0Point& K0Point(double K);
-  std::array<TK0Point, 32> FK0Points{};
+  struct TK0Steps {
+    TLanes Eps1{}, Eps3{};
+    TLaneFlags Failed{};
+  };
+  void PrepareK0Points(const TLanes& AK, TK0Points& APoints) const;
+  // The axial and a lateral strain increment of the steps with the current M,
+  // Kfac and R.
+  void K0LoadingSteps(const TK0Points& APoints, TK0Steps& ASteps);
+  void K0LoadingSteps(const TLanes& AK, TK0Steps& ASteps);
+  // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
+  TK0Points FStartPoints;
+  bool FStartPointsReady = false;
 };
 
 double HSCheck::UnloadingStiffness(double ALateral) {
@@ -439,131 +455,171 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
-const HSCheck::TK0Point& HSCheck::K0Point(double K) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &K, sizeof bits);
-  TK0Point& k = FK0Points[(bits * 0x9E3779B97F4A7C15ull) >> 59];
-  if (k.K == K) return k;
-  k.K = std::numeric_limits<double>::quiet_NaN();
-  // The start of the step: the stresses (pref, K pref, K pref).
-  const double s1 = K * PRef;
-  const double lateral0 = s1 + s1;
-  k.Eur0 = UnloadingStiffness(lateral0);
-  k.Q0 = PRef - lateral0 / 2;
-  k.P0 = (PRef + s1 + s1) / 3;
-  const double qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
-  k.TwoQQa0 = 2 * k.Q0 * qa0;
-  k.QaMinusQ0 = qa0 - k.Q0;
-  k.TwoQOverEur0 = divide(2 * k.Q0, k.Eur0);
-  // The middle of the step, which adds (0.01 pref, 0.01 K pref, 0.01 K pref).
-  k.Ds1 = K * 0.01 * PRef;
-  const double m0 = PRef + 0.01 * PRef / 2;
-  const double m1 = s1 + k.Ds1 / 2;
-  const double lateral = m1 + m1;
-  k.Lateral = lateral;
-  const double eur = UnloadingStiffness(lateral);
-  k.Eur = eur;
-  k.Q = m0 - lateral / 2;
-  k.P = (m0 + m1 + m1) / 3;
-  const double qa = lateral * SinPhi / (1 - SinPhi) / Rf;
-  k.TwoQQa = 2 * k.Q * qa;
-  k.QaMinusQ = qa - k.Q;
-  k.TwoQOverEur = divide(2 * k.Q, eur);
-  k.Kur = divide(eur, 3 - 6 * Nu);
-  const double sinPhiM = std::max(divide(m0 - m1, m0 + m1), SinPhi / (2 - SinPhi));
-  k.SinPhiM = sinPhiM;
-  k.SinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
-  k.PsiZero = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
-  k.VEur = divide(Power * eur, lateral);
-  k.Ratio = qa / (qa - k.Q);
-  k.QRatio = k.Q / (qa - k.Q);
-  k.TwoOverEur = 2 / eur;
-  k.FEur = 2 * k.Q / (eur * eur);
-  k.OnDiagonal = 1.0 / eur;
-  k.OffDiagonal = -Nu / eur;
-  k.K = K;
-  return k;
+// The lane arithmetic: a lane fails where the one-lane arithmetic would end the
+// check (a value that is not finite, a division by zero).
+inline double laneChecked(double AValue, bool& AFailed) {
+  AFailed |= !std::isfinite(AValue);
+  return AValue;
 }
 
-void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
-  // The arithmetic of EvaluateState at the start of the step, then of
-  // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
-  // ComplianceRow in its middle, in the same order, so that the strain
-  // increments come out the same to the last bit.
-  EiRef = EurRef / R;
-  const TK0Point& k = K0Point(K);
-  const double mm = M * M;
-  // The start of the step: the hardening state the step begins from.
-  const double ei0 = k.Eur0 * EiRef / EurRef;
-  const double pp = checked(std::sqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm));
-  const double gammaP = std::max(divide(k.TwoQQa0, k.QaMinusQ0 * ei0) - k.TwoQOverEur0, 0.0);
-  // The middle of the step.
-  const double ei = k.Eur * EiRef / EurRef;
-  const double peq = checked(std::sqrt(k.P * k.P + k.Q * k.Q / mm));
-  const double fBar = divide(k.TwoQQa, k.QaMinusQ * ei) - k.TwoQOverEur;
-  const double kc = k.Kur / KFac;
-  const double h = KFac > 1.0001 ? divide(kc * k.Kur, k.Kur - kc) : -1.0;
-  const double sinPsiM = k.PsiZero || (h > 0 && k.SinPsiM < 0) ? 0.0 : k.SinPsiM;
-  const double vEi = divide(Power * ei, k.Lateral);
-  const double twoOverEi = 2 / ei;
-  const double fq = twoOverEi * k.Ratio * k.Ratio - k.TwoOverEur;
-  const double fa = (-twoOverEi) * k.QRatio * k.QRatio;
-  const double fEi = (-2 * k.Q / (ei * ei)) * k.Ratio;
-  checked(fq + fa + fEi + k.FEur);
+inline double laneDivide(double ANumerator, double ADenominator, bool& AFailed) {
+  AFailed |= ADenominator == 0.0;
+  return laneChecked(ANumerator / ADenominator, AFailed);
+}
 
-  const bool shear = fBar - gammaP > -1e-10;
-  const bool cap = peq > 0.9999999 * pp && h > 0;
-  double cp = 0, cpq = 0, cq = 0, oneOverH = 0;
-  if (cap) {
-    cp = k.P / peq;
-    cpq = k.Q / (mm * peq);
-    cq = divide(k.Q * k.Q, M * M * M * M * peq * k.P);
-    oneOverH = 1 / h;
+void HSCheck::PrepareK0Points(const TLanes& AK, TK0Points& k) const {
+  // The start of a step is (pref, K pref, K pref); it adds (0.01 pref, 0.01 K
+  // pref, 0.01 K pref) and is evaluated in its middle. Every expression is that
+  // of UnloadingStiffness, EvaluateState and EvaluatePoint, so the values are
+  // the same to the last bit.
+  const double m0 = PRef + 0.01 * PRef / 2;
+  TLanes x0, xm;
+  for (std::size_t l = 0; l < kLanes; ++l) {
+    k.K[l] = AK[l];
+    k.Failed[l] = false;
+    const double s1 = AK[l] * PRef;
+    const double lateral0 = s1 + s1;
+    x0[l] = lateral0 / 2 / PRef;
+    k.Q0[l] = PRef - lateral0 / 2;
+    k.P0[l] = (PRef + s1 + s1) / 3;
+    const double qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
+    k.TwoQQa0[l] = 2 * k.Q0[l] * qa0;
+    k.QaMinusQ0[l] = qa0 - k.Q0[l];
+    k.Ds1[l] = AK[l] * 0.01 * PRef;
+    const double m1 = s1 + k.Ds1[l] / 2;
+    const double lateral = m1 + m1;
+    k.Lateral[l] = lateral;
+    xm[l] = lateral / 2 / PRef;
+    k.Q[l] = m0 - lateral / 2;
+    k.P[l] = (m0 + m1 + m1) / 3;
+    const double qa = lateral * SinPhi / (1 - SinPhi) / Rf;
+    k.TwoQQa[l] = 2 * k.Q[l] * qa;
+    k.QaMinusQ[l] = qa - k.Q[l];
+    k.Ratio[l] = qa / (qa - k.Q[l]);
+    k.QRatio[l] = k.Q[l] / (qa - k.Q[l]);
+    const double sinPhiM = std::max(laneDivide(m0 - m1, m0 + m1, k.Failed[l]), SinPhi / (2 - SinPhi));
+    k.SinPsiM[l] = laneDivide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi, k.Failed[l]);
+    k.PsiZero[l] = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
+    k.Failed[l] |= !(x0[l] > 0.0) || !(xm[l] > 0.0);
   }
+  for (std::size_t l = 0; l < kLanes; ++l) {
+    k.Eur0[l] = laneChecked(EurRef * std::exp(Power * std::log(x0[l])), k.Failed[l]);
+    k.Eur[l] = laneChecked(EurRef * std::exp(Power * std::log(xm[l])), k.Failed[l]);
+  }
+  for (std::size_t l = 0; l < kLanes; ++l) {
+    bool& failed = k.Failed[l];
+    const double eur = k.Eur[l];
+    k.TwoQOverEur0[l] = laneDivide(2 * k.Q0[l], k.Eur0[l], failed);
+    k.TwoQOverEur[l] = laneDivide(2 * k.Q[l], eur, failed);
+    k.Kur[l] = laneDivide(eur, 3 - 6 * Nu, failed);
+    k.VEur[l] = laneDivide(Power * eur, k.Lateral[l], failed);
+    k.TwoOverEur[l] = 2 / eur;
+    k.FEur[l] = 2 * k.Q[l] / (eur * eur);
+    k.OnDiagonal[l] = 1.0 / eur;
+    k.OffDiagonal[l] = -Nu / eur;
+  }
+}
+
+void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
+  // The arithmetic of EvaluateState at the start of a step, then of
+  // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
+  // ComplianceRow in its middle, in the same order.
+  EiRef = EurRef / R;
+  const double mm = M * M, m4 = M * M * M * M;
   const Vec3 vn{1.0, -0.5, -0.5};
-  const Vec3 vg{0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
   const Vec3 va{0.0, FFailureSlope, FFailureSlope};
-  const Vec3 vei{0.0, vEi, vEi};
-  const Vec3 veur{0.0, k.VEur, k.VEur};
-  const Vec3 ds{0.01 * PRef, k.Ds1, k.Ds1};
-  auto strain = [&](int I) {
-    Vec3 C;
-    for (int j = 0; j < 3; ++j) C[j] = I == j ? k.OnDiagonal : k.OffDiagonal;
-    if (shear) {
-      for (int j = 0; j < 3; ++j)
-        C[j] += fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + k.FEur * vg[I] * veur[j];
-    }
+  constexpr double third = 1.0 / 3.0;
+  for (std::size_t l = 0; l < kLanes; ++l) {
+    bool failed = k.Failed[l];
+    // The start of the step: the hardening state the step begins from.
+    const double ei0 = k.Eur0[l] * EiRef / EurRef;
+    const double pp = laneChecked(std::sqrt(k.P0[l] * k.P0[l] + k.Q0[l] * k.Q0[l] / mm), failed);
+    const double gammaP = std::max(laneDivide(k.TwoQQa0[l], k.QaMinusQ0[l] * ei0, failed) - k.TwoQOverEur0[l], 0.0);
+    // The middle of the step.
+    const double ei = k.Eur[l] * EiRef / EurRef;
+    const double peq = laneChecked(std::sqrt(k.P[l] * k.P[l] + k.Q[l] * k.Q[l] / mm), failed);
+    const double fBar = laneDivide(k.TwoQQa[l], k.QaMinusQ[l] * ei, failed) - k.TwoQOverEur[l];
+    const double kur = k.Kur[l];
+    const double kc = kur / KFac;
+    const double h = KFac > 1.0001 ? laneDivide(kc * kur, kur - kc, failed) : -1.0;
+    const double sinPsiM = k.PsiZero[l] || (h > 0 && k.SinPsiM[l] < 0) ? 0.0 : k.SinPsiM[l];
+    const double vEi = laneDivide(Power * ei, k.Lateral[l], failed);
+    const double twoOverEi = 2 / ei;
+    const double ratio = k.Ratio[l], qRatio = k.QRatio[l], fEur = k.FEur[l];
+    const double fq = twoOverEi * ratio * ratio - k.TwoOverEur[l];
+    const double fa = (-twoOverEi) * qRatio * qRatio;
+    const double fEi = (-2 * k.Q[l] / (ei * ei)) * ratio;
+    laneChecked(fq + fa + fEi + fEur, failed);
+
+    const bool shear = fBar - gammaP > -1e-10;
+    const bool cap = peq > 0.9999999 * pp && h > 0;
+    double cp = 0, cpq = 0, cq = 0, oneOverH = 0;
     if (cap) {
-      constexpr double third = 1.0 / 3.0;
-      for (int j = 0; j < 3; ++j)
-        C[j] += oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
+      cp = k.P[l] / peq;
+      cpq = k.Q[l] / (mm * peq);
+      cq = laneDivide(k.Q[l] * k.Q[l], m4 * peq * k.P[l], failed);
+      oneOverH = 1 / h;
     }
-    return checked(dot(C, ds));
-  };
-  ADEps1 = strain(0);
-  ADEps3 = strain(2);
-  ADSig1 = ds[0];
+    const Vec3 vg{0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
+    const Vec3 vei{0.0, vEi, vEi};
+    const Vec3 veur{0.0, k.VEur[l], k.VEur[l]};
+    const Vec3 ds{0.01 * PRef, k.Ds1[l], k.Ds1[l]};
+    auto strain = [&](int I) {
+      Vec3 C;
+      for (int j = 0; j < 3; ++j) C[j] = I == j ? k.OnDiagonal[l] : k.OffDiagonal[l];
+      if (shear) {
+        for (int j = 0; j < 3; ++j)
+          C[j] += fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j];
+      }
+      if (cap) {
+        for (int j = 0; j < 3; ++j)
+          C[j] += oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
+      }
+      return laneChecked(dot(C, ds), failed);
+    };
+    ASteps.Eps1[l] = strain(0);
+    ASteps.Eps3[l] = strain(2);
+    ASteps.Failed[l] = failed;
+  }
+}
+
+void HSCheck::K0LoadingSteps(const TLanes& AK, TK0Steps& ASteps) {
+  TK0Points points;
+  PrepareK0Points(AK, points);
+  K0LoadingSteps(points, ASteps);
 }
 
 void HSCheck::FindOedometerK0() {
-  double de1, de3, ds1;
-  auto residual = [&](double K) {
-    K0LoadingStep(K, de1, de3, ds1);
-    return de3;
-  };
+  // The axial stress increment of every step.
+  const double ds1 = 0.01 * PRef;
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
+  if (!FStartPointsReady) {
+    PrepareK0Points({x0, x0 + 0.01 * x0}, FStartPoints);
+    FStartPointsReady = true;
+  }
+  // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
+  // Newton step needs; the last pair's second lane goes unused.
+  TK0Steps steps;
+  K0LoadingSteps(FStartPoints, steps);
+  if (steps.Failed[0]) throw HSArithmeticFailure{};
   double x = x0;
-  double res = residual(x);
+  double res = steps.Eps3[0];
+  double de1 = steps.Eps1[0], de3 = steps.Eps3[0];
   double eoed = 0;
   int n = 1;
   for (;; ++n) {
     const double delta = 0.01 * x;
-    double slope = divide(residual(x + delta) - res, delta);
+    if (steps.Failed[1]) throw HSArithmeticFailure{};
+    double slope = divide(steps.Eps3[1] - res, delta);
     if (n > 5) slope *= 2;
     if (n > 15) slope *= 2;
     if (n > 25) slope *= 2;
     x = x - divide(res, slope);
-    res = residual(x);
+    K0LoadingSteps(TLanes{x, x + 0.01 * x}, steps);
+    if (steps.Failed[0]) throw HSArithmeticFailure{};
+    de1 = steps.Eps1[0];
+    de3 = steps.Eps3[0];
+    res = de3;
     eoed = divide(ds1, de1);
     if (std::abs(de3 / de1) < 0.001 || n > 30) break;
   }
@@ -572,6 +628,15 @@ void HSCheck::FindOedometerK0() {
     EoedSim = eoed;
     return;
   }
+  // One step at a time from here: the bisection's next ratio follows from the
+  // sign of the last residual.
+  auto residual = [&](double K) {
+    K0LoadingSteps(TLanes{K, K}, steps);
+    if (steps.Failed[0]) throw HSArithmeticFailure{};
+    de1 = steps.Eps1[0];
+    de3 = steps.Eps3[0];
+    return de3;
+  };
   double lo = x0, hi = 1.0;
   double resHi = residual(hi);
   double mid = (lo + hi) / 2;
