@@ -75,6 +75,26 @@ Mat3 inverse(const Mat3& C) {
   return D;
 }
 
+// Two doubles in one register, and the comparison masks of such pairs.
+using TLanePair = double __attribute__((vector_size(16)));
+using TLaneMask = std::int64_t __attribute__((vector_size(16)));
+
+// Per lane: AThen where AMask is set, else AElse.
+inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
+  return reinterpret_cast<TLanePair>((AMask & reinterpret_cast<TLaneMask>(AThen)) |
+                                 (~AMask & reinterpret_cast<TLaneMask>(AElse)));
+}
+
+// Per lane: std::max(A, B), which is B where A < B and A otherwise.
+inline TLanePair laneMax(TLanePair A, TLanePair B) { return laneSelect(A < B, B, A); }
+
+inline TLanePair laneSqrt(TLanePair A) { return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])}; }
+
+// EurRef (x)^m per lane as UnloadingStiffness computes it.
+inline TLanePair lanePower(double AFactor, TLanePair AX, double APower) {
+  return TLanePair{AFactor * std::exp(APower * std::log(AX[0])), AFactor * std::exp(APower * std::log(AX[1]))};
+}
+
 // The working state of one check: the targets, the free parameters and the
 // simulated test.
 class HSCheck {
@@ -194,30 +214,31 @@ private:
 
   // One-dimensional load steps are taken two at a time: the K0 search needs the
   // residual at K and at K + 0.01 K, and neither depends on the other, so their
-  // arithmetic runs side by side. A lane that leaves the model's domain is
-  // marked failed rather than ending the check, as the search may not use it.
-  static constexpr std::size_t kLanes = 2;
-  using TLanes = std::array<double, kLanes>;
-  using TLaneFlags = std::array<bool, kLanes>;
+  // arithmetic runs in the two lanes of one register (each lane rounds as the
+  // one-lane arithmetic does). A lane that leaves the model's domain is marked
+  // failed rather than ending the check, as the search may not use it.
+  using TLanes = TLanePair;
   // What the steps make of the stresses at their start and in their middle
-  // before M, Kfac and the initial stiffness come in.
-  // Every member is written by PrepareK0Points; nothing is cleared first.
+  // before M, Kfac and the initial stiffness come in. Every member is written
+  // by PrepareK0Points.
   struct TK0Points {
-    TLanes K;
+    TLanePair K;
     // The lateral stress increment of the step.
-    TLanes Ds1;
+    TLanePair Ds1;
     // The start of the step.
-    TLanes Eur0, Q0, P0, TwoQQa0, QaMinusQ0, TwoQOverEur0;
+    TLanePair Eur0, Q0, P0, TwoQQa0, QaMinusQ0, TwoQOverEur0;
     // The middle of the step.
-    TLanes Lateral, Eur, Q, P, TwoQQa, QaMinusQ, TwoQOverEur, Kur, SinPsiM, Ratio, QRatio,
-        TwoOverEur, FEur, OnDiagonal, OffDiagonal, VEur;
+    TLanePair Lateral, Eur, Q, P, TwoQQa, QaMinusQ, TwoQOverEur, Kur, SinPsiM, Ratio, QRatio, TwoOverEur, FEur,
+        OnDiagonal, OffDiagonal, VEur;
     // sin(psi_m) is zero whatever the cap does.
-    TLaneFlags PsiZero;
-    TLaneFlags Failed;
+    TLaneMask PsiZero;
+    // Zero in a lane whose values are all finite, else not a number.
+    TLanePair NotFinite;
   };
   struct TK0Steps {
-    TLanes Eps1{}, Eps3{};
-    TLaneFlags Failed{};
+    TLanePair Eps1, Eps3;
+    // The lane left the model's domain.
+    bool Failed[2];
   };
   void PrepareK0Points(const TLanes& AK, TK0Points& APoints) const;
   // The axial and a lateral strain increment of the steps with the current M,
@@ -455,69 +476,55 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
-// The lane arithmetic: a lane fails where the one-lane arithmetic would end the
-// check (a value that is not finite, a division by zero).
-inline double laneChecked(double AValue, bool& AFailed) {
-  AFailed |= !std::isfinite(AValue);
-  return AValue;
-}
-
-inline double laneDivide(double ANumerator, double ADenominator, bool& AFailed) {
-  AFailed |= ADenominator == 0.0;
-  return laneChecked(ANumerator / ADenominator, AFailed);
-}
-
-void HSCheck::PrepareK0Points(const TLanes& AK, TK0Points& k) const {
+void HSCheck::PrepareK0Points(const TLanes& K, TK0Points& k) const {
   // The start of a step is (pref, K pref, K pref); it adds (0.01 pref, 0.01 K
   // pref, 0.01 K pref) and is evaluated in its middle. Every expression is that
   // of UnloadingStiffness, EvaluateState and EvaluatePoint, so the values are
-  // the same to the last bit.
+  // the same to the last bit. Where those end the check (a division by zero, a
+  // value that is not finite: the quotient of a division by zero is never
+  // finite), NotFinite turns not a number.
   const double m0 = PRef + 0.01 * PRef / 2;
-  TLanes x0, xm;
-  for (std::size_t l = 0; l < kLanes; ++l) {
-    k.K[l] = AK[l];
-    k.Failed[l] = false;
-    const double s1 = AK[l] * PRef;
-    const double lateral0 = s1 + s1;
-    x0[l] = lateral0 / 2 / PRef;
-    k.Q0[l] = PRef - lateral0 / 2;
-    k.P0[l] = (PRef + s1 + s1) / 3;
-    const double qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
-    k.TwoQQa0[l] = 2 * k.Q0[l] * qa0;
-    k.QaMinusQ0[l] = qa0 - k.Q0[l];
-    k.Ds1[l] = AK[l] * 0.01 * PRef;
-    const double m1 = s1 + k.Ds1[l] / 2;
-    const double lateral = m1 + m1;
-    k.Lateral[l] = lateral;
-    xm[l] = lateral / 2 / PRef;
-    k.Q[l] = m0 - lateral / 2;
-    k.P[l] = (m0 + m1 + m1) / 3;
-    const double qa = lateral * SinPhi / (1 - SinPhi) / Rf;
-    k.TwoQQa[l] = 2 * k.Q[l] * qa;
-    k.QaMinusQ[l] = qa - k.Q[l];
-    k.Ratio[l] = qa / (qa - k.Q[l]);
-    k.QRatio[l] = k.Q[l] / (qa - k.Q[l]);
-    const double sinPhiM = std::max(laneDivide(m0 - m1, m0 + m1, k.Failed[l]), SinPhi / (2 - SinPhi));
-    k.SinPsiM[l] = laneDivide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi, k.Failed[l]);
-    k.PsiZero[l] = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
-    k.Failed[l] |= !(x0[l] > 0.0) || !(xm[l] > 0.0);
-  }
-  for (std::size_t l = 0; l < kLanes; ++l) {
-    k.Eur0[l] = laneChecked(EurRef * std::exp(Power * std::log(x0[l])), k.Failed[l]);
-    k.Eur[l] = laneChecked(EurRef * std::exp(Power * std::log(xm[l])), k.Failed[l]);
-  }
-  for (std::size_t l = 0; l < kLanes; ++l) {
-    bool& failed = k.Failed[l];
-    const double eur = k.Eur[l];
-    k.TwoQOverEur0[l] = laneDivide(2 * k.Q0[l], k.Eur0[l], failed);
-    k.TwoQOverEur[l] = laneDivide(2 * k.Q[l], eur, failed);
-    k.Kur[l] = laneDivide(eur, 3 - 6 * Nu, failed);
-    k.VEur[l] = laneDivide(Power * eur, k.Lateral[l], failed);
-    k.TwoOverEur[l] = 2 / eur;
-    k.FEur[l] = 2 * k.Q[l] / (eur * eur);
-    k.OnDiagonal[l] = 1.0 / eur;
-    k.OffDiagonal[l] = -Nu / eur;
-  }
+  k.K = K;
+  const TLanePair s1 = K * PRef;
+  const TLanePair lateral0 = s1 + s1;
+  const TLanePair x0 = lateral0 / 2 / PRef;
+  k.Q0 = PRef - lateral0 / 2;
+  k.P0 = (PRef + s1 + s1) / 3;
+  const TLanePair qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
+  k.TwoQQa0 = 2 * k.Q0 * qa0;
+  k.QaMinusQ0 = qa0 - k.Q0;
+  k.Ds1 = K * 0.01 * PRef;
+  const TLanePair m1 = s1 + k.Ds1 / 2;
+  const TLanePair lateral = m1 + m1;
+  k.Lateral = lateral;
+  const TLanePair xm = lateral / 2 / PRef;
+  k.Q = m0 - lateral / 2;
+  k.P = (m0 + m1 + m1) / 3;
+  const TLanePair qa = lateral * SinPhi / (1 - SinPhi) / Rf;
+  k.TwoQQa = 2 * k.Q * qa;
+  k.QaMinusQ = qa - k.Q;
+  k.Ratio = qa / (qa - k.Q);
+  k.QRatio = k.Q / (qa - k.Q);
+  const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
+  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + SinPhi / (2 - SinPhi));
+  k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
+  k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
+  const TLanePair eur0 = lanePower(EurRef, x0, Power);
+  const TLanePair eur = lanePower(EurRef, xm, Power);
+  k.Eur0 = eur0;
+  k.Eur = eur;
+  k.TwoQOverEur0 = 2 * k.Q0 / eur0;
+  k.TwoQOverEur = 2 * k.Q / eur;
+  k.Kur = eur / (3 - 6 * Nu);
+  k.VEur = Power * eur / lateral;
+  k.TwoOverEur = 2 / eur;
+  k.FEur = 2 * k.Q / (eur * eur);
+  k.OnDiagonal = 1.0 / eur;
+  k.OffDiagonal = -Nu / eur;
+  // UnloadingStiffness ends the check for a ratio that is not positive.
+  const TLanePair notPositive = laneSelect((x0 > 0.0) & (xm > 0.0), TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
+  k.NotFinite = phiQuotient * 0 + k.SinPsiM * 0 + eur0 * 0 + eur * 0 + k.TwoQOverEur0 * 0 + k.TwoQOverEur * 0 +
+                k.Kur * 0 + k.VEur * 0 + notPositive;
 }
 
 void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
@@ -526,61 +533,64 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
   // ComplianceRow in its middle, in the same order.
   EiRef = EurRef / R;
   const double mm = M * M, m4 = M * M * M * M;
-  const Vec3 vn{1.0, -0.5, -0.5};
-  const Vec3 va{0.0, FFailureSlope, FFailureSlope};
   constexpr double third = 1.0 / 3.0;
-  for (std::size_t l = 0; l < kLanes; ++l) {
-    bool failed = k.Failed[l];
-    // The start of the step: the hardening state the step begins from.
-    const double ei0 = k.Eur0[l] * EiRef / EurRef;
-    const double pp = laneChecked(std::sqrt(k.P0[l] * k.P0[l] + k.Q0[l] * k.Q0[l] / mm), failed);
-    const double gammaP = std::max(laneDivide(k.TwoQQa0[l], k.QaMinusQ0[l] * ei0, failed) - k.TwoQOverEur0[l], 0.0);
-    // The middle of the step.
-    const double ei = k.Eur[l] * EiRef / EurRef;
-    const double peq = laneChecked(std::sqrt(k.P[l] * k.P[l] + k.Q[l] * k.Q[l] / mm), failed);
-    const double fBar = laneDivide(k.TwoQQa[l], k.QaMinusQ[l] * ei, failed) - k.TwoQOverEur[l];
-    const double kur = k.Kur[l];
-    const double kc = kur / KFac;
-    const double h = KFac > 1.0001 ? laneDivide(kc * kur, kur - kc, failed) : -1.0;
-    const double sinPsiM = k.PsiZero[l] || (h > 0 && k.SinPsiM[l] < 0) ? 0.0 : k.SinPsiM[l];
-    const double vEi = laneDivide(Power * ei, k.Lateral[l], failed);
-    const double twoOverEi = 2 / ei;
-    const double ratio = k.Ratio[l], qRatio = k.QRatio[l], fEur = k.FEur[l];
-    const double fq = twoOverEi * ratio * ratio - k.TwoOverEur[l];
-    const double fa = (-twoOverEi) * qRatio * qRatio;
-    const double fEi = (-2 * k.Q[l] / (ei * ei)) * ratio;
-    laneChecked(fq + fa + fEi + fEur, failed);
+  TLanePair notFinite = k.NotFinite;
+  // The start of the step: the hardening state the step begins from.
+  const TLanePair ei0 = k.Eur0 * EiRef / EurRef;
+  const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm);
+  const TLanePair fBar0Quotient = k.TwoQQa0 / (k.QaMinusQ0 * ei0);
+  const TLanePair gammaP = laneMax(fBar0Quotient - k.TwoQOverEur0, TLanePair{});
+  // The middle of the step.
+  const TLanePair ei = k.Eur * EiRef / EurRef;
+  const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q / mm);
+  const TLanePair fBarQuotient = k.TwoQQa / (k.QaMinusQ * ei);
+  const TLanePair fBar = fBarQuotient - k.TwoQOverEur;
+  const TLanePair kur = k.Kur;
+  const TLanePair kc = kur / KFac;
+  const bool hardening = KFac > 1.0001;
+  const TLanePair hQuotient = kc * kur / (kur - kc);
+  const TLanePair h = hardening ? hQuotient : TLanePair{} - 1.0;
+  const TLaneMask capHardens = h > 0.0;
+  const TLanePair sinPsiM = laneSelect(k.PsiZero | (capHardens & (k.SinPsiM < 0.0)), TLanePair{}, k.SinPsiM);
+  const TLanePair vEi = Power * ei / k.Lateral;
+  const TLanePair twoOverEi = 2 / ei;
+  const TLanePair ratio = k.Ratio, qRatio = k.QRatio, fEur = k.FEur;
+  const TLanePair fq = twoOverEi * ratio * ratio - k.TwoOverEur;
+  const TLanePair fa = (-twoOverEi) * qRatio * qRatio;
+  const TLanePair fEi = (-2 * k.Q / (ei * ei)) * ratio;
+  notFinite += pp * 0 + fBar0Quotient * 0 + peq * 0 + fBarQuotient * 0 + vEi * 0 + (fq + fa + fEi + fEur) * 0;
+  if (hardening) notFinite += hQuotient * 0;
 
-    const bool shear = fBar - gammaP > -1e-10;
-    const bool cap = peq > 0.9999999 * pp && h > 0;
-    double cp = 0, cpq = 0, cq = 0, oneOverH = 0;
-    if (cap) {
-      cp = k.P[l] / peq;
-      cpq = k.Q[l] / (mm * peq);
-      cq = laneDivide(k.Q[l] * k.Q[l], m4 * peq * k.P[l], failed);
-      oneOverH = 1 / h;
+  const TLaneMask shear = fBar - gammaP > -1e-10;
+  const TLaneMask cap = (peq > 0.9999999 * pp) & capHardens;
+  const TLanePair cp = k.P / peq;
+  const TLanePair cpq = k.Q / (mm * peq);
+  const TLanePair cq = k.Q * k.Q / (m4 * peq * k.P);
+  const TLanePair oneOverH = 1 / h;
+  notFinite += laneSelect(cap, cq * 0, TLanePair{});
+  const TLanePair vn[3] = {TLanePair{} + 1.0, TLanePair{} - 0.5, TLanePair{} - 0.5};
+  const TLanePair vg[3] = {0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
+  const TLanePair va[3] = {TLanePair{}, TLanePair{} + FFailureSlope, TLanePair{} + FFailureSlope};
+  const TLanePair vei[3] = {TLanePair{}, vEi, vEi};
+  const TLanePair veur[3] = {TLanePair{}, k.VEur, k.VEur};
+  const TLanePair ds[3] = {TLanePair{} + 0.01 * PRef, k.Ds1, k.Ds1};
+  const auto strain = [&](int I) {
+    TLanePair dEps{};
+    for (int j = 0; j < 3; ++j) {
+      TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
+      c = laneSelect(shear, c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]),
+                 c);
+      c = laneSelect(cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]),
+                 c);
+      // dot(C, ds): C0 ds0 + C1 ds1 + C2 ds2 from the left.
+      dEps = j == 0 ? c * ds[0] : dEps + c * ds[j];
     }
-    const Vec3 vg{0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
-    const Vec3 vei{0.0, vEi, vEi};
-    const Vec3 veur{0.0, k.VEur[l], k.VEur[l]};
-    const Vec3 ds{0.01 * PRef, k.Ds1[l], k.Ds1[l]};
-    auto strain = [&](int I) {
-      Vec3 C;
-      for (int j = 0; j < 3; ++j) C[j] = I == j ? k.OnDiagonal[l] : k.OffDiagonal[l];
-      if (shear) {
-        for (int j = 0; j < 3; ++j)
-          C[j] += fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j];
-      }
-      if (cap) {
-        for (int j = 0; j < 3; ++j)
-          C[j] += oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
-      }
-      return laneChecked(dot(C, ds), failed);
-    };
-    ASteps.Eps1[l] = strain(0);
-    ASteps.Eps3[l] = strain(2);
-    ASteps.Failed[l] = failed;
-  }
+    return dEps;
+  };
+  ASteps.Eps1 = strain(0);
+  ASteps.Eps3 = strain(2);
+  notFinite += ASteps.Eps1 * 0 + ASteps.Eps3 * 0;
+  for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
 
 void HSCheck::K0LoadingSteps(const TLanes& AK, TK0Steps& ASteps) {
@@ -594,7 +604,7 @@ void HSCheck::FindOedometerK0() {
   const double ds1 = 0.01 * PRef;
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
   if (!FStartPointsReady) {
-    PrepareK0Points({x0, x0 + 0.01 * x0}, FStartPoints);
+    PrepareK0Points(TLanes{x0, x0 + 0.01 * x0}, FStartPoints);
     FStartPointsReady = true;
   }
   // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
