@@ -139,7 +139,9 @@ private:
   void FindOedometerK0();
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
-  void FitCapParameters(std::string& AMessage, std::int32_t& ACode);
+  void FitCapParameters();
+  // The simulated Eoed lies more than 1 % off its target.
+  bool EoedMissed() const { return EoedSim > 1.01 * EoedT || EoedSim < 0.99 * EoedT; }
   // What a fit pass ends in.
   struct TPassEnd {
     double M = 0, KFac = 0, R = 0, EiRef = 0, E50Sim = 0, EoedSim = 0, K0Sim = 0;
@@ -749,7 +751,7 @@ void HSCheck::EvaluateCapParameters(bool AAdjusting) {
   else FindOedometerK0();
 }
 
-void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
+void HSCheck::FitCapParameters() {
   EvaluateCapParameters(true);
   double k0 = K0Sim, eoed = EoedSim;
   int d = Limited;
@@ -830,14 +832,12 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
     }
     if (cycled) break;
   }
-  BuildFitMessage(AMessage, ACode);
 }
 
 void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const {
   AMessage.clear();
+  if (!EoedMissed()) return;
   const bool tooLow = EoedSim > 1.01 * EoedT;
-  const bool tooHigh = EoedSim < 0.99 * EoedT;
-  if (!tooLow && !tooHigh) return;
   ACode = tooLow ? kHSCheckEoedLowForOthers : kHSCheckEoedHighForOthers;
   const std::string target = FormatHSValue(EoedT, 0);
   const std::string eoed = FormatHSValue(EoedSim, 0);
@@ -888,14 +888,15 @@ void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const 
 void HSCheck::Run(THSCheckResult& AResult) {
   M = 1.0;
   KFac = 5.0;
-  FitCapParameters(AResult.Message, AResult.Code);
-  if (!AResult.Message.empty()) {
+  FitCapParameters();
+  if (EoedMissed()) {
     // The first fit from Kfac 5 found no consistent set; a second one from
     // Kfac 1.5 starts at the M of the first.
-    AResult.Code = kHSCheckConsistent;
     KFac = 1.5;
-    FitCapParameters(AResult.Message, AResult.Code);
+    FitCapParameters();
   }
+  // The message of the fit that stands, with the values it ended in.
+  BuildFitMessage(AResult.Message, AResult.Code);
   if (std::abs(E50Sim / E50 - 1) < kSnapTolerance) E50Sim = E50;
   if (std::abs(EoedSim / EoedT - 1) < kSnapTolerance) EoedSim = EoedT;
   if (std::abs(K0Sim / K0nc - 1) < kSnapTolerance) K0Sim = K0nc;
