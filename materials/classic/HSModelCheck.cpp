@@ -82,7 +82,7 @@ using TLaneMask = std::int64_t __attribute__((vector_size(16)));
 // Per lane: AThen where AMask is set, else AElse.
 inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
   return reinterpret_cast<TLanePair>((AMask & reinterpret_cast<TLaneMask>(AThen)) |
-                                 (~AMask & reinterpret_cast<TLaneMask>(AElse)));
+                                     (~AMask & reinterpret_cast<TLaneMask>(AElse)));
 }
 
 // Per lane: std::max(A, B), which is B where A < B and A otherwise.
@@ -524,7 +524,8 @@ void HSCheck::PrepareK0Points(const TLanes& K, TK0Points& k) const {
   k.OnDiagonal = 1.0 / eur;
   k.OffDiagonal = -Nu / eur;
   // UnloadingStiffness ends the check for a ratio that is not positive.
-  const TLanePair notPositive = laneSelect((x0 > 0.0) & (xm > 0.0), TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
+  const TLanePair notPositive =
+      laneSelect((x0 > 0.0) & (xm > 0.0), TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
   k.NotFinite = phiQuotient * 0 + k.SinPsiM * 0 + eur0 * 0 + eur * 0 + k.TwoQOverEur0 * 0 + k.TwoQOverEur * 0 +
                 k.Kur * 0 + k.VEur * 0 + notPositive;
 }
@@ -580,10 +581,10 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
     TLanePair dEps{};
     for (int j = 0; j < 3; ++j) {
       TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
-      c = laneSelect(shear, c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]),
-                 c);
-      c = laneSelect(cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]),
-                 c);
+      c = laneSelect(shear,
+                     c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]), c);
+      c = laneSelect(
+          cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]), c);
       // dot(C, ds): C0 ds0 + C1 ds1 + C2 ds2 from the left.
       dEps = j == 0 ? c * ds[0] : dEps + c * ds[j];
     }
