@@ -485,24 +485,35 @@ void HSCheck::PrepareK0Points(const TLanes& K, TK0Points& k) const {
   // the same to the last bit. Where those end the check (a division by zero, a
   // value that is not finite: the quotient of a division by zero is never
   // finite), NotFinite turns not a number.
-  const double m0 = PRef + 0.01 * PRef / 2;
+  // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
+  struct TStresses {
+    TLanePair Lateral, X, Q, P, Qa;
+  };
+  const auto stresses = [&](double AAxial, TLanePair ASide) {
+    TStresses t;
+    t.Lateral = ASide + ASide;
+    t.X = t.Lateral / 2 / PRef;
+    t.Q = AAxial - t.Lateral / 2;
+    t.P = (AAxial + ASide + ASide) / 3;
+    t.Qa = t.Lateral * SinPhi / (1 - SinPhi) / Rf;
+    return t;
+  };
   k.K = K;
   const TLanePair s1 = K * PRef;
-  const TLanePair lateral0 = s1 + s1;
-  const TLanePair x0 = lateral0 / 2 / PRef;
-  k.Q0 = PRef - lateral0 / 2;
-  k.P0 = (PRef + s1 + s1) / 3;
-  const TLanePair qa0 = lateral0 * SinPhi / (1 - SinPhi) / Rf;
-  k.TwoQQa0 = 2 * k.Q0 * qa0;
-  k.QaMinusQ0 = qa0 - k.Q0;
+  const TStresses start = stresses(PRef, s1);
+  const TLanePair x0 = start.X;
+  k.Q0 = start.Q;
+  k.P0 = start.P;
+  k.TwoQQa0 = 2 * start.Q * start.Qa;
+  k.QaMinusQ0 = start.Qa - start.Q;
   k.Ds1 = K * 0.01 * PRef;
+  const double m0 = PRef + 0.01 * PRef / 2;
   const TLanePair m1 = s1 + k.Ds1 / 2;
-  const TLanePair lateral = m1 + m1;
+  const TStresses middle = stresses(m0, m1);
+  const TLanePair lateral = middle.Lateral, xm = middle.X, qa = middle.Qa;
   k.Lateral = lateral;
-  const TLanePair xm = lateral / 2 / PRef;
-  k.Q = m0 - lateral / 2;
-  k.P = (m0 + m1 + m1) / 3;
-  const TLanePair qa = lateral * SinPhi / (1 - SinPhi) / Rf;
+  k.Q = middle.Q;
+  k.P = middle.P;
   k.TwoQQa = 2 * k.Q * qa;
   k.QaMinusQ = qa - k.Q;
   k.Ratio = qa / (qa - k.Q);
