@@ -206,8 +206,8 @@ private:
   };
   TLastTriaxial FLastTriaxial;
 
-  // Eur by lateral stress sum: the oedometer searches of one check start from
-  // the same ratios again and again.
+  // Eur by lateral stress sum: the oedometer simulations of one check start
+  // from the same stresses again and again.
   struct TStiffnessEntry {
     double Lateral = std::numeric_limits<double>::quiet_NaN();
     double Eur = 0;
@@ -219,7 +219,6 @@ private:
   // arithmetic runs in the two lanes of one register (each lane rounds as the
   // one-lane arithmetic does). A lane that leaves the model's domain is marked
   // failed rather than ending the check, as the search may not use it.
-  using TLanes = TLanePair;
   // What the steps make of the stresses at their start and in their middle
   // before M, Kfac and the initial stiffness come in. Every member is written
   // by PrepareK0Points.
@@ -242,11 +241,11 @@ private:
     // The lane left the model's domain.
     bool Failed[2];
   };
-  void PrepareK0Points(const TLanes& AK, TK0Points& APoints) const;
+  void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
   // The axial and a lateral strain increment of the steps with the current M,
   // Kfac and R.
   void K0LoadingSteps(const TK0Points& APoints, TK0Steps& ASteps);
-  void K0LoadingSteps(const TLanes& AK, TK0Steps& ASteps);
+  void K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps);
   // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
   TK0Points FStartPoints;
   bool FStartPointsReady = false;
@@ -478,7 +477,7 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
-void HSCheck::PrepareK0Points(const TLanes& K, TK0Points& k) const {
+void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   // The start of a step is (pref, K pref, K pref); it adds (0.01 pref, 0.01 K
   // pref, 0.01 K pref) and is evaluated in its middle. Every expression is that
   // of UnloadingStiffness, EvaluateState and EvaluatePoint, so the values are
@@ -607,7 +606,7 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
   for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
 
-void HSCheck::K0LoadingSteps(const TLanes& AK, TK0Steps& ASteps) {
+void HSCheck::K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps) {
   TK0Points points;
   PrepareK0Points(AK, points);
   K0LoadingSteps(points, ASteps);
@@ -618,7 +617,7 @@ void HSCheck::FindOedometerK0() {
   const double ds1 = 0.01 * PRef;
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
   if (!FStartPointsReady) {
-    PrepareK0Points(TLanes{x0, x0 + 0.01 * x0}, FStartPoints);
+    PrepareK0Points(TLanePair{x0, x0 + 0.01 * x0}, FStartPoints);
     FStartPointsReady = true;
   }
   // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
@@ -639,7 +638,7 @@ void HSCheck::FindOedometerK0() {
     if (n > 15) slope *= 2;
     if (n > 25) slope *= 2;
     x = x - divide(res, slope);
-    K0LoadingSteps(TLanes{x, x + 0.01 * x}, steps);
+    K0LoadingSteps(TLanePair{x, x + 0.01 * x}, steps);
     if (steps.Failed[0]) throw HSArithmeticFailure{};
     de1 = steps.Eps1[0];
     de3 = steps.Eps3[0];
@@ -655,7 +654,7 @@ void HSCheck::FindOedometerK0() {
   // One step at a time from here: the bisection's next ratio follows from the
   // sign of the last residual.
   auto residual = [&](double K) {
-    K0LoadingSteps(TLanes{K, K}, steps);
+    K0LoadingSteps(TLanePair{K, K}, steps);
     if (steps.Failed[0]) throw HSArithmeticFailure{};
     de1 = steps.Eps1[0];
     de3 = steps.Eps3[0];
