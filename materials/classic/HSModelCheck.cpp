@@ -90,6 +90,15 @@ inline TLanePair laneMax(TLanePair A, TLanePair B) { return laneSelect(A < B, B,
 
 inline TLanePair laneSqrt(TLanePair A) { return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])}; }
 
+// Two neighbouring values of an array.
+inline TLanePair loadPair(const double* AValues) {
+  TLanePair v;
+  std::memcpy(&v, AValues, sizeof v);
+  return v;
+}
+
+inline void storePair(double* AValues, TLanePair AValue) { std::memcpy(AValues, &AValue, sizeof AValue); }
+
 // EurRef (x)^m per lane as UnloadingStiffness computes it.
 inline TLanePair lanePower(double AFactor, TLanePair AX, double APower) {
   return TLanePair{AFactor * std::exp(APower * std::log(AX[0])), AFactor * std::exp(APower * std::log(AX[1]))};
@@ -174,7 +183,9 @@ public:
   int Limited = 0;
 
 private:
+  // An even number: the increments are prepared two at a time.
   static constexpr std::size_t kTriaxialSteps = 20;
+  static_assert(kTriaxialSteps % 2 == 0);
   using TStepValues = std::array<double, kTriaxialSteps>;
   // The increments of the simulated triaxial test. The stress path is the same
   // for every simulation of one check, so what depends on the stresses alone is
@@ -396,15 +407,17 @@ void HSCheck::PrepareCapTerms() {
   TTriaxialPath& t = FTriaxial;
   const double m2 = M * M, m4 = M * M * M * M, ds = t.Ds;
   constexpr double third = 1.0 / 3.0;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    const double peq = std::sqrt(t.PSquared[s] + t.QSquared[s] / m2);
-    const double cp = t.P[s] / peq;
-    const double cpq = t.Q[s] / (m2 * peq);
+  // Two increments at a time.
+  for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+    const TLanePair p = loadPair(&t.P[s]), q = loadPair(&t.Q[s]), qSquared = loadPair(&t.QSquared[s]);
+    const TLanePair peq = laneSqrt(loadPair(&t.PSquared[s]) + qSquared / m2);
+    const TLanePair cp = p / peq;
+    const TLanePair cpq = q / (m2 * peq);
     // Not finite when the simulation reaches it: the check fails there.
-    const double cq = t.QSquared[s] / (m4 * peq * t.P[s]);
-    t.Peq[s] = peq;
-    t.CapCompliance[s] = cp * third * third + cpq * (third + third) + cq;
-    t.CapIncrement[s] = cp * (ds / 3) + cpq * ds;
+    const TLanePair cq = qSquared / (m4 * peq * p);
+    storePair(&t.Peq[s], peq);
+    storePair(&t.CapCompliance[s], cp * third * third + cpq * (third + third) + cq);
+    storePair(&t.CapIncrement[s], cp * (ds / 3) + cpq * ds);
   }
   t.CapM = M;
 }
@@ -413,14 +426,15 @@ void HSCheck::PrepareShearTerms(double AEi, double ATwoOverEi, double ATwoOverEu
   if (FTriaxial.ShearEi == AEi) return;
   TTriaxialPath& t = FTriaxial;
   // Zero where every quotient is finite, else NaN.
-  double notFinite = 0;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    const double quotient = t.TwoQQa[s] / (t.QaMinusQ[s] * AEi);
+  TLanePair notFinite{};
+  for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+    const TLanePair quotient = loadPair(&t.TwoQQa[s]) / (loadPair(&t.QaMinusQ[s]) * AEi);
     notFinite += quotient * 0;
-    t.FBar[s] = quotient - t.TwoQOverEur[s];
-    t.Fq[s] = ATwoOverEi * t.Ratio[s] * t.Ratio[s] - ATwoOverEur;
+    const TLanePair ratio = loadPair(&t.Ratio[s]);
+    storePair(&t.FBar[s], quotient - loadPair(&t.TwoQOverEur[s]));
+    storePair(&t.Fq[s], ATwoOverEi * ratio * ratio - ATwoOverEur);
   }
-  if (notFinite != 0) throw HSArithmeticFailure{};
+  if (notFinite[0] != 0 || notFinite[1] != 0) throw HSArithmeticFailure{};
   t.ShearEi = AEi;
 }
 
