@@ -144,7 +144,6 @@ private:
   Mat3 ComputeCompliance() const;
   void ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const;
   double SimulateTriaxialE50();
-  // Strain increments of one small one-dimensional load step with lateral ratio K.
   void FindOedometerK0();
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
@@ -230,6 +229,7 @@ private:
   // arithmetic runs in the two lanes of one register (each lane rounds as the
   // one-lane arithmetic does). A lane that leaves the model's domain is marked
   // failed rather than ending the check, as the search may not use it.
+  //
   // What the steps make of the stresses at their start and in their middle
   // before M, Kfac and the initial stiffness come in. Every member is written
   // by PrepareK0Points.
@@ -498,6 +498,7 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   // the same to the last bit. Where those end the check (a division by zero, a
   // value that is not finite: the quotient of a division by zero is never
   // finite), NotFinite turns not a number.
+  //
   // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
   struct TStresses {
     TLanePair Lateral, X, Q, P, Qa;
@@ -534,6 +535,7 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
   const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + SinPhi / (2 - SinPhi));
   k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
+  // 0 - true sets every bit of a lane, as a comparison does.
   k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
   const TLanePair eur0 = lanePower(EurRef, x0, Power);
   const TLanePair eur = lanePower(EurRef, xm, Power);
