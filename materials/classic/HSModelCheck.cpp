@@ -75,6 +75,35 @@ Mat3 inverse(const Mat3& C) {
   return D;
 }
 
+// Two doubles in one register, and the comparison masks of such pairs.
+using TLanePair = double __attribute__((vector_size(16)));
+using TLaneMask = std::int64_t __attribute__((vector_size(16)));
+
+// Per lane: AThen where AMask is set, else AElse.
+inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
+  return reinterpret_cast<TLanePair>((AMask & reinterpret_cast<TLaneMask>(AThen)) |
+                                     (~AMask & reinterpret_cast<TLaneMask>(AElse)));
+}
+
+// Per lane: std::max(A, B), which is B where A < B and A otherwise.
+inline TLanePair laneMax(TLanePair A, TLanePair B) { return laneSelect(A < B, B, A); }
+
+inline TLanePair laneSqrt(TLanePair A) { return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])}; }
+
+// Two neighbouring values of an array.
+inline TLanePair loadPair(const double* AValues) {
+  TLanePair v;
+  std::memcpy(&v, AValues, sizeof v);
+  return v;
+}
+
+inline void storePair(double* AValues, TLanePair AValue) { std::memcpy(AValues, &AValue, sizeof AValue); }
+
+// EurRef (x)^m per lane as UnloadingStiffness computes it.
+inline TLanePair lanePower(double AFactor, TLanePair AX, double APower) {
+  return TLanePair{AFactor * std::exp(APower * std::log(AX[0])), AFactor * std::exp(APower * std::log(AX[1]))};
+}
+
 // The working state of one check: the targets, the free parameters and the
 // simulated test.
 class HSCheck {
@@ -115,12 +144,12 @@ private:
   Mat3 ComputeCompliance() const;
   void ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const;
   double SimulateTriaxialE50();
-  // Strain increments of one small one-dimensional load step with lateral ratio K.
-  void K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1);
   void FindOedometerK0();
   void SimulateOedometer();
   void EvaluateCapParameters(bool AAdjusting);
-  void FitCapParameters(std::string& AMessage, std::int32_t& ACode);
+  void FitCapParameters();
+  // The simulated Eoed lies more than 1 % off its target.
+  bool EoedMissed() const { return EoedSim > 1.01 * EoedT || EoedSim < 0.99 * EoedT; }
   // What a fit pass ends in.
   struct TPassEnd {
     double M = 0, KFac = 0, R = 0, EiRef = 0, E50Sim = 0, EoedSim = 0, K0Sim = 0;
@@ -153,7 +182,9 @@ public:
   int Limited = 0;
 
 private:
+  // An even number: the increments are prepared two at a time.
   static constexpr std::size_t kTriaxialSteps = 20;
+  static_assert(kTriaxialSteps % 2 == 0);
   using TStepValues = std::array<double, kTriaxialSteps>;
   // The increments of the simulated triaxial test. The stress path is the same
   // for every simulation of one check, so what depends on the stresses alone is
@@ -185,13 +216,50 @@ private:
   };
   TLastTriaxial FLastTriaxial;
 
-  // Eur by lateral stress sum: the oedometer searches of one check start from
-  // the same ratios again and again.
+  // Eur by lateral stress sum: the oedometer simulations of one check start
+  // from the same stresses again and again.
   struct TStiffnessEntry {
     double Lateral = std::numeric_limits<double>::quiet_NaN();
     double Eur = 0;
   };
   std::array<TStiffnessEntry, 256> FStiffnesses{};
+
+  // One-dimensional load steps are taken two at a time: the K0 search needs the
+  // residual at K and at K + 0.01 K, and neither depends on the other, so their
+  // arithmetic runs in the two lanes of one register (each lane rounds as the
+  // one-lane arithmetic does). A lane that leaves the model's domain is marked
+  // failed rather than ending the check, as the search may not use it.
+  //
+  // What the steps make of the stresses at their start and in their middle
+  // before M, Kfac and the initial stiffness come in. Every member is written
+  // by PrepareK0Points.
+  struct TK0Points {
+    TLanePair K;
+    // The lateral stress increment of the step.
+    TLanePair Ds1;
+    // The start of the step.
+    TLanePair Eur0, Q0, P0, TwoQQa0, QaMinusQ0, TwoQOverEur0;
+    // The middle of the step.
+    TLanePair Lateral, Eur, Q, P, TwoQQa, QaMinusQ, TwoQOverEur, Kur, SinPsiM, Ratio, QRatio, TwoOverEur, FEur,
+        OnDiagonal, OffDiagonal, VEur;
+    // sin(psi_m) is zero whatever the cap does.
+    TLaneMask PsiZero;
+    // Zero in a lane whose values are all finite, else not a number.
+    TLanePair NotFinite;
+  };
+  struct TK0Steps {
+    TLanePair Eps1, Eps3;
+    // The lane left the model's domain.
+    bool Failed[2];
+  };
+  void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
+  // The axial and a lateral strain increment of the steps with the current M,
+  // Kfac and R.
+  void K0LoadingSteps(const TK0Points& APoints, TK0Steps& ASteps);
+  void K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps);
+  // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
+  TK0Points FStartPoints;
+  bool FStartPointsReady = false;
 };
 
 double HSCheck::UnloadingStiffness(double ALateral) {
@@ -339,15 +407,17 @@ void HSCheck::PrepareCapTerms() {
   TTriaxialPath& t = FTriaxial;
   const double m2 = M * M, m4 = M * M * M * M, ds = t.Ds;
   constexpr double third = 1.0 / 3.0;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    const double peq = std::sqrt(t.PSquared[s] + t.QSquared[s] / m2);
-    const double cp = t.P[s] / peq;
-    const double cpq = t.Q[s] / (m2 * peq);
+  // Two increments at a time.
+  for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+    const TLanePair p = loadPair(&t.P[s]), q = loadPair(&t.Q[s]), qSquared = loadPair(&t.QSquared[s]);
+    const TLanePair peq = laneSqrt(loadPair(&t.PSquared[s]) + qSquared / m2);
+    const TLanePair cp = p / peq;
+    const TLanePair cpq = q / (m2 * peq);
     // Not finite when the simulation reaches it: the check fails there.
-    const double cq = t.QSquared[s] / (m4 * peq * t.P[s]);
-    t.Peq[s] = peq;
-    t.CapCompliance[s] = cp * third * third + cpq * (third + third) + cq;
-    t.CapIncrement[s] = cp * (ds / 3) + cpq * ds;
+    const TLanePair cq = qSquared / (m4 * peq * p);
+    storePair(&t.Peq[s], peq);
+    storePair(&t.CapCompliance[s], cp * third * third + cpq * (third + third) + cq);
+    storePair(&t.CapIncrement[s], cp * (ds / 3) + cpq * ds);
   }
   t.CapM = M;
 }
@@ -356,14 +426,15 @@ void HSCheck::PrepareShearTerms(double AEi, double ATwoOverEi, double ATwoOverEu
   if (FTriaxial.ShearEi == AEi) return;
   TTriaxialPath& t = FTriaxial;
   // Zero where every quotient is finite, else NaN.
-  double notFinite = 0;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    const double quotient = t.TwoQQa[s] / (t.QaMinusQ[s] * AEi);
+  TLanePair notFinite{};
+  for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+    const TLanePair quotient = loadPair(&t.TwoQQa[s]) / (loadPair(&t.QaMinusQ[s]) * AEi);
     notFinite += quotient * 0;
-    t.FBar[s] = quotient - t.TwoQOverEur[s];
-    t.Fq[s] = ATwoOverEi * t.Ratio[s] * t.Ratio[s] - ATwoOverEur;
+    const TLanePair ratio = loadPair(&t.Ratio[s]);
+    storePair(&t.FBar[s], quotient - loadPair(&t.TwoQOverEur[s]));
+    storePair(&t.Fq[s], ATwoOverEi * ratio * ratio - ATwoOverEur);
   }
-  if (notFinite != 0) throw HSArithmeticFailure{};
+  if (notFinite[0] != 0 || notFinite[1] != 0) throw HSArithmeticFailure{};
   t.ShearEi = AEi;
 }
 
@@ -420,40 +491,174 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
-void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
+void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
+  // The start of a step is (pref, K pref, K pref); it adds (0.01 pref, 0.01 K
+  // pref, 0.01 K pref) and is evaluated in its middle. Every expression is that
+  // of UnloadingStiffness, EvaluateState and EvaluatePoint, so the values are
+  // the same to the last bit. Where those end the check (a division by zero, a
+  // value that is not finite: the quotient of a division by zero is never
+  // finite), NotFinite turns not a number.
+  //
+  // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
+  struct TStresses {
+    TLanePair Lateral, X, Q, P, Qa;
+  };
+  const auto stresses = [&](double AAxial, TLanePair ASide) {
+    TStresses t;
+    t.Lateral = ASide + ASide;
+    t.X = t.Lateral / 2 / PRef;
+    t.Q = AAxial - t.Lateral / 2;
+    t.P = (AAxial + ASide + ASide) / 3;
+    t.Qa = t.Lateral * SinPhi / (1 - SinPhi) / Rf;
+    return t;
+  };
+  k.K = K;
+  const TLanePair s1 = K * PRef;
+  const TStresses start = stresses(PRef, s1);
+  const TLanePair x0 = start.X;
+  k.Q0 = start.Q;
+  k.P0 = start.P;
+  k.TwoQQa0 = 2 * start.Q * start.Qa;
+  k.QaMinusQ0 = start.Qa - start.Q;
+  k.Ds1 = K * 0.01 * PRef;
+  const double m0 = PRef + 0.01 * PRef / 2;
+  const TLanePair m1 = s1 + k.Ds1 / 2;
+  const TStresses middle = stresses(m0, m1);
+  const TLanePair lateral = middle.Lateral, xm = middle.X, qa = middle.Qa;
+  k.Lateral = lateral;
+  k.Q = middle.Q;
+  k.P = middle.P;
+  k.TwoQQa = 2 * k.Q * qa;
+  k.QaMinusQ = qa - k.Q;
+  k.Ratio = qa / (qa - k.Q);
+  k.QRatio = k.Q / (qa - k.Q);
+  const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
+  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + SinPhi / (2 - SinPhi));
+  k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
+  // 0 - true sets every bit of a lane, as a comparison does.
+  k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
+  const TLanePair eur0 = lanePower(EurRef, x0, Power);
+  const TLanePair eur = lanePower(EurRef, xm, Power);
+  k.Eur0 = eur0;
+  k.Eur = eur;
+  k.TwoQOverEur0 = 2 * k.Q0 / eur0;
+  k.TwoQOverEur = 2 * k.Q / eur;
+  k.Kur = eur / (3 - 6 * Nu);
+  k.VEur = Power * eur / lateral;
+  k.TwoOverEur = 2 / eur;
+  k.FEur = 2 * k.Q / (eur * eur);
+  k.OnDiagonal = 1.0 / eur;
+  k.OffDiagonal = -Nu / eur;
+  // UnloadingStiffness ends the check for a ratio that is not positive.
+  const TLanePair notPositive =
+      laneSelect((x0 > 0.0) & (xm > 0.0), TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
+  k.NotFinite = phiQuotient * 0 + k.SinPsiM * 0 + eur0 * 0 + eur * 0 + k.TwoQOverEur0 * 0 + k.TwoQOverEur * 0 +
+                k.Kur * 0 + k.VEur * 0 + notPositive;
+}
+
+void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
+  // The arithmetic of EvaluateState at the start of a step, then of
+  // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
+  // ComplianceRow in its middle, in the same order.
   EiRef = EurRef / R;
-  const Vec3 sig{PRef, K * PRef, K * PRef};
-  EvaluateState(sig);
-  GammaP = std::max(FBar, 0.0);
-  PP = Peq;
-  const Vec3 ds{0.01 * PRef, K * 0.01 * PRef, K * 0.01 * PRef};
-  EvaluatePoint(midpoint(sig, ds));
-  // Only the axial and a lateral strain increment are asked for.
-  const TComplianceTerms terms = ComplianceTerms();
-  ADEps1 = checked(dot(ComplianceRow(terms, 0), ds));
-  ADEps3 = checked(dot(ComplianceRow(terms, 2), ds));
-  ADSig1 = ds[0];
+  const double mm = M * M, m4 = M * M * M * M;
+  constexpr double third = 1.0 / 3.0;
+  TLanePair notFinite = k.NotFinite;
+  // The start of the step: the hardening state the step begins from.
+  const TLanePair ei0 = k.Eur0 * EiRef / EurRef;
+  const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm);
+  const TLanePair fBar0Quotient = k.TwoQQa0 / (k.QaMinusQ0 * ei0);
+  const TLanePair gammaP = laneMax(fBar0Quotient - k.TwoQOverEur0, TLanePair{});
+  // The middle of the step.
+  const TLanePair ei = k.Eur * EiRef / EurRef;
+  const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q / mm);
+  const TLanePair fBarQuotient = k.TwoQQa / (k.QaMinusQ * ei);
+  const TLanePair fBar = fBarQuotient - k.TwoQOverEur;
+  const TLanePair kur = k.Kur;
+  const TLanePair kc = kur / KFac;
+  const bool hardening = KFac > 1.0001;
+  const TLanePair hQuotient = kc * kur / (kur - kc);
+  const TLanePair h = hardening ? hQuotient : TLanePair{} - 1.0;
+  const TLaneMask capHardens = h > 0.0;
+  const TLanePair sinPsiM = laneSelect(k.PsiZero | (capHardens & (k.SinPsiM < 0.0)), TLanePair{}, k.SinPsiM);
+  const TLanePair vEi = Power * ei / k.Lateral;
+  const TLanePair twoOverEi = 2 / ei;
+  const TLanePair ratio = k.Ratio, qRatio = k.QRatio, fEur = k.FEur;
+  const TLanePair fq = twoOverEi * ratio * ratio - k.TwoOverEur;
+  const TLanePair fa = (-twoOverEi) * qRatio * qRatio;
+  const TLanePair fEi = (-2 * k.Q / (ei * ei)) * ratio;
+  notFinite += pp * 0 + fBar0Quotient * 0 + peq * 0 + fBarQuotient * 0 + vEi * 0 + (fq + fa + fEi + fEur) * 0;
+  if (hardening) notFinite += hQuotient * 0;
+
+  const TLaneMask shear = fBar - gammaP > -1e-10;
+  const TLaneMask cap = (peq > 0.9999999 * pp) & capHardens;
+  const TLanePair cp = k.P / peq;
+  const TLanePair cpq = k.Q / (mm * peq);
+  const TLanePair cq = k.Q * k.Q / (m4 * peq * k.P);
+  const TLanePair oneOverH = 1 / h;
+  notFinite += laneSelect(cap, cq * 0, TLanePair{});
+  const TLanePair vn[3] = {TLanePair{} + 1.0, TLanePair{} - 0.5, TLanePair{} - 0.5};
+  const TLanePair vg[3] = {0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
+  const TLanePair va[3] = {TLanePair{}, TLanePair{} + FFailureSlope, TLanePair{} + FFailureSlope};
+  const TLanePair vei[3] = {TLanePair{}, vEi, vEi};
+  const TLanePair veur[3] = {TLanePair{}, k.VEur, k.VEur};
+  const TLanePair ds[3] = {TLanePair{} + 0.01 * PRef, k.Ds1, k.Ds1};
+  const auto strain = [&](int I) {
+    TLanePair dEps{};
+    for (int j = 0; j < 3; ++j) {
+      TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
+      c = laneSelect(shear,
+                     c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]), c);
+      c = laneSelect(
+          cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]), c);
+      // dot(C, ds): C0 ds0 + C1 ds1 + C2 ds2 from the left.
+      dEps = j == 0 ? c * ds[0] : dEps + c * ds[j];
+    }
+    return dEps;
+  };
+  ASteps.Eps1 = strain(0);
+  ASteps.Eps3 = strain(2);
+  notFinite += ASteps.Eps1 * 0 + ASteps.Eps3 * 0;
+  for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
+}
+
+void HSCheck::K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps) {
+  TK0Points points;
+  PrepareK0Points(AK, points);
+  K0LoadingSteps(points, ASteps);
 }
 
 void HSCheck::FindOedometerK0() {
-  double de1, de3, ds1;
-  auto residual = [&](double K) {
-    K0LoadingStep(K, de1, de3, ds1);
-    return de3;
-  };
+  // The axial stress increment of every step.
+  const double ds1 = 0.01 * PRef;
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
+  if (!FStartPointsReady) {
+    PrepareK0Points(TLanePair{x0, x0 + 0.01 * x0}, FStartPoints);
+    FStartPointsReady = true;
+  }
+  // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
+  // Newton step needs; the last pair's second lane goes unused.
+  TK0Steps steps;
+  K0LoadingSteps(FStartPoints, steps);
+  if (steps.Failed[0]) throw HSArithmeticFailure{};
   double x = x0;
-  double res = residual(x);
+  double res = steps.Eps3[0];
+  double de1 = steps.Eps1[0], de3 = steps.Eps3[0];
   double eoed = 0;
   int n = 1;
   for (;; ++n) {
     const double delta = 0.01 * x;
-    double slope = divide(residual(x + delta) - res, delta);
+    if (steps.Failed[1]) throw HSArithmeticFailure{};
+    double slope = divide(steps.Eps3[1] - res, delta);
     if (n > 5) slope *= 2;
     if (n > 15) slope *= 2;
     if (n > 25) slope *= 2;
     x = x - divide(res, slope);
-    res = residual(x);
+    K0LoadingSteps(TLanePair{x, x + 0.01 * x}, steps);
+    if (steps.Failed[0]) throw HSArithmeticFailure{};
+    de1 = steps.Eps1[0];
+    de3 = steps.Eps3[0];
+    res = de3;
     eoed = divide(ds1, de1);
     if (std::abs(de3 / de1) < 0.001 || n > 30) break;
   }
@@ -462,6 +667,15 @@ void HSCheck::FindOedometerK0() {
     EoedSim = eoed;
     return;
   }
+  // One step at a time from here: the bisection's next ratio follows from the
+  // sign of the last residual.
+  auto residual = [&](double K) {
+    K0LoadingSteps(TLanePair{K, K}, steps);
+    if (steps.Failed[0]) throw HSArithmeticFailure{};
+    de1 = steps.Eps1[0];
+    de3 = steps.Eps3[0];
+    return de3;
+  };
   double lo = x0, hi = 1.0;
   double resHi = residual(hi);
   double mid = (lo + hi) / 2;
@@ -564,7 +778,7 @@ void HSCheck::EvaluateCapParameters(bool AAdjusting) {
   else FindOedometerK0();
 }
 
-void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
+void HSCheck::FitCapParameters() {
   EvaluateCapParameters(true);
   double k0 = K0Sim, eoed = EoedSim;
   int d = Limited;
@@ -645,14 +859,12 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
     }
     if (cycled) break;
   }
-  BuildFitMessage(AMessage, ACode);
 }
 
 void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const {
   AMessage.clear();
+  if (!EoedMissed()) return;
   const bool tooLow = EoedSim > 1.01 * EoedT;
-  const bool tooHigh = EoedSim < 0.99 * EoedT;
-  if (!tooLow && !tooHigh) return;
   ACode = tooLow ? kHSCheckEoedLowForOthers : kHSCheckEoedHighForOthers;
   const std::string target = FormatHSValue(EoedT, 0);
   const std::string eoed = FormatHSValue(EoedSim, 0);
@@ -703,14 +915,15 @@ void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const 
 void HSCheck::Run(THSCheckResult& AResult) {
   M = 1.0;
   KFac = 5.0;
-  FitCapParameters(AResult.Message, AResult.Code);
-  if (!AResult.Message.empty()) {
+  FitCapParameters();
+  if (EoedMissed()) {
     // The first fit from Kfac 5 found no consistent set; a second one from
     // Kfac 1.5 starts at the M of the first.
-    AResult.Code = kHSCheckConsistent;
     KFac = 1.5;
-    FitCapParameters(AResult.Message, AResult.Code);
+    FitCapParameters();
   }
+  // The message of the fit that stands, with the values it ended in.
+  BuildFitMessage(AResult.Message, AResult.Code);
   if (std::abs(E50Sim / E50 - 1) < kSnapTolerance) E50Sim = E50;
   if (std::abs(EoedSim / EoedT - 1) < kSnapTolerance) EoedSim = EoedT;
   if (std::abs(K0Sim / K0nc - 1) < kSnapTolerance) K0Sim = K0nc;

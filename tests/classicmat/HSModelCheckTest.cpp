@@ -237,6 +237,65 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) 
   }
 }
 
+TEST(CheckHSModelParametersTest, FitResultsAreTheSameToTheLastBit) {
+  // The fits stop on coarse rules, so a change in the rounding of one
+  // simulated step can move where an inconsistent set ends by far more than
+  // the step itself: the results are pinned exactly. The rows take the paths
+  // of the table above (either fit, M at its cap, Kfac bound to E50, a
+  // cycle) and a set with nu = 0, whose off-diagonal compliance starts as -0.
+  const struct {
+    HSInputs In;
+    double M, KFac, Gi0Ref, K0nc, EoedRatio;
+  } cases[] = {
+      {{}, 0x1.0727a0f5d20c5p+0, 0x1.9fae2abe8e963p+0, 0x1.23126d68370e2p+14, 0x1p-1, 0x1p+0},
+      {{.K0nc = 0.4, .EoedRatio = 0.8},
+       0x1.e8acf327a6268p+3,
+       0x1.196cb0274445p+1,
+       0x1.017b93b61b177p+14,
+       0x1.999999999999ap-2,
+       0x1.999999999999ap-1},
+      {{.K0nc = 0.4, .EoedRatio = 2},
+       0x1.9p+5,
+       0x1.0ff234bd2cc5bp+0,
+       0x1.db5aeef270561p+13,
+       0x1.04c3a4d239336p-1,
+       0x1.aa9b918cfa419p+0},
+      {{.K0nc = 0.7, .EoedRatio = 0.3},
+       0x1.235578e7361abp-5,
+       0x1p+0,
+       0x1.d95cd38b03be1p+13,
+       0x1.0ae1b25cb2f22p-1,
+       0x1.c36ee37fac759p+0},
+      {{.E50 = 10000, .EurRef = 30000, .Phi = 25, .PRef = 50, .Rf = 0.85, .Power = 1, .K0nc = 0.6, .EoedRatio = 0.9},
+       0x1.36479532f5c9cp-1,
+       0x1.630752f4b4c24p+0,
+       0x1.47e12ff0ad058p+13,
+       0x1.3333333333333p-1,
+       0x1.ccccccccccccdp-1},
+      {{.K0nc = 0.4, .EoedRatio = 0.3},
+       0x1.37b1bfc5e7bc8p+0,
+       0x1.04440402d1eaep+2,
+       0x1.5cd196ef4b9b3p+15,
+       0x1.9a5fd962e8b89p-2,
+       0x1.6a98457d6395p-2},
+      {{.Nu = 0, .Phi = 42, .Rf = 0.75, .Power = 0.8, .K0nc = 0.45, .EoedRatio = 1.5},
+       0x1.83fd221cc8e46p-1,
+       0x1.5e8d504d62552p+0,
+       0x1.77p+15,
+       0x1.ccccccccccccdp-2,
+       0x1.121a76c9e89p-1},
+  };
+  for (const auto& c : cases) {
+    const THSCheckResult r = Check(c.In);
+    SCOPED_TRACE(testing::Message() << "K0nc " << c.In.K0nc << ", Eoed/E50 " << c.In.EoedRatio);
+    EXPECT_EQ(r.M, c.M);
+    EXPECT_EQ(r.KFac, c.KFac);
+    EXPECT_EQ(r.Gi0Ref, c.Gi0Ref);
+    EXPECT_EQ(r.K0nc, c.K0nc);
+    EXPECT_EQ(r.EoedRatio, c.EoedRatio);
+  }
+}
+
 TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
   // Eoed = E50 / 2 is too low, Eoed = E50 with K0nc 0.4 too high (Kfac stays
   // above 1), Eoed = 2.5 E50 too high with Kfac at its bound 1.
