@@ -281,14 +281,14 @@ public:
 
 protected:
   ~TBufferPass() override = default;
-  // The arrays, then once the three buffers (left without storage when there
-  // is no glyph) and the line quads' buffers.
+  // The arrays, then once the line quads' buffers and the three glyph buffers
+  // (left without storage when there is no glyph, or when the line quads are drawn).
   void BuildBuffers() {
     this->BuildArrays(this->FArrays);
     if (FVBOVertex != 0) return;
     this->BuildLineBuffers(FLines);
     const TLabelArrays& arrays = this->FArrays;
-    const auto count = static_cast<std::size_t>(arrays.Count);
+    const auto count = FLines.Count > 0 ? std::size_t{0} : static_cast<std::size_t>(arrays.Count);
     record_gl::FillBuffer(FVBOVertex, count > 0 ? arrays.Vectors.data() : nullptr,
                           count * TLabelArrays::kFloatsPerQuad * sizeof(float));
     record_gl::FillBuffer(FVBONormal, count > 0 ? arrays.Normals.data() : nullptr,
