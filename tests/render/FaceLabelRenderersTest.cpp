@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -321,6 +323,65 @@ TEST_F(FaceLabelRendererTest, HardwareModesOneToFiveDrawTheSameLabels) {
       EXPECT_TRUE(State().Cull());
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+  }
+}
+
+TEST_F(FaceLabelRendererTest, BufferObjectsDrawEachLineOfDigitsAsOneQuadLikeTheGlyphArrays) {
+  T3DElemSide* soil = FModel.SoilSide(2, TModelComponentType::esSoil_TSide_1);
+  struct Case {
+    const char* Name;
+    std::function<void()> Add;
+    // Line quads in mode 5; 0: the glyph arrays are drawn.
+    std::int32_t Lines;
+  };
+  const Case cases[] = {
+      {"every digit, on one side and on two",
+       [&] {
+         test::AddTriTextFacing(FData, -0.4, 0.35, 0.45, Numbered(1234567), mitElement);
+         test::AddTriTextFacing(FData, 0.4, -0.4, 0.45, Numbered(890), mitElement, true);
+       },
+       1 + 2},
+      {"quadrilaterals",
+       [&] {
+         test::AddQuadTextFacing(FData, -0.3, 0.4, 1.0, 0.5, Numbered(4096), mitElement);
+         test::AddQuadTextFacing(FData, 0.4, -0.4, 0.8, 0.6, Numbered(75), mitElement, true);
+       },
+       1 + 2},
+      {"two lines", [&] { test::AddQuadTextFacing(FData, 0, 0, 1.6, 1.2, soil, mitClusterSubCluster); }, 2},
+      {"nine digits", [&] { test::AddTriTextFacing(FData, 0, 0, 0.95, Numbered(987654321), mitElement); }, 1},
+      // More glyphs on a line than a quad carries.
+      {"ten digits", [&] { test::AddTriTextFacing(FData, 0, 0, 0.95, Numbered(1234567890), mitElement); }, 0},
+  };
+  const auto lines = [](TBasePlotRecRenderer& ARenderer) {
+    if (auto* tris = dynamic_cast<TPlotRecTriTextRenderer5*>(&ARenderer)) return tris->LineBuffers().Count;
+    return dynamic_cast<TPlotRecQuadTextRenderer5&>(ARenderer).LineBuffers().Count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClearRecords();
+    c.Add();
+    Paper();
+    MakeForAll(3).RenderNormal();
+    const int dark = Count(Dark());
+    const std::vector<std::uint8_t> glyphs = FGL.Pixels();
+    Paper();
+    TBasePlotRecRenderer& buffers = MakeForAll(5);
+    buffers.RenderNormal();
+    glFinish();
+    const std::vector<std::uint8_t> merged = FGL.Pixels();
+    EXPECT_EQ(lines(buffers), c.Lines);
+    ASSERT_GT(dark, 50);
+    // The same picture: a glyph taken from the wrong digit would differ over many pixels.
+    int differ = 0;
+    for (std::size_t i = 0; i < merged.size(); i += 4) differ += std::abs(merged[i] - glyphs[i]) > 48 ? 1 : 0;
+    EXPECT_LE(differ, dark / 50);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Cleared, the line quads are built again.
+    buffers.Clear();
+    EXPECT_EQ(lines(buffers), 0);
+    buffers.RenderNormal();
+    EXPECT_EQ(lines(buffers), c.Lines);
   }
 }
 

@@ -403,7 +403,8 @@ std::uint32_t TPlotRecOpenGlRenderer::CreateShaderProgram(const std::string& Ver
   using namespace plot_rec_opengl_renderer;
   const TGLEntryPoints& gl = GLEntryPoints();
   if (!gl.HasShaders()) throw Exception("This OpenGL driver has no shader programs");
-  const GLuint vertex = plot_rec_opengl_renderer::CompileShader(gl, gl_constants::kVertexShader, VertexSource);
+  const GLuint vertex =
+      VertexSource.empty() ? 0 : plot_rec_opengl_renderer::CompileShader(gl, gl_constants::kVertexShader, VertexSource);
   GLuint fragment = 0;
   try {
     fragment = plot_rec_opengl_renderer::CompileShader(gl, gl_constants::kFragmentShader, FragmentSource);
@@ -416,7 +417,7 @@ std::uint32_t TPlotRecOpenGlRenderer::CreateShaderProgram(const std::string& Ver
     DeleteShaderObjects(gl, vertex, fragment, 0);
     throw Exception("GL could not make a shader program");
   }
-  gl.AttachShader(program, vertex);
+  if (vertex != 0) gl.AttachShader(program, vertex);
   gl.AttachShader(program, fragment);
   gl.LinkProgram(program);
   GLint status = GL_FALSE;

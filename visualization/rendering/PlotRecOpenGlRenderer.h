@@ -129,8 +129,9 @@ public:
   void DrawHighResLabelText(const TQvxPointRec& Position, const std::string& Text, std::int32_t HorzAlign,
                             std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName, double Size,
                             TFontStyles FontStyle, TColor Color);
-  // A linked GLSL program; a shader that does not compile or a program that
-  // does not link raises Exception with the GL info log, after deleting what it made.
+  // A linked GLSL program (without a vertex text, vertices go through the fixed
+  // functions); a shader that does not compile or a program that does not link
+  // raises Exception with the GL info log, after deleting what it made.
   static std::uint32_t CreateShaderProgram(const std::string& VertexSource, const std::string& FragmentSource);
   static std::string ShaderInfoLog(std::uint32_t Shader);
 

@@ -45,6 +45,40 @@ TQvxPointRec Scaled(const TQvxPointRec& P, double AFactor) { return TQvxPointRec
 
 TQvxPointRec Interpolate(const TQvxPointRec& A, const TQvxPointRec& B, double F) { return A + F * (B - A); }
 
+// The line quads' fragments: the glyph under the texel position s of the
+// line, its texel (s made relative to the glyph, moved to the glyph's place in
+// the texture) with the level of detail of the unbroken line, as the glyph
+// quads of the line would give it, times the colour (the texture's modulation).
+constexpr const char* kLineFragment =
+    "#version 130\n"
+    "uniform sampler2D digits;\n"
+    "uniform vec4 glyph;\n"     // glyph width, texture width and height (texels)
+    "uniform vec4 lefts[3];\n"  // the left texel of each digit's glyph
+    "void main() {\n"
+    "  float x = gl_TexCoord[0].s;\n"
+    "  vec4 code = gl_TexCoord[1];\n"
+    "  float k = clamp(floor(x / glyph.x), 0.0, floor(code.w + 0.5) - 1.0);\n"
+    "  float slot = floor(k / 3.0), place = k - 3.0 * slot;\n"
+    "  float three = floor((slot < 0.5 ? code.x : slot < 1.5 ? code.y : code.z) + 0.5);\n"
+    "  int digit = int(min(mod(floor(three / (place < 0.5 ? 1.0 : place < 1.5 ? 16.0 : 256.0)), 16.0), 9.0));\n"
+    "  vec2 along = vec2(x / glyph.y, gl_TexCoord[0].t);\n"
+    "  vec2 st = vec2((lefts[digit / 4][digit % 4] + x - k * glyph.x) / glyph.y, along.t);\n"
+    "  gl_FragColor = gl_Color * textureGrad(digits, st, dFdx(along), dFdy(along));\n"
+    "}\n";
+
+// Disables the texture-coordinate array of unit 1 on every way out.
+class TUnit1CoordsDisabler {
+public:
+  TUnit1CoordsDisabler() = default;
+  ~TUnit1CoordsDisabler() {
+    glClientActiveTexture(GL_TEXTURE1);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTexture(GL_TEXTURE0);
+  }
+  TUnit1CoordsDisabler(const TUnit1CoordsDisabler&) = delete;
+  TUnit1CoordsDisabler& operator=(const TUnit1CoordsDisabler&) = delete;
+};
+
 }  // namespace face_label_math
 
 using namespace face_label_math;
@@ -224,11 +258,78 @@ void TLabelArrays::Draw(std::uint32_t AVertexBuffer, std::uint32_t ANormalBuffer
   glDrawArrays(GL_QUADS, 0, 4 * Count);
 }
 
+void TLineQuadArrays::AddLine(const std::vector<TGlyphQuad>& AQuads, std::size_t AFirst, std::size_t ALast,
+                              std::string_view ADigits, double AGlyphWidth, const TQvxPointRec& ANormal) {
+  const TGlyphQuad& first = AQuads[AFirst];
+  const TGlyphQuad& last = AQuads[ALast];
+  // Top right, top left, bottom left, bottom right, as the glyph quads.
+  for (const TQvxPointRec& p : {last.Corners[0], first.Corners[1], first.Corners[2], last.Corners[3]}) {
+    Vectors.insert(Vectors.end(), {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)});
+    Normals.insert(Normals.end(),
+                   {static_cast<float>(-ANormal.X), static_cast<float>(-ANormal.Y), static_cast<float>(-ANormal.Z)});
+  }
+  const auto end = static_cast<float>(AGlyphWidth * static_cast<double>(ADigits.size()));
+  const auto top = static_cast<float>(first.Coords[1]), bottom = static_cast<float>(first.Coords[5]);
+  Coords.insert(Coords.end(), {end, top, 0.0F, top, 0.0F, bottom, end, bottom});
+  std::array<float, 4> packed = {0, 0, 0, static_cast<float>(ADigits.size())};
+  for (std::size_t k = 0; k < ADigits.size(); ++k) {
+    static constexpr std::array<float, 3> kPlaces = {1, 16, 256};
+    packed[k / 3] += kPlaces[k % 3] * static_cast<float>(ADigits[k] - '0');
+  }
+  for (int corner = 0; corner < 4; ++corner) Digits.insert(Digits.end(), packed.begin(), packed.end());
+  ++Count;
+}
+
+void TLineQuadBuffers::Delete() {
+  Count = 0;
+  record_gl::DeleteBuffer(Vertex);
+  record_gl::DeleteBuffer(Normal);
+  record_gl::DeleteBuffer(Coords);
+  record_gl::DeleteBuffer(Digits);
+}
+
+void TLineQuadBuffers::Draw() const {
+  if (Count == 0) return;
+  const record_gl::TClientArraysDisabler disabler;
+  const record_gl::TArrayBufferUnbinder unbinder;
+  const TUnit1CoordsDisabler unit1;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  VBOBindBuffer(gl_constants::kArrayBuffer, Vertex);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  VBOBindBuffer(gl_constants::kArrayBuffer, Normal);
+  glNormalPointer(GL_FLOAT, 0, nullptr);
+  glClientActiveTexture(GL_TEXTURE1);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  VBOBindBuffer(gl_constants::kArrayBuffer, Digits);
+  glTexCoordPointer(4, GL_FLOAT, 0, nullptr);
+  glClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  VBOBindBuffer(gl_constants::kArrayBuffer, Coords);
+  glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+  glDrawArrays(GL_QUADS, 0, 4 * Count);
+}
+
+std::int32_t DigitGlyphWidth(const TGLLuminanceFontTexture& ATexture) {
+  const TCharRect zero = ATexture.CharRect(U'0');
+  const std::int32_t width = zero.Right() - zero.Left();
+  if (width <= 0) return 0;
+  for (const char* c = kDigits; *c != 0; ++c) {
+    const TCharRect rect = ATexture.CharRect(static_cast<char32_t>(*c));
+    if (rect.Char() != static_cast<char32_t>(*c) || rect.Right() - rect.Left() != width || rect.Top() != zero.Top() ||
+        rect.Bottom() != zero.Bottom())
+      return 0;
+  }
+  return width;
+}
+
 }  // namespace face_labels
 
 using face_labels::TGlyphQuad;
 using face_labels::TLabelArrays;
 using face_labels::TLabelPlace;
+
+TFaceLabelRenderer::~TFaceLabelRenderer() { record_gl::DeleteProgram(FLineProgram); }
 
 TGLLuminanceFontTexture* TFaceLabelRenderer::DigitTexture() const {
   return FTextures && FTextures->Count() > 0 ? FTextures->Items(0) : nullptr;
@@ -297,7 +398,7 @@ void TFaceLabelRenderer::ForEachLabel(Emit&& AEmit) {
       if (!LabelPlace(record, back, place)) continue;
       FQuads.clear();
       face_labels::LayOut(place, text, texture, record.GetSide(), fontSize, FQuads);
-      if (!FQuads.empty()) AEmit(place.Normal, FQuads);
+      if (!FQuads.empty()) AEmit(place.Normal, std::string_view(text), FQuads);
     }
   }
 }
@@ -305,7 +406,7 @@ void TFaceLabelRenderer::ForEachLabel(Emit&& AEmit) {
 void TFaceLabelRenderer::DrawTexts() {
   CheckRecords();
   WithDigitTexture([this] {
-    ForEachLabel([](const TQvxPointRec& ANormal, const std::vector<TGlyphQuad>& AQuads) {
+    ForEachLabel([](const TQvxPointRec& ANormal, std::string_view, const std::vector<TGlyphQuad>& AQuads) {
       glBegin(GL_QUADS);
       glNormal3d(-ANormal.X, -ANormal.Y, -ANormal.Z);
       for (const TGlyphQuad& quad : AQuads)
@@ -330,7 +431,7 @@ void TFaceLabelRenderer::BuildArrays(TLabelArrays& AArrays) {
   AArrays.Normals.assign(room * TLabelArrays::kFloatsPerQuad, 0.0F);
   AArrays.Coords.assign(room * TLabelArrays::kCoordsPerQuad, 0.0F);
   std::size_t count = 0;
-  ForEachLabel([&](const TQvxPointRec& ANormal, const std::vector<TGlyphQuad>& AQuads) {
+  ForEachLabel([&](const TQvxPointRec& ANormal, std::string_view, const std::vector<TGlyphQuad>& AQuads) {
     for (const TGlyphQuad& quad : AQuads) {
       // The room is every character of every label (twice over with two-sided records): never short.
       if (count >= room) return;
@@ -356,6 +457,88 @@ void TFaceLabelRenderer::BuildArrays(TLabelArrays& AArrays) {
 void TFaceLabelRenderer::DrawArrayPass(const TLabelArrays& AArrays, std::uint32_t AVertexBuffer,
                                        std::uint32_t ANormalBuffer, std::uint32_t ACoordBuffer) {
   WithDigitTexture([&] { AArrays.Draw(AVertexBuffer, ANormalBuffer, ACoordBuffer); });
+}
+
+bool TFaceLabelRenderer::BuildLineQuads(face_labels::TLineQuadArrays& AArrays) {
+  using face_labels::TLineQuadArrays;
+  const double glyphWidth = face_labels::DigitGlyphWidth(*DigitTexture());
+  if (!(glyphWidth > 0)) return false;
+  bool drawable = true;
+  std::string digits;
+  ForEachLabel([&](const TQvxPointRec& ANormal, std::string_view AText, const std::vector<TGlyphQuad>& AQuads) {
+    if (!drawable) return;
+    // One glyph quad a character that is not a line separator, in order.
+    std::size_t quad = 0, first = 0, last = 0;
+    digits.clear();
+    const auto endLine = [&] {
+      if (digits.size() > TLineQuadArrays::kMaxGlyphs) drawable = false;
+      else if (!digits.empty()) AArrays.AddLine(AQuads, first, last, digits, glyphWidth, ANormal);
+      digits.clear();
+    };
+    for (std::size_t pos = 0; pos < AText.size() && drawable;) {
+      const char32_t c = DecodeUtf8At(AText, pos);
+      if (c == static_cast<char32_t>(TGLLuminanceFontTexture::kLineSeparator)) {
+        endLine();
+        continue;
+      }
+      const std::size_t index = quad++;
+      // A character without glyph takes no room on the line.
+      const TCharRect rect = DigitTexture()->CharRect(c);
+      if (rect.Right() == rect.Left()) continue;
+      if (c < U'0' || c > U'9' || index >= AQuads.size()) {
+        drawable = false;
+        break;
+      }
+      if (digits.empty()) first = index;
+      last = index;
+      digits += static_cast<char>(c);
+    }
+    if (drawable) endLine();
+  });
+  return drawable;
+}
+
+std::uint32_t TFaceLabelRenderer::LineProgram() {
+  if (FLineProgramTried) return FLineProgram;
+  FLineProgramTried = true;
+  const TGLEntryPoints& gl = GLEntryPoints();
+  if (!gl.HasShaders() || !gl.GetUniformLocation || !gl.Uniform4f || !gl.Uniform4fv) return 0;
+  try {
+    FLineProgram = CreateShaderProgram({}, face_labels::kLineFragment);
+  } catch (const Exception&) {
+    // Without GLSL 1.30 the glyph arrays are drawn.
+    return 0;
+  }
+  const TGLLuminanceFontTexture& texture = *DigitTexture();
+  std::array<GLfloat, 12> lefts{};
+  for (std::size_t d = 0; d < 10; ++d)
+    lefts[d] = static_cast<GLfloat>(texture.CharRect(static_cast<char32_t>(U'0' + d)).Left());
+  gl.UseProgram(FLineProgram);
+  gl.Uniform4f(gl.GetUniformLocation(FLineProgram, "glyph"),
+               static_cast<GLfloat>(face_labels::DigitGlyphWidth(texture)), static_cast<GLfloat>(texture.Width()),
+               static_cast<GLfloat>(texture.Height()), 0);
+  gl.Uniform4fv(gl.GetUniformLocation(FLineProgram, "lefts"), 3, lefts.data());
+  gl.UseProgram(0);
+  return FLineProgram;
+}
+
+void TFaceLabelRenderer::BuildLineBuffers(face_labels::TLineQuadBuffers& ABuffers) {
+  ABuffers.Delete();
+  face_labels::TLineQuadArrays arrays;
+  if (!BuildLineQuads(arrays) || arrays.Count == 0 || LineProgram() == 0) return;
+  const auto bytes = [](const std::vector<float>& AFloats) { return AFloats.size() * sizeof(float); };
+  record_gl::FillBuffer(ABuffers.Vertex, arrays.Vectors.data(), bytes(arrays.Vectors));
+  record_gl::FillBuffer(ABuffers.Normal, arrays.Normals.data(), bytes(arrays.Normals));
+  record_gl::FillBuffer(ABuffers.Coords, arrays.Coords.data(), bytes(arrays.Coords));
+  record_gl::FillBuffer(ABuffers.Digits, arrays.Digits.data(), bytes(arrays.Digits));
+  ABuffers.Count = arrays.Count;
+}
+
+void TFaceLabelRenderer::DrawLinePass(const face_labels::TLineQuadBuffers& ABuffers) {
+  WithDigitTexture([&] {
+    const record_gl::TProgramInUse program(FLineProgram);
+    ABuffers.Draw();
+  });
 }
 
 }  // namespace qvx

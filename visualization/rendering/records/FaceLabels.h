@@ -103,6 +103,46 @@ struct TLabelArrays {
   void Draw(std::uint32_t AVertexBuffer, std::uint32_t ANormalBuffer, std::uint32_t ACoordBuffer) const;
 };
 
+// The glyph quads of each line of a label merged into one quad, drawn by a
+// fragment program that takes every texel from the digit under it: a fifth of
+// the primitives of the glyph arrays, the same corners, texture coordinates
+// and level of detail. Texture unit 0 carries (s, t) with s in texels from the
+// line's start; unit 1 the line's digits, three to a coordinate (base 16),
+// and in the fourth coordinate their number.
+struct TLineQuadArrays {
+  static constexpr std::size_t kMaxGlyphs = 9;
+  static constexpr std::size_t kFloatsPerQuad = 12;
+  static constexpr std::size_t kCoordsPerQuad = 8;
+  static constexpr std::size_t kDigitsPerQuad = 16;
+
+  std::int32_t Count = 0;
+  std::vector<float> Vectors;
+  std::vector<float> Normals;
+  std::vector<float> Coords;
+  std::vector<float> Digits;
+
+  // Appends the line of AQuads[AFirst .. ALast] showing ADigits (kMaxGlyphs at most), ANormal on every corner.
+  void AddLine(const std::vector<TGlyphQuad>& AQuads, std::size_t AFirst, std::size_t ALast, std::string_view ADigits,
+               double AGlyphWidth, const TQvxPointRec& ANormal);
+};
+
+// The line quads in buffer objects.
+struct TLineQuadBuffers {
+  // Quads held; 0 when the glyph arrays are drawn instead.
+  std::int32_t Count = 0;
+  std::uint32_t Vertex = 0;
+  std::uint32_t Normal = 0;
+  std::uint32_t Coords = 0;
+  std::uint32_t Digits = 0;
+
+  void Delete();
+  void Draw() const;
+};
+
+// The width shared by the glyphs of the ten digits, which also share their
+// top and bottom; 0 when they do not or a digit has no glyph.
+std::int32_t DigitGlyphWidth(const TGLLuminanceFontTexture& ATexture);
+
 }  // namespace face_labels
 
 // The mode-1 drawing of area texts, for the families to derive from.
@@ -123,7 +163,8 @@ public:
   std::int32_t CountLabelChars() const;
 
 protected:
-  ~TFaceLabelRenderer() override = default;
+  // Deletes the program of the line quads.
+  ~TFaceLabelRenderer() override;
 
   virtual bool IsLabelRecord(const TPlotRec* ARecord) const = 0;
   // The place of the record's label on its front, or (ABack) with the corners reversed.
@@ -139,18 +180,31 @@ protected:
   // The arrays drawn between the texture's set-up and its release.
   void DrawArrayPass(const face_labels::TLabelArrays& AArrays, std::uint32_t AVertexBuffer = 0,
                      std::uint32_t ANormalBuffer = 0, std::uint32_t ACoordBuffer = 0);
+  // The labels as line quads into buffers, with the program made the first
+  // time; the buffers stay empty (Count 0) where the driver has no program
+  // for them, the digits' glyphs differ in width or a line has a glyph other
+  // than a digit or more than kMaxGlyphs of them.
+  void BuildLineBuffers(face_labels::TLineQuadBuffers& ABuffers);
+  // The line quads drawn between the texture's set-up and its release, by their program.
+  void DrawLinePass(const face_labels::TLineQuadBuffers& ABuffers);
 
 private:
   const TPlotRecTriangle& Record(int AIndex) const;
   // The texture up, black, blending off and culling on in the state cache around ADraw.
   template <class Draw>
   void WithDigitTexture(Draw&& ADraw);
-  // AEmit(normal, quads) for every label side that has glyphs.
+  // AEmit(normal, text, quads) for every label side that has glyphs.
   template <class Emit>
   void ForEachLabel(Emit&& AEmit);
+  // The line quads of every label; false where one cannot be drawn so.
+  bool BuildLineQuads(face_labels::TLineQuadArrays& AArrays);
+  // The program of the line quads, made once; 0 where it cannot be.
+  std::uint32_t LineProgram();
 
   std::unique_ptr<TGLLuminanceFontTextureList> FTextures;
   std::vector<face_labels::TGlyphQuad> FQuads;
+  std::uint32_t FLineProgram = 0;
+  bool FLineProgramTried = false;
 };
 
 namespace face_labels {
@@ -211,24 +265,30 @@ public:
     this->CheckRecords();
     this->EnsureDigitTexture();
     BuildBuffers();
-    this->DrawArrayPass(this->FArrays, FVBOVertex, FVBONormal, FVBOCoords);
+    if (FLines.Count > 0) this->DrawLinePass(FLines);
+    else this->DrawArrayPass(this->FArrays, FVBOVertex, FVBONormal, FVBOCoords);
   }
   void Clear() override {
     TBase::Clear();
     record_gl::DeleteBuffer(FVBOVertex);
     record_gl::DeleteBuffer(FVBONormal);
     record_gl::DeleteBuffer(FVBOCoords);
+    FLines.Delete();
   }
   std::uint32_t VBOVertex() const { return FVBOVertex; }
+  // The line quads drawn in place of the glyph arrays (Count 0 when they are not).
+  const TLineQuadBuffers& LineBuffers() const { return FLines; }
 
 protected:
   ~TBufferPass() override = default;
-  // The arrays, then once the three buffers (left without storage when there is no glyph).
+  // The arrays, then once the line quads' buffers and the three glyph buffers
+  // (left without storage when there is no glyph, or when the line quads are drawn).
   void BuildBuffers() {
     this->BuildArrays(this->FArrays);
     if (FVBOVertex != 0) return;
+    this->BuildLineBuffers(FLines);
     const TLabelArrays& arrays = this->FArrays;
-    const auto count = static_cast<std::size_t>(arrays.Count);
+    const auto count = FLines.Count > 0 ? std::size_t{0} : static_cast<std::size_t>(arrays.Count);
     record_gl::FillBuffer(FVBOVertex, count > 0 ? arrays.Vectors.data() : nullptr,
                           count * TLabelArrays::kFloatsPerQuad * sizeof(float));
     record_gl::FillBuffer(FVBONormal, count > 0 ? arrays.Normals.data() : nullptr,
@@ -241,6 +301,7 @@ private:
   std::uint32_t FVBOVertex = 0;
   std::uint32_t FVBONormal = 0;
   std::uint32_t FVBOCoords = 0;
+  TLineQuadBuffers FLines;
 };
 
 }  // namespace face_labels
