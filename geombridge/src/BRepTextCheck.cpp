@@ -21,6 +21,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
@@ -710,6 +711,15 @@ bool curveOnSurfaceFollows(const Handle(Geom2d_Curve)& curve, const Handle(Geom_
 }
 
 bool isConsistentEdge(const TopoDS_Edge& edge, double largestTolerance) {
+  // An edge has at most one start and one end vertex (an open-ended one may lack either); the
+  // mesher took the second start of an edge for its end and followed the end that was missing.
+  int starts = 0, finishes = 0;
+  for (TopoDS_Iterator vertices(edge, Standard_False); vertices.More(); vertices.Next()) {
+    const TopAbs_Orientation orientation = vertices.Value().Orientation();
+    if (orientation == TopAbs_FORWARD) ++starts;
+    else if (orientation == TopAbs_REVERSED) ++finishes;
+  }
+  if (starts > 1 || finishes > 1) return false;
   EdgeEnds ends;
   TopoDS_Vertex first, last;
   TopExp::Vertices(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), first, last);

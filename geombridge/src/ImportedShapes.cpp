@@ -66,7 +66,7 @@ TopoDS_Shape enclosedSolidOfShell(const TopoDS_Shape& shell) {
   TopoDS_Shape solid = solidOfShell(shell);
   if (solid.IsNull()) return solid;
   // A shell holding a face twice bounds no volume (the kernel's classifier would also lose, never
-  // free, what it made for the face's first occurrence, and its mesher fails on such a solid).
+  // free, what it made for the face's first occurrence).
   if (holdsAFaceTwice(solid)) return {};
   TopoDS_Solid oriented = TopoDS::Solid(solid);
   BRepLib::OrientClosedSolid(oriented);
@@ -255,6 +255,13 @@ void WImporter::convertClosedShape(const TopoDS_Shape& shape) {
 }
 
 void WImporter::convertSurfaceOrVolume(const TopoDS_Shape& shape, bool allowHealing) {
+  // A surface or volume holding one face twice cannot be meshed (the kernel's mesher followed a
+  // missing curve of such a face) nor healed.
+  if (imported_shapes_detail::holdsAFaceTwice(shape)) {
+    log.writeIndented("WARNING: shape is invalid. This shape is ignored.");
+    addWarning(importer_warning::ShapeLeftOut);
+    return;
+  }
   std::unique_ptr<WGenericShape> object;
   if (!shape.IsNull()) {
     object = std::make_unique<WGenericShape>();

@@ -166,6 +166,8 @@ TEST(BRepText, DamagedBlocksAreRefusedWithoutCrashOrHang) {
       {"a shape outside the table", "*\n\n+1 0 ", "*\n\n+14 0 "},
       {"a triangle on a node that does not exist", "12 10 11 5 6 7", "12 10 99 5 6 7"},
       {"flags that are not seven bits", "0101000", "01"},
+      // The mesher took the second start for the edge's end and followed the missing end.
+      {"an edge of two start vertices", "0101000\n+13 0 -13 0 *", "0101000\n+13 0 +13 0 *"},
       // The kernel's checks and fixes of the shape dereferenced the missing surface.
       {"a face without a surface", "Fa\n0  1e-07 1 0", "Fa\n0  1e-07 0 0"},
       {"an edge running far past its vertices", "3  3 4CN 1 0 0 2", "3  3 4CN 1 0 0 2e13"},
