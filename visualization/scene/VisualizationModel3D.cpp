@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "model/ShapeData.h"
 #include "model/datamodel/Cluster.h"
@@ -130,32 +133,64 @@ bool TVisualizationModel3D::IsOuterSide(TSoilElem* ASoilElem, TModelComponentTyp
   return !IsLinkedStructureShown(ASoilElem, ASideType);
 }
 
-std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+std::int32_t TVisualizationModel3D::ListPosition(const TSoilElem* ASoilElem) const {
+  if (!ASoilElem) return -1;
   const TSoilElemList& list = DataModel()->SoilElementList();
-  if (!FOuterFaceSidesValid) {
-    FOuterFaceSides.assign(static_cast<std::size_t>(list.Count()), 0);
-    scene_loops::ForBlocksInOrder<int>(
-        list.Count(),
-        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-          for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TSoilElem* element = list.Items(i);
-            if (!element) continue;
-            const TModelComponentSet supported = element->SupportedSideTypes();
-            std::uint16_t mask = 0;
-            for (int s = 0; s < 16; ++s) {
-              const auto side = static_cast<TModelComponentType>(s);
-              if (supported.Contains(side) && IsOuterSide(element, side, TSideRule::srFace))
-                mask = static_cast<std::uint16_t>(mask | (1u << s));
-            }
-            FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
-          }
-        },
-        [](int) {});
-    FOuterFaceSidesValid = true;
-  }
   const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
-  if (index >= 0 && index < list.Count() && list.Items(index) == ASoilElem)
-    return FOuterFaceSides[static_cast<std::size_t>(index)];
+  return index >= 0 && index < list.Count() && list.Items(index) == ASoilElem ? index : -1;
+}
+
+void TVisualizationModel3D::FindOuterFaceSides() {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  const auto count = static_cast<std::size_t>(list.Count());
+  // Each element's visibility and solidity first, asked once per element
+  // rather than once per side that has it for a neighbour.
+  FElementStates.assign(count, 0);
+  scene_loops::ForBlocksInOrder<int>(
+      list.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          const TSoilElem* element = list.Items(i);
+          if (!element || !IsVisible(element)) continue;
+          std::uint8_t state = kVisibleElement;
+          if (element->IsActive() && !element->IsMPM()) state |= kSolidElement;
+          FElementStates[static_cast<std::size_t>(i)] = state;
+        }
+      },
+      [](int) {});
+  const bool exploded = DisplayManager()->DoExplode();
+  FOuterFaceSides.assign(count, 0);
+  scene_loops::ForBlocksInOrder<int>(
+      list.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = list.Items(i);
+          if (!element) continue;
+          const TModelComponentSet supported = element->SupportedSideTypes();
+          std::uint16_t mask = 0;
+          for (int s = 0; s < 16; ++s) {
+            const auto side = static_cast<TModelComponentType>(s);
+            if (!supported.Contains(side)) continue;
+            const TSoilElem* neighbour = element->GetAdjacentElement(side);
+            const std::int32_t at = ListPosition(neighbour);
+            const bool solid =
+                at >= 0 ? (FElementStates[static_cast<std::size_t>(at)] & kSolidElement) != 0 : IsSolid(neighbour);
+            // The face rule (IsOuterSide), with the neighbour's solidity found before.
+            const bool outer = exploded ? !solid || neighbour->Cluster() != element->Cluster()
+                                        : !solid && !IsLinkedStructureShown(element, side);
+            if (outer) mask = static_cast<std::uint16_t>(mask | (1u << s));
+          }
+          FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
+        }
+      },
+      [](int) {});
+  FOuterFaceSidesValid = true;
+}
+
+std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+  if (!FOuterFaceSidesValid) FindOuterFaceSides();
+  const std::int32_t index = ListPosition(ASoilElem);
+  if (index >= 0) return FOuterFaceSides[static_cast<std::size_t>(index)];
   // An element not at its number's place is tested as it comes.
   std::uint16_t mask = 0;
   for (int s = 0; s < 16; ++s) {
@@ -164,6 +199,12 @@ std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
       mask = static_cast<std::uint16_t>(mask | (1u << s));
   }
   return mask;
+}
+
+bool TVisualizationModel3D::IsVisibleInBuild(const TSoilElem* ASoilElem) {
+  if (!FOuterFaceSidesValid) FindOuterFaceSides();
+  const std::int32_t index = ListPosition(ASoilElem);
+  return index >= 0 ? (FElementStates[static_cast<std::size_t>(index)] & kVisibleElement) != 0 : IsVisible(ASoilElem);
 }
 
 bool TVisualizationModel3D::IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
@@ -348,10 +389,11 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
   const bool meshQuality = IsMeshQualityContourType(LeadingContourType());
   const TSideRule rule = APass == TPass::psGradients ? TSideRule::srGradient : TSideRule::srFace;
   const TSoilElemList& list = model.SoilElementList();
-  if (rule == TSideRule::srFace && list.Count() > 0) OuterFaceSides(list.Items(0));
+  // The elements' visibility is read from what the outer sides found, and those are found now.
+  if (list.Count() > 0) OuterFaceSides(list.Items(0));
   std::vector<TOuterSide> result;
   auto visit = [&](TSoilElem* AElement, std::vector<TOuterSide>& ABlock) {
-    if (!AElement || !IsVisible(AElement)) return;
+    if (!AElement || !IsVisibleInBuild(AElement)) return;
     if (APass != TPass::psSoilFaces &&
         (!AElement->IsActive() || (AElement->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
       return;

@@ -128,7 +128,7 @@ public:
   // The outer-surface nodes as BuildNodeList leaves them (tests, symbols).
   void BuildNodeList();
   const TNodeDataDictionary* NodeDataDictionary() const { return FNodeDataDictionary.get(); }
-  void FreeNodeData() { FNodeDataDictionary.reset(); }
+  void FreeNodeData();
   // The stress points of the outer surface, then the selected ones not among them.
   std::vector<TSoilStressPointData> CollectOuterStressPoints();
 
@@ -181,6 +181,11 @@ private:
   // every element (by list position), found in one pass over all elements and
   // kept until the visibility or the build changes.
   std::uint16_t OuterFaceSides(TSoilElem* ASoilElem);
+  void FindOuterFaceSides();
+  // The element's visibility as found with the outer sides (kept as long as they are).
+  bool IsVisibleInBuild(const TSoilElem* ASoilElem);
+  // The element's position in the data model's list, -1 when it is not at its number's place.
+  std::int32_t ListPosition(const TSoilElem* ASoilElem) const;
   void InvalidateOuterFaceSides() { FOuterFaceSidesValid = false; }
   bool IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
   bool IsSolid(const TSoilElem* ANeighbour) const;
@@ -295,6 +300,13 @@ private:
   TNode FHitNode;
   std::vector<std::unique_ptr<T3DElemSide>> FDummyElementSides;
   std::vector<std::uint16_t> FOuterFaceSides;
+  // Per node number, where its outer sides begin (kept between builds: the
+  // node list fills it anew, without asking the heap for it each time).
+  std::vector<std::uint32_t> FNodeSideCounts;
+  // Per element (by list position), found with the outer sides.
+  static constexpr std::uint8_t kVisibleElement = 1;
+  static constexpr std::uint8_t kSolidElement = 2;  // visible, active, no material-point element
+  std::vector<std::uint8_t> FElementStates;
   bool FOuterFaceSidesValid = false;
   // A build runs: the sides found stay valid through it.
   bool FInBuild = false;
