@@ -303,6 +303,8 @@ private:
   // Per node number, where its outer sides begin (kept between builds: the
   // node list fills it anew, without asking the heap for it each time).
   std::vector<std::uint32_t> FNodeSideCounts;
+  // Per node number, the first element holding it that a range takes (working room of the ranges).
+  std::vector<std::int32_t> FNodeFirstHolders;
   // Per element (by list position), found with the outer sides.
   static constexpr std::uint8_t kVisibleElement = 1;
   static constexpr std::uint8_t kSolidElement = 2;  // visible, active, no material-point element
