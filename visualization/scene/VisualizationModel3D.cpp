@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Prefetch.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
@@ -160,30 +161,50 @@ void TVisualizationModel3D::FindOuterFaceSides() {
       [](int) {});
   const bool exploded = DisplayManager()->DoExplode();
   FOuterFaceSides.assign(count, 0);
-  scene_loops::ForBlocksInOrder<int>(
+  // The neighbours lie anywhere in memory: those of a run of elements are
+  // gathered and loaded ahead, so that their reads overlap.
+  struct TNeighbour {
+    std::int32_t Element;
+    std::int32_t Side;
+    const TSoilElem* SoilElem;
+  };
+  constexpr std::int32_t kRun = 32;
+  scene_loops::ForBlocksInOrder<std::vector<TNeighbour>>(
       list.Count(),
-      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = list.Items(i);
-          if (!element) continue;
-          const TModelComponentSet supported = element->SupportedSideTypes();
-          std::uint16_t mask = 0;
-          for (int s = 0; s < 16; ++s) {
-            const auto side = static_cast<TModelComponentType>(s);
-            if (!supported.Contains(side)) continue;
-            const TSoilElem* neighbour = element->GetAdjacentElement(side);
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TNeighbour>& ARun) {
+        for (std::int32_t run = AFrom; run < ATo; run += kRun) {
+          ARun.clear();
+          for (std::int32_t i = run; i < std::min(ATo, run + kRun); ++i) {
+            const TSoilElem* element = list.Items(i);
+            if (!element) continue;
+            const TModelComponentSet supported = element->SupportedSideTypes();
+            for (std::int32_t s = 0; s < 16; ++s) {
+              const auto side = static_cast<TModelComponentType>(s);
+              if (!supported.Contains(side)) continue;
+              const TSoilElem* neighbour = element->GetAdjacentElement(side);
+              if (neighbour) {
+                PrefetchForRead(neighbour);
+                PrefetchForRead(reinterpret_cast<const char*>(neighbour) + 64);
+              }
+              ARun.push_back({i, s, neighbour});
+            }
+          }
+          for (const TNeighbour& entry : ARun) {
+            TSoilElem* element = list.Items(entry.Element);
+            const TSoilElem* neighbour = entry.SoilElem;
+            const auto side = static_cast<TModelComponentType>(entry.Side);
             const std::int32_t at = ListPosition(neighbour);
             const bool solid =
                 at >= 0 ? (FElementStates[static_cast<std::size_t>(at)] & kSolidElement) != 0 : IsSolid(neighbour);
             // The face rule (IsOuterSide), with the neighbour's solidity found before.
             const bool outer = exploded ? !solid || neighbour->Cluster() != element->Cluster()
                                         : !solid && !IsLinkedStructureShown(element, side);
-            if (outer) mask = static_cast<std::uint16_t>(mask | (1u << s));
+            std::uint16_t& mask = FOuterFaceSides[static_cast<std::size_t>(entry.Element)];
+            if (outer) mask = static_cast<std::uint16_t>(mask | (1u << entry.Side));
           }
-          FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
         }
       },
-      [](int) {});
+      [](std::vector<TNeighbour>&) {});
   FOuterFaceSidesValid = true;
 }
 

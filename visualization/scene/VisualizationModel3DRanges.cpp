@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/Prefetch.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
@@ -164,7 +165,18 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
   scene_loops::ForBlocksInOrder<TPlacedRange>(
       nodeCount + 1,
       [&](std::int32_t AFrom, std::int32_t ATo, TPlacedRange& ABlock) {
+        // The holders lie anywhere in memory: those of the nodes a little
+        // ahead are loaded while a node is read, so that the loads overlap.
+        constexpr std::int32_t kAhead = 16;
+        auto holderOf = [&](std::int32_t AID) -> TSoilElem* {
+          const std::int32_t i = AFirstHolders[static_cast<std::size_t>(AID)];
+          return i == kNone ? nullptr : AElements.Items(i);
+        };
+        for (std::int32_t id = AFrom; id < std::min(ATo, AFrom + kAhead); ++id)
+          if (TSoilElem* ahead = holderOf(id)) PrefetchForRead(ahead);
         for (std::int32_t id = AFrom; id < ATo; ++id) {
+          if (id + kAhead < ATo)
+            if (TSoilElem* ahead = holderOf(id + kAhead)) PrefetchForRead(ahead);
           const std::int32_t i = AFirstHolders[static_cast<std::size_t>(id)];
           if (i == kNone) continue;
           TSoilElem* element = AElements.Items(i);
