@@ -250,6 +250,17 @@ private:
   void AddGridBox(const TQvxPointRec& ACenter, const TQvxPointRec& AHalfSize, TColor AColor);
   // The displacement at a point of the element by its shape functions; false outside it.
   bool GridDisplacementAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& ADisplacement);
+  // The grid's index ranges per axis, its offset and step; false for a model without extent.
+  struct TGridWalk {
+    std::array<std::int32_t, 3> First{};
+    std::array<std::int32_t, 3> Last{};
+    std::array<double, 3> Offsets{};
+    std::array<double, 3> Steps{};
+  };
+  bool FindGridWalk(TGridWalk& AWalk) const;
+  // The visible, active element holding grid point (i, j, k), which APoint gets; null for none.
+  TSoilElem* GridPointElement(const TGridWalk& AWalk, std::int64_t AI, std::int64_t AJ, std::int64_t AK,
+                              TQvxPointRec& APoint) const;
   void DrawGridDisplacementGlyph(const TQvxPointRec& APoint, const TQvxPointRec& ADisplacement);
   void DrawGridFieldGlyph(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
   void DrawShadings();
@@ -303,8 +314,9 @@ private:
   // Per node number, where its outer sides begin (kept between builds: the
   // node list fills it anew, without asking the heap for it each time).
   std::vector<std::uint32_t> FNodeSideCounts;
-  // Per node number, the first element holding it that a range takes (working room of the ranges).
-  std::vector<std::int32_t> FNodeFirstHolders;
+  // Per node number, the first place (element, local node) where a range
+  // takes it (working room of the ranges, kept between builds).
+  std::vector<std::int64_t> FNodeFirstPlaces;
   // Per element (by list position), found with the outer sides.
   static constexpr std::uint8_t kVisibleElement = 1;
   static constexpr std::uint8_t kSolidElement = 2;  // visible, active, no material-point element

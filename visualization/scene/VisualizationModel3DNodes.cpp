@@ -68,6 +68,7 @@ void TVisualizationModel3D::BuildNodeList() {
           }
           // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
           const TModelComponentSet supported = AElement->SupportedSideTypes();
+          if ((supported.Raw() >> 16) == 0) return;
           for (std::size_t s = 16; s < EnumCount<TModelComponentType>(); ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!supported.Contains(side)) continue;

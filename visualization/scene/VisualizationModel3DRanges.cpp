@@ -76,7 +76,7 @@ bool IsNodeDisplacement(TContourType AContourType) {
 // list order, which keeps the first of equal extremes: each node is read once,
 // at the first accepted element (by list position) that holds it, and an
 // extreme met at an earlier (element, local node) place wins a tie, so that
-// the nodes can be read in blocks by number. AFirstHolders is working room,
+// the nodes can be read in blocks by number. AFirstPlaces is working room,
 // kept by the caller between builds. A node numbered beyond the node count is
 // read at every element that holds it, as the element loop does.
 // AValue (element, node, value) answers whether the node has a usable value
@@ -124,13 +124,14 @@ constexpr std::int64_t PlaceOf(std::int32_t AElement, std::int32_t ALocalNode) {
 }
 
 template <class TAccepts, class TValue, class TTake>
-TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::vector<std::int32_t>& AFirstHolders,
+TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::vector<std::int64_t>& AFirstPlaces,
                  const TRange& AStart, TAccepts&& AAccepts, TValue&& AValue, TTake&& ATake) {
-  constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kNone = TPlacedRange::kNoPlace;
   const std::int32_t nodeCount = std::max(0, ANodeCount);
-  AFirstHolders.assign(static_cast<std::size_t>(nodeCount) + 1, kNone);
+  AFirstPlaces.assign(static_cast<std::size_t>(nodeCount) + 1, kNone);
   auto numbered = [&](const TNode& ANode) { return ANode.ID() >= 0 && ANode.ID() <= nodeCount; };
   std::atomic<bool> unnumbered{false};
+  // Each numbered node's first place (element, local node) among the accepted elements.
   scene_loops::ForBlocksInOrder<int>(
       AElements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
@@ -144,22 +145,24 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
               unnumbered.store(true, std::memory_order_relaxed);
               continue;
             }
-            std::atomic_ref<std::int32_t> holder(AFirstHolders[static_cast<std::size_t>(node.ID())]);
-            std::int32_t current = holder.load(std::memory_order_relaxed);
-            while (i < current && !holder.compare_exchange_weak(current, i, std::memory_order_relaxed)) {}
+            const std::int64_t place = PlaceOf(i, k);
+            std::atomic_ref<std::int64_t> first(AFirstPlaces[static_cast<std::size_t>(node.ID())]);
+            std::int64_t current = first.load(std::memory_order_relaxed);
+            while (place < current && !first.compare_exchange_weak(current, place, std::memory_order_relaxed)) {}
           }
         }
       },
       [](int) {});
   // One node at one place of one element.
-  auto takeAt = [&](TPlacedRange& ABlock, TSoilElem* AElement, std::int32_t AIndex, std::int32_t ALocalNode,
-                    const TNode& ANode) {
+  auto takeAt = [&](TPlacedRange& ABlock, TSoilElem* AElement, std::int64_t APlace, const TNode& ANode) {
     double value = 0;
     if (!AValue(AElement, ANode, value)) return;
     TRange one;
     ATake(one, value, ANode, AElement);
-    ABlock.Take(one, PlaceOf(AIndex, ALocalNode));
+    ABlock.Take(one, APlace);
   };
+  auto elementOf = [](std::int64_t APlace) { return static_cast<std::int32_t>(APlace >> 32); };
+  auto localOf = [](std::int64_t APlace) { return static_cast<std::int32_t>(APlace & 0xFFFFFFFF); };
   TPlacedRange range;
   range.Range = AStart;
   scene_loops::ForBlocksInOrder<TPlacedRange>(
@@ -169,24 +172,18 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
         // ahead are loaded while a node is read, so that the loads overlap.
         constexpr std::int32_t kAhead = 16;
         auto holderOf = [&](std::int32_t AID) -> TSoilElem* {
-          const std::int32_t i = AFirstHolders[static_cast<std::size_t>(AID)];
-          return i == kNone ? nullptr : AElements.Items(i);
+          const std::int64_t place = AFirstPlaces[static_cast<std::size_t>(AID)];
+          return place == kNone ? nullptr : AElements.Items(elementOf(place));
         };
         for (std::int32_t id = AFrom; id < std::min(ATo, AFrom + kAhead); ++id)
           if (TSoilElem* ahead = holderOf(id)) PrefetchForRead(ahead);
         for (std::int32_t id = AFrom; id < ATo; ++id) {
           if (id + kAhead < ATo)
             if (TSoilElem* ahead = holderOf(id + kAhead)) PrefetchForRead(ahead);
-          const std::int32_t i = AFirstHolders[static_cast<std::size_t>(id)];
-          if (i == kNone) continue;
-          TSoilElem* element = AElements.Items(i);
-          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-            const TNode node = element->Node(k);
-            if (node && node.ID() == id) {
-              takeAt(ABlock, element, i, k, node);
-              break;
-            }
-          }
+          const std::int64_t place = AFirstPlaces[static_cast<std::size_t>(id)];
+          if (place == kNone) continue;
+          TSoilElem* element = AElements.Items(elementOf(place));
+          takeAt(ABlock, element, place, element->Node(localOf(place)));
         }
       },
       [&](const TPlacedRange& ABlock) { range.Merge(ABlock); });
@@ -199,7 +196,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
             if (!element || !AAccepts(*element)) continue;
             for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
               const TNode node = element->Node(k);
-              if (node && !numbered(node)) takeAt(ABlock, element, i, k, node);
+              if (node && !numbered(node)) takeAt(ABlock, element, PlaceOf(i, k), node);
             }
           }
         },
@@ -295,7 +292,7 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
   const bool smoothing = display.UseSmoothing();
   // The displacement is the node's: each node is read once.
   vm3r::TRange range = vm3r::NodeRange(
-      elements, model.Nodes().Count(), FNodeFirstHolders, {}, [](const TSoilElem&) { return true; },
+      elements, model.Nodes().Count(), FNodeFirstPlaces, {}, [](const TSoilElem&) { return true; },
       [&](TSoilElem* AElement, const TNode& ANode, double& AValue) {
         if (ANode.SoilMiddleNode()) return false;
         bool hidden = false;
@@ -361,7 +358,7 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
   if (vm3r::IsNodeDisplacement(leading)) {
     // A node displacement is read once per node.
-    range = vm3r::NodeRange(elements, model.Nodes().Count(), FNodeFirstHolders, range, accepts, value, take);
+    range = vm3r::NodeRange(elements, model.Nodes().Count(), FNodeFirstPlaces, range, accepts, value, take);
   } else {
     // Any other value at every element's node.
     scene_loops::ForBlocksInOrder<vm3r::TRange>(
