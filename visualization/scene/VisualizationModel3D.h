@@ -311,12 +311,6 @@ private:
   TNode FHitNode;
   std::vector<std::unique_ptr<T3DElemSide>> FDummyElementSides;
   std::vector<std::uint16_t> FOuterFaceSides;
-  // Per node number, where its outer sides begin (kept between builds: the
-  // node list fills it anew, without asking the heap for it each time).
-  std::vector<std::uint32_t> FNodeSideCounts;
-  // Per node number, the first place (element, local node) where a range
-  // takes it (working room of the ranges, kept between builds).
-  std::vector<std::int64_t> FNodeFirstPlaces;
   // Per element (by list position), found with the outer sides.
   static constexpr std::uint8_t kVisibleElement = 1;
   static constexpr std::uint8_t kSolidElement = 2;  // visible, active, no material-point element

@@ -102,13 +102,13 @@ void TVisualizationModel3D::BuildNodeList() {
   // The sides of each node, in side order, grouped by node number; nodes are
   // numbered 1 .. count as a rule, a number beyond goes to the dictionary directly.
   auto numbered = [&](const TNode& ANode) { return ANode.ID() >= 0 && ANode.ID() <= highest; };
-  FNodeSideCounts.assign(static_cast<std::size_t>(highest) + 2, 0);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(highest) + 2, 0);
   for (std::size_t i = 0; i < sides.size(); ++i)
     for (std::uint32_t at = starts[i]; at < starts[i + 1]; ++at) {
       const TNode& node = sideNodes[at];
       if (!node) continue;
       if (numbered(node)) {
-        ++FNodeSideCounts[static_cast<std::size_t>(node.ID()) + 1];
+        ++counts[static_cast<std::size_t>(node.ID()) + 1];
         continue;
       }
       std::unique_ptr<TNodeData>& slot = (*FNodeDataDictionary)[node.ID()];
@@ -117,17 +117,17 @@ void TVisualizationModel3D::BuildNodeList() {
     }
   // Ascending numbers, and where each number's sides begin.
   std::vector<std::int32_t> numbers;
-  for (std::size_t id = 0; id + 1 < FNodeSideCounts.size(); ++id) {
-    if (FNodeSideCounts[id + 1] != 0) numbers.push_back(static_cast<std::int32_t>(id));
-    FNodeSideCounts[id + 1] += FNodeSideCounts[id];
+  for (std::size_t id = 0; id + 1 < counts.size(); ++id) {
+    if (counts[id + 1] != 0) numbers.push_back(static_cast<std::int32_t>(id));
+    counts[id + 1] += counts[id];
   }
   struct TNodeSide {
     std::uint32_t Side;
     TNode Node;
   };
-  std::vector<TNodeSide> bySide(FNodeSideCounts.back());
+  std::vector<TNodeSide> bySide(counts.back());
   {
-    std::vector<std::uint32_t>& next = FNodeSideCounts;  // becomes each number's end
+    std::vector<std::uint32_t>& next = counts;  // becomes each number's end
     for (std::size_t i = 0; i < sides.size(); ++i)
       for (std::uint32_t at = starts[i]; at < starts[i + 1]; ++at) {
         const TNode& node = sideNodes[at];
@@ -142,8 +142,8 @@ void TVisualizationModel3D::BuildNodeList() {
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
         for (std::int32_t n = AFrom; n < ATo; ++n) {
           const auto id = static_cast<std::size_t>(numbers[static_cast<std::size_t>(n)]);
-          const std::uint32_t end = FNodeSideCounts[id];
-          const std::uint32_t begin = id == 0 ? 0 : FNodeSideCounts[id - 1];
+          const std::uint32_t end = counts[id];
+          const std::uint32_t begin = id == 0 ? 0 : counts[id - 1];
           auto data = std::make_unique<TNodeData>(bySide[begin].Node);
           for (std::uint32_t e = begin; e < end; ++e) {
             const TSideOfNode& outer = sides[bySide[e].Side];

@@ -76,18 +76,17 @@ bool IsNodeDisplacement(TContourType AContourType) {
 // list order, which keeps the first of equal extremes: each node is read once,
 // at the first accepted element (by list position) that holds it, and an
 // extreme met at an earlier (element, local node) place wins a tie, so that
-// the nodes can be read in blocks by number. AFirstPlaces is working room,
-// kept by the caller between builds. A node numbered beyond the node count is
+// the nodes can be read in blocks by number. A node numbered beyond the node count is
 // read at every element that holds it, as the element loop does.
 // AValue (element, node, value) answers whether the node has a usable value
 // and gives it; ATake (range, value, node, element) takes it. The range
 // starts as AStart.
 struct TPlacedRange {
-  TRange Range;
-  std::int64_t MinPlace = std::numeric_limits<std::int64_t>::max();
-  std::int64_t MaxPlace = std::numeric_limits<std::int64_t>::max();
-
   static constexpr std::int64_t kNoPlace = std::numeric_limits<std::int64_t>::max();
+
+  TRange Range;
+  std::int64_t MinPlace = kNoPlace;
+  std::int64_t MaxPlace = kNoPlace;
 
   // A tie replaces an extreme taken before at a later place (a value equal to
   // an empty range's bound is no extreme, as in the element loop).
@@ -124,14 +123,14 @@ constexpr std::int64_t PlaceOf(std::int32_t AElement, std::int32_t ALocalNode) {
 }
 
 template <class TAccepts, class TValue, class TTake>
-TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::vector<std::int64_t>& AFirstPlaces,
-                 const TRange& AStart, TAccepts&& AAccepts, TValue&& AValue, TTake&& ATake) {
+TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const TRange& AStart, TAccepts&& AAccepts,
+                 TValue&& AValue, TTake&& ATake) {
   constexpr std::int64_t kNone = TPlacedRange::kNoPlace;
   const std::int32_t nodeCount = std::max(0, ANodeCount);
-  AFirstPlaces.assign(static_cast<std::size_t>(nodeCount) + 1, kNone);
+  // Each numbered node's first place (element, local node) among the accepted elements.
+  std::vector<std::int64_t> firstPlaces(static_cast<std::size_t>(nodeCount) + 1, kNone);
   auto numbered = [&](const TNode& ANode) { return ANode.ID() >= 0 && ANode.ID() <= nodeCount; };
   std::atomic<bool> unnumbered{false};
-  // Each numbered node's first place (element, local node) among the accepted elements.
   scene_loops::ForBlocksInOrder<int>(
       AElements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
@@ -146,7 +145,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
               continue;
             }
             const std::int64_t place = PlaceOf(i, k);
-            std::atomic_ref<std::int64_t> first(AFirstPlaces[static_cast<std::size_t>(node.ID())]);
+            std::atomic_ref<std::int64_t> first(firstPlaces[static_cast<std::size_t>(node.ID())]);
             std::int64_t current = first.load(std::memory_order_relaxed);
             while (place < current && !first.compare_exchange_weak(current, place, std::memory_order_relaxed)) {}
           }
@@ -172,7 +171,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
         // ahead are loaded while a node is read, so that the loads overlap.
         constexpr std::int32_t kAhead = 16;
         auto holderOf = [&](std::int32_t AID) -> TSoilElem* {
-          const std::int64_t place = AFirstPlaces[static_cast<std::size_t>(AID)];
+          const std::int64_t place = firstPlaces[static_cast<std::size_t>(AID)];
           return place == kNone ? nullptr : AElements.Items(elementOf(place));
         };
         for (std::int32_t id = AFrom; id < std::min(ATo, AFrom + kAhead); ++id)
@@ -180,7 +179,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, std::v
         for (std::int32_t id = AFrom; id < ATo; ++id) {
           if (id + kAhead < ATo)
             if (TSoilElem* ahead = holderOf(id + kAhead)) PrefetchForRead(ahead);
-          const std::int64_t place = AFirstPlaces[static_cast<std::size_t>(id)];
+          const std::int64_t place = firstPlaces[static_cast<std::size_t>(id)];
           if (place == kNone) continue;
           TSoilElem* element = AElements.Items(elementOf(place));
           takeAt(ABlock, element, place, element->Node(localOf(place)));
@@ -292,7 +291,7 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
   const bool smoothing = display.UseSmoothing();
   // The displacement is the node's: each node is read once.
   vm3r::TRange range = vm3r::NodeRange(
-      elements, model.Nodes().Count(), FNodeFirstPlaces, {}, [](const TSoilElem&) { return true; },
+      elements, model.Nodes().Count(), {}, [](const TSoilElem&) { return true; },
       [&](TSoilElem* AElement, const TNode& ANode, double& AValue) {
         if (ANode.SoilMiddleNode()) return false;
         bool hidden = false;
@@ -358,7 +357,7 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
   if (vm3r::IsNodeDisplacement(leading)) {
     // A node displacement is read once per node.
-    range = vm3r::NodeRange(elements, model.Nodes().Count(), FNodeFirstPlaces, range, accepts, value, take);
+    range = vm3r::NodeRange(elements, model.Nodes().Count(), range, accepts, value, take);
   } else {
     // Any other value at every element's node.
     scene_loops::ForBlocksInOrder<vm3r::TRange>(
