@@ -330,6 +330,9 @@ void TVisualizationModel3D::BuildScene() {
   CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   PlotData()->AddNodeCollection(TPlotRecLayer::layerGeo, false);
+  // The outer sides, with the elements' visibility the ranges read, are found
+  // first (every build asks for them).
+  if (model.SoilElementList().Count() > 0) OuterFaceSides(model.SoilElementList().Items(0));
   CalcMinMax();
   if (FScanLine) FScanLine->SetScanLineType(TScanLineType::sltOFF);
   // The plot type may have been switched by the range of a per-element result and set back.

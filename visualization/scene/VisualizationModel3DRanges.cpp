@@ -222,7 +222,17 @@ bool IsStressPointPlotType(TPlotType APlotType) {
 namespace vm3r = visualization_model_3d_ranges;
 
 bool TVisualizationModel3D::PassesElementFilter(const TSoilElem& ASoilElem, TContourType AContourType) const {
-  return !ASoilElem.IsMPM() && FTessikMinMaxCalculator->IsRelevantElement(ASoilElem, AContourType);
+  if (ASoilElem.IsMPM()) return false;
+  // In a build, the range calculator's test with the element's visibility as
+  // found with the outer sides, which the build finds before its ranges.
+  if (FInBuild && FOuterFaceSidesValid) {
+    const std::int32_t index = ListPosition(&ASoilElem);
+    if (index >= 0)
+      return !ASoilElem.IsFiltered() && ASoilElem.IsActive() &&
+             (FElementStates[static_cast<std::size_t>(index)] & kVisibleElement) != 0 &&
+             !ResultFilter().IsResultFiltered(AContourType, ASoilElem);
+  }
+  return FTessikMinMaxCalculator->IsRelevantElement(ASoilElem, AContourType);
 }
 
 bool TVisualizationModel3D::HasTessikScalarDisplacement() const {
