@@ -58,11 +58,15 @@ TEST(ModelScene3DRanges, ANodeDisplacementExtremeLiesInTheFirstShownElementHoldi
       for (std::int32_t k = 0; k < elements.Items(i)->NodeCount(); ++k)
         if (elements.Items(i)->Node(k).ID() == peak.ID()) expected = elements.Items(i)->GlobalID().AsOneBasedIndex();
     ASSERT_GT(expected, 1);
-    scene.Scene().CalcMinMax();
-    EXPECT_EQ(scene.Display().MaxDisplayedValue(), 7.0);
-    EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), peak.ID());
-    EXPECT_EQ(scene.Display().ElementNumberMaxValue(), expected);
-    EXPECT_EQ(scene.Display().MinDisplayedValue(), 1.0);
+    // Asked alone, and within a build (which reads the visibility it found for the outer sides).
+    for (const bool inBuild : {false, true}) {
+      if (inBuild) scene.Build();
+      else scene.Scene().CalcMinMax();
+      EXPECT_EQ(scene.Display().MaxDisplayedValue(), 7.0);
+      EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), peak.ID());
+      EXPECT_EQ(scene.Display().ElementNumberMaxValue(), expected);
+      EXPECT_EQ(scene.Display().MinDisplayedValue(), 1.0);
+    }
   }
 }
 
