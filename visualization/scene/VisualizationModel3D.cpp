@@ -138,7 +138,7 @@ std::int32_t TVisualizationModel3D::ListPosition(const TSoilElem* ASoilElem) con
   if (!ASoilElem) return -1;
   const TSoilElemList& list = DataModel()->SoilElementList();
   const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
-  return index >= 0 && index < list.Count() && list.Items(index) == ASoilElem ? index : -1;
+  return index >= 0 && index < list.Count() && list.begin()[index] == ASoilElem ? index : -1;
 }
 
 void TVisualizationModel3D::FindOuterFaceSides() {
@@ -151,7 +151,7 @@ void TVisualizationModel3D::FindOuterFaceSides() {
       list.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          const TSoilElem* element = list.Items(i);
+          const TSoilElem* element = list.begin()[i];  // i lies in the list
           if (!element || !IsVisible(element)) continue;
           std::uint8_t state = kVisibleElement;
           if (element->IsActive() && !element->IsMPM()) state |= kSolidElement;
@@ -175,7 +175,7 @@ void TVisualizationModel3D::FindOuterFaceSides() {
         for (std::int32_t run = AFrom; run < ATo; run += kRun) {
           ARun.clear();
           for (std::int32_t i = run; i < std::min(ATo, run + kRun); ++i) {
-            const TSoilElem* element = list.Items(i);
+            const TSoilElem* element = list.begin()[i];
             if (!element) continue;
             const TModelComponentSet supported = element->SupportedSideTypes();
             for (std::int32_t s = 0; s < 16; ++s) {
@@ -190,7 +190,7 @@ void TVisualizationModel3D::FindOuterFaceSides() {
             }
           }
           for (const TNeighbour& entry : ARun) {
-            TSoilElem* element = list.Items(entry.Element);
+            TSoilElem* element = list.begin()[entry.Element];
             const TSoilElem* neighbour = entry.SoilElem;
             const auto side = static_cast<TModelComponentType>(entry.Side);
             const std::int32_t at = ListPosition(neighbour);

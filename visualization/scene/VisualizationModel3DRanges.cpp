@@ -135,7 +135,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
       AElements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = AElements.Items(i);
+          TSoilElem* element = AElements.begin()[i];
           if (!element || !AAccepts(*element)) continue;
           for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
             const TNode node = element->Node(k);
@@ -172,7 +172,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
         constexpr std::int32_t kAhead = 16;
         auto holderOf = [&](std::int32_t AID) -> TSoilElem* {
           const std::int64_t place = firstPlaces[static_cast<std::size_t>(AID)];
-          return place == kNone ? nullptr : AElements.Items(elementOf(place));
+          return place == kNone ? nullptr : AElements.begin()[elementOf(place)];
         };
         for (std::int32_t id = AFrom; id < std::min(ATo, AFrom + kAhead); ++id)
           if (TSoilElem* ahead = holderOf(id)) PrefetchForRead(ahead);
@@ -181,7 +181,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
             if (TSoilElem* ahead = holderOf(id + kAhead)) PrefetchForRead(ahead);
           const std::int64_t place = firstPlaces[static_cast<std::size_t>(id)];
           if (place == kNone) continue;
-          TSoilElem* element = AElements.Items(elementOf(place));
+          TSoilElem* element = AElements.begin()[elementOf(place)];
           takeAt(ABlock, element, place, element->Node(localOf(place)));
         }
       },
@@ -191,7 +191,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
         AElements.Count(),
         [&](std::int32_t AFrom, std::int32_t ATo, TPlacedRange& ABlock) {
           for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TSoilElem* element = AElements.Items(i);
+            TSoilElem* element = AElements.begin()[i];
             if (!element || !AAccepts(*element)) continue;
             for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
               const TNode node = element->Node(k);
