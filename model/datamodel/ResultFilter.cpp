@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "model/datamodel/MshGeometry.h"
 
@@ -69,21 +70,73 @@ bool IsPorePressureContourType(TContourType T) {
                T);
 }
 
-// The material table: whether the cluster's material hides the contour type.
-bool HiddenByMaterial(TContourType T, const TCluster& ACluster, bool AShowStressForNonPorous) {
-  const TMaterialProperties& m = ACluster.MaterialProperties();
-  if (IsSoilStressContourType(T)) return !AShowStressForNonPorous && m.IsMaterialNonporous;
-  if (IsStrengthContourType(T)) return m.IsMaterialElastic || (!AShowStressForNonPorous && m.IsMaterialNonporous);
-  if (IsPorePressureContourType(T)) return m.IsMaterialNonporous || m.IsMaterialUnDrainedC || ACluster.IsDry();
+// Which material flag decides whether a cluster hides a contour type.
+enum class TMaterialRule : std::uint8_t {
+  mrNone,
+  mrGeometry,  // no material hides it
+  mrSoilStress,
+  mrStrength,
+  mrPorePressure,
+  mrIsotropic,
+  mrHssmall,
+  mrASS,
+  mrConcrete,
+  mrUBC3DQLM,
+};
+
+TMaterialRule RuleOf(TContourType T) {
+  if (IsGeometryContourType(T)) return TMaterialRule::mrGeometry;
+  if (IsSoilStressContourType(T)) return TMaterialRule::mrSoilStress;
+  if (IsStrengthContourType(T)) return TMaterialRule::mrStrength;
+  if (IsPorePressureContourType(T)) return TMaterialRule::mrPorePressure;
   if (InAny({One(ctIsotropicOCR), One(ctEquivalentIsotropicStress), One(ctIsotropicPreconsolidationStress),
              One(ctHardParam)},
             T))
-    return !m.IsMaterialIsotropic;
-  if (T == ctStateParameter) return false;
-  if (InAny({{ctStrainHistory_xx, ctMinRelStiff}}, T)) return !m.IsMaterialHssmall;
-  if (InAny({One(ctASSGammaP), One(ctASSRKappa)}, T)) return !m.IsMaterialASS;
-  if (InAny({{ctDeltaT, ctEpsxzcrE}}, T)) return !m.IsMaterialConcrete;
-  if (InAny({{ctSinPhiMob, ctNRev}}, T)) return !m.IsMaterialUBC3DQLM;
+    return TMaterialRule::mrIsotropic;
+  if (T == ctStateParameter) return TMaterialRule::mrNone;
+  if (InAny({{ctStrainHistory_xx, ctMinRelStiff}}, T)) return TMaterialRule::mrHssmall;
+  if (InAny({One(ctASSGammaP), One(ctASSRKappa)}, T)) return TMaterialRule::mrASS;
+  if (InAny({{ctDeltaT, ctEpsxzcrE}}, T)) return TMaterialRule::mrConcrete;
+  if (InAny({{ctSinPhiMob, ctNRev}}, T)) return TMaterialRule::mrUBC3DQLM;
+  return TMaterialRule::mrNone;
+}
+
+// What decides a contour type's filtering, found once per type: a filter is
+// asked per element of a mesh, and the type tests are long range lists.
+struct TTypeRules {
+  TMaterialRule Material = TMaterialRule::mrNone;
+  bool Filterable = false;  // hidden inside rigid bodies
+};
+
+const TTypeRules& RulesOf(TContourType T) {
+  static const std::vector<TTypeRules> table = [] {
+    std::vector<TTypeRules> rules(ContourTypeCount);
+    for (std::size_t t = 0; t < rules.size(); ++t) {
+      const auto type = static_cast<TContourType>(t);
+      rules[t] = {RuleOf(type), IsFilterableResultContourType(type)};
+    }
+    return rules;
+  }();
+  static const TTypeRules outside{};
+  const auto t = static_cast<std::size_t>(T);
+  return t < table.size() ? table[t] : outside;
+}
+
+// The material table: whether the cluster's material hides a contour type of the rule.
+bool HiddenByMaterial(TMaterialRule ARule, const TCluster& ACluster, bool AShowStressForNonPorous) {
+  const TMaterialProperties& m = ACluster.MaterialProperties();
+  switch (ARule) {
+    case TMaterialRule::mrSoilStress: return !AShowStressForNonPorous && m.IsMaterialNonporous;
+    case TMaterialRule::mrStrength: return m.IsMaterialElastic || (!AShowStressForNonPorous && m.IsMaterialNonporous);
+    case TMaterialRule::mrPorePressure: return m.IsMaterialNonporous || m.IsMaterialUnDrainedC || ACluster.IsDry();
+    case TMaterialRule::mrIsotropic: return !m.IsMaterialIsotropic;
+    case TMaterialRule::mrHssmall: return !m.IsMaterialHssmall;
+    case TMaterialRule::mrASS: return !m.IsMaterialASS;
+    case TMaterialRule::mrConcrete: return !m.IsMaterialConcrete;
+    case TMaterialRule::mrUBC3DQLM: return !m.IsMaterialUBC3DQLM;
+    case TMaterialRule::mrGeometry:
+    case TMaterialRule::mrNone: return false;
+  }
   return false;
 }
 
@@ -104,12 +157,13 @@ bool TResultFilter::IsResultFiltered(TContourType AContourType, const TSoilElem&
                            FDataModel->ShowStressForNonPorous());
   for (const TSoilElemFilterFunction& filter : FAdditionalSoilElemFilters)
     if (filter(ASoilElem)) return true;
-  if (result_filter::IsGeometryContourType(AContourType)) return false;
+  const result_filter::TTypeRules& rules = result_filter::RulesOf(AContourType);
+  if (rules.Material == result_filter::TMaterialRule::mrGeometry) return false;
   // An element outside any cluster has no material either.
   const TCluster* cluster = ASoilElem.Cluster();
   if (!cluster || !cluster->HasMaterial() || !cluster->HasSoil()) return true;
-  if (result_filter::HiddenByMaterial(AContourType, *cluster, showStress)) return true;
-  return IsFilterableResultContourType(AContourType) && FDataModel->RigidBodyInfo().IsRigid(&ASoilElem);
+  if (result_filter::HiddenByMaterial(rules.Material, *cluster, showStress)) return true;
+  return rules.Filterable && FDataModel->RigidBodyInfo().IsRigid(&ASoilElem);
 }
 
 bool TResultFilter::IsResultFiltered(TContourType AContourType, const TStructure& AStructure) const {
@@ -117,7 +171,7 @@ bool TResultFilter::IsResultFiltered(TContourType AContourType, const TStructure
     if (filter(AStructure)) return true;
   const TStructureType type = AStructure.StructureType();
   return type != TStructureType::fsInterface && type != TStructureType::fsPointSupport &&
-         IsFilterableResultContourType(AContourType) && FDataModel->RigidBodyInfo().IsRigid(&AStructure);
+         result_filter::RulesOf(AContourType).Filterable && FDataModel->RigidBodyInfo().IsRigid(&AStructure);
 }
 
 // --- the data model's question -----------------------------------------------------------

@@ -58,11 +58,39 @@ TEST(ModelScene3DRanges, ANodeDisplacementExtremeLiesInTheFirstShownElementHoldi
       for (std::int32_t k = 0; k < elements.Items(i)->NodeCount(); ++k)
         if (elements.Items(i)->Node(k).ID() == peak.ID()) expected = elements.Items(i)->GlobalID().AsOneBasedIndex();
     ASSERT_GT(expected, 1);
+    // Asked alone, and within a build (which reads the visibility it found for the outer sides).
+    for (const bool inBuild : {false, true}) {
+      if (inBuild) scene.Build();
+      else scene.Scene().CalcMinMax();
+      EXPECT_EQ(scene.Display().MaxDisplayedValue(), 7.0);
+      EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), peak.ID());
+      EXPECT_EQ(scene.Display().ElementNumberMaxValue(), expected);
+      EXPECT_EQ(scene.Display().MinDisplayedValue(), 1.0);
+    }
+  }
+}
+
+// Of two nodes with the same extreme displacement, the one the element loop
+// meets first keeps its place, though the other has the lower number.
+TEST(ModelScene3DRanges, EqualNodeDisplacementExtremesGoToTheNodeMetFirstNotTheLowerNumber) {
+  for (const std::int32_t loopThreads : {1, 8}) {
+    test::ScopedLoopThreads threads(loopThreads);
+    test::SceneSetting scene(test::BoxModel({6, 6, 6}));
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    const TSoilElem& first = scene.Element(1);
+    const TNode metFirst = first.Node(first.NodeCount() - 1);
+    TNode lower;  // a node of a lower number that the first element does not hold
+    for (const TNode node : scene.Model().Nodes())
+      if (node.ID() < metFirst.ID() && first.GetNodeIndex(node.ID()) < 0) lower = node;
+    ASSERT_TRUE(lower);
+    scene.Results().SoilNodeValue = [&](TContourType, const TSoilElem*, const TNode& ANode) {
+      return ANode.ID() == metFirst.ID() || ANode.ID() == lower.ID() ? 7.0 : -7.0;
+    };
     scene.Scene().CalcMinMax();
     EXPECT_EQ(scene.Display().MaxDisplayedValue(), 7.0);
-    EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), peak.ID());
-    EXPECT_EQ(scene.Display().ElementNumberMaxValue(), expected);
-    EXPECT_EQ(scene.Display().MinDisplayedValue(), 1.0);
+    EXPECT_EQ(scene.Display().MeshPointNumberMaxValue(), metFirst.ID());
+    EXPECT_EQ(scene.Display().ElementNumberMaxValue(), 1);
+    EXPECT_EQ(scene.Display().MeshPointNumberMinValue(), first.Node(0).ID());
   }
 }
 

@@ -320,14 +320,9 @@ TEST_F(ModelScene3DGrid, ArrowsAreTheDisplacementAtThePointAndNoneForAnotherResu
 }
 
 TEST(ModelScene3DVolume, ThreadedGridArrowsEqualTheSingleThreadedOnes) {
-  test::SceneSetting scene(test::BoxModel({5, 4, 4}, 2));
-  scene.Show(scene.Catalogue()->TotalDisplacements(), ptGridArrows);
-  scene.Display().SetResultGridStep({0.15, 0.15, 0.15});
-  auto build = [&](std::int32_t AThreads) {
-    test::ScopedLoopThreads threads(AThreads);
-    scene.Build();
+  auto arrowEnds = [](test::SceneSetting& AScene) {
     std::vector<TQvxPointRec> ends;
-    TPlotRecLayerList& list = scene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
+    TPlotRecLayerList& list = AScene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
     for (std::int32_t i = 0; i < list.Count(); ++i)
       if (const auto* arrow = dynamic_cast<const TPlotRecArrow*>(list[i])) {
         ends.push_back(arrow->StartPoint());
@@ -335,11 +330,28 @@ TEST(ModelScene3DVolume, ThreadedGridArrowsEqualTheSingleThreadedOnes) {
       }
     return ends;
   };
+  auto show = [](test::SceneSetting& AScene) {
+    AScene.Show(AScene.Catalogue()->TotalDisplacements(), ptGridArrows);
+    AScene.Display().SetResultGridStep({0.15, 0.15, 0.15});
+  };
+  test::SceneSetting scene(test::BoxModel({5, 4, 4}, 2));
+  show(scene);
+  auto build = [&](std::int32_t AThreads) {
+    test::ScopedLoopThreads threads(AThreads);
+    scene.Build();
+    return arrowEnds(scene);
+  };
   const std::vector<TQvxPointRec> single = build(1);
   const std::vector<TQvxPointRec> threaded = build(8);
   // More points than one block holds, so that the threaded build runs in several.
   ASSERT_GT(single.size(), 2u * 512);
   EXPECT_EQ(single, threaded);
+  // On a model whose point search was never asked, the first build is the threaded one.
+  test::SceneSetting fresh(test::BoxModel({5, 4, 4}, 2));
+  show(fresh);
+  test::ScopedLoopThreads threads(8);
+  fresh.Build();
+  EXPECT_EQ(arrowEnds(fresh), single);
 }
 
 TEST_F(ModelScene3DGrid, DisplacementGlyphsAlongZHaveSideAxesUpAndDown) {

@@ -9,6 +9,7 @@
 #include "project/manager/SelectionManager.h"
 #include "visualization/core/CurvePoints.h"
 #include "tests/support/SceneFixtures.h"
+#include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/PlotRecCollections.h"
 
 namespace qvx {
@@ -78,6 +79,26 @@ TEST(OuterSurfaceNodes, NodeSymbolsAreTheOuterNodesInAscendingNumber) {
   EXPECT_EQ(DrawnNodes(scene), 125 - 27);
   // The node list is gone after the build.
   EXPECT_EQ(scene.Scene().NodeDataDictionary(), nullptr);
+}
+
+// The symbols are made in blocks and filed in number order; a hidden node gets none.
+TEST(OuterSurfaceNodes, AHiddenOuterNodeGetsNoSymbolOneThreadOrMany) {
+  for (const std::int32_t loopThreads : {1, 8}) {
+    test::ScopedLoopThreads threads(loopThreads);
+    test::SceneSetting scene(test::BoxModel({6, 6, 6}));
+    scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    scene.EnableVisibility();
+    const TNode hidden = scene.Element(1).Node(0);
+    scene.Hide(hidden);
+    scene.Build();
+    const TPlotRecNodeCollection& nodes = *scene.PlotData().CurrentNodeCollection();
+    // The 13 × 13 × 13 grid of nodes less its 11 × 11 × 11 interior, less the hidden one.
+    ASSERT_EQ(nodes.Count(), 13 * 13 * 13 - 11 * 11 * 11 - 1);
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < nodes.Count(); ++i) ids.push_back(nodes.GetSymbolNode(i)->Node().ID());
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), hidden.ID()), 0);
+  }
 }
 
 TEST(OuterSurfaceNodes, AnEmptyModelHasNoNodeData) {

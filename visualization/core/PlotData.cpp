@@ -201,18 +201,30 @@ TPlotRecSymbol* TPlotData::AddSymbol(const TQvxPointRec& P, TSymbol SymbolType,
   return File(std::move(symbol), ALayer);
 }
 
-TPlotRecSymbolStressPoint* TPlotData::AddStressPoint(const TQvxPointRec& P, TStressPoint* ReferenceObject, double Rel,
-                                                     TColor Color, bool Fill, bool Text) {
-  if (FPlotRecStressPointCollection == nullptr)
-    throw EInvalidOperation("AddStressPoint needs a stress-point collection: call AddStressPointCollection first.");
+std::unique_ptr<TPlotRecSymbolStressPoint> TPlotData::MakeStressPoint(const TQvxPointRec& P,
+                                                                      TStressPoint* ReferenceObject, double Rel,
+                                                                      TColor Color, bool Fill, bool Text) {
   auto symbol = std::make_unique<TPlotRecSymbolStressPoint>();
   symbol->SetStressPoint(ReferenceObject);
   symbol->SetBasicProperties(Color, 1.0);
   symbol->SetSymbolProperties(Fill, Rel, Text, "");
   symbol->Position().SetPoint(P);
-  TPlotRecSymbolStressPoint* result = symbol.get();
-  FPlotRecStressPointCollection->Add(std::move(symbol));
+  return symbol;
+}
+
+TPlotRecSymbolStressPoint* TPlotData::FileStressPoint(std::unique_ptr<TPlotRecSymbolStressPoint> ASymbol) {
+  if (FPlotRecStressPointCollection == nullptr)
+    throw EInvalidOperation("AddStressPoint needs a stress-point collection: call AddStressPointCollection first.");
+  TPlotRecSymbolStressPoint* result = ASymbol.get();
+  FPlotRecStressPointCollection->Add(std::move(ASymbol));
   return result;
+}
+
+TPlotRecSymbolStressPoint* TPlotData::AddStressPoint(const TQvxPointRec& P, TStressPoint* ReferenceObject, double Rel,
+                                                     TColor Color, bool Fill, bool Text) {
+  if (FPlotRecStressPointCollection == nullptr)
+    throw EInvalidOperation("AddStressPoint needs a stress-point collection: call AddStressPointCollection first.");
+  return FileStressPoint(MakeStressPoint(P, ReferenceObject, Rel, Color, Fill, Text));
 }
 
 TPlotRecSymbolStressPointSelected* TPlotData::AddSelectedStressPoint(const TQvxPointRec& P,
@@ -228,19 +240,31 @@ TPlotRecSymbolStressPointSelected* TPlotData::AddSelectedStressPoint(const TQvxP
   return File(std::move(symbol), ALayer);
 }
 
-TPlotRecSymbolNode* TPlotData::AddNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel, TColor Color,
-                                       bool Fill, bool Text, const TQvxPointRec& ANodeNormalVector) {
-  if (FPlotRecNodeCollection == nullptr)
-    throw EInvalidOperation("AddNode needs a node collection: call AddNodeCollection first.");
+std::unique_ptr<TPlotRecSymbolNode> TPlotData::MakeNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel,
+                                                        TColor Color, bool Fill, bool Text,
+                                                        const TQvxPointRec& ANodeNormalVector) {
   auto symbol = std::make_unique<TPlotRecSymbolNode>();
   symbol->SetNode(ReferenceObject);
   symbol->SetBasicProperties(Color, 1.0);
   symbol->SetSymbolProperties(Fill, Rel, Text, "");
   symbol->Position().SetPoint(P);
   symbol->Normal().SetPoint(ANodeNormalVector);
-  TPlotRecSymbolNode* result = symbol.get();
-  FPlotRecNodeCollection->Add(std::move(symbol));
+  return symbol;
+}
+
+TPlotRecSymbolNode* TPlotData::FileNode(std::unique_ptr<TPlotRecSymbolNode> ASymbol) {
+  if (FPlotRecNodeCollection == nullptr)
+    throw EInvalidOperation("AddNode needs a node collection: call AddNodeCollection first.");
+  TPlotRecSymbolNode* result = ASymbol.get();
+  FPlotRecNodeCollection->Add(std::move(ASymbol));
   return result;
+}
+
+TPlotRecSymbolNode* TPlotData::AddNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel, TColor Color,
+                                       bool Fill, bool Text, const TQvxPointRec& ANodeNormalVector) {
+  if (FPlotRecNodeCollection == nullptr)
+    throw EInvalidOperation("AddNode needs a node collection: call AddNodeCollection first.");
+  return FileNode(MakeNode(P, ReferenceObject, Rel, Color, Fill, Text, ANodeNormalVector));
 }
 
 TPlotRecSymbolNodeSelected* TPlotData::AddSelectedNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/CanvasRestorer.h"
@@ -171,6 +172,17 @@ public:
   TPlotRecSymbolNodeSelected* AddSelectedNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel,
                                               const std::string& Description, TPlotRecLayer ALayer, TColor Color,
                                               const TQvxPointRec* ANodeNormalVector = nullptr);
+  // The symbols AddStressPoint and AddNode file, made apart (on any thread, for
+  // a builder that makes many in blocks) and filed in order after; the File
+  // calls raise what the Add calls raise without a collection.
+  static std::unique_ptr<TPlotRecSymbolStressPoint> MakeStressPoint(const TQvxPointRec& P,
+                                                                    TStressPoint* ReferenceObject, double Rel,
+                                                                    TColor Color, bool Fill, bool Text);
+  TPlotRecSymbolStressPoint* FileStressPoint(std::unique_ptr<TPlotRecSymbolStressPoint> ASymbol);
+  static std::unique_ptr<TPlotRecSymbolNode> MakeNode(const TQvxPointRec& P, TNode ReferenceObject, double Rel,
+                                                      TColor Color, bool Fill, bool Text,
+                                                      const TQvxPointRec& ANodeNormalVector);
+  TPlotRecSymbolNode* FileNode(std::unique_ptr<TPlotRecSymbolNode> ASymbol);
   TPlotRecStressPointCollection* AddStressPointCollection(TPlotRecLayer ALayer);
   TPlotRecNodeCollection* AddNodeCollection(TPlotRecLayer ALayer, bool AsPointSprite);
 

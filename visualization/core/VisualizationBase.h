@@ -47,6 +47,8 @@ class TPlotData;
 class TPlotOutputSettings;
 class TPlotRecLinePieces;
 class TPlotRecScanline;
+class TPlotRecSymbolNode;
+class TPlotRecSymbolStressPoint;
 class TPlotRecTris;
 class TPlotWorld;
 class TRenderer_Abstract;
@@ -361,6 +363,15 @@ public:
   void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
   // A visible node's symbol at a drawn position found before.
   void DrawSoilNodeAt(const TNode& ANode, const TQvxPointRec& APosition, const TQvxPointRec& ANormal);
+  // The symbols DrawStressPointAt (outside plastic-point plots) and
+  // DrawSoilNodeAt file, made but not filed, for a builder that makes many in
+  // blocks and files them in order (TPlotData::FileStressPoint, FileNode).
+  // Null for a hidden stress point. They only read the view.
+  std::unique_ptr<TPlotRecSymbolStressPoint> MakeStressPointSymbol(TStressPoint* AStressPoint,
+                                                                   const TQvxPointRec& APosition,
+                                                                   TColor AStressPointColour) const;
+  std::unique_ptr<TPlotRecSymbolNode> MakeSoilNodeSymbol(const TNode& ANode, const TQvxPointRec& APosition,
+                                                         const TQvxPointRec& ANormal) const;
   // Widens the range by the displayed value at the stress point; missing,
   // not-a-number and infinite values are ignored.
   void DetermineMinMaxStressPointValues(TStressPoint* AStressPoint, double& AMinValue, double& AMaxValue,

@@ -182,6 +182,21 @@ void TVisualizationBase::DrawStressPointAt(TStressPoint* AStressPoint, const TQv
                               FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kStressPointNumbers));
 }
 
+std::unique_ptr<TPlotRecSymbolStressPoint> TVisualizationBase::MakeStressPointSymbol(TStressPoint* AStressPoint,
+                                                                                     const TQvxPointRec& APosition,
+                                                                                     TColor AStressPointColour) const {
+  if (!IsStressPointVisible(FVisibilityManager, AStressPoint)) return nullptr;
+  return TPlotData::MakeStressPoint(APosition, AStressPoint, kStressPointSize, AStressPointColour, true,
+                                    FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kStressPointNumbers));
+}
+
+std::unique_ptr<TPlotRecSymbolNode> TVisualizationBase::MakeSoilNodeSymbol(const TNode& ANode,
+                                                                           const TQvxPointRec& APosition,
+                                                                           const TQvxPointRec& ANormal) const {
+  return TPlotData::MakeNode(APosition, ANode, kNodeSize, FProject->GetColorManager().GetColor(clNodes), true,
+                             FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kNodeNumbers), ANormal);
+}
+
 void TVisualizationBase::DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor,
                                           TPlotRecLayer ALayer) {
   const TContourType displayed = FDisplayManager->DisplayType().GetLeadingContourType();

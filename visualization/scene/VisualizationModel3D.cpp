@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
+#include "core/Prefetch.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
@@ -130,32 +134,84 @@ bool TVisualizationModel3D::IsOuterSide(TSoilElem* ASoilElem, TModelComponentTyp
   return !IsLinkedStructureShown(ASoilElem, ASideType);
 }
 
-std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+std::int32_t TVisualizationModel3D::ListPosition(const TSoilElem* ASoilElem) const {
+  if (!ASoilElem) return -1;
   const TSoilElemList& list = DataModel()->SoilElementList();
-  if (!FOuterFaceSidesValid) {
-    FOuterFaceSides.assign(static_cast<std::size_t>(list.Count()), 0);
-    scene_loops::ForBlocksInOrder<int>(
-        list.Count(),
-        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-          for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TSoilElem* element = list.Items(i);
+  const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
+  return index >= 0 && index < list.Count() && list.begin()[index] == ASoilElem ? index : -1;
+}
+
+void TVisualizationModel3D::FindOuterFaceSides() {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  const auto count = static_cast<std::size_t>(list.Count());
+  // Each element's visibility and solidity first, asked once per element
+  // rather than once per side that has it for a neighbour.
+  FElementStates.assign(count, 0);
+  scene_loops::ForBlocksInOrder<int>(
+      list.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          const TSoilElem* element = list.begin()[i];  // i lies in the list
+          if (!element || !IsVisible(element)) continue;
+          std::uint8_t state = kVisibleElement;
+          if (element->IsActive() && !element->IsMPM()) state |= kSolidElement;
+          FElementStates[static_cast<std::size_t>(i)] = state;
+        }
+      },
+      [](int) {});
+  const bool exploded = DisplayManager()->DoExplode();
+  FOuterFaceSides.assign(count, 0);
+  // The neighbours lie anywhere in memory: those of a run of elements are
+  // gathered and loaded ahead, so that their reads overlap.
+  struct TNeighbour {
+    std::int32_t Element;
+    std::int32_t Side;
+    const TSoilElem* SoilElem;
+  };
+  constexpr std::int32_t kRun = 32;
+  scene_loops::ForBlocksInOrder<std::vector<TNeighbour>>(
+      list.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TNeighbour>& ARun) {
+        for (std::int32_t run = AFrom; run < ATo; run += kRun) {
+          ARun.clear();
+          for (std::int32_t i = run; i < std::min(ATo, run + kRun); ++i) {
+            const TSoilElem* element = list.begin()[i];
             if (!element) continue;
             const TModelComponentSet supported = element->SupportedSideTypes();
-            std::uint16_t mask = 0;
-            for (int s = 0; s < 16; ++s) {
+            for (std::int32_t s = 0; s < 16; ++s) {
               const auto side = static_cast<TModelComponentType>(s);
-              if (supported.Contains(side) && IsOuterSide(element, side, TSideRule::srFace))
-                mask = static_cast<std::uint16_t>(mask | (1u << s));
+              if (!supported.Contains(side)) continue;
+              const TSoilElem* neighbour = element->GetAdjacentElement(side);
+              if (neighbour) {
+                PrefetchForRead(neighbour);
+                PrefetchForRead(reinterpret_cast<const char*>(neighbour) + 64);
+              }
+              ARun.push_back({i, s, neighbour});
             }
-            FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
           }
-        },
-        [](int) {});
-    FOuterFaceSidesValid = true;
-  }
-  const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
-  if (index >= 0 && index < list.Count() && list.Items(index) == ASoilElem)
-    return FOuterFaceSides[static_cast<std::size_t>(index)];
+          for (const TNeighbour& entry : ARun) {
+            TSoilElem* element = list.begin()[entry.Element];
+            const TSoilElem* neighbour = entry.SoilElem;
+            const auto side = static_cast<TModelComponentType>(entry.Side);
+            const std::int32_t at = ListPosition(neighbour);
+            const bool solid =
+                at >= 0 ? (FElementStates[static_cast<std::size_t>(at)] & kSolidElement) != 0 : IsSolid(neighbour);
+            // The face rule (IsOuterSide), with the neighbour's solidity found before.
+            const bool outer = exploded ? !solid || neighbour->Cluster() != element->Cluster()
+                                        : !solid && !IsLinkedStructureShown(element, side);
+            std::uint16_t& mask = FOuterFaceSides[static_cast<std::size_t>(entry.Element)];
+            if (outer) mask = static_cast<std::uint16_t>(mask | (1u << entry.Side));
+          }
+        }
+      },
+      [](std::vector<TNeighbour>&) {});
+  FOuterFaceSidesValid = true;
+}
+
+std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+  if (!FOuterFaceSidesValid) FindOuterFaceSides();
+  const std::int32_t index = ListPosition(ASoilElem);
+  if (index >= 0) return FOuterFaceSides[static_cast<std::size_t>(index)];
   // An element not at its number's place is tested as it comes.
   std::uint16_t mask = 0;
   for (int s = 0; s < 16; ++s) {
@@ -164,6 +220,12 @@ std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
       mask = static_cast<std::uint16_t>(mask | (1u << s));
   }
   return mask;
+}
+
+bool TVisualizationModel3D::IsVisibleInBuild(const TSoilElem* ASoilElem) {
+  if (!FOuterFaceSidesValid) FindOuterFaceSides();
+  const std::int32_t index = ListPosition(ASoilElem);
+  return index >= 0 ? (FElementStates[static_cast<std::size_t>(index)] & kVisibleElement) != 0 : IsVisible(ASoilElem);
 }
 
 bool TVisualizationModel3D::IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
@@ -268,6 +330,9 @@ void TVisualizationModel3D::BuildScene() {
   CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   PlotData()->AddNodeCollection(TPlotRecLayer::layerGeo, false);
+  // The outer sides, with the elements' visibility the ranges read, are found
+  // first (every build asks for them).
+  if (model.SoilElementList().Count() > 0) OuterFaceSides(model.SoilElementList().Items(0));
   CalcMinMax();
   if (FScanLine) FScanLine->SetScanLineType(TScanLineType::sltOFF);
   // The plot type may have been switched by the range of a per-element result and set back.
@@ -348,10 +413,11 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
   const bool meshQuality = IsMeshQualityContourType(LeadingContourType());
   const TSideRule rule = APass == TPass::psGradients ? TSideRule::srGradient : TSideRule::srFace;
   const TSoilElemList& list = model.SoilElementList();
-  if (rule == TSideRule::srFace && list.Count() > 0) OuterFaceSides(list.Items(0));
+  // The elements' visibility is read from what the outer sides found, and those are found now.
+  if (list.Count() > 0) OuterFaceSides(list.Items(0));
   std::vector<TOuterSide> result;
   auto visit = [&](TSoilElem* AElement, std::vector<TOuterSide>& ABlock) {
-    if (!AElement || !IsVisible(AElement)) return;
+    if (!AElement || !IsVisibleInBuild(AElement)) return;
     if (APass != TPass::psSoilFaces &&
         (!AElement->IsActive() || (AElement->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
       return;

@@ -128,7 +128,7 @@ public:
   // The outer-surface nodes as BuildNodeList leaves them (tests, symbols).
   void BuildNodeList();
   const TNodeDataDictionary* NodeDataDictionary() const { return FNodeDataDictionary.get(); }
-  void FreeNodeData() { FNodeDataDictionary.reset(); }
+  void FreeNodeData();
   // The stress points of the outer surface, then the selected ones not among them.
   std::vector<TSoilStressPointData> CollectOuterStressPoints();
 
@@ -181,6 +181,11 @@ private:
   // every element (by list position), found in one pass over all elements and
   // kept until the visibility or the build changes.
   std::uint16_t OuterFaceSides(TSoilElem* ASoilElem);
+  void FindOuterFaceSides();
+  // The element's visibility as found with the outer sides (kept as long as they are).
+  bool IsVisibleInBuild(const TSoilElem* ASoilElem);
+  // The element's position in the data model's list, -1 when it is not at its number's place.
+  std::int32_t ListPosition(const TSoilElem* ASoilElem) const;
   void InvalidateOuterFaceSides() { FOuterFaceSidesValid = false; }
   bool IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
   bool IsSolid(const TSoilElem* ANeighbour) const;
@@ -245,6 +250,17 @@ private:
   void AddGridBox(const TQvxPointRec& ACenter, const TQvxPointRec& AHalfSize, TColor AColor);
   // The displacement at a point of the element by its shape functions; false outside it.
   bool GridDisplacementAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& ADisplacement);
+  // The grid's index ranges per axis, its offset and step; false for a model without extent.
+  struct TGridWalk {
+    std::array<std::int32_t, 3> First{};
+    std::array<std::int32_t, 3> Last{};
+    std::array<double, 3> Offsets{};
+    std::array<double, 3> Steps{};
+  };
+  bool FindGridWalk(TGridWalk& AWalk) const;
+  // The visible, active element holding grid point (i, j, k), which APoint gets; null for none.
+  TSoilElem* GridPointElement(const TGridWalk& AWalk, std::int64_t AI, std::int64_t AJ, std::int64_t AK,
+                              TQvxPointRec& APoint) const;
   void DrawGridDisplacementGlyph(const TQvxPointRec& APoint, const TQvxPointRec& ADisplacement);
   void DrawGridFieldGlyph(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
   void DrawShadings();
@@ -295,6 +311,10 @@ private:
   TNode FHitNode;
   std::vector<std::unique_ptr<T3DElemSide>> FDummyElementSides;
   std::vector<std::uint16_t> FOuterFaceSides;
+  // Per element (by list position), found with the outer sides.
+  static constexpr std::uint8_t kVisibleElement = 1;
+  static constexpr std::uint8_t kSolidElement = 2;  // visible, active, no material-point element
+  std::vector<std::uint8_t> FElementStates;
   bool FOuterFaceSidesValid = false;
   // A build runs: the sides found stay valid through it.
   bool FInBuild = false;

@@ -77,33 +77,44 @@ void TVisualizationModel3D::InitResultGridStep() {
   display.SetResultGridStep({step, step, step});
 }
 
-void TVisualizationModel3D::ForEachGridPoint(const TGridPointProc& AProc) {
-  TDataModel& model = *DataModel();
+bool TVisualizationModel3D::FindGridWalk(TGridWalk& AWalk) const {
   const TDisplayManager& display = *DisplayManager();
-  const TBox& bounds = model.GeometryBounds();
+  const TBox& bounds = DataModel()->GeometryBounds();
   // An empty model has nothing to sample.
-  if (bounds.IsEmpty()) return;
+  if (bounds.IsEmpty()) return false;
   const TQvxPointRec offset = display.ResultGridOffSet();
   const TQvxPointRec step = display.ResultGridStep();
   const std::array<double, 3> minimum{bounds.MinX(), bounds.MinY(), bounds.MinZ()};
   const std::array<double, 3> maximum{bounds.MaxX(), bounds.MaxY(), bounds.MaxZ()};
-  const std::array<double, 3> offsets{offset.X, offset.Y, offset.Z};
-  const std::array<double, 3> steps{step.X, step.Y, step.Z};
-  std::array<std::int32_t, 3> first{}, last{};
+  AWalk.Offsets = {offset.X, offset.Y, offset.Z};
+  AWalk.Steps = {step.X, step.Y, step.Z};
   for (std::size_t a = 0; a < 3; ++a) {
-    first[a] = vm3g::GridIndex(minimum[a], offsets[a], steps[a]);
-    last[a] = vm3g::GridIndex(maximum[a], offsets[a], steps[a]);
+    AWalk.First[a] = vm3g::GridIndex(minimum[a], AWalk.Offsets[a], AWalk.Steps[a]);
+    AWalk.Last[a] = vm3g::GridIndex(maximum[a], AWalk.Offsets[a], AWalk.Steps[a]);
   }
-  auto at = [&](std::size_t A, std::int32_t AIndex) { return offsets[A] + static_cast<double>(AIndex) * steps[A]; };
-  for (std::int64_t i = first[0]; i <= last[0]; ++i)
-    for (std::int64_t j = first[1]; j <= last[1]; ++j)
-      for (std::int64_t k = first[2]; k <= last[2]; ++k) {
-        const TQvxPointRec point{at(0, static_cast<std::int32_t>(i)), at(1, static_cast<std::int32_t>(j)),
-                                 at(2, static_cast<std::int32_t>(k))};
-        TSoilElem* element = nullptr;
-        if (!model.FindSoilElementAt(point, element, {}, false) || !element) continue;
-        if (!element->IsActive() || !IsVisible(element)) continue;
-        AProc(point, element);
+  return true;
+}
+
+TSoilElem* TVisualizationModel3D::GridPointElement(const TGridWalk& AWalk, std::int64_t AI, std::int64_t AJ,
+                                                   std::int64_t AK, TQvxPointRec& APoint) const {
+  auto at = [&](std::size_t A, std::int64_t AIndex) {
+    return AWalk.Offsets[A] + static_cast<double>(static_cast<std::int32_t>(AIndex)) * AWalk.Steps[A];
+  };
+  APoint = {at(0, AI), at(1, AJ), at(2, AK)};
+  TSoilElem* element = nullptr;
+  if (!DataModel()->FindSoilElementAt(APoint, element, {}, false) || !element) return nullptr;
+  if (!element->IsActive() || !IsVisible(element)) return nullptr;
+  return element;
+}
+
+void TVisualizationModel3D::ForEachGridPoint(const TGridPointProc& AProc) {
+  TGridWalk walk;
+  if (!FindGridWalk(walk)) return;
+  for (std::int64_t i = walk.First[0]; i <= walk.Last[0]; ++i)
+    for (std::int64_t j = walk.First[1]; j <= walk.Last[1]; ++j)
+      for (std::int64_t k = walk.First[2]; k <= walk.Last[2]; ++k) {
+        TQvxPointRec point;
+        if (TSoilElem* element = GridPointElement(walk, i, j, k, point)) AProc(point, element);
       }
 }
 
@@ -196,28 +207,55 @@ void TVisualizationModel3D::DrawGridPlot() {
   const TColor arrowColor = Project()->GetColorManager().GetColor(clDisplacementDirections);
   const bool displacementGlyphs = vm3g::IsDisplacementLike(LeadingContourType());
   if (plotType == TPlotType::ptGridArrows) {
-    // The points one by one (the model's point search fills its cells as it
-    // is first asked), their displacements in blocks, the arrows in grid order.
+    // The points and their displacements in blocks of (x, y) grid lines, the
+    // arrows in grid order. The model's point search fills its cells at its
+    // first search and only reads them after: one search inside the model's
+    // box comes first, on this thread.
     struct TGridArrow {
       TQvxPointRec Point;
-      TSoilElem* SoilElem;
       TQvxPointRec Displacement;
       bool Drawn;
     };
     std::vector<TGridArrow> arrows;
-    ForEachGridPoint([&](const TQvxPointRec& APoint, TSoilElem* AElement) {
-      arrows.push_back({APoint, AElement, {}, false});
-    });
-    scene_loops::ForBlocksInOrder<int>(
-        static_cast<std::int32_t>(arrows.size()),
-        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-          for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TGridArrow& arrow = arrows[static_cast<std::size_t>(i)];
-            arrow.Drawn = GridDisplacementAt(arrow.Point, arrow.SoilElem, arrow.Displacement) &&
-                          arrow.Displacement.Length() > shortest;
-          }
-        },
-        [](int) {});
+    TGridWalk walk;
+    if (!FindGridWalk(walk)) return;
+    const std::int64_t lines =
+        (std::int64_t{walk.Last[0]} - walk.First[0] + 1) * (std::int64_t{walk.Last[1]} - walk.First[1] + 1);
+    const TBox& bounds = DataModel()->GeometryBounds();
+    TSoilElem* found = nullptr;
+    DataModel()->FindSoilElementAt(
+        {(bounds.MinX() + bounds.MaxX()) / 2, (bounds.MinY() + bounds.MaxY()) / 2, (bounds.MinZ() + bounds.MaxZ()) / 2},
+        found, {}, false);
+    const std::int64_t perLine = std::int64_t{walk.Last[1]} - walk.First[1] + 1;
+    auto visitLines = [&](std::int64_t AFrom, std::int64_t ATo, std::vector<TGridArrow>& ABlock) {
+      for (std::int64_t line = AFrom; line < ATo; ++line) {
+        const std::int64_t i = walk.First[0] + line / perLine;
+        const std::int64_t j = walk.First[1] + line % perLine;
+        for (std::int64_t k = walk.First[2]; k <= walk.Last[2]; ++k) {
+          TGridArrow arrow{};
+          TSoilElem* element = GridPointElement(walk, i, j, k, arrow.Point);
+          if (!element) continue;
+          arrow.Drawn =
+              GridDisplacementAt(arrow.Point, element, arrow.Displacement) && arrow.Displacement.Length() > shortest;
+          if (arrow.Drawn) ABlock.push_back(arrow);
+        }
+      }
+    };
+    auto merge = [&](std::vector<TGridArrow>& ABlock) { arrows.insert(arrows.end(), ABlock.begin(), ABlock.end()); };
+    if (lines <= 0) return;
+    if (lines > std::numeric_limits<std::int32_t>::max()) {
+      // Far too many lines for blocks: one by one.
+      std::vector<TGridArrow> all;
+      visitLines(0, lines, all);
+      merge(all);
+    } else {
+      scene_loops::ForBlocksInOrder<std::vector<TGridArrow>>(
+          static_cast<std::int32_t>(lines),
+          [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TGridArrow>& ABlock) {
+            visitLines(AFrom, ATo, ABlock);
+          },
+          merge);
+    }
     for (const TGridArrow& arrow : arrows)
       if (arrow.Drawn)
         PlotData()->AddArrow(arrow.Point, arrow.Point + arrow.Displacement, arrowColor, vm3g::kArrowLineWidth,

@@ -17,6 +17,8 @@
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/SceneLoops.h"
 #include "visualization/scene/VisualizationModel3D.h"
@@ -26,13 +28,13 @@ namespace qvx {
 void TVisualizationModel3D::BuildNodeList() {
   // Outside a build the view may have changed since the sides were found.
   if (!FInBuild) InvalidateOuterFaceSides();
-  FNodeDataDictionary.reset();
+  FreeNodeData();
   FNodeDataDictionary = std::make_unique<TNodeDataDictionary>();
   TDataModel& model = *DataModel();
   if (model.SoilElementList().Count() == 0) return;
   struct TSideOfNode {
     TSoilElem* SoilElem;
-    TModelComponentType Side;
+    const TShapeData* Shape;
     TQvxPointRec Normal;
   };
   // The side normals in the blocks where finding a position writes nothing
@@ -45,9 +47,8 @@ void TVisualizationModel3D::BuildNodeList() {
     };
     return TQvxPointRec::TriNormal(position(0), position(1), position(2));
   };
-  auto addSide = [&](std::vector<TSideOfNode>& ABlock, TSoilElem* AElement, TModelComponentType ASide,
-                     const TShapeData& AShape) {
-    ABlock.push_back({AElement, ASide, normalsInBlocks ? sideNormal(AElement, AShape) : TQvxPointRec{}});
+  auto addSide = [&](std::vector<TSideOfNode>& ABlock, TSoilElem* AElement, const TShapeData& AShape) {
+    ABlock.push_back({AElement, &AShape, normalsInBlocks ? sideNormal(AElement, AShape) : TQvxPointRec{}});
   };
   // The elements of the active clusters, each cluster up to its first material-point element.
   std::vector<TSideOfNode> sides;
@@ -57,54 +58,123 @@ void TVisualizationModel3D::BuildNodeList() {
     scene_loops::ForElementsUntil<std::vector<TSideOfNode>>(
         cluster->SoilElemList(), [](const TSoilElem* AElement) { return AElement && AElement->IsMPM(); },
         [&](TSoilElem* AElement, std::vector<TSideOfNode>& ABlock) {
-          if (!IsVisible(AElement)) return;
+          if (!IsVisibleInBuild(AElement)) return;
           const std::uint16_t mask = OuterFaceSides(AElement);
           for (int s = 0; s < 16; ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!((mask >> s) & 1u)) continue;
             const TShapeData* shape = AElement->GetSideShapeData(side);
-            if (shape && shape->NrNodeIndices() >= 3) addSide(ABlock, AElement, side, *shape);
+            if (shape && shape->NrNodeIndices() >= 3) addSide(ABlock, AElement, *shape);
           }
           // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
           const TModelComponentSet supported = AElement->SupportedSideTypes();
+          if ((supported.Raw() >> 16) == 0) return;
           for (std::size_t s = 16; s < EnumCount<TModelComponentType>(); ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!supported.Contains(side)) continue;
             const TShapeData* shape = AElement->GetSideShapeData(side);
             if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(AElement, side, TSideRule::srFace))
-              addSide(ABlock, AElement, side, *shape);
+              addSide(ABlock, AElement, *shape);
           }
         },
         [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
   }
-  // Gathered by node number, then handed to the dictionary in ascending order.
-  // Nodes are numbered 1 .. count as a rule; a number beyond goes to the dictionary directly.
   const std::int32_t highest = model.Nodes().Count();
-  std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
-  std::vector<std::int32_t> numbers;
-  for (const TSideOfNode& outer : sides) {
-    const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
-    const TQvxPointRec normal = normalsInBlocks ? outer.Normal : sideNormal(outer.SoilElem, shape);
-    for (int k = 0; k < shape.NrNodeIndices(); ++k) {
-      const TNode node = outer.SoilElem->Node(shape.GetNodeIndices(k));
+  if (!normalsInBlocks)
+    for (TSideOfNode& outer : sides) outer.Normal = sideNormal(outer.SoilElem, *outer.Shape);
+  // Each side's nodes, side by side (found in blocks).
+  std::vector<std::uint32_t> starts(sides.size() + 1, 0);
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    starts[i + 1] = starts[i] + static_cast<std::uint32_t>(sides[i].Shape->NrNodeIndices());
+  std::vector<TNode> sideNodes(starts.back());
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(sides.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          const TSideOfNode& outer = sides[static_cast<std::size_t>(i)];
+          const TShapeData& shape = *outer.Shape;
+          std::uint32_t at = starts[static_cast<std::size_t>(i)];
+          for (int k = 0; k < shape.NrNodeIndices(); ++k)
+            sideNodes[at++] = outer.SoilElem->Node(shape.GetNodeIndices(k));
+        }
+      },
+      [](int) {});
+  // The sides of each node, in side order, grouped by node number; nodes are
+  // numbered 1 .. count as a rule, a number beyond goes to the dictionary directly.
+  auto numbered = [&](const TNode& ANode) { return ANode.ID() >= 0 && ANode.ID() <= highest; };
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(highest) + 2, 0);
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    for (std::uint32_t at = starts[i]; at < starts[i + 1]; ++at) {
+      const TNode& node = sideNodes[at];
       if (!node) continue;
-      std::unique_ptr<TNodeData>* slot = nullptr;
-      if (node.ID() >= 0 && node.ID() <= highest) slot = &byNumber[static_cast<std::size_t>(node.ID())];
-      else slot = &(*FNodeDataDictionary)[node.ID()];
-      if (!*slot) {
-        *slot = std::make_unique<TNodeData>(node);
-        if (node.ID() >= 0 && node.ID() <= highest) numbers.push_back(node.ID());
+      if (numbered(node)) {
+        ++counts[static_cast<std::size_t>(node.ID()) + 1];
+        continue;
       }
-      (*slot)->Add(outer.SoilElem, normal);
+      std::unique_ptr<TNodeData>& slot = (*FNodeDataDictionary)[node.ID()];
+      if (!slot) slot = std::make_unique<TNodeData>(node);
+      slot->Add(sides[i].SoilElem, sides[i].Normal);
     }
+  // Ascending numbers, and where each number's sides begin.
+  std::vector<std::int32_t> numbers;
+  for (std::size_t id = 0; id + 1 < counts.size(); ++id) {
+    if (counts[id + 1] != 0) numbers.push_back(static_cast<std::int32_t>(id));
+    counts[id + 1] += counts[id];
   }
-  std::sort(numbers.begin(), numbers.end());
+  struct TNodeSide {
+    std::uint32_t Side;
+    TNode Node;
+  };
+  std::vector<TNodeSide> bySide(counts.back());
+  {
+    std::vector<std::uint32_t>& next = counts;  // becomes each number's end
+    for (std::size_t i = 0; i < sides.size(); ++i)
+      for (std::uint32_t at = starts[i]; at < starts[i + 1]; ++at) {
+        const TNode& node = sideNodes[at];
+        if (node && numbered(node))
+          bySide[next[static_cast<std::size_t>(node.ID())]++] = {static_cast<std::uint32_t>(i), node};
+      }
+  }
+  // The node data in blocks of nodes, each node's sides added in side order.
+  std::vector<std::unique_ptr<TNodeData>> made(numbers.size());
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(numbers.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t n = AFrom; n < ATo; ++n) {
+          const auto id = static_cast<std::size_t>(numbers[static_cast<std::size_t>(n)]);
+          const std::uint32_t end = counts[id];
+          const std::uint32_t begin = id == 0 ? 0 : counts[id - 1];
+          auto data = std::make_unique<TNodeData>(bySide[begin].Node);
+          for (std::uint32_t e = begin; e < end; ++e) {
+            const TSideOfNode& outer = sides[bySide[e].Side];
+            data->Add(outer.SoilElem, outer.Normal);
+          }
+          data->Normalize();
+          made[static_cast<std::size_t>(n)] = std::move(data);
+        }
+      },
+      [](int) {});
+  for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
   // In ascending order each number goes right after the one before (a number
   // beyond the count, filed directly, is larger than all of them).
   auto hint = numbers.empty() ? FNodeDataDictionary->end() : FNodeDataDictionary->lower_bound(numbers.front());
-  for (const std::int32_t id : numbers)
-    hint = std::next(FNodeDataDictionary->emplace_hint(hint, id, std::move(byNumber[static_cast<std::size_t>(id)])));
-  for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
+  for (std::size_t n = 0; n < numbers.size(); ++n)
+    hint = std::next(FNodeDataDictionary->emplace_hint(hint, numbers[n], std::move(made[n])));
+}
+
+void TVisualizationModel3D::FreeNodeData() {
+  if (!FNodeDataDictionary) return;
+  // The node data go in blocks, the dictionary's own entries after.
+  std::vector<std::unique_ptr<TNodeData>> data;
+  data.reserve(FNodeDataDictionary->size());
+  for (auto& entry : *FNodeDataDictionary) data.push_back(std::move(entry.second));
+  scene_loops::ForBlocksInOrder<int>(
+      static_cast<std::int32_t>(data.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) data[static_cast<std::size_t>(i)].reset();
+      },
+      [](int) {});
+  FNodeDataDictionary.reset();
 }
 
 void TVisualizationModel3D::DrawOuterSurfaceNodes() {
@@ -116,22 +186,25 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
     collection->Reserve(static_cast<std::int32_t>(count));
   }
   if (!exploded && !DeformationHelper().IsCachingEnabled()) {
-    // The visible nodes in number order, their drawn positions in blocks.
-    std::vector<const TNodeData*> shown;
-    shown.reserve(FNodeDataDictionary->size());
-    for (const auto& [id, data] : *FNodeDataDictionary)
-      if (IsNodeVisible(data->Node)) shown.push_back(data.get());
-    std::vector<TQvxPointRec> positions(shown.size());
+    // The symbols of the visible nodes made in blocks, filed in number order.
+    std::vector<const TNodeData*> nodes;
+    nodes.reserve(FNodeDataDictionary->size());
+    for (const auto& [id, data] : *FNodeDataDictionary) nodes.push_back(data.get());
+    std::vector<std::unique_ptr<TPlotRecSymbolNode>> symbols(nodes.size());
     const bool connectivity = DisplayManager()->IsConnectivityPlot();
     scene_loops::ForBlocksInOrder<int>(
-        static_cast<std::int32_t>(shown.size()),
+        static_cast<std::int32_t>(nodes.size()),
         [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-          for (std::int32_t i = AFrom; i < ATo; ++i)
-            positions[static_cast<std::size_t>(i)] =
-                GetSoilNodePosition(nullptr, shown[static_cast<std::size_t>(i)]->Node, connectivity);
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            const TNodeData& data = *nodes[static_cast<std::size_t>(i)];
+            if (!IsNodeVisible(data.Node)) continue;
+            symbols[static_cast<std::size_t>(i)] =
+                MakeSoilNodeSymbol(data.Node, GetSoilNodePosition(nullptr, data.Node, connectivity), data.Normal);
+          }
         },
         [](int) {});
-    for (std::size_t i = 0; i < shown.size(); ++i) DrawSoilNodeAt(shown[i]->Node, positions[i], shown[i]->Normal);
+    for (auto& symbol : symbols)
+      if (symbol) PlotData()->FileNode(std::move(symbol));
     return;
   }
   for (const auto& [id, data] : *FNodeDataDictionary) {
@@ -211,7 +284,7 @@ void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPoint
     if (element->IsMPM()) continue;
     TStressPoint* point = element->GetStressPointForNode(ANode);
     if (!point) continue;
-    if (IsVisible(element) && element->IsActive()) AList.push_back({element, point});
+    if (IsVisibleInBuild(element) && element->IsActive()) AList.push_back({element, point});
     const TModelComponentSet supported = element->SupportedSideTypes();
     for (int s = 4; s <= 12; ++s) {
       const auto side = static_cast<TModelComponentType>(s);
@@ -244,7 +317,8 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
   std::vector<TSeed> seeds;
   const bool exploded = DisplayManager()->DoExplode();
   const TSoilElemList& all = model.SoilElementList();
-  if (!exploded && all.Count() > 0) OuterFaceSides(all.Items(0));
+  // Found now: the walks read the elements' visibility from them.
+  if (all.Count() > 0) OuterFaceSides(all.Items(0));
   constexpr std::uint16_t kSoilSides = 0x1FF0;  // side types 4 .. 12
   auto hasOuterSide = [&](TSoilElem* AElement) {
     // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
@@ -267,7 +341,7 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
         [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSeed>& ABlock) {
           for (std::int32_t i = AFrom; i < ATo; ++i) {
             TSoilElem* element = elements.Items(i);
-            if (!IsVisible(element) || !hasOuterSide(element)) continue;
+            if (!IsVisibleInBuild(element) || !hasOuterSide(element)) continue;
             const TShapeData* shape = element->ShapeData();
             if (!shape) continue;
             for (int k = 0; k < shape->NrNodeIndices(); ++k) {
@@ -320,17 +394,34 @@ void TVisualizationModel3D::DrawOuterStressPoints() {
     for (const TSoilStressPointData& data : points) DrawStressPoint(data.SoilElem, data.StressPoint, color);
     return;
   }
-  std::vector<TQvxPointRec> positions(points.size());
+  if (DisplayManager()->DisplayType().HasPlasticPoints()) {
+    std::vector<TQvxPointRec> positions(points.size());
+    scene_loops::ForBlocksInOrder<int>(
+        static_cast<std::int32_t>(points.size()),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            const TSoilStressPointData& data = points[static_cast<std::size_t>(i)];
+            positions[static_cast<std::size_t>(i)] = GetSoilStressPointPosition(data.SoilElem, *data.StressPoint);
+          }
+        },
+        [](int) {});
+    for (std::size_t i = 0; i < points.size(); ++i) DrawStressPointAt(points[i].StressPoint, positions[i], color);
+    return;
+  }
+  // The symbols made in blocks, filed in order.
+  std::vector<std::unique_ptr<TPlotRecSymbolStressPoint>> symbols(points.size());
   scene_loops::ForBlocksInOrder<int>(
       static_cast<std::int32_t>(points.size()),
       [&](std::int32_t AFrom, std::int32_t ATo, int&) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
           const TSoilStressPointData& data = points[static_cast<std::size_t>(i)];
-          positions[static_cast<std::size_t>(i)] = GetSoilStressPointPosition(data.SoilElem, *data.StressPoint);
+          symbols[static_cast<std::size_t>(i)] = MakeStressPointSymbol(
+              data.StressPoint, GetSoilStressPointPosition(data.SoilElem, *data.StressPoint), color);
         }
       },
       [](int) {});
-  for (std::size_t i = 0; i < points.size(); ++i) DrawStressPointAt(points[i].StressPoint, positions[i], color);
+  for (auto& symbol : symbols)
+    if (symbol) PlotData()->FileStressPoint(std::move(symbol));
 }
 
 void TVisualizationModel3D::DrawCurvePointLabels() {

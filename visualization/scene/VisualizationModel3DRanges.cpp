@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/Prefetch.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
@@ -70,67 +71,137 @@ bool IsNodeDisplacement(TContourType AContourType) {
   }
 }
 
-// For a value of the node alone: per element of the list, bit k set when the
-// element is the first accepted one (by list position) that holds its local
-// node k, so that a loop reading only the marked nodes reads each node once,
-// where the loop over every element's nodes meets it first (equal extremes
-// keep their place). An element not accepted, or holding only nodes met
-// before, gets no bit; a node numbered beyond the node count, or a local
-// node beyond the bits, is marked wherever it stands (read again, a node's
-// value changes no extreme).
-constexpr std::int32_t kMarkedNodes = 32;
-template <class TAccepts>
-std::vector<std::uint32_t> FirstHolderMarks(const TSoilElemList& AElements, std::int32_t ANodeCount,
-                                            TAccepts&& AAccepts) {
-  const auto count = static_cast<std::size_t>(AElements.Count());
-  std::vector<std::uint32_t> marks(count, 0);
-  std::vector<std::int32_t> first(static_cast<std::size_t>(std::max(0, ANodeCount)) + 1,
-                                  std::numeric_limits<std::int32_t>::max());
-  auto slotOf = [&](const TNode& ANode) -> std::int32_t* {
-    if (!ANode || ANode.ID() < 0 || ANode.ID() > ANodeCount) return nullptr;
-    return &first[static_cast<std::size_t>(ANode.ID())];
-  };
-  scene_loops::ForBlocksInOrder<int>(
-      AElements.Count(),
-      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = AElements.Items(i);
-          if (!element || !AAccepts(*element)) continue;
-          marks[static_cast<std::size_t>(i)] = 1;  // accepted, the bits follow
-          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-            std::int32_t* slot = slotOf(element->Node(k));
-            if (!slot) continue;
-            std::atomic_ref<std::int32_t> holder(*slot);
-            std::int32_t current = holder.load(std::memory_order_relaxed);
-            while (i < current && !holder.compare_exchange_weak(current, i, std::memory_order_relaxed)) {}
-          }
-        }
-      },
-      [](int) {});
-  scene_loops::ForBlocksInOrder<int>(
-      AElements.Count(),
-      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          std::uint32_t& mark = marks[static_cast<std::size_t>(i)];
-          if (!mark) continue;
-          mark = 0;
-          TSoilElem* element = AElements.Items(i);
-          for (std::int32_t k = 0; k < element->NodeCount() && k < kMarkedNodes; ++k) {
-            const TNode node = element->Node(k);
-            if (!node) continue;
-            const std::int32_t* slot = slotOf(node);
-            if (!slot || *slot == i) mark |= 1u << k;
-          }
-          // Nodes beyond the bits are read as they come: keep the element.
-          if (element->NodeCount() > kMarkedNodes) mark |= 1u;
-        }
-      },
-      [](int) {});
-  return marks;
+// The range of a value of the node alone over the nodes of the accepted
+// elements, equal to that of the loop over every accepted element's nodes in
+// list order, which keeps the first of equal extremes: each node is read once,
+// at the first accepted element (by list position) that holds it, and an
+// extreme met at an earlier (element, local node) place wins a tie, so that
+// the nodes can be read in blocks by number. A node numbered beyond the node count is
+// read at every element that holds it, as the element loop does.
+// AValue (element, node, value) answers whether the node has a usable value
+// and gives it; ATake (range, value, node, element) takes it. The range
+// starts as AStart.
+struct TPlacedRange {
+  static constexpr std::int64_t kNoPlace = std::numeric_limits<std::int64_t>::max();
+
+  TRange Range;
+  std::int64_t MinPlace = kNoPlace;
+  std::int64_t MaxPlace = kNoPlace;
+
+  // A tie replaces an extreme taken before at a later place (a value equal to
+  // an empty range's bound is no extreme, as in the element loop).
+  void Take(const TRange& AValue, std::int64_t APlace) {
+    if (AValue.Max > Range.Max || (AValue.Max == Range.Max && MaxPlace != kNoPlace && APlace < MaxPlace)) {
+      Range.Max = AValue.Max;
+      Range.MaxID = AValue.MaxID;
+      Range.MaxElement = AValue.MaxElement;
+      MaxPlace = APlace;
+    }
+    if (AValue.Min < Range.Min || (AValue.Min == Range.Min && MinPlace != kNoPlace && APlace < MinPlace)) {
+      Range.Min = AValue.Min;
+      Range.MinID = AValue.MinID;
+      Range.MinElement = AValue.MinElement;
+      MinPlace = APlace;
+    }
+  }
+  void Merge(const TPlacedRange& AOther) {
+    if (AOther.MaxPlace != kNoPlace) {
+      TRange max = AOther.Range;
+      max.Min = EmptyRangeMinimum;
+      Take(max, AOther.MaxPlace);
+    }
+    if (AOther.MinPlace != kNoPlace) {
+      TRange min = AOther.Range;
+      min.Max = EmptyRangeMaximum;
+      Take(min, AOther.MinPlace);
+    }
+  }
+};
+
+constexpr std::int64_t PlaceOf(std::int32_t AElement, std::int32_t ALocalNode) {
+  return static_cast<std::int64_t>(AElement) * (std::int64_t{1} << 32) + ALocalNode;
 }
 
-bool IsMarked(const std::vector<std::uint32_t>& AMarks, std::int32_t AElement, std::int32_t ALocalNode) {
-  return ALocalNode >= kMarkedNodes || ((AMarks[static_cast<std::size_t>(AElement)] >> ALocalNode) & 1u);
+template <class TAccepts, class TValue, class TTake>
+TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const TRange& AStart, TAccepts&& AAccepts,
+                 TValue&& AValue, TTake&& ATake) {
+  constexpr std::int64_t kNone = TPlacedRange::kNoPlace;
+  const std::int32_t nodeCount = std::max(0, ANodeCount);
+  // Each numbered node's first place (element, local node) among the accepted elements.
+  std::vector<std::int64_t> firstPlaces(static_cast<std::size_t>(nodeCount) + 1, kNone);
+  auto numbered = [&](const TNode& ANode) { return ANode.ID() >= 0 && ANode.ID() <= nodeCount; };
+  std::atomic<bool> unnumbered{false};
+  scene_loops::ForBlocksInOrder<int>(
+      AElements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = AElements.begin()[i];
+          if (!element || !AAccepts(*element)) continue;
+          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            const TNode node = element->Node(k);
+            if (!node) continue;
+            if (!numbered(node)) {
+              unnumbered.store(true, std::memory_order_relaxed);
+              continue;
+            }
+            const std::int64_t place = PlaceOf(i, k);
+            std::atomic_ref<std::int64_t> first(firstPlaces[static_cast<std::size_t>(node.ID())]);
+            std::int64_t current = first.load(std::memory_order_relaxed);
+            while (place < current && !first.compare_exchange_weak(current, place, std::memory_order_relaxed)) {}
+          }
+        }
+      },
+      [](int) {});
+  // One node at one place of one element.
+  auto takeAt = [&](TPlacedRange& ABlock, TSoilElem* AElement, std::int64_t APlace, const TNode& ANode) {
+    double value = 0;
+    if (!AValue(AElement, ANode, value)) return;
+    TRange one;
+    ATake(one, value, ANode, AElement);
+    ABlock.Take(one, APlace);
+  };
+  auto elementOf = [](std::int64_t APlace) { return static_cast<std::int32_t>(APlace >> 32); };
+  auto localOf = [](std::int64_t APlace) { return static_cast<std::int32_t>(APlace & 0xFFFFFFFF); };
+  TPlacedRange range;
+  range.Range = AStart;
+  scene_loops::ForBlocksInOrder<TPlacedRange>(
+      nodeCount + 1,
+      [&](std::int32_t AFrom, std::int32_t ATo, TPlacedRange& ABlock) {
+        // The holders lie anywhere in memory: those of the nodes a little
+        // ahead are loaded while a node is read, so that the loads overlap.
+        constexpr std::int32_t kAhead = 16;
+        auto holderOf = [&](std::int32_t AID) -> TSoilElem* {
+          const std::int64_t place = firstPlaces[static_cast<std::size_t>(AID)];
+          return place == kNone ? nullptr : AElements.begin()[elementOf(place)];
+        };
+        for (std::int32_t id = AFrom; id < std::min(ATo, AFrom + kAhead); ++id)
+          if (TSoilElem* ahead = holderOf(id)) PrefetchForRead(ahead);
+        for (std::int32_t id = AFrom; id < ATo; ++id) {
+          if (id + kAhead < ATo)
+            if (TSoilElem* ahead = holderOf(id + kAhead)) PrefetchForRead(ahead);
+          const std::int64_t place = firstPlaces[static_cast<std::size_t>(id)];
+          if (place == kNone) continue;
+          TSoilElem* element = AElements.begin()[elementOf(place)];
+          takeAt(ABlock, element, place, element->Node(localOf(place)));
+        }
+      },
+      [&](const TPlacedRange& ABlock) { range.Merge(ABlock); });
+  if (unnumbered.load()) {
+    scene_loops::ForBlocksInOrder<TPlacedRange>(
+        AElements.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, TPlacedRange& ABlock) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TSoilElem* element = AElements.begin()[i];
+            if (!element || !AAccepts(*element)) continue;
+            for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+              const TNode node = element->Node(k);
+              if (node && !numbered(node)) takeAt(ABlock, element, PlaceOf(i, k), node);
+            }
+          }
+        },
+        [&](const TPlacedRange& ABlock) { range.Merge(ABlock); });
+  }
+  return range.Range;
 }
 
 bool IsStressPointPlotType(TPlotType APlotType) {
@@ -151,7 +222,17 @@ bool IsStressPointPlotType(TPlotType APlotType) {
 namespace vm3r = visualization_model_3d_ranges;
 
 bool TVisualizationModel3D::PassesElementFilter(const TSoilElem& ASoilElem, TContourType AContourType) const {
-  return !ASoilElem.IsMPM() && FTessikMinMaxCalculator->IsRelevantElement(ASoilElem, AContourType);
+  if (ASoilElem.IsMPM()) return false;
+  // In a build, the range calculator's test with the element's visibility as
+  // found with the outer sides, which the build finds before its ranges.
+  if (FInBuild && FOuterFaceSidesValid) {
+    const std::int32_t index = ListPosition(&ASoilElem);
+    if (index >= 0)
+      return !ASoilElem.IsFiltered() && ASoilElem.IsActive() &&
+             (FElementStates[static_cast<std::size_t>(index)] & kVisibleElement) != 0 &&
+             !ResultFilter().IsResultFiltered(AContourType, ASoilElem);
+  }
+  return FTessikMinMaxCalculator->IsRelevantElement(ASoilElem, AContourType);
 }
 
 bool TVisualizationModel3D::HasTessikScalarDisplacement() const {
@@ -219,27 +300,16 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
   const std::int32_t state = display.StateParameterIndex();
   const bool smoothing = display.UseSmoothing();
   // The displacement is the node's: each node is read once.
-  const std::vector<std::uint32_t> marks =
-      vm3r::FirstHolderMarks(elements, model.Nodes().Count(), [](const TSoilElem&) { return true; });
-  vm3r::TRange range;
-  scene_loops::ForBlocksInOrder<vm3r::TRange>(
-      elements.Count(),
-      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          if (!marks[static_cast<std::size_t>(i)]) continue;
-          TSoilElem* element = elements.Items(i);
-          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-            if (!vm3r::IsMarked(marks, i, k)) continue;
-            const TNode node = element->Node(k);
-            if (!node || node.SoilMiddleNode()) continue;
-            bool hidden = false;
-            const double value = model.GetSoilNodeContourTypeData(TContourType::ctUtot, element, node, nullptr, state,
-                                                                  0, smoothing, &hidden);
-            if (!hidden && std::isfinite(value)) ABlock.Take(value, node.ID(), -1);
-          }
-        }
+  vm3r::TRange range = vm3r::NodeRange(
+      elements, model.Nodes().Count(), {}, [](const TSoilElem&) { return true; },
+      [&](TSoilElem* AElement, const TNode& ANode, double& AValue) {
+        if (ANode.SoilMiddleNode()) return false;
+        bool hidden = false;
+        AValue = model.GetSoilNodeContourTypeData(TContourType::ctUtot, AElement, ANode, nullptr, state, 0, smoothing,
+                                                  &hidden);
+        return !hidden && std::isfinite(AValue);
       },
-      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+      [](vm3r::TRange& ARange, double AValue, const TNode& ANode, TSoilElem*) { ARange.Take(AValue, ANode.ID(), -1); });
   for (TStructure* structure : model.StructureList()) {
     if (!structure || structure->StructureType() == TStructureType::fsWDistLoad || !CanShowStructure(structure))
       continue;
@@ -285,29 +355,36 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   const std::int32_t state = DisplayManager()->StateParameterIndex();
   const bool smoothing = DisplayManager()->UseSmoothing();
   auto accepts = [&](const TSoilElem& AElement) { return PassesElementFilter(AElement, leading); };
-  // A node displacement is read once per node; any other value at every element's node.
-  std::vector<std::uint32_t> marks;
-  if (vm3r::IsNodeDisplacement(leading)) marks = vm3r::FirstHolderMarks(elements, model.Nodes().Count(), accepts);
+  auto value = [&](TSoilElem* AElement, const TNode& ANode, double& AValue) {
+    bool hidden = false;
+    AValue = model.GetSoilNodeContourTypeData(leading, AElement, ANode, nullptr, state, 0, smoothing, &hidden);
+    return !hidden && std::isfinite(AValue);
+  };
+  auto take = [](vm3r::TRange& ARange, double AValue, const TNode& ANode, const TSoilElem* AElement) {
+    ARange.Take(AValue, ANode.ID(), AElement->GlobalID().AsOneBasedIndex());
+  };
   vm3r::TRange range;
   range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
-  scene_loops::ForBlocksInOrder<vm3r::TRange>(
-      elements.Count(),
-      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
-          if (marks.empty() ? !element || !accepts(*element) : !marks[static_cast<std::size_t>(i)]) continue;
-          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-            if (!marks.empty() && !vm3r::IsMarked(marks, i, k)) continue;
-            const TNode node = element->Node(k);
-            if (!node) continue;
-            bool hidden = false;
-            const double value =
-                model.GetSoilNodeContourTypeData(leading, element, node, nullptr, state, 0, smoothing, &hidden);
-            if (!hidden && std::isfinite(value)) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
+  if (vm3r::IsNodeDisplacement(leading)) {
+    // A node displacement is read once per node.
+    range = vm3r::NodeRange(elements, model.Nodes().Count(), range, accepts, value, take);
+  } else {
+    // Any other value at every element's node.
+    scene_loops::ForBlocksInOrder<vm3r::TRange>(
+        elements.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TSoilElem* element = elements.Items(i);
+            if (!element || !accepts(*element)) continue;
+            for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+              const TNode node = element->Node(k);
+              double v = 0;
+              if (node && value(element, node, v)) take(ABlock, v, node, element);
+            }
           }
-        }
-      },
-      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+        },
+        [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+  }
   DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
                                     TMeshPointType::mptNode, TMeshPointType::mptNode);
 }
