@@ -10,7 +10,7 @@
 //
 // An element is 136 bytes: its ten node slots, its four neighbours and the
 // fields every soil element has. The stress points' positions are not kept:
-// they follow from the nodes when the stress points are made.
+// they follow from the nodes whenever they are asked.
 #pragma once
 
 #include <array>
@@ -70,8 +70,10 @@ public:
   std::vector<TNode> CreateCornerNodeList() const override;
   TSoilElemType GetSoilElemType() const override { return TSoilElemType::set3DTetra10Nodes; }
   // Adds the four stress points, numbered from the element's number, at the
-  // positions the shape functions give for the undeformed nodes.
+  // positions the shape functions give for the undeformed nodes (found from the
+  // nodes whenever they are asked).
   void CreateStressPoints(TStressPointList& AStressPointList) override;
+  TQvxPointRec StressPointCoord(std::int32_t AIndex) const override { return StressPointPosition(AIndex); }
   TModelComponentSet SupportedSideTypes() const override;
   std::int32_t GetNrSideNodesForLinking() const override { return 3; }
   // The numbers of the nodes at the first three positions named; N4 is 0.

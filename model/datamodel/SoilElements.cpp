@@ -126,6 +126,8 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
 
 void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) { FStressPointList = &AStressPointList; }
 
+TQvxPointRec TSoilElem::StressPointCoord(std::int32_t) const { return {}; }
+
 TModelComponentSet TSoilElem::SupportedSideTypes() const { return {}; }
 
 void TSoilElem::ResetSoilData() {

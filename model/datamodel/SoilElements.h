@@ -191,6 +191,9 @@ public:
   virtual void SetNodes(std::span<const TNode> ANodes);
   // Keeps the list; the kinds then add their stress points to it.
   virtual void CreateStressPoints(TStressPointList& AStressPointList);
+  // The coordinate of stress point AIndex (0-based) from the undeformed nodes;
+  // the origin for kinds whose stress points have no position of their own.
+  virtual TQvxPointRec StressPointCoord(std::int32_t AIndex) const;
   virtual TModelComponentSet SupportedSideTypes() const;
   // The cluster's DoDraw := True and SoilMatNo := 0 (when there is a cluster); IsActive := False.
   virtual void ResetSoilData();

@@ -223,12 +223,15 @@ public:
     if (pointsWanted < std::numeric_limits<std::int32_t>::max())
       stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
     // Stress points in element order, so that their numbers and places are as if made with each element.
+    // Their positions follow from the weights of the element's nodes, which the list keeps once for all
+    // (else, for weights that differ from the ones it keeps, each point is placed here).
+    const bool weighted = stressPoints.SetPositionWeights(weights);
     const TSoilElemList& elements = FDataModel.SoilElementList();
     for (std::int32_t i = firstMade; i < elements.Count(); ++i)
       if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
     FDataModel.SetStressPointCount(stressPoints.Count());
 
-    Measure(firstMade, weights);
+    Measure(firstMade, weighted ? nullptr : &weights);
     if (!failure.empty()) {
       if (rangeFailure) throw ERangeError(failure);
       throw Exception(failure);
@@ -238,7 +241,7 @@ public:
 private:
   // Stress-point positions, degeneration and determinants of the elements made, in parallel.
   // The elements made are the list's from AFirst on.
-  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>& AWeights) {
+  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>* AWeights) {
     const TSoilElemList& elements = FDataModel.SoilElementList();
     const int count = elements.Count() - AFirst;
     if (count <= 0) return;
@@ -250,7 +253,7 @@ private:
           double own = TNDMMeshLoader::NoDeterminant;
           for (int i = AFrom; i <= ATo; ++i) {
             TSoilElem& element = *elements.Items(AFirst + i);
-            if (!element.IsFiltered()) PositionStressPoints(element, AWeights);
+            if (AWeights && !element.IsFiltered()) PositionStressPoints(element, *AWeights);
             element.TestDegenerated();
             element.CalculateDet();
             own = std::min(own, std::fabs(element.Det()));
