@@ -47,13 +47,22 @@ TNode TSoilElemNodes::Items(std::int32_t AIndex) const { return FElement->Node(A
 
 TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots,
                      TSoilElemOptions AOptions)
-    : FNodeSlots(ANodeSlots),
-      FGlobalID(AGlobalID),
+    : FGlobalID(AGlobalID),
       FNodeCount(static_cast<std::uint8_t>(ANodeCapacity)),
       FNodeCapacity(static_cast<std::uint8_t>(ANodeCapacity)) {
   SetFlag(fUnassignedNodes, ANodeCapacity > 0);
   SetFlag(fMPM, AOptions.Contains(TSoilElemOptionItems::seoIsInMPMCluster));
+  if (ANodeSlots) BindNodeSlots(ANodeSlots);
 }
+
+void TSoilElem::BindNodeSlots(std::int32_t* ANodeSlots) {
+  const auto offset = reinterpret_cast<std::uintptr_t>(ANodeSlots) - reinterpret_cast<std::uintptr_t>(this);
+  if (offset == 0 || offset > 0xFFFF)
+    throw EInvalidOperation("The node slots of a soil element lie within the element");
+  FNodeSlotsOffset = static_cast<std::uint16_t>(offset);
+}
+
+TStressPointList* TSoilElem::StressPointList() const { return TStressPointList::ListOf(FStressPointList); }
 
 TSoilElemOptions TSoilElem::Options() const {
   TSoilElemOptions options;
@@ -80,14 +89,14 @@ TDoubleAABB TSoilElem::BoundingBox() const {
 
 TNode TSoilElem::Node(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
-  return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+  return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
 }
 
 void TSoilElem::RequireNodes(std::int32_t ACount) const {
   if (ACount > FNodeCount) lists_detail::RaiseArgumentOutOfRange();
   if (!Flag(fUnassignedNodes)) return;
   for (std::int32_t i = 0; i < ACount; ++i)
-    if (FNodeSlots[i] < 0)
+    if (nodeSlots()[i] < 0)
       throw EArgumentNilException(
           Format("Node %d of soil element %d is not assigned", {i, FGlobalID.AsOneBasedIndex()}));
 }
@@ -118,13 +127,15 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
   }
   FNodeList = list;
   const auto count = static_cast<std::int32_t>(ANodes.size());
-  for (std::int32_t i = 0; i < count; ++i) FNodeSlots[i] = ANodes[static_cast<std::size_t>(i)].Slot();
-  std::fill(FNodeSlots + count, FNodeSlots + FNodeCapacity, -1);
+  for (std::int32_t i = 0; i < count; ++i) nodeSlots()[i] = ANodes[static_cast<std::size_t>(i)].Slot();
+  std::fill(nodeSlots() + count, nodeSlots() + FNodeCapacity, -1);
   FNodeCount = static_cast<std::uint8_t>(count);
   SetFlag(fUnassignedNodes, unassigned);
 }
 
-void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) { FStressPointList = &AStressPointList; }
+void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) {
+  FStressPointList = AStressPointList.FRegistration;
+}
 
 TQvxPointRec TSoilElem::StressPointCoord(std::int32_t) const { return {}; }
 
@@ -187,8 +198,9 @@ void TSoilElem::TestCurved() { SetIsCurved(false); }
 double TSoilElem::MaxCurve() const { return 0.0; }
 
 TStressPoint* TSoilElem::AddStressPoint(std::int32_t AStressPointID, double X, double Y, double Z) {
-  if (!FStressPointList) throw EInvalidOperation("The soil element has no stress-point list");
-  return FStressPointList->Add(AStressPointID, X, Y, Z);
+  TStressPointList* list = StressPointList();
+  if (!list) throw EInvalidOperation("The soil element has no stress-point list");
+  return list->Add(AStressPointID, X, Y, Z);
 }
 
 std::int32_t TSoilElem::StressPointNumber(std::int32_t AIndex) const {
@@ -200,13 +212,13 @@ std::int32_t TSoilElem::StressPointNumber(std::int32_t AIndex) const {
 }
 
 TStressPoint* TSoilElem::GetStressPoint(std::int32_t AIndex) const {
-  if (!FStressPointList) return nullptr;
-  return FStressPointList->Get(StressPointNumber(AIndex));
+  const TStressPointList* list = StressPointList();
+  return list ? list->Get(StressPointNumber(AIndex)) : nullptr;
 }
 
 std::int32_t TSoilElem::GetStressPointIndex(std::int32_t StressPointID) const {
-  if (!FStressPointList) return -1;
-  return FStressPointList->IndexOf(FStressPointList->Get(StressPointID));
+  const TStressPointList* list = StressPointList();
+  return list ? list->IndexOf(list->Get(StressPointID)) : -1;
 }
 
 std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) const {
@@ -218,14 +230,14 @@ std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) 
 
 std::int32_t TSoilElem::GetNodeIndex(std::int32_t ANodeID) const {
   for (std::int32_t i = 0; i < FNodeCount; ++i)
-    if (FNodeSlots[i] >= 0 && NodeID(i) == ANodeID) return i;
+    if (nodeSlots()[i] >= 0 && NodeID(i) == ANodeID) return i;
   return -1;
 }
 
 std::int32_t TSoilElem::LocalNodeIndex(const TNode& ANode) const {
   if (!ANode || ANode.List() != FNodeList) return -1;
   for (std::int32_t i = 0; i < FNodeCount; ++i)
-    if (FNodeSlots[i] == ANode.Slot()) return i;
+    if (nodeSlots()[i] == ANode.Slot()) return i;
   return -1;
 }
 

@@ -266,31 +266,32 @@ public:
   std::uint64_t GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const;
 
 protected:
-  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots,
-  // or nullptr when the kind keeps the array as a member of its own: that member is
-  // made after this constructor has run, so the kind binds it with BindNodeSlots in
-  // its constructor's body.
+  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots
+  // within the element, or nullptr when the kind keeps the array as a member of its
+  // own: that member is made after this constructor has run, so the kind binds it
+  // with BindNodeSlots in its constructor's body.
   TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions);
-  void BindNodeSlots(std::int32_t* ANodeSlots) { FNodeSlots = ANodeSlots; }
+  // The array must lie within the element (a member of the kind).
+  void BindNodeSlots(std::int32_t* ANodeSlots);
 
   virtual bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                  bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const;
 
   void SetIsCurved(bool AValue) { SetFlag(fCurved, AValue); }
-  TStressPointList* StressPointList() const { return FStressPointList; }
+  TStressPointList* StressPointList() const;
   // Checks that the first ACount nodes are there: the node list's range error
   // when there are fewer, EArgumentNilException when one of them is unset.
   void RequireNodes(std::int32_t ACount) const;
   // The coordinate of node AIndex (RequireNodes first).
   const TQvxPointRec& NodeCoord(std::int32_t AIndex) const {
-    return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).Coord();
+    return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).Coord();
   }
   TQvxPointRec NodeCoord(std::int32_t AIndex, bool AUpdated) const {
-    const TNode node = TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+    const TNode node = TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
     return AUpdated ? node.UpdatedCoord() : node.Coord();
   }
-  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).ID(); }
-  std::int32_t NodeSlot(std::int32_t AIndex) const { return FNodeSlots[AIndex]; }
+  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).ID(); }
+  std::int32_t NodeSlot(std::int32_t AIndex) const { return nodeSlots()[AIndex]; }
   // The 0-based local index of a stress point of this element, -1 for another's.
   std::int32_t LocalStressPointIndex(const TStressPoint* AStressPoint) const;
   // The 0-based position of the node among the element's nodes, -1 when absent.
@@ -314,16 +315,23 @@ private:
     FFlags = AValue ? static_cast<std::uint8_t>(FFlags | AFlag) : static_cast<std::uint8_t>(FFlags & ~AFlag);
   }
 
+  // The node slots: the kind's array, FNodeSlotsOffset bytes from the element's start.
+  std::int32_t* nodeSlots() const {
+    return reinterpret_cast<std::int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + FNodeSlotsOffset);
+  }
+
   TNodeList* FNodeList = nullptr;
-  TStressPointList* FStressPointList = nullptr;
   TCluster* FCluster = nullptr;
-  std::int32_t* FNodeSlots;
   double FDet = 1.0;
   TGlobalID FGlobalID;
   TGlobalID FLocalID = UndefinedGlobalID;
   std::uint8_t FFlags = 0;
   std::uint8_t FNodeCount;
   std::uint8_t FNodeCapacity;
+  // The stress-point list by its registration (0: none yet), and where the node
+  // slots lie: what would be two pointers fits in the padding.
+  std::uint16_t FStressPointList = 0;
+  std::uint16_t FNodeSlotsOffset = 0;
 };
 
 // The list of soil elements, owning them or not (a cluster's list does not),

@@ -93,8 +93,8 @@ TStressPointList::~TStressPointList() {
   stress_points_detail::Unregister(FRegistration);
 }
 
-TStressPointList* TStressPointList::ListOf(const TStressPoint& APoint) {
-  return stress_points_detail::Lists[APoint.FList].load(std::memory_order_relaxed);
+TStressPointList* TStressPointList::ListOf(std::uint16_t ARegistration) {
+  return stress_points_detail::Lists[ARegistration].load(std::memory_order_relaxed);
 }
 
 void TStressPointList::resetPoint(TStressPoint& APoint) {

@@ -203,6 +203,7 @@ public:
 
 private:
   friend class TStressPoint;
+  friend class TSoilElem;
 
   // Positions First .. First + Size - 1 live in Points (made from the bytes of Memory).
   struct TBlock {
@@ -213,7 +214,9 @@ private:
   };
 
   // The list a soil point belongs to (never null for a point a list handed out).
-  static TStressPointList* ListOf(const TStressPoint& APoint);
+  static TStressPointList* ListOf(const TStressPoint& APoint) { return ListOf(APoint.FList); }
+  // The list of a registration, null for 0 or one given back.
+  static TStressPointList* ListOf(std::uint16_t ARegistration);
 
   TStressPoint* slot(std::int32_t AIndex) const {
     return AIndex < FFirstBlockSize ? FFirstBlockPoints + AIndex : slotInLaterBlock(AIndex);
