@@ -331,7 +331,7 @@ void TSoilElemList::SetCount(std::int32_t ACount) {
 void TSoilElemList::SetCapacity(std::int32_t ACapacity) {
   if (ACapacity < Count()) lists_detail::RaiseArgumentOutOfRange();
   FItems.reserve(static_cast<std::size_t>(ACapacity));
-  FKeys.reserve(static_cast<std::size_t>(ACapacity));
+  if (!FKeysByPosition) FKeys.reserve(static_cast<std::size_t>(ACapacity));
 }
 
 TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const {
@@ -345,6 +345,7 @@ std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
 }
 
 std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
+  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != Count() + 1) makeKeysExplicit();
   FItems.push_back(ASoilElem);
   registerElement(ASoilElem);
   return Count() - 1;
@@ -353,6 +354,7 @@ std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
 void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
   TSoilElem* old = Items(AIndex);
   if (old == ASoilElem) return;
+  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != AIndex + 1) makeKeysExplicit();
   unregisterElement(old);
   FItems[static_cast<std::size_t>(AIndex)] = ASoilElem;
   registerElement(ASoilElem);
@@ -361,6 +363,8 @@ void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
 
 void TSoilElemList::Delete(std::int32_t AIndex) {
   TSoilElem* element = Items(AIndex);
+  // The elements behind it move (none when it is the last).
+  if (FKeysByPosition && AIndex != Count() - 1) makeKeysExplicit();
   unregisterElement(element);
   FItems.erase(FItems.begin() + AIndex);
   dispose(element);
@@ -376,6 +380,7 @@ void TSoilElemList::Clear() {
     for (TSoilElem* e : FItems) dispose(e);
   FItems = {};
   FKeys = {};
+  FKeysByPosition = true;
   FDeadKeys = 0;
   FKeysSorted.store(true, std::memory_order_relaxed);
   FArena.reset();
@@ -387,8 +392,19 @@ TSoilElem* TSoilElemList::GetWithLocal(TSoilElemGlobalID ALocalID) const {
   return FItems[static_cast<std::size_t>(index)];
 }
 
+void TSoilElemList::makeKeysExplicit() {
+  std::lock_guard lock(FKeysLock);
+  FKeys.clear();
+  FKeys.reserve(FItems.capacity());
+  for (std::size_t p = 0; p < FItems.size(); ++p)
+    if (FItems[p]) FKeys.push_back({static_cast<std::int32_t>(p) + 1, FItems[p]});
+  FDeadKeys = 0;
+  FKeysSorted.store(true, std::memory_order_release);
+  FKeysByPosition = false;
+}
+
 void TSoilElemList::registerElement(TSoilElem* AElement) {
-  if (!AElement) return;
+  if (!AElement || FKeysByPosition) return;
   const std::int32_t number = AElement->FGlobalID.FValue;
   FKeys.push_back({number, AElement});
   if (!FKeysSorted.load(std::memory_order_relaxed) || FKeys.size() < 2) return;
@@ -424,12 +440,16 @@ std::int32_t TSoilElemList::findKey(std::int32_t ANumber) const {
 }
 
 TSoilElem* TSoilElemList::findRegistered(std::int32_t ANumber) const {
+  if (FKeysByPosition)
+    return static_cast<std::uint32_t>(ANumber) - 1u < static_cast<std::uint32_t>(FItems.size())
+               ? FItems[static_cast<std::size_t>(ANumber - 1)]
+               : nullptr;
   const std::int32_t k = findKey(ANumber);
   return k < 0 ? nullptr : FKeys[static_cast<std::size_t>(k)].Element;
 }
 
 void TSoilElemList::unregisterElement(TSoilElem* AElement) {
-  if (!AElement) return;
+  if (!AElement || FKeysByPosition) return;
   if (!FKeysSorted.load(std::memory_order_relaxed)) sortKeys();
   auto it = std::lower_bound(FKeys.begin(), FKeys.end(), AElement->FGlobalID.FValue,
                              [](const TKey& k, std::int32_t n) { return k.Number < n; });
@@ -446,6 +466,10 @@ void TSoilElemList::unregisterElement(TSoilElem* AElement) {
 }
 
 void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANewNumber) {
+  if (FKeysByPosition) {
+    if (!findRegistered(AOldNumber.FValue)) return;
+    makeKeysExplicit();
+  }
   const std::int32_t k = findKey(AOldNumber.FValue);
   if (k < 0) return;
   TSoilElem* element = FKeys[static_cast<std::size_t>(k)].Element;
@@ -457,7 +481,16 @@ void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANe
 
 void TSoilElemList::Resort() {
   std::lock_guard lock(FKeysLock);
+  FKeysByPosition = true;
+  for (std::size_t p = 0; p < FItems.size() && FKeysByPosition; ++p)
+    FKeysByPosition = !FItems[p] || FItems[p]->FGlobalID.FValue == static_cast<std::int32_t>(p) + 1;
   FKeys.clear();
+  FDeadKeys = 0;
+  FKeysSorted.store(true, std::memory_order_release);
+  if (FKeysByPosition) {
+    FKeys.shrink_to_fit();
+    return;
+  }
   FKeys.reserve(FItems.size());
   for (TSoilElem* e : FItems)
     if (e) FKeys.push_back({e->FGlobalID.FValue, e});

@@ -342,7 +342,10 @@ private:
 //
 // The index is kept sorted lazily: bulk loads (in any order) register in O(1)
 // and the first lookup sorts once. StartLargeAdd / EndLargeAdd bracket such a
-// load; Resort rebuilds the index from the elements' current numbers.
+// load; Resort rebuilds the index from the elements' current numbers. While
+// every element was registered under its position + 1 and none has moved since
+// (a mesh loaded in number order), the index is no more than the positions and
+// takes no room; the first registration or move that breaks this writes it out.
 class TSoilElemList {
 public:
   explicit TSoilElemList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
@@ -394,11 +397,18 @@ public:
   template <class P>
   std::int32_t DeleteIf(P APredicate) {
     std::vector<TSoilElem*> removed;
-    std::erase_if(FItems, [&](TSoilElem* e) {
-      if (!e || !APredicate(e)) return false;
-      removed.push_back(e);
-      return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t p = 0; p < FItems.size(); ++p) {
+      TSoilElem* e = FItems[p];
+      if (e && APredicate(e)) {
+        // The elements behind it move: they are found by their keys from now on.
+        if (FKeysByPosition) makeKeysExplicit();
+        removed.push_back(e);
+      } else {
+        FItems[kept++] = e;
+      }
+    }
+    FItems.resize(kept);
     forgetRemoved(removed);
     return static_cast<std::int32_t>(removed.size());
   }
@@ -447,10 +457,14 @@ private:
   std::int32_t findKey(std::int32_t ANumber) const;
   void sortKeys() const;
   void forgetRemoved(std::vector<TSoilElem*>& ARemoved);
+  // Ends the registration by position: a key for every element, under its position + 1.
+  void makeKeysExplicit();
   void dispose(TSoilElem* AElement);
 
   TLargeVector<TSoilElem*> FItems;
+  // Empty while FKeysByPosition: the element at position p is registered under p + 1.
   mutable TLargeVector<TKey> FKeys;
+  bool FKeysByPosition = true;
   mutable std::atomic<bool> FKeysSorted{true};
   mutable std::int32_t FDeadKeys = 0;
   mutable std::mutex FKeysLock;
