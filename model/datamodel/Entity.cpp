@@ -244,6 +244,7 @@ TEntity* TLeafEntityStore::At(std::int32_t APosition) const {
 void TLeafEntityStore::Reserve(std::int32_t ACount) {
   const std::size_t chunks = (static_cast<std::size_t>(std::max(ACount, 0)) + kSlotsPerChunk - 1) / kSlotsPerChunk;
   if (chunks > FChunks.size() + FSpareChunks) addRegion(chunks - FChunks.size());
+  if (!FFirstParents.empty()) FFirstParents.reserve(static_cast<std::size_t>(std::max(ACount, 0)));
 }
 
 void TLeafEntityStore::addRegion(std::size_t AChunks) {
@@ -321,5 +322,21 @@ std::vector<TEntityCollection*>* TLeafEntityStore::MoreParents(std::int32_t APos
 }
 
 void TLeafEntityStore::DropMoreParents(std::int32_t APosition) { FMoreParents.erase(APosition); }
+
+void TLeafEntityStore::SetFirstParentOf(std::int32_t APosition, TEntityCollection* AParent) {
+  if (FFirstParents.empty()) {
+    if (!AParent) return;
+    FFirstParents.reserve(FChunks.capacity() * static_cast<std::size_t>(kSlotsPerChunk));
+    FFirstParents.resize(static_cast<std::size_t>(FCount), 0);
+  }
+  std::uint32_t place = 0;
+  if (AParent) {
+    const auto [it, added] =
+        FFirstParentPlaces.try_emplace(AParent, static_cast<std::uint32_t>(FFirstParentTable.size()));
+    if (added) FFirstParentTable.push_back(AParent);
+    place = it->second;
+  }
+  FFirstParents[static_cast<std::size_t>(APosition)] = place;
+}
 
 }  // namespace qvx
