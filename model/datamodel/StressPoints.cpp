@@ -10,6 +10,7 @@
 #include "runtime/Format.h"
 #include "runtime/Lists.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPointPositions.h"
 #include "platform/os/LargePages.h"
 #include "runtime/Exceptions.h"
 
@@ -234,21 +235,24 @@ bool TStressPointList::SetPositionWeights(const std::vector<std::vector<double>>
   return FPositionWeights == AWeights;
 }
 
-TQvxPointRec TStressPointList::elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const {
-  if (static_cast<std::size_t>(ALocalIndex) >= FPositionWeights.size()) return AElement.StressPointCoord(ALocalIndex);
-  const std::vector<double>& w = FPositionWeights[static_cast<std::size_t>(ALocalIndex)];
-  const auto terms = std::min<std::int32_t>(AElement.NodeCount(), static_cast<std::int32_t>(w.size()));
+TQvxPointRec WeightedNodePosition(const TSoilElem& AElement, std::span<const double> AWeights) {
+  const auto terms = std::min<std::int32_t>(AElement.NodeCount(), static_cast<std::int32_t>(AWeights.size()));
   TQvxPointRec position;
   for (std::int32_t j = 0; j < terms; ++j) {
     const TNode node = AElement.Node(j);
     if (!node) continue;
     const TQvxPointRec& c = node.Coord();
-    const double weight = w[static_cast<std::size_t>(j)];
+    const double weight = AWeights[static_cast<std::size_t>(j)];
     position.X += weight * c.X;
     position.Y += weight * c.Y;
     position.Z += weight * c.Z;
   }
   return position;
+}
+
+TQvxPointRec TStressPointList::elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const {
+  if (static_cast<std::size_t>(ALocalIndex) >= FPositionWeights.size()) return AElement.StressPointCoord(ALocalIndex);
+  return WeightedNodePosition(AElement, FPositionWeights[static_cast<std::size_t>(ALocalIndex)]);
 }
 
 TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {

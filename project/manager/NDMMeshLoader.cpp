@@ -18,6 +18,7 @@
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPointPositions.h"
 #include "model/datamodel/StressPoints.h"
 #include "loaders/ProjectDBClusterBorders.h"
 #include "projectdb/FEToolboxUtils.h"
@@ -94,23 +95,10 @@ void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh&
 void TNDMMeshLoader::SetStressPointPositions(const std::vector<std::vector<double>>& AWeights, TDataModel& ADataModel,
                                              TSoilElem& ASoilElem) {
   ASoilElem.CreateStressPoints(ADataModel.StressPoints());
-  const std::int32_t nodeCount = ASoilElem.NodeCount();
   const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(ASoilElem.NrStressPoints()));
-  for (std::size_t i = 0; i < points; ++i) {
-    const std::vector<double>& w = AWeights[i];
-    const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
-    TQvxPointRec position;
-    for (std::int32_t j = 0; j < terms; ++j) {
-      const TNode node = ASoilElem.Node(j);
-      if (!node) continue;
-      const TQvxPointRec& c = node.Coord();
-      const double weight = w[static_cast<std::size_t>(j)];
-      position.X += weight * c.X;
-      position.Y += weight * c.Y;
-      position.Z += weight * c.Z;
-    }
-    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i))) point->SetCoord(position);
-  }
+  for (std::size_t i = 0; i < points; ++i)
+    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i)))
+      point->SetCoord(WeightedNodePosition(ASoilElem, AWeights[i]));
   ADataModel.SetStressPointCount(ADataModel.StressPoints().Count());
 }
 
@@ -266,21 +254,10 @@ private:
   }
 
   static void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
-    const std::int32_t nodeCount = AElement.NodeCount();
     const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
-    for (std::size_t p = 0; p < points; ++p) {
-      const std::vector<double>& w = AWeights[p];
-      const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
-      TQvxPointRec position;
-      for (std::int32_t j = 0; j < terms; ++j) {
-        const TQvxPointRec& c = AElement.Node(j).Coord();
-        const double weight = w[static_cast<std::size_t>(j)];
-        position.X += weight * c.X;
-        position.Y += weight * c.Y;
-        position.Z += weight * c.Z;
-      }
-      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p))) point->SetCoord(position);
-    }
+    for (std::size_t p = 0; p < points; ++p)
+      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p)))
+        point->SetCoord(WeightedNodePosition(AElement, AWeights[p]));
   }
 
   TProjectDBFacade_Abstract& FFacade;
