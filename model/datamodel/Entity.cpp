@@ -323,20 +323,36 @@ std::vector<TEntityCollection*>* TLeafEntityStore::MoreParents(std::int32_t APos
 
 void TLeafEntityStore::DropMoreParents(std::int32_t APosition) { FMoreParents.erase(APosition); }
 
+std::uint32_t TLeafEntityStore::firstParentPlace(TEntityCollection* AParent) {
+  if (!AParent) return 0;
+  const auto [it, added] =
+      FFirstParentPlaces.try_emplace(AParent, static_cast<std::uint32_t>(FFirstParentTable.size()));
+  if (added) FFirstParentTable.push_back(AParent);
+  return it->second;
+}
+
 void TLeafEntityStore::SetFirstParentOf(std::int32_t APosition, TEntityCollection* AParent) {
   if (FFirstParents.empty()) {
-    if (!AParent) return;
+    // Still one run of one parent from slot 0 on: kept so while the change extends or shortens it.
+    if (AParent && AParent == FUniformParent && APosition < FUniformParentCount) return;
+    const bool sameParent = FUniformParentCount == 0 || AParent == FUniformParent;
+    if (AParent && sameParent && APosition == FUniformParentCount) {
+      FUniformParent = AParent;
+      ++FUniformParentCount;
+      return;
+    }
+    if (!AParent && APosition >= FUniformParentCount) return;
+    if (!AParent && APosition == FUniformParentCount - 1) {
+      --FUniformParentCount;
+      return;
+    }
     FFirstParents.reserve(FChunks.capacity() * static_cast<std::size_t>(kSlotsPerChunk));
     FFirstParents.resize(static_cast<std::size_t>(FCount), 0);
+    const std::uint32_t uniform = firstParentPlace(FUniformParentCount > 0 ? FUniformParent : nullptr);
+    std::fill_n(FFirstParents.begin(), FUniformParentCount, uniform);
+    FUniformParentCount = 0;
   }
-  std::uint32_t place = 0;
-  if (AParent) {
-    const auto [it, added] =
-        FFirstParentPlaces.try_emplace(AParent, static_cast<std::uint32_t>(FFirstParentTable.size()));
-    if (added) FFirstParentTable.push_back(AParent);
-    place = it->second;
-  }
-  FFirstParents[static_cast<std::size_t>(APosition)] = place;
+  FFirstParents[static_cast<std::size_t>(APosition)] = firstParentPlace(AParent);
 }
 
 }  // namespace qvx

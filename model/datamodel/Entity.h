@@ -426,7 +426,8 @@ public:
 
   // The first parent of a slot, null for none.
   TEntityCollection* FirstParentOf(std::int32_t APosition) const {
-    return FFirstParents.empty() ? nullptr : FFirstParentTable[FFirstParents[static_cast<std::size_t>(APosition)]];
+    if (FFirstParents.empty()) return APosition < FUniformParentCount ? FUniformParent : nullptr;
+    return FFirstParentTable[FFirstParents[static_cast<std::size_t>(APosition)]];
   }
   void SetFirstParentOf(std::int32_t APosition, TEntityCollection* AParent);
   // The parents beyond the first one a slot holds.
@@ -454,6 +455,8 @@ private:
   }
   // Makes room for AChunks more chunks in one aligned region.
   void addRegion(std::size_t AChunks);
+  // The place of AParent in FFirstParentTable (added when new); 0 for null.
+  std::uint32_t firstParentPlace(TEntityCollection* AParent);
 
   TSharedEntityData* FSharedData;
   // The regions own the memory; the chunks lie in them, each aligned to its size.
@@ -468,8 +471,11 @@ private:
   std::unordered_map<std::int32_t, std::int32_t> FPrevIdx;
   std::unordered_map<std::int32_t, std::vector<TEntityCollection*>> FMoreParents;
   // The first parent of each slot as its place in FFirstParentTable (0: none);
-  // empty until some slot gets a parent.
+  // empty while the slots from 0 to FUniformParentCount - 1 have FUniformParent
+  // and the others none (leaves given one parent in store order).
   TLargeVector<std::uint32_t> FFirstParents;
+  TEntityCollection* FUniformParent = nullptr;
+  std::int32_t FUniformParentCount = 0;
   std::vector<TEntityCollection*> FFirstParentTable{nullptr};
   std::unordered_map<const TEntityCollection*, std::uint32_t> FFirstParentPlaces;
   std::vector<std::pair<TStructure*, TStressPoint*>> FStructurePoints;
