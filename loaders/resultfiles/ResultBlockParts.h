@@ -23,10 +23,11 @@
 
 namespace qvx {
 
-// The values a part holds at most over all its blocks (32 MiB of doubles: a
-// few percent of the buffers such blocks fill), and the fewest items a task of
-// the threaded loop takes.
-inline constexpr std::int64_t BlockPartValues = std::int64_t{1} << 22;
+// The values a part holds at most over all its blocks (4 MiB of doubles: well
+// under a percent of the buffers such blocks fill, and still thousands of
+// items for each part's threaded loop), and the fewest items a task of the
+// threaded loop takes.
+inline constexpr std::int64_t BlockPartValues = std::int64_t{1} << 19;
 inline constexpr std::int32_t MinItemsPerTask = 256;
 
 // Values [AFrom, AFrom + ACount) of a block, read from the file without keeping

@@ -244,6 +244,7 @@ TEntity* TLeafEntityStore::At(std::int32_t APosition) const {
 void TLeafEntityStore::Reserve(std::int32_t ACount) {
   const std::size_t chunks = (static_cast<std::size_t>(std::max(ACount, 0)) + kSlotsPerChunk - 1) / kSlotsPerChunk;
   if (chunks > FChunks.size() + FSpareChunks) addRegion(chunks - FChunks.size());
+  if (!FFirstParents.empty()) FFirstParents.reserve(static_cast<std::size_t>(std::max(ACount, 0)));
 }
 
 void TLeafEntityStore::addRegion(std::size_t AChunks) {
@@ -321,5 +322,37 @@ std::vector<TEntityCollection*>* TLeafEntityStore::MoreParents(std::int32_t APos
 }
 
 void TLeafEntityStore::DropMoreParents(std::int32_t APosition) { FMoreParents.erase(APosition); }
+
+std::uint32_t TLeafEntityStore::firstParentPlace(TEntityCollection* AParent) {
+  if (!AParent) return 0;
+  const auto [it, added] =
+      FFirstParentPlaces.try_emplace(AParent, static_cast<std::uint32_t>(FFirstParentTable.size()));
+  if (added) FFirstParentTable.push_back(AParent);
+  return it->second;
+}
+
+void TLeafEntityStore::SetFirstParentOf(std::int32_t APosition, TEntityCollection* AParent) {
+  if (FFirstParents.empty()) {
+    // Still one run of one parent from slot 0 on: kept so while the change extends or shortens it.
+    if (AParent && AParent == FUniformParent && APosition < FUniformParentCount) return;
+    const bool sameParent = FUniformParentCount == 0 || AParent == FUniformParent;
+    if (AParent && sameParent && APosition == FUniformParentCount) {
+      FUniformParent = AParent;
+      ++FUniformParentCount;
+      return;
+    }
+    if (!AParent && APosition >= FUniformParentCount) return;
+    if (!AParent && APosition == FUniformParentCount - 1) {
+      --FUniformParentCount;
+      return;
+    }
+    FFirstParents.reserve(FChunks.capacity() * static_cast<std::size_t>(kSlotsPerChunk));
+    FFirstParents.resize(static_cast<std::size_t>(FCount), 0);
+    const std::uint32_t uniform = firstParentPlace(FUniformParentCount > 0 ? FUniformParent : nullptr);
+    std::fill_n(FFirstParents.begin(), FUniformParentCount, uniform);
+    FUniformParentCount = 0;
+  }
+  FFirstParents[static_cast<std::size_t>(APosition)] = firstParentPlace(AParent);
+}
 
 }  // namespace qvx

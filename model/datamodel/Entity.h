@@ -13,9 +13,9 @@
 // The leaves that stand for soil elements, nodes and stress points are the
 // bulk (several per element, rebuilt for every phase and step). They are not
 // objects of their own with a full set of fields: they live in compact stores
-// (TLeafEntityStore) as 16-byte slots that hold only their first parent; their
+// (TLeafEntityStore) as 8-byte slots (no field beyond the virtual table); their
 // position, index and adaptee follow from the slot's place in the store, and
-// the rare further parents are kept by the store.
+// their parents are kept by the store (most leaves have none).
 #pragma once
 
 #include <cstdint>
@@ -376,7 +376,7 @@ private:
 // field for them.
 class TLeafEntityStore {
 public:
-  static constexpr std::size_t kSlotBytes = 16;
+  static constexpr std::size_t kSlotBytes = 8;
 
   explicit TLeafEntityStore(TSharedEntityData* ASharedData);
   TLeafEntityStore(const TLeafEntityStore&) = delete;
@@ -402,6 +402,7 @@ public:
     static_assert(sizeof(T) == kSlotBytes, "a stored leaf is one slot");
     static_assert(alignof(T) <= kSlotBytes);
     void* slot = nextSlot();
+    if (!FFirstParents.empty()) FFirstParents.push_back(0);
     T* result = new (slot) T(std::forward<A>(AArgs)...);
     ++FCount;
     return result;
@@ -423,6 +424,12 @@ public:
   // each had been registered and had updated its previous index).
   void RegisterRange(std::int32_t AFirst, std::int32_t ACount, std::int32_t AIdx);
 
+  // The first parent of a slot, null for none.
+  TEntityCollection* FirstParentOf(std::int32_t APosition) const {
+    if (FFirstParents.empty()) return APosition < FUniformParentCount ? FUniformParent : nullptr;
+    return FFirstParentTable[FFirstParents[static_cast<std::size_t>(APosition)]];
+  }
+  void SetFirstParentOf(std::int32_t APosition, TEntityCollection* AParent);
   // The parents beyond the first one a slot holds.
   std::vector<TEntityCollection*>* MoreParents(std::int32_t APosition, bool ACreate);
   void DropMoreParents(std::int32_t APosition);
@@ -448,6 +455,8 @@ private:
   }
   // Makes room for AChunks more chunks in one aligned region.
   void addRegion(std::size_t AChunks);
+  // The place of AParent in FFirstParentTable (added when new); 0 for null.
+  std::uint32_t firstParentPlace(TEntityCollection* AParent);
 
   TSharedEntityData* FSharedData;
   // The regions own the memory; the chunks lie in them, each aligned to its size.
@@ -461,12 +470,20 @@ private:
   enum class TPrevMode : std::uint8_t { Unset, None, Own } FPrevMode = TPrevMode::Unset;
   std::unordered_map<std::int32_t, std::int32_t> FPrevIdx;
   std::unordered_map<std::int32_t, std::vector<TEntityCollection*>> FMoreParents;
+  // The first parent of each slot as its place in FFirstParentTable (0: none);
+  // empty while the slots from 0 to FUniformParentCount - 1 have FUniformParent
+  // and the others none (leaves given one parent in store order).
+  TLargeVector<std::uint32_t> FFirstParents;
+  TEntityCollection* FUniformParent = nullptr;
+  std::int32_t FUniformParentCount = 0;
+  std::vector<TEntityCollection*> FFirstParentTable{nullptr};
+  std::unordered_map<const TEntityCollection*, std::uint32_t> FFirstParentPlaces;
   std::vector<std::pair<TStructure*, TStressPoint*>> FStructurePoints;
 
   std::int32_t explicitIdxInPreviousPhaseOf(std::int32_t APosition) const;
 };
 
-// A leaf kept in a slot of a TLeafEntityStore: it holds its first parent only.
+// A leaf kept in a slot of a TLeafEntityStore: its store keeps its parents.
 template <class Base>
 class TStoredLeaf : public Base {
 public:
@@ -511,9 +528,6 @@ protected:
   }
   void appendParent(TEntityCollection* AParent) override;
   void removeParent(TEntityCollection* AParent) override;
-
-private:
-  TEntityCollection* FParent = nullptr;
 };
 
 // --- template members --------------------------------------------------------------------------
@@ -540,43 +554,46 @@ void TEntityFields<Base>::removeParent(TEntityCollection* AParent) {
 
 template <class Base>
 std::int32_t TStoredLeaf<Base>::ParentsCount() const {
-  if (!FParent) return 0;
   std::int32_t position = 0;
-  auto* more = TLeafEntityStore::StoreOf(this, position)->MoreParents(position, false);
+  const TLeafEntityStore* store = TLeafEntityStore::StoreOf(this, position);
+  if (!store->FirstParentOf(position)) return 0;
+  auto* more = const_cast<TLeafEntityStore*>(store)->MoreParents(position, false);
   return 1 + (more ? static_cast<std::int32_t>(more->size()) : 0);
 }
 
 template <class Base>
 TEntityCollection* TStoredLeaf<Base>::GetParent(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= ParentsCount()) lists_detail::RaiseListIndexError(AIndex);
-  if (AIndex == 0) return FParent;
   std::int32_t position = 0;
-  return (
-      *TLeafEntityStore::StoreOf(this, position)->MoreParents(position, false))[static_cast<std::size_t>(AIndex - 1)];
+  TLeafEntityStore* store = TLeafEntityStore::StoreOf(this, position);
+  if (AIndex == 0) return store->FirstParentOf(position);
+  return (*store->MoreParents(position, false))[static_cast<std::size_t>(AIndex - 1)];
 }
 
 template <class Base>
 void TStoredLeaf<Base>::appendParent(TEntityCollection* AParent) {
-  if (!FParent) {
-    FParent = AParent;
+  std::int32_t position = 0;
+  TLeafEntityStore* store = TLeafEntityStore::StoreOf(this, position);
+  if (!store->FirstParentOf(position)) {
+    store->SetFirstParentOf(position, AParent);
     return;
   }
-  std::int32_t position = 0;
-  TLeafEntityStore::StoreOf(this, position)->MoreParents(position, true)->push_back(AParent);
+  store->MoreParents(position, true)->push_back(AParent);
 }
 
 template <class Base>
 void TStoredLeaf<Base>::removeParent(TEntityCollection* AParent) {
-  if (!FParent) return;
   std::int32_t position = 0;
   TLeafEntityStore* store = TLeafEntityStore::StoreOf(this, position);
+  TEntityCollection* first = store->FirstParentOf(position);
+  if (!first) return;
   auto* more = store->MoreParents(position, false);
-  if (FParent == AParent) {
+  if (first == AParent) {
     if (more && !more->empty()) {
-      FParent = more->front();
+      store->SetFirstParentOf(position, more->front());
       more->erase(more->begin());
     } else {
-      FParent = nullptr;
+      store->SetFirstParentOf(position, nullptr);
     }
   } else if (more) {
     for (auto it = more->begin(); it != more->end(); ++it)

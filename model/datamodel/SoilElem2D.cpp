@@ -79,7 +79,7 @@ std::vector<TNode> TSoilElem2D::CreateCornerNodeList() const {
 
 void TSoilElem2D::CreateStressPoints(TStressPointList& AStressPointList) {
   TSoilElem::CreateStressPoints(AStressPointList);
-  for (std::int32_t k = 0; k < GetNrStressPoints(); ++k) AStressPointList.Add(StressPointNumber(k), 0.0, 0.0, 0.0);
+  for (std::int32_t k = 0; k < GetNrStressPoints(); ++k) AStressPointList.AddOfElement(StressPointNumber(k), *this, k);
 }
 
 void TSoilElem2D::GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,

@@ -177,22 +177,8 @@ TQvxPointRec TSoilElem3DTetra::StressPointPosition(std::int32_t AIndex) const {
 void TSoilElem3DTetra::CreateStressPoints(TStressPointList& AStressPointList) {
   TSoilElem::CreateStressPoints(AStressPointList);
   RequireNodes(NodeCountOfKind);
-  const auto& n = soil_elem_3d_tetra_detail::StressPointShapeValues();
-  std::array<TQvxPointRec, 4> positions{};
-  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) {
-    const TQvxPointRec& c = NodeCoord(j);
-    for (std::size_t k = 0; k < 4; ++k) {
-      const double w = n[k][static_cast<std::size_t>(j)];
-      positions[k].X += w * c.X;
-      positions[k].Y += w * c.Y;
-      positions[k].Z += w * c.Z;
-    }
-  }
   const std::int32_t first = StressPointNumber(0);
-  for (std::int32_t k = 0; k < StressPointCountOfKind; ++k) {
-    const TQvxPointRec& p = positions[static_cast<std::size_t>(k)];
-    AStressPointList.Add(first + k, p.X, p.Y, p.Z);
-  }
+  for (std::int32_t k = 0; k < StressPointCountOfKind; ++k) AStressPointList.AddOfElement(first + k, *this, k);
 }
 
 void TSoilElem3DTetra::GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,

@@ -8,9 +8,9 @@
 //   9: 0, 1, 2 | 4, 5, 6    10: 0, 3, 1 | 7, 8, 4
 //   11: 1, 3, 2 | 8, 9, 5   12: 2, 3, 0 | 9, 7, 6
 //
-// An element is 136 bytes: its ten node slots, its four neighbours and the
+// An element is 120 bytes: its ten node slots, its four neighbours and the
 // fields every soil element has. The stress points' positions are not kept:
-// they follow from the nodes when the stress points are made.
+// they follow from the nodes whenever they are asked.
 #pragma once
 
 #include <array>
@@ -70,8 +70,10 @@ public:
   std::vector<TNode> CreateCornerNodeList() const override;
   TSoilElemType GetSoilElemType() const override { return TSoilElemType::set3DTetra10Nodes; }
   // Adds the four stress points, numbered from the element's number, at the
-  // positions the shape functions give for the undeformed nodes.
+  // positions the shape functions give for the undeformed nodes (found from the
+  // nodes whenever they are asked).
   void CreateStressPoints(TStressPointList& AStressPointList) override;
+  TQvxPointRec StressPointCoord(std::int32_t AIndex) const override { return StressPointPosition(AIndex); }
   TModelComponentSet SupportedSideTypes() const override;
   std::int32_t GetNrSideNodesForLinking() const override { return 3; }
   // The numbers of the nodes at the first three positions named; N4 is 0.
@@ -129,5 +131,7 @@ private:
   std::array<std::int32_t, NodeCountOfKind> FNodeSlotStore = UnassignedNodeSlots<NodeCountOfKind>();
   std::array<TSoilElem*, 4> FAdjacentElements{};
 };
+
+static_assert(sizeof(TSoilElem3DTetra) == 120, "a tetrahedron is 120 bytes");
 
 }  // namespace qvx

@@ -47,13 +47,22 @@ TNode TSoilElemNodes::Items(std::int32_t AIndex) const { return FElement->Node(A
 
 TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots,
                      TSoilElemOptions AOptions)
-    : FNodeSlots(ANodeSlots),
-      FGlobalID(AGlobalID),
+    : FGlobalID(AGlobalID),
       FNodeCount(static_cast<std::uint8_t>(ANodeCapacity)),
       FNodeCapacity(static_cast<std::uint8_t>(ANodeCapacity)) {
   SetFlag(fUnassignedNodes, ANodeCapacity > 0);
   SetFlag(fMPM, AOptions.Contains(TSoilElemOptionItems::seoIsInMPMCluster));
+  if (ANodeSlots) BindNodeSlots(ANodeSlots);
 }
+
+void TSoilElem::BindNodeSlots(std::int32_t* ANodeSlots) {
+  const auto offset = reinterpret_cast<std::uintptr_t>(ANodeSlots) - reinterpret_cast<std::uintptr_t>(this);
+  if (offset == 0 || offset > 0xFFFF)
+    throw EInvalidOperation("The node slots of a soil element lie within the element");
+  FNodeSlotsOffset = static_cast<std::uint16_t>(offset);
+}
+
+TStressPointList* TSoilElem::StressPointList() const { return TStressPointList::ListOf(FStressPointList); }
 
 TSoilElemOptions TSoilElem::Options() const {
   TSoilElemOptions options;
@@ -80,14 +89,14 @@ TDoubleAABB TSoilElem::BoundingBox() const {
 
 TNode TSoilElem::Node(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
-  return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+  return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
 }
 
 void TSoilElem::RequireNodes(std::int32_t ACount) const {
   if (ACount > FNodeCount) lists_detail::RaiseArgumentOutOfRange();
   if (!Flag(fUnassignedNodes)) return;
   for (std::int32_t i = 0; i < ACount; ++i)
-    if (FNodeSlots[i] < 0)
+    if (nodeSlots()[i] < 0)
       throw EArgumentNilException(
           Format("Node %d of soil element %d is not assigned", {i, FGlobalID.AsOneBasedIndex()}));
 }
@@ -118,13 +127,17 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
   }
   FNodeList = list;
   const auto count = static_cast<std::int32_t>(ANodes.size());
-  for (std::int32_t i = 0; i < count; ++i) FNodeSlots[i] = ANodes[static_cast<std::size_t>(i)].Slot();
-  std::fill(FNodeSlots + count, FNodeSlots + FNodeCapacity, -1);
+  for (std::int32_t i = 0; i < count; ++i) nodeSlots()[i] = ANodes[static_cast<std::size_t>(i)].Slot();
+  std::fill(nodeSlots() + count, nodeSlots() + FNodeCapacity, -1);
   FNodeCount = static_cast<std::uint8_t>(count);
   SetFlag(fUnassignedNodes, unassigned);
 }
 
-void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) { FStressPointList = &AStressPointList; }
+void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) {
+  FStressPointList = AStressPointList.FRegistration;
+}
+
+TQvxPointRec TSoilElem::StressPointCoord(std::int32_t) const { return {}; }
 
 TModelComponentSet TSoilElem::SupportedSideTypes() const { return {}; }
 
@@ -185,8 +198,9 @@ void TSoilElem::TestCurved() { SetIsCurved(false); }
 double TSoilElem::MaxCurve() const { return 0.0; }
 
 TStressPoint* TSoilElem::AddStressPoint(std::int32_t AStressPointID, double X, double Y, double Z) {
-  if (!FStressPointList) throw EInvalidOperation("The soil element has no stress-point list");
-  return FStressPointList->Add(AStressPointID, X, Y, Z);
+  TStressPointList* list = StressPointList();
+  if (!list) throw EInvalidOperation("The soil element has no stress-point list");
+  return list->Add(AStressPointID, X, Y, Z);
 }
 
 std::int32_t TSoilElem::StressPointNumber(std::int32_t AIndex) const {
@@ -198,13 +212,13 @@ std::int32_t TSoilElem::StressPointNumber(std::int32_t AIndex) const {
 }
 
 TStressPoint* TSoilElem::GetStressPoint(std::int32_t AIndex) const {
-  if (!FStressPointList) return nullptr;
-  return FStressPointList->Get(StressPointNumber(AIndex));
+  const TStressPointList* list = StressPointList();
+  return list ? list->Get(StressPointNumber(AIndex)) : nullptr;
 }
 
 std::int32_t TSoilElem::GetStressPointIndex(std::int32_t StressPointID) const {
-  if (!FStressPointList) return -1;
-  return FStressPointList->IndexOf(FStressPointList->Get(StressPointID));
+  const TStressPointList* list = StressPointList();
+  return list ? list->IndexOf(list->Get(StressPointID)) : -1;
 }
 
 std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) const {
@@ -216,14 +230,14 @@ std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) 
 
 std::int32_t TSoilElem::GetNodeIndex(std::int32_t ANodeID) const {
   for (std::int32_t i = 0; i < FNodeCount; ++i)
-    if (FNodeSlots[i] >= 0 && NodeID(i) == ANodeID) return i;
+    if (nodeSlots()[i] >= 0 && NodeID(i) == ANodeID) return i;
   return -1;
 }
 
 std::int32_t TSoilElem::LocalNodeIndex(const TNode& ANode) const {
   if (!ANode || ANode.List() != FNodeList) return -1;
   for (std::int32_t i = 0; i < FNodeCount; ++i)
-    if (FNodeSlots[i] == ANode.Slot()) return i;
+    if (nodeSlots()[i] == ANode.Slot()) return i;
   return -1;
 }
 
@@ -317,7 +331,7 @@ void TSoilElemList::SetCount(std::int32_t ACount) {
 void TSoilElemList::SetCapacity(std::int32_t ACapacity) {
   if (ACapacity < Count()) lists_detail::RaiseArgumentOutOfRange();
   FItems.reserve(static_cast<std::size_t>(ACapacity));
-  FKeys.reserve(static_cast<std::size_t>(ACapacity));
+  if (!FKeysByPosition) FKeys.reserve(static_cast<std::size_t>(ACapacity));
 }
 
 TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const {
@@ -331,6 +345,7 @@ std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
 }
 
 std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
+  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != Count() + 1) makeKeysExplicit();
   FItems.push_back(ASoilElem);
   registerElement(ASoilElem);
   return Count() - 1;
@@ -339,6 +354,7 @@ std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
 void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
   TSoilElem* old = Items(AIndex);
   if (old == ASoilElem) return;
+  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != AIndex + 1) makeKeysExplicit();
   unregisterElement(old);
   FItems[static_cast<std::size_t>(AIndex)] = ASoilElem;
   registerElement(ASoilElem);
@@ -347,6 +363,8 @@ void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
 
 void TSoilElemList::Delete(std::int32_t AIndex) {
   TSoilElem* element = Items(AIndex);
+  // The elements behind it move (none when it is the last).
+  if (FKeysByPosition && AIndex != Count() - 1) makeKeysExplicit();
   unregisterElement(element);
   FItems.erase(FItems.begin() + AIndex);
   dispose(element);
@@ -362,6 +380,7 @@ void TSoilElemList::Clear() {
     for (TSoilElem* e : FItems) dispose(e);
   FItems = {};
   FKeys = {};
+  FKeysByPosition = true;
   FDeadKeys = 0;
   FKeysSorted.store(true, std::memory_order_relaxed);
   FArena.reset();
@@ -373,8 +392,19 @@ TSoilElem* TSoilElemList::GetWithLocal(TSoilElemGlobalID ALocalID) const {
   return FItems[static_cast<std::size_t>(index)];
 }
 
+void TSoilElemList::makeKeysExplicit() {
+  std::lock_guard lock(FKeysLock);
+  FKeys.clear();
+  FKeys.reserve(FItems.capacity());
+  for (std::size_t p = 0; p < FItems.size(); ++p)
+    if (FItems[p]) FKeys.push_back({static_cast<std::int32_t>(p) + 1, FItems[p]});
+  FDeadKeys = 0;
+  FKeysSorted.store(true, std::memory_order_release);
+  FKeysByPosition = false;
+}
+
 void TSoilElemList::registerElement(TSoilElem* AElement) {
-  if (!AElement) return;
+  if (!AElement || FKeysByPosition) return;
   const std::int32_t number = AElement->FGlobalID.FValue;
   FKeys.push_back({number, AElement});
   if (!FKeysSorted.load(std::memory_order_relaxed) || FKeys.size() < 2) return;
@@ -410,12 +440,16 @@ std::int32_t TSoilElemList::findKey(std::int32_t ANumber) const {
 }
 
 TSoilElem* TSoilElemList::findRegistered(std::int32_t ANumber) const {
+  if (FKeysByPosition)
+    return static_cast<std::uint32_t>(ANumber) - 1u < static_cast<std::uint32_t>(FItems.size())
+               ? FItems[static_cast<std::size_t>(ANumber - 1)]
+               : nullptr;
   const std::int32_t k = findKey(ANumber);
   return k < 0 ? nullptr : FKeys[static_cast<std::size_t>(k)].Element;
 }
 
 void TSoilElemList::unregisterElement(TSoilElem* AElement) {
-  if (!AElement) return;
+  if (!AElement || FKeysByPosition) return;
   if (!FKeysSorted.load(std::memory_order_relaxed)) sortKeys();
   auto it = std::lower_bound(FKeys.begin(), FKeys.end(), AElement->FGlobalID.FValue,
                              [](const TKey& k, std::int32_t n) { return k.Number < n; });
@@ -432,6 +466,10 @@ void TSoilElemList::unregisterElement(TSoilElem* AElement) {
 }
 
 void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANewNumber) {
+  if (FKeysByPosition) {
+    if (!findRegistered(AOldNumber.FValue)) return;
+    makeKeysExplicit();
+  }
   const std::int32_t k = findKey(AOldNumber.FValue);
   if (k < 0) return;
   TSoilElem* element = FKeys[static_cast<std::size_t>(k)].Element;
@@ -443,7 +481,16 @@ void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANe
 
 void TSoilElemList::Resort() {
   std::lock_guard lock(FKeysLock);
+  FKeysByPosition = true;
+  for (std::size_t p = 0; p < FItems.size() && FKeysByPosition; ++p)
+    FKeysByPosition = !FItems[p] || FItems[p]->FGlobalID.FValue == static_cast<std::int32_t>(p) + 1;
   FKeys.clear();
+  FDeadKeys = 0;
+  FKeysSorted.store(true, std::memory_order_release);
+  if (FKeysByPosition) {
+    FKeys.shrink_to_fit();
+    return;
+  }
   FKeys.reserve(FItems.size());
   for (TSoilElem* e : FItems)
     if (e) FKeys.push_back({e->FGlobalID.FValue, e});

@@ -191,6 +191,9 @@ public:
   virtual void SetNodes(std::span<const TNode> ANodes);
   // Keeps the list; the kinds then add their stress points to it.
   virtual void CreateStressPoints(TStressPointList& AStressPointList);
+  // The coordinate of stress point AIndex (0-based) from the undeformed nodes;
+  // the origin for kinds whose stress points have no position of their own.
+  virtual TQvxPointRec StressPointCoord(std::int32_t AIndex) const;
   virtual TModelComponentSet SupportedSideTypes() const;
   // The cluster's DoDraw := True and SoilMatNo := 0 (when there is a cluster); IsActive := False.
   virtual void ResetSoilData();
@@ -263,31 +266,32 @@ public:
   std::uint64_t GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const;
 
 protected:
-  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots,
-  // or nullptr when the kind keeps the array as a member of its own: that member is
-  // made after this constructor has run, so the kind binds it with BindNodeSlots in
-  // its constructor's body.
+  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots
+  // within the element, or nullptr when the kind keeps the array as a member of its
+  // own: that member is made after this constructor has run, so the kind binds it
+  // with BindNodeSlots in its constructor's body.
   TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions);
-  void BindNodeSlots(std::int32_t* ANodeSlots) { FNodeSlots = ANodeSlots; }
+  // The array must lie within the element (a member of the kind).
+  void BindNodeSlots(std::int32_t* ANodeSlots);
 
   virtual bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                  bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const;
 
   void SetIsCurved(bool AValue) { SetFlag(fCurved, AValue); }
-  TStressPointList* StressPointList() const { return FStressPointList; }
+  TStressPointList* StressPointList() const;
   // Checks that the first ACount nodes are there: the node list's range error
   // when there are fewer, EArgumentNilException when one of them is unset.
   void RequireNodes(std::int32_t ACount) const;
   // The coordinate of node AIndex (RequireNodes first).
   const TQvxPointRec& NodeCoord(std::int32_t AIndex) const {
-    return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).Coord();
+    return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).Coord();
   }
   TQvxPointRec NodeCoord(std::int32_t AIndex, bool AUpdated) const {
-    const TNode node = TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+    const TNode node = TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
     return AUpdated ? node.UpdatedCoord() : node.Coord();
   }
-  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).ID(); }
-  std::int32_t NodeSlot(std::int32_t AIndex) const { return FNodeSlots[AIndex]; }
+  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).ID(); }
+  std::int32_t NodeSlot(std::int32_t AIndex) const { return nodeSlots()[AIndex]; }
   // The 0-based local index of a stress point of this element, -1 for another's.
   std::int32_t LocalStressPointIndex(const TStressPoint* AStressPoint) const;
   // The 0-based position of the node among the element's nodes, -1 when absent.
@@ -311,16 +315,23 @@ private:
     FFlags = AValue ? static_cast<std::uint8_t>(FFlags | AFlag) : static_cast<std::uint8_t>(FFlags & ~AFlag);
   }
 
+  // The node slots: the kind's array, FNodeSlotsOffset bytes from the element's start.
+  std::int32_t* nodeSlots() const {
+    return reinterpret_cast<std::int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + FNodeSlotsOffset);
+  }
+
   TNodeList* FNodeList = nullptr;
-  TStressPointList* FStressPointList = nullptr;
   TCluster* FCluster = nullptr;
-  std::int32_t* FNodeSlots;
   double FDet = 1.0;
   TGlobalID FGlobalID;
   TGlobalID FLocalID = UndefinedGlobalID;
   std::uint8_t FFlags = 0;
   std::uint8_t FNodeCount;
   std::uint8_t FNodeCapacity;
+  // The stress-point list by its registration (0: none yet), and where the node
+  // slots lie: what would be two pointers fits in the padding.
+  std::uint16_t FStressPointList = 0;
+  std::uint16_t FNodeSlotsOffset = 0;
 };
 
 // The list of soil elements, owning them or not (a cluster's list does not),
@@ -331,7 +342,10 @@ private:
 //
 // The index is kept sorted lazily: bulk loads (in any order) register in O(1)
 // and the first lookup sorts once. StartLargeAdd / EndLargeAdd bracket such a
-// load; Resort rebuilds the index from the elements' current numbers.
+// load; Resort rebuilds the index from the elements' current numbers. While
+// every element was registered under its position + 1 and none has moved since
+// (a mesh loaded in number order), the index is no more than the positions and
+// takes no room; the first registration or move that breaks this writes it out.
 class TSoilElemList {
 public:
   explicit TSoilElemList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
@@ -383,11 +397,18 @@ public:
   template <class P>
   std::int32_t DeleteIf(P APredicate) {
     std::vector<TSoilElem*> removed;
-    std::erase_if(FItems, [&](TSoilElem* e) {
-      if (!e || !APredicate(e)) return false;
-      removed.push_back(e);
-      return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t p = 0; p < FItems.size(); ++p) {
+      TSoilElem* e = FItems[p];
+      if (e && APredicate(e)) {
+        // The elements behind it move: they are found by their keys from now on.
+        if (FKeysByPosition) makeKeysExplicit();
+        removed.push_back(e);
+      } else {
+        FItems[kept++] = e;
+      }
+    }
+    FItems.resize(kept);
     forgetRemoved(removed);
     return static_cast<std::int32_t>(removed.size());
   }
@@ -436,10 +457,14 @@ private:
   std::int32_t findKey(std::int32_t ANumber) const;
   void sortKeys() const;
   void forgetRemoved(std::vector<TSoilElem*>& ARemoved);
+  // Ends the registration by position: a key for every element, under its position + 1.
+  void makeKeysExplicit();
   void dispose(TSoilElem* AElement);
 
   TLargeVector<TSoilElem*> FItems;
+  // Empty while FKeysByPosition: the element at position p is registered under p + 1.
   mutable TLargeVector<TKey> FKeys;
+  bool FKeysByPosition = true;
   mutable std::atomic<bool> FKeysSorted{true};
   mutable std::int32_t FDeadKeys = 0;
   mutable std::mutex FKeysLock;

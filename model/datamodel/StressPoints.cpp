@@ -9,7 +9,10 @@
 #include "core/Translate.h"
 #include "runtime/Format.h"
 #include "runtime/Lists.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPointPositions.h"
 #include "platform/os/LargePages.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 
@@ -20,19 +23,62 @@ constexpr double UpdatedCoordTolerance = 1e-12;
 constexpr std::int32_t MinBlockSize = 4096;
 }  // namespace stress_points_detail
 
+// --- the registrations of the lists ------------------------------------------------
+//
+// A soil point names its list by a 16-bit registration instead of a pointer:
+// the list takes one when it is made and gives it back when it goes.
+
+namespace stress_points_detail {
+constexpr std::size_t MaxLists = std::size_t{1} << 16;
+std::atomic<TStressPointList*> Lists[MaxLists];
+std::mutex ListsLock;
+std::vector<std::uint16_t> FreeRegistrations;
+std::uint32_t NextRegistration = 1;  // 0 names no list
+
+std::uint16_t Register(TStressPointList* AList) {
+  const std::lock_guard lock(ListsLock);
+  std::uint16_t registration = 0;
+  if (!FreeRegistrations.empty()) {
+    registration = FreeRegistrations.back();
+    FreeRegistrations.pop_back();
+  } else {
+    if (NextRegistration >= MaxLists) throw EInvalidOperation("Too many stress-point lists at once");
+    registration = static_cast<std::uint16_t>(NextRegistration++);
+  }
+  Lists[registration].store(AList, std::memory_order_release);
+  return registration;
+}
+
+void Unregister(std::uint16_t ARegistration) {
+  const std::lock_guard lock(ListsLock);
+  Lists[ARegistration].store(nullptr, std::memory_order_release);
+  FreeRegistrations.push_back(ARegistration);
+}
+}  // namespace stress_points_detail
+
 // --- TStressPoint -------------------------------------------------------------------
 
 void TStressPoint::SetIPL(std::int32_t AIPL) {
   FIPL = static_cast<std::uint8_t>(AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL);
 }
 
+void TStressPoint::SetCoord(const TQvxPointRec& AValue) {
+  if (Kind() == kStructure) AsStructure().FCoord = AValue;
+  else if (Kind() == kSoil) TStressPointList::ListOf(*this)->setExplicitCoord(*this, AValue);
+}
+
 void TStressPoint::SetUpdatedCoord(const TQvxPointRec& AValue) {
-  if (TQvxPointRec::Distance(FCoord, AValue) < stress_points_detail::UpdatedCoordTolerance) {
-    FUpdatedCoord.reset();
+  const bool differs = TQvxPointRec::Distance(Coord(), AValue) >= stress_points_detail::UpdatedCoordTolerance;
+  if (Kind() == kStructure) {
+    std::unique_ptr<TQvxPointRec>& updated = AsStructure().FUpdatedCoord;
+    if (!differs) updated.reset();
+    else if (updated) *updated = AValue;
+    else updated = std::make_unique<TQvxPointRec>(AValue);
     return;
   }
-  if (FUpdatedCoord) *FUpdatedCoord = AValue;
-  else FUpdatedCoord = std::make_unique<TQvxPointRec>(AValue);
+  if (Kind() != kSoil) return;
+  if (differs) TStressPointList::ListOf(*this)->setUpdatedCoord(*this, AValue);
+  else SetFlag(fHasUpdatedCoord, false);
 }
 
 std::string TStressPoint::Name() const { return TranslateText("Stress point") + " " + IntToStr(FID); }
@@ -41,13 +87,27 @@ std::string TStressPoint::ToString() const { return Name() + " " + UpdatedCoord(
 
 // --- TStressPointList ---------------------------------------------------------------
 
+TStressPointList::TStressPointList() : FRegistration(stress_points_detail::Register(this)) {}
+
+TStressPointList::~TStressPointList() {
+  Clear();
+  stress_points_detail::Unregister(FRegistration);
+}
+
+TStressPointList* TStressPointList::ListOf(std::uint16_t ARegistration) {
+  return stress_points_detail::Lists[ARegistration].load(std::memory_order_relaxed);
+}
+
 void TStressPointList::resetPoint(TStressPoint& APoint) {
-  APoint.FUpdatedCoord.reset();
-  APoint.FKind = TStressPoint::kEmpty;
-  APoint.FID = APoint.FGlobalID = 0;
+  if (APoint.Flag(TStressPoint::fExplicitCoord)) {
+    const std::lock_guard lock(FExplicitLock);
+    FExplicitCoords.erase(APoint.FID);
+  }
+  APoint.FState = TStressPoint::kEmpty;
+  APoint.FID = 0;
   APoint.FIPL = 0;
   APoint.FIPLHistory = 0;
-  APoint.FCoord = {};
+  APoint.FList = 0;
 }
 
 void TStressPointList::addBlock(std::int32_t ASize) {
@@ -65,6 +125,7 @@ void TStressPointList::addBlock(std::int32_t ASize) {
   }
   FBlocks.push_back(std::move(block));
   FCapacity += ASize;
+  if (FUpdatedAllocated.load(std::memory_order_acquire)) FUpdatedCoords.resize(static_cast<std::size_t>(FCapacity));
 }
 
 TStressPoint* TStressPointList::slotInLaterBlock(std::int32_t AIndex) const {
@@ -97,38 +158,139 @@ void TStressPointList::Clear() {
   FFirstBlockSize = 0;
   FCount = 0;
   FCapacity = 0;
+  FOwners = {};
+  FPointsPerElement = 0;
+  FPositionWeights.clear();
+  {
+    const std::lock_guard lock(FExplicitLock);
+    FExplicitCoords.clear();
+  }
+  FUpdatedCoords = {};
+  FUpdatedAllocated.store(false, std::memory_order_release);
 }
 
 TStressPoint* TStressPointList::Items(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= FCount) lists_detail::RaiseArgumentOutOfRange();
   TStressPoint* point = slot(AIndex);
-  return point->FKind == TStressPoint::kEmpty ? nullptr : point;
+  return point->Kind() == TStressPoint::kEmpty ? nullptr : point;
 }
 
 std::int32_t TStressPointList::IndexOf(const TStressPoint* APoint) const {
-  if (!APoint || APoint->FKind == TStressPoint::kEmpty) return -1;
+  if (!APoint || APoint->Kind() == TStressPoint::kEmpty) return -1;
   const TStressPoint* found = Get(APoint->FID);
   return found == APoint ? APoint->FID - 1 : -1;
 }
 
-TStressPoint* TStressPointList::Add(std::int32_t AID, double X, double Y, double Z) {
+TStressPoint* TStressPointList::claim(std::int32_t AID, bool& AExisted) {
   if (AID < 1) lists_detail::RaiseArgumentOutOfRange();
-  if (TStressPoint* existing = Get(AID)) return existing;
+  if (TStressPoint* existing = Get(AID)) {
+    AExisted = true;
+    return existing;
+  }
+  AExisted = false;
   if (AID > FCount) SetCount(AID);
   TStressPoint* point = slot(AID - 1);
-  point->FID = point->FGlobalID = AID;
-  point->FKind = TStressPoint::kSoil;
-  point->FCoord = {X, Y, Z};
+  point->FID = AID;
+  point->FState = TStressPoint::kSoil;
+  point->FList = FRegistration;
   return point;
+}
+
+TStressPoint* TStressPointList::Add(std::int32_t AID, double X, double Y, double Z) {
+  bool existed = false;
+  TStressPoint* point = claim(AID, existed);
+  if (!existed) setExplicitCoord(*point, {X, Y, Z});
+  return point;
+}
+
+TStressPoint* TStressPointList::AddOfElement(std::int32_t AID, const TSoilElem& AElement, std::int32_t ALocalIndex) {
+  bool existed = false;
+  TStressPoint* point = claim(AID, existed);
+  const std::int32_t perElement = AElement.GetNrStressPoints();
+  if (existed) {
+    // The element that now carries the number answers for the point (the one
+    // that made it may be gone); a coordinate given explicitly stays.
+    if (!point->Flag(TStressPoint::fExplicitCoord) && perElement == FPointsPerElement &&
+        (AID - 1) % perElement == ALocalIndex)
+      FOwners[static_cast<std::size_t>((AID - 1) / perElement)] = &AElement;
+    return point;
+  }
+  if (FPointsPerElement == 0 && perElement > 0) {
+    FPointsPerElement = perElement;
+    FOwners.reserve(static_cast<std::size_t>(FCapacity / perElement) + 1);
+  }
+  // The point is found from its number: the element's group must be its own.
+  if (perElement == FPointsPerElement && (AID - 1) % perElement == ALocalIndex) {
+    const auto group = static_cast<std::size_t>((AID - 1) / perElement);
+    if (group >= FOwners.size()) FOwners.resize(group + 1, nullptr);
+    if (!FOwners[group]) FOwners[group] = &AElement;
+    if (FOwners[group] == &AElement) return point;
+  }
+  setExplicitCoord(*point, elementCoord(AElement, ALocalIndex));
+  return point;
+}
+
+bool TStressPointList::SetPositionWeights(const std::vector<std::vector<double>>& AWeights) {
+  if (FPositionWeights.empty()) FPositionWeights = AWeights;
+  return FPositionWeights == AWeights;
+}
+
+TQvxPointRec WeightedNodePosition(const TSoilElem& AElement, std::span<const double> AWeights) {
+  const auto terms = std::min<std::int32_t>(AElement.NodeCount(), static_cast<std::int32_t>(AWeights.size()));
+  TQvxPointRec position;
+  for (std::int32_t j = 0; j < terms; ++j) {
+    const TNode node = AElement.Node(j);
+    if (!node) continue;
+    const TQvxPointRec& c = node.Coord();
+    const double weight = AWeights[static_cast<std::size_t>(j)];
+    position.X += weight * c.X;
+    position.Y += weight * c.Y;
+    position.Z += weight * c.Z;
+  }
+  return position;
+}
+
+TQvxPointRec TStressPointList::elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const {
+  if (static_cast<std::size_t>(ALocalIndex) >= FPositionWeights.size()) return AElement.StressPointCoord(ALocalIndex);
+  return WeightedNodePosition(AElement, FPositionWeights[static_cast<std::size_t>(ALocalIndex)]);
+}
+
+TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {
+  if (APoint.Flag(TStressPoint::fExplicitCoord)) {
+    const std::lock_guard lock(FExplicitLock);
+    const auto found = FExplicitCoords.find(APoint.FID);
+    return found == FExplicitCoords.end() ? TQvxPointRec{} : found->second;
+  }
+  const std::int32_t index = APoint.FID - 1;
+  const auto group = static_cast<std::size_t>(index / FPointsPerElement);
+  return elementCoord(*FOwners[group], index % FPointsPerElement);
+}
+
+void TStressPointList::setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue) {
+  const std::lock_guard lock(FExplicitLock);
+  FExplicitCoords[APoint.FID] = AValue;
+  APoint.SetFlag(TStressPoint::fExplicitCoord, true);
+}
+
+void TStressPointList::setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec& AValue) {
+  if (!FUpdatedAllocated.load(std::memory_order_acquire)) {
+    const std::lock_guard lock(FUpdatedLock);
+    if (!FUpdatedAllocated.load(std::memory_order_relaxed)) {
+      FUpdatedCoords.resize(static_cast<std::size_t>(FCapacity));
+      FUpdatedAllocated.store(true, std::memory_order_release);
+    }
+  }
+  FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)] = AValue;
+  APoint.SetFlag(TStressPoint::fHasUpdatedCoord, true);
 }
 
 void TStressPointList::ConvertCoord(double CoordFactor) {
   if (std::fabs(CoordFactor - 1.0) <= 1e-12) return;
   for (std::int32_t i = 0; i < FCount; ++i) {
     TStressPoint* point = slot(i);
-    if (point->FKind == TStressPoint::kEmpty) continue;
-    point->FCoord = CoordFactor * point->FCoord;
-    if (point->FUpdatedCoord) *point->FUpdatedCoord = CoordFactor * *point->FUpdatedCoord;
+    if (point->Kind() == TStressPoint::kEmpty) continue;
+    setExplicitCoord(*point, CoordFactor * point->Coord());
+    if (point->HasUpdatedCoord()) FUpdatedCoords[static_cast<std::size_t>(i)] = CoordFactor * updatedCoordOf(*point);
   }
 }
 

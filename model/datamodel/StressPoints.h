@@ -1,21 +1,32 @@
 // Stress points: the integration points of the soil elements, each with its
 // number, coordinate and plasticity indicator, and their structural variant
-// that also carries a stress record; and the list of the soil stress points of
-// a model, indexed by number.
+// that also carries its own coordinate and a stress record; and the list of the
+// soil stress points of a model, indexed by number.
 //
-// A model has millions of stress points, so a stress point is a plain 48-byte
-// record (no virtual functions) and the list keeps its points in blocks by
-// position: point n lives at position n - 1, a position no point has claimed
-// reads as null, and a point never moves while it is in the list. A list sized
-// beforehand (SetCapacity) holds all its points in one block. An updated
-// (deformed) coordinate takes room only where it differs from the coordinate.
+// A model has millions of stress points, so a soil stress point is a plain
+// 12-byte record (no virtual functions): its number, its indicators and the
+// list it belongs to. Its coordinate is not stored: the list answers it from
+// the element that made the point (its nodes and the point's fixed natural
+// coordinates), so it always follows the element's nodes; a coordinate given
+// explicitly (Add with a position, SetCoord, ConvertCoord) is kept by the list.
+// An updated (deformed) coordinate takes room only where it differs from the
+// coordinate, in an array the list allocates with the first one.
+//
+// The list keeps its points in blocks by position: point n lives at position
+// n - 1, a position no point has claimed reads as null, and a point never moves
+// while it is in the list. A list sized beforehand (SetCapacity) holds all its
+// points in one block.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
 #include "runtime/IndexedIterator.h"
 #include "model/datamodel/Materials.h"
@@ -23,19 +34,21 @@
 
 namespace qvx {
 
+class TSoilElem;
+class TStressPointList;
+class TStructureStressPoint;
+
 class TStressPoint {
 public:
   // An empty record: what an unclaimed position of the list holds.
   TStressPoint() = default;
-  // A soil stress point; GlobalID starts equal to ID, the indicator at 0.
-  TStressPoint(std::int32_t AID, double X, double Y, double Z) : TStressPoint(AID, X, Y, Z, kSoil) {}
   TStressPoint(const TStressPoint&) = delete;
   TStressPoint& operator=(const TStressPoint&) = delete;
 
   // The number, 1-based and unique over the mesh.
   std::int32_t ID() const { return FID; }
-  std::int32_t GlobalID() const { return FGlobalID; }
-  void SetGlobalID(std::int32_t AValue) { FGlobalID = AValue; }
+  // ID for a soil stress point; a structural one has a number of its own.
+  std::int32_t GlobalID() const;
 
   // The plasticity indicator of the current step.
   std::uint8_t GetIPL() const { return FIPL; }
@@ -49,17 +62,18 @@ public:
   bool InaccuratePasticPoint() const { return FIPL >= 11 && FIPL <= 15; }
 
   // The coordinate in the undeformed mesh.
-  const TQvxPointRec& Coord() const { return FCoord; }
-  void SetCoord(const TQvxPointRec& AValue) { FCoord = AValue; }
+  TQvxPointRec Coord() const;
+  void SetCoord(const TQvxPointRec& AValue);
   // The stored updated coordinate, else Coord.
-  TQvxPointRec UpdatedCoord() const { return FUpdatedCoord ? *FUpdatedCoord : FCoord; }
-  bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
+  TQvxPointRec UpdatedCoord() const;
+  bool HasUpdatedCoord() const;
   // Stores AValue as the updated coordinate when it is 1e-12 or more away from
-  // Coord; otherwise drops the stored one.
+  // Coord; otherwise drops the stored one. Different points may be given their
+  // updated coordinates from different threads at once.
   void SetUpdatedCoord(const TQvxPointRec& AValue);
 
   // False for the stress points of structural elements.
-  bool OriginatesFromSoil() const { return FKind != kStructure; }
+  bool OriginatesFromSoil() const { return Kind() != kStructure; }
 
   // The translated "Stress point", a blank and the number.
   std::string Name() const;
@@ -67,43 +81,69 @@ public:
   std::string ToString() const;
 
 protected:
-  enum : std::uint8_t { kEmpty = 0, kSoil = 1, kStructure = 2 };
-  TStressPoint(std::int32_t AID, double X, double Y, double Z, std::uint8_t AKind)
-      : FID(AID), FGlobalID(AID), FKind(AKind), FCoord{X, Y, Z} {}
+  // The kind in the low bits of the state, flags above it.
+  enum : std::uint8_t { kEmpty = 0, kSoil = 1, kStructure = 2, kKindMask = 3 };
+  enum : std::uint8_t { fHasUpdatedCoord = 4, fExplicitCoord = 8 };
+  TStressPoint(std::int32_t AID, std::uint8_t AKind) : FID(AID), FState(AKind) {}
+
+  std::uint8_t Kind() const { return FState & kKindMask; }
+  bool Flag(std::uint8_t AFlag) const { return (FState & AFlag) != 0; }
+  void SetFlag(std::uint8_t AFlag, bool AValue) {
+    FState = AValue ? static_cast<std::uint8_t>(FState | AFlag) : static_cast<std::uint8_t>(FState & ~AFlag);
+  }
 
 private:
   friend class TStressPointList;
+  friend class TStructureStressPoint;
+
+  const TStructureStressPoint& AsStructure() const;
+  TStructureStressPoint& AsStructure();
 
   std::int32_t FID = 0;
-  std::int32_t FGlobalID = 0;
   std::uint32_t FIPLHistory = 0;
   std::uint8_t FIPL = 0;
-  std::uint8_t FKind = kEmpty;
-  TQvxPointRec FCoord;
-  std::unique_ptr<TQvxPointRec> FUpdatedCoord;
+  std::uint8_t FState = kEmpty;
+  // The registration of the list the point belongs to (TStressPointList::ListOf); 0 for none.
+  std::uint16_t FList = 0;
 };
 
-// A stress point of a structural element, with its stresses. Owned by its
-// element, never by a TStressPointList.
+static_assert(sizeof(TStressPoint) == 12, "a soil stress point is a 12-byte record");
+
+// A stress point of a structural element, with its own number, coordinates and
+// stresses. Owned by its element, never by a TStressPointList.
 class TStructureStressPoint : public TStressPoint {
 public:
-  TStructureStressPoint(std::int32_t AID, double X, double Y, double Z) : TStressPoint(AID, X, Y, Z, kStructure) {}
+  TStructureStressPoint(std::int32_t AID, double X, double Y, double Z)
+      : TStressPoint(AID, kStructure), FGlobalID(AID), FCoord{X, Y, Z} {}
+
+  void SetGlobalID(std::int32_t AValue) { FGlobalID = AValue; }
 
   const TStressRec& Stress() const { return FStress; }
   TStressRec& Stress() { return FStress; }
   void SetStress(const TStressRec& AValue) { FStress = AValue; }
 
 private:
+  friend class TStressPoint;
+
+  std::int32_t FGlobalID;
+  TQvxPointRec FCoord;
+  std::unique_ptr<TQvxPointRec> FUpdatedCoord;
   TStressRec FStress;
 };
+
+inline const TStructureStressPoint& TStressPoint::AsStructure() const {
+  return static_cast<const TStructureStressPoint&>(*this);
+}
+inline TStructureStressPoint& TStressPoint::AsStructure() { return static_cast<TStructureStressPoint&>(*this); }
+inline std::int32_t TStressPoint::GlobalID() const { return Kind() == kStructure ? AsStructure().FGlobalID : FID; }
 
 // The soil stress points of a model; owns them.
 class TStressPointList {
 public:
-  TStressPointList() = default;
+  TStressPointList();
   TStressPointList(const TStressPointList&) = delete;
   TStressPointList& operator=(const TStressPointList&) = delete;
-  ~TStressPointList() { Clear(); }
+  ~TStressPointList();
 
   // Positions, claimed or not.
   std::int32_t Count() const { return FCount; }
@@ -127,18 +167,33 @@ public:
   std::int32_t IndexOf(const TStressPoint* APoint) const;
 
   // The point numbered AID: the existing one (its coordinate left as it was),
-  // else a new one at position AID - 1, the count raised to AID when shorter.
-  // EArgumentOutOfRangeException for a number below 1.
+  // else a new one at position AID - 1 at (X, Y, Z), the count raised to AID
+  // when shorter. EArgumentOutOfRangeException for a number below 1.
   TStressPoint* Add(std::int32_t AID, double X, double Y, double Z);
+  // The same for stress point ALocalIndex (0-based) of AElement (numbered
+  // StressPointNumber(ALocalIndex)): the point takes its coordinate from the
+  // element (TSoilElem::StressPointCoord, or the position weights below)
+  // whenever it is asked, so the element must stay while the point is read.
+  // An existing point is kept; unless it was given a coordinate, it follows
+  // AElement from then on.
+  TStressPoint* AddOfElement(std::int32_t AID, const TSoilElem& AElement, std::int32_t ALocalIndex);
   // The point numbered AID, null when no point has that number.
   TStressPoint* Get(std::int32_t AID) const {
     if (static_cast<std::uint32_t>(AID) - 1u >= static_cast<std::uint32_t>(FCount)) return nullptr;
     TStressPoint* point = slot(AID - 1);
-    return point->FKind == TStressPoint::kEmpty ? nullptr : point;
+    return point->Kind() == TStressPoint::kEmpty ? nullptr : point;
   }
 
+  // The weights of the element's nodes that place its stress points (one
+  // vector per local index, one weight per node in the element's order) for
+  // the points made by AddOfElement, in place of the element's own positions:
+  // a point of a local index beyond them keeps the element's position. True
+  // when taken: the list had no weights or these same ones.
+  bool SetPositionWeights(const std::vector<std::vector<double>>& AWeights);
+
   // Scales every coordinate and every stored updated coordinate; a factor
-  // within 1e-12 of 1 changes nothing.
+  // within 1e-12 of 1 changes nothing. The coordinates scaled are kept by the
+  // list from then on.
   void ConvertCoord(double CoordFactor);
 
   // Iterates over the positions (null for unclaimed ones).
@@ -147,6 +202,9 @@ public:
   const_iterator end() const { return {this, FCount}; }
 
 private:
+  friend class TStressPoint;
+  friend class TSoilElem;
+
   // Positions First .. First + Size - 1 live in Points (made from the bytes of Memory).
   struct TBlock {
     std::int32_t First = 0;
@@ -155,18 +213,67 @@ private:
     std::unique_ptr<std::byte[]> Memory;
   };
 
+  // The list a soil point belongs to (never null for a point a list handed out).
+  static TStressPointList* ListOf(const TStressPoint& APoint) { return ListOf(APoint.FList); }
+  // The list of a registration, null for 0 or one given back.
+  static TStressPointList* ListOf(std::uint16_t ARegistration);
+
   TStressPoint* slot(std::int32_t AIndex) const {
     return AIndex < FFirstBlockSize ? FFirstBlockPoints + AIndex : slotInLaterBlock(AIndex);
   }
   TStressPoint* slotInLaterBlock(std::int32_t AIndex) const;
   void addBlock(std::int32_t ASize);
-  static void resetPoint(TStressPoint& APoint);
+  void resetPoint(TStressPoint& APoint);
+  // A new soil point at position AID - 1, or the existing one (AExisted).
+  TStressPoint* claim(std::int32_t AID, bool& AExisted);
+
+  TQvxPointRec coordOf(const TStressPoint& APoint) const;
+  TQvxPointRec elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const;
+  void setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
+  TQvxPointRec updatedCoordOf(const TStressPoint& APoint) const {
+    return FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)];
+  }
+  void setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
 
   std::vector<TBlock> FBlocks;
   TStressPoint* FFirstBlockPoints = nullptr;
   std::int32_t FFirstBlockSize = 0;
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
+  std::uint16_t FRegistration = 0;
+
+  // The element of each group of FPointsPerElement points made by AddOfElement
+  // (group = (number - 1) / FPointsPerElement), null where none is.
+  std::vector<const TSoilElem*, TLargeBlockAllocator<const TSoilElem*>> FOwners;
+  std::int32_t FPointsPerElement = 0;
+  std::vector<std::vector<double>> FPositionWeights;
+  // Coordinates given explicitly, by number (points with fExplicitCoord).
+  std::unordered_map<std::int32_t, TQvxPointRec> FExplicitCoords;
+  mutable std::mutex FExplicitLock;
+  // By position once the first updated coordinate is stored (points with fHasUpdatedCoord).
+  TUnfilledLargeVector<TQvxPointRec> FUpdatedCoords;
+  std::atomic<bool> FUpdatedAllocated{false};
+  std::mutex FUpdatedLock;
 };
+
+// --- inline accessors of the stress point ------------------------------------------
+
+inline TQvxPointRec TStressPoint::Coord() const {
+  if (Kind() == kStructure) return AsStructure().FCoord;
+  return Kind() == kEmpty ? TQvxPointRec{} : TStressPointList::ListOf(*this)->coordOf(*this);
+}
+
+inline bool TStressPoint::HasUpdatedCoord() const {
+  if (Kind() == kStructure) return AsStructure().FUpdatedCoord != nullptr;
+  return Flag(fHasUpdatedCoord);
+}
+
+inline TQvxPointRec TStressPoint::UpdatedCoord() const {
+  if (Kind() == kStructure) {
+    const TStructureStressPoint& self = AsStructure();
+    return self.FUpdatedCoord ? *self.FUpdatedCoord : self.FCoord;
+  }
+  return Flag(fHasUpdatedCoord) ? TStressPointList::ListOf(*this)->updatedCoordOf(*this) : Coord();
+}
 
 }  // namespace qvx

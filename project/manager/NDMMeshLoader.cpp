@@ -18,6 +18,7 @@
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPointPositions.h"
 #include "model/datamodel/StressPoints.h"
 #include "loaders/ProjectDBClusterBorders.h"
 #include "projectdb/FEToolboxUtils.h"
@@ -94,23 +95,10 @@ void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh&
 void TNDMMeshLoader::SetStressPointPositions(const std::vector<std::vector<double>>& AWeights, TDataModel& ADataModel,
                                              TSoilElem& ASoilElem) {
   ASoilElem.CreateStressPoints(ADataModel.StressPoints());
-  const std::int32_t nodeCount = ASoilElem.NodeCount();
   const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(ASoilElem.NrStressPoints()));
-  for (std::size_t i = 0; i < points; ++i) {
-    const std::vector<double>& w = AWeights[i];
-    const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
-    TQvxPointRec position;
-    for (std::int32_t j = 0; j < terms; ++j) {
-      const TNode node = ASoilElem.Node(j);
-      if (!node) continue;
-      const TQvxPointRec& c = node.Coord();
-      const double weight = w[static_cast<std::size_t>(j)];
-      position.X += weight * c.X;
-      position.Y += weight * c.Y;
-      position.Z += weight * c.Z;
-    }
-    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i))) point->SetCoord(position);
-  }
+  for (std::size_t i = 0; i < points; ++i)
+    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i)))
+      point->SetCoord(WeightedNodePosition(ASoilElem, AWeights[i]));
   ADataModel.SetStressPointCount(ADataModel.StressPoints().Count());
 }
 
@@ -223,12 +211,15 @@ public:
     if (pointsWanted < std::numeric_limits<std::int32_t>::max())
       stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
     // Stress points in element order, so that their numbers and places are as if made with each element.
+    // Their positions follow from the weights of the element's nodes, which the list keeps once for all
+    // (else, for weights that differ from the ones it keeps, each point is placed here).
+    const bool weighted = stressPoints.SetPositionWeights(weights);
     const TSoilElemList& elements = FDataModel.SoilElementList();
     for (std::int32_t i = firstMade; i < elements.Count(); ++i)
       if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
     FDataModel.SetStressPointCount(stressPoints.Count());
 
-    Measure(firstMade, weights);
+    Measure(firstMade, weighted ? nullptr : &weights);
     if (!failure.empty()) {
       if (rangeFailure) throw ERangeError(failure);
       throw Exception(failure);
@@ -238,7 +229,7 @@ public:
 private:
   // Stress-point positions, degeneration and determinants of the elements made, in parallel.
   // The elements made are the list's from AFirst on.
-  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>& AWeights) {
+  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>* AWeights) {
     const TSoilElemList& elements = FDataModel.SoilElementList();
     const int count = elements.Count() - AFirst;
     if (count <= 0) return;
@@ -250,7 +241,7 @@ private:
           double own = TNDMMeshLoader::NoDeterminant;
           for (int i = AFrom; i <= ATo; ++i) {
             TSoilElem& element = *elements.Items(AFirst + i);
-            if (!element.IsFiltered()) PositionStressPoints(element, AWeights);
+            if (AWeights && !element.IsFiltered()) PositionStressPoints(element, *AWeights);
             element.TestDegenerated();
             element.CalculateDet();
             own = std::min(own, std::fabs(element.Det()));
@@ -263,21 +254,10 @@ private:
   }
 
   static void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
-    const std::int32_t nodeCount = AElement.NodeCount();
     const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
-    for (std::size_t p = 0; p < points; ++p) {
-      const std::vector<double>& w = AWeights[p];
-      const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
-      TQvxPointRec position;
-      for (std::int32_t j = 0; j < terms; ++j) {
-        const TQvxPointRec& c = AElement.Node(j).Coord();
-        const double weight = w[static_cast<std::size_t>(j)];
-        position.X += weight * c.X;
-        position.Y += weight * c.Y;
-        position.Z += weight * c.Z;
-      }
-      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p))) point->SetCoord(position);
-    }
+    for (std::size_t p = 0; p < points; ++p)
+      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p)))
+        point->SetCoord(WeightedNodePosition(AElement, AWeights[p]));
   }
 
   TProjectDBFacade_Abstract& FFacade;

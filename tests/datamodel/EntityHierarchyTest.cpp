@@ -210,5 +210,30 @@ TEST_F(EntityHierarchyTest, StoredLeavesKnowTheirPositionParentsAndIndexAcrossCh
   EXPECT_THROW(store.At(3)->SetIdx(99), EInvalidOperation);
 }
 
+// Leaves given one parent in store order share it; a parent out of that run,
+// or one taken from inside it, gives each leaf its own again.
+TEST_F(EntityHierarchyTest, StoredLeavesKeepTheirFirstParentsWhetherGivenInOrderOrNot) {
+  TLeafEntityStore& store = FShared.EntityRegistry().SoilElementStore();
+  for (int i = 0; i < 6; ++i) store.Emplace<TSoilElemEntityAdapter>();
+  TTestGroup* all = Group("all");
+  TTestGroup* other = Group("other");
+  const auto firstParents = [&store] {
+    std::vector<const TEntity*> parents;
+    for (int i = 0; i < store.Count(); ++i) parents.push_back(store.At(i)->FirstParent());
+    return parents;
+  };
+  for (int i = 0; i < 4; ++i) all->AddChild(store.At(i));
+  EXPECT_EQ(firstParents(), (std::vector<const TEntity*>{all, all, all, all, nullptr, nullptr}));
+  all->RemoveChild(store.At(3));
+  other->AddChild(store.At(5));
+  EXPECT_EQ(firstParents(), (std::vector<const TEntity*>{all, all, all, nullptr, nullptr, other}));
+  all->RemoveChild(store.At(0));
+  other->AddChild(store.At(1));
+  store.Emplace<TSoilElemEntityAdapter>();
+  EXPECT_EQ(firstParents(), (std::vector<const TEntity*>{nullptr, all, all, nullptr, nullptr, other, nullptr}));
+  ASSERT_EQ(store.At(1)->ParentsCount(), 2);
+  EXPECT_EQ(store.At(1)->GetParent(1), other);
+}
+
 }  // namespace
 }  // namespace qvx::test

@@ -131,6 +131,32 @@ TEST(SoilElemList, DeleteIfRemovesInOnePassAndKeepsTheOthersFindable) {
   EXPECT_EQ(list.Get(Number(7)), list[4]);
 }
 
+// A list loaded in number order keeps no index of its own; an element
+// renumbered behind the list's back stays registered under its old number,
+// also once the others have moved.
+TEST(SoilElemList, RegistrationsSurviveRenumberingBehindTheListsBackAndMoves) {
+  TSoilElemList list;
+  Fill(list, 5);
+  TSoilElem* third = list[2];
+  third->SetGlobalID(Number(30));
+  EXPECT_EQ(list.Get(Number(3)), third);
+  EXPECT_EQ(list.Get(Number(30)), nullptr);
+  list.Delete(0);
+  EXPECT_EQ(list.Get(Number(3)), third);
+  EXPECT_EQ(list.Get(Number(2)), list[0]);
+  EXPECT_EQ(list.Get(Number(5)), list[3]);
+  EXPECT_EQ(list.Get(Number(1)), nullptr);
+  list.Resort();
+  EXPECT_EQ(list.Get(Number(30)), third);
+  EXPECT_EQ(list.Get(Number(3)), nullptr);
+  // Deleting the last one moves nothing; one added out of order is found too.
+  list.Delete(list.Count() - 1);
+  EXPECT_EQ(list.Get(Number(5)), nullptr);
+  list.Add(list.Make<TSoilElem3DTetra>(Number(9)));
+  EXPECT_EQ(list.Get(Number(9)), list[3]);
+  EXPECT_EQ(list.Get(Number(4)), list[2]);
+}
+
 // Non-owning lists (a cluster's) share the elements of the owning one.
 TEST(SoilElemList, OnlyOwningListsMakeAndFreeElements) {
   TSoilElemList owner;

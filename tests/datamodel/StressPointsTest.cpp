@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "runtime/Exceptions.h"
+#include "tests/support/ModelFixtures.h"
 
 namespace qvx {
 namespace stress_points_test {
@@ -79,7 +82,8 @@ TEST(StressPoints, ShorteningFreesThePointsBeyondTheNewEnd) {
 }
 
 TEST(StressPoints, UpdatedCoordinateIsStoredOnlyWhenItDiffersByAtLeast1e12) {
-  TStressPoint point(1, 1, 2, 3);
+  TStressPointList list;
+  TStressPoint& point = *list.Add(1, 1, 2, 3);
   point.SetUpdatedCoord({1 + 1e-13, 2, 3});
   EXPECT_FALSE(point.HasUpdatedCoord());
   EXPECT_EQ(point.UpdatedCoord().X, 1.0);
@@ -93,7 +97,8 @@ TEST(StressPoints, UpdatedCoordinateIsStoredOnlyWhenItDiffersByAtLeast1e12) {
 }
 
 TEST(StressPoints, IndicatorHistoryAndInaccuratePlasticPoints) {
-  TStressPoint point(1, 0, 0, 0);
+  TStressPointList list;
+  TStressPoint& point = *list.Add(1, 0, 0, 0);
   point.SetIPL(-3);
   EXPECT_EQ(point.GetIPL(), 3);
   struct Case {
@@ -112,7 +117,8 @@ TEST(StressPoints, IndicatorHistoryAndInaccuratePlasticPoints) {
 }
 
 TEST(StressPoints, NameAndTextCarryTheNumberAndTheUpdatedPosition) {
-  TStressPoint point(12, 1, 2, 3);
+  TStressPointList list;
+  TStressPoint& point = *list.Add(12, 1, 2, 3);
   EXPECT_EQ(point.Name(), "Stress point 12");
   point.SetUpdatedCoord({1, 2, 3.5});
   EXPECT_EQ(point.ToString(), "Stress point 12 (1.0000, 2.0000, 3.5000)");
@@ -135,6 +141,78 @@ TEST(StressPoints, ConvertCoordScalesCoordinatesAndUpdatedOnes) {
   EXPECT_EQ(list.Get(1)->Coord(), TQvxPointRec(1000, 2000, 3000));
   EXPECT_EQ(list.Get(3)->Coord().X, 2000);
   EXPECT_EQ(list.Get(3)->UpdatedCoord().X, 4000);
+}
+
+// The points an element makes are found from its nodes whenever they are
+// asked: exactly where the shape functions put them, following a moved node,
+// until a coordinate is given explicitly.
+TEST(StressPoints, AnElementsPointsFollowItsNodesUntilGivenACoordinate) {
+  test::TSoilMesh mesh;
+  test::AddStraightTetra(mesh, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+  const TSoilElem3DTetra& element =
+      test::AddStraightTetra(mesh, {{{0, 0, 0}, {3, 0.5, 0}, {0.2, 2, 0.1}, {0.4, 0.3, 1.5}}});
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(element.GetStressPoint(k)->Coord(), element.StressPointPosition(k)) << k;
+  const TQvxPointRec before = element.GetStressPoint(1)->Coord();
+  element.Node(1).SetCoord({4, 0.5, 0});
+  EXPECT_NE(element.GetStressPoint(1)->Coord(), before);
+  EXPECT_EQ(element.GetStressPoint(1)->Coord(), element.StressPointPosition(1));
+
+  TStressPoint* point = element.GetStressPoint(2);
+  point->SetCoord({7, 8, 9});
+  element.Node(2).SetCoord({0.2, 3, 0.1});
+  EXPECT_EQ(point->Coord(), TQvxPointRec(7, 8, 9));
+  // The updated coordinate is compared with the coordinate the point has.
+  point->SetUpdatedCoord({7, 8, 9});
+  EXPECT_FALSE(point->HasUpdatedCoord());
+  point->SetUpdatedCoord(element.StressPointPosition(2));
+  EXPECT_TRUE(point->HasUpdatedCoord());
+  EXPECT_EQ(point->UpdatedCoord(), element.StressPointPosition(2));
+  // Adding the same number again keeps the point as it is.
+  EXPECT_EQ(mesh.StressPoints.AddOfElement(point->ID(), element, 2), point);
+  EXPECT_EQ(point->Coord(), TQvxPointRec(7, 8, 9));
+}
+
+// Weights of the element's nodes place its points instead (as a project
+// database gives them); other weights are refused, local indexes beyond them
+// keep the element's own positions.
+TEST(StressPoints, PositionWeightsPlaceTheElementsPoints) {
+  test::TSoilMesh mesh;
+  std::vector<std::vector<double>> weights(2, std::vector<double>(10, 0.0));
+  weights[0][1] = 1.0;                  // on node 2
+  weights[1][0] = weights[1][3] = 0.5;  // between nodes 1 and 4
+  ASSERT_TRUE(mesh.StressPoints.SetPositionWeights(weights));
+  const TSoilElem3DTetra& element = test::AddStraightTetra(mesh, {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}}});
+  EXPECT_EQ(element.GetStressPoint(0)->Coord(), TQvxPointRec(2, 0, 0));
+  EXPECT_EQ(element.GetStressPoint(1)->Coord(), TQvxPointRec(0, 0, 1));
+  EXPECT_EQ(element.GetStressPoint(2)->Coord(), element.StressPointPosition(2));
+  EXPECT_EQ(element.GetStressPoint(3)->Coord(), element.StressPointPosition(3));
+  EXPECT_TRUE(mesh.StressPoints.SetPositionWeights(weights));
+  weights[0][1] = 0.5;
+  EXPECT_FALSE(mesh.StressPoints.SetPositionWeights(weights));
+  EXPECT_EQ(element.GetStressPoint(0)->Coord(), TQvxPointRec(2, 0, 0));
+}
+
+// Updated coordinates are set from several threads at once; the room for them
+// is made once, by whichever thread comes first.
+TEST(StressPoints, UpdatedCoordinatesSetFromSeveralThreadsAreAllKept) {
+  TStressPointList list;
+  constexpr int count = 20000;
+  list.SetCapacity(count);
+  for (int n = 1; n <= count; ++n) list.Add(n, n, 0, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&list, t] {
+      for (int n = 1 + t; n <= count; n += 4) list.Get(n)->SetUpdatedCoord({static_cast<double>(n), 1, 0});
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int n = 1; n <= count; ++n) {
+    ASSERT_TRUE(list.Get(n)->HasUpdatedCoord()) << n;
+    EXPECT_EQ(list.Get(n)->UpdatedCoord(), TQvxPointRec(n, 1, 0)) << n;
+  }
+  // A point added later, beyond the room made so far, gets room too.
+  list.Add(count + 5000, 1, 2, 3)->SetUpdatedCoord({1, 2, 4});
+  EXPECT_EQ(list.Get(count + 5000)->UpdatedCoord(), TQvxPointRec(1, 2, 4));
+  EXPECT_EQ(list.Get(count)->UpdatedCoord(), TQvxPointRec(count, 1, 0));
 }
 
 }  // namespace stress_points_test
