@@ -8,12 +8,14 @@
 // for updated-mesh calculations, one over the deformed mesh; both are built on
 // the first search and freed when another step is loaded.
 //
-// The cells are filled in one go on the first search after the last Add: the
-// elements of a cell sit in one flat array in the order they were added. A
-// straight tetrahedron keeps its four face planes (unit normals, in one
-// contiguous array), lists only the cells its planes do not rule out, and is
-// asked itself only for points close to a face; any other element is asked
-// whenever its box holds the point.
+// The cells are filled in one go on the first search after the last Add: each
+// cell has one cache line with its element count and, in the order they were
+// added, its elements (a cell with more than fit there continues in one flat
+// array), so that a search reads one line before it asks the elements. A
+// straight tetrahedron keeps its four face planes (unit normals, in floats,
+// one cache line per element), lists only the cells its planes do not rule
+// out, and is asked itself only for points close to a face; any other element
+// is asked whenever its box holds the point.
 #pragma once
 
 #include <array>
