@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
@@ -84,12 +85,52 @@ int Classify(const double (&APlanes)[4][4], const TQvxPointRec& APoint) {
   return result;
 }
 
+// The relative rounding of a float, doubled twice over: the planes in floats
+// and a point's distance from them, both in doubles, are off by less than this
+// share of the sizes that make up the distance.
+constexpr double FloatRounding = 0x1p-22;
+// The share of the sizes that make up a distance beyond which the distances
+// from the planes in doubles and those in floats (and the rounding of their
+// offsets to the grid's centre) cannot differ.
+constexpr double DoubleRounding = 1e-14;
+
+// The planes in floats over coordinates from AOrigin, the offsets from there
+// taken in doubles before rounding; a marker stays a marker.
+void ToFloatPlanes(const double (&APlanes)[4][4], const double (&AOrigin)[3], float (&AFloat)[4][4]) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& plane = APlanes[i];
+    for (std::size_t k = 0; k < 3; ++k) AFloat[i][k] = static_cast<float>(plane[k]);
+    AFloat[i][3] = static_cast<float>(plane[3] + plane[0] * AOrigin[0] + plane[1] * AOrigin[1] + plane[2] * AOrigin[2]);
+  }
+}
+
+// Where a point (AFromOrigin: its coordinates from the grid's centre) lies
+// against the planes in floats, as Classify would tell over the planes in
+// doubles: -1 and 1 only where those give the same, 0 where only they can
+// tell (also for a distance that is not a number). AMargin is the planes'
+// margin for the point with the rounding of its distance added.
+int ClassifyFloat(const float (&APlanes)[4][4], const double (&AFromOrigin)[3], double AMargin) {
+  int result = 1;
+  for (const auto& plane : APlanes) {
+    const double distance =
+        plane[0] * AFromOrigin[0] + plane[1] * AFromOrigin[1] + plane[2] * AFromOrigin[2] + plane[3];
+    const double margin = AMargin + FloatRounding * std::abs(plane[3]);
+    if (distance < -margin) return -1;
+    if (!(distance > margin)) result = 0;
+  }
+  return result;
+}
+
 }  // namespace soil_hash
 
 TSoilHash::TSoilHash(const TDoubleAABB& ABoundingBox, std::int32_t ACells, std::int32_t ADimensions)
-    : FBoundingBox(ABoundingBox), FCells(ACells), FDimensions(ADimensions), FStep{0, 0, 0} {
+    : FBoundingBox(ABoundingBox), FCells(ACells), FDimensions(ADimensions), FStep{0, 0, 0}, FOrigin{0, 0, 0} {
   for (double& bound : FBoundingBox.min) bound -= soil_hash::Margin;
   for (double& bound : FBoundingBox.max) bound += soil_hash::Margin;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const double centre = 0.5 * (FBoundingBox.min[axis] + FBoundingBox.max[axis]);
+    if (std::isfinite(centre)) FOrigin[axis] = centre;
+  }
   for (std::int32_t axis = 0; axis < FDimensions; ++axis)
     FStep[axis] =
         (soil_hash::Coordinate(FBoundingBox.max, axis) - soil_hash::Coordinate(FBoundingBox.min, axis)) / FCells;
@@ -157,8 +198,8 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
   FFilled = false;
 }
 
-void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
-  TFacePlanes& planes = FPlanes[AElement];
+TSoilHash::TFacePlanes TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) const {
+  TFacePlanes planes;
   const TSoilElem* element = FElements[AElement];
   bool straight = FStraightTetra[AElement] && !element->IsCurved();
   if (straight) {
@@ -172,11 +213,18 @@ void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
     straight = soil_hash::FacePlanes(corners, element_location::LocationTolerance(points), planes.N);
   }
   if (!straight) planes.N[0][0] = std::numeric_limits<double>::quiet_NaN();
+  return planes;
 }
 
-std::uint64_t TSoilHash::keptCells(std::size_t AElement, double AMargin) const {
+int TSoilHash::classify(std::uint32_t AElement, const TQvxPointRec& APoint, bool AUseUpdatedMesh) const {
+  const TFacePlanes planes = computePlanes(AElement, AUseUpdatedMesh);
+  if (std::isnan(planes.N[0][0])) return 0;
+  return soil_hash::Classify(planes.N, APoint);
+}
+
+std::uint64_t TSoilHash::keptCells(std::size_t AElement, const TFacePlanes& APlanes, double AMargin) const {
   const TCellRange& range = FRanges[AElement];
-  const auto& planes = FPlanes[AElement].N;
+  const auto& planes = APlanes.N;
   std::int32_t size[3];
   for (std::int32_t axis = 0; axis < 3; ++axis) size[axis] = range.To[axis] - range.From[axis] + 1;
   if (static_cast<std::int64_t>(size[0]) * size[1] * size[2] > 64 || std::isnan(planes[0][0]) || FDimensions != 3)
@@ -226,13 +274,13 @@ void TSoilHash::fillCells(bool AUseUpdatedMesh) {
         "Soil hash",
         [&](int AFrom, int ATo) {
           for (auto e = static_cast<std::size_t>(AFrom); e <= static_cast<std::size_t>(ATo); ++e) {
-            computePlanes(e, AUseUpdatedMesh);
-            kept[e] = keptCells(e, margin);
+            const TFacePlanes planes = computePlanes(e, AUseUpdatedMesh);
+            kept[e] = keptCells(e, planes, margin);
+            soil_hash::ToFloatPlanes(planes.N, FOrigin, FPlanes[e].N);
           }
         },
         static_cast<int>(count), 16384);
   const std::int64_t cellCount = static_cast<std::int64_t>(FCells) * FCells * (FDimensions == 3 ? FCells : 1);
-  FCellStart.assign(static_cast<std::size_t>(cellCount) + 1, 0);
   // Cells are laid out with X fastest, so that one element's cells lie in short runs.
   const auto forEachCell = [this](const TCellRange& ARange, std::uint64_t AKept, auto AVisit) {
     std::int32_t bit = 0;
@@ -243,19 +291,30 @@ void TSoilHash::fillCells(bool AUseUpdatedMesh) {
           if (bit >= 64 || (AKept >> bit & 1) != 0) AVisit(row + x);
       }
   };
+  // First the element count of each cell, then the room of the cells that
+  // spill over, then the elements in adding order.
+  FCellSlots.assign(static_cast<std::size_t>(cellCount), TCellSlot{});
   std::uint64_t total = 0;
   for (std::size_t e = 0; e < FRanges.size(); ++e)
     forEachCell(FRanges[e], kept[e], [&](std::int64_t ACell) {
-      ++FCellStart[static_cast<std::size_t>(ACell) + 1];
+      ++FCellSlots[static_cast<std::size_t>(ACell)].Count;
       ++total;
     });
   if (total >= 0xFFFFFFFFu) soil_hash::RaiseRange();
-  for (std::size_t i = 1; i < FCellStart.size(); ++i) FCellStart[i] += FCellStart[i - 1];
-  FCellElements.resize(static_cast<std::size_t>(total));
-  TLargeVector<std::uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
+  std::uint32_t spilled = 0;
+  for (TCellSlot& slot : FCellSlots)
+    if (slot.Count > SlotEntries) {
+      slot.Entries[SpillEntry] = spilled;
+      spilled += slot.Count - SpillEntry;
+    }
+  FSpill.resize(spilled);
+  TLargeVector<std::uint32_t> placed(FCellSlots.size(), 0);
   for (std::size_t e = 0; e < FRanges.size(); ++e)
     forEachCell(FRanges[e], kept[e], [&](std::int64_t ACell) {
-      FCellElements[next[static_cast<std::size_t>(ACell)]++] = static_cast<std::uint32_t>(e);
+      TCellSlot& slot = FCellSlots[static_cast<std::size_t>(ACell)];
+      const std::uint32_t k = placed[static_cast<std::size_t>(ACell)]++;
+      if (slot.Count <= SlotEntries || k < SpillEntry) slot.Entries[k] = static_cast<std::uint32_t>(e);
+      else FSpill[slot.Entries[SpillEntry] + k - SpillEntry] = static_cast<std::uint32_t>(e);
     });
   FFilled = true;
   FFilledUpdated = AUseUpdatedMesh;
@@ -279,35 +338,49 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
   if (!FFilled || FFilledUpdated != AUseUpdatedMesh) fillCells(AUseUpdatedMesh);
   const auto index = static_cast<std::size_t>(cellIndex(cell[0], cell[1], cell[2]));
   TSoilElem* kept = nullptr;
-  const std::uint32_t first = FCellStart[index], last = FCellStart[index + 1];
+  // The cell's elements: those in its slot, then those it spilled over.
+  const TCellSlot& slot = FCellSlots[index];
+  const std::span<const std::uint32_t> parts[2] = {
+      {slot.Entries, slot.Count <= SlotEntries ? slot.Count : SpillEntry},
+      slot.Count <= SlotEntries
+          ? std::span<const std::uint32_t>{}
+          : std::span<const std::uint32_t>{&FSpill[slot.Entries[SpillEntry]], slot.Count - SpillEntry}};
   // The planes of the cell's elements, and the elements they stand for, lie
   // apart in memory: ask for all of them at once, so that their loads overlap.
-  for (std::uint32_t i = first; i < last; ++i) {
-    const TFacePlanes* planes = &FPlanes[FCellElements[i]];
-    __builtin_prefetch(planes);
-    __builtin_prefetch(reinterpret_cast<const char*>(planes) + 64);
-    __builtin_prefetch(&FElements[FCellElements[i]]);
-  }
+  for (const auto& part : parts)
+    for (const std::uint32_t e : part) {
+      __builtin_prefetch(&FPlanes[e]);
+      __builtin_prefetch(&FElements[e]);
+    }
   // The element found is read at once by the caller: ask for the objects too,
   // while the planes are on their way.
-  for (std::uint32_t i = first; i < last; ++i) __builtin_prefetch(FElements[FCellElements[i]]);
-  for (std::uint32_t i = first; i < last; ++i) {
-    const std::uint32_t e = FCellElements[i];
-    const auto& planes = FPlanes[e].N;
-    int side = 0;
-    if (!std::isnan(planes[0][0])) {
-      side = soil_hash::Classify(planes, APoint);
-    } else {
-      const std::array<float, 6>& box = FBoxes[e];
-      if (APoint.X < box[0] || APoint.X > box[3] || APoint.Y < box[1] || APoint.Y > box[4] || APoint.Z < box[2] ||
-          APoint.Z > box[5])
-        continue;
+  for (const auto& part : parts)
+    for (const std::uint32_t e : part) __builtin_prefetch(FElements[e]);
+  const double fromOrigin[3] = {APoint.X - FOrigin[0], APoint.Y - FOrigin[1], APoint.Z - FOrigin[2]};
+  const double pointAbs = std::abs(APoint.X) + std::abs(APoint.Y) + std::abs(APoint.Z);
+  const double originAbs = std::abs(FOrigin[0]) + std::abs(FOrigin[1]) + std::abs(FOrigin[2]);
+  const double floatMargin =
+      soil_hash::PlaneMargin(pointAbs) +
+      soil_hash::FloatRounding * (std::abs(fromOrigin[0]) + std::abs(fromOrigin[1]) + std::abs(fromOrigin[2])) +
+      soil_hash::DoubleRounding * (pointAbs + originAbs + 1);
+  for (const auto& part : parts)
+    for (const std::uint32_t e : part) {
+      const auto& planes = FPlanes[e].N;
+      int side = 0;
+      if (!std::isnan(planes[0][0])) {
+        side = soil_hash::ClassifyFloat(planes, fromOrigin, floatMargin);
+        if (side == 0) side = classify(e, APoint, AUseUpdatedMesh);
+      } else {
+        const std::array<float, 6>& box = FBoxes[e];
+        if (APoint.X < box[0] || APoint.X > box[3] || APoint.Y < box[1] || APoint.Y > box[4] || APoint.Z < box[2] ||
+            APoint.Z > box[5])
+          continue;
+      }
+      TSoilElem* candidate = FElements[e];
+      if (side < 0 || (side == 0 && !candidate->ContainsPoint(APoint, AUseUpdatedMesh))) continue;
+      if (!ASoilSelectFunc) return candidate;
+      kept = ASoilSelectFunc(kept, candidate);
     }
-    TSoilElem* candidate = FElements[e];
-    if (side < 0 || (side == 0 && !candidate->ContainsPoint(APoint, AUseUpdatedMesh))) continue;
-    if (!ASoilSelectFunc) return candidate;
-    kept = ASoilSelectFunc(kept, candidate);
-  }
   return kept;
 }
 

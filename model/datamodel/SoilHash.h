@@ -8,12 +8,14 @@
 // for updated-mesh calculations, one over the deformed mesh; both are built on
 // the first search and freed when another step is loaded.
 //
-// The cells are filled in one go on the first search after the last Add: the
-// elements of a cell sit in one flat array in the order they were added. A
-// straight tetrahedron keeps its four face planes (unit normals, in one
-// contiguous array), lists only the cells its planes do not rule out, and is
-// asked itself only for points close to a face; any other element is asked
-// whenever its box holds the point.
+// The cells are filled in one go on the first search after the last Add: each
+// cell has one cache line with its element count and, in the order they were
+// added, its elements (a cell with more than fit there continues in one flat
+// array), so that a search reads one line before it asks the elements. A
+// straight tetrahedron keeps its four face planes (unit normals, in floats,
+// one cache line per element), lists only the cells its planes do not rule
+// out, and is asked itself only for points close to a face; any other element
+// is asked whenever its box holds the point.
 #pragma once
 
 #include <array>
@@ -73,18 +75,28 @@ private:
   std::int64_t cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const;
   // Fills the cells over the coordinates the searches use (original or updated).
   void fillCells(bool AUseUpdatedMesh);
-  // The face planes of a straight tetrahedron, or the marker for any other element.
-  void computePlanes(std::size_t AElement, bool AUseUpdatedMesh);
-  // The cells of the element's range its face planes leave (bit per cell, X
-  // fastest), a cell being left out when clearly outside by AMargin.
-  std::uint64_t keptCells(std::size_t AElement, double AMargin) const;
-
   // The four face planes of a straight tetrahedron: inward unit normal and
   // offset, the distance from the plane being N·p + D. A first normal that is
   // not a number marks an element asked through its box.
-  struct alignas(64) TFacePlanes {
+  struct TFacePlanes {
     double N[4][4];
   };
+  // The same planes in floats, in one cache line, over coordinates taken from
+  // the grid's centre (FOrigin), so that they keep their precision far from
+  // the coordinates' origin. They settle the points clearly inside or outside;
+  // only a point near a face needs the planes in doubles, which are then made
+  // again from the element's corners.
+  struct alignas(64) TFloatPlanes {
+    float N[4][4];
+  };
+  // The face planes of a straight tetrahedron, or the marker for any other element.
+  TFacePlanes computePlanes(std::size_t AElement, bool AUseUpdatedMesh) const;
+  // The cells of the element's range its face planes leave (bit per cell, X
+  // fastest), a cell being left out when clearly outside by AMargin.
+  std::uint64_t keptCells(std::size_t AElement, const TFacePlanes& APlanes, double AMargin) const;
+  // Where the point lies against the element's face planes (-1 clearly
+  // outside, 1 clearly inside, 0 near a face), as the planes in doubles tell.
+  int classify(std::uint32_t AElement, const TQvxPointRec& APoint, bool AUseUpdatedMesh) const;
 
   TDoubleAABB FBoundingBox;
   std::int32_t FCells;
@@ -97,10 +109,19 @@ private:
   // Per element: a 10-node tetrahedron, whose corners answer for it when it is straight.
   TLargeVector<std::uint8_t> FStraightTetra;
   TLargeVector<TCellRange> FRanges;
-  // Per cell the position of its first element in FCellElements; one more at the end.
-  TLargeVector<std::uint32_t> FCellStart;
-  TLargeVector<std::uint32_t> FCellElements;
-  TLargeVector<TFacePlanes> FPlanes;
+  // A cell's elements in one cache line: their count and, when they fit, the
+  // elements themselves; a cell with more keeps the first SpillEntry of them
+  // and, in its last entry, where the others begin in FSpill.
+  static constexpr std::uint32_t SlotEntries = 15;
+  static constexpr std::uint32_t SpillEntry = SlotEntries - 1;
+  struct alignas(64) TCellSlot {
+    std::uint32_t Count = 0;
+    std::uint32_t Entries[SlotEntries] = {};
+  };
+  TLargeVector<TCellSlot> FCellSlots;
+  TLargeVector<std::uint32_t> FSpill;
+  TLargeVector<TFloatPlanes> FPlanes;
+  double FOrigin[3];
   bool FFilled = false;
   bool FFilledUpdated = false;
 };

@@ -149,6 +149,39 @@ TEST(SoilHash, OnASharedSideTheFirstElementWinsUnlessASelectFunctionChooses) {
             (std::vector<TSoilElem*>{nullptr, mesh.Elements.Items(0), mesh.Elements.Items(0), mesh.Elements.Items(1)}));
 }
 
+TEST(SoilHash, ACrowdedCellOffersAllItsElementsInAddingOrder) {
+  // Forty tetrahedra around one point, each a little larger than the one
+  // before, with a few small ones elsewhere: the point's cell holds more
+  // elements than fit beside its count.
+  test::TSoilMesh mesh;
+  const P centre{2, 2, 2};
+  for (int e = 0; e < 40; ++e) {
+    const double r = 0.5 + 0.03 * e;
+    test::AddStraightTetra(
+        mesh, {P{centre.X - r, centre.Y - r, centre.Z - r}, P{centre.X + 2 * r, centre.Y - r, centre.Z - r},
+               P{centre.X - r, centre.Y + 2 * r, centre.Z - r}, P{centre.X - r, centre.Y - r, centre.Z + 2 * r}});
+  }
+  for (int e = 0; e < 24; ++e) {
+    const double x = 0.1 * e;
+    test::AddStraightTetra(mesh, {P{x, 0, 0}, P{x + 0.1, 0, 0}, P{x, 0.1, 0}, P{x, 0, 0.1}});
+  }
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  std::vector<TSoilElem*> offered;
+  const TSoilSelectFunc all = [&](TSoilElem* AKept, TSoilElem* ACandidate) {
+    offered.push_back(ACandidate);
+    return AKept ? AKept : ACandidate;
+  };
+  EXPECT_EQ(hash->GetSoilElemAt(centre, all, false), mesh.Elements.Items(0));
+  ASSERT_EQ(offered.size(), 40u);
+  for (std::int32_t e = 0; e < 40; ++e) EXPECT_EQ(offered[static_cast<std::size_t>(e)], mesh.Elements.Items(e)) << e;
+  // Near the corner of the smallest only the larger ones hold the point.
+  EXPECT_EQ(hash->GetSoilElemAt(P{1.45, 1.45, 1.45}, false), mesh.Elements.Items(2));
+  for (std::int32_t e = 40; e < mesh.Elements.Count(); ++e)
+    EXPECT_EQ(hash->GetSoilElemAt(mesh.Elements.Items(e)->GetCenterPoint(), false),
+              FullScan(mesh.Elements, mesh.Elements.Items(e)->GetCenterPoint(), false))
+        << e;
+}
+
 TEST(SoilHash, PlaneGridsLookInXAndY) {
   test::TSoilMesh mesh;
   test::BuildTriangleStrip(mesh, 7);
