@@ -7,6 +7,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -90,6 +91,7 @@ const std::vector<TRow>& Rows() {
       {IsA<TPlotRecCrossSec>, Same("TPlotRecCrossSecRenderer1")},
       {IsA<TPlotRecScanline>, Same("TPlotRecScanlineRenderer1")},
       {IsA<TPlotRecLine>, PerMode("TPlotRecLineRenderer", 5)},
+      {IsA<TPlotRecLineBatch>, Same("TPlotRecLineBatchRenderer1")},
       {IsA<TPlotRecTriText>, PerMode("TPlotRecTriTextRenderer", 5)},
       {IsA<TPlotRecQuadText>, PerMode("TPlotRecQuadTextRenderer", 5)},
       {IsA<TPlotRecTriangle>, PerMode("TPlotRecTriangleRenderer", 5)},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "core/Box.h"
@@ -25,6 +26,7 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -713,8 +715,20 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
   const TNodeList& nodes = model.Nodes();
   const std::int32_t sideNodes = model.GenInfo() ? model.GenInfo()->NrSideNodes() : 0;
   const TColor color = Project()->GetColorManager().GetColor(clClusterContour);
-  // First the clusters without soil (dashed), then those with soil (solid).
-  for (const bool withSoil : {false, true})
+  // First the clusters without soil (dashed), then those with soil (solid),
+  // each pass one batch of lines, filed with its first line.
+  for (const bool withSoil : {false, true}) {
+    TPlotRecLineBatch* batch = nullptr;
+    auto addLine = [&](const TQvxPointRec& AStart, const TQvxPointRec& AEnd) {
+      if (!batch) {
+        auto made = std::make_unique<TPlotRecLineBatch>(color, withSoil ? TPenStyle::psSolid : TPenStyle::psDash,
+                                                        withSoil ? vm2d::kSoilClusterBorderWidth : 0.0,
+                                                        ClusterBorderElementSide());
+        batch = made.get();
+        PlotData()->GetPlotElementList(ALayer).Add(std::move(made));
+      }
+      batch->AddLine(AStart, AEnd);
+    };
     for (const TCluster* cluster : model.Clusters()) {
       if (cluster->HasSoil() != withSoil) continue;
       const std::vector<std::int32_t>& c = cluster->GetConnectivity();
@@ -728,15 +742,15 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
         const TNode b = nodes.Get(at(j + 1));
         if (!a || !b) continue;
         if (withSoil) {
-          PlotData()->AddLine(a.Coord(), b.Coord(), color, TPenStyle::psSolid, vm2d::kSoilClusterBorderWidth, ALayer,
-                              ClusterBorderElementSide());
+          addLine(a.Coord(), b.Coord());
         } else {
           const bool aFirst = a.ID() > b.ID();
-          PlotData()->AddLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord(), color, TPenStyle::psDash,
-                              0, ALayer, ClusterBorderElementSide());
+          addLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord());
         }
       }
     }
+    if (batch) batch->FitToCount();
+  }
 }
 
 void TVisualizationModel2D::DrawModelContour() {

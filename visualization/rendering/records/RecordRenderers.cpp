@@ -11,6 +11,7 @@
 #include "visualization/rendering/records/PlotRecCrossSecRenderer.h"
 #include "visualization/rendering/records/PlotRecDirGlyphRenderer.h"
 #include "visualization/rendering/records/PlotRecDiscRenderer.h"
+#include "visualization/rendering/records/PlotRecLineBatchRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
 #include "visualization/rendering/records/PlotRecModelAxis3DRenderer.h"
@@ -68,6 +69,7 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLineRenderer3>("TPlotRecLineRenderer3"),
       Maker<TPlotRecLineRenderer4>("TPlotRecLineRenderer4"),
       Maker<TPlotRecLineRenderer5>("TPlotRecLineRenderer5"),
+      Maker<TPlotRecLineBatchRenderer1>("TPlotRecLineBatchRenderer1"),
       Maker<TPlotRecPipeRenderer1>("TPlotRecPipeRenderer1"),
       Maker<TPlotRecPipeRenderer2>("TPlotRecPipeRenderer2"),
       Maker<TPlotRecPipeRenderer3>("TPlotRecPipeRenderer3"),

@@ -1,0 +1,249 @@
+// The renderer of line batches on Mesa's software renderer, read back pixel by
+// pixel against the single lines a batch stands for: the same pixels in every
+// hardware mode in drawing, export and quick passes, the same line under every
+// pixel of a pick pass, the state the passes leave, and batches with unusable
+// numbers.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/datamodel/ElementSides.h"
+#include "tests/support/PlotDataFixture.h"
+#include "tests/support/RecordRendererFixture.h"
+#include "visualization/core/PlotRecLineBatch.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/VisualizationItems.h"
+#include "visualization/rendering/OpenGLRenderer2D.h"
+
+namespace qvx {
+namespace line_batch_renderer_test {
+
+constexpr TColor kGreen = 0x00FF00;
+
+// Lines across the window, crossing and overlapping one another, at two depths.
+const std::vector<std::pair<TQvxPointRec, TQvxPointRec>>& Ends() {
+  static const std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ends = {
+      {{-1, 0.53, 0}, {1, 0.53, 0}},     {{-0.9, -0.9, 0}, {0.9, 0.8, 0}},  {{0.3, -1, 0.2}, {0.3, 1, 0.2}},
+      {{-0.5, -0.2, 0}, {0.7, -0.2, 0}}, {{0.7, -0.2, 0}, {-0.5, -0.2, 0}}, {{-0.77, 0.9, 0}, {-0.1, -0.95, 0}},
+  };
+  return ends;
+}
+
+struct TLineKind {
+  TPenStyle Style;
+  double Width;
+};
+
+class LineBatchRendererTest : public test::RecordRendererTest<> {
+protected:
+  T3DElemSide* Side() { return FModel.SoilSide(1, TModelComponentType::esSoil_TSide_1); }
+
+  // The lines of Ends as single lines, and as one batch, of that kind.
+  std::vector<TPlotRecLine*> SingleLines(const TLineKind& AKind, T3DElemSide* ASide) {
+    std::vector<TPlotRecLine*> lines;
+    for (const auto& [a, b] : Ends())
+      lines.push_back(FData.AddLine(a, b, kGreen, AKind.Style, AKind.Width, TPlotRecLayer::layerMain, ASide));
+    return lines;
+  }
+  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide) {
+    FBatches.push_back(std::make_unique<TPlotRecLineBatch>(kGreen, AKind.Style, AKind.Width, ASide));
+    for (const auto& [a, b] : Ends()) FBatches.back()->AddLine(a, b);
+    FBatches.back()->FitToCount();
+    return *FBatches.back();
+  }
+  // The renderer the frame would give the single lines: the first one's, holding the others.
+  TBasePlotRecRenderer& SinglesRenderer(const std::vector<TPlotRecLine*>& ALines, std::int32_t AMode,
+                                        TRenderer* ADriver = nullptr) {
+    TBasePlotRecRenderer& renderer = Make(ALines.front(), AMode, ADriver);
+    for (std::size_t i = 1; i < ALines.size(); ++i) {
+      EXPECT_TRUE(renderer.AcceptPlotRec(ALines[i]));
+      renderer.AddPlotRec(ALines[i]);
+    }
+    return renderer;
+  }
+  TBasePlotRecRenderer& Make(TPlotRec* ARecord, std::int32_t AMode, TRenderer* ADriver) {
+    const TPlotRecRendererMaker maker =
+        RegisteredPlotRecRendererMaker(TPlotRecRendererFactoryOpenGL::RendererClassName(ARecord, AMode));
+    EXPECT_TRUE(static_cast<bool>(maker));
+    FMade.push_back(maker(ADriver != nullptr ? *ADriver : FRenderer));
+    FMade.back()->AddPlotRec(ARecord);
+    return *FMade.back();
+  }
+  // The window after APass on a cleared window.
+  template <class Pass>
+  std::vector<std::uint8_t> Drawn(Pass&& APass) {
+    Reset();
+    APass();
+    glFinish();
+    return FGL.Pixels();
+  }
+  // Per pixel the index of the line a pick pass drew there (-1 for none), as AIndexOf finds it.
+  template <class Pass, class IndexOf>
+  std::vector<int> Picked(Pass&& APass, IndexOf&& AIndexOf) {
+    FRenderer.ColorPlotRecRefList().Clear();
+    const std::vector<std::uint8_t> pixels = Drawn(APass);
+    std::vector<int> picked;
+    for (std::size_t at = 0; at < pixels.size(); at += 4) {
+      const TColor colour = pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16);
+      picked.push_back(AIndexOf(FRenderer.ColorPlotRecRefList().FindByColor(colour)));
+    }
+    return picked;
+  }
+  static int Lit(const std::vector<std::uint8_t>& APixels) {
+    int lit = 0;
+    for (std::size_t at = 0; at < APixels.size(); at += 4)
+      lit += APixels[at] | APixels[at + 1] | APixels[at + 2] ? 1 : 0;
+    return lit;
+  }
+  void ExpectLeftClean(bool ALighting) {
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0F);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_FALSE(State().LineStipple());
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, ALighting);
+  }
+
+  std::vector<std::unique_ptr<TPlotRecLineBatch>> FBatches;
+};
+
+const TLineKind kKinds[] = {
+    {TPenStyle::psSolid, 2.0}, {TPenStyle::psDash, 0}, {TPenStyle::psDot, 1}, {TPenStyle::psDashDot, 3}};
+
+TEST_F(LineBatchRendererTest, ABatchDrawsThePixelsOfItsSingleLinesInEveryModeAndPass) {
+  for (const TLineKind& kind : kKinds)
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
+      TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
+      TBasePlotRecRenderer& batch = Make(&Batch(kind, Side()), mode, nullptr);
+      EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
+      glEnable(GL_LIGHTING);
+      const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
+      EXPECT_GT(Lit(drawn), 40);
+      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+      ExpectLeftClean(true);
+      EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
+      // A repeated pass draws the same again.
+      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+      glDisable(GL_LIGHTING);
+    }
+}
+
+TEST_F(LineBatchRendererTest, EveryPixelOfAPickPassLeadsToTheLineTheSingleLinesLeadTo) {
+  for (const TLineKind& kind : kKinds)
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
+      const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
+      TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
+      TPlotRecLineBatch& record = Batch(kind, Side());
+      TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
+      const auto indexIn = [](const auto& ARecords) {
+        return [&ARecords](const TPlotRec* ARecord) {
+          for (std::size_t i = 0; i < ARecords.size(); ++i)
+            if (ARecords[i] == ARecord) return static_cast<int>(i);
+          return ARecord == nullptr ? -1 : -2;
+        };
+      };
+      const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
+      std::vector<TPlotRec*> subItems;
+      for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
+      const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
+      EXPECT_EQ(picked, expected);
+      // Every line is picked somewhere, solid whatever its pen, but the one
+      // that lies under an earlier line of the same depth.
+      for (int i = 0; i < record.Count(); ++i) EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
+      // A later pass draws the same colours and registers none; it leaves the
+      // enable bits as it found them.
+      const int registered = FRenderer.ColorPlotRecRefList().Count();
+      Reset();
+      State().SetDepthTest(false);
+      glEnable(GL_LIGHTING);
+      batch.RenderSelect(false);
+      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+      EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+      EXPECT_FALSE(State().DepthTest());
+      glDisable(GL_LIGHTING);
+      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+      glFinish();
+      std::vector<int> again;
+      const std::vector<std::uint8_t> pixels = FGL.Pixels();
+      for (std::size_t at = 0; at < pixels.size(); at += 4)
+        again.push_back(indexIn(subItems)(
+            FRenderer.ColorPlotRecRefList().FindByColor(pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
+      EXPECT_EQ(again, picked);
+      ExpectLeftClean(false);
+    }
+}
+
+TEST_F(LineBatchRendererTest, APickedLineIsASingleLineOfTheBatchsPropertiesAndABatchWithoutSideIsNotPicked) {
+  T3DElemSide* side = Side();
+  TPlotRecLineBatch& record = Batch({TPenStyle::psDash, 2}, side);
+  TPlotRec* picked = record.GetSubItem(2);
+  EXPECT_EQ(record.GetSubItem(2), picked);
+  const auto* line = dynamic_cast<const TPlotRecLine*>(picked);
+  ASSERT_NE(line, nullptr);
+  // Kept in single precision.
+  EXPECT_EQ(line->StartPoint(), (TQvxPointRec{static_cast<float>(0.3), -1, static_cast<float>(0.2)}));
+  EXPECT_EQ(line->EndPoint(), (TQvxPointRec{static_cast<float>(0.3), 1, static_cast<float>(0.2)}));
+  EXPECT_EQ(line->LineStyle(), TPenStyle::psDash);
+  EXPECT_EQ(line->LineWidth(), 2.0);
+  EXPECT_EQ(line->Color(), kGreen);
+  EXPECT_EQ(line->ElemSide(), side);
+  EXPECT_EQ(line->GetShortDescription(nullptr), record.GetShortDescription(nullptr));
+
+  TPlotRecLineBatch& sideless = Batch({TPenStyle::psSolid, 1}, nullptr);
+  for (std::int32_t mode : {1, 3, 5}) {
+    FRenderer.ColorPlotRecRefList().Clear();
+    EXPECT_EQ(Lit(Drawn([&] { Make(&sideless, mode, nullptr).RenderSelect(true); })), 0);
+    EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), 0);
+  }
+}
+
+TEST_F(LineBatchRendererTest, QuickPassesDrawClusterBordersIn2DOnlyAsTheirSingleLinesDo) {
+  const std::unique_ptr<T3DElemSide> border = T3DElemSide::CreateClusterBorderSide();
+  TOpenGLRenderer2D plane(nullptr, nullptr, nullptr);
+  const TLineKind kind{TPenStyle::psSolid, 2};
+  for (std::int32_t mode = 1; mode <= 6; ++mode)
+    for (T3DElemSide* side : {border.get(), Side()})
+      for (TRenderer* driver : {static_cast<TRenderer*>(&plane), static_cast<TRenderer*>(&FRenderer)}) {
+        const bool shown = side == border.get() && driver == &plane;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown);
+        TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, side), mode, driver);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, side), mode, driver);
+        const std::vector<std::uint8_t> drawn = Drawn([&] { batch.RenderQuick(); });
+        EXPECT_EQ(Lit(drawn) > 0, shown);
+        EXPECT_EQ(drawn, Drawn([&] { singles.RenderQuick(); }));
+      }
+}
+
+TEST_F(LineBatchRendererTest, EmptyBatchesAndUnusableEndsDrawWithoutFailing) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  TPlotRecLineBatch& empty =
+      *FBatches.emplace_back(std::make_unique<TPlotRecLineBatch>(kGreen, TPenStyle::psSolid, 1, Side()));
+  TPlotRecLineBatch& unusable =
+      *FBatches.emplace_back(std::make_unique<TPlotRecLineBatch>(kGreen, TPenStyle::psDash, kNaN, Side()));
+  unusable.AddLine({0.5, 0.5, 0}, {0.5, 0.5, 0});
+  unusable.AddLine({kNaN, 0, 0}, {1, 0, 0});
+  unusable.AddLine({1e30, 1e30, 0}, {-1e30, 0, 0});
+  unusable.AddLine({1e300, 0, 0}, {0, -1e300, 0});
+  for (TPlotRecLineBatch* record : {&empty, &unusable})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(mode);
+      Reset();
+      TBasePlotRecRenderer& renderer = Make(record, mode, nullptr);
+      EXPECT_NO_THROW(renderer.RenderNormal());
+      EXPECT_NO_THROW(renderer.RenderExport());
+      EXPECT_NO_THROW(renderer.RenderSelect(true));
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+}  // namespace line_batch_renderer_test
+}  // namespace qvx
