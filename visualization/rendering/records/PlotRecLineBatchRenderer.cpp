@@ -8,6 +8,7 @@
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
+#include "visualization/rendering/records/PlotRecLineRenderer.h"
 #include "visualization/rendering/records/RecordGL.h"
 
 namespace qvx {
@@ -15,44 +16,11 @@ namespace qvx {
 namespace plot_rec_line_batch_renderer {
 
 using namespace record_gl;
+using plot_rec_line_renderer::GLWidth;
+using plot_rec_line_renderer::TLineFinisher;
 
 constexpr const char* kLineBatchCaller = "DrawLineBatch";
 constexpr std::int32_t kEndsPerLine = 2;
-
-// The width GL is given: 1 for a width of 0 or less (or no number).
-GLfloat GLWidth(double AWidth) { return AWidth > 0 && std::isfinite(AWidth) ? static_cast<GLfloat>(AWidth) : 1.0F; }
-
-// Width 1 and no stipple on every way out of a pass; lighting on again after a drawing pass.
-class TLineFinisher {
-public:
-  TLineFinisher(TPlotRecOpenGlRenderer& ARenderer, bool ALighting) : FRenderer(ARenderer), FLighting(ALighting) {}
-  ~TLineFinisher() {
-    if (FLighting) glEnable(GL_LIGHTING);
-    glLineWidth(1);
-    FRenderer.ApplyLineStyle(TPenStyle::psSolid);
-  }
-  TLineFinisher(const TLineFinisher&) = delete;
-  TLineFinisher& operator=(const TLineFinisher&) = delete;
-
-private:
-  TPlotRecOpenGlRenderer& FRenderer;
-  bool FLighting;
-};
-
-// The pick colour ABase + i at both ends of each of ACount lines.
-void FillLinePickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount) {
-  ABytes.resize(static_cast<std::size_t>(ACount) * kColourBytesPerSegment);
-  std::uint8_t* out = ABytes.data();
-  for (std::int32_t i = 0; i < ACount; ++i) {
-    const TColor colour = ABase + static_cast<TColor>(i);
-    for (int end = 0; end < kEndsPerLine; ++end) {
-      *out++ = static_cast<std::uint8_t>(colour & 0xFF);
-      *out++ = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
-      *out++ = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
-      *out++ = kOpaqueAlpha;
-    }
-  }
-}
 
 }  // namespace plot_rec_line_batch_renderer
 
@@ -108,7 +76,7 @@ void TPlotRecLineBatchRenderer1::RenderSelect(bool FirstTime) {
     const TColor base = ColorPlotRecRefList().CurrentColor();
     if (FSelectBase != base ||
         FSelectColors.size() != static_cast<std::size_t>(batch->Count()) * kColourBytesPerSegment) {
-      FillLinePickColours(FSelectColors, base, batch->Count());
+      FillPickColours(FSelectColors, base, batch->Count(), kEndsPerLine);
       FSelectBase = base;
     }
     // Picked solid, whatever the pen.
