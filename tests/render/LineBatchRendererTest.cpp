@@ -1,8 +1,8 @@
-// The renderer of line batches on Mesa's software renderer, read back pixel by
-// pixel against the single lines a batch stands for: the same pixels in every
-// hardware mode in drawing, export and quick passes, the same line under every
-// pixel of a pick pass, the state the passes leave, and batches with unusable
-// numbers.
+// The renderers of line batches and of indexed line pieces on Mesa's software
+// renderer, read back pixel by pixel against the records they stand for: the
+// same pixels as the single lines (or the line pieces) in every hardware mode
+// in drawing, export and quick passes, the same line under every pixel of a
+// pick pass, the state the passes leave, and batches with unusable numbers.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -11,12 +11,15 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "model/datamodel/ElementSides.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/PlotDataFixture.h"
 #include "tests/support/RecordRendererFixture.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/VisualizationItems.h"
@@ -112,6 +115,7 @@ protected:
   }
 
   std::vector<std::unique_ptr<TPlotRecLineBatch>> FBatches;
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> FIndexed;
 };
 
 const TLineKind kKinds[] = {
@@ -243,6 +247,116 @@ TEST_F(LineBatchRendererTest, EmptyBatchesAndUnusableEndsDrawWithoutFailing) {
       EXPECT_NO_THROW(renderer.RenderSelect(true));
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// --- indexed line pieces ----------------------------------------------------------------------
+
+constexpr TColor kRed = 0x0000FF;
+
+// Pieces of two colours that meet at their ends (a red and a green one at the
+// same place too), some crossing, one of no length.
+void AddMeetingPieces(TPlotRecLinePieces& APieces, T3DElemSide* ASide) {
+  const TQvxPointRec a{-0.8, -0.6, 0}, b{0.1, 0.7, 0}, c{0.9, -0.3, 0}, d{-0.2, -0.9, 0.3};
+  for (const auto& [p, q, colour] : std::vector<std::tuple<TQvxPointRec, TQvxPointRec, TColor>>{
+           {a, b, kGreen}, {b, c, kGreen}, {c, a, kRed}, {c, d, kRed}, {d, b, kGreen}, {b, b, kRed}, {a, d, kGreen}})
+    APieces.AddLine(p, q, colour, ASide);
+}
+
+TEST_F(LineBatchRendererTest, IndexedPiecesShareTheirEndsByPlaceAndColourAndDrawThePixelsOfTheirPieces) {
+  struct Case {
+    const char* Name;
+    double Width;
+    bool Transparent;
+    bool Phreatic;
+  };
+  const std::unique_ptr<T3DElemSide> phreatic = T3DElemSide::CreatePhreaticSide();
+  T3DElemSide* side = Side();
+  for (const Case& c : {Case{"thin", 0, false, false}, Case{"wide", 3, false, false},
+                        Case{"transparent", 1, true, false}, Case{"phreatic", 2, false, true}})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << c.Name << " mode " << mode);
+      TPlotRecLinePieces* pieces = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+      pieces->SetLineWidth(c.Width);
+      pieces->SetIsTransparent(c.Transparent);
+      if (c.Phreatic) pieces->SetElemSide(phreatic.get());
+      AddMeetingPieces(*pieces, side);
+      auto& indexed = *FIndexed.emplace_back(std::make_unique<TPlotRecIndexedLinePieces>());
+      indexed.SetLineWidth(c.Width);
+      indexed.SetIsTransparent(c.Transparent);
+      if (c.Phreatic) indexed.SetElemSide(phreatic.get());
+      indexed.AddPieces(*pieces);
+      // Fourteen ends at four places, each met by both colours.
+      ASSERT_EQ(indexed.Count(), 7);
+      EXPECT_EQ(indexed.VertexCount(), 8);
+      for (std::int32_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(indexed.GetColorAt(i), pieces->GetColorAt(i));
+        EXPECT_EQ(indexed.GetElementSide(i), side);
+      }
+      TBasePlotRecRenderer& old = Make(pieces, mode, nullptr);
+      TBasePlotRecRenderer& renderer = Make(&indexed, mode, nullptr);
+      // A face under the pieces, at the depth of most of them: the phreatic line shows on it, others not.
+      const auto withFace = [&](TBasePlotRecRenderer& ARenderer, void (TBasePlotRecRenderer::*APass)()) {
+        return Drawn([&] {
+          glEnable(GL_LIGHTING);
+          if (c.Phreatic) {
+            glDisable(GL_LIGHTING);
+            State().SetDepthTest(true);
+            State().SetDepthMask(true);
+            glColor3ub(0, 0, 255);
+            glRectf(-1, -1, 1, 1);
+          }
+          (ARenderer.*APass)();
+          // Lighting on again and GL_LESS, as the line pieces leave them.
+          EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+          EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_LESS);
+          glDisable(GL_LIGHTING);
+        });
+      };
+      const std::vector<std::uint8_t> drawn = withFace(old, &TBasePlotRecRenderer::RenderNormal);
+      EXPECT_GT(Lit(drawn), 40);
+      EXPECT_EQ(withFace(renderer, &TBasePlotRecRenderer::RenderNormal), drawn);
+      EXPECT_EQ(withFace(renderer, &TBasePlotRecRenderer::RenderExport),
+                withFace(old, &TBasePlotRecRenderer::RenderExport));
+      // Neither quick passes nor picks draw them.
+      EXPECT_EQ(Lit(Drawn([&] { renderer.RenderQuick(); })), 0);
+      EXPECT_EQ(Lit(Drawn([&] { renderer.RenderSelect(true); })), 0);
+    }
+}
+
+TEST_F(LineBatchRendererTest, IndexedPartsJoinInOrderWithTheirVerticesMoved) {
+  TPlotRecLinePieces first, second, mixed;
+  AddMeetingPieces(first, nullptr);
+  for (const auto& [a, b] : Ends()) second.AddLine(a, b, kGreen, nullptr);
+  T3DElemSide* side = Side();
+  AddMeetingPieces(mixed, side);
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> parts;
+  for (const TPlotRecLinePieces* source : {&first, &second, &mixed}) {
+    parts.push_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    parts.back()->AddPieces(*source);
+  }
+  TPlotRecIndexedLinePieces joined;
+  std::vector<std::pair<std::int32_t, std::int32_t>> places;
+  joined.Reserve(3, 3);
+  for (const auto& part : parts) places.push_back(joined.Extend(*part));
+  // Copied in any order.
+  for (const std::size_t p : {2u, 0u, 1u}) joined.CopyFrom(*parts[p], places[p].first, places[p].second);
+  joined.FitToCount();
+  std::vector<const TPlotRecLinePieces*> sources = {&first, &second, &mixed};
+  std::int32_t at = 0;
+  for (const TPlotRecLinePieces* source : sources)
+    for (std::int32_t i = 0; i < source->Count(); ++i, ++at) {
+      SCOPED_TRACE(at);
+      const auto [a, b] = joined.PieceAt(at);
+      EXPECT_EQ(a, (TQvxPointRec{source->GetVectorValueAt(6 * i), source->GetVectorValueAt(6 * i + 1),
+                                 source->GetVectorValueAt(6 * i + 2)}));
+      EXPECT_EQ(b, (TQvxPointRec{source->GetVectorValueAt(6 * i + 3), source->GetVectorValueAt(6 * i + 4),
+                                 source->GetVectorValueAt(6 * i + 5)}));
+      EXPECT_EQ(joined.GetColorAt(at), source->GetColorAt(i));
+      EXPECT_EQ(joined.GetElementSide(at), source->GetElementSide(i));
+    }
+  EXPECT_EQ(joined.Count(), at);
+  EXPECT_THROW(joined.PieceAt(at), ERangeError);
+  EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
 }
 
 }  // namespace line_batch_renderer_test

@@ -18,6 +18,7 @@
 #include "model/datamodel/Structure.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/ModelFixtures.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -66,6 +67,13 @@ inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const T
     };
     pieces.push_back({at(0), at(3)});
   }
+  return pieces;
+}
+
+// The same of a batch whose pieces index shared vertices.
+inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const TPlotRecIndexedLinePieces& ABatch) {
+  std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
+  for (std::int32_t i = 0; i < ABatch.Count(); ++i) pieces.push_back(ABatch.PieceAt(i));
   return pieces;
 }
 

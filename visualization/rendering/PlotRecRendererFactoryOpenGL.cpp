@@ -7,6 +7,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -37,6 +38,13 @@ TNames Same(const std::string& AName) {
 TNames FirstAndRest(const std::string& AFirst, const std::string& ARest) {
   TNames names = Same(ARest);
   names[0] = AFirst;
+  return names;
+}
+
+// AFirst in modes 1 and 2, ARest in modes 3 to 6.
+TNames UpToMode2AndRest(const std::string& AFirst, const std::string& ARest) {
+  TNames names = Same(ARest);
+  names[0] = names[1] = AFirst;
   return names;
 }
 
@@ -74,6 +82,8 @@ const std::vector<TRow>& Rows() {
       {IsA<TPlotRecContourTris>, PerMode("TPlotRecContourTrisRenderer", 5)},
       {IsA<TPlotRecTris>, PerMode("TPlotRecTrisRenderer", 6)},
       {IsA<TPlotRecLinePieces>, PerMode("TPlotRecLinePiecesRenderer", 5)},
+      {IsA<TPlotRecIndexedLinePieces>,
+       UpToMode2AndRest("TPlotRecIndexedLinePiecesRenderer1", "TPlotRecIndexedLinePiecesRenderer3")},
       {IsA<TPlotRecPipe>, PerMode("TPlotRecPipeRenderer", 5)},
       {IsA<TPlotRecNodeCollectionPointSprite>, PerMode("TPlotRecNodeCollectionRendererPointSprite", 6)},
       {IsA<TPlotRecNodeCollection>, PerMode("TPlotRecNodeCollectionRenderer", 6)},

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -92,6 +93,7 @@ void CountDrawnRecord(const TPlotRec& ARecord, TOpenGLDisplayInfo& AInfo) {
     ++(section->PRCSType() == TPRCSType::prcsArea ? AInfo.AreaCount : AInfo.LineCount);
   else if (const auto* pieces = dynamic_cast<const TPlotRecLinePieces*>(r)) AInfo.LineCount += pieces->Count();
   else if (const auto* batch = dynamic_cast<const TPlotRecLineBatch*>(r)) AInfo.LineCount += batch->Count();
+  else if (const auto* indexed = dynamic_cast<const TPlotRecIndexedLinePieces*>(r)) AInfo.LineCount += indexed->Count();
   else if (dynamic_cast<const TPlotRecLine*>(r) != nullptr || dynamic_cast<const TPlotRecPipe*>(r) != nullptr)
     ++AInfo.LineCount;
   else if (const auto* nodes = dynamic_cast<const TPlotRecNodeCollection*>(r)) AInfo.SymbolCount += nodes->Count();

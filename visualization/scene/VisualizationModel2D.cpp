@@ -26,6 +26,7 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
@@ -283,7 +284,9 @@ void TVisualizationModel2D::CreatePlotRecords() {
   FContourShadingPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), true, true);
   FContourShadingPlotRecTris->SetNormal({0, 0, -1});
   FSoilDefContourRecLines = plot.AddPlotRecLinePieces(main);
-  FSoilContourRecLines = plot.AddPlotRecLinePieces(main);
+  auto outlines = std::make_unique<TPlotRecIndexedLinePieces>();
+  FSoilContourRecLines = outlines.get();
+  plot.GetPlotElementList(main).Add(std::move(outlines));
   FIsoPlotRecLinePieces = plot.AddPlotRecLinePieces(main);
 }
 
@@ -482,10 +485,14 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     shared.SoilTris = FSoilPlotRecTris;
     shared.ContourTris = FContourShadingPlotRecTris;
     shared.DefContourLines = FSoilDefContourRecLines;
-    shared.ContourLines = FSoilContourRecLines;
+    // The outline pieces are filed as line pieces first, then with their ends shared.
+    shared.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
+    shared.ContourLines = shared.OwnContourLines.get();
     shared.IsoLines = FIsoPlotRecLinePieces;
     makeContourer(shared);
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
+    FSoilContourRecLines->AddPieces(*shared.OwnContourLines);
+    shared.OwnContourLines.reset();
     FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
@@ -526,6 +533,9 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           makeContourer(ABlock);
           draw(ABlock, AFrom, ATo);
           ABlock.Contourer.reset();
+          ABlock.OwnOutlines = std::make_unique<TPlotRecIndexedLinePieces>();
+          ABlock.OwnOutlines->AddPieces(*ABlock.OwnContourLines);
+          ABlock.OwnContourLines.reset();
         },
         [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
     MergeElementRecords(blocks);
@@ -537,7 +547,8 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   // Each shared record grows once, to exactly what it will hold; every block
   // then copies its records into its own part of them, the blocks side by side.
   struct TPlace {
-    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, ContourLines = 0, IsoLines = 0;
+    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, IsoLines = 0;
+    std::pair<std::int32_t, std::int32_t> Outlines;
   };
   std::vector<TPlace> places(ABlocks.size());
   // Room for all blocks at once: growing block by block would copy what is
@@ -547,8 +558,9 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     total.SoilTris = CheckedAdd(total.SoilTris, block.OwnSoilTris->Count());
     total.ContourTris = CheckedAdd(total.ContourTris, block.OwnContourTris->Count());
     total.DefContourLines = CheckedAdd(total.DefContourLines, block.OwnDefContourLines->Count());
-    total.ContourLines = CheckedAdd(total.ContourLines, block.OwnContourLines->Count());
     total.IsoLines = CheckedAdd(total.IsoLines, block.OwnIsoLines->Count());
+    total.Outlines.first = CheckedAdd(total.Outlines.first, block.OwnOutlines->Count());
+    total.Outlines.second = CheckedAdd(total.Outlines.second, block.OwnOutlines->VertexCount());
   }
   auto reserve = [](auto& ARecord, std::int32_t AMore) {
     const std::int32_t needed = CheckedAdd(ARecord.Count(), AMore);
@@ -557,15 +569,15 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   reserve(*FSoilPlotRecTris, total.SoilTris);
   reserve(*FContourShadingPlotRecTris, total.ContourTris);
   reserve(*FSoilDefContourRecLines, total.DefContourLines);
-  reserve(*FSoilContourRecLines, total.ContourLines);
   reserve(*FIsoPlotRecLinePieces, total.IsoLines);
+  FSoilContourRecLines->Reserve(CheckedAdd(FSoilContourRecLines->VertexCount(), total.Outlines.second),
+                                CheckedAdd(FSoilContourRecLines->Count(), total.Outlines.first));
   for (std::size_t b = 0; b < ABlocks.size(); ++b) {
     TElementRecords& block = ABlocks[b];
-    places[b] = {FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris),
-                 FContourShadingPlotRecTris->ExtendTris(*block.OwnContourTris),
-                 FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
-                 FSoilContourRecLines->ExtendLines(*block.OwnContourLines),
-                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines)};
+    places[b] = {
+        FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris), FContourShadingPlotRecTris->ExtendTris(*block.OwnContourTris),
+        FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
+        FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines), FSoilContourRecLines->Extend(*block.OwnOutlines)};
   }
   auto copy = [&](std::size_t b) {
     TElementRecords& block = ABlocks[b];
@@ -573,12 +585,12 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     FSoilPlotRecTris->CopyTrisFrom(*block.OwnSoilTris, place.SoilTris);
     FContourShadingPlotRecTris->CopyTrisFrom(*block.OwnContourTris, place.ContourTris);
     FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
-    FSoilContourRecLines->CopyLinesFrom(*block.OwnContourLines, place.ContourLines);
+    FSoilContourRecLines->CopyFrom(*block.OwnOutlines, place.Outlines.first, place.Outlines.second);
     FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
     block.OwnSoilTris.reset();
     block.OwnContourTris.reset();
     block.OwnDefContourLines.reset();
-    block.OwnContourLines.reset();
+    block.OwnOutlines.reset();
     block.OwnIsoLines.reset();
   };
   if (ABlocks.size() == 1) {
@@ -604,7 +616,7 @@ void TVisualizationModel2D::FitRecordsToCount() {
   fit(*FSoilPlotRecTris);
   fit(*FContourShadingPlotRecTris);
   fit(*FSoilDefContourRecLines);
-  fit(*FSoilContourRecLines);
+  FSoilContourRecLines->FitToCount();
   fit(*FIsoPlotRecLinePieces);
 }
 

@@ -39,6 +39,7 @@ namespace qvx {
 class TContourTriangle;
 class TPlotAnnotation;
 class TQvxIntegerList;
+class TPlotRecIndexedLinePieces;
 class TPlotRecLinePieces;
 class TPlotRecTris;
 class TResultFilter;
@@ -125,7 +126,7 @@ public:
   TPlotRecTris* SoilPlotRecTris() const { return FSoilPlotRecTris; }
   TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
   TPlotRecLinePieces* SoilDefContourRecLines() const { return FSoilDefContourRecLines; }
-  TPlotRecLinePieces* SoilContourRecLines() const { return FSoilContourRecLines; }
+  TPlotRecIndexedLinePieces* SoilContourRecLines() const { return FSoilContourRecLines; }
   TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
   // The dummy sides of the last build, in the order made.
   const std::deque<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
@@ -276,7 +277,7 @@ private:
   TPlotRecTris* FSoilPlotRecTris = nullptr;
   TPlotRecTris* FContourShadingPlotRecTris = nullptr;
   TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
-  TPlotRecLinePieces* FSoilContourRecLines = nullptr;
+  TPlotRecIndexedLinePieces* FSoilContourRecLines = nullptr;
   TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
   // The node of a pick while its element is looked for.
   TNode FHitNode;

@@ -11,6 +11,7 @@
 #include "visualization/rendering/records/PlotRecCrossSecRenderer.h"
 #include "visualization/rendering/records/PlotRecDirGlyphRenderer.h"
 #include "visualization/rendering/records/PlotRecDiscRenderer.h"
+#include "visualization/rendering/records/PlotRecIndexedLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineBatchRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
@@ -58,6 +59,8 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLinePiecesRenderer3>("TPlotRecLinePiecesRenderer3"),
       Maker<TPlotRecLinePiecesRenderer4>("TPlotRecLinePiecesRenderer4"),
       Maker<TPlotRecLinePiecesRenderer5>("TPlotRecLinePiecesRenderer5"),
+      Maker<TPlotRecIndexedLinePiecesRenderer1>("TPlotRecIndexedLinePiecesRenderer1"),
+      Maker<TPlotRecIndexedLinePiecesRenderer3>("TPlotRecIndexedLinePiecesRenderer3"),
       Maker<TPlotRecTriangleRenderer1>("TPlotRecTriangleRenderer1"),
       Maker<TPlotRecTriangleRenderer2>("TPlotRecTriangleRenderer2"),
       Maker<TPlotRecTriangleRenderer3>("TPlotRecTriangleRenderer3"),
