@@ -18,6 +18,7 @@
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 

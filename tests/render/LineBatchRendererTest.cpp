@@ -1,8 +1,9 @@
-// The renderers of line batches and of indexed line pieces on Mesa's software
-// renderer, read back pixel by pixel against the records they stand for: the
-// same pixels as the single lines (or the line pieces) in every hardware mode
-// in drawing, export and quick passes, the same line under every pixel of a
-// pick pass, the state the passes leave, and batches with unusable numbers.
+// The renderers of line batches, indexed line pieces and indexed triangles on
+// Mesa's software renderer, read back pixel by pixel against the records they
+// stand for: the same pixels as the single lines (the line pieces, the
+// triangle batches) in every hardware mode in drawing, export and quick
+// passes, the same line or triangle under every pixel of a pick pass, the
+// state the passes leave, and batches with unusable numbers.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@
 #include "tests/support/PlotDataFixture.h"
 #include "tests/support/RecordRendererFixture.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecTris.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
 
@@ -116,6 +119,7 @@ protected:
 
   std::vector<std::unique_ptr<TPlotRecLineBatch>> FBatches;
   std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> FIndexed;
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> FIndexedTris;
 };
 
 const TLineKind kKinds[] = {
@@ -357,6 +361,125 @@ TEST_F(LineBatchRendererTest, IndexedPartsJoinInOrderWithTheirVerticesMoved) {
   EXPECT_EQ(joined.Count(), at);
   EXPECT_THROW(joined.PieceAt(at), ERangeError);
   EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
+}
+
+// --- indexed triangles ------------------------------------------------------------------------
+
+constexpr TColor kBlue = 0xFF0000;
+
+double Coordinate(const TQvxPointRec& APoint, int AAxis) {
+  return AAxis == 0 ? APoint.X : AAxis == 1 ? APoint.Y : APoint.Z;
+}
+
+// Triangles of two colours that share corners (a red and a blue one at the
+// same place too), one facing away, one overlapping another nearer by.
+void AddMeetingTriangles(TPlotRecTris& ATris, T3DElemSide* ASide, T3DElemSide* AOther) {
+  const TQvxPointRec a{-0.9, -0.8, 0}, b{0.1, -0.9, 0}, c{0.2, 0.1, 0}, d{-0.7, 0.6, 0}, e{0.9, 0.9, 0};
+  // Stored last corner first: all but the fourth face the viewer.
+  ATris.AddTri(c, b, a, kRed, ASide);
+  ATris.AddTri(d, c, a, kRed, ASide);
+  ATris.AddTri(d, e, c, kBlue, AOther);
+  ATris.AddTri(b, e, c, kBlue, AOther);
+  ATris.AddTri({-0.2, 0.4, 0.2}, {0.5, 0.2, 0.2}, {-0.3, -0.3, 0.2}, kGreen, ASide);
+}
+
+TEST_F(LineBatchRendererTest, IndexedTrianglesDrawAndPickThePixelsOfTheirTriangleBatch) {
+  struct Case {
+    const char* Name;
+    bool TwoSided;
+    bool Transparent;
+    bool Phreatic;
+  };
+  const std::unique_ptr<T3DElemSide> phreatic = T3DElemSide::CreatePhreaticSide();
+  T3DElemSide* soil = Side();
+  T3DElemSide* other = FModel.SoilSide(2, TModelComponentType::esSoil_TSide_1);
+  for (const Case& c : {Case{"two-sided", true, false, false}, Case{"one-sided", false, false, false},
+                        Case{"transparent", true, true, false}, Case{"phreatic", true, false, true}})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << c.Name << " mode " << mode);
+      T3DElemSide* first = c.Phreatic ? phreatic.get() : soil;
+      TPlotRecTris* tris = FData.AddPlotRecTris(TPlotRecLayer::layerMain, c.Transparent, c.TwoSided, true);
+      tris->SetNormal({0, 0, -1});
+      AddMeetingTriangles(*tris, first, other);
+      auto& indexed = *FIndexedTris.emplace_back(std::make_unique<TPlotRecIndexedTris>(c.Transparent, c.TwoSided));
+      indexed.SetNormal({0, 0, -1});
+      indexed.AddTris(*tris);
+      // Fifteen corners: four places in red, four in blue (three of them the red ones), three in green.
+      ASSERT_EQ(indexed.Count(), 5);
+      EXPECT_EQ(indexed.VertexCount(), 11);
+      for (std::int32_t t = 0; t < 5; ++t) {
+        EXPECT_EQ(indexed.GetColorAt(t), tris->GetColorAt(t));
+        EXPECT_EQ(indexed.GetElementSide(t), tris->GetElementSide(t));
+        for (std::int32_t k = 0; k < 9; ++k)
+          EXPECT_EQ(Coordinate(indexed.CornerAt(t, k / 3), k % 3), tris->GetVectorValueAt(9 * t + k)) << t << " " << k;
+      }
+      TBasePlotRecRenderer& old = Make(tris, mode, nullptr);
+      TBasePlotRecRenderer& renderer = Make(&indexed, mode, nullptr);
+      const auto lit = [&](TBasePlotRecRenderer& ARenderer, void (TBasePlotRecRenderer::*APass)()) {
+        return Drawn([&] {
+          Light();
+          State().SetDepthTest(true);
+          State().SetDepthMask(true);
+          (ARenderer.*APass)();
+          glDisable(GL_LIGHTING);
+        });
+      };
+      const std::vector<std::uint8_t> drawn = lit(old, &TBasePlotRecRenderer::RenderNormal);
+      EXPECT_GT(Lit(drawn), 100);
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderNormal), drawn);
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderExport), lit(old, &TBasePlotRecRenderer::RenderExport));
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderQuick), lit(old, &TBasePlotRecRenderer::RenderQuick));
+      // Picks: the same triangle under every pixel (none for the phreatic surface).
+      const auto indexOf = [](TPlotRec* ARecord) {
+        const auto* dummy = dynamic_cast<TTriDummyPlotRecs*>(ARecord);
+        if (dummy == nullptr) return ARecord == nullptr ? -1 : -2;
+        const std::unique_ptr<TPoly> poly = dummy->GetPoly();
+        // Told apart by their first corner and side.
+        const TQvxPointRec corner = poly->PointList()[0]->AsQvxPointRec();
+        return static_cast<int>(1000 * corner.X + 100 * corner.Y) * 10 +
+               (dummy->ElemSide() != nullptr ? dummy->ElemSide()->ElemNo() : 0);
+      };
+      const std::vector<int> expected = Picked([&] { old.RenderSelect(true); }, indexOf);
+      const std::vector<int> picked = Picked([&] { renderer.RenderSelect(true); }, indexOf);
+      EXPECT_EQ(picked, expected);
+      EXPECT_EQ(std::count(picked.begin(), picked.end(), -1) == static_cast<long>(picked.size()), c.Phreatic);
+      Reset();
+      const int registered = FRenderer.ColorPlotRecRefList().Count();
+      renderer.RenderSelect(false);
+      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+    }
+}
+
+TEST_F(LineBatchRendererTest, IndexedTrianglePartsJoinInOrderAndContourBatchesAreRefused) {
+  T3DElemSide* side = Side();
+  TPlotRecTris first(false, true, true), second(false, true, true);
+  AddMeetingTriangles(first, side, nullptr);
+  second.AddTri({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, kGreen, side);
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> parts;
+  for (const TPlotRecTris* source : {&first, &second, &first}) {
+    parts.push_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    parts.back()->AddTris(*source);
+  }
+  TPlotRecIndexedTris joined(false, true);
+  std::vector<std::pair<std::int32_t, std::int32_t>> places;
+  for (const auto& part : parts) places.push_back(joined.Extend(*part));
+  for (const std::size_t p : {1u, 2u, 0u}) joined.CopyFrom(*parts[p], places[p].first, places[p].second);
+  joined.FitToCount();
+  std::int32_t at = 0;
+  for (const TPlotRecTris* source : {&first, &second, &first})
+    for (std::int32_t t = 0; t < source->Count(); ++t, ++at) {
+      SCOPED_TRACE(at);
+      for (std::int32_t k = 0; k < 9; ++k)
+        EXPECT_EQ(Coordinate(joined.CornerAt(at, k / 3), k % 3), source->GetVectorValueAt(9 * t + k));
+      EXPECT_EQ(joined.GetColorAt(at), source->GetColorAt(t));
+      EXPECT_EQ(joined.GetElementSide(at), source->GetElementSide(t));
+    }
+  EXPECT_EQ(joined.Count(), at);
+  EXPECT_EQ(joined.GetNrSubItems(), at);
+  EXPECT_THROW(joined.GetSubItem(at), ERangeError);
+  EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
+  TPlotRecContourTris contour(false, true, true);
+  EXPECT_THROW(joined.AddTris(contour), EInvalidOperation);
 }
 
 }  // namespace line_batch_renderer_test

@@ -19,6 +19,7 @@
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -51,6 +52,18 @@ inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecTris& ABatch) {
       triangle.Corners[static_cast<std::size_t>(v)] = {ABatch.GetVectorValueAt(at), ABatch.GetVectorValueAt(at + 1),
                                                        ABatch.GetVectorValueAt(at + 2)};
     }
+    triangle.Color = ABatch.GetColorAt(t);
+    triangle.Side = ABatch.GetElementSide(t);
+  }
+  return result;
+}
+
+// The same of a batch whose corners index shared vertices.
+inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecIndexedTris& ABatch) {
+  std::vector<TReadTriangle> result(static_cast<std::size_t>(ABatch.Count()));
+  for (std::int32_t t = 0; t < ABatch.Count(); ++t) {
+    TReadTriangle& triangle = result[static_cast<std::size_t>(t)];
+    for (std::int32_t v = 0; v < 3; ++v) triangle.Corners[static_cast<std::size_t>(v)] = ABatch.CornerAt(t, v);
     triangle.Color = ABatch.GetColorAt(t);
     triangle.Side = ABatch.GetElementSide(t);
   }

@@ -1,42 +1,15 @@
 #include "visualization/core/PlotRecIndexedLinePieces.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "core/Box.h"
 #include "runtime/CheckedMath.h"
 #include "visualization/core/PlotRecLines.h"
+#include "visualization/core/SharedVertices.h"
 
 namespace qvx {
-
-namespace plot_rec_indexed_line_pieces {
-
-constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
-
-// A vertex as its bits: its place and the colour of the pieces that end there.
-struct TVertexKey {
-  std::uint32_t Bits[4];
-  friend bool operator==(const TVertexKey&, const TVertexKey&) = default;
-};
-
-TVertexKey KeyOf(const float* APoint, TColor AColor) {
-  TVertexKey key{};
-  std::memcpy(key.Bits, APoint, 3 * sizeof(float));
-  key.Bits[3] = AColor;
-  return key;
-}
-
-std::size_t HashOf(const TVertexKey& AKey) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL;
-  for (const std::uint32_t bits : AKey.Bits) h = (h ^ bits) * 0xFF51AFD7ED558CCDULL;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-}  // namespace plot_rec_indexed_line_pieces
-
-namespace pilp = plot_rec_indexed_line_pieces;
 
 TPlotRecIndexedLinePieces::TPlotRecIndexedLinePieces() : TModelPlotRec(nullptr) { SetLineWidth(0); }
 
@@ -62,7 +35,6 @@ void TPlotRecIndexedLinePieces::AddPieces(const TPlotRecLinePieces& ASource) {
   const std::int32_t pieces = ASource.Count();
   if (pieces == 0) return;
   const std::int32_t firstPiece = FCount;
-  const std::int32_t firstVertex = FVertexCount;
   // Every end its own vertex at the most; the room left over goes at the end.
   Resize(CheckedAdd(FVertexCount, CheckedMul(pieces, 2)), CheckedAdd(FCount, pieces));
   // The colours and sides as the source keeps them.
@@ -81,36 +53,14 @@ void TPlotRecIndexedLinePieces::AddPieces(const TPlotRecLinePieces& ASource) {
       FColors[static_cast<std::size_t>(firstPiece + i)] = ASource.GetColorAt(i);
       FSides[static_cast<std::size_t>(firstPiece + i)] = ASource.GetElementSide(i);
     }
-  // The ends' vertices, found by place and colour in an open table of the vertices made here.
-  const std::size_t slots = std::bit_ceil(static_cast<std::size_t>(pieces) * 4);
-  std::vector<std::uint32_t> table(slots, pilp::kEmptySlot);
-  std::vector<TColor> colours;
-  colours.reserve(static_cast<std::size_t>(pieces) * 2);
+  // The ends' vertices, found by place and colour among the recent ones.
+  shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
   const float* ends = ASource.GetVectorPointer();
   for (std::int32_t i = 0; i < pieces; ++i) {
     const TColor color = ASource.GetColorAt(i);
-    for (std::int32_t e = 0; e < 2; ++e) {
-      const float* point = ends + (static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(e)) * 3;
-      const pilp::TVertexKey key = pilp::KeyOf(point, color);
-      std::size_t at = pilp::HashOf(key) & (slots - 1);
-      std::uint32_t vertex = pilp::kEmptySlot;
-      for (;; at = (at + 1) & (slots - 1)) {
-        const std::uint32_t found = table[at];
-        if (found == pilp::kEmptySlot) break;
-        const std::size_t local = found - static_cast<std::uint32_t>(firstVertex);
-        if (pilp::KeyOf(FVertices.data() + static_cast<std::size_t>(found) * 3, colours[local]) == key) {
-          vertex = found;
-          break;
-        }
-      }
-      if (vertex == pilp::kEmptySlot) {
-        vertex = static_cast<std::uint32_t>(FVertexCount++);
-        std::memcpy(FVertices.data() + static_cast<std::size_t>(vertex) * 3, point, 3 * sizeof(float));
-        colours.push_back(color);
-        table[at] = vertex;
-      }
-      FIndices[(static_cast<std::size_t>(firstPiece + i)) * 2 + static_cast<std::size_t>(e)] = vertex;
-    }
+    for (std::size_t e = 0; e < 2; ++e)
+      FIndices[static_cast<std::size_t>(firstPiece + i) * 2 + e] =
+          indexer.VertexOf(ends + (static_cast<std::size_t>(i) * 2 + e) * 3, color);
   }
   FCount = CheckedAdd(FCount, pieces);
   FitToCount();
@@ -139,11 +89,9 @@ void TPlotRecIndexedLinePieces::CopyFrom(const TPlotRecIndexedLinePieces& APart,
       CheckedAdd(AFirstVertex, APart.FVertexCount) > FVertexCount)
     RaiseRangeError();
   if (APart.FCount == 0) return;
-  std::memcpy(FVertices.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FVertices.data(),
-              static_cast<std::size_t>(APart.FVertexCount) * 3 * sizeof(float));
-  const auto offset = static_cast<std::uint32_t>(AFirstVertex);
-  std::uint32_t* indices = FIndices.data() + static_cast<std::size_t>(AFirstPiece) * 2;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(APart.FCount) * 2; ++k) indices[k] = APart.FIndices[k] + offset;
+  shared_vertices::CopyPart(FVertices.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FVertices.data(),
+                            APart.FVertexCount, FIndices.data() + static_cast<std::size_t>(AFirstPiece) * 2,
+                            APart.FIndices.data(), static_cast<std::size_t>(APart.FCount) * 2, AFirstVertex);
   if (!FPerPiece) return;
   for (std::int32_t i = 0; i < APart.FCount; ++i) {
     FColors[static_cast<std::size_t>(AFirstPiece + i)] = APart.GetColorAt(i);

@@ -8,6 +8,7 @@
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -48,6 +49,13 @@ TNames UpToMode2AndRest(const std::string& AFirst, const std::string& ARest) {
   return names;
 }
 
+// The indexed triangles: class 1 in modes 1 and 2, class 3 in modes 3 to 5, class 6 in mode 6.
+TNames IndexedTrisNames() {
+  TNames names = UpToMode2AndRest("TPlotRecIndexedTrisRenderer1", "TPlotRecIndexedTrisRenderer3");
+  names[kModes - 1] = "TPlotRecIndexedTrisRenderer6";
+  return names;
+}
+
 // <base><n><suffix> for modes 1 to ALast, mode AFold's class for the modes above.
 TNames PerMode(const std::string& ABase, int ALast, int AFold = 0, const std::string& ASuffix = "") {
   TNames names;
@@ -82,6 +90,7 @@ const std::vector<TRow>& Rows() {
       {IsA<TPlotRecContourTris>, PerMode("TPlotRecContourTrisRenderer", 5)},
       {IsA<TPlotRecTris>, PerMode("TPlotRecTrisRenderer", 6)},
       {IsA<TPlotRecLinePieces>, PerMode("TPlotRecLinePiecesRenderer", 5)},
+      {IsA<TPlotRecIndexedTris>, IndexedTrisNames()},
       {IsA<TPlotRecIndexedLinePieces>,
        UpToMode2AndRest("TPlotRecIndexedLinePiecesRenderer1", "TPlotRecIndexedLinePiecesRenderer3")},
       {IsA<TPlotRecPipe>, PerMode("TPlotRecPipeRenderer", 5)},

@@ -7,6 +7,7 @@
 
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -88,6 +89,7 @@ void CountDrawnRecord(const TPlotRec& ARecord, TOpenGLDisplayInfo& AInfo) {
   const TPlotRec* r = &ARecord;
   if (dynamic_cast<const TPlotRecTriText*>(r) != nullptr || dynamic_cast<const TPlotRecQuadText*>(r) != nullptr) return;
   if (const auto* tris = dynamic_cast<const TPlotRecTris*>(r)) AInfo.AreaCount += tris->Count();
+  else if (const auto* indexed = dynamic_cast<const TPlotRecIndexedTris*>(r)) AInfo.AreaCount += indexed->Count();
   else if (dynamic_cast<const TPlotRecTriangle*>(r) != nullptr) ++AInfo.AreaCount;
   else if (const auto* section = dynamic_cast<const TPlotRecCrossSec*>(r))
     ++(section->PRCSType() == TPRCSType::prcsArea ? AInfo.AreaCount : AInfo.LineCount);

@@ -27,6 +27,7 @@
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
@@ -281,8 +282,10 @@ void TVisualizationModel2D::CreatePlotRecords() {
   constexpr auto main = TPlotRecLayer::layerMain;
   FSoilPlotRecTris = plot.AddPlotRecTris(main, display.SoilTransparent(), true, true);
   FSoilPlotRecTris->SetNormal({0, 0, -1});
-  FContourShadingPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), true, true);
-  FContourShadingPlotRecTris->SetNormal({0, 0, -1});
+  auto shadings = std::make_unique<TPlotRecIndexedTris>(display.ContourTransparent(), true);
+  shadings->SetNormal({0, 0, -1});
+  FContourShadingPlotRecTris = shadings.get();
+  plot.GetPlotElementList(main).Add(std::move(shadings));
   FSoilDefContourRecLines = plot.AddPlotRecLinePieces(main);
   auto outlines = std::make_unique<TPlotRecIndexedLinePieces>();
   FSoilContourRecLines = outlines.get();
@@ -450,6 +453,11 @@ void TVisualizationModel2D::ConfigureContourer(TContourTriangle& AContourer, TCo
   }
 }
 
+std::unique_ptr<TPlotRecTris> TVisualizationModel2D::ContourTrisOfBlock() const {
+  return std::make_unique<TPlotRecTris>(FContourShadingPlotRecTris->GetIsTransparent(),
+                                        FContourShadingPlotRecTris->TwoSided(), true);
+}
+
 void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThreaded, const TElementDrawer& ADrawer) {
   const TSoilElemList& list = DataModel()->SoilElementList();
   struct TShown {
@@ -483,9 +491,11 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     std::vector<TElementRecords> records(1);
     TElementRecords& shared = records.front();
     shared.SoilTris = FSoilPlotRecTris;
-    shared.ContourTris = FContourShadingPlotRecTris;
+    // The contour triangles and outline pieces are filed as triangles and line
+    // pieces first, then with their corners and ends shared.
+    shared.OwnContourTris = ContourTrisOfBlock();
+    shared.ContourTris = shared.OwnContourTris.get();
     shared.DefContourLines = FSoilDefContourRecLines;
-    // The outline pieces are filed as line pieces first, then with their ends shared.
     shared.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
     shared.ContourLines = shared.OwnContourLines.get();
     shared.IsoLines = FIsoPlotRecLinePieces;
@@ -493,6 +503,8 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
     FSoilContourRecLines->AddPieces(*shared.OwnContourLines);
     shared.OwnContourLines.reset();
+    FContourShadingPlotRecTris->AddTris(*shared.OwnContourTris);
+    shared.OwnContourTris.reset();
     FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
@@ -504,7 +516,7 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
             return std::make_unique<TPlotRecTris>(AShared.GetIsTransparent(), AShared.TwoSided(), AShared.OneNormal());
           };
           ABlock.OwnSoilTris = tris(*FSoilPlotRecTris);
-          ABlock.OwnContourTris = tris(*FContourShadingPlotRecTris);
+          ABlock.OwnContourTris = ContourTrisOfBlock();
           ABlock.OwnDefContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnIsoLines = std::make_unique<TPlotRecLinePieces>();
@@ -536,6 +548,10 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           ABlock.OwnOutlines = std::make_unique<TPlotRecIndexedLinePieces>();
           ABlock.OwnOutlines->AddPieces(*ABlock.OwnContourLines);
           ABlock.OwnContourLines.reset();
+          ABlock.OwnIndexedContourTris = std::make_unique<TPlotRecIndexedTris>(
+              FContourShadingPlotRecTris->GetIsTransparent(), FContourShadingPlotRecTris->TwoSided());
+          ABlock.OwnIndexedContourTris->AddTris(*ABlock.OwnContourTris);
+          ABlock.OwnContourTris.reset();
         },
         [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
     MergeElementRecords(blocks);
@@ -547,8 +563,8 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   // Each shared record grows once, to exactly what it will hold; every block
   // then copies its records into its own part of them, the blocks side by side.
   struct TPlace {
-    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, IsoLines = 0;
-    std::pair<std::int32_t, std::int32_t> Outlines;
+    std::int32_t SoilTris = 0, DefContourLines = 0, IsoLines = 0;
+    std::pair<std::int32_t, std::int32_t> Outlines, ContourTris;
   };
   std::vector<TPlace> places(ABlocks.size());
   // Room for all blocks at once: growing block by block would copy what is
@@ -556,7 +572,8 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   TPlace total;
   for (const TElementRecords& block : ABlocks) {
     total.SoilTris = CheckedAdd(total.SoilTris, block.OwnSoilTris->Count());
-    total.ContourTris = CheckedAdd(total.ContourTris, block.OwnContourTris->Count());
+    total.ContourTris.first = CheckedAdd(total.ContourTris.first, block.OwnIndexedContourTris->Count());
+    total.ContourTris.second = CheckedAdd(total.ContourTris.second, block.OwnIndexedContourTris->VertexCount());
     total.DefContourLines = CheckedAdd(total.DefContourLines, block.OwnDefContourLines->Count());
     total.IsoLines = CheckedAdd(total.IsoLines, block.OwnIsoLines->Count());
     total.Outlines.first = CheckedAdd(total.Outlines.first, block.OwnOutlines->Count());
@@ -567,28 +584,31 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     if (needed > ARecord.Capacity()) ARecord.SetCapacity(needed);
   };
   reserve(*FSoilPlotRecTris, total.SoilTris);
-  reserve(*FContourShadingPlotRecTris, total.ContourTris);
+  FContourShadingPlotRecTris->Reserve(CheckedAdd(FContourShadingPlotRecTris->VertexCount(), total.ContourTris.second),
+                                      CheckedAdd(FContourShadingPlotRecTris->Count(), total.ContourTris.first));
   reserve(*FSoilDefContourRecLines, total.DefContourLines);
   reserve(*FIsoPlotRecLinePieces, total.IsoLines);
   FSoilContourRecLines->Reserve(CheckedAdd(FSoilContourRecLines->VertexCount(), total.Outlines.second),
                                 CheckedAdd(FSoilContourRecLines->Count(), total.Outlines.first));
   for (std::size_t b = 0; b < ABlocks.size(); ++b) {
     TElementRecords& block = ABlocks[b];
-    places[b] = {
-        FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris), FContourShadingPlotRecTris->ExtendTris(*block.OwnContourTris),
-        FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
-        FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines), FSoilContourRecLines->Extend(*block.OwnOutlines)};
+    places[b] = {FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris),
+                 FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
+                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines),
+                 FSoilContourRecLines->Extend(*block.OwnOutlines),
+                 FContourShadingPlotRecTris->Extend(*block.OwnIndexedContourTris)};
   }
   auto copy = [&](std::size_t b) {
     TElementRecords& block = ABlocks[b];
     const TPlace& place = places[b];
     FSoilPlotRecTris->CopyTrisFrom(*block.OwnSoilTris, place.SoilTris);
-    FContourShadingPlotRecTris->CopyTrisFrom(*block.OwnContourTris, place.ContourTris);
+    FContourShadingPlotRecTris->CopyFrom(*block.OwnIndexedContourTris, place.ContourTris.first,
+                                         place.ContourTris.second);
     FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
     FSoilContourRecLines->CopyFrom(*block.OwnOutlines, place.Outlines.first, place.Outlines.second);
     FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
     block.OwnSoilTris.reset();
-    block.OwnContourTris.reset();
+    block.OwnIndexedContourTris.reset();
     block.OwnDefContourLines.reset();
     block.OwnOutlines.reset();
     block.OwnIsoLines.reset();
@@ -614,7 +634,7 @@ void TVisualizationModel2D::FitRecordsToCount() {
     if (ARecord.Count() > 0) ARecord.SetCapacity(ARecord.Count());
   };
   fit(*FSoilPlotRecTris);
-  fit(*FContourShadingPlotRecTris);
+  FContourShadingPlotRecTris->FitToCount();
   fit(*FSoilDefContourRecLines);
   FSoilContourRecLines->FitToCount();
   fit(*FIsoPlotRecLinePieces);

@@ -13,13 +13,13 @@ namespace qvx {
 namespace plot_rec_indexed_line_pieces_renderer {
 
 using namespace record_gl;
-using plot_rec_line_pieces_renderer::TLinePiecesFinisher;
 
 constexpr const char* kCaller = "DrawLinePieces";
 
 }  // namespace plot_rec_indexed_line_pieces_renderer
 
-using namespace plot_rec_indexed_line_pieces_renderer;
+namespace pilpr = plot_rec_indexed_line_pieces_renderer;
+using namespace record_gl;
 
 void TPlotRecIndexedLinePiecesRenderer1::RenderNormal() {
   if (PlotRecList().Count() == 0) return;
@@ -29,7 +29,7 @@ void TPlotRecIndexedLinePiecesRenderer1::RenderNormal() {
   const bool phreatic = side != nullptr && side->Side() == T3DElemSide::PhreaticSide;
   {
     glDisable(GL_LIGHTING);
-    const TLinePiecesFinisher finisher(phreatic);
+    const plot_rec_line_pieces_renderer::TLinePiecesFinisher finisher(phreatic);
     TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
     state.SetDepthMask(true);
     state.SetDepthTest(true);
@@ -48,7 +48,7 @@ void TPlotRecIndexedLinePiecesRenderer1::RenderNormal() {
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, FColours.data());
     glDrawElements(GL_LINES, static_cast<GLsizei>(record->Count()) * 2, GL_UNSIGNED_INT, record->GetIndexPointer());
   }
-  CheckGLError(kCaller);
+  CheckGLError(pilpr::kCaller);
 }
 
 void TPlotRecIndexedLinePiecesRenderer1::Clear() {

@@ -16,15 +16,14 @@ namespace qvx {
 namespace plot_rec_line_batch_renderer {
 
 using namespace record_gl;
-using plot_rec_line_renderer::GLWidth;
-using plot_rec_line_renderer::TLineFinisher;
 
 constexpr const char* kLineBatchCaller = "DrawLineBatch";
 constexpr std::int32_t kEndsPerLine = 2;
 
 }  // namespace plot_rec_line_batch_renderer
 
-using namespace plot_rec_line_batch_renderer;
+namespace plbr = plot_rec_line_batch_renderer;
+using namespace record_gl;
 
 TPlotRecLineBatch* TPlotRecLineBatchRenderer1::Batch() const {
   if (PlotRecList().Count() == 0) return nullptr;
@@ -35,7 +34,7 @@ void TPlotRecLineBatchRenderer1::PrepareLines(const TPlotRecLineBatch& ABatch, T
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
   state.SetDepthMask(true);
   state.SetDepthTest(true);
-  glLineWidth(GLWidth(ABatch.LineWidth()));
+  glLineWidth(plot_rec_line_renderer::GLWidth(ABatch.LineWidth()));
   ApplyLineStyle(AStyle);
 }
 
@@ -44,7 +43,7 @@ void TPlotRecLineBatchRenderer1::RenderNormal() {
   if (batch == nullptr || batch->Count() == 0) return;
   glDisable(GL_LIGHTING);
   {
-    const TLineFinisher finisher(*this, true);
+    const plot_rec_line_renderer::TLineFinisher finisher(*this, true);
     ApplyPlotRecState(batch);
     SetGLColor(batch->Color(), batch->GetIsTransparent());
     // Depth test and writes come on again after the record's own flags.
@@ -53,9 +52,9 @@ void TPlotRecLineBatchRenderer1::RenderNormal() {
     const TArrayBufferUnbinder unbinder;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, batch->GetVectorPointer());
-    glDrawArrays(GL_LINES, 0, kEndsPerLine * batch->Count());
+    glDrawArrays(GL_LINES, 0, plbr::kEndsPerLine * batch->Count());
   }
-  CheckGLError(kLineBatchCaller);
+  CheckGLError(plbr::kLineBatchCaller);
 }
 
 void TPlotRecLineBatchRenderer1::RenderQuick() {
@@ -69,14 +68,14 @@ void TPlotRecLineBatchRenderer1::RenderSelect(bool FirstTime) {
   if (batch == nullptr || batch->Count() == 0 || batch->ElemSide() == nullptr) return;
   {
     const TEnableBitsScope enableBits(OpenGLRuntimeSettings());
-    const TLineFinisher finisher(*this, false);
+    const plot_rec_line_renderer::TLineFinisher finisher(*this, false);
     glDisable(GL_LIGHTING);
     // One key for the batch: its lines take consecutive colours from the one it is given.
     SetPickColor(FirstTime, batch, 0);
     const TColor base = ColorPlotRecRefList().CurrentColor();
     if (FSelectBase != base ||
         FSelectColors.size() != static_cast<std::size_t>(batch->Count()) * kColourBytesPerSegment) {
-      FillPickColours(FSelectColors, base, batch->Count(), kEndsPerLine);
+      FillPickColours(FSelectColors, base, batch->Count(), plbr::kEndsPerLine);
       FSelectBase = base;
     }
     // Picked solid, whatever the pen.
@@ -87,9 +86,9 @@ void TPlotRecLineBatchRenderer1::RenderSelect(bool FirstTime) {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, batch->GetVectorPointer());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, FSelectColors.data());
-    glDrawArrays(GL_LINES, 0, kEndsPerLine * batch->Count());
+    glDrawArrays(GL_LINES, 0, plbr::kEndsPerLine * batch->Count());
   }
-  CheckGLError(kLineBatchCaller);
+  CheckGLError(plbr::kLineBatchCaller);
 }
 
 void TPlotRecLineBatchRenderer1::ClearSelection() {

@@ -12,6 +12,7 @@
 #include "visualization/rendering/records/PlotRecDirGlyphRenderer.h"
 #include "visualization/rendering/records/PlotRecDiscRenderer.h"
 #include "visualization/rendering/records/PlotRecIndexedLinePiecesRenderer.h"
+#include "visualization/rendering/records/PlotRecIndexedTrisRenderer.h"
 #include "visualization/rendering/records/PlotRecLineBatchRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
@@ -61,6 +62,9 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLinePiecesRenderer5>("TPlotRecLinePiecesRenderer5"),
       Maker<TPlotRecIndexedLinePiecesRenderer1>("TPlotRecIndexedLinePiecesRenderer1"),
       Maker<TPlotRecIndexedLinePiecesRenderer3>("TPlotRecIndexedLinePiecesRenderer3"),
+      Maker<TPlotRecIndexedTrisRenderer1>("TPlotRecIndexedTrisRenderer1"),
+      Maker<TPlotRecIndexedTrisRenderer3>("TPlotRecIndexedTrisRenderer3"),
+      Maker<TPlotRecIndexedTrisRenderer6>("TPlotRecIndexedTrisRenderer6"),
       Maker<TPlotRecTriangleRenderer1>("TPlotRecTriangleRenderer1"),
       Maker<TPlotRecTriangleRenderer2>("TPlotRecTriangleRenderer2"),
       Maker<TPlotRecTriangleRenderer3>("TPlotRecTriangleRenderer3"),
