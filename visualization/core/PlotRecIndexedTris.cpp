@@ -58,13 +58,12 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
   Resize(CheckedAdd(FVertexCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
   shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
   const float* corners = ASource.GetVectorPointer();
-  for (std::int32_t t = 0; t < triangles; ++t) {
-    const TColor color = ASource.GetColorAt(t);
-    AddRun({first + t, color, ASource.GetElementSide(t)});
-    for (std::size_t c = 0; c < pit::kCorners; ++c)
-      FIndices[static_cast<std::size_t>(first + t) * pit::kCorners + c] =
-          indexer.VertexOf(corners + (static_cast<std::size_t>(t) * pit::kCorners + c) * 3, color);
-  }
+  ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
+    AddRun({first + AFrom, AColor, ASide});
+    for (auto k = static_cast<std::size_t>(AFrom) * pit::kCorners; k < static_cast<std::size_t>(ATo) * pit::kCorners;
+         ++k)
+      FIndices[static_cast<std::size_t>(first) * pit::kCorners + k] = indexer.VertexOf(corners + k * 3, AColor);
+  });
   FCount = CheckedAdd(FCount, triangles);
   FitToCount();
 }
