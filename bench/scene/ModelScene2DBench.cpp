@@ -17,6 +17,8 @@
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 

@@ -16,6 +16,7 @@
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/ColorManager.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -42,6 +43,16 @@ std::set<std::int32_t> ElementsWithSides(const TVisualizationModel2D& AScene) {
 }
 
 using test::ReadLinePieces;
+
+// The cluster borders of the geometry layer, in the order drawn: every line of
+// their batches as the single line a pick hands out.
+std::vector<TPlotRecLine*> ClusterBorderLines(test::Scene2DSetting& AScene) {
+  std::vector<TPlotRecLine*> lines;
+  for (TPlotRecLineBatch* batch : AScene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo))
+    for (std::int32_t i = 0; i < batch->Count(); ++i)
+      lines.push_back(dynamic_cast<TPlotRecLine*>(batch->GetSubItem(i)));
+  return lines;
+}
 
 TEST(ModelScene2D, MeshFlagsDecideFacesOutlinesAndInsideEdgesEachOnItsOwn) {
   test::Scene2DSetting scene(Strip());
@@ -215,7 +226,10 @@ TEST(ModelScene2D, ClusterBordersDashedWithoutSoilFirstThenSolidWithSoil) {
   scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
   scene.Flags(geometry_flags::kClusterContours, true);
   scene.Build();
-  const std::vector<TPlotRecLine*> lines = scene.Records<TPlotRecLine>(TPlotRecLayer::layerGeo);
+  // One batch per pass: the dashed borders, then the solid ones.
+  ASSERT_EQ(scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo).size(), 2u);
+  EXPECT_TRUE(scene.Records<TPlotRecLine>(TPlotRecLayer::layerGeo).empty());
+  const std::vector<TPlotRecLine*> lines = ClusterBorderLines(scene);
   // Every cluster is one cell: four sides of two pieces each.
   ASSERT_EQ(lines.size(), 3u * 8u);
   const TNodeList& nodes = scene.Model().Nodes();
@@ -250,7 +264,7 @@ TEST(ModelScene2D, ClusterBordersDashedWithoutSoilFirstThenSolidWithSoil) {
   // Without "Cluster contours" there are none.
   scene.Flags(geometry_flags::kClusterContours, false);
   scene.Build();
-  EXPECT_TRUE(scene.Records<TPlotRecLine>(TPlotRecLayer::layerGeo).empty());
+  EXPECT_TRUE(scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo).empty());
 }
 
 TEST(ModelScene2D, ClusterBorderListsSkipRepeatedZeroNegativeAndUnknownNumbers) {
@@ -280,7 +294,7 @@ TEST(ModelScene2D, ClusterBorderListsSkipRepeatedZeroNegativeAndUnknownNumbers) 
     scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
     scene.Flags(geometry_flags::kClusterContours, true);
     scene.Build();
-    EXPECT_EQ(static_cast<std::int32_t>(scene.Records<TPlotRecLine>(TPlotRecLayer::layerGeo).size()), c.Lines);
+    EXPECT_EQ(static_cast<std::int32_t>(ClusterBorderLines(scene).size()), c.Lines);
   }
 }
 

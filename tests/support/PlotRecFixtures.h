@@ -18,6 +18,8 @@
 #include "model/datamodel/Structure.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/ModelFixtures.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -56,6 +58,18 @@ inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecTris& ABatch) {
   return result;
 }
 
+// The same of a batch whose corners index shared vertices.
+inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecIndexedTris& ABatch) {
+  std::vector<TReadTriangle> result(static_cast<std::size_t>(ABatch.Count()));
+  for (std::int32_t t = 0; t < ABatch.Count(); ++t) {
+    TReadTriangle& triangle = result[static_cast<std::size_t>(t)];
+    for (std::int32_t v = 0; v < 3; ++v) triangle.Corners[static_cast<std::size_t>(v)] = ABatch.CornerAt(t, v);
+    triangle.Color = ABatch.GetColorAt(t);
+    triangle.Side = ABatch.GetElementSide(t);
+  }
+  return result;
+}
+
 // The Count pieces of a line batch as their end points, in order.
 inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const TPlotRecLinePieces& ABatch) {
   std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
@@ -66,6 +80,13 @@ inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const T
     };
     pieces.push_back({at(0), at(3)});
   }
+  return pieces;
+}
+
+// The same of a batch whose pieces index shared vertices.
+inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const TPlotRecIndexedLinePieces& ABatch) {
+  std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
+  for (std::int32_t i = 0; i < ABatch.Count(); ++i) pieces.push_back(ABatch.PieceAt(i));
   return pieces;
 }
 

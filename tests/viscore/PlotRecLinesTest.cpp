@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/Box.h"
 #include "core/SystemColors.h"
+#include "model/datamodel/ElementSides.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/PointExpectations.h"
+#include "visualization/core/PlotRecLineBatch.h"
 
 namespace qvx {
 namespace plot_rec_lines_test {
@@ -133,6 +136,34 @@ TEST(PlotRecLinesTest, PiecesOfOneColourAndSideShareThemAndTellEachApartOnceAnot
   EXPECT_EQ(alike->GetElementSide(99), nullptr);
   EXPECT_THROW(alike->GetColorAt(100), ERangeError);
   EXPECT_EQ(pieces->GetColourPointer()[4 * 7], 4);
+}
+
+TEST(PlotRecLinesTest, ALineBatchKeepsItsLinesInSinglePrecisionAndItsBoxInDouble) {
+  const std::unique_ptr<T3DElemSide> side = T3DElemSide::CreateClusterBorderSide();
+  TPlotRecLineBatch batch(clBtnFace, TPenStyle::psDash, 0, side.get());
+  EXPECT_EQ(batch.Color(), ColorToRGB(clBtnFace));
+  EXPECT_TRUE(batch.IsLinear());
+  EXPECT_FALSE(ExtentOf(batch).has_value());
+  EXPECT_EQ(batch.GetNrSubItems(), 1);
+  EXPECT_THROW(batch.GetSubItem(0), ERangeError);
+  // More lines than the first capacity, one end beyond single precision and one not a number.
+  constexpr double kFine = 1.0 + 1e-12;
+  for (int i = 0; i < 150; ++i) batch.AddLine({kFine * i, 0, 0}, {kFine * i, 1, 0});
+  batch.AddLine({std::numeric_limits<double>::quiet_NaN(), 0, 0}, {0, -1e100, 0});
+  batch.AddLine({0, 1e300, 0}, {0, 0, 0});
+  batch.FitToCount();
+  ASSERT_EQ(batch.Count(), 152);
+  EXPECT_EQ(batch.GetNrSubItems(), 152);
+  EXPECT_EQ(batch.StartPoint(149), (TQvxPointRec{static_cast<float>(kFine * 149), 0, 0}));
+  EXPECT_EQ(batch.GetVectorPointer()[6 * 149 + 4], 1.0F);
+  EXPECT_THROW(batch.EndPoint(152), ERangeError);
+  // The box of the ends as given: exact, beyond single precision too; the
+  // ends a box leaves out (not a number, too far to square) left out.
+  TBox box;
+  batch.ExpandBoundingBox(box);
+  EXPECT_EQ(box.MaxX(), kFine * 149);
+  EXPECT_EQ(box.MinY(), -1e100);
+  EXPECT_EQ(box.MaxY(), 1.0);
 }
 
 TEST(PlotRecLinesTest, PipesResolveTheirColourAndKeepTheirEnds) {

@@ -170,6 +170,16 @@ void ExpectPairs(TPlotRecTris& ABatch, const std::vector<std::pair<TColor, T3DEl
     EXPECT_EQ(ABatch.GetElementSide(index), APairs[i].second) << i;
     for (std::size_t v = 0; v < 3; ++v) EXPECT_EQ(bits[12 * i + 4 * v], APairs[i].first & 0xFF) << i;
   }
+  // The stretches of one colour and side cover the triangles in order with the same pairs.
+  std::int32_t covered = 0;
+  ABatch.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
+    EXPECT_EQ(AFrom, covered);
+    EXPECT_LT(AFrom, ATo);
+    for (std::int32_t i = AFrom; i < ATo; ++i)
+      EXPECT_EQ(APairs[static_cast<std::size_t>(i)], std::make_pair(AColor, ASide)) << i;
+    covered = ATo;
+  });
+  EXPECT_EQ(covered, ABatch.Count());
   // Beyond the count: the unfilled slots.
   if (ABatch.Capacity() > ABatch.Count()) {
     EXPECT_EQ(ABatch.GetColorAt(ABatch.Count()), 0);

@@ -316,6 +316,24 @@ public:
   }
   // Every stored vertex; nothing for an empty batch.
   void ExpandBoundingBox(TBox& ABox) const { ExpandByPoints(ABox, FVectors.data(), Filled(AVertices)); }
+  // AVisit(first, end, colour, side) for each stretch of stored items [first, end)
+  // that this batch keeps with one colour and side, in order (one per item
+  // once every item has its own).
+  template <class TVisit>
+  void ForEachStretch(TVisit&& AVisit) const {
+    if (FCount == 0) return;
+    switch (FMode) {
+      case TMode::mUniform: AVisit(0, FCount, FUniformColor, FUniformSide); break;
+      case TMode::mRuns:
+        for (std::size_t r = 0; r < FRuns.size(); ++r)
+          AVisit(FRuns[r].First, r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount, FRuns[r].Color, FRuns[r].Side);
+        break;
+      case TMode::mPerItem:
+        for (std::int32_t i = 0; i < FCount; ++i)
+          AVisit(i, i + 1, FColors[static_cast<std::size_t>(i)], FElementSides[static_cast<std::size_t>(i)]);
+        break;
+    }
+  }
 
 private:
   // How the items' colours and sides are kept: one pair for all, runs, a pair per item.

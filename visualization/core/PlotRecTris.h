@@ -93,6 +93,12 @@ public:
   // With OneNormal, component Index mod 3 of the shared normal.
   float GetNormalValueAt(std::int32_t Index) const;
   TColor GetColorAt(std::int32_t Index) const;
+  // AVisit(first, end, colour, side) for each stretch of triangles [first, end)
+  // that share a colour and side, in order.
+  template <class TVisit>
+  void ForEachColourAndSide(TVisit&& AVisit) const {
+    FBatch.ForEachStretch(AVisit);
+  }
   T3DElemSide* GetElementSide(std::int32_t Index) const;
   // The dummy record of triangle Index; null until made.
   TTriDummyPlotRecs* GetPlotRec(std::int32_t Index) const;

@@ -7,6 +7,9 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -36,6 +39,20 @@ TNames Same(const std::string& AName) {
 TNames FirstAndRest(const std::string& AFirst, const std::string& ARest) {
   TNames names = Same(ARest);
   names[0] = AFirst;
+  return names;
+}
+
+// AFirst in modes 1 and 2, ARest in modes 3 to 6.
+TNames UpToMode2AndRest(const std::string& AFirst, const std::string& ARest) {
+  TNames names = Same(ARest);
+  names[0] = names[1] = AFirst;
+  return names;
+}
+
+// The indexed triangles: class 1 in modes 1 and 2, class 3 in modes 3 to 5, class 6 in mode 6.
+TNames IndexedTrisNames() {
+  TNames names = UpToMode2AndRest("TPlotRecIndexedTrisRenderer1", "TPlotRecIndexedTrisRenderer3");
+  names[kModes - 1] = "TPlotRecIndexedTrisRenderer6";
   return names;
 }
 
@@ -73,6 +90,9 @@ const std::vector<TRow>& Rows() {
       {IsA<TPlotRecContourTris>, PerMode("TPlotRecContourTrisRenderer", 5)},
       {IsA<TPlotRecTris>, PerMode("TPlotRecTrisRenderer", 6)},
       {IsA<TPlotRecLinePieces>, PerMode("TPlotRecLinePiecesRenderer", 5)},
+      {IsA<TPlotRecIndexedTris>, IndexedTrisNames()},
+      {IsA<TPlotRecIndexedLinePieces>,
+       UpToMode2AndRest("TPlotRecIndexedLinePiecesRenderer1", "TPlotRecIndexedLinePiecesRenderer3")},
       {IsA<TPlotRecPipe>, PerMode("TPlotRecPipeRenderer", 5)},
       {IsA<TPlotRecNodeCollectionPointSprite>, PerMode("TPlotRecNodeCollectionRendererPointSprite", 6)},
       {IsA<TPlotRecNodeCollection>, PerMode("TPlotRecNodeCollectionRenderer", 6)},
@@ -90,6 +110,7 @@ const std::vector<TRow>& Rows() {
       {IsA<TPlotRecCrossSec>, Same("TPlotRecCrossSecRenderer1")},
       {IsA<TPlotRecScanline>, Same("TPlotRecScanlineRenderer1")},
       {IsA<TPlotRecLine>, PerMode("TPlotRecLineRenderer", 5)},
+      {IsA<TPlotRecLineBatch>, Same("TPlotRecLineBatchRenderer1")},
       {IsA<TPlotRecTriText>, PerMode("TPlotRecTriTextRenderer", 5)},
       {IsA<TPlotRecQuadText>, PerMode("TPlotRecQuadTextRenderer", 5)},
       {IsA<TPlotRecTriangle>, PerMode("TPlotRecTriangleRenderer", 5)},

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
@@ -86,10 +89,13 @@ void CountDrawnRecord(const TPlotRec& ARecord, TOpenGLDisplayInfo& AInfo) {
   const TPlotRec* r = &ARecord;
   if (dynamic_cast<const TPlotRecTriText*>(r) != nullptr || dynamic_cast<const TPlotRecQuadText*>(r) != nullptr) return;
   if (const auto* tris = dynamic_cast<const TPlotRecTris*>(r)) AInfo.AreaCount += tris->Count();
+  else if (const auto* indexed = dynamic_cast<const TPlotRecIndexedTris*>(r)) AInfo.AreaCount += indexed->Count();
   else if (dynamic_cast<const TPlotRecTriangle*>(r) != nullptr) ++AInfo.AreaCount;
   else if (const auto* section = dynamic_cast<const TPlotRecCrossSec*>(r))
     ++(section->PRCSType() == TPRCSType::prcsArea ? AInfo.AreaCount : AInfo.LineCount);
   else if (const auto* pieces = dynamic_cast<const TPlotRecLinePieces*>(r)) AInfo.LineCount += pieces->Count();
+  else if (const auto* batch = dynamic_cast<const TPlotRecLineBatch*>(r)) AInfo.LineCount += batch->Count();
+  else if (const auto* indexed = dynamic_cast<const TPlotRecIndexedLinePieces*>(r)) AInfo.LineCount += indexed->Count();
   else if (dynamic_cast<const TPlotRecLine*>(r) != nullptr || dynamic_cast<const TPlotRecPipe*>(r) != nullptr)
     ++AInfo.LineCount;
   else if (const auto* nodes = dynamic_cast<const TPlotRecNodeCollection*>(r)) AInfo.SymbolCount += nodes->Count();

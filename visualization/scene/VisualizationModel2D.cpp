@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "core/Box.h"
@@ -25,6 +26,9 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
+#include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -278,10 +282,14 @@ void TVisualizationModel2D::CreatePlotRecords() {
   constexpr auto main = TPlotRecLayer::layerMain;
   FSoilPlotRecTris = plot.AddPlotRecTris(main, display.SoilTransparent(), true, true);
   FSoilPlotRecTris->SetNormal({0, 0, -1});
-  FContourShadingPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), true, true);
-  FContourShadingPlotRecTris->SetNormal({0, 0, -1});
+  auto shadings = std::make_unique<TPlotRecIndexedTris>(display.ContourTransparent(), true);
+  shadings->SetNormal({0, 0, -1});
+  FContourShadingPlotRecTris = shadings.get();
+  plot.GetPlotElementList(main).Add(std::move(shadings));
   FSoilDefContourRecLines = plot.AddPlotRecLinePieces(main);
-  FSoilContourRecLines = plot.AddPlotRecLinePieces(main);
+  auto outlines = std::make_unique<TPlotRecIndexedLinePieces>();
+  FSoilContourRecLines = outlines.get();
+  plot.GetPlotElementList(main).Add(std::move(outlines));
   FIsoPlotRecLinePieces = plot.AddPlotRecLinePieces(main);
 }
 
@@ -445,6 +453,11 @@ void TVisualizationModel2D::ConfigureContourer(TContourTriangle& AContourer, TCo
   }
 }
 
+std::unique_ptr<TPlotRecTris> TVisualizationModel2D::ContourTrisOfBlock() const {
+  return std::make_unique<TPlotRecTris>(FContourShadingPlotRecTris->GetIsTransparent(),
+                                        FContourShadingPlotRecTris->TwoSided(), true);
+}
+
 void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThreaded, const TElementDrawer& ADrawer) {
   const TSoilElemList& list = DataModel()->SoilElementList();
   struct TShown {
@@ -478,12 +491,20 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     std::vector<TElementRecords> records(1);
     TElementRecords& shared = records.front();
     shared.SoilTris = FSoilPlotRecTris;
-    shared.ContourTris = FContourShadingPlotRecTris;
+    // The contour triangles and outline pieces are filed as triangles and line
+    // pieces first, then with their corners and ends shared.
+    shared.OwnContourTris = ContourTrisOfBlock();
+    shared.ContourTris = shared.OwnContourTris.get();
     shared.DefContourLines = FSoilDefContourRecLines;
-    shared.ContourLines = FSoilContourRecLines;
+    shared.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
+    shared.ContourLines = shared.OwnContourLines.get();
     shared.IsoLines = FIsoPlotRecLinePieces;
     makeContourer(shared);
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
+    FSoilContourRecLines->AddPieces(*shared.OwnContourLines);
+    shared.OwnContourLines.reset();
+    FContourShadingPlotRecTris->AddTris(*shared.OwnContourTris);
+    shared.OwnContourTris.reset();
     FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
@@ -495,7 +516,7 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
             return std::make_unique<TPlotRecTris>(AShared.GetIsTransparent(), AShared.TwoSided(), AShared.OneNormal());
           };
           ABlock.OwnSoilTris = tris(*FSoilPlotRecTris);
-          ABlock.OwnContourTris = tris(*FContourShadingPlotRecTris);
+          ABlock.OwnContourTris = ContourTrisOfBlock();
           ABlock.OwnDefContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnIsoLines = std::make_unique<TPlotRecLinePieces>();
@@ -524,6 +545,13 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           makeContourer(ABlock);
           draw(ABlock, AFrom, ATo);
           ABlock.Contourer.reset();
+          ABlock.OwnOutlines = std::make_unique<TPlotRecIndexedLinePieces>();
+          ABlock.OwnOutlines->AddPieces(*ABlock.OwnContourLines);
+          ABlock.OwnContourLines.reset();
+          ABlock.OwnIndexedContourTris = std::make_unique<TPlotRecIndexedTris>(
+              FContourShadingPlotRecTris->GetIsTransparent(), FContourShadingPlotRecTris->TwoSided());
+          ABlock.OwnIndexedContourTris->AddTris(*ABlock.OwnContourTris);
+          ABlock.OwnContourTris.reset();
         },
         [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
     MergeElementRecords(blocks);
@@ -535,7 +563,8 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   // Each shared record grows once, to exactly what it will hold; every block
   // then copies its records into its own part of them, the blocks side by side.
   struct TPlace {
-    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, ContourLines = 0, IsoLines = 0;
+    std::int32_t SoilTris = 0, DefContourLines = 0, IsoLines = 0;
+    std::pair<std::int32_t, std::int32_t> Outlines, ContourTris;
   };
   std::vector<TPlace> places(ABlocks.size());
   // Room for all blocks at once: growing block by block would copy what is
@@ -543,40 +572,45 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
   TPlace total;
   for (const TElementRecords& block : ABlocks) {
     total.SoilTris = CheckedAdd(total.SoilTris, block.OwnSoilTris->Count());
-    total.ContourTris = CheckedAdd(total.ContourTris, block.OwnContourTris->Count());
+    total.ContourTris.first = CheckedAdd(total.ContourTris.first, block.OwnIndexedContourTris->Count());
+    total.ContourTris.second = CheckedAdd(total.ContourTris.second, block.OwnIndexedContourTris->VertexCount());
     total.DefContourLines = CheckedAdd(total.DefContourLines, block.OwnDefContourLines->Count());
-    total.ContourLines = CheckedAdd(total.ContourLines, block.OwnContourLines->Count());
     total.IsoLines = CheckedAdd(total.IsoLines, block.OwnIsoLines->Count());
+    total.Outlines.first = CheckedAdd(total.Outlines.first, block.OwnOutlines->Count());
+    total.Outlines.second = CheckedAdd(total.Outlines.second, block.OwnOutlines->VertexCount());
   }
   auto reserve = [](auto& ARecord, std::int32_t AMore) {
     const std::int32_t needed = CheckedAdd(ARecord.Count(), AMore);
     if (needed > ARecord.Capacity()) ARecord.SetCapacity(needed);
   };
   reserve(*FSoilPlotRecTris, total.SoilTris);
-  reserve(*FContourShadingPlotRecTris, total.ContourTris);
+  FContourShadingPlotRecTris->Reserve(CheckedAdd(FContourShadingPlotRecTris->VertexCount(), total.ContourTris.second),
+                                      CheckedAdd(FContourShadingPlotRecTris->Count(), total.ContourTris.first));
   reserve(*FSoilDefContourRecLines, total.DefContourLines);
-  reserve(*FSoilContourRecLines, total.ContourLines);
   reserve(*FIsoPlotRecLinePieces, total.IsoLines);
+  FSoilContourRecLines->Reserve(CheckedAdd(FSoilContourRecLines->VertexCount(), total.Outlines.second),
+                                CheckedAdd(FSoilContourRecLines->Count(), total.Outlines.first));
   for (std::size_t b = 0; b < ABlocks.size(); ++b) {
     TElementRecords& block = ABlocks[b];
     places[b] = {FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris),
-                 FContourShadingPlotRecTris->ExtendTris(*block.OwnContourTris),
                  FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
-                 FSoilContourRecLines->ExtendLines(*block.OwnContourLines),
-                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines)};
+                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines),
+                 FSoilContourRecLines->Extend(*block.OwnOutlines),
+                 FContourShadingPlotRecTris->Extend(*block.OwnIndexedContourTris)};
   }
   auto copy = [&](std::size_t b) {
     TElementRecords& block = ABlocks[b];
     const TPlace& place = places[b];
     FSoilPlotRecTris->CopyTrisFrom(*block.OwnSoilTris, place.SoilTris);
-    FContourShadingPlotRecTris->CopyTrisFrom(*block.OwnContourTris, place.ContourTris);
+    FContourShadingPlotRecTris->CopyFrom(*block.OwnIndexedContourTris, place.ContourTris.first,
+                                         place.ContourTris.second);
     FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
-    FSoilContourRecLines->CopyLinesFrom(*block.OwnContourLines, place.ContourLines);
+    FSoilContourRecLines->CopyFrom(*block.OwnOutlines, place.Outlines.first, place.Outlines.second);
     FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
     block.OwnSoilTris.reset();
-    block.OwnContourTris.reset();
+    block.OwnIndexedContourTris.reset();
     block.OwnDefContourLines.reset();
-    block.OwnContourLines.reset();
+    block.OwnOutlines.reset();
     block.OwnIsoLines.reset();
   };
   if (ABlocks.size() == 1) {
@@ -600,9 +634,9 @@ void TVisualizationModel2D::FitRecordsToCount() {
     if (ARecord.Count() > 0) ARecord.SetCapacity(ARecord.Count());
   };
   fit(*FSoilPlotRecTris);
-  fit(*FContourShadingPlotRecTris);
+  FContourShadingPlotRecTris->FitToCount();
   fit(*FSoilDefContourRecLines);
-  fit(*FSoilContourRecLines);
+  FSoilContourRecLines->FitToCount();
   fit(*FIsoPlotRecLinePieces);
 }
 
@@ -713,8 +747,20 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
   const TNodeList& nodes = model.Nodes();
   const std::int32_t sideNodes = model.GenInfo() ? model.GenInfo()->NrSideNodes() : 0;
   const TColor color = Project()->GetColorManager().GetColor(clClusterContour);
-  // First the clusters without soil (dashed), then those with soil (solid).
-  for (const bool withSoil : {false, true})
+  // First the clusters without soil (dashed), then those with soil (solid),
+  // each pass one batch of lines, filed with its first line.
+  for (const bool withSoil : {false, true}) {
+    TPlotRecLineBatch* batch = nullptr;
+    auto addLine = [&](const TQvxPointRec& AStart, const TQvxPointRec& AEnd) {
+      if (!batch) {
+        auto made = std::make_unique<TPlotRecLineBatch>(color, withSoil ? TPenStyle::psSolid : TPenStyle::psDash,
+                                                        withSoil ? vm2d::kSoilClusterBorderWidth : 0.0,
+                                                        ClusterBorderElementSide());
+        batch = made.get();
+        PlotData()->GetPlotElementList(ALayer).Add(std::move(made));
+      }
+      batch->AddLine(AStart, AEnd);
+    };
     for (const TCluster* cluster : model.Clusters()) {
       if (cluster->HasSoil() != withSoil) continue;
       const std::vector<std::int32_t>& c = cluster->GetConnectivity();
@@ -728,15 +774,15 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
         const TNode b = nodes.Get(at(j + 1));
         if (!a || !b) continue;
         if (withSoil) {
-          PlotData()->AddLine(a.Coord(), b.Coord(), color, TPenStyle::psSolid, vm2d::kSoilClusterBorderWidth, ALayer,
-                              ClusterBorderElementSide());
+          addLine(a.Coord(), b.Coord());
         } else {
           const bool aFirst = a.ID() > b.ID();
-          PlotData()->AddLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord(), color, TPenStyle::psDash,
-                              0, ALayer, ClusterBorderElementSide());
+          addLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord());
         }
       }
     }
+    if (batch) batch->FitToCount();
+  }
 }
 
 void TVisualizationModel2D::DrawModelContour() {

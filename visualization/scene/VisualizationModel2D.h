@@ -39,6 +39,8 @@ namespace qvx {
 class TContourTriangle;
 class TPlotAnnotation;
 class TQvxIntegerList;
+class TPlotRecIndexedLinePieces;
+class TPlotRecIndexedTris;
 class TPlotRecLinePieces;
 class TPlotRecTris;
 class TResultFilter;
@@ -123,9 +125,9 @@ public:
 
   // The records of the last build; valid until the plot data clears the main layer.
   TPlotRecTris* SoilPlotRecTris() const { return FSoilPlotRecTris; }
-  TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
+  TPlotRecIndexedTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
   TPlotRecLinePieces* SoilDefContourRecLines() const { return FSoilDefContourRecLines; }
-  TPlotRecLinePieces* SoilContourRecLines() const { return FSoilContourRecLines; }
+  TPlotRecIndexedLinePieces* SoilContourRecLines() const { return FSoilContourRecLines; }
   TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
   // The dummy sides of the last build, in the order made.
   const std::deque<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
@@ -164,6 +166,8 @@ private:
   // The shared records without spare room: what an element pass leaves on the heap is what they hold.
   void FitRecordsToCount();
   void ConfigureContourer(TContourTriangle& AContourer, TContourerKind AKind, TElementRecords& ARecords);
+  // A triangle batch the contourer of a pass files into, of the shared shading's kind.
+  std::unique_ptr<TPlotRecTris> ContourTrisOfBlock() const;
 
   // The drawn positions of the element's nodes (soil positions), with or
   // without the connectivity offset.
@@ -274,9 +278,9 @@ private:
 
   std::deque<T3DElemSide> FDummyElementSides;
   TPlotRecTris* FSoilPlotRecTris = nullptr;
-  TPlotRecTris* FContourShadingPlotRecTris = nullptr;
+  TPlotRecIndexedTris* FContourShadingPlotRecTris = nullptr;
   TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
-  TPlotRecLinePieces* FSoilContourRecLines = nullptr;
+  TPlotRecIndexedLinePieces* FSoilContourRecLines = nullptr;
   TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
   // The node of a pick while its element is looked for.
   TNode FHitNode;

@@ -9,6 +9,8 @@
 
 #include "core/QvxPoint.h"
 #include "visualization/core/ContourTriangle.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/scene/VisualizationModel2D.h"
@@ -74,6 +76,10 @@ struct TVisualizationModel2D::TElementRecords {
   std::unique_ptr<TPlotRecLinePieces> OwnDefContourLines;
   std::unique_ptr<TPlotRecLinePieces> OwnContourLines;
   std::unique_ptr<TPlotRecLinePieces> OwnIsoLines;
+  // The block's outlines with their ends shared, made from its own outline pieces once it is drawn.
+  std::unique_ptr<TPlotRecIndexedLinePieces> OwnOutlines;
+  // The same of its contour triangles.
+  std::unique_ptr<TPlotRecIndexedTris> OwnIndexedContourTris;
 };
 
 }  // namespace qvx

@@ -19,20 +19,10 @@ constexpr std::int32_t kEndsPerSegment = 2;
 
 GLsizei EndCount(const TPlotRecLinePieces& ARecord) { return static_cast<GLsizei>(ARecord.Count()) * kEndsPerSegment; }
 
-// Lighting back on and, after the phreatic line, GL_LESS again, on every way out.
-class TLinePiecesFinisher {
-public:
-  explicit TLinePiecesFinisher(bool APhreatic) : FPhreatic(APhreatic) {}
-  ~TLinePiecesFinisher() {
-    glEnable(GL_LIGHTING);
-    if (FPhreatic) glDepthFunc(GL_LESS);
-  }
-  TLinePiecesFinisher(const TLinePiecesFinisher&) = delete;
-  TLinePiecesFinisher& operator=(const TLinePiecesFinisher&) = delete;
-
-private:
-  bool FPhreatic;
-};
+TLinePiecesFinisher::~TLinePiecesFinisher() {
+  glEnable(GL_LIGHTING);
+  if (FPhreatic) glDepthFunc(GL_LESS);
+}
 
 }  // namespace plot_rec_line_pieces_renderer
 

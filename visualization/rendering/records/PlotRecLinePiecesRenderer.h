@@ -17,6 +17,22 @@ namespace qvx {
 
 class TPlotRecLinePieces;
 
+namespace plot_rec_line_pieces_renderer {
+
+// Lighting back on and, after the phreatic line, GL_LESS again, on every way out.
+class TLinePiecesFinisher {
+public:
+  explicit TLinePiecesFinisher(bool APhreatic) : FPhreatic(APhreatic) {}
+  ~TLinePiecesFinisher();
+  TLinePiecesFinisher(const TLinePiecesFinisher&) = delete;
+  TLinePiecesFinisher& operator=(const TLinePiecesFinisher&) = delete;
+
+private:
+  bool FPhreatic;
+};
+
+}  // namespace plot_rec_line_pieces_renderer
+
 class TPlotRecLinePiecesRenderer1 : public TPlotRecOpenGlRenderer {
 public:
   using TPlotRecOpenGlRenderer::TPlotRecOpenGlRenderer;

@@ -20,30 +20,18 @@ using namespace record_gl;
 constexpr const char* kLineCaller = "DrawLine";
 constexpr std::int32_t kEndsPerLine = 2;
 
-// The width GL is given: 1 for a width of 0 or less (or no number).
-GLfloat GLWidth(double AWidth) { return AWidth > 0 && std::isfinite(AWidth) ? static_cast<GLfloat>(AWidth) : 1.0F; }
-
-// Width 1 and no stipple on every way out of a pass; lighting on again after a drawing pass.
-class TLineFinisher {
-public:
-  TLineFinisher(TPlotRecOpenGlRenderer& ARenderer, bool ALighting) : FRenderer(ARenderer), FLighting(ALighting) {}
-  ~TLineFinisher() {
-    if (FLighting) glEnable(GL_LIGHTING);
-    glLineWidth(1);
-    FRenderer.ApplyLineStyle(TPenStyle::psSolid);
-  }
-  TLineFinisher(const TLineFinisher&) = delete;
-  TLineFinisher& operator=(const TLineFinisher&) = delete;
-
-private:
-  TPlotRecOpenGlRenderer& FRenderer;
-  bool FLighting;
-};
-
 // Points the vertex array at ABuffer (client memory AClient when it is 0).
 void VertexPointer(std::uint32_t ABuffer, const float* AClient) {
   VBOBindBuffer(gl_constants::kArrayBuffer, ABuffer);
   glVertexPointer(3, GL_FLOAT, 0, ABuffer != 0 ? nullptr : AClient);
+}
+
+float GLWidth(double AWidth) { return AWidth > 0 && std::isfinite(AWidth) ? static_cast<GLfloat>(AWidth) : 1.0F; }
+
+TLineFinisher::~TLineFinisher() {
+  if (FLighting) glEnable(GL_LIGHTING);
+  glLineWidth(1);
+  FRenderer.ApplyLineStyle(TPenStyle::psSolid);
 }
 
 }  // namespace plot_rec_line_renderer

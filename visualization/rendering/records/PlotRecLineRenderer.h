@@ -28,6 +28,26 @@ namespace qvx {
 
 class TPlotRecLine;
 
+namespace plot_rec_line_renderer {
+
+// The width GL is given: 1 for a width of 0 or less (or no number).
+float GLWidth(double AWidth);
+
+// Width 1 and no stipple on every way out of a pass; lighting on again after a drawing pass.
+class TLineFinisher {
+public:
+  TLineFinisher(TPlotRecOpenGlRenderer& ARenderer, bool ALighting) : FRenderer(ARenderer), FLighting(ALighting) {}
+  ~TLineFinisher();
+  TLineFinisher(const TLineFinisher&) = delete;
+  TLineFinisher& operator=(const TLineFinisher&) = delete;
+
+private:
+  TPlotRecOpenGlRenderer& FRenderer;
+  bool FLighting;
+};
+
+}  // namespace plot_rec_line_renderer
+
 class TPlotRecLineRenderer1 : public TPlotRecOpenGlRenderer {
 public:
   using TPlotRecOpenGlRenderer::TPlotRecOpenGlRenderer;

@@ -421,6 +421,21 @@ namespace plot_rec_tris_renderer {
 
 bool HasUniforms(const TGLEntryPoints& AGL) { return AGL.GetUniformLocation && AGL.Uniform1f && AGL.Uniform4fv; }
 
+void SetNoiseUniforms(const TGLEntryPoints& AGL, std::uint32_t AProgram, const TPlotWorld* AWorld) {
+  if (AWorld == nullptr) return;
+  const GLint light = AGL.GetUniformLocation(AProgram, "light");
+  if (light >= 0) {
+    float position[4] = {0, 0, 0, 0};
+    AWorld->GetLightPosition(0, position[0], position[1], position[2]);
+    AGL.Uniform4fv(light, 1, position);
+  }
+  const GLint factor = AGL.GetUniformLocation(AProgram, "factor");
+  const double diagonal = AWorld->BoundingBox().Diagonal();
+  // A model without extent keeps the program's default scale rather than an infinite one.
+  if (factor >= 0 && std::isfinite(diagonal) && diagonal > 0)
+    AGL.Uniform1f(factor, static_cast<float>(kNoiseCellsAcrossModel / diagonal));
+}
+
 }  // namespace plot_rec_tris_renderer
 
 void TPlotRecTrisRenderer6::RenderNormal() {
@@ -434,20 +449,7 @@ void TPlotRecTrisRenderer6::RenderNormal() {
   // A program that fails to build leaves the handle 0: the next pass tries again.
   if (FShaderHandle == 0) FShaderHandle = CreateShaderProgram(VertexShaderText(), FragmentShaderText());
   const TProgramInUse program(FShaderHandle);
-  const GLuint handle = FShaderHandle;
-  if (const TPlotWorld* world = Renderer().PlotWorld()) {
-    const GLint light = gl.GetUniformLocation(handle, "light");
-    if (light >= 0) {
-      float position[4] = {0, 0, 0, 0};
-      world->GetLightPosition(0, position[0], position[1], position[2]);
-      gl.Uniform4fv(light, 1, position);
-    }
-    const GLint factor = gl.GetUniformLocation(handle, "factor");
-    const double diagonal = world->BoundingBox().Diagonal();
-    // A model without extent keeps the program's default scale rather than an infinite one.
-    if (factor >= 0 && std::isfinite(diagonal) && diagonal > 0)
-      gl.Uniform1f(factor, static_cast<float>(kNoiseCellsAcrossModel / diagonal));
-  }
+  SetNoiseUniforms(gl, FShaderHandle, Renderer().PlotWorld());
   TPlotRecTrisRenderer5::RenderNormal();
 }
 

@@ -22,6 +22,8 @@
 namespace qvx {
 
 class TPlotRecTris;
+class TPlotWorld;
+struct TGLEntryPoints;
 
 namespace plot_rec_tris_renderer {
 // The record is the phreatic surface: its first triangle's side has side type 1.
@@ -29,6 +31,11 @@ bool IsPhreatic(const TPlotRecTris& ARecord);
 // The GLSL texts of the mode-6 program (lines ended by LF CR, led by the version line the fragment text needs).
 const std::string& NoiseVertexShader();
 const std::string& NoiseFragmentShader();
+// Whether the driver offers the uniform calls the noise program needs.
+bool HasUniforms(const TGLEntryPoints& AGL);
+// The noise program's light (the world's first light) and cell scale (from
+// the world's bounding box); nothing without a world.
+void SetNoiseUniforms(const TGLEntryPoints& AGL, std::uint32_t AProgram, const TPlotWorld* AWorld);
 }  // namespace plot_rec_tris_renderer
 
 class TPlotRecTrisRenderer1 : public TPlotRecOpenGlRenderer {

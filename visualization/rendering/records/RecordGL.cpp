@@ -143,12 +143,12 @@ void FillBuffer(std::uint32_t& ABuffer, const void* AData, std::size_t ABytes) {
   VBOBindBuffer(gl_constants::kArrayBuffer, 0);
 }
 
-void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount) {
-  ABytes.resize(static_cast<std::size_t>(ACount) * kColourBytesPerTriangle);
+void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount, std::int32_t ACorners) {
+  ABytes.resize(static_cast<std::size_t>(ACount) * static_cast<std::size_t>(ACorners) * 4);
   std::uint8_t* out = ABytes.data();
   for (std::int32_t i = 0; i < ACount; ++i) {
     const TColor colour = ABase + static_cast<TColor>(i);
-    for (int corner = 0; corner < kCornersPerTriangle; ++corner) {
+    for (int corner = 0; corner < ACorners; ++corner) {
       *out++ = static_cast<std::uint8_t>(colour & 0xFF);
       *out++ = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
       *out++ = static_cast<std::uint8_t>((colour >> 16) & 0xFF);

@@ -89,8 +89,10 @@ void DeleteList(TCompiledList& AList);
 // from AData; a null AData or zero bytes leaves the name without storage.
 void FillBuffer(std::uint32_t& ABuffer, const void* AData, std::size_t ABytes);
 
-// The opaque pick colour ABase + i on the three corners of each of ACount triangles.
-void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount);
+// The opaque pick colour ABase + i on the three corners of each of ACount
+// triangles (on the ACorners corners of each of ACount primitives).
+void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount,
+                     std::int32_t ACorners = kCornersPerTriangle);
 
 // Corners, and bytes of their positions (or normals), values and colours, of a triangle set.
 std::int32_t CornerCount(const TPlotRecTris& ARecord);

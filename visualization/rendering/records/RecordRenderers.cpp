@@ -11,6 +11,9 @@
 #include "visualization/rendering/records/PlotRecCrossSecRenderer.h"
 #include "visualization/rendering/records/PlotRecDirGlyphRenderer.h"
 #include "visualization/rendering/records/PlotRecDiscRenderer.h"
+#include "visualization/rendering/records/PlotRecIndexedLinePiecesRenderer.h"
+#include "visualization/rendering/records/PlotRecIndexedTrisRenderer.h"
+#include "visualization/rendering/records/PlotRecLineBatchRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
 #include "visualization/rendering/records/PlotRecModelAxis3DRenderer.h"
@@ -57,6 +60,11 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLinePiecesRenderer3>("TPlotRecLinePiecesRenderer3"),
       Maker<TPlotRecLinePiecesRenderer4>("TPlotRecLinePiecesRenderer4"),
       Maker<TPlotRecLinePiecesRenderer5>("TPlotRecLinePiecesRenderer5"),
+      Maker<TPlotRecIndexedLinePiecesRenderer1>("TPlotRecIndexedLinePiecesRenderer1"),
+      Maker<TPlotRecIndexedLinePiecesRenderer3>("TPlotRecIndexedLinePiecesRenderer3"),
+      Maker<TPlotRecIndexedTrisRenderer1>("TPlotRecIndexedTrisRenderer1"),
+      Maker<TPlotRecIndexedTrisRenderer3>("TPlotRecIndexedTrisRenderer3"),
+      Maker<TPlotRecIndexedTrisRenderer6>("TPlotRecIndexedTrisRenderer6"),
       Maker<TPlotRecTriangleRenderer1>("TPlotRecTriangleRenderer1"),
       Maker<TPlotRecTriangleRenderer2>("TPlotRecTriangleRenderer2"),
       Maker<TPlotRecTriangleRenderer3>("TPlotRecTriangleRenderer3"),
@@ -68,6 +76,7 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLineRenderer3>("TPlotRecLineRenderer3"),
       Maker<TPlotRecLineRenderer4>("TPlotRecLineRenderer4"),
       Maker<TPlotRecLineRenderer5>("TPlotRecLineRenderer5"),
+      Maker<TPlotRecLineBatchRenderer1>("TPlotRecLineBatchRenderer1"),
       Maker<TPlotRecPipeRenderer1>("TPlotRecPipeRenderer1"),
       Maker<TPlotRecPipeRenderer2>("TPlotRecPipeRenderer2"),
       Maker<TPlotRecPipeRenderer3>("TPlotRecPipeRenderer3"),

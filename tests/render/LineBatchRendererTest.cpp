@@ -1,0 +1,486 @@
+// The renderers of line batches, indexed line pieces and indexed triangles on
+// Mesa's software renderer, read back pixel by pixel against the records they
+// stand for: the same pixels as the single lines (the line pieces, the
+// triangle batches) in every hardware mode in drawing, export and quick
+// passes, the same line or triangle under every pixel of a pick pass, the
+// state the passes leave, and batches with unusable numbers.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "model/datamodel/ElementSides.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/PlotDataFixture.h"
+#include "tests/support/RecordRendererFixture.h"
+#include "visualization/core/PlotRecIndexedLinePieces.h"
+#include "visualization/core/PlotRecIndexedTris.h"
+#include "visualization/core/PlotRecLineBatch.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecTris.h"
+#include "visualization/core/VisualizationItems.h"
+#include "visualization/rendering/OpenGLRenderer2D.h"
+
+namespace qvx {
+namespace line_batch_renderer_test {
+
+constexpr TColor kGreen = 0x00FF00;
+
+// Lines across the window, crossing and overlapping one another, at two depths.
+const std::vector<std::pair<TQvxPointRec, TQvxPointRec>>& Ends() {
+  static const std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ends = {
+      {{-1, 0.53, 0}, {1, 0.53, 0}},     {{-0.9, -0.9, 0}, {0.9, 0.8, 0}},  {{0.3, -1, 0.2}, {0.3, 1, 0.2}},
+      {{-0.5, -0.2, 0}, {0.7, -0.2, 0}}, {{0.7, -0.2, 0}, {-0.5, -0.2, 0}}, {{-0.77, 0.9, 0}, {-0.1, -0.95, 0}},
+  };
+  return ends;
+}
+
+struct TLineKind {
+  TPenStyle Style;
+  double Width;
+};
+
+class LineBatchRendererTest : public test::RecordRendererTest<> {
+protected:
+  T3DElemSide* Side() { return FModel.SoilSide(1, TModelComponentType::esSoil_TSide_1); }
+
+  // The lines of Ends as single lines, and as one batch, of that kind.
+  std::vector<TPlotRecLine*> SingleLines(const TLineKind& AKind, T3DElemSide* ASide) {
+    std::vector<TPlotRecLine*> lines;
+    for (const auto& [a, b] : Ends())
+      lines.push_back(FData.AddLine(a, b, kGreen, AKind.Style, AKind.Width, TPlotRecLayer::layerMain, ASide));
+    return lines;
+  }
+  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide) {
+    FBatches.push_back(std::make_unique<TPlotRecLineBatch>(kGreen, AKind.Style, AKind.Width, ASide));
+    for (const auto& [a, b] : Ends()) FBatches.back()->AddLine(a, b);
+    FBatches.back()->FitToCount();
+    return *FBatches.back();
+  }
+  // The renderer the frame would give the single lines: the first one's, holding the others.
+  TBasePlotRecRenderer& SinglesRenderer(const std::vector<TPlotRecLine*>& ALines, std::int32_t AMode,
+                                        TRenderer* ADriver = nullptr) {
+    TBasePlotRecRenderer& renderer = Make(ALines.front(), AMode, ADriver);
+    for (std::size_t i = 1; i < ALines.size(); ++i) {
+      EXPECT_TRUE(renderer.AcceptPlotRec(ALines[i]));
+      renderer.AddPlotRec(ALines[i]);
+    }
+    return renderer;
+  }
+  TBasePlotRecRenderer& Make(TPlotRec* ARecord, std::int32_t AMode, TRenderer* ADriver) {
+    const TPlotRecRendererMaker maker =
+        RegisteredPlotRecRendererMaker(TPlotRecRendererFactoryOpenGL::RendererClassName(ARecord, AMode));
+    EXPECT_TRUE(static_cast<bool>(maker));
+    FMade.push_back(maker(ADriver != nullptr ? *ADriver : FRenderer));
+    FMade.back()->AddPlotRec(ARecord);
+    return *FMade.back();
+  }
+  // The window after APass on a cleared window.
+  template <class Pass>
+  std::vector<std::uint8_t> Drawn(Pass&& APass) {
+    Reset();
+    APass();
+    glFinish();
+    return FGL.Pixels();
+  }
+  // Per pixel the index of the line a pick pass drew there (-1 for none), as AIndexOf finds it.
+  template <class Pass, class IndexOf>
+  std::vector<int> Picked(Pass&& APass, IndexOf&& AIndexOf) {
+    FRenderer.ColorPlotRecRefList().Clear();
+    const std::vector<std::uint8_t> pixels = Drawn(APass);
+    std::vector<int> picked;
+    for (std::size_t at = 0; at < pixels.size(); at += 4) {
+      const TColor colour = pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16);
+      picked.push_back(AIndexOf(FRenderer.ColorPlotRecRefList().FindByColor(colour)));
+    }
+    return picked;
+  }
+  static int Lit(const std::vector<std::uint8_t>& APixels) {
+    int lit = 0;
+    for (std::size_t at = 0; at < APixels.size(); at += 4)
+      lit += APixels[at] | APixels[at + 1] | APixels[at + 2] ? 1 : 0;
+    return lit;
+  }
+  void ExpectLeftClean(bool ALighting) {
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0F);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_FALSE(State().LineStipple());
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, ALighting);
+  }
+
+  std::vector<std::unique_ptr<TPlotRecLineBatch>> FBatches;
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> FIndexed;
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> FIndexedTris;
+};
+
+const TLineKind kKinds[] = {
+    {TPenStyle::psSolid, 2.0}, {TPenStyle::psDash, 0}, {TPenStyle::psDot, 1}, {TPenStyle::psDashDot, 3}};
+
+TEST_F(LineBatchRendererTest, ABatchDrawsThePixelsOfItsSingleLinesInEveryModeAndPass) {
+  for (const TLineKind& kind : kKinds)
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
+      TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
+      TBasePlotRecRenderer& batch = Make(&Batch(kind, Side()), mode, nullptr);
+      EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
+      glEnable(GL_LIGHTING);
+      const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
+      EXPECT_GT(Lit(drawn), 40);
+      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+      ExpectLeftClean(true);
+      EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
+      // A repeated pass draws the same again.
+      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+      glDisable(GL_LIGHTING);
+    }
+}
+
+TEST_F(LineBatchRendererTest, EveryPixelOfAPickPassLeadsToTheLineTheSingleLinesLeadTo) {
+  for (const TLineKind& kind : kKinds)
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
+      const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
+      TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
+      TPlotRecLineBatch& record = Batch(kind, Side());
+      TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
+      const auto indexIn = [](const auto& ARecords) {
+        return [&ARecords](const TPlotRec* ARecord) {
+          for (std::size_t i = 0; i < ARecords.size(); ++i)
+            if (ARecords[i] == ARecord) return static_cast<int>(i);
+          return ARecord == nullptr ? -1 : -2;
+        };
+      };
+      const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
+      std::vector<TPlotRec*> subItems;
+      for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
+      const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
+      EXPECT_EQ(picked, expected);
+      // Every line is picked somewhere, solid whatever its pen, but the one
+      // that lies under an earlier line of the same depth.
+      for (int i = 0; i < record.Count(); ++i) EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
+      // A later pass draws the same colours and registers none; it leaves the
+      // enable bits as it found them.
+      const int registered = FRenderer.ColorPlotRecRefList().Count();
+      Reset();
+      State().SetDepthTest(false);
+      glEnable(GL_LIGHTING);
+      batch.RenderSelect(false);
+      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+      EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+      EXPECT_FALSE(State().DepthTest());
+      glDisable(GL_LIGHTING);
+      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+      glFinish();
+      std::vector<int> again;
+      const std::vector<std::uint8_t> pixels = FGL.Pixels();
+      for (std::size_t at = 0; at < pixels.size(); at += 4)
+        again.push_back(indexIn(subItems)(
+            FRenderer.ColorPlotRecRefList().FindByColor(pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
+      EXPECT_EQ(again, picked);
+      ExpectLeftClean(false);
+    }
+}
+
+TEST_F(LineBatchRendererTest, APickedLineIsASingleLineOfTheBatchsPropertiesAndABatchWithoutSideIsNotPicked) {
+  T3DElemSide* side = Side();
+  TPlotRecLineBatch& record = Batch({TPenStyle::psDash, 2}, side);
+  TPlotRec* picked = record.GetSubItem(2);
+  EXPECT_EQ(record.GetSubItem(2), picked);
+  const auto* line = dynamic_cast<const TPlotRecLine*>(picked);
+  ASSERT_NE(line, nullptr);
+  // Kept in single precision.
+  EXPECT_EQ(line->StartPoint(), (TQvxPointRec{static_cast<float>(0.3), -1, static_cast<float>(0.2)}));
+  EXPECT_EQ(line->EndPoint(), (TQvxPointRec{static_cast<float>(0.3), 1, static_cast<float>(0.2)}));
+  EXPECT_EQ(line->LineStyle(), TPenStyle::psDash);
+  EXPECT_EQ(line->LineWidth(), 2.0);
+  EXPECT_EQ(line->Color(), kGreen);
+  EXPECT_EQ(line->ElemSide(), side);
+  EXPECT_EQ(line->GetShortDescription(nullptr), record.GetShortDescription(nullptr));
+
+  TPlotRecLineBatch& sideless = Batch({TPenStyle::psSolid, 1}, nullptr);
+  for (std::int32_t mode : {1, 3, 5}) {
+    FRenderer.ColorPlotRecRefList().Clear();
+    EXPECT_EQ(Lit(Drawn([&] { Make(&sideless, mode, nullptr).RenderSelect(true); })), 0);
+    EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), 0);
+  }
+}
+
+TEST_F(LineBatchRendererTest, QuickPassesDrawClusterBordersIn2DOnlyAsTheirSingleLinesDo) {
+  const std::unique_ptr<T3DElemSide> border = T3DElemSide::CreateClusterBorderSide();
+  TOpenGLRenderer2D plane(nullptr, nullptr, nullptr);
+  const TLineKind kind{TPenStyle::psSolid, 2};
+  for (std::int32_t mode = 1; mode <= 6; ++mode)
+    for (T3DElemSide* side : {border.get(), Side()})
+      for (TRenderer* driver : {static_cast<TRenderer*>(&plane), static_cast<TRenderer*>(&FRenderer)}) {
+        const bool shown = side == border.get() && driver == &plane;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown);
+        TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, side), mode, driver);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, side), mode, driver);
+        const std::vector<std::uint8_t> drawn = Drawn([&] { batch.RenderQuick(); });
+        EXPECT_EQ(Lit(drawn) > 0, shown);
+        EXPECT_EQ(drawn, Drawn([&] { singles.RenderQuick(); }));
+      }
+}
+
+TEST_F(LineBatchRendererTest, EmptyBatchesAndUnusableEndsDrawWithoutFailing) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  TPlotRecLineBatch& empty =
+      *FBatches.emplace_back(std::make_unique<TPlotRecLineBatch>(kGreen, TPenStyle::psSolid, 1, Side()));
+  TPlotRecLineBatch& unusable =
+      *FBatches.emplace_back(std::make_unique<TPlotRecLineBatch>(kGreen, TPenStyle::psDash, kNaN, Side()));
+  unusable.AddLine({0.5, 0.5, 0}, {0.5, 0.5, 0});
+  unusable.AddLine({kNaN, 0, 0}, {1, 0, 0});
+  unusable.AddLine({1e30, 1e30, 0}, {-1e30, 0, 0});
+  unusable.AddLine({1e300, 0, 0}, {0, -1e300, 0});
+  for (TPlotRecLineBatch* record : {&empty, &unusable})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(mode);
+      Reset();
+      TBasePlotRecRenderer& renderer = Make(record, mode, nullptr);
+      EXPECT_NO_THROW(renderer.RenderNormal());
+      EXPECT_NO_THROW(renderer.RenderExport());
+      EXPECT_NO_THROW(renderer.RenderSelect(true));
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// --- indexed line pieces ----------------------------------------------------------------------
+
+constexpr TColor kRed = 0x0000FF;
+
+// Pieces of two colours that meet at their ends (a red and a green one at the
+// same place too), some crossing, one of no length.
+void AddMeetingPieces(TPlotRecLinePieces& APieces, T3DElemSide* ASide) {
+  const TQvxPointRec a{-0.8, -0.6, 0}, b{0.1, 0.7, 0}, c{0.9, -0.3, 0}, d{-0.2, -0.9, 0.3};
+  for (const auto& [p, q, colour] : std::vector<std::tuple<TQvxPointRec, TQvxPointRec, TColor>>{
+           {a, b, kGreen}, {b, c, kGreen}, {c, a, kRed}, {c, d, kRed}, {d, b, kGreen}, {b, b, kRed}, {a, d, kGreen}})
+    APieces.AddLine(p, q, colour, ASide);
+}
+
+TEST_F(LineBatchRendererTest, IndexedPiecesShareTheirEndsByPlaceAndColourAndDrawThePixelsOfTheirPieces) {
+  struct Case {
+    const char* Name;
+    double Width;
+    bool Transparent;
+    bool Phreatic;
+  };
+  const std::unique_ptr<T3DElemSide> phreatic = T3DElemSide::CreatePhreaticSide();
+  T3DElemSide* side = Side();
+  for (const Case& c : {Case{"thin", 0, false, false}, Case{"wide", 3, false, false},
+                        Case{"transparent", 1, true, false}, Case{"phreatic", 2, false, true}})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << c.Name << " mode " << mode);
+      TPlotRecLinePieces* pieces = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+      pieces->SetLineWidth(c.Width);
+      pieces->SetIsTransparent(c.Transparent);
+      if (c.Phreatic) pieces->SetElemSide(phreatic.get());
+      AddMeetingPieces(*pieces, side);
+      auto& indexed = *FIndexed.emplace_back(std::make_unique<TPlotRecIndexedLinePieces>());
+      indexed.SetLineWidth(c.Width);
+      indexed.SetIsTransparent(c.Transparent);
+      if (c.Phreatic) indexed.SetElemSide(phreatic.get());
+      indexed.AddPieces(*pieces);
+      // Fourteen ends at four places, each met by both colours.
+      ASSERT_EQ(indexed.Count(), 7);
+      EXPECT_EQ(indexed.VertexCount(), 8);
+      for (std::int32_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(indexed.GetColorAt(i), pieces->GetColorAt(i));
+        EXPECT_EQ(indexed.GetElementSide(i), side);
+      }
+      TBasePlotRecRenderer& old = Make(pieces, mode, nullptr);
+      TBasePlotRecRenderer& renderer = Make(&indexed, mode, nullptr);
+      // A face under the pieces, at the depth of most of them: the phreatic line shows on it, others not.
+      const auto withFace = [&](TBasePlotRecRenderer& ARenderer, void (TBasePlotRecRenderer::*APass)()) {
+        return Drawn([&] {
+          glEnable(GL_LIGHTING);
+          if (c.Phreatic) {
+            glDisable(GL_LIGHTING);
+            State().SetDepthTest(true);
+            State().SetDepthMask(true);
+            glColor3ub(0, 0, 255);
+            glRectf(-1, -1, 1, 1);
+          }
+          (ARenderer.*APass)();
+          // Lighting on again and GL_LESS, as the line pieces leave them.
+          EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+          EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_LESS);
+          glDisable(GL_LIGHTING);
+        });
+      };
+      const std::vector<std::uint8_t> drawn = withFace(old, &TBasePlotRecRenderer::RenderNormal);
+      EXPECT_GT(Lit(drawn), 40);
+      EXPECT_EQ(withFace(renderer, &TBasePlotRecRenderer::RenderNormal), drawn);
+      EXPECT_EQ(withFace(renderer, &TBasePlotRecRenderer::RenderExport),
+                withFace(old, &TBasePlotRecRenderer::RenderExport));
+      // Neither quick passes nor picks draw them.
+      EXPECT_EQ(Lit(Drawn([&] { renderer.RenderQuick(); })), 0);
+      EXPECT_EQ(Lit(Drawn([&] { renderer.RenderSelect(true); })), 0);
+    }
+}
+
+TEST_F(LineBatchRendererTest, IndexedPartsJoinInOrderWithTheirVerticesMoved) {
+  TPlotRecLinePieces first, second, mixed;
+  AddMeetingPieces(first, nullptr);
+  for (const auto& [a, b] : Ends()) second.AddLine(a, b, kGreen, nullptr);
+  T3DElemSide* side = Side();
+  AddMeetingPieces(mixed, side);
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> parts;
+  for (const TPlotRecLinePieces* source : {&first, &second, &mixed}) {
+    parts.push_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    parts.back()->AddPieces(*source);
+  }
+  TPlotRecIndexedLinePieces joined;
+  std::vector<std::pair<std::int32_t, std::int32_t>> places;
+  joined.Reserve(3, 3);
+  for (const auto& part : parts) places.push_back(joined.Extend(*part));
+  // Copied in any order.
+  for (const std::size_t p : {2u, 0u, 1u}) joined.CopyFrom(*parts[p], places[p].first, places[p].second);
+  joined.FitToCount();
+  std::vector<const TPlotRecLinePieces*> sources = {&first, &second, &mixed};
+  std::int32_t at = 0;
+  for (const TPlotRecLinePieces* source : sources)
+    for (std::int32_t i = 0; i < source->Count(); ++i, ++at) {
+      SCOPED_TRACE(at);
+      const auto [a, b] = joined.PieceAt(at);
+      EXPECT_EQ(a, (TQvxPointRec{source->GetVectorValueAt(6 * i), source->GetVectorValueAt(6 * i + 1),
+                                 source->GetVectorValueAt(6 * i + 2)}));
+      EXPECT_EQ(b, (TQvxPointRec{source->GetVectorValueAt(6 * i + 3), source->GetVectorValueAt(6 * i + 4),
+                                 source->GetVectorValueAt(6 * i + 5)}));
+      EXPECT_EQ(joined.GetColorAt(at), source->GetColorAt(i));
+      EXPECT_EQ(joined.GetElementSide(at), source->GetElementSide(i));
+    }
+  EXPECT_EQ(joined.Count(), at);
+  EXPECT_THROW(joined.PieceAt(at), ERangeError);
+  EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
+}
+
+// --- indexed triangles ------------------------------------------------------------------------
+
+constexpr TColor kBlue = 0xFF0000;
+
+double Coordinate(const TQvxPointRec& APoint, int AAxis) {
+  return AAxis == 0 ? APoint.X : AAxis == 1 ? APoint.Y : APoint.Z;
+}
+
+// Triangles of two colours that share corners (a red and a blue one at the
+// same place too), one facing away, one overlapping another nearer by.
+void AddMeetingTriangles(TPlotRecTris& ATris, T3DElemSide* ASide, T3DElemSide* AOther) {
+  const TQvxPointRec a{-0.9, -0.8, 0}, b{0.1, -0.9, 0}, c{0.2, 0.1, 0}, d{-0.7, 0.6, 0}, e{0.9, 0.9, 0};
+  // Stored last corner first: all but the fourth face the viewer.
+  ATris.AddTri(c, b, a, kRed, ASide);
+  ATris.AddTri(d, c, a, kRed, ASide);
+  ATris.AddTri(d, e, c, kBlue, AOther);
+  ATris.AddTri(b, e, c, kBlue, AOther);
+  ATris.AddTri({-0.2, 0.4, 0.2}, {0.5, 0.2, 0.2}, {-0.3, -0.3, 0.2}, kGreen, ASide);
+}
+
+TEST_F(LineBatchRendererTest, IndexedTrianglesDrawAndPickThePixelsOfTheirTriangleBatch) {
+  struct Case {
+    const char* Name;
+    bool TwoSided;
+    bool Transparent;
+    bool Phreatic;
+  };
+  const std::unique_ptr<T3DElemSide> phreatic = T3DElemSide::CreatePhreaticSide();
+  T3DElemSide* soil = Side();
+  T3DElemSide* other = FModel.SoilSide(2, TModelComponentType::esSoil_TSide_1);
+  for (const Case& c : {Case{"two-sided", true, false, false}, Case{"one-sided", false, false, false},
+                        Case{"transparent", true, true, false}, Case{"phreatic", true, false, true}})
+    for (std::int32_t mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << c.Name << " mode " << mode);
+      T3DElemSide* first = c.Phreatic ? phreatic.get() : soil;
+      TPlotRecTris* tris = FData.AddPlotRecTris(TPlotRecLayer::layerMain, c.Transparent, c.TwoSided, true);
+      tris->SetNormal({0, 0, -1});
+      AddMeetingTriangles(*tris, first, other);
+      auto& indexed = *FIndexedTris.emplace_back(std::make_unique<TPlotRecIndexedTris>(c.Transparent, c.TwoSided));
+      indexed.SetNormal({0, 0, -1});
+      indexed.AddTris(*tris);
+      // Fifteen corners: four places in red, four in blue (three of them the red ones), three in green.
+      ASSERT_EQ(indexed.Count(), 5);
+      EXPECT_EQ(indexed.VertexCount(), 11);
+      for (std::int32_t t = 0; t < 5; ++t) {
+        EXPECT_EQ(indexed.GetColorAt(t), tris->GetColorAt(t));
+        EXPECT_EQ(indexed.GetElementSide(t), tris->GetElementSide(t));
+        for (std::int32_t k = 0; k < 9; ++k)
+          EXPECT_EQ(Coordinate(indexed.CornerAt(t, k / 3), k % 3), tris->GetVectorValueAt(9 * t + k)) << t << " " << k;
+      }
+      TBasePlotRecRenderer& old = Make(tris, mode, nullptr);
+      TBasePlotRecRenderer& renderer = Make(&indexed, mode, nullptr);
+      const auto lit = [&](TBasePlotRecRenderer& ARenderer, void (TBasePlotRecRenderer::*APass)()) {
+        return Drawn([&] {
+          Light();
+          State().SetDepthTest(true);
+          State().SetDepthMask(true);
+          (ARenderer.*APass)();
+          glDisable(GL_LIGHTING);
+        });
+      };
+      const std::vector<std::uint8_t> drawn = lit(old, &TBasePlotRecRenderer::RenderNormal);
+      EXPECT_GT(Lit(drawn), 100);
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderNormal), drawn);
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderExport), lit(old, &TBasePlotRecRenderer::RenderExport));
+      EXPECT_EQ(lit(renderer, &TBasePlotRecRenderer::RenderQuick), lit(old, &TBasePlotRecRenderer::RenderQuick));
+      // Picks: the same triangle under every pixel (none for the phreatic surface).
+      const auto indexOf = [](TPlotRec* ARecord) {
+        const auto* dummy = dynamic_cast<TTriDummyPlotRecs*>(ARecord);
+        if (dummy == nullptr) return ARecord == nullptr ? -1 : -2;
+        const std::unique_ptr<TPoly> poly = dummy->GetPoly();
+        // Told apart by their first corner and side.
+        const TQvxPointRec corner = poly->PointList()[0]->AsQvxPointRec();
+        return static_cast<int>(1000 * corner.X + 100 * corner.Y) * 10 +
+               (dummy->ElemSide() != nullptr ? dummy->ElemSide()->ElemNo() : 0);
+      };
+      const std::vector<int> expected = Picked([&] { old.RenderSelect(true); }, indexOf);
+      const std::vector<int> picked = Picked([&] { renderer.RenderSelect(true); }, indexOf);
+      EXPECT_EQ(picked, expected);
+      EXPECT_EQ(std::count(picked.begin(), picked.end(), -1) == static_cast<long>(picked.size()), c.Phreatic);
+      Reset();
+      const int registered = FRenderer.ColorPlotRecRefList().Count();
+      renderer.RenderSelect(false);
+      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+    }
+}
+
+TEST_F(LineBatchRendererTest, IndexedTrianglePartsJoinInOrderAndContourBatchesAreRefused) {
+  T3DElemSide* side = Side();
+  TPlotRecTris first(false, true, true), second(false, true, true);
+  AddMeetingTriangles(first, side, nullptr);
+  second.AddTri({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, kGreen, side);
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> parts;
+  for (const TPlotRecTris* source : {&first, &second, &first}) {
+    parts.push_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    parts.back()->AddTris(*source);
+  }
+  TPlotRecIndexedTris joined(false, true);
+  std::vector<std::pair<std::int32_t, std::int32_t>> places;
+  for (const auto& part : parts) places.push_back(joined.Extend(*part));
+  for (const std::size_t p : {1u, 2u, 0u}) joined.CopyFrom(*parts[p], places[p].first, places[p].second);
+  joined.FitToCount();
+  std::int32_t at = 0;
+  for (const TPlotRecTris* source : {&first, &second, &first})
+    for (std::int32_t t = 0; t < source->Count(); ++t, ++at) {
+      SCOPED_TRACE(at);
+      for (std::int32_t k = 0; k < 9; ++k)
+        EXPECT_EQ(Coordinate(joined.CornerAt(at, k / 3), k % 3), source->GetVectorValueAt(9 * t + k));
+      EXPECT_EQ(joined.GetColorAt(at), source->GetColorAt(t));
+      EXPECT_EQ(joined.GetElementSide(at), source->GetElementSide(t));
+    }
+  EXPECT_EQ(joined.Count(), at);
+  EXPECT_EQ(joined.GetNrSubItems(), at);
+  EXPECT_THROW(joined.GetSubItem(at), ERangeError);
+  EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
+  TPlotRecContourTris contour(false, true, true);
+  EXPECT_THROW(joined.AddTris(contour), EInvalidOperation);
+}
+
+}  // namespace line_batch_renderer_test
+}  // namespace qvx

@@ -1,0 +1,153 @@
+#include "visualization/core/PlotRecIndexedTris.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Box.h"
+#include "runtime/CheckedMath.h"
+#include "runtime/Exceptions.h"
+#include "visualization/core/PlotRecTris.h"
+#include "visualization/core/SharedVertices.h"
+
+namespace qvx {
+
+namespace plot_rec_indexed_tris {
+
+constexpr std::int32_t kCorners = 3;
+
+}  // namespace plot_rec_indexed_tris
+
+namespace pit = plot_rec_indexed_tris;
+
+TPlotRecIndexedTris::TPlotRecIndexedTris(bool AIsTransparent, bool ATwoSided)
+    : TPlotRec(nullptr), FIsTwoSided(ATwoSided) {
+  SetIsTransparent(AIsTransparent);
+}
+
+TPlotRecIndexedTris::~TPlotRecIndexedTris() = default;
+
+void TPlotRecIndexedTris::Resize(std::int32_t AVertices, std::int32_t ATriangles) {
+  FVertices.ResizeForOverwrite(plot_rec_arrays::Slots(AVertices, 3));
+  FIndices.ResizeForOverwrite(plot_rec_arrays::Slots(ATriangles, pit::kCorners));
+}
+
+void TPlotRecIndexedTris::Reserve(std::int32_t AVertices, std::int32_t ATriangles) {
+  const auto vertices = static_cast<std::int32_t>(FVertices.size() / 3);
+  const auto triangles = static_cast<std::int32_t>(FIndices.size() / pit::kCorners);
+  if (AVertices > vertices || ATriangles > triangles)
+    Resize(std::max(AVertices, vertices), std::max(ATriangles, triangles));
+}
+
+void TPlotRecIndexedTris::FitToCount() {
+  Resize(FVertexCount, FCount);
+  FRuns.shrink_to_fit();
+}
+
+void TPlotRecIndexedTris::AddRun(const TRun& ARun) {
+  if (!FRuns.empty() && FRuns.back().Color == ARun.Color && FRuns.back().Side == ARun.Side) return;
+  FRuns.push_back(ARun);
+}
+
+void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
+  if (dynamic_cast<const TPlotRecContourTris*>(&ASource))
+    throw EInvalidOperation("Contour triangle batches cannot be indexed.");
+  const std::int32_t triangles = ASource.Count();
+  if (triangles == 0) return;
+  const std::int32_t first = FCount;
+  // Every corner its own vertex at the most; the room left over goes at the end.
+  Resize(CheckedAdd(FVertexCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
+  shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
+  const float* corners = ASource.GetVectorPointer();
+  ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
+    AddRun({first + AFrom, AColor, ASide});
+    for (auto k = static_cast<std::size_t>(AFrom) * pit::kCorners; k < static_cast<std::size_t>(ATo) * pit::kCorners;
+         ++k)
+      FIndices[static_cast<std::size_t>(first) * pit::kCorners + k] = indexer.VertexOf(corners + k * 3, AColor);
+  });
+  FCount = CheckedAdd(FCount, triangles);
+  FitToCount();
+}
+
+std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRecIndexedTris& APart) {
+  const std::pair<std::int32_t, std::int32_t> first{FCount, FVertexCount};
+  if (APart.FCount == 0) return first;
+  const std::int32_t vertices = CheckedAdd(FVertexCount, APart.FVertexCount);
+  const std::int32_t triangles = CheckedAdd(FCount, APart.FCount);
+  Reserve(vertices, triangles);
+  for (const TRun& run : APart.FRuns) AddRun({CheckedAdd(FCount, run.First), run.Color, run.Side});
+  FVertexCount = vertices;
+  FCount = triangles;
+  return first;
+}
+
+void TPlotRecIndexedTris::CopyFrom(const TPlotRecIndexedTris& APart, std::int32_t AFirstTriangle,
+                                   std::int32_t AFirstVertex) {
+  if (AFirstTriangle < 0 || AFirstVertex < 0 || CheckedAdd(AFirstTriangle, APart.FCount) > FCount ||
+      CheckedAdd(AFirstVertex, APart.FVertexCount) > FVertexCount)
+    RaiseRangeError();
+  if (APart.FCount == 0) return;
+  shared_vertices::CopyPart(
+      FVertices.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FVertices.data(), APart.FVertexCount,
+      FIndices.data() + static_cast<std::size_t>(AFirstTriangle) * pit::kCorners, APart.FIndices.data(),
+      static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
+}
+
+const TPlotRecIndexedTris::TRun& TPlotRecIndexedTris::RunOf(std::int32_t AIndex) const {
+  CheckIndex(AIndex, static_cast<std::size_t>(FCount));
+  const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), AIndex,
+                                      [](std::int32_t AItem, const TRun& ARun) { return AItem < ARun.First; });
+  return *(after - 1);
+}
+
+TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const { return RunOf(AIndex).Color; }
+
+T3DElemSide* TPlotRecIndexedTris::GetElementSide(std::int32_t AIndex) const { return RunOf(AIndex).Side; }
+
+TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t ACorner) const {
+  CheckIndex(ATriangle, static_cast<std::size_t>(FCount));
+  CheckIndex(ACorner, pit::kCorners);
+  const std::uint32_t vertex =
+      FIndices[static_cast<std::size_t>(ATriangle) * pit::kCorners + static_cast<std::size_t>(ACorner)];
+  const float* at = &FVertices.At(static_cast<std::int64_t>(vertex) * 3);
+  return {at[0], at[1], at[2]};
+}
+
+void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const {
+  ABytes.assign(static_cast<std::size_t>(FVertexCount) * 4, 0);
+  for (std::size_t r = 0; r < FRuns.size(); ++r) {
+    const auto from = static_cast<std::size_t>(FRuns[r].First);
+    const auto to = static_cast<std::size_t>(r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount);
+    for (std::size_t k = from * pit::kCorners; k < to * pit::kCorners; ++k) {
+      std::uint8_t* target = ABytes.data() + static_cast<std::size_t>(FIndices[k]) * 4;
+      plot_rec_arrays::PutRGB(target, FRuns[r].Color);
+      target[3] = AAlpha;
+    }
+  }
+}
+
+void TPlotRecIndexedTris::FillCorners(std::vector<float>& AValues) const {
+  AValues.resize(static_cast<std::size_t>(FCount) * pit::kCorners * 3);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(FCount) * pit::kCorners; ++k)
+    std::memcpy(AValues.data() + k * 3, FVertices.data() + static_cast<std::size_t>(FIndices[k]) * 3,
+                3 * sizeof(float));
+}
+
+TPlotRec* TPlotRecIndexedTris::GetSubItem(int AIndex) {
+  CheckIndex(AIndex, static_cast<std::size_t>(FCount));
+  TPicked& picked = FPicked[AIndex];
+  if (!picked.Record) {
+    // The corners as a triangle batch keeps them: AddTri stores its points last to first.
+    picked.Corners = std::make_unique<TPlotRecTris>(IsTransparent(), FIsTwoSided, true);
+    picked.Corners->SetNormal(FNormal);
+    picked.Corners->AddTri(CornerAt(AIndex, 2), CornerAt(AIndex, 1), CornerAt(AIndex, 0), GetColorAt(AIndex),
+                           GetElementSide(AIndex));
+    picked.Record = std::make_unique<TTriDummyPlotRecs>(picked.Corners.get(), 0, GetElementSide(AIndex));
+  }
+  return picked.Record.get();
+}
+
+void TPlotRecIndexedTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
+  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVertices.data(), static_cast<std::size_t>(FVertexCount));
+}
+
+}  // namespace qvx

@@ -1,0 +1,114 @@
+// A batch of triangles whose corners index one array of vertices under one
+// normal (the shading bands of a 2D view): triangles that meet at a place in
+// one colour share the vertex there, so each vertex is x, y, z in single
+// precision and each triangle three 32-bit vertex numbers; colours and
+// element sides are kept as runs of consecutive triangles that share them.
+// It draws and picks the pixels of the triangle batch it is made from; a pick
+// hands out triangle i as that batch would (its side and its three corners).
+//
+// Parts made side by side (each from the triangles of one block of elements)
+// are joined in order: Extend makes room for a part (and takes its runs),
+// CopyFrom writes its vertices and corners, the copies of several parts
+// running side by side.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecArrays.h"
+
+namespace qvx {
+
+class TPlotRecTris;
+class TTriDummyPlotRecs;
+
+class TPlotRecIndexedTris : public TPlotRec {
+public:
+  // Alpha of every vertex of a transparent batch (as triangle batches).
+  static constexpr std::uint8_t kTransparentAlpha = 89;
+
+  // No triangles, no side, depth sensitive and depth leading.
+  TPlotRecIndexedTris(bool AIsTransparent, bool ATwoSided);
+  ~TPlotRecIndexedTris() override;
+  std::string ClassName() const override { return "TPlotRecIndexedTris"; }
+  bool IsTwoSided() const override { return FIsTwoSided; }
+  // One picking colour per triangle.
+  int GetNrSubItems() const override { return FCount; }
+  // Triangle AIndex as picking reports it, made on the first request;
+  // ERangeError outside the triangles.
+  TPlotRec* GetSubItem(int AIndex) override;
+
+  bool TwoSided() const { return FIsTwoSided; }
+  void SetTwoSided(bool AValue) { FIsTwoSided = AValue; }
+  // The normal of every triangle.
+  const TQvxPointRec& Normal() const { return FNormal; }
+  void SetNormal(const TQvxPointRec& AValue) { FNormal = AValue; }
+
+  // Appends the Count triangles of ASource as it stores them (corners in
+  // stored order, colours, sides), each corner at the vertex of its place and
+  // colour, made when there is none yet. Contour batches (values instead of
+  // colours) raise EInvalidOperation.
+  void AddTris(const TPlotRecTris& ASource);
+  // Room for AVertices vertices and ATriangles triangles in all (never less than there is).
+  void Reserve(std::int32_t AVertices, std::int32_t ATriangles);
+  // Room for APart after what there is, its runs taken: answers where the
+  // part's first triangle and first vertex go.
+  std::pair<std::int32_t, std::int32_t> Extend(const TPlotRecIndexedTris& APart);
+  // Writes APart's vertices and corners into the room Extend made for it;
+  // ERangeError beyond the counts.
+  void CopyFrom(const TPlotRecIndexedTris& APart, std::int32_t AFirstTriangle, std::int32_t AFirstVertex);
+  // No spare room beyond the triangles, vertices and runs.
+  void FitToCount();
+
+  std::int32_t Count() const { return FCount; }
+  std::int32_t VertexCount() const { return FVertexCount; }
+  // x, y, z of each vertex; ERangeError when there is none.
+  const float* GetVertexPointer() const { return FVertices.First(); }
+  // The three vertex numbers of each triangle; ERangeError when there is none.
+  const std::uint32_t* GetIndexPointer() const { return FIndices.First(); }
+  // Corner ACorner (0 to 2, in stored order) of triangle ATriangle; ERangeError outside them.
+  TQvxPointRec CornerAt(std::int32_t ATriangle, std::int32_t ACorner) const;
+  // The colour and side of triangle AIndex; ERangeError outside the triangles.
+  TColor GetColorAt(std::int32_t AIndex) const;
+  T3DElemSide* GetElementSide(std::int32_t AIndex) const;
+  // RGBA per vertex (each in the colour of the triangles that meet there) with the given alpha.
+  void FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const;
+  // x, y, z of the three corners of every triangle, in order (as a triangle batch keeps them).
+  void FillCorners(std::vector<float>& AValues) const;
+
+protected:
+  // Every vertex; nothing for an empty batch.
+  void DoExpandBoundingBox(TBox& ABoundingBox) const override;
+
+private:
+  // The triangles from First up to the next run's first share a colour and side.
+  struct TRun {
+    std::int32_t First;
+    TColor Color;
+    T3DElemSide* Side;
+  };
+  const TRun& RunOf(std::int32_t AIndex) const;
+  void AddRun(const TRun& ARun);
+  void Resize(std::int32_t AVertices, std::int32_t ATriangles);
+  // A picked triangle: a one-triangle batch of its corners and the record picking reports.
+  struct TPicked {
+    std::unique_ptr<TPlotRecTris> Corners;
+    std::unique_ptr<TTriDummyPlotRecs> Record;
+  };
+
+  bool FIsTwoSided = false;
+  TQvxPointRec FNormal;
+  std::int32_t FCount = 0;
+  std::int32_t FVertexCount = 0;
+  plot_rec_arrays::TPodArray<float> FVertices;
+  plot_rec_arrays::TPodArray<std::uint32_t> FIndices;
+  std::vector<TRun> FRuns;
+  std::unordered_map<std::int32_t, TPicked> FPicked;
+};
+
+}  // namespace qvx
