@@ -16,6 +16,7 @@
 #include "results/SQLiteDataProvider_MeshRelatedIDs.h"
 #include "results/StubResultData.h"
 #include "results/varmapping/SQLiteDataProvider_VariableMappingRegistry.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -229,6 +230,16 @@ void TResultTypeMapper::probeStructure(const TStubResultData& AStub, TStructureT
 
 void TResultTypeMapper::probe(TRootDataProvider& ARoot, const TDataQueryContext& ALocation,
                               TStructureType AStructureType) {
+  // A provider that cannot answer on this kind of element raises, and the
+  // probe expects that for many of its questions: those exceptions stay here,
+  // so they take no call stack (on a worker that records stacks, the first one
+  // would load the program's debug information, tens of megabytes, and every
+  // one would cost the time of a stack).
+  const bool recording = TExceptionCallStacks::SetRecordingOnThisThread(false);
+  struct TRestoreRecording {
+    bool On;
+    ~TRestoreRecording() { TExceptionCallStacks::SetRecordingOnThisThread(On); }
+  } restore{recording};
   TDataQueryContext context = ALocation;
   bool failed = false;
   context.FErrorReportingMode = ermSetErrorStatus;

@@ -10,31 +10,38 @@
 // 50 × 50 × 67 cells (1,005,000 elements), joins with QVX_BENCH_FULL=1.
 //
 // The box is written by write-sample-project in a process of its own, so that
-// the writing leaves nothing in this one. bytes_per_element is the process's
-// high-water mark of resident memory during the open over the element count
-// (the peak is reset just before); load_bytes_per_element the same above what
-// the process held before the open.
+// the writing leaves nothing in this one. Each open runs in a process of its
+// own too (open-project-once), so that it starts from a program that has
+// opened nothing and pays nothing of the open before it or of the other
+// route: what it costs is what a user's open of the box costs. The time is
+// the child's open and step load alone (manual time), not its start.
+// bytes_per_element is the child's high-water mark of resident memory (the
+// program itself included) over the element count; load_bytes_per_element
+// the same above what the child held just before the open;
+// open_bytes_per_element the peak of the open alone (mesh and the step's
+// displacements), before the stresses are loaded, above the same.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "apps/headless/HeadlessProject.h"
-#include "apps/units/Units.h"
-#include "bench/projectdb/ProcessMemory.h"
-#include "core/HiddenSettings.h"
 #include "core/ProcessorCounter.h"
 #include "runtime/Format.h"
-#include "model/datamodel/MshGeometry.h"
-#include "model/datamodel/ResultData.h"
 #include "tests/support/ScopedTempFolder.h"
+
+extern char** environ;
 
 namespace open_project_bench {
 
@@ -57,56 +64,74 @@ struct TWrittenBox {
   std::string ProjectFile;
 };
 
-// Forgets the peak of the resident memory, so that the next peak is the open's.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// What one open in its own process reported.
+struct TOpenFigures {
+  double Seconds = 0;
+  std::int64_t Elements = 0, Before = 0, Opened = 0, Peak = 0;
+};
 
-void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
-  // The units start once and stay (the process ends with them).
-  static const bool started = [] {
-    SetHiddenSetting(UseLegacyMaterialsSetting, true);
-    initializeUnits();
-    return true;
-  }();
-  (void)started;
+std::string ReadText(const std::string& APath) {
+  std::ifstream text(APath);
+  std::string said((std::istreambuf_iterator<char>(text)), {});
+  while (!said.empty() && said.back() == '\n') said.pop_back();
+  return said;
+}
+
+// Opens the project in a child process on the route; the figures, or the problem in AProblem.
+TOpenFigures OpenInChild(const std::string& ARoute, const std::string& AProjectFile,
+                         const test::ScopedTempFolder& AFolder, std::string& AProblem) {
+  std::string program = QVX_OPEN_PROJECT_ONCE, route = ARoute, file = AProjectFile;
+  char* arguments[] = {program.data(), route.data(), file.data(), nullptr};
+  const std::string output = AFolder.Path("figures.txt"), errors = AFolder.Path("errors.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  TOpenFigures figures;
+  if (spawned != 0) {
+    AProblem = "open-project-once could not be started";
+    return figures;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    AProblem = "the box did not open: " + ReadText(errors);
+    return figures;
+  }
+  const std::string line = ReadText(output);
+  if (std::sscanf(line.c_str(), "seconds=%lf elements=%" SCNd64 " before=%" SCNd64 " opened=%" SCNd64 " peak=%" SCNd64,
+                  &figures.Seconds, &figures.Elements, &figures.Before, &figures.Opened, &figures.Peak) != 5)
+    AProblem = "open-project-once said: " + line;
+  return figures;
+}
+
+void BM_OpenProject(benchmark::State& state, const char* ARoute) {
   const TBox size{state.range(0), state.range(1), state.range(2)};
   static std::map<std::int64_t, std::unique_ptr<TWrittenBox>> boxes;
   auto& box = boxes[size.Elements()];
   if (!box) box = std::make_unique<TWrittenBox>(size);
-  constexpr TContourType Step[] = {TContourType::ctUtot, TContourType::ctSPUtot, TContourType::ctSigxxE};
-  std::int64_t peak = 0, load = 0, opening = 0;
+  const test::ScopedTempFolder folder;
+  TOpenFigures figures;
   for (auto _ : state) {
-    state.PauseTiming();
-    const std::int64_t before = bench::ProcessStatusBytes("VmRSS:");
-    ResetPeakMemory();
-    state.ResumeTiming();
-    THeadlessOpenResult opened = OpenProjectHeadless(box->ProjectFile, ARoute);
-    state.PauseTiming();
-    opening = bench::ProcessStatusBytes("VmHWM:") - before;
-    state.ResumeTiming();
-    if (opened.Loaded) opened.Manager->PrepareResultData(Step);
-    state.PauseTiming();
-    peak = bench::ProcessStatusBytes("VmHWM:");
-    load = peak - before;
     std::string problem;
-    if (!opened.Loaded) problem = "the box did not open: " + opened.Problems;
-    else if (opened.Manager->DataModel()->SoilElementList().Count() != size.Elements())
-      problem = "the box did not load whole";
-    opened.Manager.reset();
-    // What the model held goes back to the system, so that the next peak is the next open's alone.
-    ::malloc_trim(0);
-    // A skipped run ends here: the timer must not run again after the error.
+    figures = OpenInChild(ARoute, box->ProjectFile, folder, problem);
+    if (problem.empty() && figures.Elements != size.Elements()) problem = "the box did not load whole";
     if (!problem.empty()) {
       state.SkipWithError(problem.c_str());
       break;
     }
-    state.ResumeTiming();
+    state.SetIterationTime(figures.Seconds);
   }
+  const auto perElement = [&](std::int64_t ABytes) {
+    return static_cast<double>(ABytes) / static_cast<double>(size.Elements());
+  };
   state.counters["elements"] = static_cast<double>(size.Elements());
   state.counters["threads"] = static_cast<double>(LogicalProcessorCount.load());
-  state.counters["bytes_per_element"] = static_cast<double>(peak) / static_cast<double>(size.Elements());
-  state.counters["load_bytes_per_element"] = static_cast<double>(load) / static_cast<double>(size.Elements());
-  // The peak of the open alone (mesh and the step's displacements), before the stresses are loaded.
-  state.counters["open_bytes_per_element"] = static_cast<double>(opening) / static_cast<double>(size.Elements());
+  state.counters["bytes_per_element"] = perElement(figures.Peak);
+  state.counters["load_bytes_per_element"] = perElement(figures.Peak - figures.Before);
+  state.counters["open_bytes_per_element"] = perElement(figures.Opened - figures.Before);
   state.SetItemsProcessed(state.iterations() * size.Elements());
 }
 
@@ -115,13 +140,15 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Args({50, 50, 67});
 }
-BENCHMARK_CAPTURE(BM_OpenProject, database, TProjectRoute::prDatabase)
+BENCHMARK_CAPTURE(BM_OpenProject, database, "database")
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_OpenProject, files, TProjectRoute::prFiles)
+BENCHMARK_CAPTURE(BM_OpenProject, files, "files")
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(3);
 
 }  // namespace open_project_bench

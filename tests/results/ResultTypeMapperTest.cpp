@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/datamodel/StructureConnection.h"
 #include "results/DataProviderRegistry.h"
 #include "results/StubResultData.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/AtomicProviderFixtures.h"
 #include "tests/support/FakeDataProviders.h"
 #include "tests/support/FakeMaterials.h"
@@ -181,6 +183,32 @@ TEST(ResultTypeMapper, ProbingRecordsWhatTheChainsAnswerOnTheStub) {
   for (std::size_t s = 0; s < EnumCount<TStructureType>(); ++s)
     total += CountFor(mapper, static_cast<TStructureType>(s));
   EXPECT_EQ(static_cast<std::size_t>(total), mapper.Count());
+}
+
+std::atomic<int> CapturedStacks{0};
+std::string CountedStack() {
+  ++CapturedStacks;
+  return "frame";
+}
+
+// The probes' expected raises stay inside the mapper: on a thread that records
+// call stacks (a worker opening a project) they take none, and the thread
+// records again afterwards.
+TEST(ResultTypeMapper, ProbingTakesNoCallStacksOnAThreadThatRecordsThem) {
+  test::ScopedStubMaterials materials;
+  TExceptionCallStacks::SetCapture(&CountedStack);
+  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
+  CapturedStacks = 0;
+  const TResultTypeMapper mapper(true, Results, false, nullptr);
+  const int captured = CapturedStacks;
+  const bool recordingAfter = TExceptionCallStacks::RecordingOnThisThread();
+  const std::string stack = EConvertError("after").CallStack();
+  TExceptionCallStacks::SetRecordingOnThisThread(previous);
+  TExceptionCallStacks::SetCapture(nullptr);
+  EXPECT_EQ(captured, 0);
+  EXPECT_TRUE(recordingAfter);
+  EXPECT_EQ(stack, "frame");
+  EXPECT_TRUE(mapper.IsContourOfStructure(ctPlaneStructureN11, fsPlate));
 }
 
 // The chains answer a plate's node with NaN for a beam's normal force (the
