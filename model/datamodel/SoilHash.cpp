@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/QvxTasks.h"
+#include "model/Nodes.h"
 #include "runtime/Exceptions.h"
 #include "model/datamodel/ElementLocation.h"
 #include "model/datamodel/SoilElem3DTetra.h"
@@ -163,6 +164,7 @@ void TSoilHash::Reserve(std::int64_t AElements) {
   FStraightTetra.reserve(count);
   FBoxes.reserve(count);
   FRanges.reserve(count);
+  FNodeSlots.reserve(count);
 }
 
 std::int64_t TSoilHash::cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const {
@@ -195,6 +197,13 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
                     soil_hash::Below(low[2] - widen), soil_hash::Above(high[0] + widen),
                     soil_hash::Above(high[1] + widen), soil_hash::Above(high[2] + widen)});
   FRanges.push_back(range);
+  std::array<std::int32_t, PrefetchNodes> slots;
+  slots.fill(-1);
+  const auto nodes = std::min<std::size_t>(static_cast<std::size_t>(ASoilElem->NodeCount()), PrefetchNodes);
+  for (std::size_t i = 0; i < nodes; ++i) slots[i] = ASoilElem->Node(static_cast<std::int32_t>(i)).Slot();
+  FNodeSlots.push_back(slots);
+  if (FElements.size() == 1) FNodeList = ASoilElem->NodeList();
+  FMixedNodeLists = FMixedNodeLists || ASoilElem->NodeList() != FNodeList;
   FFilled = false;
 }
 
@@ -329,6 +338,12 @@ bool TSoilHash::cellOf(double ACoordinate, std::int32_t AAxis, std::int32_t& ACe
   return true;
 }
 
+void TSoilHash::prefetchNodes(std::uint32_t AElement) const {
+  if (FMixedNodeLists || !FNodeList) return;
+  for (const std::int32_t slot : FNodeSlots[AElement])
+    if (slot >= 0) TNode::OfSlot(FNodeList, slot).Prefetch();
+}
+
 TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelectFunc& ASoilSelectFunc,
                                     bool AUseUpdatedMesh) {
   std::int32_t cell[3] = {0, 0, 0};
@@ -351,6 +366,7 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
     for (const std::uint32_t e : part) {
       __builtin_prefetch(&FPlanes[e]);
       __builtin_prefetch(&FElements[e]);
+      __builtin_prefetch(&FNodeSlots[e]);
     }
   // The element found is read at once by the caller: ask for the objects too,
   // while the planes are on their way.
@@ -378,7 +394,10 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
       }
       TSoilElem* candidate = FElements[e];
       if (side < 0 || (side == 0 && !candidate->ContainsPoint(APoint, AUseUpdatedMesh))) continue;
-      if (!ASoilSelectFunc) return candidate;
+      if (!ASoilSelectFunc) {
+        prefetchNodes(e);
+        return candidate;
+      }
       kept = ASoilSelectFunc(kept, candidate);
     }
   return kept;

@@ -15,7 +15,9 @@
 // straight tetrahedron keeps its four face planes (unit normals, in floats,
 // one cache line per element), lists only the cells its planes do not rule
 // out, and is asked itself only for points close to a face; any other element
-// is asked whenever its box holds the point.
+// is asked whenever its box holds the point. The grid also keeps each
+// element's node slots, so that the element found has its nodes loading
+// while the caller first reads the element.
 #pragma once
 
 #include <array>
@@ -30,6 +32,7 @@
 
 namespace qvx {
 
+class TNodeList;
 class TSoilElem;
 
 // Given the element kept so far (null at first) and a further candidate, the one to keep.
@@ -97,6 +100,8 @@ private:
   // Where the point lies against the element's face planes (-1 clearly
   // outside, 1 clearly inside, 0 near a face), as the planes in doubles tell.
   int classify(std::uint32_t AElement, const TQvxPointRec& APoint, bool AUseUpdatedMesh) const;
+  // Asks the processor to load the numbers and coordinates of the element's nodes.
+  void prefetchNodes(std::uint32_t AElement) const;
 
   TDoubleAABB FBoundingBox;
   std::int32_t FCells;
@@ -121,6 +126,14 @@ private:
   TLargeVector<TCellSlot> FCellSlots;
   TLargeVector<std::uint32_t> FSpill;
   TLargeVector<TFloatPlanes> FPlanes;
+  // Per element the slots of its first PrefetchNodes nodes (-1 past its last),
+  // so that the nodes of the element found are asked for while the element
+  // itself is on its way, a step before the element could name them. Only
+  // when every element added shares one node list (else FNodeList is null).
+  static constexpr std::size_t PrefetchNodes = 10;
+  TLargeVector<std::array<std::int32_t, PrefetchNodes>> FNodeSlots;
+  TNodeList* FNodeList = nullptr;
+  bool FMixedNodeLists = false;
   double FOrigin[3];
   bool FFilled = false;
   bool FFilledUpdated = false;

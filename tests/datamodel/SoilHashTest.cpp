@@ -182,6 +182,28 @@ TEST(SoilHash, ACrowdedCellOffersAllItsElementsInAddingOrder) {
         << e;
 }
 
+TEST(SoilHash, ElementsOfMeshesOfTheirOwnAreFoundInOneGrid) {
+  // Two meshes, each with its node list: the grid over all their elements
+  // finds each one, whichever list its nodes are in.
+  test::TSoilMesh first, second;
+  for (int e = 0; e < 6; ++e) {
+    const double x = e;
+    test::AddStraightTetra(e % 2 ? second : first, {P{x, 0, 0}, P{x + 1, 0, 0}, P{x, 1, 0}, P{x, 0, 1}});
+  }
+  std::vector<TSoilElem*> elements;
+  TDoubleAABB box;
+  for (const test::TSoilMesh* mesh : {&first, &second})
+    for (std::int32_t e = 0; e < mesh->Elements.Count(); ++e) {
+      elements.push_back(mesh->Elements.Items(e));
+      box.Expand(elements.back()->BoundingBox());
+    }
+  TSoilHash3D hash(box, static_cast<std::int64_t>(elements.size()));
+  for (TSoilElem* element : elements) hash.Add(element->BoundingBox(), element);
+  for (TSoilElem* element : elements)
+    EXPECT_EQ(hash.GetSoilElemAt(element->GetCenterPoint(), false), element) << element->GetCenterPoint().X;
+  EXPECT_EQ(hash.GetSoilElemAt(P{0.9, 0.9, 0.9}, false), nullptr);
+}
+
 TEST(SoilHash, PlaneGridsLookInXAndY) {
   test::TSoilMesh mesh;
   test::BuildTriangleStrip(mesh, 7);
