@@ -241,7 +241,7 @@ T3DElemSide* TVisualizationModel3D::AddDummyElementSide(TSoilElem* ASoilElem, TM
 
 TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t ALocalNode) {
   if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
-    return GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+    return GetSoilNodePosition(ASoilElem, ASoilElem->NodeAt(ALocalNode), DisplayManager()->IsConnectivityPlot());
   if (ASoilElem != FPositionElem) {
     FPositionElem = ASoilElem;
     FPositionKnown = 0;
@@ -249,7 +249,7 @@ TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t 
   const std::uint32_t bit = 1u << ALocalNode;
   if (!(FPositionKnown & bit)) {
     FPositions[static_cast<std::size_t>(ALocalNode)] =
-        GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+        GetSoilNodePosition(ASoilElem, ASoilElem->NodeAt(ALocalNode), DisplayManager()->IsConnectivityPlot());
     FPositionKnown |= bit;
   }
   return FPositions[static_cast<std::size_t>(ALocalNode)];
@@ -273,7 +273,7 @@ double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* AS
 
 double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing) {
   if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
-    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), AMissing);
+    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->NodeAt(ALocalNode), AMissing);
   if (ASoilElem != FValueElem) {
     FValueElem = ASoilElem;
     FValueKnown = 0;
@@ -283,7 +283,7 @@ double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_
   if (!(FValueKnown & bit)) {
     bool missing = false;
     FValues[static_cast<std::size_t>(ALocalNode)] =
-        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), missing);
+        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->NodeAt(ALocalNode), missing);
     if (missing) FValueMissing |= bit;
     FValueKnown |= bit;
   }
@@ -447,7 +447,7 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
     scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
         list.Count(),
         [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TOuterSide>& ABlock) {
-          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.Items(i), ABlock);
+          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.ItemAt(i), ABlock);
         },
         merge);
   }
@@ -475,7 +475,7 @@ TVisualizationModel3D::TSidePositions TVisualizationModel3D::FindSidePositions(c
           const std::uint32_t count = result.Starts[static_cast<std::size_t>(i) + 1] - first;
           for (std::uint32_t k = 0; k < count; ++k)
             result.Positions[first + k] =
-                GetSoilNodePosition(element, element->Node(static_cast<std::int32_t>(k)), connectivity);
+                GetSoilNodePosition(element, element->NodeAt(static_cast<std::int32_t>(k)), connectivity);
         }
       },
       [](int) {});
