@@ -167,7 +167,10 @@ void TVisualizationModel3D::FindOuterFaceSides() {
     std::int32_t Element;
     std::int32_t Side;
     const TSoilElem* SoilElem;
+    std::int32_t At;  // the neighbour's place by its number, checked before use
   };
+  const auto items = list.begin();
+  const auto listCount = static_cast<std::uint32_t>(list.Count());
   constexpr std::int32_t kRun = 32;
   scene_loops::ForBlocksInOrder<std::vector<TNeighbour>>(
       list.Count(),
@@ -186,14 +189,25 @@ void TVisualizationModel3D::FindOuterFaceSides() {
                 PrefetchForRead(neighbour);
                 PrefetchForRead(reinterpret_cast<const char*>(neighbour) + 64);
               }
-              ARun.push_back({i, s, neighbour});
+              ARun.push_back({i, s, neighbour, -1});
             }
           }
+          // The neighbours' places by their numbers, with the list entries and
+          // states there loaded ahead as well.
+          for (TNeighbour& entry : ARun) {
+            if (!entry.SoilElem) continue;
+            const std::int32_t at = entry.SoilElem->GlobalID().AsOneBasedIndex() - 1;
+            if (static_cast<std::uint32_t>(at) >= listCount) continue;
+            entry.At = at;
+            PrefetchForRead(&items[at]);
+            PrefetchForRead(&FElementStates[static_cast<std::size_t>(at)]);
+          }
           for (const TNeighbour& entry : ARun) {
-            TSoilElem* element = list.begin()[entry.Element];
+            TSoilElem* element = items[entry.Element];
             const TSoilElem* neighbour = entry.SoilElem;
             const auto side = static_cast<TModelComponentType>(entry.Side);
-            const std::int32_t at = ListPosition(neighbour);
+            // ListPosition, with the place found above.
+            const std::int32_t at = entry.At >= 0 && items[entry.At] == neighbour ? entry.At : -1;
             const bool solid =
                 at >= 0 ? (FElementStates[static_cast<std::size_t>(at)] & kSolidElement) != 0 : IsSolid(neighbour);
             // The face rule (IsOuterSide), with the neighbour's solidity found before.
