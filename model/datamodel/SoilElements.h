@@ -332,6 +332,13 @@ private:
   // slots lie: what would be two pointers fits in the padding.
   std::uint16_t FStressPointList = 0;
   std::uint16_t FNodeSlotsOffset = 0;
+
+public:
+  // Node, checked the same way but inline, for the loops over every element's nodes.
+  TNode NodeAt(std::int32_t AIndex) const {
+    if (static_cast<std::uint32_t>(AIndex) >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
+    return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
+  }
 };
 
 // The list of soil elements, owning them or not (a cluster's list does not),
@@ -470,6 +477,13 @@ private:
   mutable std::mutex FKeysLock;
   std::unique_ptr<TMeshArena> FArena;
   bool FOwnsObjects;
+
+public:
+  // Items, checked the same way but inline, for the loops over every element.
+  TSoilElem* ItemAt(std::int32_t AIndex) const {
+    if (static_cast<std::uint32_t>(AIndex) >= FItems.size()) lists_detail::RaiseArgumentOutOfRange();
+    return FItems[static_cast<std::size_t>(AIndex)];
+  }
 };
 
 }  // namespace qvx

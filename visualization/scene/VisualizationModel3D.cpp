@@ -167,7 +167,10 @@ void TVisualizationModel3D::FindOuterFaceSides() {
     std::int32_t Element;
     std::int32_t Side;
     const TSoilElem* SoilElem;
+    std::int32_t At;  // the neighbour's place by its number, checked before use
   };
+  const auto items = list.begin();
+  const auto listCount = static_cast<std::uint32_t>(list.Count());
   constexpr std::int32_t kRun = 32;
   scene_loops::ForBlocksInOrder<std::vector<TNeighbour>>(
       list.Count(),
@@ -186,14 +189,25 @@ void TVisualizationModel3D::FindOuterFaceSides() {
                 PrefetchForRead(neighbour);
                 PrefetchForRead(reinterpret_cast<const char*>(neighbour) + 64);
               }
-              ARun.push_back({i, s, neighbour});
+              ARun.push_back({i, s, neighbour, -1});
             }
           }
+          // The neighbours' places by their numbers, with the list entries and
+          // states there loaded ahead as well.
+          for (TNeighbour& entry : ARun) {
+            if (!entry.SoilElem) continue;
+            const std::int32_t at = entry.SoilElem->GlobalID().AsOneBasedIndex() - 1;
+            if (static_cast<std::uint32_t>(at) >= listCount) continue;
+            entry.At = at;
+            PrefetchForRead(&items[at]);
+            PrefetchForRead(&FElementStates[static_cast<std::size_t>(at)]);
+          }
           for (const TNeighbour& entry : ARun) {
-            TSoilElem* element = list.begin()[entry.Element];
+            TSoilElem* element = items[entry.Element];
             const TSoilElem* neighbour = entry.SoilElem;
             const auto side = static_cast<TModelComponentType>(entry.Side);
-            const std::int32_t at = ListPosition(neighbour);
+            // ListPosition, with the place found above.
+            const std::int32_t at = entry.At >= 0 && items[entry.At] == neighbour ? entry.At : -1;
             const bool solid =
                 at >= 0 ? (FElementStates[static_cast<std::size_t>(at)] & kSolidElement) != 0 : IsSolid(neighbour);
             // The face rule (IsOuterSide), with the neighbour's solidity found before.
@@ -241,7 +255,7 @@ T3DElemSide* TVisualizationModel3D::AddDummyElementSide(TSoilElem* ASoilElem, TM
 
 TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t ALocalNode) {
   if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
-    return GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+    return GetSoilNodePosition(ASoilElem, ASoilElem->NodeAt(ALocalNode), DisplayManager()->IsConnectivityPlot());
   if (ASoilElem != FPositionElem) {
     FPositionElem = ASoilElem;
     FPositionKnown = 0;
@@ -249,7 +263,7 @@ TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t 
   const std::uint32_t bit = 1u << ALocalNode;
   if (!(FPositionKnown & bit)) {
     FPositions[static_cast<std::size_t>(ALocalNode)] =
-        GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+        GetSoilNodePosition(ASoilElem, ASoilElem->NodeAt(ALocalNode), DisplayManager()->IsConnectivityPlot());
     FPositionKnown |= bit;
   }
   return FPositions[static_cast<std::size_t>(ALocalNode)];
@@ -273,7 +287,7 @@ double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* AS
 
 double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_t ALocalNode, bool& AMissing) {
   if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
-    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), AMissing);
+    return NodeValue(LeadingContourType(), ASoilElem, ASoilElem->NodeAt(ALocalNode), AMissing);
   if (ASoilElem != FValueElem) {
     FValueElem = ASoilElem;
     FValueKnown = 0;
@@ -283,7 +297,7 @@ double TVisualizationModel3D::LeadingNodeValue(TSoilElem* ASoilElem, std::int32_
   if (!(FValueKnown & bit)) {
     bool missing = false;
     FValues[static_cast<std::size_t>(ALocalNode)] =
-        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->Node(ALocalNode), missing);
+        NodeValue(LeadingContourType(), ASoilElem, ASoilElem->NodeAt(ALocalNode), missing);
     if (missing) FValueMissing |= bit;
     FValueKnown |= bit;
   }
@@ -447,7 +461,7 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
     scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
         list.Count(),
         [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TOuterSide>& ABlock) {
-          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.Items(i), ABlock);
+          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.ItemAt(i), ABlock);
         },
         merge);
   }
@@ -475,7 +489,7 @@ TVisualizationModel3D::TSidePositions TVisualizationModel3D::FindSidePositions(c
           const std::uint32_t count = result.Starts[static_cast<std::size_t>(i) + 1] - first;
           for (std::uint32_t k = 0; k < count; ++k)
             result.Positions[first + k] =
-                GetSoilNodePosition(element, element->Node(static_cast<std::int32_t>(k)), connectivity);
+                GetSoilNodePosition(element, element->NodeAt(static_cast<std::int32_t>(k)), connectivity);
         }
       },
       [](int) {});

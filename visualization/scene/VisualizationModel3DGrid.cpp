@@ -141,7 +141,7 @@ bool TVisualizationModel3D::GridDisplacementAt(const TQvxPointRec& APoint, TSoil
   // Without a displacement on show the two positions agree and the sum stays zero.
   if (!DisplayManager()->IsDisplacement()) return true;
   for (std::int32_t i = 0; i < ASoilElem->NodeCount() && static_cast<std::size_t>(i) < shape.size(); ++i) {
-    const TNode node = ASoilElem->Node(i);
+    const TNode node = ASoilElem->NodeAt(i);
     if (!node) continue;
     const TQvxPointRec moved = GetDisplacedNodePosition(node, false, nullptr) -
                                DeformationHelper().GetNodePosition(node, false, nullptr, nullptr);

@@ -43,7 +43,7 @@ void TVisualizationModel3D::BuildNodeList() {
   const bool normalsInBlocks = !DisplayManager()->DoExplode() && !DeformationHelper().IsCachingEnabled();
   auto sideNormal = [&](TSoilElem* AElement, const TShapeData& AShape) {
     auto position = [&](int ACorner) {
-      return DeformationHelper().GetSoilNodePosition(AElement, AElement->Node(AShape.GetFaceNode(0, ACorner)), false);
+      return DeformationHelper().GetSoilNodePosition(AElement, AElement->NodeAt(AShape.GetFaceNode(0, ACorner)), false);
     };
     return TQvxPointRec::TriNormal(position(0), position(1), position(2));
   };
@@ -95,7 +95,7 @@ void TVisualizationModel3D::BuildNodeList() {
           const TShapeData& shape = *outer.Shape;
           std::uint32_t at = starts[static_cast<std::size_t>(i)];
           for (int k = 0; k < shape.NrNodeIndices(); ++k)
-            sideNodes[at++] = outer.SoilElem->Node(shape.GetNodeIndices(k));
+            sideNodes[at++] = outer.SoilElem->NodeAt(shape.GetNodeIndices(k));
         }
       },
       [](int) {});
@@ -340,12 +340,12 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
         elements.Count(),
         [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSeed>& ABlock) {
           for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TSoilElem* element = elements.Items(i);
+            TSoilElem* element = elements.ItemAt(i);
             if (!IsVisibleInBuild(element) || !hasOuterSide(element)) continue;
             const TShapeData* shape = element->ShapeData();
             if (!shape) continue;
             for (int k = 0; k < shape->NrNodeIndices(); ++k) {
-              const TNode node = element->Node(shape->GetNodeIndices(k));
+              const TNode node = element->NodeAt(shape->GetNodeIndices(k));
               if (!node) continue;
               // Only the nodes of the outer surface count (read here, set only in the merge).
               const auto slot = static_cast<std::size_t>(node.ID());

@@ -102,7 +102,7 @@ void TVisualizationModel3D::DrawNodeLabels() {
     if (!IsShownElement(element)) continue;
     const bool filtered = ResultFilter().IsResultFiltered(leading, *element);
     for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-      const TNode node = element->Node(k);
+      const TNode node = element->NodeAt(k);
       if (!node || node.ID() < 0) continue;
       const auto id = static_cast<std::size_t>(node.ID());
       if (id >= labelled.size()) labelled.resize(id + 1, false);

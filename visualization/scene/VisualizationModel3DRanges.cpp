@@ -138,7 +138,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
           TSoilElem* element = AElements.begin()[i];
           if (!element || !AAccepts(*element)) continue;
           for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-            const TNode node = element->Node(k);
+            const TNode node = element->NodeAt(k);
             if (!node) continue;
             if (!numbered(node)) {
               unnumbered.store(true, std::memory_order_relaxed);
@@ -182,7 +182,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
           const std::int64_t place = firstPlaces[static_cast<std::size_t>(id)];
           if (place == kNone) continue;
           TSoilElem* element = AElements.begin()[elementOf(place)];
-          takeAt(ABlock, element, place, element->Node(localOf(place)));
+          takeAt(ABlock, element, place, element->NodeAt(localOf(place)));
         }
       },
       [&](const TPlacedRange& ABlock) { range.Merge(ABlock); });
@@ -194,7 +194,7 @@ TRange NodeRange(const TSoilElemList& AElements, std::int32_t ANodeCount, const 
             TSoilElem* element = AElements.begin()[i];
             if (!element || !AAccepts(*element)) continue;
             for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-              const TNode node = element->Node(k);
+              const TNode node = element->NodeAt(k);
               if (node && !numbered(node)) takeAt(ABlock, element, PlaceOf(i, k), node);
             }
           }
@@ -374,10 +374,10 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
         elements.Count(),
         [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
           for (std::int32_t i = AFrom; i < ATo; ++i) {
-            TSoilElem* element = elements.Items(i);
+            TSoilElem* element = elements.ItemAt(i);
             if (!element || !accepts(*element)) continue;
             for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-              const TNode node = element->Node(k);
+              const TNode node = element->NodeAt(k);
               double v = 0;
               if (node && value(element, node, v)) take(ABlock, v, node, element);
             }
@@ -404,7 +404,7 @@ void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
       elements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
+          TSoilElem* element = elements.ItemAt(i);
           if (!element || !PassesElementFilter(*element, leading)) continue;
           for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
             TStressPoint* point = element->GetStressPoint(k);
@@ -435,7 +435,7 @@ void TVisualizationModel3D::CalcMinMaxPrincipalDirections() {
       elements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
+          TSoilElem* element = elements.ItemAt(i);
           if (!element || !PassesElementFilter(*element, leading)) continue;
           for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
             TStressPoint* point = element->GetStressPoint(k);
@@ -477,7 +477,7 @@ void TVisualizationModel3D::GetValues(std::vector<double>& AValues) {
       elements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, std::vector<double>& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
+          TSoilElem* element = elements.ItemAt(i);
           if (!element) continue;
           const bool plain = !element->IsFiltered() && element->IsActive() && !element->IsMPM() && IsVisible(element);
           bool hidden = false;
@@ -486,7 +486,7 @@ void TVisualizationModel3D::GetValues(std::vector<double>& AValues) {
             case TKind::Node:
               if (kind == TKind::Mesh ? !plain : !PassesElementFilter(*element, type)) break;
               for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-                const TNode node = element->Node(k);
+                const TNode node = element->NodeAt(k);
                 if (!node) continue;
                 const double v = model.GetSoilNodeContourTypeData(type, element, node, nullptr, state, 0,
                                                                   display.UseSmoothing(), &hidden);
@@ -575,7 +575,7 @@ void TVisualizationModel3D::ProcessHitData(THitData& AHitData) {
       std::vector<TQvxPointRec> positions;
       positions.reserve(static_cast<std::size_t>(element->NodeCount()));
       for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-        positions.push_back(DeformationHelper().GetSoilNodePosition(element, element->Node(k), false));
+        positions.push_back(DeformationHelper().GetSoilNodePosition(element, element->NodeAt(k), false));
       element->GetDeformedPointFactors(positions, AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta);
     } else {
       element->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false, false);

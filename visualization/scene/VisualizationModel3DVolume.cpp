@@ -92,13 +92,13 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, std::span
         tetra.SetTriangleList(&ABlock);
         vm3v::TTetra10Corners corners;
         for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
+          TSoilElem* element = elements.ItemAt(i);
           // Only 10-node tetrahedra have the eight sub-tetrahedra.
           if (!element || element->NodeCount() != vm3v::kTetra10NodeCount || !AInclude(element)) continue;
           double low = std::numeric_limits<double>::infinity(), high = -low;
           for (std::int32_t k = 0; k < vm3v::kTetra10NodeCount; ++k) {
             const auto slot = static_cast<std::size_t>(k);
-            const TNode node = element->Node(k);
+            const TNode node = element->NodeAt(k);
             corners.Known[slot] = false;
             if (!node) continue;
             bool hidden = false;
@@ -115,7 +115,7 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, std::span
           for (std::int32_t k = 0; k < vm3v::kTetra10NodeCount; ++k) {
             const auto slot = static_cast<std::size_t>(k);
             if (corners.Known[slot])
-              corners.Position[slot] = DeformationHelper().GetNodePosition(element->Node(k), false, nullptr, nullptr);
+              corners.Position[slot] = DeformationHelper().GetNodePosition(element->NodeAt(k), false, nullptr, nullptr);
           }
           for (std::int32_t sub = 0; sub < vm3v::kSubTetraCount; ++sub) {
             bool complete = true;
@@ -219,7 +219,7 @@ void TVisualizationModel3D::DrawShrunkContours() {
     const TColor material = MaterialColor(element);
     TQvxPointRec center{0, 0, 0};
     for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-      center = center + GetSoilNodePosition(element, element->Node(k), false);
+      center = center + GetSoilNodePosition(element, element->NodeAt(k), false);
     if (element->NodeCount() > 0) center = (1.0 / element->NodeCount()) * center;
     for (int s = 4; s <= 12; ++s) {
       const auto sideType = static_cast<TModelComponentType>(s);
@@ -230,7 +230,7 @@ void TVisualizationModel3D::DrawShrunkContours() {
         // A face with a corner without value is drawn plain: a value made up for it would colour it falsely.
         bool complete = true;
         for (int c = 0; c < 3; ++c) {
-          const TNode node = element->Node(shape->GetFaceNode(f, c));
+          const TNode node = element->NodeAt(shape->GetFaceNode(f, c));
           TDataPoint& point = contourer.DataPoint(c);
           bool missing = false;
           const double value = ShrinkNodeValue(node, element, missing);
@@ -281,7 +281,7 @@ void TVisualizationModel3D::DrawShrunkElements() {
     }
     TQvxPointRec center{0, 0, 0};
     for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-      center = center + GetSoilNodePosition(element, element->Node(k), false);
+      center = center + GetSoilNodePosition(element, element->NodeAt(k), false);
     if (element->NodeCount() > 0) center = (1.0 / element->NodeCount()) * center;
     for (int s = 4; s <= 12; ++s) {
       const auto sideType = static_cast<TModelComponentType>(s);
@@ -291,7 +291,7 @@ void TVisualizationModel3D::DrawShrunkElements() {
       const int faces = shape->NrFaces();
       for (int f = 0; f < faces; ++f) {
         auto corner = [&](int C) {
-          return vm3v::Shrunk(center, GetSoilNodePosition(element, element->Node(shape->GetFaceNode(f, C)), false));
+          return vm3v::Shrunk(center, GetSoilNodePosition(element, element->NodeAt(shape->GetFaceNode(f, C)), false));
         };
         const TQvxPointRec p0 = corner(0), p1 = corner(1), p2 = corner(2);
         FQualityPlotRecTris->AddTri(p0, p1, p2, color, side);
