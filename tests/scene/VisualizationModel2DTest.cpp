@@ -393,5 +393,61 @@ TEST(ModelScene2D, ThreadedBuildsFileWhatOneThreadFiles) {
   }
 }
 
+TEST(ModelScene2D, ShadingBandsMakeAnElementsSideOnlyWhenAPickAsksForIt) {
+  test::Scene2DSetting scene(Strip());
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+  scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) { return APoint->Coord().X; };
+  scene.SetLegend(0, 4, 7);
+  scene.Build();
+  TVisualizationModel2D& s = scene.Scene();
+  TPlotRecIndexedTris& bands = *s.ContourShadingPlotRecTris();
+  ASSERT_GT(bands.Count(), 1);
+  EXPECT_TRUE(s.DummyElementSides().empty());
+  // Asking whether a band has a side (as the pick pass does) makes none.
+  for (std::int32_t t = 0; t < bands.Count(); ++t) EXPECT_TRUE(bands.HasElementSide(t));
+  EXPECT_EQ(s.ShadingSidesMade(), 0u);
+  // The last band is the last element's; its side is made once and handed out again, also by a pick.
+  const std::int32_t last = bands.Count() - 1;
+  T3DElemSide* side = bands.GetElementSide(last);
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->SoilElem(), &scene.Element(4));
+  EXPECT_EQ(side->ElemNo(), 4);
+  EXPECT_EQ(side->Side(), TVisualizationModel2D::kDummySideType);
+  auto* picked = dynamic_cast<TTriDummyPlotRecs*>(bands.GetSubItem(last));
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->ElemSide(), side);
+  EXPECT_EQ(bands.GetElementSide(last), side);
+  EXPECT_EQ(s.ShadingSidesMade(), 1u);
+  EXPECT_EQ(bands.GetElementSide(0)->SoilElem(), &scene.Element(1));
+  EXPECT_EQ(s.ShadingSidesMade(), 2u);
+}
+
+TEST(ModelScene2D, RecordsBesideTheShadingBandsKeepSidesOfTheirOwn) {
+  // Iso lines over the gradient, and the material faces of elements without a range, outlive the stand-ins
+  // the bands are filed with (threaded blocks: the sanitizer build sees any stale side).
+  for (const bool range : {true, false}) {
+    SCOPED_TRACE(range);
+    test::ScopedLoopThreads loop(8);
+    test::Scene2DSetting scene(Strip(3000));
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ptGradientWithLines);
+    scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
+      return APoint->Coord().X / 400;
+    };
+    // A legend upside down has no range.
+    if (range) scene.SetLegend(0, 4, 7);
+    else scene.SetLegend(4, 0, 7);
+    scene.Build();
+    const TVisualizationModel2D& s = scene.Scene();
+    const TPlotRecLinePieces& iso = *s.IsoPlotRecLinePieces();
+    const TPlotRecTris& soil = *s.SoilPlotRecTris();
+    EXPECT_GT(range ? iso.Count() : soil.Count(), 0);
+    std::set<const T3DElemSide*> kept;
+    for (const T3DElemSide& side : s.DummyElementSides()) kept.insert(&side);
+    for (std::int32_t i = 0; i < iso.Count(); ++i) EXPECT_TRUE(kept.contains(iso.GetElementSide(i)));
+    for (std::int32_t i = 0; i < soil.Count(); ++i) EXPECT_TRUE(kept.contains(soil.GetElementSide(i)));
+    EXPECT_EQ(s.ShadingSidesMade(), 0u);
+  }
+}
+
 }  // namespace visualization_model_2d_test
 }  // namespace qvx

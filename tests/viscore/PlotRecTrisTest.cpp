@@ -19,6 +19,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/PlotRecFixtures.h"
 #include "tests/support/PointExpectations.h"
+#include "visualization/core/PlotRecIndexedTris.h"
 
 namespace qvx {
 namespace plot_rec_tris_test {
@@ -392,6 +393,60 @@ TEST(PlotRecTrisTest, AQuadsBoundingBoxHoldsAllFourCorners) {
   quad.ExpandBoundingBox(again);
   test::ExpectNear(again.Min().AsQvxPointRec(), {-2, 0, 0});
   EXPECT_EQ(quad.P4(), (TQvxPointRec{-2, 0, 0}));
+}
+
+// Sides made on demand: the keys of the stand-ins the triangles were handed, and a side per key made on request.
+class TCountingSides final : public TElementSideSource {
+public:
+  explicit TCountingSides(test::TPlotRecModel& AModel) : FModel(AModel) {}
+  const void* KeyOf(const T3DElemSide* ASide) const override { return ASide ? ASide->SoilElem() : nullptr; }
+  T3DElemSide* SideOf(const void* AKey) override {
+    ++Made;
+    for (std::int32_t e = 1; e <= 2; ++e)
+      if (FModel.Data().SoilElementList()[e - 1] == AKey) return FModel.SoilSide(e, esSoil_Tr_Front);
+    return nullptr;
+  }
+  int Made = 0;
+
+private:
+  test::TPlotRecModel& FModel;
+};
+
+TEST(PlotRecIndexedTris, KeepsKeysAndMakesSidesOnlyWhenAskedWithASideSource) {
+  test::TPlotRecModel model;
+  TPlotRecTris source(false, true, true);
+  source.AddTri(A, B, C, TColor{0x0000FF}, model.SoilSide(1, esSoil_Tr_Rear));
+  source.AddTri(B, D, C, TColor{0x0000FF}, model.SoilSide(2, esSoil_Tr_Rear));
+  source.AddTri(B, D, A, TColor{0x0000FF}, nullptr);
+  auto sides = std::make_shared<TCountingSides>(model);
+  TPlotRecIndexedTris part(false, true);
+  part.SetSideSource(sides);
+  part.AddTris(source);
+  TPlotRecIndexedTris batch(false, true);
+  batch.SetSideSource(sides);
+  batch.Extend(part);
+  batch.CopyFrom(part, 0, 0);
+  EXPECT_TRUE(batch.HasElementSide(0));
+  EXPECT_TRUE(batch.HasElementSide(1));
+  EXPECT_FALSE(batch.HasElementSide(2));
+  EXPECT_EQ(sides->Made, 0);
+  // The source's side for the stand-in's element, not the stand-in.
+  const T3DElemSide* second = batch.GetElementSide(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->ElemNo(), 2);
+  EXPECT_EQ(second->Side(), esSoil_Tr_Front);
+  EXPECT_EQ(batch.GetElementSide(2), nullptr);
+  EXPECT_EQ(sides->Made, 1);
+  EXPECT_THROW(batch.HasElementSide(3), ERangeError);
+
+  // Keys and sides never mix: no source once triangles are in, no joining across sources.
+  EXPECT_THROW(batch.SetSideSource(nullptr), EInvalidOperation);
+  TPlotRecIndexedTris plain(false, true);
+  plain.AddTris(source);
+  EXPECT_EQ(plain.GetElementSide(0), source.GetElementSide(0));
+  EXPECT_THROW(batch.Extend(plain), EInvalidOperation);
+  EXPECT_THROW(plain.Extend(part), EInvalidOperation);
+  EXPECT_EQ(batch.Count(), 3);
 }
 
 }  // namespace plot_rec_tris_test

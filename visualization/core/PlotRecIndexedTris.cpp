@@ -59,7 +59,7 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
   shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
   const float* corners = ASource.GetVectorPointer();
   ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
-    AddRun({first + AFrom, AColor, ASide});
+    AddRun({first + AFrom, AColor, FSideSource ? FSideSource->KeyOf(ASide) : ASide});
     for (auto k = static_cast<std::size_t>(AFrom) * pit::kCorners; k < static_cast<std::size_t>(ATo) * pit::kCorners;
          ++k)
       FIndices[static_cast<std::size_t>(first) * pit::kCorners + k] = indexer.VertexOf(corners + k * 3, AColor);
@@ -68,9 +68,18 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
   FitToCount();
 }
 
+void TPlotRecIndexedTris::SetSideSource(std::shared_ptr<TElementSideSource> ASource) {
+  if (FCount > 0 && ASource != FSideSource)
+    throw EInvalidOperation("The side source of a triangle batch is set before its first triangle.");
+  FSideSource = std::move(ASource);
+}
+
 std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRecIndexedTris& APart) {
   const std::pair<std::int32_t, std::int32_t> first{FCount, FVertexCount};
   if (APart.FCount == 0) return first;
+  // Keys mean nothing without their source, sides nothing as keys.
+  if (APart.FSideSource != FSideSource)
+    throw EInvalidOperation("Triangle batches with different side sources cannot be joined.");
   const std::int32_t vertices = CheckedAdd(FVertexCount, APart.FVertexCount);
   const std::int32_t triangles = CheckedAdd(FCount, APart.FCount);
   Reserve(vertices, triangles);
@@ -101,7 +110,15 @@ const TPlotRecIndexedTris::TRun& TPlotRecIndexedTris::RunOf(std::int32_t AIndex)
 
 TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const { return RunOf(AIndex).Color; }
 
-T3DElemSide* TPlotRecIndexedTris::GetElementSide(std::int32_t AIndex) const { return RunOf(AIndex).Side; }
+T3DElemSide* TPlotRecIndexedTris::GetElementSide(std::int32_t AIndex) const {
+  const void* side = RunOf(AIndex).Side;
+  if (side == nullptr) return nullptr;
+  if (FSideSource) return FSideSource->SideOf(side);
+  // Without a source the runs keep the sides AddTris was handed.
+  return const_cast<T3DElemSide*>(static_cast<const T3DElemSide*>(side));
+}
+
+bool TPlotRecIndexedTris::HasElementSide(std::int32_t AIndex) const { return RunOf(AIndex).Side != nullptr; }
 
 TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t ACorner) const {
   CheckIndex(ATriangle, static_cast<std::size_t>(FCount));

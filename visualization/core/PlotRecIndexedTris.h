@@ -27,6 +27,18 @@ namespace qvx {
 class TPlotRecTris;
 class TTriDummyPlotRecs;
 
+// Element sides made when they are asked for: a batch of many elements then
+// keeps one key per element instead of a side each. The same key gives the
+// same side every time.
+class TElementSideSource {
+public:
+  virtual ~TElementSideSource() = default;
+  // The key a side handed to the triangles stands for (nullptr for none).
+  virtual const void* KeyOf(const T3DElemSide* ASide) const = 0;
+  // The side of AKey, made on the first request.
+  virtual T3DElemSide* SideOf(const void* AKey) = 0;
+};
+
 class TPlotRecIndexedTris : public TPlotRec {
 public:
   // Alpha of every vertex of a transparent batch (as triangle batches).
@@ -48,6 +60,11 @@ public:
   // The normal of every triangle.
   const TQvxPointRec& Normal() const { return FNormal; }
   void SetNormal(const TQvxPointRec& AValue) { FNormal = AValue; }
+
+  // From here on sides are kept as the keys of ASource and made by it when
+  // asked for; only before the first triangle (EInvalidOperation after).
+  void SetSideSource(std::shared_ptr<TElementSideSource> ASource);
+  const std::shared_ptr<TElementSideSource>& SideSource() const { return FSideSource; }
 
   // Appends the Count triangles of ASource as it stores them (corners in
   // stored order, colours, sides), each corner at the vertex of its place and
@@ -76,6 +93,8 @@ public:
   // The colour and side of triangle AIndex; ERangeError outside the triangles.
   TColor GetColorAt(std::int32_t AIndex) const;
   T3DElemSide* GetElementSide(std::int32_t AIndex) const;
+  // Whether triangle AIndex has a side, without making it; ERangeError outside the triangles.
+  bool HasElementSide(std::int32_t AIndex) const;
   // RGBA per vertex (each in the colour of the triangles that meet there) with the given alpha.
   void FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const;
   // x, y, z of the three corners of every triangle, in order (as a triangle batch keeps them).
@@ -86,11 +105,12 @@ protected:
   void DoExpandBoundingBox(TBox& ABoundingBox) const override;
 
 private:
-  // The triangles from First up to the next run's first share a colour and side.
+  // The triangles from First up to the next run's first share a colour and
+  // side (the side itself, or its key with a side source).
   struct TRun {
     std::int32_t First;
     TColor Color;
-    T3DElemSide* Side;
+    const void* Side;
   };
   const TRun& RunOf(std::int32_t AIndex) const;
   void AddRun(const TRun& ARun);
@@ -108,6 +128,7 @@ private:
   plot_rec_arrays::TPodArray<float> FVertices;
   plot_rec_arrays::TPodArray<std::uint32_t> FIndices;
   std::vector<TRun> FRuns;
+  std::shared_ptr<TElementSideSource> FSideSource;
   std::unordered_map<std::int32_t, TPicked> FPicked;
 };
 

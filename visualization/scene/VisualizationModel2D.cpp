@@ -218,7 +218,30 @@ TColor TVisualizationModel2D::FaceColor(const TSoilElem* ASoilElem) const {
 }
 
 T3DElemSide* TVisualizationModel2D::CreateDummyElementSide(TSoilElem* ASoilElem) {
-  return &FDummyElementSides.emplace_back(*T3DElemSide::CreateDummySoilSide(ASoilElem, kDummySideType));
+  const std::unique_ptr<T3DElemSide> side = T3DElemSide::CreateDummySoilSide(ASoilElem, kDummySideType);
+  const std::lock_guard lock(FDummyElementSidesLock);
+  return &FDummyElementSides.emplace_back(*side);
+}
+
+T3DElemSide* TVisualizationModel2D::KeptSide(const TElementRecords& ARecords, TSoilElem* ASoilElem,
+                                             T3DElemSide* ASide) {
+  return ARecords.SidesOnDemand ? CreateDummyElementSide(ASoilElem) : ASide;
+}
+
+T3DElemSide* vm2d::TShadingSides::SideOf(const void* AKey) {
+  const std::lock_guard lock(FLock);
+  auto [at, made] = FSides.try_emplace(AKey);
+  // The key is the element a stand-in side was made for.
+  if (made)
+    at->second = *T3DElemSide::CreateDummySoilSide(const_cast<TSoilElem*>(static_cast<const TSoilElem*>(AKey)), FSide);
+  return &at->second;
+}
+
+std::size_t TVisualizationModel2D::ShadingSidesMade() const { return FShadingSides ? FShadingSides->MadeCount() : 0; }
+
+std::size_t vm2d::TShadingSides::MadeCount() const {
+  const std::lock_guard lock(FLock);
+  return FSides.size();
 }
 
 TQvxPointRec TVisualizationModel2D::GetAnnotationOffset(const TPlotAnnotation&, const TQvxPointRec&) {
@@ -307,6 +330,7 @@ void TVisualizationModel2D::BuildScene() {
   if (PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
   display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
   FDummyElementSides.clear();
+  FShadingSides.reset();
   CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerAboveStructures);
   PlotData()->AddNodeCollection(TPlotRecLayer::layerAboveStructures, true);
@@ -464,9 +488,16 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     TSoilElem* SoilElem;
     T3DElemSide* Side;
   };
+  // The shading bands of many elements keep keys and make a side only when a
+  // pick asks for it; every other record keeps sides made up front.
+  const bool onDemand = AContourer == TContourerKind::ckShadings || AContourer == TContourerKind::ckGradients;
+  if (onDemand) {
+    FShadingSides = std::make_shared<vm2d::TShadingSides>(kDummySideType);
+    FContourShadingPlotRecTris->SetSideSource(FShadingSides);
+  }
   std::vector<TShown> shown;
   for (TSoilElem* element : list)
-    if (IsShownElement(element)) shown.push_back({element, CreateDummyElementSide(element)});
+    if (IsShownElement(element)) shown.push_back({element, onDemand ? nullptr : CreateDummyElementSide(element)});
   std::vector<TSoilElem*> shownElements;
   std::unique_ptr<vm2d::TSharedOutlines> outlines;
   if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours)) {
@@ -481,9 +512,13 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
   };
   auto draw = [&](TElementRecords& ARecords, std::int32_t AFrom, std::int32_t ATo) {
     ARecords.Outlines = outlines.get();
+    ARecords.SidesOnDemand = onDemand;
     for (std::int32_t i = AFrom; i < ATo; ++i) {
       ARecords.Shown = i;
-      ADrawer(ARecords, shown[static_cast<std::size_t>(i)].SoilElem, shown[static_cast<std::size_t>(i)].Side);
+      TSoilElem* element = shown[static_cast<std::size_t>(i)].SoilElem;
+      T3DElemSide* side = shown[static_cast<std::size_t>(i)].Side;
+      if (onDemand) side = &ARecords.StandIns.emplace_back(*T3DElemSide::CreateDummySoilSide(element, kDummySideType));
+      ADrawer(ARecords, element, side);
     }
   };
   // The position cache of some kinds of project is the helper's own: one thread then.
@@ -505,6 +540,7 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     shared.OwnContourLines.reset();
     FContourShadingPlotRecTris->AddTris(*shared.OwnContourTris);
     shared.OwnContourTris.reset();
+    shared.StandIns.clear();
     FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
   } else {
@@ -550,8 +586,10 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           ABlock.OwnContourLines.reset();
           ABlock.OwnIndexedContourTris = std::make_unique<TPlotRecIndexedTris>(
               FContourShadingPlotRecTris->GetIsTransparent(), FContourShadingPlotRecTris->TwoSided());
+          ABlock.OwnIndexedContourTris->SetSideSource(FContourShadingPlotRecTris->SideSource());
           ABlock.OwnIndexedContourTris->AddTris(*ABlock.OwnContourTris);
           ABlock.OwnContourTris.reset();
+          ABlock.StandIns.clear();
         },
         [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
     MergeElementRecords(blocks);

@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class TPlotRecLinePieces;
 class TPlotRecTris;
 class TResultFilter;
 class TShapeData;
+namespace visualization_model_2d {
+class TShadingSides;
+}  // namespace visualization_model_2d
 class TSoilElemList;
 class TStressPoint;
 class TStructure;
@@ -131,6 +135,8 @@ public:
   TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
   // The dummy sides of the last build, in the order made.
   const std::deque<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
+  // How many sides of the shading bands picks have asked for so far.
+  std::size_t ShadingSidesMade() const;
 
 protected:
   void DoInitialize() override {}
@@ -152,6 +158,9 @@ protected:
 private:
   // Where an element pass files its records: the shared records, or a block's own.
   struct TElementRecords;
+  // The side records other than the shading bands keep: ASide itself, or a
+  // side of its own when ASide is a stand-in.
+  T3DElemSide* KeptSide(const TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
   // The contourer of a pass (none for the plain frame).
   enum class TContourerKind : std::uint8_t { ckNone, ckContourLines, ckShadings, ckGradients };
   using TElementDrawer = std::function<void(TElementRecords&, TSoilElem*, T3DElemSide*)>;
@@ -277,6 +286,10 @@ private:
   void CalcMinMaxPrincipalDirections();
 
   std::deque<T3DElemSide> FDummyElementSides;
+  // Element passes of several threads may add sides at once.
+  std::mutex FDummyElementSidesLock;
+  // The sides of the shading bands, made when picks ask for them.
+  std::shared_ptr<visualization_model_2d::TShadingSides> FShadingSides;
   TPlotRecTris* FSoilPlotRecTris = nullptr;
   TPlotRecIndexedTris* FContourShadingPlotRecTris = nullptr;
   TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;

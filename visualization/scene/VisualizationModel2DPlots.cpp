@@ -85,7 +85,7 @@ void TVisualizationModel2D::DrawElementShading(TElementRecords& ARecords, TSoilE
   if (!shape) return;
   // Without a range, or where results are filtered, the element shows its material.
   if (!display.LegendData().HasValidRange(true) || IsResultFiltered(ASoilElem)) {
-    DrawMaterialElement(ARecords, ASoilElem, ASide);
+    DrawMaterialElement(ARecords, ASoilElem, KeptSide(ARecords, ASoilElem, ASide));
     return;
   }
   TContourTriangle& contourer = *ARecords.Contourer;
@@ -93,10 +93,11 @@ void TVisualizationModel2D::DrawElementShading(TElementRecords& ARecords, TSoilE
   const std::span<const double> values = NodeValues(ARecords, ASoilElem);
   const TColor material = MaterialColor(ASoilElem);
   const bool withLines = display.PlotType() == TPlotType::ptGradientWithLines;
+  T3DElemSide* lineSide = withLines ? KeptSide(ARecords, ASoilElem, ASide) : nullptr;
   for (int f = 0; f < shape->NrFaces(); ++f) {
     FillDataPoints(contourer, *shape, f, positions, values);
     contourer.GenerateContourFaces(ASide, PlotData(), material);
-    if (withLines) contourer.GenerateIsoLine(ASide, PlotData());
+    if (withLines) contourer.GenerateIsoLine(lineSide, PlotData());
   }
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -47,6 +50,21 @@ private:
   std::vector<std::int32_t> FNodeFirst, FElements;
 };
 
+// The element sides of the shading bands, keyed by element and made when a
+// pick asks for one (the side the element would have been given up front).
+class TShadingSides final : public TElementSideSource {
+public:
+  explicit TShadingSides(TModelComponentType ASide) : FSide(ASide) {}
+  const void* KeyOf(const T3DElemSide* ASide) const override { return ASide ? ASide->SoilElem() : nullptr; }
+  T3DElemSide* SideOf(const void* AKey) override;
+  std::size_t MadeCount() const;
+
+private:
+  TModelComponentType FSide;
+  mutable std::mutex FLock;
+  std::unordered_map<const void*, T3DElemSide> FSides;
+};
+
 }  // namespace visualization_model_2d
 
 struct TVisualizationModel2D::TElementRecords {
@@ -61,6 +79,10 @@ struct TVisualizationModel2D::TElementRecords {
   // the element drawn among the shown ones.
   const visualization_model_2d::TSharedOutlines* Outlines = nullptr;
   std::int32_t Shown = 0;
+  // With sides made on demand: the stand-in side of each element drawn (its
+  // key for the shading bands), kept until the block's bands are indexed.
+  bool SidesOnDemand = false;
+  std::deque<T3DElemSide> StandIns;
   // Per element: the node positions with the connectivity switch and without
   // the connectivity offset, and the node values.
   // Each is found once per element (the element it is of).

@@ -114,7 +114,7 @@ void TPlotRecIndexedTrisRenderer1::RenderSelect(bool FirstTime) {
       // Triangles without side are drawn in no colour at all: left out.
       if (PicksSidedOnly())
         for (std::int32_t i = 0; i < record->Count(); ++i)
-          if (record->GetElementSide(i) == nullptr)
+          if (!record->HasElementSide(i))
             for (std::size_t k = 0; k < kColourBytesPerTriangle; ++k)
               FPickColours[static_cast<std::size_t>(i) * kColourBytesPerTriangle + k] = 0;
       FPickBase = base;
@@ -129,8 +129,7 @@ void TPlotRecIndexedTrisRenderer1::RenderSelect(bool FirstTime) {
       glDrawArrays(GL_TRIANGLES, 0, record->Count() * kCornersPerTriangle);
     } else {
       for (std::int32_t i = 0; i < record->Count(); ++i)
-        if (record->GetElementSide(i) != nullptr)
-          glDrawArrays(GL_TRIANGLES, i * kCornersPerTriangle, kCornersPerTriangle);
+        if (record->HasElementSide(i)) glDrawArrays(GL_TRIANGLES, i * kCornersPerTriangle, kCornersPerTriangle);
     }
   }
   CheckGLError(pitr::kCaller);
