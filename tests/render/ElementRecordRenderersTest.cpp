@@ -274,15 +274,6 @@ protected:
   static std::int32_t RowOf(double AY) { return static_cast<std::int32_t>(std::floor((1 - AY) / 2 * kSize)); }
   // The lit pixels of the row of a line at height AY, its neighbours above and below included.
   int LitAround(double AY) { return LitInRow(RowOf(AY) - 1) + LitInRow(RowOf(AY)) + LitInRow(RowOf(AY) + 1); }
-  // The state every pass of the family leaves.
-  void ExpectLeftClean(bool ALighting) {
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 1.0F);
-    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
-    EXPECT_FALSE(State().LineStipple());
-    EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, ALighting);
-  }
 };
 
 TEST_F(LineRendererTest, LinesAreAsManyPixelsWideAsTheirWidthAnd1AtWidth0InEveryModeAndPass) {
@@ -302,7 +293,7 @@ TEST_F(LineRendererTest, LinesAreAsManyPixelsWideAsTheirWidthAnd1AtWidth0InEvery
         for (int twice = 0; twice < 2; ++twice) exportPass ? renderer.RenderExport() : renderer.RenderNormal();
         EXPECT_EQ(LitInColumn(5), c.Rows);
         EXPECT_EQ(Pixel(5, kCentre - 1), Rgba(kGreen));
-        ExpectLeftClean(true);
+        ExpectLineStateLeftClean(true);
         glDisable(GL_LIGHTING);
       }
 }
@@ -333,7 +324,7 @@ TEST_F(LineRendererTest, PenStylesShowTheirGapsInDrawingPassesAndNoneInPickPasse
       const int count = LitAround(test::PenStyleLineHeight(i));
       EXPECT_TRUE(lit(lines[i]->LineStyle(), count)) << EnumName(lines[i]->LineStyle()) << ": " << count;
     }
-    ExpectLeftClean(true);
+    ExpectLineStateLeftClean(true);
     Reset();
     glDisable(GL_LIGHTING);
     for (TBasePlotRecRenderer* renderer : renderers) renderer->RenderSelect(true);
@@ -343,7 +334,7 @@ TEST_F(LineRendererTest, PenStylesShowTheirGapsInDrawingPassesAndNoneInPickPasse
     }
     // The pen styles are the records' own again.
     EXPECT_EQ(lines[1]->LineStyle(), static_cast<TPenStyle>(1));
-    ExpectLeftClean(false);
+    ExpectLineStateLeftClean(false);
   }
 }
 
@@ -452,7 +443,7 @@ TEST_F(LineRendererTest, APendingGLErrorInImmediateModeRaisesNamingDrawLineAndLe
     const std::string message = test::MessageOf([&] { renderer.RenderNormal(); });
     EXPECT_NE(message.find("caller=DrawLine"), std::string::npos) << message;
     EXPECT_EQ(Integer(GL_LIST_INDEX), 0);
-    ExpectLeftClean(true);
+    ExpectLineStateLeftClean(true);
     glDisable(GL_LIGHTING);
     Reset();
     renderer.RenderNormal();

@@ -108,14 +108,6 @@ protected:
       lit += APixels[at] | APixels[at + 1] | APixels[at + 2] ? 1 : 0;
     return lit;
   }
-  void ExpectLeftClean(bool ALighting) {
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 1.0F);
-    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
-    EXPECT_FALSE(State().LineStipple());
-    EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, ALighting);
-  }
 
   std::vector<std::unique_ptr<TPlotRecLineBatch>> FBatches;
   std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> FIndexed;
@@ -136,7 +128,7 @@ TEST_F(LineBatchRendererTest, ABatchDrawsThePixelsOfItsSingleLinesInEveryModeAnd
       const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
       EXPECT_GT(Lit(drawn), 40);
       EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
-      ExpectLeftClean(true);
+      ExpectLineStateLeftClean(true);
       EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
       // A repeated pass draws the same again.
       EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
@@ -186,7 +178,7 @@ TEST_F(LineBatchRendererTest, EveryPixelOfAPickPassLeadsToTheLineTheSingleLinesL
         again.push_back(indexIn(subItems)(
             FRenderer.ColorPlotRecRefList().FindByColor(pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
       EXPECT_EQ(again, picked);
-      ExpectLeftClean(false);
+      ExpectLineStateLeftClean(false);
     }
 }
 

@@ -127,6 +127,15 @@ protected:
     const std::size_t at = (static_cast<std::size_t>(AY) * static_cast<std::size_t>(kSize) + AX) * 4;
     return APixels[at] != 0 || APixels[at + 1] != 0 || APixels[at + 2] != 0;
   }
+  // The state every pass of the line families leaves: width 1, no stipple, lighting as given.
+  void ExpectLineStateLeftClean(bool ALighting) {
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0F);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_FALSE(State().LineStipple());
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING) == GL_TRUE, ALighting);
+  }
   // The record a pick pass drew at the pixel (null for none).
   TPlotRec* PickedAt(std::int32_t AX, std::int32_t AY) {
     return FRenderer.ColorPlotRecRefList().FindByColor(ColourOf(Pixel(AX, AY)));
