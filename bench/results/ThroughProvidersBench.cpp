@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -180,8 +181,13 @@ struct TBox {
 TBox& Box() {
   static TBox* box = [] {
     auto* made = new TBox;
-    // Closed before the database library is unloaded at exit.
-    std::atexit([] { delete Box().Project.release(); });
+    // Closed before the database library is unloaded at exit; the box is never destroyed, so its
+    // folder (hundreds of MB at full size) is removed here.
+    std::atexit([] {
+      delete Box().Project.release();
+      std::error_code ignored;
+      std::filesystem::remove_all(Box().Folder.Folder(), ignored);
+    });
     return made;
   }();
   return *box;
