@@ -235,11 +235,7 @@ void TResultTypeMapper::probe(TRootDataProvider& ARoot, const TDataQueryContext&
   // so they take no call stack (on a worker that records stacks, the first one
   // would load the program's debug information, tens of megabytes, and every
   // one would cost the time of a stack).
-  const bool recording = TExceptionCallStacks::SetRecordingOnThisThread(false);
-  struct TRestoreRecording {
-    bool On;
-    ~TRestoreRecording() { TExceptionCallStacks::SetRecordingOnThisThread(On); }
-  } restore{recording};
+  const TExceptionCallStacks::TRecordingScope noStacks(false);
   TDataQueryContext context = ALocation;
   bool failed = false;
   context.FErrorReportingMode = ermSetErrorStatus;

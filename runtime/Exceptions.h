@@ -50,6 +50,19 @@ public:
   static bool RecordingOnThisThread() noexcept;
   // The recorded stack of an exception object, if it is one of ours and has one.
   static std::string Of(const std::exception_ptr& error);
+
+  // Recording switched on or off for the calling thread while the scope lives; the previous setting
+  // comes back after it.
+  class TRecordingScope {
+  public:
+    explicit TRecordingScope(bool on) noexcept : FPrevious(SetRecordingOnThisThread(on)) {}
+    ~TRecordingScope() { SetRecordingOnThisThread(FPrevious); }
+    TRecordingScope(const TRecordingScope&) = delete;
+    TRecordingScope& operator=(const TRecordingScope&) = delete;
+
+  private:
+    bool FPrevious;
+  };
 };
 
 }  // namespace qvx

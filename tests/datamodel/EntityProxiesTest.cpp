@@ -16,6 +16,7 @@
 #include "model/datamodel/EntityRegistry.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/support/CountedCallStacks.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/ModelFixtures.h"
 
@@ -97,21 +98,15 @@ TEST_F(EntityProxiesTest, AProxyTakesItsEntitysGuidAsIdentityAndItsObjectNameAsN
 // Most entities are named by words, not identifiers: proxying them raises
 // nothing, so a worker that records the call stacks of its exceptions (the
 // project's open) pays for none.
-std::atomic<int> CapturedStacks{0};
-std::string CountedStack() {
-  ++CapturedStacks;
-  return "frame";
-}
-
 TEST_F(EntityProxiesTest, PlainNamesMakeNoExceptionOnAThreadThatRecordsThem) {
-  TExceptionCallStacks::SetCapture(&CountedStack);
-  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
-  CapturedStacks = 0;
-  QvxPtr<TEntityProxy> soils = TEntityProxy::Create(&FManager, FSoils);
-  QvxPtr<TEntityProxy> volume2 = TEntityProxy::Create(&FManager, ChildDescribed(FSoils, "soil volume 2"));
-  const int captured = CapturedStacks;
-  TExceptionCallStacks::SetRecordingOnThisThread(previous);
-  TExceptionCallStacks::SetCapture(nullptr);
+  QvxPtr<TEntityProxy> soils, volume2;
+  int captured = 0;
+  {
+    const test::CountedCallStacks stacks;
+    soils = TEntityProxy::Create(&FManager, FSoils);
+    volume2 = TEntityProxy::Create(&FManager, ChildDescribed(FSoils, "soil volume 2"));
+    captured = stacks.Taken();
+  }
   EXPECT_EQ(captured, 0);
   EXPECT_FALSE(soils->UniqueID().IsEmpty());
   EXPECT_FALSE(volume2->UniqueID().IsEmpty());

@@ -19,6 +19,7 @@
 #include "results/StubResultData.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/AtomicProviderFixtures.h"
+#include "tests/support/CountedCallStacks.h"
 #include "tests/support/FakeDataProviders.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/ScopedToggles.h"
@@ -185,26 +186,23 @@ TEST(ResultTypeMapper, ProbingRecordsWhatTheChainsAnswerOnTheStub) {
   EXPECT_EQ(static_cast<std::size_t>(total), mapper.Count());
 }
 
-std::atomic<int> CapturedStacks{0};
-std::string CountedStack() {
-  ++CapturedStacks;
-  return "frame";
-}
-
 // The probes' expected raises stay inside the mapper: on a thread that records
 // call stacks (a worker opening a project) they take none, and the thread
 // records again afterwards.
 TEST(ResultTypeMapper, ProbingTakesNoCallStacksOnAThreadThatRecordsThem) {
   test::ScopedStubMaterials materials;
-  TExceptionCallStacks::SetCapture(&CountedStack);
-  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
-  CapturedStacks = 0;
-  const TResultTypeMapper mapper(true, Results, false, nullptr);
-  const int captured = CapturedStacks;
-  const bool recordingAfter = TExceptionCallStacks::RecordingOnThisThread();
-  const std::string stack = EConvertError("after").CallStack();
-  TExceptionCallStacks::SetRecordingOnThisThread(previous);
-  TExceptionCallStacks::SetCapture(nullptr);
+  int captured = 0;
+  bool recordingAfter = false;
+  std::string stack;
+  std::unique_ptr<TResultTypeMapper> made;
+  {
+    const test::CountedCallStacks stacks;
+    made = std::make_unique<TResultTypeMapper>(true, Results, false, nullptr);
+    captured = stacks.Taken();
+    recordingAfter = TExceptionCallStacks::RecordingOnThisThread();
+    stack = EConvertError("after").CallStack();
+  }
+  const TResultTypeMapper& mapper = *made;
   EXPECT_EQ(captured, 0);
   EXPECT_TRUE(recordingAfter);
   EXPECT_EQ(stack, "frame");

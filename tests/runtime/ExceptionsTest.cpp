@@ -43,9 +43,10 @@ std::string FakeStack() { return "frame-a\nframe-b"; }
 TEST(Exceptions, CallStacksAreRecordedOnlyOnThreadsThatAskForIt) {
   TExceptionCallStacks::SetCapture(&exceptions_test::FakeStack);
   EXPECT_EQ(EConvertError("x").CallStack(), "");
-  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
-  const EConvertError recorded("y");
-  TExceptionCallStacks::SetRecordingOnThisThread(previous);
+  const EConvertError recorded = [] {
+    const TExceptionCallStacks::TRecordingScope recording(true);
+    return EConvertError("y");
+  }();
   TExceptionCallStacks::SetCapture(nullptr);
   EXPECT_EQ(recorded.CallStack(), "frame-a\nframe-b");
   EXPECT_EQ(TExceptionCallStacks::Of(std::make_exception_ptr(recorded)), "frame-a\nframe-b");
