@@ -50,9 +50,11 @@ public:
   // Writes symbol size, font size, diffuse factor, anti-aliasing and hardware mode.
   void WriteToRegistry() const;
 
-  // Mode 6 without shaders becomes 5; 5 without vertex buffers becomes 3.
+  // Mode 6 without shaders becomes 5; 5 without vertex buffers becomes 3 (when
+  // the mode is next read).
   void SetHardwareMode(std::int32_t Value);
-  // Steps the mode down until the driver supports it; AAChanged marks every change.
+  // Steps the mode down until the driver supports it (when the mode or the
+  // change mark is next read); AAChanged marks every change.
   void SetAAMode(TAAModes Value);
 
   double SymbolSize() const { return FSymbolSize; }
@@ -84,6 +86,7 @@ public:
     return FAAChanged;
   }
   void SetAAChanged(bool Value) {
+    const std::lock_guard lock(FReduction);
     FAAChanged = Value;
     FAASteps.reset();
   }
