@@ -1,7 +1,8 @@
 // The first picture of the sample box (6 × 6 × 3 cells, its linear field at the
 // step shown) made in this process as the program makes it: its PNG form, the
 // legend strip, the shaded model against the legend and the analytic |u|, the
-// background around it and the title; and the failures that leave no file.
+// background around it and the title; the driver, probed for the picture and
+// not for the openings before it; and the failures that leave no file.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -23,6 +24,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "core/QvxPoint.h"
 #include "model/datamodel/MshGeometry.h"
+#include "platform/gl/GLProbe.h"
 #include "tests/apps/OpenedBox.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ReportCatalogue.h"
@@ -35,6 +37,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/LegendData.h"
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/VisualizationDataModel.h"
@@ -355,6 +358,32 @@ TEST(FirstPicture, WithoutAReportCatalogueOrADriverThereIsNoPictureAndNoPlotLeft
     EXPECT_NE(message.find("no EGL display"), std::string::npos) << message;
   }
   EXPECT_EQ(manager.Plots()->Count(), plots);
+}
+
+TEST(FirstPicture, OpeningsHeadlessLoadNoGLDriverAndTheFirstPictureProbesItOnce) {
+  ScopedGLDriverProbe probe;  // the machine's driver, counted
+  TOpenedBox box;
+  ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
+  TVistarProjectManager& manager = *box.Opened.Manager;
+  ASSERT_EQ(manager.SetStepNr(1), ceNone);
+  EXPECT_EQ(probe.Probes(), 0);
+
+  ScopedReportCatalogue catalogue;
+  THeadlessPicture picture(manager);
+  picture.WriteToFile(box.Folder.Path("box.png"));
+  EXPECT_TRUE(std::filesystem::exists(box.Folder.Path("box.png")));
+  EXPECT_EQ(probe.Probes(), 1);
+  // The view got the driver's own facts, and the settings are reduced by them.
+  const TGLDriverFacts facts = ProbeGLDriver();
+  const TOpenGLSupport& support = GetOpenGLSupport();
+  EXPECT_EQ(support.Facts().Renderer, facts.Renderer);
+  EXPECT_EQ(support.Facts().VersionText, facts.VersionText);
+  EXPECT_EQ(support.Facts().Extensions, facts.Extensions);
+  const std::int32_t mode = support.SupportVBO() ? TOpenGLRenderSettings::kVertexBufferHardwareMode
+                                                 : TOpenGLRenderSettings::kClientArrayHardwareMode;
+  EXPECT_EQ(manager.RenderSettings()->HardwareMode(), mode);
+  EXPECT_EQ(manager.RenderSettings()->AAMode() == TAAModes::aa4x, support.SupportedAA().Contains(TAAModes::aa4x));
+  EXPECT_EQ(probe.Probes(), 1);
 }
 
 TEST(FirstPicture, APictureIntoAFolderThatDoesNotExistNamesTheFolderAndWritesNothing) {

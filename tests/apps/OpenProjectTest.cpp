@@ -26,7 +26,9 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "runtime/Enum.h"
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedOpenGLSupport.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -297,6 +299,28 @@ TEST(OpenProjectTest, TheBoxAndTheStripOpenInOneProcessKeepTheirOwnLegacyStorage
   EXPECT_FALSE(box.Manager->DisableLegacyStorage());
   ASSERT_EQ(box.Manager->SetStepNr(1), ceNone) << box.Manager->DataLoader()->LoadProblems();
   ExpectAnalyticField(*box.Manager, SpecOf(skBox));
+}
+
+TEST(OpenProjectTest, OpeningsOnEitherRouteAndTheirStepChangesAskNothingOfTheGLDriver) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedGLDriverProbe probe(NoDriverFacts());
+  THeadlessOpenResult box;
+  for (const TProjectRoute route : {prFiles, prDatabase})
+    for (const TSampleKind kind : {skBox, skStrip}) {
+      SCOPED_TRACE(Samples().Of(kind) + " on the " + ProjectRouteName(route) + " route");
+      THeadlessOpenResult opened = OpenProjectHeadless(Samples().Of(kind), route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      if (kind == skBox) {
+        ASSERT_EQ(opened.Manager->SetStepNr(1), ceNone) << opened.Manager->DataLoader()->LoadProblems();
+        box = std::move(opened);
+      }
+      EXPECT_EQ(probe.Probes(), 0);
+    }
+  // The first setting that depends on the driver asks it, once.
+  EXPECT_EQ(box.Manager->RenderSettings()->HardwareMode(), TOpenGLRenderSettings::kClientArrayHardwareMode);
+  EXPECT_EQ(box.Manager->RenderSettings()->AAMode(), TAAModes::aaNone);
+  EXPECT_EQ(probe.Probes(), 1);
 }
 
 TEST(OpenProjectTest, ABoxWrittenWithTheDatabaseAloneOpensOnTheDatabaseRoute) {

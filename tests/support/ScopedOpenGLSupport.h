@@ -4,13 +4,24 @@
 //
 //   ScopedOpenGLSupport gl(MesaLikeFacts());          // FBOs, 4 samples, no NV extensions
 //   TGLDriverFacts old = MesaLikeFacts(); old.HasGenBuffers = false; ...
+//
+// ScopedGLDriverProbe counts the driver probes instead: it forgets the
+// capabilities made so far, so that the next GetOpenGLSupport probes, through
+// a probe that answers given facts (or the machine's driver's) and counts.
+//
+//   ScopedGLDriverProbe probe;                          // the machine's driver, counted
+//   ... open a project ...
+//   EXPECT_EQ(probe.Probes(), 0);
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/gl/GLDriverFacts.h"
+#include "platform/gl/GLProbe.h"
 #include "visualization/core/OpenGLSupport.h"
 
 namespace qvx::test {
@@ -50,6 +61,30 @@ public:
 
 private:
   std::unique_ptr<TOpenGLSupport> FPrevious;
+};
+
+class ScopedGLDriverProbe {
+public:
+  explicit ScopedGLDriverProbe(std::optional<TGLDriverFacts> AFacts = std::nullopt)
+      : FPreviousProbe(SetGLDriverProbe([probes = FProbes, facts = std::move(AFacts)] {
+          ++*probes;
+          return facts ? *facts : ProbeGLDriver();
+        })),
+        FPreviousSupport(SetOpenGLSupport(nullptr)) {}
+  ~ScopedGLDriverProbe() {
+    SetOpenGLSupport(std::move(FPreviousSupport));
+    SetGLDriverProbe(std::move(FPreviousProbe));
+  }
+  ScopedGLDriverProbe(const ScopedGLDriverProbe&) = delete;
+  ScopedGLDriverProbe& operator=(const ScopedGLDriverProbe&) = delete;
+
+  // How often the driver was probed since the guard was made.
+  int Probes() const { return FProbes->load(); }
+
+private:
+  std::shared_ptr<std::atomic<int>> FProbes = std::make_shared<std::atomic<int>>(0);
+  TGLDriverProbe FPreviousProbe;
+  std::unique_ptr<TOpenGLSupport> FPreviousSupport;
 };
 
 }  // namespace qvx::test

@@ -1,11 +1,14 @@
 // What the drawing layer may use, worked out from the driver's facts (a table
 // of drivers), the capability report, the render settings' fallbacks and their
-// registry values, and the facts of this machine's Mesa.
+// registry values, the driver probed only when a mode is first read, and the
+// facts of this machine's Mesa.
 #include "visualization/core/OpenGLSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/gl/GLProbe.h"
 #include "platform/os/Registry.h"
@@ -171,6 +174,104 @@ TEST(OpenGLRenderSettingsTest, RegistryValuesAreReadWithinTheirRangesAndWrittenB
   EXPECT_FALSE(copy.UsePixelBuffer());
   copy.Assign(nullptr);
   EXPECT_EQ(copy.FontScale(), 2);
+}
+
+// Shaders missing and multisampled frame buffers of two samples: mode 6 gives
+// 5, anti-aliasing goes up to aa2x.
+TGLDriverFacts TwoSamplesNoShaders() {
+  TGLDriverFacts facts = test::MesaLikeFacts();
+  facts.HasCreateShader = facts.HasCreateShaderObjectARB = false;
+  facts.MaxSamples = 2;
+  return facts;
+}
+
+TEST(OpenGLRenderSettingsTest, TheDriverIsProbedOnlyWhenAModeIsFirstReadAndThenOnce) {
+  test::ScopedRegistry registry;
+  {
+    TRegistry key;
+    ASSERT_TRUE(key.OpenKey(TGlobalGUIDefinitionsRegistry::GetViewSettingsKey(), true));
+    key.WriteInteger("HardwareMode", 6);
+    key.WriteInteger("AAMode", Ord(aa8x));
+    key.WriteFloat("SymbolSize", 0.03);
+  }
+  test::ScopedGLDriverProbe probe(TwoSamplesNoShaders());
+  TOpenGLRenderSettings settings;
+  // Everything but the modes is there without the driver, also a copy and new modes asked.
+  EXPECT_EQ(settings.SymbolSize(), 0.03);
+  EXPECT_EQ(settings.FontSize(), 3.0);
+  EXPECT_EQ(settings.Quality(), TRenderQuality::rqNormal);
+  EXPECT_FALSE(settings.UsePixelBuffer());
+  TOpenGLRenderSettings copy;
+  copy.Assign(&settings);
+  settings.SetHardwareMode(6);
+  settings.SetAAMode(aa16x);
+  EXPECT_EQ(probe.Probes(), 0);
+  // The first read probes; the copy holds the source's modes as they were asked.
+  EXPECT_EQ(copy.HardwareMode(), 5);
+  EXPECT_EQ(probe.Probes(), 1);
+  EXPECT_EQ(copy.AAMode(), aa2x);
+  EXPECT_FALSE(copy.AAChanged());
+  EXPECT_EQ(settings.HardwareMode(), 5);
+  EXPECT_EQ(settings.AAMode(), aa2x);
+  EXPECT_TRUE(settings.AAChanged());
+  // Once reduced, modes asked again are reduced without another probe.
+  settings.SetHardwareMode(4);
+  EXPECT_EQ(settings.HardwareMode(), 4);
+  EXPECT_EQ(TOpenGLRenderSettings().HardwareMode(), 5);
+  EXPECT_EQ(probe.Probes(), 1);
+}
+
+TEST(OpenGLRenderSettingsTest, TheAntiAliasingChangeMarkIsAsIfEachModeWereReducedWhenAsked) {
+  test::ScopedRegistry registry;  // no view settings: the defaults, aa4x asked
+  test::ScopedGLDriverProbe probe(TwoSamplesNoShaders());
+  // Each step asks a mode; kClear clears the mark, kRead reads the mode between.
+  constexpr int kClear = -1, kRead = -2;
+  struct TCase {
+    const char* Name;
+    std::vector<int> Steps;
+    TAAModes Mode;
+    bool Changed;
+  };
+  const TCase cases[] = {
+      {"made: aa4x reduced", {}, aa2x, true},
+      {"the mode in use asked again", {kClear, Ord(aa2x)}, aa2x, false},
+      {"an unsupported mode asked again", {kClear, Ord(aa4x)}, aa2x, true},
+      {"off, then back to the mode in use", {kClear, Ord(aaNone), Ord(aa2x)}, aa2x, true},
+      {"a reduced mode, then what it reduces to", {Ord(aa8x), kClear, Ord(aa2x)}, aa2x, false},
+      {"read between", {kClear, kRead, Ord(aa4x), kClear, Ord(aa2x)}, aa2x, false},
+      {"read, then off", {kRead, kClear, Ord(aaNone)}, aaNone, true},
+      {"cleared last", {Ord(aa16x), Ord(aaNone), kClear}, aaNone, false},
+  };
+  for (const TCase& c : cases) {
+    TOpenGLRenderSettings settings;
+    for (const int step : c.Steps) {
+      if (step == kClear) settings.SetAAChanged(false);
+      else if (step == kRead) (void)settings.AAMode();
+      else settings.SetAAMode(static_cast<TAAModes>(step));
+    }
+    EXPECT_EQ(settings.AAMode(), c.Mode) << c.Name;
+    EXPECT_EQ(settings.AAChanged(), c.Changed) << c.Name;
+  }
+}
+
+TEST(OpenGLRenderSettingsTest, ThreadsReadingModesFirstAtOnceProbeOnceAndAgree) {
+  test::ScopedRegistry registry;
+  test::ScopedGLDriverProbe probe(TwoSamplesNoShaders());
+  TOpenGLRenderSettings shared;
+  shared.SetHardwareMode(6);
+  std::vector<std::int32_t> modes(8);
+  std::vector<TAAModes> aa(8);
+  {
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 0; i < modes.size(); ++i)
+      readers.emplace_back([&, i] {
+        modes[i] = shared.HardwareMode();
+        aa[i] = TOpenGLRenderSettings().AAMode();
+      });
+  }
+  EXPECT_EQ(probe.Probes(), 1);
+  EXPECT_EQ(modes, std::vector<std::int32_t>(8, 5));
+  EXPECT_EQ(aa, std::vector<TAAModes>(8, aa2x));
 }
 
 TEST(OpenGLSupportTest, MesaWithoutAWindowSystemHasFrameBuffersAndFourSamples) {

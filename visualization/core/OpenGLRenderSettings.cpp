@@ -37,26 +37,66 @@ void TOpenGLRenderSettings::Assign(const TOpenGLRenderSettings* Source) {
   FFontSize = Source->FFontSize;
   FDiffuseFactor = Source->FDiffuseFactor;
   FFontResolution = Source->FFontResolution;
+  FFontScale = Source->FFontScale;
+  // The modes as the source holds them, reduced or still as asked.
+  const std::lock_guard lock(Source->FReduction);
   FAAMode = Source->FAAMode;
   FHardwareMode = Source->FHardwareMode;
-  FFontScale = Source->FFontScale;
+  FAASteps = Source->FAASteps;
+  FHardwareModeAsked = Source->FHardwareModeAsked;
+  FAAModeAsked = Source->FAAModeAsked;
+  FModesAsked.store(Source->FModesAsked.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 void TOpenGLRenderSettings::SetHardwareMode(std::int32_t Value) {
-  const TOpenGLSupport& support = GetOpenGLSupport();
+  const std::lock_guard lock(FReduction);
   FHardwareMode = Value;
-  if (FHardwareMode == kShaderHardwareMode && !support.SupportShading()) FHardwareMode = kVertexBufferHardwareMode;
-  if (FHardwareMode == kVertexBufferHardwareMode && !support.SupportVBO()) FHardwareMode = kClientArrayHardwareMode;
+  FHardwareModeAsked = true;
+  FModesAsked.store(true, std::memory_order_release);
 }
 
 void TOpenGLRenderSettings::SetAAMode(TAAModes Value) {
-  if (Value != FAAMode) FAAChanged = true;
-  FAAMode = Value;
-  const TAAModesSet supported = GetOpenGLSupport().SupportedAA();
-  while (!supported.Contains(FAAMode) && FAAMode != TAAModes::aaNone) {
-    FAAMode = static_cast<TAAModes>(Ord(FAAMode) - 1);
-    FAAChanged = true;
+  const std::lock_guard lock(FReduction);
+  if (FAAModeAsked) {
+    FAASteps.set(Ord(FAAMode) * EnumCount<TAAModes>() + Ord(Value));
+  } else {
+    // FAAMode is what is in use: a different mode is a change whatever the driver supports.
+    if (Value != FAAMode) FAAChanged = true;
+    FAASteps.set(Ord(Value) * EnumCount<TAAModes>() + Ord(Value));
   }
+  FAAMode = Value;
+  FAAModeAsked = true;
+  FModesAsked.store(true, std::memory_order_release);
+}
+
+void TOpenGLRenderSettings::ReduceModes() const {
+  const std::lock_guard lock(FReduction);
+  if (!FModesAsked.load(std::memory_order_relaxed)) return;
+  const TOpenGLSupport& support = GetOpenGLSupport();
+  if (FHardwareModeAsked) {
+    // Mode 6 without shaders becomes 5; 5 without vertex buffers becomes 3.
+    if (FHardwareMode == kShaderHardwareMode && !support.SupportShading()) FHardwareMode = kVertexBufferHardwareMode;
+    if (FHardwareMode == kVertexBufferHardwareMode && !support.SupportVBO()) FHardwareMode = kClientArrayHardwareMode;
+    FHardwareModeAsked = false;
+  }
+  if (FAAModeAsked) {
+    // A mode the driver lacks steps down to the next it has, at last to off.
+    const TAAModesSet supported = support.SupportedAA();
+    const auto reduced = [&](TAAModes AMode) {
+      while (!supported.Contains(AMode) && AMode != TAAModes::aaNone) AMode = static_cast<TAAModes>(Ord(AMode) - 1);
+      return AMode;
+    };
+    constexpr std::size_t count = EnumCount<TAAModes>();
+    for (std::size_t step = 0; step < FAASteps.size(); ++step) {
+      if (!FAASteps.test(step)) continue;
+      const TAAModes before = static_cast<TAAModes>(step / count), asked = static_cast<TAAModes>(step % count);
+      if (asked != reduced(before) || reduced(asked) != asked) FAAChanged = true;
+    }
+    FAASteps.reset();
+    FAAMode = reduced(FAAMode);
+    FAAModeAsked = false;
+  }
+  FModesAsked.store(false, std::memory_order_release);
 }
 
 bool TOpenGLRenderSettings::ReadFromRegistry() {
@@ -79,12 +119,13 @@ bool TOpenGLRenderSettings::ReadFromRegistry() {
   } catch (const Exception&) {
     return false;
   }
-  FAAChanged = false;
+  SetAAChanged(false);
   return true;
 }
 
 void TOpenGLRenderSettings::WriteToRegistry() const {
   using namespace opengl_render_settings;
+  ReduceAskedModes();
   TRegistry registry;
   if (!registry.OpenKey(TGlobalGUIDefinitionsRegistry::GetViewSettingsKey(), true)) return;
   registry.WriteFloat(kSymbolSize, FSymbolSize);

@@ -31,6 +31,11 @@ std::unique_ptr<TOpenGLSupport>& Installed() {
   return support;
 }
 
+TGLDriverProbe& Probe() {
+  static TGLDriverProbe probe;
+  return probe;
+}
+
 }  // namespace opengl_support
 
 std::string AAModeName(TAAModes AMode) { return opengl_support::kAAModeNames[Ord(AMode)]; }
@@ -99,7 +104,10 @@ std::string TOpenGLSupport::GetOpenGlSupportList() const {
 const TOpenGLSupport& GetOpenGLSupport() {
   std::lock_guard lock(opengl_support::Guard());
   std::unique_ptr<TOpenGLSupport>& support = opengl_support::Installed();
-  if (!support) support = std::make_unique<TOpenGLSupport>(ProbeGLDriver());
+  if (!support) {
+    const TGLDriverProbe& probe = opengl_support::Probe();
+    support = std::make_unique<TOpenGLSupport>(probe ? probe() : ProbeGLDriver());
+  }
   return *support;
 }
 
@@ -107,6 +115,12 @@ std::unique_ptr<TOpenGLSupport> SetOpenGLSupport(std::unique_ptr<TOpenGLSupport>
   std::lock_guard lock(opengl_support::Guard());
   std::swap(opengl_support::Installed(), ASupport);
   return ASupport;
+}
+
+TGLDriverProbe SetGLDriverProbe(TGLDriverProbe AProbe) {
+  std::lock_guard lock(opengl_support::Guard());
+  std::swap(opengl_support::Probe(), AProbe);
+  return AProbe;
 }
 
 }  // namespace qvx

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,10 +68,18 @@ private:
   std::int32_t FMaxIndices = 0;
 };
 
-// The process-wide capabilities: the driver is probed on the first call (once).
+// The process-wide capabilities: the driver is probed on the first call (once,
+// also when several threads ask at the same time).
 const TOpenGLSupport& GetOpenGLSupport();
 // Installs capabilities in place of the probed ones (null: probe again on the
 // next call); returns the previous ones.
 std::unique_ptr<TOpenGLSupport> SetOpenGLSupport(std::unique_ptr<TOpenGLSupport> ASupport);
+
+// What GetOpenGLSupport calls to learn the driver's facts: the machine's
+// driver (ProbeGLDriver) unless one is installed. Installing one (null: the
+// machine's again) returns the previous one and leaves capabilities already
+// made as they are.
+using TGLDriverProbe = std::function<TGLDriverFacts()>;
+TGLDriverProbe SetGLDriverProbe(TGLDriverProbe AProbe);
 
 }  // namespace qvx
