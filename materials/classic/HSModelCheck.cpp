@@ -282,12 +282,13 @@ private:
   bool FStartPointsReady = false;
 
   // The oedometer test runs only without cap hardening (Kfac at its bound),
-  // and then neither Kfac nor M changes a stress or a strain: M only enters
-  // the equivalent pressure, which ends the check where it is not finite. So
-  // the fit's simulations at one initial stiffness all end alike, and the last
-  // one stands for the next when that M provably keeps every equivalent
-  // pressure finite: P^2 + Q^2 / M^2 with the largest P^2 and Q^2 of its
-  // states. The squares are those of the states EvaluateState went through.
+  // and then neither Kfac nor M changes a stress or a strain: Kfac only
+  // decides that the cap is off, and M only enters the equivalent pressure,
+  // which the cap's tests read and which ends the check where it is not
+  // finite. So the fit's simulations at one initial stiffness all end alike,
+  // and the last one stands for the next when that M provably keeps every
+  // equivalent pressure finite: P^2 + Q^2 / M^2 with the largest P^2 and Q^2
+  // of the states EvaluateState went through (rounding keeps the order).
   struct TOedometerRun {
     bool Valid = false;
     double EiRef = 0, PSquaredMax = 0, QSquaredMax = 0, K0Sim = 0, EoedSim = 0;
