@@ -234,6 +234,20 @@ private:
   };
   static constexpr std::size_t kCaplessSlots = 64;
   std::array<TCaplessTriaxial, kCaplessSlots> FCaplessTriaxials{};
+  // With cap hardening, Kfac enters the triaxial test only as 1/H in the
+  // axial compliance: which increments harden in shear and on the cap, the
+  // hardening they reach and the rest of the compliance follow from the
+  // initial stiffness and M. The fit of Kfac to E50 changes Kfac alone, so
+  // the walk of its first simulation serves the others.
+  struct TCapWalk {
+    double Ei = std::numeric_limits<double>::quiet_NaN();
+    double M = std::numeric_limits<double>::quiet_NaN();
+    // The axial compliance of each increment before the cap's term.
+    TStepValues Compliance{};
+    std::array<bool, kTriaxialSteps> OnCap{};
+    double PP = 0, GammaP = 0;
+  };
+  TCapWalk FCapWalk;
 
   // Eur by lateral stress sum: the oedometer simulations of one check start
   // from the same stresses again and again.
@@ -512,12 +526,33 @@ double HSCheck::SimulateTriaxialE50() {
     }
   }
   const double oneOverEur = 1.0 / eur, oneOverH = 1 / h;
-  PrepareShearTerms(ei, 2 / ei, 2 / eur);
-  if (h > 0) PrepareCapTerms();
-  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
   double eps1 = 0;
   // Zero while every strain increment is finite, else NaN.
   double notFinite = 0;
+  TCapWalk& walk = FCapWalk;
+  if (h > 0 && walk.Ei == ei && walk.M == M) {
+    // The shear terms of this stiffness passed when the walk was taken.
+    PrepareCapTerms();
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = walk.Compliance[s];
+      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
+    }
+    if (notFinite != 0) throw HSArithmeticFailure{};
+    PP = walk.PP;
+    GammaP = walk.GammaP;
+    const double e50 = divide(t.DeviatorAtEnd, eps1);
+    last = {true, R, KFac, M, PP, GammaP, e50};
+    return e50;
+  }
+  PrepareShearTerms(ei, 2 / ei, 2 / eur);
+  if (h > 0) {
+    PrepareCapTerms();
+    walk.Ei = walk.M = std::numeric_limits<double>::quiet_NaN();
+  }
+  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
   for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     double c00 = oneOverEur;
     double dGammaP = 0, dPP = 0;
@@ -526,7 +561,9 @@ double HSCheck::SimulateTriaxialE50() {
       dGammaP = t.Fq[s] * ds;
     }
     if (h > 0) {
-      if (t.Peq[s] > 0.9999999 * PP) c00 += oneOverH * t.CapCompliance[s];
+      walk.Compliance[s] = c00;
+      walk.OnCap[s] = t.Peq[s] > 0.9999999 * PP;
+      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
       if (t.Peq[s] > 0.999999999 * PP) dPP = t.CapIncrement[s];
     }
     GammaP += dGammaP;
@@ -539,6 +576,12 @@ double HSCheck::SimulateTriaxialE50() {
   const double e50 = divide(t.DeviatorAtEnd, eps1);
   last = {true, R, KFac, M, PP, GammaP, e50};
   if (capless) *capless = {R, PP, GammaP, e50};
+  if (h > 0) {
+    walk.Ei = ei;
+    walk.M = M;
+    walk.PP = PP;
+    walk.GammaP = GammaP;
+  }
   return e50;
 }
 
