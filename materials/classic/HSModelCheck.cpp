@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,6 +103,15 @@ inline void storePair(double* AValues, TLanePair AValue) { std::memcpy(AValues, 
 // EurRef (x)^m per lane as UnloadingStiffness computes it.
 inline TLanePair lanePower(double AFactor, TLanePair AX, double APower) {
   return TLanePair{AFactor * std::exp(APower * std::log(AX[0])), AFactor * std::exp(APower * std::log(AX[1]))};
+}
+
+// The slot of AKey in a table of ASlots (a power of two) entries.
+template <std::size_t ASlots>
+std::size_t tableSlot(double AKey) {
+  static_assert(ASlots > 1 && (ASlots & (ASlots - 1)) == 0);
+  std::uint64_t bits;
+  std::memcpy(&bits, &AKey, sizeof bits);
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(ASlots)));
 }
 
 // The working state of one check: the targets, the free parameters and the
@@ -215,6 +225,29 @@ private:
     double R = 0, KFac = 0, M = 0, PP = 0, GammaP = 0, E50 = 0;
   };
   TLastTriaxial FLastTriaxial;
+  // Without cap hardening (Kfac at its bound) neither M nor Kfac enters the
+  // triaxial test, so its E50 follows from R alone, and the E50 fits of a fit
+  // whose Kfac stays at the bound try the same ratios over again.
+  struct TCaplessTriaxial {
+    double R = std::numeric_limits<double>::quiet_NaN();
+    double PP = 0, GammaP = 0, E50 = 0;
+  };
+  static constexpr std::size_t kCaplessSlots = 64;
+  std::array<TCaplessTriaxial, kCaplessSlots> FCaplessTriaxials{};
+  // With cap hardening, Kfac enters the triaxial test only as 1/H in the
+  // axial compliance: which increments harden in shear and on the cap, the
+  // hardening they reach and the rest of the compliance follow from the
+  // initial stiffness and M. The fit of Kfac to E50 changes Kfac alone, so
+  // the walk of its first simulation serves the others.
+  struct TCapWalk {
+    double Ei = std::numeric_limits<double>::quiet_NaN();
+    double M = std::numeric_limits<double>::quiet_NaN();
+    // The axial compliance of each increment before the cap's term.
+    TStepValues Compliance{};
+    std::array<bool, kTriaxialSteps> OnCap{};
+    double PP = 0, GammaP = 0;
+  };
+  TCapWalk FCapWalk;
 
   // Eur by lateral stress sum: the oedometer simulations of one check start
   // from the same stresses again and again.
@@ -222,7 +255,8 @@ private:
     double Lateral = std::numeric_limits<double>::quiet_NaN();
     double Eur = 0;
   };
-  std::array<TStiffnessEntry, 256> FStiffnesses{};
+  static constexpr std::size_t kStiffnessSlots = 256;
+  std::array<TStiffnessEntry, kStiffnessSlots> FStiffnesses{};
 
   // One-dimensional load steps are taken two at a time: the K0 search needs the
   // residual at K and at K + 0.01 K, and neither depends on the other, so their
@@ -260,12 +294,30 @@ private:
   // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
   TK0Points FStartPoints;
   bool FStartPointsReady = false;
+
+  // The oedometer test runs only without cap hardening (Kfac at its bound),
+  // and then neither Kfac nor M changes a stress or a strain: Kfac only
+  // decides that the cap is off, and M only enters the equivalent pressure,
+  // which the cap's tests read and which ends the check where it is not
+  // finite. So the fit's simulations at one initial stiffness all end alike,
+  // and the last one stands for the next when that M provably keeps every
+  // equivalent pressure finite: P^2 + Q^2 / M^2 with the largest P^2 and Q^2
+  // of the states EvaluateState went through (rounding keeps the order).
+  struct TOedometerRun {
+    bool Valid = false;
+    double EiRef = 0, PSquaredMax = 0, QSquaredMax = 0, K0Sim = 0, EoedSim = 0;
+    // Every equivalent pressure of the run is finite with this M.
+    bool HoldsFor(double AEiRef, double AM) const {
+      constexpr double kSafeSquare = 1e300;
+      return Valid && EiRef == AEiRef && PSquaredMax <= kSafeSquare && QSquaredMax / (AM * AM) <= kSafeSquare;
+    }
+  };
+  TOedometerRun FOedometerRun;
+  double FPSquaredMax = 0, FQSquaredMax = 0;
 };
 
 double HSCheck::UnloadingStiffness(double ALateral) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &ALateral, sizeof bits);
-  TStiffnessEntry& entry = FStiffnesses[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+  TStiffnessEntry& entry = FStiffnesses[tableSlot<kStiffnessSlots>(ALateral)];
   if (entry.Lateral == ALateral) return entry.Eur;
   const double x = ALateral / 2 / PRef;
   if (!(x > 0.0)) throw HSArithmeticFailure{};
@@ -282,6 +334,8 @@ void HSCheck::EvaluateState(const Vec3& S) {
   Q = S[0] - lateral / 2;
   P = (S[0] + S[1] + S[2]) / 3;
   Peq = checked(std::sqrt(P * P + Q * Q / (M * M)));
+  FPSquaredMax = std::max(FPSquaredMax, P * P);
+  FQSquaredMax = std::max(FQSquaredMax, Q * Q);
   Qf = lateral * SinPhi / (1 - SinPhi);
   Qa = Qf / Rf;
   FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - divide(2 * Q, Eur);
@@ -461,13 +515,44 @@ double HSCheck::SimulateTriaxialE50() {
   const double kur = divide(eur, 3 - 6 * Nu);
   const double kc = kur / KFac;
   const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
+  TCaplessTriaxial* capless = nullptr;
+  if (!(h > 0)) {
+    capless = &FCaplessTriaxials[tableSlot<kCaplessSlots>(R)];
+    if (capless->R == R) {
+      PP = capless->PP;
+      GammaP = capless->GammaP;
+      last = {true, R, KFac, M, PP, GammaP, capless->E50};
+      return capless->E50;
+    }
+  }
   const double oneOverEur = 1.0 / eur, oneOverH = 1 / h;
-  PrepareShearTerms(ei, 2 / ei, 2 / eur);
-  if (h > 0) PrepareCapTerms();
-  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
   double eps1 = 0;
   // Zero while every strain increment is finite, else NaN.
   double notFinite = 0;
+  TCapWalk& walk = FCapWalk;
+  if (h > 0 && walk.Ei == ei && walk.M == M) {
+    // The shear terms of this stiffness passed when the walk was taken.
+    PrepareCapTerms();
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = walk.Compliance[s];
+      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
+    }
+    if (notFinite != 0) throw HSArithmeticFailure{};
+    PP = walk.PP;
+    GammaP = walk.GammaP;
+    const double e50 = divide(t.DeviatorAtEnd, eps1);
+    last = {true, R, KFac, M, PP, GammaP, e50};
+    return e50;
+  }
+  PrepareShearTerms(ei, 2 / ei, 2 / eur);
+  if (h > 0) {
+    PrepareCapTerms();
+    walk.Ei = walk.M = std::numeric_limits<double>::quiet_NaN();
+  }
+  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
   for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     double c00 = oneOverEur;
     double dGammaP = 0, dPP = 0;
@@ -476,7 +561,9 @@ double HSCheck::SimulateTriaxialE50() {
       dGammaP = t.Fq[s] * ds;
     }
     if (h > 0) {
-      if (t.Peq[s] > 0.9999999 * PP) c00 += oneOverH * t.CapCompliance[s];
+      walk.Compliance[s] = c00;
+      walk.OnCap[s] = t.Peq[s] > 0.9999999 * PP;
+      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
       if (t.Peq[s] > 0.999999999 * PP) dPP = t.CapIncrement[s];
     }
     GammaP += dGammaP;
@@ -488,6 +575,13 @@ double HSCheck::SimulateTriaxialE50() {
   if (notFinite != 0) throw HSArithmeticFailure{};
   const double e50 = divide(t.DeviatorAtEnd, eps1);
   last = {true, R, KFac, M, PP, GammaP, e50};
+  if (capless) *capless = {R, PP, GammaP, e50};
+  if (h > 0) {
+    walk.Ei = ei;
+    walk.M = M;
+    walk.PP = PP;
+    walk.GammaP = GammaP;
+  }
   return e50;
 }
 
@@ -603,7 +697,8 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
   const TLanePair vei[3] = {TLanePair{}, vEi, vEi};
   const TLanePair veur[3] = {TLanePair{}, k.VEur, k.VEur};
   const TLanePair ds[3] = {TLanePair{} + 0.01 * PRef, k.Ds1, k.Ds1};
-  const auto strain = [&](int I) {
+  // Inlined: a call would take the captured lanes through memory.
+  const auto strain = [&](int I) __attribute__((always_inline)) {
     TLanePair dEps{};
     for (int j = 0; j < 3; ++j) {
       TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
@@ -699,6 +794,14 @@ void HSCheck::FindOedometerK0() {
 
 void HSCheck::SimulateOedometer() {
   EiRef = EurRef / R;
+  if (FOedometerRun.HoldsFor(EiRef, M)) {
+    K0Sim = FOedometerRun.K0Sim;
+    EoedSim = FOedometerRun.EoedSim;
+    return;
+  }
+  FOedometerRun.Valid = false;
+  FPSquaredMax = 0;
+  FQSquaredMax = 0;
   Vec3 sig{kOedometerStartStress, kOedometerStartStress * K0nc, kOedometerStartStress * K0nc};
   Vec3 eps{}, ds{};
   EvaluateState(sig);
@@ -737,6 +840,7 @@ void HSCheck::SimulateOedometer() {
       break;
   }
   K0Sim = divide(sig[2], sig[0]);
+  FOedometerRun = {true, EiRef, FPSquaredMax, FQSquaredMax, K0Sim, EoedSim};
 }
 
 void HSCheck::EvaluateCapParameters(bool AAdjusting) {
