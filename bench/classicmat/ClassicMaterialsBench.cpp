@@ -4,19 +4,23 @@
 // array of doubles (every value changed) and ended by its update cycle.
 //
 //   BM_CreateClassicMaterials/N  N materials made, filled and freed
-//                                (goal: 10^4 materials below 0.3 s).
+//                                (goal: 10^4 materials below 0.3 s); N is 100,
+//                                and 10^4 with QVX_BENCH_FULL=1.
 // Counters: bytes_per_element (the heap one material keeps once made and
 // filled: the net growth while the materials are made, per material; goal at
 // most 24 KB), parameters.
 //
 // Structural material sets as the same loading makes them: every class in turn,
 // initialised by construction, and kept in one material list.
-//   BM_CreateStructuralSets/N  N sets made and listed (goal: 10^4 sets below 0.4 s).
+//   BM_CreateStructuralSets/N  N sets made and listed (goal: 10^4 sets below 0.4 s);
+//                              N is 120, and 10^4 with QVX_BENCH_FULL=1.
 // Counter: bytes_per_element (the heap one set keeps once made; goal at most 24 KB).
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/UniqueID.h"
@@ -31,6 +35,21 @@ namespace qvx {
 namespace classic_materials_bench {
 
 using test::TManyParametersMaterial;
+
+bool FullSizeRequested() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
+
+void ClassicMaterialSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(100);
+  if (FullSizeRequested()) ABenchmark->Arg(10000);
+}
+
+void StructuralSetSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(120);
+  if (FullSizeRequested()) ABenchmark->Arg(10000);
+}
 
 void BM_CreateClassicMaterials(benchmark::State& AState) {
   initializeClassicMaterials();
@@ -62,7 +81,7 @@ void BM_CreateClassicMaterials(benchmark::State& AState) {
   AState.counters["parameters"] = static_cast<double>(TManyParametersMaterial::kParameterCount);
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
-BENCHMARK(BM_CreateClassicMaterials)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateClassicMaterials)->Apply(ClassicMaterialSizes)->Unit(benchmark::kMillisecond);
 
 using TMaker = QvxPtr<TQvxMaterial> (*)(TQvxObjectManager*);
 
@@ -100,7 +119,7 @@ void BM_CreateStructuralSets(benchmark::State& AState) {
   AState.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(count);
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
-BENCHMARK(BM_CreateStructuralSets)->Arg(120)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateStructuralSets)->Apply(StructuralSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace classic_materials_bench
 }  // namespace qvx
