@@ -258,11 +258,46 @@ TCalculationStep* TVistarProjectManager::GetCalculationStep(std::int32_t AStepNr
 
 // --- Entity proxies ---------------------------------------------------------------------------------
 
-std::vector<TEntityProxy*> TVistarProjectManager::GetEntityProxies() const {
+std::vector<TEntityProxy*> TVistarProjectManager::GetEntityProxies() {
+  EnsureEntityProxies();
   std::vector<TEntityProxy*> result;
   result.reserve(FEntityProxies.size());
   for (const QvxPtr<TEntityProxy>& proxy : FEntityProxies) result.push_back(proxy.get());
   return result;
+}
+
+TEntityNodesProxy* TVistarProjectManager::EntityNodesProxy() {
+  EnsureEntityProxies();
+  return FEntityNodesProxy.get();
+}
+
+TEntityStressPointsProxy* TVistarProjectManager::EntityStressPointsProxy() {
+  EnsureEntityProxies();
+  return FEntityStressPointsProxy.get();
+}
+
+TEntitySoilElementsProxy* TVistarProjectManager::EntitySoilElementsProxy() {
+  EnsureEntityProxies();
+  return FEntitySoilElementsProxy.get();
+}
+
+void TVistarProjectManager::EnsureEntityProxies() {
+  // The entity model behind them costs about as much as the mesh's elements:
+  // it is built here, on first use, and not at every step load.
+  const std::lock_guard lock(FEntityProxiesLock);
+  if (!FEntityProxiesStale) return;
+  // A failed build (an unreadable entity description) is reported to this caller and tried again by the next.
+  RebuildEntityProxies();
+  FEntityProxiesStale = false;
+}
+
+void TVistarProjectManager::MarkEntityProxiesStale() {
+  const std::lock_guard lock(FEntityProxiesLock);
+  TQvxObjectManager* objects = FObjectManager.get();
+  objects->UndoBeginSnapshot(std::string());
+  ReleaseEntityProxies();
+  objects->UndoEndSnapshot();
+  FEntityProxiesStale = true;
 }
 
 void TVistarProjectManager::ReleaseEntityProxies() noexcept {
@@ -276,7 +311,7 @@ void TVistarProjectManager::RebuildEntityProxies() {
   TQvxObjectManager* objects = FObjectManager.get();
   objects->UndoBeginSnapshot(std::string());
   try {
-    FEntityProxies.clear();
+    ReleaseEntityProxies();
     TModel* model = GetModel();
     TEntity* root = model->Root();
     model->EntityRegistry().ForEachEntityOfClass<TJSONEntity>([&](TJSONEntity* AEntity) {
@@ -371,16 +406,22 @@ void TVistarProjectManager::HandleCurvePointSelectionChanged() {
 void TVistarProjectManager::InitializeCurvePointData() {
   TSelectionManager* selection = SelectionManager();
   if (!FCurvePoints || !selection) return;
-  const std::vector<TEntityProxy*> proxies = GetEntityProxies();
-  TModel* model = GetModel();
+  // The proxies (and the entity model) are made only when a curve point needs them.
+  std::vector<TEntityProxy*> proxies;
+  bool proxiesMade = false;
+  const auto initialize = [&](TCurvePoint_Virtual& APoint) {
+    if (!proxiesMade) proxies = GetEntityProxies();
+    proxiesMade = true;
+    APoint.InitializeDataFrom(FDataModel.get(), GetModel(), proxies);
+  };
   if (TNodeStressPointList* preCalc = selection->CurvePointsPreCalc())
     for (const TNodeStressPoint* point : *preCalc)
       if (TCurvePoint_Virtual* curvePoint = FCurvePoints->GetPoint(*point, TCurvePointCalcOrigin::cpcoPreCalc))
-        curvePoint->InitializeDataFrom(FDataModel.get(), model, proxies);
+        initialize(*curvePoint);
   if (TNodeStressPointList* postCalc = selection->CurvePointsPostCalc())
     for (const TNodeStressPoint* point : *postCalc)
       if (TCurvePoint_Virtual* curvePoint = FCurvePoints->GetPoint(*point, TCurvePointCalcOrigin::cpcoPostCalc)) {
-        curvePoint->InitializeDataFrom(FDataModel.get(), model, proxies);
+        initialize(*curvePoint);
         if (point->StructureType() == TStructureType::fsRigidBody) curvePoint->SetRigidBodyProperties();
       }
 }
@@ -533,6 +574,7 @@ void TVistarProjectManager::SaveStateOnClose() noexcept {
 
 void TVistarProjectManager::ReleaseScriptingObjects() noexcept {
   ReleaseEntityProxies();
+  FEntityProxiesStale = false;
   FStagesObserver.reset();
   FPhaseIndex.clear();
   FStepIndex.clear();
