@@ -81,8 +81,9 @@ TCurvePointCalcOrigin CalcOriginOfNodeSelectionMode(TNodeSelectionMode ANodeSele
 TSelectionManager::TSelectionManager(TDataModel* ADataModel, TEntityRegistry* AEntityRegistry,
                                      TNodeStressPointList* ACurvePointsPreCalc,
                                      TNodeStressPointList* ACurvePointsPostCalc)
-    : TSelectionManager(ADataModel, AEntityRegistry ? TEntityRegistrySource([AEntityRegistry] { return AEntityRegistry; })
-                                                    : TEntityRegistrySource(),
+    : TSelectionManager(ADataModel,
+                        AEntityRegistry ? TEntityRegistrySource([AEntityRegistry] { return AEntityRegistry; })
+                                        : TEntityRegistrySource(),
                         ACurvePointsPreCalc, ACurvePointsPostCalc) {}
 
 TSelectionManager::TSelectionManager(TDataModel* ADataModel, TEntityRegistrySource AEntityRegistry,

@@ -287,7 +287,7 @@ private:
   bool removeMatching(TModelComponentType AElementType, Filter AFilter);
   bool selectAll(TModelComponentSet AElementTypes, TStateManager* AStateManager);
 
-  TDataModel* FDataModel = nullptr;            // not owned
+  TDataModel* FDataModel = nullptr;       // not owned
   TEntityRegistrySource FEntityRegistry;  // its registry is not owned
   TElementSelectionMode FElementSelectionMode = TElementSelectionMode::esOneTypeSelection;
   TSelectedElementList FElements;

@@ -150,11 +150,11 @@ TEST_F(SelectionManagerUndescribedTest, WithoutParentsEveryStructureGetsItsPoint
 // when the selection is made; its answer is used as the registry handed in.
 TEST_F(SelectionManagerTest, TheEntityRegistryIsAskedForOnlyWhenStructuresAreChosenAmong) {
   int asked = 0;
-  TSelectionManager manager(&FProject.Data(), TEntityRegistrySource([&] {
-                              ++asked;
-                              return &FProject.Registry();
-                            }),
-                            &FProject.PreCalc, &FProject.PostCalc);
+  const TEntityRegistrySource registry = [&] {
+    ++asked;
+    return &FProject.Registry();
+  };
+  TSelectionManager manager(&FProject.Data(), registry, &FProject.PreCalc, &FProject.PostCalc);
   manager.SetNodeSelectionMode(nsmPostCalc);
   const TNode corner = Node(0, 0, 0);
   EXPECT_TRUE(manager.AddNode(corner, NoPreferredStructure, saSelectOnlyOne));  // the soil point alone
