@@ -293,10 +293,7 @@ void TVistarProjectManager::EnsureEntityProxies() {
 
 void TVistarProjectManager::MarkEntityProxiesStale() {
   const std::lock_guard lock(FEntityProxiesLock);
-  TQvxObjectManager* objects = FObjectManager.get();
-  objects->UndoBeginSnapshot(std::string());
   ReleaseEntityProxies();
-  objects->UndoEndSnapshot();
   FEntityProxiesStale = true;
 }
 
@@ -308,48 +305,40 @@ void TVistarProjectManager::ReleaseEntityProxies() noexcept {
 }
 
 void TVistarProjectManager::RebuildEntityProxies() {
+  ReleaseEntityProxies();
+  // The hierarchy is built first, without holding the object manager.
+  TModel* model = GetModel();
+  TEntity* root = model->Root();
   TQvxObjectManager* objects = FObjectManager.get();
-  objects->UndoBeginSnapshot(std::string());
-  try {
-    ReleaseEntityProxies();
-    TModel* model = GetModel();
-    TEntity* root = model->Root();
-    model->EntityRegistry().ForEachEntityOfClass<TJSONEntity>([&](TJSONEntity* AEntity) {
-      if (AEntity && AEntity->ParentsCount() > 0)
-        FEntityProxies.push_back(TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(objects, AEntity));
-    });
-    // The collection proxies refer to entities of the hierarchy just built: the old ones go in any case.
-    FEntityNodesProxy.reset();
-    if (model->NodesEntity()) {
-      FEntityNodesProxy = TEntityNodesProxy::Create(objects, model->NodesEntity(), FDataModel.get());
-      FEntityNodesProxy->SetName("MeshNodes");
-    }
-    FEntityStressPointsProxy.reset();
-    if (model->StressPointsEntity()) {
-      FEntityStressPointsProxy =
-          TEntityStressPointsProxy::Create(objects, model->StressPointsEntity(), FDataModel.get());
-      FEntityStressPointsProxy->SetName("MeshStressPoints");
-    }
-    FEntitySoilElementsProxy.reset();
-    TEntity* soils = nullptr;
-    for (TEntity* child : root->Children())
-      if (child->Description() == "Soils") {
-        soils = child;
-        break;
-      }
-    if (soils) {
-      FEntitySoilElementsProxy = TEntitySoilElementsProxy::Create(objects, soils, FDataModel.get());
-      FEntitySoilElementsProxy->SetName("MeshSoilElements");
-    }
-    for (TEntity* child : root->Children())
-      if (!dynamic_cast<TJSONEntity*>(child) && !dynamic_cast<TNodeGroupEntity*>(child) &&
-          !dynamic_cast<TStressPointGroupEntity*>(child))
-        FEntityProxies.push_back(TEntityProxy::Create(objects, child));
-  } catch (...) {
-    objects->UndoEndSnapshot();
-    throw;
+  // Made as the stages made on demand: inside whatever asked first (a command,
+  // say), where an undo step of the user's must not take them away again.
+  const THighPerformanceMode mode(objects);
+  model->EntityRegistry().ForEachEntityOfClass<TJSONEntity>([&](TJSONEntity* AEntity) {
+    if (AEntity && AEntity->ParentsCount() > 0)
+      FEntityProxies.push_back(TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(objects, AEntity));
+  });
+  if (model->NodesEntity()) {
+    FEntityNodesProxy = TEntityNodesProxy::Create(objects, model->NodesEntity(), FDataModel.get());
+    FEntityNodesProxy->SetName("MeshNodes");
   }
-  objects->UndoEndSnapshot();
+  if (model->StressPointsEntity()) {
+    FEntityStressPointsProxy = TEntityStressPointsProxy::Create(objects, model->StressPointsEntity(), FDataModel.get());
+    FEntityStressPointsProxy->SetName("MeshStressPoints");
+  }
+  TEntity* soils = nullptr;
+  for (TEntity* child : root->Children())
+    if (child->Description() == "Soils") {
+      soils = child;
+      break;
+    }
+  if (soils) {
+    FEntitySoilElementsProxy = TEntitySoilElementsProxy::Create(objects, soils, FDataModel.get());
+    FEntitySoilElementsProxy->SetName("MeshSoilElements");
+  }
+  for (TEntity* child : root->Children())
+    if (!dynamic_cast<TJSONEntity*>(child) && !dynamic_cast<TNodeGroupEntity*>(child) &&
+        !dynamic_cast<TStressPointGroupEntity*>(child))
+      FEntityProxies.push_back(TEntityProxy::Create(objects, child));
 }
 
 // --- Curve points -----------------------------------------------------------------------------------

@@ -328,6 +328,22 @@ TEST_F(PlotsAndCommandsTest, TheEntityModelAndItsProxiesAreMadeOnTheirFirstUseNo
   EXPECT_EQ(FManager->EntityNodesProxy()->Count(), FManager->DataModel()->Nodes().Count());
 }
 
+// The proxies are made inside whatever first asks for them (a command, say):
+// undoing that leaves them whole, as it leaves the stages made on demand.
+TEST_F(PlotsAndCommandsTest, UndoingWhatFirstAskedForTheProxiesLeavesThemWhole) {
+  TQvxObjectManager& objects = *FManager->ObjectManager();
+  ASSERT_TRUE(objects.RevertEnabled());
+  objects.UndoBeginSnapshot(std::string("Command"));
+  TEntityNodesProxy* nodes = FManager->EntityNodesProxy();
+  const std::vector<TEntityProxy*> proxies = FManager->GetEntityProxies();
+  objects.UndoEndSnapshot();
+  ASSERT_NE(nodes, nullptr);
+  for (int i = 0; i < 100 && objects.UndoCount() > 0; ++i) objects.Undo();
+  EXPECT_FALSE(nodes->IsFreed());
+  for (TEntityProxy* proxy : proxies) EXPECT_FALSE(proxy->IsFreed()) << proxy->Name();
+  EXPECT_EQ(FManager->EntityNodesProxy(), nodes);
+}
+
 TEST_F(PlotsAndCommandsTest, CallersOfSeveralThreadsGetTheProxiesOfOneBuild) {
   ASSERT_EQ(FManager->SetStepNr(5), ceNone);
   constexpr int Callers = 4;
