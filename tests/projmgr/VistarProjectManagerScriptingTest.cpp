@@ -344,7 +344,11 @@ TEST_F(PlotsAndCommandsTest, UndoingWhatFirstAskedForTheProxiesLeavesThemWhole) 
   EXPECT_EQ(FManager->EntityNodesProxy(), nodes);
 }
 
-TEST_F(PlotsAndCommandsTest, CallersOfSeveralThreadsGetTheProxiesOfOneBuild) {
+// Callers of several threads (the remote-scripting server answers each
+// connection on a thread of its own) that ask first wait for one build.
+class EntityProxiesConcurrency : public PlotsAndCommandsTest {};
+
+TEST_F(EntityProxiesConcurrency, CallersOfSeveralThreadsGetTheProxiesOfOneBuild) {
   ASSERT_EQ(FManager->SetStepNr(5), ceNone);
   constexpr int Callers = 4;
   std::vector<std::vector<TEntityProxy*>> proxies(Callers);
