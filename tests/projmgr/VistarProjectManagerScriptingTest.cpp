@@ -328,6 +328,21 @@ TEST_F(PlotsAndCommandsTest, TheEntityModelAndItsProxiesAreMadeOnTheirFirstUseNo
   EXPECT_EQ(FManager->EntityNodesProxy()->Count(), FManager->DataModel()->Nodes().Count());
 }
 
+// An entity description that cannot be read fails the question that needs
+// it, with its name, not the step load; the next question tries again.
+TEST_F(PlotsAndCommandsTest, AnUnreadableEntityDescriptionFailsTheFirstQuestionAndNotTheLoad) {
+  test::WriteBytesFile(FProject.DataFile(".e01"), "{ not json");
+  ASSERT_EQ(FManager->SetStepNr(5), ceNone);
+  EXPECT_EQ(MessageOf([&] { FManager->EntityNodesProxy(); }),
+            "Could not read an EXX file " + FProject.DataFile(".e01"));
+  EXPECT_EQ(MessageOf([&] { FManager->GetEntityProxies(); }),
+            "Could not read an EXX file " + FProject.DataFile(".e01"));
+  test::WriteBytesFile(FProject.DataFile(".e01"),
+                       R"({"uid": "root", "objects": [{"uid": "soils", "description": "Soils", "objects": []}]})");
+  EXPECT_NE(FManager->EntitySoilElementsProxy(), nullptr);
+  EXPECT_NE(FManager->EntityNodesProxy(), nullptr);
+}
+
 // The proxies are made inside whatever first asks for them (a command, say):
 // undoing that leaves them whole, as it leaves the stages made on demand.
 TEST_F(PlotsAndCommandsTest, UndoingWhatFirstAskedForTheProxiesLeavesThemWhole) {
