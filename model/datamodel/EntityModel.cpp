@@ -68,11 +68,13 @@ TModel::TModel(TDataModel* ADataModel, const IProjectDirFileNames* AProjectDir)
 TModel::~TModel() { FSharedEntityData.reset(); }
 
 bool TModel::IsUpToDate() const {
+  const std::lock_guard lock(FBuildLock);
   const TDataModel* model = FSharedEntityData->DataModel();
   return FRoot && FPhaseNr == model->PhaseNr() && FStepNr == model->StepNr();
 }
 
 TEntity* TModel::Root() {
+  const std::lock_guard lock(FBuildLock);
   if (!IsUpToDate()) {
     build();
     FOnModelChanged.Notify(this);
@@ -99,6 +101,7 @@ TEntityJson TModel::readPhaseDescription() const {
 }
 
 std::string TModel::RootName() {
+  const std::lock_guard lock(FBuildLock);
   if (IsUpToDate()) return FRoot->Name();
   const bool hadRoot = FRoot != nullptr;
   FSharedEntityData->RefEntities().clear();

@@ -6,11 +6,13 @@
 // it adds itself (fixities, prescribed displacements, water loads, reaction
 // forces, nodes, stress points, materials, material points); it resolves the
 // description's references, so that an entity can stand at several places, and
-// tells its listeners when a new hierarchy exists.
+// tells its listeners when a new hierarchy exists. The build is guarded: readers
+// of several threads asking for an out-of-date model wait for one build.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/MulticastEvent.h"
@@ -52,7 +54,7 @@ public:
   std::string RootName();
   // Through Root (so reading it may rebuild the hierarchy).
   TEntityRegistry& EntityRegistry();
-  // The registry's current content, without a rebuild.
+  // The registry's current content, without a rebuild (0 before the first build).
   std::int32_t EntityCount() const;
   TSharedEntityData& SharedEntityData() const { return *FSharedEntityData; }
 
@@ -79,6 +81,9 @@ private:
   void forgetHierarchy();
 
   const IProjectDirFileNames* FProjectDir;
+  // Held while the hierarchy is checked, built or freed; recursive, so that a
+  // listener of OnModelChanged may read the model again.
+  mutable std::recursive_mutex FBuildLock;
   std::int32_t FPhaseNr = -1;
   std::int32_t FStepNr = -1;
   TEntity* FRoot = nullptr;

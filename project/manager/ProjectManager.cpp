@@ -382,8 +382,10 @@ TModel* TProjectManager::GetModel() {
 TSelectionManager* TProjectManager::CreateSelectionManager(TNodeStressPointList* ACurvePointsPreCalc,
                                                            TNodeStressPointList* ACurvePointsPostCalc) {
   FSelectionManager.reset();
-  FSelectionManager = std::make_unique<TSelectionManager>(FDataModel.get(), &GetModel()->EntityRegistry(),
-                                                          ACurvePointsPreCalc, ACurvePointsPostCalc);
+  // The entity model is built when a selection first needs it (and again for a later step), not here.
+  FSelectionManager = std::make_unique<TSelectionManager>(
+      FDataModel.get(), TEntityRegistrySource([this] { return &GetModel()->EntityRegistry(); }), ACurvePointsPreCalc,
+      ACurvePointsPostCalc);
   return FSelectionManager.get();
 }
 

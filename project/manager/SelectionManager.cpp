@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -80,8 +81,16 @@ TCurvePointCalcOrigin CalcOriginOfNodeSelectionMode(TNodeSelectionMode ANodeSele
 TSelectionManager::TSelectionManager(TDataModel* ADataModel, TEntityRegistry* AEntityRegistry,
                                      TNodeStressPointList* ACurvePointsPreCalc,
                                      TNodeStressPointList* ACurvePointsPostCalc)
+    : TSelectionManager(ADataModel,
+                        AEntityRegistry ? TEntityRegistrySource([AEntityRegistry] { return AEntityRegistry; })
+                                        : TEntityRegistrySource(),
+                        ACurvePointsPreCalc, ACurvePointsPostCalc) {}
+
+TSelectionManager::TSelectionManager(TDataModel* ADataModel, TEntityRegistrySource AEntityRegistry,
+                                     TNodeStressPointList* ACurvePointsPreCalc,
+                                     TNodeStressPointList* ACurvePointsPostCalc)
     : FDataModel(ADataModel),
-      FEntityRegistry(AEntityRegistry),
+      FEntityRegistry(std::move(AEntityRegistry)),
       FCurvePointsPreCalc(ACurvePointsPreCalc),
       FCurvePointsPostCalc(ACurvePointsPostCalc) {
   TMulticastEventManager::Register(this);
@@ -287,9 +296,13 @@ bool TSelectionManager::ApplyToStructuresUsingPoint(const TPointVariant& APoint,
   // a description yield one point, for the first of them.
   std::unordered_set<std::string> descriptions;
   bool result = false;
+  TEntityRegistry* registry = nullptr;
+  bool registryAsked = false;
   for (TStructure* structure : structures) {
     if (!sm::QualifiesByType(*structure, AComponents)) continue;
-    if (TEntity* entity = FEntityRegistry ? FEntityRegistry->GetInternalEntity(structure) : nullptr)
+    if (!registryAsked && FEntityRegistry) registry = FEntityRegistry();
+    registryAsked = true;
+    if (TEntity* entity = registry ? registry->GetInternalEntity(structure) : nullptr)
       if (TEntity* parent = entity->FirstParent())
         if (!descriptions.insert(parent->Description()).second) continue;
     result = (this->*AAction)(APoint, structure) || result;

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -92,11 +93,18 @@ public:
   }
 };
 
+// Where the selection finds the entity registry of the model shown: asked only
+// when a structure point is chosen, so that the entity model is built then, for
+// the step shown, and not before. May answer null (no entity model).
+using TEntityRegistrySource = std::function<TEntityRegistry*()>;
+
 class TSelectionManager : public TObject {
 public:
   // Nothing handed in is owned. Registers the manager as an event publisher.
   TSelectionManager(TDataModel* ADataModel, TEntityRegistry* AEntityRegistry, TNodeStressPointList* ACurvePointsPreCalc,
                     TNodeStressPointList* ACurvePointsPostCalc);
+  TSelectionManager(TDataModel* ADataModel, TEntityRegistrySource AEntityRegistry,
+                    TNodeStressPointList* ACurvePointsPreCalc, TNodeStressPointList* ACurvePointsPostCalc);
   TSelectionManager(const TSelectionManager&) = delete;
   TSelectionManager& operator=(const TSelectionManager&) = delete;
   // Unregisters first; frees the events, the identifiers, the element lists and the interface-node map.
@@ -279,8 +287,8 @@ private:
   bool removeMatching(TModelComponentType AElementType, Filter AFilter);
   bool selectAll(TModelComponentSet AElementTypes, TStateManager* AStateManager);
 
-  TDataModel* FDataModel = nullptr;            // not owned
-  TEntityRegistry* FEntityRegistry = nullptr;  // not owned
+  TDataModel* FDataModel = nullptr;       // not owned
+  TEntityRegistrySource FEntityRegistry;  // its registry is not owned
   TElementSelectionMode FElementSelectionMode = TElementSelectionMode::esOneTypeSelection;
   TSelectedElementList FElements;
   T3DElemSideList FHighLightElements;

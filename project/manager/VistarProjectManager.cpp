@@ -265,7 +265,7 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   LoadGlobalPlotAnnotations();
   OnStepChanged().Notify(GetModel(), FDataModel->StepNr(), FDataModel->PhaseNr());
   if (FResultServices) FResultTypeMapper = FResultServices->CreateResultTypeMapper(*FDataModel);
-  RebuildEntityProxies();
+  MarkEntityProxiesStale();
   InitializeCurvePointData();
   CreateProjectInterpreterObjects();
   if (FInterpreter.Interpreter) FInterpreter.Interpreter->SetDefaultObjects(InterpreterObjects());
@@ -316,7 +316,7 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) return ceDataModelError;
   NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
-  RebuildEntityProxies();
+  MarkEntityProxiesStale();
   return ceNone;
 }
 
@@ -333,7 +333,7 @@ TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std:
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
   NotifyProvidersOfStep(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
   OnStepChanged().Notify(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
-  RebuildEntityProxies();
+  MarkEntityProxiesStale();
   if (FViewList) FViewList->ReinitializeViews();
   if (OnUpdate()) OnUpdate()(this);
   return ceNone;

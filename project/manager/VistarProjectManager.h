@@ -194,11 +194,15 @@ public:
   TCurvesManager_Virtual* CurvesManager() const { return FCurvesManager.get(); }
   IVistarPlotAnnotations* GlobalPlotAnnotations() const { return FGlobalPlotAnnotations.get(); }
   IVistarStoredViewList* StoredViewList() const { return FStoredViewList.get(); }
-  // The proxies of the model's entities, and of its nodes, stress points and soil elements.
-  std::vector<TEntityProxy*> GetEntityProxies() const;
-  TEntityNodesProxy* EntityNodesProxy() const { return FEntityNodesProxy.get(); }
-  TEntityStressPointsProxy* EntityStressPointsProxy() const { return FEntityStressPointsProxy.get(); }
-  TEntitySoilElementsProxy* EntitySoilElementsProxy() const { return FEntitySoilElementsProxy.get(); }
+  // The proxies of the model's entities, and of its nodes, stress points and
+  // soil elements. Neither they nor the entity model they stand for are made
+  // while a project or a step loads: the first of these calls after a load
+  // makes them, for the step shown (callers of several threads get the same
+  // ones, made once). Empty before a project is loaded.
+  std::vector<TEntityProxy*> GetEntityProxies();
+  TEntityNodesProxy* EntityNodesProxy();
+  TEntityStressPointsProxy* EntityStressPointsProxy();
+  TEntitySoilElementsProxy* EntitySoilElementsProxy();
   // The points chosen before the calculation changed since loading.
   bool SaveHISAndSISNodes() const { return FSaveHISAndSISNodes; }
   bool IncludeVistarCurvePoints() const { return FIncludeVistarCurvePoints; }
@@ -229,7 +233,10 @@ private:
   TPhaseStage CreatePhaseStage(TPhaseData* APhaseData);
   TCalculationPhase* AddPhaseStage(TPhaseStage&& AStage);
   void UpdateStageIndexes() const;
+  void EnsureEntityProxies();
   void RebuildEntityProxies();
+  // The proxies of the step before are freed; the next call for them makes them again.
+  void MarkEntityProxiesStale();
   void ReleaseEntityProxies() noexcept;
   void InitializeCurvePoints();
   void HandleCurvePointSelectionChanged();
@@ -286,6 +293,9 @@ private:
   QvxPtr<TEntityNodesProxy> FEntityNodesProxy;
   QvxPtr<TEntityStressPointsProxy> FEntityStressPointsProxy;
   QvxPtr<TEntitySoilElementsProxy> FEntitySoilElementsProxy;
+  // Guards the proxies and FEntityProxiesStale (set by a load, cleared when they are made).
+  std::mutex FEntityProxiesLock;
+  bool FEntityProxiesStale = false;
   // The curve points; owned here until they join the objects of the command language.
   TCurvePoints_Virtual* FCurvePoints = nullptr;
   QvxPtr<TCurvePoints_Virtual> FCurvePointsOwned;

@@ -258,11 +258,43 @@ TCalculationStep* TVistarProjectManager::GetCalculationStep(std::int32_t AStepNr
 
 // --- Entity proxies ---------------------------------------------------------------------------------
 
-std::vector<TEntityProxy*> TVistarProjectManager::GetEntityProxies() const {
+std::vector<TEntityProxy*> TVistarProjectManager::GetEntityProxies() {
+  EnsureEntityProxies();
   std::vector<TEntityProxy*> result;
   result.reserve(FEntityProxies.size());
   for (const QvxPtr<TEntityProxy>& proxy : FEntityProxies) result.push_back(proxy.get());
   return result;
+}
+
+TEntityNodesProxy* TVistarProjectManager::EntityNodesProxy() {
+  EnsureEntityProxies();
+  return FEntityNodesProxy.get();
+}
+
+TEntityStressPointsProxy* TVistarProjectManager::EntityStressPointsProxy() {
+  EnsureEntityProxies();
+  return FEntityStressPointsProxy.get();
+}
+
+TEntitySoilElementsProxy* TVistarProjectManager::EntitySoilElementsProxy() {
+  EnsureEntityProxies();
+  return FEntitySoilElementsProxy.get();
+}
+
+void TVistarProjectManager::EnsureEntityProxies() {
+  // The entity model behind them costs about as much as the mesh's elements:
+  // it is built here, on first use, and not at every step load.
+  const std::lock_guard lock(FEntityProxiesLock);
+  if (!FEntityProxiesStale) return;
+  // A failed build (an unreadable entity description) is reported to this caller and tried again by the next.
+  RebuildEntityProxies();
+  FEntityProxiesStale = false;
+}
+
+void TVistarProjectManager::MarkEntityProxiesStale() {
+  const std::lock_guard lock(FEntityProxiesLock);
+  ReleaseEntityProxies();
+  FEntityProxiesStale = true;
 }
 
 void TVistarProjectManager::ReleaseEntityProxies() noexcept {
@@ -273,48 +305,40 @@ void TVistarProjectManager::ReleaseEntityProxies() noexcept {
 }
 
 void TVistarProjectManager::RebuildEntityProxies() {
+  ReleaseEntityProxies();
+  // The hierarchy is built first, without holding the object manager.
+  TModel* model = GetModel();
+  TEntity* root = model->Root();
   TQvxObjectManager* objects = FObjectManager.get();
-  objects->UndoBeginSnapshot(std::string());
-  try {
-    FEntityProxies.clear();
-    TModel* model = GetModel();
-    TEntity* root = model->Root();
-    model->EntityRegistry().ForEachEntityOfClass<TJSONEntity>([&](TJSONEntity* AEntity) {
-      if (AEntity && AEntity->ParentsCount() > 0)
-        FEntityProxies.push_back(TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(objects, AEntity));
-    });
-    // The collection proxies refer to entities of the hierarchy just built: the old ones go in any case.
-    FEntityNodesProxy.reset();
-    if (model->NodesEntity()) {
-      FEntityNodesProxy = TEntityNodesProxy::Create(objects, model->NodesEntity(), FDataModel.get());
-      FEntityNodesProxy->SetName("MeshNodes");
-    }
-    FEntityStressPointsProxy.reset();
-    if (model->StressPointsEntity()) {
-      FEntityStressPointsProxy =
-          TEntityStressPointsProxy::Create(objects, model->StressPointsEntity(), FDataModel.get());
-      FEntityStressPointsProxy->SetName("MeshStressPoints");
-    }
-    FEntitySoilElementsProxy.reset();
-    TEntity* soils = nullptr;
-    for (TEntity* child : root->Children())
-      if (child->Description() == "Soils") {
-        soils = child;
-        break;
-      }
-    if (soils) {
-      FEntitySoilElementsProxy = TEntitySoilElementsProxy::Create(objects, soils, FDataModel.get());
-      FEntitySoilElementsProxy->SetName("MeshSoilElements");
-    }
-    for (TEntity* child : root->Children())
-      if (!dynamic_cast<TJSONEntity*>(child) && !dynamic_cast<TNodeGroupEntity*>(child) &&
-          !dynamic_cast<TStressPointGroupEntity*>(child))
-        FEntityProxies.push_back(TEntityProxy::Create(objects, child));
-  } catch (...) {
-    objects->UndoEndSnapshot();
-    throw;
+  // Made as the stages made on demand: inside whatever asked first (a command,
+  // say), where an undo step of the user's must not take them away again.
+  const THighPerformanceMode mode(objects);
+  model->EntityRegistry().ForEachEntityOfClass<TJSONEntity>([&](TJSONEntity* AEntity) {
+    if (AEntity && AEntity->ParentsCount() > 0)
+      FEntityProxies.push_back(TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(objects, AEntity));
+  });
+  if (model->NodesEntity()) {
+    FEntityNodesProxy = TEntityNodesProxy::Create(objects, model->NodesEntity(), FDataModel.get());
+    FEntityNodesProxy->SetName("MeshNodes");
   }
-  objects->UndoEndSnapshot();
+  if (model->StressPointsEntity()) {
+    FEntityStressPointsProxy = TEntityStressPointsProxy::Create(objects, model->StressPointsEntity(), FDataModel.get());
+    FEntityStressPointsProxy->SetName("MeshStressPoints");
+  }
+  TEntity* soils = nullptr;
+  for (TEntity* child : root->Children())
+    if (child->Description() == "Soils") {
+      soils = child;
+      break;
+    }
+  if (soils) {
+    FEntitySoilElementsProxy = TEntitySoilElementsProxy::Create(objects, soils, FDataModel.get());
+    FEntitySoilElementsProxy->SetName("MeshSoilElements");
+  }
+  for (TEntity* child : root->Children())
+    if (!dynamic_cast<TJSONEntity*>(child) && !dynamic_cast<TNodeGroupEntity*>(child) &&
+        !dynamic_cast<TStressPointGroupEntity*>(child))
+      FEntityProxies.push_back(TEntityProxy::Create(objects, child));
 }
 
 // --- Curve points -----------------------------------------------------------------------------------
@@ -371,16 +395,22 @@ void TVistarProjectManager::HandleCurvePointSelectionChanged() {
 void TVistarProjectManager::InitializeCurvePointData() {
   TSelectionManager* selection = SelectionManager();
   if (!FCurvePoints || !selection) return;
-  const std::vector<TEntityProxy*> proxies = GetEntityProxies();
-  TModel* model = GetModel();
+  // The proxies (and the entity model) are made only when a curve point needs them.
+  std::vector<TEntityProxy*> proxies;
+  bool proxiesMade = false;
+  const auto initialize = [&](TCurvePoint_Virtual& APoint) {
+    if (!proxiesMade) proxies = GetEntityProxies();
+    proxiesMade = true;
+    APoint.InitializeDataFrom(FDataModel.get(), GetModel(), proxies);
+  };
   if (TNodeStressPointList* preCalc = selection->CurvePointsPreCalc())
     for (const TNodeStressPoint* point : *preCalc)
       if (TCurvePoint_Virtual* curvePoint = FCurvePoints->GetPoint(*point, TCurvePointCalcOrigin::cpcoPreCalc))
-        curvePoint->InitializeDataFrom(FDataModel.get(), model, proxies);
+        initialize(*curvePoint);
   if (TNodeStressPointList* postCalc = selection->CurvePointsPostCalc())
     for (const TNodeStressPoint* point : *postCalc)
       if (TCurvePoint_Virtual* curvePoint = FCurvePoints->GetPoint(*point, TCurvePointCalcOrigin::cpcoPostCalc)) {
-        curvePoint->InitializeDataFrom(FDataModel.get(), model, proxies);
+        initialize(*curvePoint);
         if (point->StructureType() == TStructureType::fsRigidBody) curvePoint->SetRigidBodyProperties();
       }
 }
@@ -533,6 +563,7 @@ void TVistarProjectManager::SaveStateOnClose() noexcept {
 
 void TVistarProjectManager::ReleaseScriptingObjects() noexcept {
   ReleaseEntityProxies();
+  FEntityProxiesStale = false;
   FStagesObserver.reset();
   FPhaseIndex.clear();
   FStepIndex.clear();

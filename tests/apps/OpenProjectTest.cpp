@@ -21,6 +21,8 @@
 #include "loaders/resultfiles/DataLoader.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
@@ -218,6 +220,37 @@ TEST(OpenProjectTest, EveryStepOfTheSamplesHoldsTheAnalyticFieldOnBothRoutes) {
                            : ExpectAnalyticFieldThroughQueries(manager, SpecOf(c.Kind));
       }
     EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  }
+}
+
+// The entity model (entities of every element, node and stress point, for the
+// scripting's model objects and the selection) costs about as much as the
+// mesh: neither the open nor a step load builds it; the first question does,
+// for the step shown.
+TEST(OpenProjectTest, TheEntityModelIsBuiltOnItsFirstUseNotByTheOpenOrAStepLoad) {
+  for (const TProjectRoute route : {prFiles, prDatabase}) {
+    SCOPED_TRACE(ProjectRouteName(route));
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult opened = OpenProjectHeadless(Samples().Box, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    const TModel& model = *manager.GetModel();
+    EXPECT_EQ(model.EntityCount(), 0);
+    ASSERT_EQ(manager.SetStepNr(1), ceNone) << manager.DataLoader()->LoadProblems();
+    EXPECT_EQ(model.EntityCount(), 0);
+    for (const std::int32_t step : {1, 2}) {
+      SCOPED_TRACE(step);
+      ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      EXPECT_FALSE(model.IsUpToDate());
+      TEntityNodesProxy* nodes = manager.EntityNodesProxy();
+      ASSERT_NE(nodes, nullptr);
+      EXPECT_TRUE(model.IsUpToDate());
+      EXPECT_EQ(model.StepNr(), step);
+      EXPECT_EQ(nodes->Count(), manager.DataModel()->Nodes().Count());
+      ASSERT_NE(manager.EntityStressPointsProxy(), nullptr);
+      EXPECT_EQ(manager.EntityStressPointsProxy()->Count(), manager.DataModel()->StressPoints().Count());
+    }
   }
 }
 

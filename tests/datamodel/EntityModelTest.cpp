@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/Utf.h"
@@ -418,6 +419,40 @@ TEST_F(EntityModel2DTest, ModelGroupsHoldOneChainPerChainNumber) {
   EXPECT_EQ(TStructureGroupEntity::CreateIfNonEmpty(dynamic_cast<TEntityCollection*>(root), TStructureType::fsWell,
                                                     "Well", "Wells"),
             nullptr);
+}
+
+// Readers of several threads that find the model out of date (the first
+// question after a load, or after a step change) wait for one build and all
+// get its root.
+class EntityModelConcurrency : public EntityModelTest {};
+
+TEST_F(EntityModelConcurrency, ReadersOfSeveralThreadsShareOneBuild) {
+  FFolder.Write(1, kThreeDDescription);
+  int notifications = 0;
+  FModel.OnModelChanged().AddHandler(
+      FModel.OnModelChanged().MakeAnonymousHandler([&](TModel* const&) { ++notifications; }));
+  for (const std::int32_t step : {1, 4}) {
+    SCOPED_TRACE(step);
+    FData->SetStepNr(step);
+    EXPECT_FALSE(FModel.IsUpToDate());
+    constexpr int Readers = 4;
+    std::vector<TEntity*> roots(Readers, nullptr);
+    std::vector<TEntity*> named(Readers, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Readers; ++i)
+      threads.emplace_back([&, i] {
+        roots[i] = i % 2 == 0 ? FModel.Root() : FModel.EntityRegistry().GetNamedEntity("c1");
+        named[i] = FModel.EntityRegistry().GetNamedEntity("c1");
+      });
+    for (std::thread& thread : threads) thread.join();
+    TEntity* root = FModel.Root();
+    for (int i = 0; i < Readers; ++i) {
+      EXPECT_EQ(roots[i], i % 2 == 0 ? root : named[i]) << i;
+      ASSERT_NE(named[i], nullptr) << i;
+      EXPECT_EQ(named[i], FModel.EntityRegistry().GetNamedEntity("c1")) << i;
+    }
+  }
+  EXPECT_EQ(notifications, 2);  // one build per step
 }
 
 }  // namespace

@@ -145,6 +145,35 @@ TEST_F(SelectionManagerUndescribedTest, WithoutParentsEveryStructureGetsItsPoint
                                                  Bound(fsPlate, 2, corner), Bound(fsPlate, 3, corner)}));
 }
 
+// The project's selection asks for the entity model only when it picks among
+// structures, so that the model is built then (for the step shown) and not
+// when the selection is made; its answer is used as the registry handed in.
+TEST_F(SelectionManagerTest, TheEntityRegistryIsAskedForOnlyWhenStructuresAreChosenAmong) {
+  int asked = 0;
+  const TEntityRegistrySource registry = [&] {
+    ++asked;
+    return &FProject.Registry();
+  };
+  TSelectionManager manager(&FProject.Data(), registry, &FProject.PreCalc, &FProject.PostCalc);
+  manager.SetNodeSelectionMode(nsmPostCalc);
+  const TNode corner = Node(0, 0, 0);
+  EXPECT_TRUE(manager.AddNode(corner, NoPreferredStructure, saSelectOnlyOne));  // the soil point alone
+  EXPECT_EQ(asked, 0);
+  FProject.PostCalc.Clear();
+  EXPECT_TRUE(manager.AddNode(corner, NoPreferredStructure, saSelectMultiple));
+  EXPECT_EQ(asked, 1);  // once for all the structures at the node
+  FManager.SetNodeSelectionMode(nsmPostCalc);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{Soil(corner), Bound(fsBeam, 1, corner), Bound(fsPlate, 1, corner)}));
+  // Without an entity model every structure gets its point.
+  TSelectionManager unmodelled(&FProject.Data(), TEntityRegistrySource([] { return nullptr; }), &FProject.PreCalc,
+                               &FProject.PostCalc);
+  unmodelled.SetNodeSelectionMode(nsmPostCalcStructures);
+  FProject.PostCalc.Clear();
+  EXPECT_TRUE(unmodelled.AddNode(corner, NoPreferredStructure, saSelectMultiple));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{Bound(fsBeam, 1, corner), Bound(fsPlate, 1, corner),
+                                                 Bound(fsPlate, 2, corner), Bound(fsPlate, 3, corner)}));
+}
+
 TEST_F(SelectionManagerTest, ComponentsAndThePreferredStructureChooseTheStructure) {
   const TNode corner = Node(0, 0, 0);
   struct TCase {

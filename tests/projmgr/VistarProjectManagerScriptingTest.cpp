@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -13,6 +14,7 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
@@ -291,6 +293,94 @@ TEST_F(PlotsAndCommandsTest, EntityProxiesAreMadeAnewAfterAStepChange) {
   EXPECT_EQ(FManager->EntitySoilElementsProxy(), nullptr);
   EXPECT_NE(FManager->EntityNodesProxy(), nullptr);
   for (TEntityProxy* proxy : FManager->GetEntityProxies()) EXPECT_NE(proxy->Name(), "Soils");
+}
+
+TEST_F(PlotsAndCommandsTest, TheEntityModelAndItsProxiesAreMadeOnTheirFirstUseNotByALoad) {
+  test::WriteBytesFile(FProject.DataFile(".e01"),
+                       R"({"uid": "root", "objects": [{"uid": "soils", "description": "Soils", "objects": []}]})");
+  TModel& model = *FManager->GetModel();
+  // Neither the open nor a step load builds the entity model.
+  EXPECT_EQ(model.EntityCount(), 0);
+  ASSERT_EQ(FManager->SetStepNr(5), ceNone);
+  EXPECT_EQ(model.EntityCount(), 0);
+  // The first question builds it for the step shown; later ones get the same objects.
+  TEntitySoilElementsProxy* soils = FManager->EntitySoilElementsProxy();
+  EXPECT_TRUE(model.IsUpToDate());
+  EXPECT_EQ(model.StepNr(), 5);
+  ASSERT_NE(soils, nullptr);
+  const std::vector<TEntityProxy*> proxies = FManager->GetEntityProxies();
+  ASSERT_FALSE(proxies.empty());
+  EXPECT_EQ(proxies.front()->Name(), "Soils");
+  EXPECT_EQ(FManager->EntitySoilElementsProxy(), soils);
+  EXPECT_EQ(FManager->GetEntityProxies(), proxies);
+  TEntityNodesProxy* nodes = FManager->EntityNodesProxy();
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_EQ(nodes->Count(), FManager->DataModel()->Nodes().Count());
+  // A step load after it leaves the model out of date until the next question,
+  // which answers for the new step (phase 0 describes no "Soils").
+  ASSERT_EQ(FManager->SetStepNr(1), ceNone);
+  EXPECT_FALSE(model.IsUpToDate());
+  EXPECT_EQ(FManager->EntitySoilElementsProxy(), nullptr);
+  EXPECT_TRUE(model.IsUpToDate());
+  EXPECT_EQ(model.PhaseNr(), 0);
+  for (TEntityProxy* proxy : FManager->GetEntityProxies()) EXPECT_NE(proxy->Name(), "Soils");
+  ASSERT_NE(FManager->EntityNodesProxy(), nullptr);
+  EXPECT_EQ(FManager->EntityNodesProxy()->Count(), FManager->DataModel()->Nodes().Count());
+}
+
+// An entity description that cannot be read fails the question that needs
+// it, with its name, not the step load; the next question tries again.
+TEST_F(PlotsAndCommandsTest, AnUnreadableEntityDescriptionFailsTheFirstQuestionAndNotTheLoad) {
+  test::WriteBytesFile(FProject.DataFile(".e01"), "{ not json");
+  ASSERT_EQ(FManager->SetStepNr(5), ceNone);
+  EXPECT_EQ(MessageOf([&] { FManager->EntityNodesProxy(); }),
+            "Could not read an EXX file " + FProject.DataFile(".e01"));
+  EXPECT_EQ(MessageOf([&] { FManager->GetEntityProxies(); }),
+            "Could not read an EXX file " + FProject.DataFile(".e01"));
+  test::WriteBytesFile(FProject.DataFile(".e01"),
+                       R"({"uid": "root", "objects": [{"uid": "soils", "description": "Soils", "objects": []}]})");
+  EXPECT_NE(FManager->EntitySoilElementsProxy(), nullptr);
+  EXPECT_NE(FManager->EntityNodesProxy(), nullptr);
+}
+
+// The proxies are made inside whatever first asks for them (a command, say):
+// undoing that leaves them whole, as it leaves the stages made on demand.
+TEST_F(PlotsAndCommandsTest, UndoingWhatFirstAskedForTheProxiesLeavesThemWhole) {
+  TQvxObjectManager& objects = *FManager->ObjectManager();
+  ASSERT_TRUE(objects.RevertEnabled());
+  objects.UndoBeginSnapshot(std::string("Command"));
+  TEntityNodesProxy* nodes = FManager->EntityNodesProxy();
+  const std::vector<TEntityProxy*> proxies = FManager->GetEntityProxies();
+  objects.UndoEndSnapshot();
+  ASSERT_NE(nodes, nullptr);
+  for (int i = 0; i < 100 && objects.UndoCount() > 0; ++i) objects.Undo();
+  EXPECT_FALSE(nodes->IsFreed());
+  for (TEntityProxy* proxy : proxies) EXPECT_FALSE(proxy->IsFreed()) << proxy->Name();
+  EXPECT_EQ(FManager->EntityNodesProxy(), nodes);
+}
+
+// Callers of several threads (the remote-scripting server answers each
+// connection on a thread of its own) that ask first wait for one build.
+class EntityProxiesConcurrency : public PlotsAndCommandsTest {};
+
+TEST_F(EntityProxiesConcurrency, CallersOfSeveralThreadsGetTheProxiesOfOneBuild) {
+  ASSERT_EQ(FManager->SetStepNr(5), ceNone);
+  constexpr int Callers = 4;
+  std::vector<std::vector<TEntityProxy*>> proxies(Callers);
+  std::vector<TEntityNodesProxy*> nodes(Callers, nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < Callers; ++i)
+    threads.emplace_back([&, i] {
+      nodes[i] = FManager->EntityNodesProxy();
+      proxies[i] = FManager->GetEntityProxies();
+    });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_NE(nodes[0], nullptr);
+  for (int i = 1; i < Callers; ++i) {
+    EXPECT_EQ(nodes[i], nodes[0]) << i;
+    EXPECT_EQ(proxies[i], proxies[0]) << i;
+  }
+  EXPECT_EQ(FManager->EntityNodesProxy(), nodes[0]);
 }
 
 // --- Curve points and the state kept beside the project's files ----------------------------------------------
