@@ -50,6 +50,7 @@ void TNode::Assign(const TNode& Node) const {
   const TQvxPointRec coord = Node.Coord();
   const bool middle = Node.SoilMiddleNode(), soil = Node.IsSoilNode();
   if (ID() != id) {
+    FList->makeIDsExplicit();
     FList->FIDs[static_cast<std::size_t>(FSlot)] = id;
     FList->numberingChanged();
   }
@@ -69,17 +70,18 @@ std::string TNode::ToString() const { return GetName() + " " + GetUpdatedCoord()
 void TNodeList::SetCapacity(std::int32_t ACapacity) {
   if (ACapacity < FCount) lists_detail::RaiseArgumentOutOfRange();
   const auto n = static_cast<std::size_t>(ACapacity);
-  FIDs.reserve(n);
+  if (!FIDsBySlot) FIDs.reserve(n);
   FCoords.reserve(n);
   FFlags.reserve(n);
   if (!FPositions.empty()) FPositions.reserve(n);
 }
 
 std::int32_t TNodeList::newSlot(std::int32_t ID, double X, double Y, double Z) {
-  if (FIDs.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+  if (FCoords.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     nodes_detail::RaiseIntOverflow();
-  const auto slot = static_cast<std::int32_t>(FIDs.size());
-  FIDs.push_back(ID);
+  const auto slot = static_cast<std::int32_t>(FCoords.size());
+  if (FIDsBySlot && ID != slot + 1) makeIDsExplicit();
+  if (!FIDsBySlot) FIDs.push_back(ID);
   FCoords.push_back(TQvxPointRec::Create(X, Y, Z));
   FFlags.push_back(0);
   if (FUpdatedAllocated.load(std::memory_order_relaxed)) {
@@ -163,6 +165,7 @@ void TNodeList::Move(std::int32_t ACurIndex, std::int32_t ANewIndex) {
 
 void TNodeList::Clear() {
   FIDs = {};
+  FIDsBySlot = true;
   FCoords = {};
   FFlags = {};
   FHasUpdated = {};
@@ -190,6 +193,14 @@ std::int32_t TNodeList::IndexOf(const TNode& ANode) const {
   return it == FPositions.end() ? -1 : static_cast<std::int32_t>(it - FPositions.begin());
 }
 
+void TNodeList::makeIDsExplicit() {
+  if (!FIDsBySlot) return;
+  FIDs.reserve(FCoords.capacity());
+  FIDs.resize(FCoords.size());
+  for (std::size_t slot = 0; slot < FIDs.size(); ++slot) FIDs[slot] = static_cast<std::int32_t>(slot) + 1;
+  FIDsBySlot = false;
+}
+
 void TNodeList::makePositionsExplicit() {
   if (!FPositions.empty()) return;
   FPositions.resize(static_cast<std::size_t>(FCount));
@@ -211,7 +222,7 @@ TNode TNodeList::FindNodeByID(const TNodeList& List, std::int32_t ID) {
   }
   for (std::int32_t i = 0; i < List.FCount; ++i) {
     const std::int32_t slot = List.slotAt(i);
-    if (List.FIDs[static_cast<std::size_t>(slot)] == ID) return TNode(const_cast<TNodeList*>(&List), slot);
+    if (List.idOfSlot(slot) == ID) return TNode(const_cast<TNodeList*>(&List), slot);
   }
   return {};
 }
@@ -223,7 +234,7 @@ void TNodeList::buildIndex() const {
   FIDIndex = {};
   std::int64_t lowest = std::numeric_limits<std::int32_t>::max(), highest = std::numeric_limits<std::int32_t>::min();
   for (std::int32_t i = 0; i < FCount; ++i) {
-    const std::int32_t id = FIDs[static_cast<std::size_t>(slotAt(i))];
+    const std::int32_t id = idOfSlot(slotAt(i));
     lowest = std::min<std::int64_t>(lowest, id);
     highest = std::max<std::int64_t>(highest, id);
   }
@@ -233,14 +244,13 @@ void TNodeList::buildIndex() const {
     FIDTable.assign(static_cast<std::size_t>(highest - lowest + 1), -1);
     for (std::int32_t i = FCount - 1; i >= 0; --i) {
       const std::int32_t slot = slotAt(i);
-      FIDTable[static_cast<std::size_t>(static_cast<std::int64_t>(FIDs[static_cast<std::size_t>(slot)]) - lowest)] =
-          slot;
+      FIDTable[static_cast<std::size_t>(static_cast<std::int64_t>(idOfSlot(slot)) - lowest)] = slot;
     }
   } else {
     // (number, position), sorted; the first of each number kept, then its slot.
     std::vector<std::pair<std::int32_t, std::int32_t>> index;
     index.reserve(static_cast<std::size_t>(FCount));
-    for (std::int32_t i = 0; i < FCount; ++i) index.emplace_back(FIDs[static_cast<std::size_t>(slotAt(i))], i);
+    for (std::int32_t i = 0; i < FCount; ++i) index.emplace_back(idOfSlot(slotAt(i)), i);
     std::sort(index.begin(), index.end());
     index.erase(
         std::unique(index.begin(), index.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -268,10 +278,10 @@ void TNodeList::ensureUpdatedStorage() {
   if (FUpdatedAllocated.load(std::memory_order_acquire)) return;
   std::lock_guard lock(FUpdatedLock);
   if (FUpdatedAllocated.load(std::memory_order_relaxed)) return;
-  FHasUpdated.assign(FIDs.size(), 0);
-  FUpdatedCoords.assign(FIDs.size(), TQvxPointRec());
-  FHasUpdated.reserve(FIDs.capacity());
-  FUpdatedCoords.reserve(FIDs.capacity());
+  FHasUpdated.assign(FCoords.size(), 0);
+  FUpdatedCoords.assign(FCoords.size(), TQvxPointRec());
+  FHasUpdated.reserve(FCoords.capacity());
+  FUpdatedCoords.reserve(FCoords.capacity());
   FUpdatedAllocated.store(true, std::memory_order_release);
 }
 

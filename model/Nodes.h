@@ -6,7 +6,9 @@
 // list keeps numbers, coordinates and flags in flat arrays, one slot per node,
 // and a TNode is a light handle (list and slot) that reads and writes them. A
 // slot never moves, so a handle stays valid while its node is in the list, also
-// when other nodes are inserted, deleted or reordered.
+// when other nodes are inserted, deleted or reordered. While every node in slot
+// s carries number s + 1 (lists built by Add) the numbers take no room; the
+// first node numbered otherwise writes them out.
 //
 // Lookup by number is constant time while the node at position i carries number
 // i + 1 (lists built by Add); when inserting, deleting, reordering or assigning
@@ -146,7 +148,7 @@ public:
   TNode Get(std::int32_t NodeNum) const {
     if (static_cast<std::uint32_t>(NodeNum) - 1u >= static_cast<std::uint32_t>(FCount)) return {};
     const std::int32_t slot = FPositions.empty() ? NodeNum - 1 : FPositions[static_cast<std::size_t>(NodeNum - 1)];
-    if (FIDs[static_cast<std::size_t>(slot)] == NodeNum) return TNode(const_cast<TNodeList*>(this), slot);
+    if (idOfSlot(slot) == NodeNum) return TNode(const_cast<TNodeList*>(this), slot);
     return FindNodeByID(*this, NodeNum);
   }
   // The first node in list order whose number is ID, null when none is.
@@ -169,6 +171,11 @@ private:
 
   enum : std::uint8_t { flSoilMiddleNode = 1, flIsSoilNode = 2 };
 
+  std::int32_t idOfSlot(std::int32_t ASlot) const {
+    return FIDsBySlot ? ASlot + 1 : FIDs[static_cast<std::size_t>(ASlot)];
+  }
+  // Ends the numbering by slot: a number for every slot, its slot + 1.
+  void makeIDsExplicit();
   std::int32_t slotAt(std::int32_t AIndex) const {
     return FPositions.empty() ? AIndex : FPositions[static_cast<std::size_t>(AIndex)];
   }
@@ -183,8 +190,9 @@ private:
   TNode findByIndex(std::int32_t ID) const;
   void checkIndex(std::int32_t AIndex) const;
 
-  // Per slot: number, coordinate, flags.
+  // Per slot: number (empty while FIDsBySlot: slot + 1), coordinate, flags.
   TLargeVector<std::int32_t> FIDs;
+  bool FIDsBySlot = true;
   TLargeVector<TQvxPointRec> FCoords;
   TLargeVector<std::uint8_t> FFlags;
   // Per slot once the first updated coordinate is stored: whether one is, and it.
@@ -211,9 +219,9 @@ private:
 
 // --- inline accessors of the node handle -------------------------------------------
 
-inline std::int32_t TNode::ID() const { return FList->FIDs[static_cast<std::size_t>(FSlot)]; }
+inline std::int32_t TNode::ID() const { return FList->idOfSlot(FSlot); }
 inline void TNode::Prefetch() const {
-  PrefetchForRead(FList->FIDs.data() + FSlot);
+  if (!FList->FIDsBySlot) PrefetchForRead(FList->FIDs.data() + FSlot);
   PrefetchForRead(FList->FCoords.data() + FSlot);
 }
 inline const TQvxPointRec& TNode::Coord() const { return FList->FCoords[static_cast<std::size_t>(FSlot)]; }

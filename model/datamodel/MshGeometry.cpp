@@ -88,6 +88,8 @@ void CheckPosition(std::int32_t AIndex, std::int32_t ACount) {
 TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSystemOfUnits,
                        TQvxObjectManager* AObjectManager)
     : FPhases(APhases) {
+  // The stress points find the elements that made them by number.
+  FStressPoints.FollowElements(&FSoilElementList);
   for (TStructureList& list : FStructureTypeList) list.SetOwnsObjects(false);
   if (UseLegacyMaterials()) {
     FMaterialList = CreateMaterialList(AObjectManager);

@@ -58,13 +58,15 @@ const TTriangle15Shapes& Triangle15Shapes() {
 // --- TSoilElem2D --------------------------------------------------------------------
 
 TSoilElem* TSoilElem2D::GetAdjacentElement(TModelComponentType ASide) const {
-  return FAdjacentElements[static_cast<std::size_t>(
-      CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3))];
+  const auto side =
+      static_cast<std::size_t>(CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3));
+  return FAdjacentElements[side].Get(this, side);
 }
 
 void TSoilElem2D::SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) {
-  FAdjacentElements[static_cast<std::size_t>(
-      CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3))] = AElement;
+  const auto side =
+      static_cast<std::size_t>(CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3));
+  FAdjacentElements[side].Set(this, side, AElement);
 }
 
 TModelComponentSet TSoilElem2D::SupportedSideTypes() const {

@@ -80,7 +80,7 @@ private:
   bool SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
                           double ATolerance, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem) const;
 
-  std::array<TSoilElem*, 3> FAdjacentElements{};
+  std::array<TSoilElemLink, 3> FAdjacentElements{};
 };
 
 class TSoilElem2D6Node final : public TSoilElem2D {

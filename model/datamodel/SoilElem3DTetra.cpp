@@ -135,11 +135,13 @@ TSoilElem3DTetra::TSoilElem3DTetra(TGlobalID AGlobalID, TSoilElemOptions AMPMOpt
 }
 
 TSoilElem* TSoilElem3DTetra::GetAdjacentElement(TModelComponentType ASide) const {
-  return FAdjacentElements[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))];
+  const auto face = static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide));
+  return FAdjacentElements[face].Get(this, face);
 }
 
 void TSoilElem3DTetra::SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) {
-  FAdjacentElements[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))] = AElement;
+  const auto face = static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide));
+  FAdjacentElements[face].Set(this, face, AElement);
 }
 
 const TShapeData* TSoilElem3DTetra::GetShapeData() const {

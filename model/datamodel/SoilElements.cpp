@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "core/HiddenSettings.h"
 #include "core/QvxLogging.h"
@@ -60,6 +63,57 @@ void TSoilElem::BindNodeSlots(std::int32_t* ANodeSlots) {
   if (offset == 0 || offset > 0xFFFF)
     throw EInvalidOperation("The node slots of a soil element lie within the element");
   FNodeSlotsOffset = static_cast<std::uint16_t>(offset);
+}
+
+// --- neighbour links -------------------------------------------------------------------
+
+namespace {
+
+// The links that do not fit in 32 bits, by element and side.
+struct TFarLinks {
+  std::mutex Lock;
+  std::map<std::pair<const TSoilElem*, std::size_t>, TSoilElem*> Links;
+};
+
+TFarLinks& FarLinks() {
+  static TFarLinks links;
+  return links;
+}
+
+}  // namespace
+
+void TSoilElemLink::Set(TSoilElem* AOwner, std::size_t ASide, TSoilElem* ANeighbour) {
+  const auto owner = reinterpret_cast<std::intptr_t>(AOwner);
+  const auto neighbour = reinterpret_cast<std::intptr_t>(ANeighbour);
+  std::int32_t steps = 0;
+  bool far = false;
+  if (ANeighbour) {
+    const std::intptr_t distance = (neighbour - owner) / Step;
+    far = distance == 0 || distance <= FarLink || distance > std::numeric_limits<std::int32_t>::max();
+    steps = far ? FarLink : static_cast<std::int32_t>(distance);
+  }
+  if (far || FSteps == FarLink) {
+    TFarLinks& links = FarLinks();
+    std::lock_guard lock(links.Lock);
+    if (far) links.Links[{AOwner, ASide}] = ANeighbour;
+    else links.Links.erase({AOwner, ASide});
+  }
+  if (far) AOwner->SetFlag(TSoilElem::fFarNeighbours, true);
+  FSteps = steps;
+}
+
+TSoilElem* TSoilElemLink::far(const TSoilElem* AOwner, std::size_t ASide) {
+  TFarLinks& links = FarLinks();
+  std::lock_guard lock(links.Lock);
+  const auto it = links.Links.find({AOwner, ASide});
+  return it == links.Links.end() ? nullptr : it->second;
+}
+
+void TSoilElem::forgetFarNeighbours() {
+  TFarLinks& links = FarLinks();
+  std::lock_guard lock(links.Lock);
+  auto it = links.Links.lower_bound({this, 0});
+  while (it != links.Links.end() && it->first.first == this) it = links.Links.erase(it);
 }
 
 TStressPointList* TSoilElem::StressPointList() const { return TStressPointList::ListOf(FStressPointList); }

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -100,7 +101,9 @@ public:
 
   TSoilElem(const TSoilElem&) = delete;
   TSoilElem& operator=(const TSoilElem&) = delete;
-  virtual ~TSoilElem() = default;
+  virtual ~TSoilElem() {
+    if (Flag(fFarNeighbours)) forgetFarNeighbours();
+  }
 
   virtual std::string ClassName() const { return "TSoilElem"; }
 
@@ -300,6 +303,7 @@ protected:
 private:
   friend class TSoilElemList;
   friend class TSoilElemNodes;
+  friend class TSoilElemLink;
 
   enum : std::uint8_t {
     fFiltered = 1,
@@ -307,13 +311,17 @@ private:
     fActive = 4,
     fCurved = 8,
     fMPM = 16,
-    fArena = 32,           // made in a list's arena: freeing only destroys it
-    fUnassignedNodes = 64  // some node entry is unset
+    fArena = 32,            // made in a list's arena: freeing only destroys it
+    fUnassignedNodes = 64,  // some node entry is unset
+    fFarNeighbours = 128    // some neighbour link lies in the far-link table
   };
   bool Flag(std::uint8_t AFlag) const { return (FFlags & AFlag) != 0; }
   void SetFlag(std::uint8_t AFlag, bool AValue) {
     FFlags = AValue ? static_cast<std::uint8_t>(FFlags | AFlag) : static_cast<std::uint8_t>(FFlags & ~AFlag);
   }
+
+  // Drops the element's entries from the far-link table.
+  void forgetFarNeighbours();
 
   // The node slots: the kind's array, FNodeSlotsOffset bytes from the element's start.
   std::int32_t* nodeSlots() const {
@@ -339,6 +347,35 @@ public:
     if (static_cast<std::uint32_t>(AIndex) >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
     return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
   }
+};
+
+// A link from an element to its neighbour at one side, in 32 bits: where the
+// neighbour lies relative to the element holding the link, in steps of 8 bytes
+// (0: none). An element never moves once made, so the link stays right however
+// the lists holding the two are reordered, shortened or renumbered. A neighbour
+// beyond the reach of 32 bits of steps (16 GiB either way), or the element
+// itself, is kept in a process-wide table instead, which the element leaves
+// when it is destroyed. Like a pointer, a link does not follow its neighbour's
+// destruction: whoever frees elements unlinks them first.
+class TSoilElemLink {
+public:
+  TSoilElem* Get(const TSoilElem* AOwner, std::size_t ASide) const {
+    if (FSteps == 0) return nullptr;
+    if (FSteps == FarLink) return far(AOwner, ASide);
+    return reinterpret_cast<TSoilElem*>(reinterpret_cast<std::uintptr_t>(AOwner) +
+                                        static_cast<std::uintptr_t>(static_cast<std::intptr_t>(FSteps) * Step));
+  }
+  // ASide: the link's place among the owner's links (its key in the table).
+  void Set(TSoilElem* AOwner, std::size_t ASide, TSoilElem* ANeighbour);
+
+private:
+  static constexpr std::intptr_t Step = 8;
+  static constexpr std::int32_t FarLink = std::numeric_limits<std::int32_t>::min();
+  static_assert(alignof(TSoilElem) % Step == 0, "elements lie on whole steps");
+
+  static TSoilElem* far(const TSoilElem* AOwner, std::size_t ASide);
+
+  std::int32_t FSteps = 0;
 };
 
 // The list of soil elements, owning them or not (a cluster's list does not),

@@ -159,6 +159,7 @@ void TStressPointList::Clear() {
   FCount = 0;
   FCapacity = 0;
   FOwners = {};
+  FOtherOwners = {};
   FPointsPerElement = 0;
   FPositionWeights.clear();
   {
@@ -212,22 +213,71 @@ TStressPoint* TStressPointList::AddOfElement(std::int32_t AID, const TSoilElem& 
     // that made it may be gone); a coordinate given explicitly stays.
     if (!point->Flag(TStressPoint::fExplicitCoord) && perElement == FPointsPerElement &&
         (AID - 1) % perElement == ALocalIndex)
-      FOwners[static_cast<std::size_t>((AID - 1) / perElement)] = &AElement;
+      setOwner((AID - 1) / perElement, &AElement);
     return point;
   }
   if (FPointsPerElement == 0 && perElement > 0) {
     FPointsPerElement = perElement;
-    FOwners.reserve(static_cast<std::size_t>(FCapacity / perElement) + 1);
+    if (!FElements) FOwners.reserve(static_cast<std::size_t>(FCapacity / perElement) + 1);
   }
   // The point is found from its number: the element's group must be its own.
   if (perElement == FPointsPerElement && (AID - 1) % perElement == ALocalIndex) {
-    const auto group = static_cast<std::size_t>((AID - 1) / perElement);
-    if (group >= FOwners.size()) FOwners.resize(group + 1, nullptr);
-    if (!FOwners[group]) FOwners[group] = &AElement;
-    if (FOwners[group] == &AElement) return point;
+    const std::int32_t group = (AID - 1) / perElement;
+    const TSoilElem* owner = ownerOf(group);
+    if (owner == &AElement) return point;
+    // The first point of a group names its element.
+    const bool claimed = FElements ? FOtherOwners.contains(group) || groupHasOtherPoints(group, AID) : owner != nullptr;
+    if (!claimed) {
+      setOwner(group, &AElement);
+      return point;
+    }
   }
   setExplicitCoord(*point, elementCoord(AElement, ALocalIndex));
   return point;
+}
+
+void TStressPointList::FollowElements(const TSoilElemList* AElements) {
+  if (AElements == FElements) return;
+  // The owners kept so far move to the new way of keeping them.
+  std::vector<std::pair<std::int32_t, const TSoilElem*>> owners;
+  if (FElements) {
+    for (std::int32_t group = 0; FPointsPerElement > 0 && group * FPointsPerElement < FCount; ++group)
+      if (const TSoilElem* owner = ownerOf(group)) owners.emplace_back(group, owner);
+  } else {
+    for (std::size_t group = 0; group < FOwners.size(); ++group)
+      if (FOwners[group]) owners.emplace_back(static_cast<std::int32_t>(group), FOwners[group]);
+  }
+  FOwners = {};
+  FOtherOwners = {};
+  FElements = AElements;
+  for (const auto& [group, owner] : owners) setOwner(group, owner);
+}
+
+const TSoilElem* TStressPointList::ownerOf(std::int32_t AGroup) const {
+  if (!FElements)
+    return static_cast<std::size_t>(AGroup) < FOwners.size() ? FOwners[static_cast<std::size_t>(AGroup)] : nullptr;
+  if (!FOtherOwners.empty())
+    if (const auto found = FOtherOwners.find(AGroup); found != FOtherOwners.end()) return found->second;
+  return FElements->Get(TSoilElemGlobalID::CreateFromOneBasedIndex(AGroup + 1));
+}
+
+void TStressPointList::setOwner(std::int32_t AGroup, const TSoilElem* AElement) {
+  if (!FElements) {
+    const auto group = static_cast<std::size_t>(AGroup);
+    if (group >= FOwners.size()) FOwners.resize(group + 1, nullptr);
+    FOwners[group] = AElement;
+  } else if (FElements->Get(TSoilElemGlobalID::CreateFromOneBasedIndex(AGroup + 1)) == AElement) {
+    FOtherOwners.erase(AGroup);
+  } else {
+    FOtherOwners[AGroup] = AElement;
+  }
+}
+
+bool TStressPointList::groupHasOtherPoints(std::int32_t AGroup, std::int32_t AID) const {
+  const std::int32_t first = AGroup * FPointsPerElement + 1;
+  for (std::int32_t n = first; n < first + FPointsPerElement; ++n)
+    if (n != AID && Get(n)) return true;
+  return false;
 }
 
 bool TStressPointList::SetPositionWeights(const std::vector<std::vector<double>>& AWeights) {
@@ -262,8 +312,11 @@ TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {
     return found == FExplicitCoords.end() ? TQvxPointRec{} : found->second;
   }
   const std::int32_t index = APoint.FID - 1;
-  const auto group = static_cast<std::size_t>(index / FPointsPerElement);
-  return elementCoord(*FOwners[group], index % FPointsPerElement);
+  const std::int32_t local = index % FPointsPerElement;
+  const TSoilElem* owner = ownerOf(index / FPointsPerElement);
+  // Gone from the element list followed (deleted, or renumbered away): no position.
+  if (!owner || owner->GetNrStressPoints() != FPointsPerElement) return {};
+  return elementCoord(*owner, local);
 }
 
 void TStressPointList::setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue) {

@@ -35,6 +35,7 @@
 namespace qvx {
 
 class TSoilElem;
+class TSoilElemList;
 class TStressPointList;
 class TStructureStressPoint;
 
@@ -184,6 +185,15 @@ public:
     return point->Kind() == TStressPoint::kEmpty ? nullptr : point;
   }
 
+  // Finds the elements that make points (AddOfElement) in AElements by number
+  // from now on: the points of the element numbered n are those of its group
+  // n - 1 (numbers (n - 1) × per element + 1 ..), so an element found there
+  // under its own number takes no room in this list; only one that is not is
+  // kept by the list. The element list must outlive the points' readers; null
+  // goes back to keeping every element. A point whose element has left the
+  // element list by then reads at the origin.
+  void FollowElements(const TSoilElemList* AElements);
+
   // The weights of the element's nodes that place its stress points (one
   // vector per local index, one weight per node in the element's order) for
   // the points made by AddOfElement, in place of the element's own positions:
@@ -242,9 +252,18 @@ private:
   std::int32_t FCapacity = 0;
   std::uint16_t FRegistration = 0;
 
-  // The element of each group of FPointsPerElement points made by AddOfElement
-  // (group = (number - 1) / FPointsPerElement), null where none is.
+  // The element that made the points of a group of FPointsPerElement (group =
+  // (number - 1) / FPointsPerElement), null where none did.
+  const TSoilElem* ownerOf(std::int32_t AGroup) const;
+  void setOwner(std::int32_t AGroup, const TSoilElem* AElement);
+  // Some point of the group other than the one numbered AID exists.
+  bool groupHasOtherPoints(std::int32_t AGroup, std::int32_t AID) const;
+
+  // Without an element list followed: the element of each group, null where none is.
   std::vector<const TSoilElem*, TLargeBlockAllocator<const TSoilElem*>> FOwners;
+  // With one: the elements the list does not answer under the group's number.
+  const TSoilElemList* FElements = nullptr;
+  std::unordered_map<std::int32_t, const TSoilElem*> FOtherOwners;
   std::int32_t FPointsPerElement = 0;
   std::vector<std::vector<double>> FPositionWeights;
   // Coordinates given explicitly, by number (points with fExplicitCoord).

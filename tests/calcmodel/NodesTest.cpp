@@ -111,6 +111,43 @@ TEST(Nodes, RenumberedListsAnswerTheFirstNodeInListOrder) {
   EXPECT_FALSE(TNodeList::FindNodeByID(sparse, 6));
 }
 
+// A list built by Add keeps no numbers (node in slot s is number s + 1); each
+// way of numbering a node otherwise must leave every other number as it was.
+TEST(Nodes, NumbersStayWhenTheFirstNodeNumberedOtherwiseArrives) {
+  struct Case {
+    const char* Name;
+    void (*Change)(TNodeList&);
+    std::vector<int> Numbers;  // in list order afterwards
+  };
+  const Case cases[] = {
+      {"added with a number of its own", [](TNodeList& L) { L.AddNode(9, 0, 0, 0); }, {1, 2, 3, 4, 9}},
+      // The new node is numbered Count + 1 = 4 in slot 4.
+      {"added after a deletion", [](TNodeList& L) { L.Delete(1), L.Add(0, 0, 0); }, {1, 3, 4, 4}},
+      {"inserted", [](TNodeList& L) { L.Insert(0, 8, 0, 0, 0); }, {8, 1, 2, 3, 4}},
+      {"assigned",
+       [](TNodeList& L) {
+         TNodeList other;
+         L.Items(2).Assign(other.AddNode(6, 0, 0, 0));
+       },
+       {1, 2, 6, 4}},
+  };
+  for (const Case& c : cases) {
+    TNodeList list;
+    nodes_test::Fill(list, 4);
+    const TNode fourth = list.Get(4);
+    c.Change(list);
+    std::vector<int> numbers;
+    for (const TNode n : list) numbers.push_back(n.ID());
+    EXPECT_EQ(numbers, c.Numbers) << c.Name;
+    EXPECT_EQ(fourth.ID(), 4) << c.Name;
+    nodes_test::ExpectLookupsAsScanned(list, 10);
+    // Cleared, the list numbers by slot again.
+    list.Clear();
+    nodes_test::Fill(list, 2);
+    EXPECT_EQ(list.Get(2).ID(), 2) << c.Name;
+  }
+}
+
 TEST(Nodes, ListOperationsRejectBadPositions) {
   TNodeList list;
   nodes_test::Fill(list, 2);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "runtime/Exceptions.h"
 #include "model/VistarXInMemory.h"
@@ -155,6 +158,72 @@ TEST(SoilElemList, RegistrationsSurviveRenumberingBehindTheListsBackAndMoves) {
   list.Add(list.Make<TSoilElem3DTetra>(Number(9)));
   EXPECT_EQ(list.Get(Number(9)), list[3]);
   EXPECT_EQ(list.Get(Number(4)), list[2]);
+}
+
+constexpr TModelComponentType Face1 = TModelComponentType::esSoil_TSide_1;
+constexpr TModelComponentType Face2 = TModelComponentType::esSoil_TSide_2;
+
+// Each element of the list linked to the next one (its face 2 to the next's face 1).
+void LinkInAChain(const TSoilElemList& AList) {
+  for (std::int32_t i = 0; i + 1 < AList.Count(); ++i) {
+    AList[i]->SetAdjacentElement(Face2, AList[i + 1]);
+    AList[i + 1]->SetAdjacentElement(Face1, AList[i]);
+  }
+}
+
+// The neighbours are links relative to the element: the list moving, renumbering
+// and re-sorting its elements must not change what any of them answers.
+TEST(SoilElemList, NeighboursStayRightWhenElementsAreDeletedRenumberedAndResorted) {
+  TSoilElemList list;
+  Fill(list, 7);
+  LinkInAChain(list);
+  const std::vector<TSoilElem*> elements(list.begin(), list.end());
+  // Unlink the first and the fifth, delete them (positions shift), renumber and
+  // re-sort the rest, then unlink and delete the one now numbered 98.
+  elements[1]->SetAdjacentElement(Face1, nullptr);
+  elements[3]->SetAdjacentElement(Face2, nullptr);
+  elements[5]->SetAdjacentElement(Face1, nullptr);
+  list.Delete(4);
+  list.Delete(0);
+  for (std::int32_t i = list.Count() - 1; i >= 0; --i) list.Renumber(list[i]->GlobalID(), Number(100 - i));
+  list.Resort();
+  ASSERT_EQ(list.Get(Number(98)), elements[3]);
+  elements[2]->SetAdjacentElement(Face2, nullptr);
+  EXPECT_EQ(list.DeleteIf([](const TSoilElem* e) { return e->GlobalID().AsOneBasedIndex() == 98; }), 1);
+  ASSERT_EQ(list.Count(), 4);
+  const std::vector<std::pair<TSoilElem*, TSoilElem*>> expected = {
+      {nullptr, elements[2]}, {elements[1], nullptr}, {nullptr, elements[6]}, {elements[5], nullptr}};
+  for (std::int32_t i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list[i]->GetAdjacentElement(Face1), expected[static_cast<std::size_t>(i)].first) << i;
+    EXPECT_EQ(list[i]->GetAdjacentElement(Face2), expected[static_cast<std::size_t>(i)].second) << i;
+  }
+  EXPECT_EQ(list.Get(Number(99))->GetAdjacentElement(Face1)->GetAdjacentElement(Face2), list.Get(Number(99)));
+}
+
+// Neighbours in another list's arena, on the heap, on the stack, and the element
+// itself: each reads back as set, however far apart the two lie, and stays
+// right when it is set again or cleared.
+TEST(SoilElem, ANeighbourAnywhereInMemoryReadsBackAsSet) {
+  TSoilElemList first, second;
+  Fill(first, 1);
+  Fill(second, 1);
+  auto onTheHeap = std::make_unique<TSoilElem3DTetra>(Number(3));
+  TSoilElem3DTetra onTheStack(Number(4));
+  TSoilElem& element = *first[0];
+  const std::vector<TSoilElem*> neighbours = {second[0], onTheHeap.get(), &onTheStack, &element};
+  for (TSoilElem* neighbour : neighbours) {
+    element.SetAdjacentElement(Face1, neighbour);
+    neighbour->SetAdjacentElement(Face2, &element);
+    EXPECT_EQ(element.GetAdjacentElement(Face1), neighbour) << neighbour->GlobalID().AsOneBasedIndex();
+    EXPECT_EQ(neighbour->GetAdjacentElement(Face2), &element) << neighbour->GlobalID().AsOneBasedIndex();
+  }
+  element.SetAdjacentElement(Face2, nullptr);
+  EXPECT_EQ(element.GetAdjacentElement(Face1), &element);
+  EXPECT_EQ(element.GetAdjacentElement(Face2), nullptr);
+  element.SetAdjacentElement(Face1, second[0]);
+  EXPECT_EQ(element.GetAdjacentElement(Face1), second[0]);
+  onTheHeap->SetAdjacentElement(Face2, nullptr);
+  EXPECT_EQ(onTheHeap->GetAdjacentElement(Face2), nullptr);
 }
 
 // Non-owning lists (a cluster's) share the elements of the owning one.

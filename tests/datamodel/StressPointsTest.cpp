@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <thread>
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "model/datamodel/SoilElem3DTetra.h"
+#include "model/datamodel/SoilElements.h"
 #include "tests/support/ModelFixtures.h"
 
 namespace qvx {
@@ -190,6 +193,79 @@ TEST(StressPoints, PositionWeightsPlaceTheElementsPoints) {
   weights[0][1] = 0.5;
   EXPECT_FALSE(mesh.StressPoints.SetPositionWeights(weights));
   EXPECT_EQ(element.GetStressPoint(0)->Coord(), TQvxPointRec(2, 0, 0));
+}
+
+// Corners of a few straight tetrahedra, none of them regular.
+const std::array<std::array<TQvxPointRec, 4>, 3> SomeTetrahedra = {{
+    {{{0, 0, 0}, {3, 0.5, 0}, {0.2, 2, 0.1}, {0.4, 0.3, 1.5}}},
+    {{{1, 1, 1}, {2.5, 1.25, 0.75}, {1.1, 3.3, 1}, {0.9, 1.2, 2.7}}},
+    {{{-1, 0, 2}, {0.1, -0.7, 2.2}, {-0.8, 1.9, 2.1}, {-1.3, 0.2, 3.9}}},
+}};
+
+// A list that finds the elements through their element list answers every
+// coordinate bit for bit as one that keeps each element, with the elements'
+// own positions and with position weights.
+TEST(StressPoints, PointsFoundThroughTheElementListHaveTheSameCoordinates) {
+  std::vector<std::vector<double>> weights(4, std::vector<double>(10, 0.0));
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    weights[k][k] = 0.3;
+    weights[k][4 + k] = 0.7;
+  }
+  for (const bool weighted : {false, true}) {
+    test::TSoilMesh mesh;  // keeps each element
+    if (weighted) mesh.StressPoints.SetPositionWeights(weights);
+    for (const auto& corners : SomeTetrahedra) test::AddStraightTetra(mesh, corners);
+    TStressPointList followed;
+    followed.FollowElements(&mesh.Elements);
+    if (weighted) followed.SetPositionWeights(weights);
+    std::vector<TQvxPointRec> kept;
+    for (const TStressPoint* point : mesh.StressPoints) kept.push_back(point->Coord());
+    for (TSoilElem* element : mesh.Elements) element->CreateStressPoints(followed);
+    ASSERT_EQ(followed.Count(), static_cast<std::int32_t>(kept.size()));
+    for (std::int32_t i = 0; i < followed.Count(); ++i) {
+      const TQvxPointRec c = followed.Items(i)->Coord();
+      EXPECT_TRUE(c.X == kept[static_cast<std::size_t>(i)].X && c.Y == kept[static_cast<std::size_t>(i)].Y &&
+                  c.Z == kept[static_cast<std::size_t>(i)].Z)
+          << "weighted " << weighted << ", point " << i + 1;
+    }
+  }
+}
+
+// An element that is not in the list under its number (made before it was
+// added, or not in it at all) is kept for its points; a point whose element
+// has left the list reads at the origin.
+TEST(StressPoints, PointsOfElementsTheListDoesNotAnswerKeepTheirElement) {
+  test::TSoilMesh mesh;
+  const TSoilElem3DTetra& first = test::AddStraightTetra(mesh, SomeTetrahedra[0]);
+  const TSoilElem3DTetra& second = test::AddStraightTetra(mesh, SomeTetrahedra[1]);
+  // Not in the list: numbered like the second one, on nodes of its own.
+  TSoilElem3DTetra outsider(TSoilElemGlobalID::CreateFromOneBasedIndex(3));
+  std::array<TNode, 10> nodes;
+  const auto positions = test::StraightTetraNodes(SomeTetrahedra[2]);
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    nodes[i] = mesh.Nodes.Add(positions[i].X, positions[i].Y, positions[i].Z);
+  outsider.SetNodes(nodes);
+
+  TStressPointList followed;
+  followed.FollowElements(&mesh.Elements);
+  for (const TSoilElem* element : {static_cast<const TSoilElem*>(&first), static_cast<const TSoilElem*>(&second),
+                                   static_cast<const TSoilElem*>(&outsider)})
+    for (std::int32_t k = 0; k < 4; ++k) followed.AddOfElement(element->StressPointNumber(k), *element, k);
+  for (std::int32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(followed.Get(1 + k)->Coord(), first.StressPointPosition(k)) << k;
+    EXPECT_EQ(followed.Get(5 + k)->Coord(), second.StressPointPosition(k)) << k;
+    EXPECT_EQ(followed.Get(9 + k)->Coord(), outsider.StressPointPosition(k)) << k;
+  }
+  // The second one gives its number's points to the outsider, then the first leaves the list.
+  for (std::int32_t k = 0; k < 4; ++k) followed.AddOfElement(5 + k, outsider, k);
+  EXPECT_EQ(followed.Get(6)->Coord(), outsider.StressPointPosition(1));
+  mesh.Elements.Delete(0);
+  for (std::int32_t n = 1; n <= 4; ++n) EXPECT_EQ(followed.Get(n)->Coord(), TQvxPointRec()) << n;
+  EXPECT_EQ(followed.Get(12)->Coord(), outsider.StressPointPosition(3));
+  // Keeping every element again keeps what was found.
+  followed.FollowElements(nullptr);
+  EXPECT_EQ(followed.Get(7)->Coord(), outsider.StressPointPosition(2));
+  EXPECT_EQ(followed.Get(10)->Coord(), outsider.StressPointPosition(1));
 }
 
 // Updated coordinates are set from several threads at once; the room for them
