@@ -474,5 +474,137 @@ TEST_F(LineBatchRendererTest, IndexedTrianglePartsJoinInOrderAndContourBatchesAr
   EXPECT_THROW(joined.AddTris(contour), EInvalidOperation);
 }
 
+// --- line pieces drawn on triangles --------------------------------------------------------------
+
+// Pieces between corners of AddMeetingTriangles in two colours (so that some
+// corner is met by both), and one piece to a place no corner is at.
+void AddPiecesOnTriangles(TPlotRecLinePieces& APieces, T3DElemSide* ASide) {
+  const TQvxPointRec a{-0.9, -0.8, 0}, b{0.1, -0.9, 0}, c{0.2, 0.1, 0}, d{-0.7, 0.6, 0}, e{0.9, 0.9, 0};
+  const TQvxPointRec off{0.5, -0.5, 0};
+  for (const auto& [p, q, colour] : std::vector<std::tuple<TQvxPointRec, TQvxPointRec, TColor>>{
+           {a, b, kGreen}, {b, c, kGreen}, {c, a, kRed}, {d, off, kGreen}, {e, d, kRed}})
+    APieces.AddLine(p, q, colour, ASide);
+}
+
+// The box of a record's points.
+std::vector<double> BoxOf(const TPlotRec& ARecord) {
+  TBox box;
+  ARecord.ExpandBoundingBox(box);
+  return {box.MinX(), box.MinY(), box.MinZ(), box.MaxX(), box.MaxY(), box.MaxZ()};
+}
+
+void ExpectPiecesOf(const TPlotRecIndexedLinePieces& AIndexed, std::int32_t AFirst, const TPlotRecLinePieces& ASource) {
+  for (std::int32_t i = 0; i < ASource.Count(); ++i) {
+    SCOPED_TRACE(AFirst + i);
+    const auto [a, b] = AIndexed.PieceAt(AFirst + i);
+    EXPECT_EQ(a, (TQvxPointRec{ASource.GetVectorValueAt(6 * i), ASource.GetVectorValueAt(6 * i + 1),
+                               ASource.GetVectorValueAt(6 * i + 2)}));
+    EXPECT_EQ(b, (TQvxPointRec{ASource.GetVectorValueAt(6 * i + 3), ASource.GetVectorValueAt(6 * i + 4),
+                               ASource.GetVectorValueAt(6 * i + 5)}));
+    EXPECT_EQ(AIndexed.GetColorAt(AFirst + i), ASource.GetColorAt(i));
+    EXPECT_EQ(AIndexed.GetElementSide(AFirst + i), ASource.GetElementSide(i));
+  }
+}
+
+TEST_F(LineBatchRendererTest, PiecesDrawnOnTrianglesTakeTheCornersOfOneColourAndDrawThePixelsOfTheirPieces) {
+  T3DElemSide* side = Side();
+  for (std::int32_t mode = 1; mode <= 6; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    TPlotRecTris* tris = FData.AddPlotRecTris(TPlotRecLayer::layerMain, false, true, true);
+    tris->SetNormal({0, 0, -1});
+    AddMeetingTriangles(*tris, side, nullptr);
+    TPlotRecLinePieces* pieces = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+    pieces->SetLineWidth(2);
+    AddPiecesOnTriangles(*pieces, side);
+    auto& triangles = *FIndexedTris.emplace_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    triangles.SetNormal({0, 0, -1});
+    triangles.AddTris(*tris);
+    auto& indexed = *FIndexed.emplace_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    indexed.SetLineWidth(2);
+    indexed.DrawOn(triangles);
+    indexed.AddPieces(*pieces);
+    // Own vertices: the red ends at corners the green pieces took (a, c, d) and the end off the corners.
+    EXPECT_EQ(indexed.OwnVertexCount(), 4);
+    EXPECT_EQ(indexed.VertexCount(), triangles.VertexCount() + 4);
+    EXPECT_EQ(indexed.GetVertexPointer(), triangles.GetVertexPointer());
+    ExpectPiecesOf(indexed, 0, *pieces);
+    // Each box holds only its own points: the pieces' leaves out the corners no piece ends at.
+    EXPECT_EQ(BoxOf(indexed), BoxOf(*pieces));
+    EXPECT_EQ(BoxOf(triangles), BoxOf(*tris));
+    // Both draw their pixels, the pieces' vertices after the triangles' changing nothing for these.
+    TBasePlotRecRenderer& oldPieces = Make(pieces, mode, nullptr);
+    TBasePlotRecRenderer& newPieces = Make(&indexed, mode, nullptr);
+    TBasePlotRecRenderer& oldTris = Make(tris, mode, nullptr);
+    TBasePlotRecRenderer& newTris = Make(&triangles, mode, nullptr);
+    const auto both = [&](TBasePlotRecRenderer& ATris, TBasePlotRecRenderer& APieces) {
+      return Drawn([&] {
+        Light();
+        State().SetDepthTest(true);
+        State().SetDepthMask(true);
+        ATris.RenderNormal();
+        APieces.RenderNormal();
+        glDisable(GL_LIGHTING);
+      });
+    };
+    const std::vector<std::uint8_t> drawn = both(oldTris, oldPieces);
+    EXPECT_GT(Lit(drawn), 100);
+    EXPECT_EQ(both(newTris, newPieces), drawn);
+    glEnable(GL_LIGHTING);
+    EXPECT_EQ(Drawn([&] { newPieces.RenderNormal(); }), Drawn([&] { oldPieces.RenderNormal(); }));
+    glDisable(GL_LIGHTING);
+  }
+}
+
+TEST_F(LineBatchRendererTest, PiecesDrawnOnTrianglesJoinInOrderAndTheTrianglesTakeNoMoreVerticesAfterTheirs) {
+  T3DElemSide* side = Side();
+  TPlotRecTris firstTris(false, true, true), secondTris(false, true, true);
+  AddMeetingTriangles(firstTris, side, nullptr);
+  secondTris.AddTri({0.1, -0.9, 0}, {0.9, 0.9, 0}, {-0.9, -0.8, 0}, kGreen, side);
+  TPlotRecLinePieces firstPieces, secondPieces;
+  AddPiecesOnTriangles(firstPieces, side);
+  AddPiecesOnTriangles(secondPieces, side);
+  // Two blocks, each its triangles and the pieces drawn on them.
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> tris;
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> pieces;
+  for (const auto& [t, p] : {std::pair{&firstTris, &firstPieces}, std::pair{&secondTris, &secondPieces}}) {
+    tris.push_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    tris.back()->AddTris(*t);
+    pieces.push_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    pieces.back()->DrawOn(*tris.back());
+    pieces.back()->AddPieces(*p);
+  }
+  // In the second block only a and b are corners: the green pieces there take them, the rest are own.
+  EXPECT_EQ(pieces[0]->OwnVertexCount(), 4);
+  EXPECT_EQ(pieces[1]->OwnVertexCount(), 6);
+  TPlotRecIndexedTris joinedTris(false, true);
+  TPlotRecIndexedLinePieces joined;
+  joined.DrawOn(joinedTris);
+  // A block's pieces drawn on its triangles do not go into pieces of their own.
+  TPlotRecIndexedLinePieces plain;
+  EXPECT_THROW(plain.Extend(*pieces[0]), EInvalidOperation);
+  std::vector<std::pair<std::int32_t, std::int32_t>> triPlaces, piecePlaces;
+  for (const auto& t : tris) triPlaces.push_back(joinedTris.Extend(*t));
+  for (const auto& p : pieces) piecePlaces.push_back(joined.Extend(*p));
+  // The triangles take no more vertices once the pieces have their own after them.
+  EXPECT_THROW(joinedTris.Extend(*tris[0]), EInvalidOperation);
+  EXPECT_THROW(joinedTris.AddTris(firstTris), EInvalidOperation);
+  EXPECT_THROW(joined.CopyFrom(*pieces[1], piecePlaces[1].first, piecePlaces[1].second, triPlaces[1].second + 1),
+               ERangeError);
+  for (const std::size_t b : {1u, 0u}) {
+    joinedTris.CopyFrom(*tris[b], triPlaces[b].first, triPlaces[b].second);
+    joined.CopyFrom(*pieces[b], piecePlaces[b].first, piecePlaces[b].second, triPlaces[b].second);
+  }
+  joinedTris.FitToCount();
+  joined.FitToCount();
+  EXPECT_EQ(joined.VertexCount(), tris[0]->VertexCount() + tris[1]->VertexCount() + 10);
+  ExpectPiecesOf(joined, 0, firstPieces);
+  ExpectPiecesOf(joined, firstPieces.Count(), secondPieces);
+  EXPECT_EQ(joinedTris.CornerAt(firstTris.Count(), 0), tris[1]->CornerAt(0, 0));
+  // Pieces are drawn on triangles before their first piece, and on one batch of triangles by one batch of pieces.
+  EXPECT_THROW(joined.DrawOn(*tris[0]), EInvalidOperation);
+  TPlotRecIndexedLinePieces other;
+  EXPECT_THROW(other.DrawOn(joinedTris), EInvalidOperation);
+}
+
 }  // namespace line_batch_renderer_test
 }  // namespace qvx

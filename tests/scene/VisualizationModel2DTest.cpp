@@ -449,5 +449,34 @@ TEST(ModelScene2D, RecordsBesideTheShadingBandsKeepSidesOfTheirOwn) {
   }
 }
 
+TEST(ModelScene2D, OutlinesTakeTheShadingsVerticesWhereTheyEndAtItsCorners) {
+  // Without a range (a legend upside down) the elements get material faces and the outlines vertices of their own.
+  for (const std::int32_t threads : {1, 8})
+    for (const bool range : {true, false}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, range " << range);
+      test::ScopedLoopThreads loop(threads);
+      test::Scene2DSetting scene(Strip(3000));
+      scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+      scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
+        return APoint->Coord().X / 400;
+      };
+      if (range) scene.SetLegend(0, 4, 7);
+      else scene.SetLegend(4, 0, 7);
+      scene.Build();
+      const TVisualizationModel2D& s = scene.Scene();
+      const TPlotRecIndexedTris& bands = *s.ContourShadingPlotRecTris();
+      const TPlotRecIndexedLinePieces& outlines = *s.SoilContourRecLines();
+      ASSERT_GT(outlines.Count(), 3000);
+      EXPECT_EQ(bands.Count() > 0, range);
+      EXPECT_EQ(outlines.VertexCount(), bands.VertexCount() + outlines.OwnVertexCount());
+      if (range) {
+        EXPECT_EQ(outlines.OwnVertexCount(), 0);
+        EXPECT_EQ(outlines.GetVertexPointer(), bands.GetVertexPointer());
+      } else {
+        EXPECT_GT(outlines.OwnVertexCount(), 3000);
+      }
+    }
+}
+
 }  // namespace visualization_model_2d_test
 }  // namespace qvx

@@ -20,26 +20,37 @@ constexpr std::int32_t kCorners = 3;
 namespace pit = plot_rec_indexed_tris;
 
 TPlotRecIndexedTris::TPlotRecIndexedTris(bool AIsTransparent, bool ATwoSided)
-    : TPlotRec(nullptr), FIsTwoSided(ATwoSided) {
+    : TPlotRec(nullptr), FIsTwoSided(ATwoSided), FStore(std::make_shared<shared_vertices::TVertexStore>()) {
   SetIsTransparent(AIsTransparent);
 }
 
 TPlotRecIndexedTris::~TPlotRecIndexedTris() = default;
 
+std::int32_t TPlotRecIndexedTris::VertexCount() const { return FStore->HostCount; }
+
+const float* TPlotRecIndexedTris::GetVertexPointer() const { return FStore->Values.First(); }
+
+void TPlotRecIndexedTris::CheckNoGuests() const {
+  if (FStore->GuestCount > 0)
+    throw EInvalidOperation("A triangle batch takes no more vertices once line pieces have theirs after them.");
+}
+
 void TPlotRecIndexedTris::Resize(std::int32_t AVertices, std::int32_t ATriangles) {
-  FVertices.ResizeForOverwrite(plot_rec_arrays::Slots(AVertices, 3));
+  // The vertices of line pieces drawn on the triangles' stay after them.
+  FStore->Values.ResizeForOverwrite(plot_rec_arrays::Slots(CheckedAdd(AVertices, FStore->GuestCount), 3));
   FIndices.ResizeForOverwrite(plot_rec_arrays::Slots(ATriangles, pit::kCorners));
 }
 
 void TPlotRecIndexedTris::Reserve(std::int32_t AVertices, std::int32_t ATriangles) {
-  const auto vertices = static_cast<std::int32_t>(FVertices.size() / 3);
+  const auto vertices = static_cast<std::int32_t>(FStore->Values.size() / 3) - FStore->GuestCount;
   const auto triangles = static_cast<std::int32_t>(FIndices.size() / pit::kCorners);
+  if (AVertices > vertices) CheckNoGuests();
   if (AVertices > vertices || ATriangles > triangles)
     Resize(std::max(AVertices, vertices), std::max(ATriangles, triangles));
 }
 
 void TPlotRecIndexedTris::FitToCount() {
-  Resize(FVertexCount, FCount);
+  Resize(FStore->HostCount, FCount);
   FRuns.shrink_to_fit();
 }
 
@@ -53,10 +64,11 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
     throw EInvalidOperation("Contour triangle batches cannot be indexed.");
   const std::int32_t triangles = ASource.Count();
   if (triangles == 0) return;
+  CheckNoGuests();
   const std::int32_t first = FCount;
   // Every corner its own vertex at the most; the room left over goes at the end.
-  Resize(CheckedAdd(FVertexCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
-  shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
+  Resize(CheckedAdd(FStore->HostCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
+  shared_vertices::TVertexIndexer indexer(FStore->Values, FStore->HostCount);
   const float* corners = ASource.GetVectorPointer();
   ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
     AddRun({first + AFrom, AColor, FSideSource ? FSideSource->KeyOf(ASide) : ASide});
@@ -75,16 +87,17 @@ void TPlotRecIndexedTris::SetSideSource(std::shared_ptr<TElementSideSource> ASou
 }
 
 std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRecIndexedTris& APart) {
-  const std::pair<std::int32_t, std::int32_t> first{FCount, FVertexCount};
+  const std::pair<std::int32_t, std::int32_t> first{FCount, FStore->HostCount};
   if (APart.FCount == 0) return first;
   // Keys mean nothing without their source, sides nothing as keys.
   if (APart.FSideSource != FSideSource)
     throw EInvalidOperation("Triangle batches with different side sources cannot be joined.");
-  const std::int32_t vertices = CheckedAdd(FVertexCount, APart.FVertexCount);
+  CheckNoGuests();
+  const std::int32_t vertices = CheckedAdd(FStore->HostCount, APart.FStore->HostCount);
   const std::int32_t triangles = CheckedAdd(FCount, APart.FCount);
   Reserve(vertices, triangles);
   for (const TRun& run : APart.FRuns) AddRun({CheckedAdd(FCount, run.First), run.Color, run.Side});
-  FVertexCount = vertices;
+  FStore->HostCount = vertices;
   FCount = triangles;
   return first;
 }
@@ -92,13 +105,13 @@ std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRec
 void TPlotRecIndexedTris::CopyFrom(const TPlotRecIndexedTris& APart, std::int32_t AFirstTriangle,
                                    std::int32_t AFirstVertex) {
   if (AFirstTriangle < 0 || AFirstVertex < 0 || CheckedAdd(AFirstTriangle, APart.FCount) > FCount ||
-      CheckedAdd(AFirstVertex, APart.FVertexCount) > FVertexCount)
+      CheckedAdd(AFirstVertex, APart.FStore->HostCount) > FStore->HostCount)
     RaiseRangeError();
   if (APart.FCount == 0) return;
   shared_vertices::CopyPart(
-      FVertices.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FVertices.data(), APart.FVertexCount,
-      FIndices.data() + static_cast<std::size_t>(AFirstTriangle) * pit::kCorners, APart.FIndices.data(),
-      static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
+      FStore->Values.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FStore->Values.data(),
+      APart.FStore->HostCount, FIndices.data() + static_cast<std::size_t>(AFirstTriangle) * pit::kCorners,
+      APart.FIndices.data(), static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
 }
 
 const TPlotRecIndexedTris::TRun& TPlotRecIndexedTris::RunOf(std::int32_t AIndex) const {
@@ -125,12 +138,12 @@ TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t 
   CheckIndex(ACorner, pit::kCorners);
   const std::uint32_t vertex =
       FIndices[static_cast<std::size_t>(ATriangle) * pit::kCorners + static_cast<std::size_t>(ACorner)];
-  const float* at = &FVertices.At(static_cast<std::int64_t>(vertex) * 3);
+  const float* at = &FStore->Values.At(static_cast<std::int64_t>(vertex) * 3);
   return {at[0], at[1], at[2]};
 }
 
 void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const {
-  ABytes.assign(static_cast<std::size_t>(FVertexCount) * 4, 0);
+  ABytes.assign(static_cast<std::size_t>(FStore->HostCount) * 4, 0);
   for (std::size_t r = 0; r < FRuns.size(); ++r) {
     const auto from = static_cast<std::size_t>(FRuns[r].First);
     const auto to = static_cast<std::size_t>(r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount);
@@ -145,7 +158,7 @@ void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, s
 void TPlotRecIndexedTris::FillCorners(std::vector<float>& AValues) const {
   AValues.resize(static_cast<std::size_t>(FCount) * pit::kCorners * 3);
   for (std::size_t k = 0; k < static_cast<std::size_t>(FCount) * pit::kCorners; ++k)
-    std::memcpy(AValues.data() + k * 3, FVertices.data() + static_cast<std::size_t>(FIndices[k]) * 3,
+    std::memcpy(AValues.data() + k * 3, FStore->Values.data() + static_cast<std::size_t>(FIndices[k]) * 3,
                 3 * sizeof(float));
 }
 
@@ -164,7 +177,7 @@ TPlotRec* TPlotRecIndexedTris::GetSubItem(int AIndex) {
 }
 
 void TPlotRecIndexedTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
-  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVertices.data(), static_cast<std::size_t>(FVertexCount));
+  plot_rec_arrays::ExpandByPoints(ABoundingBox, FStore->Values.data(), static_cast<std::size_t>(FStore->HostCount));
 }
 
 }  // namespace qvx
