@@ -25,6 +25,7 @@
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/SharedVertices.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
 
@@ -58,11 +59,26 @@ protected:
       lines.push_back(FData.AddLine(a, b, kGreen, AKind.Style, AKind.Width, TPlotRecLayer::layerMain, ASide));
     return lines;
   }
-  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide) {
+  // AIndexed: the lines index vertices at their ends' places (as cluster
+  // borders index the shading's), kept in another order among others.
+  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide, bool AIndexed = false) {
     FBatches.push_back(std::make_unique<TPlotRecLineBatch>(kGreen, AKind.Style, AKind.Width, ASide));
-    for (const auto& [a, b] : Ends()) FBatches.back()->AddLine(a, b);
-    FBatches.back()->FitToCount();
-    return *FBatches.back();
+    TPlotRecLineBatch& batch = *FBatches.back();
+    for (const auto& [a, b] : Ends()) batch.AddLine(a, b);
+    batch.FitToCount();
+    if (AIndexed) {
+      auto store = std::make_shared<shared_vertices::TVertexStore>();
+      std::vector<float> values = {0.25F, 0.25F, 0};
+      for (auto line = Ends().rbegin(); line != Ends().rend(); ++line)
+        for (const TQvxPointRec& p : {line->second, line->first})
+          values.insert(values.end(), {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)});
+      store->Values.ResizeForOverwrite(values.size());
+      std::copy(values.begin(), values.end(), store->Values.begin());
+      store->HostCount = static_cast<std::int32_t>(values.size() / 3);
+      const shared_vertices::TPlaceTable places(store->Values.data(), store->HostCount);
+      EXPECT_TRUE(batch.IndexVertices(store, places));
+    }
+    return batch;
   }
   // The renderer the frame would give the single lines: the first one's, holding the others.
   TBasePlotRecRenderer& SinglesRenderer(const std::vector<TPlotRecLine*>& ALines, std::int32_t AMode,
@@ -118,68 +134,73 @@ const TLineKind kKinds[] = {
     {TPenStyle::psSolid, 2.0}, {TPenStyle::psDash, 0}, {TPenStyle::psDot, 1}, {TPenStyle::psDashDot, 3}};
 
 TEST_F(LineBatchRendererTest, ABatchDrawsThePixelsOfItsSingleLinesInEveryModeAndPass) {
-  for (const TLineKind& kind : kKinds)
-    for (std::int32_t mode = 1; mode <= 6; ++mode) {
-      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
-      TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
-      TBasePlotRecRenderer& batch = Make(&Batch(kind, Side()), mode, nullptr);
-      EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
-      glEnable(GL_LIGHTING);
-      const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
-      EXPECT_GT(Lit(drawn), 40);
-      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
-      ExpectLineStateLeftClean(true);
-      EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
-      // A repeated pass draws the same again.
-      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
-      glDisable(GL_LIGHTING);
-    }
+  for (const bool indexed : {false, true})
+    for (const TLineKind& kind : kKinds)
+      for (std::int32_t mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode
+                                        << " indexed " << indexed);
+        TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, Side(), indexed), mode, nullptr);
+        EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
+        glEnable(GL_LIGHTING);
+        const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
+        EXPECT_GT(Lit(drawn), 40);
+        EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+        ExpectLineStateLeftClean(true);
+        EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
+        // A repeated pass draws the same again.
+        EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+        glDisable(GL_LIGHTING);
+      }
 }
 
 TEST_F(LineBatchRendererTest, EveryPixelOfAPickPassLeadsToTheLineTheSingleLinesLeadTo) {
-  for (const TLineKind& kind : kKinds)
-    for (std::int32_t mode = 1; mode <= 6; ++mode) {
-      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
-      const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
-      TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
-      TPlotRecLineBatch& record = Batch(kind, Side());
-      TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
-      const auto indexIn = [](const auto& ARecords) {
-        return [&ARecords](const TPlotRec* ARecord) {
-          for (std::size_t i = 0; i < ARecords.size(); ++i)
-            if (ARecords[i] == ARecord) return static_cast<int>(i);
-          return ARecord == nullptr ? -1 : -2;
+  for (const bool indexed : {false, true})
+    for (const TLineKind& kind : kKinds)
+      for (std::int32_t mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode
+                                        << " indexed " << indexed);
+        const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
+        TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
+        TPlotRecLineBatch& record = Batch(kind, Side(), indexed);
+        TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
+        const auto indexIn = [](const auto& ARecords) {
+          return [&ARecords](const TPlotRec* ARecord) {
+            for (std::size_t i = 0; i < ARecords.size(); ++i)
+              if (ARecords[i] == ARecord) return static_cast<int>(i);
+            return ARecord == nullptr ? -1 : -2;
+          };
         };
-      };
-      const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
-      std::vector<TPlotRec*> subItems;
-      for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
-      const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
-      EXPECT_EQ(picked, expected);
-      // Every line is picked somewhere, solid whatever its pen, but the one
-      // that lies under an earlier line of the same depth.
-      for (int i = 0; i < record.Count(); ++i) EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
-      // A later pass draws the same colours and registers none; it leaves the
-      // enable bits as it found them.
-      const int registered = FRenderer.ColorPlotRecRefList().Count();
-      Reset();
-      State().SetDepthTest(false);
-      glEnable(GL_LIGHTING);
-      batch.RenderSelect(false);
-      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-      EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-      EXPECT_FALSE(State().DepthTest());
-      glDisable(GL_LIGHTING);
-      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
-      glFinish();
-      std::vector<int> again;
-      const std::vector<std::uint8_t> pixels = FGL.Pixels();
-      for (std::size_t at = 0; at < pixels.size(); at += 4)
-        again.push_back(indexIn(subItems)(
-            FRenderer.ColorPlotRecRefList().FindByColor(pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
-      EXPECT_EQ(again, picked);
-      ExpectLineStateLeftClean(false);
-    }
+        const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
+        std::vector<TPlotRec*> subItems;
+        for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
+        const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
+        EXPECT_EQ(picked, expected);
+        // Every line is picked somewhere, solid whatever its pen, but the one
+        // that lies under an earlier line of the same depth.
+        for (int i = 0; i < record.Count(); ++i)
+          EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
+        // A later pass draws the same colours and registers none; it leaves the
+        // enable bits as it found them.
+        const int registered = FRenderer.ColorPlotRecRefList().Count();
+        Reset();
+        State().SetDepthTest(false);
+        glEnable(GL_LIGHTING);
+        batch.RenderSelect(false);
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_FALSE(State().DepthTest());
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+        glFinish();
+        std::vector<int> again;
+        const std::vector<std::uint8_t> pixels = FGL.Pixels();
+        for (std::size_t at = 0; at < pixels.size(); at += 4)
+          again.push_back(indexIn(subItems)(FRenderer.ColorPlotRecRefList().FindByColor(
+              pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
+        EXPECT_EQ(again, picked);
+        ExpectLineStateLeftClean(false);
+      }
 }
 
 TEST_F(LineBatchRendererTest, APickedLineIsASingleLineOfTheBatchsPropertiesAndABatchWithoutSideIsNotPicked) {
@@ -214,9 +235,10 @@ TEST_F(LineBatchRendererTest, QuickPassesDrawClusterBordersIn2DOnlyAsTheirSingle
     for (T3DElemSide* side : {border.get(), Side()})
       for (TRenderer* driver : {static_cast<TRenderer*>(&plane), static_cast<TRenderer*>(&FRenderer)}) {
         const bool shown = side == border.get() && driver == &plane;
-        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown);
+        const bool indexed = mode % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown << " indexed " << indexed);
         TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, side), mode, driver);
-        TBasePlotRecRenderer& batch = Make(&Batch(kind, side), mode, driver);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, side, indexed), mode, driver);
         const std::vector<std::uint8_t> drawn = Drawn([&] { batch.RenderQuick(); });
         EXPECT_EQ(Lit(drawn) > 0, shown);
         EXPECT_EQ(drawn, Drawn([&] { singles.RenderQuick(); }));

@@ -267,6 +267,49 @@ TEST(ModelScene2D, ClusterBordersDashedWithoutSoilFirstThenSolidWithSoil) {
   EXPECT_TRUE(scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo).empty());
 }
 
+TEST(ModelScene2D, ClusterBordersIndexTheVerticesOfShadingOrOutlinesWhereTheyEndExactlyAtThem) {
+  struct Case {
+    const char* Name;
+    bool Shadings, Outlines;
+    // Of the dashed and the solid batch.
+    std::array<bool, 2> Indexed;
+  };
+  // The soilless cluster's elements are outlined, not shaded; the deformed
+  // mesh lies elsewhere than the nodes the borders join.
+  const Case cases[] = {{"shadings", true, true, {true, true}},
+                        {"shadings without outlines", true, false, {false, true}},
+                        {"deformed mesh", false, true, {false, false}},
+                        {"deformed mesh without outlines", false, false, {false, false}}};
+  std::vector<std::vector<std::pair<TQvxPointRec, TQvxPointRec>>> read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::ScopedLoopThreads loop(8);
+    test::Scene2DSetting scene(Strip(3000, true));
+    if (c.Shadings) scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    else scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
+      return APoint->Coord().X / 400;
+    };
+    scene.SetLegend(0, 4, 7);
+    scene.Flags(geometry_flags::kClusterContours, true);
+    scene.Flags(geometry_flags::kElementContours, c.Outlines);
+    scene.Build();
+    const std::vector<TPlotRecLineBatch*> batches = scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo);
+    ASSERT_EQ(batches.size(), 2u);
+    for (std::size_t b = 0; b < 2; ++b) {
+      const TPlotRecLineBatch* batch = batches[b];
+      EXPECT_EQ(batch->IsIndexed(), c.Indexed[b]) << b;
+      if (batch->IsIndexed()) {
+        EXPECT_EQ(batch->GetVertexPointer(), scene.Scene().ContourShadingPlotRecTris()->GetVertexPointer());
+      }
+    }
+    auto& lines = read.emplace_back();
+    for (const TPlotRecLine* line : ClusterBorderLines(scene)) lines.emplace_back(line->StartPoint(), line->EndPoint());
+    EXPECT_GT(lines.size(), 6000u);
+  }
+  for (std::size_t i = 1; i < read.size(); ++i) EXPECT_EQ(read[i], read[0]) << cases[i].Name;
+}
+
 TEST(ModelScene2D, ClusterBorderListsSkipRepeatedZeroNegativeAndUnknownNumbers) {
   struct Case {
     const char* Name;

@@ -32,29 +32,13 @@ struct TVertexStore {
 
 // The vertices of an array by place (their x, y, z bits), to find the vertex
 // an end drawn at exactly that place can take; of several at one place the
-// first is found.
+// least is found. Many vertices are entered side by side when AThreaded.
 class TPlaceTable {
 public:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-  TPlaceTable(const float* AVertices, std::int32_t ACount) : FVertices(AVertices) {
-    std::size_t slots = 16;
-    while (slots < static_cast<std::size_t>(ACount) * 2) slots *= 2;
-    FSlots.assign(slots, kNone);
-    for (std::int32_t v = 0; v < ACount; ++v) {
-      std::size_t at = Hash(AVertices + static_cast<std::size_t>(v) * 3);
-      while (true) {
-        std::uint32_t& slot = FSlots[at];
-        if (slot == kNone) {
-          slot = static_cast<std::uint32_t>(v);
-          break;
-        }
-        if (Same(slot, AVertices + static_cast<std::size_t>(v) * 3)) break;
-        at = (at + 1) & (FSlots.size() - 1);
-      }
-    }
-  }
-  // The first vertex at APoint (three floats); kNone when there is none.
+  TPlaceTable(const float* AVertices, std::int32_t ACount, bool AThreaded = false);
+  // The least vertex at APoint (three floats); kNone when there is none.
   std::uint32_t Find(const float* APoint) const {
     std::size_t at = Hash(APoint);
     while (FSlots[at] != kNone) {
@@ -65,6 +49,7 @@ public:
   }
 
 private:
+  void Enter(std::uint32_t AVertex);
   std::size_t Hash(const float* APoint) const {
     std::uint32_t bits[3];
     std::memcpy(bits, APoint, sizeof(bits));

@@ -29,6 +29,7 @@
 #include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
+#include "visualization/core/SharedVertices.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -792,7 +793,11 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
   const std::int32_t sideNodes = model.GenInfo() ? model.GenInfo()->NrSideNodes() : 0;
   const TColor color = Project()->GetColorManager().GetColor(clClusterContour);
   // First the clusters without soil (dashed), then those with soil (solid),
-  // each pass one batch of lines, filed with its first line.
+  // each pass one batch of lines, filed with its first line. Lines ending
+  // exactly at vertices of the shading or the outlines index those.
+  std::shared_ptr<shared_vertices::TVertexStore> store;
+  if (FContourShadingPlotRecTris) store = FContourShadingPlotRecTris->VertexStore();
+  std::unique_ptr<shared_vertices::TPlaceTable> places;
   for (const bool withSoil : {false, true}) {
     TPlotRecLineBatch* batch = nullptr;
     auto addLine = [&](const TQvxPointRec& AStart, const TQvxPointRec& AEnd) {
@@ -825,7 +830,13 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
         }
       }
     }
-    if (batch) batch->FitToCount();
+    if (!batch) continue;
+    batch->FitToCount();
+    if (!store) continue;
+    if (!places)
+      places = std::make_unique<shared_vertices::TPlaceTable>(store->Values.data(),
+                                                              CheckedAdd(store->HostCount, store->GuestCount), true);
+    batch->IndexVertices(store, *places);
   }
 }
 
