@@ -54,6 +54,15 @@ std::vector<TPlotRecLine*> ClusterBorderLines(test::Scene2DSetting& AScene) {
   return lines;
 }
 
+// A result over the strip that rises with x (x / 400 at the stress points), in
+// a legend from 0 to 4 or, without ARange, upside down (no range).
+void ShowRisingResult(test::Scene2DSetting& AScene, TPlotType APlotType, bool ARange = true) {
+  AScene.Show(AScene.Catalogue()->TotalDisplacements(), APlotType);
+  AScene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) { return APoint->Coord().X / 400; };
+  if (ARange) AScene.SetLegend(0, 4, 7);
+  else AScene.SetLegend(4, 0, 7);
+}
+
 TEST(ModelScene2D, MeshFlagsDecideFacesOutlinesAndInsideEdgesEachOnItsOwn) {
   test::Scene2DSetting scene(Strip());
   struct Case {
@@ -285,12 +294,8 @@ TEST(ModelScene2D, ClusterBordersIndexTheVerticesOfShadingOrOutlinesWhereTheyEnd
     SCOPED_TRACE(c.Name);
     test::ScopedLoopThreads loop(8);
     test::Scene2DSetting scene(Strip(3000, true));
-    if (c.Shadings) scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+    if (c.Shadings) ShowRisingResult(scene, ptShadings);
     else scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
-    scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
-      return APoint->Coord().X / 400;
-    };
-    scene.SetLegend(0, 4, 7);
     scene.Flags(geometry_flags::kClusterContours, true);
     scene.Flags(geometry_flags::kElementContours, c.Outlines);
     scene.Build();
@@ -472,13 +477,7 @@ TEST(ModelScene2D, RecordsBesideTheShadingBandsKeepSidesOfTheirOwn) {
     SCOPED_TRACE(range);
     test::ScopedLoopThreads loop(8);
     test::Scene2DSetting scene(Strip(3000));
-    scene.Show(scene.Catalogue()->TotalDisplacements(), ptGradientWithLines);
-    scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
-      return APoint->Coord().X / 400;
-    };
-    // A legend upside down has no range.
-    if (range) scene.SetLegend(0, 4, 7);
-    else scene.SetLegend(4, 0, 7);
+    ShowRisingResult(scene, ptGradientWithLines, range);
     scene.Build();
     const TVisualizationModel2D& s = scene.Scene();
     const TPlotRecLinePieces& iso = *s.IsoPlotRecLinePieces();
@@ -499,12 +498,7 @@ TEST(ModelScene2D, OutlinesTakeTheShadingsVerticesWhereTheyEndAtItsCorners) {
       SCOPED_TRACE(testing::Message() << threads << " threads, range " << range);
       test::ScopedLoopThreads loop(threads);
       test::Scene2DSetting scene(Strip(3000));
-      scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
-      scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
-        return APoint->Coord().X / 400;
-      };
-      if (range) scene.SetLegend(0, 4, 7);
-      else scene.SetLegend(4, 0, 7);
+      ShowRisingResult(scene, ptShadings, range);
       scene.Build();
       const TVisualizationModel2D& s = scene.Scene();
       const TPlotRecIndexedTris& bands = *s.ContourShadingPlotRecTris();
