@@ -51,12 +51,19 @@ void TPlotRecIndexedTris::Reserve(std::int32_t AVertices, std::int32_t ATriangle
 
 void TPlotRecIndexedTris::FitToCount() {
   Resize(FStore->HostCount, FCount);
-  FRuns.shrink_to_fit();
+  FColorRuns.shrink_to_fit();
+  FSideFirsts.shrink_to_fit();
+  FSides.shrink_to_fit();
 }
 
-void TPlotRecIndexedTris::AddRun(const TRun& ARun) {
-  if (!FRuns.empty() && FRuns.back().Color == ARun.Color && FRuns.back().Side == ARun.Side) return;
-  FRuns.push_back(ARun);
+void TPlotRecIndexedTris::AddColorRun(std::int32_t AFirst, TColor AColor) {
+  if (FColorRuns.empty() || FColorRuns.back().Color != AColor) FColorRuns.push_back({AFirst, AColor});
+}
+
+void TPlotRecIndexedTris::AddSideRun(std::int32_t AFirst, const void* ASide) {
+  if (!FSides.empty() && FSides.back() == ASide) return;
+  FSideFirsts.push_back(AFirst);
+  FSides.push_back(ASide);
 }
 
 void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
@@ -71,7 +78,8 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
   shared_vertices::TVertexIndexer indexer(FStore->Values, FStore->HostCount);
   const float* corners = ASource.GetVectorPointer();
   ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
-    AddRun({first + AFrom, AColor, FSideSource ? FSideSource->KeyOf(ASide) : ASide});
+    AddColorRun(first + AFrom, AColor);
+    AddSideRun(first + AFrom, FSideSource ? FSideSource->KeyOf(ASide) : ASide);
     for (auto k = static_cast<std::size_t>(AFrom) * pit::kCorners; k < static_cast<std::size_t>(ATo) * pit::kCorners;
          ++k)
       FIndices[static_cast<std::size_t>(first) * pit::kCorners + k] = indexer.VertexOf(corners + k * 3, AColor);
@@ -96,7 +104,9 @@ std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRec
   const std::int32_t vertices = CheckedAdd(FStore->HostCount, APart.FStore->HostCount);
   const std::int32_t triangles = CheckedAdd(FCount, APart.FCount);
   Reserve(vertices, triangles);
-  for (const TRun& run : APart.FRuns) AddRun({CheckedAdd(FCount, run.First), run.Color, run.Side});
+  for (const TColorRun& run : APart.FColorRuns) AddColorRun(CheckedAdd(FCount, run.First), run.Color);
+  for (std::size_t r = 0; r < APart.FSides.size(); ++r)
+    AddSideRun(CheckedAdd(FCount, APart.FSideFirsts[r]), APart.FSides[r]);
   FStore->HostCount = vertices;
   FCount = triangles;
   return first;
@@ -114,24 +124,28 @@ void TPlotRecIndexedTris::CopyFrom(const TPlotRecIndexedTris& APart, std::int32_
       APart.FIndices.data(), static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
 }
 
-const TPlotRecIndexedTris::TRun& TPlotRecIndexedTris::RunOf(std::int32_t AIndex) const {
+TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const {
   CheckIndex(AIndex, static_cast<std::size_t>(FCount));
-  const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), AIndex,
-                                      [](std::int32_t AItem, const TRun& ARun) { return AItem < ARun.First; });
-  return *(after - 1);
+  const auto after = std::upper_bound(FColorRuns.begin(), FColorRuns.end(), AIndex,
+                                      [](std::int32_t AItem, const TColorRun& ARun) { return AItem < ARun.First; });
+  return (after - 1)->Color;
 }
 
-TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const { return RunOf(AIndex).Color; }
+const void* TPlotRecIndexedTris::SideAt(std::int32_t AIndex) const {
+  CheckIndex(AIndex, static_cast<std::size_t>(FCount));
+  const auto after = std::upper_bound(FSideFirsts.begin(), FSideFirsts.end(), AIndex);
+  return FSides[static_cast<std::size_t>(after - FSideFirsts.begin()) - 1];
+}
 
 T3DElemSide* TPlotRecIndexedTris::GetElementSide(std::int32_t AIndex) const {
-  const void* side = RunOf(AIndex).Side;
+  const void* side = SideAt(AIndex);
   if (side == nullptr) return nullptr;
   if (FSideSource) return FSideSource->SideOf(side);
   // Without a source the runs keep the sides AddTris was handed.
   return const_cast<T3DElemSide*>(static_cast<const T3DElemSide*>(side));
 }
 
-bool TPlotRecIndexedTris::HasElementSide(std::int32_t AIndex) const { return RunOf(AIndex).Side != nullptr; }
+bool TPlotRecIndexedTris::HasElementSide(std::int32_t AIndex) const { return SideAt(AIndex) != nullptr; }
 
 TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t ACorner) const {
   CheckIndex(ATriangle, static_cast<std::size_t>(FCount));
@@ -144,12 +158,12 @@ TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t 
 
 void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const {
   ABytes.assign(static_cast<std::size_t>(FStore->HostCount) * 4, 0);
-  for (std::size_t r = 0; r < FRuns.size(); ++r) {
-    const auto from = static_cast<std::size_t>(FRuns[r].First);
-    const auto to = static_cast<std::size_t>(r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount);
+  for (std::size_t r = 0; r < FColorRuns.size(); ++r) {
+    const auto from = static_cast<std::size_t>(FColorRuns[r].First);
+    const auto to = static_cast<std::size_t>(r + 1 < FColorRuns.size() ? FColorRuns[r + 1].First : FCount);
     for (std::size_t k = from * pit::kCorners; k < to * pit::kCorners; ++k) {
       std::uint8_t* target = ABytes.data() + static_cast<std::size_t>(FIndices[k]) * 4;
-      plot_rec_arrays::PutRGB(target, FRuns[r].Color);
+      plot_rec_arrays::PutRGB(target, FColorRuns[r].Color);
       target[3] = AAlpha;
     }
   }

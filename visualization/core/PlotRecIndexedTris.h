@@ -113,15 +113,17 @@ protected:
   void DoExpandBoundingBox(TBox& ABoundingBox) const override;
 
 private:
-  // The triangles from First up to the next run's first share a colour and
-  // side (the side itself, or its key with a side source).
-  struct TRun {
+  // The triangles from a colour run's first up to the next one's share a
+  // colour, those from a side run's first up to the next one's a side (the
+  // side itself, or its key with a side source). Apart, as colours change
+  // seldom and sides element by element.
+  struct TColorRun {
     std::int32_t First;
     TColor Color;
-    const void* Side;
   };
-  const TRun& RunOf(std::int32_t AIndex) const;
-  void AddRun(const TRun& ARun);
+  const void* SideAt(std::int32_t AIndex) const;
+  void AddColorRun(std::int32_t AFirst, TColor AColor);
+  void AddSideRun(std::int32_t AFirst, const void* ASide);
   void Resize(std::int32_t AVertices, std::int32_t ATriangles);
   // EInvalidOperation once line pieces drawn on the vertices have their own after them.
   void CheckNoGuests() const;
@@ -136,7 +138,9 @@ private:
   std::int32_t FCount = 0;
   std::shared_ptr<shared_vertices::TVertexStore> FStore;
   plot_rec_arrays::TPodArray<std::uint32_t> FIndices;
-  std::vector<TRun> FRuns;
+  std::vector<TColorRun> FColorRuns;
+  std::vector<std::int32_t> FSideFirsts;
+  std::vector<const void*> FSides;
   std::shared_ptr<TElementSideSource> FSideSource;
   std::unordered_map<std::int32_t, TPicked> FPicked;
 };
