@@ -20,13 +20,19 @@ TPlaceTable::TPlaceTable(const float* AVertices, std::int32_t ACount, bool AThre
   const auto count = static_cast<std::size_t>(std::max(ACount, 0));
   while (slots < count + count / 2) slots *= 2;
   FSlots.assign(slots, kNone);
+  if (!AThreaded || ACount < kThreadedFrom) {
+    // In ascending order the first vertex met at a place is its least.
+    for (std::int32_t v = 0; v < ACount; ++v) {
+      const float* point = FVertices + static_cast<std::size_t>(v) * 3;
+      std::size_t at = Hash(point);
+      while (FSlots[at] != kNone && !Same(FSlots[at], point)) at = (at + 1) & (FSlots.size() - 1);
+      if (FSlots[at] == kNone) FSlots[at] = static_cast<std::uint32_t>(v);
+    }
+    return;
+  }
   const auto enter = [this](int AFirst, int ALast) {
     for (int v = AFirst; v <= ALast; ++v) Enter(static_cast<std::uint32_t>(v));
   };
-  if (!AThreaded || ACount < kThreadedFrom) {
-    if (ACount > 0) enter(0, ACount - 1);
-    return;
-  }
   TQvxTaskController::ExecuteThreadedLoopNoProgress("Vertex places", enter, ACount, kThreadedFrom / 8, tppNormal);
 }
 

@@ -49,6 +49,7 @@ public:
   }
 
 private:
+  // Enters AVertex while other threads enter others.
   void Enter(std::uint32_t AVertex);
   std::size_t Hash(const float* APoint) const {
     std::uint32_t bits[3];
