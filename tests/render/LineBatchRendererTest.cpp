@@ -25,6 +25,7 @@
 #include "visualization/core/PlotRecLineBatch.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/SharedVertices.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
 
@@ -58,11 +59,26 @@ protected:
       lines.push_back(FData.AddLine(a, b, kGreen, AKind.Style, AKind.Width, TPlotRecLayer::layerMain, ASide));
     return lines;
   }
-  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide) {
+  // AIndexed: the lines index vertices at their ends' places (as cluster
+  // borders index the shading's), kept in another order among others.
+  TPlotRecLineBatch& Batch(const TLineKind& AKind, T3DElemSide* ASide, bool AIndexed = false) {
     FBatches.push_back(std::make_unique<TPlotRecLineBatch>(kGreen, AKind.Style, AKind.Width, ASide));
-    for (const auto& [a, b] : Ends()) FBatches.back()->AddLine(a, b);
-    FBatches.back()->FitToCount();
-    return *FBatches.back();
+    TPlotRecLineBatch& batch = *FBatches.back();
+    for (const auto& [a, b] : Ends()) batch.AddLine(a, b);
+    batch.FitToCount();
+    if (AIndexed) {
+      auto store = std::make_shared<shared_vertices::TVertexStore>();
+      std::vector<float> values = {0.25F, 0.25F, 0};
+      for (auto line = Ends().rbegin(); line != Ends().rend(); ++line)
+        for (const TQvxPointRec& p : {line->second, line->first})
+          values.insert(values.end(), {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)});
+      store->Values.ResizeForOverwrite(values.size());
+      std::copy(values.begin(), values.end(), store->Values.begin());
+      store->HostCount = static_cast<std::int32_t>(values.size() / 3);
+      const shared_vertices::TPlaceTable places(store->Values.data(), store->HostCount);
+      EXPECT_TRUE(batch.IndexVertices(store, places));
+    }
+    return batch;
   }
   // The renderer the frame would give the single lines: the first one's, holding the others.
   TBasePlotRecRenderer& SinglesRenderer(const std::vector<TPlotRecLine*>& ALines, std::int32_t AMode,
@@ -118,68 +134,73 @@ const TLineKind kKinds[] = {
     {TPenStyle::psSolid, 2.0}, {TPenStyle::psDash, 0}, {TPenStyle::psDot, 1}, {TPenStyle::psDashDot, 3}};
 
 TEST_F(LineBatchRendererTest, ABatchDrawsThePixelsOfItsSingleLinesInEveryModeAndPass) {
-  for (const TLineKind& kind : kKinds)
-    for (std::int32_t mode = 1; mode <= 6; ++mode) {
-      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
-      TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
-      TBasePlotRecRenderer& batch = Make(&Batch(kind, Side()), mode, nullptr);
-      EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
-      glEnable(GL_LIGHTING);
-      const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
-      EXPECT_GT(Lit(drawn), 40);
-      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
-      ExpectLineStateLeftClean(true);
-      EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
-      // A repeated pass draws the same again.
-      EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
-      glDisable(GL_LIGHTING);
-    }
+  for (const bool indexed : {false, true})
+    for (const TLineKind& kind : kKinds)
+      for (std::int32_t mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode
+                                        << " indexed " << indexed);
+        TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, Side()), mode);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, Side(), indexed), mode, nullptr);
+        EXPECT_EQ(batch.ClassName(), "TPlotRecLineBatchRenderer1");
+        glEnable(GL_LIGHTING);
+        const std::vector<std::uint8_t> drawn = Drawn([&] { singles.RenderNormal(); });
+        EXPECT_GT(Lit(drawn), 40);
+        EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+        ExpectLineStateLeftClean(true);
+        EXPECT_EQ(Drawn([&] { batch.RenderExport(); }), Drawn([&] { singles.RenderExport(); }));
+        // A repeated pass draws the same again.
+        EXPECT_EQ(Drawn([&] { batch.RenderNormal(); }), drawn);
+        glDisable(GL_LIGHTING);
+      }
 }
 
 TEST_F(LineBatchRendererTest, EveryPixelOfAPickPassLeadsToTheLineTheSingleLinesLeadTo) {
-  for (const TLineKind& kind : kKinds)
-    for (std::int32_t mode = 1; mode <= 6; ++mode) {
-      SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode);
-      const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
-      TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
-      TPlotRecLineBatch& record = Batch(kind, Side());
-      TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
-      const auto indexIn = [](const auto& ARecords) {
-        return [&ARecords](const TPlotRec* ARecord) {
-          for (std::size_t i = 0; i < ARecords.size(); ++i)
-            if (ARecords[i] == ARecord) return static_cast<int>(i);
-          return ARecord == nullptr ? -1 : -2;
+  for (const bool indexed : {false, true})
+    for (const TLineKind& kind : kKinds)
+      for (std::int32_t mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(testing::Message() << EnumName(kind.Style) << " width " << kind.Width << " mode " << mode
+                                        << " indexed " << indexed);
+        const std::vector<TPlotRecLine*> lines = SingleLines(kind, Side());
+        TBasePlotRecRenderer& singles = SinglesRenderer(lines, mode);
+        TPlotRecLineBatch& record = Batch(kind, Side(), indexed);
+        TBasePlotRecRenderer& batch = Make(&record, mode, nullptr);
+        const auto indexIn = [](const auto& ARecords) {
+          return [&ARecords](const TPlotRec* ARecord) {
+            for (std::size_t i = 0; i < ARecords.size(); ++i)
+              if (ARecords[i] == ARecord) return static_cast<int>(i);
+            return ARecord == nullptr ? -1 : -2;
+          };
         };
-      };
-      const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
-      std::vector<TPlotRec*> subItems;
-      for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
-      const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
-      EXPECT_EQ(picked, expected);
-      // Every line is picked somewhere, solid whatever its pen, but the one
-      // that lies under an earlier line of the same depth.
-      for (int i = 0; i < record.Count(); ++i) EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
-      // A later pass draws the same colours and registers none; it leaves the
-      // enable bits as it found them.
-      const int registered = FRenderer.ColorPlotRecRefList().Count();
-      Reset();
-      State().SetDepthTest(false);
-      glEnable(GL_LIGHTING);
-      batch.RenderSelect(false);
-      EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-      EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-      EXPECT_FALSE(State().DepthTest());
-      glDisable(GL_LIGHTING);
-      EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
-      glFinish();
-      std::vector<int> again;
-      const std::vector<std::uint8_t> pixels = FGL.Pixels();
-      for (std::size_t at = 0; at < pixels.size(); at += 4)
-        again.push_back(indexIn(subItems)(
-            FRenderer.ColorPlotRecRefList().FindByColor(pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
-      EXPECT_EQ(again, picked);
-      ExpectLineStateLeftClean(false);
-    }
+        const std::vector<int> expected = Picked([&] { singles.RenderSelect(true); }, indexIn(lines));
+        std::vector<TPlotRec*> subItems;
+        for (std::int32_t i = 0; i < record.Count(); ++i) subItems.push_back(record.GetSubItem(i));
+        const std::vector<int> picked = Picked([&] { batch.RenderSelect(true); }, indexIn(subItems));
+        EXPECT_EQ(picked, expected);
+        // Every line is picked somewhere, solid whatever its pen, but the one
+        // that lies under an earlier line of the same depth.
+        for (int i = 0; i < record.Count(); ++i)
+          EXPECT_EQ(std::count(picked.begin(), picked.end(), i) != 0, i != 4) << i;
+        // A later pass draws the same colours and registers none; it leaves the
+        // enable bits as it found them.
+        const int registered = FRenderer.ColorPlotRecRefList().Count();
+        Reset();
+        State().SetDepthTest(false);
+        glEnable(GL_LIGHTING);
+        batch.RenderSelect(false);
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_FALSE(State().DepthTest());
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), registered);
+        glFinish();
+        std::vector<int> again;
+        const std::vector<std::uint8_t> pixels = FGL.Pixels();
+        for (std::size_t at = 0; at < pixels.size(); at += 4)
+          again.push_back(indexIn(subItems)(FRenderer.ColorPlotRecRefList().FindByColor(
+              pixels[at] | (pixels[at + 1] << 8) | (pixels[at + 2] << 16))));
+        EXPECT_EQ(again, picked);
+        ExpectLineStateLeftClean(false);
+      }
 }
 
 TEST_F(LineBatchRendererTest, APickedLineIsASingleLineOfTheBatchsPropertiesAndABatchWithoutSideIsNotPicked) {
@@ -214,9 +235,10 @@ TEST_F(LineBatchRendererTest, QuickPassesDrawClusterBordersIn2DOnlyAsTheirSingle
     for (T3DElemSide* side : {border.get(), Side()})
       for (TRenderer* driver : {static_cast<TRenderer*>(&plane), static_cast<TRenderer*>(&FRenderer)}) {
         const bool shown = side == border.get() && driver == &plane;
-        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown);
+        const bool indexed = mode % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " shown " << shown << " indexed " << indexed);
         TBasePlotRecRenderer& singles = SinglesRenderer(SingleLines(kind, side), mode, driver);
-        TBasePlotRecRenderer& batch = Make(&Batch(kind, side), mode, driver);
+        TBasePlotRecRenderer& batch = Make(&Batch(kind, side, indexed), mode, driver);
         const std::vector<std::uint8_t> drawn = Drawn([&] { batch.RenderQuick(); });
         EXPECT_EQ(Lit(drawn) > 0, shown);
         EXPECT_EQ(drawn, Drawn([&] { singles.RenderQuick(); }));
@@ -472,6 +494,138 @@ TEST_F(LineBatchRendererTest, IndexedTrianglePartsJoinInOrderAndContourBatchesAr
   EXPECT_THROW(joined.CopyFrom(*parts[0], at, 0), ERangeError);
   TPlotRecContourTris contour(false, true, true);
   EXPECT_THROW(joined.AddTris(contour), EInvalidOperation);
+}
+
+// --- line pieces drawn on triangles --------------------------------------------------------------
+
+// Pieces between corners of AddMeetingTriangles in two colours (so that some
+// corner is met by both), and one piece to a place no corner is at.
+void AddPiecesOnTriangles(TPlotRecLinePieces& APieces, T3DElemSide* ASide) {
+  const TQvxPointRec a{-0.9, -0.8, 0}, b{0.1, -0.9, 0}, c{0.2, 0.1, 0}, d{-0.7, 0.6, 0}, e{0.9, 0.9, 0};
+  const TQvxPointRec off{0.5, -0.5, 0};
+  for (const auto& [p, q, colour] : std::vector<std::tuple<TQvxPointRec, TQvxPointRec, TColor>>{
+           {a, b, kGreen}, {b, c, kGreen}, {c, a, kRed}, {d, off, kGreen}, {e, d, kRed}})
+    APieces.AddLine(p, q, colour, ASide);
+}
+
+// The box of a record's points.
+std::vector<double> BoxOf(const TPlotRec& ARecord) {
+  TBox box;
+  ARecord.ExpandBoundingBox(box);
+  return {box.MinX(), box.MinY(), box.MinZ(), box.MaxX(), box.MaxY(), box.MaxZ()};
+}
+
+void ExpectPiecesOf(const TPlotRecIndexedLinePieces& AIndexed, std::int32_t AFirst, const TPlotRecLinePieces& ASource) {
+  for (std::int32_t i = 0; i < ASource.Count(); ++i) {
+    SCOPED_TRACE(AFirst + i);
+    const auto [a, b] = AIndexed.PieceAt(AFirst + i);
+    EXPECT_EQ(a, (TQvxPointRec{ASource.GetVectorValueAt(6 * i), ASource.GetVectorValueAt(6 * i + 1),
+                               ASource.GetVectorValueAt(6 * i + 2)}));
+    EXPECT_EQ(b, (TQvxPointRec{ASource.GetVectorValueAt(6 * i + 3), ASource.GetVectorValueAt(6 * i + 4),
+                               ASource.GetVectorValueAt(6 * i + 5)}));
+    EXPECT_EQ(AIndexed.GetColorAt(AFirst + i), ASource.GetColorAt(i));
+    EXPECT_EQ(AIndexed.GetElementSide(AFirst + i), ASource.GetElementSide(i));
+  }
+}
+
+TEST_F(LineBatchRendererTest, PiecesDrawnOnTrianglesTakeTheCornersOfOneColourAndDrawThePixelsOfTheirPieces) {
+  T3DElemSide* side = Side();
+  for (std::int32_t mode = 1; mode <= 6; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    TPlotRecTris* tris = FData.AddPlotRecTris(TPlotRecLayer::layerMain, false, true, true);
+    tris->SetNormal({0, 0, -1});
+    AddMeetingTriangles(*tris, side, nullptr);
+    TPlotRecLinePieces* pieces = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+    pieces->SetLineWidth(2);
+    AddPiecesOnTriangles(*pieces, side);
+    auto& triangles = *FIndexedTris.emplace_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    triangles.SetNormal({0, 0, -1});
+    triangles.AddTris(*tris);
+    auto& indexed = *FIndexed.emplace_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    indexed.SetLineWidth(2);
+    indexed.DrawOn(triangles);
+    indexed.AddPieces(*pieces);
+    // Own vertices: the red ends at corners the green pieces took (a, c, d) and the end off the corners.
+    EXPECT_EQ(indexed.OwnVertexCount(), 4);
+    EXPECT_EQ(indexed.VertexCount(), triangles.VertexCount() + 4);
+    EXPECT_EQ(indexed.GetVertexPointer(), triangles.GetVertexPointer());
+    ExpectPiecesOf(indexed, 0, *pieces);
+    // Each box holds only its own points: the pieces' leaves out the corners no piece ends at.
+    EXPECT_EQ(BoxOf(indexed), BoxOf(*pieces));
+    EXPECT_EQ(BoxOf(triangles), BoxOf(*tris));
+    // Both draw their pixels, the pieces' vertices after the triangles' changing nothing for these.
+    TBasePlotRecRenderer& oldPieces = Make(pieces, mode, nullptr);
+    TBasePlotRecRenderer& newPieces = Make(&indexed, mode, nullptr);
+    TBasePlotRecRenderer& oldTris = Make(tris, mode, nullptr);
+    TBasePlotRecRenderer& newTris = Make(&triangles, mode, nullptr);
+    const auto both = [&](TBasePlotRecRenderer& ATris, TBasePlotRecRenderer& APieces) {
+      return Drawn([&] {
+        Light();
+        State().SetDepthTest(true);
+        State().SetDepthMask(true);
+        ATris.RenderNormal();
+        APieces.RenderNormal();
+        glDisable(GL_LIGHTING);
+      });
+    };
+    const std::vector<std::uint8_t> drawn = both(oldTris, oldPieces);
+    EXPECT_GT(Lit(drawn), 100);
+    EXPECT_EQ(both(newTris, newPieces), drawn);
+    glEnable(GL_LIGHTING);
+    EXPECT_EQ(Drawn([&] { newPieces.RenderNormal(); }), Drawn([&] { oldPieces.RenderNormal(); }));
+    glDisable(GL_LIGHTING);
+  }
+}
+
+TEST_F(LineBatchRendererTest, PiecesDrawnOnTrianglesJoinInOrderAndTheTrianglesTakeNoMoreVerticesAfterTheirs) {
+  T3DElemSide* side = Side();
+  TPlotRecTris firstTris(false, true, true), secondTris(false, true, true);
+  AddMeetingTriangles(firstTris, side, nullptr);
+  secondTris.AddTri({0.1, -0.9, 0}, {0.9, 0.9, 0}, {-0.9, -0.8, 0}, kGreen, side);
+  TPlotRecLinePieces firstPieces, secondPieces;
+  AddPiecesOnTriangles(firstPieces, side);
+  AddPiecesOnTriangles(secondPieces, side);
+  // Two blocks, each its triangles and the pieces drawn on them.
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> tris;
+  std::vector<std::unique_ptr<TPlotRecIndexedLinePieces>> pieces;
+  for (const auto& [t, p] : {std::pair{&firstTris, &firstPieces}, std::pair{&secondTris, &secondPieces}}) {
+    tris.push_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    tris.back()->AddTris(*t);
+    pieces.push_back(std::make_unique<TPlotRecIndexedLinePieces>());
+    pieces.back()->DrawOn(*tris.back());
+    pieces.back()->AddPieces(*p);
+  }
+  // In the second block only a and b are corners: the green pieces there take them, the rest are own.
+  EXPECT_EQ(pieces[0]->OwnVertexCount(), 4);
+  EXPECT_EQ(pieces[1]->OwnVertexCount(), 6);
+  TPlotRecIndexedTris joinedTris(false, true);
+  TPlotRecIndexedLinePieces joined;
+  joined.DrawOn(joinedTris);
+  // A block's pieces drawn on its triangles do not go into pieces of their own.
+  TPlotRecIndexedLinePieces plain;
+  EXPECT_THROW(plain.Extend(*pieces[0]), EInvalidOperation);
+  std::vector<std::pair<std::int32_t, std::int32_t>> triPlaces, piecePlaces;
+  for (const auto& t : tris) triPlaces.push_back(joinedTris.Extend(*t));
+  for (const auto& p : pieces) piecePlaces.push_back(joined.Extend(*p));
+  // The triangles take no more vertices once the pieces have their own after them.
+  EXPECT_THROW(joinedTris.Extend(*tris[0]), EInvalidOperation);
+  EXPECT_THROW(joinedTris.AddTris(firstTris), EInvalidOperation);
+  EXPECT_THROW(joined.CopyFrom(*pieces[1], piecePlaces[1].first, piecePlaces[1].second, triPlaces[1].second + 1),
+               ERangeError);
+  for (const std::size_t b : {1u, 0u}) {
+    joinedTris.CopyFrom(*tris[b], triPlaces[b].first, triPlaces[b].second);
+    joined.CopyFrom(*pieces[b], piecePlaces[b].first, piecePlaces[b].second, triPlaces[b].second);
+  }
+  joinedTris.FitToCount();
+  joined.FitToCount();
+  EXPECT_EQ(joined.VertexCount(), tris[0]->VertexCount() + tris[1]->VertexCount() + 10);
+  ExpectPiecesOf(joined, 0, firstPieces);
+  ExpectPiecesOf(joined, firstPieces.Count(), secondPieces);
+  EXPECT_EQ(joinedTris.CornerAt(firstTris.Count(), 0), tris[1]->CornerAt(0, 0));
+  // Pieces are drawn on triangles before their first piece, and on one batch of triangles by one batch of pieces.
+  EXPECT_THROW(joined.DrawOn(*tris[0]), EInvalidOperation);
+  TPlotRecIndexedLinePieces other;
+  EXPECT_THROW(other.DrawOn(joinedTris), EInvalidOperation);
 }
 
 }  // namespace line_batch_renderer_test

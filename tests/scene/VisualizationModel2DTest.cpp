@@ -54,6 +54,15 @@ std::vector<TPlotRecLine*> ClusterBorderLines(test::Scene2DSetting& AScene) {
   return lines;
 }
 
+// A result over the strip that rises with x (x / 400 at the stress points), in
+// a legend from 0 to 4 or, without ARange, upside down (no range).
+void ShowRisingResult(test::Scene2DSetting& AScene, TPlotType APlotType, bool ARange = true) {
+  AScene.Show(AScene.Catalogue()->TotalDisplacements(), APlotType);
+  AScene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) { return APoint->Coord().X / 400; };
+  if (ARange) AScene.SetLegend(0, 4, 7);
+  else AScene.SetLegend(4, 0, 7);
+}
+
 TEST(ModelScene2D, MeshFlagsDecideFacesOutlinesAndInsideEdgesEachOnItsOwn) {
   test::Scene2DSetting scene(Strip());
   struct Case {
@@ -267,6 +276,45 @@ TEST(ModelScene2D, ClusterBordersDashedWithoutSoilFirstThenSolidWithSoil) {
   EXPECT_TRUE(scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo).empty());
 }
 
+TEST(ModelScene2D, ClusterBordersIndexTheVerticesOfShadingOrOutlinesWhereTheyEndExactlyAtThem) {
+  struct Case {
+    const char* Name;
+    bool Shadings, Outlines;
+    // Of the dashed and the solid batch.
+    std::array<bool, 2> Indexed;
+  };
+  // The soilless cluster's elements are outlined, not shaded; the deformed
+  // mesh lies elsewhere than the nodes the borders join.
+  const Case cases[] = {{"shadings", true, true, {true, true}},
+                        {"shadings without outlines", true, false, {false, true}},
+                        {"deformed mesh", false, true, {false, false}},
+                        {"deformed mesh without outlines", false, false, {false, false}}};
+  std::vector<std::vector<std::pair<TQvxPointRec, TQvxPointRec>>> read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::ScopedLoopThreads loop(8);
+    test::Scene2DSetting scene(Strip(3000, true));
+    if (c.Shadings) ShowRisingResult(scene, ptShadings);
+    else scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+    scene.Flags(geometry_flags::kClusterContours, true);
+    scene.Flags(geometry_flags::kElementContours, c.Outlines);
+    scene.Build();
+    const std::vector<TPlotRecLineBatch*> batches = scene.Records<TPlotRecLineBatch>(TPlotRecLayer::layerGeo);
+    ASSERT_EQ(batches.size(), 2u);
+    for (std::size_t b = 0; b < 2; ++b) {
+      const TPlotRecLineBatch* batch = batches[b];
+      EXPECT_EQ(batch->IsIndexed(), c.Indexed[b]) << b;
+      if (batch->IsIndexed()) {
+        EXPECT_EQ(batch->GetVertexPointer(), scene.Scene().ContourShadingPlotRecTris()->GetVertexPointer());
+      }
+    }
+    auto& lines = read.emplace_back();
+    for (const TPlotRecLine* line : ClusterBorderLines(scene)) lines.emplace_back(line->StartPoint(), line->EndPoint());
+    EXPECT_GT(lines.size(), 6000u);
+  }
+  for (std::size_t i = 1; i < read.size(); ++i) EXPECT_EQ(read[i], read[0]) << cases[i].Name;
+}
+
 TEST(ModelScene2D, ClusterBorderListsSkipRepeatedZeroNegativeAndUnknownNumbers) {
   struct Case {
     const char* Name;
@@ -429,13 +477,7 @@ TEST(ModelScene2D, RecordsBesideTheShadingBandsKeepSidesOfTheirOwn) {
     SCOPED_TRACE(range);
     test::ScopedLoopThreads loop(8);
     test::Scene2DSetting scene(Strip(3000));
-    scene.Show(scene.Catalogue()->TotalDisplacements(), ptGradientWithLines);
-    scene.Results().StressPointScalar = [](TContourType, const TStressPoint* APoint) {
-      return APoint->Coord().X / 400;
-    };
-    // A legend upside down has no range.
-    if (range) scene.SetLegend(0, 4, 7);
-    else scene.SetLegend(4, 0, 7);
+    ShowRisingResult(scene, ptGradientWithLines, range);
     scene.Build();
     const TVisualizationModel2D& s = scene.Scene();
     const TPlotRecLinePieces& iso = *s.IsoPlotRecLinePieces();
@@ -447,6 +489,30 @@ TEST(ModelScene2D, RecordsBesideTheShadingBandsKeepSidesOfTheirOwn) {
     for (std::int32_t i = 0; i < soil.Count(); ++i) EXPECT_TRUE(kept.contains(soil.GetElementSide(i)));
     EXPECT_EQ(s.ShadingSidesMade(), 0u);
   }
+}
+
+TEST(ModelScene2D, OutlinesTakeTheShadingsVerticesWhereTheyEndAtItsCorners) {
+  // Without a range (a legend upside down) the elements get material faces and the outlines vertices of their own.
+  for (const std::int32_t threads : {1, 8})
+    for (const bool range : {true, false}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, range " << range);
+      test::ScopedLoopThreads loop(threads);
+      test::Scene2DSetting scene(Strip(3000));
+      ShowRisingResult(scene, ptShadings, range);
+      scene.Build();
+      const TVisualizationModel2D& s = scene.Scene();
+      const TPlotRecIndexedTris& bands = *s.ContourShadingPlotRecTris();
+      const TPlotRecIndexedLinePieces& outlines = *s.SoilContourRecLines();
+      ASSERT_GT(outlines.Count(), 3000);
+      EXPECT_EQ(bands.Count() > 0, range);
+      EXPECT_EQ(outlines.VertexCount(), bands.VertexCount() + outlines.OwnVertexCount());
+      if (range) {
+        EXPECT_EQ(outlines.OwnVertexCount(), 0);
+        EXPECT_EQ(outlines.GetVertexPointer(), bands.GetVertexPointer());
+      } else {
+        EXPECT_GT(outlines.OwnVertexCount(), 3000);
+      }
+    }
 }
 
 }  // namespace visualization_model_2d_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,7 +17,9 @@
 #include "model/datamodel/ElementSides.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/PointExpectations.h"
+#include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/PlotRecLineBatch.h"
+#include "visualization/core/SharedVertices.h"
 
 namespace qvx {
 namespace plot_rec_lines_test {
@@ -164,6 +167,74 @@ TEST(PlotRecLinesTest, ALineBatchKeepsItsLinesInSinglePrecisionAndItsBoxInDouble
   EXPECT_EQ(box.MaxX(), kFine * 149);
   EXPECT_EQ(box.MinY(), -1e100);
   EXPECT_EQ(box.MaxY(), 1.0);
+}
+
+// A store of the given places, x, y, z each.
+std::shared_ptr<shared_vertices::TVertexStore> StoreOf(const std::vector<float>& AValues) {
+  auto store = std::make_shared<shared_vertices::TVertexStore>();
+  store->Values.ResizeForOverwrite(AValues.size());
+  std::copy(AValues.begin(), AValues.end(), store->Values.begin());
+  store->HostCount = static_cast<std::int32_t>(AValues.size() / 3);
+  return store;
+}
+
+TEST(PlotRecLinesTest, ALineBatchIndexesVerticesOnlyWhenEveryEndLiesExactlyAtOne) {
+  const std::unique_ptr<T3DElemSide> side = T3DElemSide::CreateClusterBorderSide();
+  // Vertex 4 is at vertex 1's place: the least is taken.
+  const auto store = StoreOf({0, 0, 0, 1, 0, 0, 1, 1, 0, 0.5F, 0.25F, 0, 1, 0, 0});
+  const shared_vertices::TPlaceTable places(store->Values.data(), store->HostCount);
+  TPlotRecLineBatch batch(clBtnFace, TPenStyle::psSolid, 2, side.get());
+  EXPECT_FALSE(batch.IndexVertices(store, places));
+  constexpr double kFine = 1.0 + 1e-12;
+  batch.AddLine({0, 0, 0}, {kFine, 0, 0});
+  batch.AddLine({1, 0, 0}, {1, 1, 0});
+  batch.FitToCount();
+  const std::optional<TExtent> before = ExtentOf(batch);
+  ASSERT_TRUE(batch.IndexVertices(store, places));
+  EXPECT_TRUE(batch.IsIndexed());
+  EXPECT_EQ(std::vector<std::uint32_t>(batch.GetIndexPointer(), batch.GetIndexPointer() + 4),
+            (std::vector<std::uint32_t>{0, 1, 1, 2}));
+  EXPECT_EQ(batch.GetVertexPointer(), store->Values.data());
+  EXPECT_THROW(batch.GetVectorPointer(), ERangeError);
+  EXPECT_EQ(batch.EndPoint(0), (TQvxPointRec{1, 0, 0}));
+  EXPECT_EQ(batch.StartPoint(1), (TQvxPointRec{1, 0, 0}));
+  EXPECT_THROW(batch.StartPoint(2), ERangeError);
+  // The box stays that of the ends as given.
+  ASSERT_TRUE(ExtentOf(batch).has_value());
+  EXPECT_EQ(ExtentOf(batch)->Max.X, before->Max.X);
+  EXPECT_EQ(dynamic_cast<TPlotRecLine*>(batch.GetSubItem(1))->EndPoint(), (TQvxPointRec{1, 1, 0}));
+  // A line added later: the batch keeps its ends again.
+  batch.AddLine({1, 1, 0}, {2, 2, 0});
+  EXPECT_FALSE(batch.IsIndexed());
+  EXPECT_THROW(batch.GetIndexPointer(), ERangeError);
+  std::vector<float> ends;
+  batch.FillEnds(ends);
+  EXPECT_EQ(ends, (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 2, 2, 0}));
+  EXPECT_EQ(batch.GetVectorPointer()[15], 2.0F);
+  // (2, 2, 0) is no vertex's place: nothing changes.
+  EXPECT_FALSE(batch.IndexVertices(store, places));
+  EXPECT_FALSE(batch.IsIndexed());
+  EXPECT_EQ(batch.EndPoint(2), (TQvxPointRec{2, 2, 0}));
+}
+
+TEST(PlotRecLinesTest, APlaceTableFindsTheLeastVertexAtAPlaceHoweverManyThreadsEnterThem) {
+  // Every place three times over (and a negative zero apart from zero): more than one thread enters them.
+  constexpr std::int32_t kPlaces = 30000;
+  std::vector<float> values;
+  for (std::int32_t copy = 0; copy < 3; ++copy)
+    for (std::int32_t i = 0; i < kPlaces; ++i)
+      values.insert(values.end(), {static_cast<float>(i % 173), static_cast<float>(i / 173), i == 0 ? -0.0F : 0.0F});
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded);
+    test::ScopedLoopThreads loop(8);
+    const shared_vertices::TPlaceTable places(values.data(), 3 * kPlaces, threaded);
+    for (std::int32_t v = 0; v < 3 * kPlaces; ++v)
+      ASSERT_EQ(places.Find(values.data() + static_cast<std::size_t>(v) * 3), static_cast<std::uint32_t>(v % kPlaces));
+    const float zero[3] = {0, 0, 0};
+    const float elsewhere[3] = {0.5F, 0, 0};
+    EXPECT_EQ(places.Find(zero), shared_vertices::TPlaceTable::kNone);
+    EXPECT_EQ(places.Find(elsewhere), shared_vertices::TPlaceTable::kNone);
+  }
 }
 
 TEST(PlotRecLinesTest, PipesResolveTheirColourAndKeepTheirEnds) {

@@ -449,5 +449,48 @@ TEST(PlotRecIndexedTris, KeepsKeysAndMakesSidesOnlyWhenAskedWithASideSource) {
   EXPECT_EQ(batch.Count(), 3);
 }
 
+TEST(PlotRecIndexedTris, ColoursAndSidesChangingApartAreAnsweredPerTriangleAlsoAcrossJoinedParts) {
+  test::TPlotRecModel model;
+  T3DElemSide* first = model.SoilSide(1, esSoil_Tr_Rear);
+  T3DElemSide* second = model.SoilSide(2, esSoil_Tr_Rear);
+  const TColor red{0x0000FF}, green{0x00FF00};
+  // A colour changing within a side and a side within a colour; the second part goes on in the first's colour and side.
+  const std::vector<std::pair<TColor, T3DElemSide*>> kinds[] = {
+      {{red, first}, {green, first}, {green, second}, {green, nullptr}, {red, nullptr}},
+      {{red, nullptr}, {red, second}, {green, second}}};
+  std::vector<std::unique_ptr<TPlotRecTris>> sources;
+  std::vector<std::unique_ptr<TPlotRecIndexedTris>> parts;
+  TPlotRecIndexedTris joined(false, true);
+  std::vector<std::pair<std::int32_t, std::int32_t>> places;
+  for (const auto& part : kinds) {
+    sources.push_back(std::make_unique<TPlotRecTris>(false, true, true));
+    for (const auto& [colour, side] : part) sources.back()->AddTri(A, B, C, colour, side);
+    parts.push_back(std::make_unique<TPlotRecIndexedTris>(false, true));
+    parts.back()->AddTris(*sources.back());
+    places.push_back(joined.Extend(*parts.back()));
+  }
+  for (std::size_t p = 0; p < parts.size(); ++p) joined.CopyFrom(*parts[p], places[p].first, places[p].second);
+  joined.FitToCount();
+  std::int32_t at = 0;
+  for (const auto& part : kinds)
+    for (const auto& [colour, side] : part) {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(joined.GetColorAt(at), colour);
+      EXPECT_EQ(joined.GetElementSide(at), side);
+      EXPECT_EQ(joined.HasElementSide(at), side != nullptr);
+      ++at;
+    }
+  EXPECT_EQ(joined.Count(), at);
+  EXPECT_THROW(joined.GetColorAt(at), ERangeError);
+  // Each vertex in the colour of its triangles.
+  std::vector<std::uint8_t> colours;
+  joined.FillVertexColours(colours, 255);
+  for (std::int32_t t = 0; t < joined.Count(); ++t)
+    for (std::int32_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = joined.GetIndexPointer()[3 * t + k];
+      EXPECT_EQ(colours[4 * v + 1], joined.GetColorAt(t) == green ? 255 : 0) << t;
+    }
+}
+
 }  // namespace plot_rec_tris_test
 }  // namespace qvx

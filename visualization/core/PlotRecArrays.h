@@ -141,19 +141,25 @@ inline void FillIndexList(TPodArray<std::uint32_t>& AIndices, std::size_t ALengt
   for (std::size_t i = 0; i < ALength; ++i) AIndices[i] = static_cast<std::uint32_t>(i);
 }
 
-// Grows ABox by the componentwise minimum and maximum of the first ACount points (x, y, z each).
-inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount) {
+// Grows ABox by the componentwise minimum and maximum of ACount points (x, y,
+// z each) of AValues: point APoint(i) for i below ACount.
+template <class TPointOf>
+void ExpandByPointsOf(TBox& ABox, const float* AValues, std::size_t ACount, TPointOf&& APoint) {
   if (ACount == 0) return;
   TQvxPointRec low(1e10, 1e10, 1e10);
   TQvxPointRec high(-1e10, -1e10, -1e10);
-  for (std::size_t i = 0; i < ACount; ++i, AValues += 3) {
-    low = {std::min<double>(low.X, AValues[0]), std::min<double>(low.Y, AValues[1]),
-           std::min<double>(low.Z, AValues[2])};
-    high = {std::max<double>(high.X, AValues[0]), std::max<double>(high.Y, AValues[1]),
-            std::max<double>(high.Z, AValues[2])};
+  for (std::size_t i = 0; i < ACount; ++i) {
+    const float* at = AValues + static_cast<std::size_t>(APoint(i)) * 3;
+    low = {std::min<double>(low.X, at[0]), std::min<double>(low.Y, at[1]), std::min<double>(low.Z, at[2])};
+    high = {std::max<double>(high.X, at[0]), std::max<double>(high.Y, at[1]), std::max<double>(high.Z, at[2])};
   }
   ABox.ExpandToContain(low);
   ABox.ExpandToContain(high);
+}
+
+// The same of the first ACount points.
+inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount) {
+  ExpandByPointsOf(ABox, AValues, ACount, [](std::size_t AIndex) { return AIndex; });
 }
 
 // The arrays of a batch of items of AVertices vertices each (triangles, line

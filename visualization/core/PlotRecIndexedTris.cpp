@@ -20,32 +20,50 @@ constexpr std::int32_t kCorners = 3;
 namespace pit = plot_rec_indexed_tris;
 
 TPlotRecIndexedTris::TPlotRecIndexedTris(bool AIsTransparent, bool ATwoSided)
-    : TPlotRec(nullptr), FIsTwoSided(ATwoSided) {
+    : TPlotRec(nullptr), FIsTwoSided(ATwoSided), FStore(std::make_shared<shared_vertices::TVertexStore>()) {
   SetIsTransparent(AIsTransparent);
 }
 
 TPlotRecIndexedTris::~TPlotRecIndexedTris() = default;
 
+std::int32_t TPlotRecIndexedTris::VertexCount() const { return FStore->HostCount; }
+
+const float* TPlotRecIndexedTris::GetVertexPointer() const { return FStore->Values.First(); }
+
+void TPlotRecIndexedTris::CheckNoGuests() const {
+  if (FStore->GuestCount > 0)
+    throw EInvalidOperation("A triangle batch takes no more vertices once line pieces have theirs after them.");
+}
+
 void TPlotRecIndexedTris::Resize(std::int32_t AVertices, std::int32_t ATriangles) {
-  FVertices.ResizeForOverwrite(plot_rec_arrays::Slots(AVertices, 3));
+  // The vertices of line pieces drawn on the triangles' stay after them.
+  FStore->Values.ResizeForOverwrite(plot_rec_arrays::Slots(CheckedAdd(AVertices, FStore->GuestCount), 3));
   FIndices.ResizeForOverwrite(plot_rec_arrays::Slots(ATriangles, pit::kCorners));
 }
 
 void TPlotRecIndexedTris::Reserve(std::int32_t AVertices, std::int32_t ATriangles) {
-  const auto vertices = static_cast<std::int32_t>(FVertices.size() / 3);
+  const auto vertices = static_cast<std::int32_t>(FStore->Values.size() / 3) - FStore->GuestCount;
   const auto triangles = static_cast<std::int32_t>(FIndices.size() / pit::kCorners);
+  if (AVertices > vertices) CheckNoGuests();
   if (AVertices > vertices || ATriangles > triangles)
     Resize(std::max(AVertices, vertices), std::max(ATriangles, triangles));
 }
 
 void TPlotRecIndexedTris::FitToCount() {
-  Resize(FVertexCount, FCount);
-  FRuns.shrink_to_fit();
+  Resize(FStore->HostCount, FCount);
+  FColorRuns.shrink_to_fit();
+  FSideFirsts.shrink_to_fit();
+  FSides.shrink_to_fit();
 }
 
-void TPlotRecIndexedTris::AddRun(const TRun& ARun) {
-  if (!FRuns.empty() && FRuns.back().Color == ARun.Color && FRuns.back().Side == ARun.Side) return;
-  FRuns.push_back(ARun);
+void TPlotRecIndexedTris::AddColorRun(std::int32_t AFirst, TColor AColor) {
+  if (FColorRuns.empty() || FColorRuns.back().Color != AColor) FColorRuns.push_back({AFirst, AColor});
+}
+
+void TPlotRecIndexedTris::AddSideRun(std::int32_t AFirst, const void* ASide) {
+  if (!FSides.empty() && FSides.back() == ASide) return;
+  FSideFirsts.push_back(AFirst);
+  FSides.push_back(ASide);
 }
 
 void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
@@ -53,13 +71,15 @@ void TPlotRecIndexedTris::AddTris(const TPlotRecTris& ASource) {
     throw EInvalidOperation("Contour triangle batches cannot be indexed.");
   const std::int32_t triangles = ASource.Count();
   if (triangles == 0) return;
+  CheckNoGuests();
   const std::int32_t first = FCount;
   // Every corner its own vertex at the most; the room left over goes at the end.
-  Resize(CheckedAdd(FVertexCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
-  shared_vertices::TVertexIndexer indexer(FVertices, FVertexCount);
+  Resize(CheckedAdd(FStore->HostCount, CheckedMul(triangles, pit::kCorners)), CheckedAdd(FCount, triangles));
+  shared_vertices::TVertexIndexer indexer(FStore->Values, FStore->HostCount);
   const float* corners = ASource.GetVectorPointer();
   ASource.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
-    AddRun({first + AFrom, AColor, FSideSource ? FSideSource->KeyOf(ASide) : ASide});
+    AddColorRun(first + AFrom, AColor);
+    AddSideRun(first + AFrom, FSideSource ? FSideSource->KeyOf(ASide) : ASide);
     for (auto k = static_cast<std::size_t>(AFrom) * pit::kCorners; k < static_cast<std::size_t>(ATo) * pit::kCorners;
          ++k)
       FIndices[static_cast<std::size_t>(first) * pit::kCorners + k] = indexer.VertexOf(corners + k * 3, AColor);
@@ -75,16 +95,19 @@ void TPlotRecIndexedTris::SetSideSource(std::shared_ptr<TElementSideSource> ASou
 }
 
 std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRecIndexedTris& APart) {
-  const std::pair<std::int32_t, std::int32_t> first{FCount, FVertexCount};
+  const std::pair<std::int32_t, std::int32_t> first{FCount, FStore->HostCount};
   if (APart.FCount == 0) return first;
   // Keys mean nothing without their source, sides nothing as keys.
   if (APart.FSideSource != FSideSource)
     throw EInvalidOperation("Triangle batches with different side sources cannot be joined.");
-  const std::int32_t vertices = CheckedAdd(FVertexCount, APart.FVertexCount);
+  CheckNoGuests();
+  const std::int32_t vertices = CheckedAdd(FStore->HostCount, APart.FStore->HostCount);
   const std::int32_t triangles = CheckedAdd(FCount, APart.FCount);
   Reserve(vertices, triangles);
-  for (const TRun& run : APart.FRuns) AddRun({CheckedAdd(FCount, run.First), run.Color, run.Side});
-  FVertexCount = vertices;
+  for (const TColorRun& run : APart.FColorRuns) AddColorRun(CheckedAdd(FCount, run.First), run.Color);
+  for (std::size_t r = 0; r < APart.FSides.size(); ++r)
+    AddSideRun(CheckedAdd(FCount, APart.FSideFirsts[r]), APart.FSides[r]);
+  FStore->HostCount = vertices;
   FCount = triangles;
   return first;
 }
@@ -92,51 +115,55 @@ std::pair<std::int32_t, std::int32_t> TPlotRecIndexedTris::Extend(const TPlotRec
 void TPlotRecIndexedTris::CopyFrom(const TPlotRecIndexedTris& APart, std::int32_t AFirstTriangle,
                                    std::int32_t AFirstVertex) {
   if (AFirstTriangle < 0 || AFirstVertex < 0 || CheckedAdd(AFirstTriangle, APart.FCount) > FCount ||
-      CheckedAdd(AFirstVertex, APart.FVertexCount) > FVertexCount)
+      CheckedAdd(AFirstVertex, APart.FStore->HostCount) > FStore->HostCount)
     RaiseRangeError();
   if (APart.FCount == 0) return;
   shared_vertices::CopyPart(
-      FVertices.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FVertices.data(), APart.FVertexCount,
-      FIndices.data() + static_cast<std::size_t>(AFirstTriangle) * pit::kCorners, APart.FIndices.data(),
-      static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
+      FStore->Values.data() + static_cast<std::size_t>(AFirstVertex) * 3, APart.FStore->Values.data(),
+      APart.FStore->HostCount, FIndices.data() + static_cast<std::size_t>(AFirstTriangle) * pit::kCorners,
+      APart.FIndices.data(), static_cast<std::size_t>(APart.FCount) * pit::kCorners, AFirstVertex);
 }
 
-const TPlotRecIndexedTris::TRun& TPlotRecIndexedTris::RunOf(std::int32_t AIndex) const {
+TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const {
   CheckIndex(AIndex, static_cast<std::size_t>(FCount));
-  const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), AIndex,
-                                      [](std::int32_t AItem, const TRun& ARun) { return AItem < ARun.First; });
-  return *(after - 1);
+  const auto after = std::upper_bound(FColorRuns.begin(), FColorRuns.end(), AIndex,
+                                      [](std::int32_t AItem, const TColorRun& ARun) { return AItem < ARun.First; });
+  return (after - 1)->Color;
 }
 
-TColor TPlotRecIndexedTris::GetColorAt(std::int32_t AIndex) const { return RunOf(AIndex).Color; }
+const void* TPlotRecIndexedTris::SideAt(std::int32_t AIndex) const {
+  CheckIndex(AIndex, static_cast<std::size_t>(FCount));
+  const auto after = std::upper_bound(FSideFirsts.begin(), FSideFirsts.end(), AIndex);
+  return FSides[static_cast<std::size_t>(after - FSideFirsts.begin()) - 1];
+}
 
 T3DElemSide* TPlotRecIndexedTris::GetElementSide(std::int32_t AIndex) const {
-  const void* side = RunOf(AIndex).Side;
+  const void* side = SideAt(AIndex);
   if (side == nullptr) return nullptr;
   if (FSideSource) return FSideSource->SideOf(side);
   // Without a source the runs keep the sides AddTris was handed.
   return const_cast<T3DElemSide*>(static_cast<const T3DElemSide*>(side));
 }
 
-bool TPlotRecIndexedTris::HasElementSide(std::int32_t AIndex) const { return RunOf(AIndex).Side != nullptr; }
+bool TPlotRecIndexedTris::HasElementSide(std::int32_t AIndex) const { return SideAt(AIndex) != nullptr; }
 
 TQvxPointRec TPlotRecIndexedTris::CornerAt(std::int32_t ATriangle, std::int32_t ACorner) const {
   CheckIndex(ATriangle, static_cast<std::size_t>(FCount));
   CheckIndex(ACorner, pit::kCorners);
   const std::uint32_t vertex =
       FIndices[static_cast<std::size_t>(ATriangle) * pit::kCorners + static_cast<std::size_t>(ACorner)];
-  const float* at = &FVertices.At(static_cast<std::int64_t>(vertex) * 3);
+  const float* at = &FStore->Values.At(static_cast<std::int64_t>(vertex) * 3);
   return {at[0], at[1], at[2]};
 }
 
 void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, std::uint8_t AAlpha) const {
-  ABytes.assign(static_cast<std::size_t>(FVertexCount) * 4, 0);
-  for (std::size_t r = 0; r < FRuns.size(); ++r) {
-    const auto from = static_cast<std::size_t>(FRuns[r].First);
-    const auto to = static_cast<std::size_t>(r + 1 < FRuns.size() ? FRuns[r + 1].First : FCount);
+  ABytes.assign(static_cast<std::size_t>(FStore->HostCount) * 4, 0);
+  for (std::size_t r = 0; r < FColorRuns.size(); ++r) {
+    const auto from = static_cast<std::size_t>(FColorRuns[r].First);
+    const auto to = static_cast<std::size_t>(r + 1 < FColorRuns.size() ? FColorRuns[r + 1].First : FCount);
     for (std::size_t k = from * pit::kCorners; k < to * pit::kCorners; ++k) {
       std::uint8_t* target = ABytes.data() + static_cast<std::size_t>(FIndices[k]) * 4;
-      plot_rec_arrays::PutRGB(target, FRuns[r].Color);
+      plot_rec_arrays::PutRGB(target, FColorRuns[r].Color);
       target[3] = AAlpha;
     }
   }
@@ -145,7 +172,7 @@ void TPlotRecIndexedTris::FillVertexColours(std::vector<std::uint8_t>& ABytes, s
 void TPlotRecIndexedTris::FillCorners(std::vector<float>& AValues) const {
   AValues.resize(static_cast<std::size_t>(FCount) * pit::kCorners * 3);
   for (std::size_t k = 0; k < static_cast<std::size_t>(FCount) * pit::kCorners; ++k)
-    std::memcpy(AValues.data() + k * 3, FVertices.data() + static_cast<std::size_t>(FIndices[k]) * 3,
+    std::memcpy(AValues.data() + k * 3, FStore->Values.data() + static_cast<std::size_t>(FIndices[k]) * 3,
                 3 * sizeof(float));
 }
 
@@ -164,7 +191,7 @@ TPlotRec* TPlotRecIndexedTris::GetSubItem(int AIndex) {
 }
 
 void TPlotRecIndexedTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
-  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVertices.data(), static_cast<std::size_t>(FVertexCount));
+  plot_rec_arrays::ExpandByPoints(ABoundingBox, FStore->Values.data(), static_cast<std::size_t>(FStore->HostCount));
 }
 
 }  // namespace qvx

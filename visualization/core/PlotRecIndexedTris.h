@@ -27,6 +27,10 @@ namespace qvx {
 class TPlotRecTris;
 class TTriDummyPlotRecs;
 
+namespace shared_vertices {
+struct TVertexStore;
+}
+
 // Element sides made when they are asked for: a batch of many elements then
 // keeps one key per element instead of a side each. The same key gives the
 // same side every time.
@@ -83,9 +87,13 @@ public:
   void FitToCount();
 
   std::int32_t Count() const { return FCount; }
-  std::int32_t VertexCount() const { return FVertexCount; }
-  // x, y, z of each vertex; ERangeError when there is none.
-  const float* GetVertexPointer() const { return FVertices.First(); }
+  std::int32_t VertexCount() const;
+  // x, y, z of each vertex (followed by those of line pieces drawn on them);
+  // ERangeError when there is none.
+  const float* GetVertexPointer() const;
+  // The vertices, shared with line pieces drawn on them: once those have
+  // vertices of their own, the triangles take no more (EInvalidOperation).
+  const std::shared_ptr<shared_vertices::TVertexStore>& VertexStore() const { return FStore; }
   // The three vertex numbers of each triangle; ERangeError when there is none.
   const std::uint32_t* GetIndexPointer() const { return FIndices.First(); }
   // Corner ACorner (0 to 2, in stored order) of triangle ATriangle; ERangeError outside them.
@@ -105,16 +113,20 @@ protected:
   void DoExpandBoundingBox(TBox& ABoundingBox) const override;
 
 private:
-  // The triangles from First up to the next run's first share a colour and
-  // side (the side itself, or its key with a side source).
-  struct TRun {
+  // The triangles from a colour run's first up to the next one's share a
+  // colour, those from a side run's first up to the next one's a side (the
+  // side itself, or its key with a side source). Apart, as colours change
+  // seldom and sides element by element.
+  struct TColorRun {
     std::int32_t First;
     TColor Color;
-    const void* Side;
   };
-  const TRun& RunOf(std::int32_t AIndex) const;
-  void AddRun(const TRun& ARun);
+  const void* SideAt(std::int32_t AIndex) const;
+  void AddColorRun(std::int32_t AFirst, TColor AColor);
+  void AddSideRun(std::int32_t AFirst, const void* ASide);
   void Resize(std::int32_t AVertices, std::int32_t ATriangles);
+  // EInvalidOperation once line pieces drawn on the vertices have their own after them.
+  void CheckNoGuests() const;
   // A picked triangle: a one-triangle batch of its corners and the record picking reports.
   struct TPicked {
     std::unique_ptr<TPlotRecTris> Corners;
@@ -124,10 +136,11 @@ private:
   bool FIsTwoSided = false;
   TQvxPointRec FNormal;
   std::int32_t FCount = 0;
-  std::int32_t FVertexCount = 0;
-  plot_rec_arrays::TPodArray<float> FVertices;
+  std::shared_ptr<shared_vertices::TVertexStore> FStore;
   plot_rec_arrays::TPodArray<std::uint32_t> FIndices;
-  std::vector<TRun> FRuns;
+  std::vector<TColorRun> FColorRuns;
+  std::vector<std::int32_t> FSideFirsts;
+  std::vector<const void*> FSides;
   std::shared_ptr<TElementSideSource> FSideSource;
   std::unordered_map<std::int32_t, TPicked> FPicked;
 };

@@ -4,18 +4,28 @@
 // precision. It is drawn and picked as that many single lines: every line gets
 // its own pick colour, and a pick hands out the line as a single-line record
 // with the batch's properties.
+//
+// Lines that all end exactly at vertices other batches keep (the cluster
+// borders at the corners of the elements' shading or outlines) can keep two
+// vertex numbers each in place of their ends and draw from those vertices.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecArrays.h"
 #include "visualization/core/PlotRecLines.h"
 
 namespace qvx {
+
+namespace shared_vertices {
+struct TVertexStore;
+class TPlaceTable;
+}  // namespace shared_vertices
 
 class TPlotRecLineBatch : public TModelPlotRec {
 public:
@@ -34,13 +44,29 @@ public:
   TPlotRec* GetSubItem(int AIndex) override;
 
   TPenStyle LineStyle() const { return FLineStyle; }
-  // Stores the line from P1 to P2; a full batch grows first.
+  // Stores the line from P1 to P2; a full batch grows first (and keeps its
+  // ends again when it indexed vertices).
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2);
   // No spare room beyond the lines.
   void FitToCount();
   std::int32_t Count() const { return FCount; }
-  // x, y, z of both end points of each line; ERangeError for an empty batch.
+  // When every end lies exactly (x, y, z as kept) at one of the vertices
+  // APlaces finds in AStore, the lines keep those vertices' numbers instead of
+  // their ends and draw from AStore; answers whether they do. Else, and for
+  // an empty batch, nothing changes.
+  bool IndexVertices(std::shared_ptr<const shared_vertices::TVertexStore> AStore,
+                     const shared_vertices::TPlaceTable& APlaces);
+  bool IsIndexed() const { return FStore != nullptr; }
+  // x, y, z of both end points of each line, kept unless indexed; ERangeError
+  // for an empty batch and an indexed one.
   const float* GetVectorPointer() const { return FVectors.First(); }
+  // Indexed: x, y, z of the vertices and the two vertex numbers of each line;
+  // ERangeError unless indexed.
+  const float* GetVertexPointer() const;
+  const std::uint32_t* GetIndexPointer() const { return FIndices.First(); }
+  // x, y, z of both end points of each line, in order (what GetVectorPointer
+  // points at when not indexed).
+  void FillEnds(std::vector<float>& AValues) const;
   // The stored end points of line AIndex (single precision); ERangeError outside the lines.
   TQvxPointRec StartPoint(std::int32_t AIndex) const { return PointAt(AIndex, 0); }
   TQvxPointRec EndPoint(std::int32_t AIndex) const { return PointAt(AIndex, 1); }
@@ -54,9 +80,15 @@ private:
   TQvxPointRec PointAt(std::int32_t AIndex, std::int32_t AEnd) const;
   void Include(const TQvxPointRec& APoint);
 
+  // Back to ends of its own.
+  void KeepEnds();
+
   TPenStyle FLineStyle = TPenStyle::psSolid;
   std::int32_t FCount = 0;
   plot_rec_arrays::TPodArray<float> FVectors;
+  // Indexed: the vertices and each line's two vertex numbers.
+  std::shared_ptr<const shared_vertices::TVertexStore> FStore;
+  plot_rec_arrays::TPodArray<std::uint32_t> FIndices;
   // The corners of the box of the end points, when there is one.
   bool FHasBox = false;
   TQvxPointRec FLow, FHigh;

@@ -10,12 +10,61 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/CanvasRestorer.h"
 #include "visualization/core/PlotRecArrays.h"
 
 namespace qvx::shared_vertices {
+
+// The vertices a triangle batch shares with the line pieces drawn on it (the
+// outlines of the same elements): the triangles' vertices first, then those
+// of the pieces' ends that are no corner. Each is x, y, z in single precision.
+struct TVertexStore {
+  plot_rec_arrays::TPodArray<float> Values;
+  // The triangles' vertices, and the pieces' own after them.
+  std::int32_t HostCount = 0;
+  std::int32_t GuestCount = 0;
+  // Whether a batch of pieces is drawn on the triangles (one at the most).
+  bool HasGuest = false;
+};
+
+// The vertices of an array by place (their x, y, z bits), to find the vertex
+// an end drawn at exactly that place can take; of several at one place the
+// least is found. Many vertices are entered side by side when AThreaded.
+class TPlaceTable {
+public:
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  TPlaceTable(const float* AVertices, std::int32_t ACount, bool AThreaded = false);
+  // The least vertex at APoint (three floats); kNone when there is none.
+  std::uint32_t Find(const float* APoint) const {
+    std::size_t at = Hash(APoint);
+    while (FSlots[at] != kNone) {
+      if (Same(FSlots[at], APoint)) return FSlots[at];
+      at = (at + 1) & (FSlots.size() - 1);
+    }
+    return kNone;
+  }
+
+private:
+  // Enters AVertex while other threads enter others.
+  void Enter(std::uint32_t AVertex);
+  std::size_t Hash(const float* APoint) const {
+    std::uint32_t bits[3];
+    std::memcpy(bits, APoint, sizeof(bits));
+    const std::uint64_t h =
+        bits[0] * 0x9E3779B97F4A7C15ULL ^ bits[1] * 0xC2B2AE3D27D4EB4FULL ^ bits[2] * 0x165667B19E3779F9ULL;
+    return static_cast<std::size_t>(h >> 32) & (FSlots.size() - 1);
+  }
+  bool Same(std::uint32_t AVertex, const float* APoint) const {
+    return std::memcmp(FVertices + static_cast<std::size_t>(AVertex) * 3, APoint, 3 * sizeof(float)) == 0;
+  }
+
+  const float* FVertices;
+  std::vector<std::uint32_t> FSlots;
+};
 
 // Writes a part's AVertexCount vertices (x, y, z each) to AVertexTarget and
 // its AIndexCount vertex numbers to AIndexTarget, the numbers moved by AFirstVertex.

@@ -29,6 +29,7 @@
 #include "visualization/core/PlotRecIndexedLinePieces.h"
 #include "visualization/core/PlotRecIndexedTris.h"
 #include "visualization/core/PlotRecLineBatch.h"
+#include "visualization/core/SharedVertices.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -310,7 +311,9 @@ void TVisualizationModel2D::CreatePlotRecords() {
   FContourShadingPlotRecTris = shadings.get();
   plot.GetPlotElementList(main).Add(std::move(shadings));
   FSoilDefContourRecLines = plot.AddPlotRecLinePieces(main);
+  // The element outlines take the shading's vertices where they end exactly at its corners.
   auto outlines = std::make_unique<TPlotRecIndexedLinePieces>();
+  outlines->DrawOn(*FContourShadingPlotRecTris);
   FSoilContourRecLines = outlines.get();
   plot.GetPlotElementList(main).Add(std::move(outlines));
   FIsoPlotRecLinePieces = plot.AddPlotRecLinePieces(main);
@@ -536,10 +539,10 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
     shared.IsoLines = FIsoPlotRecLinePieces;
     makeContourer(shared);
     draw(shared, 0, static_cast<std::int32_t>(shown.size()));
-    FSoilContourRecLines->AddPieces(*shared.OwnContourLines);
-    shared.OwnContourLines.reset();
     FContourShadingPlotRecTris->AddTris(*shared.OwnContourTris);
     shared.OwnContourTris.reset();
+    FSoilContourRecLines->AddPieces(*shared.OwnContourLines);
+    shared.OwnContourLines.reset();
     shared.StandIns.clear();
     FitRecordsToCount();
     for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
@@ -581,14 +584,15 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           makeContourer(ABlock);
           draw(ABlock, AFrom, ATo);
           ABlock.Contourer.reset();
-          ABlock.OwnOutlines = std::make_unique<TPlotRecIndexedLinePieces>();
-          ABlock.OwnOutlines->AddPieces(*ABlock.OwnContourLines);
-          ABlock.OwnContourLines.reset();
           ABlock.OwnIndexedContourTris = std::make_unique<TPlotRecIndexedTris>(
               FContourShadingPlotRecTris->GetIsTransparent(), FContourShadingPlotRecTris->TwoSided());
           ABlock.OwnIndexedContourTris->SetSideSource(FContourShadingPlotRecTris->SideSource());
           ABlock.OwnIndexedContourTris->AddTris(*ABlock.OwnContourTris);
           ABlock.OwnContourTris.reset();
+          ABlock.OwnOutlines = std::make_unique<TPlotRecIndexedLinePieces>();
+          ABlock.OwnOutlines->DrawOn(*ABlock.OwnIndexedContourTris);
+          ABlock.OwnOutlines->AddPieces(*ABlock.OwnContourLines);
+          ABlock.OwnContourLines.reset();
           ABlock.StandIns.clear();
         },
         [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
@@ -615,7 +619,7 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     total.DefContourLines = CheckedAdd(total.DefContourLines, block.OwnDefContourLines->Count());
     total.IsoLines = CheckedAdd(total.IsoLines, block.OwnIsoLines->Count());
     total.Outlines.first = CheckedAdd(total.Outlines.first, block.OwnOutlines->Count());
-    total.Outlines.second = CheckedAdd(total.Outlines.second, block.OwnOutlines->VertexCount());
+    total.Outlines.second = CheckedAdd(total.Outlines.second, block.OwnOutlines->OwnVertexCount());
   }
   auto reserve = [](auto& ARecord, std::int32_t AMore) {
     const std::int32_t needed = CheckedAdd(ARecord.Count(), AMore);
@@ -626,15 +630,17 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
                                       CheckedAdd(FContourShadingPlotRecTris->Count(), total.ContourTris.first));
   reserve(*FSoilDefContourRecLines, total.DefContourLines);
   reserve(*FIsoPlotRecLinePieces, total.IsoLines);
-  FSoilContourRecLines->Reserve(CheckedAdd(FSoilContourRecLines->VertexCount(), total.Outlines.second),
+  // The outlines' own vertices follow all of the shading's: the shading's parts go in first.
+  for (std::size_t b = 0; b < ABlocks.size(); ++b)
+    places[b].ContourTris = FContourShadingPlotRecTris->Extend(*ABlocks[b].OwnIndexedContourTris);
+  FSoilContourRecLines->Reserve(CheckedAdd(FSoilContourRecLines->OwnVertexCount(), total.Outlines.second),
                                 CheckedAdd(FSoilContourRecLines->Count(), total.Outlines.first));
   for (std::size_t b = 0; b < ABlocks.size(); ++b) {
     TElementRecords& block = ABlocks[b];
-    places[b] = {FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris),
-                 FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
-                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines),
-                 FSoilContourRecLines->Extend(*block.OwnOutlines),
-                 FContourShadingPlotRecTris->Extend(*block.OwnIndexedContourTris)};
+    places[b].SoilTris = FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris);
+    places[b].DefContourLines = FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines);
+    places[b].IsoLines = FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines);
+    places[b].Outlines = FSoilContourRecLines->Extend(*block.OwnOutlines);
   }
   auto copy = [&](std::size_t b) {
     TElementRecords& block = ABlocks[b];
@@ -643,7 +649,8 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     FContourShadingPlotRecTris->CopyFrom(*block.OwnIndexedContourTris, place.ContourTris.first,
                                          place.ContourTris.second);
     FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
-    FSoilContourRecLines->CopyFrom(*block.OwnOutlines, place.Outlines.first, place.Outlines.second);
+    FSoilContourRecLines->CopyFrom(*block.OwnOutlines, place.Outlines.first, place.Outlines.second,
+                                   place.ContourTris.second);
     FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
     block.OwnSoilTris.reset();
     block.OwnIndexedContourTris.reset();
@@ -786,7 +793,11 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
   const std::int32_t sideNodes = model.GenInfo() ? model.GenInfo()->NrSideNodes() : 0;
   const TColor color = Project()->GetColorManager().GetColor(clClusterContour);
   // First the clusters without soil (dashed), then those with soil (solid),
-  // each pass one batch of lines, filed with its first line.
+  // each pass one batch of lines, filed with its first line. Lines ending
+  // exactly at vertices of the shading or the outlines index those.
+  std::shared_ptr<shared_vertices::TVertexStore> store;
+  if (FContourShadingPlotRecTris) store = FContourShadingPlotRecTris->VertexStore();
+  std::unique_ptr<shared_vertices::TPlaceTable> places;
   for (const bool withSoil : {false, true}) {
     TPlotRecLineBatch* batch = nullptr;
     auto addLine = [&](const TQvxPointRec& AStart, const TQvxPointRec& AEnd) {
@@ -819,7 +830,13 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
         }
       }
     }
-    if (batch) batch->FitToCount();
+    if (!batch) continue;
+    batch->FitToCount();
+    if (!store) continue;
+    if (!places)
+      places = std::make_unique<shared_vertices::TPlaceTable>(store->Values.data(),
+                                                              CheckedAdd(store->HostCount, store->GuestCount), true);
+    batch->IndexVertices(store, *places);
   }
 }
 

@@ -51,8 +51,13 @@ void TPlotRecLineBatchRenderer1::RenderNormal() {
     const TClientArraysDisabler disabler;
     const TArrayBufferUnbinder unbinder;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, batch->GetVectorPointer());
-    glDrawArrays(GL_LINES, 0, plbr::kEndsPerLine * batch->Count());
+    if (batch->IsIndexed()) {
+      glVertexPointer(3, GL_FLOAT, 0, batch->GetVertexPointer());
+      glDrawElements(GL_LINES, plbr::kEndsPerLine * batch->Count(), GL_UNSIGNED_INT, batch->GetIndexPointer());
+    } else {
+      glVertexPointer(3, GL_FLOAT, 0, batch->GetVectorPointer());
+      glDrawArrays(GL_LINES, 0, plbr::kEndsPerLine * batch->Count());
+    }
   }
   CheckGLError(plbr::kLineBatchCaller);
 }
@@ -84,7 +89,10 @@ void TPlotRecLineBatchRenderer1::RenderSelect(bool FirstTime) {
     const TArrayBufferUnbinder unbinder;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, batch->GetVectorPointer());
+    // Each line its own pick colour: the ends of indexed lines are copied once, at the first pick pass.
+    if (batch->IsIndexed() && FSelectEnds.size() != static_cast<std::size_t>(batch->Count()) * 6)
+      batch->FillEnds(FSelectEnds);
+    glVertexPointer(3, GL_FLOAT, 0, batch->IsIndexed() ? FSelectEnds.data() : batch->GetVectorPointer());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, FSelectColors.data());
     glDrawArrays(GL_LINES, 0, plbr::kEndsPerLine * batch->Count());
   }
@@ -95,6 +103,8 @@ void TPlotRecLineBatchRenderer1::ClearSelection() {
   TPlotRecOpenGlRenderer::ClearSelection();
   FSelectColors.clear();
   FSelectColors.shrink_to_fit();
+  FSelectEnds.clear();
+  FSelectEnds.shrink_to_fit();
 }
 
 }  // namespace qvx
