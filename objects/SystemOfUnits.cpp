@@ -279,6 +279,16 @@ void TCompoundUnit::AddUnit(TStorageUnit* AUnit, std::int32_t AExponent) {
   Refresh();
 }
 
+void TCompoundUnit::AddUnits(std::initializer_list<std::pair<TStorageUnit*, std::int32_t>> AMembers) {
+  for (const auto& [member, exponent] : AMembers)
+    if (!member) throw EArgumentNilException("A compound unit needs a member unit");
+  for (const auto& [member, exponent] : AMembers) {
+    FMembers.push_back({member, exponent});
+    member->RegisterCompoundUnit(this);
+  }
+  Refresh();
+}
+
 void TCompoundUnit::Refresh() {
   FPresentationUnit.clear();
   FTranslatedPresentationUnit.clear();
@@ -351,14 +361,14 @@ U* TSystemOfUnits::own(A&&... args) {
 
 TCompoundUnit* TSystemOfUnits::compound(std::initializer_list<std::pair<TStorageUnit*, std::int32_t>> AMembers) {
   TCompoundUnit* unit = own<TCompoundUnit>();
-  for (const auto& [member, exponent] : AMembers) unit->AddUnit(member, exponent);
+  unit->AddUnits(AMembers);
   return unit;
 }
 
 TCompoundUnitWithConstUnits* TSystemOfUnits::constCompound(
     std::initializer_list<std::pair<TStorageUnit*, std::int32_t>> AMembers, const std::string& APostfix) {
   TCompoundUnitWithConstUnits* unit = own<TCompoundUnitWithConstUnits>("", APostfix, "", APostfix);
-  for (const auto& [member, exponent] : AMembers) unit->AddUnit(member, exponent);
+  unit->AddUnits(AMembers);
   return unit;
 }
 

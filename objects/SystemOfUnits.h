@@ -282,6 +282,9 @@ public:
 
   // Appends the member, registers with it, refreshes.
   void AddUnit(TStorageUnit* AUnit, std::int32_t AExponent);
+  // Appends and registers every member in turn, then refreshes once (a refresh
+  // per member would rebuild the texts each time, for the same result).
+  void AddUnits(std::initializer_list<std::pair<TStorageUnit*, std::int32_t>> AMembers);
   // Rebuilds the six texts and the factor from the members and notifies. A
   // positive exponent after a negative one raises "Did not expect positive power
   // after negative power in unit", leaving the texts built so far.

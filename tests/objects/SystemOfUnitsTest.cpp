@@ -453,6 +453,35 @@ TEST(SystemOfUnitsTest, CompoundMembersResetAndRefusal) {
   EXPECT_EQ(compound.PresentationUnit(), "");  // the texts built before the refused member: none
 }
 
+TEST(SystemOfUnitsTest, MembersAddedTogetherGiveTheTextsOfMembersAddedOneByOne) {
+  TSystemOfUnits units;
+  units.Force->SetPresentationUnit("kN");
+  units.Length->SetPresentationUnit("cm");
+  using TMembers = std::initializer_list<std::pair<TStorageUnit*, std::int32_t>>;
+  const auto texts = [](const TCompoundUnit& AUnit) {
+    return std::vector<std::string>{AUnit.PresentationUnit(),
+                                    AUnit.SymbolicPresentationUnit(),
+                                    AUnit.TranslatedPresentationUnit(),
+                                    AUnit.TranslatedSymbolicPresentationUnit(),
+                                    AUnit.SIUnit(),
+                                    AUnit.TranslatedSIUnit()};
+  };
+  for (const TMembers members :
+       {TMembers{{units.Force, 1}, {units.Length, -2}}, TMembers{{units.Length, 2}, {units.Length, -1}},
+        TMembers{{units.Force, 1}, {units.Time, 1}, {units.Length, -2}}, TMembers{{units.Length, 4}}}) {
+    TCompoundUnit together(&units);
+    together.AddUnits(members);
+    TCompoundUnit oneByOne(&units);
+    for (const auto& [member, exponent] : members) oneByOne.AddUnit(member, exponent);
+    EXPECT_EQ(texts(together), texts(oneByOne));
+    EXPECT_EQ(together.Factor(), oneByOne.Factor());
+    EXPECT_EQ(together.Members().size(), members.size());
+  }
+  TCompoundUnit refused(&units);
+  EXPECT_THROW(refused.AddUnits({{units.Force, 1}, {nullptr, 1}}), EArgumentNilException);
+  EXPECT_TRUE(refused.Members().empty());  // nothing added, nothing registered
+}
+
 TEST(SystemOfUnitsTest, ACompoundFreedFirstLeavesItsMembers) {
   TSystemOfUnits units;
   const std::size_t before = units.Force->RegisteredCompounds().size();
