@@ -342,8 +342,10 @@ TEST(OpenProjectTest, OneProjectOpenOnBothRoutesInOneProcessKeepsEachManagersRou
     TProjectRoute First, Second;
     bool StepBeforeSecondOpen;
   };
-  const TCase cases[] = {
-      {prFiles, prDatabase, false}, {prFiles, prDatabase, true}, {prDatabase, prFiles, false}, {prDatabase, prFiles, true}};
+  const TCase cases[] = {{prFiles, prDatabase, false},
+                         {prFiles, prDatabase, true},
+                         {prDatabase, prFiles, false},
+                         {prDatabase, prFiles, true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("first on the ") + ProjectRouteName(c.First) + " route" +
                  (c.StepBeforeSecondOpen ? ", its step changed before the second open" : ""));
