@@ -654,7 +654,7 @@ TFacadeResultValuesSupplier::TProjectData* TFacadeResultValuesSupplier::CurrentP
 void TFacadeResultValuesSupplier::HandleProjectInitialized(TProjectManager* AProject) {
   frvs::TState& state = frvs::State();
   std::unique_lock lock(state.Lock);
-  const bool enabled = AProject && TProjectManager::IsNDMEnabled();
+  const bool enabled = AProject && AProject->IsNDMEnabled();
   state.Enabled.store(enabled, std::memory_order_release);
   if (!enabled) return;
   auto& entry = state.Projects[AProject];

@@ -42,7 +42,7 @@ public:
   TDatabaseProviderHooks& operator=(const TDatabaseProviderHooks&) = delete;
 
   void HandleProjectInitialized(TVistarProjectManager* AProjectManager) override {
-    TDataProviderRegistry::SetNDMEnabled(TProjectManager::IsNDMEnabled());
+    TDataProviderRegistry::SetNDMEnabled(AProjectManager && AProjectManager->IsNDMEnabled());
     TSQLiteDataProvider_Abstract::HandleProjectInitialized(AProjectManager);
   }
   void HandleCurrentStepChanged(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr) override {

@@ -94,7 +94,7 @@ void TCalculationStep::CreateInfoAndReached() {
   std::int32_t phaseNr = FParentPhase ? FParentPhase->PhaseNr() : -1;
   if (TPhaseDataList* phases = FProjectManager->PhaseList())
     if (const TPhaseData* phase = phases->GetPhaseDataOfStep(FStepNr)) phaseNr = phase->PhaseNr();
-  if (TProjectManager::IsNDMEnabled())
+  if (FProjectManager->IsNDMEnabled())
     FProjectManager->CreateCalculationInfoAndReachedNDM(FStepNr, phaseNr, FCalcInfo, FReached);
   else FProjectManager->CreateCalculationInfoAndReached(FStepNr, phaseNr, FCalcInfo, FReached);
   if (FReached) FReached->SetParentStep(this);

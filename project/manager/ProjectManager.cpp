@@ -145,7 +145,8 @@ void TProjectManager::TPublisherRegistration::Unregister() noexcept {
 }
 
 TProjectManager::TProjectManager(TObject* AOwnerApplication, const std::string& AUserName,
-                                 const std::string& AProjectFileName, TCallType ACallType) {
+                                 const std::string& AProjectFileName, TCallType ACallType)
+    : FNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {
   // 1. The publisher is registered by FPublisher; the events publish as this object.
   FOnStepChanged = std::make_unique<TStepChangeEvent>(this);
   FOnBeforeStepChange = std::make_unique<TStepChangeEvent>(this);
@@ -292,8 +293,6 @@ TSystemOfUnits* TProjectManager::DefaultUnitsFor(TObject* APresentationContext) 
 }
 
 // --- Reading the project -------------------------------------------------------------------
-
-bool TProjectManager::IsNDMEnabled() { return GetHiddenSetting("ENABLE_NDM"); }
 
 std::unique_ptr<TProjectLoader_Abstract> TProjectManager::CreateProjectLoader() const {
   return TProjectLoaderDispencer::CreateProjectLoader(FProjectDir.get(), GetDBFacade(), IsNDMEnabled());

@@ -259,8 +259,10 @@ public:
 
   TProjectDBFacade_Abstract* DBFacade() const { return GetDBFacade(); }
   std::string DatabaseFilePath() const { return GetDatabaseFilePath(); }
-  // The hidden toggle ENABLE_NDM, asked on every read.
-  static bool IsNDMEnabled();
+  // Whether this project is read through its database: the hidden toggle
+  // ENABLE_NDM as it stood when the manager was made. Each manager keeps its
+  // own route; a project opened later on the other route does not change it.
+  bool IsNDMEnabled() const { return FNDMEnabled; }
 
   std::uint16_t Major() const { return FMajor; }
   std::uint16_t Minor() const { return FMinor; }
@@ -340,6 +342,7 @@ private:
   TStepInfo ReadStepInfoFromStepFile(std::int32_t AStepNr) const;
   void CachePhaseResults();
 
+  const bool FNDMEnabled;
   TPublisherRegistration FPublisher{this};
   std::unique_ptr<TSelectionManager> FSelectionManager;
   std::string FInputLink;

@@ -401,5 +401,25 @@ TEST(FirstPicture, APictureIntoAFolderThatDoesNotExistNamesTheFolderAndWritesNot
   EXPECT_EQ(box.Opened.Manager->Plots()->Count(), plots);
 }
 
+// The same box open a second time, on the database route, after the step of
+// the first opening changed: the first opening's picture is made as it would
+// be alone.
+TEST(FirstPicture, APictureOfABoxOpenAlsoOnTheDatabaseRouteIsWritten) {
+  TOpenedBox box;
+  ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
+  TVistarProjectManager& manager = *box.Opened.Manager;
+  ASSERT_EQ(manager.SetStepNr(1), ceNone);
+  const std::string project = box.Folder.Path("box.q3d");
+  ASSERT_TRUE(std::filesystem::exists(project));
+  const THeadlessOpenResult second = OpenProjectHeadless(project, TProjectRoute::prDatabase);
+  ASSERT_TRUE(second.Loaded) << second.Problems;
+  ScopedReportCatalogue catalogue;
+  THeadlessPicture picture(manager);
+  const std::string file = box.Folder.Path("box.png");
+  EXPECT_EQ(MessageOf([&] { picture.WriteToFile(file); }), "");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(manager.DataModel()->StepNr(), 1);
+}
+
 }  // namespace first_picture_test
 }  // namespace qvx

@@ -334,6 +334,44 @@ TEST(OpenProjectTest, TheBoxAndTheStripOpenInOneProcessKeepTheirOwnLegacyStorage
   ExpectAnalyticField(*box.Manager, SpecOf(skBox));
 }
 
+// One project open twice in one process, through one manager on each route:
+// each manager keeps the route it was opened on, whichever opened first and
+// whether or not its step changed before the other open.
+TEST(OpenProjectTest, OneProjectOpenOnBothRoutesInOneProcessKeepsEachManagersRoute) {
+  struct TCase {
+    TProjectRoute First, Second;
+    bool StepBeforeSecondOpen;
+  };
+  const TCase cases[] = {{prFiles, prDatabase, false},
+                         {prFiles, prDatabase, true},
+                         {prDatabase, prFiles, false},
+                         {prDatabase, prFiles, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("first on the ") + ProjectRouteName(c.First) + " route" +
+                 (c.StepBeforeSecondOpen ? ", its step changed before the second open" : ""));
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult first = OpenProjectHeadless(Samples().Box, c.First);
+    ASSERT_TRUE(first.Loaded) << first.Problems;
+    if (c.StepBeforeSecondOpen) {
+      ASSERT_EQ(first.Manager->SetStepNr(2), ceNone);
+    }
+    THeadlessOpenResult second = OpenProjectHeadless(Samples().Box, c.Second);
+    ASSERT_TRUE(second.Loaded) << second.Problems;
+    for (const std::int32_t step : {1, 4, 0}) {
+      SCOPED_TRACE(step);
+      for (THeadlessOpenResult* opened : {&first, &second}) {
+        TVistarProjectManager& manager = *opened->Manager;
+        SCOPED_TRACE(ProjectRouteName(opened->Route));
+        ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+        EXPECT_EQ(manager.DataModel()->StepNr(), step);
+        ExpectAnalyticField(manager, SpecOf(skBox));
+      }
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  }
+}
+
 TEST(OpenProjectTest, OpeningsOnEitherRouteAndTheirStepChangesAskNothingOfTheGLDriver) {
   ScopedToggles toggles;
   ScopedPrompts prompts;

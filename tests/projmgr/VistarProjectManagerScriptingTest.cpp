@@ -28,6 +28,7 @@
 #include "tests/support/FakeVistarScripting.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/RecordingInterpreter.h"
 #include "tests/support/ScopedPrompts.h"
@@ -409,6 +410,22 @@ protected:
     if (!manager->InitializeProject(-1)) ADD_FAILURE() << manager->DataLoader()->LoadProblems();
     return manager;
   }
+  // Opened on the database route (the project's database written first); the
+  // manager keeps that route after the toggle is off again.
+  std::unique_ptr<TVistarProjectManager> OpenOnTheDatabaseRoute(TNodeSelectionMode AMode) {
+    test::TPhaseDatabasePlan plan;
+    plan.Phases = {{0, -1, "InitialPhase", 1}};
+    test::WritePhaseDatabase(ProjectFile(".db"), plan);
+    // The mesh of the database: three nodes, as the files' mesh has at least.
+    FFakes.Script.OnLoadMesh = [](TDataModel& AModel) {
+      for (int i = 0; i < 3; ++i) AModel.Nodes().Add(i, 0, 0);
+    };
+    SetHiddenSetting("ENABLE_NDM", true);
+    auto manager = Open(AMode);
+    SetHiddenSetting("ENABLE_NDM", false);
+    EXPECT_TRUE(manager->IsNDMEnabled());
+    return manager;
+  }
   std::string ProjectFile(const std::string& AExtension) const { return FProject.DataFolder() + "data" + AExtension; }
 
   test::ScopedToggles FToggles;
@@ -443,19 +460,19 @@ TEST_F(ProjectStateTest, CurvePointsAreReadyAfterLoadingAndFollowTheSelection) {
       (std::vector<std::string>{"CurvePoints.SyncWithSelection cptNode", "CurvePoints.SyncWithSelection cptStressPoint",
                                 "CurvePoints.SyncWithSelection cptMaterialPoint"}));
   EXPECT_EQ(FScripting.CallsOf("CurvePoint.").size(), 3u);
-  // On the database route the curve points are aligned through the project database.
-  SetHiddenSetting("ENABLE_NDM", true);
-  FScripting.Calls.clear();
-  manager->SelectionManager()->OnSelectionChanged().Notify();
-  EXPECT_EQ(FScripting.CallsOf("CurvePoints.Sync"),
-            (std::vector<std::string>{"CurvePoints.SyncWithSelectionNDM cptNode",
-                                      "CurvePoints.SyncWithSelectionNDM cptStressPoint",
-                                      "CurvePoints.SyncWithSelectionNDM cptMaterialPoint"}));
-  SetHiddenSetting("ENABLE_NDM", false);
   // A point the curves make joins the curve points.
   FScripting.CurvesManager->OnCurvePointCreated(*FScripting.CurvesManager->PreCalc.GetNodeStresspoint(0),
                                                 TCurvePointCalcOrigin::cpcoPreCalc, "A", "Point A", "{id}");
   EXPECT_EQ(FScripting.Calls.back(), "CurvePoints.AddPoint A cpcoPreCalc");
+  manager.reset();
+  // On the database route the curve points are aligned through the project database.
+  auto database = OpenOnTheDatabaseRoute(TNodeSelectionMode::nsmPostCalc);
+  FScripting.Calls.clear();
+  database->SelectionManager()->OnSelectionChanged().Notify();
+  EXPECT_EQ(FScripting.CallsOf("CurvePoints.Sync"),
+            (std::vector<std::string>{"CurvePoints.SyncWithSelectionNDM cptNode",
+                                      "CurvePoints.SyncWithSelectionNDM cptStressPoint",
+                                      "CurvePoints.SyncWithSelectionNDM cptMaterialPoint"}));
 }
 
 TEST_F(ProjectStateTest, PointsChosenBeforeTheCalculationCountAsChangedRightAfterLoading) {
@@ -493,18 +510,20 @@ TEST_F(ProjectStateTest, SavingThePreCalculationPointsWritesOrDeletesTheCPSFileA
   EXPECT_EQ(FileText(cps), "<none>");
   EXPECT_TRUE(FScripting.CallsOf("CurvePoints.WriteToProjectDatabase").empty());
 
-  // A failed file is shown, and the database is still written (database route asked at saving).
-  FScripting.CurvesManager->PreCalc.AddIfNotExists(TPointVariant(manager->DataModel()->Nodes()[0]));
+  // On the database route of this 2D project the block files are no longer
+  // kept: no CPS file is written, and a failed database write is shown.
+  manager.reset();
+  auto database = OpenOnTheDatabaseRoute(TNodeSelectionMode::nsmPreCalc);
+  ASSERT_TRUE(database->DisableLegacyStorage());
+  FScripting.CurvesManager->PreCalc.AddIfNotExists(TPointVariant(database->DataModel()->Nodes()[0]));
   FScripting.CurvePoints->FailCPS = true;
   FScripting.CurvePoints->FailDatabase = true;
-  SetHiddenSetting("ENABLE_NDM", true);
-  manager->SaveCurvePointsPreCalc();
+  database->SaveCurvePointsPreCalc();
   EXPECT_EQ(FScripting.CallsOf("CurvePoints.WriteToProjectDatabase"),
             std::vector<std::string>{"CurvePoints.WriteToProjectDatabase cpcoPreCalc"});
-  EXPECT_EQ(PromptsOf(FPrompts), (std::vector<std::string>{"Saving CPS: Unable to save the CPS file",
-                                                           "Writing NDM Curve Points: Unable to write curve points to "
-                                                           "NDM Database"}));
-  SetHiddenSetting("ENABLE_NDM", false);
+  EXPECT_EQ(PromptsOf(FPrompts),
+            std::vector<std::string>{"Writing NDM Curve Points: Unable to write curve points to NDM Database"});
+  EXPECT_EQ(FileText(cps), "<none>");
 }
 
 TEST_F(ProjectStateTest, TheGlobalAnnotationsAreReadOnLoadingAndWrittenWholeOnClosing) {
