@@ -130,8 +130,11 @@ TClasses ClassesOf(std::size_t AIndex, bool ANDMEnabled, bool ATessik) {
   return c;
 }
 
+// The chains of both routes: a project asks those of the route its result
+// data was made on, whichever route the project opened last is on.
 struct TChains {
-  std::array<std::unique_ptr<TRootDataProvider>, TDataProviderRegistry::ChainCount> Roots;
+  using TRoute = std::array<std::unique_ptr<TRootDataProvider>, TDataProviderRegistry::ChainCount>;
+  std::array<TRoute, 2> Routes;  // [0] the files route, [1] the database route
 };
 
 struct TState {
@@ -148,60 +151,73 @@ TState& State() {
   return state;
 }
 
-std::unique_ptr<TChains> Build(bool ANDMEnabled) {
+std::unique_ptr<TChains> Build() {
   const bool tessik = GetHiddenSetting("VISTAR_TESSIK");
   auto chains = std::make_unique<TChains>();
-  for (std::size_t i = 0; i < TDataProviderRegistry::ChainCount; ++i) {
-    chains->Roots[i] = std::make_unique<TRootDataProvider>();
-    chains->Roots[i]->AddDataProviders(ClassesOf(i, ANDMEnabled, tessik));
-  }
+  for (const bool database : {false, true})
+    for (std::size_t i = 0; i < TDataProviderRegistry::ChainCount; ++i) {
+      auto& root = chains->Routes[database][i];
+      root = std::make_unique<TRootDataProvider>();
+      root->AddDataProviders(ClassesOf(i, database, tessik));
+    }
   return chains;
 }
 
 // Builds a set (outside readers' sight), then makes it current; the lock held.
 void Rebuild(TState& AState) {
-  std::unique_ptr<TChains> chains = Build(AState.NDMEnabled.load(std::memory_order_relaxed));
+  std::unique_ptr<TChains> chains = Build();
   TChains* current = chains.get();
   AState.Sets.push_back(std::move(chains));
   AState.Current.store(current, std::memory_order_release);
-  TProviderResultData::SetStructureRootDataProvider(current->Roots[TDataProviderRegistry::ciStructure].get());
+  const bool database = AState.NDMEnabled.load(std::memory_order_relaxed);
+  TProviderResultData::SetStructureRootDataProvider(
+      current->Routes[database][TDataProviderRegistry::ciStructure].get());
 }
 
-TRootDataProvider* RootAt(std::size_t AIndex) {
+// The chain of the route ADatabase.
+TRootDataProvider* RootAt(std::size_t AIndex, bool ADatabase) {
   TChains* chains = State().Current.load(std::memory_order_acquire);
   if (!chains || AIndex >= TDataProviderRegistry::ChainCount)
     throw EListError(Format("List index out of bounds (%d)", {static_cast<std::int64_t>(AIndex)}));
-  return chains->Roots[AIndex].get();
+  return chains->Routes[ADatabase][AIndex].get();
+}
+
+// The chain of the route the result data was made on; without result data,
+// of the route the registry is on.
+TRootDataProvider* RootAt(std::size_t AIndex, const TResultData* AResultData) {
+  const bool database = AResultData ? AResultData->IsNDMEnabled() : State().NDMEnabled.load(std::memory_order_acquire);
+  return RootAt(AIndex, database);
 }
 
 }  // namespace data_provider_registry
 
 namespace dpr = data_provider_registry;
 
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TSoilElem*) {
-  return dpr::RootAt(ciSoilElement);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TSoilElem*) {
+  return dpr::RootAt(ciSoilElement, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TSoilElem*, const TNode&) {
-  return dpr::RootAt(ciSoilNode);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TSoilElem*, const TNode&) {
+  return dpr::RootAt(ciSoilNode, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TSoilElem*, TStressPoint*) {
-  return dpr::RootAt(ciSoilStressPoint);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TSoilElem*, TStressPoint*) {
+  return dpr::RootAt(ciSoilStressPoint, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, const TMaterialPoint&) {
-  return dpr::RootAt(ciMaterialPoint);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, const TMaterialPoint&) {
+  return dpr::RootAt(ciMaterialPoint, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TStructure*) {
-  return dpr::RootAt(ciStructure);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TStructure*) {
+  return dpr::RootAt(ciStructure, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TStructure* AStructure, const TNode&) {
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TStructure* AStructure,
+                                                             const TNode&) {
   const bool waterLoad = AStructure && AStructure->StructureType() == TStructureType::fsWDistLoad;
-  return dpr::RootAt(waterLoad ? ciWaterLoadNode : ciStructureNode);
+  return dpr::RootAt(waterLoad ? ciWaterLoadNode : ciStructureNode, AResultData);
 }
-TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData*, TStructure*, TStressPoint*) {
-  return dpr::RootAt(ciStructureStressPoint);
+TRootDataProvider* TDataProviderRegistry::GetDataProviderFor(TResultData* AResultData, TStructure*, TStressPoint*) {
+  return dpr::RootAt(ciStructureStressPoint, AResultData);
 }
 
-TRootDataProvider* TDataProviderRegistry::Chain(std::size_t AIndex) { return dpr::RootAt(AIndex); }
+TRootDataProvider* TDataProviderRegistry::Chain(std::size_t AIndex) { return dpr::RootAt(AIndex, NDMEnabled()); }
 
 void TDataProviderRegistry::ReInitialize() {
   dpr::TState& state = dpr::State();

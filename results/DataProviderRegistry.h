@@ -1,4 +1,4 @@
-// The eight process-wide provider chains, one per kind of location, and the
+// The process-wide provider chains, eight per route, one per kind of location, and the
 // one place where their composition is written down: which providers each
 // chain asks, in which order, and how the database route (ENABLE_NDM) and the
 // new-kernel route (VISTAR_TESSIK) change that.
@@ -9,6 +9,11 @@
 // and freed at the end of the program, so that a query running on another
 // thread during a rebuild ends on the chain it began with. Callers still ask
 // GetDataProviderFor for every request or loop rather than keeping a root.
+//
+// Both routes' chains are kept: a project answers through the chains of the
+// route its result data was made on, so projects opened on different routes
+// in one process each keep theirs. The route flag chooses only for callers
+// without result data (and for Chain).
 #pragma once
 
 #include <cstddef>
@@ -44,8 +49,8 @@ public:
 
   TDataProviderRegistry() = delete;
 
-  // The root of the chain for the location; never null. The result data is
-  // not used to choose.
+  // The root of the chain for the location on the route the result data was
+  // made on (without result data: the registry's route); never null.
   static TRootDataProvider* GetDataProviderFor(TResultData* AResultData, TSoilElem* ASoilElem);
   static TRootDataProvider* GetDataProviderFor(TResultData* AResultData, TSoilElem* ASoilElem, const TNode& ANode);
   static TRootDataProvider* GetDataProviderFor(TResultData* AResultData, TSoilElem* ASoilElem,
@@ -56,13 +61,15 @@ public:
   static TRootDataProvider* GetDataProviderFor(TResultData* AResultData, TStructure* AStructure, const TNode& ANode);
   static TRootDataProvider* GetDataProviderFor(TResultData* AResultData, TStructure* AStructure,
                                                TStressPoint* AStressPoint);
-  // The chain at an index; EListError "List index out of bounds (%d)" beyond the last.
+  // The chain at an index on the registry's route; EListError "List index out
+  // of bounds (%d)" beyond the last.
   static TRootDataProvider* Chain(std::size_t AIndex);
 
   // Builds all chains anew with the database route flag and VISTAR_TESSIK as
   // they are now; the chains before are retired.
   static void ReInitialize();
-  // The database route the chains are built with; a change rebuilds them.
+  // The registry's route (the one the project initialised last is on); a
+  // change rebuilds the chains.
   static bool NDMEnabled();
   static void SetNDMEnabled(bool AValue);
 

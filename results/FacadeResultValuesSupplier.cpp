@@ -654,9 +654,18 @@ TFacadeResultValuesSupplier::TProjectData* TFacadeResultValuesSupplier::CurrentP
 void TFacadeResultValuesSupplier::HandleProjectInitialized(TProjectManager* AProject) {
   frvs::TState& state = frvs::State();
   std::unique_lock lock(state.Lock);
-  const bool enabled = AProject && AProject->IsNDMEnabled();
-  state.Enabled.store(enabled, std::memory_order_release);
-  if (!enabled) return;
+  if (!AProject || !AProject->IsNDMEnabled()) {
+    // A project on the files route reads nothing through the supplier: it
+    // neither takes the current entry nor switches the supplier off for the
+    // projects on the database route still open. Without any, it is off.
+    if (const auto it = AProject ? state.Projects.find(AProject) : state.Projects.end(); it != state.Projects.end()) {
+      if (state.Current == it->second.get()) state.Current = nullptr;
+      state.Projects.erase(it);
+    }
+    state.Enabled.store(!state.Projects.empty(), std::memory_order_release);
+    return;
+  }
+  state.Enabled.store(true, std::memory_order_release);
   auto& entry = state.Projects[AProject];
   // A project that was read again with another facade starts afresh: the cache
   // holds objects of the facade it had.

@@ -12,8 +12,10 @@
 // itself, one current entry. The project events (initialised, active project,
 // step changed, destroyed) reach it through its Handle... operations, which the
 // database provider base calls; the current project and step come from them
-// alone. Switched off (ENABLE_NDM off when the last project was initialised)
-// it answers every request with an empty result. A project that announced
+// alone. Switched off (no project on the database route initialised: ENABLE_NDM
+// off for every project manager that announced itself) it answers every
+// request with an empty result; a project on the files route initialised
+// after one on the database route leaves that one current. A project that announced
 // nothing has no entry: made active, fetches and step changes for it answer
 // empty.
 //
@@ -90,8 +92,9 @@ public:
   TFacadeResultValuesSupplier() = delete;
 
   // --- project events ---
-  // Takes ENABLE_NDM anew (through the project manager); when on, finds or
-  // makes the project's entry and makes it current.
+  // Takes the project manager's route: on the database route, finds or makes
+  // the project's entry and makes it current; on the files route, drops the
+  // project's entry if it had one and leaves the others (off without any).
   static void HandleProjectInitialized(TProjectManager* AProject);
   // When on: the project's entry becomes current (null: no current project).
   static void HandleProjectChanged(TProjectManager* AProject);

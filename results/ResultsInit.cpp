@@ -32,7 +32,8 @@ namespace results_init {
 // values objects.
 class TDatabaseProviderHooks final : public IVistarDatabaseProviderHooks {
 public:
-  explicit TDatabaseProviderHooks(TQvxObjectManager* AObjectManager) : FObjectManager(AObjectManager) {
+  TDatabaseProviderHooks(TVistarProjectManager* AProjectManager, TQvxObjectManager* AObjectManager)
+      : FProjectManager(AProjectManager), FObjectManager(AObjectManager) {
     if (FObjectManager) TQvxValuesList::InitializeInstance(FObjectManager);
   }
   ~TDatabaseProviderHooks() override {
@@ -46,6 +47,9 @@ public:
     TSQLiteDataProvider_Abstract::HandleProjectInitialized(AProjectManager);
   }
   void HandleCurrentStepChanged(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr) override {
+    // A project on the files route has no database step: its step changes
+    // must not move the step of a project on the database route open beside it.
+    if (FProjectManager && !FProjectManager->IsNDMEnabled()) return;
     TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(AModel, AStepNr, APhaseNr);
   }
   void HandleProjectDestroyed(TVistarProjectManager* AProjectManager) override {
@@ -53,6 +57,7 @@ public:
   }
 
 private:
+  TVistarProjectManager* FProjectManager;
   TQvxObjectManager* FObjectManager;
 };
 
@@ -117,8 +122,8 @@ void initializeResults() {
       TDataLoaderServices::SetDataProviderRegistry(std::make_shared<results_init::TRegistryServices>());
   results_init::previousHooks = SetVistarDatabaseProviderHooksFactory(
       [](TVistarProjectManager* AProjectManager) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
-        return std::make_unique<results_init::TDatabaseProviderHooks>(AProjectManager ? AProjectManager->ObjectManager()
-                                                                                      : nullptr);
+        return std::make_unique<results_init::TDatabaseProviderHooks>(
+            AProjectManager, AProjectManager ? AProjectManager->ObjectManager() : nullptr);
       });
   results_init::previousResultServices =
       SetVistarResultServicesFactory([](TVistarProjectManager*) -> std::unique_ptr<IVistarResultServices> {

@@ -372,6 +372,38 @@ TEST(OpenProjectTest, OneProjectOpenOnBothRoutesInOneProcessKeepsEachManagersRou
   }
 }
 
+// The strip open twice in one process, on the database route (its step
+// results read through the database providers) and on the files route: each
+// manager reads its own route's values at its own step, whichever opened last
+// and whichever changed its step last.
+TEST(OpenProjectTest, TheStripOpenOnBothRoutesAnswersEachManagersValuesThroughItsOwnRoute) {
+  for (const bool databaseFirst : {true, false}) {
+    SCOPED_TRACE(databaseFirst ? "database route first" : "files route first");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult first = OpenProjectHeadless(Samples().Strip, databaseFirst ? prDatabase : prFiles);
+    ASSERT_TRUE(first.Loaded) << first.Problems;
+    THeadlessOpenResult second = OpenProjectHeadless(Samples().Strip, databaseFirst ? prFiles : prDatabase);
+    ASSERT_TRUE(second.Loaded) << second.Problems;
+    const auto expectField = [](THeadlessOpenResult& AOpened) {
+      SCOPED_TRACE(ProjectRouteName(AOpened.Route));
+      AOpened.Route == prDatabase ? ExpectAnalyticFieldThroughQueries(*AOpened.Manager, SpecOf(skStrip))
+                                  : ExpectAnalyticField(*AOpened.Manager, SpecOf(skStrip));
+    };
+    // Both as opened, then each at another step, the other's step changed after it.
+    for (const auto& [firstStep, secondStep] : {std::pair{0, 0}, std::pair{1, 4}, std::pair{5, 2}}) {
+      SCOPED_TRACE(testing::Message() << "steps " << firstStep << " and " << secondStep);
+      if (firstStep != 0) {
+        ASSERT_EQ(first.Manager->SetStepNr(firstStep), ceNone) << first.Manager->DataLoader()->LoadProblems();
+        ASSERT_EQ(second.Manager->SetStepNr(secondStep), ceNone) << second.Manager->DataLoader()->LoadProblems();
+      }
+      expectField(first);
+      expectField(second);
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  }
+}
+
 TEST(OpenProjectTest, OpeningsOnEitherRouteAndTheirStepChangesAskNothingOfTheGLDriver) {
   ScopedToggles toggles;
   ScopedPrompts prompts;

@@ -151,6 +151,35 @@ TEST(DataProviderRegistry, ARouteChangeRebuildsAndRetiresTheChainsItReplaces) {
   EXPECT_EQ(TDataProviderRegistry::RetiredChainSetCount(), retired + 2);
 }
 
+// Result data answers through the chains of the route it was made on,
+// whichever route the registry was set to last (the project opened last).
+TEST(DataProviderRegistry, ResultDataAsksTheChainsOfTheRouteItWasMadeOn) {
+  test::ScopedToggles toggles;
+  const bool previous = TDataProviderRegistry::NDMEnabled();
+  SetHiddenSetting("ENABLE_NDM", true);
+  test::TAtomicProviderModel database;
+  SetHiddenSetting("ENABLE_NDM", false);
+  test::TAtomicProviderModel files;
+  ASSERT_TRUE(database.Data->IsNDMEnabled());
+  ASSERT_FALSE(files.Data->IsNDMEnabled());
+  TStressPoint* point = database.First->GetStressPoint(0);
+  for (const bool registryRoute : {false, true}) {
+    SCOPED_TRACE(registryRoute ? "registry on the database route" : "registry on the files route");
+    TDataProviderRegistry::SetNDMEnabled(registryRoute);
+    for (const test::TAtomicProviderModel* model : {&database, &files}) {
+      const bool route = model->Data->IsNDMEnabled();
+      EXPECT_EQ(NamesOf(*TDataProviderRegistry::GetDataProviderFor(model->Data, model->First, model->First->Node(0))),
+                TDataProviderRegistry::ChainComposition(TDataProviderRegistry::ciSoilNode, route, false));
+      EXPECT_EQ(NamesOf(*TDataProviderRegistry::GetDataProviderFor(model->Data, model->First, point)),
+                TDataProviderRegistry::ChainComposition(TDataProviderRegistry::ciSoilStressPoint, route, false));
+    }
+    // Without result data: the registry's route.
+    EXPECT_EQ(NamesOf(*TDataProviderRegistry::GetDataProviderFor(nullptr, database.First)),
+              TDataProviderRegistry::ChainComposition(TDataProviderRegistry::ciSoilElement, registryRoute, false));
+  }
+  TDataProviderRegistry::SetNDMEnabled(previous);
+}
+
 TEST(DataProviderRegistry, TheChainOfEachLocation) {
   using enum TDataProviderRegistry::TChainIndex;
   test::TSoilMesh mesh;

@@ -141,21 +141,30 @@ TEST_F(SupplierTest, MisuseRaisesAndAProjectThatAnnouncedNothingAnswersEmpty) {
   EXPECT_EQ(TSupplier::ProjectDataOf(tetra.Manager.get()), nullptr);
 }
 
-// Initialised with ENABLE_NDM off the supplier answers nothing; a project
-// destroyed meanwhile is forgotten all the same, so that a later project
-// manager at its address does not find its entry.
-TEST_F(SupplierTest, SwitchedOffItAnswersNothingAndStillForgetsDestroyedProjects) {
+// A project made with ENABLE_NDM off and initialised after one on the database
+// route takes no entry and leaves that one current and answering; destroyed,
+// the database project is forgotten, and initialised alone the other switches
+// the supplier off: it answers nothing.
+TEST_F(SupplierTest, AProjectOnTheFilesRouteLeavesTheDatabaseProjectCurrentAndAloneSwitchesItOff) {
   test::TSupplierProject tetra(Tetra(), ptQuelto3DComplete);
-  TSupplier::HandleProjectInitialized(tetra.Manager.get());
+  tetra.Initialize(Tetra().Project.Steps[1]);
   SetHiddenSetting("ENABLE_NDM", false);
   test::TSupplierProject strip(Strip(), ptQuelto2DX);
+  TSupplier::HandleProjectInitialized(strip.Manager.get());
+  EXPECT_TRUE(TSupplier::Enabled());
+  EXPECT_EQ(TSupplier::ProjectDataOf(strip.Manager.get()), nullptr);
+  EXPECT_EQ(TSupplier::CurrentDBFacade(), &tetra.Facade);
+  const auto u = Fetch(Query(tetra.Entity(Tetra().Project.SoilEntities[0]), rvDisplacement, dlNodal, 1, 3));
+  ASSERT_TRUE(u.HasValue());
+  EXPECT_DOUBLE_EQ(u.GetValue()[1], DisplacementAt(Tetra(), 1, 2).Y);
+
+  ASSERT_NE(TSupplier::ProjectDataOf(tetra.Manager.get()), nullptr);
+  TSupplier::HandleProjectDestroyed(tetra.Manager.get());
+  EXPECT_EQ(TSupplier::ProjectDataOf(tetra.Manager.get()), nullptr);
   TSupplier::HandleProjectInitialized(strip.Manager.get());
   EXPECT_FALSE(TSupplier::Enabled());
   std::int32_t actual = 0;
   EXPECT_FALSE(TSupplier::GetResultDataFor(Query(nullptr, rvDisplacement, dlNodal, 1, 3), nullptr, actual).HasValue());
-  ASSERT_NE(TSupplier::ProjectDataOf(tetra.Manager.get()), nullptr);
-  TSupplier::HandleProjectDestroyed(tetra.Manager.get());
-  EXPECT_EQ(TSupplier::ProjectDataOf(tetra.Manager.get()), nullptr);
 }
 
 // --- steps ------------------------------------------------------------------------------------
