@@ -1305,9 +1305,8 @@ void runThreadedLoop(std::string_view AName, const TLoopProcReference* AProc, co
     }
   } withdraw{board, run, shown};
   if (takePart || !shown) {
-    const bool recording = TExceptionCallStacks::SetRecordingOnThisThread(true);
+    const TExceptionCallStacks::TRecordingScope recording(true);
     run->RunClaimed(priority);
-    TExceptionCallStacks::SetRecordingOnThisThread(recording);
   }
   auto done = [run] { return run->Finished.load(std::memory_order_seq_cst) == run->Parts; };
   if (!spinUntil(done, kCallerSpin)) {
