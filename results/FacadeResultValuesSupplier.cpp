@@ -78,6 +78,15 @@ TState& State() {
   return state;
 }
 
+// Drops the project's entry, if it has one (and with it the current entry, if
+// that was the one); the lock held.
+void DropEntry(TState& AState, TProjectManager* AProject) {
+  const auto it = AState.Projects.find(AProject);
+  if (it == AState.Projects.end()) return;
+  if (AState.Current == it->second.get()) AState.Current = nullptr;
+  AState.Projects.erase(it);
+}
+
 using TProjectData = TFacadeResultValuesSupplier::TProjectData;
 
 // The current entry; null (with AAnswerEmpty) for an active project that has
@@ -658,10 +667,7 @@ void TFacadeResultValuesSupplier::HandleProjectInitialized(TProjectManager* APro
     // A project on the files route reads nothing through the supplier: it
     // neither takes the current entry nor switches the supplier off for the
     // projects on the database route still open. Without any, it is off.
-    if (const auto it = AProject ? state.Projects.find(AProject) : state.Projects.end(); it != state.Projects.end()) {
-      if (state.Current == it->second.get()) state.Current = nullptr;
-      state.Projects.erase(it);
-    }
+    frvs::DropEntry(state, AProject);
     state.Enabled.store(!state.Projects.empty(), std::memory_order_release);
     return;
   }
@@ -694,15 +700,11 @@ void TFacadeResultValuesSupplier::HandleProjectDestroyed(TProjectManager* AProje
   std::unique_lock lock(state.Lock);
   // Also while switched off: an entry kept for a freed project manager would be
   // found again by the next one made at the same address.
-  const auto it = state.Projects.find(AProject);
   if (state.CurrentProject == AProject) {
     state.CurrentProject = nullptr;
     state.Current = nullptr;
   }
-  if (it != state.Projects.end()) {
-    if (state.Current == it->second.get()) state.Current = nullptr;
-    state.Projects.erase(it);
-  }
+  frvs::DropEntry(state, AProject);
 }
 
 void TFacadeResultValuesSupplier::HandleCurrentStepChanged(std::int32_t AStepNr, std::int32_t APhaseNr) {
