@@ -2,9 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "model/datamodel/ElementSides.h"
 #include "visualization/core/PlotRecIndexedLinePieces.h"
-#include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/RecordGL.h"
 
@@ -25,19 +23,9 @@ void TPlotRecIndexedLinePiecesRenderer1::RenderNormal() {
   if (PlotRecList().Count() == 0) return;
   auto* record = dynamic_cast<TPlotRecIndexedLinePieces*>(PlotRecList()[0]);
   if (record == nullptr || record->Count() == 0) return;
-  const T3DElemSide* side = record->ElemSide();
-  const bool phreatic = side != nullptr && side->Side() == T3DElemSide::PhreaticSide;
   {
-    glDisable(GL_LIGHTING);
-    const plot_rec_line_pieces_renderer::TLinePiecesFinisher finisher(phreatic);
-    TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
-    state.SetDepthMask(true);
-    state.SetDepthTest(true);
-    state.SetLineStipple(false);
-    if (AppliesRecordState()) ApplyPlotRecState(record);
-    const double width = record->LineWidth();
-    glLineWidth(width > 0 ? static_cast<GLfloat>(width) : 1.0F);
-    glDepthFunc(phreatic ? GL_LEQUAL : GL_LESS);
+    const plot_rec_line_pieces_renderer::TLinePiecesFinisher finisher(
+        plot_rec_line_pieces_renderer::PrepareLinePieces(*this, *record, AppliesRecordState()));
     if (FColours.empty())
       record->FillVertexColours(FColours, record->GetIsTransparent() ? TransparentAlpha() : kOpaqueAlpha);
     const TClientArraysDisabler disabler;

@@ -24,6 +24,21 @@ TLinePiecesFinisher::~TLinePiecesFinisher() {
   if (FPhreatic) glDepthFunc(GL_LESS);
 }
 
+bool PrepareLinePieces(TPlotRecOpenGlRenderer& ARenderer, const TPlotRec& ARecord, bool AApplyRecordState) {
+  const T3DElemSide* side = ARecord.ElemSide();
+  const bool phreatic = side != nullptr && side->Side() == T3DElemSide::PhreaticSide;
+  glDisable(GL_LIGHTING);
+  TOpenGLRuntimeSettings& state = ARenderer.OpenGLRuntimeSettings();
+  state.SetDepthMask(true);
+  state.SetDepthTest(true);
+  state.SetLineStipple(false);
+  if (AApplyRecordState) ARenderer.ApplyPlotRecState(&ARecord);
+  const double width = ARecord.LineWidth();
+  glLineWidth(width > 0 ? static_cast<GLfloat>(width) : 1.0F);
+  glDepthFunc(phreatic ? GL_LEQUAL : GL_LESS);
+  return phreatic;
+}
+
 }  // namespace plot_rec_line_pieces_renderer
 
 using namespace plot_rec_line_pieces_renderer;
@@ -35,21 +50,6 @@ TPlotRecLinePieces* TPlotRecLinePiecesRenderer1::Pieces(int Index) const {
   return dynamic_cast<TPlotRecLinePieces*>(PlotRecList()[Index]);
 }
 
-bool TPlotRecLinePiecesRenderer1::PrepareLinePieces(const TPlotRecLinePieces& PlotRec, bool AApplyRecordState) {
-  const T3DElemSide* side = PlotRec.ElemSide();
-  const bool phreatic = side != nullptr && side->Side() == T3DElemSide::PhreaticSide;
-  glDisable(GL_LIGHTING);
-  TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
-  state.SetDepthMask(true);
-  state.SetDepthTest(true);
-  state.SetLineStipple(false);
-  if (AApplyRecordState) ApplyPlotRecState(&PlotRec);
-  const double width = PlotRec.LineWidth();
-  glLineWidth(width > 0 ? static_cast<GLfloat>(width) : 1.0F);
-  glDepthFunc(phreatic ? GL_LEQUAL : GL_LESS);
-  return phreatic;
-}
-
 void TPlotRecLinePiecesRenderer1::RenderNormal() {
   for (int i = 0; i < PlotRecList().Count(); ++i)
     if (TPlotRecLinePieces* record = Pieces(i)) DrawLinePieces(*record);
@@ -57,7 +57,7 @@ void TPlotRecLinePiecesRenderer1::RenderNormal() {
 
 void TPlotRecLinePiecesRenderer1::DrawLinePieces(TPlotRecLinePieces& PlotRec) {
   if (PlotRec.Count() == 0) return;
-  const TLinePiecesFinisher finisher(PrepareLinePieces(PlotRec, true));
+  const TLinePiecesFinisher finisher(PrepareLinePieces(*this, PlotRec, true));
   const float* ends = PlotRec.GetVectorPointer();
   const bool transparent = PlotRec.GetIsTransparent();
   for (std::int32_t i = 0; i < PlotRec.Count(); ++i) {
@@ -94,7 +94,7 @@ void TPlotRecLinePiecesRenderer3::RenderExport() { TPlotRecLinePiecesRenderer3::
 void TPlotRecLinePiecesRenderer3::DrawLinePieces(TPlotRecLinePieces& PlotRec) {
   if (PlotRec.Count() == 0) return;
   {
-    const TLinePiecesFinisher finisher(PrepareLinePieces(PlotRec, false));
+    const TLinePiecesFinisher finisher(PrepareLinePieces(*this, PlotRec, false));
     const TClientArraysDisabler disabler;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -134,7 +134,7 @@ void TPlotRecLinePiecesRenderer5::RenderNormal() {
     return;
   }
   {
-    const TLinePiecesFinisher finisher(PrepareLinePieces(*record, false));
+    const TLinePiecesFinisher finisher(PrepareLinePieces(*this, *record, false));
     BuildBuffers(*record);
     const TClientArraysDisabler disabler;
     const TArrayBufferUnbinder unbinder;

@@ -31,6 +31,11 @@ private:
   bool FPhreatic;
 };
 
+// The state every way of drawing line pieces sets up before the segments
+// (ARecord's width, unlit, never stippled); answers whether the record is the
+// phreatic line. AApplyRecordState: the record's blending and depth flags too.
+bool PrepareLinePieces(TPlotRecOpenGlRenderer& ARenderer, const TPlotRec& ARecord, bool AApplyRecordState);
+
 }  // namespace plot_rec_line_pieces_renderer
 
 class TPlotRecLinePiecesRenderer1 : public TPlotRecOpenGlRenderer {
@@ -45,10 +50,6 @@ protected:
   ~TPlotRecLinePiecesRenderer1() override = default;
   TPlotRecLinePieces* Pieces(int Index) const;
   void DrawLinePieces(TPlotRecLinePieces& PlotRec);
-  // The state every way of drawing sets up before the segments; answers
-  // whether the record is the phreatic line. AApplyRecordState: the record's
-  // blending and depth flags too (immediate mode).
-  bool PrepareLinePieces(const TPlotRecLinePieces& PlotRec, bool AApplyRecordState);
 };
 
 class TPlotRecLinePiecesRenderer2 : public TPlotRecLinePiecesRenderer1 {
