@@ -51,8 +51,6 @@ TopoDS_Shape solidOfShell(const TopoDS_Shape& shell) {
   return maker.Solid();
 }
 
-// The solid bounded by the shell alone, turned outside out when the shell faces inwards (a
-// cavity's shell does): a volume of its own, not a hole.
 // Whether the shape holds one face more than once (a sheet of both sides, as a damaged file may give).
 bool holdsAFaceTwice(const TopoDS_Shape& shape) {
   TopTools_IndexedMapOfShape faces;
@@ -62,6 +60,8 @@ bool holdsAFaceTwice(const TopoDS_Shape& shape) {
   return faces.Extent() != count;
 }
 
+// The solid bounded by the shell alone, turned outside out when the shell faces inwards (a
+// cavity's shell does): a volume of its own, not a hole.
 TopoDS_Shape enclosedSolidOfShell(const TopoDS_Shape& shell) {
   TopoDS_Shape solid = solidOfShell(shell);
   if (solid.IsNull()) return solid;

@@ -461,7 +461,8 @@ void TFaceLabelRenderer::DrawArrayPass(const TLabelArrays& AArrays, std::uint32_
 
 bool TFaceLabelRenderer::BuildLineQuads(face_labels::TLineQuadArrays& AArrays) {
   using face_labels::TLineQuadArrays;
-  const double glyphWidth = face_labels::DigitGlyphWidth(*DigitTexture());
+  const TGLLuminanceFontTexture& texture = *DigitTexture();
+  const double glyphWidth = face_labels::DigitGlyphWidth(texture);
   if (!(glyphWidth > 0)) return false;
   bool drawable = true;
   std::string digits;
@@ -483,7 +484,7 @@ bool TFaceLabelRenderer::BuildLineQuads(face_labels::TLineQuadArrays& AArrays) {
       }
       const std::size_t index = quad++;
       // A character without glyph takes no room on the line.
-      const TCharRect rect = DigitTexture()->CharRect(c);
+      const TCharRect rect = texture.CharRect(c);
       if (rect.Right() == rect.Left()) continue;
       if (c < U'0' || c > U'9' || index >= AQuads.size()) {
         drawable = false;
