@@ -60,6 +60,14 @@ std::int32_t CheckedInt32(std::uint64_t AValue) {
   return static_cast<std::int32_t>(AValue);
 }
 
+// Places the element's stress points made so far by the weights of its nodes, one weight vector per point.
+void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
+  const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
+  for (std::size_t p = 0; p < points; ++p)
+    if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p)))
+      point->SetCoord(WeightedNodePosition(AElement, AWeights[p]));
+}
+
 }  // namespace ndm_mesh_loader
 
 using namespace ndm_mesh_loader;
@@ -95,10 +103,7 @@ void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh&
 void TNDMMeshLoader::SetStressPointPositions(const std::vector<std::vector<double>>& AWeights, TDataModel& ADataModel,
                                              TSoilElem& ASoilElem) {
   ASoilElem.CreateStressPoints(ADataModel.StressPoints());
-  const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(ASoilElem.NrStressPoints()));
-  for (std::size_t i = 0; i < points; ++i)
-    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i)))
-      point->SetCoord(WeightedNodePosition(ASoilElem, AWeights[i]));
+  ndm_mesh_loader::PositionStressPoints(ASoilElem, AWeights);
   ADataModel.SetStressPointCount(ADataModel.StressPoints().Count());
 }
 
@@ -251,13 +256,6 @@ private:
         },
         count, MinElementsPerLoop, tppNormal);
     FSmallestDeterminant = smallest;
-  }
-
-  static void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
-    const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
-    for (std::size_t p = 0; p < points; ++p)
-      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p)))
-        point->SetCoord(WeightedNodePosition(AElement, AWeights[p]));
   }
 
   TProjectDBFacade_Abstract& FFacade;
