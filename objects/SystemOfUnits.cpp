@@ -272,12 +272,7 @@ double TCompoundUnit::GetTolerance() const {
   return tolerance;
 }
 
-void TCompoundUnit::AddUnit(TStorageUnit* AUnit, std::int32_t AExponent) {
-  if (!AUnit) throw EArgumentNilException("A compound unit needs a member unit");
-  FMembers.push_back({AUnit, AExponent});
-  AUnit->RegisterCompoundUnit(this);
-  Refresh();
-}
+void TCompoundUnit::AddUnit(TStorageUnit* AUnit, std::int32_t AExponent) { AddUnits({{AUnit, AExponent}}); }
 
 void TCompoundUnit::AddUnits(std::initializer_list<std::pair<TStorageUnit*, std::int32_t>> AMembers) {
   for (const auto& [member, exponent] : AMembers)

@@ -141,10 +141,7 @@ TDoubleAABB TSoilElem::BoundingBox() const {
   return box;
 }
 
-TNode TSoilElem::Node(std::int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
-  return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
-}
+TNode TSoilElem::Node(std::int32_t AIndex) const { return NodeAt(AIndex); }
 
 void TSoilElem::RequireNodes(std::int32_t ACount) const {
   if (ACount > FNodeCount) lists_detail::RaiseArgumentOutOfRange();
@@ -388,10 +385,7 @@ void TSoilElemList::SetCapacity(std::int32_t ACapacity) {
   if (!FKeysByPosition) FKeys.reserve(static_cast<std::size_t>(ACapacity));
 }
 
-TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseArgumentOutOfRange();
-  return FItems[static_cast<std::size_t>(AIndex)];
-}
+TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const { return ItemAt(AIndex); }
 
 std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
   const auto it = std::find(FItems.begin(), FItems.end(), AElement);
