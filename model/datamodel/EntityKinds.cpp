@@ -65,7 +65,7 @@ TQvxMaterialX* TSoilClusterEntity::MaterialX() {
 void TSoilClusterEntity::CreateChildren() {
   TDataModel* model = SharedData()->DataModel();
   TCluster* cluster = nullptr;
-  if (GetHiddenSetting("ENABLE_NDM")) cluster = model->Clusters().GetClusterByNDM_GUID(StringToGUID(Name()));
+  if (model->IsNDMEnabled()) cluster = model->Clusters().GetClusterByNDM_GUID(StringToGUID(Name()));
   if (!cluster) cluster = ClusterOrNull();
   if (!cluster) return;
   const TEntityRegistry& registry = SharedData()->EntityRegistry();

@@ -37,6 +37,7 @@
 #include <span>
 #include <vector>
 
+#include "core/HiddenSettings.h"
 #include "model/datamodel/SoilElements.h"
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -63,13 +64,18 @@ using TRigidBodyNodeIds = std::map<std::int32_t, std::vector<std::int32_t>>;
 
 class TStructureBuilder {
 public:
+  // The project-database route (hidden toggle ENABLE_NDM) is taken as it
+  // stands now, when the data model that owns the builder is made, and kept:
+  // a later change of the toggle (another project opened on the other route)
+  // does not move this model's loads.
   TStructureBuilder(TNodeList& ANodes, TStructureList& AStructureList)
-      : FNodes(ANodes), FStructureList(AStructureList) {}
+      : FNodes(ANodes), FStructureList(AStructureList), FNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {}
   TStructureBuilder(const TStructureBuilder&) = delete;
   TStructureBuilder& operator=(const TStructureBuilder&) = delete;
 
   TNodeList& Nodes() const { return FNodes; }
   TStructureList& StructureList() const { return FStructureList; }
+  bool IsNDMEnabled() const { return FNDMEnabled; }
 
   // --- hand-over (each setter keeps a copy of the array) --------------------------------
 
@@ -168,7 +174,7 @@ public:
                              std::span<const std::int32_t> APredNodes, std::span<const double> APredDir);
   bool BuildLineLoads2D(std::int32_t ANodeCount, std::span<const std::int32_t> ALoadChain,
                         std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadDir);
-  // Existing point loads stay; nothing is built with ENABLE_NDM on.
+  // Existing point loads stay; nothing is built on the project-database route.
   bool BuildPointLoads2D(std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadDir);
   // Two node numbers per element node (other-side node, then node); a
   // thickness per element (the held thicknesses first); two stress-point
@@ -203,7 +209,7 @@ public:
 
   bool BuildDistLoads();
   bool BuildLineLoads();
-  // Nothing is built or removed with ENABLE_NDM on.
+  // Nothing is built or removed on the project-database route.
   bool BuildPointLoads();
   bool BuildWDistLoads();
   bool BuildWaterLoads2D(std::int32_t ANodeCount, std::span<const std::int32_t> ALoadChain,
@@ -240,6 +246,7 @@ private:
 
   TNodeList& FNodes;
   TStructureList& FStructureList;
+  const bool FNDMEnabled;
   std::vector<std::int32_t> FPointSupports;
   std::vector<std::int32_t> FPointSupportChainNumbers;
   std::vector<std::int32_t> FBeams;

@@ -4,7 +4,6 @@
 // (run-length chains).
 #include <cmath>
 
-#include "core/HiddenSettings.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureAnchor.h"
@@ -150,7 +149,7 @@ bool TStructureBuilder::BuildLineLoads2D(std::int32_t ANodeCount, std::span<cons
 }
 
 bool TStructureBuilder::BuildPointLoads2D(std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadDir) {
-  if (GetHiddenSetting("ENABLE_NDM")) return !ALoadNodes.empty();
+  if (FNDMEnabled) return !ALoadNodes.empty();
   for (std::size_t i = 0; i < ALoadNodes.size(); ++i) {
     auto load = std::make_unique<TStructurePointLoad>(static_cast<std::int32_t>(i + 1));
     load->SetChainNo(static_cast<std::int32_t>(i + 1));

@@ -8,7 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/HiddenSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
@@ -187,7 +186,7 @@ bool TStructureBuilder::BuildLineLoads() {
 }
 
 bool TStructureBuilder::BuildPointLoads() {
-  if (GetHiddenSetting("ENABLE_NDM")) return !FPointLoads.empty();
+  if (FNDMEnabled) return !FPointLoads.empty();
   FStructureList.RemoveFromList(TStructureType::fsPointLoad);
   for (std::size_t i = 0; i < FPointLoads.size(); ++i) {
     auto load = std::make_unique<TStructurePointLoad>(static_cast<std::int32_t>(i + 1));

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StructureForces.h"
 #include "model/datamodel/StructurePrescribedDisplacement.h"
@@ -32,7 +31,7 @@ bool waterActs(double APorePressure) { return APorePressure < WaterPressure; }
 namespace wlp = WaterLoadsPostProcessor_detail;
 
 void TWaterLoadsPostProcessor::Execute() {
-  if (GetHiddenSetting("ENABLE_NDM")) {
+  if (FDataModel->IsNDMEnabled()) {
     executeDatabaseProject();
     return;
   }

@@ -4,7 +4,8 @@
 // in directions in which the whole element is fixed or prescribed, or where no
 // water pressure acts. The cleaned vector becomes the node's water load; the
 // vector as loaded is kept as its raw water load. In a project read from the
-// project database (toggle ENABLE_NDM) only the elements' enabled state is set.
+// project database (a data model made with the toggle ENABLE_NDM on, whatever
+// the toggle says later) only the elements' enabled state is set.
 #pragma once
 
 #include <unordered_set>

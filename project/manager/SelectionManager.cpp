@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/datamodel/Entity.h"
@@ -130,7 +129,7 @@ void TSelectionManager::Clear() {
 // --- curve points -----------------------------------------------------------------------------
 
 bool TSelectionManager::Add(const TNodeStressPoint* ANSP) {
-  if (ANSP && FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc && GetHiddenSetting("ENABLE_NDM") &&
+  if (ANSP && FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc && FDataModel && FDataModel->IsNDMEnabled() &&
       ActiveCurvePoints().PointExists(*ANSP))
     return false;
   const bool added = ActiveCurvePoints().AddIfNotExists(ANSP) != nullptr;

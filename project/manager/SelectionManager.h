@@ -143,7 +143,8 @@ public:
   // NoPreferredStructure; with saSelectOnlyOne the point is bound to it when it
   // uses the point, whatever its kind.
 
-  // A copy of a ready curve point (not with ENABLE_NDM in nsmPreCalc when the point is there).
+  // A copy of a ready curve point (none in nsmPreCalc when the point is there
+  // and the data model was made on the project-database route).
   bool Add(const TNodeStressPoint* ANSP);
   // That curve point.
   bool Remove(const TNodeStressPoint* APoint);

@@ -580,12 +580,25 @@ TEST(StructureBuilder, PointLoadsFallBackOnTheFirstNodeAndAreLeftAloneForTheProj
   EXPECT_EQ(Numbering(loads), (std::vector<std::array<std::int32_t, 3>>{{1, 1, 1}, {2, 1, 2}}));
   EXPECT_EQ(loads[1]->GetConnec(0), n[0]);
 
+  // A builder takes the route when it is made (with its data model) and keeps
+  // it: the toggle set later, for another project, moves nothing here.
   test::ScopedToggles toggles;
-  toggles.CreateToggleFile("ENABLE_NDM");
+  SetHiddenSetting("ENABLE_NDM", true);
+  EXPECT_FALSE(f.Builder.IsNDMEnabled());
   f.Builder.SetPointLoads(Numbers{n[0]});
-  EXPECT_TRUE(f.Builder.BuildPointLoads());
-  EXPECT_TRUE(f.Builder.BuildPointLoads2D(Numbers{n[0]}, std::vector<double>{1, 1}));
-  EXPECT_EQ(OfType(f.List, fsPointLoad).size(), 2u);  // neither built nor removed
+  ASSERT_TRUE(f.Builder.BuildPointLoads());
+  EXPECT_EQ(OfType(f.List, fsPointLoad).size(), 1u);
+
+  // One made on the database route neither builds nor removes, also once the toggle is gone.
+  TBuilderFixture database;
+  const Numbers m = database.Add({{1, 0, 0}});
+  database.Builder.SetPointLoads(Numbers{m[0]});
+  ASSERT_TRUE(database.Builder.BuildPointLoads2D(Numbers{m[0]}, std::vector<double>{1, 1}));
+  SetHiddenSetting("ENABLE_NDM", false);
+  EXPECT_TRUE(database.Builder.IsNDMEnabled());
+  EXPECT_TRUE(database.Builder.BuildPointLoads());
+  EXPECT_TRUE(database.Builder.BuildPointLoads2D(Numbers{m[0]}, std::vector<double>{1, 1}));
+  EXPECT_TRUE(OfType(database.List, fsPointLoad).empty());
 }
 
 TEST(StructureBuilder, RigidBodiesNeedNodesAConfigurationAndAResultEach) {

@@ -123,5 +123,23 @@ TEST(WaterLoads, DatabaseProjectsOnlyShowOrHideTheElements) {
   }
 }
 
+TEST(WaterLoads, EachModelKeepsTheRouteItWasMadeOnWhateverTheToggleSaysLater) {
+  test::ScopedToggles toggles;
+  for (const bool database : {true, false}) {
+    SCOPED_TRACE(database);
+    SetHiddenSetting("ENABLE_NDM", database);
+    TWaterLoadModel m;
+    // Another project opened on the other route turns the toggle over.
+    SetHiddenSetting("ENABLE_NDM", !database);
+    m.SetLoads({P{1, 1, 1}, P{1, 1, 1}, P{1, 1, 1}, P{1, 1, 1}, P{1, 1, 1}, P{1, 1, 1}});
+    m.Pressures.fill(-5);
+    TWaterLoadsPostProcessor(m.Model.get()).Execute();
+    EXPECT_TRUE(m.Load->Enabled());
+    // The database's loads stay as read; the block files' are cleaned, the read vector kept as raw.
+    ExpectNear(m.Forces(0).GetResultVector(rtvWaterLoadRaw), database ? P{1, 1, 1} : P{9, 9, 9});
+    ExpectNear(m.Forces(0).GetResultVector(rtvWaterLoad), database ? P{9, 9, 9} : P{1, 1, 1});
+  }
+}
+
 }  // namespace water_loads_test
 }  // namespace qvx

@@ -376,14 +376,26 @@ TEST_F(SelectionManagerTest, ReadyCurvePointsAreCopiedOnce) {
   EXPECT_FALSE(FManager.Remove(&read));
   EXPECT_EQ(FChanged, 2);
 
-  // With the database, a point that is there in any form is not added again before the calculation.
   ASSERT_TRUE(FManager.AddNode(node, -1, saSelectOnlyOne));
   EXPECT_TRUE(FManager.Add(&read));  // another number: a second entry
   FManager.Remove(&read);
+  // The toggle turned on later (another project opened on the database route) leaves this model's route.
   test::ScopedToggles toggles;
-  toggles.CreateToggleFile("ENABLE_NDM");
-  EXPECT_FALSE(FManager.Add(&read));
-  EXPECT_EQ(FProject.PreCalc.Count(), 1);
+  SetHiddenSetting("ENABLE_NDM", true);
+  EXPECT_TRUE(FManager.Add(&read));
+  FManager.Remove(&read);
+
+  // With a model made on the database route, a point that is there in any form is not added again before
+  // the calculation, also once the toggle is off again.
+  test::TSelectionModelProject database(true);
+  TSelectionManager manager{&database.Data(), &database.Registry(), &database.PreCalc, &database.PostCalc};
+  SetHiddenSetting("ENABLE_NDM", false);
+  manager.SetNodeSelectionMode(nsmPreCalc);
+  const TNode there = database.NodeAt({1, 0, 0});
+  const TNodeStressPoint again(there, fsNone, -1);
+  ASSERT_TRUE(manager.AddNode(there, -1, saSelectOnlyOne));
+  EXPECT_FALSE(manager.Add(&again));
+  EXPECT_EQ(database.PreCalc.Count(), 1);
 }
 
 TEST_F(SelectionManagerTest, ClearEmptiesTheActiveListAndTheSelectionsAndTellsTwice) {
