@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "model/Nodes.h"
@@ -196,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     info->RebuildRigidBodyResults(std::vector<double>(48, 0.0), std::nullopt, std::nullopt, 9.81);
   });
   TStructureList list;
-  TStructureBuilder builder(*nodes, list);
+  TStructureBuilder builder(*nodes, list, GetHiddenSetting("ENABLE_NDM"));
   structure_builder_fuzz::TReader in(AData, ASize);
   // Several operations on one list, as the loaders call them one after another.
   for (int step = 0; step < 4; ++step) {

@@ -88,6 +88,8 @@ void CheckPosition(std::int32_t AIndex, std::int32_t ACount) {
 TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSystemOfUnits,
                        TQvxObjectManager* AObjectManager)
     : FPhases(APhases) {
+  // The route is taken once, now, and kept by the model and its structure builder.
+  FIsNDMEnabled = GetHiddenSetting("ENABLE_NDM");
   // The stress points find the elements that made them by number.
   FStressPoints.FollowElements(&FSoilElementList);
   for (TStructureList& list : FStructureTypeList) list.SetOwnsObjects(false);
@@ -103,7 +105,7 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
   FSoilMatSets = std::make_unique<TSoilMatSetList>();
   FSoilModelSet = std::make_unique<TSoilModelDefList>();
   FBeamMatSets = std::make_unique<TBeamMatSetList>();
-  FStructureBuilder = std::make_unique<TStructureBuilder>(FNodes, FStructureList);
+  FStructureBuilder = std::make_unique<TStructureBuilder>(FNodes, FStructureList, FIsNDMEnabled);
   FReached = TReached::Create(AObjectManager);
   FReached->SetName("Reached");
   FCalcInfo = TCalcInfo::CreateWithReached(AObjectManager, FReached.get());
@@ -120,7 +122,6 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
       {FGenInfo.get(), FCalcInfo.get(), FMaterialList.get(), FMaterialXList.get(), &FStructureList, IsMPM()});
   SetInitialResultGroups(msh_geometry::AllResultGroups());
   FRigidBodyInfo = std::make_unique<TRigidBodyInfo>();
-  FIsNDMEnabled = GetHiddenSetting("ENABLE_NDM");
   if (FIsNDMEnabled) {
     // The callbacks read the result data when they are called; the dimension
     // is asked then too, since the loaders set it after the model is made.

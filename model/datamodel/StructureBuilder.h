@@ -37,7 +37,6 @@
 #include <span>
 #include <vector>
 
-#include "core/HiddenSettings.h"
 #include "model/datamodel/SoilElements.h"
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -64,12 +63,11 @@ using TRigidBodyNodeIds = std::map<std::int32_t, std::vector<std::int32_t>>;
 
 class TStructureBuilder {
 public:
-  // The project-database route (hidden toggle ENABLE_NDM) is taken as it
-  // stands now, when the data model that owns the builder is made, and kept:
-  // a later change of the toggle (another project opened on the other route)
-  // does not move this model's loads.
-  TStructureBuilder(TNodeList& ANodes, TStructureList& AStructureList)
-      : FNodes(ANodes), FStructureList(AStructureList), FNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {}
+  // ANDMEnabled: the project-database route of the data model that owns the
+  // builder, kept for its life (a later change of the toggle ENABLE_NDM, for
+  // a project opened on the other route, does not move this model's loads).
+  TStructureBuilder(TNodeList& ANodes, TStructureList& AStructureList, bool ANDMEnabled)
+      : FNodes(ANodes), FStructureList(AStructureList), FNDMEnabled(ANDMEnabled) {}
   TStructureBuilder(const TStructureBuilder&) = delete;
   TStructureBuilder& operator=(const TStructureBuilder&) = delete;
 

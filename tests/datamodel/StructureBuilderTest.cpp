@@ -68,7 +68,7 @@ std::vector<std::array<std::int32_t, 3>> Numbering(const std::vector<TStructure*
 struct TBuilderFixture {
   TNodeList Nodes;
   TStructureList List{true};
-  TStructureBuilder Builder{Nodes, List};
+  TStructureBuilder Builder{Nodes, List, GetHiddenSetting("ENABLE_NDM")};
   test::ScopedPrompts Prompts;
 
   Numbers Add(std::initializer_list<P> APoints) {
