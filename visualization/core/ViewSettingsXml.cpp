@@ -45,6 +45,12 @@ pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view ANam
   return pugi::xml_node();
 }
 
+pugi::xml_node FindXmlChild(const pugi::xml_node& ANode, std::string_view AName) {
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && SameTextAscii(child.name(), AName)) return child;
+  return pugi::xml_node();
+}
+
 TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& ANode) {
   pugi::xml_node node = ANode.first_child();
   while (node) {

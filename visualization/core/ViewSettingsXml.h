@@ -26,6 +26,11 @@ namespace qvx {
 // The first element below ANode (its descendants in document order, not ANode
 // itself) named AName without regard to case; an empty node when there is none.
 pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view AName);
+// The first child element of ANode (its children only, not their descendants)
+// named AName without regard to case; an empty node when there is none. For
+// readers of elements whose values are their direct children: the cost of a
+// look-up does not grow with what is nested below.
+pugi::xml_node FindXmlChild(const pugi::xml_node& ANode, std::string_view AName);
 
 // Appends a child element named AName (empty for the other writers' value).
 pugi::xml_node AddXmlElement(pugi::xml_node& AParent, std::string_view AName);
