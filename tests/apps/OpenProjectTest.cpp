@@ -19,6 +19,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/EntityModel.h"
@@ -28,6 +29,7 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "runtime/Enum.h"
+#include "objects/SystemOfUnits.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedOpenGLSupport.h"
@@ -482,6 +484,87 @@ TEST(OpenProjectTest, TheDescriptionGivesTheLargestDisplacementWithItsNodeAndThe
            Format("|u| max: %.6g m at node %d", {largest, at}), std::string("\u03c3'xx: -600 to -600 kN/m\u00b2"),
            std::string("\u03c3'zz: -1200 to -1200 kN/m\u00b2")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The classic material file may be named per phase (data.mNN), data.qvxmat or
+// data.MAT; whichever name the project uses, the units of its stored values
+// come from that file, so that a stress read through the data model and shown
+// in the project's units is the stored value, as the description prints it.
+TEST(OpenProjectTest, StressesKeepTheirStoredUnitsWhateverTheMaterialFileIsNamed) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Extensions;
+  } cases[] = {
+      {"as the samples write it", {".MAT"}},
+      {"read-built", {".qvxmat"}},
+      {"one file per phase", {".m00", ".m01", ".m02"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyOfSample(skBox, folder);
+    const std::string material = DataFileOf(project, ".MAT");
+    if (c.Extensions.front() != ".MAT") {
+      for (const std::string& extension : c.Extensions)
+        std::filesystem::copy_file(material, DataFileOf(project, extension));
+      std::filesystem::remove(material);
+    }
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(ProjectRouteName(route));
+      THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TDataModel& model = *opened.Manager->DataModel();
+      const TGenInfo& info = *model.GenInfo();
+      EXPECT_EQ(info.StorageSystemOfUnits()->Force->GetPresentationUnit(), "kN");
+      EXPECT_EQ(info.StorageSystemOfUnits()->Length->GetPresentationUnit(), "m");
+      opened.Manager->PrepareResultData(StressTypes);
+      TSoilElem* element = model.SoilElementList().Items(0);
+      bool failed = false;
+      const double stored =
+          model.ResultData()->GetScalarData(ctSigxxE, element, element->GetStressPoint(0), 0, 0, &failed);
+      ASSERT_FALSE(failed);
+      const double expected = SampleEffectiveStress(model.StepNr())[0];
+      EXPECT_DOUBLE_EQ(stored, expected);
+      EXPECT_DOUBLE_EQ(info.GetPresentationValueFor(stored, info.PresentationSystemOfUnits(), ctSigxxE, 0), expected);
+      EXPECT_NE(DescribeOpenedProject(opened).find(Format("\u03c3'xx: %g to %g kN/m\u00b2", {expected, expected})),
+                std::string::npos);
+    }
+  }
+}
+
+// Where many nodes share the largest displacement (the top of a box that
+// moves by levels), every route names the lowest of their numbers: the step
+// files, the database with its step files, and the database alone, whose
+// values are met in element order (the first element of the top layer meets
+// another of those nodes first).
+TEST(OpenProjectTest, TheLargestDisplacementSharedByManyNodesIsNamedAtTheLowestNodeOnEveryRoute) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec = SpecOf(skBox);
+  spec.Layered = true;
+  const std::string both = WriteSampleProject(folder.Path("both"), "box", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "box", spec);
+  const double top = spec.Box.NZ;
+  const canonical::TPoint u = SampleLayeredDisplacement({0, 0, top}, 5, 3);
+  // The lowest number of a top node: the first node of the top level of the grid of nodes.
+  const std::uint64_t lowest = (2 * spec.Box.NX + 1) * (2 * spec.Box.NY + 1) * (2 * spec.Box.NZ) + 1;
+  ASSERT_EQ(canonical::BoxNode(spec.Box, lowest).Z, top);
+  ASSERT_LT(canonical::BoxNode(spec.Box, lowest - 1).Z, top);
+  const std::string expected = Format(
+      "|u| max: %.6g m at node %d", {std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z), static_cast<std::int32_t>(lowest)});
+  const std::pair<std::string, TProjectRoute> cases[] = {
+      {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
+  for (const auto& [project, route] : cases) {
+    SCOPED_TRACE(project + " " + ProjectRouteName(route));
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    const std::string text = DescribeOpenedProject(opened);
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
 }
 
 }  // namespace open_project_test
