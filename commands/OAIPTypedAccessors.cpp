@@ -266,6 +266,28 @@ protected:
   }
 };
 
+// An object's name is set as "rename" sets it: a name that is invalid or in use
+// fails with rename's message instead of being dropped without a word.
+class TOAIPName : public TOAIPText {
+  QVX_ASSOCIATION_CLASS(TOAIPName, TOAIPText)
+public:
+  explicit TOAIPName(TConstructKey AKey) : TOAIPText(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TIPName::StaticClassType(); }
+
+protected:
+  void SetFromParameters(TQvxIntrinsicProperty* AProperty, TCommandParameterList* AParameters, TCommandOutput& AOutput,
+                         bool APredictionOnly) override {
+    const std::string value = TComParOrIPText::GetValue(AParameters->GetItem(0));
+    TQvxObservableObject* owner = AProperty->Owner();
+    if (owner && value == owner->GetName()) return;
+    auto* accessor = owner ? dynamic_cast<TOAQvxObject*>(TObjectAccessors::GetAccessorFor(owner)) : nullptr;
+    if (!accessor) return AOutput.InitializeAsError(Format(TranslateText("Cannot set property: %s"), {"Name"}));
+    TCommandParameterList name(true);
+    name.Add(new TComParText(value));
+    accessor->ComRename(owner, &name, AOutput, APredictionOnly);
+  }
+};
+
 // A password is never shown, nor its length.
 class TOAIPPassword : public TOAIPText {
   QVX_ASSOCIATION_CLASS(TOAIPPassword, TOAIPText)
@@ -325,8 +347,10 @@ public:
   const TQvxObjectClass& AccessedClass() const override { return TIPQvxObject::StaticClassType(); }
   std::string ValueText(TQvxIntrinsicProperty* AProperty, const TFormatSettings&, bool) const override {
     TQvxObject* value = static_cast<TIPQvxObject*>(AProperty)->GetValue();
+    // The owner's features, and lists without a name of their own, by their items.
     auto* list = dynamic_cast<TQvxObjectList*>(value);
-    if (!list || !value->GetName().empty()) return ObjectName(value);
+    if (!list || (!dynamic_cast<TIPQvxObservableUserFeaturesList*>(AProperty) && !value->GetName().empty()))
+      return ObjectName(value);
     std::string text = "(";
     for (int i = 0; i < list->Count(); ++i) {
       if (i > 0) text += ' ';
@@ -521,8 +545,8 @@ struct TAccessorClasses {
   static void Unregister() { (TObjectAccessors::UnregisterAccessor(&A::StaticClassType()), ...); }
 };
 using TTypedAccessors = TAccessorClasses<TOAIPBoolean, TOAIPInteger, TOAIPColor, TOAIPDouble, TOAIPDoubleWithUnit,
-                                         TOAIPText, TOAIPPassword, TOAIPEnumeration, TOAIPQvxObject, TOAIPTable,
-                                         TOAIPAdvancedTable, TOAIPBlob, TOAIPSystemOfUnits, TOAIPStaged>;
+                                         TOAIPText, TOAIPName, TOAIPPassword, TOAIPEnumeration, TOAIPQvxObject,
+                                         TOAIPTable, TOAIPAdvancedTable, TOAIPBlob, TOAIPSystemOfUnits, TOAIPStaged>;
 
 }  // namespace oaip_typed_accessors_detail
 
