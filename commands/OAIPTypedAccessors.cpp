@@ -339,7 +339,7 @@ protected:
   }
 };
 
-// The referenced object by its command name; a list shows its items' names.
+// The referenced object by its command name; a list by its items' names.
 class TOAIPQvxObject : public TOAIPTyped {
   QVX_ASSOCIATION_CLASS(TOAIPQvxObject, TOAIPTyped)
 public:
@@ -347,10 +347,8 @@ public:
   const TQvxObjectClass& AccessedClass() const override { return TIPQvxObject::StaticClassType(); }
   std::string ValueText(TQvxIntrinsicProperty* AProperty, const TFormatSettings&, bool) const override {
     TQvxObject* value = static_cast<TIPQvxObject*>(AProperty)->GetValue();
-    // The owner's features, and lists without a name of their own, by their items.
     auto* list = dynamic_cast<TQvxObjectList*>(value);
-    if (!list || (!dynamic_cast<TIPQvxObservableUserFeaturesList*>(AProperty) && !value->GetName().empty()))
-      return ObjectName(value);
+    if (!list) return ObjectName(value);
     std::string text = "(";
     for (int i = 0; i < list->Count(); ++i) {
       if (i > 0) text += ' ';

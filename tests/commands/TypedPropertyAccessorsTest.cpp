@@ -23,6 +23,7 @@
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "runtime/FormatSettings.h"
 #include "tests/support/ObjectFactories.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -70,6 +71,14 @@ public:
     return list;
   }
 };
+
+// A number text of the tests in the user's decimal separator (echo's format).
+std::string UserNumber(std::string AText) {
+  const std::string separator = UserFormatSettings().DecimalSeparator;
+  const std::size_t point = AText.find('.');
+  if (point != std::string::npos) AText.replace(point, 1, separator);
+  return AText;
+}
 
 struct TypedPropertyAccessorsTest : ::testing::Test {
   ScopedToggles Toggles;
@@ -142,8 +151,8 @@ TEST_F(TypedPropertyAccessorsTest, EchoShowsTheValueOfEveryKind) {
       {"Flag", "True"},
       {"Count", "-12"},
       {"Colour", "255"},
-      {"Ratio", "0.125000"},
-      {"Depth", "2.500 m"},
+      {"Ratio", UserNumber("0.125000")},
+      {"Depth", UserNumber("2.500 m")},
       {"Label", "\"top\""},
       {"Notes", "\"first\r\nsecond\""},
       {"Secret", "********"},
@@ -160,7 +169,7 @@ TEST_F(TypedPropertyAccessorsTest, EchoShowsTheValueOfEveryKind) {
 
   // Inside the owner's text the properties go by their short names.
   const TRun owner = Run("echo Show");
-  EXPECT_NE(owner.Text.find("\r\n  Depth: 2.500 m\r\n"), std::string::npos) << owner.Text;
+  EXPECT_NE(owner.Text.find("\r\n  Depth: " + UserNumber("2.500 m") + "\r\n"), std::string::npos) << owner.Text;
   EXPECT_NE(owner.Text.find("\r\n  Ref: Other\r\n"), std::string::npos) << owner.Text;
 
   // Nothing assigned.
@@ -179,8 +188,8 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
       {"Flag", "true", "True"},
       {"Count", "7", "7"},
       {"Colour", "65280", "65280"},
-      {"Ratio", "1.5", "1.50000"},
-      {"Depth", "0.75", "0.7500 m"},
+      {"Ratio", "1.5", UserNumber("1.50000")},
+      {"Depth", "0.75", UserNumber("0.7500 m")},
       {"Label", "\"a b\"", "\"a b\""},
       {"Mode", "\"bottom left\"", "\"Bottom left\""},
       {"Mode", "0", "\"Top\""},
