@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/QvxCommandHistory.h"
-#include "commands/QvxInterpreter.h"
-#include "core/HiddenSettings.h"
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPDoubleWithUnit.h"
@@ -24,53 +21,12 @@
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "runtime/FormatSettings.h"
-#include "tests/support/ObjectFactories.h"
-#include "tests/support/ScopedToggles.h"
+#include "tests/support/PropertyShowcase.h"
 
 namespace qvx {
 namespace typed_property_accessors_test {
 
 using namespace test;
-
-class TShowcaseCurve : public TIPAdvancedTableTwoDoubles {
-  QVX_METACLASS(TShowcaseCurve, TIPAdvancedTableTwoDoubles)
-
-public:
-  void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
-    ADeclaration.Reset(AColumnNr == 0 ? "Depth" : "Factor", "", {}, AColumnNr == 0 ? qtLength : qtDummy, 0.0, 0.0);
-  }
-};
-
-// One property of every kind.
-class TShowcase : public TQvxObservableObject {
-  QVX_METACLASS(TShowcase, TQvxObservableObject)
-
-public:
-  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Showcase"; }
-  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
-      const TQvxObservableObjectClass& Self) {
-    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-    list->Add("Flag", &TIPBoolean::StaticClassType(), {}, "");
-    list->Add("Count", {}, std::int32_t{0}, std::int32_t{0}, "");
-    list->Add("Colour", &TIPColor::StaticClassType(), {}, "");
-    list->Add(std::make_unique<TIPDoubleDeclaration>("Ratio", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "", 6));
-    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
-                                                             "", -1));
-    list->Add("Label", &TIPText::StaticClassType(), {}, "");
-    list->Add("Notes", &TIPFreeText::StaticClassType(), {}, "");
-    list->Add("Secret", &TIPPassword::StaticClassType(), {}, "");
-    list->Add(std::make_unique<TIPEnumerationDeclaration>("Mode", &TIPEnumeration::StaticClassType(),
-                                                          TQvxIntrinsicPropertyConfig{},
-                                                          std::vector<std::string>{"Top", "Bottom left"}, ""));
-    list->Add("Ref", &TIPQvxObject::StaticClassType(), &TShowcase::StaticClassType(), false, {}, "");
-    list->Add("Values", &TIPTable::StaticClassType(), {}, "");
-    list->Add("Curve", &TShowcaseCurve::StaticClassType(), {}, "");
-    list->Add("Blob", &TIPBlob::StaticClassType(), {}, "");
-    list->Add("Units", &TIPSystemOfUnits::StaticClassType(), {}, "");
-    list->Add("Fixed", &TIPInteger::StaticClassType(), {ipkReadOnly}, "");
-    return list;
-  }
-};
 
 // A number text of the tests in the user's decimal separator (echo's format).
 std::string UserNumber(std::string AText) {
@@ -80,46 +36,10 @@ std::string UserNumber(std::string AText) {
   return AText;
 }
 
-struct TypedPropertyAccessorsTest : ::testing::Test {
-  ScopedToggles Toggles;
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Manager{&Ids};
-  QvxPtr<TShowcase> Show = CreateOutsideUndo<TShowcase>(Manager, "Show");
-  QvxPtr<TShowcase> Other = CreateOutsideUndo<TShowcase>(Manager, "Other");
-  TSystemOfUnits Units;
-  TCommandHistory Successful, All;
-  std::unique_ptr<TQvxInterpreter> Interpreter;
-
-  TypedPropertyAccessorsTest() {
-    SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
-    Interpreter = std::make_unique<TQvxInterpreter>(&Manager, std::span<TObject* const>(), &Successful, &All);
-    P<TIPTable>("Values")->SetColCount(2);
-    P<TIPSystemOfUnits>("Units")->SetValue(&Units);
-  }
-  ~TypedPropertyAccessorsTest() override {
-    Interpreter.reset();
-    Other.reset();
-    Show.reset();
-  }
-  template <class T>
-  T* P(const std::string& AName) const {
-    return Show->Property<T>(AName);
-  }
-
-  // The line's message: its output on success, its error otherwise; Ok tells which.
-  struct TRun {
-    bool Ok;
-    std::string Text;
-  };
-  TRun Run(const std::string& ALine) {
-    std::int32_t position = 0;
-    std::string message, comments;
-    const bool ok = Interpreter->Interpret(ALine, position, message, comments);
-    return {ok, message};
-  }
+struct TypedPropertyAccessorsTest : ::testing::Test, PropertyShowcase {
   // The value part of "echo Show.<name>".
   std::string Echo(const std::string& AName) {
-    const TRun run = Run("echo Show." + AName);
+    const TRun run = Line("echo Show." + AName);
     const std::string head = "Show." + AName + ": ";
     EXPECT_TRUE(run.Ok) << run.Text;
     EXPECT_EQ(run.Text.substr(0, head.size()), head);
@@ -168,7 +88,7 @@ TEST_F(TypedPropertyAccessorsTest, EchoShowsTheValueOfEveryKind) {
   for (const auto& c : cases) EXPECT_EQ(Echo(c.Name), c.Text) << c.Name;
 
   // Inside the owner's text the properties go by their short names.
-  const TRun owner = Run("echo Show");
+  const TRun owner = Line("echo Show");
   EXPECT_NE(owner.Text.find("\r\n  Depth: " + UserNumber("2.500 m") + "\r\n"), std::string::npos) << owner.Text;
   EXPECT_NE(owner.Text.find("\r\n  Ref: Other\r\n"), std::string::npos) << owner.Text;
 
@@ -202,7 +122,7 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
   };
   for (const auto& c : cases) {
     const std::string owner = Show->GetName();
-    const TRun set = Run("set " + owner + "." + c.Name + " " + c.Value);
+    const TRun set = Line("set " + owner + "." + c.Name + " " + c.Value);
     EXPECT_TRUE(set.Ok) << c.Name << " " << c.Value << ": " << set.Text;
     if (std::string(c.Name) == "Name") {
       EXPECT_EQ(Show->GetName(), "Shown");
@@ -212,16 +132,16 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
   }
   // A value of another property of the kind.
   P<TIPText>("Label")->SetValue("copied");
-  EXPECT_TRUE(Run("set Other.Label Shown.Label").Ok);
+  EXPECT_TRUE(Line("set Other.Label Shown.Label").Ok);
   EXPECT_EQ(Other->Property<TIPText>("Label")->GetValue(), "copied");
   TMemoryStream bytes;
   bytes.WriteBuffer("abc", 3);
   P<TIPBlob>("Blob")->SetValue(&bytes);
-  EXPECT_TRUE(Run("set Other.Blob Shown.Blob").Ok);
+  EXPECT_TRUE(Line("set Other.Blob Shown.Blob").Ok);
   EXPECT_EQ(Other->Property<TIPBlob>("Blob")->GetValue()->Size(), 3);
 
   // "setproperties" checks every pair against the kinds' "set" first.
-  const TRun pairs = Run("setproperties Shown \"Depth\" 3 \"Mode\" \"Top\" \"Flag\" false \"Label\" \"x\"");
+  const TRun pairs = Line("setproperties Shown \"Depth\" 3 \"Mode\" \"Top\" \"Flag\" false \"Label\" \"x\"");
   EXPECT_TRUE(pairs.Ok) << pairs.Text;
   EXPECT_DOUBLE_EQ(P<TIPDoubleWithUnit>("Depth")->GetValue(), 3.0);
   EXPECT_EQ(P<TIPEnumeration>("Mode")->GetIntValue(), 0);
@@ -249,7 +169,7 @@ TEST_F(TypedPropertyAccessorsTest, BadValuesFailWithAMessageAndLeaveTheValue) {
       {"set Show.Ref Show.Label", "Expected property of type Showcase, but got type TIPText"},
   };
   for (const auto& c : cases) {
-    const TRun run = Run(c.Line);
+    const TRun run = Line(c.Line);
     EXPECT_FALSE(run.Ok) << c.Line;
     EXPECT_NE(run.Text.find(c.Message), std::string::npos) << c.Line << ": " << run.Text;
   }
@@ -260,10 +180,10 @@ TEST_F(TypedPropertyAccessorsTest, BadValuesFailWithAMessageAndLeaveTheValue) {
   EXPECT_EQ(P<TIPQvxObject>("Ref")->GetValue(), nullptr);
 
   // One bad pair sets nothing.
-  EXPECT_FALSE(Run("setproperties Show \"Count\" 3 \"Mode\" \"Sideways\"").Ok);
+  EXPECT_FALSE(Line("setproperties Show \"Count\" 3 \"Mode\" \"Sideways\"").Ok);
   EXPECT_EQ(P<TIPInteger>("Count")->GetValue(), 0);
   // Systems of units are their owners' to set.
-  EXPECT_FALSE(Run("setproperties Show \"Units\" 1").Ok);
+  EXPECT_FALSE(Line("setproperties Show \"Units\" 1").Ok);
 }
 
 TEST_F(TypedPropertyAccessorsTest, MultiplyScalesNumbersAndRefusesTheRest) {
@@ -271,25 +191,25 @@ TEST_F(TypedPropertyAccessorsTest, MultiplyScalesNumbersAndRefusesTheRest) {
   P<TIPDouble>("Ratio")->SetValue(0.5);
   P<TIPDoubleWithUnit>("Depth")->SetValue(2.0);
   P<TIPColor>("Colour")->SetValue(100);
-  EXPECT_TRUE(Run("multiply Show.Count 2.5").Ok);
+  EXPECT_TRUE(Line("multiply Show.Count 2.5").Ok);
   EXPECT_EQ(P<TIPInteger>("Count")->GetValue(), 13);  // 12.5 away from zero
-  EXPECT_TRUE(Run("multiply Show.Ratio -3").Ok);
+  EXPECT_TRUE(Line("multiply Show.Ratio -3").Ok);
   EXPECT_DOUBLE_EQ(P<TIPDouble>("Ratio")->GetValue(), -1.5);
-  EXPECT_TRUE(Run("multiply Show.Depth 1.5").Ok);
+  EXPECT_TRUE(Line("multiply Show.Depth 1.5").Ok);
   EXPECT_DOUBLE_EQ(P<TIPDoubleWithUnit>("Depth")->GetValue(), 3.0);
 
   for (const char* name : {"Flag", "Colour", "Label", "Mode", "Ref", "Values", "Curve", "Blob", "Fixed"}) {
-    const TRun run = Run(std::string("multiply Show.") + name + " 2");
+    const TRun run = Line(std::string("multiply Show.") + name + " 2");
     EXPECT_FALSE(run.Ok) << name;
     EXPECT_NE(run.Text.find("Cannot multiply this property."), std::string::npos) << name << ": " << run.Text;
   }
   P<TIPInteger>("Count")->SetValue(2000000000);
-  EXPECT_FALSE(Run("multiply Show.Count 2").Ok);
+  EXPECT_FALSE(Line("multiply Show.Count 2").Ok);
   EXPECT_EQ(P<TIPInteger>("Count")->GetValue(), 2000000000);
 
   // The whole object: its numbers only.
   P<TIPInteger>("Count")->SetValue(3);
-  EXPECT_TRUE(Run("multiply Show 2").Ok);
+  EXPECT_TRUE(Line("multiply Show 2").Ok);
   EXPECT_EQ(P<TIPInteger>("Count")->GetValue(), 6);
   EXPECT_DOUBLE_EQ(P<TIPDoubleWithUnit>("Depth")->GetValue(), 6.0);
   EXPECT_EQ(P<TIPColor>("Colour")->GetValue(), 100);
@@ -302,11 +222,11 @@ TEST_F(TypedPropertyAccessorsTest, NumbersWithUnitsFollowTheSystemOfUnitsThatApp
                                                        TSystemOfUnitsQueryFunctionRegistration::TPriority::Lowest);
   P<TIPDoubleWithUnit>("Depth")->SetValue(2.5);
   EXPECT_EQ(Echo("Depth"), "2500 mm");
-  EXPECT_TRUE(Run("set Show.Depth 1200").Ok);
+  EXPECT_TRUE(Line("set Show.Depth 1200").Ok);
   EXPECT_DOUBLE_EQ(P<TIPDoubleWithUnit>("Depth")->GetValue(), 1.2);
   TIPAdvancedTableHelper::SetTableValues(P<TIPAdvancedTable>("Curve"), std::vector<double>{0.5, 2});
   EXPECT_EQ(Echo("Curve"), "[500, 2]");
-  EXPECT_TRUE(Run("set Show.Curve \"[250, 3]\"").Ok);
+  EXPECT_TRUE(Line("set Show.Curve \"[250, 3]\"").Ok);
   EXPECT_DOUBLE_EQ(static_cast<TIPAdvancedTableDoubles*>(P<TIPAdvancedTable>("Curve"))->GetValue(0, 0), 0.25);
 }
 
