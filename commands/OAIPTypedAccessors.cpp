@@ -1,5 +1,6 @@
 #include "commands/OAIPTypedAccessors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -97,6 +98,11 @@ bool ParseNumbers(const std::string& AText, std::vector<double>& AValues) {
   return true;
 }
 
+// A number in the property's accurate digits (at most the 17 a double holds).
+std::string NumberText(double AValue, const TIPDouble* AProperty, const TFormatSettings& ASettings) {
+  return FloatToTextDigits(AValue, std::clamp(AProperty->NrAccurateDigits(), 1, 17), ASettings);
+}
+
 std::string NotAssignedText() { return TranslateText("<not assigned>"); }
 
 // A model object by its command name.
@@ -192,7 +198,7 @@ public:
   const TQvxObjectClass& AccessedClass() const override { return TIPDouble::StaticClassType(); }
   std::string ValueText(TQvxIntrinsicProperty* AProperty, const TFormatSettings& ASettings, bool) const override {
     auto* property = static_cast<TIPDouble*>(AProperty);
-    return FloatToTextDigits(property->GetValue(), property->NrAccurateDigits(), ASettings);
+    return NumberText(property->GetValue(), property, ASettings);
   }
   bool CanMultiply(TQvxIntrinsicProperty* AProperty) const override {
     return TOAQvxIntrinsicProperty::CanMultiply(AProperty);
@@ -230,8 +236,7 @@ public:
     auto* property = static_cast<TIPDoubleWithUnit*>(AProperty);
     const TSystemOfUnits* units = SystemOfUnitsFor(property);
     const TUnit_Abstract* unit = units->GetUnit(property->GetQuantityType());
-    std::string text =
-        FloatToTextDigits(unit->ToPresentation(property->GetValue()), property->NrAccurateDigits(), ASettings);
+    std::string text = NumberText(unit->ToPresentation(property->GetValue()), property, ASettings);
     const std::string unitText = unit->TranslatedSymbolicPresentationUnit();
     if (!unitText.empty()) text += " " + unitText;
     return text;
@@ -421,6 +426,34 @@ public:
   }
 
 protected:
+  // The value of a cell of the column's kind written as AText; false when it is none.
+  static bool CellValue(const TQvxIntrinsicPropertyClass* AColumnKind, const std::string& AText, TVarRec& AValue) {
+    if (!AColumnKind) return false;
+    if (AColumnKind->InheritsFrom(&TIPDouble::StaticClassType())) {
+      double number = 0.0;
+      if (!TryStrToFloatInvariant(AText, number)) return false;
+      AValue = TVarRec(number);
+      return true;
+    }
+    if (AColumnKind->InheritsFrom(&TIPInteger::StaticClassType())) {
+      double number = 0.0;
+      if (!TryStrToFloatInvariant(AText, number) || number != std::trunc(number) ||
+          !(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()))
+        return false;
+      AValue = TVarRec(static_cast<std::int32_t>(number));
+      return true;
+    }
+    if (AColumnKind->InheritsFrom(&TIPBoolean::StaticClassType())) {
+      if (!SameTextAscii(AText, "True") && !SameTextAscii(AText, "False")) return false;
+      AValue = TVarRec(SameTextAscii(AText, "True"));
+      return true;
+    }
+    if (AColumnKind->InheritsFrom(&TIPText::StaticClassType())) {
+      AValue = TVarRec(AText);
+      return true;
+    }
+    return false;
+  }
   static std::string CellText(const TValue& AValue) {
     switch (AValue.Kind()) {
       case tvkEmpty: return std::string();
@@ -452,15 +485,24 @@ protected:
     if (columns <= 0 ? !items.empty() : items.size() % static_cast<std::size_t>(columns) != 0)
       return AOutput.InitializeAsError(
           Format(TranslateText("Expected the values of %s in rows of %d"), {table->GetName(), columns}));
-    if (APredictionOnly) return;
-    // Numbers as numbers, other cells as texts.
+    const std::size_t rows = columns > 0 ? items.size() / static_cast<std::size_t>(columns) : 0;
+    if (const TOptional<std::int32_t> most = table->MaxRowCount();
+        most.HasValue() && rows > static_cast<std::size_t>(most.GetValue()))
+      return AOutput.InitializeAsError(
+          Format(TranslateText("%s takes at most %d rows"), {table->GetName(), most.GetValue()}));
+    // Every value is read as its column's kind before anything changes, so that
+    // a value a cell cannot take leaves the whole table as it was.
     std::vector<TVarRec> values;
     values.reserve(items.size());
-    for (const std::string& item : items) {
-      double number = 0.0;
-      if (TryStrToFloatInvariant(item, number)) values.emplace_back(number);
-      else values.emplace_back(item);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int column = static_cast<int>(i % static_cast<std::size_t>(columns));
+      TVarRec value;
+      if (!CellValue(table->GetColumnPropertyType(column), items[i], value))
+        return AOutput.InitializeAsError(Format(TranslateText("Invalid value \"%s\" for column %s of %s"),
+                                                {items[i], table->GetColumnName(column), table->GetName()}));
+      values.push_back(std::move(value));
     }
+    if (APredictionOnly) return;
     TIPAdvancedTableHelper::SetTableSIValues(table, values, SystemOfUnitsFor(table));
   }
 };
@@ -524,8 +566,13 @@ public:
   std::string ValueText(TQvxIntrinsicProperty* AProperty, const TFormatSettings& ASettings,
                         bool ACompact) const override {
     auto* wrapper = dynamic_cast<TIPStagedWrapper*>(AProperty);
-    TQvxIntrinsicProperty* phaseless = wrapper ? wrapper->GetPropForPhase_Read(nullptr) : nullptr;
-    return phaseless && phaseless != AProperty ? PropertyValueText(phaseless, ASettings, ACompact) : std::string();
+    try {
+      TQvxIntrinsicProperty* phaseless = wrapper ? wrapper->GetPropForPhase_Read(nullptr) : nullptr;
+      return phaseless && phaseless != AProperty ? PropertyValueText(phaseless, ASettings, ACompact) : std::string();
+    } catch (const Exception&) {
+      // A feature whose staged values cannot be read (its structure gone) shows none.
+      return std::string();
+    }
   }
 
 protected:

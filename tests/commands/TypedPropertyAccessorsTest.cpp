@@ -152,6 +152,7 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
 TEST_F(TypedPropertyAccessorsTest, BadValuesFailWithAMessageAndLeaveTheValue) {
   P<TIPEnumeration>("Mode")->SetIntValue(1);
   P<TIPTable>("Values")->SetValues({1, 2});
+  TIPAdvancedTableHelper::SetTableValues(P<TIPAdvancedTable>("Curve"), std::vector<double>{0.5, 20});
   P<TIPInteger>("Fixed")->SetReadOnly(false);
   P<TIPInteger>("Fixed")->SetValue(4);
   P<TIPInteger>("Fixed")->SetReadOnly(true);
@@ -164,6 +165,8 @@ TEST_F(TypedPropertyAccessorsTest, BadValuesFailWithAMessageAndLeaveTheValue) {
       {"set Show.Values \"1, 2\"", "Expected the values of Values as [number, number, ...]"},
       {"set Show.Values \"[1, x]\"", "Expected the values of Values as [number, number, ...]"},
       {"set Show.Curve \"[1, 2, 3]\"", "Expected the values of Curve in rows of 2"},
+      // Every cell is read before any changes: the first row would fit.
+      {"set Show.Curve \"[1, 2, 3, x]\"", "Invalid value \"x\" for column Factor of Curve"},
       {"set Show.Fixed 5", "Cannot set a read-only property: Show.Fixed"},
       {"set Show.Name \"Other\"", "already"},
       {"set Show.Ref Show.Label", "Expected property of type Showcase, but got type TIPText"},
@@ -175,6 +178,7 @@ TEST_F(TypedPropertyAccessorsTest, BadValuesFailWithAMessageAndLeaveTheValue) {
   }
   EXPECT_EQ(P<TIPEnumeration>("Mode")->GetIntValue(), 1);
   EXPECT_EQ(P<TIPTable>("Values")->ValuesText(), "[1, 2]");
+  EXPECT_EQ(Echo("Curve"), "[0.5, 20]");
   EXPECT_EQ(P<TIPInteger>("Fixed")->GetValue(), 4);
   EXPECT_EQ(Show->GetName(), "Show");
   EXPECT_EQ(P<TIPQvxObject>("Ref")->GetValue(), nullptr);
