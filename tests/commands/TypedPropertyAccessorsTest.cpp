@@ -130,6 +130,13 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
     }
     EXPECT_EQ(Echo(c.Name), c.Shown) << c.Name << " " << c.Value;
   }
+  // Each "set" is one undo step; undo gives the value back.
+  const int undoBefore = Manager.UndoCount();
+  EXPECT_TRUE(Line("set Shown.Count 9").Ok);
+  EXPECT_EQ(Manager.UndoCount(), undoBefore + 1);
+  Manager.Undo();
+  EXPECT_EQ(P<TIPInteger>("Count")->GetValue(), 7);
+
   // A value of another property of the kind.
   P<TIPText>("Label")->SetValue("copied");
   EXPECT_TRUE(Line("set Other.Label Shown.Label").Ok);
