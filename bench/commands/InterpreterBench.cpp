@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/CommandsInit.h"
+#include "commands/OAIPTypedAccessors.h"
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
@@ -69,6 +70,24 @@ protected:
   }
 };
 
+// The bench's "set" in place of the program's accessor of numbers with a unit
+// (which records no undo step for a value that does not change, as the values
+// of a repeated run do), for the guard's lifetime.
+struct ScopedBenchNumberAccessor {
+  bool TypedAside = TypedPropertyAccessorsRegistered();
+  TBaseObjectAccessor* Accessor = nullptr;
+  ScopedBenchNumberAccessor() {
+    if (TypedAside) UnregisterTypedPropertyAccessors();
+    Accessor = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TBenchNumberAccessor>());
+  }
+  ~ScopedBenchNumberAccessor() {
+    TObjectAccessors::UnregisterAccessor(Accessor);
+    if (TypedAside) RegisterTypedPropertyAccessors();
+  }
+  ScopedBenchNumberAccessor(const ScopedBenchNumberAccessor&) = delete;
+  ScopedBenchNumberAccessor& operator=(const ScopedBenchNumberAccessor&) = delete;
+};
+
 struct Executions {
   std::int64_t Count = 0;
   void Executed(TQvxInterpreter*, TObject*, const std::string&, const TCommandParameterList*, TQvxInterpretState,
@@ -106,7 +125,7 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   EnsureUnits();
   const int lineCount = static_cast<int>(state.range(0));
   test::ScopedObservableAccessors observable;
-  TBaseObjectAccessor* accessor = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TBenchNumberAccessor>());
+  ScopedBenchNumberAccessor accessor;
   Plates plates(std::min(lineCount, NamedObjectCount), true);
   const int objectCount = static_cast<int>(plates.Items.size());
   std::vector<std::string> lines;
@@ -141,7 +160,6 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lineCount);
   state.counters["bytes_per_element"] = bytesPerLine;
   benchmark::DoNotOptimize(executions.Count);
-  TObjectAccessors::UnregisterAccessor(accessor);
 }
 BENCHMARK(BM_InterpretSetCommands)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
