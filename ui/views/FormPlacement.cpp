@@ -37,7 +37,8 @@ std::optional<TFormPlacementRecord> ReadFormPlacement(const std::string& AClassN
   }
 }
 
-bool WriteFormPlacement(const std::string& AClassName, const std::string& ASuffix, const TFormPlacementRecord& ARecord) {
+bool WriteFormPlacement(const std::string& AClassName, const std::string& ASuffix,
+                        const TFormPlacementRecord& ARecord) {
   try {
     TRegistry registry;
     registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
@@ -79,7 +80,8 @@ TFormPlacementRecord DecideRestoredPlacement(const TFormPlacementRecord& AStored
   }
   for (const TPlacementRect& area : AScreen.WorkAreas)
     if (IsPlacementAcceptable(placement.Rect, area)) return placement;
-  placement.Rect = CentreRect(placement.Rect, AScreen.MainFormBounds ? *AScreen.MainFormBounds : AScreen.PrimaryWorkArea);
+  placement.Rect =
+      CentreRect(placement.Rect, AScreen.MainFormBounds ? *AScreen.MainFormBounds : AScreen.PrimaryWorkArea);
   placement.Maximized = false;
   return placement;
 }

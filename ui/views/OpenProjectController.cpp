@@ -75,20 +75,13 @@ bool IsAcceptedCallType(TCallType ACallType) {
 
 TCallType CallTypeOfCopyDataCode(std::uint32_t ACode) {
   switch (ACode) {
-    case 6:
-      return TCallType::cltMeshPointSelection;
-    case 7:
-      return TCallType::cltGeneratedMesh;
-    case 8:
-      return TCallType::cltPreview;
-    case 9:
-      return TCallType::cltWaterPreview;
-    case 11:
-      return TCallType::cltProjectFile;
-    case 13:
-      return TCallType::cltPreviewIntermediateResults;
-    default:
-      return TCallType::cltUndefined;
+    case 6: return TCallType::cltMeshPointSelection;
+    case 7: return TCallType::cltGeneratedMesh;
+    case 8: return TCallType::cltPreview;
+    case 9: return TCallType::cltWaterPreview;
+    case 11: return TCallType::cltProjectFile;
+    case 13: return TCallType::cltPreviewIntermediateResults;
+    default: return TCallType::cltUndefined;
   }
 }
 
@@ -162,8 +155,7 @@ TOpenProjectController::TOpenProjectController()
 
 TCallType TOpenProjectController::CallTypeForStatus(std::uint8_t AStatus, const std::string& AFileName) {
   switch (AStatus) {
-    case 2:
-      return TCallType::cltGeneratedMesh;
+    case 2: return TCallType::cltGeneratedMesh;
     case 3: {
       const std::string text = Format(TranslateText("The selected calculation step was not found.") + "\r\n" +
                                           TranslateText("The file \"%s\" has probably been removed.") + "\r\n" +
@@ -177,11 +169,8 @@ TCallType TOpenProjectController::CallTypeForStatus(std::uint8_t AStatus, const 
       if (chosen == TCallType::cltGeneratedMesh || chosen == TCallType::cltPreview) return chosen;
       return TCallType::cltUndefined;
     }
-    case 6:
-      return TCallType::cltCalculationResults;
-    default:
-      ShowCannotOpen(AFileName);
-      return TCallType::cltUndefined;
+    case 6: return TCallType::cltCalculationResults;
+    default: ShowCannotOpen(AFileName); return TCallType::cltUndefined;
   }
 }
 
@@ -216,15 +205,11 @@ std::optional<TOpenTarget> TOpenProjectController::ResolveRecentEntry(const std:
   }
   const std::uint8_t status = CheckProjectStatus(target.FileName, target.Step, target.CallType);
   switch (CallTypeForStatus(status, target.FileName)) {
-    case TCallType::cltGeneratedMesh:
-      return TOpenTarget{target.FileName, 0, TCallType::cltGeneratedMesh};
-    case TCallType::cltPreview:
-      return TOpenTarget{target.FileName, 0, TCallType::cltPreview};
+    case TCallType::cltGeneratedMesh: return TOpenTarget{target.FileName, 0, TCallType::cltGeneratedMesh};
+    case TCallType::cltPreview: return TOpenTarget{target.FileName, 0, TCallType::cltPreview};
     case TCallType::cltCalculationResults:
       return TOpenTarget{target.FileName, target.Step, TCallType::cltCalculationResults};
-    default:
-      ShowUnableToFind();
-      return std::nullopt;
+    default: ShowUnableToFind(); return std::nullopt;
   }
 }
 

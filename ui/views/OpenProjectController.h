@@ -97,8 +97,7 @@ public:
 
   // The project directory's questions (TProjectDir's, unless replaced).
   std::function<bool(std::string& AFileName, std::int32_t& AStep, TCallType& ACallType)> CanGetProjectFile;
-  std::function<std::uint8_t(const std::string& AFileName, std::int32_t AStep, TCallType ACallType)>
-      CheckProjectStatus;
+  std::function<std::uint8_t(const std::string& AFileName, std::int32_t AStep, TCallType ACallType)> CheckProjectStatus;
   // The call-type dialog for a project with mesh and preview but without the
   // step: 0, 1 or 4. Without one the answer is 0.
   std::function<TCallType(const std::string& AFileName)> ChooseCallType;

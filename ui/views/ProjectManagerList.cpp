@@ -18,8 +18,9 @@ std::int32_t TProjectManagerList::Add(std::unique_ptr<TProjectManager> AProjectM
 }
 
 bool TProjectManagerList::Remove(const TProjectManager* AProjectManager) {
-  const auto found = std::find_if(FItems.begin(), FItems.end(),
-                                  [&](const std::unique_ptr<TProjectManager>& item) { return item.get() == AProjectManager; });
+  const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const std::unique_ptr<TProjectManager>& item) {
+    return item.get() == AProjectManager;
+  });
   if (found == FItems.end()) return false;
   // Out of the list before it is freed: whatever its destruction calls back finds it gone.
   std::unique_ptr<TProjectManager> removed = std::move(*found);
@@ -37,8 +38,7 @@ void TProjectManagerList::Clear() {
 }
 
 TProjectManager* TProjectManagerList::Items(std::int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= Count())
-    throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
   return FItems[static_cast<std::size_t>(AIndex)].get();
 }
 

@@ -62,10 +62,8 @@ QString TFrmVistarCallTypeDialog::Question() const { return FMmoCallTypeSelectio
 
 void TFrmVistarCallTypeDialog::Choose(TCallType ACallType) {
   FSelectedCallType = ACallType;
-  if (ACallType == TCallType::cltUndefined)
-    reject();
-  else
-    accept();
+  if (ACallType == TCallType::cltUndefined) reject();
+  else accept();
 }
 
 TCallType TFrmVistarCallTypeDialog::Choose(QWidget* AOwner, const std::string& AProjectFileName) {

@@ -37,8 +37,7 @@ class TQtProjectOpenDialog : public IProjectOpenDialog {
 public:
   bool Execute(TFileRequester& ARequester, bool /*APreviewIsVisible*/, bool /*AListviewerIsVisible*/,
                const std::string& AFilter, std::string& ASelectedFile, std::string& ASelectedStep) override {
-    QFileDialog dialog(QApplication::activeWindow(), QObject::tr("Open project"),
-                       QString::fromStdString(gStartFolder));
+    QFileDialog dialog(QApplication::activeWindow(), QObject::tr("Open project"), QString::fromStdString(gStartFolder));
     dialog.setObjectName("TProjectFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -70,27 +69,21 @@ void InstallQtProjectOpenDialog() {
 int TQtPromptService::ShowMessageBox(const TPromptRequest& ARequest) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (ARequest.Flags & MB_ICONMASK) {
-    case MB_ICONERROR:
-      icon = QMessageBox::Critical;
-      break;
-    case MB_ICONQUESTION:
-      icon = QMessageBox::Question;
-      break;
-    case MB_ICONWARNING:
-      icon = QMessageBox::Warning;
-      break;
-    case MB_ICONINFORMATION:
-      icon = QMessageBox::Information;
-      break;
-    default:
-      break;
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
   }
   QMessageBox box(icon, QString::fromStdString(ARequest.Caption), QString::fromStdString(ARequest.Text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   static const std::map<int, std::pair<QMessageBox::StandardButton, QMessageBox::ButtonRole>> kButtons = {
-      {IDOK, {QMessageBox::Ok, QMessageBox::AcceptRole}},         {IDCANCEL, {QMessageBox::Cancel, QMessageBox::RejectRole}},
-      {IDABORT, {QMessageBox::Abort, QMessageBox::RejectRole}},   {IDRETRY, {QMessageBox::Retry, QMessageBox::AcceptRole}},
-      {IDIGNORE, {QMessageBox::Ignore, QMessageBox::AcceptRole}}, {IDYES, {QMessageBox::Yes, QMessageBox::YesRole}},
+      {IDOK, {QMessageBox::Ok, QMessageBox::AcceptRole}},
+      {IDCANCEL, {QMessageBox::Cancel, QMessageBox::RejectRole}},
+      {IDABORT, {QMessageBox::Abort, QMessageBox::RejectRole}},
+      {IDRETRY, {QMessageBox::Retry, QMessageBox::AcceptRole}},
+      {IDIGNORE, {QMessageBox::Ignore, QMessageBox::AcceptRole}},
+      {IDYES, {QMessageBox::Yes, QMessageBox::YesRole}},
       {IDNO, {QMessageBox::No, QMessageBox::NoRole}}};
   std::map<QAbstractButton*, int> answers;
   const int fallback = DefaultPromptAnswer(ARequest.Flags);
@@ -115,7 +108,8 @@ void InstallQtPromptService() {
   SetPromptService(std::make_shared<TQtPromptService>());
   SetPromptQueuedHook([] {
     if (QCoreApplication* application = QCoreApplication::instance())
-      QMetaObject::invokeMethod(application, [] { DrainPromptQueue(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          application, [] { DrainPromptQueue(); }, Qt::QueuedConnection);
   });
 }
 

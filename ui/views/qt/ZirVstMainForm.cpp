@@ -322,10 +322,8 @@ void TZirVstMainForm::StartFromCommandLine() {
   const TParametersParser& parser = TParametersParser::GetParser();
   if (DetermineProductMode() == TProjectMode::pmBeta && parser.HasKey("run-testsuite")) {
     const std::int32_t failures = FServices.RunRegisteredTestsAsText ? FServices.RunRegisteredTestsAsText() : 0;
-    if (FServices.ExitProgram)
-      FServices.ExitProgram(failures);
-    else
-      QCoreApplication::exit(failures);
+    if (FServices.ExitProgram) FServices.ExitProgram(failures);
+    else QCoreApplication::exit(failures);
     return;
   }
   const TParameterKeyValue* callTypeKey = parser.GetKeyValue("calltype");
@@ -379,15 +377,9 @@ void TZirVstMainForm::ShowQuickStart() {
   }
   FInQuickStart = false;
   switch (config.SelectedMode) {
-    case TQuickStartMode::qsmOpen:
-      OpenProjectCommand();
-      break;
-    case TQuickStartMode::qsmOpenRecent:
-      OpenRecentFile(config.SelectedRecentEntry);
-      break;
-    case TQuickStartMode::qsmDragDropFiles:
-      OpenFiles(config.DroppedFiles);
-      break;
+    case TQuickStartMode::qsmOpen: OpenProjectCommand(); break;
+    case TQuickStartMode::qsmOpenRecent: OpenRecentFile(config.SelectedRecentEntry); break;
+    case TQuickStartMode::qsmDragDropFiles: OpenFiles(config.DroppedFiles); break;
     default:
       // Nothing to do, also for the modes this program does not offer.
       break;
@@ -398,12 +390,9 @@ QWidget* TZirVstMainForm::NewsFeedForm() {
   if (FNewsFeedForm || !FServices.CreateNewsFeedForm) return FNewsFeedForm;
   const std::int32_t productType = FServices.ProductType ? FServices.ProductType() : 2;
   std::string product;
-  if (productType == 1 || productType == 4)
-    product = "2DX";
-  else if (productType == 2 || productType == 5)
-    product = "3D";
-  else
-    throw Exception(Format("Unexpected product type: %d", {productType}));
+  if (productType == 1 || productType == 4) product = "2DX";
+  else if (productType == 2 || productType == 5) product = "3D";
+  else throw Exception(Format("Unexpected product type: %d", {productType}));
   FNewsFeedForm = FServices.CreateNewsFeedForm(this, product);
   return FNewsFeedForm;
 }
@@ -464,9 +453,9 @@ bool TZirVstMainForm::OpenSelectedProject(const std::string& AFileName, std::int
 }
 
 std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObject* AOwner,
-                                                                          const std::string& AUserName,
-                                                                          const TOpenTarget& ATarget,
-                                                                          TOpenMode AOpenMode) {
+                                                                           const std::string& AUserName,
+                                                                           const TOpenTarget& ATarget,
+                                                                           TOpenMode AOpenMode) {
   auto project = std::make_unique<TVistarProjectManager>(AOwner, AUserName, ATarget.FileName, ATarget.CallType,
                                                          AOpenMode, TNodeSelectionMode::nsmNone);
   project->SetInputLink({});
@@ -513,7 +502,8 @@ std::uint8_t TZirVstMainForm::HandleCopyData(std::uint32_t ACode, const std::vec
     if (!target) return 1;
     if (QWidget* dialog = ActiveProjectOpenDialog()) dialog->close();
     for (QWidget* quickStart : findChildren<QWidget*>("frmQuickStart")) quickStart->close();
-    const bool created = CreateProjectManager(target->FileName, target->Step, target->CallType, TOpenMode::smAutomation);
+    const bool created =
+        CreateProjectManager(target->FileName, target->Step, target->CallType, TOpenMode::smAutomation);
     if (!created) return 1;
     if (isMinimized()) showNormal();
     show();
@@ -607,8 +597,7 @@ void TZirVstMainForm::OnUpdateMainForm() {
   if (FProjectManagerDialog) FProjectManagerDialog->OnUpdate();
   UpdateMenuState();
   UpdateCaption();
-  const bool anyVisible =
-      !FViewWindows.empty() || (FProjectManagerDialog && FProjectManagerDialog->isVisible());
+  const bool anyVisible = !FViewWindows.empty() || (FProjectManagerDialog && FProjectManagerDialog->isVisible());
   if (FStarted && !FIsFormClosing && !anyVisible && !FInQuickStart)
     QTimer::singleShot(0, this, [this] {
       if (FViewWindows.empty()) ShowQuickStart();

@@ -144,8 +144,7 @@ private:
   void StartInputServer();
   void ServeInputConnection();
   // Makes, loads and adds the project with its first view; false when it did not load.
-  bool CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType,
-                            TOpenMode AOpenMode);
+  bool CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType, TOpenMode AOpenMode);
   void ForgetClosedWindows();
   void QueueRefresh();
 
