@@ -76,7 +76,9 @@ public:
 private:
   struct TRecentFiles : IMainFormRecentFiles {
     explicit TRecentFiles(FakeMainFormServices* AOwner) : Owner(AOwner) {}
-    void SetMaxEntries(std::int32_t ACount) override { Owner->Calls.push_back("MRU.SetMaxEntries " + std::to_string(ACount)); }
+    void SetMaxEntries(std::int32_t ACount) override {
+      Owner->Calls.push_back("MRU.SetMaxEntries " + std::to_string(ACount));
+    }
     void SetFilter(std::function<bool(const std::string&)> AFilter) override { Filter = std::move(AFilter); }
     void Load(const std::string& AKey, const std::string& AEntry) override {
       Owner->Calls.push_back("MRU.Load " + AKey + AEntry);

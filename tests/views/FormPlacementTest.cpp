@@ -20,14 +20,10 @@ TEST(FormPlacementRulesTest, AMonitorAcceptsARectangleOfWhichEnoughIsVisible) {
     bool Accepted;
   };
   const std::vector<TCase> cases = {
-      {{100, 100, 900, 700}, true},
-      {{-650, 100, 150, 700}, true},    // 150 pixels right of the left edge
-      {{-651, 100, 149, 700}, false},
-      {{1770, 100, 2570, 700}, true},   // 150 pixels left of the right edge
-      {{1771, 100, 2571, 700}, false},
-      {{100, 890, 900, 1490}, true},    // the top 150 pixels above the bottom
-      {{100, 891, 900, 1491}, false},
-      {{100, -1, 900, 599}, false},     // the title bar above the work area
+      {{100, 100, 900, 700}, true},    {{-650, 100, 150, 700}, true},   // 150 pixels right of the left edge
+      {{-651, 100, 149, 700}, false},  {{1770, 100, 2570, 700}, true},  // 150 pixels left of the right edge
+      {{1771, 100, 2571, 700}, false}, {{100, 890, 900, 1490}, true},   // the top 150 pixels above the bottom
+      {{100, 891, 900, 1491}, false},  {{100, -1, 900, 599}, false},    // the title bar above the work area
       {{100, 0, 900, 600}, true},
   };
   for (const TCase& c : cases)

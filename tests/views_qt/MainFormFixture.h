@@ -51,8 +51,9 @@ protected:
     FCommandLine = std::make_unique<ScopedCommandLine>(std::move(AWords));
     Form = std::make_unique<TZirVstMainForm>(Fakes.Services());
     Form->SetProjectMaker([this](TObject*, const std::string&, const TOpenTarget& ATarget, TOpenMode AMode) {
-      Made.push_back(Format("%s %d %d %s", {ATarget.FileName, ATarget.Step, static_cast<std::int32_t>(ATarget.CallType),
-                                             std::string(AMode == TOpenMode::smAutomation ? "automation" : "standalone")}));
+      Made.push_back(
+          Format("%s %d %d %s", {ATarget.FileName, ATarget.Step, static_cast<std::int32_t>(ATarget.CallType),
+                                 std::string(AMode == TOpenMode::smAutomation ? "automation" : "standalone")}));
       return std::unique_ptr<TVistarProjectManager>();
     });
     TOpenProjectController& controller = Form->OpenController();
@@ -82,9 +83,8 @@ protected:
   // The open dialog answers these files in turn; an empty one (or none left) cancels.
   void ScriptOpenDialog(std::vector<std::string> AAnswers) {
     DialogAnswers.assign(AAnswers.begin(), AAnswers.end());
-    FPreviousDialog = TFileRequester::SetProjectOpenDialogFactory([this] {
-      return std::make_unique<TScriptedDialog>(this);
-    });
+    FPreviousDialog =
+        TFileRequester::SetProjectOpenDialogFactory([this] { return std::make_unique<TScriptedDialog>(this); });
   }
 
   ScopedToggles Toggles;

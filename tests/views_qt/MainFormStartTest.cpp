@@ -42,8 +42,8 @@ TEST_F(MainFormStartTest, TheWorkDirectoryComesFromTheRegistry) {
 }
 
 TEST_F(MainFormStartTest, WithoutParametersTheQuickStartShowsWithTheRecentEntriesOfThisEdition) {
-  Fakes.RecentEntries = {"/p/a.q3d (step 1)", "/p/b.q2dx (step 1)", "/p/c.q3d (step 2)", "/p/d.q3d (step 3)",
-                         "/p/e.q3d (step 4)", "/p/f.q3d (step 5)"};
+  Fakes.RecentEntries = {"/p/a.q3d (step 1)", "/p/b.q2dx (step 1)", "/p/c.q3d (step 2)",
+                         "/p/d.q3d (step 3)", "/p/e.q3d (step 4)",  "/p/f.q3d (step 5)"};
   test::ScopedExecutableProductType edition(pt3D);
   MakeForm({});
   RunEvents();
@@ -69,7 +69,10 @@ TEST_F(MainFormStartTest, ABareAtWaitsForTheInputProgram) {
 
 TEST_F(MainFormStartTest, ACallTypeOnTheCommandLineOpensInAutomationModeAtItsStep) {
   const std::string file = ::testing::TempDir() + "/cmdline.q3d";
-  { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+  }
   // The project's recorded step (9) is not asked for.
   Projects[file] = {file, 9, TCallType::cltCalculationResults, 5};
   MakeForm({file, "--calltype=Preview", "--step=3"});
@@ -81,7 +84,10 @@ TEST_F(MainFormStartTest, ACallTypeOnTheCommandLineOpensInAutomationModeAtItsSte
 
 TEST_F(MainFormStartTest, CallTypeNamesOfTheCommandLine) {
   const std::string file = ::testing::TempDir() + "/cmdline.q3d";
-  { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+  }
   Projects[file] = {file, 9, TCallType::cltCalculationResults, 6};
   // An empty name is call type 10; the status check keeps it.
   MakeForm({file, "--calltype=", "--step=2"});
@@ -205,8 +211,8 @@ TEST_F(MainFormStartTest, CopyDataCodesOpenWithTheirCallTypeInAutomationMode) {
   // Nothing loads here, so every reply is 1; what was asked for is recorded.
   EXPECT_EQ(request(7, 12, "/p/box.q3d"), 1);
   EXPECT_EQ(request(13, 12, "/p/box.q3d"), 1);
-  EXPECT_EQ(Made, (std::vector<std::string>{"/p/box.q3dat/box.q3d 0 1 automation",
-                                            "/p/box.q3dat/box.q3d 12 11 automation"}));
+  EXPECT_EQ(Made,
+            (std::vector<std::string>{"/p/box.q3dat/box.q3d 0 1 automation", "/p/box.q3dat/box.q3d 12 11 automation"}));
   EXPECT_TRUE(Prompts.Service().Requests().empty());
   // Code 5: the error box and 1; a short block: 1 without a word.
   Made.clear();

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -75,7 +76,16 @@ private:
 TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     : QMainWindow(AParent), FServices(std::move(AServices)), FOwner(std::make_unique<TOwner>(this)) {
   setObjectName(FormClassName());
-  if (QIcon::themeName().isEmpty()) QIcon::setThemeName("breeze");
+  // The desktop's icon theme, else the one the program installs with.
+  if (!QIcon::hasThemeIcon("document-open")) {
+    // Platforms without a desktop theme (offscreen, bare X servers) look in the system's icon folders too.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+      if (!paths.contains(folder)) paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName("breeze");
+  }
   // 1. Edition and user.
   FIsFormClosing = false;
   FProductType = TCompatibilityChecker::DetermineExecutableProductType();
@@ -194,7 +204,7 @@ void TZirVstMainForm::BuildMenus() {
   connect(manager, &QAction::triggered, this, [this] { ShowProjectManagerDialog(); });
   window->addSeparator();
   FCloseWindowAction = window->addAction(QIcon::fromTheme("window-close"), MainFormText("&Close window"));
-  connect(FCloseWindowAction, &QAction::triggered, this, [this] { CloseView(FMdiArea->currentSubWindow()); });
+  connect(FCloseWindowAction, &QAction::triggered, this, [this] { CloseView(CurrentViewWindow()); });
   QAction* minimise = window->addAction(MainFormText("&Minimize all"));
   connect(minimise, &QAction::triggered, this, [this] { MinimizeAll(); });
 
@@ -223,7 +233,7 @@ void TZirVstMainForm::UpdateMenuState() {
   const bool hasProjects = FProjectManagerList && FProjectManagerList->Count() > 0;
   FCloseProjectAction->setEnabled(GetActiveProject() != nullptr);
   FCloseAllAction->setEnabled(hasProjects);
-  FCloseWindowAction->setEnabled(FMdiArea->currentSubWindow() != nullptr);
+  FCloseWindowAction->setEnabled(!FViewWindows.empty());
 }
 
 void TZirVstMainForm::UpdateCaption() {
@@ -413,7 +423,7 @@ std::optional<TOpenTarget> TZirVstMainForm::RunOpenDialog() {
     if (!FOpenController.CanGetProjectFile(target.FileName, target.Step, target.CallType)) break;
     if (FOpenController.CheckStatus(target.FileName, target.Step, target.CallType)) return target;
   }
-  if (QMdiSubWindow* view = FMdiArea->currentSubWindow())
+  if (QMdiSubWindow* view = CurrentViewWindow())
     if (view->widget()) view->widget()->setFocus();
   return std::nullopt;
 }
@@ -487,6 +497,7 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   std::string parent = std::filesystem::path(home).parent_path().string();
   if (!parent.empty() && parent.back() != '/') parent += '/';
   if (!parent.empty()) FCurrentWorkDirectory = parent;
+  FExitWhenEmpty = false;
   opened->LoadStoredViews();
   UpdateMenuState();
   UpdateCaption();
@@ -504,6 +515,8 @@ std::uint8_t TZirVstMainForm::HandleCopyData(std::uint32_t ACode, const std::vec
     for (QWidget* quickStart : findChildren<QWidget*>("frmQuickStart")) quickStart->close();
     const bool created =
         CreateProjectManager(target->FileName, target->Step, target->CallType, TOpenMode::smAutomation);
+    // This was the open the flag waited for.
+    SetAutomationFlag(false);
     if (!created) return 1;
     if (isMinimized()) showNormal();
     show();
@@ -521,9 +534,19 @@ void TZirVstMainForm::AddProject(std::unique_ptr<TVistarProjectManager> AProject
   FProjectManagerList->Add(std::move(AProject));
 }
 
-TVistarProjectManager* TZirVstMainForm::GetActiveProject() const {
+QMdiSubWindow* TZirVstMainForm::CurrentViewWindow() const {
   if (!FMdiArea) return nullptr;
   QMdiSubWindow* current = FMdiArea->currentSubWindow();
+  if (!current) {
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (!history.isEmpty()) current = history.last();
+  }
+  return current;
+}
+
+TVistarProjectManager* TZirVstMainForm::GetActiveProject() const {
+  if (!FMdiArea) return nullptr;
+  QMdiSubWindow* current = CurrentViewWindow();
   if (!current) return nullptr;
   for (const TViewWindow& view : FViewWindows)
     if (view.Window == current) return view.Project;
@@ -535,8 +558,16 @@ QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, Q
   QMdiSubWindow* window = FMdiArea->addSubWindow(AContent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(ToQString(ACaption));
-  FViewWindows.push_back({&AProject, window});
-  connect(window, &QObject::destroyed, this, [this] { QueueRefresh(); });
+  FViewWindows.push_back({&AProject, window, window});
+  // A window the user closed (its entry still here, now empty) is followed by
+  // a refresh; one closed through CloseView has had its refresh.
+  connect(window, &QObject::destroyed, this, [this, window] {
+    const auto closed = std::find_if(FViewWindows.begin(), FViewWindows.end(),
+                                     [&](const TViewWindow& AView) { return AView.Address == window; });
+    if (closed == FViewWindows.end()) return;
+    FViewWindows.erase(closed);
+    QueueRefresh();
+  });
   window->showMaximized();
   FMdiArea->setActiveSubWindow(window);
   return window;
@@ -598,13 +629,18 @@ void TZirVstMainForm::OnUpdateMainForm() {
   UpdateMenuState();
   UpdateCaption();
   const bool anyVisible = !FViewWindows.empty() || (FProjectManagerDialog && FProjectManagerDialog->isVisible());
-  if (FStarted && !FIsFormClosing && !anyVisible && !FInQuickStart)
+  if (FStarted && !FIsFormClosing && !FExitWhenEmpty && !anyVisible && !FInQuickStart && !FQuickStartQueued) {
+    FQuickStartQueued = true;
     QTimer::singleShot(0, this, [this] {
+      FQuickStartQueued = false;
       if (FViewWindows.empty()) ShowQuickStart();
     });
+  }
 }
 
 void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
+  // Closing on the way out: no quick start until a project is opened again.
+  FExitWhenEmpty = AExitWhenEmpty;
   TVistarProjectManager* project = GetActiveProject();
   if (project) {
     std::vector<QMdiSubWindow*> windows = ViewWindowsOf(project);

@@ -78,6 +78,8 @@ public:
   TProjectManagerList& ProjectManagerList() { return *FProjectManagerList; }
   void AddProject(std::unique_ptr<TVistarProjectManager> AProject);
   TVistarProjectManager* GetActiveProject() const;
+  // The view window the user works in (also while the form is not the active window).
+  QMdiSubWindow* CurrentViewWindow() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
   void CloseActiveProject(bool AExitWhenEmpty);
   void CloseAllProjects();
@@ -134,6 +136,8 @@ private:
   struct TViewWindow {
     TVistarProjectManager* Project = nullptr;
     QPointer<QMdiSubWindow> Window;
+    // The window's address, to know it again while it is being destroyed.
+    const QMdiSubWindow* Address = nullptr;
   };
 
   void BuildMenus();
@@ -160,6 +164,8 @@ private:
   bool FFirstShow = true;
   bool FRefreshQueued = false;
   bool FInQuickStart = false;
+  bool FQuickStartQueued = false;
+  bool FExitWhenEmpty = false;
   std::string FWorkDirectory;
   std::string FCurrentWorkDirectory;
   TFrmVistarProjectManagerDialog* FProjectManagerDialog = nullptr;
