@@ -57,7 +57,8 @@ protected:
   // What the prompts were told, for a failure's message.
   std::string Said() const {
     std::string said;
-    for (const TPromptRequest& request : Prompts.Service().Requests()) said += request.Caption + ": " + request.Text + "\n";
+    for (const TPromptRequest& request : Prompts.Service().Requests())
+      said += request.Caption + ": " + request.Text + "\n";
     return said;
   }
   void RunEvents() {
@@ -203,9 +204,8 @@ TEST_F(MainFormProjectsTest, TheInputProgramsRequestOpensTheMeshAndIsAnsweredZer
 TEST_F(MainFormProjectsTest, ARecentEntryOfTheBoxOpensItsStep) {
   TZirVstMainForm& form = MakeForm({"@"});
   form.OpenRecentFile(Box + " (step 2)");
-  ASSERT_EQ(form.ProjectManagerList().Count(), 1) << (Prompts.Service().Requests().empty()
-                                                        ? std::string()
-                                                        : Prompts.Service().Requests()[0].Text);
+  ASSERT_EQ(form.ProjectManagerList().Count(), 1)
+      << (Prompts.Service().Requests().empty() ? std::string() : Prompts.Service().Requests()[0].Text);
   EXPECT_EQ(form.GetActiveProject()->StepNr(), 2);
 }
 

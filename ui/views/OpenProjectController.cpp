@@ -236,6 +236,20 @@ std::optional<TOpenTarget> TOpenProjectController::ResolveCopyDataRequest(const 
   return target;
 }
 
+std::uint8_t TOpenProjectController::AnswerCopyDataRequest(
+    std::uint32_t ACode, std::span<const std::uint8_t> ABlock,
+    const std::function<bool(const TOpenTarget& ATarget)>& AOpen) {
+  try {
+    const std::optional<TCopyDataRequest> request = DecodeCopyDataRequest(ACode, ABlock);
+    if (!request) return 1;
+    const std::optional<TOpenTarget> target = ResolveCopyDataRequest(*request);
+    if (!target) return 1;
+    return AOpen(*target) ? 0 : 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
 bool TOpenProjectController::AcceptOpenCallType(TCallType ACallType) {
   if (!IsAcceptedCallType(ACallType))
     throw Exception(Format("Unexpected CallType: %d", {static_cast<std::int32_t>(ACallType)}));

@@ -119,6 +119,14 @@ public:
   // an unsupported code, or silently when the file is no project.
   std::optional<TOpenTarget> ResolveCopyDataRequest(const TCopyDataRequest& ARequest);
 
+  // The whole request of the input program answered: decoded, resolved, and
+  // opened by AOpen (which answers whether a project was made). The reply is 0
+  // when a project was made, 1 for a block shorter than its name announces, an
+  // unsupported code, a file that is no project, an open that made nothing,
+  // and any error on the way.
+  std::uint8_t AnswerCopyDataRequest(std::uint32_t ACode, std::span<const std::uint8_t> ABlock,
+                                     const std::function<bool(const TOpenTarget& ATarget)>& AOpen);
+
   // What the open routine does with a call type: true to go on; false after the
   // refusal of call type 6; Exception "Unexpected CallType: %d" outside 1-6 and 9-11.
   static bool AcceptOpenCallType(TCallType ACallType);

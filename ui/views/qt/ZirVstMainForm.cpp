@@ -506,26 +506,20 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
 }
 
 std::uint8_t TZirVstMainForm::HandleCopyData(std::uint32_t ACode, const std::vector<std::uint8_t>& ABlock) {
-  try {
-    const std::optional<TCopyDataRequest> request = DecodeCopyDataRequest(ACode, ABlock);
-    if (!request) return 1;
-    const std::optional<TOpenTarget> target = FOpenController.ResolveCopyDataRequest(*request);
-    if (!target) return 1;
+  return FOpenController.AnswerCopyDataRequest(ACode, ABlock, [this](const TOpenTarget& ATarget) {
     if (QWidget* dialog = ActiveProjectOpenDialog()) dialog->close();
     for (QWidget* quickStart : findChildren<QWidget*>("frmQuickStart")) quickStart->close();
     const bool created =
-        CreateProjectManager(target->FileName, target->Step, target->CallType, TOpenMode::smAutomation);
+        CreateProjectManager(ATarget.FileName, ATarget.Step, ATarget.CallType, TOpenMode::smAutomation);
     // This was the open the flag waited for.
     SetAutomationFlag(false);
-    if (!created) return 1;
+    if (!created) return false;
     if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
-    return 0;
-  } catch (const std::exception&) {
-    return 1;
-  }
+    return true;
+  });
 }
 
 // --- Projects and views --------------------------------------------------------------------------
