@@ -86,15 +86,13 @@ void BM_MainFormOpenProject(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     std::string problem;
-    if (spawned != 0)
-      problem = "main-form-open-once could not be started";
+    if (spawned != 0) problem = "main-form-open-once could not be started";
     else if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       problem = "the box did not open: " + ReadText(errors);
     else if (std::sscanf(ReadText(output).c_str(), "seconds=%lf elements=%" SCNd64 " before=%" SCNd64 " peak=%" SCNd64,
                          &seconds, &loaded, &before, &peak) != 4)
       problem = "main-form-open-once said: " + ReadText(output);
-    else if (loaded != elements)
-      problem = "the box did not load whole";
+    else if (loaded != elements) problem = "the box did not load whole";
     if (!problem.empty()) {
       state.SkipWithError(problem.c_str());
       break;
@@ -112,10 +110,6 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(48);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(1005000);
 }
-BENCHMARK(BM_MainFormOpenProject)
-    ->Apply(Sizes)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_MainFormOpenProject)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace main_form_open_project_bench

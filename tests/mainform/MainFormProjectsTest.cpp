@@ -243,6 +243,18 @@ TEST_F(MainFormProjectsTest, TheProgramStartedOnTheBoxShowsItsViewInATab) {
   for (int y = 0; y < picture.height() && !varied; y += 7)
     for (int x = 0; x < picture.width() && !varied; x += 7) varied = picture.pixel(x, y) != first;
   EXPECT_TRUE(varied);
+
+  // The project manager dialog over it: the project with its window, nothing cut off.
+  form.ShowProjectManagerDialog();
+  TFrmVistarProjectManagerDialog& dialog = *form.ProjectManagerDialog();
+  RunEvents();
+  EXPECT_EQ(dialog.windowTitle(), "Project manager");
+  EXPECT_GE(dialog.width(), 180);
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 1);
+  const QImage dialogPicture = dialog.grab().toImage();
+  EXPECT_FALSE(dialogPicture.isNull());
+  if (const char* keep = std::getenv("QVX_KEEP_MAIN_FORM_PICTURE"))
+    dialogPicture.save(QString::fromUtf8(keep) + ".dialog.png");
 }
 
 }  // namespace

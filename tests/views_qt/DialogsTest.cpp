@@ -50,6 +50,11 @@ TEST(CallTypeDialogTest, TheQuestionNamesTheFileWithoutItsLongPathPrefix) {
             "want to view the generated mesh or the staged construction preview?");
   EXPECT_EQ(dialog.MeshButton()->text(), "Open &mesh");
   EXPECT_EQ(dialog.PreviewButton()->text(), "Open &preview");
+  // Every button's text fits.
+  dialog.show();
+  for (QPushButton* button : {dialog.MeshButton(), dialog.PreviewButton(), dialog.CancelButton()})
+    EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  if (const char* keep = std::getenv("QVX_KEEP_DIALOG_PICTURE")) dialog.grab().save(keep);
   TFrmVistarCallTypeDialog told(nullptr, "/p/box.q3d", "Something else");
   EXPECT_EQ(told.Question(), "Something else");
   EXPECT_EQ(told.SelectedCallType(), TCallType::cltUndefined);

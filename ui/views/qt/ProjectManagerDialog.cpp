@@ -41,6 +41,9 @@ TFrmVistarProjectManagerDialog::TFrmVistarProjectManagerDialog(QWidget* AOwner,
   FTrvProjectTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTrvProjectTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTrvProjectTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Long project texts scroll rather than being cut off.
+  FTrvProjectTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FTrvProjectTree->header()->setStretchLastSection(false);
   FBtnClose = new QPushButton(DialogText("&Close"), this);
   connect(FBtnClose, &QPushButton::clicked, this, &QWidget::hide);
 
@@ -90,6 +93,7 @@ void TFrmVistarProjectManagerDialog::OnUpdate() {
       if (!project) continue;
       auto* node = new QTreeWidgetItem(FTrvProjectTree, {ProjectNodeText(*project)});
       node->setIcon(0, QIcon::fromTheme("folder-documents", QIcon::fromTheme("folder")));
+      node->setToolTip(0, node->text(0));
       node->setData(0, kProjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(project)));
       if (FViewWindowsOf)
         for (QMdiSubWindow* window : FViewWindowsOf(project)) {
