@@ -17,6 +17,7 @@
 
 #include "core/HiddenSettings.h"
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/ProjectManagerList.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "tests/support/FakeMainFormServices.h"
@@ -120,6 +121,32 @@ TEST_F(MainFormProjectsTest, AnOpenedProjectGetsItsViewTheListAndTheWorkDirector
   EXPECT_EQ(form.ViewWindowsOf(project).size(), 2u);
   ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 1);
   EXPECT_EQ(dialog.Tree()->topLevelItem(0)->childCount(), 2);
+}
+
+TEST_F(MainFormProjectsTest, AProjectWithoutWindowsIsANodeWithoutChildrenThatDoubleClickingLeaves) {
+  TProjectManagerList list;
+  int updates = 0;
+  list.SetOnUpdate([&](TProjectManagerList*) { ++updates; });
+  ASSERT_EQ(list.Add(TZirVstMainForm::MakeAndLoadProject(nullptr, "tester", {Box, -1, TCallType::cltProjectFile},
+                                                         TOpenMode::smStandalone)),
+            0);
+  EXPECT_EQ(updates, 1);
+  ASSERT_NE(list.Items(0), nullptr);
+  TFrmVistarProjectManagerDialog dialog(nullptr, &list);
+  std::vector<QMdiSubWindow*> shown;
+  dialog.SetViewWindowsOf([](const TProjectManager*) { return std::vector<QMdiSubWindow*>{}; });
+  dialog.SetOnShowWindow([&](QMdiSubWindow* AWindow) { shown.push_back(AWindow); });
+  dialog.OnUpdate();
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.Tree()->topLevelItem(0)->childCount(), 0);
+  dialog.ActivateNode(dialog.Tree()->topLevelItem(0));
+  EXPECT_TRUE(shown.empty());
+  // A removed project is freed, and its node no longer names it.
+  QTreeWidgetItem* node = dialog.Tree()->topLevelItem(0);
+  EXPECT_TRUE(list.Remove(list.Items(0)));
+  EXPECT_EQ(dialog.ProjectOfNode(node), nullptr);
+  EXPECT_FALSE(dialog.PrepareContextMenu(node));
+  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(MainFormProjectsTest, ClosingTheLastViewRemovesTheProjectAndShowsTheQuickStartAgain) {

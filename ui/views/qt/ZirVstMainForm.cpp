@@ -698,6 +698,4 @@ void TZirVstMainForm::dropEvent(QDropEvent* AEvent) {
   OpenFiles(names);
 }
 
-void TZirVstMainForm::keyPressEvent(QKeyEvent* AEvent) { QMainWindow::keyPressEvent(AEvent); }
-
 }  // namespace qvx

@@ -129,7 +129,6 @@ protected:
   void showEvent(QShowEvent* AEvent) override;
   void dragEnterEvent(QDragEnterEvent* AEvent) override;
   void dropEvent(QDropEvent* AEvent) override;
-  void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
   class TOwner;
