@@ -149,6 +149,38 @@ TEST_F(MainFormProjectsTest, AProjectWithoutWindowsIsANodeWithoutChildrenThatDou
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(MainFormProjectsTest, TheDialogsMenuClosesWindowsAndProjects) {
+  TZirVstMainForm& form = MakeForm({"@"});
+  ASSERT_TRUE(form.OpenSelectedProject(Box, -1, TCallType::cltProjectFile));
+  ASSERT_TRUE(form.OpenSelectedProject(Box, -1, TCallType::cltGeneratedMesh));
+  TFrmVistarProjectManagerDialog& dialog = *form.ProjectManagerDialog();
+  form.ShowProjectManagerDialog();
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 2);
+  // A second window of the first project, then "Close window" on it.
+  dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0));
+  dialog.OpenModelViewAction()->trigger();
+  ASSERT_EQ(dialog.Tree()->topLevelItem(0)->childCount(), 2);
+  dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0)->child(1));
+  ASSERT_TRUE(dialog.PrepareContextMenu(dialog.Tree()->currentItem()));
+  dialog.CloseWindowAction()->trigger();
+  RunEvents();
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 2);
+  EXPECT_EQ(dialog.Tree()->topLevelItem(0)->childCount(), 1);
+  // "Close all windows" of the first project: the project goes with its last window.
+  dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0));
+  dialog.CloseAllWindowsAction()->trigger();
+  RunEvents();
+  ASSERT_EQ(form.ProjectManagerList().Count(), 1);
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 1);
+  // "Close project" of the other one.
+  dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0));
+  dialog.CloseProjectAction()->trigger();
+  RunEvents();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 0);
+  EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 0);
+  EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
+}
+
 TEST_F(MainFormProjectsTest, ClosingTheLastViewRemovesTheProjectAndShowsTheQuickStartAgain) {
   TZirVstMainForm& form = MakeForm({"@"});
   ASSERT_TRUE(form.OpenSelectedProject(Box, -1, TCallType::cltProjectFile));

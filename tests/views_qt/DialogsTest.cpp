@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "ui/views/FormPlacement.h"
 #include "ui/views/qt/CallTypeDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
+#include "ui/views/qt/QtProjectOpenDialog.h"
 #include "tests/support/ScopedRegistry.h"
 
 namespace qvx {
@@ -122,6 +124,34 @@ TEST(QtFormPlacementTest, DialogsKeepTheirSizeAndSuffixesKeepPlacementsApart) {
   ASSERT_TRUE(RestoreFormPlacement(&again, "Plates"));
   EXPECT_EQ(again.geometry(), QRect(400, 300, 500, 250));
   EXPECT_FALSE(RestoreFormPlacement(&again, "Anchors"));
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// Answers the next message box by its button of that role (none: closes it with Escape).
+int AnswerBox(std::uint32_t AFlags, std::optional<QMessageBox::StandardButton> AButton) {
+  QTimer::singleShot(0, [AButton] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+        if (AButton) box->button(*AButton)->click();
+        else QTest::keyClick(box, Qt::Key_Escape);
+      }
+  });
+  TQtPromptService service;
+  return service.ShowMessageBox({0, "Open the mesh?", "Question", AFlags});
+}
+
+TEST(QtPromptServiceTest, TheButtonPressedIsTheAnswerAndEscapeTheBoxsWayOut) {
+  EXPECT_EQ(AnswerBox(MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes), IDYES);
+  EXPECT_EQ(AnswerBox(MB_YESNO | MB_ICONQUESTION, QMessageBox::No), IDNO);
+  EXPECT_EQ(AnswerBox(MB_OKCANCEL, QMessageBox::Ok), IDOK);
+  EXPECT_EQ(AnswerBox(MB_YESNO, std::nullopt), IDNO);
+  EXPECT_EQ(AnswerBox(MB_OKCANCEL, std::nullopt), IDCANCEL);
+  EXPECT_EQ(AnswerBox(MB_OK | MB_ICONERROR, std::nullopt), IDOK);
 }
 
 }  // namespace

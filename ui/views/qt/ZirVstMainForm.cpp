@@ -261,7 +261,11 @@ void TZirVstMainForm::ReadWorkDirectory() {
   FCurrentWorkDirectory = directory;
 }
 
-std::string TZirVstMainForm::InputServerName() { return Format("ResultViewer3D-%d-input", {std::int64_t(getuid())}); }
+std::string TZirVstMainForm::InputServerName() {
+  // A program that starts the viewer for itself can give it a channel of its own.
+  if (const QByteArray own = qgetenv("QVX_INPUT_SERVER"); !own.isEmpty()) return own.toStdString();
+  return Format("ResultViewer3D-%d-input", {std::int64_t(getuid())});
+}
 
 bool TZirVstMainForm::IsInputServerListening() const { return FInputServer && FInputServer->isListening(); }
 

@@ -12,7 +12,8 @@
 // freed) by the refresh that follows.
 //
 // The input program's request arrives on the local socket
-// "ResultViewer3D-<uid>-input" (only the user's own processes may connect):
+// "ResultViewer3D-<uid>-input", or the name in the environment variable
+// QVX_INPUT_SERVER (only the user's own processes may connect):
 // [u32 code][i32 step][u8 n][n bytes of the UTF-8 name], little-endian; the
 // reply is one byte, 0 when a project was opened, 1 when not.
 #pragma once
