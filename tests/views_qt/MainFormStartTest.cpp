@@ -248,3 +248,82 @@ TEST_F(MainFormStartTest, RequestsArriveOnTheLocalSocketAndGetOneByte) {
 
 }  // namespace
 }  // namespace qvx
+
+#include <QDropEvent>
+
+#include <filesystem>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "ui/views/FormPlacement.h"
+#include "ui/views/qt/QtProjectOpenDialog.h"
+
+namespace qvx {
+namespace {
+
+using MainFormWindowTest = test::MainFormFixture;
+
+TEST_F(MainFormWindowTest, ShowingTellsTheSavedMessagesOnceAndClosingKeepsThePlacement) {
+  TZirVstMainForm& form = MakeForm({"@"});
+  form.setGeometry(40, 50, 700, 500);
+  form.show();
+  form.hide();
+  form.show();
+  EXPECT_EQ(std::count(Fakes.Calls.begin(), Fakes.Calls.end(), "ShowSavedBlockingIntrusiveMessages"), 1);
+  form.close();
+  Form.reset();
+  const std::optional<TFormPlacementRecord> saved = ReadFormPlacement("TZirVstMainForm", "");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Rect.Width(), 700);
+  EXPECT_EQ(saved->Rect.Height(), 500);
+  // The next form comes back there.
+  TZirVstMainForm& again = MakeForm({"@"});
+  EXPECT_EQ(again.size(), QSize(700, 500));
+}
+
+TEST_F(MainFormWindowTest, DroppedLocalFilesAreOpenedInOrder) {
+  Projects["/p/a.q3d"] = {"/p/a.q3d", 1, TCallType::cltCalculationResults, 6};
+  Projects["/p/b.q3d"] = {"/p/b.q3d", 2, TCallType::cltCalculationResults, 2};
+  TZirVstMainForm& form = MakeForm({"@"});
+  form.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/p/a.q3d"), QUrl("https://example.org/c.q3d"), QUrl::fromLocalFile("/p/b.q3d")});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(Made, (std::vector<std::string>{"/p/a.q3d 1 5 automation", "/p/b.q3d 0 1 standalone"}));
+}
+
+TEST_F(MainFormWindowTest, TheOpenDialogListsTheProjectKindsAndHandsBackTheChosenFile) {
+  InstallQtProjectOpenDialog();
+  const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+  }
+  Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+  TZirVstMainForm& form = MakeForm({"@"});
+  QStringList filters;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    dialog->selectFile(QString::fromStdString(file));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::optional<TOpenTarget> target = form.RunOpenDialog();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->FileName, file);
+  EXPECT_EQ(target->Step, 3);
+  ASSERT_GE(filters.size(), 3);
+  EXPECT_TRUE(filters.join("\n").contains("*.q2dx")) << filters.join("\n").toStdString();
+  EXPECT_TRUE(filters.join("\n").contains("*.q3d"));
+  EXPECT_EQ(ActiveProjectOpenDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace qvx
