@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLocalSocket>
@@ -19,6 +21,8 @@
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ProjectManagerList.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
+#include "ui/views/qt/ProjectOpenForms.h"
+#include "ui/views/qt/QtProjectOpenDialog.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "tests/support/FakeMainFormServices.h"
 #include "tests/support/FakeVistarViewFactory.h"
@@ -266,6 +270,41 @@ TEST_F(MainFormProjectsTest, ARecentEntryOfTheBoxOpensItsStep) {
   ASSERT_EQ(form.ProjectManagerList().Count(), 1)
       << (Prompts.Service().Requests().empty() ? std::string() : Prompts.Service().Requests()[0].Text);
   EXPECT_EQ(form.GetActiveProject()->StepNr(), 2);
+}
+
+TEST_F(MainFormProjectsTest, TheOpenDialogListsTheBoxsPhasesAndOpensTheStepChosen) {
+  InstallQtProjectOpenDialog();
+  TZirVstMainForm& form = MakeForm({"@"});
+  int phases = 0;
+  std::string caption;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
+    if (!dialog) return;
+    dialog->selectFile(QString::fromStdString(Box));
+    auto* list = dynamic_cast<TFrmProjectListView*>(dialog->findChild<QWidget*>("TFrmProjectListView"));
+    if (!list) return;
+    // The dialog reads its folder in the background; the list fills once the file is current.
+    for (int i = 0; i < 300 && list->Tree()->topLevelItemCount() == 0; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (i % 20 == 19) dialog->selectFile(QString::fromStdString(Box));
+    }
+    phases = list->Tree()->topLevelItemCount();
+    // The first phase: its one step.
+    list->Tree()->setCurrentItem(list->Tree()->topLevelItem(0));
+    if (auto* preview = dynamic_cast<TFrmProjectPreview*>(dialog->findChild<QWidget*>("TFrmProjectPreview")))
+      caption = preview->PhaseCaption()->text().toStdString();
+    if (const char* keep = std::getenv("QVX_KEEP_MAIN_FORM_PICTURE"))
+      dialog->grab().save(QString::fromUtf8(keep) + ".open.png");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::optional<TOpenTarget> target = form.RunOpenDialog();
+  EXPECT_EQ(phases, 3);
+  ASSERT_TRUE(target) << Said();
+  EXPECT_EQ(target->CallType, TCallType::cltCalculationResults);
+  EXPECT_EQ(target->Step, 0);
+  ASSERT_TRUE(form.OpenSelectedProject(target->FileName, target->Step, target->CallType)) << Said();
+  EXPECT_EQ(form.GetActiveProject()->StepNr(), 0);
+  (void)caption;
 }
 
 // --- What a user sees ----------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <map>
 
 #include "project/manager/FileRequester.h"
+#include "ui/views/qt/ProjectOpenForms.h"
 
 namespace qvx {
 
@@ -35,7 +39,7 @@ QStringList NameFilters(const std::string& AFilter) {
 
 class TQtProjectOpenDialog : public IProjectOpenDialog {
 public:
-  bool Execute(TFileRequester& ARequester, bool /*APreviewIsVisible*/, bool /*AListviewerIsVisible*/,
+  bool Execute(TFileRequester& ARequester, bool APreviewIsVisible, bool AListviewerIsVisible,
                const std::string& AFilter, std::string& ASelectedFile, std::string& ASelectedStep) override {
     QFileDialog dialog(QApplication::activeWindow(), QObject::tr("Open project"), QString::fromStdString(gStartFolder));
     dialog.setObjectName("TProjectFileDialog");
@@ -43,14 +47,57 @@ public:
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(NameFilters(AFilter));
-    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
-                     [&](const QString& APath) { ARequester.SetFilename(APath.toStdString()); });
+    // The preview right of the file list, the phase list below both.
+    TFrmProjectPreview* preview = nullptr;
+    TFrmProjectListView* phases = nullptr;
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      const int rows = grid->rowCount(), columns = grid->columnCount();
+      if (APreviewIsVisible) {
+        preview = new TFrmProjectPreview(&dialog);
+        grid->addWidget(preview, 0, columns, rows, 1);
+      }
+      if (AListviewerIsVisible) {
+        phases = new TFrmProjectListView(&dialog, ARequester.ShowSteps(), preview);
+        grid->addWidget(phases, rows, 0, 1, columns + (preview ? 1 : 0));
+      }
+      dialog.resize(dialog.sizeHint().expandedTo(QSize(900, 600)));
+    }
+    QString shownPath;
+    auto selectionChanged = [&](const QString& APath) {
+      if (APath == shownPath) return;
+      shownPath = APath;
+      ARequester.SetFilename(APath.toStdString());
+      if (preview) {
+        preview->Pane().InitializePreview();
+        preview->Refresh();
+      }
+      if (phases) {
+        TProjectLoader_Abstract* loader = nullptr;
+        try {
+          loader = QFileInfo(APath).isFile() ? ARequester.CreateProjectLoader() : nullptr;
+        } catch (const std::exception&) {
+          loader = nullptr;
+        }
+        phases->LoadList(loader);
+      }
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, selectionChanged);
+    // A name typed (or completed) in the file-name box counts as a selection too.
+    if (auto* nameEdit = dialog.findChild<QLineEdit*>("fileNameEdit"))
+      QObject::connect(nameEdit, &QLineEdit::textChanged, &dialog, [&](const QString& AText) {
+        const QString path = dialog.directory().absoluteFilePath(AText);
+        if (!AText.isEmpty() && QFileInfo(path).isFile()) selectionChanged(path);
+      });
     gActiveDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     gActiveDialog = nullptr;
     if (!accepted) return false;
     ASelectedFile = dialog.selectedFiles().front().toStdString();
-    ASelectedStep.clear();
+    ASelectedStep = phases ? phases->GetStep() : std::string();
+    if (ASelectedStep.empty()) {
+      ARequester.SetFilename(ASelectedFile);
+      ASelectedStep = ARequester.GetLastStepPhase();
+    }
     return true;
   }
 };

@@ -423,7 +423,10 @@ std::optional<TOpenTarget> TZirVstMainForm::RunOpenDialog() {
       requester.AddFileReader(std::make_unique<TQ3DFileReader>());
     SetProjectOpenDialogStartFolder(FCurrentWorkDirectory);
     if (!requester.Execute()) break;
-    TOpenTarget target{requester.Filename(), -1, TCallType::cltUndefined};
+    // The step or phase chosen in the dialog's phase list goes with the file.
+    const std::string chosen =
+        requester.Step().empty() ? requester.Filename() : requester.Filename() + "|" + requester.Step();
+    TOpenTarget target{chosen, -1, TCallType::cltUndefined};
     if (!FOpenController.CanGetProjectFile(target.FileName, target.Step, target.CallType)) break;
     if (FOpenController.CheckStatus(target.FileName, target.Step, target.CallType)) return target;
   }
