@@ -221,6 +221,9 @@ TEST_F(MainFormProjectsTest, TheUserClosingATabRemovesTheProject) {
   EXPECT_EQ(form.GetActiveProject()->GetCallType(), TCallType::cltGeneratedMesh);
   form.close();
   EXPECT_EQ(form.ProjectManagerList().Count(), 0);
+  // The projects of results joined the recent files as they closed: the file and its step.
+  ASSERT_FALSE(Fakes.RecentEntries.empty());
+  EXPECT_NE(Fakes.RecentEntries.front().find("box.q3d (step "), std::string::npos) << Fakes.RecentEntries.front();
 }
 
 TEST_F(MainFormProjectsTest, AProjectWithoutViewIsGoneAfterItsOpen) {

@@ -124,6 +124,17 @@ TEST(QtFormPlacementTest, DialogsKeepTheirSizeAndSuffixesKeepPlacementsApart) {
   ASSERT_TRUE(RestoreFormPlacement(&again, "Plates"));
   EXPECT_EQ(again.geometry(), QRect(400, 300, 500, 250));
   EXPECT_FALSE(RestoreFormPlacement(&again, "Anchors"));
+
+  // The same through the visualization core's placement service.
+  TQtFormPlacement service;
+  TQtFormReference reference(&again);
+  again.setGeometry(70, 80, 320, 240);
+  service.SaveFormPlacement(&reference, "Wells");
+  again.setGeometry(0, 0, 100, 100);
+  service.RestoreFormPlacement(&reference, "Wells");
+  EXPECT_EQ(again.geometry(), QRect(70, 80, 320, 240));
+  TObject notAForm;
+  EXPECT_NO_THROW(service.RestoreFormPlacement(&notAForm, "Wells"));
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ void TFrmProjectPreview::Refresh() {
   if (graphic != FShownGraphic) {
     FShownGraphic = graphic;
     QImage image = graphic ? ImageOf(*graphic) : QImage();
-    FPreviewImage->setPixmap(image.isNull() ? QPixmap()
-                                            : QPixmap::fromImage(image.scaled(240, 180, Qt::KeepAspectRatio,
-                                                                              Qt::SmoothTransformation)));
+    FPreviewImage->setPixmap(
+        image.isNull() ? QPixmap()
+                       : QPixmap::fromImage(image.scaled(240, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
   const bool picture = FPane->ImageVisible() && !FPreviewImage->pixmap().isNull();
   FPreviewImage->setVisible(picture);
