@@ -213,15 +213,14 @@ TColumn::TColumn(const TColumnClasses& AClasses) : FSearchData(std::make_unique<
   if (AClasses.MakeFormatter) SetColumnFormatter(AClasses.MakeFormatter(this).release());
   if (AClasses.MakeUserInterface) SetColumnUserInterface(AClasses.MakeUserInterface(this).release());
   if (AClasses.MakeDataAdaptor) SetColumnDataAdaptor(AClasses.MakeDataAdaptor(this).release());
-  if (FColumnDataAdaptor) FColumnDataAdaptor->SetColumnFormatter(FColumnFormatter);
 }
 
 TColumn::~TColumn() {
   FFilter.reset();
   FSearchData.reset();
+  SetColumnDataAdaptor(nullptr);
   SetColumnFormatter(nullptr);
   SetColumnUserInterface(nullptr);
-  SetColumnDataAdaptor(nullptr);
 }
 
 namespace table_column {
@@ -234,14 +233,18 @@ void ReplaceAttached(TObject* AColumn, T*& ACurrent, std::unique_ptr<T>& AOwned,
 }
 }  // namespace table_column
 
+// The adaptor always writes numbers with the column's present formatter, so that
+// it never keeps one the column has freed.
 void TColumn::SetColumnFormatter(TColumnFormatter* AValue) {
   ReplaceAttached(this, FColumnFormatter, FOwnedFormatter, AValue);
+  if (FColumnDataAdaptor) FColumnDataAdaptor->SetColumnFormatter(FColumnFormatter);
 }
 void TColumn::SetColumnUserInterface(TColumnUserInterface* AValue) {
   ReplaceAttached(this, FColumnUserInterface, FOwnedUserInterface, AValue);
 }
 void TColumn::SetColumnDataAdaptor(TColumnDataAdaptor* AValue) {
   ReplaceAttached(this, FColumnDataAdaptor, FOwnedDataAdaptor, AValue);
+  if (FColumnDataAdaptor) FColumnDataAdaptor->SetColumnFormatter(FColumnFormatter);
 }
 
 void TColumn::SetFilter(std::unique_ptr<TBaseFilter> AValue) { FFilter = std::move(AValue); }
