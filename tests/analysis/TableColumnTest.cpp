@@ -133,6 +133,11 @@ TEST(TableColumnTest, QuickExtremesVisitEveryRowUpTo5000AndAStrideBeyond) {
 }
 
 TEST(TableColumnTest, ExtremesOverARowMapAreCachedUntilInitialize) {
+  // A new column computes its first extremes.
+  auto fresh = test::MakeDoubleColumn("v", "", {1, 9, 3});
+  EXPECT_EQ(fresh->GetIndexOfMaximum(nullptr), 1);
+  EXPECT_EQ(fresh->GetIndexOfMinimum(nullptr), 0);
+
   auto column = test::MakeDoubleColumn("v", "", {5, 1, 9, 9, 1, kNaN});
   TTableRowMap map;
   for (int r : {0, 2, 3, 4}) map.Add(r);

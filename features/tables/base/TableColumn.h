@@ -363,8 +363,9 @@ private:
   int FWidth = 1;
   std::string FHeader;
   std::string FDataUnit;
-  int FMinimumIndex = 0;
-  int FMaximumIndex = 0;
+  // -1: not computed. A new column starts so too, so that its first extremes are computed.
+  int FMinimumIndex = -1;
+  int FMaximumIndex = -1;
 };
 
 // The owning list of a table manager's columns.
