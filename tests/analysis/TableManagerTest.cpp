@@ -88,6 +88,20 @@ TEST(TableManagerTest, EqualKeysArePermutedByTheTieRule) {
   EXPECT_EQ(table->CompareRows(2, 5), 3);
 }
 
+TEST(TableManagerTest, LargeTablesOfManyEqualAndMirroredKeysSortCompletely) {
+  const int n = 200000;
+  std::vector<double> values(n);
+  for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = i < n / 2 ? i % 1000 : n - i;
+  auto table = TableOf(values);
+  table->AddSortColumn(table->ColumnList()[0]);
+  table->Resort();
+  std::vector<int> rows = test::DisplayedRows(*table);
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    ASSERT_LE(values[static_cast<std::size_t>(rows[i - 1])], values[static_cast<std::size_t>(rows[i])]) << i;
+  std::sort(rows.begin(), rows.end());
+  for (int i = 0; i < n; ++i) ASSERT_EQ(rows[static_cast<std::size_t>(i)], i);
+}
+
 TEST(TableManagerTest, SeveralKeysAndAlwaysSortedColumnsOrderTheRows) {
   auto table = test::MakeFixtureTable(30);
   // Element descending (primary), then the string column ascending.

@@ -18,7 +18,10 @@ namespace table_manager {
 
 // The classic in-place quicksort on row-map positions (not stable), with the
 // pivot's position followed through the exchanges. The scans also stop at the
-// ends of the range, which a consistent comparison never reaches.
+// ends of the range, which a consistent comparison never reaches. The smaller
+// part is sorted by recursion and the larger one in the loop, so that the depth
+// stays logarithmic; the parts are disjoint, so the order in which they are
+// sorted does not change the result.
 template <class Compare, class Exchange>
 void QuickSortRows(int L, int R, const Compare& ACompare, const Exchange& AExchange) {
   while (L < R) {
@@ -34,8 +37,13 @@ void QuickSortRows(int L, int R, const Compare& ACompare, const Exchange& AExcha
         --J;
       }
     } while (I <= J);
-    if (L < J) QuickSortRows(L, J, ACompare, AExchange);
-    L = I;
+    if (J - L < R - I) {
+      if (L < J) QuickSortRows(L, J, ACompare, AExchange);
+      L = I;
+    } else {
+      if (I < R) QuickSortRows(I, R, ACompare, AExchange);
+      R = J;
+    }
   }
 }
 
