@@ -185,6 +185,9 @@ private:
   TColumn* FDefaultSearchColumn = nullptr;
 };
 
+// An owning list of table managers (a window with several tables).
+using TTableManagerList = std::vector<std::unique_ptr<TTableManager>>;
+
 // The exponent factor of a largest absolute value: a multiple of 3 (9980 gives
 // 3, 0.998 gives 0, 0.9 gives -3).
 int EngineeringExponent(double AValue);
