@@ -1,4 +1,6 @@
+#include "features/sections/AnalysisInit.h"
 #include "tests/support/TestMain.h"
-#include "visualization/scene/SceneInit.h"
 
-int main(int argc, char** argv) { return qvx::test::RunTests(argc, argv, qvx::initializeScene, qvx::finalizeScene); }
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeAnalysis, qvx::finalizeAnalysis);
+}
