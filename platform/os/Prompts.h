@@ -103,7 +103,7 @@ public:
 
 // Answers prompts without showing anything: with answers queued by QueueAnswer,
 // in order, and otherwise with the prompt's default button. Keeps what it was asked,
-// and with `echo` writes each prompt and its answer to stderr so that a run without
+// and with `echo` writes each prompt ("[caption] text", control bytes escaped) to stderr so that a run without
 // a display still shows its messages. Usable from any thread.
 class THeadlessPromptService : public IPromptService {
 public:

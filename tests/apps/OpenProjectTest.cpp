@@ -21,6 +21,7 @@
 #include "loaders/resultfiles/DataLoader.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
@@ -281,6 +282,9 @@ TEST(OpenProjectTest, BothRoutesListTheSamePhasesAndSteps) {
     ASSERT_TRUE(database.Loaded) << database.Problems;
     EXPECT_EQ(phasesOfFiles, expected);
     EXPECT_EQ(PhasesOf(*database.Manager), expected);
+    // The viewer only reads the database: its connection is read-only.
+    ASSERT_NE(database.Manager->DBFacade(), nullptr);
+    EXPECT_TRUE(database.Manager->DBFacade()->IsReadOnly());
   }
 }
 
