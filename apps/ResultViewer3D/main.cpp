@@ -130,7 +130,8 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
             qvx::Format("%s the first picture of %s to %s\n", {ARequest.Keyed ? "Wrote" : "No display: wrote", project,
                                                                std::filesystem::absolute(file).string()})};
   } catch (const std::exception& E) {
-    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n", {project, E.what()})};
+    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n",
+                               {project, qvx::UserMessageText(E.what())})};
   }
 }
 

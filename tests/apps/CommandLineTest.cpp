@@ -229,7 +229,7 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
     if (*c.Extension && std::string(c.Extension) != ".db") {
       EXPECT_EQ(Occurrences(run.Errors, "is damaged"), 1u) << run.Errors;
     }
-    EXPECT_EQ(run.Errors.find("[Data model status]"), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Errors.find("Data model status"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Errors.find("(answered"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Errors.find("call stack"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Errors.find(".cpp:"), std::string::npos) << run.Errors;
