@@ -156,6 +156,7 @@ std::string UserMessageText(const std::string& AMessage) {
 THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjectRoute ARoute,
                                         std::int32_t AStepOrPhase) {
   THeadlessOpenResult result;
+  result.ProjectFile = AProjectFile;
   result.Route = ARoute;
   SetHiddenSetting("ENABLE_NDM", ARoute == TProjectRoute::prDatabase);
   SetHiddenSetting(UseLegacyMaterialsSetting, true);
@@ -188,7 +189,8 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
   TVistarProjectManager* manager = AOpened.Manager.get();
   if (!manager || !AOpened.Loaded) {
     // Said once: the loading's own message box told the same, and the program leaves that out.
-    line(Format("The project was not opened (route: %s):", {ProjectRouteName(AOpened.Route)}));
+    line(Format("The project %s was not opened (route: %s):",
+                {EscapeControlCharacters(AOpened.ProjectFile), ProjectRouteName(AOpened.Route)}));
     line(AOpened.Problems);
     return text;
   }

@@ -46,6 +46,8 @@ const char* ProjectRouteName(TProjectRoute ARoute);
 std::string UserMessageText(const std::string& AMessage);
 
 struct THeadlessOpenResult {
+  // The project file as it was named.
+  std::string ProjectFile;
   TProjectRoute Route = TProjectRoute::prFiles;
   std::unique_ptr<TVistarProjectManager> Manager;
   bool Loaded = false;
@@ -67,7 +69,8 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
 // not hold it yet. On a route whose step results come only from the
 // database (2D projects on the database route), the values are asked of the
 // result data at the soil elements' nodes and stress points, through the
-// database's result providers.
+// database's result providers. For a project that was not opened: "The
+// project FILE was not opened (route: R):" and the problems.
 std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened);
 
 }  // namespace qvx

@@ -221,7 +221,7 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
     const TRun run = RunProgram(folder.Folder(), arguments);
     EXPECT_EQ(run.Status, 1) << run.Text();
     EXPECT_EQ(run.Output, "");
-    EXPECT_EQ(Occurrences(run.Errors, "The project was not opened"), 1u) << run.Errors;
+    EXPECT_EQ(Occurrences(run.Errors, "The project " + box + " was not opened"), 1u) << run.Errors;
     for (const std::string& said : c.Said)
       EXPECT_NE(run.Errors.find(said), std::string::npos) << said << "\n" << run.Errors;
     // Said once, in the system's words: no echo of the message box, no answer of it, no call stack,
