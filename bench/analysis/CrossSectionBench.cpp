@@ -83,6 +83,8 @@ constexpr TContourType SixContourTypes[] = {TContourType::ctUx,
                                             TContourType::ctEffNormalStress,
                                             TContourType::ctTotNormalStress};
 
+// Goal: at most 0.12 s per pass over the 15,000 polygons of the full-size layer,
+// node_queries_per_polygon at most 60.
 void BM_EvaluateCutPolygons(benchmark::State& state) {
   TCutLayer& layer = CutLayer(state.range(0) != 0);
   layer.NodeQueries = 0;
@@ -107,6 +109,8 @@ void BM_EvaluateCutPolygons(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateCutPolygons)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
+// Goal: at most 0.03 s for the layer's ~10^5 points at 1e-12, bytes_per_element
+// (bytes allocated per point) at most 64.
 void BM_MergeVertices(benchmark::State& state) {
   TCutLayer& layer = CutLayer(state.range(0) != 0);
   TVector3dList points;
