@@ -55,10 +55,8 @@ TEST_P(MaterialXClientEditions, GeometryAxisFlowAndThermalFollowTheEdition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MaterialXClientEditions,
-                         testing::Values(EditionCase{pt2DX, mxcgt2D},
-                                         EditionCase{pt2D, mxcgt3D},
-                                         EditionCase{pt3D, mxcgt3D},
-                                         EditionCase{ptUnsupported, mxcgt3D}));
+                         testing::Values(EditionCase{pt2DX, mxcgt2D}, EditionCase{pt2D, mxcgt3D},
+                                         EditionCase{pt3D, mxcgt3D}, EditionCase{ptUnsupported, mxcgt3D}));
 
 TEST(MaterialXClient, ASecondClientRaisesAndTheFirstStays) {
   ScopedMaterialXClient scoped(mxcgt2D);

@@ -23,9 +23,9 @@ TEST(SoilMaterialModel, OrdinalsTextsAndPlaceholders) {
   EXPECT_EQ(EnumName(mxsmmHardeningSoil), "mxsmmHardeningSoil");
 
   const std::vector<std::pair<int, std::string>> texts{
-      {0, "None"},         {1, "Linear Elastic"},   {4, "HS small"}, {11, "Sekiguchi-Ohta Inviscid"},
-      {14, "UBC3D-QLM"},   {15, "UDCAM-S"},         {16, "Unused 0"}, {17, "Unused 1"},
-      {98, "Unused 82"},   {99, "Unused 83"},       {100, "User-defined"}};
+      {0, "None"},       {1, "Linear Elastic"}, {4, "HS small"},      {11, "Sekiguchi-Ohta Inviscid"},
+      {14, "UBC3D-QLM"}, {15, "UDCAM-S"},       {16, "Unused 0"},     {17, "Unused 1"},
+      {98, "Unused 82"}, {99, "Unused 83"},     {100, "User-defined"}};
   for (const auto& [ordinal, text] : texts)
     EXPECT_EQ(SoilMaterialModelToText(static_cast<std::uint8_t>(ordinal)), text) << ordinal;
 }

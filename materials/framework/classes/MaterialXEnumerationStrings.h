@@ -20,21 +20,21 @@
 #define QVX_MX_ENUM_STRING(value, text, ...) std::string(text),
 #define QVX_MX_ENUM_CAPTION(value, text, caption) std::string(caption),
 
-#define QVX_MX_ENUM(Name, LIST)                                                 \
-  QVX_ENUM(Name, std::uint8_t, LIST)                                            \
-  inline const std::vector<std::string>& MXEnumerationStrings(Name) {           \
-    static const std::vector<std::string> strings{LIST(QVX_MX_ENUM_STRING)};    \
-    return strings;                                                             \
-  }                                                                             \
+#define QVX_MX_ENUM(Name, LIST)                                              \
+  QVX_ENUM(Name, std::uint8_t, LIST)                                         \
+  inline const std::vector<std::string>& MXEnumerationStrings(Name) {        \
+    static const std::vector<std::string> strings{LIST(QVX_MX_ENUM_STRING)}; \
+    return strings;                                                          \
+  }                                                                          \
   inline const std::vector<std::string>& MXEnumerationCaptions(Name) { return MXEnumerationStrings(Name{}); }
 
-#define QVX_MX_ENUM_WITH_CAPTIONS(Name, LIST)                                   \
-  QVX_ENUM(Name, std::uint8_t, LIST)                                            \
-  inline const std::vector<std::string>& MXEnumerationStrings(Name) {           \
-    static const std::vector<std::string> strings{LIST(QVX_MX_ENUM_STRING)};    \
-    return strings;                                                             \
-  }                                                                             \
-  inline const std::vector<std::string>& MXEnumerationCaptions(Name) {          \
-    static const std::vector<std::string> captions{LIST(QVX_MX_ENUM_CAPTION)};  \
-    return captions;                                                            \
+#define QVX_MX_ENUM_WITH_CAPTIONS(Name, LIST)                                  \
+  QVX_ENUM(Name, std::uint8_t, LIST)                                           \
+  inline const std::vector<std::string>& MXEnumerationStrings(Name) {          \
+    static const std::vector<std::string> strings{LIST(QVX_MX_ENUM_STRING)};   \
+    return strings;                                                            \
+  }                                                                            \
+  inline const std::vector<std::string>& MXEnumerationCaptions(Name) {         \
+    static const std::vector<std::string> captions{LIST(QVX_MX_ENUM_CAPTION)}; \
+    return captions;                                                           \
   }

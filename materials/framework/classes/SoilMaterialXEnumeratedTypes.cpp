@@ -27,9 +27,9 @@ std::string SoilMaterialModelToText(std::uint8_t ASoilMaterialModel) {
 
 const std::vector<TMXSoil_MaterialModel>& SoilMaterialModelsInVisualOrder() {
   static const std::vector<TMXSoil_MaterialModel> order{
-      mxsmmNone,          mxsmmLinearElastic,   mxsmmMohrCoulomb,       mxsmmHoekBrown,   mxsmmJointedRock,
-      mxsmmHardeningSoil, mxsmmHardeningSoilSmall, mxsmmModifiedCamClay, mxsmmNGIADP,     mxsmmSoftSoil,
-      mxsmmSoftSoilCreep, mxsmmSOInviscid,      mxsmmSOViscid,          mxsmmUDCAMSimplified, mxsmmConcrete,
+      mxsmmNone,          mxsmmLinearElastic,      mxsmmMohrCoulomb,     mxsmmHoekBrown,       mxsmmJointedRock,
+      mxsmmHardeningSoil, mxsmmHardeningSoilSmall, mxsmmModifiedCamClay, mxsmmNGIADP,          mxsmmSoftSoil,
+      mxsmmSoftSoilCreep, mxsmmSOInviscid,         mxsmmSOViscid,        mxsmmUDCAMSimplified, mxsmmConcrete,
       mxsmmUBC3DQLM,      mxsmmUserDefined};
   return order;
 }

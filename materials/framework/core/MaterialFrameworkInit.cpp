@@ -6,6 +6,9 @@
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "objects/IPAliases.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -18,12 +21,16 @@ void initializeMaterialFramework() {
   if (!material_framework_init::guard.Enter()) return;
   initializeCommands();
   initializeClassicMaterials();
+  TMaterialXRegistries::CreateRegistries();
   CreateMaterialXClient();
 }
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
   TMaterialXClient_Abstract::FreeInstance();
+  TMaterialXRegistries::ClearRegistries();
+  TMaterialXRegistries::FreeRegistries();
+  TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());
   finalizeClassicMaterials();
   finalizeCommands();
 }
