@@ -171,15 +171,13 @@ TEST(AssociatedParameterGroupOrganizers, ReportInTheirOrderAndTheBaseReportsNoth
         reports.push_back(ACollection + "." + AName + (AType == mxpctPersistent ? " persistent" : " derived") +
                           (AInitializer ? " with default" : ""));
       });
-  EXPECT_EQ(reports, (std::vector<std::string>{"Stiffness.E persistent with default",
-                                               "Stiffness.nu persistent with default",
-                                               "Flow.Table persistent with default"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"Stiffness.E persistent with default", "Stiffness.nu persistent with default",
+                                      "Flow.Table persistent with default"}));
   reports.clear();
   const auto& base = TMXAssociatedParameterGroupOrganizer::StaticClassType();
-  base.EnumerateRegisteredParameters(
-      [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
-        reports.push_back(AName);
-      });
+  base.EnumerateRegisteredParameters([&](const std::string&, const std::string& AName, TMXParameterConstructorType,
+                                         const TIPInitializationProc&) { reports.push_back(AName); });
   base.EnumerateStructuralChangingParameters([&](const std::string& AName) { reports.push_back(AName); });
   EXPECT_TRUE(reports.empty());
   TTestMX_Organizer_BottomDerived::StaticClassType().EnumerateStructuralChangingParameters(

@@ -36,12 +36,10 @@ std::int32_t asInteger(const TValue& AValue) {
 TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultValue(TValue AValue) {
   return [AValue = std::move(AValue)](TQvxIntrinsicProperty* AIntrinsicProperty) {
     using namespace materialx_apg_organizer;
-    if (auto* property = dynamic_cast<TIPDouble*>(AIntrinsicProperty))
-      property->SetValue(asDouble(AValue));
+    if (auto* property = dynamic_cast<TIPDouble*>(AIntrinsicProperty)) property->SetValue(asDouble(AValue));
     else if (auto* property = dynamic_cast<TIPInteger*>(AIntrinsicProperty))  // TIPColor among them
       property->SetValue(asInteger(AValue));
-    else if (auto* property = dynamic_cast<TIPBoolean*>(AIntrinsicProperty))
-      property->SetValue(AValue.AsBoolean());
+    else if (auto* property = dynamic_cast<TIPBoolean*>(AIntrinsicProperty)) property->SetValue(AValue.AsBoolean());
     else
       throw EMaterialXAssociatedParameterGroupOrganizerException(
           Format("Unable to set the default value for the parameter for intrinsic property %s of type %s!",

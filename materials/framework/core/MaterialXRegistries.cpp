@@ -72,10 +72,8 @@ bool TMXPropertyNameAliases_Concrete::DoEnumerateAliasesOf(const std::string& AP
 
 void TMXPropertyNameAliases_Concrete::DoEnumerateAliases(const TEnumAliasesProc& AEnumProc) const {
   for (const auto& group : FAliasGroups) {
-    if (group->Masters().size() == 1)
-      AEnumProc(group->Masters().front(), group->Aliases());
-    else if (group->Aliases().size() == 1)
-      AEnumProc(group->Aliases().front(), group->Masters());
+    if (group->Masters().size() == 1) AEnumProc(group->Masters().front(), group->Aliases());
+    else if (group->Aliases().size() == 1) AEnumProc(group->Aliases().front(), group->Masters());
   }
 }
 
@@ -214,11 +212,12 @@ void TMaterialXRegistries::RegisterMXPropertyCollection(const TMXPropertyCollect
   collections.Items(parent).push_back(AMXPropertyCollectionClass);
 }
 
-void TMaterialXRegistries::RegisterMXRootParameterGroup(TMXRootPropertyRegistrationFunc ARootPropertyRegistrationFunction,
-                                                        TMXAPGClassRef AMXRootAssociatedParameterGroupClass) {
+void TMaterialXRegistries::RegisterMXRootParameterGroup(
+    TMXRootPropertyRegistrationFunc ARootPropertyRegistrationFunction,
+    TMXAPGClassRef AMXRootAssociatedParameterGroupClass) {
   if (!AMXRootAssociatedParameterGroupClass) throw EArgumentNilException("Argument must not be nil");
-  registries().RootParameterGroups.push_back({std::move(ARootPropertyRegistrationFunction),
-                                               AMXRootAssociatedParameterGroupClass});
+  registries().RootParameterGroups.push_back(
+      {std::move(ARootPropertyRegistrationFunction), AMXRootAssociatedParameterGroupClass});
   // A root may serve several registrations: the class is registered once.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(AMXRootAssociatedParameterGroupClass);
 }
@@ -226,8 +225,8 @@ void TMaterialXRegistries::RegisterMXRootParameterGroup(TMXRootPropertyRegistrat
 void TMaterialXRegistries::RegisterMXParametersConstructor(
     TMXAPGClassRef AMXAssociatedParameterGroupClass, TMXParameterConstructorType AParameterConstructorType,
     std::unique_ptr<TMXParametersConstructor> AXParametersConstructor) {
-  registries().ParametersConstructorRegistry[index(AParameterConstructorType)].Add(
-      AMXAssociatedParameterGroupClass, std::move(AXParametersConstructor));
+  registries().ParametersConstructorRegistry[index(AParameterConstructorType)].Add(AMXAssociatedParameterGroupClass,
+                                                                                   std::move(AXParametersConstructor));
 }
 
 void TMaterialXRegistries::RegisterMXParametersOrganizer(
@@ -253,20 +252,21 @@ void TMaterialXRegistries::RegisterMXIPConfigurationFunctions(TMXAPGClassRef AAP
     }
     return **functor;
   };
-  AIPConfigGroup->EnumVisibilityFunctions(
-      [&](const std::string& AName, const TVisibilityFunction& AFunction) { functorOf(AName).SetVisibilityGetter(AFunction); });
-  AIPConfigGroup->EnumMutabilityFunctions(
-      [&](const std::string& AName, const TMutabilityFunction& AFunction) { functorOf(AName).SetMutabilityGetter(AFunction); });
-  AIPConfigGroup->EnumValidEnumsFunctions(
-      [&](const std::string& AName, const TValidEnumsFunction& AFunction) { functorOf(AName).SetValidEnumsGetter(AFunction); });
+  AIPConfigGroup->EnumVisibilityFunctions([&](const std::string& AName, const TVisibilityFunction& AFunction) {
+    functorOf(AName).SetVisibilityGetter(AFunction);
+  });
+  AIPConfigGroup->EnumMutabilityFunctions([&](const std::string& AName, const TMutabilityFunction& AFunction) {
+    functorOf(AName).SetMutabilityGetter(AFunction);
+  });
+  AIPConfigGroup->EnumValidEnumsFunctions([&](const std::string& AName, const TValidEnumsFunction& AFunction) {
+    functorOf(AName).SetValidEnumsGetter(AFunction);
+  });
 }
 
 void TMaterialXRegistries::RegisterAdditionalAPGRelation(TMXAPGClassRef AParent, TMXAPGClassRef AChild) {
   auto& relations = registries().AdditionalAPGRelations;
-  if (auto* list = relations.Find(AParent))
-    list->push_back(AChild);
-  else
-    relations.Add(AParent, {AChild});
+  if (auto* list = relations.Find(AParent)) list->push_back(AChild);
+  else relations.Add(AParent, {AChild});
 }
 
 void TMaterialXRegistries::addRelation(TMXAPGClassRef AAPGClass, const std::string& AMaster, const std::string& ASlave,
@@ -408,7 +408,8 @@ void TMaterialXRegistries::EnumerateRegisteredMXPropertySubCollections(
 }
 
 void TMaterialXRegistries::EnumerateAPGDependencies(TMXAPGClassRef AMXRootAssociatedParameterGroupClass,
-                                                    bool AIncludeDependencies, const TMX_APG_EnumerationProc& AEnumProc) {
+                                                    bool AIncludeDependencies,
+                                                    const TMX_APG_EnumerationProc& AEnumProc) {
   for (TMXAPGClassRef group : closureOf(AMXRootAssociatedParameterGroupClass, AIncludeDependencies)) AEnumProc(group);
 }
 
@@ -457,8 +458,9 @@ void TMaterialXRegistries::EnumerateParametersConstructorsFor(TQvxMaterialX* AMa
                                                               const TEnumParametersConstructorsProc& AEnumProc) {
   if (!AMaterialX || !AMaterialX->RootAPGClass()) return;
   if (!EnumerateParametersConstructorsFor(AMaterialX->RootAPGClass(), AParameterConstructorType, AEnumProc, true))
-    throw EMaterialXRegistries(Format("Cannot find parameter constructor for material of class \"%s\", parameter group \"%s\"",
-                                      {AMaterialX->Name(), AMaterialX->RootAPGClass()->ClassName()}));
+    throw EMaterialXRegistries(
+        Format("Cannot find parameter constructor for material of class \"%s\", parameter group \"%s\"",
+               {AMaterialX->Name(), AMaterialX->RootAPGClass()->ClassName()}));
 }
 
 void TMaterialXRegistries::EnumerateParametersOrganizersFor(TQvxMaterialX* AMaterialX,
@@ -466,28 +468,33 @@ void TMaterialXRegistries::EnumerateParametersOrganizersFor(TQvxMaterialX* AMate
                                                             const TEnumParametersOrganizersProc& AEnumProc) {
   if (!AMaterialX || !AMaterialX->RootAPGClass()) return;
   if (!EnumerateParametersOrganizersFor(AMaterialX->RootAPGClass(), AParameterConstructorType, AEnumProc, true))
-    throw EMaterialXRegistries(Format("Cannot find parameter organizer for material of class \"%s\", parameter group \"%s\"",
-                                      {AMaterialX->Name(), AMaterialX->RootAPGClass()->ClassName()}));
+    throw EMaterialXRegistries(
+        Format("Cannot find parameter organizer for material of class \"%s\", parameter group \"%s\"",
+               {AMaterialX->Name(), AMaterialX->RootAPGClass()->ClassName()}));
 }
 
 TMXAPGClassRef TMaterialXRegistries::GetAssociatedParameterGroupClassOf(
     TMXParameterConstructorType AParameterConstructorType, const TMXParametersConstructor* AXParametersConstructor) {
   for (const auto& pair : registries().ParametersConstructorRegistry[index(AParameterConstructorType)])
     if (pair.Value.get() == AXParametersConstructor) return pair.Key;
-  throw EMaterialXRegistries(Format("APG for constructor \"%s\" could not be found.",
-                                    {AXParametersConstructor ? AXParametersConstructor->ClassName() : std::string("nil")}));
+  throw EMaterialXRegistries(
+      Format("APG for constructor \"%s\" could not be found.",
+             {AXParametersConstructor ? AXParametersConstructor->ClassName() : std::string("nil")}));
 }
 
 TMXAPGClassRef TMaterialXRegistries::GetAssociatedParameterGroupClassOf(
-    TMXParameterConstructorType AParameterConstructorType, TMXAssociatedParameterGroupOrganizerClass AParameterOrganizerClass) {
+    TMXParameterConstructorType AParameterConstructorType,
+    TMXAssociatedParameterGroupOrganizerClass AParameterOrganizerClass) {
   for (const auto& pair : registries().ParametersOrganizerRegistry[index(AParameterConstructorType)])
     if (pair.Value == AParameterOrganizerClass) return pair.Key;
-  throw EMaterialXRegistries(Format("APG for organizer \"%s\" could not be found.",
-                                    {AParameterOrganizerClass ? AParameterOrganizerClass->ClassName() : std::string("nil")}));
+  throw EMaterialXRegistries(
+      Format("APG for organizer \"%s\" could not be found.",
+             {AParameterOrganizerClass ? AParameterOrganizerClass->ClassName() : std::string("nil")}));
 }
 
-bool TMaterialXRegistries::TryGetMXIPConfigurationRegistryFor(TMXAPGClassRef AAPGClass,
-                                                              const TDictionary<std::string, std::unique_ptr<TIPConfigurationFunctor>>*& AIPConfigRegistry) {
+bool TMaterialXRegistries::TryGetMXIPConfigurationRegistryFor(
+    TMXAPGClassRef AAPGClass,
+    const TDictionary<std::string, std::unique_ptr<TIPConfigurationFunctor>>*& AIPConfigRegistry) {
   const auto* found = registries().IPConfigurationRegistry.Find(AAPGClass);
   AIPConfigRegistry = found ? found->get() : nullptr;
   return AIPConfigRegistry != nullptr;

@@ -216,10 +216,12 @@ public:
   // EMaterialXRegistries "Cannot find the registered root associated parameter
   // group for \"%s\"" (the material class's name) when none does.
   static TMXAPGClassRef GetRootAPGFor(const TQvxMaterialXClass* AMaterialXClass, const TValue& ASubIdentifier);
-  static TMXParameterConstructorType GetConstructorTypeFor(const TMXPropertyCollectionClass* AMXPropertyCollectionClass);
+  static TMXParameterConstructorType GetConstructorTypeFor(
+      const TMXPropertyCollectionClass* AMXPropertyCollectionClass);
   // In registration order; nothing for an unregistered class.
-  static void EnumerateRegisteredMXPropertySubCollections(const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
-                                                          const TEnumPropertyCollectionsProc& AEnumPropertyCollectionsProc);
+  static void EnumerateRegisteredMXPropertySubCollections(
+      const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
+      const TEnumPropertyCollectionsProc& AEnumPropertyCollectionsProc);
   // The root first, then (with dependencies) its closure breadth first: each
   // group's own dependencies, then the groups related to it, each group once.
   // Recomputed on every call.
@@ -252,16 +254,20 @@ public:
   // for organizer ...") with its class name.
   static TMXAPGClassRef GetAssociatedParameterGroupClassOf(TMXParameterConstructorType AParameterConstructorType,
                                                            const TMXParametersConstructor* AXParametersConstructor);
-  static TMXAPGClassRef GetAssociatedParameterGroupClassOf(TMXParameterConstructorType AParameterConstructorType,
-                                                           TMXAssociatedParameterGroupOrganizerClass AParameterOrganizerClass);
+  static TMXAPGClassRef GetAssociatedParameterGroupClassOf(
+      TMXParameterConstructorType AParameterConstructorType,
+      TMXAssociatedParameterGroupOrganizerClass AParameterOrganizerClass);
   // The group's property-name-to-functor rules, if any.
   static bool TryGetMXIPConfigurationRegistryFor(
-      TMXAPGClassRef AAPGClass, const TDictionary<std::string, std::unique_ptr<TIPConfigurationFunctor>>*& AIPConfigRegistry);
+      TMXAPGClassRef AAPGClass,
+      const TDictionary<std::string, std::unique_ptr<TIPConfigurationFunctor>>*& AIPConfigRegistry);
   // Every rule of every group of the material's closure, in dependency order
   // (nothing for a material without root group).
-  static void EnumerateMXIPConfigurationFunctionsFor(TQvxMaterialX* AMaterialX, const TMXIPConfigurationProc& AEnumProc);
+  static void EnumerateMXIPConfigurationFunctionsFor(TQvxMaterialX* AMaterialX,
+                                                     const TMXIPConfigurationProc& AEnumProc);
   // Every relation of every group, in registration order, until the function answers true.
-  static void EnumInterAPGParameterRelations(const TEnumInterAPGParameterRelationProc& EnumInterAPGParameterRelationProc);
+  static void EnumInterAPGParameterRelations(
+      const TEnumInterAPGParameterRelationProc& EnumInterAPGParameterRelationProc);
   // The names the derived organizers of the material's closure report as
   // structure-changing, in dependency order (duplicates stay in the list form).
   static void PopulateWithStructuralChangingProperties(std::vector<std::string>& AList, TQvxMaterialX* AMaterialX);

@@ -7,8 +7,7 @@ namespace qvx {
 TMXParameterConstructorType TMXPropertyCollection::DoGetConstructorType(const TMXPropertyCollectionClass& Self) {
   const TMXPropertyCollectionClass* parent = Self.GetParentPropertyCollectionClass();
   if (!parent)
-    throw Exception(
-        Format("Cannot find constructor type for property collection of class \"%s\"", {Self.ClassName()}));
+    throw Exception(Format("Cannot find constructor type for property collection of class \"%s\"", {Self.ClassName()}));
   return parent->GetConstructorType();
 }
 
