@@ -59,8 +59,8 @@ TEST_F(RegistriesTest, AllGroupsOfAllRootsOnceInOrderOfFirstAppearance) {
   R::EnumerateAssociatedParameterGroups([&](TMXAPGClassRef AClass) { names.push_back(AClass->ClassName()); });
   EXPECT_EQ(names, (std::vector<std::string>{"TTestMX_RootAPG_Diamond", "TTestMX_APG_Left", "TTestMX_APG_Right",
                                              "TTestMX_APG_Bottom", "TTestMX_APG_CycleA", "TTestMX_APG_CycleB",
-                                             "TTestMX_RootAPG_Extra", "TTestMX_APG_Related",
-                                             "TTestMX_RootAPG_2DOnly", "TTestMX_APG_Leaf"}));
+                                             "TTestMX_RootAPG_Extra", "TTestMX_APG_Related", "TTestMX_RootAPG_2DOnly",
+                                             "TTestMX_APG_Leaf"}));
 }
 
 TEST_F(RegistriesTest, RootsByMaterialClassAndModel) {
@@ -92,8 +92,8 @@ TEST_F(RegistriesTest, RootsAndCollectionsSitInTheObjectClassRegistryUntilCleare
   EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName("TestMX_Collection_Root"), nullptr);
   EXPECT_EQ(MessageRaisedBy([&] { R::GetRootAPGFor(material, TValue::FromInteger(1)); }),
             "Cannot find the registered root associated parameter group for \"TTestMX_Material\"");
-  EXPECT_FALSE(R::EnumerateParametersConstructorsFor(APGClass<TTestMX_APG_Left>(), mxpctPersistent,
-                                                     [](TMXParametersConstructor*) {}, false));
+  EXPECT_FALSE(R::EnumerateParametersConstructorsFor(
+      APGClass<TTestMX_APG_Left>(), mxpctPersistent, [](TMXParametersConstructor*) {}, false));
   // The start may run again.
   RegisterTestFamily();
   EXPECT_EQ(R::GetRootAPGFor(material, TValue::FromInteger(1)), APGClass<TTestMX_RootAPG_Diamond>());
@@ -132,20 +132,21 @@ TEST_F(RegistriesTest, FactoryFunctionsByTheMaterialsOwnClass) {
   EXPECT_EQ(R::GetFactoryFunctionsFor(m.get()), &TTestMX_FactoryFunctions::StaticClassType());
   auto other = TTestMX_OtherMaterial::Create(nullptr);
   EXPECT_EQ(R::GetFactoryFunctionsFor(other.get()), nullptr);
-  EXPECT_EQ(MessageRaisedBy([&] {
-              R::RegisterFactoryFunctions(material, &TMaterialXFactoryFunctions::StaticClassType());
-            }),
-            "Duplicates not allowed");
+  EXPECT_EQ(
+      MessageRaisedBy([&] { R::RegisterFactoryFunctions(material, &TMaterialXFactoryFunctions::StaticClassType()); }),
+      "Duplicates not allowed");
   EXPECT_EQ(R::GetFactoryFunctionsFor(m.get()), &TTestMX_FactoryFunctions::StaticClassType());
 }
 
 TEST_F(RegistriesTest, ConstructorsAndOrganizersOverTheClosure) {
   std::vector<std::string> names;
   const auto collect = [&](TMXParametersConstructor* AConstructor) { names.push_back(AConstructor->ClassName()); };
-  EXPECT_TRUE(R::EnumerateParametersConstructorsFor(APGClass<TTestMX_RootAPG_Diamond>(), mxpctPersistent, collect, true));
+  EXPECT_TRUE(
+      R::EnumerateParametersConstructorsFor(APGClass<TTestMX_RootAPG_Diamond>(), mxpctPersistent, collect, true));
   EXPECT_EQ(names, (std::vector<std::string>{"LeftPersistent", "BottomPersistent"}));
   names.clear();
-  EXPECT_FALSE(R::EnumerateParametersConstructorsFor(APGClass<TTestMX_RootAPG_Diamond>(), mxpctPersistent, collect, false));
+  EXPECT_FALSE(
+      R::EnumerateParametersConstructorsFor(APGClass<TTestMX_RootAPG_Diamond>(), mxpctPersistent, collect, false));
   EXPECT_TRUE(R::EnumerateParametersConstructorsFor(APGClass<TTestMX_RootAPG_Diamond>(), mxpctDerived, collect, true));
   EXPECT_EQ(names, (std::vector<std::string>{"LeftDerived"}));
 
@@ -190,7 +191,8 @@ TEST_F(RegistriesTest, ReverseLookups) {
   EXPECT_EQ(R::GetAssociatedParameterGroupClassOf(mxpctDerived, &TTestMX_Organizer_BottomDerived::StaticClassType()),
             APGClass<TTestMX_APG_Bottom>());
   EXPECT_EQ(MessageRaisedBy([&] {
-              R::GetAssociatedParameterGroupClassOf(mxpctPersistent, &TTestMX_Organizer_BottomDerived::StaticClassType());
+              R::GetAssociatedParameterGroupClassOf(mxpctPersistent,
+                                                    &TTestMX_Organizer_BottomDerived::StaticClassType());
             }),
             "APG for organizer \"TTestMX_Organizer_BottomDerived\" could not be found.");
 }
@@ -230,7 +232,8 @@ TEST_F(RegistriesTest, ConfigurationRulesPerGroupAndProperty) {
             "Cannot register visibility function for E. Duplicate entries are not allowed in MaterialX IP "
             "Configuration Registry");
   // For another group the same rule is welcome.
-  R::RegisterMXIPConfigurationFunctions(APGClass<TTestMX_APG_Bottom>(), &TTestMX_ConfigGroup_MoreOfE::StaticClassType());
+  R::RegisterMXIPConfigurationFunctions(APGClass<TTestMX_APG_Bottom>(),
+                                        &TTestMX_ConfigGroup_MoreOfE::StaticClassType());
 
   // A material's rules follow its closure's order.
   auto m = NewMaterial(APGClass<TTestMX_RootAPG_Diamond>());
@@ -273,15 +276,16 @@ TEST_F(RelationsTest, RelationsInRegistrationOrderByKind) {
   const auto* left = APGClass<TTestMX_APG_Left>();
   R::RegisterAPGParameterRelations(left, "KRef", {"GRef", "nu"}, {"E"}, {"Drainage"});
   R::RegisterAPGParameterGetAndSetRelation(APGClass<TTestMX_APG_Right>(), "phi", {"c"}, {"psi"});
-  EXPECT_EQ(All(), (std::vector<std::string>{"Left:KRef>GRef:mxprtGet", "Left:KRef>nu:mxprtGet",
-                                             "Left:KRef>E:mxprtSet", "Left:KRef>Drainage:mxprtConfig",
-                                             "Right:phi>c:mxprtGet", "Right:phi>psi:mxprtSet"}));
+  EXPECT_EQ(All(), (std::vector<std::string>{"Left:KRef>GRef:mxprtGet", "Left:KRef>nu:mxprtGet", "Left:KRef>E:mxprtSet",
+                                             "Left:KRef>Drainage:mxprtConfig", "Right:phi>c:mxprtGet",
+                                             "Right:phi>psi:mxprtSet"}));
   // The walk stops at the first true.
   int calls = 0;
-  R::EnumInterAPGParameterRelations([&](TMXAPGClassRef, const std::string&, const std::string&, TMXParameterRelationType) {
-    ++calls;
-    return true;
-  });
+  R::EnumInterAPGParameterRelations(
+      [&](TMXAPGClassRef, const std::string&, const std::string&, TMXParameterRelationType) {
+        ++calls;
+        return true;
+      });
   EXPECT_EQ(calls, 1);
 }
 

@@ -128,14 +128,16 @@ void unregisterObjectClass(const TQvxObjectClass* AClass) {
 std::vector<TMXAPGClassRef> closureOf(TMXAPGClassRef ARoot, bool AIncludeDependencies) {
   std::vector<TMXAPGClassRef> list{ARoot};
   if (!AIncludeDependencies || !ARoot) return list;
-  std::unordered_set<TMXAPGClassRef> seen{ARoot};
+  list.reserve(32);
   const auto& additional = registries().AdditionalAPGRelations;
-  const auto append = [&](TMXAPGClassRef AClass) {
-    if (AClass && seen.insert(AClass).second) list.push_back(AClass);
+  // A closure is a few dozen groups: a linear membership test over the list beats hashing.
+  const TMX_APG_EnumerationProc append = [&list](TMXAPGClassRef AClass) {
+    if (AClass && std::find(list.begin(), list.end(), AClass) == list.end()) list.push_back(AClass);
   };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TMXAPGClassRef group = list[i];
     group->EnumAPGDependencies(append);
+    if (additional.IsEmpty()) continue;
     if (const auto* related = additional.Find(group))
       for (TMXAPGClassRef child : *related) append(child);
   }
