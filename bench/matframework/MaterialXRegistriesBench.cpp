@@ -94,9 +94,12 @@ void BM_EnumerateAPGDependencies(benchmark::State& state) {
     state.SkipWithError("a closure is not what the family gives");
   state.SetItemsProcessed(state.iterations() * state.range(0) * kRoots);
 }
-BENCHMARK(BM_EnumerateAPGDependencies)->Arg(10)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-  if (FullRun()) ABenchmark->Arg(1000);
-})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnumerateAPGDependencies)
+    ->Arg(10)
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      if (FullRun()) ABenchmark->Arg(1000);
+    })
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GetRootAPGFor(benchmark::State& state) {
   Family family;
@@ -110,9 +113,12 @@ void BM_GetRootAPGFor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GetRootAPGFor)->Arg(1000)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-  if (FullRun()) ABenchmark->Arg(100000);
-})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetRootAPGFor)
+    ->Arg(1000)
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      if (FullRun()) ABenchmark->Arg(100000);
+    })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace materialx_registries_bench
 }  // namespace qvx

@@ -41,17 +41,30 @@ TEST(SoilMaterialModel, AByteBeyondTheModelsRaises) {
   }
 }
 
+TEST(SoilMaterialModel, TheDeclarationOfAllModelTextsIsAccepted) {
+  std::vector<std::string> texts;
+  for (int ordinal = 0; ordinal <= 100; ++ordinal)
+    texts.push_back(SoilMaterialModelToText(static_cast<std::uint8_t>(ordinal)));
+  EXPECT_NO_THROW(TIPEnumerationDeclaration("SoilModel", &TIPEnumerationTyped<TMXSoil_MaterialModel>::StaticClassType(),
+                                            TQvxIntrinsicPropertyConfig{}, texts, "Material model"));
+}
+
 TEST(SoilMaterialModel, VisualOrder) {
   std::vector<int> ordinals;
   for (auto model : SoilMaterialModelsInVisualOrder()) ordinals.push_back(Ord(model));
   EXPECT_EQ(ordinals, (std::vector<int>{0, 1, 2, 10, 7, 3, 4, 8, 9, 5, 6, 11, 12, 15, 13, 14, 100}));
 }
 
-// Every list has one string and one caption per ordinal.
+// Every list has one string and one caption per ordinal, and an enumeration
+// declaration accepts them (no string reads as a number, no two share a compact form).
 template <class E>
 void ExpectOneStringPerOrdinal() {
   EXPECT_EQ(MXEnumerationStrings(E{}).size(), EnumCount<E>()) << EnumTraits<E>::typeName;
   EXPECT_EQ(MXEnumerationCaptions(E{}).size(), EnumCount<E>()) << EnumTraits<E>::typeName;
+  EXPECT_NO_THROW(TIPEnumerationDeclaration("P", &TIPEnumerationTyped<E>::StaticClassType(), nullptr,
+                                            TQvxIntrinsicPropertyConfig{}, MXEnumerationStrings(E{}), {},
+                                            MXEnumerationCaptions(E{}), ""))
+      << EnumTraits<E>::typeName;
 }
 
 TEST(MaterialEnumerations, EveryTypeHasOneStringPerOrdinal) {

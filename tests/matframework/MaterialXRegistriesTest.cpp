@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/HiddenSettings.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "objects/IPAliases.h"
 #include "objects/QvxBaseClasses.h"
 #include "tests/support/MaterialXFixtures.h"
+#include "tests/support/ScopedToggles.h"
 #include "tests/support/TestChecks.h"
 
 using namespace qvx;
@@ -368,6 +371,32 @@ TEST_F(AliasesTest, RelationsAsAliasesRegisterTheGetSlaves) {
   R::RegisterAPGParameterGetRelation_AsAlias(left, "H", {"HRef"});
   EXPECT_EQ(AliasesOf("GRef"), (std::vector<std::string>{"G", "GRef"}));
   EXPECT_EQ(AliasesOf("HRef"), (std::vector<std::string>{"H", "HRef"}));
+}
+
+TEST(StartupRegistration, RegistersAndTransfersOnlyWhileTheFrameworkIsInUse) {
+  ScopedMaterialXFramework framework;
+  const auto registerFamily = [] {
+    RegisterTestFamily();
+    R::RegisterAlias("KRef", "K");
+  };
+  {
+    ScopedToggles toggles;
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    RunMaterialXStartupRegistration(registerFamily);
+    EXPECT_EQ(MessageRaisedBy([] { R::GetRootAPGFor(&TTestMX_Material::StaticClassType(), TValue::FromInteger(1)); }),
+              "Cannot find the registered root associated parameter group for \"TTestMX_Material\"");
+  }
+  {
+    ScopedMaterialXClient none(mxcgtNone);
+    RunMaterialXStartupRegistration(registerFamily);
+    EXPECT_EQ(AliasesOf("K"), (std::vector<std::string>{"K"}));
+  }
+  ScopedMaterialXClient client(mxcgt3D);
+  RunMaterialXStartupRegistration(registerFamily);
+  EXPECT_EQ(R::GetRootAPGFor(&TTestMX_Material::StaticClassType(), TValue::FromInteger(2)),
+            APGClass<TTestMX_APG_CycleA>());
+  EXPECT_EQ(TIPAliasRegistry::GetAliasesInContext(&TQvxMaterialX::StaticClassType(), "KRef"),
+            (std::vector<std::string>{"K"}));
 }
 
 TEST(RegistriesScope, TheGuardPutsTheRegistriesOfBeforeBack) {

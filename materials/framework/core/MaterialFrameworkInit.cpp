@@ -40,6 +40,12 @@ void CreateMaterialXClient() {
     TMaterialXClient_Abstract::Install(std::make_unique<TMaterialXClientVistar>());
 }
 
+void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups) {
+  if (!IsMaterialFrameworkInUse()) return;
+  if (ARegisterGroups) ARegisterGroups();
+  TMaterialXRegistries::TransferAliasesToIPRegistry();
+}
+
 bool IsMaterialFrameworkInUse() {
   return TMaterialXClient_Abstract::Instance() != nullptr && !GetHiddenSetting("USE_LEGACY_MATERIALS");
 }

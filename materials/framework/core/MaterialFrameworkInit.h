@@ -8,6 +8,8 @@
 // finalizeMaterialFramework frees the client and the registries.
 #pragma once
 
+#include <functional>
+
 namespace qvx {
 
 void initializeMaterialFramework();
@@ -17,6 +19,12 @@ void finalizeMaterialFramework();
 // client exists. The start-up registrations of the material families do nothing
 // otherwise.
 bool IsMaterialFrameworkInUse();
+
+// The start-up registration of the material families: runs ARegisterGroups
+// (factory functions, collections, roots, then every parameter group) and then
+// hands the aliases to the object layer; does nothing while the framework is not
+// in use ("USE_LEGACY_MATERIALS" on, or no client).
+void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups);
 
 // The start's creation of the client: a TMaterialXClientVistar unless
 // "USE_LEGACY_MATERIALS" is on (then none, and MaterialXClient raises).
