@@ -413,6 +413,10 @@ TEST(RegistriesScope, TheGuardPutsTheRegistriesOfBeforeBack) {
   }
   EXPECT_EQ(R::GetRootAPGFor(&TTestMX_Material::StaticClassType(), TValue::FromInteger(1)),
             APGClass<TTestMX_RootAPG_Diamond>());
+  EXPECT_TRUE(R::EnumerateParametersConstructorsFor(
+      APGClass<TTestMX_APG_Left>(), mxpctDerived, [](TMXParametersConstructor*) {}, false));
+  EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName("TestMX_Collection_Root"),
+            &TTestMX_Collection_Root::StaticClassType());
   EXPECT_EQ(AliasesOf("b"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxMaterialX::StaticClassType(), "b"), "a");
 }

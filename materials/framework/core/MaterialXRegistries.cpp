@@ -103,15 +103,16 @@ struct TRegistries {
   TDictionary<TMXAPGClassRef, std::unique_ptr<TFunctorDictionary>> IPConfigurationRegistry;
 };
 
-std::unique_ptr<TRegistries>& holder() {
-  static std::unique_ptr<TRegistries> registries;
+// Shared, so that the scope guards of tests can set registries aside and put them back as they are.
+std::shared_ptr<TRegistries>& holder() {
+  static std::shared_ptr<TRegistries> registries;
   return registries;
 }
 
 // Created on first use when the start has not made them (tools, tests).
 TRegistries& registries() {
   auto& r = holder();
-  if (!r) r = std::make_unique<TRegistries>();
+  if (!r) r = std::make_shared<TRegistries>();
   return *r;
 }
 
@@ -182,18 +183,20 @@ void TMaterialXRegistries::ClearRegistries() {
 }
 
 TMaterialXRegistries::TSavedRegistries TMaterialXRegistries::TakeRegistries() {
-  std::shared_ptr<TRegistries> saved(holder().release());
-  registries();
+  std::shared_ptr<TRegistries> saved = std::move(holder());
+  holder() = std::make_shared<TRegistries>();
   return saved;
 }
 
 void TMaterialXRegistries::RestoreRegistries(TSavedRegistries ASaved) {
   ClearRegistries();
   FreeRegistries();
-  if (!ASaved) return;
-  auto saved = std::static_pointer_cast<TRegistries>(ASaved);
-  // The saved registries move back into a holder of their own.
-  holder() = std::make_unique<TRegistries>(std::move(*saved));
+  holder() = std::static_pointer_cast<TRegistries>(std::move(ASaved));
+  // The registries set aside may share classes with the ones just cleared: theirs are registered again.
+  if (const auto& r = holder()) {
+    for (const auto& root : r->RootParameterGroups) TQvxObjectClassRegistry::RegisterClassIfAbsent(root.RootAPG);
+    for (const auto& pair : r->PropertyCollectionRegistry) TQvxObjectClassRegistry::RegisterClassIfAbsent(pair.Key);
+  }
 }
 
 // ---- registration
