@@ -400,6 +400,13 @@ TEST(StartupRegistration, RegistersAndTransfersOnlyWhileTheFrameworkIsInUse) {
 }
 
 TEST(RegistriesScope, TheGuardPutsTheRegistriesOfBeforeBack) {
+  auto* client = TMaterialXClient_Abstract::Instance();
+  {
+    ScopedMaterialXFramework framework(mxcgt2D);
+    EXPECT_TRUE(MaterialXClient().Is2D());
+    TMaterialXClient_Abstract::FreeInstance();
+  }
+  EXPECT_EQ(TMaterialXClient_Abstract::Instance(), client);
   ScopedMaterialXFramework outer;
   RegisterTestFamily();
   R::RegisterAlias("a", "b");

@@ -1,7 +1,7 @@
 // Scope guards and a family of test parameter groups for the material model
 // framework's tests.
 //
-//   ScopedMaterialXFramework framework;     // empty registries, no material aliases
+//   ScopedMaterialXFramework framework;     // empty registries, no material aliases, a 3D client
 //   ScopedMaterialXClient client(mxcgt2D);  // the viewer's client, in the 2D edition
 //
 // The test family (namespace qvx::test::mxfamily): material classes, a tree of
@@ -46,12 +46,14 @@ private:
   std::unique_ptr<TMaterialXClient_Abstract> FSaved;
 };
 
-// For the life of the guard: empty registries and an empty material alias
-// context; afterwards the registries and the aliases of before are back (the
-// classes registered meanwhile have left the object class registry).
+// For the life of the guard: empty registries, an empty material alias context
+// and a client of its own (the viewer's, of the geometry given; none for
+// mxcgtNone); afterwards the registries, the aliases and the client of before are
+// back (the classes registered meanwhile have left the object class registry).
 class ScopedMaterialXFramework {
 public:
-  ScopedMaterialXFramework() : FSaved(TMaterialXRegistries::TakeRegistries()) {
+  explicit ScopedMaterialXFramework(TMaterialXClientGeometryType AClient = mxcgt3D)
+      : FClient(AClient), FSaved(TMaterialXRegistries::TakeRegistries()) {
     TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());
   }
   ~ScopedMaterialXFramework() {
@@ -62,6 +64,7 @@ public:
   ScopedMaterialXFramework& operator=(const ScopedMaterialXFramework&) = delete;
 
 private:
+  ScopedMaterialXClient FClient;
   TMaterialXRegistries::TSavedRegistries FSaved;
 };
 
