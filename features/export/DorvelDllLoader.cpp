@@ -173,8 +173,7 @@ void TDorvelDllLoader::CreateTextDataArray(TVtkDataArrayType AArrayType, const v
                                            const std::string& AName, TVtkDataType ADataType,
                                            TVtkDataAttribute AAttribute, std::int32_t ANrComponents,
                                            void*& ADataArray) {
-  CreateArray(epCreateTextDataArray, AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents,
-              ADataArray);
+  CreateArray(epCreateTextDataArray, AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents, ADataArray);
 }
 
 void TDorvelDllLoader::CreateAppendedDataArray(TVtkDataArrayType AArrayType, const void* AData, std::uint64_t ASize,
@@ -182,8 +181,7 @@ void TDorvelDllLoader::CreateAppendedDataArray(TVtkDataArrayType AArrayType, con
                                                TVtkDataAttribute AAttribute, std::int32_t ANrComponents,
                                                void*& ADataArray, const std::string& AUnitsLabel) {
   void* handle = nullptr;
-  CreateArray(epCreateAppendedDataArray, AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents,
-              handle);
+  CreateArray(epCreateAppendedDataArray, AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents, handle);
   if (!AUnitsLabel.empty() && State().UnitsLabel) {
     const TBool labelled = reinterpret_cast<TSetDataArrayUnitsLabel>(State().UnitsLabel)(handle, AUnitsLabel.c_str());
     if (!labelled) {
@@ -200,8 +198,8 @@ void TDorvelDllLoader::CreateAppendedDataArrayWithCopy(TVtkDataArrayType AArrayT
                                                        std::uint64_t ASize, const std::string& AName,
                                                        TVtkDataType ADataType, TVtkDataAttribute AAttribute,
                                                        std::int32_t ANrComponents, void*& ADataArray) {
-  CreateArray(epCreateAppendedDataArrayWithCopy, AArrayType, AData, ASize, AName, ADataType, AAttribute,
-              ANrComponents, ADataArray);
+  CreateArray(epCreateAppendedDataArrayWithCopy, AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents,
+              ADataArray);
 }
 
 void TDorvelDllLoader::DeleteDataArray(void* ADataArray) { CallGuarded<THandleProc>(epDeleteDataArray, ADataArray); }

@@ -63,8 +63,8 @@ public:
   static void SetPieceCellsTypesDataArray(void* APiece, void* ADataArray);
   static void AddPiecePointResultDataArray(void* APiece, void* ADataArray);
   static void AddPieceCellResultDataArray(void* APiece, void* ADataArray);
-  static void WriteVtuFile(const TNativeRawArray& AFieldData, const TNativeRawArray& APieces,
-                           TVtkByteOrder AByteOrder, const std::string& AFilename);
+  static void WriteVtuFile(const TNativeRawArray& AFieldData, const TNativeRawArray& APieces, TVtkByteOrder AByteOrder,
+                           const std::string& AFilename);
   static void CreatePvdItem(float ATimeStep, std::int32_t APart, const std::string& AFilename, void*& APvdItem);
   static void DeletePvdItem(void* APvdItem);
   static void WritePvdFile(const TNativeRawArray& APvdItems, TVtkByteOrder AByteOrder, const std::string& AFilename);

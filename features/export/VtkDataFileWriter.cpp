@@ -55,12 +55,11 @@ void TVtkDataFileWriter::AddItem(std::span<const TVtkManagedObjectRef> AFieldDat
   const TVtkPiece* pieces[] = {&APiece};
   WriteVtu(AFieldData, pieces, FByteOrder, withIdentifier(FVtuFilePathFormatStr));
   std::int32_t part = 0;
-  if (FLastUsedPartNumbers.TryGetValue(ATimeStep, part))
-    ++part;
-  else
-    part = 0;
+  if (FLastUsedPartNumbers.TryGetValue(ATimeStep, part)) ++part;
+  else part = 0;
   FLastUsedPartNumbers.AddOrSetValue(ATimeStep, part);
-  FItems.Add(AFileIdentifier, std::make_shared<TPvdItem>(ATimeStep, part, withIdentifier(FVtuFileRelativePathFormatStr)));
+  FItems.Add(AFileIdentifier,
+             std::make_shared<TPvdItem>(ATimeStep, part, withIdentifier(FVtuFileRelativePathFormatStr)));
 }
 
 void TVtkDataFileWriter::WritePvdFile() {

@@ -45,8 +45,8 @@ public:
         Own<T>(std::move(ABuffer), vtkdaDataArray, AName, ANrComponents, ADataType, AUnitsLabel));
   }
   template <class T>
-  void AddCellResult(std::unique_ptr<TDataOwningStrategy> ABuffer, const std::string& AName,
-                     std::int32_t ANrComponents, TVtkDataType ADataType, TVtkDataArrayType AArrayType = vtkdaDataArray,
+  void AddCellResult(std::unique_ptr<TDataOwningStrategy> ABuffer, const std::string& AName, std::int32_t ANrComponents,
+                     TVtkDataType ADataType, TVtkDataArrayType AArrayType = vtkdaDataArray,
                      const std::string& AUnitsLabel = {}) {
     FVtkPiece->CellResults().push_back(
         Own<T>(std::move(ABuffer), AArrayType, AName, ANrComponents, ADataType, AUnitsLabel));

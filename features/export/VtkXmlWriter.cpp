@@ -144,8 +144,8 @@ std::uint64_t ValueWidth(std::uint8_t ADataType) {
 }
 
 const char* TypeName(std::uint8_t ADataType) {
-  static const char* const names[] = {"Int8",   "UInt8",  "Int16",   "UInt16",  "Int32", "UInt32",
-                                      "Int64",  "UInt64", "Float32", "Float64", "String"};
+  static const char* const names[] = {"Int8",  "UInt8",  "Int16",   "UInt16",  "Int32", "UInt32",
+                                      "Int64", "UInt64", "Float32", "Float64", "String"};
   return names[ADataType];
 }
 
@@ -213,8 +213,8 @@ TBool CreateArray(std::uint8_t AArrayType, const void* AData, std::uint64_t ASiz
       array->NrTuples /= static_cast<std::uint64_t>(ANrComponents);
     } else {
       if (ASize % static_cast<std::uint64_t>(ANrComponents) != 0)
-        throw EWriterError(fmt::format("Data array \"{}\": {} values do not make whole tuples of {} components",
-                                       name, ASize, ANrComponents));
+        throw EWriterError(fmt::format("Data array \"{}\": {} values do not make whole tuples of {} components", name,
+                                       ASize, ANrComponents));
       array->NrTuples = ASize / static_cast<std::uint64_t>(ANrComponents);
     }
     *ADataArray = Register(std::move(array));
@@ -237,10 +237,8 @@ std::string Escaped(const std::string& AText) {
         if (static_cast<unsigned char>(c) < 0x20) {
           // Control characters are not allowed in XML 1.0; tabs and line ends
           // become character references, the others a blank.
-          if (c == '\t' || c == '\n' || c == '\r')
-            out += fmt::format("&#{};", static_cast<int>(c));
-          else
-            out += ' ';
+          if (c == '\t' || c == '\n' || c == '\r') out += fmt::format("&#{};", static_cast<int>(c));
+          else out += ' ';
         } else {
           out += c;
         }
@@ -311,8 +309,7 @@ class TPartFile {
 public:
   explicit TPartFile(const std::string& AFilename) : FFilename(AFilename), FPartName(AFilename + ".part") {
     FFd = ::open(FPartName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FFd < 0)
-      throw EWriterError(fmt::format("Cannot create file \"{}\": {}", FPartName, std::strerror(errno)));
+    if (FFd < 0) throw EWriterError(fmt::format("Cannot create file \"{}\": {}", FPartName, std::strerror(errno)));
   }
   ~TPartFile() {
     if (FFd >= 0) ::close(FFd);
@@ -360,15 +357,14 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
   require(APiece.Types, "types");
   const TArray& points = *APiece.Points;
   if (points.DataType == vtkdtString || points.NrComponents != 3 || points.NrTuples != APiece.NrPoints)
-    throw EWriterError(fmt::format("Piece {}: the points array holds {} tuples of {} components for {} points",
-                                   AIndex, points.NrTuples, points.NrComponents, APiece.NrPoints));
+    throw EWriterError(fmt::format("Piece {}: the points array holds {} tuples of {} components for {} points", AIndex,
+                                   points.NrTuples, points.NrComponents, APiece.NrPoints));
   for (const TArray* cells : {APiece.Connectivity, APiece.Offsets, APiece.Types})
     if (!IsInteger(cells->DataType) || cells->NrComponents != 1)
-      throw EWriterError(fmt::format("Piece {}: the cell array \"{}\" must hold single integers", AIndex,
-                                     cells->Name));
+      throw EWriterError(fmt::format("Piece {}: the cell array \"{}\" must hold single integers", AIndex, cells->Name));
   if (APiece.Offsets->NrTuples != APiece.NrCells || APiece.Types->NrTuples != APiece.NrCells)
-    throw EWriterError(fmt::format("Piece {}: {} offsets and {} types for {} cells", AIndex,
-                                   APiece.Offsets->NrTuples, APiece.Types->NrTuples, APiece.NrCells));
+    throw EWriterError(fmt::format("Piece {}: {} offsets and {} types for {} cells", AIndex, APiece.Offsets->NrTuples,
+                                   APiece.Types->NrTuples, APiece.NrCells));
   // Offsets are cell ends: rising, the last one the connectivity's length.
   std::int64_t previous = 0;
   for (std::uint64_t i = 0; i < APiece.NrCells; ++i) {
@@ -377,8 +373,8 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
     previous = offset;
   }
   if (static_cast<std::uint64_t>(previous) != APiece.Connectivity->NrTuples)
-    throw EWriterError(fmt::format("Piece {}: the cells end at {}, the connectivity holds {} entries", AIndex,
-                                   previous, APiece.Connectivity->NrTuples));
+    throw EWriterError(fmt::format("Piece {}: the cells end at {}, the connectivity holds {} entries", AIndex, previous,
+                                   APiece.Connectivity->NrTuples));
   const TArray& connectivity = *APiece.Connectivity;
   std::atomic<bool> outside{false};
   tbb::parallel_for(std::uint64_t{0}, connectivity.NrTuples, std::uint64_t{1} << 16, [&](std::uint64_t begin) {
@@ -388,7 +384,8 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
       if (point < 0 || static_cast<std::uint64_t>(point) >= APiece.NrPoints) outside = true;
     }
   });
-  if (outside) throw EWriterError(fmt::format("Piece {}: the connectivity refers to a point outside the piece", AIndex));
+  if (outside)
+    throw EWriterError(fmt::format("Piece {}: the connectivity refers to a point outside the piece", AIndex));
   for (const TArray* data : APiece.PointData)
     if (data->NrTuples != APiece.NrPoints)
       throw EWriterError(fmt::format("Piece {}: point data \"{}\" holds {} tuples for {} points", AIndex, data->Name,
@@ -402,8 +399,8 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
 // The XML of one array; its encoding goes to AEncoded.
 std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool AFieldData, bool ASwap,
                          std::vector<TEncoded>& AEncoded, std::uint64_t& AOffset) {
-  std::string xml = fmt::format("{}<DataArray type=\"{}\" Name=\"{}\"", AIndent, TypeName(AArray.DataType),
-                                Escaped(AArray.Name));
+  std::string xml =
+      fmt::format("{}<DataArray type=\"{}\" Name=\"{}\"", AIndent, TypeName(AArray.DataType), Escaped(AArray.Name));
   if (AFieldData || AArray.NrComponents != 1) {
     if (AArray.NrComponents != 1) xml += fmt::format(" NumberOfComponents=\"{}\"", AArray.NrComponents);
     if (AFieldData) xml += fmt::format(" NumberOfTuples=\"{}\"", AArray.NrTuples);
@@ -413,9 +410,10 @@ std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool 
   AOffset += AEncoded.back().Bytes();
   if (AArray.UnitsLabel.empty()) return xml + "/>\n";
   xml += ">\n";
-  xml += fmt::format("{}  <InformationKey name=\"UNITS_LABEL\" location=\"vtkDataArray\" type=\"String\">{}"
-                     "</InformationKey>\n",
-                     AIndent, Escaped(AArray.UnitsLabel));
+  xml += fmt::format(
+      "{}  <InformationKey name=\"UNITS_LABEL\" location=\"vtkDataArray\" type=\"String\">{}"
+      "</InformationKey>\n",
+      AIndent, Escaped(AArray.UnitsLabel));
   return xml + AIndent + "</DataArray>\n";
 }
 
@@ -456,7 +454,8 @@ void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces,
   for (void* handle : HandlesOf(AFieldData, "field data"))
     fieldData.push_back(Checked<TArray>(handle, THandleKind::Array, "data array"));
   std::vector<const TPiece*> pieces;
-  for (void* handle : HandlesOf(APieces, "piece")) pieces.push_back(Checked<TPiece>(handle, THandleKind::Piece, "piece"));
+  for (void* handle : HandlesOf(APieces, "piece"))
+    pieces.push_back(Checked<TPiece>(handle, THandleKind::Piece, "piece"));
   for (std::size_t i = 0; i < pieces.size(); ++i) CheckGeometry(*pieces[i], i);
 
   const bool swap = (AByteOrder == vtkboBigEndian) != HostIsBigEndian();

@@ -39,7 +39,7 @@ def units(filename):
     with open(filename, "rb") as f:
         raw = f.read()
     start = raw.find(b"<AppendedData")
-    header = raw[:start].decode("utf-8") + "</UnstructuredGrid></VTKFile>"
+    header = raw[:start].decode("utf-8") + "</VTKFile>"
     root = ET.fromstring(header)
     found = {}
     for array in root.iter("DataArray"):

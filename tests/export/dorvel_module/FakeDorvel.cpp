@@ -34,13 +34,13 @@ __attribute__((visibility("default"))) std::uint8_t getLastErrorMessage(const ch
   *AMessage = LastError.c_str();
   return 1;
 }
-#define FAKE_CREATE(name)                                                                                          \
-  __attribute__((visibility("default"))) std::uint8_t name(std::uint8_t, const void*, std::uint64_t,               \
-                                                           const char* AName, std::uint8_t, std::uint8_t,          \
-                                                           std::int32_t, void** AOut) {                            \
-    LastName = AName;                                                                                              \
-    *AOut = &Dummy;                                                                                                \
-    return 1;                                                                                                      \
+#define FAKE_CREATE(name)                                                                                 \
+  __attribute__((visibility("default"))) std::uint8_t name(std::uint8_t, const void*, std::uint64_t,      \
+                                                           const char* AName, std::uint8_t, std::uint8_t, \
+                                                           std::int32_t, void** AOut) {                   \
+    LastName = AName;                                                                                     \
+    *AOut = &Dummy;                                                                                       \
+    return 1;                                                                                             \
   }
 FAKE_CREATE(createTextDataArray)
 FAKE_CREATE(createAppendedDataArray)
@@ -68,14 +68,14 @@ FAKE_SET(setPieceCellsTypesDataArray)
 FAKE_SET(addPiecePointResultDataArray)
 FAKE_SET(addPieceCellResultDataArray)
 __attribute__((visibility("default"))) std::uint8_t writeVtuFile(const TRaw* AFieldData, const TRaw*, std::uint8_t,
-                                                                  const char* AFilename) {
+                                                                 const char* AFilename) {
   LastFieldData = AFieldData->Data;
   LastFieldDataSize = AFieldData->Size;
   LastFilename = AFilename;
   return 1;
 }
 __attribute__((visibility("default"))) std::uint8_t createPvdItem(float, std::int32_t, const char* AFilename,
-                                                                   void** AOut) {
+                                                                  void** AOut) {
   LastFilename = AFilename;
   *AOut = &Dummy;
   return 1;
