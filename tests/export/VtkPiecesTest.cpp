@@ -153,7 +153,9 @@ TEST(VtkPieces, GeometryIsAssignedOnceAndTheArraysGoBeforeTheirMemory) {
   {
     const auto piece = TrianglePiece();
     EXPECT_EQ(vtk_xml_writer::LiveHandleCount(), 4u);
-    EXPECT_EQ(MessageOf([&] { piece->SetPoints(Buffer<double>({0, 0, 0})); }),
+    EXPECT_EQ(MessageOf([&] {
+                piece->SetPoints(Buffer<double>({0, 0, 0}));
+              }),
               "Points were already assigned to this VtkPiece");
     EXPECT_EQ(MessageOf([&] { piece->SetCellConnectivity(Buffer<std::int64_t>({0})); }),
               "Connectivity was already assigned to this VtkPiece");
@@ -176,12 +178,12 @@ TEST(VtkPieces, WrittenFilesReadBackWithMeshioInBothByteOrders) {
     std::vector<double> wide(6 * 3000);
     for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = 0.5 * static_cast<double>(i);
     piece->AddPointResult<double>(Buffer(wide), "wide", 3000, vtkdtFloat64);
-    piece->AddPointResult<std::uint32_t>(Buffer<std::uint32_t>({1, 2, 3, 4, 5, 4294967295u}), "flags", 1,
-                                         vtkdtUInt32, "kN/m\xC2\xB2");
+    piece->AddPointResult<std::uint32_t>(Buffer<std::uint32_t>({1, 2, 3, 4, 5, 4294967295u}), "flags", 1, vtkdtUInt32,
+                                         "kN/m\xC2\xB2");
     piece->AddCellResult<float>(Buffer<float>({1.5f, NAN}), "stress", 1, vtkdtFloat32);
     const std::string names("Boden \xC3\xA4\0Anker\0", 15);
-    piece->AddCellResult<char>(Buffer(std::vector<char>(names.begin(), names.end())), "MeshEntityName", 1,
-                               vtkdtString, vtkdaPlainArray);
+    piece->AddCellResult<char>(Buffer(std::vector<char>(names.begin(), names.end())), "MeshEntityName", 1, vtkdtString,
+                               vtkdaPlainArray);
     const TVtkPiece* pieces[] = {&piece->VtkPiece()};
     const std::string file = dir.Path(order == vtkboLittleEndian ? "le.vtu" : "be.vtu");
     WriteVtu({}, pieces, order, file);
