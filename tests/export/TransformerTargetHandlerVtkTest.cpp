@@ -111,9 +111,9 @@ TEST(TransformerTargetHandlerVtk, SplitsEachElementTypeIntoCellsOfOneVtkType) {
 
 TEST(TransformerTargetHandlerVtk, WrittenCellsFollowVtksNodeOrderAndCoverTheirElement) {
   TTransformerTargetHandler_VTK handler;
-  for (const TMeshElementType type : {metLineOrder2, metLineOrder4, metLineInterfaceOrder2, metLineInterfaceOrder4,
-                                      metTriangleOrder2, metTriangleOrder4, metTriangleInterfaceOrder2,
-                                      metTetrahedronOrder2}) {
+  for (const TMeshElementType type :
+       {metLineOrder2, metLineOrder4, metLineInterfaceOrder2, metLineInterfaceOrder4, metTriangleOrder2,
+        metTriangleOrder4, metTriangleInterfaceOrder2, metTetrahedronOrder2}) {
     SCOPED_TRACE(static_cast<int>(type));
     const TFMOMeshComponentType component = ComponentType(type);
     const std::vector<Point> nodes = LocalNodes(type);

@@ -19,6 +19,7 @@
 #include "features/export/VtkPieceWithAssociatedMemory.h"
 #include "features/export/VtkXmlWriter.h"
 #include "tests/support/MessageOf.h"
+#include "tests/support/OwnedBuffers.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/VtuReadBack.h"
@@ -29,22 +30,15 @@ namespace fs = std::filesystem;
 
 namespace vtk_pieces_test {
 
-template <class T>
-std::unique_ptr<TDataOwningStrategy> Buffer(const std::vector<T>& AValues) {
-  auto buffer = std::make_unique<TDataOwningStrategy_OwnedUntyped>(AValues.size() * sizeof(T), false);
-  if (!AValues.empty()) std::memcpy(buffer->Data(), AValues.data(), AValues.size() * sizeof(T));
-  return buffer;
-}
-
 // One quadratic triangle (6 points) and one vertex cell at its first point.
 std::unique_ptr<TVtkPieceWithAssociatedMemory> TrianglePiece() {
   auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
   piece->SetNrPoints(6);
   piece->SetNrCells(2);
-  piece->SetPoints(Buffer<double>({0, 0, 0, 2, 0, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
-  piece->SetCellConnectivity(Buffer<std::int64_t>({0, 1, 2, 3, 4, 5, 0}));
-  piece->SetCellOffsets(Buffer<std::int64_t>({6, 7}));
-  piece->SetCellTypes(Buffer<std::int64_t>({22, 1}));
+  piece->SetPoints(OwnedBuffer<double>({0, 0, 0, 2, 0, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
+  piece->SetCellConnectivity(OwnedBuffer<std::int64_t>({0, 1, 2, 3, 4, 5, 0}));
+  piece->SetCellOffsets(OwnedBuffer<std::int64_t>({6, 7}));
+  piece->SetCellTypes(OwnedBuffer<std::int64_t>({22, 1}));
   return piece;
 }
 
@@ -135,10 +129,10 @@ TEST(VtkPieces, IncompletePiecesFailAtWritingAndLeaveNoLibraryObjectOrFile) {
     TVtkPieceWithAssociatedMemory piece;
     piece.SetNrPoints(1);
     piece.SetNrCells(1);
-    if (c.Points) piece.SetPoints(Buffer<double>({0, 0, 0}));
-    if (c.Connectivity) piece.SetCellConnectivity(Buffer<std::int64_t>({0}));
-    if (c.Offsets) piece.SetCellOffsets(Buffer<std::int64_t>({1}));
-    if (c.Types) piece.SetCellTypes(Buffer<std::int64_t>({1}));
+    if (c.Points) piece.SetPoints(OwnedBuffer<double>({0, 0, 0}));
+    if (c.Connectivity) piece.SetCellConnectivity(OwnedBuffer<std::int64_t>({0}));
+    if (c.Offsets) piece.SetCellOffsets(OwnedBuffer<std::int64_t>({1}));
+    if (c.Types) piece.SetCellTypes(OwnedBuffer<std::int64_t>({1}));
     const std::size_t before = vtk_xml_writer::LiveHandleCount();
     const TVtkPiece* one[] = {&piece.VtkPiece()};
     EXPECT_EQ(MessageOf([&] { WriteVtu({}, one, vtkboLittleEndian, dir.Path("x.vtu")); }), c.Message);
@@ -154,14 +148,14 @@ TEST(VtkPieces, GeometryIsAssignedOnceAndTheArraysGoBeforeTheirMemory) {
     const auto piece = TrianglePiece();
     EXPECT_EQ(vtk_xml_writer::LiveHandleCount(), 4u);
     EXPECT_EQ(MessageOf([&] {
-                piece->SetPoints(Buffer<double>({0, 0, 0}));
+                piece->SetPoints(OwnedBuffer<double>({0, 0, 0}));
               }),
               "Points were already assigned to this VtkPiece");
-    EXPECT_EQ(MessageOf([&] { piece->SetCellConnectivity(Buffer<std::int64_t>({0})); }),
+    EXPECT_EQ(MessageOf([&] { piece->SetCellConnectivity(OwnedBuffer<std::int64_t>({0})); }),
               "Connectivity was already assigned to this VtkPiece");
-    EXPECT_EQ(MessageOf([&] { piece->SetCellOffsets(Buffer<std::int64_t>({0})); }),
+    EXPECT_EQ(MessageOf([&] { piece->SetCellOffsets(OwnedBuffer<std::int64_t>({0})); }),
               "Offsets were already assigned to this VtkPiece");
-    EXPECT_EQ(MessageOf([&] { piece->SetCellTypes(Buffer<std::int64_t>({0})); }),
+    EXPECT_EQ(MessageOf([&] { piece->SetCellTypes(OwnedBuffer<std::int64_t>({0})); }),
               "Types were already assigned to this VtkPiece");
     EXPECT_EQ(vtk_xml_writer::LiveHandleCount(), 4u);
   }
@@ -177,13 +171,13 @@ TEST(VtkPieces, WrittenFilesReadBackWithMeshioInBothByteOrders) {
     // Enough values for several compressed blocks: 6 points x 3000 components.
     std::vector<double> wide(6 * 3000);
     for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = 0.5 * static_cast<double>(i);
-    piece->AddPointResult<double>(Buffer(wide), "wide", 3000, vtkdtFloat64);
-    piece->AddPointResult<std::uint32_t>(Buffer<std::uint32_t>({1, 2, 3, 4, 5, 4294967295u}), "flags", 1, vtkdtUInt32,
-                                         "kN/m\xC2\xB2");
-    piece->AddCellResult<float>(Buffer<float>({1.5f, NAN}), "stress", 1, vtkdtFloat32);
+    piece->AddPointResult<double>(OwnedBuffer(wide), "wide", 3000, vtkdtFloat64);
+    piece->AddPointResult<std::uint32_t>(OwnedBuffer<std::uint32_t>({1, 2, 3, 4, 5, 4294967295u}), "flags", 1,
+                                         vtkdtUInt32, "kN/m\xC2\xB2");
+    piece->AddCellResult<float>(OwnedBuffer<float>({1.5f, NAN}), "stress", 1, vtkdtFloat32);
     const std::string names("Boden \xC3\xA4\0Anker\0", 15);
-    piece->AddCellResult<char>(Buffer(std::vector<char>(names.begin(), names.end())), "MeshEntityName", 1, vtkdtString,
-                               vtkdaPlainArray);
+    piece->AddCellResult<char>(OwnedBuffer(std::vector<char>(names.begin(), names.end())), "MeshEntityName", 1,
+                               vtkdtString, vtkdaPlainArray);
     const TVtkPiece* pieces[] = {&piece->VtkPiece()};
     const std::string file = dir.Path(order == vtkboLittleEndian ? "le.vtu" : "be.vtu");
     WriteVtu({}, pieces, order, file);
@@ -213,7 +207,7 @@ TEST(VtkPieces, AWriteThatFailsKeepsTheFileThatWasThere) {
   std::ofstream(file) << "earlier";
   // A point result of another length than the points.
   const auto piece = TrianglePiece();
-  piece->AddPointResult<double>(Buffer<double>({1, 2, 3}), "short", 1, vtkdtFloat64);
+  piece->AddPointResult<double>(OwnedBuffer<double>({1, 2, 3}), "short", 1, vtkdtFloat64);
   const TVtkPiece* pieces[] = {&piece->VtkPiece()};
   EXPECT_EQ(MessageOf([&] { WriteVtu({}, pieces, vtkboLittleEndian, file); }),
             "Piece 0: point data \"short\" holds 3 tuples for 6 points");
@@ -223,10 +217,10 @@ TEST(VtkPieces, AWriteThatFailsKeepsTheFileThatWasThere) {
   TVtkPieceWithAssociatedMemory bad;
   bad.SetNrPoints(1);
   bad.SetNrCells(1);
-  bad.SetPoints(Buffer<double>({0, 0, 0}));
-  bad.SetCellConnectivity(Buffer<std::int64_t>({1}));
-  bad.SetCellOffsets(Buffer<std::int64_t>({1}));
-  bad.SetCellTypes(Buffer<std::int64_t>({1}));
+  bad.SetPoints(OwnedBuffer<double>({0, 0, 0}));
+  bad.SetCellConnectivity(OwnedBuffer<std::int64_t>({1}));
+  bad.SetCellOffsets(OwnedBuffer<std::int64_t>({1}));
+  bad.SetCellTypes(OwnedBuffer<std::int64_t>({1}));
   const TVtkPiece* badPieces[] = {&bad.VtkPiece()};
   EXPECT_EQ(MessageOf([&] { WriteVtu({}, badPieces, vtkboLittleEndian, file); }),
             "Piece 0: the connectivity refers to a point outside the piece");
