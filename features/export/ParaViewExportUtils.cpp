@@ -61,14 +61,12 @@ void AddResult(TVtkPieceWithAssociatedMemory& APiece, bool APointData, std::uniq
     throw Exception(Format("Result \"%s\" has too many components: %d", {AName, ANrComponents}));
   const auto components = static_cast<std::int32_t>(ANrComponents);
   const bool numeric = WithElementType(AIndexer.DataInterpretation, [&]<class T>(T, TVtkDataType AType) {
-    if (APointData)
-      APiece.AddPointResult<T>(std::move(ABuffer), AName, components, AType, AUnitsLabel);
-    else
-      APiece.AddCellResult<T>(std::move(ABuffer), AName, components, AType, vtkdaDataArray, AUnitsLabel);
+    if (APointData) APiece.AddPointResult<T>(std::move(ABuffer), AName, components, AType, AUnitsLabel);
+    else APiece.AddCellResult<T>(std::move(ABuffer), AName, components, AType, vtkdaDataArray, AUnitsLabel);
   });
   if (!numeric)
-    throw Exception(Format("Unknown DataInterpretation encountered: %d",
-                           {static_cast<std::int32_t>(AIndexer.DataInterpretation)}));
+    throw Exception(
+        Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(AIndexer.DataInterpretation)}));
 }
 
 void HandOverGeometry(TVtkPieceWithAssociatedMemory& APiece, std::unique_ptr<TDataOwningStrategy> APoints,
@@ -150,8 +148,7 @@ bool MatchesMeshEntityType(const TFMOMeshEntity& AMeshEntity, TMeshEntityType AM
 }
 
 bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult) {
-  return ParaViewExportNDMEnabled() && AResult.Creator() == crDerivedResultsGenerator &&
-         AResult.DataLayout() == dlNone;
+  return ParaViewExportNDMEnabled() && AResult.Creator() == crDerivedResultsGenerator && AResult.DataLayout() == dlNone;
 }
 
 void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
@@ -220,8 +217,8 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalGeometryPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, const TFMDNodeCoordinates& ANodeCoordinates,
     TFacadeManagedDataNodalTransformer_Base& ATransformer) {
   auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
-  std::unique_ptr<TDataOwningStrategy> points = ATransformer.CreateNodeCoordinates(AFacade, ANodeCoordinates,
-                                                                                   AMesh->Dimension());
+  std::unique_ptr<TDataOwningStrategy> points =
+      ATransformer.CreateNodeCoordinates(AFacade, ANodeCoordinates, AMesh->Dimension());
   std::unique_ptr<TDataOwningStrategy> connectivity, offsets, types;
   ATransformer.CreateNodalConnectivityBLOBs(AFacade, connectivity, offsets, types);
   piece->SetNrPoints(Count64(points) / 3);

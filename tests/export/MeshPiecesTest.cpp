@@ -69,10 +69,11 @@ const std::map<std::string, std::vector<std::array<int, 3>>> Edges = {
 std::map<std::string, std::size_t> CellCounts(const json& AFile) {
   std::map<std::string, std::size_t> counts;
   for (const json& block : AFile["cells"]) {
-    const std::size_t perCell = block["type"] == "vertex" ? 1 : block["type"] == "line" ? 2
-                                : block["type"] == "line3"                               ? 3
-                                : block["type"] == "triangle6"                           ? 6
-                                                                                         : 10;
+    const std::size_t perCell = block["type"] == "vertex"      ? 1
+                                : block["type"] == "line"      ? 2
+                                : block["type"] == "line3"     ? 3
+                                : block["type"] == "triangle6" ? 6
+                                                               : 10;
     counts[block["type"]] += block["data"].size() / perCell;
   }
   return counts;
@@ -174,8 +175,8 @@ TEST(MeshPieces, StressPointPieceHoldsEveryEntitysPointsAsVertexCells) {
   EXPECT_EQ(CellCounts(file), (std::map<std::string, std::size_t>{{"vertex", total}}));
   const json stress = file["cell_data"].at("Effective Stress").at(0);
   EXPECT_EQ(stress["shape"], json({total, 6}));
-  EXPECT_EQ(stress["values"][1], 1.0);    // the first point's second component
-  EXPECT_EQ(stress["values"][6], 100.0);  // the second entity's first point
+  EXPECT_EQ(stress["values"][1], 1.0);                    // the first point's second component
+  EXPECT_EQ(stress["values"][6], 100.0);                  // the second entity's first point
   ASSERT_EQ(piece->VtkPiece().CellResults().size(), 2u);  // the results, then the names
   const json names = file["cell_data"]["MeshEntityName"][0]["values"];
   EXPECT_EQ(names.back(), "Tetra10");
@@ -208,8 +209,8 @@ TEST(MeshPieces, PiecesWithoutEntitiesOrResultsAreNotMade) {
   EXPECT_TRUE(geometry->VtkPiece().PointResults().empty());
   EXPECT_EQ(geometry->VtkPiece().CellResults().size(), 1u);  // the names
   // Layouts the nodal piece does not take.
-  EXPECT_EQ(CreateNodalMeshPiece(*db.Read->Facade, db.Read->Mesh, db.Read->Step, *db.Coordinates, std::nullopt,
-                                 metBoth, false, dlStressPoint),
+  EXPECT_EQ(CreateNodalMeshPiece(*db.Read->Facade, db.Read->Mesh, db.Read->Step, *db.Coordinates, std::nullopt, metBoth,
+                                 false, dlStressPoint),
             nullptr);
   std::vector<TStepResultIndexer> list;
   EXPECT_EQ(MessageOf([&] {

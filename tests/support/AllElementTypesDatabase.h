@@ -61,8 +61,8 @@ struct TIntegerResult {
 inline const std::vector<TIntegerResult>& IntegerResults() {
   using namespace TProjectDB;
   static const std::vector<TIntegerResult> results = {
-      {rvAcceleration, diUnsignedInt8},    {rvTotalDischarge, diSignedInt8}, {rvIncrementalRotation, diUnsignedInt16},
-      {rvPlasticShearStrain, diSignedInt16}, {rvRotation, diUnsignedInt32},  {rvPermeability, diSignedInt32},
+      {rvAcceleration, diUnsignedInt8},      {rvTotalDischarge, diSignedInt8}, {rvIncrementalRotation, diUnsignedInt16},
+      {rvPlasticShearStrain, diSignedInt16}, {rvRotation, diUnsignedInt32},    {rvPermeability, diSignedInt32},
       {rvSuction, diUnsignedInt64},          {rvStrain, diSignedInt64},
   };
   return results;
@@ -85,8 +85,7 @@ public:
       std::vector<std::uint64_t> nodes;
       for (int n = 0; n < quadrix::NodeCount(entity.Type); ++n) {
         double p[3] = {0, 0, 0};
-        for (int d = 0; d < dimension; ++d)
-          p[d] = local[static_cast<std::size_t>(n * dimension + d)];
+        for (int d = 0; d < dimension; ++d) p[d] = local[static_cast<std::size_t>(n * dimension + d)];
         p[0] += 3.0 * static_cast<double>(k);
         Coordinates.insert(Coordinates.end(), p, p + 3);
         nodes.push_back(Coordinates.size() / 3);
