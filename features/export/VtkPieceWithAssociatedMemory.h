@@ -53,6 +53,12 @@ public:
   }
 
   std::size_t OwnedBufferCount() const { return FOwnedResults.size(); }
+  // The bytes of the buffers it owns.
+  std::uint64_t BufferBytes() const {
+    std::uint64_t bytes = 0;
+    for (const auto& buffer : FOwnedResults) bytes += buffer ? buffer->Size() : 0;
+    return bytes;
+  }
 
 private:
   template <class T>
