@@ -18,6 +18,7 @@
 #include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "projectdb/ProjectDBInit.h"
+#include "projectdb/SQLiteApi.h"
 #include "features/export/DorvelDllLoader.h"
 #include "features/export/DorvelWriter.h"
 #include "features/export/ParaViewExportUtils.h"
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     SetHiddenSetting("ENABLE_NDM", true);
     initializeParaViewExport();
     TDorvelDllLoader::LoadDLL(std::nullopt);
+    // The database library makes its table of texts handed out on the first
+    // release of one and keeps it for the process (so that it outlives every
+    // caller): made here, where it is not counted as a leak.
+    TSQLiteApi api;
+    (void)api.OpenDatabase(qvx::fuzz::TemporaryFolder() + "missing/none.db", true);
+    (void)TSQLiteApi::LastErrorMessage();
   });
   const std::string file = qvx::fuzz::WriteTemporaryFile("pieces.db", AData, ASize);
   TProjectDBFacade facade;
