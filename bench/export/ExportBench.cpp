@@ -70,8 +70,7 @@ struct TOpenBox {
     const std::vector<TStepResultIndexer> nodal = {{rvDisplacement, 3, dlNodal, diDouble}};
     const std::vector<TStepResultIndexer> stresses = {{rvEffectiveStress, 6, dlStressPoint, diDouble}};
     TPieces pieces;
-    pieces.Nodal =
-        CreateMeshPieceFromStepResultIndexers_Nodal(Facade, Mesh, Step, *Coordinates, nodal, metSoil, true);
+    pieces.Nodal = CreateMeshPieceFromStepResultIndexers_Nodal(Facade, Mesh, Step, *Coordinates, nodal, metSoil, true);
     pieces.StressPoints =
         CreateMeshPieceFromStepResultIndexers_StressPoint(Facade, Mesh, Step, *Coordinates, stresses, true);
     return pieces;
@@ -112,9 +111,7 @@ std::int64_t StatusValue(const char* AKey) {
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-std::uint64_t BufferBytes(const TVtkPieceWithAssociatedMemory* APiece) {
-  return APiece ? APiece->BufferBytes() : 0;
-}
+std::uint64_t BufferBytes(const TVtkPieceWithAssociatedMemory* APiece) { return APiece ? APiece->BufferBytes() : 0; }
 
 void BM_BuildVtkPieces(benchmark::State& state) {
   TOpenBox& box = Box(state.range(0));

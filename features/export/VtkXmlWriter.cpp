@@ -290,11 +290,13 @@ TEncoded Encode(const TArray& AArray, bool ASwap) {
       for (std::uint64_t i = 0; i + width <= length; i += width) std::reverse(&swapped[i], &swapped[i] + width);
       source = swapped.data();
     }
+    // Compressed into a scratch buffer of the worst-case size, kept at its
+    // exact size: the blocks of an array together take what it compresses to.
+    thread_local std::vector<std::uint8_t> scratch;
     uLongf size = compressBound(static_cast<uLong>(length));
-    std::vector<std::uint8_t>& block = encoded.Blocks[k];
-    block.resize(size);
-    if (compress2(block.data(), &size, source, static_cast<uLong>(length), level) != Z_OK) failed = true;
-    block.resize(size);
+    if (scratch.size() < size) scratch.resize(size);
+    if (compress2(scratch.data(), &size, source, static_cast<uLong>(length), level) != Z_OK) failed = true;
+    encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
   });
   if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AArray.Name));
   PutHeaderValue(encoded.Header, blockCount, ASwap);
