@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
+#include "tests/support/AllElementTypesDatabase.h"
 #include "tests/support/CurveStepFiles.h"
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"
@@ -99,6 +100,14 @@ std::string TreeBytes(TStorageClass AClass, bool AFilled) {
   TMemoryStream stream;
   root->SaveToStream(stream);
   return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// The ParaView export's pieces: the database of every element type it writes.
+void WriteParaViewPiecesSeeds(const fs::path& ATemp) {
+  const fs::path file = ATemp / "all_element_types.db";
+  { qvx::test::TAllElementTypesDatabase database(file.string()); }
+  fs::create_directories(gOut / "ParaViewPieces");
+  fs::copy_file(file, gOut / "ParaViewPieces" / "all_element_types.db", fs::copy_options::overwrite_existing);
 }
 
 void WriteStorageSeeds() {
@@ -639,6 +648,7 @@ int main(int argc, char** argv) {
     WriteCurveStepFileSeeds(temp);
     WriteStepResultSeeds(temp);
     WriteStepResult2DSeeds(temp);
+    WriteParaViewPiecesSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);
