@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ObjectFuzzing.h"
 #include "objects/QvxGraphics.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
@@ -109,7 +110,10 @@ void ReadAsImageSetting(const std::uint8_t* AData, std::size_t ASize) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   using namespace picture_header_fuzz;
-  fuzz::InitializeOnce([] { initializeStorage(); });
+  fuzz::InitializeOnce([] {
+    initializeStorage();
+    fuzz::AllocateIdentifierBlocks();
+  });
   for (const TGraphicClass* graphicClass : {&TBitmap::StaticClassType(), &TMetafile::StaticClassType(),
                                             &TJPEGImage::StaticClassType(), &TPngImage::StaticClassType()})
     ReadAsFile(*graphicClass, AData, ASize);

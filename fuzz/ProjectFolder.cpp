@@ -26,6 +26,7 @@
 
 #include "core/HiddenSettings.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ObjectFuzzing.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
@@ -133,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   fuzz::InitializeOnce([] {
     initializeProjMgr();
     initializeClassicMaterials();
+    fuzz::AllocateIdentifierBlocks();
     // The file route, with the classic material file (as the program opens a project named on its command line).
     SetHiddenSetting("ENABLE_NDM", false);
     SetHiddenSetting(UseLegacyMaterialsSetting, true);

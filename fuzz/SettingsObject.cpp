@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ObjectFuzzing.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
@@ -142,7 +143,10 @@ void ReadInto(T& ASettings, THierarchicStorage& ATree, const TBackEnd& ABackEnd)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   using namespace settings_object_fuzz;
-  fuzz::InitializeOnce([] { initializeStorage(); });
+  fuzz::InitializeOnce([] {
+    initializeStorage();
+    fuzz::AllocateIdentifierBlocks();
+  });
   if (ASize < 1) return 0;
   const TBackEnd& backEnd = BackEndOf(AData[0]);
   const std::string file = fuzz::WriteTemporaryFile(backEnd.FileName, AData + 1, ASize - 1);
