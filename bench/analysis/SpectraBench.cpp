@@ -76,6 +76,7 @@ BENCHMARK(BM_PowerSpectrum)->Apply([](auto* b) { Sizes(b, 1000, 1000000); })->Un
 
 // A record of the given samples at Δt = 0.01 s, its PSA (ζ = 5 %) up to the
 // given largest period with the default settings (h = 0.001 s, ΔT = 0.01 s).
+// The periods run on the task controller's threads: real time is what counts.
 void RunResponseSpectrum(benchmark::State& AState, double AMaxPeriod) {
   const auto count = static_cast<std::size_t>(AState.range(0));
   std::vector<double> times(count);
@@ -94,7 +95,10 @@ void RunResponseSpectrum(benchmark::State& AState, double AMaxPeriod) {
 
 // Goal: BM_ResponseSpectrum/10000 (10^4 samples at Δt = 0.01 s, 100 periods, h = 0.001 s) <= 0.1 s.
 void BM_ResponseSpectrum(benchmark::State& AState) { RunResponseSpectrum(AState, 1.0); }
-BENCHMARK(BM_ResponseSpectrum)->Apply([](auto* b) { Sizes(b, 100, 10000); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResponseSpectrum)
+    ->Apply([](auto* b) { Sizes(b, 100, 10000); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Goal: BM_ResponseSpectrum1000/10000 (the same record, 1,000 periods on 8 cores) <= 0.2 s.
 void BM_ResponseSpectrum1000(benchmark::State& AState) {

@@ -98,10 +98,11 @@ double PeakDisplacement(const std::vector<double>& AAccelerations, std::int32_t 
     for (std::int32_t j = 1; j <= ASubSteps; ++j) {
       const double forceEnd = j == ASubSteps ? AAccelerations[i + 1] : a0 + slope * j;
       const double forceMiddle = a0 + slope * (j - 0.5);
-      const double nextX = fromX.X * x + fromV.X * v + fromStart.X * forceStart + fromMiddle.X * forceMiddle +
-                           fromEnd.X * forceEnd;
-      const double nextV = fromX.V * x + fromV.V * v + fromStart.V * forceStart + fromMiddle.V * forceMiddle +
-                           fromEnd.V * forceEnd;
+      // The forcing terms first: they do not wait for the state of the step before.
+      const double forceX = fromStart.X * forceStart + fromMiddle.X * forceMiddle + fromEnd.X * forceEnd;
+      const double forceV = fromStart.V * forceStart + fromMiddle.V * forceMiddle + fromEnd.V * forceEnd;
+      const double nextX = (forceX + fromX.X * x) + fromV.X * v;
+      const double nextV = (forceV + fromV.V * v) + fromX.V * x;
       x = nextX;
       v = nextV;
       const double magnitude = std::fabs(x);
