@@ -55,11 +55,11 @@ void RunFft(benchmark::State& AState) {
 
 // Goal: BM_FFT/1048576 (2^20 complex samples) <= 0.1 s.
 void BM_FFT(benchmark::State& AState) { RunFft(AState); }
-BENCHMARK(BM_FFT)->Apply([](auto* b) { Sizes(b, 1024, 1 << 20); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFT)->Apply([](auto* b) { Sizes(b, 1024, 1 << 20); }) -> Unit(benchmark::kMillisecond);
 
 // Goal: BM_FFTPrime/10007 (a prime length) <= 0.01 s.
 void BM_FFTPrime(benchmark::State& AState) { RunFft(AState); }
-BENCHMARK(BM_FFTPrime)->Apply([](auto* b) { Sizes(b, 1009, 10007); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFTPrime)->Apply([](auto* b) { Sizes(b, 1009, 10007); }) -> Unit(benchmark::kMillisecond);
 
 // Goal: BM_PowerSpectrum/1000000 (10^6 samples) <= 0.2 s.
 void BM_PowerSpectrum(benchmark::State& AState) {
@@ -72,7 +72,7 @@ void BM_PowerSpectrum(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
-BENCHMARK(BM_PowerSpectrum)->Apply([](auto* b) { Sizes(b, 1000, 1000000); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PowerSpectrum)->Apply([](auto* b) { Sizes(b, 1000, 1000000); }) -> Unit(benchmark::kMillisecond);
 
 // A record of the given samples at Δt = 0.01 s, its PSA (ζ = 5 %) up to the
 // given largest period with the default settings (h = 0.001 s, ΔT = 0.01 s).
@@ -95,20 +95,18 @@ void RunResponseSpectrum(benchmark::State& AState, double AMaxPeriod) {
 
 // Goal: BM_ResponseSpectrum/10000 (10^4 samples at Δt = 0.01 s, 100 periods, h = 0.001 s) <= 0.1 s.
 void BM_ResponseSpectrum(benchmark::State& AState) { RunResponseSpectrum(AState, 1.0); }
-BENCHMARK(BM_ResponseSpectrum)
-    ->Apply([](auto* b) { Sizes(b, 100, 10000); })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ResponseSpectrum)->Apply([](auto* b) {
+  Sizes(b, 100, 10000);
+}) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 // Goal: BM_ResponseSpectrum1000/10000 (the same record, 1,000 periods on 8 cores) <= 0.2 s.
 void BM_ResponseSpectrum1000(benchmark::State& AState) {
   test::ScopedLoopThreads threads(8);
   RunResponseSpectrum(AState, 10.0);
 }
-BENCHMARK(BM_ResponseSpectrum1000)
-    ->Apply([](auto* b) { Sizes(b, 100, 10000); })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ResponseSpectrum1000)->Apply([](auto* b) {
+  Sizes(b, 100, 10000);
+}) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 }  // namespace spectra_bench
 }  // namespace qvx

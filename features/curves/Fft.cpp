@@ -96,8 +96,7 @@ TArrayComplex FFT(const TArrayComplex& AData, std::int32_t ALength) {
     const std::int64_t convolution = ConvolutionLength(length);
     if (LargestPrimeFactor(length) > BluesteinPrimeFactor && convolution <= MaxConvolutionLength)
       BluesteinTransform(data, convolution);
-    else
-      DirectTransform(data);
+    else DirectTransform(data);
   }
   TArrayComplex result(n);
   for (std::size_t j = 0; j < n; ++j) result[j] = TComplex(data[j].real(), data[j].imag());

@@ -31,12 +31,8 @@ void CalcFourierSpectrum(TFourierSpectrum ASpectrumType, const std::vector<doubl
                          double& AFreqStep, std::vector<double>& ASpectrum) {
   ASpectrum.clear();
   switch (ASpectrumType) {
-    case TFourierSpectrum::fsPower:
-      CalcPowerSpectrum(AValues, ATimeStep, AFreqStep, ASpectrum);
-      return;
-    case TFourierSpectrum::fsAmplitude:
-      CalcAmplitudeSpectrum(AValues, ATimeStep, AFreqStep, ASpectrum);
-      return;
+    case TFourierSpectrum::fsPower: CalcPowerSpectrum(AValues, ATimeStep, AFreqStep, ASpectrum); return;
+    case TFourierSpectrum::fsAmplitude: CalcAmplitudeSpectrum(AValues, ATimeStep, AFreqStep, ASpectrum); return;
   }
   throw Exception(Format("Fatal error: unexpected Fourier spectrum type: %d", {static_cast<int>(ASpectrumType)}));
 }
@@ -74,8 +70,7 @@ void CalcAmplitudeSpectrum(const std::vector<double>& AValues, double ATimeStep,
   }
 }
 
-std::vector<double> CalcAriasIntensity(const std::vector<double>& AAccelerations, double ATimeStep,
-                                       double AGravity) {
+std::vector<double> CalcAriasIntensity(const std::vector<double>& AAccelerations, double ATimeStep, double AGravity) {
   using namespace fourier_spectra_detail;
   if (AAccelerations.empty()) throw Exception("Fatal error: cannot compute arias intensity of empty data");
   std::vector<double> intensity(AAccelerations.size());

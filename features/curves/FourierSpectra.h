@@ -35,8 +35,7 @@ void CalcAmplitudeSpectrum(const std::vector<double>& AValues, double ATimeStep,
 // The cumulative intensity (π / 2g)·∫a² dt by the trapezoidal rule, I[0] = 0,
 // with AGravity the gravitational acceleration in the unit of the accelerations.
 // Empty input: "Fatal error: cannot compute arias intensity of empty data".
-std::vector<double> CalcAriasIntensity(const std::vector<double>& AAccelerations, double ATimeStep,
-                                       double AGravity);
+std::vector<double> CalcAriasIntensity(const std::vector<double>& AAccelerations, double ATimeStep, double AGravity);
 // In place: each element as a percentage of the last, which becomes exactly
 // 100. A series that gathered no intensity (last element 0) shows 0 throughout;
 // a single element is [100].

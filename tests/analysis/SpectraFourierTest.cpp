@@ -15,7 +15,7 @@
 namespace qvx {
 namespace {
 
-constexpr double Gravity = 9.81;
+constexpr double AriasGravity = 9.81;
 
 TEST(SpectraFourier, WorkedCases) {
   double step = 0.0;
@@ -93,28 +93,28 @@ TEST(SpectraFourier, Errors) {
 }
 
 TEST(SpectraArias, WorkedCasesAndPercentages) {
-  std::vector<double> intensity = CalcAriasIntensity({0, Gravity, Gravity}, 1.0, Gravity);
+  std::vector<double> intensity = CalcAriasIntensity({0, AriasGravity, AriasGravity}, 1.0, AriasGravity);
   ASSERT_EQ(intensity.size(), 3u);
   EXPECT_EQ(intensity[0], 0.0);
-  EXPECT_DOUBLE_EQ(intensity[1], std::numbers::pi * Gravity / 4);
-  EXPECT_DOUBLE_EQ(intensity[2], 3 * std::numbers::pi * Gravity / 4);
+  EXPECT_DOUBLE_EQ(intensity[1], std::numbers::pi * AriasGravity / 4);
+  EXPECT_DOUBLE_EQ(intensity[2], 3 * std::numbers::pi * AriasGravity / 4);
   AriasIntensityToPercentage(intensity);
   EXPECT_EQ(intensity[0], 0.0);
   EXPECT_DOUBLE_EQ(intensity[1], 100.0 / 3);
   EXPECT_EQ(intensity[2], 100.0);
 
-  std::vector<double> single = CalcAriasIntensity({4.0}, 0.01, Gravity);
+  std::vector<double> single = CalcAriasIntensity({4.0}, 0.01, AriasGravity);
   EXPECT_EQ(single, std::vector<double>{0.0});
   AriasIntensityToPercentage(single);
   EXPECT_EQ(single, std::vector<double>{100.0});
 
   // A record at rest gathers nothing: 0 % throughout rather than 0/0.
-  std::vector<double> rest = CalcAriasIntensity(std::vector<double>(5, 0.0), 0.01, Gravity);
+  std::vector<double> rest = CalcAriasIntensity(std::vector<double>(5, 0.0), 0.01, AriasGravity);
   AriasIntensityToPercentage(rest);
   EXPECT_EQ(rest, std::vector<double>(5, 0.0));
 
   try {
-    CalcAriasIntensity({}, 0.01, Gravity);
+    CalcAriasIntensity({}, 0.01, AriasGravity);
     FAIL() << "no exception";
   } catch (const Exception& error) {
     EXPECT_EQ(error.Message(), "Fatal error: cannot compute arias intensity of empty data");
@@ -127,9 +127,9 @@ TEST(SpectraArias, SampledSineFollowsItsIntegral) {
   const double step = 0.001;
   const test::TSampledRecord record =
       test::SampleRecord([&](double t) { return amplitude * std::sin(omega * t); }, step, 4001);
-  const std::vector<double> intensity = CalcAriasIntensity(record.Accelerations, step, Gravity);
+  const std::vector<double> intensity = CalcAriasIntensity(record.Accelerations, step, AriasGravity);
   for (std::size_t i : {500, 1234, 4000}) {
-    const double expected = test::AriasIntensityOfSine(amplitude, omega, record.Times[i], Gravity);
+    const double expected = test::AriasIntensityOfSine(amplitude, omega, record.Times[i], AriasGravity);
     EXPECT_NEAR(intensity[i], expected, 1e-5 * expected) << "t = " << record.Times[i];
   }
 }

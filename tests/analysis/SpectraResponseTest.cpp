@@ -50,8 +50,6 @@ protected:
   test::ScopedPrompts FPrompts;
 };
 
-constexpr double Pi = std::numbers::pi;
-
 struct TRecordCase {
   const char* Name;
   test::TSampledRecord Record;
@@ -60,13 +58,13 @@ struct TRecordCase {
 
 std::vector<TRecordCase> RecordCases() {
   const double amplitude = 1.5;
-  const double forcing = 2 * Pi / 0.37;
+  const double forcing = 2 * std::numbers::pi / 0.37;
   const double pulse = 0.23;  // twice this is no tested period: no resonance without damping
   auto harmonic = [=](double t) { return amplitude * std::sin(forcing * t); };
   auto harmonicResponse = [=](const test::TDampedOscillator& AOscillator, double t) {
     return test::HarmonicFromRest(AOscillator, amplitude, forcing, t);
   };
-  auto halfSine = [=](double t) { return t <= pulse ? amplitude * std::sin(Pi * t / pulse) : 0.0; };
+  auto halfSine = [=](double t) { return t <= pulse ? amplitude * std::sin(std::numbers::pi * t / pulse) : 0.0; };
   auto halfSineResponse = [=](const test::TDampedOscillator& AOscillator, double t) {
     return test::HalfSinePulse(AOscillator, amplitude, pulse, t);
   };
@@ -95,9 +93,9 @@ TEST_F(SpectraResponse, FollowsTheClosedFormResponse) {
       ASSERT_EQ(drf.size(), 200u) << record.Name;
       for (std::size_t k = 9; k < 200; k += 10) {
         const double period = 0.01 * (k + 1);
-        const test::TDampedOscillator oscillator{2 * Pi / period, zeta};
-        const double peak = test::PeakDisplacement(
-            [&](double t) { return record.Response(oscillator, t); }, duration, oscillator);
+        const test::TDampedOscillator oscillator{2 * std::numbers::pi / period, zeta};
+        const double peak =
+            test::PeakDisplacement([&](double t) { return record.Response(oscillator, t); }, duration, oscillator);
         const double omega2 = oscillator.Omega * oscillator.Omega;
         EXPECT_NEAR(periods[k], period, 1e-12);
         EXPECT_NEAR(drf[k], peak, 0.005 * peak) << record.Name << ", ζ = " << zeta << ", T = " << period;
@@ -121,7 +119,7 @@ TEST_F(SpectraResponse, IntegratesTheFirstIntervalWithLinearForcing) {
   CalcPSA(times, accelerations, periods, psa, 0.05, 1.0);
   ASSERT_EQ(drf.size(), 100u);
   for (std::size_t k : {9, 49, 99}) {
-    const test::TDampedOscillator oscillator{2 * Pi / periods[k], 0.05};
+    const test::TDampedOscillator oscillator{2 * std::numbers::pi / periods[k], 0.05};
     const double expected = std::fabs(test::RampFromRest(oscillator, 100.0, 0.01).X);
     EXPECT_NEAR(drf[k], expected, 1e-4 * expected) << "T = " << periods[k];
     EXPECT_NEAR(psa[k], oscillator.Omega * oscillator.Omega * drf[k], 1e-12 * psa[k]);
@@ -133,7 +131,7 @@ TEST_F(SpectraResponse, IntegratesTheFirstIntervalWithLinearForcing) {
 
 TEST_F(SpectraResponse, PeriodAxis) {
   const test::TSampledRecord record =
-      test::SampleRecord([](double t) { return std::sin(2 * Pi * t); }, 0.01, 101);
+      test::SampleRecord([](double t) { return std::sin(2 * std::numbers::pi * t); }, 0.01, 101);
   std::vector<double> periods;
   std::vector<double> psa;
   {
@@ -156,7 +154,7 @@ TEST_F(SpectraResponse, PeriodAxis) {
 
 TEST_F(SpectraResponse, OptionsFileChangesTheSettingsForTheRun) {
   const test::TSampledRecord record =
-      test::SampleRecord([](double t) { return std::sin(2 * Pi * t / 0.37); }, 0.002, 1001);
+      test::SampleRecord([](double t) { return std::sin(2 * std::numbers::pi * t / 0.37); }, 0.002, 1001);
   WriteOptionsFile("0.0005\n0.02\n");
   std::vector<double> periods;
   std::vector<double> drf;
@@ -166,9 +164,10 @@ TEST_F(SpectraResponse, OptionsFileChangesTheSettingsForTheRun) {
   ASSERT_EQ(periods.size(), 50u);
   EXPECT_DOUBLE_EQ(periods.back(), 1.0);
   // Four sub-steps of 0.0005 s per interval still follow the closed form.
-  const test::TDampedOscillator oscillator{2 * Pi / periods[24], 0.05};
+  const test::TDampedOscillator oscillator{2 * std::numbers::pi / periods[24], 0.05};
   const double peak = test::PeakDisplacement(
-      [&](double t) { return test::HarmonicFromRest(oscillator, 1.0, 2 * Pi / 0.37, t); }, 2.0, oscillator);
+      [&](double t) { return test::HarmonicFromRest(oscillator, 1.0, 2 * std::numbers::pi / 0.37, t); }, 2.0,
+      oscillator);
   EXPECT_NEAR(drf[24], peak, 0.005 * peak);
   // The settings stay once the file is gone.
   RemoveOptionsFile();
