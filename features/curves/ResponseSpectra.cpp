@@ -161,10 +161,10 @@ void LoadPSAOptions() {
   if (!std::filesystem::exists(path, error)) return;
   std::string text;
   std::ifstream file(path, std::ios::binary);
-  if (file) {
-    text.resize(static_cast<std::size_t>(MaxOptionsFileBytes));
-    file.read(text.data(), MaxOptionsFileBytes);
-    text.resize(static_cast<std::size_t>(file.gcount()));
+  char buffer[4096];
+  while (file && static_cast<std::streamsize>(text.size()) < MaxOptionsFileBytes) {
+    file.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
   }
   if (!file && !file.eof()) {
     LogInfoFmt("Response spectrum options ignored: %s cannot be read", {path});
