@@ -59,6 +59,8 @@ QVX_ENUM(TIndexMode, std::uint8_t, QVX_INDEX_MODE)
 using enum TIndexMode;
 
 QVX_DECLARE_EXCEPTION(EReadApplicationBlock, Exception);
+// A container block nested deeper than kMaxBlockNesting.
+QVX_DECLARE_EXCEPTION(EBlockNestingTooDeep, EReadError);
 
 inline constexpr std::int32_t kBlockFileHeaderSize = 80;
 inline constexpr std::int32_t kBlockHeaderSize = 16;
@@ -73,6 +75,12 @@ inline constexpr std::int32_t kBlockFileLockRetries = 10;
 inline constexpr std::int32_t kBlockFileLockSleepMs = 200;
 // An inflated body is refused beyond this size (positions are signed 32-bit).
 inline constexpr std::int64_t kMaxInflatedBodySize = 0x7FFFFFFF;
+// Container blocks nest at most this deep. The suite's files nest one level (the
+// step containers of calculation files); reading, walking, saving and freeing a
+// file take a few stack frames per level, so a crafted file of thousands of
+// levels would exhaust the stack. Deeper files are refused on reading, deeper
+// containers on adding.
+inline constexpr std::int32_t kMaxBlockNesting = 64;
 
 // Where the reader of the text form turns with a value or a block it cannot take.
 // The reader never shows anything itself: the program's window asks the user;
@@ -416,7 +424,11 @@ public:
   void ReadContentsFromText(TBlockTextReader& AReader, std::int32_t ABlocksCount);
   void WriteContentsToText(TQvxTextFile& AFile, bool AIncludeLineNumbers);
   bool IsFullyIndexed() const { return FStreamIndexingPos >= FStreamEndPos; }
+  // Whether indexing met the end block (the writer ends every file's top level with it).
+  bool EndBlockRead() const { return FEndBlockRead; }
   TCacheMode CacheMode() const { return FCacheMode; }
+  // How many container blocks hold this container (0 for a file's top level).
+  std::int32_t NestingLevel() const { return FNestingLevel; }
   // Drops every block and forgets the stream.
   void Reset();
 
@@ -430,6 +442,9 @@ private:
   void EnsureIndexedCount(std::int32_t AWanted);
   void IndexUntilFound(const std::string& AUpperName, TBlockType ABlockType);
   bool CanCopyStoredContents() const;
+  // Gives a container block about to join this container the level of its own
+  // container; EBlockNestingTooDeep when that level would pass kMaxBlockNesting.
+  void AdoptNesting(TVirtualBlock& ABlock) const;
 
   std::vector<std::unique_ptr<TVirtualBlock>> FBlocksList;
   std::unordered_map<std::string, std::int32_t> FBlocksListByName;
@@ -440,7 +455,9 @@ private:
   TCacheMode FCacheMode = cmInMemory;
   TIndexMode FIndexMode = imFullIndex;
   std::int32_t FLockLevel = 0;
+  std::int32_t FNestingLevel = 0;
   bool FRebuildOfNamedIndexRequired = false;
+  bool FEndBlockRead = false;
 
   friend TSingleBlock* ReplaceBySingleBlock(TBlocksContainer& AContainer, TVirtualBlock& ABlock,
                                             std::unique_ptr<TVirtualBlock>& AReplaced);
@@ -528,6 +545,15 @@ public:
   // 80 bytes of 0x1A with at most the first 79 bytes of `AValue` at the start.
   void SetHeader(std::string_view AValue);
   TStorageMode StorageMode() const { return FStorageMode; }
+  // A file of the binary form, indexed whole, whose blocks stop without the end
+  // block: cut off after its last whole block. The reader takes such a file as
+  // it stands; a reader that needs the whole file says so with CutOffProblem.
+  bool EndsWithoutEndBlock() {
+    return FStorageMode == smBinary && FBlocksContainer.IsFullyIndexed() && !FBlocksContainer.EndBlockRead();
+  }
+  // "File "X" is damaged: the file ends early, after its last whole block
+  // (N bytes), without the end block" for such a file; empty otherwise.
+  std::string CutOffProblem();
   const std::string& FileName() const { return FFileName; }
   TCacheMode CacheMode() const { return FCacheMode; }
   TIndexMode IndexMode() const { return FIndexMode; }
@@ -571,7 +597,8 @@ private:
   TStorageMode FStorageMode = smBinary;
   TBlocksContainer FBlocksContainer;
   std::string FFileName;
-  std::string FBinaryFailure;  // why the last binary attempt failed, for the error of a failed open
+  std::string FBinaryFailure;      // why the last binary attempt failed, for the error of a failed open
+  bool FBinaryHeaderRead = false;  // the last binary attempt read a header of the binary form
   const TBlockTextProblemHandler* FHandler = &DefaultBlockTextProblemHandler();
 };
 

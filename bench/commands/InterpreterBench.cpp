@@ -8,6 +8,12 @@
 //                                   (histories and undo); the goal is at most 1 KB.
 //   BM_FilterObjects/100000         "Thickness < 0.5" over 10^5 objects in the
 //                                   current length unit; the goal is under 0.05 s.
+//   BM_InterpretIndexerChain/8000   "cmd x[1][1]..." with 8,000 indexers on an
+//                                   unknown object, predicted and interpreted;
+//                                   the cost grows linearly with the indexers.
+//   BM_ResolveIndexerChain/8000     "cmd Soil['Ref']['Ref']... 2.5" with 8,000
+//                                   indexers that each resolve (Soil refers to
+//                                   itself), predicted and interpreted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -183,6 +189,33 @@ void BM_FilterObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objectCount);
 }
 BENCHMARK(BM_FilterObjects)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Predicts and interprets "cmd", AHead, ALink as often as the argument says, and ATail.
+void RunIndexerChain(benchmark::State& state, const std::string& AHead, const std::string& ALink,
+                     const std::string& ATail, bool AExpected) {
+  EnsureUnits();
+  test::ScopedInterpreterFixtureAccessors accessors;
+  test::InterpreterFixture fixture;
+  fixture.Soil->Ref()->SetValue(fixture.Soil.get());
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&fixture.Manager, fixture.DefaultObjects(), &successful, &all);
+  std::string line = "cmd " + AHead;
+  for (std::int64_t i = 0; i < state.range(0); ++i) line += ALink;
+  line += ATail;
+  for (auto _ : state) {
+    const bool predicted = interpreter.PredictExecuteMaySucceed(line);
+    const bool result = interpreter.Interpret(line);
+    if (predicted != AExpected || result != AExpected) return state.SkipWithError("unexpected outcome");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_InterpretIndexerChain(benchmark::State& state) { RunIndexerChain(state, "x", "[1]", "", false); }
+BENCHMARK(BM_InterpretIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void BM_ResolveIndexerChain(benchmark::State& state) { RunIndexerChain(state, "Soil", "['Ref']", " 2.5", true); }
+BENCHMARK(BM_ResolveIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench
 }  // namespace qvx

@@ -22,6 +22,7 @@
 #include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
@@ -283,6 +284,9 @@ TEST(OpenProjectTest, BothRoutesListTheSamePhasesAndSteps) {
     ASSERT_TRUE(database.Loaded) << database.Problems;
     EXPECT_EQ(phasesOfFiles, expected);
     EXPECT_EQ(PhasesOf(*database.Manager), expected);
+    // The viewer only reads the database: its connection is read-only.
+    ASSERT_NE(database.Manager->DBFacade(), nullptr);
+    EXPECT_TRUE(database.Manager->DBFacade()->IsReadOnly());
   }
 }
 
@@ -404,6 +408,81 @@ TEST(OpenProjectTest, TheStripOpenOnBothRoutesAnswersEachManagersValuesThroughIt
     }
     EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
   }
+}
+
+// The stress and strain tensors of the samples asked of the result data at
+// the stress points and nodes of their soil elements, on both routes: the
+// effective stress s σ0 everywhere, and the constant strain of the linear
+// displacement field (extension positive, shear strains as engineering
+// strains: ∂ui/∂xj + ∂uj/∂xi).
+TEST(OpenProjectTest, TheSoilTensorsOfTheSamplesHoldTheAnalyticFieldOnBothRoutes) {
+  constexpr TContourType StrainTypes[] = {ctEpsxx, ctEpsyy, ctEpszz, ctGamxy, ctGamyz, ctGamzx};
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(Samples().Of(kind) + " on the " + ProjectRouteName(route) + " route");
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      THeadlessOpenResult opened = OpenProjectHeadless(Samples().Of(kind), route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TVistarProjectManager& manager = *opened.Manager;
+      manager.PrepareResultData(StressTypes);
+      manager.PrepareResultData(StrainTypes);
+      TDataModel& model = *manager.DataModel();
+      TResultData& data = *model.ResultData();
+      const std::int32_t step = model.StepNr();
+      const bool plane = kind == skStrip;
+      const std::array<double, 6> sigma = SampleEffectiveStress(step);
+      const double expectedStress[6] = {
+          sigma[0], sigma[1], sigma[2], sigma[3], plane ? 0.0 : sigma[4], plane ? 0.0 : sigma[5]};
+      // u = s (a + B x): ε = s (B11, B22, B33, B12 + B21, B23 + B32, B31 + B13) / 1000.
+      const double s = SampleStepFactor(step) * 1e-3;
+      const double expectedStrain[6] = {s, s, plane ? 0.0 : 2 * s, 0.0, plane ? 0.0 : -0.5 * s, plane ? 0.0 : 3.5 * s};
+      int wrong = 0;
+      const auto expectStress = [&](const TStressRec& AStress, bool AFailed, const char* APlace) {
+        const double got[6] = {AStress.Sxx, AStress.Syy, AStress.Szz, AStress.Sxy, AStress.Syz, AStress.Szx};
+        for (int c = 0; c < 6; ++c)
+          if ((AFailed || std::fabs(got[c] - expectedStress[c]) > 1e-9 * std::fabs(sigma[0])) && wrong++ < 3)
+            ADD_FAILURE() << APlace << " stress component " << c << ": " << got[c] << " for " << expectedStress[c]
+                          << (AFailed ? " (failed)" : "");
+      };
+      const auto expectStrain = [&](const TStrainRec& AStrain, bool AFailed, const char* APlace) {
+        const double got[6] = {AStrain.Exx, AStrain.Eyy, AStrain.Ezz, AStrain.Gxy, AStrain.Gyz, AStrain.Gzx};
+        for (int c = 0; c < 6; ++c)
+          if ((AFailed || std::fabs(got[c] - expectedStrain[c]) > 1e-9 * s) && wrong++ < 3)
+            ADD_FAILURE() << APlace << " strain component " << c << ": " << got[c] << " for " << expectedStrain[c]
+                          << (AFailed ? " (failed)" : "");
+      };
+      for (TSoilElem* element : model.SoilElementList()) {
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          bool failed = true;
+          const TStressRec stress = data.GetSoilStressPointStressTensor(ctSig, point, &failed);
+          expectStress(stress, failed, "stress point");
+          failed = true;
+          const TStrainRec strain = data.GetSoilStressPointStrainTensor(ctEps, point, &failed);
+          expectStrain(strain, failed, "stress point");
+        }
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+          const TNode node = element->Node(k);
+          for (const bool smoothed : {false, true}) {
+            const char* place = smoothed ? "node (smoothed)" : "node";
+            bool failed = true;
+            const TStressRec stress = data.GetSoilNodeContourTypeStressTensor(ctSig, element, node, smoothed, &failed);
+            expectStress(stress, failed, place);
+            failed = true;
+            const TStrainRec strain = data.GetSoilNodeContourTypeStrainTensor(ctEps, element, node, smoothed, &failed);
+            expectStrain(strain, failed, place);
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // A tensor of the other kind is missing: without the caller's flag an error.
+      TStressPoint* point = model.SoilElementList()[0]->GetStressPoint(0);
+      bool failed = false;
+      EXPECT_TRUE(std::isnan(data.GetSoilStressPointStressTensor(ctEps, point, &failed).Sxx));
+      EXPECT_TRUE(failed);
+      EXPECT_ANY_THROW(data.GetSoilStressPointStressTensor(ctEps, point, nullptr));
+    }
 }
 
 TEST(OpenProjectTest, OpeningsOnEitherRouteAndTheirStepChangesAskNothingOfTheGLDriver) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/Format.h"
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/BlockFiles.h"
@@ -106,12 +108,21 @@ TEST(BlockFileBinaryForm, ReadsHandMadeFilesWithOrWithoutEndBlock) {
   const struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"no end block", RawHeader("title") + blocks},
-               {"bytes after the end block are ignored", RawHeader("title") + blocks + kEndBlock + "garbage"},
-               {"odd bytes at the end of a block are not values", RawHeader() + blocks}};
+    bool cutOff;
+  } cases[] = {{"no end block", RawHeader("title") + blocks, true},
+               {"bytes after the end block are ignored", RawHeader("title") + blocks + kEndBlock + "garbage", false},
+               {"odd bytes at the end of a block are not values", RawHeader() + blocks, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TBinaryFile file(dir.WriteFile("f.bin", c.bytes), cmInMemory, imFullIndex);
+    const std::string path = dir.WriteFile("f.bin", c.bytes);
+    TBinaryFile file(path, cmInMemory, imFullIndex);
+    // Read as it stands; a reader that needs the whole file learns that it stops short.
+    EXPECT_EQ(file.EndsWithoutEndBlock(), c.cutOff);
+    EXPECT_EQ(file.CutOffProblem(),
+              c.cutOff ? Format("File \"%s\" is damaged: the file ends early, after its last whole block (%d bytes), "
+                                "without the end block",
+                                {path, static_cast<std::int64_t>(c.bytes.size())})
+                       : std::string());
     EXPECT_EQ(file.Count(), 2);
     EXPECT_EQ(file.GetIntValue("counter", 1), -3);
     auto* nested = dynamic_cast<TContainerBlock*>(file.GetByName("NESTED_", btContainer));
@@ -137,6 +148,7 @@ TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
   file.SaveAsBinary(dir.Path("z.bin"), true);
   TBinaryFile read(dir.Path("z.bin"), cmCacheOnDemand, imIndexOnDemand);
   EXPECT_EQ(read.GetIntValue("COUNTER", 999), 999);
+  EXPECT_EQ(TBinaryFile(dir.Path("z.bin"), cmInMemory, imFullIndex).CutOffProblem(), "");
   EXPECT_EQ(read.Header().substr(76, 3), std::string(3, '\x1A'));
   TBinaryFile editable(dir.Path("z.bin"), cmInMemory, imFullIndex);
   editable.SaveAsBinary(dir.Path("plain.bin"), false);
@@ -144,6 +156,7 @@ TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
   BytesOf(file, true);
   file.SaveAsText(dir.Path("z.txt"), false);  // the text form carries no compression mark
   EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).Header(), RawHeader("Mesh"));
+  EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).CutOffProblem(), "");
 }
 
 TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
@@ -179,26 +192,42 @@ TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
 TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
   ScopedTempFolder dir;
   const std::string good = RawBlock("COUNTER", 'I', Int32Bytes(1));
+  // A file in the binary form (its header read) says what is wrong in that form,
+  // never what a text file's first line would have to be.
   const struct {
     const char* name;
     std::string body;
+    const char* reason;
   } cases[] = {
-      {"no $$", "##" + good.substr(2)},
-      {"unknown type", RawBlock("COUNTER", 'Q', "")},
-      {"negative size", "$$COUNTERI##" + Int32Bytes(-4)},
-      {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd"},
-      {"nested block beyond its container", RawBlock("OUTER__", 'H', "$$INNER__I##" + Int32Bytes(8) + "abcd") + good},
-      {"text block with a huge count", RawBlock("TEXT___", 'T', Int32Bytes(0x7FFFFFFF) + "abcd")},
-      {"text string beyond its block", RawBlock("TEXT___", 'T', Int32Bytes(1) + Int32Bytes(50) + "a")},
-      {"truncated block header", good.substr(0, 9)},
+      {"no $$", "##" + good.substr(2), "Invalid header found in binary file: \"##COUNTERI##\""},
+      {"unknown type", RawBlock("COUNTER", 'Q', ""), "Unknown block type: Q"},
+      {"negative size", "$$COUNTERI##" + Int32Bytes(-4),
+       "Block \"COUNTER\": the size -4 reaches outside its container"},
+      {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd",
+       "the file ends early: block \"COUNTER\" needs 1073741824 bytes, 4 are left (short by 1073741820 bytes)"},
+      {"nested block beyond its container", RawBlock("OUTER__", 'H', "$$INNER__I##" + Int32Bytes(8) + "abcd") + good,
+       "Block \"OUTER__H\": Block \"INNER__\": the size 8 reaches outside its container"},
+      {"text block with a huge count", RawBlock("TEXT___", 'T', Int32Bytes(0x7FFFFFFF) + "abcd"),
+       "Block \"TEXT___T\": Invalid text block: string count"},
+      {"text string beyond its block", RawBlock("TEXT___", 'T', Int32Bytes(1) + Int32Bytes(50) + "a"),
+       "Block \"TEXT___T\": Invalid text block: string length"},
+      {"truncated block header", good.substr(0, 9),
+       "the file ends early: a block header needs 16 bytes, 9 are left (short by 7 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.WriteFile("bad.bin", RawHeader() + c.body);
     const std::string message = MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); });
-    EXPECT_EQ(message.find("Expected to find header in the file, but found"), 0u) << message;
-    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(message, "File \"" + path + "\" is damaged: " + c.reason);
   }
+  // A binary file's first bytes are quoted escaped and cut short when no header fits: no control byte
+  // reaches the terminal.
+  const std::string tiny = dir.WriteFile("tiny.bin", "MESH\x1a\x1a\x1a\x1a\x07\x1b[2J");
+  const std::string quoted = MessageOf([&] { TBinaryFile file(tiny, cmInMemory, imFullIndex); });
+  EXPECT_NE(quoted.find("\"MESH\\x1A\\x1A\\x1A\\x1A\\x07\\x1B[2J\""), std::string::npos) << quoted;
+  EXPECT_EQ(std::count_if(quoted.begin(), quoted.end(),
+                          [](char ch) { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n'; }),
+            0);
   // The message names the damaged block, nested ones within their container.
   const std::string nested =
       dir.WriteFile("nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));
@@ -367,4 +396,118 @@ TEST(BlockFileTextForm, AWrongFirstLineNamesWhatItFound) {
       "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
       "file.\n\nReading \"" +
           path + "\" as a binary file failed: File \"" + path + "\" is not large enough to be a Quelto binary file.");
+}
+
+// --- nesting ---
+
+namespace block_file_format_test {
+
+// ALevels container blocks, each holding the next; the innermost holds COUNTER = 7.
+std::string NestedBody(std::int32_t ALevels) {
+  const std::string counter = RawBlock("COUNTER", 'I', Int32Bytes(7));
+  std::string body;
+  body.reserve(static_cast<std::size_t>(ALevels) * kBlockHeaderSize + counter.size());
+  for (std::int32_t i = 0; i < ALevels; ++i)
+    body +=
+        "$$NESTED_H##" + Int32Bytes((ALevels - 1 - i) * kBlockHeaderSize + static_cast<std::int32_t>(counter.size()));
+  return body + counter;
+}
+
+// The same as one compressed body behind the "ZIP" mark, as the writer makes it.
+std::string CompressedFile(const std::string& ABody) {
+  const std::string plain = ABody + kEndBlock;
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string packed(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                      static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION),
+            Z_OK);
+  packed.resize(size);
+  std::string header = RawHeader("Nested");
+  header.replace(76, 3, "ZIP");
+  return header + packed;
+}
+
+std::string NestedText(std::int32_t ALevels) {
+  std::string text = std::string(kBlockFileTextMarker) + "\r\nNested\r\n";
+  for (std::int32_t i = 0; i < ALevels; ++i) text += "NESTED_\r\nH\r\n1  values\r\n";
+  return text + "COUNTER\r\nI\r\n1  values\r\n7\r\n";
+}
+
+// The innermost container of a chain of single containers.
+TBlocksContainer& Innermost(TBlocksContainer& ATop) {
+  TBlocksContainer* container = &ATop;
+  while (auto* nested = dynamic_cast<TContainerBlock*>(container->GetByName("NESTED_", btContainer)))
+    container = &nested->Blocks();
+  return *container;
+}
+
+}  // namespace block_file_format_test
+
+TEST(BlockFileNesting, ContainersNestUpToTheLimitInEveryForm) {
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  TBlocksContainer* container = &file.Blocks();
+  for (std::int32_t level = 0; level < kMaxBlockNesting; ++level)
+    container = &container->AddContainerBlock("NESTED_")->Blocks();
+  container->AddIntegerBlock("COUNTER")->Add(7);
+  EXPECT_EQ(container->NestingLevel(), kMaxBlockNesting);
+  // One more level is refused and adds nothing.
+  EXPECT_THROW(container->AddContainerBlock("DEEPER_"), EBlockNestingTooDeep);
+  EXPECT_EQ(container->Count(), 1);
+
+  file.SaveAsBinary(dir.Path("plain.bin"), false);
+  file.SaveAsBinary(dir.Path("zipped.bin"), true);
+  file.SaveAsText(dir.Path("text.txt"), false);
+  const std::string hand = dir.WriteFile("hand.bin", RawHeader("Nested") + NestedBody(kMaxBlockNesting));
+  for (const std::string& path : {dir.Path("plain.bin"), dir.Path("zipped.bin"), dir.Path("text.txt"), hand}) {
+    for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+      SCOPED_TRACE(path + " " + std::to_string(static_cast<int>(mode)));
+      TBinaryFile read(path, mode, imIndexOnDemand);
+      TBlocksContainer& innermost = Innermost(read.Blocks());
+      EXPECT_EQ(innermost.NestingLevel(), kMaxBlockNesting);
+      auto* counter = dynamic_cast<TIntegerBlock*>(innermost.GetByName("COUNTER", btInteger));
+      ASSERT_NE(counter, nullptr);
+      EXPECT_EQ(counter->GetValue(0), 7);
+      EXPECT_TRUE(read.GetByName("NESTED_", btContainer)->Equals(*file.GetByName("NESTED_", btContainer)));
+    }
+  }
+}
+
+TEST(BlockFileNesting, DeeperFilesAreRefusedWithTheReadersErrorInEveryMode) {
+  ScopedTempFolder dir;
+  // One level too deep, and the crafted files of 20,000 levels (27 KB compressed)
+  // that used to exhaust the stack on open.
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"one level too deep", RawHeader("Nested") + NestedBody(kMaxBlockNesting + 1), false},
+      {"one level too deep, compressed", CompressedFile(NestedBody(kMaxBlockNesting + 1)), false},
+      {"20000 levels, compressed", CompressedFile(NestedBody(20000)), false},
+      {"one level too deep, text", NestedText(kMaxBlockNesting + 1), true},
+      {"20000 levels, text", NestedText(20000), true},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.WriteFile("deep.bin", c.bytes);
+    for (const TIndexMode index : {imIndexOnDemand, imFullIndex}) {
+      for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(mode)) + " " +
+                     std::to_string(static_cast<int>(index)));
+        const std::string message = MessageOf([&] {
+          TBinaryFile file(path, mode, index);
+          WalkBlocks(file.Blocks());
+        });
+        if (c.text) {
+          EXPECT_EQ(message, "File \"" + path + "\" is not a valid Quelto file.");
+        } else {
+          const std::string expected =
+              Format("Block \"NESTED_H\": containers nest deeper than %d levels", {kMaxBlockNesting});
+          EXPECT_NE(message.find(expected), std::string::npos) << message;
+          // Named once, not once for every container around it.
+          EXPECT_EQ(message.find("Block \"NESTED_H\": Block"), std::string::npos) << message;
+        }
+      }
+    }
+  }
 }

@@ -29,24 +29,9 @@ std::string TypeAttribute(const pugi::xml_node& AElement) {
 // The values of an annotation and of its points are their element's direct
 // children (as the writer puts them): looking them up among the children keeps
 // loading linear however deeply a file nests annotations.
-template <class T, T (*Convert)(const pugi::xml_node&)>
-std::optional<T> ReadChild(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node element = FindXmlChild(ANode, AName);
-  if (!element) return std::nullopt;
-  return Convert(element);
-}
-
-std::optional<bool> ReadBoolean(const pugi::xml_node& ANode, std::string_view AName) {
-  return ReadChild<bool, XmlElementAsBoolean>(ANode, AName);
-}
-
-std::optional<std::int32_t> ReadInteger(const pugi::xml_node& ANode, std::string_view AName) {
-  return ReadChild<std::int32_t, XmlElementAsInteger>(ANode, AName);
-}
-
-std::optional<double> ReadDouble(const pugi::xml_node& ANode, std::string_view AName) {
-  return ReadChild<double, XmlElementAsDouble>(ANode, AName);
-}
+constexpr auto ReadBoolean = ReadXmlChildBoolean;
+constexpr auto ReadInteger = ReadXmlChildInteger;
+constexpr auto ReadDouble = ReadXmlChildDouble;
 
 // An enumeration value stored as its ordinal; EConvertError naming the element
 // for an ordinal outside the enumeration.

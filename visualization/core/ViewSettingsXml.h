@@ -47,6 +47,10 @@ double XmlElementAsDouble(const pugi::xml_node& AElement);
 std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName);
+// The value of the child AName of ANode (FindXmlChild); nothing when it is missing.
+std::optional<bool> ReadXmlChildBoolean(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<std::int32_t> ReadXmlChildInteger(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<double> ReadXmlChildDouble(const pugi::xml_node& ANode, std::string_view AName);
 
 // The first element of each name below a node (FindXmlElement's answer for every
 // name at once), for readers that look up many names under one node.
