@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/ClassesTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -107,6 +108,14 @@ class IVistarMainWindow {
 public:
   virtual ~IVistarMainWindow() = default;
   virtual void SwitchToCurveSelectMode() = 0;
+  // What scripting asks of the main window: the project of the active view
+  // (null without one), opening a project as the open routine does (false
+  // when none was opened), closing the active view's project.
+  virtual TVistarProjectManager* GetActiveProject() const { return nullptr; }
+  virtual bool OpenSelectedProject(const std::string& /*AFileName*/, std::int32_t /*AStep*/, TCallType /*ACallType*/) {
+    return false;
+  }
+  virtual void CloseActiveProject(bool /*AExitWhenEmpty*/) {}
 };
 
 using TVistarViewListFactory = std::function<std::unique_ptr<IVistarViewList>(TVistarProjectManager*)>;

@@ -1,0 +1,102 @@
+// Main-form services that record their calls and answer as scripted: the
+// quick start answers the queued modes (qsmNone when none is queued) and keeps
+// the configurations it was shown, the recent files are an in-memory list, the
+// server is inactive unless told, the self tests return a set count and the
+// program's end is noted instead of happening.
+//
+//   FakeMainFormServices fakes;
+//   fakes.QuickStartAnswers.push_back({TQuickStartMode::qsmOpenRecent, "/p/box.q3d (step 3)"});
+//   TZirVstMainForm form(fakes.Services());
+//   // fakes.Calls: {"CreateMRUFileList", "CreateAppServer ResultViewer3D", ...}
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/views/qt/MainFormServices.h"
+
+namespace qvx::test {
+
+class FakeMainFormServices {
+public:
+  struct TQuickStartAnswer {
+    TQuickStartMode Mode = TQuickStartMode::qsmNone;
+    std::string RecentEntry;
+    std::vector<std::string> DroppedFiles;
+  };
+
+  std::vector<std::string> Calls;
+  std::deque<TQuickStartAnswer> QuickStartAnswers;
+  std::vector<TQuickStartFormConfig> QuickStartsShown;
+  std::vector<std::string> RecentEntries;
+  bool ServerActive = false;
+  std::int32_t ProductType = 2;
+  std::int32_t TestFailures = 0;
+  std::optional<std::int32_t> ExitCode;
+
+  TMainFormServices Services() {
+    TMainFormServices services;
+    services.ProgramInfo = [] { return TMainFormProgramInfo{}; };
+    services.ProductType = [this] { return ProductType; };
+    services.ShowQuickStart = [this](QWidget*, TQuickStartFormConfig& AConfig, QWidget* ANews) {
+      Calls.push_back(ANews ? "ShowQuickStart news" : "ShowQuickStart");
+      if (!QuickStartAnswers.empty()) {
+        const TQuickStartAnswer answer = QuickStartAnswers.front();
+        QuickStartAnswers.pop_front();
+        AConfig.SelectedMode = answer.Mode;
+        AConfig.SelectedRecentEntry = answer.RecentEntry;
+        AConfig.DroppedFiles = answer.DroppedFiles;
+      }
+      QuickStartsShown.push_back(AConfig);
+    };
+    services.CreateMRUFileList = [this]() -> std::unique_ptr<IMainFormRecentFiles> {
+      Calls.push_back("CreateMRUFileList");
+      return std::make_unique<TRecentFiles>(this);
+    };
+    services.CreateAppServer = [this](const std::string& AName, const std::string&) {
+      Calls.push_back("CreateAppServer " + AName);
+      return std::make_unique<TServer>(this);
+    };
+    services.ShowSavedBlockingIntrusiveMessages = [this] { Calls.push_back("ShowSavedBlockingIntrusiveMessages"); };
+    services.RunRegisteredTestsAsText = [this] {
+      Calls.push_back("RunRegisteredTestsAsText");
+      return TestFailures;
+    };
+    services.ExitProgram = [this](std::int32_t ACode) { ExitCode = ACode; };
+    return services;
+  }
+
+  // How many times the quick start was shown.
+  std::size_t QuickStartCount() const { return QuickStartsShown.size(); }
+
+private:
+  struct TRecentFiles : IMainFormRecentFiles {
+    explicit TRecentFiles(FakeMainFormServices* AOwner) : Owner(AOwner) {}
+    void SetMaxEntries(std::int32_t ACount) override {
+      Owner->Calls.push_back("MRU.SetMaxEntries " + std::to_string(ACount));
+    }
+    void SetFilter(std::function<bool(const std::string&)> AFilter) override { Filter = std::move(AFilter); }
+    void Load(const std::string& AKey, const std::string& AEntry) override {
+      Owner->Calls.push_back("MRU.Load " + AKey + AEntry);
+    }
+    void SetAutoSave(bool) override {}
+    std::vector<std::string> Entries() const override { return Owner->RecentEntries; }
+    void Add(const std::string& AEntry) override {
+      Owner->Calls.push_back("MRU.Add " + AEntry);
+      Owner->RecentEntries.insert(Owner->RecentEntries.begin(), AEntry);
+    }
+    FakeMainFormServices* Owner;
+    std::function<bool(const std::string&)> Filter;
+  };
+  struct TServer : TQvxAppServer_Virtual {
+    explicit TServer(FakeMainFormServices* AOwner) : Owner(AOwner) {}
+    bool Active() const override { return Owner->ServerActive; }
+    FakeMainFormServices* Owner;
+  };
+};
+
+}  // namespace qvx::test

@@ -1,0 +1,70 @@
+// What the main form asks of the start-up and shell subsystem and of the
+// scripting server, which live above it: the program's texts, the edition, the
+// quick-start dialog, the recent-files list, the news feed, the server, the
+// about and disclaimer boxes, the blocking messages saved during start-up and
+// the self tests. The program fills the services before it makes the form;
+// tests fake them (tests/support/FakeMainFormServices.h). A service left empty
+// is skipped (the quick start is not shown, no recent files are listed, ...).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/views/QuickStart.h"
+#include "ui/views/QvxAppServer_Virtual.h"
+
+class QWidget;
+
+namespace qvx {
+
+struct TMainFormProgramInfo {
+  std::string ApplicationName = "ResultViewer3D";
+  std::string ModuleName = "ResultViewer3D";
+  std::int32_t FirstYear = 2006;
+  std::int32_t LastYear = 2026;
+  std::string Maker = "Corvane";
+};
+
+// The recent-files list as the main form uses it.
+class IMainFormRecentFiles {
+public:
+  virtual ~IMainFormRecentFiles() = default;
+  virtual void SetMaxEntries(std::int32_t ACount) = 0;
+  // The entries the list shows pass the filter.
+  virtual void SetFilter(std::function<bool(const std::string& AEntry)> AFilter) = 0;
+  // Where the list lives (the program's key and the entry "MRU"), then read it.
+  virtual void Load(const std::string& AKey, const std::string& AEntry) = 0;
+  virtual void SetAutoSave(bool AValue) = 0;
+  // All entries, the newest first.
+  virtual std::vector<std::string> Entries() const = 0;
+  virtual void Add(const std::string& AEntry) = 0;
+};
+
+struct TMainFormServices {
+  std::function<TMainFormProgramInfo()> ProgramInfo;
+  // The application product type of the start (1 and 4: 2DX, 2 and 5: 3D).
+  std::function<std::int32_t()> ProductType;
+  // Shows the quick-start dialog modally over the parent with the news feed
+  // form inside; fills the configuration's selection.
+  std::function<void(QWidget* AParent, TQuickStartFormConfig& AConfig, QWidget* ANewsFeedForm)> ShowQuickStart;
+  std::function<std::unique_ptr<IMainFormRecentFiles>()> CreateMRUFileList;
+  // The news feed form for "2DX" or "3D", owned by the parent.
+  std::function<QWidget*(QWidget* AParent, const std::string& AProductName)> CreateNewsFeedForm;
+  // The scripting server, made inactive.
+  std::function<std::unique_ptr<TQvxAppServer_Virtual>(const std::string& AApplicationName,
+                                                       const std::string& AModuleName)>
+      CreateAppServer;
+  std::function<void(QWidget* AParent)> ShowAbout;
+  std::function<void(QWidget* AParent)> ShowDisclaimer;
+  std::function<void()> ShowSavedBlockingIntrusiveMessages;
+  // The registered self tests in text mode; the number of failures.
+  std::function<std::int32_t()> RunRegisteredTestsAsText;
+  // Ends the program with the exit code (the self tests' result). Empty: the
+  // application's event loop ends with that code.
+  std::function<void(std::int32_t AExitCode)> ExitProgram;
+};
+
+}  // namespace qvx
