@@ -146,13 +146,30 @@ void TResultDataTable::rehash(std::size_t ACapacity) {
 bool IsZeroMeansAbsentContourType(TContourType AContourType) {
   using enum TContourType;
   switch (AContourType) {
-    case ctVx: case ctVy: case ctVz: case ctVtot:
-    case ctAx: case ctAy: case ctAz: case ctAtot:
-    case ctFlowField: case ctQx: case ctQy: case ctQz:
-    case ctAgx: case ctAgy: case ctAgz: case ctAgtot:
-    case ctQEPP: case ctQEPPx: case ctQEPPy: case ctQEPPz:
-    case ctHydraulicGradientTot: case ctHydraulicGradientx: case ctHydraulicGradienty: case ctHydraulicGradientz:
-      return true;
+    case ctVx:
+    case ctVy:
+    case ctVz:
+    case ctVtot:
+    case ctAx:
+    case ctAy:
+    case ctAz:
+    case ctAtot:
+    case ctFlowField:
+    case ctQx:
+    case ctQy:
+    case ctQz:
+    case ctAgx:
+    case ctAgy:
+    case ctAgz:
+    case ctAgtot:
+    case ctQEPP:
+    case ctQEPPx:
+    case ctQEPPy:
+    case ctQEPPz:
+    case ctHydraulicGradientTot:
+    case ctHydraulicGradientx:
+    case ctHydraulicGradienty:
+    case ctHydraulicGradientz: return true;
     default: return false;
   }
 }

@@ -21,21 +21,30 @@ TEST(CurveDefinitions, RegistrationFillsBothTablesInEnglish) {
   RegisterCurveDefinitions();
   const TProjectDataTypeNames& names = ProjectDataTypeNames();
   const std::map<std::size_t, std::string> expected = {
-      {1, "Step"},           {2, "Time"},           {3, "Dynamic time"},   {5, "F_X#"},  {6, "F_Y#"},
-      {7, "F_Z#"},           {11, "\u03A3Mweight"}, {15, "\u03A3Marea"},   {16, "\u03A3Mstage"},
-      {17, "\u03A3Msf"},     {19, "p_max#"},        {25, "CSP"},           {26, "Global error"}};
+      {1, "Step"},    {2, "Time"},           {3, "Dynamic time"}, {5, "F_X#"},          {6, "F_Y#"},
+      {7, "F_Z#"},    {11, "\u03A3Mweight"}, {15, "\u03A3Marea"}, {16, "\u03A3Mstage"}, {17, "\u03A3Msf"},
+      {19, "p_max#"}, {25, "CSP"},           {26, "Global error"}};
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto found = expected.find(i);
     EXPECT_EQ(names[i], found == expected.end() ? std::string() : found->second) << "project data type " << i;
   }
   const TCurveDataGroupNames& groups = CurveDataGroupNames();
-  const std::map<std::size_t, std::string> expectedGroups = {
-      {1, "Step"},          {2, "Time"},          {3, "Multiplier"},
-      {4, "Force"},         {10, "Displacement"}, {11, "Velocity"},
-      {12, "Acceleration"}, {13, "Strain"},       {14, "Stress"},
-      {15, "State parameters"}, {16, "User defined state parameters"}, {17, "Pore pressure"},
-      {18, "Flow"},         {20, "Structure force"}, {21, "Interface stress"},
-      {22, "Calculated results"}};
+  const std::map<std::size_t, std::string> expectedGroups = {{1, "Step"},
+                                                             {2, "Time"},
+                                                             {3, "Multiplier"},
+                                                             {4, "Force"},
+                                                             {10, "Displacement"},
+                                                             {11, "Velocity"},
+                                                             {12, "Acceleration"},
+                                                             {13, "Strain"},
+                                                             {14, "Stress"},
+                                                             {15, "State parameters"},
+                                                             {16, "User defined state parameters"},
+                                                             {17, "Pore pressure"},
+                                                             {18, "Flow"},
+                                                             {20, "Structure force"},
+                                                             {21, "Interface stress"},
+                                                             {22, "Calculated results"}};
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const auto found = expectedGroups.find(i);
     EXPECT_EQ(groups[i], found == expectedGroups.end() ? std::string() : found->second) << "group " << i;
