@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/Observers.h"
+#include "features/curves/CurvePointFiles.h"
 #include "core/Translate.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityModel.h"
@@ -99,9 +100,8 @@ bool ListContains(TCurvePointList& AList, const TNodeStressPoint& APoint) {
   return false;
 }
 
-constexpr const char* ListNames[3][2] = {{"Nodes", "PostCalcNodes"},
-                                         {"StressPoints", "PostCalcStressPoints"},
-                                         {"MaterialPoints", "PostCalcMaterialPoints"}};
+constexpr const char* ListNames[3][2] = {
+    {"Nodes", "PostCalcNodes"}, {"StressPoints", "PostCalcStressPoints"}, {"MaterialPoints", "PostCalcMaterialPoints"}};
 
 }  // namespace curve_points
 
@@ -226,8 +226,8 @@ void TCurvePoints::AfterConstruction() {
   FObserver = std::make_unique<TObserver>([this](TObject* ASender) { listChanged(ASender); });
   for (int type = 0; type < 3; ++type)
     for (int origin = 0; origin < 2; ++origin) {
-      FLists[type][origin] = MetaClassAccess::Downcast<TCurvePointList>(
-          TCurvePointList::StaticClassType().Create(ObjectManager(), true));
+      FLists[type][origin] =
+          MetaClassAccess::Downcast<TCurvePointList>(TCurvePointList::StaticClassType().Create(ObjectManager(), true));
       FLists[type][origin]->SetName(curve_points::ListNames[type][origin]);
       FLists[type][origin]->AttachObserver(FObserver.get());
     }
@@ -258,8 +258,8 @@ TQvxIntrinsicPropertyDeclarationList* TCurvePoints::CreateIntrinsicPropertyDecla
   const TQvxIntrinsicPropertyConfig readOnly{ipkReadOnly};
   H::AddDerivedObject(
       list, "Nodes", &TQvxObservableObjectList::StaticClassType(), readOnly,
-      [](TIPQvxObject* p) -> TQvxObject* { return &static_cast<TCurvePoints*>(p->Owner())->CombinedNodes(); },
-      nullptr, "Nodes");
+      [](TIPQvxObject* p) -> TQvxObject* { return &static_cast<TCurvePoints*>(p->Owner())->CombinedNodes(); }, nullptr,
+      "Nodes");
   H::AddDerivedObject(
       list, "StressPoints", &TQvxObservableObjectList::StaticClassType(), readOnly,
       [](TIPQvxObject* p) -> TQvxObject* { return &static_cast<TCurvePoints*>(p->Owner())->CombinedStressPoints(); },
@@ -298,7 +298,7 @@ TCurvePoint* TCurvePoints::GetPoint(const TNodeStressPoint& APoint, TCurvePointC
 
 TCurvePoint_Abstract* TCurvePoints::GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const {
   const auto origin = AOrigin == TCurvePointOrigin::cpcoPreCalc ? TCurvePointCalcOrigin::cpcoPreCalc
-                                                                 : TCurvePointCalcOrigin::cpcoPostCalc;
+                                                                : TCurvePointCalcOrigin::cpcoPostCalc;
   return const_cast<TCurvePoints*>(this)->GetPoint(AEntry, origin);
 }
 
@@ -349,8 +349,7 @@ void TCurvePoints::SyncWithSelection(TSelectionManager& ASelection, TCurvePointT
       if (!point || !active.ContainsEqual(point->NodeStressPoint())) list.Delete(i);
     }
     for (const TNodeStressPoint* selected : active)
-      if (NSPMPTypeToCurvePointType(selected->NSPMPType()) == AType &&
-          !curve_points::ListContains(list, *selected))
+      if (NSPMPTypeToCurvePointType(selected->NSPMPType()) == AType && !curve_points::ListContains(list, *selected))
         AddPoint(*selected, origin, {}, {}, {});
   } catch (...) {
     list.EndUpdate();
@@ -384,6 +383,8 @@ void TCurvePoints::SaveToCPS(const std::string& AFileName) {
   file.close();
   if (!file) throw EFCreateError(Format("Cannot write file \"%s\"", {AFileName}));
 }
+
+void TCurvePoints::SaveToNSLFile(const std::string& AFileName) { SaveNodeStressPointList(*this, AFileName); }
 
 // --- unit-level routines -----------------------------------------------------------------------
 
@@ -439,10 +440,9 @@ std::string GetCurvePointCaptionWithCoordinates(const TCurvePoint& APoint, doubl
   auto* self = const_cast<TCurvePoint*>(&APoint);
   const TQvxIntrinsicProperty* z = self->GetIntrinsicPropertyByName("z");
   const std::string coordinates =
-      z && z->IsPublished()
-          ? Format("(%.3f; %.3f; %.3f)",
-                   {APoint.X() * ALengthFactor, APoint.Y() * ALengthFactor, APoint.Z() * ALengthFactor})
-          : Format("(%.3f; %.3f)", {APoint.X() * ALengthFactor, APoint.Y() * ALengthFactor});
+      z && z->IsPublished() ? Format("(%.3f; %.3f; %.3f)", {APoint.X() * ALengthFactor, APoint.Y() * ALengthFactor,
+                                                            APoint.Z() * ALengthFactor})
+                            : Format("(%.3f; %.3f)", {APoint.X() * ALengthFactor, APoint.Y() * ALengthFactor});
   return Format("%s %s", {caption, coordinates});
 }
 

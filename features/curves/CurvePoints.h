@@ -57,8 +57,9 @@ public:
   // it unchanged, a generated one (CN_1, CS_1, CM_1, ...) that is none of
   // AReservedObjectNames; the unique ID read from AUniqueID when given (a text
   // that is no identifier raises). In 2D the "z" property is hidden.
-  static QvxPtr<TCurvePoint> Create(TQvxObjectManager* AObjectManager, const std::set<std::string>& AReservedObjectNames,
-                                    bool AIs3D, TCurvePointCalcOrigin AOrigin, const TNodeStressPoint& APoint,
+  static QvxPtr<TCurvePoint> Create(TQvxObjectManager* AObjectManager,
+                                    const std::set<std::string>& AReservedObjectNames, bool AIs3D,
+                                    TCurvePointCalcOrigin AOrigin, const TNodeStressPoint& APoint,
                                     const std::string& AIdentification, const std::string& AName,
                                     const std::string& AUniqueID);
 
@@ -154,6 +155,8 @@ public:
   // The CPS file (pre-calc nodes and stress points).
   void SaveToCPS(const std::string& AFileName);
   void SaveToCPSFile(const std::string& AFileName) override { SaveToCPS(AFileName); }
+  // The NSL file (post-calc points).
+  void SaveToNSLFile(const std::string& AFileName) override;
 
 protected:
   void AfterConstruction() override;

@@ -15,7 +15,7 @@
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
-namespace {
+namespace curve_definitions_test {
 
 TEST(CurveDefinitions, RegistrationFillsBothTablesInEnglish) {
   RegisterCurveDefinitions();
@@ -93,5 +93,5 @@ TEST(CurveDefinitions, ATranslationCatalogueInForceTranslatesTheNames) {
   EXPECT_EQ(ProjectDataTypeName(1), "Step");
 }
 
-}  // namespace
+}  // namespace curve_definitions_test
 }  // namespace qvx

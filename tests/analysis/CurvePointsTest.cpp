@@ -15,7 +15,7 @@
 #include "tests/support/MessageOf.h"
 
 namespace qvx {
-namespace {
+namespace curve_points_test {
 
 using test::CurvePointProject;
 constexpr auto PreCalc = TCurvePointCalcOrigin::cpcoPreCalc;
@@ -216,5 +216,5 @@ TEST(CurvePoints, InvalidArgumentsRaiseClearErrors) {
   EXPECT_EQ(CalcOriginOfCurveNodeSelectionMode(TNodeSelectionMode::nsmPostCalcStructures), PostCalc);
 }
 
-}  // namespace
+}  // namespace curve_points_test
 }  // namespace qvx

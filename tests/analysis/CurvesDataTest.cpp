@@ -15,7 +15,7 @@
 #include "tests/support/ModelFixtures.h"
 
 namespace qvx {
-namespace {
+namespace curves_data_test {
 
 class CurvesDataTest : public ::testing::Test {
 protected:
@@ -141,5 +141,5 @@ TEST_F(CurvesDataTest, AStateParameterIndexWithAnotherContourTypeIsAnInvalidQuer
   EXPECT_FALSE(FStore.GetResultDataPresent(Node(1), TContourType::ctUx, 0));
 }
 
-}  // namespace
+}  // namespace curves_data_test
 }  // namespace qvx
