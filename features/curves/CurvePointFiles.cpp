@@ -48,10 +48,9 @@ TNodeStressPoint* HeldOrAdded(TNodeStressPointList& AList, const TPointVariant& 
 
 }  // namespace curve_point_files
 
-void AddCurvePointFromID(TNodeStressPointList& AList, TCurvePointType AType, TDataModel& ADataModel,
-                         std::int32_t AID, const std::string& AIdentification, const std::string& AName,
-                         const std::string& AGUID, TCurvePointCalcOrigin AOrigin,
-                         const TCurvePointReadProc& ACurvePointAdded) {
+void AddCurvePointFromID(TNodeStressPointList& AList, TCurvePointType AType, TDataModel& ADataModel, std::int32_t AID,
+                         const std::string& AIdentification, const std::string& AName, const std::string& AGUID,
+                         TCurvePointCalcOrigin AOrigin, const TCurvePointReadProc& ACurvePointAdded) {
   if (AID < 1) return;
   TNodeStressPoint* point = nullptr;
   switch (AType) {
@@ -63,8 +62,7 @@ void AddCurvePointFromID(TNodeStressPointList& AList, TCurvePointType AType, TDa
       if (TStressPoint* stressPoint = ADataModel.StressPoints().Get(AID))
         point = curve_point_files::HeldOrAdded(AList, TPointVariant(stressPoint));
       break;
-    case TCurvePointType::cptMaterialPoint:
-      throw Exception("Reading of material points is not yet implemented (CPS)");
+    case TCurvePointType::cptMaterialPoint: throw Exception("Reading of material points is not yet implemented (CPS)");
     default: throw Exception(Format("Invalid curve point type: %d", {static_cast<int>(AType)}));
   }
   if (point && ACurvePointAdded) ACurvePointAdded(*point, AOrigin, AIdentification, AName, AGUID);

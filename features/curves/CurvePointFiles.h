@@ -42,10 +42,9 @@ using TCurvePointReadProc =
 // held reference reported. Nothing for AID < 1 or an ID the model lacks.
 // Material points raise Exception "Reading of material points is not yet
 // implemented (CPS)"; another type "Invalid curve point type: %d".
-void AddCurvePointFromID(TNodeStressPointList& AList, TCurvePointType AType, TDataModel& ADataModel,
-                         std::int32_t AID, const std::string& AIdentification, const std::string& AName,
-                         const std::string& AGUID, TCurvePointCalcOrigin AOrigin,
-                         const TCurvePointReadProc& ACurvePointAdded);
+void AddCurvePointFromID(TNodeStressPointList& AList, TCurvePointType AType, TDataModel& ADataModel, std::int32_t AID,
+                         const std::string& AIdentification, const std::string& AName, const std::string& AGUID,
+                         TCurvePointCalcOrigin AOrigin, const TCurvePointReadProc& ACurvePointAdded);
 // One CPS data line: ID, identification, and with at least four fields name
 // and unique ID. Fewer than two fields, or an ID that is no number, read nothing.
 void ParseCurvePointLine(std::string_view ALine, TCurvePointType AType, TNodeStressPointList& AList,

@@ -103,14 +103,14 @@ TEST(CurvePointFiles, DamagedCPSLinesReadWhatTheyCan) {
   TNodeStressPointList list(&project.Model->Nodes(), &project.Model->StressPoints(), &project.Model->StructureList());
   Reader reader;
   const std::string text =
-      "  4\tBefore any section\r\n"    // a node
-      "[SoilStressPoints]\n"            // LF alone ends a line too
-      "2\tThree\tfields\r\n"            // identification, no name
-      "2a\tNot a number\r\n"            // dropped
-      "0\tZero\r\n"                     // dropped
-      "99999\tBeyond the model\r\n"     // dropped
-      "7\r\n"                           // one field: ignored
-      "\r\n\t\r\n"                      // blank lines
+      "  4\tBefore any section\r\n"  // a node
+      "[SoilStressPoints]\n"         // LF alone ends a line too
+      "2\tThree\tfields\r\n"         // identification, no name
+      "2a\tNot a number\r\n"         // dropped
+      "0\tZero\r\n"                  // dropped
+      "99999\tBeyond the model\r\n"  // dropped
+      "7\r\n"                        // one field: ignored
+      "\r\n\t\r\n"                   // blank lines
       "[SoilNodes]\r\n"
       "4\tAgain\tN\tbroken guid\t\r\n"  // read twice, held once
       "1\tOne\tA\t{}\textra\r\n";
@@ -166,8 +166,7 @@ TEST(CurvePointFiles, PhaseFileBlocksGiveOneToThreeTextsPerPoint) {
   for (const TCase& c : cases) {
     TBinaryFile file;
     AddPair(file, "SOILSTP", c.IDs, c.Texts);
-    TNodeStressPointList list(&project.Model->Nodes(), &project.Model->StressPoints(),
-                              &project.Model->StructureList());
+    TNodeStressPointList list(&project.Model->Nodes(), &project.Model->StressPoints(), &project.Model->StructureList());
     Reader reader;
     ReadCurvePointBlock(file, TCurvePointType::cptStressPoint, "SOILSTP", *project.Model, list, reader.Proc());
     EXPECT_EQ(reader.Reads, c.Reads) << c.Name;

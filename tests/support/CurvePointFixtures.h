@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/UniqueID.h"
 #include "features/curves/CurvePoints.h"
+#include "loaders/BlockFile.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "objects/QvxObjectManager.h"
@@ -59,5 +62,36 @@ struct CurvePointProject {
     for (const TNodeStressPoint& point : APoints) list.AddIfNotExists(&point);
   }
 };
+
+// Pre-calc points of every kind the CPS file holds: node 5 ("Crest", named
+// "Top", a fixed unique ID), node 2 (default identification and name), stress
+// point 3 ("Deep"); and a post-calc node, which the CPS file leaves out.
+inline void AddSamplePreCalcPoints(CurvePointProject& AProject) {
+  constexpr auto pre = TCurvePointCalcOrigin::cpcoPreCalc;
+  AProject.Points->AddPoint(AProject.Node(5), pre, "Crest", "Top", "{0A1B2C3D-0000-4000-8000-00000000002A}");
+  AProject.Points->AddPoint(AProject.Node(2), pre, "", "", "");
+  AProject.Points->AddPoint(AProject.StressPoint(3), pre, "Deep", "", "");
+  AProject.Points->AddPoint(AProject.Node(7), TCurvePointCalcOrigin::cpcoPostCalc, "After", "", "");
+}
+
+// A block pair of a phase file: the integer block of the IDs and the text block.
+inline void AddCurvePointBlockPair(TBinaryFile& AFile, const std::string& AName, const std::vector<std::int32_t>& AIDs,
+                                   const std::vector<std::string>& ATexts) {
+  TIntegerBlock* ids = AFile.AddIntegerBlock(AName);
+  for (const std::int32_t id : AIDs) ids->Add(id);
+  TTextBlock* texts = AFile.AddTextBlock(AName);
+  for (const std::string& text : ATexts) texts->Add(text);
+}
+
+// A phase file of the two tetrahedra with both pairs: "SOILNOD" with three
+// texts per ID (one ID outside the model), "SOILSTP" with one.
+inline void WriteSamplePhaseFile(const std::string& AFileName, bool AAsText) {
+  TBinaryFile file;
+  AddCurvePointBlockPair(file, "SOILNOD", {3, 1, 99999},
+                         {"Toe", "CN_1", "{0A1B2C3D-0000-4000-8000-000000000001}", "Crest", "CN_2", "", "x", "y", ""});
+  AddCurvePointBlockPair(file, "SOILSTP", {2, 4}, {"Deep", "Deeper"});
+  if (AAsText) file.SaveAsText(AFileName, false);
+  else file.SaveAsBinary(AFileName, false);
+}
 
 }  // namespace qvx::test
