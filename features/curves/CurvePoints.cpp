@@ -1,9 +1,12 @@
 #include "features/curves/CurvePoints.h"
 
 #include <fstream>
+#include <unordered_set>
 
 #include "core/Observers.h"
 #include "features/curves/CurvePointFiles.h"
+#include "features/curves/CurvePointRecords.h"
+#include "results/NDMCurvePoints.h"
 #include "core/Translate.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityModel.h"
@@ -94,11 +97,55 @@ TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& 
   return nullptr;
 }
 
-bool ListContains(TCurvePointList& AList, const TNodeStressPoint& APoint) {
-  for (int i = 0; i < AList.Count(); ++i)
-    if (AList.GetCurvePoint(i)->NodeStressPoint().IsEqual(APoint)) return true;
-  return false;
+// What TNodeStressPoint::IsEqual compares, as a hashable value: the point (a
+// node by number, a stress point by object, a material point by identifier)
+// with the structure type and number; a rigid-body point by its body alone.
+struct TPointKey {
+  std::uint8_t Kind = 0;
+  std::uint64_t Point = 0;
+  TStructureType StructureType = TStructureType::fsNone;
+  std::int32_t StructureID = 0;
+  friend bool operator==(const TPointKey&, const TPointKey&) = default;
+};
+
+struct TPointKeyHash {
+  std::size_t operator()(const TPointKey& AKey) const noexcept {
+    std::uint64_t h = AKey.Point * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(AKey.Kind) << 56) ^ (static_cast<std::uint64_t>(AKey.StructureType) << 40) ^
+         static_cast<std::uint32_t>(AKey.StructureID);
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
+  }
+};
+
+TPointKey KeyOf(const TNodeStressPoint& APoint) {
+  TPointKey key;
+  key.StructureType = APoint.StructureType();
+  key.StructureID = APoint.StructureID();
+  if (key.StructureType == TStructureType::fsRigidBody) {
+    key.Kind = 3;
+    return key;
+  }
+  const TPointVariant& point = APoint.Point();
+  if (!point.IsAssigned()) return key;
+  switch (point.Discriminator()) {
+    case TPointVariant::TDiscriminator::dNode:
+      key.Kind = 0;
+      key.Point = static_cast<std::uint32_t>(point.AsNode().ID());
+      break;
+    case TPointVariant::TDiscriminator::dStressPoint:
+      key.Kind = 1;
+      key.Point = reinterpret_cast<std::uintptr_t>(point.AsStressPoint());
+      break;
+    case TPointVariant::TDiscriminator::dMaterialPoint:
+      key.Kind = 2;
+      key.Point = point.AsMaterialPoint().FMaterialPoint.FID;
+      break;
+  }
+  return key;
 }
+
+using TPointKeySet = std::unordered_set<TPointKey, TPointKeyHash>;
 
 constexpr const char* ListNames[3][2] = {
     {"Nodes", "PostCalcNodes"}, {"StressPoints", "PostCalcStressPoints"}, {"MaterialPoints", "PostCalcMaterialPoints"}};
@@ -337,20 +384,39 @@ TQvxObservableObjectList& TCurvePoints::CombinedStressPoints() {
 }
 
 void TCurvePoints::SyncWithSelection(TSelectionManager& ASelection, TCurvePointType AType) {
+  synchronize(ASelection, AType, {}, {});
+}
+
+void TCurvePoints::synchronize(TSelectionManager& ASelection, TCurvePointType AType,
+                               const std::function<void(TCurvePoint&)>& ABeforeRemove,
+                               const std::function<void(TCurvePoint&)>& AAfterAdd) {
   const TNodeSelectionMode mode = ASelection.NodeSelectionMode();
   if (mode == TNodeSelectionMode::nsmNone) return;
   const TCurvePointCalcOrigin origin = CalcOriginOfCurveNodeSelectionMode(mode);
   TCurvePointList& list = GetPoints(AType, origin);
   const TNodeStressPointList& active = ASelection.ActiveCurvePoints();
+  // Both look-ups hashed: selections of thousands of points stay linear.
+  curve_points::TPointKeySet selected;
+  selected.reserve(static_cast<std::size_t>(active.Count()));
+  for (const TNodeStressPoint* point : active) selected.insert(curve_points::KeyOf(*point));
   list.BeginUpdate();
   try {
     for (int i = list.Count() - 1; i >= 0; --i) {
       TCurvePoint* point = list.GetCurvePoint(i);
-      if (!point || !active.ContainsEqual(point->NodeStressPoint())) list.Delete(i);
+      if (point && selected.contains(curve_points::KeyOf(point->NodeStressPoint()))) continue;
+      if (point && ABeforeRemove) ABeforeRemove(*point);
+      list.Delete(i);
     }
-    for (const TNodeStressPoint* selected : active)
-      if (NSPMPTypeToCurvePointType(selected->NSPMPType()) == AType && !curve_points::ListContains(list, *selected))
-        AddPoint(*selected, origin, {}, {}, {});
+    curve_points::TPointKeySet held;
+    held.reserve(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) held.insert(curve_points::KeyOf(list.GetCurvePoint(i)->NodeStressPoint()));
+    for (const TNodeStressPoint* point : active) {
+      if (NSPMPTypeToCurvePointType(point->NSPMPType()) != AType || !held.insert(curve_points::KeyOf(*point)).second)
+        continue;
+      AddPoint(*point, origin, {}, {}, {});
+      if (AAfterAdd)
+        if (TCurvePoint* added = GetPoint(*point, origin)) AAfterAdd(*added);
+    }
   } catch (...) {
     list.EndUpdate();
     throw;
@@ -359,8 +425,34 @@ void TCurvePoints::SyncWithSelection(TSelectionManager& ASelection, TCurvePointT
 }
 
 void TCurvePoints::SyncWithSelectionNDM(TSelectionManager& ASelection, TCurvePointType AType,
-                                        TProjectDBFacade_Abstract*, TDataModel*) {
-  SyncWithSelection(ASelection, AType);
+                                        TProjectDBFacade_Abstract* AFacade, TDataModel* ADataModel) {
+  const TNodeSelectionMode mode = ASelection.NodeSelectionMode();
+  if (mode == TNodeSelectionMode::nsmNone) return;
+  TDataModel* model = ADataModel ? ADataModel : FDataModel;
+  if (!AFacade || !model) {
+    SyncWithSelection(ASelection, AType);
+    return;
+  }
+  const TCurvePointCalcOrigin origin = CalcOriginOfCurveNodeSelectionMode(mode);
+  // Material points have no records.
+  const int kind = AType == TCurvePointType::cptNode ? 0 : AType == TCurvePointType::cptStressPoint ? 1 : -1;
+  TNDMCurvePointList records;
+  TNDMCurvePointReader(*AFacade, origin)
+      .ReadCurvePoints(model->Is3D(), records, TReadCurvePointsStrategy::rcpsOnlyLegacyCompatibleCurvePoints);
+  if (origin != TCurvePointCalcOrigin::cpcoPostCalc || kind < 0) {
+    SyncWithSelection(ASelection, AType);
+    return;
+  }
+  synchronize(
+      ASelection, AType,
+      [&](TCurvePoint& APoint) { RemoveSingleNDMCurvePoint(APoint, *AFacade, *model, origin, kind, records); },
+      [&](TCurvePoint& APoint) { WriteSingleNDMCurvePoint(APoint, *AFacade, *model, origin, kind); });
+}
+
+void TCurvePoints::WriteToProjectDatabase(TProjectDBFacade_Abstract* AFacade, TDataModel* ADataModel,
+                                          TCurvePointCalcOrigin AOrigin) {
+  TDataModel* model = ADataModel ? ADataModel : FDataModel;
+  if (AFacade && model) qvx::SaveToDatabase(*this, *AFacade, *model, AOrigin);
 }
 
 void TCurvePoints::SaveToCPS(const std::string& AFileName) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -152,6 +153,10 @@ public:
   void SyncWithSelectionNDM(TSelectionManager& ASelection, TCurvePointType AType, TProjectDBFacade_Abstract* AFacade,
                             TDataModel* ADataModel) override;
 
+  // Replaces the records of the origin in the project database (SaveToDatabase).
+  void WriteToProjectDatabase(TProjectDBFacade_Abstract* AFacade, TDataModel* ADataModel,
+                              TCurvePointCalcOrigin AOrigin) override;
+
   // The CPS file (pre-calc nodes and stress points).
   void SaveToCPS(const std::string& AFileName);
   void SaveToCPSFile(const std::string& AFileName) override { SaveToCPS(AFileName); }
@@ -163,6 +168,11 @@ protected:
   void _Destroy() override;
 
 private:
+  // The synchronisation, with what happens to each point that leaves and to
+  // each point that comes.
+  void synchronize(TSelectionManager& ASelection, TCurvePointType AType,
+                   const std::function<void(TCurvePoint&)>& ABeforeRemove,
+                   const std::function<void(TCurvePoint&)>& AAfterAdd);
   void listChanged(TObject* ASender);
   void pointChanged() { OnCurvePointsChanged().Notify(); }
   TQvxObservableObjectList& combined(QvxPtr<TQvxObservableObjectList>& ATarget, TCurvePointType AType);
