@@ -56,9 +56,9 @@ TStressPoint* FindStressPointOfNDMCurvePoint(TDataModel& ADataModel, const TNDMC
     for (std::int32_t i = 0; i < elements.Count(); ++i) {
       const TSoilElem* element = elements.Items(i);
       if (!element || element->LocalID().AsOneBasedIndex() - 1 != ARecord.ComponentID()) continue;
-      const std::int64_t id = static_cast<std::int64_t>(element->GlobalID().AsOneBasedIndex() - 1) *
-                                  element->NrStressPoints() +
-                              ARecord.LocalNodeID() + 1;
+      const std::int64_t id =
+          static_cast<std::int64_t>(element->GlobalID().AsOneBasedIndex() - 1) * element->NrStressPoints() +
+          ARecord.LocalNodeID() + 1;
       if (id < 1 || id > INT32_MAX) return nullptr;
       return ADataModel.StressPoints().Get(static_cast<std::int32_t>(id));
     }
@@ -125,10 +125,12 @@ void WriteNDMCurvePoint(int AKind, const TCurvePoint& APoint, TDataModel& ADataM
 
 void WriteNDMCurvePoints(TCurvePoints& APoints, TDataModel& ADataModel, TNDMCurvePointWriter& AWriter,
                          TNDMCurvePointCreator& ACreator, TCurvePointCalcOrigin AOrigin) {
-  for (const auto& [type, kind] : {std::pair{TCurvePointType::cptNode, 0}, std::pair{TCurvePointType::cptStressPoint, 1}}) {
+  for (const auto& [type, kind] :
+       {std::pair{TCurvePointType::cptNode, 0}, std::pair{TCurvePointType::cptStressPoint, 1}}) {
     TCurvePointList& list = APoints.GetPoints(type, AOrigin);
     for (int i = 0; i < list.Count(); ++i)
-      if (const TCurvePoint* point = list.GetCurvePoint(i)) WriteNDMCurvePoint(kind, *point, ADataModel, AWriter, ACreator);
+      if (const TCurvePoint* point = list.GetCurvePoint(i))
+        WriteNDMCurvePoint(kind, *point, ADataModel, AWriter, ACreator);
   }
 }
 
