@@ -8,6 +8,7 @@
 #include "features/curves/CurvePointRecords.h"
 #include "results/NDMCurvePoints.h"
 #include "core/Translate.h"
+#include "model/GenInfo.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
@@ -536,6 +537,13 @@ std::string GetCurvePointCaptionWithCoordinates(const TCurvePoint& APoint, doubl
                                                             APoint.Z() * ALengthFactor})
                             : Format("(%.3f; %.3f)", {APoint.X() * ALengthFactor, APoint.Y() * ALengthFactor});
   return Format("%s %s", {caption, coordinates});
+}
+
+std::string GetCurvePointCaptionWithCoordinates(const TCurvePoint& APoint,
+                                                const TSystemOfUnits_DataModel* ASystemOfUnits,
+                                                const TGenInfo& AGenInfo) {
+  return GetCurvePointCaptionWithCoordinates(
+      APoint, AGenInfo.GetPresentationValueFor(1.0, ASystemOfUnits, TQuantityType_DataModel::qtdmDistance));
 }
 
 TNode CurvePointNodeByID(const TDataModel& ADataModel, std::int32_t AID) { return ADataModel.Nodes().Get(AID); }

@@ -202,6 +202,10 @@ std::string GetCurvePointFormattedCaption(const TCurvePoint& APoint);
 // The caption, "<data-from name>" when there is one, and the coordinate in
 // presentation lengths: "(x; y; z)" with three decimals, "(x; y)" when "z" is hidden.
 std::string GetCurvePointCaptionWithCoordinates(const TCurvePoint& APoint, double ALengthFactor);
+// The same with the presentation value of one storage length in ASystemOfUnits.
+std::string GetCurvePointCaptionWithCoordinates(const TCurvePoint& APoint,
+                                                const TSystemOfUnits_DataModel* ASystemOfUnits,
+                                                const TGenInfo& AGenInfo);
 
 // The node numbered AID; the null node for an ID outside 1 .. node count.
 TNode CurvePointNodeByID(const TDataModel& ADataModel, std::int32_t AID);

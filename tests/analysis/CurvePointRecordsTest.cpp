@@ -60,7 +60,8 @@ struct StripProject {
   TGUID GuidOf(TDBId AEntity) {
     for (TFMOMesh* mesh : Facade.EnumerateMeshesOfProject(Facade.GetProject()))
       for (TFMOMeshEntity* entity : Facade.EnumerateMeshEntitiesOfMesh(mesh))
-        if (TFMOId::Get(entity) == AEntity) return Facade.EnumerateStagedUserFeatures(entity).ToArray()[0]->Identification();
+        if (TFMOId::Get(entity) == AEntity)
+          return Facade.EnumerateStagedUserFeatures(entity).ToArray()[0]->Identification();
     throw std::runtime_error("no mesh entity");
   }
   TNodeStressPoint Node(std::int32_t AID) const { return TNodeStressPoint(TPointVariant(Model->Nodes().Get(AID))); }
@@ -71,13 +72,13 @@ struct StripProject {
   std::vector<std::string> Stored(TCurvePointCalcOrigin AOrigin) {
     TNodeStressPointList list(&Model->Nodes(), &Model->StressPoints(), &Model->StructureList());
     std::vector<std::string> stored;
-    ReadCurvePointsFromDatabase(list, Facade, *Model,
-                                [&](TNodeStressPoint& APoint, TCurvePointCalcOrigin, const std::string&,
-                                    const std::string& AName, const std::string&) {
-                                  stored.push_back((APoint.IsNode() ? "node " : "stress point ") +
-                                                   std::to_string(APoint.ID()) + " " + AName);
-                                },
-                                AOrigin);
+    ReadCurvePointsFromDatabase(
+        list, Facade, *Model,
+        [&](TNodeStressPoint& APoint, TCurvePointCalcOrigin, const std::string&, const std::string& AName,
+            const std::string&) {
+          stored.push_back((APoint.IsNode() ? "node " : "stress point ") + std::to_string(APoint.ID()) + " " + AName);
+        },
+        AOrigin);
     return stored;
   }
 };

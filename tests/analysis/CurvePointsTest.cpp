@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/curves/CurvePoints.h"
+#include "model/GenInfo.h"
 #include "model/MaterialPoints.h"
 #include "objects/QvxIPObjects.h"
 #include "tests/support/CurvePointFixtures.h"
@@ -122,7 +123,10 @@ TEST(CurvePoints, In2DTheZPropertyIsHiddenAndCoordinatesHaveTwoNumbers) {
   TCurvePoint& point3D = *project.Points->GetPoints(TCurvePointType::cptNode, PreCalc).GetCurvePoint(0);
   EXPECT_TRUE(point3D.GetIntrinsicPropertyByName("z")->IsPublished());
   const TQvxPointRec c = project.Node(1).Coord();
-  EXPECT_EQ(GetCurvePointCaptionWithCoordinates(point3D, 1000.0),
+  // Lengths presented in millimetres.
+  TGenInfo& info = *project.Model->GenInfo();
+  info.PresentationSystemOfUnits()->Length->SetPresentationUnit("mm");
+  EXPECT_EQ(GetCurvePointCaptionWithCoordinates(point3D, info.PresentationSystemOfUnits(), info),
             Format("Q * (%.3f; %.3f; %.3f)", {c.X * 1000, c.Y * 1000, c.Z * 1000}));
 }
 
