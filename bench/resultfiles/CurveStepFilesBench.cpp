@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t Phase = 1;
 
-class TCountingCurvesData : public TCurvesData {
+class TCountingCurvesData : public TCurvesData_Abstract {
 public:
   void SetResultData(const TNodeStressPoint&, std::int32_t, TContourType, std::int32_t, double AValue) override {
     ++Count;

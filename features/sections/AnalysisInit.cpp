@@ -1,5 +1,6 @@
 #include "features/sections/AnalysisInit.h"
 
+#include "features/curves/CurvesInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -12,10 +13,12 @@ UnitGuard guard;
 void initializeAnalysis() {
   if (!analysis_init::guard.Enter()) return;
   initializeScene();
+  initializeCurves();
 }
 
 void finalizeAnalysis() {
   if (!analysis_init::guard.Leave()) return;
+  finalizeCurves();
   finalizeScene();
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/AllElementTypesDatabase.h"
+#include "tests/support/CurvePointFixtures.h"
 #include "tests/support/CurveStepFiles.h"
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"
@@ -521,6 +522,24 @@ void WriteCurveStepFileSeeds(const fs::path& ATemp) {
   put("short_multipliers.c01", {shortMultipliers}, t::TCurveFileArrangement::cfaPhase);
 }
 
+void WriteCurvePointSeeds(const fs::path& ATemp) {
+  namespace t = qvx::test;
+  const fs::path file = ATemp / "points";
+  {
+    t::CurvePointProject empty;
+    empty.Points->SaveToCPS(file.string());
+    Put("CpsFile", "empty.cps", ReadFile(file));
+  }
+  t::CurvePointProject project;
+  t::AddSamplePreCalcPoints(project);
+  project.Points->SaveToCPS(file.string());
+  Put("CpsFile", "points.cps", ReadFile(file));
+  t::WriteSamplePhaseFile(file.string(), false);
+  Put("CurvePointBlocks", "phase.c01", ReadFile(file));
+  t::WriteSamplePhaseFile(file.string(), true);
+  Put("CurvePointBlocks", "phase_text.c01", ReadFile(file));
+}
+
 // The first byte chooses the file of step 5 the rest replaces (0 step, 1 phase, 2 groundwater file).
 void WriteStepResultSeeds(const fs::path& ATemp) {
   namespace t = qvx::test;
@@ -785,6 +804,7 @@ int main(int argc, char** argv) {
     WriteCalculationLogSeeds(temp);
     WriteResultSideFileSeeds(temp);
     WriteCurveStepFileSeeds(temp);
+    WriteCurvePointSeeds(temp);
     WriteStepResultSeeds(temp);
     WriteStepResult2DSeeds(temp);
     WriteParaViewPiecesSeeds(temp);

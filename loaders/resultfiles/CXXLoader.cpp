@@ -380,7 +380,7 @@ void TCXXLoader::readStep(TBlocksContainer& ABlocks, TStepData& AStep, TDataForC
 
 void TCXXLoader::readDataBlocks(TBlocksContainer& ABlocks, const TStepData& AStep, TDataForCurves& AData) {
   using namespace cxx_loader;
-  TCurvesData& store = AData.GetCurvesData();
+  TCurvesData_Abstract& store = AData.GetCurvesData();
   for (const TCurveDataBlock& kind : DataBlocks) {
     auto* block = dynamic_cast<TFloatBlock*>(ABlocks.GetByName(kind.Name, btFloat));
     if (!block || block->Count() < 1) continue;
@@ -418,7 +418,7 @@ void TCXXLoader::deriveStepResults(const TStepData& AStep, TDataForCurves& AData
   const std::unique_ptr<IRootDataProviderForCurves> root =
       CreateRootDataProviderForCurves(*FDataModel->ResultData(), atomic);
   if (!root) return;
-  TCurvesData& store = AData.GetCurvesData();
+  TCurvesData_Abstract& store = AData.GetCurvesData();
   for (std::int32_t p = 0; p < AData.CurvePointCount(); ++p) {
     const TNodeStressPoint& point = AData.CurvePoint(p);
     atomic.SetPoint(&point);

@@ -1,6 +1,6 @@
 // What the reader of the calculation step files for curves (CXXLoader.h) needs
 // of the curves and of the result data providers, the subsystems above it. The
-// curves implement TDataForCurves and TCurvesData; the result data providers
+// curves implement TDataForCurves and TCurvesData_Abstract; the result data providers
 // register the factory of the derivation chain at start-up. Without a factory
 // the loader stores the values it reads and derives nothing from them.
 #pragma once
@@ -45,16 +45,17 @@ struct TStepData {
 };
 
 // The result store of the curve data: one value per (point, step number,
-// contour type, component). Points are told apart by what they refer to, not
-// by the object that refers.
-class TCurvesData {
+// contour type, state-parameter index; the index is 0 for every contour type but
+// the state parameters). Points are told apart by what they refer to, not by
+// the object that refers.
+class TCurvesData_Abstract {
 public:
-  virtual ~TCurvesData() = default;
+  virtual ~TCurvesData_Abstract() = default;
   virtual void SetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,
-                             std::int32_t AComponent, double AValue) = 0;
+                             std::int32_t AStateParameterIndex, double AValue) = 0;
   // NaN when absent.
   virtual double GetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,
-                               std::int32_t AComponent) const = 0;
+                               std::int32_t AStateParameterIndex) const = 0;
 };
 
 // The curve data of a project: its steps, their result store and the points
@@ -66,7 +67,7 @@ public:
   // Records beyond the former count are zeroed.
   virtual void SetNumSteps(std::int32_t ACount) = 0;
   virtual std::span<TStepData> GetSteps() = 0;
-  virtual TCurvesData& GetCurvesData() = 0;
+  virtual TCurvesData_Abstract& GetCurvesData() = 0;
   virtual TDataModel& DataModel() const = 0;
   virtual std::int32_t CurvePointCount() const = 0;
   virtual const TNodeStressPoint& CurvePoint(std::int32_t AIndex) const = 0;

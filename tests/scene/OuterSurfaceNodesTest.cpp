@@ -162,7 +162,7 @@ TEST(OuterSurfaceNodes, OuterStressPointsAreEveryElementsPointOfEveryOuterNodeOn
 // Every entry has a curve point named by its number.
 class TNamedCurvePoints : public TCurvePoints_Abstract {
 public:
-  class TPoint : public TCurvePoint {
+  class TPoint : public TCurvePoint_Abstract {
   public:
     explicit TPoint(std::string AId) : FId(std::move(AId)) {}
     std::string Identification() const override { return FId; }
@@ -171,7 +171,7 @@ public:
   private:
     std::string FId;
   };
-  TCurvePoint* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin) const override {
+  TCurvePoint_Abstract* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin) const override {
     auto& point = FPoints[&AEntry];
     if (!point) point = std::make_unique<TPoint>(std::to_string(AEntry.Point().GetID()));
     return point.get();

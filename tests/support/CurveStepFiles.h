@@ -176,7 +176,7 @@ inline void WriteCurveStepFile(const std::string& AFileName, const TCurveStepFil
 }
 
 // The result store of a curve data in memory, points told apart by kind and number.
-class TFakeCurvesData : public TCurvesData {
+class TFakeCurvesData : public TCurvesData_Abstract {
 public:
   using TKey = std::tuple<bool, std::int32_t, std::int32_t, TContourType, std::int32_t>;
 
@@ -213,13 +213,13 @@ private:
 // A curve data over a model: steps grow zeroed, points are added by the test.
 class TFakeDataForCurves : public TDataForCurves {
 public:
-  explicit TFakeDataForCurves(TDataModel& AModel, std::unique_ptr<TCurvesData> AStore = nullptr)
+  explicit TFakeDataForCurves(TDataModel& AModel, std::unique_ptr<TCurvesData_Abstract> AStore = nullptr)
       : FModel(AModel), FStore(AStore ? std::move(AStore) : std::make_unique<TFakeCurvesData>()) {}
 
   std::int32_t GetNumSteps() const override { return static_cast<std::int32_t>(Steps.size()); }
   void SetNumSteps(std::int32_t ACount) override { Steps.resize(static_cast<std::size_t>(ACount)); }
   std::span<TStepData> GetSteps() override { return Steps; }
-  TCurvesData& GetCurvesData() override { return *FStore; }
+  TCurvesData_Abstract& GetCurvesData() override { return *FStore; }
   TDataModel& DataModel() const override { return FModel; }
   std::int32_t CurvePointCount() const override { return static_cast<std::int32_t>(Points.size()); }
   const TNodeStressPoint& CurvePoint(std::int32_t AIndex) const override {
@@ -239,7 +239,7 @@ public:
 
 private:
   TDataModel& FModel;
-  std::unique_ptr<TCurvesData> FStore;
+  std::unique_ptr<TCurvesData_Abstract> FStore;
 };
 
 }  // namespace qvx::test

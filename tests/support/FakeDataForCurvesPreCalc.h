@@ -20,7 +20,7 @@ public:
   std::int32_t GetNumSteps() const override { return static_cast<std::int32_t>(StepRecords.size()); }
   void SetNumSteps(std::int32_t ACount) override { StepRecords.resize(static_cast<std::size_t>(ACount)); }
   std::span<TStepData> GetSteps() override { return StepRecords; }
-  TCurvesData& GetCurvesData() override { return FStore; }
+  TCurvesData_Abstract& GetCurvesData() override { return FStore; }
   TDataModel& DataModel() const override { return FModel; }
   std::int32_t CurvePointCount() const override { return 0; }
   const TNodeStressPoint& CurvePoint(std::int32_t) const override { throw Exception("No curve points"); }

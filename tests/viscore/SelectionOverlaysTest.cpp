@@ -41,7 +41,7 @@ protected:
 // Every entry has a point; its identification is the node or stress-point number.
 class TFakeCurvePoints : public TCurvePoints_Abstract {
 public:
-  class TPoint : public TCurvePoint {
+  class TPoint : public TCurvePoint_Abstract {
   public:
     TPoint(std::string AId, bool APre) : FId(std::move(AId)), FPre(APre) {}
     std::string Identification() const override { return FId; }
@@ -51,7 +51,7 @@ public:
     std::string FId;
     bool FPre;
   };
-  TCurvePoint* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const override {
+  TCurvePoint_Abstract* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const override {
     auto& point = FPoints[{&AEntry, AOrigin}];
     if (!point)
       point =

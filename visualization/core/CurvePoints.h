@@ -14,9 +14,9 @@ class TNodeStressPoint;
 // Where a curve point was chosen: before or after the calculation.
 enum class TCurvePointOrigin : std::uint8_t { cpcoPreCalc, cpcoPostCalc };
 
-class TCurvePoint {
+class TCurvePoint_Abstract {
 public:
-  virtual ~TCurvePoint() = default;
+  virtual ~TCurvePoint_Abstract() = default;
   // The point's own identification ("A", "B", ... or a name the user gave).
   virtual std::string Identification() const = 0;
   // Chosen before the calculation.
@@ -27,11 +27,11 @@ class TCurvePoints_Abstract {
 public:
   virtual ~TCurvePoints_Abstract() = default;
   // The curve point of the entry, null when the entry has none.
-  virtual TCurvePoint* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const = 0;
+  virtual TCurvePoint_Abstract* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const = 0;
 };
 
 // The identification, followed by " *" for a point chosen before the calculation.
-inline std::string GetCurvePointFormattedCaption(const TCurvePoint& APoint) {
+inline std::string GetCurvePointFormattedCaption(const TCurvePoint_Abstract& APoint) {
   return APoint.IsPreCalc() ? APoint.Identification() + " *" : APoint.Identification();
 }
 

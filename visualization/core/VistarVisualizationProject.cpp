@@ -4,6 +4,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/ColorManager.h"
+#include "visualization/core/CurvePoints.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/ProjectPlotAnnotations.h"
 
@@ -33,6 +34,10 @@ TCallType TVistarVisualizationProject::GetCallType() const {
 bool TVistarVisualizationProject::GetIs3D() const { return FManager.Is3D(); }
 
 TSelectionManager* TVistarVisualizationProject::GetSelectionManager() const { return FManager.SelectionManager(); }
+
+TCurvePoints_Abstract* TVistarVisualizationProject::GetCurvePoints() const {
+  return dynamic_cast<TCurvePoints_Abstract*>(FManager.CurvePoints());
+}
 
 TPhaseDataList* TVistarVisualizationProject::GetPhaseList() const { return FManager.PhaseList(); }
 

@@ -42,6 +42,8 @@ public:
   TColorManager& GetColorManager() const override { return *FColorManager; }
   TOpenGLRenderSettings& GetRenderSettings() const override { return *FRenderSettings; }
   TSelectionManager* GetSelectionManager() const override;
+  // The manager's curve points when they serve the views (null otherwise).
+  TCurvePoints_Abstract* GetCurvePoints() const override;
   TPhaseDataList* GetPhaseList() const override;
   std::string GetPhaseStepDescription() const override;
   std::string GetFormattedStepTime(std::int32_t AStep) const override;

@@ -87,7 +87,7 @@ void ForEachCurvePoint(const TSelectionManager& ASelection, const TCurvePoints_A
     if (!AList) return;
     for (std::int32_t i = 0; i < AList->Count(); ++i) {
       const TNodeStressPoint& entry = *AList->GetNodeStresspoint(i);
-      if (const TCurvePoint* point = APoints->GetPoint(entry, AOrigin))
+      if (const TCurvePoint_Abstract* point = APoints->GetPoint(entry, AOrigin))
         AVisit(entry, GetCurvePointFormattedCaption(*point));
     }
   };

@@ -442,7 +442,7 @@ void TVisualizationModel3D::DrawCurvePointLabels() {
       for (std::int32_t i = 0; i < AList->Count(); ++i) {
         const TNodeStressPoint& entry = *AList->GetNodeStresspoint(i);
         if (entry.Point().Discriminator() != TPointVariant::TDiscriminator::dNode) continue;
-        const TCurvePoint* point = points->GetPoint(entry, AOrigin);
+        const TCurvePoint_Abstract* point = points->GetPoint(entry, AOrigin);
         if (!point) continue;
         const std::string caption = GetCurvePointFormattedCaption(*point);
         const TNode node = entry.Point().AsNode();
