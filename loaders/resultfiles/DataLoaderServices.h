@@ -129,7 +129,8 @@ public:
   // Loads the list from the child storage "model" of a binary XML file, through
   // the persister registered for the list's class.
   virtual void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) = 0;
-  virtual void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) = 0;
+  virtual void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial,
+                                        TMaterialXPropertyQueryFunction AFunction) = 0;
 };
 
 class TDataLoaderServices {

@@ -136,7 +136,7 @@ std::string_view MaterialXClassForStructureType(TStructureType AType) {
 }
 
 TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
-                                           std::int32_t ANumber) {
+                                                   std::int32_t ANumber) {
   if (ANumber == std::numeric_limits<std::int32_t>::min()) throw EIntOverflow("Integer overflow");
   std::int32_t position = ANumber < 0 ? -ANumber : ANumber;
   if (!AList || AClassName.empty() || position == 0) return nullptr;
@@ -148,7 +148,7 @@ TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtu
 }
 
 TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType,
-                                            std::int32_t ANumber) {
+                                                    std::int32_t ANumber) {
   return GetMaterialXOfClassByNumber(AList, MaterialXClassForStructureType(AType), ANumber);
 }
 

@@ -77,8 +77,9 @@ std::string_view MaterialXClassForStructureType(TStructureType AType);
 // The material at position |ANumber| among those of the class (or a subclass);
 // null for 0, beyond the count, or an empty class name.
 TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
-                                           std::int32_t ANumber);
-TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType, std::int32_t ANumber);
+                                                   std::int32_t ANumber);
+TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType,
+                                                    std::int32_t ANumber);
 TQvxMaterialX_Virtual* GetSoilMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);
 TQvxMaterialX_Virtual* GetPlateMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);
 TQvxMaterialX_Virtual* GetGeogridMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);

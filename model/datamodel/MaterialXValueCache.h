@@ -31,7 +31,8 @@ public:
     FValues.insert_or_assign(TKey{AMaterial, std::string(AName)}, AValue);
   }
   // The cached value, computed by AMake and kept on the first question.
-  double GetOrAdd(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, const std::function<double()>& AMake) {
+  double GetOrAdd(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName,
+                  const std::function<double()>& AMake) {
     double value = 0.0;
     if (TryGetValue(AMaterial, AName, value)) return value;
     value = AMake();

@@ -60,7 +60,8 @@ void ClearSoilMaterialProperties(TMaterialProperties& AProperties);
 // From a classic material (null clears).
 void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProperties& AProperties);
 // From a framework material, its values in the project's storage units (null clears).
-void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo, TMaterialProperties& AProperties);
+void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
+                                 TMaterialProperties& AProperties);
 
 // The soil-model and drainage numbers of a material; 0 for null or when absent.
 int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial);
