@@ -167,8 +167,7 @@ TEST_F(MaterialXListTest, EnumeratorToleratesAShrinkingList) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   TQvxMaterialXList::TEnumerator e = List->GetEnumerator();
-  while (e.MoveNext()) {
-  }
+  while (e.MoveNext()) {}
   EXPECT_FALSE(e.MoveNext());
 }
 
@@ -209,8 +208,7 @@ TEST_F(MaterialXObjectTest, CollectionNamesAliasesAndRoots) {
   EXPECT_FALSE(stiffness->CanBeSanelyRemoved());
   EXPECT_FALSE(stiffness->SupportsController());
   // A class without a material class keeps its own type name.
-  EXPECT_EQ(test::mxfamily::TTestMX_Collection_Child::StaticClassType().GetObjectTypeName(),
-            "TestMX_Collection_Child");
+  EXPECT_EQ(test::mxfamily::TTestMX_Collection_Child::StaticClassType().GetObjectTypeName(), "TestMX_Collection_Child");
 }
 
 TEST_F(MaterialXObjectTest, AddedPropertiesAreOwnedPhaselessAndChangeTheStructure) {
@@ -218,8 +216,8 @@ TEST_F(MaterialXObjectTest, AddedPropertiesAreOwnedPhaselessAndChangeTheStructur
   const std::uint64_t serial = Material->StructureSerial();
   static TIPDoubleDeclaration declaration("Added", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Added", -1);
   auto created = TIPDouble::StaticClassType().Create(strength, &declaration);
-  strength->InsertIntrinsicProperty(0, QvxPtr<TQvxIntrinsicProperty>(
-                                           static_cast<TQvxIntrinsicProperty*>(created.release())));
+  strength->InsertIntrinsicProperty(
+      0, QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
   EXPECT_GT(Material->StructureSerial(), serial);
   TQvxIntrinsicProperty* added = strength->GetIntrinsicProperty(0);
   EXPECT_EQ(added->Name(), "Added");

@@ -51,8 +51,7 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
 template <class P>
 P* findTyped(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
-  TQvxIntrinsicProperty* property =
-      material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
   if (!property) raiseNotFound(AName);
   auto* typed = dynamic_cast<P*>(property);
   if (!typed) raiseNotOfType(AName, ATypeWord);
@@ -78,12 +77,9 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
   // Parents are found by identifier: a chain that loops is cut after a bound.
   for (int guard = 0; AObject && guard < 10000; ++guard) {
     if (auto* material = dynamic_cast<TQvxMaterialX*>(AObject)) return material;
-    if (auto* parentable = dynamic_cast<TQvxParentableObject*>(AObject))
-      AObject = parentable->GetParent();
-    else if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject))
-      AObject = property->Owner();
-    else
-      return nullptr;
+    if (auto* parentable = dynamic_cast<TQvxParentableObject*>(AObject)) AObject = parentable->GetParent();
+    else if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject)) AObject = property->Owner();
+    else return nullptr;
   }
   return nullptr;
 }
@@ -210,13 +206,9 @@ void TMaterialXTools::EnumerateDependentAPGs(const TMXAssociatedParameterGroupCl
                 path.pop_back();
               }
               break;
-            case 1:
-              break;
-            case 2:
-              goOn = false;
-              break;
-            default:
-              throw EMaterialXTools(Format("Unknown APG result enum encountered: %d", {answer}));
+            case 1: break;
+            case 2: goOn = false; break;
+            default: throw EMaterialXTools(Format("Unknown APG result enum encountered: %d", {answer}));
           }
         });
       };
@@ -376,20 +368,15 @@ void TMaterialXTools::SetUserColorValueFrom(TQvxObject* AObject, const std::stri
 
 void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName, const TValue& AValue) {
   switch (AValue.Kind()) {
-    case tvkBoolean:
-      SetUserBooleanValueFrom(AObject, AName, AValue.AsBoolean());
-      return;
+    case tvkBoolean: SetUserBooleanValueFrom(AObject, AName, AValue.AsBoolean()); return;
     case tvkInteger: {
       TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
       TQvxIntrinsicProperty* property = material ? GetUserPropertyFromRoot(material, AName) : nullptr;
       if (!property) raiseNotFound(AName);
       const auto value = static_cast<std::int32_t>(AValue.AsInteger());
-      if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property))
-        enumeration->SetIntValue(value);
-      else if (auto* integer = dynamic_cast<TIPInteger*>(property))
-        integer->SetValue(value);
-      else
-        raiseNotOfType(AName, "Integer");
+      if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) enumeration->SetIntValue(value);
+      else if (auto* integer = dynamic_cast<TIPInteger*>(property)) integer->SetValue(value);
+      else raiseNotOfType(AName, "Integer");
       return;
     }
     case tvkDouble: {
@@ -397,9 +384,7 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
       property->SetValue(AValue.AsDouble());
       return;
     }
-    case tvkString:
-      SetUserTextValueFrom(AObject, AName, AValue.AsString());
-      return;
+    case tvkString: SetUserTextValueFrom(AObject, AName, AValue.AsString()); return;
     case tvkArray:
       throw EMaterialXTools(
           Format("Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",

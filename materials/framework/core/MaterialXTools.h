@@ -72,8 +72,8 @@ public:
   // Every property of every admitted collection; a true stops the walk after
   // the collection in hand is finished.
   static void EnumeratePropertiesInCollection(TQvxObservableObject* ARootObject,
-                                              const TEnumeratePropertyFuncRef& AEnumFunc,
-                                              TGetPropertyFilterRec AFilter, bool APublishedOnly);
+                                              const TEnumeratePropertyFuncRef& AEnumFunc, TGetPropertyFilterRec AFilter,
+                                              bool APublishedOnly);
   // One property per name (the first in walk order; names compare exactly),
   // leaving out the names of AExistingIPs; stops at the first true.
   static void EnumerateProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
@@ -81,10 +81,8 @@ public:
                                   const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
   static void EnumerateUserProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
                                       const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
-  static void EnumerateInternalProperties(TQvxObservableObject* ARootObject,
-                                          const TEnumeratePropertyFuncRef& AEnumFunc,
-                                          const std::vector<TQvxIntrinsicProperty*>* AExistingIPs,
-                                          bool APublishedOnly);
+  static void EnumerateInternalProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
+                                          const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
   static void EnumerateUserPropertiesInCollection(TMXPropertyCollection* APropertyCollection,
                                                   const TEnumeratePropertyFuncRef& AEnumFunc, bool APublishedOnly);
   static bool IsDerivedPropertyCollectionEmpty(TMXPropertyCollection* APropertyCollection);
@@ -97,7 +95,8 @@ public:
   static std::vector<TQvxObject*> GetNestedPublishedProperties(TQvxObservableObject* ARootObject);
   // EMaterialXTools "Unknown APG result enum encountered: %d" for an answer
   // other than 0, 1 and 2.
-  static void EnumerateDependentAPGs(const TMXAssociatedParameterGroupClass* ARootAPGClass, const TEnumerateAPGFuncRef& AEnumFunc);
+  static void EnumerateDependentAPGs(const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                     const TEnumerateAPGFuncRef& AEnumFunc);
   // The zero-based position among the published derived properties of the name
   // or of its first alias that a property carries; -1 and "" when none.
   static int FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObjectInHierarchy,
@@ -106,8 +105,8 @@ public:
                                                     const std::string& APropertyName);
 
   // ---- finding one property (null when none; never raises)
-  static TQvxIntrinsicProperty* GetPropertyFromRoot(TQvxObservableObject* ARootObject,
-                                                    const std::string& APropertyName, TGetPropertyFilterRec AFilter);
+  static TQvxIntrinsicProperty* GetPropertyFromRoot(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                                    TGetPropertyFilterRec AFilter);
   static TQvxIntrinsicProperty* GetUserPropertyFromRoot(TQvxMaterialX* AMaterialX, const std::string& APropertyName);
   static TQvxIntrinsicProperty* GetInternalPropertyFromRoot(TQvxMaterialX* AMaterialX,
                                                             const std::string& APropertyName);
@@ -133,15 +132,12 @@ public:
   static std::string GetInternalTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static std::int32_t GetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static void SetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, double AValue);
-  static void SetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
-                                           double AValue);
+  static void SetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, double AValue);
   static void SetUserBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, bool AValue);
-  static void SetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
-                                          bool AValue);
+  static void SetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, bool AValue);
   static void SetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                    const std::string& AValue);
-  static void SetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
-                                    std::int32_t AValue);
+  static void SetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, std::int32_t AValue);
   // A general value onto a derived property: Booleans to a Boolean property,
   // integers to an enumeration (as ordinal) or integer property, doubles to a
   // double property, texts to a text property; EMaterialXTools "Property \"%s\"
@@ -151,20 +147,18 @@ public:
                                        const TValue& AValue);
   // Asks the root material's query function; false when there is no material,
   // no function or no answer.
-  static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName,
-                                   double& AValue);
+  static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName, double& AValue);
   static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName,
                                    std::int64_t& AValue);
   // AValue in presentation units when units are given and the property carries
   // a unit; "Property \"%s\" is not of type Double." for a non-double property.
-  static double GetPresentationValueWithPropertyQuantityType(TQvxIntrinsicProperty* AIntrinsicProperty,
-                                                             double AValue, const TSystemOfUnits* ASystemOfUnits);
+  static double GetPresentationValueWithPropertyQuantityType(TQvxIntrinsicProperty* AIntrinsicProperty, double AValue,
+                                                             const TSystemOfUnits* ASystemOfUnits);
   static double GetPropertyPresentationValue(TQvxIntrinsicProperty* AIntrinsicProperty,
                                              const TSystemOfUnits* ASystemOfUnits);
   static double GetUserPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                                      const TSystemOfUnits* ASystemOfUnits);
-  static double GetInternalPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy,
-                                                         const std::string& AName,
+  static double GetInternalPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                                          const TSystemOfUnits* ASystemOfUnits);
   // The value of AIntrinsicProperty onto the material's derived property of the
   // same name; EMaterialXTools "Unable to apply the intrinsic property of type

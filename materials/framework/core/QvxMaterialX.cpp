@@ -84,17 +84,13 @@ std::int32_t TQvxMaterialX::GetColor() {
   return colour ? colour->GetValue() : 0;
 }
 
-std::string TQvxMaterialX::GetIdentification() {
-  return TMaterialXTools::GetUserTextValueFrom(this, "Identification");
-}
+std::string TQvxMaterialX::GetIdentification() { return TMaterialXTools::GetUserTextValueFrom(this, "Identification"); }
 
 void TQvxMaterialX::SetIdentification(const std::string& AValue) {
   TMaterialXTools::SetUserTextValueFrom(this, "Identification", AValue);
 }
 
-std::string TQvxMaterialX::GetIdentificationAndName() {
-  return Format("%s [%s]", {GetIdentification(), Name()});
-}
+std::string TQvxMaterialX::GetIdentificationAndName() { return Format("%s [%s]", {GetIdentification(), Name()}); }
 
 void TQvxMaterialX::SetIdentificationAndName(const std::string& AValue) {
   SetIdentification(AValue);
@@ -141,10 +137,8 @@ void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
   FPropertyQueryFunc = source->FPropertyQueryFunc;
   FSystemOfUnitsQueryFunc = source->FSystemOfUnitsQueryFunc;
   if (source->FRootAPGClass != currentRoot) {
-    if (rootAPGSwitch())
-      rootAPGSwitch()(this, source->FRootAPGClass);
-    else if (currentRoot)
-      throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
+    if (rootAPGSwitch()) rootAPGSwitch()(this, source->FRootAPGClass);
+    else if (currentRoot) throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
     else
       // A bare material (an undo backup, a new copy) takes the source's tree
       // with the copy of the user features below.
@@ -156,7 +150,8 @@ void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
     if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(source, name))
       TMaterialXTools::ApplyIntrinsicPropertyToMaterial(this, property);
   InternalAssign(source);
-  CopyIntrinsicPropertiesAndUserFeaturesFrom(source, TCopyIPOptions{cipoIncludeReadonly, cipoForceIdenticalConfigurations});
+  CopyIntrinsicPropertiesAndUserFeaturesFrom(source,
+                                             TCopyIPOptions{cipoIncludeReadonly, cipoForceIdenticalConfigurations});
 }
 
 // ---------------------------------------------------------------------------
