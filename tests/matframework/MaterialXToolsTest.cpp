@@ -145,9 +145,8 @@ TEST_F(MaterialXToolsTest, QueryValuesComeFromTheMaterialsFunction) {
   double depth = 0;
   EXPECT_FALSE(TMaterialXTools::TryGetQueryValueFrom(M(), "Depth", depth));
   EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), "ProjectDepth"), -1.0);
-  Material->SetPropertyQueryFunc([](const std::string& AName) {
-    return AName == "Depth" ? TValue::FromInteger(7) : TValue();
-  });
+  Material->SetPropertyQueryFunc(
+      [](const std::string& AName) { return AName == "Depth" ? TValue::FromInteger(7) : TValue(); });
   EXPECT_TRUE(TMaterialXTools::TryGetQueryValueFrom(Strength(), "Depth", depth));
   EXPECT_EQ(depth, 7.0);
   std::int64_t other = 0;
@@ -266,8 +265,7 @@ TEST_F(MaterialXCacheTest, EnableTwiceDisableOnceKeepsTheCache) {
 TEST_F(MaterialXCacheTest, CachedLookupsMatchTheWalk) {
   TMaterialXIPCacheScope scope;
   for (const char* name : {"Phi", "phi", "Shared", "Mode", "Identification"})
-    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), name),
-              TMaterialXTools::GetUserPropertyFrom(M(), name)) << name;
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), name), TMaterialXTools::GetUserPropertyFrom(M(), name)) << name;
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Shared")->Owner(), Material->GetUserMXPropertyCollection());
   EXPECT_FALSE(TMaterialXTools::GetInternalPropertyFrom(M(), "Shared")->IsDerived());
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Eref"), nullptr);

@@ -254,12 +254,14 @@ TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject
                                                             const std::string& APropertyName,
                                                             TGetPropertyFilterRec AFilter) {
   if (!ARootObject) return nullptr;
-  if (TQvxIntrinsicProperty* own = ARootObject->GetIntrinsicPropertyByName(APropertyName)) {
-    if (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return own;
-  }
   const bool caching = TMaterialXIPCache::IsCachingEnabled();
+  TQvxIntrinsicProperty* own = nullptr;
   TQvxIntrinsicProperty* cached = nullptr;
-  if (caching && TMaterialXIPCache::TryGetCachedProperty(ARootObject, APropertyName, AFilter, cached)) return cached;
+  const bool probed =
+      caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter, own, cached);
+  if (!probed) own = ARootObject->GetIntrinsicPropertyByName(APropertyName);
+  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
+  if (cached) return cached;
   TQvxIntrinsicProperty* found = nullptr;
   EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
@@ -474,17 +476,63 @@ int& enableCounter() {
 
 }  // namespace
 
+std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const noexcept {
+  // FNV-1a over the lower-cased bytes.
+  std::size_t hash = 14695981039346656037ull;
+  for (char c : AName) {
+    hash ^= static_cast<unsigned char>(AsciiLowerChar(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
+  return SameTextAscii(ALeft, ARight);
+}
+
+namespace {
+
+// The last root asked and its record; cleared whenever a record is removed.
+// Root pointer and identifier both, so that an object made where a freed one was
+// does not find the old object's record.
+struct TLastRecord {
+  const TQvxObservableObject* Root = nullptr;
+  TUniqueID ID{};
+  TMaterialXIPCache::TPropertyCachesRec* Record = nullptr;
+  // The root as a material (null for another root), to read its serial.
+  TQvxMaterialX* Material = nullptr;
+};
+TLastRecord& lastRecord() {
+  static TLastRecord last;
+  return last;
+}
+
+}  // namespace
+
 std::recursive_mutex& TMaterialXIPCache::lock() {
   static std::recursive_mutex mutex;
   return mutex;
 }
 
-std::map<TUniqueID, std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec>>& TMaterialXIPCache::records() {
-  static std::map<TUniqueID, std::unique_ptr<TPropertyCachesRec>> map;
+std::unordered_map<TUniqueID, std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>&
+TMaterialXIPCache::records() {
+  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
   return map;
 }
 
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::recordOf(TQvxObservableObject* ARootObject) {
+  TLastRecord& last = lastRecord();
+  const TUniqueID& id = ARootObject->UniqueID();
+  if (last.Record && last.Root == ARootObject && last.ID == id) return last.Record;
+  auto it = records().find(id);
+  if (it == records().end()) return nullptr;
+  last = {ARootObject, id, it->second.get(), dynamic_cast<TQvxMaterialX*>(ARootObject)};
+  return last.Record;
+}
+
 std::uint64_t TMaterialXIPCache::currentSerialOf(TQvxObservableObject* ARootObject) {
+  const TLastRecord& last = lastRecord();
+  if (last.Material && last.Root == ARootObject) return last.Material->StructureSerial();
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(ARootObject);
   return material ? material->StructureSerial() : 0;
 }
@@ -492,7 +540,7 @@ std::uint64_t TMaterialXIPCache::currentSerialOf(TQvxObservableObject* ARootObje
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::string& APropertyName,
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty) const {
-  const std::string key = AsciiLowerCase(APropertyName);
+  const std::string_view key = APropertyName;
   if (AFilter.AllowNonDerived) {
     auto it = FNonDerived.find(key);
     if (it != FNonDerived.end()) {
@@ -518,7 +566,10 @@ void TMaterialXIPCache::EnableCaching() {
 void TMaterialXIPCache::DisableCaching() {
   std::lock_guard guard(lock());
   if (enableCounter() == 0) return;
-  if (--enableCounter() == 0) records().clear();
+  if (--enableCounter() == 0) {
+    lastRecord() = {};
+    records().clear();
+  }
 }
 
 bool TMaterialXIPCache::IsCachingEnabled() { return enableCounter() > 0; }
@@ -535,26 +586,59 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   TMaterialXTools::EnumerateUserProperties(
       ARootObject,
       [&](TQvxIntrinsicProperty* AProperty) {
-        record->FDerived.emplace(AsciiLowerCase(AProperty->Name()), AProperty);
+        record->FDerived.emplace(AProperty->Name(), AProperty);
         return false;
       },
       nullptr, false);
   TMaterialXTools::EnumerateInternalProperties(
       ARootObject,
       [&](TQvxIntrinsicProperty* AProperty) {
-        record->FNonDerived.emplace(AsciiLowerCase(AProperty->Name()), AProperty);
+        record->FNonDerived.emplace(AProperty->Name(), AProperty);
         return false;
       },
       nullptr, false);
+  const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
+  for (int i = 0; i < ownCount; ++i)
+    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i))
+      record->FOwn.emplace(property->Name(), property);
   TPropertyCachesRec* result = record.get();
+  lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
+  lastRecord() = {ARootObject, ARootObject->UniqueID(), result, dynamic_cast<TQvxMaterialX*>(ARootObject)};
   return result;
 }
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::UpdateCacheFor(TQvxObservableObject* ARootObject) {
   std::lock_guard guard(lock());
+  lastRecord() = {};
   records().erase(ARootObject->UniqueID());
   return PopulateCacheFor(ARootObject);
+}
+
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxObservableObject* ARootObject) {
+  TPropertyCachesRec* record = recordOf(ARootObject);
+  // A record of an older shape of the tree may point at freed properties: it is
+  // rebuilt before anything in it is read.
+  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) record = UpdateCacheFor(ARootObject);
+  return record;
+}
+
+bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
+                                 const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                                 TQvxIntrinsicProperty*& AIntrinsicProperty) {
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+    AIntrinsicProperty = nullptr;
+    return false;
+  }
+  // A property renamed since the record was filled no longer answers to the name.
+  if (!AIntrinsicProperty || !SameTextAscii(AIntrinsicProperty->Name(), APropertyName)) {
+    ARecord = UpdateCacheFor(ARootObject);
+    if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+      AIntrinsicProperty = nullptr;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
@@ -563,36 +647,38 @@ bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, 
   AIntrinsicProperty = nullptr;
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
-  auto it = records().find(ARootObject->UniqueID());
-  TPropertyCachesRec* record = it != records().end() ? it->second.get() : nullptr;
-  // A record of an older shape of the tree may point at freed properties: it is
-  // rebuilt before anything in it is read.
-  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) record = UpdateCacheFor(ARootObject);
-  if (!record->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
-    AIntrinsicProperty = nullptr;
-    return false;
+  return lookupIn(ARootObject, currentRecordOf(ARootObject), APropertyName, AFilter, AIntrinsicProperty);
+}
+
+bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject,
+                                                       const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                                                       TQvxIntrinsicProperty*& AOwn,
+                                                       TQvxIntrinsicProperty*& AIntrinsicProperty) {
+  AOwn = nullptr;
+  AIntrinsicProperty = nullptr;
+  if (!IsCachingEnabled() || !ARootObject) return false;
+  std::lock_guard guard(lock());
+  TPropertyCachesRec* record = currentRecordOf(ARootObject);
+  auto it = record->FOwn.find(std::string_view(APropertyName));
+  if (it != record->FOwn.end()) {
+    AOwn = it->second;
+    if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
   }
-  // A property renamed since the record was filled no longer answers to the name.
-  if (!AIntrinsicProperty || !SameTextAscii(AIntrinsicProperty->Name(), APropertyName)) {
-    record = UpdateCacheFor(ARootObject);
-    if (!record->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
-      AIntrinsicProperty = nullptr;
-      return false;
-    }
-  }
+  lookupIn(ARootObject, record, APropertyName, AFilter, AIntrinsicProperty);
   return true;
 }
 
 void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
   std::lock_guard guard(lock());
   if (!IsCachingEnabled() || !ARootObject || !AIntrinsicProperty) return;
+  lastRecord() = {};
   auto& slot = records()[ARootObject->UniqueID()];
   if (!slot) {
     slot = std::make_unique<TPropertyCachesRec>();
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
   auto& map = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
-  map[AsciiLowerCase(AIntrinsicProperty->Name())] = AIntrinsicProperty;
+  map[AIntrinsicProperty->Name()] = AIntrinsicProperty;
 }
 
 }  // namespace qvx

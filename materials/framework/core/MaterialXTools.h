@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -166,6 +165,18 @@ public:
   static void ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX, TQvxIntrinsicProperty* AIntrinsicProperty);
 };
 
+// Hash and equality of names without regard to ASCII case, for lookups by view.
+struct TMXNameHashAsciiCI {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view AName) const noexcept;
+};
+struct TMXNameEqualAsciiCI {
+  using is_transparent = void;
+  bool operator()(std::string_view ALeft, std::string_view ARight) const noexcept;
+};
+using TMXPropertyByNameMap =
+    std::unordered_map<std::string, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
+
 // The name-to-property cache per root object, used only between EnableCaching
 // and the matching DisableCaching (calls nest). Every operation but the
 // counter test runs under one recursive lock.
@@ -176,8 +187,10 @@ public:
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
-    std::unordered_map<std::string, TQvxIntrinsicProperty*> FDerived;
-    std::unordered_map<std::string, TQvxIntrinsicProperty*> FNonDerived;
+    TMXPropertyByNameMap FDerived;
+    TMXPropertyByNameMap FNonDerived;
+    // The root's own properties (asked before its collections).
+    TMXPropertyByNameMap FOwn;
     // The structure serial of the root's material when the record was filled.
     std::uint64_t FStructureSerial = 0;
   };
@@ -191,13 +204,26 @@ public:
   static TPropertyCachesRec* UpdateCacheFor(TQvxObservableObject* ARootObject);
   static TPropertyCachesRec* PopulateCacheFor(TQvxObservableObject* ARootObject);
   static void CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty);
+  // One probe of the root's record (filled when missing or of an older tree):
+  // the root's own property of that name in AOwn (null when none), and what
+  // TryGetCachedProperty answers in AIntrinsicProperty; false when caching is off.
+  static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
+                                             TQvxIntrinsicProperty*& AIntrinsicProperty);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 
 private:
   static std::recursive_mutex& lock();
-  static std::map<TUniqueID, std::unique_ptr<TPropertyCachesRec>>& records();
+  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>& records();
+  // The record of the root asked last (null after any record is removed).
+  static TPropertyCachesRec* recordOf(TQvxObservableObject* ARootObject);
   static std::uint64_t currentSerialOf(TQvxObservableObject* ARootObject);
+  // The root's record, rebuilt when missing or of an older tree; under the lock.
+  static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
+  // A hit whose property answers to another name now is refreshed once.
+  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord, const std::string& APropertyName,
+                       TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AIntrinsicProperty);
 };
 
 // Enables the cache for the life of the guard.
