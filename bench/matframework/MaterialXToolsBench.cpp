@@ -95,7 +95,8 @@ struct Materials {
       TMXPropertyCollection* user = test::mxtree::AddCollection<TBenchMX_User>(material.get());
       for (const auto& declaration : Declarations()) {
         auto created = declaration->PropClass()->Create(user, declaration.get());
-        user->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
+        user->AddIntrinsicProperty(
+            QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
       }
       material->SetIsUnderConstruction(false);
       Items.push_back(std::move(material));
@@ -142,7 +143,8 @@ BENCHMARK(BM_MaterialXLookupUncached)
 void BM_ConfigureMaterialsX(benchmark::State& state) {
   Materials materials(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    for (const auto& material : materials.Items) TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material.get());
+    for (const auto& material : materials.Items)
+      TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material.get());
   TQvxIntrinsicProperty* hidden = TMaterialXTools::GetUserPropertyFromRoot(materials.Items.back().get(), "P1");
   if (!hidden || hidden->IsPublished()) state.SkipWithError("the rules were not applied");
   state.SetItemsProcessed(state.iterations() * state.range(0));

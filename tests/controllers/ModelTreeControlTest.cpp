@@ -91,11 +91,11 @@ class TQvxMaterial : public TQvxObservableObject {
 class TMatSoil : public TQvxMaterial {
   QVX_METACLASS(TMatSoil, TQvxMaterial)
 };
-class TQvxMaterialX_Virtual : public TQvxObservableObject {
-  QVX_METACLASS(TQvxMaterialX_Virtual, TQvxObservableObject)
+class TQvxMaterialX : public TQvxObservableObject {
+  QVX_METACLASS(TQvxMaterialX, TQvxObservableObject)
 };
-class TQvxSoilMaterialX : public TQvxMaterialX_Virtual {
-  QVX_METACLASS(TQvxSoilMaterialX, TQvxMaterialX_Virtual)
+class TQvxSoilMaterialX : public TQvxMaterialX {
+  QVX_METACLASS(TQvxSoilMaterialX, TQvxMaterialX)
 };
 
 // A model object that takes "setmaterial" with anything.

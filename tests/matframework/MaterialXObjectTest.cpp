@@ -4,6 +4,7 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "model/AccessStrategyIP_Model.h"
+#include "objects/SystemOfUnits.h"
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
@@ -296,6 +297,36 @@ TEST_F(MaterialXObjectTest, AssignCopiesStructureChangingPropertiesAndTheRest) {
   QvxPtr<test::mxfamily::TTestMX_Material> other = test::mxfamily::TTestMX_Material::Create(&Manager);
   other->SetRootAPGClass(APGClass<test::mxfamily::TTestMX_APG_Leaf>());
   EXPECT_THROW(other->Assign(Material.get()), Exception);
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+using namespace test::mxtree;
+
+struct MaterialXDataModelViewTest : ::testing::Test, TreeMaterialFixture {};
+
+TEST_F(MaterialXDataModelViewTest, PropertyValuesByKindAndUnits) {
+  const TQvxMaterialX_Virtual& view = *Material;
+  Material->FMode = 2;
+  Material->FDrained = false;
+  EXPECT_EQ(view.GetPropertyValue("Phi", nullptr), 30.0);
+  EXPECT_EQ(view.GetPropertyValue("phi", nullptr), 30.0);
+  EXPECT_EQ(view.GetPropertyValue("Mode", nullptr), 2.0);
+  EXPECT_EQ(view.GetPropertyValue("Drained", nullptr), 0.0);
+  EXPECT_EQ(view.GetPropertyValue("Identification", nullptr), std::nullopt);
+  EXPECT_EQ(view.GetPropertyValue("Nope", nullptr), std::nullopt);
+  // Persistent parameters are not the view's.
+  EXPECT_EQ(view.GetPropertyValue("Eref", nullptr), std::nullopt);
+  TSystemOfUnits units;
+  EXPECT_EQ(view.GetPropertyValue("Phi", &units), 30.0);
+  EXPECT_EQ(view.Name(), "Material_1");
+  EXPECT_EQ(view.GetMaterialXTypeName(), "Tree");
+  EXPECT_EQ(&view.MaterialClass(), &TTreeMX_Material::StaticClassType());
+  EXPECT_EQ(view.GetColor(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "runtime/AsciiText.h"
@@ -79,9 +80,32 @@ TMXPropertyCollection* TQvxMaterialX::GetInternalMXPropertyCollection() { return
 TMXPropertyCollection* TQvxMaterialX::GetUserMXPropertyCollection() { return FindTopLevelCollection("User"); }
 TMXPropertyCollection* TQvxMaterialX::GetGlobalMXPropertyCollection() { return FindTopLevelCollection("Global"); }
 
-std::int32_t TQvxMaterialX::GetColor() {
-  auto* colour = Property<TIPColor>("Colour");
+std::int32_t TQvxMaterialX::GetColor() const {
+  std::lock_guard guard(Monitor());
+  auto* colour = const_cast<TQvxMaterialX*>(this)->Property<TIPColor>("Colour");
   return colour ? colour->GetValue() : 0;
+}
+
+std::recursive_mutex& TQvxMaterialX::Monitor() const {
+  static std::recursive_mutex stripes[64];
+  return stripes[(reinterpret_cast<std::uintptr_t>(this) >> 4) % 64];
+}
+
+std::string TQvxMaterialX::Name() const { return TQvxObservableObject::Name(); }
+
+std::string TQvxMaterialX::GetMaterialXTypeName() const { return MaterialXClassType().GetMaterialXTypeName(); }
+
+std::optional<double> TQvxMaterialX::GetPropertyValue(std::string_view AName,
+                                                      const TSystemOfUnits* ASystemOfUnits) const {
+  std::lock_guard guard(Monitor());
+  auto* self = const_cast<TQvxMaterialX*>(this);
+  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(self, std::string(AName));
+  if (!property) return std::nullopt;
+  if (auto* number = dynamic_cast<TIPDouble*>(property))
+    return TMaterialXTools::GetPresentationValueWithPropertyQuantityType(number, number->GetValue(), ASystemOfUnits);
+  if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) return enumeration->GetIntValue();
+  if (auto* boolean = dynamic_cast<TIPBoolean*>(property)) return boolean->GetValue() ? 1.0 : 0.0;
+  return std::nullopt;
 }
 
 std::string TQvxMaterialX::GetIdentification() { return TMaterialXTools::GetUserTextValueFrom(this, "Identification"); }

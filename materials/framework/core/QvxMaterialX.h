@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "core/Observers.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
+#include "model/datamodel/Materials.h"
 #include "objects/DynamicValue.h"
 #include "objects/QvxObservableObject.h"
 #include "objects/QvxUserFeatures.h"
@@ -57,7 +61,10 @@ public:
   const TQvxMaterialXClass* DoGetMaterialXClass() const override { return C::DoGetMaterialXClass(*this); }
 };
 
-class TQvxMaterialX : public TQvxObservableObject, public IAutoCompleteCustomBehaviour {
+// Also the data model's view of a framework material (TQvxMaterialX_Virtual):
+// loader and provider threads call that interface, so its calls hold the
+// material's monitor.
+class TQvxMaterialX : public TQvxObservableObject, public IAutoCompleteCustomBehaviour, public TQvxMaterialX_Virtual {
   QVX_METACLASS_AS(TQvxMaterialX, TQvxObservableObject, TQvxMaterialXClassOf<TQvxMaterialX>)
 
 public:
@@ -79,7 +86,17 @@ public:
   static const TQvxMaterialXClass* DoGetMaterialXClass(const TQvxMaterialXClass& Self) { return &Self; }
 
   const TQvxMaterialXClass& MaterialXClassType() const { return static_cast<const TQvxMaterialXClass&>(ClassType()); }
-  const TQvxMaterialXClass* MaterialClass() const { return &MaterialXClassType(); }
+
+  // ---- the data model's interface
+  std::string Name() const override;
+  std::string GetMaterialXTypeName() const override;
+  const ClassInfo& MaterialClass() const override { return ClassType(); }
+  // The derived property of that name: a double in the presentation units
+  // given (as stored without), an enumeration by ordinal, a Boolean as 0 or 1;
+  // empty for anything else or no such property.
+  std::optional<double> GetPropertyValue(std::string_view AName, const TSystemOfUnits* ASystemOfUnits) const override;
+  // The monitor of the material (one of a striped table of locks).
+  std::recursive_mutex& Monitor() const;
 
   // ---- collections: the top-level collection of that name (any case), or null
   TMXPropertyCollection* GetInternalMXPropertyCollection();
@@ -107,7 +124,7 @@ public:
 
   // ---- texts
   // The own "Colour" value.
-  std::int32_t GetColor();
+  std::int32_t GetColor() const override;
   // The derived text property "Identification" of the tree; EMaterialXTools
   // "Property \"%s\" cannot be found." or "Property \"%s\" is not of type Text.".
   std::string GetIdentification();
