@@ -95,6 +95,9 @@ TEST_F(MaterialXObjectTest, AUserPropertyChangeFreesTheConstructionParameters) {
   TQvxMaterialConstructionParameters* parameters = Material->ConstructionParameters();
   ASSERT_NE(parameters, nullptr);
   EXPECT_EQ(parameters->Property<TIPText>("materialclass")->GetValue(), "TTreeMX_Material");
+  // The snapshot's class is known by type name, so that a stored one can be made again.
+  EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName(parameters->ClassType().GetObjectTypeName()),
+            &TQvxMaterialConstructionParameters::StaticClassType());
   Material->EnsureConstructionParametersExist();
   EXPECT_EQ(Material->ConstructionParameters(), parameters);
   // A top-level derived property notifies the "User" collection's observers.
