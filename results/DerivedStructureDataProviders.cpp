@@ -186,7 +186,7 @@ TStrength MaterialStrength(TResultData& AResultData, const TStructure& AStructur
     FillSoilMaterialProperties(material, properties);
     return FromProperties(properties);
   }
-  TQvxMaterialX* material =
+  TQvxMaterialX_Virtual* material =
       GetMaterialXForStructureType(AResultData.MaterialXList(), AStructure.StructureType(), number);
   if (!material) return {};
   TMaterialXValueCache& cache = AResultData.MaterialXPropertyCache();

@@ -30,7 +30,7 @@ class TCalcInfo;
 class TCluster;
 class TGenInfo;
 class TQvxMaterialList_Virtual;
-class TQvxMaterialXList;
+class TQvxMaterialXList_Virtual;
 class TReached;
 class TResultData;
 
@@ -81,7 +81,7 @@ private:
   TStructureList FStructureList;
   TSoilStructureLink FSoilStructureLink;
   std::unique_ptr<TQvxMaterialList_Virtual> FMaterialList;
-  std::unique_ptr<TQvxMaterialXList> FMaterialXList;
+  std::unique_ptr<TQvxMaterialXList_Virtual> FMaterialXList;
   std::unique_ptr<TCluster> FCluster;
   std::unique_ptr<TResultData> FResultData;
   bool FIs3D = false;

@@ -223,7 +223,7 @@ void TDataLoader::LoadClassicMaterials() {
 
 void TDataLoader::LoadMaterialsX() {
   const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
-  TQvxMaterialXList* list = FDataModel->MaterialXList();
+  TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
   const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
   if (!FileExistsIgnoringCase(file) || !list || !lists) {
     SetLoadProblem(CouldNotRead(file));
@@ -246,7 +246,7 @@ void TDataLoader::LoadMaterialsX() {
     }
     list->SetName(name);
     for (std::int32_t i = 0; i < list->Count(); ++i)
-      if (TQvxMaterialX* material = list->GetMaterialX(i))
+      if (TQvxMaterialX_Virtual* material = list->GetMaterialX(i))
         lists->SetPropertyQueryFunction(*material, GetPropertyQueryFunction(*material));
     TDataLoaderServices::DataProviderRegistry()->GenerateMaterialXIndexData(*FDataModel->ResultData());
   } catch (...) {
@@ -256,12 +256,12 @@ void TDataLoader::LoadMaterialsX() {
   lists->EndBulkLoad(*list);
 }
 
-TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(const TQvxMaterialX& AMaterial) const {
+TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(const TQvxMaterialX_Virtual& AMaterial) const {
   // The material's number among the materials of its class, taken now.
   std::int32_t index = -1;
-  const TQvxMaterialXList* list = FDataModel->MaterialXList();
+  const TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
   for (std::int32_t i = 0, n = 0; list && i < list->Count(); ++i) {
-    const TQvxMaterialX* other = list->GetMaterialX(i);
+    const TQvxMaterialX_Virtual* other = list->GetMaterialX(i);
     if (other == &AMaterial) {
       index = n;
       break;

@@ -34,7 +34,7 @@ namespace qvx {
 class TPhaseResults;
 class TProjectDBFacade_Abstract;
 class TProjectDir;
-class TQvxMaterialX;
+class TQvxMaterialX_Virtual;
 
 class TDataLoader : public TBaseLoader_Virtual {
 public:
@@ -100,7 +100,7 @@ protected:
   void LoadClassicMaterials();
   void LoadMaterialsX();
   // What a framework material asks of the general information, and its number among the materials of its class.
-  TMaterialXPropertyQueryFunction GetPropertyQueryFunction(const TQvxMaterialX& AMaterial) const;
+  TMaterialXPropertyQueryFunction GetPropertyQueryFunction(const TQvxMaterialX_Virtual& AMaterial) const;
   bool LoadINP();
   bool LoadMSH();
   void LoadTessikMesh();

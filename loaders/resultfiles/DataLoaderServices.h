@@ -35,8 +35,8 @@ class TGenInfo;
 class TProjectDBFacade_Abstract;
 class TProjectDir;
 class TQvxMaterialList_Virtual;
-class TQvxMaterialX;
-class TQvxMaterialXList;
+class TQvxMaterialX_Virtual;
+class TQvxMaterialXList_Virtual;
 class TReached;
 class TResultData;
 class TSystemOfUnits;
@@ -119,17 +119,18 @@ class IMaterialXLists {
 public:
   virtual ~IMaterialXLists() = default;
   // Bulk mode: the object manager's high-performance mode and the list's update (always paired).
-  virtual void BeginBulkLoad(TQvxMaterialXList& AList) = 0;
-  virtual void EndBulkLoad(TQvxMaterialXList& AList) = 0;
-  virtual std::string GetListName(TQvxMaterialXList& AList) = 0;
+  virtual void BeginBulkLoad(TQvxMaterialXList_Virtual& AList) = 0;
+  virtual void EndBulkLoad(TQvxMaterialXList_Virtual& AList) = 0;
+  virtual std::string GetListName(TQvxMaterialXList_Virtual& AList) = 0;
   // Loads the list from a binary XML file through the hierarchic persisters,
   // collecting read errors.
-  virtual void LoadFromBinaryXMLFile(TQvxMaterialXList& AList, const std::string& AFileName,
+  virtual void LoadFromBinaryXMLFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
                                      std::vector<std::string>& AReadErrors) = 0;
   // Loads the list from the child storage "model" of a binary XML file, through
   // the persister registered for the list's class.
-  virtual void LoadFromModelStorage(TQvxMaterialXList& AList, const std::string& AFileName) = 0;
-  virtual void SetPropertyQueryFunction(TQvxMaterialX& AMaterial, TMaterialXPropertyQueryFunction AFunction) = 0;
+  virtual void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) = 0;
+  virtual void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial,
+                                        TMaterialXPropertyQueryFunction AFunction) = 0;
 };
 
 class TDataLoaderServices {

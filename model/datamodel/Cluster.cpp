@@ -15,7 +15,7 @@ constexpr double MinDetSum = 1e-10;
 
 // --- TCluster -------------------------------------------------------------------------
 
-TCluster::TCluster(std::int32_t ANumber, TQvxMaterialXList* AMaterialXList, TGenInfo* AGenInfo)
+TCluster::TCluster(std::int32_t ANumber, TQvxMaterialXList_Virtual* AMaterialXList, TGenInfo* AGenInfo)
     : FNo(ANumber), FMaterialXList(AMaterialXList), FGenInfo(AGenInfo) {}
 
 TCluster::TCluster(std::int32_t ANumber, TQvxMaterialList_Virtual* AMaterialList)
@@ -53,7 +53,7 @@ void TCluster::SetMaterial(TQvxMaterial_Virtual* AValue) {
   FSoilMatColor = -1;
 }
 
-void TCluster::SetMaterialX(TQvxMaterialX* AValue) {
+void TCluster::SetMaterialX(TQvxMaterialX_Virtual* AValue) {
   FMaterialX = AValue;
   FSoilMatColor = -1;
 }

@@ -24,8 +24,8 @@ namespace qvx {
 class TGenInfo;
 class TQvxMaterial_Virtual;
 class TQvxMaterialList_Virtual;
-class TQvxMaterialX;
-class TQvxMaterialXList;
+class TQvxMaterialX_Virtual;
+class TQvxMaterialXList_Virtual;
 
 #define QVX_CLUSTER_STATE(X) X(csWater) X(csSoil) X(csBoth) X(csNone)
 QVX_ENUM(TClusterState, std::uint8_t, QVX_CLUSTER_STATE)
@@ -38,7 +38,7 @@ class TCluster {
 public:
   // A cluster on the framework materials (with the general information, whose
   // storage units the material facts are read in) or on the classic ones.
-  TCluster(std::int32_t ANumber, TQvxMaterialXList* AMaterialXList, TGenInfo* AGenInfo);
+  TCluster(std::int32_t ANumber, TQvxMaterialXList_Virtual* AMaterialXList, TGenInfo* AGenInfo);
   TCluster(std::int32_t ANumber, TQvxMaterialList_Virtual* AMaterialList);
   // A cluster without material list: its materials are set directly.
   explicit TCluster(std::int32_t ANumber) : TCluster(ANumber, static_cast<TQvxMaterialList_Virtual*>(nullptr)) {}
@@ -66,12 +66,12 @@ public:
   void SetSoilMatNo(std::int32_t AValue);
 
   TQvxMaterial_Virtual* Material() const { return FMaterial; }
-  TQvxMaterialX* MaterialX() const { return FMaterialX; }
+  TQvxMaterialX_Virtual* MaterialX() const { return FMaterialX; }
   // Set a material directly (a cluster without material list); the colour is recomputed.
   void SetMaterial(TQvxMaterial_Virtual* AValue);
-  void SetMaterialX(TQvxMaterialX* AValue);
+  void SetMaterialX(TQvxMaterialX_Virtual* AValue);
   TQvxMaterialList_Virtual* MaterialList() const { return FMaterialList; }
-  TQvxMaterialXList* MaterialXList() const { return FMaterialXList; }
+  TQvxMaterialXList_Virtual* MaterialXList() const { return FMaterialXList; }
   // The classic material with the toggle USE_LEGACY_MATERIALS on, else the
   // framework material, is assigned.
   bool HasMaterial() const;
@@ -149,8 +149,8 @@ private:
   TPhreaticSurfaceDefinitionType FPhreaticSurfaceType = TPhreaticSurfaceDefinitionType::psGeneralPhreaticLevel;
   TQvxMaterialList_Virtual* FMaterialList = nullptr;
   TQvxMaterial_Virtual* FMaterial = nullptr;
-  TQvxMaterialXList* FMaterialXList = nullptr;
-  TQvxMaterialX* FMaterialX = nullptr;
+  TQvxMaterialXList_Virtual* FMaterialXList = nullptr;
+  TQvxMaterialX_Virtual* FMaterialX = nullptr;
   std::int32_t FSoilMatNo = 0;
   bool FIsDry = false;
   bool FHasSoil = true;

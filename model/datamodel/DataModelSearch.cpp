@@ -296,7 +296,7 @@ TQvxMaterial_Virtual* TDataModel::GetStructureMaterial(const TStructure& AStruct
   return GetMaterialForStructureType(FMaterialList.get(), AStructure.StructureType(), AStructure.MaterialID());
 }
 
-TQvxMaterialX* TDataModel::GetStructureMaterialX(const TStructure& AStructure) const {
+TQvxMaterialX_Virtual* TDataModel::GetStructureMaterialX(const TStructure& AStructure) const {
   return GetMaterialXForStructureType(FMaterialXList.get(), AStructure.StructureType(), AStructure.MaterialID());
 }
 

@@ -33,11 +33,11 @@ struct TSoilMaterialRef {
   const TUserSoilModelInfo* Model = nullptr;
 };
 
-TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxMaterialXList* AListX,
+TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxMaterialXList_Virtual* AListX,
                               std::int32_t ANumber) {
   if (AList) {
     if (TQvxMaterial_Virtual* m = GetSoilMaterialByNumber(AList, ANumber)) return {m, m->Name(), m};
-  } else if (TQvxMaterialX* m = GetSoilMaterialXByNumber(AListX, ANumber)) {
+  } else if (TQvxMaterialX_Virtual* m = GetSoilMaterialXByNumber(AListX, ANumber)) {
     return {m, m->Name(), m};
   }
   return {};

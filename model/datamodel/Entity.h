@@ -38,7 +38,7 @@ class TEntityCollection;
 class TEntityRegistry;
 class TLeafEntityStore;
 class TQvxMaterial_Virtual;
-class TQvxMaterialX;
+class TQvxMaterialX_Virtual;
 class TSharedEntityData;
 class TSoilElem;
 class TStressPoint;
@@ -141,7 +141,7 @@ public:
   // The Children.
   virtual const TEntityList& ChildrenForModelExplorer();
   virtual TQvxMaterial_Virtual* Material() = 0;
-  virtual TQvxMaterialX* MaterialX() { return nullptr; }
+  virtual TQvxMaterialX_Virtual* MaterialX() { return nullptr; }
   virtual bool IsActive() { return true; }
   virtual bool IsLeaf() { return true; }
   // Whether the entity's states belong to the build it was made in (true) or

@@ -58,7 +58,7 @@ TQvxMaterial_Virtual* TSoilClusterEntity::Material() {
   return SharedData()->DataModel()->Clusters().GetClusterByID(SoilClusterID())->Material();
 }
 
-TQvxMaterialX* TSoilClusterEntity::MaterialX() {
+TQvxMaterialX_Virtual* TSoilClusterEntity::MaterialX() {
   return SharedData()->DataModel()->Clusters().GetClusterByID(SoilClusterID())->MaterialX();
 }
 
@@ -93,7 +93,7 @@ TQvxMaterial_Virtual* TSoilElemEntityAdapter::Material() {
   return cluster ? cluster->Material() : nullptr;
 }
 
-TQvxMaterialX* TSoilElemEntityAdapter::MaterialX() {
+TQvxMaterialX_Virtual* TSoilElemEntityAdapter::MaterialX() {
   TCluster* cluster = Adaptee()->Cluster();
   return cluster ? cluster->MaterialX() : nullptr;
 }
@@ -154,7 +154,7 @@ void TMaterialGroupEntity::CreateChildren() {
         AddChild(SharedData()->New<TMaterialEntityAdapter>(list->GetMaterial(i), SharedData()));
     return;
   }
-  if (TQvxMaterialXList* list = model->MaterialXList())
+  if (TQvxMaterialXList_Virtual* list = model->MaterialXList())
     for (std::int32_t i = 0; i < list->Count(); ++i)
       AddChild(SharedData()->New<TMaterialXEntityAdapter>(list->GetMaterialX(i), SharedData()));
 }
@@ -167,7 +167,7 @@ std::string TMaterialEntityAdapter_Virtual<T>::Caption() {
 }
 
 template class TMaterialEntityAdapter_Virtual<TQvxMaterial_Virtual>;
-template class TMaterialEntityAdapter_Virtual<TQvxMaterialX>;
+template class TMaterialEntityAdapter_Virtual<TQvxMaterialX_Virtual>;
 
 std::string TMaterialEntityAdapter::Ref() { return Adaptee()->Name(); }
 std::string TMaterialEntityAdapter::CreateName() { return Adaptee()->GetMaterialTypeName() + "-" + Adaptee()->Name(); }

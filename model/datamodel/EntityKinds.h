@@ -32,7 +32,7 @@ public:
   const TEntityList& ChildrenForModelExplorer() override;
   // The material of the cluster; the cluster list's index error outside it.
   TQvxMaterial_Virtual* Material() override;
-  TQvxMaterialX* MaterialX() override;
+  TQvxMaterialX_Virtual* MaterialX() override;
 
   // The cluster of SoilClusterID, null outside the cluster list.
   TCluster* ClusterOrNull();
@@ -55,7 +55,7 @@ public:
   std::string Caption() override;
   std::string Ref() override;
   TQvxMaterial_Virtual* Material() override;
-  TQvxMaterialX* MaterialX() override;
+  TQvxMaterialX_Virtual* MaterialX() override;
   bool IsActive() override;
 
 protected:
@@ -160,9 +160,9 @@ protected:
   std::string CreateName() override;
 };
 
-class TMaterialXEntityAdapter : public TMaterialEntityAdapter_Virtual<TQvxMaterialX> {
+class TMaterialXEntityAdapter : public TMaterialEntityAdapter_Virtual<TQvxMaterialX_Virtual> {
 public:
-  using TMaterialEntityAdapter_Virtual<TQvxMaterialX>::TMaterialEntityAdapter_Virtual;
+  using TMaterialEntityAdapter_Virtual<TQvxMaterialX_Virtual>::TMaterialEntityAdapter_Virtual;
   std::string Ref() override;
   void PostProcessChildren() override;
 

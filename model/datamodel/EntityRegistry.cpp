@@ -245,7 +245,7 @@ const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterial(const TQvxM
   return it == FMaterialToEntities.end() ? nullptr : &it->second;
 }
 
-const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterialX(const TQvxMaterialX* AMaterialX) const {
+const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterialX(const TQvxMaterialX_Virtual* AMaterialX) const {
   auto it = FMaterialXToEntities.find(AMaterialX);
   return it == FMaterialXToEntities.end() ? nullptr : &it->second;
 }

@@ -138,7 +138,7 @@ public:
 
   // The clusters and structure chains that use the material; null when none does.
   const std::vector<TEntity*>* GetEntitiesForMaterial(const TQvxMaterial_Virtual* AMaterial) const;
-  const std::vector<TEntity*>* GetEntitiesForMaterialX(const TQvxMaterialX* AMaterialX) const;
+  const std::vector<TEntity*>* GetEntitiesForMaterialX(const TQvxMaterialX_Virtual* AMaterialX) const;
 
   // EIntOverflow beyond the 32-bit range.
   std::int32_t EntityCount() const;
@@ -174,7 +174,7 @@ private:
   std::vector<std::unique_ptr<TEntity>> FOwned;
   std::unordered_map<std::string, TEntity*> FNamedEntities;
   std::map<const TQvxMaterial_Virtual*, std::vector<TEntity*>> FMaterialToEntities;
-  std::map<const TQvxMaterialX*, std::vector<TEntity*>> FMaterialXToEntities;
+  std::map<const TQvxMaterialX_Virtual*, std::vector<TEntity*>> FMaterialXToEntities;
   std::vector<TClassGroup> FClassGroups;
   std::unordered_map<std::type_index, std::size_t> FClassGroupIndex;
 };

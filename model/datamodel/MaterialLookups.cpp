@@ -135,36 +135,36 @@ std::string_view MaterialXClassForStructureType(TStructureType AType) {
   }
 }
 
-TQvxMaterialX* GetMaterialXOfClassByNumber(const TQvxMaterialXList* AList, std::string_view AClassName,
-                                           std::int32_t ANumber) {
+TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
+                                                   std::int32_t ANumber) {
   if (ANumber == std::numeric_limits<std::int32_t>::min()) throw EIntOverflow("Integer overflow");
   std::int32_t position = ANumber < 0 ? -ANumber : ANumber;
   if (!AList || AClassName.empty() || position == 0) return nullptr;
   for (std::int32_t i = 0; i < AList->Count(); ++i) {
-    TQvxMaterialX* material = AList->GetMaterialX(i);
+    TQvxMaterialX_Virtual* material = AList->GetMaterialX(i);
     if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --position == 0) return material;
   }
   return nullptr;
 }
 
-TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType,
-                                            std::int32_t ANumber) {
+TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType,
+                                                    std::int32_t ANumber) {
   return GetMaterialXOfClassByNumber(AList, MaterialXClassForStructureType(AType), ANumber);
 }
 
-TQvxMaterialX* GetSoilMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+TQvxMaterialX_Virtual* GetSoilMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber) {
   return GetMaterialXOfClassByNumber(AList, material_classes::SoilMaterialX, ANumber);
 }
 
-TQvxMaterialX* GetPlateMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+TQvxMaterialX_Virtual* GetPlateMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber) {
   return GetMaterialXOfClassByNumber(AList, material_classes::PlateMaterialX, ANumber);
 }
 
-TQvxMaterialX* GetGeogridMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+TQvxMaterialX_Virtual* GetGeogridMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber) {
   return GetMaterialXOfClassByNumber(AList, material_classes::GeogridMaterialX, ANumber);
 }
 
-std::int32_t MaterialXCountOfClass(const TQvxMaterialXList* AList, std::string_view AClassName) {
+std::int32_t MaterialXCountOfClass(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName) {
   if (!AList || AClassName.empty()) return 0;
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < AList->Count(); ++i)
@@ -172,11 +172,11 @@ std::int32_t MaterialXCountOfClass(const TQvxMaterialXList* AList, std::string_v
   return count;
 }
 
-std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList* AList, TStructureType AType) {
+std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType) {
   return MaterialXCountOfClass(AList, MaterialXClassForStructureType(AType));
 }
 
-std::int32_t SoilMaterialXCount(const TQvxMaterialXList* AList) {
+std::int32_t SoilMaterialXCount(const TQvxMaterialXList_Virtual* AList) {
   return MaterialXCountOfClass(AList, material_classes::SoilMaterialX);
 }
 

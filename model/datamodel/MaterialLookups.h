@@ -18,8 +18,8 @@ namespace qvx {
 
 class TQvxMaterial_Virtual;
 class TQvxMaterialList_Virtual;
-class TQvxMaterialX;
-class TQvxMaterialXList;
+class TQvxMaterialX_Virtual;
+class TQvxMaterialXList_Virtual;
 
 // Names of the material classes the lookups select by.
 namespace material_classes {
@@ -76,14 +76,15 @@ bool StructureTypeHasMaterial(TStructureType AType);
 std::string_view MaterialXClassForStructureType(TStructureType AType);
 // The material at position |ANumber| among those of the class (or a subclass);
 // null for 0, beyond the count, or an empty class name.
-TQvxMaterialX* GetMaterialXOfClassByNumber(const TQvxMaterialXList* AList, std::string_view AClassName,
-                                           std::int32_t ANumber);
-TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType, std::int32_t ANumber);
-TQvxMaterialX* GetSoilMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
-TQvxMaterialX* GetPlateMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
-TQvxMaterialX* GetGeogridMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
-std::int32_t MaterialXCountOfClass(const TQvxMaterialXList* AList, std::string_view AClassName);
-std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList* AList, TStructureType AType);
-std::int32_t SoilMaterialXCount(const TQvxMaterialXList* AList);
+TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
+                                                   std::int32_t ANumber);
+TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType,
+                                                    std::int32_t ANumber);
+TQvxMaterialX_Virtual* GetSoilMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);
+TQvxMaterialX_Virtual* GetPlateMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);
+TQvxMaterialX_Virtual* GetGeogridMaterialXByNumber(const TQvxMaterialXList_Virtual* AList, std::int32_t ANumber);
+std::int32_t MaterialXCountOfClass(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName);
+std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType);
+std::int32_t SoilMaterialXCount(const TQvxMaterialXList_Virtual* AList);
 
 }  // namespace qvx

@@ -14,24 +14,25 @@
 
 namespace qvx {
 
-class TQvxMaterialX;
+class TQvxMaterialX_Virtual;
 
 class TMaterialXValueCache {
 public:
   // The cached value; false when there is none.
-  bool TryGetValue(const TQvxMaterialX* AMaterial, std::string_view AName, double& AValue) const {
+  bool TryGetValue(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, double& AValue) const {
     std::lock_guard lock(FLock);
     const auto it = FValues.find(TKey{AMaterial, std::string(AName)});
     if (it == FValues.end()) return false;
     AValue = it->second;
     return true;
   }
-  void SetValue(const TQvxMaterialX* AMaterial, std::string_view AName, double AValue) {
+  void SetValue(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, double AValue) {
     std::lock_guard lock(FLock);
     FValues.insert_or_assign(TKey{AMaterial, std::string(AName)}, AValue);
   }
   // The cached value, computed by AMake and kept on the first question.
-  double GetOrAdd(const TQvxMaterialX* AMaterial, std::string_view AName, const std::function<double()>& AMake) {
+  double GetOrAdd(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName,
+                  const std::function<double()>& AMake) {
     double value = 0.0;
     if (TryGetValue(AMaterial, AName, value)) return value;
     value = AMake();
@@ -48,7 +49,7 @@ public:
   }
 
 private:
-  using TKey = std::pair<const TQvxMaterialX*, std::string>;
+  using TKey = std::pair<const TQvxMaterialX_Virtual*, std::string>;
   mutable std::mutex FLock;
   std::map<TKey, double> FValues;
 };

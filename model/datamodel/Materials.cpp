@@ -45,7 +45,7 @@ std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* 
   return factories.Classic ? factories.Classic(AObjectManager) : std::make_unique<TOwningMaterialList>();
 }
 
-std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager) {
+std::unique_ptr<TQvxMaterialXList_Virtual> CreateMaterialXList(TQvxObjectManager* AObjectManager) {
   const auto factories = materials_detail::Current();
   return factories.Framework ? factories.Framework(AObjectManager) : std::make_unique<TOwningMaterialXList>();
 }
@@ -61,7 +61,7 @@ std::unique_ptr<TQvxMaterialList_Virtual> CreateStubMaterialList() {
   return factories.Classic ? factories.Classic() : std::make_unique<TOwningMaterialList>();
 }
 
-std::unique_ptr<TQvxMaterialXList> CreateStubMaterialXList() {
+std::unique_ptr<TQvxMaterialXList_Virtual> CreateStubMaterialXList() {
   const auto factories = materials_detail::CurrentStub();
   return factories.Framework ? factories.Framework() : std::make_unique<TOwningMaterialXList>();
 }

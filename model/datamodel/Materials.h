@@ -84,9 +84,9 @@ public:
 };
 
 // A material of the material-model framework, held by a cluster.
-class TQvxMaterialX : public TUserSoilModelInfo {
+class TQvxMaterialX_Virtual : public TUserSoilModelInfo {
 public:
-  ~TQvxMaterialX() override = default;
+  ~TQvxMaterialX_Virtual() override = default;
 
   virtual std::string Name() const = 0;
   // The text that names the material's kind.
@@ -108,12 +108,12 @@ public:
 using TIPDoubleValueGetter = std::function<double(const std::string& AIntPropName)>;
 
 // A list of framework materials; positions are 0-based.
-class TQvxMaterialXList {
+class TQvxMaterialXList_Virtual {
 public:
-  virtual ~TQvxMaterialXList() = default;
+  virtual ~TQvxMaterialXList_Virtual() = default;
 
   virtual std::int32_t Count() const = 0;
-  virtual TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const = 0;
+  virtual TQvxMaterialX_Virtual* GetMaterialX(std::int32_t AIndex) const = 0;
   virtual void SetName(const std::string& AName) = 0;
 
   // Where the list's materials ask for values of the general information (the
@@ -155,21 +155,21 @@ public:
   TQvxMaterial_Virtual* GetMaterial(std::int32_t AIndex) const override { return At(AIndex); }
 };
 
-class TOwningMaterialXList : public TOwningMaterialListOf<TQvxMaterialXList, TQvxMaterialX> {
+class TOwningMaterialXList : public TOwningMaterialListOf<TQvxMaterialXList_Virtual, TQvxMaterialX_Virtual> {
 public:
-  TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const override { return At(AIndex); }
+  TQvxMaterialX_Virtual* GetMaterialX(std::int32_t AIndex) const override { return At(AIndex); }
 };
 
 // Makers of the material lists of a new data model, given its object manager.
 struct TMaterialListFactories {
   std::function<std::unique_ptr<TQvxMaterialList_Virtual>(TQvxObjectManager*)> Classic;
-  std::function<std::unique_ptr<TQvxMaterialXList>(TQvxObjectManager*)> Framework;
+  std::function<std::unique_ptr<TQvxMaterialXList_Virtual>(TQvxObjectManager*)> Framework;
 };
 
 // Puts factories in place (an empty one restores the owning lists above); the previous ones.
 TMaterialListFactories SetMaterialListFactories(TMaterialListFactories AFactories);
 std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* AObjectManager);
-std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager);
+std::unique_ptr<TQvxMaterialXList_Virtual> CreateMaterialXList(TQvxObjectManager* AObjectManager);
 
 // Makers of the materials of the stub model on which the result subsystem
 // probes which results a project offers: a list holding one material of each
@@ -182,14 +182,14 @@ std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjec
 // place; without one the list is empty.
 struct TStubMaterialFactories {
   std::function<std::unique_ptr<TQvxMaterialList_Virtual>()> Classic;
-  std::function<std::unique_ptr<TQvxMaterialXList>()> Framework;
+  std::function<std::unique_ptr<TQvxMaterialXList_Virtual>()> Framework;
 };
 
 // Puts makers in place (empty ones: none); the previous ones.
 TStubMaterialFactories SetStubMaterialFactories(TStubMaterialFactories AFactories);
 // The stub materials; an empty list without a maker.
 std::unique_ptr<TQvxMaterialList_Virtual> CreateStubMaterialList();
-std::unique_ptr<TQvxMaterialXList> CreateStubMaterialXList();
+std::unique_ptr<TQvxMaterialXList_Virtual> CreateStubMaterialXList();
 
 // The six stress components of one point.
 struct TStressRec {

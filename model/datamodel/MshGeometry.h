@@ -365,7 +365,7 @@ public:
   std::vector<std::int32_t> GetAllStructureIndices(TStructureType AStructureType, bool AFilterInActive) const;
   // The material of the element: the n-th material for its structure type, n its material ID.
   TQvxMaterial_Virtual* GetStructureMaterial(const TStructure& AStructure) const;
-  TQvxMaterialX* GetStructureMaterialX(const TStructure& AStructure) const;
+  TQvxMaterialX_Virtual* GetStructureMaterialX(const TStructure& AStructure) const;
   // The number of node 2 of the last embedded pile of the chain; -1 when the chain has none.
   std::int32_t DetermineEmbeddedPileFootNode(std::int32_t AChainNo) const;
   // The smallest and largest approximate size of the soil elements (computed
@@ -425,7 +425,7 @@ public:
   TResultData* ResultData() const { return FResultData.get(); }
   // One of the two is null (by the toggle USE_LEGACY_MATERIALS at creation).
   TQvxMaterialList_Virtual* MaterialList() const { return FMaterialList.get(); }
-  TQvxMaterialXList* MaterialXList() const { return FMaterialXList.get(); }
+  TQvxMaterialXList_Virtual* MaterialXList() const { return FMaterialXList.get(); }
   TZirMatSetList& ZirStrMatSets() { return FZirStrMatSets; }
   TSoilMatSetList& SoilMatSets() { return *FSoilMatSets; }
   TBeamMatSetList& BeamMatSets() { return *FBeamMatSets; }
@@ -690,7 +690,7 @@ private:
   TQvxIntegerList FContour;
   TBoundaryConditions FBoundaryConditions;
   std::unique_ptr<TQvxMaterialList_Virtual> FMaterialList;
-  std::unique_ptr<TQvxMaterialXList> FMaterialXList;
+  std::unique_ptr<TQvxMaterialXList_Virtual> FMaterialXList;
   std::vector<std::int32_t> FNrStateParameters;
   TSoilModelTypeSet FSoilModelTypeSet;
   std::vector<TSoilElemGlobalID> FSoilUsedForCurves;

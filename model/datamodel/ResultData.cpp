@@ -983,10 +983,10 @@ std::int32_t TResultData::GetFootForceNodeID(std::int32_t AChainNo) const {
 
 void TResultData::GenerateMaterialXIndexData() {
   FMaterialXIndexData.clear();
-  const TQvxMaterialXList* list = FArgs.MaterialsX;
+  const TQvxMaterialXList_Virtual* list = FArgs.MaterialsX;
   if (!list) return;
   for (std::int32_t p = 0; p < list->Count(); ++p)
-    if (const TQvxMaterialX* material = list->GetMaterialX(p))
+    if (const TQvxMaterialX_Virtual* material = list->GetMaterialX(p))
       FMaterialXIndexData[material->MaterialClass().ClassName()].push_back(p);
 }
 
@@ -1008,7 +1008,7 @@ std::optional<double> MaterialLSpacingOf(const TResultData& AResultData, const T
     if (!material) return std::nullopt;
     return material->GetParameterValue("ppLSpacing").value_or(0.0);
   }
-  const TQvxMaterialX* material =
+  const TQvxMaterialX_Virtual* material =
       GetMaterialXForStructureType(AResultData.MaterialXList(), AStructure.StructureType(), AStructure.GetMaterialID());
   if (!material) return std::nullopt;
   const TGenInfo* genInfo = AResultData.GenInfo();
@@ -1045,7 +1045,7 @@ bool PileSection(const TResultData& AResultData, const TStructure& APile, TPileS
                 material->GetParameterValue("ppIyy").value_or(0.0)};
     return true;
   }
-  const TQvxMaterialX* material = GetMaterialXOfClassByNumber(
+  const TQvxMaterialX_Virtual* material = GetMaterialXOfClassByNumber(
       AResultData.MaterialXList(), material_classes::EmbeddedBeamMaterialX, APile.GetMaterialID());
   if (!material) return false;
   const TGenInfo* genInfo = AResultData.GenInfo();

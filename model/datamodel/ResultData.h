@@ -55,7 +55,7 @@ class TStructure;
 class TGenInfo;
 class TNodeList;
 class TQvxMaterialList_Virtual;
-class TQvxMaterialXList;
+class TQvxMaterialXList_Virtual;
 class TSoilElemList;
 class TSoilStructureLink;
 class TStructureList;
@@ -72,7 +72,7 @@ public:
     TGenInfo* GenInfo = nullptr;
     TCalcInfo* CalcInfo = nullptr;
     TQvxMaterialList_Virtual* Materials = nullptr;
-    TQvxMaterialXList* MaterialsX = nullptr;
+    TQvxMaterialXList_Virtual* MaterialsX = nullptr;
     const TStructureList* Structures = nullptr;
     bool IsMPM = false;
   };
@@ -85,7 +85,7 @@ public:
   TGenInfo* GenInfo() const { return FArgs.GenInfo; }
   TCalcInfo* CalcInfo() const { return FArgs.CalcInfo; }
   TQvxMaterialList_Virtual* MaterialList() const { return FArgs.Materials; }
-  TQvxMaterialXList* MaterialXList() const { return FArgs.MaterialsX; }
+  TQvxMaterialXList_Virtual* MaterialXList() const { return FArgs.MaterialsX; }
   const TStructureList* Structures() const { return FArgs.Structures; }
   bool IsMPM() const { return FArgs.IsMPM; }
 

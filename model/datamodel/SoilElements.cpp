@@ -129,7 +129,7 @@ std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1
 std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
 std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatColor() : NoClusterSoilColor; }
 TQvxMaterial_Virtual* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
-TQvxMaterialX* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
+TQvxMaterialX_Virtual* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
 
 bool TSoilElem::HasMaterial() const { return UseLegacyMaterials() ? Material() != nullptr : MaterialX() != nullptr; }
 

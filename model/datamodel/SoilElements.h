@@ -40,7 +40,7 @@ namespace qvx {
 class IMesh;
 class TCluster;
 class TQvxMaterial_Virtual;
-class TQvxMaterialX;
+class TQvxMaterialX_Virtual;
 class TStressPoint;
 class TStressPointList;
 
@@ -145,7 +145,7 @@ public:
   std::int32_t MaterialID() const;
   std::int32_t MatColor() const;
   TQvxMaterial_Virtual* Material() const;
-  TQvxMaterialX* MaterialX() const;
+  TQvxMaterialX_Virtual* MaterialX() const;
   // The classic material with the toggle USE_LEGACY_MATERIALS on, else the
   // framework material, is assigned.
   bool HasMaterial() const;

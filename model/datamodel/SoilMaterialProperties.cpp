@@ -125,7 +125,7 @@ int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial) {
   return AMaterial ? soil_material_properties::AsInt(AMaterial->GetParameterValue("ppSoilModel")) : 0;
 }
 
-int SoilModelOfMaterialX(const TQvxMaterialX* AMaterialX) {
+int SoilModelOfMaterialX(const TQvxMaterialX_Virtual* AMaterialX) {
   return AMaterialX ? soil_material_properties::AsInt(AMaterialX->GetPropertyValue("SoilModel", nullptr)) : 0;
 }
 
@@ -143,7 +143,7 @@ void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProper
   for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Classic);
 }
 
-void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGenInfo,
+void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
                                  TMaterialProperties& AProperties) {
   namespace smp = soil_material_properties;
   ClearSoilMaterialProperties(AProperties);
@@ -174,7 +174,7 @@ TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial_Virtual* AMaterial) {
   return soil_material_properties::ModelType(SoilModelOfMaterial(AMaterial));
 }
 
-TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX) {
+TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX_Virtual* AMaterialX) {
   return soil_material_properties::ModelType(SoilModelOfMaterialX(AMaterialX));
 }
 
@@ -182,7 +182,7 @@ bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial) {
   return AMaterial && SoilModelOfMaterial(AMaterial) == soil_material_properties::smmLinearElastic;
 }
 
-bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX) {
+bool IsSoilMXLinearElastic(const TQvxMaterialX_Virtual* AMaterialX) {
   return AMaterialX && SoilModelOfMaterialX(AMaterialX) == soil_material_properties::smmLinearElastic;
 }
 

@@ -17,12 +17,12 @@ namespace qvx {
 
 class TGenInfo;
 class TQvxMaterial_Virtual;
-class TQvxMaterialX;
+class TQvxMaterialX_Virtual;
 class TSoilElem;
 
 struct TMaterialProperties {
   TQvxMaterial_Virtual* Material = nullptr;
-  TQvxMaterialX* MaterialX = nullptr;
+  TQvxMaterialX_Virtual* MaterialX = nullptr;
   bool IsMaterialElastic = false;
   bool IsMaterialIsotropic = false;  // a preconsolidation model: 3, 4, 5, 6, 8, 11, 12, 13
   bool IsMaterialUserDefined = false;
@@ -60,20 +60,21 @@ void ClearSoilMaterialProperties(TMaterialProperties& AProperties);
 // From a classic material (null clears).
 void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProperties& AProperties);
 // From a framework material, its values in the project's storage units (null clears).
-void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGenInfo, TMaterialProperties& AProperties);
+void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
+                                 TMaterialProperties& AProperties);
 
 // The soil-model and drainage numbers of a material; 0 for null or when absent.
 int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial);
-int SoilModelOfMaterialX(const TQvxMaterialX* AMaterialX);
+int SoilModelOfMaterialX(const TQvxMaterialX_Virtual* AMaterialX);
 
 // The soil model type of a material (smNone for null); Exception "Unknown
 // Material Type" for a soil-model number without type.
 TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial_Virtual* AMaterial);
-TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX);
+TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX_Virtual* AMaterialX);
 
 // A material is given and its soil model is linear elastic.
 bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial);
-bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX);
+bool IsSoilMXLinearElastic(const TQvxMaterialX_Virtual* AMaterialX);
 // The element's material in use (classic with USE_LEGACY_MATERIALS, else of the
 // framework) is linear elastic; false for null.
 bool IsSoilElemLinearElastic(const TSoilElem* ASoilElem);

@@ -220,7 +220,7 @@ TQvxMaterial_Virtual* TStructureChainEntity::Material() {
   return Children().First()->Material();
 }
 
-TQvxMaterialX* TStructureChainEntity::MaterialX() {
+TQvxMaterialX_Virtual* TStructureChainEntity::MaterialX() {
   if (IsLeaf() || Children().IsEmpty()) return nullptr;
   return Children().First()->MaterialX();
 }
@@ -292,7 +292,7 @@ TQvxMaterial_Virtual* TStructureEntityAdapter::Material() {
   return GetMaterialForStructureType(ModelOf(this).MaterialList(), FAdaptee->StructureType(), FAdaptee->MaterialID());
 }
 
-TQvxMaterialX* TStructureEntityAdapter::MaterialX() {
+TQvxMaterialX_Virtual* TStructureEntityAdapter::MaterialX() {
   return GetMaterialXForStructureType(ModelOf(this).MaterialXList(), FAdaptee->StructureType(), FAdaptee->MaterialID());
 }
 

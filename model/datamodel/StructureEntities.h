@@ -24,7 +24,7 @@ public:
   using TJSONEntity::TJSONEntity;
   // Those of the first element; null for a leaf.
   TQvxMaterial_Virtual* Material() override;
-  TQvxMaterialX* MaterialX() override;
+  TQvxMaterialX_Virtual* MaterialX() override;
   // The "ref" of the description, read once per build.
   virtual std::string GetChainID();
 
@@ -67,7 +67,7 @@ public:
   std::string Caption() override;
   std::string Ref() override;
   TQvxMaterial_Virtual* Material() override;
-  TQvxMaterialX* MaterialX() override;
+  TQvxMaterialX_Virtual* MaterialX() override;
   bool IsActive() override;
 
 protected:

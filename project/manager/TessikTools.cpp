@@ -120,11 +120,11 @@ using namespace tessik_tools;
 std::int32_t SoilMaterialNumberByName(const TDataModel& ADataModel, const std::string& AName) {
   if (const TQvxMaterialList_Virtual* classic = ADataModel.MaterialList())
     return SoilMaterialNumberByName(classic, AName);
-  const TQvxMaterialXList* framework = ADataModel.MaterialXList();
+  const TQvxMaterialXList_Virtual* framework = ADataModel.MaterialXList();
   if (!framework) return 0;
   std::int32_t number = 0;
   for (std::int32_t i = 0; i < framework->Count(); ++i) {
-    const TQvxMaterialX* material = framework->GetMaterialX(i);
+    const TQvxMaterialX_Virtual* material = framework->GetMaterialX(i);
     if (!ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::SoilMaterialX)) continue;
     ++number;
     if (material->Name() == AName) return number;

@@ -21,7 +21,7 @@
 namespace qvx {
 
 class TQvxMaterialList_Virtual;
-class TQvxMaterialXList;
+class TQvxMaterialXList_Virtual;
 
 class TTessikTools : public ITessikTools {
 public:

@@ -15,7 +15,7 @@ namespace qvx {
 namespace stress_measures_test {
 
 // A framework material's properties: Mohr-Coulomb with friction angle APhi (degrees) and cohesion AC.
-TMaterialProperties MohrCoulomb(TQvxMaterialX* AMaterial, double APhi, double AC) {
+TMaterialProperties MohrCoulomb(TQvxMaterialX_Virtual* AMaterial, double APhi, double AC) {
   TMaterialProperties props;
   props.MaterialX = AMaterial;
   props.SoilPropPhi = APhi * std::numbers::pi / 180.0;

@@ -198,30 +198,30 @@ private:
 class TFakeMaterialXLists : public IMaterialXLists {
 public:
   explicit TFakeMaterialXLists(TDataLoaderScript& AScript) : FScript(AScript) {}
-  void BeginBulkLoad(TQvxMaterialXList&) override { FScript.Calls.push_back("MaterialX.Begin"); }
-  void EndBulkLoad(TQvxMaterialXList&) override { FScript.Calls.push_back("MaterialX.End"); }
-  std::string GetListName(TQvxMaterialXList& AList) override {
+  void BeginBulkLoad(TQvxMaterialXList_Virtual&) override { FScript.Calls.push_back("MaterialX.Begin"); }
+  void EndBulkLoad(TQvxMaterialXList_Virtual&) override { FScript.Calls.push_back("MaterialX.End"); }
+  std::string GetListName(TQvxMaterialXList_Virtual& AList) override {
     auto* list = dynamic_cast<TOwningMaterialXList*>(&AList);
     return list ? list->Name() : std::string();
   }
-  void LoadFromBinaryXMLFile(TQvxMaterialXList& AList, const std::string& AFileName,
+  void LoadFromBinaryXMLFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
                              std::vector<std::string>&) override {
     FScript.Calls.push_back("MaterialX.LoadObject " + ExtractFileNamePart(AFileName));
     Fill(AList, AFileName);
   }
-  void LoadFromModelStorage(TQvxMaterialXList& AList, const std::string& AFileName) override {
+  void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) override {
     FScript.Calls.push_back("MaterialX.LoadModel " + ExtractFileNamePart(AFileName));
     Fill(AList, AFileName);
   }
-  void SetPropertyQueryFunction(TQvxMaterialX& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
+  void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
     QueryFunctions.emplace_back(&AMaterial, std::move(AFunction));
   }
 
-  std::vector<std::pair<TQvxMaterialX*, TMaterialXPropertyQueryFunction>> QueryFunctions;
+  std::vector<std::pair<TQvxMaterialX_Virtual*, TMaterialXPropertyQueryFunction>> QueryFunctions;
 
 private:
   // The list is emptied and filled as the persisters do.
-  void Fill(TQvxMaterialXList& AList, const std::string& AFileName) {
+  void Fill(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) {
     const std::vector<std::string> names = ReadFakeMaterialFile(AFileName);
     auto* list = dynamic_cast<TOwningMaterialXList*>(&AList);
     if (!list) throw Exception("Unexpected material list");

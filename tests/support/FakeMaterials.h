@@ -101,7 +101,7 @@ private:
   const ClassInfo* FClass;
 };
 
-class TFakeMaterialX : public TFakeUserModelOf<TQvxMaterialX>, public TFakeValues {
+class TFakeMaterialX : public TFakeUserModelOf<TQvxMaterialX_Virtual>, public TFakeValues {
 public:
   TFakeMaterialX(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
       : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().SoilMaterialX) {}
@@ -163,7 +163,7 @@ public:
            list->Add("StubResultDataGeogridMX", 0, &c.GeogridMaterialX);
            list->Add("StubResultDataPlateMX", 0, &c.PlateMaterialX);
            list->Add("StubResultDataDiscontinuityMX", 0, &c.DiscontinuityMaterialX)->Set("SoilModel", 2);
-           return std::unique_ptr<TQvxMaterialXList>(std::move(list));
+           return std::unique_ptr<TQvxMaterialXList_Virtual>(std::move(list));
          }});
   }
   ~ScopedStubMaterials() { SetStubMaterialFactories(std::move(FPrevious)); }

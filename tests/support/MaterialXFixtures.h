@@ -19,8 +19,16 @@
 #include "loaders/resultfiles/VersionCompatibility.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "objects/DynamicValue.h"
 #include "objects/IPAliases.h"
+#include "objects/QvxIPDerivedExternal.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/ScopedExecutableProductType.h"
 
 namespace qvx::test {
@@ -299,5 +307,276 @@ inline void RegisterTestFamily() {
 }
 
 }  // namespace mxfamily
+
+// A material with a hand-built tree (namespace qvx::test::mxtree):
+//
+//   Internal (persistent): E, Label, Drained
+//     Stiffness: Eref, Shared
+//   User (derived): Identification, EDerived (reads and writes E), Shared, Drained
+//     Strength: Phi, Mode (First, Second, Third), Shared (a second one, nested)
+//   Global (derived): ProjectDepth (the query function's "Depth")
+//
+// The derived values live in fields of the material. Strength's hook can write
+// Shared when Phi changes (a nested change) or raise; the counting rule set
+// (RegisterTreeRules) hides Phi when the material says so, makes EDerived
+// read-only and offers Mode's values 2 and 1, counting its calls.
+namespace mxtree {
+
+class TTreeMX_Material : public TQvxMaterialX {
+  QVX_METACLASS(TTreeMX_Material, TQvxMaterialX)
+
+public:
+  static std::string DoGetMaterialXTypeName(const TQvxMaterialXClass&) { return "Tree"; }
+  static std::string DoGetMaterialGroupName(const TQvxMaterialXClass&) { return "Trees"; }
+
+  std::string FIdentification = "Sand";
+  double FShared = 1.0;
+  double FNestedShared = 2.0;
+  bool FDrained = true;
+  double FPhi = 30.0;
+  std::int32_t FMode = 0;
+  // Hook switches of Strength.
+  bool FPhiWritesShared = false;
+  bool FHookRaises = false;
+  // Rule switch: Phi is hidden while set.
+  bool FHidePhi = false;
+};
+
+inline TTreeMX_Material* TreeOf(TQvxIntrinsicProperty* AProperty) {
+  return static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(AProperty));
+}
+
+class TTreeMX_Internal : public TMXPropertyCollection {
+  QVX_METACLASS(TTreeMX_Internal, TMXPropertyCollection)
+
+public:
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Material::StaticClassType();
+  }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "Internal"; }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Persistent"; }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctPersistent; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleDeclaration>("E", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "E", -1));
+    list->Add("Label", &TIPText::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Label");
+    list->Add("Drained", &TIPBoolean::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Drained");
+    return list;
+  }
+};
+
+class TTreeMX_Stiffness : public TMXPropertyCollection {
+  QVX_METACLASS(TTreeMX_Stiffness, TMXPropertyCollection)
+
+public:
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Material::StaticClassType();
+  }
+  static const TMXPropertyCollectionClass* DoGetParentPropertyCollectionClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Internal::StaticClassType();
+  }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "Stiffness"; }
+  static std::string DoGetPropertyCollectionCaption(const TMXPropertyCollectionClass&) { return "Stiffness caption"; }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Persistent"; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleDeclaration>("Eref", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Eref", -1));
+    list->Add(std::make_unique<TIPDoubleDeclaration>("Shared", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Shared", -1));
+    return list;
+  }
+};
+
+class TTreeMX_User : public TMXPropertyCollection {
+  QVX_METACLASS(TTreeMX_User, TMXPropertyCollection)
+
+public:
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Material::StaticClassType();
+  }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "User"; }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Derived"; }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctDerived; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPText_DerivedExternalDeclaration>(
+        "Identification", TQvxIntrinsicPropertyConfig{}, [](TIPText* p) { return TreeOf(p)->FIdentification; },
+        [](TIPText* p, const std::string& v) { TreeOf(p)->FIdentification = v; }, "Identification"));
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "EDerived", TQvxIntrinsicPropertyConfig{},
+        [](TIPDouble* p) { return TMaterialXTools::GetInternalPropertyValueFrom(p, "E"); },
+        [](TIPDouble* p, double v) { TMaterialXTools::SetInternalPropertyValueFrom(p, "E", v); }, "EDerived"));
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "Shared", TQvxIntrinsicPropertyConfig{}, [](TIPDouble* p) { return TreeOf(p)->FShared; },
+        [](TIPDouble* p, double v) { TreeOf(p)->FShared = v; }, "Shared"));
+    list->Add(std::make_unique<TIPBoolean_DerivedExternalDeclaration>(
+        "Drained", TQvxIntrinsicPropertyConfig{}, [](TIPBoolean* p) { return TreeOf(p)->FDrained; },
+        [](TIPBoolean* p, bool v) { TreeOf(p)->FDrained = v; }, "Drained"));
+    return list;
+  }
+};
+
+class TTreeMX_Strength : public TMXPropertyCollection {
+  QVX_METACLASS(TTreeMX_Strength, TMXPropertyCollection)
+
+public:
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Material::StaticClassType();
+  }
+  static const TMXPropertyCollectionClass* DoGetParentPropertyCollectionClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_User::StaticClassType();
+  }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "Strength"; }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Derived"; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "Phi", TQvxIntrinsicPropertyConfig{}, [](TIPDouble* p) { return TreeOf(p)->FPhi; },
+        [](TIPDouble* p, double v) { TreeOf(p)->FPhi = v; }, "Phi"));
+    list->Add(std::make_unique<TIPEnumeration_DerivedExternalDeclaration>(
+        "Mode", &TIPEnumeration_DerivedExternal::StaticClassType(), TQvxIntrinsicPropertyConfig{},
+        std::vector<std::string>{"First", "Second", "Third"}, [](TIPEnumeration* p) { return TreeOf(p)->FMode; },
+        [](TIPEnumeration* p, std::int32_t v) { TreeOf(p)->FMode = v; }, "Mode"));
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "Shared", TQvxIntrinsicPropertyConfig{}, [](TIPDouble* p) { return TreeOf(p)->FNestedShared; },
+        [](TIPDouble* p, double v) { TreeOf(p)->FNestedShared = v; }, "Shared"));
+    return list;
+  }
+
+  int FHookCalls = 0;
+  int FAfterHookCalls = 0;
+
+protected:
+  void DoPropertyChanged(TQvxObject* AObject) override {
+    ++FHookCalls;
+    auto* material = static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(this));
+    if (material->FHookRaises) throw Exception("hook failed");
+    if (material->FPhiWritesShared && static_cast<TQvxIntrinsicProperty*>(AObject)->Name() == "Phi")
+      TMaterialXTools::SetUserPropertyValueFrom(material, "Shared", 99.0);
+  }
+  void DoAfterPropertyChanged(TQvxObject*) override { ++FAfterHookCalls; }
+};
+
+class TTreeMX_Global : public TMXPropertyCollection {
+  QVX_METACLASS(TTreeMX_Global, TMXPropertyCollection)
+
+public:
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) {
+    return &TTreeMX_Material::StaticClassType();
+  }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "Global"; }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Derived"; }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctDerived; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "ProjectDepth", TQvxIntrinsicPropertyConfig{},
+        [](TIPDouble* p) {
+          double depth = -1.0;
+          TMaterialXTools::TryGetQueryValueFrom(p, "Depth", depth);
+          return depth;
+        },
+        nullptr, "ProjectDepth"));
+    return list;
+  }
+};
+
+// The root group of the tree material and the counting rule set.
+class TTreeMX_RootAPG : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TTreeMX_RootAPG, TMXAssociatedParameterGroup)
+};
+
+struct TTreeRuleCounts {
+  int Visibility = 0;
+  int Mutability = 0;
+  int ValidEnums = 0;
+  int Total() const { return Visibility + Mutability + ValidEnums; }
+};
+inline TTreeRuleCounts& TreeRuleCounts() {
+  static TTreeRuleCounts counts;
+  return counts;
+}
+
+class TTreeMX_ConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TTreeMX_ConfigGroup, TMXIPConfigurationGroup)
+public:
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override {
+    AEnumProc("Phi", [](TQvxMaterialX* m) {
+      ++TreeRuleCounts().Visibility;
+      return static_cast<TTreeMX_Material*>(m)->FHidePhi ? mxvHidden : mxvVisible;
+    });
+  }
+  void EnumMutabilityFunctions(const TFunctionRegistrationProc<TMutabilityFunction>& AEnumProc) const override {
+    AEnumProc("EDerived", [](TQvxMaterialX*) {
+      ++TreeRuleCounts().Mutability;
+      return mxmReadOnly;
+    });
+  }
+  void EnumValidEnumsFunctions(const TFunctionRegistrationProc<TValidEnumsFunction>& AEnumProc) const override {
+    AEnumProc("Mode", [](TQvxMaterialX*) {
+      ++TreeRuleCounts().ValidEnums;
+      return TEnumValuesInfo({2, 1});
+    });
+  }
+};
+
+inline void RegisterTreeRules() {
+  TMaterialXRegistries::RegisterMXIPConfigurationFunctions(APGClass<TTreeMX_RootAPG>(),
+                                                           &TTreeMX_ConfigGroup::StaticClassType());
+}
+
+template <class C>
+TMXPropertyCollection* AddCollection(TQvxObservableObject* AParent) {
+  TQvxUserFeature* feature = nullptr;
+  AParent->AddFeatureOfType(&C::StaticClassType(), feature);
+  return static_cast<TMXPropertyCollection*>(feature);
+}
+
+// The material's collections, built the way the factory does (under construction).
+inline void BuildTree(TQvxMaterialX* AMaterial) {
+  AMaterial->SetIsUnderConstruction(true);
+  AMaterial->SetRootAPGClass(APGClass<TTreeMX_RootAPG>());
+  TMXPropertyCollection* internal = AddCollection<TTreeMX_Internal>(AMaterial);
+  AddCollection<TTreeMX_Stiffness>(internal);
+  TMXPropertyCollection* user = AddCollection<TTreeMX_User>(AMaterial);
+  AddCollection<TTreeMX_Strength>(user);
+  AddCollection<TTreeMX_Global>(AMaterial);
+  AMaterial->ReattachUserPropertiesObserver();
+  AMaterial->SetIsUnderConstruction(false);
+}
+
+// A manager, the framework's registries for the test and one tree material
+// named Material_1 (built outside undo).
+struct TreeMaterialFixture {
+  ScopedMaterialXFramework Framework;
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  QvxPtr<TTreeMX_Material> Material;
+
+  TreeMaterialFixture() {
+    RegisterTreeRules();
+    TreeRuleCounts() = {};
+    Material = NewMaterial("Material_1");
+  }
+
+  QvxPtr<TTreeMX_Material> NewMaterial(const std::string& AName, bool AWithTree = true) {
+    Manager.LockRevert();
+    QvxPtr<TTreeMX_Material> material = TTreeMX_Material::Create(&Manager);
+    material->SetName(AName);
+    if (AWithTree) BuildTree(material.get());
+    Manager.UnlockRevert();
+    return material;
+  }
+  TTreeMX_Strength* Strength() {
+    return static_cast<TTreeMX_Strength*>(
+        TMaterialXTools::GetPropertyCollectionByType(Material.get(), &TTreeMX_Strength::StaticClassType()));
+  }
+};
+
+}  // namespace mxtree
 
 }  // namespace qvx::test

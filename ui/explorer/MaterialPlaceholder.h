@@ -18,7 +18,7 @@ bool ObjectIsOfClassNamed(const TObject* AObject, std::string_view AClassName);
 
 struct TMaterialPlaceholder {
   TQvxObservableObject* Classic = nullptr;    // a TQvxMaterial
-  TQvxObservableObject* Framework = nullptr;  // a TQvxMaterialX
+  TQvxObservableObject* Framework = nullptr;  // a TQvxMaterialX_Virtual
 
   explicit TMaterialPlaceholder(TObject* AObject);
   bool Assigned() const { return Classic || Framework; }

@@ -129,7 +129,7 @@ TColor TVisualizationBase::GetStructureBaseColor(const TStructure& AStructure, b
     if (const TQvxMaterial_Virtual* material = GetMaterialForStructureType(
             FDataModel->MaterialList(), AStructure.StructureType(), AStructure.GetMaterialID()))
       return material->GetColor();
-  } else if (const TQvxMaterialX* material = GetMaterialXForStructureType(
+  } else if (const TQvxMaterialX_Virtual* material = GetMaterialXForStructureType(
                  FDataModel->MaterialXList(), AStructure.StructureType(), AStructure.GetMaterialID())) {
     return material->GetColor();
   }

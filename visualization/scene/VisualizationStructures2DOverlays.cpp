@@ -67,7 +67,7 @@ std::optional<TStructuralStrength> StrengthOf(const TDataModel& AModel, const TS
     return TStructuralStrength{material->GetParameterValue("ppNp").value_or(0.0),
                                material->GetParameterValue("ppMp").value_or(0.0)};
   }
-  const TQvxMaterialX* material =
+  const TQvxMaterialX_Virtual* material =
       GetMaterialXForStructureType(AModel.MaterialXList(), AStructure.StructureType(), number);
   const TSystemOfUnits* units = AModel.GenInfo() ? AModel.GenInfo()->StorageSystemOfUnits() : nullptr;
   if (!material || material->GetPropertyValue("MaterialType", nullptr).value_or(1.0) == 1.0) return std::nullopt;

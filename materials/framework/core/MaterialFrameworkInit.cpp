@@ -22,12 +22,15 @@ void initializeMaterialFramework() {
   initializeCommands();
   initializeClassicMaterials();
   TMaterialXRegistries::CreateRegistries();
+  // Unconditionally, so that a stored snapshot can be made again on load.
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());
   CreateMaterialXClient();
 }
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
   TMaterialXClient_Abstract::FreeInstance();
+  TQvxObjectClassRegistry::UnregisterClass(&TQvxMaterialConstructionParameters::StaticClassType());
   TMaterialXRegistries::ClearRegistries();
   TMaterialXRegistries::FreeRegistries();
   TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());

@@ -45,6 +45,21 @@ using TVisibilityFunction = std::function<TMXVisibility(TQvxMaterialX* AMaterial
 using TMutabilityFunction = std::function<TMXMutability(TQvxMaterialX* AMaterialX)>;
 using TValidEnumsFunction = std::function<TEnumValuesInfo(TQvxMaterialX* AMaterialX)>;
 
+// Applies every registered rule of a material to its derived properties.
+class TMaterialXIPConfigurator {
+public:
+  // For each group of the material's closure, in dependency order, and each
+  // (property, functor) of that group: the derived property of that name (none:
+  // nothing happens) is published or hidden, made editable or read-only, and an
+  // enumeration offers exactly the valid values (its value moving to the first
+  // valid one when it is no longer offered). One undo step, one notification,
+  // the property cache on throughout. EConfiguratorException "Cannot retrieve
+  // valid enumeration values for %s, because it is not a TIPEnumeration." for an
+  // enumeration rule on another kind; a rule's own exception passes unchanged,
+  // the properties configured before it keeping their new state.
+  static void UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX);
+};
+
 class TIPConfigurationFunctor : public TObject {
 public:
   explicit TIPConfigurationFunctor(std::string AIPName) : FIPName(std::move(AIPName)) {}

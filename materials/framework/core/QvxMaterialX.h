@@ -1,41 +1,250 @@
-// The material of the material model framework, as far as the registries use
-// it: a named observable object whose shape is given by its root parameter
-// group. Its material classes are the keys of the factory functions and of the
-// root-group registrations.
+// The material of the material model framework: a named observable object whose
+// parameters are intrinsic properties spread over a tree of property
+// collections (its user features), shaped by its root parameter group. Also the
+// snapshot that describes how to recreate a material by command, and the
+// observable list a project keeps its materials in.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "core/Observers.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
+#include "model/datamodel/Materials.h"
+#include "objects/DynamicValue.h"
 #include "objects/QvxObservableObject.h"
 #include "objects/QvxUserFeatures.h"
 
 namespace qvx {
 
-// The metaclass of materials; material classes are pointers to it.
+class TMXPropertyCollection;
+class TQvxMaterialConstructionParameters;
+class TQvxMaterialX;
+class TSystemOfUnits;
+
+// Outside values that derived properties may ask for by name; empty when unknown.
+using TPropertyQueryFunc = std::function<TValue(const std::string& AValueName)>;
+// The system of units the material's values are presented in.
+using TSystemOfUnitsQueryFunc = std::function<const TSystemOfUnits*()>;
+
+// The metaclass of materials; material classes are pointers to it. The four
+// class-level questions go to the statics of the class.
 class TQvxMaterialXClass : public TQvxObservableObjectClass {
 public:
   using TQvxObservableObjectClass::TQvxObservableObjectClass;
+
+  std::string GetMaterialXTypeName() const { return DoGetMaterialXTypeName(); }
+  std::string GetDescriptiveMaterialXTypeName() const { return DoGetDescriptiveMaterialXTypeName(); }
+  std::string GetMaterialXGroupName() const { return DoGetMaterialGroupName(); }
+  // The class concrete materials report as theirs (the class itself unless overridden).
+  const TQvxMaterialXClass* GetMaterialXClass() const { return DoGetMaterialXClass(); }
+
+  virtual std::string DoGetDescriptiveMaterialXTypeName() const = 0;
+  virtual std::string DoGetMaterialXTypeName() const = 0;
+  virtual std::string DoGetMaterialGroupName() const = 0;
+  virtual const TQvxMaterialXClass* DoGetMaterialXClass() const = 0;
 };
 
 template <class C>
-using TQvxMaterialXClassOf = TQvxObservableFamilyClassOf<C, TQvxMaterialXClass>;
+class TQvxMaterialXClassOf : public TQvxObservableFamilyClassOf<C, TQvxMaterialXClass> {
+public:
+  using TQvxObservableFamilyClassOf<C, TQvxMaterialXClass>::TQvxObservableFamilyClassOf;
+  std::string DoGetDescriptiveMaterialXTypeName() const override { return C::DoGetDescriptiveMaterialXTypeName(*this); }
+  std::string DoGetMaterialXTypeName() const override { return C::DoGetMaterialXTypeName(*this); }
+  std::string DoGetMaterialGroupName() const override { return C::DoGetMaterialGroupName(*this); }
+  const TQvxMaterialXClass* DoGetMaterialXClass() const override { return C::DoGetMaterialXClass(*this); }
+};
 
-class TQvxMaterialX : public TQvxObservableObject {
+// Also the data model's view of a framework material (TQvxMaterialX_Virtual):
+// loader and provider threads call that interface, so its calls hold the
+// material's monitor.
+class TQvxMaterialX : public TQvxObservableObject, public IAutoCompleteCustomBehaviour, public TQvxMaterialX_Virtual {
   QVX_METACLASS_AS(TQvxMaterialX, TQvxObservableObject, TQvxMaterialXClassOf<TQvxMaterialX>)
 
 public:
   template <class C>
   using TMetaClassOf = TQvxMaterialXClassOf<C>;
 
+  // ---- class level (descendants declare statics of the same shape)
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Material"; }
+  // The inherited declarations, then "Colour" and "Identification" (both not published).
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+  static std::string DoGetDescriptiveMaterialXTypeName(const TQvxMaterialXClass& Self) {
+    return Self.GetMaterialXTypeName();
+  }
+  // Exception "Implement GetMaterialXTypeName for %s" (class name).
+  static std::string DoGetMaterialXTypeName(const TQvxMaterialXClass& Self);
+  // Exception "Implement DoGetMaterialGroupName for %s" (class name).
+  static std::string DoGetMaterialGroupName(const TQvxMaterialXClass& Self);
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TQvxMaterialXClass& Self) { return &Self; }
 
   const TQvxMaterialXClass& MaterialXClassType() const { return static_cast<const TQvxMaterialXClass&>(ClassType()); }
+
+  // ---- the data model's interface
+  std::string Name() const override;
+  std::string GetMaterialXTypeName() const override;
+  const ClassInfo& MaterialClass() const override { return ClassType(); }
+  // The derived property of that name: a double in the presentation units
+  // given (as stored without), an enumeration by ordinal, a Boolean as 0 or 1;
+  // empty for anything else or no such property.
+  std::optional<double> GetPropertyValue(std::string_view AName, const TSystemOfUnits* ASystemOfUnits) const override;
+  // The monitor of the material (one of a striped table of locks).
+  std::recursive_mutex& Monitor() const;
+
+  // ---- collections: the top-level collection of that name (any case), or null
+  TMXPropertyCollection* GetInternalMXPropertyCollection();
+  TMXPropertyCollection* GetUserMXPropertyCollection();
+  TMXPropertyCollection* GetGlobalMXPropertyCollection();
+  TMXPropertyCollection* FindTopLevelCollection(const std::string& APropertyCollectionName);
 
   // The root parameter group (null for a bare material). Setting it rebuilds nothing.
   const TMXAssociatedParameterGroupClass* RootAPGClass() const { return FRootAPGClass; }
   void SetRootAPGClass(const TMXAssociatedParameterGroupClass* AValue) { FRootAPGClass = AValue; }
+  bool IsUnderConstruction() const { return FIsUnderConstruction; }
+  void SetIsUnderConstruction(bool AValue) { FIsUnderConstruction = AValue; }
+  const TPropertyQueryFunc& PropertyQueryFunc() const { return FPropertyQueryFunc; }
+  void SetPropertyQueryFunc(TPropertyQueryFunc AValue) { FPropertyQueryFunc = std::move(AValue); }
+  const TSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
+  void SetSystemOfUnitsQueryFunc(TSystemOfUnitsQueryFunc AValue) { FSystemOfUnitsQueryFunc = std::move(AValue); }
+  // Told after a structure-changing property has changed (the tree may be new).
+  TObservable* PropertyCollectionObservable() { return &FPropertyCollectionObservable; }
+
+  // Counts the changes of the collection tree's shape (collections or
+  // properties inserted, removed or rebuilt): the property cache rebuilds a
+  // record whose serial is older.
+  std::uint64_t StructureSerial() const { return FStructureSerial; }
+  void BumpStructureSerial() { ++FStructureSerial; }
+
+  // ---- texts
+  // The own "Colour" value.
+  std::int32_t GetColor() const override;
+  // The derived text property "Identification" of the tree; EMaterialXTools
+  // "Property \"%s\" cannot be found." or "Property \"%s\" is not of type Text.".
+  std::string GetIdentification();
+  void SetIdentification(const std::string& AValue);
+  // "<identification> [<name>]"; setting sets the identification and derives the
+  // object name from the same text.
+  std::string GetIdentificationAndName();
+  void SetIdentificationAndName(const std::string& AValue);
+  std::string GetDescriptiveCaption() const override;
+
+  // Detaches the user-property observer, then attaches it to "User" when present.
+  void ReattachUserPropertiesObserver();
+  int UsersPropertiesObserverSubjectCount() const { return FUsersPropertiesObserver.ObservableCount(); }
+  // Creates the construction parameters when there are none.
+  void EnsureConstructionParametersExist();
+  TQvxMaterialConstructionParameters* ConstructionParameters() const;
+
+  // A derived property of the tree, then the inherited lookup, then the "User"
+  // collection's own lookup.
+  TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) override;
+
+  // ---- IAutoCompleteCustomBehaviour
+  bool ShowGlobalNameInAutoComplete() override { return true; }
+  std::vector<TQvxObject*> AdditionalObjectsToShow() override;
+
+  // ---- feature list changes change the structure
+  void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  // Frees the construction parameters and detaches the user-property observer
+  // before the inherited destruction.
+  void _Destroy() override;
+  void _InitializeIntrinsicPropsWithoutRevert() override;
+  // Copies the generic state; the root-group switch of another source's tree is
+  // the factory's (see MaterialXFactory), which installs itself through
+  // SetRootAPGSwitch.
+  void DoAssign(TQvxObject* ASource) override;
+  // Called at the end of DoAssign so that a concrete class can copy state the
+  // generic copy misses.
+  virtual void InternalAssign(TQvxMaterialX* ASource) {}
+
+public:
+  // Rebuilds AMaterialX's tree for AAPGClass when Assign meets a source of
+  // another root group (installed by the factory; without it a bare material
+  // takes the source's group and tree by the copy of the user features, and a
+  // material of another group raises Exception "Cannot switch the root
+  // parameter group of %s").
+  using TRootAPGSwitch =
+      std::function<void(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* AAPGClass)>;
+  static void SetRootAPGSwitch(TRootAPGSwitch ASwitch);
 
 private:
+  void usersPropertiesChanged();
+
+  TPropertyQueryFunc FPropertyQueryFunc;
+  TSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
+  TObservable FPropertyCollectionObservable{this};
+  TObserver FUsersPropertiesObserver;
+  bool FIsUnderConstruction = false;
   const TMXAssociatedParameterGroupClass* FRootAPGClass = nullptr;
+  QvxPtr<TQvxObject> FConstructionParameters;
+  std::uint64_t FStructureSerial = 0;
+};
+
+// How to recreate a material by command: "materialclass" and frozen copies of
+// the derived properties the command form needs, in the converter's order.
+class TQvxMaterialConstructionParameters : public TQvxObservableObject {
+  QVX_METACLASS(TQvxMaterialConstructionParameters, TQvxObservableObject)
+
+public:
+  // The inherited declarations, then "materialclass" (text).
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+  // A snapshot of AMaterialX without object manager: "materialclass" holds the
+  // material class's name; the property copies come with the values converter.
+  static QvxPtr<TQvxMaterialConstructionParameters> CreateFrom(TQvxMaterialX* AMaterialX);
+};
+
+// The materials of a project, in order.
+class TQvxMaterialXList : public TQvxObservableObjectList {
+  QVX_METACLASS(TQvxMaterialXList, TQvxObservableObjectList)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Materials"; }
+
+  // EInvalidCast "Invalid class typecast" for an item that is not a material.
+  TQvxMaterialX* GetMaterialX(int AIndex);
+  void SetMaterialX(int AIndex, TQvxMaterialX* AMaterialX) { SetItem(AIndex, AMaterialX); }
+  TQvxMaterialX* Extract(TQvxMaterialX* AMaterial);
+  TQvxMaterialX* GetMaterialByUniqueID(const TUniqueID& AID);
+  // The 1-based number of AMaterial among the items of exactly its class; for a
+  // material not in the list, the number of items of its class.
+  int IndexOfTypedMaterial(const TQvxMaterialX* AMaterial);
+  void NotifyRemoveEmptyGroups();
+  const TNotifyEvent& OnNotifyRemoveEmptyGroups() const { return FOnNotifyRemoveEmptyGroups; }
+  void SetOnNotifyRemoveEmptyGroups(TNotifyEvent AValue) { FOnNotifyRemoveEmptyGroups = std::move(AValue); }
+
+  // Reads the count again at every step, so a list that shrinks ends the walk.
+  class TEnumerator {
+  public:
+    explicit TEnumerator(TQvxMaterialXList* AList) : FList(AList) {}
+    bool MoveNext();
+    TQvxMaterialX* Current() const { return FList->GetMaterialX(FIndex); }
+    // for-range support
+    TEnumerator& begin() { return *this; }
+    struct TEnd {};
+    TEnd end() const { return {}; }
+    bool operator!=(TEnd) { return MoveNext(); }
+    void operator++() {}
+    TQvxMaterialX* operator*() const { return Current(); }
+
+  private:
+    TQvxMaterialXList* FList;
+    int FIndex = -1;
+  };
+  TEnumerator GetEnumerator() { return TEnumerator(this); }
+
+private:
+  TNotifyEvent FOnNotifyRemoveEmptyGroups;
 };
 
 }  // namespace qvx

@@ -1,14 +1,122 @@
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 
+#include "materials/framework/core/MaterialXIPConfigurator.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "model/AccessStrategyIP_Model.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 
 namespace qvx {
+
+std::string TMXPropertyCollection::GetObjectTypeName(const TQvxObjectClass& Self) {
+  const auto& collectionClass = static_cast<const TMXPropertyCollectionClass&>(Self);
+  const TQvxMaterialXClass* materialClass = collectionClass.GetMaterialXClass();
+  if (!materialClass) return TQvxObject::GetObjectTypeName(Self);
+  return Format("%s_%s_%s", {materialClass->GetMaterialXTypeName(), collectionClass.GetPropertyCollectionKind(),
+                             collectionClass.GetPropertyCollectionName()});
+}
 
 TMXParameterConstructorType TMXPropertyCollection::DoGetConstructorType(const TMXPropertyCollectionClass& Self) {
   const TMXPropertyCollectionClass* parent = Self.GetParentPropertyCollectionClass();
   if (!parent)
     throw Exception(Format("Cannot find constructor type for property collection of class \"%s\"", {Self.ClassName()}));
   return parent->GetConstructorType();
+}
+
+void TMXPropertyCollection::propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty) {
+  AIntrinsicProperty->SetAccessStrategyClass(&TASIP_Model_PhaselessInStaged::StaticClassType());
+  if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
+}
+
+void TMXPropertyCollection::AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
+  TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
+  GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
+  propertyAdded(property);
+}
+
+void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
+  TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
+  GetIntrinsicPropertyList()->Insert(AIndex, AIntrinsicProperty.release());
+  propertyAdded(property);
+}
+
+TMXPropertyCollection* TMXPropertyCollection::GetRootPropertyCollection() {
+  TMXPropertyCollection* collection = this;
+  // Parents are found by identifier; a chain that loops back is cut where it meets itself.
+  for (int guard = 0; guard < 10000; ++guard) {
+    auto* parent = dynamic_cast<TMXPropertyCollection*>(collection->GetParent());
+    if (!parent || parent == this) break;
+    collection = parent;
+  }
+  return collection;
+}
+
+std::map<const TMXPropertyCollection*, int>& TMXPropertyCollection::changeDepths() {
+  static std::map<const TMXPropertyCollection*, int> depths;
+  return depths;
+}
+
+void TMXPropertyCollection::BeginChange() { ++changeDepths()[GetRootPropertyCollection()]; }
+
+void TMXPropertyCollection::EndChange() {
+  auto& depths = changeDepths();
+  auto it = depths.find(GetRootPropertyCollection());
+  if (it == depths.end()) return;
+  if (--it->second <= 0) depths.erase(it);
+}
+
+bool TMXPropertyCollection::IsChangeNested() {
+  auto& depths = changeDepths();
+  auto it = depths.find(GetRootPropertyCollection());
+  return it != depths.end() && it->second != 0;
+}
+
+TQvxObject* TMXPropertyCollection::GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) {
+  if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(this, ASubObjectIdentifier))
+    return property;
+  return inherited::GetSubObjectByIdentifier(ASubObjectIdentifier);
+}
+
+void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
+  inherited::IntrinsicPropertyChanged(AProperty);
+  if (!AProperty) {
+    // The feature list changed: the tree has another shape.
+    if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
+    return;
+  }
+  if (IsFreedOrBeingDestroyed() || RevertOperationInProgress() || !GetRevertEnabled()) return;
+  BeginChange();
+  std::exception_ptr failure;
+  try {
+    DoPropertyChanged(AProperty);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  EndChange();
+  try {
+    if (!IsChangeNested()) {
+      TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
+      if (material && !material->IsUnderConstruction())
+        TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
+    }
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  try {
+    DoAfterPropertyChanged(AProperty);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+bool TMXPropertyCollection::HasAlternativeName(const std::string& AAlternativeName) {
+  return SameTextAscii(AAlternativeName, CollectionClassType().GetPropertyCollectionName());
+}
+
+std::vector<TQvxObject*> TMXPropertyCollection::AdditionalObjectsToShow() {
+  return TMaterialXTools::GetNestedPublishedProperties(this);
 }
 
 }  // namespace qvx

@@ -1,15 +1,23 @@
-// The property collection base, as far as the registries use it: a user feature
-// whose class names the collection class it hangs under and the kind of its
-// parameters (persistent or derived). Collection classes are registered by
-// class; registering a class registers its parent chain.
+// The property collection base: a user feature that holds one named group of a
+// material's intrinsic properties. The collections of a material form a tree:
+// the top-level ones ("Internal", "User", "Global") hang under the material and
+// every further class names the collection class it hangs under. Concrete
+// classes answer only class-level questions (material class, parent, name,
+// caption, kind, constructor type). A change of a property inside a collection
+// runs the class's hooks and, at the end of the outermost change anywhere in
+// the material's tree, reconfigures the material once.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "materials/framework/core/MaterialXParametersConstructor.h"
 #include "objects/QvxUserFeatures.h"
 
 namespace qvx {
+
+class TQvxMaterialXClass;
 
 // The metaclass of property collections; collection classes are pointers to it.
 class TMXPropertyCollectionClass : public TQvxUserFeatureClass {
@@ -21,9 +29,18 @@ public:
     return DoGetParentPropertyCollectionClass();
   }
   TMXParameterConstructorType GetConstructorType() const { return DoGetConstructorType(); }
+  // Null when the class names none.
+  const TQvxMaterialXClass* GetMaterialXClass() const { return DoGetMaterialXClass(); }
+  std::string GetPropertyCollectionName() const { return DoGetPropertyCollectionName(); }
+  std::string GetPropertyCollectionCaption() const { return DoGetPropertyCollectionCaption(); }
+  std::string GetPropertyCollectionKind() const { return DoGetPropertyCollectionKind(); }
 
   virtual const TMXPropertyCollectionClass* DoGetParentPropertyCollectionClass() const = 0;
   virtual TMXParameterConstructorType DoGetConstructorType() const = 0;
+  virtual const TQvxMaterialXClass* DoGetMaterialXClass() const = 0;
+  virtual std::string DoGetPropertyCollectionName() const = 0;
+  virtual std::string DoGetPropertyCollectionCaption() const = 0;
+  virtual std::string DoGetPropertyCollectionKind() const = 0;
 };
 
 template <class C>
@@ -34,19 +51,35 @@ public:
     return C::DoGetParentPropertyCollectionClass(*this);
   }
   TMXParameterConstructorType DoGetConstructorType() const override { return C::DoGetConstructorType(*this); }
+  const TQvxMaterialXClass* DoGetMaterialXClass() const override { return C::DoGetMaterialXClass(*this); }
+  std::string DoGetPropertyCollectionName() const override { return C::DoGetPropertyCollectionName(*this); }
+  std::string DoGetPropertyCollectionCaption() const override { return C::DoGetPropertyCollectionCaption(*this); }
+  std::string DoGetPropertyCollectionKind() const override { return C::DoGetPropertyCollectionKind(*this); }
 };
 
-class TMXPropertyCollection : public TQvxUserFeature {
+class TMXPropertyCollection : public TQvxUserFeature, public IAutoCompleteCustomBehaviour, public IAlias {
   QVX_METACLASS_AS(TMXPropertyCollection, TQvxUserFeature, TMXPropertyCollectionClassOf<TMXPropertyCollection>)
 
 public:
   template <class C>
   using TMetaClassOf = TMXPropertyCollectionClassOf<C>;
 
+  const TMXPropertyCollectionClass& CollectionClassType() const {
+    return static_cast<const TMXPropertyCollectionClass&>(ClassType());
+  }
+
   // ---- class level (descendants declare statics of the same shape)
-  // The class name without its leading "T", so that every collection class has
-  // its own type name in the object class registry.
-  static std::string GetObjectTypeName(const TQvxObjectClass& Self) { return TQvxObject::GetObjectTypeName(Self); }
+  // "<material type name>_<kind>_<name>" ("Structural_Persistent_Stiffness");
+  // a class that names no material class keeps the class name without its
+  // leading "T", so that every collection class has its own type name.
+  static std::string GetObjectTypeName(const TQvxObjectClass& Self);
+  static const TQvxMaterialXClass* DoGetMaterialXClass(const TMXPropertyCollectionClass&) { return nullptr; }
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "PropertyCollection"; }
+  // The name unless a family says otherwise.
+  static std::string DoGetPropertyCollectionCaption(const TMXPropertyCollectionClass& Self) {
+    return Self.GetPropertyCollectionName();
+  }
+  static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return {}; }
   // Top level here.
   static const TMXPropertyCollectionClass* DoGetParentPropertyCollectionClass(const TMXPropertyCollectionClass&) {
     return nullptr;
@@ -54,6 +87,49 @@ public:
   // The parent collection class's; Exception "Cannot find constructor type for
   // property collection of class \"%s\"" for a class without parent.
   static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass& Self);
+
+  // ---- properties: the collection owns them; they are read and written
+  // without phase dependence in staged views.
+  void AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
+  void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
+  // The topmost collection of the parent chain (itself at the top).
+  TMXPropertyCollection* GetRootPropertyCollection();
+
+  // ---- change depth, per root collection
+  void BeginChange();
+  // Only after a matching BeginChange.
+  void EndChange();
+  bool IsChangeNested();
+
+  // A derived property of that name anywhere in the root material's tree, then
+  // the inherited lookup.
+  TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) override;
+  bool CanBeSanelyRemoved() override { return false; }
+  bool SupportsController() const override { return false; }
+  // The inherited notification, then the hooks and, after the outermost change
+  // of the tree, the material's reconfiguration (see the .cpp).
+  void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
+
+  // ---- IAlias
+  bool HasAlternativeCaption() override { return true; }
+  std::string AlternativeCaption() override { return CollectionClassType().GetPropertyCollectionCaption(); }
+  bool HasShortName() override { return true; }
+  std::string ShortName() override { return CollectionClassType().GetPropertyCollectionName(); }
+  bool HasAlternativeName(const std::string& AAlternativeName) override;
+
+  // ---- IAutoCompleteCustomBehaviour
+  bool ShowGlobalNameInAutoComplete() override { return false; }
+  std::vector<TQvxObject*> AdditionalObjectsToShow() override;
+
+protected:
+  // Run inside a change of one of the collection's properties.
+  virtual void DoPropertyChanged(TQvxObject* AObject) {}
+  // Run after that change has been handled.
+  virtual void DoAfterPropertyChanged(TQvxObject* AObject) {}
+
+private:
+  void propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty);
+  static std::map<const TMXPropertyCollection*, int>& changeDepths();
 };
 
 }  // namespace qvx

@@ -1,0 +1,684 @@
+#include "materials/framework/core/MaterialXTools.h"
+
+#include <cmath>
+#include <set>
+
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/SystemOfUnits.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr double kDefaultEpsilon = 1e-12;
+
+double epsilonOf(double AEpsilon) { return AEpsilon == 0.0 ? kDefaultEpsilon : AEpsilon; }
+
+[[noreturn]] void raiseNotFound(const std::string& AName) {
+  throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AName}));
+}
+
+[[noreturn]] void raiseNotOfType(const std::string& AName, const char* ATypeWord) {
+  throw EMaterialXTools(Format("Property \"%s\" is not of type %s.", {AName, std::string(ATypeWord)}));
+}
+
+bool admits(TGetPropertyFilterRec AFilter, TMXParameterConstructorType AType) {
+  return AType == mxpctDerived ? AFilter.AllowDerived : AFilter.AllowNonDerived;
+}
+
+// Pre-order over the collections among the user features of AObject; true stops.
+bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
+  TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
+  if (!features) return false;
+  for (int i = 0; i < features->Count(); ++i) {
+    auto* collection = dynamic_cast<TMXPropertyCollection*>(features->GetItem(i));
+    if (!collection) continue;
+    if (AEnumFunc(collection)) return true;
+    if (walkFeatures(collection, AEnumFunc)) return true;
+  }
+  return false;
+}
+
+template <class P>
+P* findTyped(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
+  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  if (!property) raiseNotFound(AName);
+  auto* typed = dynamic_cast<P*>(property);
+  if (!typed) raiseNotOfType(AName, ATypeWord);
+  return typed;
+}
+
+}  // namespace
+
+void RaiseIfZeroDivisor(double AValue, double AEpsilon) {
+  if (std::fabs(AValue) <= epsilonOf(AEpsilon))
+    throw EMaterialXDivisionByZero("Calculation failed due to division by zero.");
+}
+
+double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, double AEpsilon) {
+  if (std::fabs(ADenominator) <= epsilonOf(AEpsilon)) return ADefault;
+  return ANumerator / ADenominator;
+}
+
+// ---------------------------------------------------------------------------
+// Root and walking
+
+TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
+  // Parents are found by identifier: a chain that loops is cut after a bound.
+  for (int guard = 0; AObject && guard < 10000; ++guard) {
+    if (auto* material = dynamic_cast<TQvxMaterialX*>(AObject)) return material;
+    if (auto* parentable = dynamic_cast<TQvxParentableObject*>(AObject)) AObject = parentable->GetParent();
+    else if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject)) AObject = property->Owner();
+    else return nullptr;
+  }
+  return nullptr;
+}
+
+void TMaterialXTools::EnumeratePropertyCollections(TQvxObservableObject* ARootObject,
+                                                   const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
+  if (!ARootObject) return;
+  if (auto* collection = dynamic_cast<TMXPropertyCollection*>(ARootObject))
+    if (AEnumFunc(collection)) return;
+  walkFeatures(ARootObject, AEnumFunc);
+}
+
+void TMaterialXTools::EnumeratePropertiesInCollection(TQvxObservableObject* ARootObject,
+                                                      const TEnumeratePropertyFuncRef& AEnumFunc,
+                                                      TGetPropertyFilterRec AFilter, bool APublishedOnly) {
+  EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
+    if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
+    bool stop = false;
+    const int count = ACollection->GetIntrinsicPropertiesCount();
+    for (int i = 0; i < count; ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      if (!property || (APublishedOnly && !property->IsPublished())) continue;
+      if (AEnumFunc) stop = AEnumFunc(property);
+    }
+    return stop;
+  });
+}
+
+void TMaterialXTools::EnumerateProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
+                                          TGetPropertyFilterRec AFilter,
+                                          const std::vector<TQvxIntrinsicProperty*>* AExistingIPs,
+                                          bool APublishedOnly) {
+  std::set<std::string> names;
+  std::vector<TQvxIntrinsicProperty*> listed;
+  if (AExistingIPs)
+    for (TQvxIntrinsicProperty* property : *AExistingIPs)
+      if (property) names.insert(property->Name());
+  EnumeratePropertiesInCollection(
+      ARootObject,
+      [&](TQvxIntrinsicProperty* AProperty) {
+        if (names.insert(AProperty->Name()).second) listed.push_back(AProperty);
+        return false;
+      },
+      AFilter, APublishedOnly);
+  for (TQvxIntrinsicProperty* property : listed)
+    if (AEnumFunc(property)) return;
+}
+
+void TMaterialXTools::EnumerateUserProperties(TQvxObservableObject* ARootObject,
+                                              const TEnumeratePropertyFuncRef& AEnumFunc,
+                                              const std::vector<TQvxIntrinsicProperty*>* AExistingIPs,
+                                              bool APublishedOnly) {
+  EnumerateProperties(ARootObject, AEnumFunc, TGetPropertyFilterRec::User(), AExistingIPs, APublishedOnly);
+}
+
+void TMaterialXTools::EnumerateInternalProperties(TQvxObservableObject* ARootObject,
+                                                  const TEnumeratePropertyFuncRef& AEnumFunc,
+                                                  const std::vector<TQvxIntrinsicProperty*>* AExistingIPs,
+                                                  bool APublishedOnly) {
+  EnumerateProperties(ARootObject, AEnumFunc, TGetPropertyFilterRec::Internal(), AExistingIPs, APublishedOnly);
+}
+
+void TMaterialXTools::EnumerateUserPropertiesInCollection(TMXPropertyCollection* APropertyCollection,
+                                                          const TEnumeratePropertyFuncRef& AEnumFunc,
+                                                          bool APublishedOnly) {
+  EnumeratePropertiesInCollection(APropertyCollection, AEnumFunc, TGetPropertyFilterRec::User(), APublishedOnly);
+}
+
+bool TMaterialXTools::IsDerivedPropertyCollectionEmpty(TMXPropertyCollection* APropertyCollection) {
+  bool empty = true;
+  EnumerateUserPropertiesInCollection(
+      APropertyCollection,
+      [&](TQvxIntrinsicProperty*) {
+        empty = false;
+        return true;
+      },
+      true);
+  return empty;
+}
+
+TMXPropertyCollection* TMaterialXTools::GetPropertyCollectionByType(
+    TQvxObject* ASomeObjectInHierarchy, const TMXPropertyCollectionClass* ARequestedPropertyCollectionType) {
+  auto* root = dynamic_cast<TQvxObservableObject*>(ASomeObjectInHierarchy);
+  if (!root || !(dynamic_cast<TQvxMaterialX*>(root) || dynamic_cast<TMXPropertyCollection*>(root))) return nullptr;
+  TMXPropertyCollection* found = nullptr;
+  EnumeratePropertyCollections(root, [&](TMXPropertyCollection* ACollection) {
+    if (&ACollection->ClassType() != ARequestedPropertyCollectionType) return false;
+    found = ACollection;
+    return true;
+  });
+  return found;
+}
+
+std::vector<TQvxObject*> TMaterialXTools::GetNestedPublishedProperties(TQvxObservableObject* ARootObject) {
+  std::vector<TQvxObject*> result;
+  if (!ARootObject) return result;
+  walkFeatures(ARootObject, [&](TMXPropertyCollection* ACollection) {
+    const int count = ACollection->GetIntrinsicPropertiesCount();
+    for (int i = 0; i < count; ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      if (property && property->IsPublished()) result.push_back(property);
+    }
+    return false;
+  });
+  return result;
+}
+
+void TMaterialXTools::EnumerateDependentAPGs(const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                             const TEnumerateAPGFuncRef& AEnumFunc) {
+  if (!ARootAPGClass || AEnumFunc(ARootAPGClass) != 0) return;
+  // Dependencies may form cycles: a group met again on the current path is not re-entered.
+  std::vector<const TMXAssociatedParameterGroupClass*> path{ARootAPGClass};
+  std::function<void(const TMXAssociatedParameterGroupClass*)> level =
+      [&](const TMXAssociatedParameterGroupClass* AParent) {
+        bool goOn = true;
+        AParent->EnumAPGDependencies([&](const TMXAssociatedParameterGroupClass* ADependency) {
+          if (!goOn) return;
+          const int answer = AEnumFunc(ADependency);
+          switch (answer) {
+            case 0:
+              if (std::find(path.begin(), path.end(), ADependency) == path.end()) {
+                path.push_back(ADependency);
+                level(ADependency);
+                path.pop_back();
+              }
+              break;
+            case 1: break;
+            case 2: goOn = false; break;
+            default: throw EMaterialXTools(Format("Unknown APG result enum encountered: %d", {answer}));
+          }
+        });
+      };
+  level(ARootAPGClass);
+}
+
+int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObjectInHierarchy,
+                                                            const std::string& APropertyName,
+                                                            std::string& AFoundAlias) {
+  AFoundAlias.clear();
+  int position = -1;
+  TQvxMaterialX* material = GetRootMaterialXFrom(ASomeObjectInHierarchy);
+  if (!material) return position;
+  TMaterialXRegistries::EnumerateAliasesOf(APropertyName, [&](const std::string& AAliasName) {
+    if (position >= 0) return;
+    int count = 0;
+    EnumerateUserProperties(
+        material,
+        [&](TQvxIntrinsicProperty* AProperty) {
+          if (AProperty->Name() == AAliasName) {
+            position = count;
+            AFoundAlias = AAliasName;
+            return true;
+          }
+          ++count;
+          return false;
+        },
+        nullptr, true);
+  });
+  return position;
+}
+
+int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObjectInHierarchy,
+                                                            const std::string& APropertyName) {
+  std::string alias;
+  return FindPositionOfIntrinsicPropertyOrAlias(ASomeObjectInHierarchy, APropertyName, alias);
+}
+
+// ---------------------------------------------------------------------------
+// Finding one property
+
+TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
+                                                            const std::string& APropertyName,
+                                                            TGetPropertyFilterRec AFilter) {
+  if (!ARootObject) return nullptr;
+  const bool caching = TMaterialXIPCache::IsCachingEnabled();
+  TQvxIntrinsicProperty* own = nullptr;
+  TQvxIntrinsicProperty* cached = nullptr;
+  const bool probed =
+      caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter, own, cached);
+  if (!probed) own = ARootObject->GetIntrinsicPropertyByName(APropertyName);
+  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
+  if (cached) return cached;
+  TQvxIntrinsicProperty* found = nullptr;
+  EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
+    if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
+    TQvxIntrinsicProperty* property = ACollection->GetIntrinsicPropertyByName(APropertyName);
+    if (!property) return false;
+    if (auto* link = dynamic_cast<TIPQvxObject*>(property))
+      if (dynamic_cast<TMXPropertyCollection*>(link->GetValue())) return false;
+    found = property;
+    return true;
+  });
+  if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
+  return found;
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromRoot(TQvxMaterialX* AMaterialX,
+                                                                const std::string& APropertyName) {
+  return GetPropertyFromRoot(AMaterialX, APropertyName, TGetPropertyFilterRec::User());
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetInternalPropertyFromRoot(TQvxMaterialX* AMaterialX,
+                                                                    const std::string& APropertyName) {
+  return GetPropertyFromRoot(AMaterialX, APropertyName, TGetPropertyFilterRec::Internal());
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                            const std::string& APropertyName) {
+  return GetUserPropertyFromRoot(GetRootMaterialXFrom(ASomeObjectInHierarchy), APropertyName);
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetInternalPropertyFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                                const std::string& APropertyName) {
+  return GetInternalPropertyFromRoot(GetRootMaterialXFrom(ASomeObjectInHierarchy), APropertyName);
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromPropertyCollection(
+    TMXPropertyCollection* APropertyCollection, const std::string& APropertyName) {
+  return GetPropertyFromRoot(APropertyCollection, APropertyName, TGetPropertyFilterRec::User());
+}
+
+// ---------------------------------------------------------------------------
+// Typed values
+
+double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+}
+
+double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+}
+
+void TMaterialXTools::GetUserPropertyValuesFrom(TQvxObject* AObject,
+                                                const std::vector<std::pair<std::string, double*>>& ANamesAndValues) {
+  TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+  for (const auto& [name, value] : ANamesAndValues) *value = GetUserPropertyValueFrom(material, name);
+}
+
+void TMaterialXTools::GetInternalPropertyValuesFrom(
+    TQvxObject* AObject, const std::vector<std::pair<std::string, double*>>& ANamesAndValues) {
+  TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+  for (const auto& [name, value] : ANamesAndValues) *value = GetInternalPropertyValueFrom(material, name);
+}
+
+bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+}
+
+bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+}
+
+std::string TMaterialXTools::GetUserTextValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPText>(AObject, AName, TGetPropertyFilterRec::User(), "Text")->GetValue();
+}
+
+std::string TMaterialXTools::GetInternalTextValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPText>(AObject, AName, TGetPropertyFilterRec::Internal(), "Text")->GetValue();
+}
+
+std::int32_t TMaterialXTools::GetUserColorValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPColor>(AObject, AName, TGetPropertyFilterRec::User(), "Color")->GetValue();
+}
+
+void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName, double AValue) {
+  findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetInternalPropertyValueFrom(TQvxObject* AObject, const std::string& AName, double AValue) {
+  findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetUserBooleanValueFrom(TQvxObject* AObject, const std::string& AName, bool AValue) {
+  findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetInternalBooleanValueFrom(TQvxObject* AObject, const std::string& AName, bool AValue) {
+  findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetUserTextValueFrom(TQvxObject* AObject, const std::string& AName, const std::string& AValue) {
+  findTyped<TIPText>(AObject, AName, TGetPropertyFilterRec::User(), "Text")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetUserColorValueFrom(TQvxObject* AObject, const std::string& AName, std::int32_t AValue) {
+  findTyped<TIPColor>(AObject, AName, TGetPropertyFilterRec::User(), "Color")->SetValue(AValue);
+}
+
+void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName, const TValue& AValue) {
+  switch (AValue.Kind()) {
+    case tvkBoolean: SetUserBooleanValueFrom(AObject, AName, AValue.AsBoolean()); return;
+    case tvkInteger: {
+      TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+      TQvxIntrinsicProperty* property = material ? GetUserPropertyFromRoot(material, AName) : nullptr;
+      if (!property) raiseNotFound(AName);
+      const auto value = static_cast<std::int32_t>(AValue.AsInteger());
+      if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) enumeration->SetIntValue(value);
+      else if (auto* integer = dynamic_cast<TIPInteger*>(property)) integer->SetValue(value);
+      else raiseNotOfType(AName, "Integer");
+      return;
+    }
+    case tvkDouble: {
+      auto* property = findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Extended");
+      property->SetValue(AValue.AsDouble());
+      return;
+    }
+    case tvkString: SetUserTextValueFrom(AObject, AName, AValue.AsString()); return;
+    case tvkArray:
+      throw EMaterialXTools(
+          Format("Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",
+                 {AName, std::string("array")}));
+    default:
+      throw EMaterialXTools(
+          Format("Property \"%s\" cannot set from a general TValue because the type kind is not supported (%d).",
+                 {AName, static_cast<int>(AValue.Kind())}));
+  }
+}
+
+namespace {
+
+bool queryValue(TQvxObject* AObject, const std::string& AValueName, TValue& AAnswer) {
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
+  if (!material || !material->PropertyQueryFunc()) return false;
+  AAnswer = material->PropertyQueryFunc()(AValueName);
+  return !AAnswer.IsEmpty();
+}
+
+}  // namespace
+
+bool TMaterialXTools::TryGetQueryValueFrom(TQvxObject* AObject, const std::string& AValueName, double& AValue) {
+  TValue answer;
+  if (!queryValue(AObject, AValueName, answer)) return false;
+  AValue = answer.Kind() == tvkInteger ? static_cast<double>(answer.AsInteger()) : answer.AsDouble();
+  return true;
+}
+
+bool TMaterialXTools::TryGetQueryValueFrom(TQvxObject* AObject, const std::string& AValueName, std::int64_t& AValue) {
+  TValue answer;
+  if (!queryValue(AObject, AValueName, answer)) return false;
+  AValue = answer.AsInteger();
+  return true;
+}
+
+double TMaterialXTools::GetPresentationValueWithPropertyQuantityType(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                                     double AValue,
+                                                                     const TSystemOfUnits* ASystemOfUnits) {
+  if (!dynamic_cast<TIPDouble*>(AIntrinsicProperty)) raiseNotOfType(AIntrinsicProperty->Name(), "Double");
+  if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIntrinsicProperty); withUnit && ASystemOfUnits)
+    return ASystemOfUnits->GetUnit(withUnit->GetQuantityType())->ToPresentation(AValue);
+  return AValue;
+}
+
+double TMaterialXTools::GetPropertyPresentationValue(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                     const TSystemOfUnits* ASystemOfUnits) {
+  auto* property = dynamic_cast<TIPDouble*>(AIntrinsicProperty);
+  if (!property) raiseNotOfType(AIntrinsicProperty->Name(), "Double");
+  return GetPresentationValueWithPropertyQuantityType(property, property->GetValue(), ASystemOfUnits);
+}
+
+double TMaterialXTools::GetUserPropertyPresentationValueFrom(TQvxObject* AObject, const std::string& AName,
+                                                             const TSystemOfUnits* ASystemOfUnits) {
+  TQvxIntrinsicProperty* property = GetUserPropertyFrom(AObject, AName);
+  if (!property) raiseNotFound(AName);
+  return GetPropertyPresentationValue(property, ASystemOfUnits);
+}
+
+double TMaterialXTools::GetInternalPropertyPresentationValueFrom(TQvxObject* AObject, const std::string& AName,
+                                                                 const TSystemOfUnits* ASystemOfUnits) {
+  TQvxIntrinsicProperty* property = GetInternalPropertyFrom(AObject, AName);
+  if (!property) raiseNotFound(AName);
+  return GetPropertyPresentationValue(property, ASystemOfUnits);
+}
+
+void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX,
+                                                       TQvxIntrinsicProperty* AIntrinsicProperty) {
+  TQvxIntrinsicProperty* target = GetUserPropertyFrom(AMaterialX, AIntrinsicProperty->Name());
+  if (!target)
+    throw EMaterialXTools(
+        Format("Unable to apply the intrinsic property of type %s to the material", {AIntrinsicProperty->Name()}));
+  TVarRec value;
+  AIntrinsicProperty->SaveValue(value);
+  target->LoadValue(value);
+}
+
+// ---------------------------------------------------------------------------
+// The cache
+
+namespace {
+
+int& enableCounter() {
+  static int counter = 0;
+  return counter;
+}
+
+}  // namespace
+
+std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const noexcept {
+  // FNV-1a over the lower-cased bytes.
+  std::size_t hash = 14695981039346656037ull;
+  for (char c : AName) {
+    hash ^= static_cast<unsigned char>(AsciiLowerChar(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
+  return SameTextAscii(ALeft, ARight);
+}
+
+namespace {
+
+// The last root asked and its record; cleared whenever a record is removed.
+// Root pointer and identifier both, so that an object made where a freed one was
+// does not find the old object's record.
+struct TLastRecord {
+  const TQvxObservableObject* Root = nullptr;
+  TUniqueID ID{};
+  TMaterialXIPCache::TPropertyCachesRec* Record = nullptr;
+  // The root as a material (null for another root), to read its serial.
+  TQvxMaterialX* Material = nullptr;
+};
+TLastRecord& lastRecord() {
+  static TLastRecord last;
+  return last;
+}
+
+}  // namespace
+
+std::recursive_mutex& TMaterialXIPCache::lock() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+std::unordered_map<TUniqueID, std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>&
+TMaterialXIPCache::records() {
+  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
+  return map;
+}
+
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::recordOf(TQvxObservableObject* ARootObject) {
+  TLastRecord& last = lastRecord();
+  const TUniqueID& id = ARootObject->UniqueID();
+  if (last.Record && last.Root == ARootObject && last.ID == id) return last.Record;
+  auto it = records().find(id);
+  if (it == records().end()) return nullptr;
+  last = {ARootObject, id, it->second.get(), dynamic_cast<TQvxMaterialX*>(ARootObject)};
+  return last.Record;
+}
+
+std::uint64_t TMaterialXIPCache::currentSerialOf(TQvxObservableObject* ARootObject) {
+  const TLastRecord& last = lastRecord();
+  if (last.Material && last.Root == ARootObject) return last.Material->StructureSerial();
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(ARootObject);
+  return material ? material->StructureSerial() : 0;
+}
+
+bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::string& APropertyName,
+                                                                 TGetPropertyFilterRec AFilter,
+                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty) const {
+  const std::string_view key = APropertyName;
+  if (AFilter.AllowNonDerived) {
+    auto it = FNonDerived.find(key);
+    if (it != FNonDerived.end()) {
+      AIntrinsicProperty = it->second;
+      return true;
+    }
+    if (!AFilter.AllowDerived) return false;
+  }
+  if (AFilter.AllowDerived) {
+    auto it = FDerived.find(key);
+    if (it == FDerived.end()) return false;
+    AIntrinsicProperty = it->second;
+    return true;
+  }
+  return false;
+}
+
+void TMaterialXIPCache::EnableCaching() {
+  std::lock_guard guard(lock());
+  ++enableCounter();
+}
+
+void TMaterialXIPCache::DisableCaching() {
+  std::lock_guard guard(lock());
+  if (enableCounter() == 0) return;
+  if (--enableCounter() == 0) {
+    lastRecord() = {};
+    records().clear();
+  }
+}
+
+bool TMaterialXIPCache::IsCachingEnabled() { return enableCounter() > 0; }
+
+int TMaterialXIPCache::CachedRootCount() {
+  std::lock_guard guard(lock());
+  return static_cast<int>(records().size());
+}
+
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxObservableObject* ARootObject) {
+  std::lock_guard guard(lock());
+  auto record = std::make_unique<TPropertyCachesRec>();
+  record->FStructureSerial = currentSerialOf(ARootObject);
+  TMaterialXTools::EnumerateUserProperties(
+      ARootObject,
+      [&](TQvxIntrinsicProperty* AProperty) {
+        record->FDerived.emplace(AProperty->Name(), AProperty);
+        return false;
+      },
+      nullptr, false);
+  TMaterialXTools::EnumerateInternalProperties(
+      ARootObject,
+      [&](TQvxIntrinsicProperty* AProperty) {
+        record->FNonDerived.emplace(AProperty->Name(), AProperty);
+        return false;
+      },
+      nullptr, false);
+  const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
+  for (int i = 0; i < ownCount; ++i)
+    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i))
+      record->FOwn.emplace(property->Name(), property);
+  TPropertyCachesRec* result = record.get();
+  lastRecord() = {};
+  records()[ARootObject->UniqueID()] = std::move(record);
+  lastRecord() = {ARootObject, ARootObject->UniqueID(), result, dynamic_cast<TQvxMaterialX*>(ARootObject)};
+  return result;
+}
+
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::UpdateCacheFor(TQvxObservableObject* ARootObject) {
+  std::lock_guard guard(lock());
+  lastRecord() = {};
+  records().erase(ARootObject->UniqueID());
+  return PopulateCacheFor(ARootObject);
+}
+
+TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxObservableObject* ARootObject) {
+  TPropertyCachesRec* record = recordOf(ARootObject);
+  // A record of an older shape of the tree may point at freed properties: it is
+  // rebuilt before anything in it is read.
+  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) record = UpdateCacheFor(ARootObject);
+  return record;
+}
+
+bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
+                                 const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                                 TQvxIntrinsicProperty*& AIntrinsicProperty) {
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+    AIntrinsicProperty = nullptr;
+    return false;
+  }
+  // A property renamed since the record was filled no longer answers to the name.
+  if (!AIntrinsicProperty || !SameTextAscii(AIntrinsicProperty->Name(), APropertyName)) {
+    ARecord = UpdateCacheFor(ARootObject);
+    if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+      AIntrinsicProperty = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                             TGetPropertyFilterRec AFilter,
+                                             TQvxIntrinsicProperty*& AIntrinsicProperty) {
+  AIntrinsicProperty = nullptr;
+  if (!IsCachingEnabled() || !ARootObject) return false;
+  std::lock_guard guard(lock());
+  return lookupIn(ARootObject, currentRecordOf(ARootObject), APropertyName, AFilter, AIntrinsicProperty);
+}
+
+bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject,
+                                                       const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                                                       TQvxIntrinsicProperty*& AOwn,
+                                                       TQvxIntrinsicProperty*& AIntrinsicProperty) {
+  AOwn = nullptr;
+  AIntrinsicProperty = nullptr;
+  if (!IsCachingEnabled() || !ARootObject) return false;
+  std::lock_guard guard(lock());
+  TPropertyCachesRec* record = currentRecordOf(ARootObject);
+  auto it = record->FOwn.find(std::string_view(APropertyName));
+  if (it != record->FOwn.end()) {
+    AOwn = it->second;
+    if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+  }
+  lookupIn(ARootObject, record, APropertyName, AFilter, AIntrinsicProperty);
+  return true;
+}
+
+void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
+  std::lock_guard guard(lock());
+  if (!IsCachingEnabled() || !ARootObject || !AIntrinsicProperty) return;
+  lastRecord() = {};
+  auto& slot = records()[ARootObject->UniqueID()];
+  if (!slot) {
+    slot = std::make_unique<TPropertyCachesRec>();
+    slot->FStructureSerial = currentSerialOf(ARootObject);
+  }
+  auto& map = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
+  map[AIntrinsicProperty->Name()] = AIntrinsicProperty;
+}
+
+}  // namespace qvx

@@ -1,0 +1,238 @@
+// The material tools: finding the material that owns an object, walking a
+// material's tree of property collections, finding a parameter by name and kind
+// (derived or persistent), typed reads and writes with the framework's error
+// texts, and copying one property's value onto another material.
+//
+// Name lookups are frequent (every derived getter reads other parameters by
+// name), so TMaterialXIPCache keeps a name-to-property map per root object
+// while callers bracket bulk work with EnableCaching and DisableCaching. A
+// record remembers the structure serial of the root's material; a material
+// whose tree has changed since (a collection rebuilt, a property added or
+// removed) has its record rebuilt before any cached property is handed out, so
+// the cache never hands out a property of a tree that is gone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/UniqueID.h"
+#include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
+#include "objects/DynamicValue.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "runtime/Exceptions.h"
+
+namespace qvx {
+
+class TQvxMaterialX;
+class TMXPropertyCollection;
+class TMXPropertyCollectionClass;
+class TQvxObservableObject;
+class TSystemOfUnits;
+
+QVX_DECLARE_EXCEPTION(EMaterialXTools, Exception);
+QVX_DECLARE_EXCEPTION(EMaterialXDivisionByZero, Exception);
+
+// Which kinds of properties and collections a lookup admits.
+struct TGetPropertyFilterRec {
+  bool AllowDerived = false;
+  bool AllowNonDerived = false;
+  static constexpr TGetPropertyFilterRec User() { return {true, false}; }
+  static constexpr TGetPropertyFilterRec Internal() { return {false, true}; }
+};
+
+// True stops the walk.
+using TEnumeratePropertyFuncRef = std::function<bool(TQvxIntrinsicProperty* AProperty)>;
+using TEnumeratePropertyCollectionFuncRef = std::function<bool(TMXPropertyCollection* ACollection)>;
+// 0: go on into the group's dependencies; 1: do not descend, go on with the
+// siblings; 2: skip the remaining siblings.
+using TEnumerateAPGFuncRef = std::function<int(const TMXAssociatedParameterGroupClass* AAPGClass)>;
+
+// EMaterialXDivisionByZero "Calculation failed due to division by zero." when
+// |AValue| <= AEpsilon (0 stands for 1e-12).
+void RaiseIfZeroDivisor(double AValue, double AEpsilon);
+// ADefault when |ADenominator| <= AEpsilon (0 stands for 1e-12).
+double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, double AEpsilon);
+
+class TMaterialXTools {
+public:
+  // The material itself, the material of a collection's parent chain, or that
+  // of a property's owner; null otherwise.
+  static TQvxMaterialX* GetRootMaterialXFrom(TQvxObject* AObject);
+
+  // ARootObject itself when it is a collection, then its collections depth
+  // first in pre-order; stops at the first true.
+  static void EnumeratePropertyCollections(TQvxObservableObject* ARootObject,
+                                           const TEnumeratePropertyCollectionFuncRef& AEnumFunc);
+  // Every property of every admitted collection; a true stops the walk after
+  // the collection in hand is finished.
+  static void EnumeratePropertiesInCollection(TQvxObservableObject* ARootObject,
+                                              const TEnumeratePropertyFuncRef& AEnumFunc, TGetPropertyFilterRec AFilter,
+                                              bool APublishedOnly);
+  // One property per name (the first in walk order; names compare exactly),
+  // leaving out the names of AExistingIPs; stops at the first true.
+  static void EnumerateProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
+                                  TGetPropertyFilterRec AFilter,
+                                  const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
+  static void EnumerateUserProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
+                                      const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
+  static void EnumerateInternalProperties(TQvxObservableObject* ARootObject, const TEnumeratePropertyFuncRef& AEnumFunc,
+                                          const std::vector<TQvxIntrinsicProperty*>* AExistingIPs, bool APublishedOnly);
+  static void EnumerateUserPropertiesInCollection(TMXPropertyCollection* APropertyCollection,
+                                                  const TEnumeratePropertyFuncRef& AEnumFunc, bool APublishedOnly);
+  static bool IsDerivedPropertyCollectionEmpty(TMXPropertyCollection* APropertyCollection);
+  // The first collection of exactly that class in walk order; null when none or
+  // when the object is neither a material nor a collection.
+  static TMXPropertyCollection* GetPropertyCollectionByType(
+      TQvxObject* ASomeObjectInHierarchy, const TMXPropertyCollectionClass* ARequestedPropertyCollectionType);
+  // The published properties of the collections nested below ARootObject (not
+  // its own), depth first, each collection's before those of its children.
+  static std::vector<TQvxObject*> GetNestedPublishedProperties(TQvxObservableObject* ARootObject);
+  // EMaterialXTools "Unknown APG result enum encountered: %d" for an answer
+  // other than 0, 1 and 2.
+  static void EnumerateDependentAPGs(const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                     const TEnumerateAPGFuncRef& AEnumFunc);
+  // The zero-based position among the published derived properties of the name
+  // or of its first alias that a property carries; -1 and "" when none.
+  static int FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObjectInHierarchy,
+                                                    const std::string& APropertyName, std::string& AFoundAlias);
+  static int FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObjectInHierarchy,
+                                                    const std::string& APropertyName);
+
+  // ---- finding one property (null when none; never raises)
+  static TQvxIntrinsicProperty* GetPropertyFromRoot(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                                    TGetPropertyFilterRec AFilter);
+  static TQvxIntrinsicProperty* GetUserPropertyFromRoot(TQvxMaterialX* AMaterialX, const std::string& APropertyName);
+  static TQvxIntrinsicProperty* GetInternalPropertyFromRoot(TQvxMaterialX* AMaterialX,
+                                                            const std::string& APropertyName);
+  static TQvxIntrinsicProperty* GetUserPropertyFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                    const std::string& APropertyName);
+  static TQvxIntrinsicProperty* GetInternalPropertyFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                        const std::string& APropertyName);
+  static TQvxIntrinsicProperty* GetUserPropertyFromPropertyCollection(TMXPropertyCollection* APropertyCollection,
+                                                                      const std::string& APropertyName);
+
+  // ---- typed values: EMaterialXTools "Property \"%s\" cannot be found." when
+  // missing, "Property \"%s\" is not of type <kind>." when of another class.
+  static double GetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static double GetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  // Read in order; the first failure raises and leaves the later values unwritten.
+  static void GetUserPropertyValuesFrom(TQvxObject* ASomeObjectInHierarchy,
+                                        const std::vector<std::pair<std::string, double*>>& ANamesAndValues);
+  static void GetInternalPropertyValuesFrom(TQvxObject* ASomeObjectInHierarchy,
+                                            const std::vector<std::pair<std::string, double*>>& ANamesAndValues);
+  static bool GetUserBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static bool GetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static std::string GetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static std::string GetInternalTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static std::int32_t GetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static void SetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, double AValue);
+  static void SetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, double AValue);
+  static void SetUserBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, bool AValue);
+  static void SetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, bool AValue);
+  static void SetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                   const std::string& AValue);
+  static void SetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, std::int32_t AValue);
+  // A general value onto a derived property: Booleans to a Boolean property,
+  // integers to an enumeration (as ordinal) or integer property, doubles to a
+  // double property, texts to a text property; EMaterialXTools "Property \"%s\"
+  // cannot set from a general TValue because the type kind is not supported
+  // (%d)." for any other kind.
+  static void SetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                       const TValue& AValue);
+  // Asks the root material's query function; false when there is no material,
+  // no function or no answer.
+  static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName, double& AValue);
+  static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName,
+                                   std::int64_t& AValue);
+  // AValue in presentation units when units are given and the property carries
+  // a unit; "Property \"%s\" is not of type Double." for a non-double property.
+  static double GetPresentationValueWithPropertyQuantityType(TQvxIntrinsicProperty* AIntrinsicProperty, double AValue,
+                                                             const TSystemOfUnits* ASystemOfUnits);
+  static double GetPropertyPresentationValue(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                             const TSystemOfUnits* ASystemOfUnits);
+  static double GetUserPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                                     const TSystemOfUnits* ASystemOfUnits);
+  static double GetInternalPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                                         const TSystemOfUnits* ASystemOfUnits);
+  // The value of AIntrinsicProperty onto the material's derived property of the
+  // same name; EMaterialXTools "Unable to apply the intrinsic property of type
+  // %s to the material" when the material has none.
+  static void ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX, TQvxIntrinsicProperty* AIntrinsicProperty);
+};
+
+// Hash and equality of names without regard to ASCII case, for lookups by view.
+struct TMXNameHashAsciiCI {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view AName) const noexcept;
+};
+struct TMXNameEqualAsciiCI {
+  using is_transparent = void;
+  bool operator()(std::string_view ALeft, std::string_view ARight) const noexcept;
+};
+using TMXPropertyByNameMap =
+    std::unordered_map<std::string, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
+
+// The name-to-property cache per root object, used only between EnableCaching
+// and the matching DisableCaching (calls nest). Every operation but the
+// counter test runs under one recursive lock.
+class TMaterialXIPCache {
+public:
+  // The properties of one root, by name without regard to ASCII case; not owned.
+  class TPropertyCachesRec {
+  public:
+    bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                              TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+    TMXPropertyByNameMap FDerived;
+    TMXPropertyByNameMap FNonDerived;
+    // The root's own properties (asked before its collections).
+    TMXPropertyByNameMap FOwn;
+    // The structure serial of the root's material when the record was filled.
+    std::uint64_t FStructureSerial = 0;
+  };
+
+  static void EnableCaching();
+  // The outermost call empties the cache.
+  static void DisableCaching();
+  static bool IsCachingEnabled();
+  static bool TryGetCachedProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                   TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AIntrinsicProperty);
+  static TPropertyCachesRec* UpdateCacheFor(TQvxObservableObject* ARootObject);
+  static TPropertyCachesRec* PopulateCacheFor(TQvxObservableObject* ARootObject);
+  static void CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty);
+  // One probe of the root's record (filled when missing or of an older tree):
+  // the root's own property of that name in AOwn (null when none), and what
+  // TryGetCachedProperty answers in AIntrinsicProperty; false when caching is off.
+  static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
+                                             TQvxIntrinsicProperty*& AIntrinsicProperty);
+  // The number of roots with a record (for tests and diagnostics).
+  static int CachedRootCount();
+
+private:
+  static std::recursive_mutex& lock();
+  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>& records();
+  // The record of the root asked last (null after any record is removed).
+  static TPropertyCachesRec* recordOf(TQvxObservableObject* ARootObject);
+  static std::uint64_t currentSerialOf(TQvxObservableObject* ARootObject);
+  // The root's record, rebuilt when missing or of an older tree; under the lock.
+  static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
+  // A hit whose property answers to another name now is refreshed once.
+  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord, const std::string& APropertyName,
+                       TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AIntrinsicProperty);
+};
+
+// Enables the cache for the life of the guard.
+class TMaterialXIPCacheScope {
+public:
+  TMaterialXIPCacheScope() { TMaterialXIPCache::EnableCaching(); }
+  ~TMaterialXIPCacheScope() { TMaterialXIPCache::DisableCaching(); }
+  TMaterialXIPCacheScope(const TMaterialXIPCacheScope&) = delete;
+  TMaterialXIPCacheScope& operator=(const TMaterialXIPCacheScope&) = delete;
+};
+
+}  // namespace qvx

@@ -1,0 +1,242 @@
+#include "materials/framework/core/QvxMaterialX.h"
+
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace {
+
+TQvxMaterialX::TRootAPGSwitch& rootAPGSwitch() {
+  static TQvxMaterialX::TRootAPGSwitch value;
+  return value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TQvxMaterialX
+
+TQvxIntrinsicPropertyDeclarationList* TQvxMaterialX::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  list->Add("Colour", &TIPColor::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkNotPublished}, "Colour");
+  list->Add("Identification", &TIPIdentification::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkNotPublished},
+            "Identification");
+  return list;
+}
+
+std::string TQvxMaterialX::DoGetMaterialXTypeName(const TQvxMaterialXClass& Self) {
+  throw Exception(Format("Implement GetMaterialXTypeName for %s", {Self.ClassName()}));
+}
+
+std::string TQvxMaterialX::DoGetMaterialGroupName(const TQvxMaterialXClass& Self) {
+  throw Exception(Format("Implement DoGetMaterialGroupName for %s", {Self.ClassName()}));
+}
+
+void TQvxMaterialX::SetRootAPGSwitch(TRootAPGSwitch ASwitch) { rootAPGSwitch() = std::move(ASwitch); }
+
+void TQvxMaterialX::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  inherited::ConstructCreate(AObjectManager);
+  FUsersPropertiesObserver.SetOnNotify([this](TObject*) { usersPropertiesChanged(); });
+}
+
+void TQvxMaterialX::_Destroy() {
+  FConstructionParameters.reset();
+  FUsersPropertiesObserver.DetachFromAll();
+  inherited::_Destroy();
+}
+
+void TQvxMaterialX::_InitializeIntrinsicPropsWithoutRevert() {
+  inherited::_InitializeIntrinsicPropsWithoutRevert();
+  if (auto* identification = Property<TIPText>("Identification")) identification->SetValue("<NoName>");
+}
+
+void TQvxMaterialX::usersPropertiesChanged() { FConstructionParameters.reset(); }
+
+TQvxMaterialConstructionParameters* TQvxMaterialX::ConstructionParameters() const {
+  return static_cast<TQvxMaterialConstructionParameters*>(FConstructionParameters.get());
+}
+
+TMXPropertyCollection* TQvxMaterialX::FindTopLevelCollection(const std::string& APropertyCollectionName) {
+  TQvxUserFeatureList* features = UserFeatureListIfAny();
+  if (!features) return nullptr;
+  for (int i = 0; i < features->Count(); ++i) {
+    auto* collection = dynamic_cast<TMXPropertyCollection*>(features->GetItem(i));
+    if (collection &&
+        SameTextAscii(collection->CollectionClassType().GetPropertyCollectionName(), APropertyCollectionName))
+      return collection;
+  }
+  return nullptr;
+}
+
+TMXPropertyCollection* TQvxMaterialX::GetInternalMXPropertyCollection() { return FindTopLevelCollection("Internal"); }
+TMXPropertyCollection* TQvxMaterialX::GetUserMXPropertyCollection() { return FindTopLevelCollection("User"); }
+TMXPropertyCollection* TQvxMaterialX::GetGlobalMXPropertyCollection() { return FindTopLevelCollection("Global"); }
+
+std::int32_t TQvxMaterialX::GetColor() const {
+  std::lock_guard guard(Monitor());
+  auto* colour = const_cast<TQvxMaterialX*>(this)->Property<TIPColor>("Colour");
+  return colour ? colour->GetValue() : 0;
+}
+
+std::recursive_mutex& TQvxMaterialX::Monitor() const {
+  static std::recursive_mutex stripes[64];
+  return stripes[(reinterpret_cast<std::uintptr_t>(this) >> 4) % 64];
+}
+
+std::string TQvxMaterialX::Name() const { return TQvxObservableObject::Name(); }
+
+std::string TQvxMaterialX::GetMaterialXTypeName() const { return MaterialXClassType().GetMaterialXTypeName(); }
+
+std::optional<double> TQvxMaterialX::GetPropertyValue(std::string_view AName,
+                                                      const TSystemOfUnits* ASystemOfUnits) const {
+  std::lock_guard guard(Monitor());
+  auto* self = const_cast<TQvxMaterialX*>(this);
+  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(self, std::string(AName));
+  if (!property) return std::nullopt;
+  if (auto* number = dynamic_cast<TIPDouble*>(property))
+    return TMaterialXTools::GetPresentationValueWithPropertyQuantityType(number, number->GetValue(), ASystemOfUnits);
+  if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) return enumeration->GetIntValue();
+  if (auto* boolean = dynamic_cast<TIPBoolean*>(property)) return boolean->GetValue() ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+std::string TQvxMaterialX::GetIdentification() { return TMaterialXTools::GetUserTextValueFrom(this, "Identification"); }
+
+void TQvxMaterialX::SetIdentification(const std::string& AValue) {
+  TMaterialXTools::SetUserTextValueFrom(this, "Identification", AValue);
+}
+
+std::string TQvxMaterialX::GetIdentificationAndName() { return Format("%s [%s]", {GetIdentification(), Name()}); }
+
+void TQvxMaterialX::SetIdentificationAndName(const std::string& AValue) {
+  SetIdentification(AValue);
+  SetNameBasedOnString(AValue);
+}
+
+std::string TQvxMaterialX::GetDescriptiveCaption() const {
+  return const_cast<TQvxMaterialX*>(this)->GetIdentificationAndName();
+}
+
+void TQvxMaterialX::ReattachUserPropertiesObserver() {
+  FUsersPropertiesObserver.DetachFromAll();
+  if (TMXPropertyCollection* user = GetUserMXPropertyCollection()) user->AttachObserver(&FUsersPropertiesObserver);
+}
+
+void TQvxMaterialX::EnsureConstructionParametersExist() {
+  if (!FConstructionParameters) FConstructionParameters = TQvxMaterialConstructionParameters::CreateFrom(this);
+}
+
+TQvxObject* TQvxMaterialX::GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) {
+  TMXPropertyCollection* user = GetUserMXPropertyCollection();
+  if (user)
+    if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(user, ASubObjectIdentifier))
+      return property;
+  if (TQvxObject* inheritedAnswer = inherited::GetSubObjectByIdentifier(ASubObjectIdentifier)) return inheritedAnswer;
+  return user ? user->GetSubObjectByIdentifier(ASubObjectIdentifier) : nullptr;
+}
+
+std::vector<TQvxObject*> TQvxMaterialX::AdditionalObjectsToShow() {
+  return TMaterialXTools::GetNestedPublishedProperties(this);
+}
+
+void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
+  // The feature list tells a change of the collections with a null property.
+  if (!AProperty) BumpStructureSerial();
+  inherited::IntrinsicPropertyChanged(AProperty);
+}
+
+void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
+  auto* source = dynamic_cast<TQvxMaterialX*>(ASource);
+  if (!source) throw EInvalidCast("Invalid class typecast");
+  const TMXAssociatedParameterGroupClass* currentRoot = FRootAPGClass;
+  inherited::DoAssign(ASource);
+  FPropertyQueryFunc = source->FPropertyQueryFunc;
+  FSystemOfUnitsQueryFunc = source->FSystemOfUnitsQueryFunc;
+  if (source->FRootAPGClass != currentRoot) {
+    if (rootAPGSwitch()) rootAPGSwitch()(this, source->FRootAPGClass);
+    else if (currentRoot) throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
+    else
+      // A bare material (an undo backup, a new copy) takes the source's tree
+      // with the copy of the user features below.
+      FRootAPGClass = source->FRootAPGClass;
+  }
+  std::vector<std::string> structural;
+  TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, source);
+  for (const std::string& name : structural)
+    if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(source, name))
+      TMaterialXTools::ApplyIntrinsicPropertyToMaterial(this, property);
+  InternalAssign(source);
+  CopyIntrinsicPropertiesAndUserFeaturesFrom(source,
+                                             TCopyIPOptions{cipoIncludeReadonly, cipoForceIdenticalConfigurations});
+}
+
+// ---------------------------------------------------------------------------
+// TQvxMaterialConstructionParameters
+
+TQvxIntrinsicPropertyDeclarationList* TQvxMaterialConstructionParameters::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  list->Add("materialclass", &TIPText::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "");
+  return list;
+}
+
+QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::CreateFrom(TQvxMaterialX* AMaterialX) {
+  QvxPtr<TQvxMaterialConstructionParameters> result = TQvxMaterialConstructionParameters::Create(nullptr);
+  if (auto* materialClass = result->Property<TIPText>("materialclass"))
+    materialClass->SetValue(AMaterialX->MaterialXClassType().GetMaterialXClass()->ClassName());
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// TQvxMaterialXList
+
+TQvxMaterialX* TQvxMaterialXList::GetMaterialX(int AIndex) {
+  TQvxObservableObject* item = GetItem(AIndex);
+  if (!item) return nullptr;
+  auto* material = dynamic_cast<TQvxMaterialX*>(item);
+  if (!material) throw EInvalidCast("Invalid class typecast");
+  return material;
+}
+
+TQvxMaterialX* TQvxMaterialXList::Extract(TQvxMaterialX* AMaterial) {
+  return static_cast<TQvxMaterialX*>(TQvxObservableObjectList::Extract(AMaterial));
+}
+
+TQvxMaterialX* TQvxMaterialXList::GetMaterialByUniqueID(const TUniqueID& AID) {
+  for (int i = 0; i < Count(); ++i) {
+    TQvxMaterialX* material = GetMaterialX(i);
+    if (material && material->UniqueID() == AID) return material;
+  }
+  return nullptr;
+}
+
+int TQvxMaterialXList::IndexOfTypedMaterial(const TQvxMaterialX* AMaterial) {
+  int count = 0;
+  for (int i = 0; i < Count(); ++i) {
+    TQvxObservableObject* item = GetItem(i);
+    if (!item || &item->ClassType() != &AMaterial->ClassType()) continue;
+    ++count;
+    if (item == AMaterial) return count;
+  }
+  return count;
+}
+
+void TQvxMaterialXList::NotifyRemoveEmptyGroups() {
+  if (FOnNotifyRemoveEmptyGroups) FOnNotifyRemoveEmptyGroups(this);
+}
+
+bool TQvxMaterialXList::TEnumerator::MoveNext() {
+  if (FIndex >= FList->Count()) return false;
+  ++FIndex;
+  return FIndex < FList->Count();
+}
+
+}  // namespace qvx

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "tests/support/MaterialXFixtures.h"
+
+namespace qvx {
+namespace {
+
+using namespace test::mxtree;
+
+struct MaterialXToolsTest : ::testing::Test, TreeMaterialFixture {
+  TQvxMaterialX* M() { return Material.get(); }
+};
+
+template <class F>
+std::string MessageOf(F AFunction) {
+  try {
+    AFunction();
+  } catch (const EMaterialXTools& e) {
+    return e.what();
+  }
+  return "(no exception)";
+}
+
+TEST_F(MaterialXToolsTest, RootMaterialIsFoundFromEveryLevel) {
+  TQvxIntrinsicProperty* phi = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(phi, nullptr);
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(phi), M());
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(Strength()), M());
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(M()), M());
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(nullptr), nullptr);
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(&Manager);
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(list.get()), nullptr);
+}
+
+TEST_F(MaterialXToolsTest, LookupsKeepToTheirKindAndTheFirstInWalkOrder) {
+  // Persistent names are not derived ones and the other way round.
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Eref"), nullptr);
+  EXPECT_NE(TMaterialXTools::GetInternalPropertyFrom(M(), "Eref"), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Phi"), nullptr);
+  // "Shared" is in Stiffness (persistent), User and Strength (derived).
+  TQvxIntrinsicProperty* shared = TMaterialXTools::GetUserPropertyFrom(M(), "Shared");
+  EXPECT_EQ(shared->Owner(), Material->GetUserMXPropertyCollection());
+  EXPECT_FALSE(TMaterialXTools::GetInternalPropertyFrom(M(), "Shared")->IsDerived());
+  // From a collection: its own tree only.
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFromPropertyCollection(Strength(), "Shared")->Owner(), Strength());
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFromPropertyCollection(Strength(), "Identification"), nullptr);
+  // The own derived property of the root object comes first.
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(Strength(), "Phi", TGetPropertyFilterRec::User())->Owner(),
+            Strength());
+  // A name in other case is found by the object model's own name matching; a
+  // non-ASCII name exactly as typed.
+  EXPECT_NE(TMaterialXTools::GetUserPropertyFrom(M(), "phi"), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Phï"), nullptr);
+}
+
+TEST_F(MaterialXToolsTest, EnumerationsReportNamesOnceOrEveryProperty) {
+  std::vector<std::string> once;
+  TMaterialXTools::EnumerateUserProperties(
+      M(),
+      [&](TQvxIntrinsicProperty* p) {
+        once.push_back(p->Name());
+        return false;
+      },
+      nullptr, false);
+  EXPECT_EQ(std::count(once.begin(), once.end(), "Shared"), 1);
+  int sharedInCollections = 0;
+  TMaterialXTools::EnumerateUserPropertiesInCollection(
+      Material->GetUserMXPropertyCollection(),
+      [&](TQvxIntrinsicProperty* p) {
+        sharedInCollections += p->Name() == "Shared";
+        return false;
+      },
+      false);
+  EXPECT_EQ(sharedInCollections, 2);
+  // Existing names are left out; a true stops at once.
+  std::vector<TQvxIntrinsicProperty*> existing{TMaterialXTools::GetUserPropertyFrom(M(), "Phi")};
+  int count = 0;
+  TMaterialXTools::EnumerateUserProperties(
+      M(),
+      [&](TQvxIntrinsicProperty* p) {
+        EXPECT_NE(p->Name(), "Phi");
+        return ++count == 2;
+      },
+      &existing, false);
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(TMaterialXTools::IsDerivedPropertyCollectionEmpty(Strength()));
+  EXPECT_TRUE(TMaterialXTools::IsDerivedPropertyCollectionEmpty(Material->GetInternalMXPropertyCollection()));
+  EXPECT_EQ(TMaterialXTools::GetPropertyCollectionByType(M(), &TTreeMX_Global::StaticClassType()),
+            Material->GetGlobalMXPropertyCollection());
+  EXPECT_EQ(TMaterialXTools::GetPropertyCollectionByType(Strength(), &TTreeMX_Global::StaticClassType()), nullptr);
+}
+
+TEST_F(MaterialXToolsTest, TypedReadersAndWritersNameTheProperty) {
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), "Phi"), 30.0);
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "EDerived", 5000.0);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyValueFrom(M(), "E"), 5000.0);
+  EXPECT_TRUE(TMaterialXTools::GetUserBooleanValueFrom(M(), "Drained"));
+  TMaterialXTools::SetInternalBooleanValueFrom(M(), "Drained", true);
+  EXPECT_TRUE(TMaterialXTools::GetInternalBooleanValueFrom(M(), "Drained"));
+  const std::pair<const char*, std::string> cases[] = {
+      {"missing", MessageOf([&] { TMaterialXTools::GetUserPropertyValueFrom(M(), "Nope"); })},
+      {"double", MessageOf([&] { TMaterialXTools::GetUserPropertyValueFrom(M(), "Identification"); })},
+      {"boolean", MessageOf([&] { TMaterialXTools::GetUserBooleanValueFrom(M(), "Phi"); })},
+      {"text", MessageOf([&] { TMaterialXTools::GetInternalTextValueFrom(M(), "E"); })},
+      {"color", MessageOf([&] { TMaterialXTools::GetUserColorValueFrom(M(), "Phi"); })},
+      {"internal kind", MessageOf([&] { TMaterialXTools::GetInternalPropertyValueFrom(M(), "Phi"); })},
+  };
+  EXPECT_EQ(cases[0].second, "Property \"Nope\" cannot be found.");
+  EXPECT_EQ(cases[1].second, "Property \"Identification\" is not of type Double.");
+  EXPECT_EQ(cases[2].second, "Property \"Phi\" is not of type Boolean.");
+  EXPECT_EQ(cases[3].second, "Property \"E\" is not of type Text.");
+  EXPECT_EQ(cases[4].second, "Property \"Phi\" is not of type Color.");
+  EXPECT_EQ(cases[5].second, "Property \"Phi\" cannot be found.");
+}
+
+TEST_F(MaterialXToolsTest, MultiValueReaderStopsAtTheFirstFailure) {
+  double a = -1, b = -1, c = -1;
+  EXPECT_THROW(TMaterialXTools::GetUserPropertyValuesFrom(M(), {{"Phi", &a}, {"Nope", &b}, {"Shared", &c}}),
+               EMaterialXTools);
+  EXPECT_EQ(a, 30.0);
+  EXPECT_EQ(b, -1.0);
+  EXPECT_EQ(c, -1.0);
+}
+
+TEST_F(MaterialXToolsTest, GeneralValuesGoToTheWriterOfTheirKind) {
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Drained", TValue::FromBoolean(false));
+  EXPECT_FALSE(Material->FDrained);
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Mode", TValue::FromInteger(2));
+  EXPECT_EQ(Material->FMode, 2);
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Phi", TValue::FromDouble(25.0));
+  EXPECT_EQ(Material->FPhi, 25.0);
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Identification", TValue::FromString("Peat"));
+  EXPECT_EQ(Material->FIdentification, "Peat");
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Phi", TValue::FromInteger(1)); }),
+            "Property \"Phi\" is not of type Integer.");
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Mode", TValue::FromDouble(1)); }),
+            "Property \"Mode\" is not of type Extended.");
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Phi", TValue()); }),
+            "Property \"Phi\" cannot set from a general TValue because the type kind is not supported (0).");
+}
+
+TEST_F(MaterialXToolsTest, QueryValuesComeFromTheMaterialsFunction) {
+  double depth = 0;
+  EXPECT_FALSE(TMaterialXTools::TryGetQueryValueFrom(M(), "Depth", depth));
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), "ProjectDepth"), -1.0);
+  Material->SetPropertyQueryFunc(
+      [](const std::string& AName) { return AName == "Depth" ? TValue::FromInteger(7) : TValue(); });
+  EXPECT_TRUE(TMaterialXTools::TryGetQueryValueFrom(Strength(), "Depth", depth));
+  EXPECT_EQ(depth, 7.0);
+  std::int64_t other = 0;
+  EXPECT_FALSE(TMaterialXTools::TryGetQueryValueFrom(M(), "Other", other));
+}
+
+TEST_F(MaterialXToolsTest, PresentationValuesNeedADouble) {
+  TQvxIntrinsicProperty* phi = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  EXPECT_EQ(TMaterialXTools::GetPropertyPresentationValue(phi, nullptr), 30.0);
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyPresentationValueFrom(M(), "Phi", nullptr), 30.0);
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetUserPropertyPresentationValueFrom(M(), "Mode", nullptr); }),
+            "Property \"Mode\" is not of type Double.");
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetInternalPropertyPresentationValueFrom(M(), "Nope", nullptr); }),
+            "Property \"Nope\" cannot be found.");
+}
+
+TEST_F(MaterialXToolsTest, ApplyingAPropertyCopiesItsValueByName) {
+  QvxPtr<TTreeMX_Material> other = NewMaterial("Other");
+  other->FPhi = 12.0;
+  TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Phi"));
+  EXPECT_EQ(Material->FPhi, 12.0);
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXTools::ApplyIntrinsicPropertyToMaterial(
+                  M(), TMaterialXTools::GetInternalPropertyFrom(other.get(), "Eref"));
+            }),
+            "Unable to apply the intrinsic property of type Eref to the material");
+}
+
+TEST(MaterialXDivisionGuards, ZeroDivisorsAndDefaults) {
+  EXPECT_EQ(DivideOrDefault(1, 1e-13, 5, 1e-12), 5.0);
+  EXPECT_EQ(DivideOrDefault(1, 1e-13, 5, 0), 5.0);
+  EXPECT_EQ(DivideOrDefault(1, 4, 5, 1e-12), 0.25);
+  EXPECT_THROW(RaiseIfZeroDivisor(-1e-12, 0), EMaterialXDivisionByZero);
+  EXPECT_NO_THROW(RaiseIfZeroDivisor(1e-6, 1e-12));
+}
+
+TEST_F(MaterialXToolsTest, DependentGroupsFollowTheAnswers) {
+  using namespace test::mxfamily;
+  std::vector<std::string> seen;
+  auto walk = [&](int AAnswerForLeft) {
+    seen.clear();
+    TMaterialXTools::EnumerateDependentAPGs(APGClass<TTestMX_RootAPG_Diamond>(), [&](TMXAPGClassRef A) {
+      seen.push_back(A->ClassName());
+      return A == APGClass<TTestMX_APG_Left>() ? AAnswerForLeft : 0;
+    });
+  };
+  walk(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"TTestMX_RootAPG_Diamond", "TTestMX_APG_Left", "TTestMX_APG_Bottom",
+                                            "TTestMX_APG_Right", "TTestMX_APG_Bottom"}));
+  walk(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"TTestMX_RootAPG_Diamond", "TTestMX_APG_Left", "TTestMX_APG_Right",
+                                            "TTestMX_APG_Bottom"}));
+  walk(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"TTestMX_RootAPG_Diamond", "TTestMX_APG_Left"}));
+  try {
+    walk(7);
+    ADD_FAILURE();
+  } catch (const EMaterialXTools& e) {
+    EXPECT_STREQ(e.what(), "Unknown APG result enum encountered: 7");
+  }
+  // A cycle ends.
+  seen.clear();
+  TMaterialXTools::EnumerateDependentAPGs(APGClass<TTestMX_APG_CycleA>(), [&](TMXAPGClassRef A) {
+    seen.push_back(A->ClassName());
+    return 0;
+  });
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(MaterialXToolsTest, PositionsAreFoundByNameOrAlias) {
+  TMaterialXRegistries::RegisterAlias("Phi", "FrictionAngle");
+  std::string alias;
+  std::vector<std::string> published;
+  TMaterialXTools::EnumerateUserProperties(
+      M(),
+      [&](TQvxIntrinsicProperty* p) {
+        published.push_back(p->Name());
+        return false;
+      },
+      nullptr, true);
+  const int phi = static_cast<int>(std::find(published.begin(), published.end(), "Phi") - published.begin());
+  EXPECT_EQ(TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(M(), "FrictionAngle", alias), phi);
+  EXPECT_EQ(alias, "Phi");
+  EXPECT_EQ(TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(M(), "Nothing", alias), -1);
+  EXPECT_EQ(alias, "");
+}
+
+// ---- the cache
+
+struct MaterialXCacheTest : MaterialXToolsTest {};
+
+TEST_F(MaterialXCacheTest, EnableTwiceDisableOnceKeepsTheCache) {
+  EXPECT_FALSE(TMaterialXIPCache::IsCachingEnabled());
+  TMaterialXIPCache::EnableCaching();
+  TMaterialXIPCache::EnableCaching();
+  TQvxIntrinsicProperty* phi = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
+  TMaterialXIPCache::DisableCaching();
+  EXPECT_TRUE(TMaterialXIPCache::IsCachingEnabled());
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
+  TQvxIntrinsicProperty* cached = nullptr;
+  EXPECT_TRUE(TMaterialXIPCache::TryGetCachedProperty(M(), "PHI", TGetPropertyFilterRec::User(), cached));
+  EXPECT_EQ(cached, phi);
+  EXPECT_FALSE(TMaterialXIPCache::TryGetCachedProperty(M(), "Phi", TGetPropertyFilterRec::Internal(), cached));
+  EXPECT_EQ(cached, nullptr);
+  TMaterialXIPCache::DisableCaching();
+  EXPECT_FALSE(TMaterialXIPCache::IsCachingEnabled());
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 0);
+  // A stray disable does not underflow.
+  TMaterialXIPCache::DisableCaching();
+  TMaterialXIPCache::EnableCaching();
+  EXPECT_TRUE(TMaterialXIPCache::IsCachingEnabled());
+  TMaterialXIPCache::DisableCaching();
+}
+
+TEST_F(MaterialXCacheTest, CachedLookupsMatchTheWalk) {
+  TMaterialXIPCacheScope scope;
+  for (const char* name : {"Phi", "phi", "Shared", "Mode", "Identification"})
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), name), TMaterialXTools::GetUserPropertyFrom(M(), name)) << name;
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Shared")->Owner(), Material->GetUserMXPropertyCollection());
+  EXPECT_FALSE(TMaterialXTools::GetInternalPropertyFrom(M(), "Shared")->IsDerived());
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Eref"), nullptr);
+}
+
+TEST_F(MaterialXCacheTest, APropertyAddedWhileCachingIsFound) {
+  TMaterialXIPCacheScope scope;
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Added"), nullptr);
+  static TIPDoubleDeclaration declaration("Added", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Added", -1);
+  TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
+  auto created = TIPDouble::StaticClassType().Create(internal, &declaration);
+  internal->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
+  TQvxIntrinsicProperty* added = TMaterialXTools::GetInternalPropertyFrom(M(), "Added");
+  ASSERT_NE(added, nullptr);
+  TQvxIntrinsicProperty* cached = nullptr;
+  EXPECT_TRUE(TMaterialXIPCache::TryGetCachedProperty(M(), "added", TGetPropertyFilterRec::Internal(), cached));
+  EXPECT_EQ(cached, added);
+}
+
+// A collection rebuilt inside a cached bracket: the record of the old tree
+// must not be read (under ASan a read of a freed property fails the run).
+TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProperty) {
+  TMaterialXIPCacheScope scope;
+  TQvxIntrinsicProperty* before = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(before, nullptr);
+  TMXPropertyCollection* user = Material->GetUserMXPropertyCollection();
+  Manager.LockRevert();
+  ASSERT_TRUE(user->RemoveFeatureOfType(&TTreeMX_Strength::StaticClassType()));
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Phi"), nullptr);
+  AddCollection<TTreeMX_Strength>(user);
+  Manager.UnlockRevert();
+  TQvxIntrinsicProperty* after = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Owner(), Strength());
+  EXPECT_EQ(after->Name(), "Phi");
+}
+
+}  // namespace
+}  // namespace qvx
