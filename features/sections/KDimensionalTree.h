@@ -172,14 +172,11 @@ public:
     const std::size_t before = AResults.size();
     if (!(AMaxDistance >= 0.0) || HasNaN(APoint.data())) return false;
     const double* p = APoint.data();
-    if (FIndex) {
-      const double r = kd_tree_detail::SearchRadius(AMaxDistance);
-      std::vector<std::pair<std::uint32_t, double>> matches;
-      FIndex->radiusSearch(p, r * r, matches, nanoflann::SearchParams(32, 0.0F, false));
-      for (const auto& match : matches)
-        if (kd_tree_detail::WithinRadius(Distance(p, match.first), AMaxDistance))
-          AResults.push_back(FValues[match.first]);
-    }
+    const double r = kd_tree_detail::SearchRadius(AMaxDistance);
+    TCollector collector{*this, AMaxDistance, r * r, AResults};
+    const nanoflann::SearchParams params(32, 0.0F, false);
+    if (FIndex3) FIndex3->findNeighbors(collector, p, params);
+    if (FIndexN) FIndexN->findNeighbors(collector, p, params);
     for (std::uint32_t leaf = FIndexedCount; leaf < FValues.size(); ++leaf)
       if (kd_tree_detail::WithinRadius(Distance(p, leaf), AMaxDistance)) AResults.push_back(FValues[leaf]);
     return AResults.size() > before;
@@ -196,9 +193,27 @@ public:
   }
 
 private:
-  using TIndex =
-      nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, TKDimensionalTree, double, std::uint32_t>,
-                                          TKDimensionalTree, -1, std::uint32_t>;
+  using TDistance = nanoflann::L2_Simple_Adaptor<double, TKDimensionalTree, double, std::uint32_t>;
+  // Three dimensions, the common case, with a fixed dimension count (no
+  // allocation per search); any other count with a dynamic one.
+  using TIndex3 = nanoflann::KDTreeSingleIndexAdaptor<TDistance, TKDimensionalTree, 3, std::uint32_t>;
+  using TIndexN = nanoflann::KDTreeSingleIndexAdaptor<TDistance, TKDimensionalTree, -1, std::uint32_t>;
+
+  // The index's result set: appends the values of the points the tolerance
+  // test keeps as the search meets them. ASquaredDistance is the index's sum
+  // of squared coordinate differences.
+  struct TCollector {
+    const TKDimensionalTree& Tree;
+    double Radius;
+    double SearchRadiusSquared;
+    std::vector<T>& Results;
+    bool full() const { return true; }
+    double worstDist() const { return SearchRadiusSquared; }
+    bool addPoint(double ASquaredDistance, std::uint32_t ALeaf) {
+      if (kd_tree_detail::WithinRadius(std::sqrt(ASquaredDistance), Radius)) Results.push_back(Tree.FValues[ALeaf]);
+      return true;
+    }
+  };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
   void CheckPointSize(std::size_t ASize) const {
@@ -223,14 +238,18 @@ private:
     FPoints.insert(FPoints.end(), APoint, APoint + FNrDimensions);
     const auto number = static_cast<std::int32_t>(FValues.size());
     FValues.emplace_back();
-    if (FInitializeLeafValueProcRef) FValues.back() = FInitializeLeafValueProcRef(TTreeLeaf(*this, number), APointIndex);
+    if (FInitializeLeafValueProcRef)
+      FValues.back() = FInitializeLeafValueProcRef(TTreeLeaf(*this, number), APointIndex);
   }
 
   void RebuildIndex() {
-    FIndex.reset();
+    FIndex3.reset();
+    FIndexN.reset();
     FIndexedCount = static_cast<std::uint32_t>(FValues.size());
     if (FIndexedCount == 0) return;
-    FIndex = std::make_unique<TIndex>(FNrDimensions, *this, nanoflann::KDTreeSingleIndexAdaptorParams(16));
+    const nanoflann::KDTreeSingleIndexAdaptorParams params(10);
+    if (FNrDimensions == 3) FIndex3 = std::make_unique<TIndex3>(3, *this, params);
+    else FIndexN = std::make_unique<TIndexN>(FNrDimensions, *this, params);
   }
 
   // Open addressing over leaf numbers, at most half full.
@@ -261,8 +280,9 @@ private:
   std::vector<double> FPoints;  // NrDimensions per leaf, in leaf order
   std::vector<T> FValues;       // per leaf
   std::vector<std::uint32_t> FSlots;
-  std::uint32_t FIndexedCount = 0;  // leaves 0 .. FIndexedCount - 1 are in FIndex
-  std::unique_ptr<TIndex> FIndex;
+  std::uint32_t FIndexedCount = 0;  // leaves 0 .. FIndexedCount - 1 are in the index
+  std::unique_ptr<TIndex3> FIndex3;
+  std::unique_ptr<TIndexN> FIndexN;
 };
 
 }  // namespace qvx
