@@ -1,5 +1,6 @@
 #include "features/sections/AnalysisInit.h"
 
+#include "features/sections/SectionsInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -12,10 +13,12 @@ UnitGuard guard;
 void initializeAnalysis() {
   if (!analysis_init::guard.Enter()) return;
   initializeScene();
+  initializeSections();
 }
 
 void finalizeAnalysis() {
   if (!analysis_init::guard.Leave()) return;
+  finalizeSections();
   finalizeScene();
 }
 

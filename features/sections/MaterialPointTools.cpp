@@ -23,7 +23,7 @@ using namespace material_point_tools;
 // --- contributing material points ---------------------------------------------------------------
 
 bool TMaterialPointToolsWithCache::TContributingMaterialPoint::HasResultValueFor(TContourType AContourType,
-                                                                                  double& AValue) const {
+                                                                                 double& AValue) const {
   const auto it = FResultValues.find(AContourType);
   if (it == FResultValues.end()) return false;
   AValue = it->second;
@@ -31,7 +31,7 @@ bool TMaterialPointToolsWithCache::TContributingMaterialPoint::HasResultValueFor
 }
 
 double TMaterialPointToolsWithCache::TContributingMaterialPoint::CalculateResultValueFor(TDataModel& ADataModel,
-                                                                                        TContourType AContourType) {
+                                                                                         TContourType AContourType) {
   const double value =
       ADataModel.GetSoilMaterialPointContourTypeData(AContourType, FMaterialPoint.FMaterialPoint, 0, 0.0);
   if (!std::isnan(value)) FResultValues[AContourType] = value;
@@ -53,7 +53,7 @@ bool TMaterialPointToolsWithCache::TPositionEntry::HasResultValueFor(TContourTyp
 }
 
 double TMaterialPointToolsWithCache::TPositionEntry::CalculateResultValueFor(TDataModel& ADataModel,
-                                                                            TContourType AContourType) {
+                                                                             TContourType AContourType) {
   double sum = 0.0;
   for (const auto& contribution : FContributingMaterialPoints) {
     double value = 0.0;
@@ -124,7 +124,7 @@ bool TMaterialPointToolsWithCache::QueryPositionEntryFor(std::int32_t APositionH
 }
 
 double TMaterialPointToolsWithCache::GetMPMContourTypeDataAtPosition(std::int32_t APositionHash,
-                                                                      TContourType AContourType) {
+                                                                     TContourType AContourType) {
   const auto it = FPositionEntries.find(APositionHash);
   if (it == FPositionEntries.end()) PositionNotFound();
   TPositionEntry& entry = *it->second;

@@ -71,15 +71,14 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(IMesh& AMesh, IResults& ARe
     }
   // Point number i is entry i of the lists; an inserted point (-1) has no
   // identification (all bits set) and no position.
-  auto tree = std::make_shared<TMaterialPointsTree>(
-      3, [lists](const TMaterialPointsTree::TTreeLeaf&, std::int32_t AIndex) {
+  auto tree =
+      std::make_shared<TMaterialPointsTree>(3, [lists](const TMaterialPointsTree::TTreeLeaf&, std::int32_t AIndex) {
         TMaterialPointWithCoordinateRec rec;
         const auto i = static_cast<std::size_t>(AIndex);
         if (AIndex >= 0 && i < lists->IDs.size())
           rec.Initialize(lists->IDs[i], lists->Coordinates[3 * i], lists->Coordinates[3 * i + 1],
                          lists->Coordinates[3 * i + 2]);
-        else
-          rec.Initialize(~std::uint64_t{0}, NAN, NAN, NAN);
+        else rec.Initialize(~std::uint64_t{0}, NAN, NAN, NAN);
         return rec;
       });
   tree->AddRange(lists->Coordinates);

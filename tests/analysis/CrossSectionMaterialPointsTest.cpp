@@ -155,9 +155,8 @@ TEST_F(CrossSectionMaterialPointTools, SharedMaterialPointsAreAskedOncePerQuanti
 }
 
 TEST_F(CrossSectionMaterialPointTools, MissingPointsAndValues) {
-  auto tools = Tools(PointsAlongX({0.5, 0.6}), {0, 0, 0, 5, 0, 0}, [](TContourType, const TQvxPointRec& P) {
-    return P.X == 0.5 ? NAN : 4.0;
-  });
+  auto tools = Tools(PointsAlongX({0.5, 0.6}), {0, 0, 0, 5, 0, 0},
+                     [](TContourType, const TQvxPointRec& P) { return P.X == 0.5 ? NAN : 4.0; });
   // No material point within the radius: NaN each time, nothing cached.
   const std::int32_t far = Enter(*tools, 5, 0, 0);
   EXPECT_TRUE(std::isnan(tools->GetMPMContourTypeDataAtPosition(far, TContourType::ctUx)));

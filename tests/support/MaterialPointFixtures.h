@@ -68,12 +68,13 @@ inline double MaterialPointValue(TContourType AContourType, const TQvxPointRec& 
 // Installs the kernel into the data model (its mesh, the result data's
 // results) and lets the fake answer AValue (default MaterialPointValue) per
 // material point by its position; an unknown identification gives NaN.
-inline void InstallMaterialPoints(TDataModel& AModel, TFakeResultData& AResults, const TMaterialPointKernel& AKernel,
-                                  std::function<double(TContourType, const TQvxPointRec&)> AValue = MaterialPointValue) {
+inline void InstallMaterialPoints(
+    TDataModel& AModel, TFakeResultData& AResults, const TMaterialPointKernel& AKernel,
+    std::function<double(TContourType, const TQvxPointRec&)> AValue = MaterialPointValue) {
   AModel.SetTessikMesh(AKernel.Mesh);
   AResults.SetTessikResults(AKernel.Results);
   AResults.MaterialPointScalar = [positions = AKernel.Positions, AValue](TContourType AType,
-                                                                          const TMaterialPoint& APoint) {
+                                                                         const TMaterialPoint& APoint) {
     const auto it = positions.find(APoint.FID);
     return it == positions.end() ? NAN : AValue(AType, it->second);
   };
@@ -97,9 +98,8 @@ inline std::vector<std::array<TQvxPointRec, 4>> CanonicalTetrahedronCorners() {
 // Ten material points per tetrahedron, at barycentric positions inside it.
 inline TMaterialPointKernel TwoTetrahedraMaterialPoints() {
   static constexpr double weights[10][4] = {
-      {0.25, 0.25, 0.25, 0.25}, {0.7, 0.1, 0.1, 0.1}, {0.1, 0.7, 0.1, 0.1}, {0.1, 0.1, 0.7, 0.1},
-      {0.1, 0.1, 0.1, 0.7},     {0.4, 0.4, 0.1, 0.1}, {0.1, 0.4, 0.4, 0.1}, {0.1, 0.1, 0.4, 0.4},
-      {0.4, 0.1, 0.1, 0.4},     {0.3, 0.2, 0.4, 0.1}};
+      {0.25, 0.25, 0.25, 0.25}, {0.7, 0.1, 0.1, 0.1}, {0.1, 0.7, 0.1, 0.1}, {0.1, 0.1, 0.7, 0.1}, {0.1, 0.1, 0.1, 0.7},
+      {0.4, 0.4, 0.1, 0.1},     {0.1, 0.4, 0.4, 0.1}, {0.1, 0.1, 0.4, 0.4}, {0.4, 0.1, 0.1, 0.4}, {0.3, 0.2, 0.4, 0.1}};
   std::vector<std::vector<TPlacedMaterialPoint>> elements;
   std::uint64_t e = 0;
   for (const auto& c : CanonicalTetrahedronCorners()) {
