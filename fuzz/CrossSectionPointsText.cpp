@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   if (back.CSType != points.CSType) __builtin_trap();
   const double a[9] = {points.P1.X, points.P1.Y, points.P1.Z, points.P2.X, points.P2.Y,
                        points.P2.Z, points.P3.X, points.P3.Y, points.P3.Z};
-  const double b[9] = {back.P1.X, back.P1.Y, back.P1.Z, back.P2.X, back.P2.Y, back.P2.Z, back.P3.X, back.P3.Y, back.P3.Z};
+  const double b[9] = {back.P1.X, back.P1.Y, back.P1.Z, back.P2.X, back.P2.Y,
+                       back.P2.Z, back.P3.X, back.P3.Y, back.P3.Z};
   for (int i = 0; i < 9; ++i)
     if (!SameTo15Digits(a[i], b[i])) __builtin_trap();
   return 0;

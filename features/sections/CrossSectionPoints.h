@@ -21,8 +21,7 @@ struct TCrossSectionPoints : public TCrossSectionPoints_Virtual {
   // A horizontal section at height 0, finite, all points at the origin.
   void Clear();
   static TCrossSectionPoints CreateHorizontalCSPoints(double AHeight);
-  static TCrossSectionPoints CreateVerticalCSPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2,
-                                                    bool AIsInfinite);
+  static TCrossSectionPoints CreateVerticalCSPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2, bool AIsInfinite);
   static TCrossSectionPoints CreateFreeCSPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2,
                                                 const TQvxPointRec& AP3);
   static TCrossSectionPoints Create2DCSPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2, bool AIsInfinite);

@@ -65,8 +65,8 @@ TEST(CrossSectionPoints, ToStringReadsBack) {
     EXPECT_EQ(back.CSType, r.CSType);
     EXPECT_FALSE(back.IsInfinite);
     const double a[9] = {r.P1.X, r.P1.Y, r.P1.Z, r.P2.X, r.P2.Y, r.P2.Z, r.P3.X, r.P3.Y, r.P3.Z};
-    const double b[9] = {back.P1.X, back.P1.Y, back.P1.Z, back.P2.X, back.P2.Y, back.P2.Z,
-                         back.P3.X, back.P3.Y, back.P3.Z};
+    const double b[9] = {back.P1.X, back.P1.Y, back.P1.Z, back.P2.X, back.P2.Y,
+                         back.P2.Z, back.P3.X, back.P3.Y, back.P3.Z};
     const int count = r.CSType == TCrossSectionType::cstFree ? 9 : 6;
     for (int i = 0; i < count; ++i) {
       // The horizontal kind writes the height alone.
