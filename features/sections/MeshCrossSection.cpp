@@ -111,10 +111,8 @@ TBaseCrossSection::TKindMaker TBaseCrossSection::SetKindMaker(TCrossSectionType 
   TKindMakers& makers = KindMakers();
   std::lock_guard lock(makers.Lock);
   TKindMaker previous = makers.Makers[AType];
-  if (AMaker)
-    makers.Makers[AType] = std::move(AMaker);
-  else
-    makers.Makers.erase(AType);
+  if (AMaker) makers.Makers[AType] = std::move(AMaker);
+  else makers.Makers.erase(AType);
   return previous;
 }
 
@@ -248,8 +246,7 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(const std::ve
   const auto plainCount = static_cast<int>(plain.size());
   if (plainCount > EvaluationBlock)
     TQvxTaskController::ExecuteThreadedLoopNoProgress("Cross-section values", evaluate, plainCount, EvaluationBlock);
-  else if (plainCount > 0)
-    evaluate(0, plainCount - 1);
+  else if (plainCount > 0) evaluate(0, plainCount - 1);
   // The polygons of material-point elements through the one tools object.
   if (!mpm.empty()) {
     PrepareMaterialPointCache();
@@ -374,8 +371,7 @@ bool TBaseCrossSection::CutStructure(TStructure& AStructure) {
   if (shape->GetNrFaces() > 0) {
     for (int f = 0; f < shape->GetNrFaces(); ++f) CutStructureFace(AStructure, f);
     FCSStructureList.MergeStructure(&AStructure);
-  } else if (AStructure.Nodes().Count() == 1)
-    CutPointStructure(AStructure);
+  } else if (AStructure.Nodes().Count() == 1) CutPointStructure(AStructure);
   else
     for (int i = 0; i + 1 < AStructure.Nodes().Count(); ++i) CutStructureSegment(AStructure, i);
   return FCSStructureList.Count() > before;

@@ -70,11 +70,9 @@ public:
 
   // The kind named by ACSPoints.CSType, with the data mode and the record as
   // its source; null for cstNone. EArgumentException for a kind without maker.
-  static std::unique_ptr<TBaseCrossSection> CreateFromCSPoints(TDataModel* ADataModel,
-                                                               std::uint8_t ACrossSectionNumber,
+  static std::unique_ptr<TBaseCrossSection> CreateFromCSPoints(TDataModel* ADataModel, std::uint8_t ACrossSectionNumber,
                                                                const TCrossSectionPoints& ACSPoints,
-                                                               TCSDataMode ACSDataMode,
-                                                               const TSoilElemFilter* AFilter);
+                                                               TCSDataMode ACSDataMode, const TSoilElemFilter* AFilter);
   // A kind's maker (installed by the kind at start-up; an empty one removes it).
   using TKindMaker = std::function<std::unique_ptr<TBaseCrossSection>(
       TDataModel* ADataModel, std::uint8_t ACrossSectionNumber, const TCrossSectionPoints& ACSPoints,

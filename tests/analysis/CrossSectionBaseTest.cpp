@@ -46,8 +46,8 @@ struct BoxSection : ::testing::Test {
   // A horizontal section of the test kind at height AZ.
   std::unique_ptr<TTestCrossSectionKind> Horizontal(double AZ, std::uint8_t ANumber = 0,
                                                     const TSoilElemFilter* AFilter = nullptr) {
-    return std::make_unique<TTestCrossSectionKind>(Model.get(), ANumber, TQvxPointRec{0, 0, AZ},
-                                                   TQvxPointRec{1, 0, AZ}, TQvxPointRec{0, 0, 1}, AFilter);
+    return std::make_unique<TTestCrossSectionKind>(Model.get(), ANumber, TQvxPointRec{0, 0, AZ}, TQvxPointRec{1, 0, AZ},
+                                                   TQvxPointRec{0, 0, 1}, AFilter);
   }
   const TBox& Bounds() { return Model->GeometryBounds(); }
 };
@@ -90,9 +90,8 @@ TEST_F(BoxSection, LettersClonesAndCreation) {
   EXPECT_EQ(made->DataMode(), TCSDataMode::csdmStructure);
   EXPECT_EQ(made->ID(), u'B');
   EXPECT_EQ(made->CrossSectionSoilElemList().Count(), 0);
-  EXPECT_THROW(TBaseCrossSection::CreateFromCSPoints(Model.get(), 0,
-                                                     TCrossSectionPoints::CreateFreeCSPoints({}, {}, {}),
-                                                     TCSDataMode::csdmSoil, nullptr),
+  EXPECT_THROW(TBaseCrossSection::CreateFromCSPoints(
+                   Model.get(), 0, TCrossSectionPoints::CreateFreeCSPoints({}, {}, {}), TCSDataMode::csdmSoil, nullptr),
                EArgumentException);
 }
 
@@ -185,8 +184,8 @@ TEST_F(BoxSection, PlaneMomentIsExactPerTriangle) {
     for (int k = 0; k < 3; ++k) {
       const auto& p = corners[static_cast<std::size_t>(k)];
       const auto& q = corners[static_cast<std::size_t>((k + 1) % 3)];
-      polygon->AddPoint(std::make_unique<TCrossSectionSoilElemPoint>(
-          &element, TQvxPointRec{(p.X + q.X) / 2, (p.Y + q.Y) / 2, 0}));
+      polygon->AddPoint(
+          std::make_unique<TCrossSectionSoilElemPoint>(&element, TQvxPointRec{(p.X + q.X) / 2, (p.Y + q.Y) / 2, 0}));
     }
     AList.Add(polygon.release());
   };
@@ -210,8 +209,8 @@ TEST_F(BoxSection, PlaneMomentIsExactPerTriangle) {
 struct LineSection : BoxSection {
   std::unique_ptr<TTestCrossSectionKind> Line(const std::vector<std::vector<TQvxPointRec>>& AChains) {
     TSoilElem* element = Model->SoilElementList().Items(0);
-    auto section = std::make_unique<TTestCrossSectionKind>(Model.get(), 0, TQvxPointRec{0, 0, 0},
-                                                           TQvxPointRec{3, 4, 0}, TQvxPointRec{0, 0, 1}, nullptr);
+    auto section = std::make_unique<TTestCrossSectionKind>(Model.get(), 0, TQvxPointRec{0, 0, 0}, TQvxPointRec{3, 4, 0},
+                                                           TQvxPointRec{0, 0, 1}, nullptr);
     section->Polygons = [AChains, element](TCrossSectionSoilElemList& AList) {
       for (const auto& chain : AChains) {
         auto polygon = std::make_unique<TCrossSectionSoilElem>(element);

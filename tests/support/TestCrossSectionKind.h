@@ -15,8 +15,8 @@ namespace qvx::test {
 
 class TTestCrossSectionKind : public TBaseCrossSection {
 public:
-  TTestCrossSectionKind(TDataModel* ADataModel, std::uint8_t ANumber, const TQvxPointRec& AP1,
-                        const TQvxPointRec& AP2, const TQvxPointRec& ANormal, const TSoilElemFilter* AFilter)
+  TTestCrossSectionKind(TDataModel* ADataModel, std::uint8_t ANumber, const TQvxPointRec& AP1, const TQvxPointRec& AP2,
+                        const TQvxPointRec& ANormal, const TSoilElemFilter* AFilter)
       : TBaseCrossSection(ADataModel, ANumber, AP1, AP2, AFilter), FFixedNormal(ANormal) {
     CalculateNormal();
   }
@@ -27,8 +27,8 @@ public:
   int Builds = 0;
 
   void CalculateNormal() override {
-    const double l = std::sqrt(FFixedNormal.X * FFixedNormal.X + FFixedNormal.Y * FFixedNormal.Y +
-                               FFixedNormal.Z * FFixedNormal.Z);
+    const double l =
+        std::sqrt(FFixedNormal.X * FFixedNormal.X + FFixedNormal.Y * FFixedNormal.Y + FFixedNormal.Z * FFixedNormal.Z);
     FNormal = {FFixedNormal.X / l, FFixedNormal.Y / l, FFixedNormal.Z / l};
     FGamma = FNormal.X * FP1.X + FNormal.Y * FP1.Y + FNormal.Z * FP1.Z;
   }
@@ -70,8 +70,8 @@ protected:
     for (const TCrossSectionSoilElem* polygon : *cut) CrossSectionSoilElemList().Add(polygon->Clone().release());
   }
   std::unique_ptr<TBaseCrossSection> DoClone() const override {
-    auto clone = std::make_unique<TTestCrossSectionKind>(DataModel(), CrossSectionNumber(), FP1, FP2, FFixedNormal,
-                                                         &Filter());
+    auto clone =
+        std::make_unique<TTestCrossSectionKind>(DataModel(), CrossSectionNumber(), FP1, FP2, FFixedNormal, &Filter());
     clone->SetIsInfinite(FIsInfinite);
     clone->Polygons = Polygons;
     return clone;
