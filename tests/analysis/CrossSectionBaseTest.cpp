@@ -341,3 +341,130 @@ TEST(CrossSectionMaterialPointElements, TakeTheMeanOfTheNearestMaterialPoints) {
 
 }  // namespace cross_section_base_test
 }  // namespace qvx
+
+namespace qvx {
+namespace cross_section_base_test {
+
+// A kind that records the structure cuts asked of it and makes a two-point
+// cut of each, with the results interpolated between the structure's first
+// two nodes.
+class TRecordingKind : public TTestCrossSectionKind {
+public:
+  using TTestCrossSectionKind::TTestCrossSectionKind;
+  struct TCall {
+    TStructure* Structure;
+    char Kind;  // 'p'oint, 's'egment, 'f'ace
+    std::int32_t Index;
+  };
+  std::vector<TCall> Calls;
+
+  void CutPointStructure(TStructure& AStructure) override { Record(AStructure, 'p', 0); }
+  void CutStructureSegment(TStructure& AStructure, std::int32_t AIndex) override { Record(AStructure, 's', AIndex); }
+  void CutStructureFace(TStructure& AStructure, std::int32_t AIndex) override { Record(AStructure, 'f', AIndex); }
+
+private:
+  void Record(TStructure& AStructure, char AKind, std::int32_t AIndex) {
+    Calls.push_back({&AStructure, AKind, AIndex});
+    auto cut = std::make_unique<TCrossSectionStructure>(&AStructure, 2);
+    const std::int32_t last = AStructure.Nodes().Count() - 1;
+    InterpolateStructureResults(cut->GetPoint(0).StructureResults, AStructure, 0, std::min(1, last), 0.25);
+    cut->GetPoint(1).Coord = {100.0 + Calls.size(), 0, 0};  // cuts of one structure never meet
+    CrossSectionStructureList().Add(cut.release());
+  }
+};
+
+TEST(CrossSectionStructures, CutsTheStructureKindsAndTwinsDiscontinuities) {
+  ScopedFakeResultData results;
+  auto model = CreateDataModel();
+  BuildTwoTetrahedraModel(*model);
+  results.Last().StructureNodeValue = [](TContourType AType, const TStructure*, const TNode& ANode) {
+    return static_cast<double>(static_cast<int>(AType)) + ANode.Coord().X + 10 * ANode.Coord().Z;
+  };
+  TRecordingKind section(model.get(), 0, {0, 0, 0.5}, {1, 0, 0.5}, {0, 0, 1}, nullptr);
+  section.SetDataMode(TCSDataMode::csdmBoth);
+  section.BuildStructureList(model->StructureList());
+  std::vector<TStructureType> cutTypes;
+  for (const auto& call : section.Calls) cutTypes.push_back(call.Structure->StructureType());
+  const auto cuts = [&](TStructureType AType) { return std::count(cutTypes.begin(), cutTypes.end(), AType); };
+  for (const TStructureType type : {TStructureType::fsPointLoad, TStructureType::fsLineLoad,
+                                    TStructureType::fsWDistLoad, TStructureType::fsRigidBody})
+    EXPECT_EQ(cuts(type), 0) << EnumName(type);
+  EXPECT_GT(cuts(TStructureType::fsPlate), 0);
+  EXPECT_GT(cuts(TStructureType::fsInterface), 0);
+  EXPECT_GT(cuts(TStructureType::fsNodeToNodeAnchor), 0);
+  // The discontinuity is cut on both sides: itself, then its reversed twin.
+  ASSERT_EQ(section.WallStructures().Count(), 1);
+  const TStructure& twin = *section.WallStructures().Items(0);
+  TStructure* wall = nullptr;
+  for (const auto& call : section.Calls)
+    if (call.Structure->StructureType() == TStructureType::fsDiscontinuity3D && call.Structure != &twin)
+      wall = call.Structure;
+  ASSERT_NE(wall, nullptr);
+  EXPECT_GT(std::count_if(section.Calls.begin(), section.Calls.end(),
+                          [&](const TRecordingKind::TCall& c) { return c.Structure == &twin; }),
+            0);
+  // A one-element anchor is cut as one segment (node 0 to node 1).
+  for (const auto& call : section.Calls)
+    if (call.Structure->StructureType() == TStructureType::fsNodeToNodeAnchor) {
+      EXPECT_EQ(call.Kind, 's');
+      EXPECT_EQ(call.Index, 0);
+    }
+  // Rebuilding clears the cuts and adds the twins of that build.
+  const int cutCount = section.CrossSectionStructureList().Count();
+  section.BuildStructureList(model->StructureList());
+  EXPECT_EQ(section.CrossSectionStructureList().Count(), cutCount);
+  EXPECT_EQ(section.WallStructures().Count(), 2);
+}
+
+TEST(CrossSectionStructures, InterpolatesTheStructureNodeResults) {
+  ScopedFakeResultData results;
+  auto model = CreateDataModel();
+  BuildTwoTetrahedraModel(*model);
+  results.Last().StructureNodeValue = [](TContourType AType, const TStructure*, const TNode& ANode) {
+    return static_cast<double>(static_cast<int>(AType)) + ANode.Coord().X + 10 * ANode.Coord().Z;
+  };
+  TRecordingKind section(model.get(), 0, {0, 0, 0.5}, {1, 0, 0.5}, {0, 0, 1}, nullptr);
+  TStructure* anchor = nullptr;
+  TStructure* wall = nullptr;
+  for (TStructure* s : model->StructureList()) {
+    if (s->StructureType() == TStructureType::fsNodeToNodeAnchor) anchor = s;
+    if (s->StructureType() == TStructureType::fsDiscontinuity3D) wall = s;
+  }
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_NE(wall, nullptr);
+  TStructureResults r;
+  section.InterpolateStructureResults(r, *anchor, 0, 1, 0.25);  // csdmSoil: nothing
+  EXPECT_TRUE(std::all_of(r.begin(), r.end(), [](double v) { return std::isnan(v); }));
+  section.SetDataMode(TCSDataMode::csdmStructure);
+  section.InterpolateStructureResults(r, *anchor, 0, 1, 0.25);
+  const TQvxPointRec a = anchor->Nodes().Items(0).Coord(), b = anchor->Nodes().Items(1).Coord();
+  const auto expected = [&](int AOrdinal) { return AOrdinal + 0.75 * (a.X + 10 * a.Z) + 0.25 * (b.X + 10 * b.Z); };
+  for (int ordinal : {1, 4, 23, 88, 753}) EXPECT_NEAR(r[static_cast<std::size_t>(ordinal)], expected(ordinal), 1e-12);
+  for (int ordinal : {0, 24, 174, 741}) EXPECT_TRUE(std::isnan(r[static_cast<std::size_t>(ordinal)])) << ordinal;
+  // A discontinuity keeps all its structure-node results while it carries
+  // forces, only the displacement-type ones without.
+  ASSERT_GT(wall->Forces().Count(), 0);
+  section.InterpolateStructureResults(r, *wall, 0, 1, 0.5);
+  EXPECT_FALSE(std::isnan(r[4]));
+  EXPECT_FALSE(std::isnan(r[88]));
+  wall->Forces().Clear();
+  section.InterpolateStructureResults(r, *wall, 0, 1, 0.5);
+  EXPECT_FALSE(std::isnan(r[4]));
+  EXPECT_TRUE(std::isnan(r[88]));
+}
+
+TEST_F(BoxSection, AFailingEvaluationIsAskedAgain) {
+  auto section = Horizontal(1.5);
+  section->BuildCrossSectionList(1e-12);
+  Results.Last().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) -> double {
+    throw EConvertError("no value");
+  };
+  EXPECT_THROW(section->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx}, false, 0), EConvertError);
+  EXPECT_TRUE(section->EvaluatedResultTypes().empty());
+  Fields.Install(Results.Last());
+  section->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx}, false, 0);
+  EXPECT_EQ(section->EvaluatedResultTypes(), std::vector<TContourType>{TContourType::ctUx});
+}
+
+}  // namespace cross_section_base_test
+}  // namespace qvx
