@@ -5,9 +5,10 @@
 //                         cells bulk-loaded in at most 0.5 s, allocating at most
 //                         64 bytes per point (bytes_per_element).
 //   BM_KdTreeRadiusQuery  goal: 10^6 radius searches at node positions, radius
-//                         0.6 element edges, on 8 threads in at most 0.25 s.
-//   BM_KdTreeFindExact    goal: 10^6 exact lookups of stored points in at most
-//                         0.15 s.
+//                         0.6 element edges, on 8 threads in at most 0.25 s
+//                         (each thread a block of consecutive nodes).
+//   BM_KdTreeFindExact    goal: 10^6 exact lookups of stored points, node after
+//                         node, in at most 0.15 s.
 // Smoke runs use the box of 10 × 10 × 3 cells and as many queries as it has
 // nodes; the goal size joins only with QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>
@@ -114,8 +115,12 @@ void BM_KdTreeRadiusQuery(benchmark::State& state) {
         std::vector<std::int32_t> near;
         std::vector<double> p(3);
         std::size_t count = 0;
-        for (std::size_t q = t; q < queries; q += threads) {
-          const std::size_t node = (q * 7919) % nodes;
+        // Each thread a contiguous block of queries, node after node, as a
+        // threaded loop over cut positions asks them.
+        const std::size_t first = queries * static_cast<std::size_t>(t) / threads;
+        const std::size_t last = queries * static_cast<std::size_t>(t + 1) / threads;
+        for (std::size_t q = first; q < last; ++q) {
+          const std::size_t node = q % nodes;
           p.assign(points.begin() + 3 * node, points.begin() + 3 * node + 3);
           near.clear();
           tree.FindNearest(p, 0.6, near);
@@ -144,7 +149,7 @@ void BM_KdTreeFindExact(benchmark::State& state) {
     std::vector<double> p(3);
     std::int32_t value = 0;
     for (std::size_t q = 0; q < queries; ++q) {
-      const std::size_t node = (q * 7919) % nodes;
+      const std::size_t node = q % nodes;
       p.assign(points.begin() + 3 * node, points.begin() + 3 * node + 3);
       if (tree.Find(p, false, value)) sum += value;
     }
