@@ -468,3 +468,80 @@ TEST_F(BoxSection, AFailingEvaluationIsAskedAgain) {
 
 }  // namespace cross_section_base_test
 }  // namespace qvx
+
+namespace qvx {
+namespace cross_section_base_test {
+
+TEST_F(BoxSection, PointsFollowTheResultCoordinates) {
+  auto section = Horizontal(1.5);
+  section->BuildCrossSectionList(1e-12);
+  std::vector<TQvxPointRec> before;
+  for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+    for (const TCrossSectionSoilElemPoint* point : polygon->Points()) before.push_back(point->Coord());
+  // The result data place every node 0.5 higher and 0.1·x further in y.
+  Results.Last().SoilNodeValue = [](TContourType AType, const TSoilElem*, const TNode& ANode) {
+    const TQvxPointRec c = ANode.Coord();
+    return AType == TContourType::ctX ? c.X : AType == TContourType::ctY ? c.Y + 0.1 * c.X : c.Z + 0.5;
+  };
+  section->SetDataMode(TCSDataMode::csdmStructure);
+  section->UpdatePointCoordinates();  // nothing for a structure section
+  EXPECT_EQ(section->CrossSectionSoilElemList().Items(0)->GetPoint(0)->Coord().Z, 1.5);
+  section->SetDataMode(TCSDataMode::csdmSoil);
+  section->UpdatePointCoordinates();
+  std::size_t i = 0;
+  for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+    for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
+      const TQvxPointRec& b = before[i++];
+      EXPECT_NEAR(point->Coord().X, b.X, 1e-12);
+      EXPECT_NEAR(point->Coord().Y, b.Y + 0.1 * b.X, 1e-12);
+      EXPECT_NEAR(point->Coord().Z, 2.0, 1e-12);
+    }
+}
+
+TEST_F(BoxSection, ThePhreaticLineLivesUntilTheListsAreEmptied) {
+  auto section = Horizontal(1.5);
+  TCSPhreaticLine* line = section->GetPhreaticLine();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(section->GetPhreaticLine(), line);
+  line->AddLinepiece({0, 0, 0}, {1, 2, 3});
+  ASSERT_EQ(line->NrLines(), 1);
+  EXPECT_EQ(line->GetLine(0)->Count(), 2);
+  EXPECT_EQ(line->GetLine(0)->Items(1)->Z(), 3.0);
+  section->EmptyCrossSectionLists();
+  EXPECT_EQ(section->GetPhreaticLine()->NrLines(), 0);
+}
+
+TEST(CrossSectionStructures, ResultsOfTheStructureCutsByFilter) {
+  ScopedFakeResultData results;
+  auto model = CreateDataModel();
+  BuildTwoTetrahedraModel(*model);
+  results.Last().StructureNodeValue = [](TContourType AType, const TStructure*, const TNode&) {
+    return static_cast<double>(static_cast<int>(AType));
+  };
+  TRecordingKind section(model.get(), 0, {0, 0, 0.5}, {1, 0, 0.5}, {0, 0, 1}, nullptr);
+  section.SetDataMode(TCSDataMode::csdmBoth);
+  section.BuildStructureList(model->StructureList());
+  int points = 0, anchorPoints = 0;
+  for (const TCrossSectionStructure* cut : section.CrossSectionStructureList()) {
+    points += cut->NrPoints();
+    if (cut->Structure()->StructureType() == TStructureType::fsNodeToNodeAnchor) anchorPoints += cut->NrPoints();
+  }
+  ASSERT_GT(anchorPoints, 0);
+  const std::vector<double> all = section.GetResults(TContourType::ctUx);
+  EXPECT_EQ(static_cast<int>(all.size()), points);
+  // Entry ctUx of each cut point's results, in cut and point order.
+  std::vector<double> expected;
+  for (const TCrossSectionStructure* cut : section.CrossSectionStructureList())
+    for (int i = 0; i < cut->NrPoints(); ++i)
+      expected.push_back(cut->GetPoint(i).StructureResults[static_cast<std::size_t>(TContourType::ctUx)]);
+  ASSERT_EQ(all.size(), expected.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    EXPECT_TRUE(all[i] == expected[i] || (std::isnan(all[i]) && std::isnan(expected[i])));
+  EXPECT_NE(std::find(all.begin(), all.end(), static_cast<double>(static_cast<int>(TContourType::ctUx))), all.end());
+  const TOptional<std::function<bool(const TStructure&)>> noAnchors(std::function<bool(const TStructure&)>(
+      [](const TStructure& S) { return S.StructureType() != TStructureType::fsNodeToNodeAnchor; }));
+  EXPECT_EQ(static_cast<int>(section.GetResults(TContourType::ctUx, noAnchors).size()), points - anchorPoints);
+}
+
+}  // namespace cross_section_base_test
+}  // namespace qvx

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "features/sections/MaterialPointTools.h"
@@ -70,6 +71,20 @@ TEST(CrossSectionMaterialPoints, TreesAreCachedPerMeshResultsAndStep) {
   EXPECT_THROW(TMaterialPointsTemporaryInterface::GetMaterialPointsTree(broken.Mesh, broken.Results, 0),
                EMaterialPointTools);
   EXPECT_EQ(TMaterialPointsTemporaryInterface::CachedTreeCount(), before + 4);
+}
+
+TEST(CrossSectionMaterialPoints, ThreadsAskingAtOnceShareOneTree) {
+  const TMaterialPointKernel kernel = TwoTetrahedraMaterialPoints();
+  const std::size_t before = TMaterialPointsTemporaryInterface::CachedTreeCount();
+  std::vector<std::shared_ptr<const TMaterialPointsTree>> trees(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < trees.size(); ++t)
+    threads.emplace_back([&, t] {
+      trees[t] = TMaterialPointsTemporaryInterface::GetMaterialPointsTree(kernel.Mesh, kernel.Results, 7);
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& tree : trees) EXPECT_EQ(tree, trees.front());
+  EXPECT_EQ(TMaterialPointsTemporaryInterface::CachedTreeCount(), before + 1);
 }
 
 TEST(CrossSectionMaterialPoints, ALoneMaterialPointKeepsItsIdentity) {
