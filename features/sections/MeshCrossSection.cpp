@@ -31,17 +31,17 @@ TKindMakers& KindMakers() {
   return makers;
 }
 
-double Dot(const TQvxPointRec& A, const TQvxPointRec& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
-TQvxPointRec Sub(const TQvxPointRec& A, const TQvxPointRec& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
-TQvxPointRec Combine(double a, const TQvxPointRec& A, double b, const TQvxPointRec& B) {
+inline double Dot(const TQvxPointRec& A, const TQvxPointRec& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+inline TQvxPointRec Sub(const TQvxPointRec& A, const TQvxPointRec& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+inline TQvxPointRec Combine(double a, const TQvxPointRec& A, double b, const TQvxPointRec& B) {
   return {a * A.X + b * B.X, a * A.Y + b * B.Y, a * A.Z + b * B.Z};
 }
-TQvxPointRec Combine(double a, const TQvxPointRec& A, double b, const TQvxPointRec& B, double c,
-                     const TQvxPointRec& C) {
+inline TQvxPointRec Combine(double a, const TQvxPointRec& A, double b, const TQvxPointRec& B, double c,
+                            const TQvxPointRec& C) {
   return {a * A.X + b * B.X + c * C.X, a * A.Y + b * B.Y + c * C.Y, a * A.Z + b * B.Z + c * C.Z};
 }
-double Length(const TQvxPointRec& A) { return std::sqrt(Dot(A, A)); }
-TQvxPointRec Cross(const TQvxPointRec& A, const TQvxPointRec& B) {
+inline double Length(const TQvxPointRec& A) { return std::sqrt(Dot(A, A)); }
+inline TQvxPointRec Cross(const TQvxPointRec& A, const TQvxPointRec& B) {
   return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
