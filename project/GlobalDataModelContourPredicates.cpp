@@ -101,6 +101,12 @@ bool FindLimit(const TFixedLimit (&ALimits)[N], TContourType AContourType, doubl
   return false;
 }
 
+// The contour types that structure nodes carry.
+constexpr TContourTypeSet StructureNode =
+    MakeSet({{1, 23},    {88, 173},  {180, 183}, {191, 193}, {248, 251}, {262, 263}, {287, 295},
+             {299},      {304},      {311},      {334, 341}, {359, 386}, {401, 436}, {438, 440},
+             {447, 448}, {469, 471}, {643, 645}, {647},      {654, 663}, {742, 753}});
+
 // First ordinals of the families of vector minima and maxima, each laid out as
 // x min, y min, z min, x max, y max, z max, magnitude max.
 constexpr int ExtremeFamilyStarts[] = {359, 366, 373, 401, 408, 415};
@@ -133,6 +139,9 @@ bool IsCrossSectionContourType(TContourType AContourType) {
   return gdm_predicates::CrossSection.Contains(AContourType);
 }
 bool IsNodalValueContourType(TContourType AContourType) { return gdm_predicates::NodalValue.Contains(AContourType); }
+bool IsStructureNodeContourType(TContourType AContourType) {
+  return gdm_predicates::StructureNode.Contains(AContourType);
+}
 bool IsGroundwaterContourType(TContourType AContourType) { return gdm_predicates::Groundwater.Contains(AContourType); }
 bool IsHydraulicGradientContourType(TContourType AContourType) {
   return gdm_predicates::HydraulicGradient.Contains(AContourType);

@@ -108,6 +108,8 @@ bool IsPerElementContourType(TContourType AContourType);
 bool IsMeshQualityContourType(TContourType AContourType);
 bool IsCrossSectionContourType(TContourType AContourType);
 bool IsNodalValueContourType(TContourType AContourType);
+// The contour types that structure nodes carry.
+bool IsStructureNodeContourType(TContourType AContourType);
 bool IsGroundwaterContourType(TContourType AContourType);
 bool IsHydraulicGradientContourType(TContourType AContourType);
 bool IsFluxContourType(TContourType AContourType);

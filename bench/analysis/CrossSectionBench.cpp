@@ -8,6 +8,9 @@
 //                           most 60 node queries per polygon
 //                           (node_queries_per_polygon: every query of the data
 //                           model's result data, per polygon and pass).
+//   BM_CrossSectionIntegrals goal: the line force, line moment, plane force and
+//                           plane moment of a linear value over those 15,000
+//                           polygons in at most 0.01 s together.
 //   BM_MergeVertices        goal: the ~120,000 points of those polygons merged at
 //                           the tolerance 1e-12 in at most 0.03 s, allocating at
 //                           most 64 bytes per point (bytes_per_element).
@@ -24,6 +27,7 @@
 #include "features/sections/VertexHash.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/CrossSectionFixtures.h"
+#include "tests/support/TestCrossSectionKind.h"
 
 namespace qvx {
 namespace cross_section_bench {
@@ -134,6 +138,30 @@ void BM_MergeVertices(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * points.Count());
 }
 BENCHMARK(BM_MergeVertices)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// Goal: at most 0.01 s for the four integrals over the full-size layer.
+void BM_CrossSectionIntegrals(benchmark::State& state) {
+  TCutLayer& layer = CutLayer(state.range(0) != 0);
+  TTestCrossSectionKind section(layer.Model.get(), 0, {0, 0, 0}, {1, 0, 0}, layer.Normal, nullptr);
+  section.Polygons = [&layer](TCrossSectionSoilElemList& AList) {
+    for (const TCrossSectionSoilElem* polygon : *layer.Polygons) AList.Add(polygon->Clone().release());
+  };
+  section.BuildCrossSectionList(1e-12);
+  const TFunctionSampler sampler = [](const TCrossSectionSoilElemPoint& APoint) {
+    return 1.0 + 0.5 * APoint.Coord().X - 0.25 * APoint.Coord().Y;
+  };
+  double sum = 0.0;
+  for (auto _ : state) {
+    sum += section.IntegrateLineValuesForce(sampler);
+    sum += section.IntegrateLineValuesMoment({0, 0, 0}, sampler);
+    sum += section.IntegratePlaneValuesForce(sampler);
+    sum += section.IntegratePlaneValuesMoment({0, 0, 0}, {1, 0, 0}, sampler);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["polygons"] = section.CrossSectionSoilElemList().Count();
+  state.SetItemsProcessed(state.iterations() * section.CrossSectionSoilElemList().Count());
+}
+BENCHMARK(BM_CrossSectionIntegrals)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace cross_section_bench
 }  // namespace qvx

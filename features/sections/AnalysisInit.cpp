@@ -1,6 +1,7 @@
 #include "features/sections/AnalysisInit.h"
 
 #include "features/curves/CurvesInit.h"
+#include "features/sections/SectionsInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -13,12 +14,14 @@ UnitGuard guard;
 void initializeAnalysis() {
   if (!analysis_init::guard.Enter()) return;
   initializeScene();
+  initializeSections();
   initializeCurves();
 }
 
 void finalizeAnalysis() {
   if (!analysis_init::guard.Leave()) return;
   finalizeCurves();
+  finalizeSections();
   finalizeScene();
 }
 

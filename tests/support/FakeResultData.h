@@ -51,6 +51,9 @@ public:
   std::function<double(TContourType, const TStructure*, const TStressPoint*)> StructureStressPointValue;
   // The one value of a structural element by contour type, when set (else the base class answers).
   std::function<double(TContourType, const TStructure*)> StructureElementValue;
+  // Material-point scalars by contour type, when set (else the base class answers), and how many were asked.
+  std::function<double(TContourType, const TMaterialPoint&)> MaterialPointScalar;
+  int MaterialPointScalarCalls = 0;
   // Soil-node vectors asked.
   int SoilNodeVectorCalls = 0;
   // What was asked.
@@ -104,6 +107,14 @@ public:
     if (!PointVector)
       return TResultData::GetSoilStressPointVector(AContourType, ASoilElem, AStressPoint, APErrorStatus);
     return answer(AContourType, PointVector(AContourType), APErrorStatus);
+  }
+  double GetSoilMaterialPointScalarData(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                        std::int32_t AParamIndex, double ANoStateParameterDefaultResult) override {
+    ++MaterialPointScalarCalls;
+    if (!MaterialPointScalar)
+      return TResultData::GetSoilMaterialPointScalarData(AContourType, AMaterialPoint, AParamIndex,
+                                                         ANoStateParameterDefaultResult);
+    return MaterialPointScalar(AContourType, AMaterialPoint);
   }
   TQvxPointRec GetSoilMaterialPointVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
                                           double ANoStateParameterDefaultResult) override {
