@@ -21,10 +21,10 @@ using namespace qvx::test;
 TDataModel& Model() {
   static const std::unique_ptr<TDataModel> model = [] {
     std::unique_ptr<TDataModel> m = CreateDataModel();
-    BuildBoxModel(*m, FullScaleBox, 3);
+    BuildBoxModel(*m, BenchBox, 3);
     for (const TNode node : m->Nodes()) {
       const TQvxPointRec& c = node.Coord();
-      if (c.Z == FullScaleBox.NZ) node.SetCoord({c.X, c.Y, c.Z + 0.5 * std::sin(0.3 * c.X) * std::sin(0.3 * c.Y)});
+      if (c.Z == BenchBox.NZ) node.SetCoord({c.X, c.Y, c.Z + 0.5 * std::sin(0.3 * c.X) * std::sin(0.3 * c.Y)});
     }
     m->InitializeSoilAdjacencies(false);
     return m;

@@ -19,12 +19,13 @@ namespace phreatic_surface_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr double TableLevel = 33.3;
+// At z = 33.3 in the full-size box, as high in the smoke box.
+const double TableLevel = 33.3 / FullScaleBox.NZ * BenchBox.NZ;
 
 struct TWetBox {
   std::unique_ptr<TDataModel> Model = CreateDataModel();
   TWetBox() {
-    BuildBoxModel(*Model, FullScaleBox, 3);
+    BuildBoxModel(*Model, BenchBox, 3);
     Model->InitializeSoilAdjacencies(false);
     FillNodePressures(*Model, WaterTable(TableLevel));
   }

@@ -29,7 +29,7 @@ constexpr std::int32_t ClusterCount = 10;
 std::unique_ptr<TDataModel> CreateStepModel() {
   auto model = CreateDataModel();
   model->SetCallType(TCallType::cltCalculationResults);
-  BuildBoxModel(*model, FullScaleBox, ClusterCount);
+  BuildBoxModel(*model, BenchBox, ClusterCount);
   model->GenInfo()->SetNrSoilElements(model->SoilElementList().Count());
   model->GenInfo()->SetNrNodes(model->Nodes().Count());
   return model;

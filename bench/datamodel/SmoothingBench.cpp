@@ -90,7 +90,7 @@ struct TStepModel {
 };
 
 void BM_SmoothAndStrains(benchmark::State& state) {
-  static TStepModel model({50, 50, 67});
+  static TStepModel model(BenchBox);
   GetRuntimeSettings().AddOrSetValue("tasks_force_single_thread", state.range(0) == 1);
   double info = 0;
   for (auto _ : state) info = model.Process();

@@ -21,8 +21,8 @@ namespace spatial_search_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr TBoxSize Box = FullScaleBox;
-TSoilMesh& Mesh() { return FullScaleBoxMesh(); }
+const TBoxSize Box = BenchBox;
+TSoilMesh& Mesh() { return BenchBoxMesh(); }
 
 std::unique_ptr<TSoilHash3D> BuildHash(const TSoilElemList& AElements) {
   TDoubleAABB box;

@@ -22,7 +22,7 @@ using namespace qvx;
 using namespace qvx::test;
 
 void BM_InterpolateAndStrains(benchmark::State& state) {
-  TSoilMesh& mesh = FullScaleBoxMesh();
+  TSoilMesh& mesh = BenchBoxMesh();
   const ScopedLoopThreads threads(static_cast<std::int32_t>(state.range(0)));
   QvxPtr<TGenInfo> info = TGenInfo::CreateWithStorageUnits(nullptr, nullptr);
   info->SetIs3D(true);

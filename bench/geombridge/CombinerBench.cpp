@@ -18,6 +18,8 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +27,8 @@
 
 namespace combiner_bench {
 
-constexpr int GridSide = 10;
+// The grid is 10 × 10 boxes at full size, 3 × 3 at smoke size.
+const int GridSide = geombridge_bench::SmokeOr(3, 10);
 
 const std::vector<TopoDS_Shape>& gridBoxes() {
   static const std::vector<TopoDS_Shape> boxes = [] {

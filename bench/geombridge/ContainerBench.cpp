@@ -9,6 +9,8 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +45,9 @@ void ContainerAdd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerAdd)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerAdd)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void ContainerContains(benchmark::State& state) {
   const auto objects = makeObjects(static_cast<std::size_t>(state.range(0)));
@@ -56,7 +60,9 @@ void ContainerContains(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerContains)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerContains)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void ContainerIndexOf(benchmark::State& state) {
   const auto objects = makeObjects(static_cast<std::size_t>(state.range(0)));
@@ -69,7 +75,9 @@ void ContainerIndexOf(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerIndexOf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContainerIndexOf)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // Point objects scattered over a 100 x 100 x 100 cube, many on shared levels, sorted from a random
 // order each time.
@@ -93,7 +101,10 @@ void ContainerSortPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerSortPoints)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ContainerSortPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {100000})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 TopoDS_Shape meshedShape() { return BRepPrimAPI_MakeTorus(10.0, 2.0).Shape(); }
 

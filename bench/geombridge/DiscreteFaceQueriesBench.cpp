@@ -11,6 +11,8 @@
 
 #include <TopoDS.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,8 +21,9 @@
 
 namespace {
 
-constexpr std::size_t GridCells = 100;  // 2 * 100 * 100 triangles
-constexpr std::size_t QueryCount = 10000;
+// 2 * 100 * 100 triangles and 10^4 queries at full size; 2 * 20 * 20 and 500 at smoke size.
+const std::size_t GridCells = geombridge_bench::SmokeOr<std::size_t>(20, 100);
+const std::size_t QueryCount = geombridge_bench::SmokeOr<std::size_t>(500, 10000);
 constexpr std::size_t ScanStride = 10;
 
 const TopoDS_Face& bumpyFace() {

@@ -12,11 +12,14 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopoDS.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr std::size_t GridCells = 100;  // 2 * 100 * 100 triangles
+// 2 * 100 * 100 triangles at full size, 2 * 20 * 20 at smoke size.
+const std::size_t GridCells = geombridge_bench::SmokeOr<std::size_t>(20, 100);
 
 struct FuseInput {
   qvx::ShapeArray discrete;

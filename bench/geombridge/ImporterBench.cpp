@@ -23,6 +23,8 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -37,8 +39,9 @@
 
 namespace importer_bench {
 
-constexpr int StepSolids = 1000;
-constexpr int DxfLines = 100000;
+// 1,000 solids and 10^5 lines at full size; 20 and 2,000 at smoke size.
+const int StepSolids = geombridge_bench::SmokeOr(20, 1000);
+const int DxfLines = geombridge_bench::SmokeOr(2000, 100000);
 
 void quietKernel() {
   static const bool quiet = [] {
@@ -158,7 +161,10 @@ void BM_BRepImport(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BRepImport)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BRepImport)
+    ->ArgsProduct({geombridge_bench::SizeArgs({10, 20}, {250, 500, 1000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_DxfReaderLines(benchmark::State& state) {
   const std::string& path = dxfFile();

@@ -32,6 +32,8 @@
 #include <CGAL/Surface_mesh_parameterization/parameterize.h>
 #pragma pop_macro("Handle")
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,7 +44,8 @@
 namespace mesh_parameterization_bench {
 
 // 224 x 224 cells: 100352 triangles.
-constexpr std::size_t SheetSide = 224;
+// 224 × 224 cells at full size (10^5 triangles), 30 × 30 at smoke size.
+const std::size_t SheetSide = geombridge_bench::SmokeOr<std::size_t>(30, 224);
 
 const qvx::test::TriangleSoup& curvedSheet() {
   static const qvx::test::TriangleSoup sheet = qvx::test::makeGridSheet(SheetSide, SheetSide, [](double x, double y) {
@@ -125,7 +128,9 @@ void BM_MergeCoincidentPoints(benchmark::State& state) {
   state.counters["ns_per_point"] = benchmark::Counter(
       static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MergeCoincidentPoints)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCoincidentPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({5000}, {100000, 200000, 400000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TriangulateGapPolygon(benchmark::State& state) {
   // A square domain border of n/2 points around a contour of n/2 points on a circle.
@@ -160,6 +165,8 @@ void BM_TriangulateGapPolygon(benchmark::State& state) {
     if (triangles.size() != count) state.SkipWithError("wrong triangle count");
   }
 }
-BENCHMARK(BM_TriangulateGapPolygon)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateGapPolygon)
+    ->ArgsProduct({geombridge_bench::SizeArgs({500}, {10000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace mesh_parameterization_bench

@@ -6,6 +6,8 @@
 #include "geombridge/MesherDataWriter.h"
 #include "geombridge/Polygons.h"
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -69,6 +71,8 @@ void BM_MesherDataWriterAddPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_MesherDataWriterAddPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesherDataWriterAddPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {1000, 10000, 100000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace mesher_bench
