@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/Nodes.h"
 
 using namespace qvx;
@@ -36,7 +37,7 @@ void NodeListFill(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListFill)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NodeListFill)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetDense(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -50,7 +51,7 @@ void NodeListGetDense(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListGetDense)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NodeListGetDense)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetAfterRemoval(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -66,7 +67,9 @@ void NodeListGetAfterRemoval(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListGetAfterRemoval)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NodeListGetAfterRemoval)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void NodeListUpdatedCoords(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -83,6 +86,8 @@ void NodeListUpdatedCoords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListUpdatedCoords)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NodeListUpdatedCoords)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace nodes_bench

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/CalcModelInit.h"
 #include "model/QvxDeformStates.h"
 #include "tests/support/PhaseTree.h"
@@ -19,8 +20,9 @@
 namespace qvx {
 namespace phase_tree_bench {
 
-constexpr int PhaseCount = 2000;
-constexpr std::int64_t LookupCount = 1000000;
+// 2,000 phases and 10^6 lookups at full size; 100 and 10^4 at smoke size.
+const int PhaseCount = qvx::bench::SmokeOr(100, 2000);
+const std::int64_t LookupCount = qvx::bench::SmokeOr<std::int64_t>(10000, 1000000);
 
 void EnsureUnits() {
   static const bool initialized = [] {

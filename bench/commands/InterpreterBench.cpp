@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxCommandHistory.h"
@@ -143,7 +144,9 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   benchmark::DoNotOptimize(executions.Count);
   TObjectAccessors::UnregisterAccessor(accessor);
 }
-BENCHMARK(BM_InterpretSetCommands)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpretSetCommands)
+    ->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FilterObjects(benchmark::State& state) {
   EnsureUnits();
@@ -164,7 +167,7 @@ void BM_FilterObjects(benchmark::State& state) {
   if (kept != objectCount / 2) state.SkipWithError("wrong objects kept");
   state.SetItemsProcessed(state.iterations() * objectCount);
 }
-BENCHMARK(BM_FilterObjects)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterObjects)->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench
 }  // namespace qvx

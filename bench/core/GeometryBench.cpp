@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "core/StaticHash.h"
 #include "core/TriangleIntersect.h"
 
@@ -36,7 +37,9 @@ void PointHashInsertAndLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PointHashInsertAndLookup)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointHashInsertAndLookup)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // The two halves apart: storing (each store searches first), and finding stored points.
 void PointHashInsert(benchmark::State& state) {
@@ -49,7 +52,7 @@ void PointHashInsert(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PointHashInsert)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointHashInsert)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void PointHashLookup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -63,7 +66,7 @@ void PointHashLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PointHashLookup)->Arg(1000000);
+BENCHMARK(PointHashLookup)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})});
 
 // Mesh nodes in the order a mesh lists them: a jittered lattice row by row, each node
 // stored and then found again by the next elements, as element loops do.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOPhase.h"
@@ -32,7 +33,9 @@ namespace counting = qvx::test::counting_allocator;
 
 namespace transformer_bench {
 
-constexpr qvx::test::canonical::TBoxSize BoxSize{55, 55, 55};
+// 55 × 55 × 55 cells at full size, 4 × 4 × 4 at smoke size.
+const qvx::test::canonical::TBoxSize BoxSize =
+    qvx::bench::SmokeOr(qvx::test::canonical::TBoxSize{4, 4, 4}, qvx::test::canonical::TBoxSize{55, 55, 55});
 
 struct TOpenBox {
   TOpenBox() {

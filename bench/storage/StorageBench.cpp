@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/HierarchicStorage.h"
@@ -19,8 +20,9 @@ using namespace qvx;
 
 namespace storage_bench {
 
-constexpr int kNodes = 1000;
-constexpr int kLeavesPerNode = 1000;
+// 1,000 nodes of 1,000 leaves at full size, 30 of 30 at smoke size.
+const int kNodes = qvx::bench::SmokeOr(30, 1000);
+const int kLeavesPerNode = qvx::bench::SmokeOr(30, 1000);
 
 // The storage unit and a scratch folder, set up once for the whole run.
 struct TEnvironment {
@@ -154,9 +156,9 @@ void ReadManyNamedValues(benchmark::State& state) {
 }
 BENCHMARK(ReadManyNamedValues)
     ->Args({2, 15000})
-    ->Args({2, 150000})
-    ->Args({1, 150000})
-    ->Args({0, 150000})
+    ->Apply([](qvx::bench::TBenchmark* b) {
+      qvx::bench::FullSizeArgs(b, {{2, 150000}, {1, 150000}, {0, 150000}});
+    })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace storage_bench
