@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
 #include "project/manager/ProjMgrInit.h"
@@ -64,7 +65,7 @@ void BM_StatusCheckDatabase(benchmark::State& state) {
   ResetHiddenSetting("ENABLE_NDM");
 }
 BENCHMARK(BM_StatusCheckDatabase)
-    ->ArgsProduct({{2, 55}, {0, 1}})
+    ->ArgsProduct({qvx::bench::SizeArgs({2}, {2, 55}), {0, 1}})
     ->ArgNames({"cells", "status"})
     ->Unit(benchmark::kMillisecond);
 

@@ -37,6 +37,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
+#include "bench/support/BenchSizes.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
@@ -45,8 +46,9 @@
 
 namespace qvx::bench {
 
-constexpr std::int32_t kWidth = 1800;
-constexpr std::int32_t kHeight = 1250;
+// The picture: 1800 x 1250 at full size, 600 x 420 at smoke size.
+inline const std::int32_t kWidth = SmokeOr(600, 1800);
+inline const std::int32_t kHeight = SmokeOr(420, 1250);
 
 inline void UseSoftwareGL() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
 
