@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "materials/classic/HSModelCheck.h"
 
 namespace qvx {
@@ -47,7 +48,7 @@ void BM_CheckHSModelParameters(benchmark::State& AState) {
 
 void checkArguments(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(100);
-  if (std::getenv("QVX_BENCH_FULL")) ABenchmark->Arg(10000);
+  if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(10000);
 }
 
 BENCHMARK(BM_CheckHSModelParameters)->Apply(checkArguments)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,10 @@
 
 namespace geombridge_bench {
 
-// True when the full sizes are asked for (QVX_BENCH_FULL set and not "0").
+// True when the full sizes are asked for (QVX_BENCH_FULL=1).
 inline bool FullSizeRequested() {
   const char* full = std::getenv("QVX_BENCH_FULL");
-  return full != nullptr && *full != '\0' && std::string_view(full) != "0";
+  return full != nullptr && std::string_view(full) == "1";
 }
 
 // AFull at full size, ASmoke otherwise.

@@ -22,7 +22,7 @@ constexpr auto kUser = TRegistryRoot::HKEY_CURRENT_USER;
 // 10^4 and 10^5 values at full size (QVX_BENCH_FULL=1), 1,000 at smoke size.
 std::vector<std::int64_t> ValueCounts() {
   const char* full = std::getenv("QVX_BENCH_FULL");
-  if (full != nullptr && *full != '\0' && std::string(full) != "0") return {10000, 100000};
+  if (full != nullptr && std::string(full) == "1") return {10000, 100000};
   return {1000};
 }
 

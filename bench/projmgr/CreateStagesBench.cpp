@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "project/manager/CalculationStage.h"
@@ -27,7 +28,7 @@ using namespace qvx;
 
 constexpr std::int32_t StepsPerPhase = 10;
 
-std::int32_t PhaseCount() { return std::getenv("QVX_BENCH_FULL") ? 2'000 : 20; }
+std::int32_t PhaseCount() { return qvx::bench::FullSizeRequested() ? 2'000 : 20; }
 
 void InitializeOnce() {
   static const bool initialized = (initializeProjMgr(), true);

@@ -221,12 +221,12 @@ Scene& KeptScene(std::int64_t AKey, Make&& AMake) {
 // Arg: full size (0 smoke, 1 full).
 inline void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(0);
-  if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Arg(1);
+  if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(1);
 }
 
 // Args: hardware mode (3 client arrays, 5 buffer objects), full size (0 smoke, 1 full).
 inline void ModesAndSizes(benchmark::internal::Benchmark* ABenchmark) {
-  const bool full = std::getenv("QVX_BENCH_FULL") != nullptr;
+  const bool full = qvx::bench::FullSizeRequested();
   for (const std::int64_t mode : {3, 5}) {
     ABenchmark->Args({mode, 0});
     if (full) ABenchmark->Args({mode, 1});

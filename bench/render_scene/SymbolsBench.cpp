@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "bench/render_scene/RenderSceneBench.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
@@ -147,7 +148,7 @@ void BM_RenderPlasticPointsWarm(benchmark::State& state) {
 void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
   for (const std::int64_t plane : {0, 1}) {
     ABenchmark->Args({0, plane});
-    if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Args({1, plane});
+    if (qvx::bench::FullSizeRequested()) ABenchmark->Args({1, plane});
   }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -86,7 +87,7 @@ BENCHMARK(BM_OuterSurfaceNodes)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] : {std::pair{"BM_ModelScene3DDeformedMesh", &BM_ModelScene3DDeformedMesh},
                                 std::pair{"BM_ModelScene3DShadings", &BM_ModelScene3DShadings},
                                 std::pair{"BM_OuterSurfaceNodes", &BM_OuterSurfaceNodes}})

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "runtime/Streams.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "tests/support/QtOffscreenApplication.h"
@@ -159,7 +160,7 @@ BENCHMARK(BM_DeleteSoilElementExceptNode)->Arg(0)->Unit(benchmark::kMillisecond)
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] : {std::pair{"BM_FilterByNodeValues", &BM_FilterByNodeValues},
                                 std::pair{"BM_GetVisibleSoilElements", &BM_GetVisibleSoilElements},
                                 std::pair{"BM_DeleteSoilElementExceptNode", &BM_DeleteSoilElementExceptNode}})

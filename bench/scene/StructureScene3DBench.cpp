@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/support/BenchSizes.h"
 #include "tests/support/StructureSceneFixtures.h"
 
 namespace qvx {
@@ -32,7 +33,7 @@ BENCHMARK(BM_StructureScene3DShadings)->Args({4, 4})->Unit(benchmark::kMilliseco
 
 // The full grid, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   benchmark::RegisterBenchmark("BM_StructureScene3DShadings", &BM_StructureScene3DShadings)
       ->Args({100, 100})
       ->Unit(benchmark::kMillisecond);

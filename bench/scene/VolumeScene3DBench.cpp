@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/support/BenchSizes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
@@ -81,7 +82,7 @@ BENCHMARK(BM_GridArrows3D)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] :
        {std::pair{"BM_IsoSurfaces3D", &BM_IsoSurfaces3D}, std::pair{"BM_GridArrows3D", &BM_GridArrows3D}})
     benchmark::RegisterBenchmark(name, function)->Args({50, 50, 67})->Unit(benchmark::kMillisecond);

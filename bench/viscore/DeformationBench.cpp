@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
@@ -101,7 +102,7 @@ BENCHMARK(BM_DeformedNodePositions)->Args({4, 4, 4})->Unit(benchmark::kMilliseco
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   benchmark::RegisterBenchmark("BM_DeformedNodePositions", BM_DeformedNodePositions)
       ->Args({50, 50, 67})
       ->Unit(benchmark::kMillisecond);
