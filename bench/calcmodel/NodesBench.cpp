@@ -37,6 +37,7 @@ void NodeListFill(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of NodeListFill: no goal.
 BENCHMARK(NodeListFill)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetDense(benchmark::State& state) {
@@ -51,6 +52,7 @@ void NodeListGetDense(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of NodeListGetDense: no goal.
 BENCHMARK(NodeListGetDense)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetAfterRemoval(benchmark::State& state) {
@@ -67,6 +69,7 @@ void NodeListGetAfterRemoval(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of NodeListGetAfterRemoval: no goal.
 BENCHMARK(NodeListGetAfterRemoval)
     ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -86,6 +89,7 @@ void NodeListUpdatedCoords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of NodeListUpdatedCoords: no goal.
 BENCHMARK(NodeListUpdatedCoords)
     ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
     ->Unit(benchmark::kMillisecond);

@@ -56,6 +56,7 @@ void BM_PhaseTree_Build(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_PhaseTree/Build: no goal.
 BENCHMARK(BM_PhaseTree_Build)->Name("BM_PhaseTree/Build")->Arg(PhaseCount)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseTree_FlowOnlySwitch(benchmark::State& state) {
@@ -77,6 +78,7 @@ void BM_PhaseTree_FlowOnlySwitch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_PhaseTree/FlowOnlySwitch: no goal.
 BENCHMARK(BM_PhaseTree_FlowOnlySwitch)
     ->Name("BM_PhaseTree/FlowOnlySwitch")
     ->Arg(PhaseCount)
@@ -104,6 +106,7 @@ void BM_PhaseTree_CachedLookups(benchmark::State& state) {
   tree->List->EndHighPerformanceQueryMode();
   state.SetItemsProcessed(state.iterations() * LookupCount);
 }
+// Goal of BM_PhaseTree/CachedLookups: no goal.
 BENCHMARK(BM_PhaseTree_CachedLookups)
     ->Name("BM_PhaseTree/CachedLookups")
     ->Arg(PhaseCount)

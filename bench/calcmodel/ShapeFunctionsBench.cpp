@@ -48,6 +48,7 @@ void TetraStrainDerivatives(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of TetraStrainDerivatives: no goal.
 BENCHMARK(TetraStrainDerivatives)->ArgsProduct({qvx::bench::SizeArgs({1000}, {100000})})->Unit(benchmark::kMillisecond);
 
 void TetraExtrapolation(benchmark::State& state) {
@@ -66,6 +67,7 @@ void TetraExtrapolation(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of TetraExtrapolation: no goal.
 BENCHMARK(TetraExtrapolation)->ArgsProduct({qvx::bench::SizeArgs({1000}, {100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace shape_functions_bench

@@ -100,6 +100,7 @@ void BM_RegenerateStagedFeatures(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(project.StagedBytes) / features;
   state.SetItemsProcessed(state.iterations() * features);
 }
+// Goal of BM_RegenerateStagedFeatures: no goal.
 BENCHMARK(BM_RegenerateStagedFeatures)->Arg(FeatureCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace staged_features_bench

@@ -51,6 +51,7 @@ void checkArguments(benchmark::internal::Benchmark* ABenchmark) {
   if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(10000);
 }
 
+// Goal of BM_CheckHSModelParameters: 10^4 checks under 0.2 s.
 BENCHMARK(BM_CheckHSModelParameters)->Apply(checkArguments)->Unit(benchmark::kMillisecond);
 
 }  // namespace hs_check_bench

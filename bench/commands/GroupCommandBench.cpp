@@ -42,6 +42,7 @@ void BM_GroupCommand(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * memberCount);
 }
+// Goal of BM_GroupCommand: multiply on a group of 10^5 members under 0.5 s.
 BENCHMARK(BM_GroupCommand)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 100000})})->Unit(benchmark::kMillisecond);
 
 void BM_EchoList(benchmark::State& state) {
@@ -55,6 +56,7 @@ void BM_EchoList(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * itemCount);
 }
+// Goal of BM_EchoList: echo of 10^5 objects under 0.1 s.
 BENCHMARK(BM_EchoList)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace group_command_bench

@@ -144,6 +144,7 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   benchmark::DoNotOptimize(executions.Count);
   TObjectAccessors::UnregisterAccessor(accessor);
 }
+// Goal of BM_InterpretSetCommands: 10^5 lines under 1.0 s on one thread, at most 1 KB bytes_per_element.
 BENCHMARK(BM_InterpretSetCommands)
     ->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})
     ->Unit(benchmark::kMillisecond);
@@ -167,6 +168,7 @@ void BM_FilterObjects(benchmark::State& state) {
   if (kept != objectCount / 2) state.SkipWithError("wrong objects kept");
   state.SetItemsProcessed(state.iterations() * objectCount);
 }
+// Goal of BM_FilterObjects: 10^5 objects under 0.05 s.
 BENCHMARK(BM_FilterObjects)->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench

@@ -54,6 +54,7 @@ void BM_MatchGroupSequence(benchmark::State& state) {
   group.reset();
   members.clear();
 }
+// Goal of BM_MatchGroupSequence: a group of 10^5 members under 0.05 s.
 BENCHMARK(BM_MatchGroupSequence)
     ->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})
     ->Unit(benchmark::kMillisecond);

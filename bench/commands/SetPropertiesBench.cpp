@@ -80,6 +80,7 @@ void BM_SetProperties(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objectCount);
   objects.clear();
 }
+// Goal of BM_SetProperties: 10^4 commands of 10 pairs under 0.3 s.
 BENCHMARK(BM_SetProperties)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 10000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace set_properties_bench

@@ -37,6 +37,7 @@ void PointHashInsertAndLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of PointHashInsertAndLookup: no goal.
 BENCHMARK(PointHashInsertAndLookup)
     ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -52,6 +53,7 @@ void PointHashInsert(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+// Goal of PointHashInsert: no goal.
 BENCHMARK(PointHashInsert)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void PointHashLookup(benchmark::State& state) {
@@ -66,6 +68,7 @@ void PointHashLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of PointHashLookup: no goal.
 BENCHMARK(PointHashLookup)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})});
 
 // Mesh nodes in the order a mesh lists them: a jittered lattice row by row, each node
@@ -88,6 +91,7 @@ void PointHashMeshOrder(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
+// Goal of PointHashMeshOrder: no goal.
 BENCHMARK(PointHashMeshOrder)->Unit(benchmark::kMillisecond);
 
 // A fresh hash before any point is stored.
@@ -97,6 +101,7 @@ void PointHashCreate(benchmark::State& state) {
     benchmark::DoNotOptimize(hash.TableAllocated());
   }
 }
+// Goal of PointHashCreate: no goal.
 BENCHMARK(PointHashCreate);
 
 struct TPairs {
@@ -140,6 +145,7 @@ void TriangleTrianglePairs(benchmark::State& state) {
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["met"] = double(met) / double(state.iterations());
 }
+// Goal of TriangleTrianglePairs: no goal.
 BENCHMARK(TriangleTrianglePairs)
     ->ArgNames({"box", "detail"})
     ->Args({1, int(TIntersectionCalculationDetail::icdFullCalculation)})
@@ -171,6 +177,7 @@ void TriangleTrianglePairsCrossing(benchmark::State& state) {
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["segments"] = double(segments) / double(state.iterations());
 }
+// Goal of TriangleTrianglePairsCrossing: no goal.
 BENCHMARK(TriangleTrianglePairsCrossing);
 
 // Many targets against one source (the source set once per 64 targets).
@@ -186,6 +193,7 @@ void TriangleTrianglePairsSharedSource(benchmark::State& state) {
   }
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Goal of TriangleTrianglePairsSharedSource: no goal.
 BENCHMARK(TriangleTrianglePairsSharedSource);
 
 }  // namespace geometry_bench
@@ -202,5 +210,6 @@ void TriangleFrame(benchmark::State& state) {
     if (++i == pairs.Sources.size()) i = 0;
   }
 }
+// Goal of TriangleFrame: no goal.
 BENCHMARK(TriangleFrame);
 }  // namespace geometry_bench

@@ -30,6 +30,7 @@ void BM_ThreadedLoop(benchmark::State& state) {
   state.counters["loop_parts"] = parts.load();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_ThreadedLoop: no goal.
 BENCHMARK(BM_ThreadedLoop)
     ->ArgsProduct({qvx::bench::SizeArgs({1 << 12}, {1 << 12, 1 << 24})})
     ->Unit(benchmark::kMillisecond)

@@ -43,6 +43,7 @@ void BM_ClusterBorders(benchmark::State& state) {
   state.counters["elements"] = model.SoilElementList().Count();
   state.SetItemsProcessed(state.iterations() * model.SoilElementList().Count());
 }
+// Goal of BM_ClusterBorders: no goal.
 BENCHMARK(BM_ClusterBorders)->Unit(benchmark::kMillisecond);
 
 }  // namespace cluster_borders_bench

@@ -107,6 +107,7 @@ void BM_BuildEntityModel(benchmark::State& state) {
   state.counters["hide_show_cpu_ms"] = hideShowCpuMs;
 }
 // 50 × 50 × 67 cells: 1,005,000 tetrahedra on 1,377,135 nodes.
+// Goal of BM_BuildEntityModel: no goal.
 BENCHMARK(BM_BuildEntityModel)->Args(BenchBoxArgs())->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace entity_model_bench

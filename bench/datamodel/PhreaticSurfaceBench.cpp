@@ -44,6 +44,7 @@ void BM_PhreaticSurface(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(box.Model->SoilElementList().Count());
   state.counters["triangles"] = triangles;
 }
+// Goal of BM_PhreaticSurface: under 1 s on 8 threads.
 BENCHMARK(BM_PhreaticSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace phreatic_surface_bench

@@ -102,6 +102,7 @@ void BM_SmoothAndStrains(benchmark::State& state) {
   state.counters["strain_bytes_per_element"] = static_cast<double>(model.StrainBytes) / model.Elements;
   state.counters["info_ms"] = info * 1000;
 }
+// Goal of BM_SmoothAndStrains: no goal.
 BENCHMARK(BM_SmoothAndStrains)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace smoothing_bench

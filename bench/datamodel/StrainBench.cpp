@@ -62,6 +62,7 @@ void BM_InterpolateAndStrains(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(bytes) / elements;
   state.SetItemsProcessed(state.iterations() * mesh.Elements.Count());
 }
+// Goal of BM_InterpolateAndStrains: no goal.
 BENCHMARK(BM_InterpolateAndStrains)->ArgName("threads")->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace strain_bench

@@ -57,6 +57,7 @@ void BM_ValuesAtPoints(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(model->SoilElementList().Count());
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_ValuesAtPoints: no goal.
 BENCHMARK(BM_ValuesAtPoints);
 
 }  // namespace values_at_points_bench

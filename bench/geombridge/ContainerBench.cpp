@@ -45,6 +45,7 @@ void ContainerAdd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of ContainerAdd: the same cost per object at any size.
 BENCHMARK(ContainerAdd)
     ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -60,6 +61,7 @@ void ContainerContains(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of ContainerContains: the same cost per object at any size.
 BENCHMARK(ContainerContains)
     ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -75,6 +77,7 @@ void ContainerIndexOf(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of ContainerIndexOf: the same cost per object at any size.
 BENCHMARK(ContainerIndexOf)
     ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -101,6 +104,7 @@ void ContainerSortPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of ContainerSortPoints: no goal.
 BENCHMARK(ContainerSortPoints)
     ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {100000})})
     ->Unit(benchmark::kMillisecond)
@@ -117,6 +121,7 @@ void EnsureTriangulationFirst(benchmark::State& state) {
     benchmark::DoNotOptimize(qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295));
   }
 }
+// Goal of EnsureTriangulationFirst: no goal.
 BENCHMARK(EnsureTriangulationFirst)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void EnsureTriangulationAgain(benchmark::State& state) {
@@ -124,6 +129,7 @@ void EnsureTriangulationAgain(benchmark::State& state) {
   qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295);
   for (auto _ : state) benchmark::DoNotOptimize(qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295));
 }
+// Goal of EnsureTriangulationAgain: no goal.
 BENCHMARK(EnsureTriangulationAgain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace container_bench

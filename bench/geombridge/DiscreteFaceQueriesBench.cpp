@@ -54,6 +54,7 @@ void BM_DiscreteFaceQueryBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(query.tree().triangleCount());
   }
 }
+// Goal of BM_DiscreteFaceQueryBuild: no goal.
 BENCHMARK(BM_DiscreteFaceQueryBuild)->Unit(benchmark::kMillisecond);
 
 void BM_DiscreteFaceRayHits(benchmark::State& state) {
@@ -65,6 +66,7 @@ void BM_DiscreteFaceRayHits(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
+// Goal of BM_DiscreteFaceRayHits: far below the cost of scanning every triangle.
 BENCHMARK(BM_DiscreteFaceRayHits)->Unit(benchmark::kMillisecond);
 
 void BM_DiscreteFaceRayScan(benchmark::State& state) {
@@ -77,6 +79,7 @@ void BM_DiscreteFaceRayScan(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
+// Goal of BM_DiscreteFaceRayScan: no goal (the yardstick of the query object).
 BENCHMARK(BM_DiscreteFaceRayScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DiscreteFaceNearestPoints(benchmark::State& state) {
@@ -88,6 +91,7 @@ void BM_DiscreteFaceNearestPoints(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
 }
+// Goal of BM_DiscreteFaceNearestPoints: far below the cost of scanning every triangle.
 BENCHMARK(BM_DiscreteFaceNearestPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,6 +47,7 @@ void BM_DiscreteFaceFuse(benchmark::State& state) {
     benchmark::DoNotOptimize(fused);
   }
 }
+// Goal of BM_DiscreteFaceFuse: within 3 times BM_PlanarShellFuse.
 BENCHMARK(BM_DiscreteFaceFuse)->Unit(benchmark::kMillisecond);
 
 void BM_PlanarShellFuse(benchmark::State& state) {
@@ -57,6 +58,7 @@ void BM_PlanarShellFuse(benchmark::State& state) {
     benchmark::DoNotOptimize(builder.Shape());
   }
 }
+// Goal of BM_PlanarShellFuse: no goal (the yardstick of BM_DiscreteFaceFuse).
 BENCHMARK(BM_PlanarShellFuse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -143,6 +143,7 @@ void BM_StepBareRead(benchmark::State& state) {
   }
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
+// Goal of BM_StepBareRead: no goal (the yardstick of BM_StepImport).
 BENCHMARK(BM_StepBareRead)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_StepImport(benchmark::State& state) {
@@ -151,6 +152,7 @@ void BM_StepImport(benchmark::State& state) {
   for (auto _ : state) objects = importOnce(CreateWImporterSTEP, path);
   state.counters["objects"] = static_cast<double>(objects);
 }
+// Goal of BM_StepImport: at most 1.5 times BM_StepBareRead.
 BENCHMARK(BM_StepImport)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_BRepImport(benchmark::State& state) {
@@ -161,6 +163,7 @@ void BM_BRepImport(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.SetComplexityN(state.range(0));
 }
+// Goal of BM_BRepImport: no goal (the conversion grows linearly with the shape count).
 BENCHMARK(BM_BRepImport)
     ->ArgsProduct({geombridge_bench::SizeArgs({10, 20}, {250, 500, 1000})})
     ->Unit(benchmark::kMillisecond)
@@ -176,6 +179,7 @@ void BM_DxfReaderLines(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * DxfLines);
 }
+// Goal of BM_DxfReaderLines: at least 10^5 LINE entities per second (items_per_second).
 BENCHMARK(BM_DxfReaderLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace importer_bench

@@ -66,6 +66,7 @@ void bareFuseAndCheck(benchmark::State& state, bool selfIntersection) {
 // The fuse and the check the intersector's validation makes (no small-edge and self-intersection
 // tests).
 void BareFuseAndValidityCheck(benchmark::State& state) { bareFuseAndCheck(state, false); }
+// Goal of BareFuseAndValidityCheck: no goal (the yardstick of Intersect).
 BENCHMARK(BareFuseAndValidityCheck)
     ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
     ->Unit(benchmark::kMillisecond)
@@ -73,6 +74,7 @@ BENCHMARK(BareFuseAndValidityCheck)
 
 // The fuse and Open CASCADE's full check, self-intersection test included.
 void BareFuseAndFullCheck(benchmark::State& state) { bareFuseAndCheck(state, true); }
+// Goal of BareFuseAndFullCheck: no goal (a yardstick of Intersect).
 BENCHMARK(BareFuseAndFullCheck)
     ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000})})
     ->Unit(benchmark::kMillisecond)
@@ -91,6 +93,7 @@ void Intersect(benchmark::State& state) {
   }
   state.counters["pieces"] = static_cast<double>(pieces);
 }
+// Goal of Intersect: at most twice BareFuseAndValidityCheck; 8,000 faces at most six times 2,000.
 BENCHMARK(Intersect)
     ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
     ->Unit(benchmark::kMillisecond)

@@ -67,6 +67,7 @@ void BM_ParameterizeSheet(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(sheet.triangles.size());
 }
+// Goal of BM_ParameterizeSheet: within 1.5 times BM_BareLscmSheet.
 BENCHMARK(BM_ParameterizeSheet)->Unit(benchmark::kMillisecond);
 
 void BM_BareLscmSheet(benchmark::State& state) {
@@ -88,6 +89,7 @@ void BM_BareLscmSheet(benchmark::State& state) {
     benchmark::DoNotOptimize(uv.size());
   }
 }
+// Goal of BM_BareLscmSheet: no goal (the yardstick of BM_ParameterizeSheet).
 BENCHMARK(BM_BareLscmSheet)->Unit(benchmark::kMillisecond);
 
 void BM_SheetToDiscreteFace(benchmark::State& state) {
@@ -107,6 +109,7 @@ void BM_SheetToDiscreteFace(benchmark::State& state) {
   // Points added around the sheet in its rectangular domain: O(sqrt n).
   state.counters["extra_points"] = static_cast<double>(extraPoints);
 }
+// Goal of BM_SheetToDiscreteFace: no goal.
 BENCHMARK(BM_SheetToDiscreteFace)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidentPoints(benchmark::State& state) {
@@ -128,6 +131,7 @@ void BM_MergeCoincidentPoints(benchmark::State& state) {
   state.counters["ns_per_point"] = benchmark::Counter(
       static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+// Goal of BM_MergeCoincidentPoints: 10^5 points within 1 s, the time per point flat up to 4 x 10^5.
 BENCHMARK(BM_MergeCoincidentPoints)
     ->ArgsProduct({geombridge_bench::SizeArgs({5000}, {100000, 200000, 400000})})
     ->Unit(benchmark::kMillisecond);
@@ -165,6 +169,7 @@ void BM_TriangulateGapPolygon(benchmark::State& state) {
     if (triangles.size() != count) state.SkipWithError("wrong triangle count");
   }
 }
+// Goal of BM_TriangulateGapPolygon: 10^4 nodes within 0.2 s.
 BENCHMARK(BM_TriangulateGapPolygon)
     ->ArgsProduct({geombridge_bench::SizeArgs({500}, {10000})})
     ->Unit(benchmark::kMillisecond);

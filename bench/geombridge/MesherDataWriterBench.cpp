@@ -59,6 +59,7 @@ void BM_MesherDataWriter(benchmark::State& state) {
   for (auto _ : state) writeModel(model, path);
   std::remove(path.c_str());
 }
+// Goal of BM_MesherDataWriter: the file written under 2 s.
 BENCHMARK(BM_MesherDataWriter)->Unit(benchmark::kMillisecond);
 
 // Adding n point objects: the time per point should not grow with n.
@@ -71,6 +72,7 @@ void BM_MesherDataWriterAddPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_MesherDataWriterAddPoints: the time per added point flat as the model grows.
 BENCHMARK(BM_MesherDataWriterAddPoints)
     ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {1000, 10000, 100000})})
     ->Unit(benchmark::kMillisecond);

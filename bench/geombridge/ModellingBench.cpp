@@ -60,6 +60,7 @@ void HeightFieldToNurbsAutoFit(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(fitter.getFaceCount());
   state.counters["grid_nodes"] = static_cast<double>(fitter.getNX() * fitter.getNY());
 }
+// Goal of HeightFieldToNurbsAutoFit: no goal.
 BENCHMARK(HeightFieldToNurbsAutoFit)
     ->ArgsProduct({geombridge_bench::SizeArgs({200}, {100000})})
     ->Unit(benchmark::kMillisecond)
@@ -80,6 +81,7 @@ void HeightFieldHeightQuery(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of HeightFieldHeightQuery: the time per query flat as the terrain grows.
 BENCHMARK(HeightFieldHeightQuery)
     ->ArgsProduct({geombridge_bench::SizeArgs({2000}, {10000, 100000})})
     ->Unit(benchmark::kMicrosecond);
@@ -102,6 +104,7 @@ void RevolveProfile(benchmark::State& state) {
     if (ring == nullptr) state.SkipWithError("no revolution");
   }
 }
+// Goal of RevolveProfile: no goal.
 BENCHMARK(RevolveProfile)
     ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
     ->Unit(benchmark::kMillisecond);
@@ -113,6 +116,7 @@ void RevolveSelfIntersectionCheck(benchmark::State& state) {
           .Shape();
   for (auto _ : state) benchmark::DoNotOptimize(qvx::isSelfIntersectionFree(ring));
 }
+// Goal of RevolveSelfIntersectionCheck: no goal.
 BENCHMARK(RevolveSelfIntersectionCheck)
     ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
     ->Unit(benchmark::kMillisecond);
@@ -141,6 +145,7 @@ void SweepProfile(benchmark::State& state) {
     if (tube == nullptr) state.SkipWithError("no sweep");
   }
 }
+// Goal of SweepProfile: no goal.
 BENCHMARK(SweepProfile)->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})->Unit(benchmark::kMillisecond);
 
 void SweepSelfIntersectionCheck(benchmark::State& state) {
@@ -149,6 +154,7 @@ void SweepSelfIntersectionCheck(benchmark::State& state) {
   const TopoDS_Shape tube = BRepOffsetAPI_MakePipe(path->getWire(), profile->getShape()).Shape();
   for (auto _ : state) benchmark::DoNotOptimize(qvx::isSelfIntersectionFree(tube));
 }
+// Goal of SweepSelfIntersectionCheck: no goal.
 BENCHMARK(SweepSelfIntersectionCheck)
     ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
     ->Unit(benchmark::kMillisecond);

@@ -48,6 +48,7 @@ void BM_RealTimeSnapper(benchmark::State& state) {
   state.counters["snaps_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Goal of BM_RealTimeSnapper: at least 30 snaps per second on two cores.
 BENCHMARK(BM_RealTimeSnapper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two such balls side by side, 0.05 apart: the shortest vertex translation between them.
@@ -63,6 +64,7 @@ void BM_SnapObjectToObject(benchmark::State& state) {
       state.SkipWithError("no translation found");
   }
 }
+// Goal of BM_SnapObjectToObject: no goal.
 BENCHMARK(BM_SnapObjectToObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace real_time_snapper_bench

@@ -45,6 +45,7 @@ void PolylinesSimplify(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0) * 100);
 }
+// Goal of PolylinesSimplify: 1,000 polylines of 100 vertices under 2 s, growing as n log n.
 BENCHMARK(PolylinesSimplify)
     ->ArgsProduct({geombridge_bench::SizeArgs({10, 30}, {100, 300, 1000})})
     ->Complexity(benchmark::oNLogN)
@@ -69,6 +70,7 @@ void CrossSectionClean(benchmark::State& state) {
   }
   state.counters["points"] = static_cast<double>(side * side * 5);
 }
+// Goal of CrossSectionClean: 10^5 points under 1 s.
 BENCHMARK(CrossSectionClean)
     ->ArgsProduct({geombridge_bench::SizeArgs({2000}, {100000})})
     ->Unit(benchmark::kMillisecond);
@@ -102,6 +104,7 @@ void CurveOverlapDetection(benchmark::State& state) {
   state.counters["all_pairs"] = static_cast<double>(curves.size() * (curves.size() - 1) / 2);
   state.counters["overlapping"] = static_cast<double>(overlapping);
 }
+// Goal of CurveOverlapDetection: no goal.
 BENCHMARK(CurveOverlapDetection)
     ->ArgsProduct({geombridge_bench::SizeArgs({100}, {1000})})
     ->Unit(benchmark::kMillisecond);

@@ -95,6 +95,7 @@ void SweepCircleAlongPath(benchmark::State& state) {
   }
   state.counters["self_intersection_share"] = sweepSeconds > 0 ? testSeconds / sweepSeconds : 0.0;
 }
+// Goal of SweepCircleAlongPath: no goal.
 BENCHMARK(SweepCircleAlongPath)
     ->ArgsProduct({geombridge_bench::SizeArgs({1}, {1, 3, 9})})
     ->Unit(benchmark::kMillisecond);

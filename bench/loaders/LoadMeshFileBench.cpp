@@ -102,6 +102,7 @@ void BM_LoadMeshFile(benchmark::State& state) {
     if (!loader.Load()) throw Exception(loader.ErrorText());
   });
 }
+// Goal of BM_LoadMeshFile: no goal.
 BENCHMARK(BM_LoadMeshFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadTessikMesh(benchmark::State& state) {
@@ -118,6 +119,7 @@ void BM_LoadTessikMesh(benchmark::State& state) {
     loader.LoadTessikMesh();
   });
 }
+// Goal of BM_LoadTessikMesh: no goal.
 BENCHMARK(BM_LoadTessikMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_mesh_file_bench

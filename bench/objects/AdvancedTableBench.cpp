@@ -71,6 +71,7 @@ void BM_FillReadConvertFreeTable(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_FillReadConvertFreeTable: no goal.
 BENCHMARK(BM_FillReadConvertFreeTable)
     ->Args({1000, 0})
     ->Apply([](bench::TBenchmark* b) {

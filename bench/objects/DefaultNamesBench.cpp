@@ -49,6 +49,7 @@ void BM_DefaultNames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_DefaultNames: 10^5 objects under 0.2 s.
 BENCHMARK(BM_DefaultNames)->ArgsProduct({bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace default_names_bench

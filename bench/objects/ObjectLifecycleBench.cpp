@@ -33,6 +33,7 @@ void BM_CreateAndFreeWithoutManager(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_CreateAndFreeWithoutManager: no goal.
 BENCHMARK(BM_CreateAndFreeWithoutManager)
     ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -54,6 +55,7 @@ void BM_LoadAndCloseInManager(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_LoadAndCloseInManager: no goal.
 BENCHMARK(BM_LoadAndCloseInManager)
     ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
     ->Unit(benchmark::kMillisecond);
@@ -73,6 +75,7 @@ void BM_CreateWithUndo(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_CreateWithUndo: no goal.
 BENCHMARK(BM_CreateWithUndo)->ArgsProduct({bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 // Single adds to a list, each its own undo step (the undo stack keeping its
@@ -95,6 +98,7 @@ void BM_AddToListWithUndo(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_AddToListWithUndo: no goal (the time per add stays the same at any length of the list).
 BENCHMARK(BM_AddToListWithUndo)->ArgsProduct({bench::SizeArgs({500}, {8000, 64000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace object_lifecycle_bench

@@ -58,6 +58,7 @@ void BM_CreateChangeFreeObservables(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_CreateChangeFreeObservables: no goal.
 BENCHMARK(BM_CreateChangeFreeObservables)
     ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000}), {0, 1}})
     ->Unit(benchmark::kMillisecond);
@@ -74,6 +75,7 @@ void BM_CreateFreeUntouchedObservables(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_CreateFreeUntouchedObservables: no goal.
 BENCHMARK(BM_CreateFreeUntouchedObservables)
     ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
     ->Unit(benchmark::kMillisecond);

@@ -34,6 +34,7 @@ void BM_RegisterAndDeleteIdentifiers(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_RegisterAndDeleteIdentifiers: no goal.
 BENCHMARK(BM_RegisterAndDeleteIdentifiers)
     ->ArgsProduct({bench::SizeArgs({10000}, {1000000}), {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -57,6 +57,7 @@ void BM_RegistryReadEveryValue(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_RegistryReadEveryValue: no goal.
 BENCHMARK(BM_RegistryReadEveryValue)->ArgsProduct({ValueCounts()})->Unit(benchmark::kMillisecond);
 
 void BM_RegistryWriteOneValue(benchmark::State& state) {
@@ -69,6 +70,7 @@ void BM_RegistryWriteOneValue(benchmark::State& state) {
       state.SkipWithError("the write failed");
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_RegistryWriteOneValue: no goal.
 BENCHMARK(BM_RegistryWriteOneValue)->ArgsProduct({ValueCounts()})->Unit(benchmark::kMillisecond);
 
 }  // namespace registry_bench

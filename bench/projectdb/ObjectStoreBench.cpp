@@ -156,6 +156,7 @@ void BM_ObjectStoreResults(benchmark::State& state, TRun ARun) {
   for (auto _ : state) benchmark::DoNotOptimize(Ask(store, ARun));
   state.SetItemsProcessed(state.iterations() * Queries);
 }
+// Goal of BM_ObjectStoreResults: no goal.
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, register, TRun::Register)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, query, TRun::Query)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, step_entity, TRun::StepEntity)->Unit(benchmark::kMillisecond);

@@ -64,6 +64,7 @@ void BM_ReadProjectTree(benchmark::State& state) {
   }
   state.counters["phases"] = static_cast<double>(phases);
 }
+// Goal of BM_ReadProjectTree: under 50 ms.
 BENCHMARK(BM_ReadProjectTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NodeCoordinates(benchmark::State& state) {
@@ -85,6 +86,7 @@ void BM_NodeCoordinates(benchmark::State& state) {
   // 24 bytes per node: the coordinates once, as the library read them.
   state.counters["bytes_per_element"] = static_cast<double>(growth) / static_cast<double>(mesh->NodeCount());
 }
+// Goal of BM_NodeCoordinates: no goal.
 BENCHMARK(BM_NodeCoordinates)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmoothedNodalStress(benchmark::State& state) {
@@ -109,6 +111,7 @@ void BM_SmoothedNodalStress(benchmark::State& state) {
   }
   state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_SmoothedNodalStress: under 0.5 s.
 BENCHMARK(BM_SmoothedNodalStress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace project_db_facade_bench

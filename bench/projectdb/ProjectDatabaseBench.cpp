@@ -77,6 +77,7 @@ void BM_NodalResultBlobRoundTrip(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size() * 2));
 }
+// Goal of BM_NodalResultBlobRoundTrip: under 0.2 s written and read back.
 BENCHMARK(BM_NodalResultBlobRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteBoxDatabase(benchmark::State& state) {
@@ -95,6 +96,7 @@ void BM_WriteBoxDatabase(benchmark::State& state) {
   state.counters["peak_memory_bytes"] = static_cast<double>(PeakResidentBytes());
   state.counters["bytes_per_element"] = static_cast<double>(growth) / static_cast<double>(size.ElementCount());
 }
+// Goal of BM_WriteBoxDatabase: under 3 s.
 BENCHMARK(BM_WriteBoxDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tabulon_bench

@@ -51,6 +51,7 @@ void BM_StressPointTransform(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Elements));
 }
+// Goal of BM_StressPointTransform: no goal.
 BENCHMARK(BM_StressPointTransform)->Unit(benchmark::kMillisecond);
 
 }  // namespace stress_point_transform_bench

@@ -86,6 +86,7 @@ void BM_CommonNodesTransformer(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
   state.counters["new_bytes_per_element"] = static_cast<double>(newBytes) / static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_CommonNodesTransformer: under 0.3 s.
 BENCHMARK(BM_CommonNodesTransformer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StressPointTransformer(benchmark::State& state) {
@@ -110,6 +111,7 @@ void BM_StressPointTransformer(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
   state.counters["new_bytes_per_element"] = static_cast<double>(newBytes) / static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_StressPointTransformer: under 0.3 s.
 BENCHMARK(BM_StressPointTransformer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace transformer_bench

@@ -76,6 +76,7 @@ void BM_CreateStages(benchmark::State& state) {
   }
   state.counters["stages"] = static_cast<double>(stages);
 }
+// Goal of BM_CreateStages: 2,000 phases of 10 steps under 0.2 s.
 BENCHMARK(BM_CreateStages)->Unit(benchmark::kMillisecond);
 
 void BM_GetCalculationStep(benchmark::State& state) {
@@ -95,6 +96,7 @@ void BM_GetCalculationStep(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_GetCalculationStep: at least 10^6 lookups per second.
 BENCHMARK(BM_GetCalculationStep);
 
 }  // namespace create_stages_bench

@@ -116,6 +116,7 @@ void BM_LoadPhases(benchmark::State& state) {
   }
   state.counters["phases"] = phases;
 }
+// Goal of BM_LoadPhases: under 0.2 s on each route.
 BENCHMARK(BM_LoadPhases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace load_phases_bench

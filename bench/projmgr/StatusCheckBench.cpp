@@ -64,6 +64,7 @@ void BM_StatusCheckDatabase(benchmark::State& state) {
   // The other benchmarks of this program take the route the toggle file gives.
   ResetHiddenSetting("ENABLE_NDM");
 }
+// Goal of BM_StatusCheckDatabase: each question under 50 ms on the 10^6-element box.
 BENCHMARK(BM_StatusCheckDatabase)
     ->ArgsProduct({qvx::bench::SizeArgs({2}, {2, 55}), {0, 1}})
     ->ArgNames({"cells", "status"})

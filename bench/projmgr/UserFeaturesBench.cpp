@@ -88,6 +88,7 @@ void BM_LoadUserFeatures(benchmark::State& state) {
   if (structures != state.range(0)) state.SkipWithError("not every element became a structure");
   state.counters["elements"] = static_cast<double>(structures);
 }
+// Goal of BM_LoadUserFeatures: no goal.
 BENCHMARK(BM_LoadUserFeatures)
     ->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 10'000, 100'000})})
     ->Unit(benchmark::kMillisecond);

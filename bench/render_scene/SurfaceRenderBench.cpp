@@ -117,9 +117,13 @@ void BM_PickCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(renderer->PlotRecsAt(kWidth / 2, kHeight / 2, 0)->Count());
 }
 
+// Goal of BM_RenderModelSurfaceFirst: under 0.4 s, renderer-held memory under 24 bytes_per_element.
 BENCHMARK(BM_RenderModelSurfaceFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderModelSurfaceWarm: under 0.1 s.
 BENCHMARK(BM_RenderModelSurfaceWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_PickAtPixel: under 0.05 s.
 BENCHMARK(BM_PickAtPixel)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_PickCached: under 10 us.
 BENCHMARK(BM_PickCached)->Apply(ModesAndSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace surface_render_bench

@@ -152,10 +152,15 @@ void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
   }
 }
 
+// Goal of BM_RenderNodeCollectionFirst: under 0.3 s, at most 1,100 bytes_per_element.
 BENCHMARK(BM_RenderNodeCollectionFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderNodeCollectionWarm: under 0.05 s.
 BENCHMARK(BM_RenderNodeCollectionWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderNodeCollectionSmallWarm: no goal.
 BENCHMARK(BM_RenderNodeCollectionSmallWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderPlasticPointsFirst: under 0.3 s.
 BENCHMARK(BM_RenderPlasticPointsFirst)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderPlasticPointsWarm: under 0.03 s.
 BENCHMARK(BM_RenderPlasticPointsWarm)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
 
 }  // namespace symbols_bench

@@ -64,6 +64,7 @@ void BM_ModelScene2DShadings(benchmark::State& state) {
   state.counters["outline_pieces"] = built.SoilContourRecLines()->Count();
   state.counters["bytes_per_element"] = static_cast<double>(retained) / count;
 }
+// Goal of BM_ModelScene2DShadings: under 0.15 s, at most 150 bytes_per_element.
 BENCHMARK(BM_ModelScene2DShadings)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The full strip, for full runs only.

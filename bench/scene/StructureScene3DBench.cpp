@@ -29,6 +29,7 @@ void BM_StructureScene3DShadings(benchmark::State& state) {
   state.counters["records"] =
       static_cast<double>(scene.PlotData().GetPlotElementList(TPlotRecLayer::layerStructures).Count());
 }
+// Goal of BM_StructureScene3DShadings: no goal.
 BENCHMARK(BM_StructureScene3DShadings)->Args({4, 4})->Unit(benchmark::kMillisecond);
 
 // The full grid, for full runs only.

@@ -62,6 +62,7 @@ void BM_IsoSurfaces3D(benchmark::State& state) {
   state.counters["triangles"] = scene.Scene().IsoPlotRecTris()->Count();
   state.counters["bytes_per_element"] = static_cast<double>(retained) / elements;
 }
+// Goal of BM_IsoSurfaces3D: under 0.37 s, at most 60 bytes_per_element.
 BENCHMARK(BM_IsoSurfaces3D)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 void BM_GridArrows3D(benchmark::State& state) {
@@ -78,6 +79,7 @@ void BM_GridArrows3D(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(size.ElementCount());
   state.counters["arrows"] = static_cast<double>(arrows);
 }
+// Goal of BM_GridArrows3D: under 0.1 s.
 BENCHMARK(BM_GridArrows3D)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.

@@ -106,6 +106,7 @@ void Write(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNodes * kLeavesPerNode);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of Write: binary XML under 1 s.
 BENCHMARK(Write)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void Read(benchmark::State& state) {
@@ -125,6 +126,7 @@ void Read(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNodes * kLeavesPerNode);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of Read: binary XML under 1 s.
 BENCHMARK(Read)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One node with many named values (150,000 at full size), written with the
@@ -154,6 +156,7 @@ void ReadManyNamedValues(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of ReadManyNamedValues: no goal.
 BENCHMARK(ReadManyNamedValues)
     ->Args({2, 15000})
     ->Apply([](qvx::bench::TBenchmark* b) {

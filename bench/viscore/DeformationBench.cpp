@@ -98,6 +98,8 @@ void BM_DeformedNodePositions(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(cacheBytes) / count;
   state.SetItemsProcessed(state.iterations() * elements.Count() * kCornerCount);
 }
+// Goal of BM_DeformedNodePositions: every element corner of the 10^6-tetrahedron box under 0.15 s on one thread, the
+//     cache at most 40 bytes_per_element.
 BENCHMARK(BM_DeformedNodePositions)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
