@@ -1,5 +1,6 @@
 #include "commands/CommandsInit.h"
 
+#include "commands/OAIPTypedAccessors.h"
 #include "commands/OAQvxBase.h"
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/OAQvxObservable.h"
@@ -24,6 +25,7 @@ void initializeCommands() {
   RegisterBaseObjectAccessors();
   RegisterObservableObjectAccessors();
   RegisterIntrinsicPropertyAccessor();
+  RegisterTypedPropertyAccessors();
   RegisterBaseExtraPropertySupplier();
   InitializeInterpreterUnit();
   RegisterObjectFilters();
@@ -34,6 +36,7 @@ void finalizeCommands() {
   UnregisterObjectFilters();
   FinalizeInterpreterUnit();
   FreeExtraPropertySuppliers();
+  UnregisterTypedPropertyAccessors();
   UnregisterIntrinsicPropertyAccessor();
   UnregisterObservableObjectAccessors();
   UnregisterBaseObjectAccessors();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "commands/OAQvxIntrinsicProperty.h"
@@ -15,6 +16,7 @@
 #include "objects/QvxObservableObject.h"
 #include "objects/QvxObservableObjectList.h"
 #include "objects/QvxUserFeatures.h"
+#include "platform/os/JsonText.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 
@@ -41,14 +43,17 @@ const TCommandName& SetMetadata() {
 
 namespace {
 
-using TMetadata = nlohmann::ordered_json;
+using TMetadata = TOrderedJson;
 
-// The stored metadata as a JSON object ("{}" for none); Exception "Could not
-// parse Metadata" for a text that is no JSON object.
+// The stored metadata as a JSON object ("{}" for none), read in time linear in
+// the text; Exception "Could not parse Metadata" for a text that is no JSON
+// object or whose values nest deeper than kMaxMetadataDepth.
 TMetadata ParseMetadata(const std::string& AText) {
-  TMetadata metadata = TMetadata::parse(AText.empty() ? std::string("{}") : AText, nullptr, false);
-  if (!metadata.is_object()) throw Exception("Could not parse Metadata");
-  return metadata;
+  TJsonReadResult read = ReadOrderedJson(AText.empty() ? std::string_view("{}") : AText, kMaxMetadataDepth);
+  if (read.TooDeep)
+    throw Exception(Format("Could not parse Metadata (nested deeper than %d levels)", {kMaxMetadataDepth}));
+  if (!read.Valid || !read.Value.is_object()) throw Exception("Could not parse Metadata");
+  return std::move(read.Value);
 }
 
 const char* const ParentPropertyName = "Parent";
@@ -127,7 +132,7 @@ void TOAQvxObservableObject::ComSetMetadata(TObject* ATarget, TCommandParameterL
   const std::string key = TComParOrIPText::GetValue(AParameters->GetItem(0));
   const std::string value = TComParOrIPText::GetValue(AParameters->GetItem(1));
   TMetadata metadata = ParseMetadata(object->GetMetadata());
-  if (!value.empty()) metadata[key] = value;
+  if (!value.empty()) SetMember(metadata, key, value);
   else metadata.erase(key);
   // Bytes that are no UTF-8 cannot be stored as JSON text: they become U+FFFD.
   object->SetMetadata(metadata.dump(-1, ' ', false, TMetadata::error_handler_t::replace));

@@ -144,9 +144,8 @@ protected:
   virtual TObject* DoGetSubgroup(TObject* AList, int AIndex) const;
 };
 
-// Registration of the three accessors. Not yet part of initializeCommands: the
-// program's start registers them once the callers that expect the base
-// accessors for observable objects have moved over.
+// Registration of the three accessors; initializeCommands registers them after
+// the base accessors, and finalizeCommands takes them back.
 void RegisterObservableObjectAccessors();
 void UnregisterObservableObjectAccessors();
 

@@ -219,8 +219,8 @@ private:
   // node that yields none (a nested command that ran).
   TParam EvaluateAtom(const TQvxTokenExpressionAtom* AAtom) {
     switch (AAtom->ExpressionKind()) {
-      case tekClassifierSeparated: return ResolveMemberChain(*AAtom->AsMultiple());
-      case tekArrayIndexer: return ResolveIndexer(*AAtom->AsMultiple());
+      case tekClassifierSeparated:
+      case tekArrayIndexer: return ResolveChain(*AAtom->AsMultiple());
       case tekBrackets: {
         const auto& group = static_cast<const TQvxTokenExpressionMultiple_Brackets&>(*AAtom);
         const std::vector<TQvxTokenExpressionAtom*> inner = InnerAtoms(group);
@@ -300,47 +300,92 @@ private:
     return TranslateText("Unknown object. Check the spelling and ensure the object exists before trying to access it.");
   }
 
-  TParam ResolveMemberChain(const TQvxTokenExpressionMultiple& AChain) {
-    if (AChain.AtomCount() == 0) throw Exception("Expected identifier in class-separated expression");
-    const TQvxTokenExpressionAtom* first = AChain.GetAtom(0);
-    TObject* object = nullptr;
-    if (first->ExpressionKind() == tekArrayIndexer) {
-      TParam indexed = ResolveIndexer(*first->AsMultiple());
+  // A member chain (a.b.c) or an indexer (x[i]). The first sub-node of either
+  // may be an indexer or a member chain in turn (x[1][2], x[1].a[2].b), so a line
+  // nests them as deep as it has links. The chain is taken apart first and then
+  // resolved from its innermost node outwards in one loop: no link costs a stack
+  // frame, and no link walks the nodes inside it.
+  TParam ResolveChain(const TQvxTokenExpressionMultiple& AOuter) {
+    std::vector<const TQvxTokenExpressionMultiple*> links{&AOuter};  // outermost first
+    for (;;) {
+      const TQvxTokenExpressionMultiple& link = *links.back();
+      const bool indexer = link.ExpressionKind() == tekArrayIndexer;
+      if (indexer && link.AtomCount() != 2) throw Exception("Expected %s, but found %s");
+      if (!indexer && link.AtomCount() == 0) throw Exception("Expected identifier in class-separated expression");
+      const TQvxTokenExpressionAtom* first = link.GetAtom(0);
+      const TQvxTokenExpressionKind kind = first->ExpressionKind();
+      if (kind == tekArrayIndexer || (indexer && kind == tekClassifierSeparated)) links.push_back(first->AsMultiple());
+      else break;
+    }
+    std::size_t pending = links.size();  // links[pending - 1] is the next to apply
+    TParam value;
+    if (links.back()->ExpressionKind() == tekClassifierSeparated) {
+      // A chain that starts with a name.
+      const TQvxTokenExpressionMultiple& chain = *links.back();
+      TObject* object = ResolveChainStart(chain);
+      if (object) object = ResolveMembers(chain, object);
+      if (!object) return nullptr;
+      value = std::make_unique<TComParObject>(object);
+      --pending;
+    } else {
+      // An indexer of a node that is no chain: that node is evaluated on its own.
+      value = EvaluateAtom(links.back()->GetAtom(0));
       if (Failed) return nullptr;
-      object = static_cast<TComParObject*>(indexed.get())->Value();
-    } else if (first->ExpressionKind() == tekSingle) {
-      const TQvxToken* token = static_cast<const TQvxTokenExpressionSingle*>(first)->Token();
-      const TTokenData* data = token->Data();
-      std::string name;
-      if (data->Kind() == tdkIdentifier) {
-        name = static_cast<const TTokenDataIdentifier*>(data)->Identifier();
-      } else if (data->Kind() == tdkUserVar) {
-        const TTokenData* stored = FOwner.FEnvironment->UserVariables().GetVarData(
-            static_cast<const TTokenDataUserVar*>(data)->VariableName());
-        if (!stored) {
-          Fail(TranslateText("Variable does not exist. Check the spelling and ensure the variable is assigned "
-                             "before referencing it."),
-               token);
-          return nullptr;
-        }
-        if (stored->Kind() != tdkIdentifier) {
-          Fail(Format(TranslateText("%s expected, but %s found"),
-                      {std::string("Identifier"), std::string(stored->TypeName())}),
-               token);
-          return nullptr;
-        }
-        name = static_cast<const TTokenDataIdentifier*>(stored)->Identifier();
+    }
+    while (pending > 0) {
+      const TQvxTokenExpressionMultiple& link = *links[--pending];
+      if (link.ExpressionKind() == tekArrayIndexer) {
+        value = ApplyIndexer(link, std::move(value));
+        if (!value) return nullptr;
       } else {
-        throw Exception("Expected identifier or user var at start of classifier-separated expression");
+        // A chain whose first link is the indexer just resolved.
+        TObject* object = ResolveMembers(link, static_cast<TComParObject*>(value.get())->Value());
+        if (!object) return nullptr;
+        value = std::make_unique<TComParObject>(object);
       }
-      object = ResolveObject(FOwner.FEnvironment.get(), name);
-      if (!object) {
-        Fail(UnknownObjectMessage(), token);
+    }
+    return value;
+  }
+
+  // The object the first link of a member chain names (an identifier or a user
+  // variable holding one); null with Failed set when there is none.
+  TObject* ResolveChainStart(const TQvxTokenExpressionMultiple& AChain) {
+    const TQvxTokenExpressionAtom* first = AChain.GetAtom(0);
+    if (first->ExpressionKind() != tekSingle)
+      throw Exception("Expected identifier or user var at start of classifier-separated expression");
+    const TQvxToken* token = static_cast<const TQvxTokenExpressionSingle*>(first)->Token();
+    const TTokenData* data = token->Data();
+    std::string name;
+    if (data->Kind() == tdkIdentifier) {
+      name = static_cast<const TTokenDataIdentifier*>(data)->Identifier();
+    } else if (data->Kind() == tdkUserVar) {
+      const TTokenData* stored =
+          FOwner.FEnvironment->UserVariables().GetVarData(static_cast<const TTokenDataUserVar*>(data)->VariableName());
+      if (!stored) {
+        Fail(TranslateText("Variable does not exist. Check the spelling and ensure the variable is assigned "
+                           "before referencing it."),
+             token);
         return nullptr;
       }
+      if (stored->Kind() != tdkIdentifier) {
+        Fail(Format(TranslateText("%s expected, but %s found"),
+                    {std::string("Identifier"), std::string(stored->TypeName())}),
+             token);
+        return nullptr;
+      }
+      name = static_cast<const TTokenDataIdentifier*>(stored)->Identifier();
     } else {
       throw Exception("Expected identifier or user var at start of classifier-separated expression");
     }
+    TObject* object = ResolveObject(FOwner.FEnvironment.get(), name);
+    if (!object) Fail(UnknownObjectMessage(), token);
+    return object;
+  }
+
+  // The object the links after the first of a member chain reach from AObject;
+  // null with Failed set when a link names nothing.
+  TObject* ResolveMembers(const TQvxTokenExpressionMultiple& AChain, TObject* AObject) {
+    TObject* object = AObject;
     for (int i = 1; i < AChain.AtomCount(); ++i) {
       const TQvxTokenExpressionAtom* link = AChain.GetAtom(i);
       if (link->ExpressionKind() != tekSingle) throw Exception("Expected identifier in class-separated expression");
@@ -352,19 +397,19 @@ private:
         return nullptr;
       }
     }
-    return std::make_unique<TComParObject>(object);
+    return object;
   }
 
-  TParam ResolveIndexer(const TQvxTokenExpressionMultiple& AIndexer) {
-    if (AIndexer.AtomCount() != 2) throw Exception("Expected %s, but found %s");
-    const TQvxTokenExpressionAtom* indexedNode = AIndexer.GetAtom(0);
+  // The item that the indexer's square group picks from AIndexed, the value of
+  // its first sub-node; null with Failed set when there is none.
+  TParam ApplyIndexer(const TQvxTokenExpressionMultiple& AIndexer, TParam AIndexed) {
     const auto& square = static_cast<const TQvxTokenExpressionMultiple_Brackets&>(*AIndexer.GetAtom(1));
     const TQvxToken* openBracket = square.FirstToken();
-    const TQvxToken* indexedToken = indexedNode->FirstToken();
+    // The indexed node's first token is sought only for an error: in a long
+    // chain it lies as many nodes down as there are links.
+    const auto indexedToken = [&AIndexer] { return AIndexer.GetAtom(0)->FirstToken(); };
 
-    TParam indexed = EvaluateAtom(indexedNode);
-    if (Failed) return nullptr;
-    const TComParObject* objectValue = AsObjectValue(indexed.get());
+    const TComParObject* objectValue = AsObjectValue(AIndexed.get());
     if (!objectValue) {
       Fail(TranslateText("Indexer only applicable to listables or objects with properties."), openBracket);
       return nullptr;
@@ -392,7 +437,6 @@ private:
       value = std::move(set);
     }
     if (Failed) return nullptr;
-    const TQvxToken* firstInside = square.FirstTokenExcludingAnyBrackets();
 
     TCommandParameterList probe(false);
     if (value) probe.Add(value.get(), false);
@@ -400,7 +444,7 @@ private:
     if (value && TComParOrIPInteger::StaticClassType().Matches(&probe, position)) {
       const std::int32_t index = TComParOrIPInteger::GetValue(value.get());
       if (!converter) {
-        Fail(TranslateText("Integer indexer only applicable to listable objects"), indexedToken);
+        Fail(TranslateText("Integer indexer only applicable to listable objects"), indexedToken());
         return nullptr;
       }
       TObject* item = converter->GetItem(object, index);
@@ -409,8 +453,8 @@ private:
         if (count > 0)
           Fail(Format(TranslateText("Cannot access item %d of \"%s\" (valid indices are %d to %d)"),
                       {index, objectName(object), 0, count - 1}),
-               indexedToken);
-        else Fail(Format(TranslateText("Listable \"%s\" contains no items"), {objectName(object)}), indexedToken);
+               indexedToken());
+        else Fail(Format(TranslateText("Listable \"%s\" contains no items"), {objectName(object)}), indexedToken());
         return nullptr;
       }
       return std::make_unique<TComParObject>(item);
@@ -419,18 +463,19 @@ private:
     if (value && TComParOrIPText::StaticClassType().Matches(&probe, position)) {
       const std::string text = TComParOrIPText::GetValue(value.get());
       if (!observable) {
-        Fail(TranslateText("String indexer only applicable to objects with properties"), indexedToken);
+        Fail(TranslateText("String indexer only applicable to objects with properties"), indexedToken());
         return nullptr;
       }
       TQvxObject* item = observable->GetSubObjectByIdentifier(text);
       if (!item) {
         Fail(Format(TranslateText("Invalid indexer \"%s\" for object \"%s\" (check spelling)"),
                     {text, objectName(object)}),
-             indexedToken);
+             indexedToken());
         return nullptr;
       }
       return std::make_unique<TComParObject>(item);
     }
+    const TQvxToken* firstInside = square.FirstTokenExcludingAnyBrackets();
     Fail(TranslateText("Indexer must be either an integer or a string"), firstInside ? firstInside : openBracket);
     return nullptr;
   }

@@ -233,6 +233,13 @@ std::int32_t PointHashWithTolerance(const TQvxPointRec& APoint, double AToleranc
 TOptional<TQvxPointRec> IntersectLineWithTriangle(const TQvxPointRec& AOrigin, const TQvxPointRec& ADirection,
                                                   const TQvxPointRec& AV0, const TQvxPointRec& AV1,
                                                   const TQvxPointRec& AV2);
+// The same crossing under the name the line cross sections use: origin O,
+// direction D, corners A, B, C; O + t·D = (1 − u − v)·A + u·B + v·C, t of any sign.
+inline TOptional<TQvxPointRec> LineTriangleIntersection(const TQvxPointRec& AOrigin, const TQvxPointRec& ADirection,
+                                                        const TQvxPointRec& A, const TQvxPointRec& B,
+                                                        const TQvxPointRec& C) {
+  return IntersectLineWithTriangle(AOrigin, ADirection, A, B, C);
+}
 // (1 − u − v)·AV0 + u·AV1 + v·AV2 with u = AUV.X and v = AUV.Y.
 TQvxPointRec PointFromBarycentric(const TQvxPointRec& AUV, const TQvxPointRec& AV0, const TQvxPointRec& AV1,
                                   const TQvxPointRec& AV2);

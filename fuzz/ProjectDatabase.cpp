@@ -3,7 +3,9 @@
 // library's C interface and read whole (tests/support/TabulonReader.h): every
 // walk, every BLOB, the derived results in other layouts, curve values and
 // variable lists. Any bytes must end in statuses, never in a crash, a leak or a
-// hang. Links the library's objects (tabulon_core) directly.
+// hang, and never in two calls that answer differently for one row (a step's
+// number, a phase state's material that the material walks do not reach). Links the library's objects (tabulon_core)
+// directly.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t db = 0;
   if (openDatabase(&db, project_database_fuzz::FilePath().c_str(), 1) == TABULON_OK) {
     static const project_database_fuzz::TLinkedEntryPoints entries;
-    qvx::test::ReadWholeTabulonDatabase(entries, db);
+    // Two calls about one row answer alike, whatever the bytes.
+    if (qvx::test::ReadWholeTabulonDatabase(entries, db).Disagreements != 0) __builtin_trap();
     closeDatabase(db);
   }
   freePointer(getLastErrorMessage());

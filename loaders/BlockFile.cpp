@@ -933,8 +933,11 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
           if (size < 0 || size > FStreamEndPos - s.Position())
             throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
           auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
+          AdoptNesting(*block);
           try {
             block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
+          } catch (const EBlockNestingTooDeep&) {
+            throw;  // names its block already; a prefix per level would make it as long as the nesting
           } catch (const Exception& e) {  // say which block is damaged
             throw EReadError(Format("Block \"%s\": %s", {block->FullName(), e.Message()}));
           }
@@ -1010,10 +1013,19 @@ std::int32_t TBlocksContainer::Count() {
   return IndexedCount();
 }
 
+void TBlocksContainer::AdoptNesting(TVirtualBlock& ABlock) const {
+  if (ABlock.GetBlockType() != btContainer) return;
+  if (FNestingLevel >= kMaxBlockNesting)
+    throw EBlockNestingTooDeep(
+        Format("Block \"%s\": containers nest deeper than %d levels", {ABlock.FullName(), kMaxBlockNesting}));
+  static_cast<TContainerBlock&>(ABlock).Blocks().FNestingLevel = FNestingLevel + 1;
+}
+
 template <class T>
 T* TBlocksContainer::AddBlockOfClass(const std::string& AName) {
   CheckWritable();
   auto block = std::make_unique<T>(upper(AName));
+  AdoptNesting(*block);
   T* raw = block.get();
   raw->SetOnChangeName([this](TVirtualBlock&) { RebuildNamedIndex(); });
   FBlocksList.push_back(std::move(block));
@@ -1117,6 +1129,7 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
           type = upper(type);
           if (name.size() != static_cast<std::size_t>(kBlockNameLength) || type.size() != 1) continue;
           auto block = CreateBlockOfClass(type[0], name);
+          AdoptNesting(*block);
           block->LoadFromText(AReader);
           // The end block's name is reserved: a block of that name would end the binary form early.
           if (name != kEndBlockName) FBlocksList.push_back(std::move(block));

@@ -59,6 +59,8 @@ QVX_ENUM(TIndexMode, std::uint8_t, QVX_INDEX_MODE)
 using enum TIndexMode;
 
 QVX_DECLARE_EXCEPTION(EReadApplicationBlock, Exception);
+// A container block nested deeper than kMaxBlockNesting.
+QVX_DECLARE_EXCEPTION(EBlockNestingTooDeep, EReadError);
 
 inline constexpr std::int32_t kBlockFileHeaderSize = 80;
 inline constexpr std::int32_t kBlockHeaderSize = 16;
@@ -73,6 +75,12 @@ inline constexpr std::int32_t kBlockFileLockRetries = 10;
 inline constexpr std::int32_t kBlockFileLockSleepMs = 200;
 // An inflated body is refused beyond this size (positions are signed 32-bit).
 inline constexpr std::int64_t kMaxInflatedBodySize = 0x7FFFFFFF;
+// Container blocks nest at most this deep. The suite's files nest one level (the
+// step containers of calculation files); reading, walking, saving and freeing a
+// file take a few stack frames per level, so a crafted file of thousands of
+// levels would exhaust the stack. Deeper files are refused on reading, deeper
+// containers on adding.
+inline constexpr std::int32_t kMaxBlockNesting = 64;
 
 // Where the reader of the text form turns with a value or a block it cannot take.
 // The reader never shows anything itself: the program's window asks the user;
@@ -417,6 +425,8 @@ public:
   void WriteContentsToText(TQvxTextFile& AFile, bool AIncludeLineNumbers);
   bool IsFullyIndexed() const { return FStreamIndexingPos >= FStreamEndPos; }
   TCacheMode CacheMode() const { return FCacheMode; }
+  // How many container blocks hold this container (0 for a file's top level).
+  std::int32_t NestingLevel() const { return FNestingLevel; }
   // Drops every block and forgets the stream.
   void Reset();
 
@@ -430,6 +440,9 @@ private:
   void EnsureIndexedCount(std::int32_t AWanted);
   void IndexUntilFound(const std::string& AUpperName, TBlockType ABlockType);
   bool CanCopyStoredContents() const;
+  // Gives a container block about to join this container the level of its own
+  // container; EBlockNestingTooDeep when that level would pass kMaxBlockNesting.
+  void AdoptNesting(TVirtualBlock& ABlock) const;
 
   std::vector<std::unique_ptr<TVirtualBlock>> FBlocksList;
   std::unordered_map<std::string, std::int32_t> FBlocksListByName;
@@ -440,6 +453,7 @@ private:
   TCacheMode FCacheMode = cmInMemory;
   TIndexMode FIndexMode = imFullIndex;
   std::int32_t FLockLevel = 0;
+  std::int32_t FNestingLevel = 0;
   bool FRebuildOfNamedIndexRequired = false;
 
   friend TSingleBlock* ReplaceBySingleBlock(TBlocksContainer& AContainer, TVirtualBlock& ABlock,

@@ -6,14 +6,13 @@
 #include <mutex>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxUserFeatures.h"
+#include "platform/os/JsonText.h"
 
 namespace qvx {
 
@@ -449,8 +448,9 @@ void TQvxObservableObject::SetMetadata(const std::string& AJSONText) {
 
 bool TQvxObservableObject::MetadataHasKey(const std::string& AKey, std::string& AValue) {
   AValue.clear();
-  const nlohmann::json json = nlohmann::json::parse(GetMetadata(), nullptr, false);
-  if (!json.is_object()) return false;
+  const TJsonReadResult read = ReadOrderedJson(GetMetadata(), kMaxMetadataDepth);
+  const TOrderedJson& json = read.Value;
+  if (!read.Valid || !json.is_object()) return false;
   const auto it = json.find(AKey);
   if (it == json.end()) return false;
   AValue = it->is_string() ? it->get<std::string>() : it->dump();

@@ -29,6 +29,12 @@ class TQvxUserFeature;
 class TQvxUserFeatureList;
 class TQvxUserFeatureClass;
 
+// Metadata (JSON text from project files and commands) nests at most this deep,
+// the object that holds the keys counting as one level. Metadata keeps flat
+// key-value pairs; the limit only keeps a crafted text from exhausting the stack
+// of the code that copies or writes its values, which recurses per level.
+inline constexpr int kMaxMetadataDepth = 128;
+
 struct TLegacyIPNameMapping {
   std::string NewName;
   std::string OldName;
@@ -185,6 +191,9 @@ public:
   std::string GetMetadata();
   // AJSONText: the text of a JSON object, or empty for none.
   void SetMetadata(const std::string& AJSONText);
+  // Whether the metadata is a JSON object with a member AKey, whose value (the
+  // text of a string, the JSON text of anything else) goes to AValue. Metadata
+  // nested deeper than kMaxMetadataDepth holds no keys.
   bool MetadataHasKey(const std::string& AKey, std::string& AValue);
   bool GetHasVisibleContent();
 

@@ -51,6 +51,13 @@ public:
   void WriteString(std::string_view ASection, std::string_view AIdent, std::string_view AValue);
   void WriteInteger(std::string_view ASection, std::string_view AIdent, std::int64_t AValue);
   void EraseSection(std::string_view ASection);
+  // Erases every section whose name AErase(name) answers true for, in one pass
+  // (erasing them one by one costs a pass over the sections each).
+  template <class F>
+  void EraseSections(F&& AErase) {
+    std::erase_if(FSections, [&](const TSection& ASection) { return AErase(std::as_const(ASection.Name)); });
+    FSectionIndex.Reset();
+  }
   void Clear() {
     FSections.clear();
     FSectionIndex.Reset();

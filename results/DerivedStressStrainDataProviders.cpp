@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/VectorGeometryDouble.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/ResultData.h"
@@ -114,7 +115,9 @@ bool UpdatedMesh(const TResultData& AResultData) {
 using namespace derived_stress_strain_data_providers;
 
 double GetSigmaAngle2D(const TStressRec& AStress) {
-  if (AStress.Sxx == AStress.Syy) return 0.0;
+  // Equal normal stresses within rounding (a K0 = 1 field) have no direction of
+  // their own: 0, not the sign of their rounding noise.
+  if (geometry_compare::SameValue(AStress.Sxx, AStress.Syy)) return 0.0;
   double angle = 0.5 * std::atan(2.0 * AStress.Sxy / (AStress.Syy - AStress.Sxx));
   if (AStress.Syy > AStress.Sxx) {
     angle += std::numbers::pi / 2.0;

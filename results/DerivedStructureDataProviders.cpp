@@ -259,7 +259,9 @@ double RelativeShearStress(const TDerivedDataProvider& AProvider, const TDataQue
   bool found = false;
   const double tauMax = TauMax(AProvider, ADQC, ASigmaN, found);
   if (!found) return 0.0;
-  if (!(std::fabs(tauMax) > MinShearStrength)) return std::isnan(tauMax) ? NaN : 1.0;
+  // No usable strength (below 1e-10, or none at all, as with a missing normal
+  // stress): fully mobilised, as in the soil.
+  if (!(std::fabs(tauMax) > MinShearStrength)) return 1.0;
   const double tau = std::sqrt(ATau1 * ATau1 + ATau2 * ATau2);
   return MinOrNaN(1.0, std::fabs(tau / tauMax));
 }

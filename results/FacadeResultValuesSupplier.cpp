@@ -361,8 +361,8 @@ TBLOBCachedValue* AddDerived(TBLOBCache& ACache, const TPlainResultBLOBCacheKey&
   return AddChecked(ACache, AKey, std::move(value), ATuples, ADamaged);
 }
 
-// A value the database holds once per distinct node, asked for per element
-// node: its stored tuples, read through the node numbers.
+// A value the database holds or makes once per distinct node, asked for per
+// element node: its tuples, read through the node numbers.
 TBLOBCachedValue* AddPerUniqueNode(TProjectData& AEntry, const TPlainResultBLOBCacheKey& AKey,
                                    TFMOMeshEntityResult* AResult, TFMOStep* AStep, bool& ADamaged) {
   TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
@@ -419,6 +419,10 @@ TBLOBCachedValue* TryCreatePlainResultBLOBCachedValue(TProjectData& AEntry, cons
     }
   }
   if (!derivable) return nullptr;
+  // Values smoothed over the entity are one value per node, whichever element asks: the database makes them once
+  // per distinct node and they are read through the node numbers, not repeated for every element at the node.
+  if (AKey.DataLayout == dlSmoothNodal && derivable->Creator() != crDerivedResultsGenerator)
+    return AddPerUniqueNode(AEntry, AKey, derivable, AStep, ADamaged);
   TOptional<TBlobValue> blob = facade.CreateCustomDerivedResult(derivable->ResultVariable(), derivable->MeshEntity(),
                                                                 AStep, AKey.DataLayout, true);
   cache.Flush(false);

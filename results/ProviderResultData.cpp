@@ -150,6 +150,12 @@ void PrefetchNodeVectors(const TResultData& AData, TContourType AContourType, co
   for (std::int32_t i = 0; i < ACount; ++i) buffer.PrefetchNode(AIDs[i]);
 }
 
+// The soil element of a stress point asked without one: the database
+// providers find a stress point's stored values through its element.
+TSoilElem* ElementOf(const TStressPoint* AStressPoint) {
+  return AStressPoint ? const_cast<TSoilElem*>(AStressPoint->SoilElement()) : nullptr;
+}
+
 }  // namespace provider_result_data_detail
 
 namespace prd = provider_result_data_detail;
@@ -340,20 +346,20 @@ TQvxPointRec TProviderResultData::GetSoilStressPointVector(TContourType AContour
 
 TStressRec TProviderResultData::GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                                                bool* APErrorStatus) {
+  TSoilElem* element = prd::ElementOf(AStressPoint);
   TDataQueryContext context;
-  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
+  context.InitializeRecord(this, AContourType, element, AStressPoint);
   prd::SetStatus(context, APErrorStatus);
-  return prd::Ask<TStressRec>(
-      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+  return prd::Ask<TStressRec>(TDataProviderRegistry::GetDataProviderFor(this, element, AStressPoint), context);
 }
 
 TStrainRec TProviderResultData::GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                                                bool* APErrorStatus) {
+  TSoilElem* element = prd::ElementOf(AStressPoint);
   TDataQueryContext context;
-  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
+  context.InitializeRecord(this, AContourType, element, AStressPoint);
   prd::SetStatus(context, APErrorStatus);
-  return prd::Ask<TStrainRec>(
-      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+  return prd::Ask<TStrainRec>(TDataProviderRegistry::GetDataProviderFor(this, element, AStressPoint), context);
 }
 
 TTensor TProviderResultData::GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,

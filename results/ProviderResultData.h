@@ -65,6 +65,8 @@ public:
                                                    double ANoStateParameterDefaultResult, bool* APErrorStatus);
   TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
                                         bool* APErrorStatus) override;
+  // The tensors at a stress point, asked at the point with the soil element
+  // that made it (the database providers need it).
   TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                             bool* APErrorStatus) override;
   TStrainRec GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,

@@ -41,8 +41,9 @@ bool StepResultsFromFiles(TVistarProjectManager& AManager) {
 std::string Number(double AValue) { return Format("%.6g", {AValue}); }
 
 // What the description says of the step shown: the largest total displacement
-// with its node, and the extremes of the effective normal stresses over the
-// stress points.
+// with its node (of nodes that share it, the lowest number, whatever order a
+// route meets them in), and the extremes of the effective normal stresses over
+// the stress points.
 struct TStepFigures {
   double Largest = -1.0;
   std::int32_t LargestAt = 0;
@@ -53,7 +54,7 @@ struct TStepFigures {
   std::int64_t StressPoints = 0;
 
   void TakeDisplacement(double AValue, std::int32_t ANode) {
-    if (AValue > Largest) Largest = AValue, LargestAt = ANode;
+    if (AValue > Largest || (AValue == Largest && ANode < LargestAt)) Largest = AValue, LargestAt = ANode;
   }
   void TakeStresses(const double (&AValues)[3]) {
     for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AValues[c]), High[c] = std::max(High[c], AValues[c]);

@@ -1,12 +1,15 @@
 // The first picture of the sample box (its total displacements, 1800 × 1250 PNG):
-// - BM_FirstPicture/NX/NY/NZ: the program run as a child (posix_spawn) with
-//   --picture on the box, from the spawn to its exit: start, open, description,
-//   view, scene, off-screen render and PNG file. peak_rss_mb is the child's
-//   peak resident memory (wait4's ru_maxrss).
+// - BM_FirstPicture/files/NX/NY/NZ and BM_FirstPicture/database/NX/NY/NZ: the
+//   program run as a child (posix_spawn) with --picture on the box, on the file
+//   route or on the database route (--ENABLE_NDM), from the spawn to its exit:
+//   start, open, description, view, scene, off-screen render and PNG file.
+//   peak_rss_mb is the child's peak resident memory (wait4's ru_maxrss). Goal:
+//   the database route within 1.1 times the file route in time and in peak
+//   memory, on the same box in one run.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
 // The box of NX × NY × NZ cells (six 10-node tetrahedra a cell, its initial
-// phase only, the block files alone) is written by write-sample-project once
+// phase only, in block files and a project database) is written by write-sample-project once
 // and kept beside the benchmark program for later runs. Smoke runs take the
 // box of 2 × 2 × 2 cells; the full size, 50 × 50 × 67 cells (1,005,000
 // elements), joins with QVX_BENCH_FULL=1. The pictures are drawn by Mesa's
@@ -51,11 +54,11 @@ struct TBox {
 // The box's project file, written on the first call for its size and kept.
 std::string KeptBox(const TBox& ABox) {
   const std::filesystem::path folder =
-      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("box_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ});
+      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("box_both_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ});
   const std::filesystem::path complete = folder / "written";
   if (!std::filesystem::exists(complete)) {
     std::filesystem::remove_all(folder);
-    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=files %s > /dev/null",
+    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=both %s > /dev/null",
                                        {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, folder.string()});
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
     std::ofstream(complete) << "box written completely\n";
@@ -80,13 +83,14 @@ bool FullSize() {
 
 TBox BoxOf(const benchmark::State& AState) { return {AState.range(0), AState.range(1), AState.range(2)}; }
 
-void BM_FirstPicture(benchmark::State& state) {
+void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
   const TBox size = BoxOf(state);
   const std::string project = KeptBox(size);
   test::ScopedTempFolder folder;
   const std::string picture = folder.Path("box.png");
-  std::string program = QVX_PROGRAM, key = "--picture=" + picture, file = project;
-  char* arguments[] = {program.data(), key.data(), file.data(), nullptr};
+  std::string program = QVX_PROGRAM, key = "--picture=" + picture, file = project, route = "--ENABLE_NDM";
+  char* arguments[] = {program.data(), key.data(), file.data(),
+                       ARoute == TProjectRoute::prDatabase ? route.data() : nullptr, nullptr};
   std::vector<std::string> storage;
   const std::vector<char*> environment = ChildEnvironment(storage);
   // What the program prints is dropped; what it says is wrong is kept for the error.
@@ -165,7 +169,8 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
 }
 // Goal of BM_FirstPicture: under 5 s and 900 MB peak_rss_mb on 8 cores.
-BENCHMARK(BM_FirstPicture)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
 // Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 

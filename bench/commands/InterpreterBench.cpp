@@ -8,6 +8,12 @@
 //                                   (histories and undo); the goal is at most 1 KB.
 //   BM_FilterObjects/100000         "Thickness < 0.5" over 10^5 objects in the
 //                                   current length unit; the goal is under 0.05 s.
+//   BM_InterpretIndexerChain/8000   "cmd x[1][1]..." with 8,000 indexers on an
+//                                   unknown object, predicted and interpreted;
+//                                   the cost grows linearly with the indexers.
+//   BM_ResolveIndexerChain/8000     "cmd Soil['Ref']['Ref']... 2.5" with 8,000
+//                                   indexers that each resolve (Soil refers to
+//                                   itself), predicted and interpreted.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +22,7 @@
 
 #include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
+#include "commands/OAIPTypedAccessors.h"
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
@@ -70,6 +77,24 @@ protected:
   }
 };
 
+// The bench's "set" in place of the program's accessor of numbers with a unit
+// (which records no undo step for a value that does not change, as the values
+// of a repeated run do), for the guard's lifetime.
+struct ScopedBenchNumberAccessor {
+  bool TypedAside = TypedPropertyAccessorsRegistered();
+  TBaseObjectAccessor* Accessor = nullptr;
+  ScopedBenchNumberAccessor() {
+    if (TypedAside) UnregisterTypedPropertyAccessors();
+    Accessor = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TBenchNumberAccessor>());
+  }
+  ~ScopedBenchNumberAccessor() {
+    TObjectAccessors::UnregisterAccessor(Accessor);
+    if (TypedAside) RegisterTypedPropertyAccessors();
+  }
+  ScopedBenchNumberAccessor(const ScopedBenchNumberAccessor&) = delete;
+  ScopedBenchNumberAccessor& operator=(const ScopedBenchNumberAccessor&) = delete;
+};
+
 struct Executions {
   std::int64_t Count = 0;
   void Executed(TQvxInterpreter*, TObject*, const std::string&, const TCommandParameterList*, TQvxInterpretState,
@@ -107,7 +132,7 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   EnsureUnits();
   const int lineCount = static_cast<int>(state.range(0));
   test::ScopedObservableAccessors observable;
-  TBaseObjectAccessor* accessor = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TBenchNumberAccessor>());
+  ScopedBenchNumberAccessor accessor;
   Plates plates(std::min(lineCount, NamedObjectCount), true);
   const int objectCount = static_cast<int>(plates.Items.size());
   std::vector<std::string> lines;
@@ -142,7 +167,6 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lineCount);
   state.counters["bytes_per_element"] = bytesPerLine;
   benchmark::DoNotOptimize(executions.Count);
-  TObjectAccessors::UnregisterAccessor(accessor);
 }
 // Goal of BM_InterpretSetCommands: 10^5 lines under 1.0 s on one thread, at most 1 KB bytes_per_element.
 BENCHMARK(BM_InterpretSetCommands)
@@ -170,6 +194,33 @@ void BM_FilterObjects(benchmark::State& state) {
 }
 // Goal of BM_FilterObjects: 10^5 objects under 0.05 s.
 BENCHMARK(BM_FilterObjects)->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
+
+// Predicts and interprets "cmd", AHead, ALink as often as the argument says, and ATail.
+void RunIndexerChain(benchmark::State& state, const std::string& AHead, const std::string& ALink,
+                     const std::string& ATail, bool AExpected) {
+  EnsureUnits();
+  test::ScopedInterpreterFixtureAccessors accessors;
+  test::InterpreterFixture fixture;
+  fixture.Soil->Ref()->SetValue(fixture.Soil.get());
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&fixture.Manager, fixture.DefaultObjects(), &successful, &all);
+  std::string line = "cmd " + AHead;
+  for (std::int64_t i = 0; i < state.range(0); ++i) line += ALink;
+  line += ATail;
+  for (auto _ : state) {
+    const bool predicted = interpreter.PredictExecuteMaySucceed(line);
+    const bool result = interpreter.Interpret(line);
+    if (predicted != AExpected || result != AExpected) return state.SkipWithError("unexpected outcome");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_InterpretIndexerChain(benchmark::State& state) { RunIndexerChain(state, "x", "[1]", "", false); }
+BENCHMARK(BM_InterpretIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+void BM_ResolveIndexerChain(benchmark::State& state) { RunIndexerChain(state, "Soil", "['Ref']", " 2.5", true); }
+BENCHMARK(BM_ResolveIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench
 }  // namespace qvx

@@ -357,17 +357,28 @@ TSystemOfUnits* TProjectDir::StorageSystemOfUnits() const {
   std::lock_guard<std::mutex> lock(FStorageSystemOfUnitsLock);
   if (FStorageSystemOfUnits) return FStorageSystemOfUnits.get();
   const TSystemOfUnits* current = TSystemOfUnitsQueryFunctionsRegistry::GetUnsafeSystemOfUnits(nullptr);
-  auto units = current ? std::make_unique<TSystemOfUnits>(current) : std::make_unique<TSystemOfUnits>();
+  const auto programUnits = [current] {
+    return current ? std::make_unique<TSystemOfUnits>(current) : std::make_unique<TSystemOfUnits>();
+  };
+  auto units = programUnits();
   if (!FFileName.empty() && UseLegacyMaterials()) {
-    const TFoundName materialFile = Find(".qvxmat");
+    // The units of the file the material reader reads (the initial phase's
+    // when there are files per phase): values of one project share its units.
+    const TFoundName materialFile = FindMaterialFile(0);
     if (materialFile.Exists) {
-      TBinaryFile file(materialFile.Name, cmInMemory, imFullIndex);
-      if (auto* block = dynamic_cast<TTextBlock*>(file.GetByName("UNITS__", btText))) {
-        TSimpleUnit* const targets[] = {units->Length, units->Force, units->Time, units->Temperature,
-                                        units->Energy, units->Power, units->Mass};
-        const std::int32_t count = std::min<std::int32_t>(block->GetCount(), std::size(targets));
-        for (std::int32_t i = 0; i < count; ++i) targets[i]->SetPresentationUnit(block->GetStringValue(i));
-        units->AtomicAngle->SetPresentationUnit("radian");
+      try {
+        TBinaryFile file(materialFile.Name, cmInMemory, imFullIndex);
+        if (auto* block = dynamic_cast<TTextBlock*>(file.GetByName("UNITS__", btText))) {
+          TSimpleUnit* const targets[] = {units->Length, units->Force, units->Time, units->Temperature,
+                                          units->Energy, units->Power, units->Mass};
+          const std::int32_t count = std::min<std::int32_t>(block->GetCount(), std::size(targets));
+          for (std::int32_t i = 0; i < count; ++i) targets[i]->SetPresentationUnit(block->GetStringValue(i));
+          units->AtomicAngle->SetPresentationUnit("radian");
+        }
+      } catch (const Exception&) {
+        // A damaged material file: the material reader, which reads the same
+        // file, reports it with its name; until then the program's units.
+        units = programUnits();
       }
     }
   }
@@ -417,15 +428,17 @@ std::string TProjectDir::GetNXX(std::int32_t AStep) const { return Read(".N", AS
 std::string TProjectDir::GetLXX(std::int32_t APhase) const { return CalcVariantOr(".l", APhase).Name; }
 std::string TProjectDir::GetWXX(std::int32_t APhase) const { return CalcVariantOr(".w", APhase).Name; }
 
-std::string TProjectDir::GetMAT(std::int32_t APhase) const {
+TProjectDir::TFoundName TProjectDir::FindMaterialFile(std::int32_t APhase) const {
   if (FReadAfterCalculation) {
     TFoundName calculated = Find(".calc.m", APhase);
-    if (calculated.Exists) return calculated.Name;
+    if (calculated.Exists) return calculated;
   }
   for (TFoundName name : {Find(".m", APhase), Find(".qvxmat")})
-    if (name.Exists) return name.Name;
-  return Read(".MAT");
+    if (name.Exists) return name;
+  return Find(".MAT");
 }
+
+std::string TProjectDir::GetMAT(std::int32_t APhase) const { return FindMaterialFile(APhase).Name; }
 
 std::string TProjectDir::GetMATX(std::int32_t APhase) const {
   if (FReadAfterCalculation) {

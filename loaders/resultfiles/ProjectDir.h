@@ -137,7 +137,9 @@ public:
   std::int32_t PreviewIntermediateResultsPhaseID() const;
   // The units the project's files are stored in (made on first use): a copy of
   // the program's units; with USE_LEGACY_MATERIALS those of the UNITS__ block of
-  // the classic material file, when it has one.
+  // the classic material file (GetMAT of the initial phase: the same file the
+  // material reader finds, whichever of its names the project uses), when it
+  // has one.
   TSystemOfUnits* StorageSystemOfUnits() const;
 
   std::string ZIN() const;
@@ -235,6 +237,8 @@ private:
   // A ".calc" variant after a calculation when it exists, else the plain name.
   TFoundName CalcVariantOr(const std::string& AFileExtension, std::int32_t ANr) const;
   TFoundName FindStepFile(std::int32_t AStep) const;
+  // The classic material file of a phase, as GetMAT names it.
+  TFoundName FindMaterialFile(std::int32_t APhase) const;
   void RemoveTempDir();
 
   std::unique_ptr<TProjectFiler> FProjectFiler;

@@ -263,6 +263,13 @@ struct TStressRec {
   double GetIsotropicOCR(const TMaterialProperties& AMaterialProperties, double ACRef,
                          double AIsotropicPreconsolidationStress, const TGenInfo* AGenInfo) const;
 
+  // The normal stress on a plane of unit normal ANormal: n·σ·n = nx²·Sxx + ny²·Syy
+  // + nz²·Szz + 2·nx·ny·Sxy + 2·ny·nz·Syz + 2·nz·nx·Szx.
+  double CalculateEffectiveNormalStress(const TQvxPointRec& ANormal) const {
+    const double nx = ANormal.X, ny = ANormal.Y, nz = ANormal.Z;
+    return nx * nx * Sxx + ny * ny * Syy + nz * nz * Szz + 2 * nx * ny * Sxy + 2 * ny * nz * Syz + 2 * nz * nx * Szx;
+  }
+
   friend bool operator==(const TStressRec&, const TStressRec&) = default;
 };
 

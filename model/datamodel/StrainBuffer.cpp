@@ -81,13 +81,28 @@ void ElementStrains(const TSoilElem& AElement, const TStressPointShapes& AShapes
 
 namespace strain_buffer {
 
+// Ascending by three compare-and-swaps (a NaN stays where it is: no ordering
+// of the sort algorithms is asked of it).
+void SortAscending(std::array<double, 3>& AValues) {
+  const auto order = [&AValues](std::size_t i, std::size_t j) {
+    if (AValues[j] < AValues[i]) std::swap(AValues[i], AValues[j]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
+}
+
 // The principal values of a tensor whose largest component is about 1, so
 // that the thresholds below are relative and no power of a component
 // overflows or underflows.
 TPrincipalValues PrincipalValuesOfScaled(double A11, double A22, double A33, double A12, double A23, double A31) {
   TPrincipalValues result;
   result.Mean = (A11 + A22 + A33) / 3;
+  // A nearly isotropic tensor keeps its diagonal, but in ascending order like
+  // every other answer: a normal component that differs from the others below
+  // the threshold may still be the smallest or the largest.
   result.Values = {A11, A22, A33};
+  SortAscending(result.Values);
   const double s = std::sqrt(((A11 - A22) * (A11 - A22) + (A22 - A33) * (A22 - A33) + (A33 - A11) * (A33 - A11) +
                               6 * (A12 * A12 + A23 * A23 + A31 * A31)) /
                              3);
@@ -105,6 +120,8 @@ TPrincipalValues PrincipalValuesOfScaled(double A11, double A22, double A33, dou
   const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
   result.Values = {result.Mean + r * (-0.5 * sinTheta - sinThird * cosTheta), result.Mean + r * sinTheta,
                    result.Mean + r * (-0.5 * sinTheta + sinThird * cosTheta)};
+  // Two equal values (θ = ±π/6) may come out an ulp apart the wrong way round.
+  SortAscending(result.Values);
   result.Equivalent = 1.5 * r;
   return result;
 }

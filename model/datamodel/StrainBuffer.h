@@ -25,9 +25,9 @@ class TSoilElem;
 class TSoilElemList;
 
 // The principal values of the symmetric tensor (a11, a22, a33; a12, a23, a31)
-// from its invariants (Lode angle form), in ascending order; the unsorted
-// diagonal when the deviator is below 1e-10 of the largest component (a nearly
-// isotropic tensor). The invariants are taken of the tensor divided by its
+// from its invariants (Lode angle form), in ascending order; the diagonal,
+// sorted ascending, when the deviator is below 1e-10 of the largest component
+// (a nearly isotropic tensor). The invariants are taken of the tensor divided by its
 // largest component, so that tiny tensors (incremental strains) are as exact
 // as large ones and huge ones do not overflow.
 struct TPrincipalValues {

@@ -22,6 +22,8 @@ namespace qvx {
 namespace stress_measures {
 
 constexpr double ZeroTolerance = 1e-10;
+// How far the sine of a mobilised friction angle may exceed 1 by rounding.
+constexpr double FailureLineTolerance = 1e-6;
 constexpr double MaxOCR = 1000.0;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -62,8 +64,10 @@ bool InElasticZone(const TQvxPointRec& APoint, std::span<const TRoundedCylinder>
 }
 
 double HoekBrownTauMax(const TMaterialProperties& AProps, double ASumMSF, const TPrincipal& P) {
+  // ΣMsf guarded as in the Mohr-Coulomb form: a vanishing sum would leave the
+  // answer to rounding (1 / f² overflows the terms it is compared with).
   const double sigCi = AProps.SoilPropSigCi, mi = AProps.SoilPropMi, gsi = AProps.SoilPropGSI,
-               d = AProps.SoilPropDisturbance, f = ASumMSF;
+               d = AProps.SoilPropDisturbance, f = ASumMSF < ZeroTolerance ? 1.0 : ASumMSF;
   const double s3 = -P.S3;
   const double mb = mi * std::exp((gsi - 100.0) / (28.0 - 14.0 * d));
   const double s = std::exp((gsi - 100.0) / (9.0 - 3.0 * d));
@@ -120,8 +124,11 @@ double TStressRec::GetMobilizedPhi(const TMaterialProperties& AMaterialPropertie
   if (std::fabs(p.S1 + p.S3) <= ZeroTolerance) return 0.0;
   const double x = (p.S3 - p.S1) /
                    (p.S1 + p.S3 + 2.0 * AMaterialProperties.SoilPropCRef / std::tan(AMaterialProperties.SoilPropPhi));
-  if (std::fabs(x) > 1.0) return NaN;
-  return std::asin(x);
+  // A state on the failure line gives |x| = 1 up to rounding (of the principal
+  // stresses, and of results stored in single precision): it is on the line,
+  // its angle ±90°. Only a state beyond it has none.
+  if (std::fabs(x) > 1.0 + FailureLineTolerance) return NaN;
+  return std::asin(std::clamp(x, -1.0, 1.0));
 }
 
 double TStressRec::GetTauMax(const TMaterialProperties& AMaterialProperties, double ASumMSF, double AYValue,

@@ -81,6 +81,10 @@ void TStressPoint::SetUpdatedCoord(const TQvxPointRec& AValue) {
   else SetFlag(fHasUpdatedCoord, false);
 }
 
+const TSoilElem* TStressPoint::SoilElement() const {
+  return Kind() == kSoil ? TStressPointList::ListOf(*this)->elementOf(*this) : nullptr;
+}
+
 std::string TStressPoint::Name() const { return TranslateText("Stress point") + " " + IntToStr(FID); }
 
 std::string TStressPoint::ToString() const { return Name() + " " + UpdatedCoord().ToString(); }
@@ -317,6 +321,13 @@ TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {
   // Gone from the element list followed (deleted, or renumbered away): no position.
   if (!owner || owner->GetNrStressPoints() != FPointsPerElement) return {};
   return elementCoord(*owner, local);
+}
+
+const TSoilElem* TStressPointList::elementOf(const TStressPoint& APoint) const {
+  if (APoint.Kind() != TStressPoint::kSoil || APoint.Flag(TStressPoint::fExplicitCoord) || FPointsPerElement <= 0)
+    return nullptr;
+  const TSoilElem* owner = ownerOf((APoint.FID - 1) / FPointsPerElement);
+  return owner && owner->GetNrStressPoints() == FPointsPerElement ? owner : nullptr;
 }
 
 void TStressPointList::setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue) {

@@ -75,6 +75,10 @@ public:
 
   // False for the stress points of structural elements.
   bool OriginatesFromSoil() const { return Kind() != kStructure; }
+  // The soil element that made the point (TStressPointList::AddOfElement);
+  // null for a structural point, one given its coordinate explicitly, and one
+  // whose element has left the element list its list follows.
+  const TSoilElem* SoilElement() const;
 
   // The translated "Stress point", a blank and the number.
   std::string Name() const;
@@ -238,6 +242,7 @@ private:
   TStressPoint* claim(std::int32_t AID, bool& AExisted);
 
   TQvxPointRec coordOf(const TStressPoint& APoint) const;
+  const TSoilElem* elementOf(const TStressPoint& APoint) const;
   TQvxPointRec elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const;
   void setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
   TQvxPointRec updatedCoordOf(const TStressPoint& APoint) const {

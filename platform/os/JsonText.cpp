@@ -1,5 +1,6 @@
 #include "platform/os/JsonText.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -37,6 +38,10 @@ public:
     return true;
   }
   bool end_object() override {
+    TFrame& frame = FOpen.back();
+    auto& members = static_cast<TMemberVector&>(frame.Value->get_ref<TMembers&>());
+    members.reserve(frame.Members.size());
+    for (auto& [name, value] : frame.Members) members.emplace_back(std::move(name), std::move(value));
     FOpen.pop_back();
     return true;
   }
@@ -54,6 +59,11 @@ private:
   struct TFrame {
     TOrderedJson* Value = nullptr;
     std::string Key;
+    // An object's members while it is read. The library's object grows by
+    // copying its members, subtrees and all (their keys are const, so they
+    // cannot be moved), which costs time and, for a deep subtree, a stack frame
+    // per level; these pairs move, and join the object once it is complete.
+    std::vector<std::pair<std::string, TOrderedJson>> Members;
     // Positions of the members by name, once the object has grown long.
     std::unordered_map<std::string, std::size_t> Index;
   };
@@ -64,7 +74,7 @@ private:
       return false;
     }
     TOrderedJson* placed = put(std::move(AContainer));
-    FOpen.push_back({placed, std::string(), {}});
+    FOpen.push_back({placed, std::string(), {}, {}});
     return true;
   }
 
@@ -82,7 +92,7 @@ private:
       items.push_back(std::move(AValue));
       return &items.back();
     }
-    auto& members = static_cast<TMemberVector&>(frame.Value->get_ref<TMembers&>());
+    auto& members = frame.Members;
     const std::size_t existing = find(frame, members);
     if (existing < members.size()) {
       members[existing].second = std::move(AValue);
@@ -97,7 +107,7 @@ private:
     return &members.back().second;
   }
 
-  static std::size_t find(const TFrame& AFrame, const TMemberVector& AMembers) {
+  static std::size_t find(const TFrame& AFrame, const std::vector<std::pair<std::string, TOrderedJson>>& AMembers) {
     if (!AFrame.Index.empty()) {
       const auto it = AFrame.Index.find(AFrame.Key);
       return it == AFrame.Index.end() ? AMembers.size() : it->second;
@@ -106,6 +116,9 @@ private:
       if (AMembers[i].first == AFrame.Key) return i;
     return AMembers.size();
   }
+
+  // The open frames move when their stack grows, members and all.
+  static_assert(std::is_nothrow_move_constructible_v<TFrame>);
 
   int FMaxDepth;
   bool FTooDeep = false;
@@ -126,8 +139,21 @@ TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
 
 TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrderedJson AValue) {
   auto& members = static_cast<json_text_detail::TMemberVector&>(AObject.get_ref<json_text_detail::TMembers&>());
+  if (members.size() == members.capacity()) {
+    // Grown by hand: the vector itself would copy every member's value.
+    json_text_detail::TMemberVector grown;
+    grown.reserve(std::max<std::size_t>(2 * members.size(), 4));
+    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+  }
   members.emplace_back(std::move(AName), std::move(AValue));
   return members.back().second;
+}
+
+void SetMember(TOrderedJson& AObject, const std::string& AName, TOrderedJson AValue) {
+  auto& members = AObject.get_ref<json_text_detail::TMembers&>();
+  if (const auto it = members.find(AName); it != members.end()) it->second = std::move(AValue);
+  else AppendNewMember(AObject, AName, std::move(AValue));
 }
 
 }  // namespace qvx

@@ -30,7 +30,12 @@ TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth);
 
 // Appends a member to a JSON object without the library's search for a member of
 // that name, which costs time in proportion to the members. The caller knows the
-// name is not there yet. Returns the new member's value.
+// name is not there yet. Returns the new member's value. The members move when
+// the object grows; the library's own insertions copy them, subtrees and all.
 TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrderedJson AValue);
+
+// Gives a JSON object's member AName the value AValue, appending the member when
+// there is none (growing as AppendNewMember does).
+void SetMember(TOrderedJson& AObject, const std::string& AName, TOrderedJson AValue);
 
 }  // namespace qvx

@@ -134,7 +134,9 @@ TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id
 /* id: TABULON_NULL_ID when the feature has no phase state in that phase. */
 TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* id);
-/* materialId: TABULON_NULL_ID when the feature has no phase state or no material in that phase. */
+/* materialId: TABULON_NULL_ID when the feature has no phase state or no material in that phase. A
+ * material the material walks cannot reach (its parents form a cycle or lead to no row, or an index
+ * of the table does not list it) fails with TABULON_CORRUPT_ROW. */
 TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* materialId);
 TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId);
@@ -154,6 +156,7 @@ TABULON_EXPORT uint8_t meshExists(uint64_t db, uint64_t id);
 
 /* Column getters */
 TABULON_EXPORT int32_t getMeshDimension(uint64_t db, uint64_t meshId, uint64_t* dimension);
+/* number: the step number (signed 32 bits, as insertStep takes it) sign-extended to 64 bits. */
 TABULON_EXPORT int32_t getStepNumber(uint64_t db, uint64_t stepId, uint64_t* number);
 TABULON_EXPORT int32_t getMeshEntityName(uint64_t db, uint64_t meshEntityId, char** name);
 TABULON_EXPORT int32_t getMeshEntityComponentInfo(uint64_t db, uint64_t meshEntityId, uint64_t* componentTypeId,

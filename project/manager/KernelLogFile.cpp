@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "core/FileHelpers.h"
@@ -433,22 +434,24 @@ void TKernelLogFile::AddStep(std::int32_t AStepID, std::int32_t ALeadNumber, boo
 }
 
 void TKernelLogFile::RemoveAllSteps() {
-  // One change of the file erases every section of the list: those made so
-  // far by their names, the others (numbered by position) as the file has them.
+  // One change of the file erases every section of the list, in one pass over
+  // the file's sections: those made so far by their names, the others
+  // (numbered by position) as the file has them.
   try {
     FIniFile->Update([&](TMemIniFile& AIni) {
-      for (const auto& [index, section] : FSteps) AIni.EraseSection(section->SectionName());
-      for (const std::string& name : AIni.ReadSections()) {
-        if (name.size() < 4 || !SameTextAscii(name.substr(0, 4), "Step")) continue;
+      std::unordered_set<std::string> made;
+      for (const auto& [index, section] : FSteps) made.insert(AsciiLowerCase(section->SectionName()));
+      AIni.EraseSections([&](const std::string& AName) {
+        if (made.contains(AsciiLowerCase(AName))) return true;
+        if (AName.size() < 4 || !SameTextAscii(std::string_view(AName).substr(0, 4), "Step")) return false;
         std::int32_t number = 0;
-        const std::string digits = name.substr(4);
+        const std::string digits = AName.substr(4);
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
             !TryStrToInt(digits, number))
-          continue;
-        if (number < FStepCount && !FSteps.contains(number) &&
-            SameTextAscii(name, TStepLogSection::GetNumberedSectionName(number)))
-          AIni.EraseSection(name);
-      }
+          return false;
+        return number < FStepCount && !FSteps.contains(number) &&
+               SameTextAscii(AName, TStepLogSection::GetNumberedSectionName(number));
+      });
     });
   } catch (const Exception&) {
     // The sections stay; the count below still follows the list.

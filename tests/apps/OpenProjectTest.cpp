@@ -19,6 +19,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/EntityModel.h"
@@ -28,6 +29,7 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "runtime/Enum.h"
+#include "objects/SystemOfUnits.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedOpenGLSupport.h"
@@ -404,6 +406,81 @@ TEST(OpenProjectTest, TheStripOpenOnBothRoutesAnswersEachManagersValuesThroughIt
   }
 }
 
+// The stress and strain tensors of the samples asked of the result data at
+// the stress points and nodes of their soil elements, on both routes: the
+// effective stress s σ0 everywhere, and the constant strain of the linear
+// displacement field (extension positive, shear strains as engineering
+// strains: ∂ui/∂xj + ∂uj/∂xi).
+TEST(OpenProjectTest, TheSoilTensorsOfTheSamplesHoldTheAnalyticFieldOnBothRoutes) {
+  constexpr TContourType StrainTypes[] = {ctEpsxx, ctEpsyy, ctEpszz, ctGamxy, ctGamyz, ctGamzx};
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(Samples().Of(kind) + " on the " + ProjectRouteName(route) + " route");
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      THeadlessOpenResult opened = OpenProjectHeadless(Samples().Of(kind), route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TVistarProjectManager& manager = *opened.Manager;
+      manager.PrepareResultData(StressTypes);
+      manager.PrepareResultData(StrainTypes);
+      TDataModel& model = *manager.DataModel();
+      TResultData& data = *model.ResultData();
+      const std::int32_t step = model.StepNr();
+      const bool plane = kind == skStrip;
+      const std::array<double, 6> sigma = SampleEffectiveStress(step);
+      const double expectedStress[6] = {
+          sigma[0], sigma[1], sigma[2], sigma[3], plane ? 0.0 : sigma[4], plane ? 0.0 : sigma[5]};
+      // u = s (a + B x): ε = s (B11, B22, B33, B12 + B21, B23 + B32, B31 + B13) / 1000.
+      const double s = SampleStepFactor(step) * 1e-3;
+      const double expectedStrain[6] = {s, s, plane ? 0.0 : 2 * s, 0.0, plane ? 0.0 : -0.5 * s, plane ? 0.0 : 3.5 * s};
+      int wrong = 0;
+      const auto expectStress = [&](const TStressRec& AStress, bool AFailed, const char* APlace) {
+        const double got[6] = {AStress.Sxx, AStress.Syy, AStress.Szz, AStress.Sxy, AStress.Syz, AStress.Szx};
+        for (int c = 0; c < 6; ++c)
+          if ((AFailed || std::fabs(got[c] - expectedStress[c]) > 1e-9 * std::fabs(sigma[0])) && wrong++ < 3)
+            ADD_FAILURE() << APlace << " stress component " << c << ": " << got[c] << " for " << expectedStress[c]
+                          << (AFailed ? " (failed)" : "");
+      };
+      const auto expectStrain = [&](const TStrainRec& AStrain, bool AFailed, const char* APlace) {
+        const double got[6] = {AStrain.Exx, AStrain.Eyy, AStrain.Ezz, AStrain.Gxy, AStrain.Gyz, AStrain.Gzx};
+        for (int c = 0; c < 6; ++c)
+          if ((AFailed || std::fabs(got[c] - expectedStrain[c]) > 1e-9 * s) && wrong++ < 3)
+            ADD_FAILURE() << APlace << " strain component " << c << ": " << got[c] << " for " << expectedStrain[c]
+                          << (AFailed ? " (failed)" : "");
+      };
+      for (TSoilElem* element : model.SoilElementList()) {
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          bool failed = true;
+          const TStressRec stress = data.GetSoilStressPointStressTensor(ctSig, point, &failed);
+          expectStress(stress, failed, "stress point");
+          failed = true;
+          const TStrainRec strain = data.GetSoilStressPointStrainTensor(ctEps, point, &failed);
+          expectStrain(strain, failed, "stress point");
+        }
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+          const TNode node = element->Node(k);
+          for (const bool smoothed : {false, true}) {
+            const char* place = smoothed ? "node (smoothed)" : "node";
+            bool failed = true;
+            const TStressRec stress = data.GetSoilNodeContourTypeStressTensor(ctSig, element, node, smoothed, &failed);
+            expectStress(stress, failed, place);
+            failed = true;
+            const TStrainRec strain = data.GetSoilNodeContourTypeStrainTensor(ctEps, element, node, smoothed, &failed);
+            expectStrain(strain, failed, place);
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // A tensor of the other kind is missing: without the caller's flag an error.
+      TStressPoint* point = model.SoilElementList()[0]->GetStressPoint(0);
+      bool failed = false;
+      EXPECT_TRUE(std::isnan(data.GetSoilStressPointStressTensor(ctEps, point, &failed).Sxx));
+      EXPECT_TRUE(failed);
+      EXPECT_ANY_THROW(data.GetSoilStressPointStressTensor(ctEps, point, nullptr));
+    }
+}
+
 TEST(OpenProjectTest, OpeningsOnEitherRouteAndTheirStepChangesAskNothingOfTheGLDriver) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
@@ -482,6 +559,87 @@ TEST(OpenProjectTest, TheDescriptionGivesTheLargestDisplacementWithItsNodeAndThe
            Format("|u| max: %.6g m at node %d", {largest, at}), std::string("\u03c3'xx: -600 to -600 kN/m\u00b2"),
            std::string("\u03c3'zz: -1200 to -1200 kN/m\u00b2")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The classic material file may be named per phase (data.mNN), data.qvxmat or
+// data.MAT; whichever name the project uses, the units of its stored values
+// come from that file, so that a stress read through the data model and shown
+// in the project's units is the stored value, as the description prints it.
+TEST(OpenProjectTest, StressesKeepTheirStoredUnitsWhateverTheMaterialFileIsNamed) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Extensions;
+  } cases[] = {
+      {"as the samples write it", {".MAT"}},
+      {"read-built", {".qvxmat"}},
+      {"one file per phase", {".m00", ".m01", ".m02"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyOfSample(skBox, folder);
+    const std::string material = DataFileOf(project, ".MAT");
+    if (c.Extensions.front() != ".MAT") {
+      for (const std::string& extension : c.Extensions)
+        std::filesystem::copy_file(material, DataFileOf(project, extension));
+      std::filesystem::remove(material);
+    }
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(ProjectRouteName(route));
+      THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TDataModel& model = *opened.Manager->DataModel();
+      const TGenInfo& info = *model.GenInfo();
+      EXPECT_EQ(info.StorageSystemOfUnits()->Force->GetPresentationUnit(), "kN");
+      EXPECT_EQ(info.StorageSystemOfUnits()->Length->GetPresentationUnit(), "m");
+      opened.Manager->PrepareResultData(StressTypes);
+      TSoilElem* element = model.SoilElementList().Items(0);
+      bool failed = false;
+      const double stored =
+          model.ResultData()->GetScalarData(ctSigxxE, element, element->GetStressPoint(0), 0, 0, &failed);
+      ASSERT_FALSE(failed);
+      const double expected = SampleEffectiveStress(model.StepNr())[0];
+      EXPECT_DOUBLE_EQ(stored, expected);
+      EXPECT_DOUBLE_EQ(info.GetPresentationValueFor(stored, info.PresentationSystemOfUnits(), ctSigxxE, 0), expected);
+      EXPECT_NE(DescribeOpenedProject(opened).find(Format("\u03c3'xx: %g to %g kN/m\u00b2", {expected, expected})),
+                std::string::npos);
+    }
+  }
+}
+
+// Where many nodes share the largest displacement (the top of a box that
+// moves by levels), every route names the lowest of their numbers: the step
+// files, the database with its step files, and the database alone, whose
+// values are met in element order (the first element of the top layer meets
+// another of those nodes first).
+TEST(OpenProjectTest, TheLargestDisplacementSharedByManyNodesIsNamedAtTheLowestNodeOnEveryRoute) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec = SpecOf(skBox);
+  spec.Layered = true;
+  const std::string both = WriteSampleProject(folder.Path("both"), "box", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "box", spec);
+  const double top = spec.Box.NZ;
+  const canonical::TPoint u = SampleLayeredDisplacement({0, 0, top}, 5, 3);
+  // The lowest number of a top node: the first node of the top level of the grid of nodes.
+  const std::uint64_t lowest = (2 * spec.Box.NX + 1) * (2 * spec.Box.NY + 1) * (2 * spec.Box.NZ) + 1;
+  ASSERT_EQ(canonical::BoxNode(spec.Box, lowest).Z, top);
+  ASSERT_LT(canonical::BoxNode(spec.Box, lowest - 1).Z, top);
+  const std::string expected = Format(
+      "|u| max: %.6g m at node %d", {std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z), static_cast<std::int32_t>(lowest)});
+  const std::pair<std::string, TProjectRoute> cases[] = {
+      {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
+  for (const auto& [project, route] : cases) {
+    SCOPED_TRACE(project + " " + ProjectRouteName(route));
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    const std::string text = DescribeOpenedProject(opened);
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
 }
 
 }  // namespace open_project_test

@@ -176,6 +176,50 @@ TEST(HoekBrown, ConstantsFromTheStrengthIndex) {
   EXPECT_NEAR(soil->GetParameterValue(ppGRef), 50000.0 / 2.5, 1e-9);
 }
 
+// What the strategy fixes, hides and derives on a new set: the fixed kernel
+// values read-only, E_i and MR hidden but editable, the derived constants shown
+// read-only; with a disturbance D the constants follow the strength index and D.
+TEST(HoekBrown, FixedHiddenAndDerivedParametersOfANewSet) {
+  QvxPtr<TMatSoil> soil = MakeHoekBrownSet();
+  const struct {
+    TMatPropKind Kind;
+    double Value;
+  } fixed[] = {{ppPower, 0.0}, {ppPref, 100.0}, {ppGIni, 0.0}, {ppSigCc, 0.0},
+               {ppFS, 1.0},    {ppXMod, 1.0},   {ppIPot, 1.0}};
+  for (const auto& f : fixed) {
+    SCOPED_TRACE(static_cast<int>(f.Kind));
+    EXPECT_EQ(soil->GetParameterValue(f.Kind), f.Value);
+    EXPECT_FALSE(soil->GetParameter(f.Kind)->Editable_IgnoreVisibility());
+  }
+  for (const TMatPropKind kind : {ppHBEi, ppMR}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_FALSE(soil->GetParameter(kind)->GetVisible());
+    EXPECT_TRUE(soil->GetParameter(kind)->Editable_IgnoreVisibility());
+  }
+  for (const TMatPropKind kind : {ppMb, ppHBs, ppHBa, ppSigt, ppSigc}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_TRUE(soil->GetParameter(kind)->GetVisible());
+    EXPECT_FALSE(soil->GetParameter(kind)->Editable_IgnoreVisibility());
+  }
+
+  // GSI 40, D 0.5: m_b = m_i exp(-60/21), s = exp(-60/7.5), a = 1/2 + (exp(-8/3) - exp(-20/3))/6.
+  soil->SetParameterValue(ppGSI, 40.0);
+  soil->SetParameterValue(ppDisturbance, 0.5);
+  const double mb = 10 * std::exp(-60.0 / 21), s = std::exp(-60.0 / 7.5);
+  const double a = 0.5 + (std::exp(-8.0 / 3) - std::exp(-20.0 / 3)) / 6;
+  EXPECT_NEAR(soil->GetParameterValue(ppMb), mb, 1e-12);
+  EXPECT_NEAR(soil->GetParameterValue(ppHBs), s, 1e-15);
+  EXPECT_NEAR(soil->GetParameterValue(ppHBa), a, 1e-15);
+  EXPECT_NEAR(soil->GetParameterValue(ppSigt), s * 25000.0 / mb, 1e-9);
+  EXPECT_NEAR(soil->GetParameterValue(ppSigc), -25000.0 * std::pow(s, a), 1e-9);
+  // m_b of 0 leaves the tensile strength as it was; the others follow.
+  const double sigt = soil->GetParameterValue(ppSigt);
+  soil->SetParameterValue(ppMi, 0.0);
+  EXPECT_EQ(soil->GetParameterValue(ppMb), 0.0);
+  EXPECT_EQ(soil->GetParameterValue(ppSigt), sigt);
+  EXPECT_NEAR(soil->GetParameterValue(ppSigc), -25000.0 * std::pow(s, a), 1e-9);
+}
+
 TEST(HoekBrown, DilatancyLimits) {
   QvxPtr<TMatSoil> soil = MakeHoekBrownSet();
   soil->SetParameterValue(ppPsiMax, 89.99);

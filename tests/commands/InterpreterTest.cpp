@@ -337,6 +337,60 @@ TEST_F(InterpreterTest, ValuesReachTheCommandResolved) {
   EXPECT_EQ(Interpreter->LastObjectName(), "DefaultA");
 }
 
+// Indexers and member links chain as long as a line makes them (x[1][2]...,
+// x[1].a[2].b...): such chains resolve in both passes and fail where the fault is.
+TEST_F(InterpreterTest, ChainsOfAnyLengthResolveInBothPasses) {
+  F.Soil->Ref()->SetValue(F.Soil.get());  // Soil['Ref'] is Soil's reference, which indexes Soil again
+  auto repeat = [](const std::string& AText, int ACount) {
+    std::string text;
+    for (int i = 0; i < ACount; ++i) text += AText;
+    return text;
+  };
+  constexpr int links = 10000;
+  const std::string indexers = "cmd Soil" + repeat("['Ref']", links);
+  const std::string mixed = "cmd Soil" + repeat("['Ref'].Ref", links / 2);
+  const std::string unknown =
+      "Unknown object. Check the spelling and ensure the object exists before trying to access it.";
+  struct Case {
+    std::string Line;
+    bool Result;
+    std::int32_t Pos;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {indexers + " 2.5", true, -1, ""},
+      {mixed + " 2.5", true, -1, ""},
+      {indexers + "['Nope'] 2.5", false, 5, "Invalid indexer \"Nope\" for object \"Soil\" (check spelling)"},
+      {indexers + "[1.5] 2.5", false, static_cast<std::int32_t>(indexers.size()) + 2,
+       "Indexer must be either an integer or a string"},
+      {mixed + ".Nope 2.5", false, static_cast<std::int32_t>(mixed.size()) + 2, unknown},
+      {"cmd x" + repeat("[1]", links), false, 5, unknown},  // a line of 30 KB
+      {"cmd Soil" + repeat("[1]", links), false, 5, "Integer indexer only applicable to listable objects"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.Line.substr(0, 20) + "..." + c.Line.substr(c.Line.size() - 20);
+    for (const bool predict : {true, false}) {
+      SCOPED_TRACE(shown + (predict ? " predicted" : " run"));
+      CommandFixtureCalls().clear();
+      std::int32_t pos = -2;
+      std::string message;
+      std::string comments;
+      const bool result = predict ? Interpreter->PredictExecuteMaySucceed(c.Line, pos, message, comments)
+                                  : Interpreter->Interpret(c.Line, pos, message, comments);
+      EXPECT_EQ(result, c.Result) << message;
+      EXPECT_EQ(pos, c.Pos);
+      EXPECT_EQ(message, c.Message);
+      if (predict || !c.Result) {
+        EXPECT_TRUE(CommandFixtureCalls().empty());
+        continue;
+      }
+      ASSERT_EQ(CommandFixtureCalls().size(), 1u);
+      EXPECT_EQ(CommandFixtureCalls().front().Target, F.DefaultB.get());
+      EXPECT_EQ(CommandFixtureCalls().front().Values[0].VObject(), F.Soil->Ref());
+    }
+  }
+}
+
 TEST_F(InterpreterTest, CommentsGoToBothHistoriesBlankLinesOnlyToAllCommands) {
   Run("# note");
   Run("");

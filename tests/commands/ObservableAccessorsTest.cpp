@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/CommandFixtures.h"
+#include "tests/support/MessageOf.h"
 #include "tests/support/ObservableAccessorsScope.h"
 #include "tests/support/PropertyCommandFakes.h"
 
@@ -77,6 +78,57 @@ TEST_F(ObservableAccessorsTest, MetadataThatIsNoJsonObjectIsRefusedAndKept) {
   EXPECT_THROW(RunCommand(Soil(), "getmetadata", Values({Txt("a")})), Exception);
   EXPECT_THROW(RunCommand(Soil(), "setmetadata", Values({Txt("a"), Txt("x")})), Exception);
   EXPECT_EQ(Soil()->Property<TIPText>("Metadata")->GetValue(), "[1, 2]");
+}
+
+// Values nested as deep as the limit read and write back; deeper ones (a project
+// file's crafted text of 80,000 objects or 128,000 arrays) are refused and kept.
+TEST_F(ObservableAccessorsTest, MetadataNestedBeyondTheLimitIsRefusedAndKept) {
+  auto nested = [](const std::string& AOpen, const std::string& AInner, const std::string& AClose, int ACount) {
+    std::string text;
+    for (int i = 0; i < ACount; ++i) text += AOpen;
+    text += AInner;
+    for (int i = 0; i < ACount; ++i) text += AClose;
+    return text;
+  };
+  // The object that holds the keys is one level.
+  const std::string atLimit = R"({"a":"x","deep":)" + nested("[", "1", "]", kMaxMetadataDepth - 1) + "}";
+  Soil()->SetMetadata(atLimit);
+  EXPECT_EQ(RunCommand(Soil(), "getmetadata", Values({Txt("deep")}))->AdditionalInfo,
+            "\"" + nested("[", "1", "]", kMaxMetadataDepth - 1) + "\"");
+  EXPECT_EQ(RunCommand(Soil(), "setmetadata", Values({Txt("b"), Txt("y")}))->ErrorCode, cecNoError);
+  EXPECT_EQ(Soil()->GetMetadata(), atLimit.substr(0, atLimit.size() - 1) + R"(,"b":"y"})");
+
+  const std::string refused =
+      "Could not parse Metadata (nested deeper than " + std::to_string(kMaxMetadataDepth) + " levels)";
+  const std::string cases[] = {
+      R"({"a":"x","deep":)" + nested("[", "1", "]", kMaxMetadataDepth) + "}",
+      nested(R"({"a":)", "1", "}", 80000),
+      R"({"a":"x","deep":)" + nested("[", "", "]", 128000) + "}",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    Soil()->SetMetadata(text);
+    EXPECT_EQ(MessageOf([&] { RunCommand(Soil(), "getmetadata", Values({Txt("deep")})); }), refused);
+    EXPECT_EQ(MessageOf([&] { RunCommand(Soil(), "setmetadata", Values({Txt("b"), Txt("y")})); }), refused);
+    EXPECT_EQ(Soil()->GetMetadata(), text);
+  }
+}
+
+// Metadata of many keys reads and writes in order, the last of a repeated key winning.
+TEST_F(ObservableAccessorsTest, MetadataOfManyKeysKeepsTheirOrder) {
+  constexpr int keys = 1000;
+  std::string text = "{";
+  for (int i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += R"(,"k7":"last"})";
+  Soil()->SetMetadata(text);
+  EXPECT_EQ(RunCommand(Soil(), "getmetadata", Values({Txt("k999")}))->AdditionalInfo, "\"999\"");
+  EXPECT_EQ(RunCommand(Soil(), "getmetadata", Values({Txt("k7")}))->AdditionalInfo, "\"last\"");
+  RunCommand(Soil(), "setmetadata", Values({Txt("k0"), Txt("")}));
+  RunCommand(Soil(), "setmetadata", Values({Txt("new"), Txt("v")}));
+  const std::string stored = Soil()->GetMetadata();
+  EXPECT_EQ(stored.substr(0, 20), R"({"k1":1,"k2":2,"k3":)");
+  EXPECT_NE(stored.find(R"("k6":6,"k7":"last","k8":8)"), std::string::npos);
+  EXPECT_EQ(stored.substr(stored.size() - 21), R"("k999":999,"new":"v"})");
 }
 
 TEST_F(ObservableAccessorsTest, MultiplyByNamesScalesOnlyTheKnownWritableProperties) {

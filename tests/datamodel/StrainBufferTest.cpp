@@ -109,12 +109,13 @@ TEST(StrainRecord, DiagonalStrainsKeepTheAxesInTheOrderOfTheirValues) {
   EXPECT_NEAR(e1, 1e-11, 1e-20);
   EXPECT_NEAR(e2, 2e-11, 1e-20);
   EXPECT_NEAR(e3, 3e-11, 1e-20);
-  // Below the deviator threshold (relative to the tensor) nothing is sorted.
+  // Below the deviator threshold (relative to the tensor) the diagonal is
+  // taken as it stands, but still in ascending order.
   const TStrainRec isotropic{3e-3 + 2e-16, 3e-3, 3e-3 + 1e-16, 0, 0, 0};
   isotropic.DeterminePrincipalStrains(e1, e2, e3);
-  EXPECT_EQ(e1, isotropic.Exx);
-  EXPECT_EQ(e2, isotropic.Eyy);
-  EXPECT_EQ(e3, isotropic.Ezz);
+  EXPECT_EQ(e1, isotropic.Eyy);
+  EXPECT_EQ(e2, isotropic.Ezz);
+  EXPECT_EQ(e3, isotropic.Exx);
   // The directions are ordered by the values.
   EXPECT_EQ(s.Dir1().Y, 1.0);
   EXPECT_EQ(s.Dir2().Z, 1.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -40,6 +41,31 @@ TEST(StressMeasures, PrincipalStressesInAscendingOrder) {
   EXPECT_EQ(zero.GetDeviatoricStress(), 0.0);
 }
 
+// Nearly isotropic states (the deviator below 1e-10 of the largest component)
+// still give their principal stresses in ascending order, so that the measures
+// built on σ1 ≤ σ3 keep their signs, whichever axis carries the odd value.
+TEST(StressMeasures, NearlyIsotropicStatesGiveSortedPrincipalStresses) {
+  const double big = -1e9, odd = -1e9 - 0.01;
+  const TStressRec states[] = {{big, big, odd, 0, 0, 0},
+                               {odd, big, big, 0, 0, 0},
+                               {big, odd, big, 0, 0, 0},
+                               {1e9, 1e9, 1e9 + 0.01, 0, 0, 0},
+                               {1e9 + 0.01, 1e9, 1e9, 0, 0, 0}};
+  for (const TStressRec& s : states) {
+    SCOPED_TRACE(testing::Message() << s.Sxx << " " << s.Syy << " " << s.Szz);
+    double s1 = 0, s2 = 0, s3 = 0;
+    s.DeterminePrincipalStresses(s1, s2, s3);
+    EXPECT_LE(s1, s2);
+    EXPECT_LE(s2, s3);
+    EXPECT_EQ(s1, std::min({s.Sxx, s.Syy, s.Szz}));
+    EXPECT_EQ(s3, std::max({s.Sxx, s.Syy, s.Szz}));
+    EXPECT_EQ(s.Sigma1(), s1);
+    EXPECT_EQ(s.Sigma3(), s3);
+    EXPECT_LE(s.GetSigmaTMin2(), 0.0);
+    EXPECT_NEAR(s.GetSigmaTMin2(), -0.005, 1e-6);
+  }
+}
+
 TEST(StressMeasures, StrengthOfMohrCoulombMaterials) {
   test::TFakeMaterialX material("Sand", 1);
   const TStressRec s{-300, -200, -100, 0, 0, 0};
@@ -63,6 +89,32 @@ TEST(StressMeasures, StrengthOfMohrCoulombMaterials) {
   // Beyond failure (tension here) the mobilised angle has no value.
   const TStressRec failed{-100, -50, 50, 0, 0, 0};
   EXPECT_TRUE(std::isnan(failed.GetMobilizedPhi(props)));
+  // On the failure line the sine of the angle is 1 up to rounding (here one
+  // unit in the last place beyond): the angle is -90°, not missing.
+  const TStressRec onTheLine{-40, -40, -10, 7, 0, 0};
+  EXPECT_EQ(onTheLine.GetMobilizedPhi(MohrCoulomb(&material, 45, 10)), -std::numbers::pi / 2);
+}
+
+// Hoek-Brown: a vanishing strength-reduction sum counts as 1, as in the
+// Mohr-Coulomb form, instead of leaving τmax to rounding.
+TEST(StressMeasures, HoekBrownStrengthWithAVanishingStrengthReductionSum) {
+  test::TFakeMaterialX material("Rock", 1);
+  TMaterialProperties props;
+  props.MaterialX = &material;
+  props.IsMaterialHoekBrown = true;
+  props.SoilPropSigCi = 25000;
+  props.SoilPropMi = 10;
+  props.SoilPropGSI = 50;
+  props.SoilPropDisturbance = 0;
+  const TStressRec s{-300, -200, -100, 0, 0, 0};
+  const std::vector<TRoundedCylinder> none;
+  const double unreduced = s.GetTauMax(props, 1.0, 0.0, {}, none);
+  EXPECT_GT(unreduced, 0.0);
+  EXPECT_TRUE(std::isfinite(unreduced));
+  for (const double sum : {0.0, 1e-12, 5e-11, -1.0})
+    EXPECT_EQ(s.GetTauMax(props, sum, 0.0, {}, none), unreduced) << sum;
+  // A real reduction lowers the strength.
+  EXPECT_LT(s.GetTauMax(props, 2.0, 0.0, {}, none), unreduced);
 }
 
 TEST(StressMeasures, MaterialPresenceFollowsTheMaterialListInUse) {

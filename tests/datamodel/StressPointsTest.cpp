@@ -256,11 +256,19 @@ TEST(StressPoints, PointsOfElementsTheListDoesNotAnswerKeepTheirElement) {
     EXPECT_EQ(followed.Get(5 + k)->Coord(), second.StressPointPosition(k)) << k;
     EXPECT_EQ(followed.Get(9 + k)->Coord(), outsider.StressPointPosition(k)) << k;
   }
+  // Each point knows the element that made it.
+  EXPECT_EQ(followed.Get(1)->SoilElement(), &first);
+  EXPECT_EQ(followed.Get(8)->SoilElement(), &second);
+  EXPECT_EQ(followed.Get(12)->SoilElement(), &outsider);
   // The second one gives its number's points to the outsider, then the first leaves the list.
   for (std::int32_t k = 0; k < 4; ++k) followed.AddOfElement(5 + k, outsider, k);
   EXPECT_EQ(followed.Get(6)->Coord(), outsider.StressPointPosition(1));
+  EXPECT_EQ(followed.Get(6)->SoilElement(), &outsider);
   mesh.Elements.Delete(0);
   for (std::int32_t n = 1; n <= 4; ++n) EXPECT_EQ(followed.Get(n)->Coord(), TQvxPointRec()) << n;
+  EXPECT_EQ(followed.Get(1)->SoilElement(), nullptr);
+  // A point given its coordinate has no element.
+  EXPECT_EQ(followed.Add(20, 1, 2, 3)->SoilElement(), nullptr);
   EXPECT_EQ(followed.Get(12)->Coord(), outsider.StressPointPosition(3));
   // Keeping every element again keeps what was found.
   followed.FollowElements(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Format.h"
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/BlockFiles.h"
@@ -367,4 +368,118 @@ TEST(BlockFileTextForm, AWrongFirstLineNamesWhatItFound) {
       "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
       "file.\n\nReading \"" +
           path + "\" as a binary file failed: File \"" + path + "\" is not large enough to be a Quelto binary file.");
+}
+
+// --- nesting ---
+
+namespace block_file_format_test {
+
+// ALevels container blocks, each holding the next; the innermost holds COUNTER = 7.
+std::string NestedBody(std::int32_t ALevels) {
+  const std::string counter = RawBlock("COUNTER", 'I', Int32Bytes(7));
+  std::string body;
+  body.reserve(static_cast<std::size_t>(ALevels) * kBlockHeaderSize + counter.size());
+  for (std::int32_t i = 0; i < ALevels; ++i)
+    body +=
+        "$$NESTED_H##" + Int32Bytes((ALevels - 1 - i) * kBlockHeaderSize + static_cast<std::int32_t>(counter.size()));
+  return body + counter;
+}
+
+// The same as one compressed body behind the "ZIP" mark, as the writer makes it.
+std::string CompressedFile(const std::string& ABody) {
+  const std::string plain = ABody + kEndBlock;
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::string packed(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                      static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION),
+            Z_OK);
+  packed.resize(size);
+  std::string header = RawHeader("Nested");
+  header.replace(76, 3, "ZIP");
+  return header + packed;
+}
+
+std::string NestedText(std::int32_t ALevels) {
+  std::string text = std::string(kBlockFileTextMarker) + "\r\nNested\r\n";
+  for (std::int32_t i = 0; i < ALevels; ++i) text += "NESTED_\r\nH\r\n1  values\r\n";
+  return text + "COUNTER\r\nI\r\n1  values\r\n7\r\n";
+}
+
+// The innermost container of a chain of single containers.
+TBlocksContainer& Innermost(TBlocksContainer& ATop) {
+  TBlocksContainer* container = &ATop;
+  while (auto* nested = dynamic_cast<TContainerBlock*>(container->GetByName("NESTED_", btContainer)))
+    container = &nested->Blocks();
+  return *container;
+}
+
+}  // namespace block_file_format_test
+
+TEST(BlockFileNesting, ContainersNestUpToTheLimitInEveryForm) {
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  TBlocksContainer* container = &file.Blocks();
+  for (std::int32_t level = 0; level < kMaxBlockNesting; ++level)
+    container = &container->AddContainerBlock("NESTED_")->Blocks();
+  container->AddIntegerBlock("COUNTER")->Add(7);
+  EXPECT_EQ(container->NestingLevel(), kMaxBlockNesting);
+  // One more level is refused and adds nothing.
+  EXPECT_THROW(container->AddContainerBlock("DEEPER_"), EBlockNestingTooDeep);
+  EXPECT_EQ(container->Count(), 1);
+
+  file.SaveAsBinary(dir.Path("plain.bin"), false);
+  file.SaveAsBinary(dir.Path("zipped.bin"), true);
+  file.SaveAsText(dir.Path("text.txt"), false);
+  const std::string hand = dir.WriteFile("hand.bin", RawHeader("Nested") + NestedBody(kMaxBlockNesting));
+  for (const std::string& path : {dir.Path("plain.bin"), dir.Path("zipped.bin"), dir.Path("text.txt"), hand}) {
+    for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+      SCOPED_TRACE(path + " " + std::to_string(static_cast<int>(mode)));
+      TBinaryFile read(path, mode, imIndexOnDemand);
+      TBlocksContainer& innermost = Innermost(read.Blocks());
+      EXPECT_EQ(innermost.NestingLevel(), kMaxBlockNesting);
+      auto* counter = dynamic_cast<TIntegerBlock*>(innermost.GetByName("COUNTER", btInteger));
+      ASSERT_NE(counter, nullptr);
+      EXPECT_EQ(counter->GetValue(0), 7);
+      EXPECT_TRUE(read.GetByName("NESTED_", btContainer)->Equals(*file.GetByName("NESTED_", btContainer)));
+    }
+  }
+}
+
+TEST(BlockFileNesting, DeeperFilesAreRefusedWithTheReadersErrorInEveryMode) {
+  ScopedTempFolder dir;
+  // One level too deep, and the crafted files of 20,000 levels (27 KB compressed)
+  // that used to exhaust the stack on open.
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"one level too deep", RawHeader("Nested") + NestedBody(kMaxBlockNesting + 1), false},
+      {"one level too deep, compressed", CompressedFile(NestedBody(kMaxBlockNesting + 1)), false},
+      {"20000 levels, compressed", CompressedFile(NestedBody(20000)), false},
+      {"one level too deep, text", NestedText(kMaxBlockNesting + 1), true},
+      {"20000 levels, text", NestedText(20000), true},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.WriteFile("deep.bin", c.bytes);
+    for (const TIndexMode index : {imIndexOnDemand, imFullIndex}) {
+      for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(mode)) + " " +
+                     std::to_string(static_cast<int>(index)));
+        const std::string message = MessageOf([&] {
+          TBinaryFile file(path, mode, index);
+          WalkBlocks(file.Blocks());
+        });
+        if (c.text) {
+          EXPECT_EQ(message, "File \"" + path + "\" is not a valid Quelto file.");
+        } else {
+          const std::string expected =
+              Format("Block \"NESTED_H\": containers nest deeper than %d levels", {kMaxBlockNesting});
+          EXPECT_NE(message.find(expected), std::string::npos) << message;
+          // Named once, not once for every container around it.
+          EXPECT_EQ(message.find("Block \"NESTED_H\": Block"), std::string::npos) << message;
+        }
+      }
+    }
+  }
 }

@@ -137,6 +137,23 @@ TEST_F(ObservableObjectTest, TypeNameCommentsAndMetadataGoThroughTheirProperties
   EXPECT_EQ(value, "");
   o->SetMetadata("not json");
   EXPECT_FALSE(o->MetadataHasKey("source", value));
+  // Nested values come back as their text, members in their order; values
+  // nested deeper than the limit hold no keys.
+  auto deep = [](int ALevels) {
+    return R"({"source":"import","deep":)" + std::string(static_cast<std::size_t>(ALevels), '[') +
+           std::string(static_cast<std::size_t>(ALevels), ']') + "}";
+  };
+  o->SetMetadata(R"({"nested":{"z":1,"a":[true,null]}})");
+  EXPECT_TRUE(o->MetadataHasKey("nested", value));
+  EXPECT_EQ(value, R"({"z":1,"a":[true,null]})");
+  o->SetMetadata(deep(kMaxMetadataDepth - 1));
+  EXPECT_TRUE(o->MetadataHasKey("source", value));
+  EXPECT_EQ(value, "import");
+  for (const int levels : {kMaxMetadataDepth, 128000}) {
+    o->SetMetadata(deep(levels));
+    EXPECT_FALSE(o->MetadataHasKey("source", value)) << levels;
+    EXPECT_EQ(value, "");
+  }
   // Published properties make visible content.
   EXPECT_TRUE(o->GetHasVisibleContent());
   auto plain = TQvxObservableObject::Create(nullptr);

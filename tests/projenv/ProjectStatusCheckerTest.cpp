@@ -85,17 +85,10 @@ TEST_F(ProjectStatusChecker, StepExtensionAndNumber) {
     int Step;
   };
   const TCase cases[] = {
-      {"/d/Tunnel.q3d|5", "5", 5},
-      {"/d/Tunnel.q3d", ".q3d", -1},
-      {"/d/Tunnel.Q3D", ".Q3D", -1},
-      {"/d/Tunnel.005", ".005", 5},
-      {"/d/Tunnel.12ab", ".12ab", -1},
-      {"/d/Tunnel.ab012", ".ab012", 12},
-      {"/d/Tunnel.1a2", ".1a2", 2},
-      {"/d/Tunnel", "", -1},
-      {"/d.v2/Tunnel", "", -1},
-      {"/d/T.x|1|2", "1|2", 2},
-      {"/d/T.99999999999", ".99999999999", -1},
+      {"/d/Tunnel.q3d|5", "5", 5},       {"/d/Tunnel.q3d", ".q3d", -1}, {"/d/Tunnel.Q3D", ".Q3D", -1},
+      {"/d/Tunnel.005", ".005", 5},      {"/d/Tunnel.000", ".000", 0},  {"/d/Tunnel.12ab", ".12ab", -1},
+      {"/d/Tunnel.ab012", ".ab012", 12}, {"/d/Tunnel.1a2", ".1a2", 2},  {"/d/Tunnel", "", -1},
+      {"/d.v2/Tunnel", "", -1},          {"/d/T.x|1|2", "1|2", 2},      {"/d/T.99999999999", ".99999999999", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TProjectStatusChecker_Virtual::GetStepExtension(c.Name), c.Extension) << c.Name;

@@ -239,5 +239,35 @@ TEST_F(KernelLogFileTest, AHugeStepCountCostsNothingUntilItsStepsAreUsed) {
   EXPECT_EQ(OnDisk().ReadSections(), std::vector<std::string>{"General"});
 }
 
+TEST_F(KernelLogFileTest, RemovingTheStepsOfALongLogErasesTheListsSectionsAndNoOthers) {
+  // 8,000 steps among sections of other names: those made so far go by their
+  // names, the others by their positions, in one change of the file.
+  test::TCalculationLogSpec spec;
+  spec.StepsCount = 8000;
+  test::WriteBytesFile(FPath, test::CalculationLogText(spec) +
+                                  "[Notes]\r\nA=1\r\n\r\n[Step0005]\r\nB=2\r\n\r\n[step7999]\r\nC=3\r\n\r\n"
+                                  "[Step8000]\r\nD=4\r\n\r\n[Step12a]\r\nE=5\r\n\r\n[Step8001]\r\nF=6\r\n");
+  auto log = Open();
+  ASSERT_EQ(log->StepListCount(), 8000);
+  log->RefreshStep(7);
+  EXPECT_EQ(log->GetStepLeadNr(7), 70);
+  // A step beyond the last one joins the list as its entry 8000.
+  log->AddStep(9000, 1, true);
+  ASSERT_EQ(log->StepListCount(), 8001);
+  EXPECT_EQ(OnDisk().ReadSections().size(), 8007u);
+
+  log->RemoveAllSteps();
+  EXPECT_EQ(log->StepListCount(), 0);
+  EXPECT_EQ(log->GetStepsCount(), 0);
+  // "Step0005" and "Step12a" are no names of positions; entry 8000 of the list
+  // is step 9000, so "Step8000" is none of the list's either.
+  const TMemIniFile disk = OnDisk();
+  EXPECT_EQ(disk.ReadSections(),
+            (std::vector<std::string>{"General", "Notes", "Step0005", "Step8000", "Step12a", "Step8001"}));
+  EXPECT_EQ(disk.ReadString("Step8000", "D", ""), "4");
+  EXPECT_EQ(disk.ReadString("General", "StepsCount", ""), "0");
+  EXPECT_TRUE(FSlept.empty());
+}
+
 }  // namespace kernel_log_file_test
 }  // namespace qvx

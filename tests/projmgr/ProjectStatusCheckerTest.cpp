@@ -87,6 +87,12 @@ TEST_F(ProjectStatusCheckerTest, LegacyStatusCodesFollowTheFilesOfTheProject) {
          p.WriteStepFile(5);
        },
        5, C::cltCalculationResults, PS::MeshAndResults},
+      {"step 0's file", ptQuelto3DComplete,
+       [](const TProjectFolder& p) {
+         test::WriteMeshFiles(p);
+         p.WriteStepFile(0);
+       },
+       0, C::cltCalculationResults, PS::MeshAndResults},
       {"step file asked as a preview", ptQuelto3DComplete,
        [](const TProjectFolder& p) {
          test::WriteMeshFiles(p);
@@ -134,6 +140,8 @@ TEST_F(ProjectStatusCheckerTest, DatabaseStatusCodesFollowTheProjectDatabase) {
        PS::MeshAndPreview},
       {"mesh and step", ptQuelto3DComplete, database({.Mesh = true, .Steps = 3}), 2, C::cltCalculationResults,
        PS::MeshAndResults},
+      {"mesh and step 0", ptQuelto3DComplete, database({.Mesh = true, .Steps = 1}), 0, C::cltCalculationResults,
+       PS::MeshAndResults},
       {"mesh and step, intermediate results", ptQuelto3DComplete, database({.Mesh = true, .Steps = 2}), 1,
        C::cltPreviewIntermediateResults, PS::MeshAndResults},
   });
@@ -172,6 +180,7 @@ TEST_F(ProjectStatusCheckerTest, ProjectInfoOfStepPhaseAndMeshFileNames) {
     std::int32_t Step;
     TCallType CallType;
   } cases[] = {{project.DataFile(".005"), 5, TCallType::cltCalculationResults},
+               {project.DataFile(".000"), 0, TCallType::cltCalculationResults},
                {project.DataFile(".l03"), 3, TCallType::cltPreview},
                {project.DataFile(".W03"), 3, TCallType::cltWaterPreview},
                {project.DataFile(".zms"), 0, TCallType::cltGeneratedMesh},
@@ -207,6 +216,7 @@ TEST_F(ProjectStatusCheckerTest, DatabaseProjectInfoTakesTheCallTypeFromTheDatab
     std::int32_t Step;
     TCallType CallType;
   } cases[] = {{withSteps.DataFile(".002"), 2, TCallType::cltCalculationResults},
+               {withSteps.DataFile(".000"), 0, TCallType::cltCalculationResults},
                {withSteps.DataFile(".003"), 3, TCallType::cltGeneratedMesh},
                {withPreview.DataFile(".002"), 2, TCallType::cltPreview},
                {meshless.DataFile(".002"), 2, TCallType::cltUndefined},

@@ -29,6 +29,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/GLEntryPoints.h"
@@ -296,6 +297,38 @@ TEST_F(SurfaceRendererTest, Mode6ShadesSoilFacesWithItsProgramAndStructuresAsMod
   EXPECT_GE(pixel[0], 127);
   faces.Clear();
   EXPECT_EQ(faces.ShaderHandle(), 0u);
+}
+
+// The noise has 70 cells across the model's bounding box: the program's scale
+// is 70 over the box's diagonal, whatever the model's size; a box without
+// extent keeps the program's default (0).
+TEST_F(SurfaceRendererTest, TheNoiseScaleIsSeventyCellsAcrossTheModel) {
+  TPlotRecTris* soil = test::AddSquare(FData, 0, kRed, FModel.SoilSide(1, TModelComponentType::esSoil_TSide_1));
+  TPlotWorld2D world(nullptr);
+  FRenderer.SetPlotWorld(&world);
+  const auto getUniform =
+      reinterpret_cast<void (*)(GLuint, GLint, GLfloat*)>(FGL.Window().GetProcAddress("glGetUniformfv"));
+  ASSERT_NE(getUniform, nullptr);
+  auto& faces = MakeAs<TPlotRecTrisRenderer6>(soil, 6);
+  const auto scaleFor = [&](const TQvxPointRec& AFar) {
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(AFar);
+    world.SetBoundingBox(box);
+    Reset();
+    faces.RenderNormal();
+    EXPECT_NE(faces.ShaderHandle(), 0u);
+    const GLint location = GLEntryPoints().GetUniformLocation(faces.ShaderHandle(), "factor");
+    EXPECT_GE(location, 0);
+    GLfloat factor = -1;
+    getUniform(faces.ShaderHandle(), location, &factor);
+    return factor;
+  };
+  EXPECT_EQ(scaleFor({0, 0, 0}), 0.0F);
+  EXPECT_FLOAT_EQ(scaleFor({30, 40, 0}), 70.0F / 50);
+  EXPECT_FLOAT_EQ(scaleFor({300, 400, 0}), 70.0F / 500);
+  EXPECT_GE(Pixel()[0], 127);
+  FRenderer.SetPlotWorld(static_cast<TPlotWorld*>(nullptr));
 }
 
 // A mode-6 renderer whose fragment text fails to compile until it is mended.

@@ -307,26 +307,57 @@ TEST(ProjectDirTest, PreviewIntermediateResultsPhaseComesFromTheGeneralBlockOfTh
   EXPECT_THROW(dir.PreviewIntermediateResultsPhaseID(), Exception);
 }
 
+// The storage units come from the classic material file the material reader
+// reads (GetMAT), under each of its names: per phase, read-built or ".MAT".
 TEST(ProjectDirTest, StorageUnitsComeFromTheClassicMaterialFileWithLegacyMaterials) {
+  for (const char* extension : {".qvxmat", ".MAT", ".m00", ".QVXMAT", ".mat"}) {
+    SCOPED_TRACE(extension);
+    ScopedToggles toggles;
+    ScopedTempFolder folder;
+    TProjectFolder project(folder.Folder(), "dam");
+    TBinaryFile file;
+    auto* units = file.AddTextBlock("UNITS__");
+    for (const char* unit : {"mm", "N", "day"}) units->Add(std::string(unit));
+    file.SaveAsBinary(project.DataFile(extension), false);
+
+    const TProjectDir plain(project.ProjectFile(), "", omNormal);
+    EXPECT_EQ(plain.StorageSystemOfUnits()->Length->GetPresentationUnit(), "m");
+    EXPECT_EQ(plain.StorageSystemOfUnits(), plain.StorageSystemOfUnits());
+
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    const TProjectDir legacy(project.ProjectFile(), "", omNormal);
+    EXPECT_EQ(legacy.GetMAT(0), project.DataFile(extension));
+    TSystemOfUnits* storage = legacy.StorageSystemOfUnits();
+    EXPECT_EQ(storage->Length->GetPresentationUnit(), "mm");
+    EXPECT_EQ(storage->Force->GetPresentationUnit(), "N");
+    EXPECT_EQ(storage->Time->GetPresentationUnit(), "day");
+    EXPECT_EQ(storage->AtomicAngle->GetPresentationUnit(), "radian");
+  }
+}
+
+// Of several material files the one the reader takes first gives the units.
+TEST(ProjectDirTest, StorageUnitsComeFromTheFirstMaterialFileTheReaderWouldTake) {
   ScopedToggles toggles;
+  SetHiddenSetting("USE_LEGACY_MATERIALS", true);
   ScopedTempFolder folder;
   TProjectFolder project(folder.Folder(), "dam");
-  TBinaryFile file;
-  auto* units = file.AddTextBlock("UNITS__");
-  for (const char* unit : {"mm", "N", "day"}) units->Add(std::string(unit));
-  file.SaveAsBinary(project.DataFile(".qvxmat"), false);
-
-  const TProjectDir plain(project.ProjectFile(), "", omNormal);
-  EXPECT_EQ(plain.StorageSystemOfUnits()->Length->GetPresentationUnit(), "m");
-  EXPECT_EQ(plain.StorageSystemOfUnits(), plain.StorageSystemOfUnits());
-
-  SetHiddenSetting("USE_LEGACY_MATERIALS", true);
-  const TProjectDir legacy(project.ProjectFile(), "", omNormal);
-  TSystemOfUnits* storage = legacy.StorageSystemOfUnits();
-  EXPECT_EQ(storage->Length->GetPresentationUnit(), "mm");
-  EXPECT_EQ(storage->Force->GetPresentationUnit(), "N");
-  EXPECT_EQ(storage->Time->GetPresentationUnit(), "day");
-  EXPECT_EQ(storage->AtomicAngle->GetPresentationUnit(), "radian");
+  const auto write = [&](const char* AExtension, const char* ALength) {
+    TBinaryFile file;
+    auto* units = file.AddTextBlock("UNITS__");
+    for (const char* unit : {ALength, "kN", "day"}) units->Add(std::string(unit));
+    file.SaveAsBinary(project.DataFile(AExtension), false);
+  };
+  write(".MAT", "ft");
+  write(".qvxmat", "cm");
+  EXPECT_EQ(TProjectDir(project.ProjectFile(), "", omNormal).StorageSystemOfUnits()->Length->GetPresentationUnit(),
+            "cm");
+  write(".m00", "mm");
+  EXPECT_EQ(TProjectDir(project.ProjectFile(), "", omNormal).StorageSystemOfUnits()->Length->GetPresentationUnit(),
+            "mm");
+  // A damaged one leaves the program's units (its reader reports it by name).
+  project.WriteDataFile(".m00", "not a block file");
+  EXPECT_EQ(TProjectDir(project.ProjectFile(), "", omNormal).StorageSystemOfUnits()->Length->GetPresentationUnit(),
+            "m");
 }
 
 TEST(ProjectDirTest, DeleteFileRemovesTheFileThroughTheFiler) {

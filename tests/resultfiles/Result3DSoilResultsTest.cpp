@@ -16,6 +16,7 @@
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "model/BoundaryConditions.h"
 #include "model/CalcInfo.h"
+#include "model/QvxShapeFunctions.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
@@ -516,6 +517,43 @@ TEST_F(SoilResultsTest, NodalStressesOfOlderMeshesSkipFilteredElementsWithoutAdv
   Element(0).SetIsFiltered(true);
   ASSERT_TRUE(LoadGroups({6}).empty());
   EXPECT_EQ(Data().StressData().StressPointStress(Point(1, 2).ID()).Syy, first.Syy);
+}
+
+// Each node record of "FSNSTRS" holds xx, yy, zz and of "FSSSTRS" xy, yz, zx,
+// all distinct: a stress point takes each component from its own column,
+// weighted by the 15-node wedge's shape values at the point (over the
+// element's nodes).
+TEST_F(SoilResultsTest, NodalStressesGiveEachComponentFromItsOwnColumn) {
+  for (const std::string_view name : StressBlockNames) FStep.Floats.erase(std::string(name));
+  const std::int32_t elements = FModel->SoilElementList().Count();
+  const std::int32_t nodes = Element(0).NodeCount();
+  // Exact in single precision: component c of node k of element e.
+  const auto value = [](std::int32_t AElement, std::int32_t ANode, int AComponent) {
+    return 8.0 * (AComponent + 1) + AElement + 0.25 * ANode;
+  };
+  std::vector<double>& normal = FStep.Floats["FSNSTRS"];
+  std::vector<double>& shear = FStep.Floats["FSSSTRS"];
+  for (std::int32_t e = 0; e < elements; ++e)
+    for (std::int32_t k = 0; k < nodes; ++k)
+      for (int c = 0; c < 3; ++c) {
+        normal.push_back(value(e, k, c));
+        shear.push_back(value(e, k, c + 3));
+      }
+  ASSERT_TRUE(LoadGroups({6}).empty());
+  constexpr double Zeta = 0.57735026921;
+  const double points[Points][3] = {
+      {1.0 / 6, 2.0 / 3, -Zeta}, {1.0 / 6, 1.0 / 6, -Zeta}, {2.0 / 3, 1.0 / 6, -Zeta}, {1.0 / 6, 2.0 / 3, Zeta}};
+  for (const std::int32_t e : {0, elements - 1})
+    for (std::int32_t j = 0; j < Points; ++j) {
+      const TShapeArray shape = GetWedge15ShapeFunctionValues(points[j][0], points[j][1], points[j][2]);
+      double expected[6] = {};
+      for (int c = 0; c < 6; ++c)
+        for (std::int32_t k = 0; k < nodes; ++k) expected[c] += shape[static_cast<std::size_t>(k)] * value(e, k, c);
+      const TStressRec s = Data().StressData().StressPointStress(Point(e, j).ID());
+      const double got[6] = {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx};
+      for (int c = 0; c < 6; ++c)
+        EXPECT_NEAR(got[c], expected[c], 1e-6) << "element " << e << " point " << j << " component " << c;
+    }
 }
 
 TEST_F(SoilResultsTest, StateParametersFromTheFrameworkBlockFirst) {

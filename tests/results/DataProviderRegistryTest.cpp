@@ -223,6 +223,7 @@ TEST(DataProviderRegistry, MaterialPointRequestsFailByTheirMode) {
   EXPECT_TRUE(std::isnan(value));
   // The data model's material-point queries have no flag: missing is NaN, never an exception.
   EXPECT_TRUE(std::isnan(model->GetSoilMaterialPointContourTypeData(TContourType::ctUx, TMaterialPoint{}, 0, 0)));
+  EXPECT_TRUE(std::isnan(model->GetSoilMaterialPointContourTypeVector(TContourType::ctUtot, TMaterialPoint{}, 0).Y));
 }
 
 }  // namespace data_provider_registry_test

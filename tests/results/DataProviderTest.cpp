@@ -10,6 +10,7 @@
 #include "model/datamodel/StructurePlate.h"
 #include "model/datamodel/StructureForces.h"
 #include "results/RootDataProvider.h"
+#include "tests/support/AtomicProviderFixtures.h"
 #include "tests/support/FakeDataProviders.h"
 
 namespace qvx {
@@ -174,6 +175,38 @@ TEST_F(DataProvider, StructureForcesNeedANodeWithARecord) {
   EXPECT_THROW(empty.GetResultData(), EDataProviderGetResultData);
   EXPECT_THROW(empty.GetSoilElem(), EDataProviderGetSoilElem);
   EXPECT_THROW(empty.GetStressPoint(), EDataProviderGetStressPoint);
+}
+
+// A location names its soil element (number and cluster) before anything else
+// it holds, then its structure, its node, its stress point.
+TEST_F(DataProvider, TheLocationDescriptionNamesTheSoilElementFirst) {
+  test::TAtomicProviderModel soil;
+  TSoilElem* element = soil.Second;
+  TStressPoint* point = element->GetStressPoint(1);
+  const TNode node = element->Node(2);
+  // A number unlike the cluster's (the element's stress points are found through its number: taken before).
+  const TSoilElemGlobalID number = element->GlobalID();
+  element->SetGlobalID(TSoilElemGlobalID::CreateFromOneBasedIndex(7));
+  TStructurePlate plate(1);
+  const std::string elementText = "Soil elem 7 (cluster 2)";
+  TDataQueryContext c;
+  const auto described = [&](auto AInitialize) {
+    AInitialize();
+    return c.GetLocationDescription();
+  };
+  EXPECT_EQ(
+      described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, element, static_cast<TStructure*>(nullptr)); }),
+      elementText);
+  EXPECT_EQ(described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, element, node, &plate); }), elementText);
+  EXPECT_EQ(described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, element, point); }), elementText);
+  EXPECT_EQ(described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, &plate, node); }),
+            "fsPlate elem Global ID 0, Local ID 1");
+  EXPECT_EQ(described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, nullptr, node, nullptr); }),
+            Format("node ID %d", {node.ID()}));
+  EXPECT_EQ(
+      described([&] { c.InitializeRecord(soil.Data, TContourType::ctUx, static_cast<TSoilElem*>(nullptr), point); }),
+      Format("stresspoint Global ID %d, Local ID %d", {point->GlobalID(), point->ID()}));
+  element->SetGlobalID(number);
 }
 
 // With the start-up toggle on, no data-provider error reaches a caller: it sees

@@ -125,6 +125,14 @@ TEST(DerivedStressStrainProviders, PlaneAngleOfThePrincipalStresses) {
   EXPECT_NEAR(GetSigmaAngle2D({-50, -100, 0, 0, 0, 0}), 0.0, 1e-12);
   EXPECT_NEAR(GetSigmaAngle2D({-100, -50, 0, 25, 0, 0}), std::numbers::pi / 2 + 0.5 * std::atan(1.0) - std::numbers::pi,
               1e-12);
+  // A K0 = 1 state whose normal stresses differ by rounding alone has angle 0,
+  // whichever way the rounding went; beyond the tolerance the angle is π/2.
+  const double sigma = -123.456;
+  const double noisy = std::nextafter(sigma, 0.0), noisier = sigma * (1 + 0.5e-12);
+  for (const double syy : {noisy, std::nextafter(sigma, -1e9), noisier})
+    EXPECT_EQ(GetSigmaAngle2D({sigma, syy, sigma, 0, 0, 0}), 0.0) << syy;
+  EXPECT_EQ(GetSigmaAngle2D({-1e-13, 1e-13, 0, 0, 0, 0}), 0.0);  // both below the absolute tolerance
+  EXPECT_NEAR(GetSigmaAngle2D({sigma, sigma * (1 - 1e-9), sigma, 0, 0, 0}), std::numbers::pi / 2, 1e-12);
   // The middle direction of a vertical-axis state lies along x or z.
   EXPECT_NEAR(GetSigmaRotation({-50, -100, -10, 0, 0, 0}), 0.0, 1e-12);
   EXPECT_NEAR(GetSigmaRotation({-10, -100, -50, 0, 0, 0}), std::numbers::pi / 2, 1e-12);

@@ -146,11 +146,22 @@ TEST(DerivedStructureProviders, StrengthsOfOtherStructuresAndMissingMaterials) {
   EXPECT_EQ(m.Scalar(m.AtNode(ctInterfaceRelativeShearStress, m.Interface)), 0.0);
 }
 
-// A missing normal stress leaves the relative shear stress unknown (NaN), not
-// fully mobilised.
-TEST(DerivedStructureProviders, RelativeShearStressOfAMissingNormalStressIsUnknown) {
+// Without a strength (τmax NaN: the normal stress is missing) an interface
+// and a discontinuity count as fully mobilised, as the soil does; a missing
+// shear stress beside a strength leaves the ratio unknown.
+TEST(DerivedStructureProviders, RelativeShearStressWithoutAStrengthIsOne) {
   TInterfaceModel m;
+  test::TFakeMaterialX* joint = m.MaterialsX.Add("Joint", 1, &DiscontinuityMaterialClass());
+  joint->Set("phi", 30);
+  joint->Set("zzzCRefVistar", 10);
   m.SetInterfaceStress(NaN, 30);
+  m.Stored->Scalars[ctDiscontinuityEffectiveNormalStress] = NaN;
+  m.Stored->Scalars[ctDiscontinuityShearStress] = 30;
+  m.Stored->Scalars[ctDiscontinuityShearStress2] = 0;
+  EXPECT_TRUE(std::isnan(m.Scalar(m.AtNode(ctInterfaceTauMax, m.Interface))));
+  EXPECT_EQ(m.Scalar(m.AtNode(ctInterfaceRelativeShearStress, m.Interface)), 1.0);
+  EXPECT_EQ(m.Scalar(m.AtNode(ctDiscontinuityRelativeShearStress, m.Discontinuity)), 1.0);
+  m.SetInterfaceStress(-100, NaN);
   EXPECT_TRUE(std::isnan(m.Scalar(m.AtNode(ctInterfaceRelativeShearStress, m.Interface))));
 }
 

@@ -365,6 +365,27 @@ TEST_F(TetraSupplierTest, OtherLayoutsAreDerivedWhereTheDatabaseCan) {
   EXPECT_DOUBLE_EQ(entity.GetValue()[0], 0.5 * 2);
 }
 
+// Smoothed values are one value per node: the database makes them once per
+// distinct node, and every element node reads its node's value.
+TEST_F(TetraSupplierTest, SmoothedValuesAreMadeOncePerDistinctNode) {
+  const auto& mesh = Tetra().Project.Mesh;
+  for (int k = 0; k < 10; ++k) {
+    const std::uint64_t node = mesh.Connectivity[static_cast<std::size_t>(k)];
+    const auto values = Fetch(Query(soil1, rvDisplacement, dlSmoothNodal, static_cast<std::int32_t>(node), 3));
+    ASSERT_TRUE(values.HasValue()) << node;
+    for (int c = 0; c < 3; ++c) {
+      const auto at = DisplacementAt(Tetra(), node, 2);
+      EXPECT_NEAR(values.GetValue()[static_cast<std::size_t>(c)], c == 0 ? at.X : c == 1 ? at.Y : at.Z, 1e-12);
+    }
+  }
+  TBLOBCachedValue* plain = nullptr;
+  ASSERT_TRUE(Cache().TryGetValue(
+      TPlainResultBLOBCacheKey::Create(Tetra().Project.Steps[1], dlSmoothNodal, rvDisplacement, soil1), plain));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->PerUniqueNode());
+  EXPECT_EQ(plain->ByteSize(), 10u * 3 * sizeof(double));
+}
+
 // A variable the step lacks comes from the first step of the phase's
 // initial-condition phase; one that no candidate has is reported once and
 // remembered as missing.

@@ -319,5 +319,91 @@ TEST(ResultDataQueries, BothRoutesAgreeAtTheNodesAndStressPointsOfTheStrip) {
   EXPECT_GE(answered, 10u);
 }
 
+// The structures of the strip on either route, against the strip's linear
+// displacement field: the plate's node values, values inside it (its quadratic
+// shape holds the field exactly) and its element value (the mean of its
+// nodes); a soil value is missing at its nodes and inside it; the
+// interface's stress points answer their stored shear stresses from the
+// database, and a structure stress point without a force record 0.
+TEST(ResultDataQueries, StructureValuesOfTheStripOnBothRoutes) {
+  test::TDatabaseRoute strip(test::TriangleStripDatabase(), ptQuelto2DX);
+  TDataModel& model = strip.Model();
+  auto& data = dynamic_cast<TProviderResultData&>(strip.Data());
+  const std::int32_t step = strip.StepNumber();
+  FillLegacyBuffers(model, step);
+  TStructure *plate = nullptr, *interface = nullptr;
+  for (TStructure* s : model.StructureList()) {
+    if (s->StructureType() == TStructureType::fsPlate2D) plate = s;
+    if (s->StructureType() == TStructureType::fsInterface) interface = s;
+  }
+  ASSERT_NE(plate, nullptr);
+  ASSERT_NE(interface, nullptr);
+  const auto field = [&](const TQvxPointRec& AAt) {
+    const test::canonical::TPoint u = test::canonical::Displacement({AAt.X, AAt.Y, AAt.Z}, step, 2);
+    return TQvxPointRec(u.X, u.Y, u.Z);
+  };
+  const TStructureNodeList& nodes = plate->Nodes();
+  ASSERT_EQ(nodes.Count(), 3);
+  for (const bool database : {true, false}) {
+    SCOPED_TRACE(database ? "database route" : "legacy route");
+    TNDMInvolvement::SetUseNDMDatabaseForResults(database);
+    double meanX = 0.0;
+    for (std::int32_t k = 0; k < nodes.Count(); ++k) {
+      const TNode node = nodes.Items(k);
+      const TQvxPointRec u = field(node.Coord());
+      meanX += u.X / nodes.Count();
+      bool failed = true;
+      EXPECT_NEAR(data.GetStructureNodeContourTypeScalar(ctUx, plate, node, false, &failed), u.X, 1e-15);
+      EXPECT_FALSE(failed);
+      EXPECT_NEAR(data.GetStructureNodeContourTypeScalar(ctUy, plate, node, true, &failed), u.Y, 1e-15);
+      EXPECT_FALSE(failed);
+      failed = true;
+      const TQvxPointRec vector = data.GetStructureNodeContourTypeVector(ctUtot, plate, node, false, &failed);
+      EXPECT_FALSE(failed);
+      EXPECT_NEAR(TQvxPointRec::Distance(vector, u), 0.0, 1e-15) << "node " << k;
+      // A force of line structures has no value at a plate; a soil stress is missing there, and
+      // without the caller's flag an error.
+      EXPECT_TRUE(std::isnan(data.GetStructureNodeContourTypeScalar(ctLinearStructureN, plate, node, false, &failed)));
+      EXPECT_FALSE(failed);
+      EXPECT_TRUE(std::isnan(data.GetStructureNodeContourTypeScalar(ctSigxxE, plate, node, false, &failed)));
+      EXPECT_TRUE(failed);
+      EXPECT_ANY_THROW(data.GetStructureNodeContourTypeScalar(ctSigxxE, plate, node, false, nullptr));
+    }
+    bool failed = true;
+    EXPECT_NEAR(data.GetStructureElementScalarData(ctUx, plate, &failed), meanX, 1e-15);
+    EXPECT_FALSE(failed);
+    for (const double xi : {0.2, 0.7}) {
+      const TShapeArray shape = plate->GetShapeArray(xi, 0.0);
+      TQvxPointRec at;
+      for (std::int32_t k = 0; k < nodes.Count(); ++k)
+        at = at + shape[static_cast<std::size_t>(k)] * nodes.Items(k).Coord();
+      const TQvxPointRec u = field(at);
+      failed = true;
+      EXPECT_NEAR(data.GetStructureScalarDataAt(ctUy, plate, xi, 0, 0, stNoSmoothing, &failed), u.Y, 1e-15) << xi;
+      EXPECT_FALSE(failed);
+      failed = true;
+      const TQvxPointRec inside = data.GetStructureContourTypeVector(ctUtot, plate, xi, 0, 0, false, &failed);
+      EXPECT_NEAR(TQvxPointRec::Distance(inside, u), 0.0, 1e-15) << xi;
+      EXPECT_FALSE(failed);
+      EXPECT_TRUE(std::isnan(data.GetStructureScalarDataAt(ctSigxxE, plate, xi, 0, 0, stNoSmoothing, &failed)));
+      EXPECT_TRUE(failed);
+      EXPECT_TRUE(std::isnan(data.GetStructureContourTypeVector(ctSigxxE, plate, xi, 0, 0, false, &failed).X));
+      EXPECT_TRUE(failed);
+    }
+    // Without a structure nothing is asked.
+    EXPECT_EQ(data.GetStructureScalarDataAt(ctUx, nullptr, 0.5, 0, 0, stNoSmoothing, nullptr), 1e-100);
+    EXPECT_EQ(data.GetStructureContourTypeVector(ctUx, nullptr, 0.5, 0, 0, false, nullptr), TQvxPointRec());
+
+    ASSERT_GT(interface->NrStressPoints(), 1);
+    for (std::int32_t p = 0; p < interface->NrStressPoints(); ++p) {
+      failed = true;
+      const double shear = data.GetStructureStressPointScalarData(ctInterfaceShearStress, interface,
+                                                                  interface->StressPoints().Items(p), &failed);
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(shear, database ? test::InterfaceShearStress(static_cast<std::size_t>(p), 0) : 0.0) << "point " << p;
+    }
+  }
+}
+
 }  // namespace result_data_queries_test
 }  // namespace qvx

@@ -36,6 +36,8 @@ public:
   // stress points and material points (else the base class answers).
   std::function<TStressRec(const TNode&)> NodeStress;
   std::function<TStrainRec(const TNode&)> NodeStrain;
+  // When set: the strain tensor at soil nodes by contour type (ctEps, ctdEps, ctPEps); wins over NodeStrain.
+  std::function<TStrainRec(TContourType, const TNode&)> NodeStrainOf;
   std::function<TQvxPointRec(TContourType)> PointVector;
   // When set: the vector at each stress point (wins over PointVector there).
   std::function<TQvxPointRec(TContourType, const TStressPoint*)> StressPointVector;
@@ -91,6 +93,7 @@ public:
   }
   TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                                 bool ASmoothed, bool* APErrorStatus) override {
+    if (NodeStrainOf) return answer(AContourType, NodeStrainOf(AContourType, ANode), APErrorStatus);
     if (!NodeStrain)
       return TResultData::GetSoilNodeContourTypeStrainTensor(AContourType, ASoilElem, ANode, ASmoothed, APErrorStatus);
     return answer(AContourType, NodeStrain(ANode), APErrorStatus);

@@ -5,7 +5,9 @@
 //   Count (integer)  "set" <integer>;
 //   Label (text)     "set" <text>;
 //   Flag (Boolean)   no "set" at all.
-// ScopedPropertyCommandFakes registers them for its lifetime.
+// ScopedPropertyCommandFakes registers them for its lifetime and puts the
+// program's typed property accessors aside meanwhile (they would serve the
+// same classes first).
 //
 //   ScopedPropertyCommandFakes fakes;
 //   RunCommand(f.Soil->Depth(), "set", Values({Num(2)}));
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/OAIPTypedAccessors.h"
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxComplexCommandParameters.h"
 #include "core/NumberFormat.h"
@@ -123,7 +126,8 @@ protected:
 
 class ScopedPropertyCommandFakes {
 public:
-  ScopedPropertyCommandFakes() {
+  ScopedPropertyCommandFakes() : FTypedAccessorsAside(TypedPropertyAccessorsRegistered()) {
+    if (FTypedAccessorsAside) UnregisterTypedPropertyAccessors();
     FAccessors.push_back(TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TFakeNumberPropertyAccessor>()));
     FAccessors.push_back(TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TFakeIntegerPropertyAccessor>()));
     FAccessors.push_back(TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TFakeTextPropertyAccessor>()));
@@ -131,11 +135,16 @@ public:
   }
   ~ScopedPropertyCommandFakes() {
     for (auto it = FAccessors.rbegin(); it != FAccessors.rend(); ++it) TObjectAccessors::UnregisterAccessor(*it);
+    // Back only while the command language is still up (a static scope may end
+    // after the units have been finalised).
+    if (FTypedAccessorsAside && TObjectAccessors::GetAccessorFor(&TQvxIntrinsicProperty::StaticClassType()))
+      RegisterTypedPropertyAccessors();
   }
   ScopedPropertyCommandFakes(const ScopedPropertyCommandFakes&) = delete;
   ScopedPropertyCommandFakes& operator=(const ScopedPropertyCommandFakes&) = delete;
 
 private:
+  bool FTypedAccessorsAside = false;
   std::vector<TBaseObjectAccessor*> FAccessors;
 };
 

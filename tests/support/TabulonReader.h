@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/tabulon/TabulonApi.h"
@@ -29,6 +30,11 @@ struct TTabulonReadCounts {
   std::uint64_t Blobs = 0;           // BLOBs handed out
   std::uint64_t DerivedResults = 0;  // derived and curve results made
   std::uint64_t Failures = 0;        // calls that ended in a status other than 0
+  // Rows two calls answer for differently: a step whose number the walk of its
+  // phase reads and getStepNumber does not give back, a phase state naming a
+  // material that the walks of materials (roots and children, every level) do
+  // not reach although they all ended well. Any bytes must give none.
+  std::uint64_t Disagreements = 0;
 };
 
 template <class TEntries>
@@ -40,16 +46,19 @@ public:
 
   TTabulonReadCounts Read() {
     std::vector<std::uint64_t> projects;
-    Walk([&](std::uint64_t* c) { return E.getProjects(FDb, c); },
-         [&](std::uint64_t c) {
-           std::uint64_t id = 0;
-           const char* guid = nullptr;
-           if (!E.nextProject(c, &id, &guid)) return false;
-           projects.push_back(id);
-           return true;
-         });
+    FMaterialWalksComplete = Walk([&](std::uint64_t* c) { return E.getProjects(FDb, c); },
+                                  [&](std::uint64_t c) {
+                                    std::uint64_t id = 0;
+                                    const char* guid = nullptr;
+                                    if (!E.nextProject(c, &id, &guid)) return false;
+                                    projects.push_back(id);
+                                    return true;
+                                  });
     FCounts.Projects = projects.size();
     for (const std::uint64_t project : projects) ReadProject(project);
+    if (FMaterialWalksComplete)
+      for (const std::uint64_t material : FStateMaterials)
+        if (!FMaterialsReached.contains(material)) ++FCounts.Disagreements;
     char *name = nullptr, *origin = nullptr;
     std::uint64_t quantity = 0;
     if (Ok(E.getVariable(FDb, 43, &name, &origin, &quantity))) {
@@ -67,13 +76,14 @@ private:
   }
 
   // Opens a walk with AOpen(&context), calls ANext(context) until it ends (or
-  // the row limit), then closes the walk.
+  // the row limit), then closes the walk. True when the walk ended well before the limit.
   template <class FOpen, class FNext>
-  void Walk(FOpen&& AOpen, FNext&& ANext) {
+  bool Walk(FOpen&& AOpen, FNext&& ANext) {
     std::uint64_t context = 0;
-    if (!Ok(AOpen(&context))) return;
-    for (int row = 0; row < FMaxRows && ANext(context); ++row) {}
-    Ok(E.closeContext(context));
+    if (!Ok(AOpen(&context))) return false;
+    int row = 0;
+    while (row < FMaxRows && ANext(context)) ++row;
+    return Ok(E.closeContext(context)) && row < FMaxRows;
   }
 
   void Blob(std::int32_t AStatus, void* AData) {
@@ -136,14 +146,18 @@ private:
   }
 
   void ReadPhase(std::uint64_t APhase, std::vector<std::uint64_t>& ASteps) {
-    Walk([&](std::uint64_t* c) { return E.getSteps(FDb, APhase, c); },
-         [&](std::uint64_t c) {
-           std::uint64_t id = 0, owner = 0;
-           std::int32_t number = 0;
-           if (!E.nextStep(c, &id, &number, &owner)) return false;
-           ASteps.push_back(id);
-           return true;
-         });
+    Walk(
+        [&](std::uint64_t* c) { return E.getSteps(FDb, APhase, c); },
+        [&](std::uint64_t c) {
+          std::uint64_t id = 0, owner = 0;
+          std::int32_t number = 0;
+          if (!E.nextStep(c, &id, &number, &owner)) return false;
+          ASteps.push_back(id);
+          std::uint64_t read = 0;
+          if (E.getStepNumber(FDb, id, &read) != TABULON_OK || read != static_cast<std::uint64_t>(std::int64_t{number}))
+            ++FCounts.Disagreements;
+          return true;
+        });
     Walk([&](std::uint64_t* c) { return E.getPhaseParameters(FDb, APhase, c); },
          [&](std::uint64_t c) {
            std::uint64_t id = 0, creator = 0, type = 0, parent = 0, bytes = 0, interpretation = 0;
@@ -157,7 +171,8 @@ private:
            std::uint64_t id = 0, entity = 0, type = 0, state = 0, material = 0;
            const char *name = nullptr, *guid = nullptr;
            if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
-           Ok(E.getMaterialIdOfStagedUserFeature(FDb, APhase, id, &material));
+           if (Ok(E.getMaterialIdOfStagedUserFeature(FDb, APhase, id, &material)) && material != TABULON_NULL_ID)
+             FStateMaterials.push_back(material);
            E.isStagedUserFeatureActive(FDb, APhase, id);
            if (Ok(E.getStagedUserFeaturePhaseStateId(FDb, APhase, id, &state)))
              Walk([&](std::uint64_t* p) { return E.getSUFPhaseParameters(FDb, state, p); },
@@ -171,28 +186,36 @@ private:
          });
   }
 
+  // The materials of the project, level by level: the roots, then the children
+  // of every material reached (each material once, a bounded number in all).
   void ReadMaterials(std::uint64_t AProject) {
-    Walk([&](std::uint64_t* c) { return E.getMaterials(FDb, AProject, c); },
-         [&](std::uint64_t c) {
-           std::uint64_t id = 0, owner = 0, parent = 0;
-           const char *name = nullptr, *guid = nullptr;
-           if (!E.nextMaterial(c, &id, &name, &guid, &owner, &parent)) return false;
-           Walk([&](std::uint64_t* m) { return E.getChildrenMaterials(FDb, id, m); },
-                [&](std::uint64_t m) {
-                  std::uint64_t child = 0, childOwner = 0, childParent = 0;
-                  const char *childName = nullptr, *childGuid = nullptr;
-                  return E.nextMaterial(m, &child, &childName, &childGuid, &childOwner, &childParent) != 0;
-                });
-           Walk([&](std::uint64_t* p) { return E.getMaterialParameters(FDb, id, p); },
-                [&](std::uint64_t p) {
-                  std::uint64_t material = 0, type = 0, interpretation = 0, pid = 0, bytes = 0;
-                  if (!E.nextMaterialParameter(p, &material, &type, &interpretation, &pid)) return false;
-                  void* data = nullptr;
-                  Blob(E.getMaterialParameterData(FDb, pid, &interpretation, &bytes, &data), data);
-                  return true;
-                });
-           return true;
-         });
+    std::vector<std::uint64_t> reached;
+    auto collect = [&](std::uint64_t c) {
+      std::uint64_t id = 0, owner = 0, parent = 0;
+      const char *name = nullptr, *guid = nullptr;
+      if (!E.nextMaterial(c, &id, &name, &guid, &owner, &parent)) return false;
+      if (FMaterialsReached.insert(id).second) reached.push_back(id);
+      return true;
+    };
+    if (!Walk([&](std::uint64_t* c) { return E.getMaterials(FDb, AProject, c); }, collect))
+      FMaterialWalksComplete = false;
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+      if (next == MaxMaterials) {
+        FMaterialWalksComplete = false;
+        break;
+      }
+      const std::uint64_t id = reached[next];
+      if (!Walk([&](std::uint64_t* m) { return E.getChildrenMaterials(FDb, id, m); }, collect))
+        FMaterialWalksComplete = false;
+      Walk([&](std::uint64_t* p) { return E.getMaterialParameters(FDb, id, p); },
+           [&](std::uint64_t p) {
+             std::uint64_t material = 0, type = 0, interpretation = 0, pid = 0, bytes = 0;
+             if (!E.nextMaterialParameter(p, &material, &type, &interpretation, &pid)) return false;
+             void* data = nullptr;
+             Blob(E.getMaterialParameterData(FDb, pid, &interpretation, &bytes, &data), data);
+             return true;
+           });
+    }
   }
 
   void ReadEntity(std::uint64_t AEntity, const std::vector<std::uint64_t>& ASteps) {
@@ -273,10 +296,16 @@ private:
          });
   }
 
+  // Materials whose children are walked at most.
+  static constexpr std::size_t MaxMaterials = 1024;
+
   const TEntries& E;
   std::uint64_t FDb;
   int FMaxRows;
   TTabulonReadCounts FCounts;
+  std::vector<std::uint64_t> FStateMaterials;
+  std::unordered_set<std::uint64_t> FMaterialsReached;
+  bool FMaterialWalksComplete = true;
 };
 
 template <class TEntries>

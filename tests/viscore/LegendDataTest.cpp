@@ -177,6 +177,25 @@ TEST_F(LegendDataTest, AValueOnABoundTakesTheUpperIntervalsColour) {
   EXPECT_EQ(legend.GetValueColor(3, kDefault), kDefault);
 }
 
+// However the widths round, a manual legend's maximum lies in its last band
+// and takes its colour; its minimum lies in the first.
+TEST_F(LegendDataTest, AManualLegendColoursItsOwnMaximumForEveryRangeAndCount) {
+  const double maxima[] = {0.1, 0.3, 0.7, 1.0, 1.1, 2.2, 3.3, 10.0, 1e-3, 123.456};
+  for (const double max : maxima)
+    for (int n = 1; n <= 12; ++n) {
+      TLegendData legend;
+      legend.SetAutoScale(false);
+      legend.SetNumberIntervals(n);
+      legend.SetMinMaxValues(0, max);
+      const auto& intervals = legend.ContourIntervalArray();
+      ASSERT_EQ(intervals.size(), static_cast<std::size_t>(n));
+      EXPECT_EQ(intervals.back().High, max) << max << " in " << n;
+      EXPECT_EQ(legend.GetValueColor(max, kDefault), intervals.back().Color) << max << " in " << n;
+      EXPECT_TRUE(legend.InRange(max)) << max << " in " << n;
+      EXPECT_EQ(legend.GetValueColor(0, kDefault), intervals.front().Color) << max << " in " << n;
+    }
+}
+
 TEST_F(LegendDataTest, ColourModesRunByDirectionExceptGrey) {
   struct Case {
     int Mode;

@@ -232,6 +232,35 @@ TEST_F(PlotAnnotationsTest, LoadingForgivesWhatAChangedProjectLeavesBehind) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(PlotAnnotationsTest, AnAnnotationsValuesAreItsOwnChildrenNotThoseOfAnnotationsNestedInIt) {
+  // Every annotation is loaded, nested or not; each reads only its own values.
+  TPlotAnnotationList list;
+  Load(list,
+       "<PlotAnnotations><Annotation type=\"line\"><Scope>1</Scope>"
+       "<Annotation type=\"line\"><Thickness>2</Thickness><ScopeId>7</ScopeId>"
+       "<StartPoint type=\"static\"><Point><X>1</X></Point></StartPoint>"
+       "<Annotation type=\"label\"><Position type=\"static\"><Other><Point><X>5</X></Point></Other></Position>"
+       "<Caption>inner</Caption></Annotation>"
+       "</Annotation></Annotation></PlotAnnotations>",
+       &Model());
+  ASSERT_EQ(list.Count(), 3);
+  const TLineAnnotation defaults;
+  const auto& outer = dynamic_cast<const TLineAnnotation&>(*list[0]);
+  EXPECT_EQ(outer.Scope(), TAnnotationScope::asPhase);
+  EXPECT_EQ(outer.ScopeID(), defaults.ScopeID());
+  EXPECT_EQ(outer.Thickness(), defaults.Thickness());
+  EXPECT_EQ(outer.StartPoint(), nullptr);
+  const auto& middle = dynamic_cast<const TLineAnnotation&>(*list[1]);
+  EXPECT_EQ(middle.Scope(), defaults.Scope());
+  EXPECT_EQ(middle.ScopeID(), 7);
+  EXPECT_EQ(middle.Thickness(), 2);
+  EXPECT_EQ(dynamic_cast<const TStaticAnnotationPoint&>(*middle.StartPoint()).Coord(), (TQvxPointRec{1, 0, 0}));
+  // A point's coordinates are the children of its "Point": one nested deeper is no coordinate.
+  const auto& label = dynamic_cast<const TLabelAnnotation&>(*list[2]);
+  EXPECT_EQ(label.Caption(), "inner");
+  EXPECT_EQ(dynamic_cast<const TStaticAnnotationPoint&>(*label.Position()).Coord(), (TQvxPointRec{0, 0, 0}));
+}
+
 TEST_F(PlotAnnotationsTest, ANodeNoLongerAtItsPositionIsFoundByItsNumber) {
   TNodeList& nodes = Model().Nodes();
   const TQvxPointRec where = nodes.Get(1).Coord();

@@ -60,7 +60,7 @@ TGUID GuidOf(int AIndex) {
 // other), the element type and its integration rule.
 class TSampleMesh {
 public:
-  explicit TSampleMesh(const TSampleProjectSpec& ASpec) : FKind(ASpec.Kind), FBox(ASpec.Box) {
+  explicit TSampleMesh(const TSampleProjectSpec& ASpec) : FKind(ASpec.Kind), FBox(ASpec.Box), FLayered(ASpec.Layered) {
     if (FKind == TSampleKind::skStrip) FStrip = canonical::TriangleStrip(ASpec.Triangles);
     const auto points = quadrix::IntegrationPointCount(ElementType(), IntegrationMethod());
     if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
@@ -86,6 +86,11 @@ public:
   canonical::TPoint Node(std::uint64_t ANumber) const {
     return Is3D() ? canonical::BoxNode(FBox, ANumber) : FStrip.Node(ANumber);
   }
+  // The displacement of node ANumber after step AStep.
+  canonical::TPoint Displacement(std::uint64_t ANumber, std::int32_t AStep) const {
+    return FLayered ? SampleLayeredDisplacement(Node(ANumber), AStep, Dimension())
+                    : SampleDisplacement(Node(ANumber), AStep, Dimension());
+  }
   // The NodesPerElement node numbers of element AElement, in the stored order.
   template <class F>
   void ForEachNodeOf(std::uint64_t AElement, F AVisit) const {
@@ -103,6 +108,7 @@ private:
   TSampleKind FKind;
   canonical::TBoxSize FBox;
   canonical::TMesh FStrip;
+  bool FLayered = false;
   int FStressPoints = 0;
 };
 
@@ -141,7 +147,7 @@ void NodeDisplacements(const TSampleMesh& AMesh, std::int32_t AStep, std::vector
   AValues.resize(AMesh.NodeCount() * dimension);
   double* out = AValues.data();
   for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
-    const canonical::TPoint u = SampleDisplacement(AMesh.Node(n), AStep, AMesh.Dimension());
+    const canonical::TPoint u = AMesh.Displacement(n, AStep);
     *out++ = u.X;
     *out++ = u.Y;
     if (dimension == 3) *out++ = u.Z;
@@ -465,7 +471,7 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::
         double* u = scratch.Get<double>(nodes * dimension);
         for (std::uint64_t n = 1; n <= nodes; ++n) {
           if (!used[n]) continue;
-          const canonical::TPoint d = SampleDisplacement(AMesh.Node(n), number, AMesh.Dimension());
+          const canonical::TPoint d = AMesh.Displacement(n, number);
           *u++ = d.X;
           *u++ = d.Y;
           if (dimension == 3) *u++ = d.Z;
@@ -539,6 +545,12 @@ canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32
 }
 
 double SampleStepFactor(std::int32_t AStep) { return AStep + 1.0; }
+
+canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension) {
+  return SampleDisplacement(
+      ADimension == 2 ? canonical::TPoint{0.0, APoint.Y, 0.0} : canonical::TPoint{0.0, 0.0, APoint.Z}, AStep,
+      ADimension);
+}
 
 std::array<double, 6> SampleEffectiveStress(std::int32_t AStep) {
   const double s = SampleStepFactor(AStep);

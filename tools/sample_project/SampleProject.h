@@ -52,6 +52,10 @@ struct TSampleProjectSpec {
   bool Files = true;
   // The first 1 to 3 phases of the sample (fewer phases, fewer steps to store).
   std::int32_t Phases = 3;
+  // Every node moves as the node of its level above the origin (the field of
+  // its height alone, SampleLayeredDisplacement), so that the nodes of one
+  // level share their |u|, and those of the top level the largest.
+  bool Layered = false;
 };
 
 struct TSamplePhase {
@@ -69,6 +73,9 @@ std::span<const TSamplePhase> SamplePhases();
 double SampleStepFactor(std::int32_t AStep);
 // The displacement after step AStep at APoint (z is 0 in 2D).
 canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension);
+// The displacement after step AStep at APoint in a sample written with Layered:
+// SampleDisplacement at the point of the vertical axis at APoint's height (z in 3D, y in 2D).
+canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension);
 // The effective stress at every stress point after step AStep: xx, yy, zz, xy, yz, zx
 // (in 2D yz and zx are 0); values a single-precision number holds exactly.
 std::array<double, 6> SampleEffectiveStress(std::int32_t AStep);

@@ -316,6 +316,14 @@ void TLegendData::BuildIntervals() {
     }
     interval.Color = MakeLegendColor(i, 0);
   }
+  // Summed widths miss the legend's maximum by rounding (0.1 added ten times
+  // ends below 1): the last band ends on the maximum itself, so that the
+  // maximum is coloured. A last band that ends elsewhere by design (its count
+  // set apart from its width) keeps its end.
+  if (!FLogarithmic) {
+    double& last = FContourIntervalArray.back().High;
+    if (std::fabs(last - GetMaxValue()) <= 1e-3 * std::fabs(FLegendInterval)) last = GetMaxValue();
+  }
   if (FZebra)
     for (TContourInterval& interval : FContourIntervalArray) interval.High = (interval.Low + interval.High) / 2;
   if (HasSingleValue()) {

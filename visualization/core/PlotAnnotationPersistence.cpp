@@ -26,16 +26,22 @@ std::string TypeAttribute(const pugi::xml_node& AElement) {
   return {};
 }
 
+// The values of an annotation and of its points are their element's direct
+// children (as the writer puts them): looking them up among the children keeps
+// loading linear however deeply a file nests annotations.
+constexpr auto ReadBoolean = ReadXmlChildBoolean;
+constexpr auto ReadInteger = ReadXmlChildInteger;
+constexpr auto ReadDouble = ReadXmlChildDouble;
+
 // An enumeration value stored as its ordinal; EConvertError naming the element
 // for an ordinal outside the enumeration.
 template <class T>
 std::optional<T> ReadEnum(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node element = FindXmlElement(ANode, AName);
-  if (!element) return std::nullopt;
-  const std::int32_t value = XmlElementAsInteger(element);
-  if (value < 0 || static_cast<std::size_t>(value) >= EnumCount<T>())
-    throw EConvertError(Format("'%d' is no valid value of element %s", {value, std::string(AName)}));
-  return static_cast<T>(value);
+  const std::optional<std::int32_t> value = ReadInteger(ANode, AName);
+  if (!value) return std::nullopt;
+  if (*value < 0 || static_cast<std::size_t>(*value) >= EnumCount<T>())
+    throw EConvertError(Format("'%d' is no valid value of element %s", {*value, std::string(AName)}));
+  return static_cast<T>(*value);
 }
 
 void WriteEnum(pugi::xml_node& AParent, std::string_view AName, auto AValue) {
@@ -43,8 +49,8 @@ void WriteEnum(pugi::xml_node& AParent, std::string_view AName, auto AValue) {
 }
 
 TQvxPointRec ReadPoint(const pugi::xml_node& AParent) {
-  return {ReadXmlDouble(AParent, "X").value_or(0), ReadXmlDouble(AParent, "Y").value_or(0),
-          ReadXmlDouble(AParent, "Z").value_or(0)};
+  return {ReadDouble(AParent, "X").value_or(0), ReadDouble(AParent, "Y").value_or(0),
+          ReadDouble(AParent, "Z").value_or(0)};
 }
 
 void WritePoint(pugi::xml_node& AParent, std::string_view AName, const TQvxPointRec& APoint) {
@@ -124,8 +130,8 @@ std::unique_ptr<TPlotAnnotation> TPlotAnnotationPersister::LoadFromXML(const pug
     annotation = TMeasurementAnnotationPersister::LoadFromXML(AElement, ADataModel);
   if (!annotation) return nullptr;
   if (const auto scope = ReadEnum<TAnnotationScope>(AElement, "Scope")) annotation->SetScope(*scope);
-  if (const auto scopeID = ReadXmlInteger(AElement, "ScopeId")) annotation->SetScopeID(*scopeID);
-  if (const auto viewSpecific = ReadXmlBoolean(AElement, "ViewSpecific")) annotation->SetViewSpecific(*viewSpecific);
+  if (const auto scopeID = ReadInteger(AElement, "ScopeId")) annotation->SetScopeID(*scopeID);
+  if (const auto viewSpecific = ReadBoolean(AElement, "ViewSpecific")) annotation->SetViewSpecific(*viewSpecific);
   return annotation;
 }
 
@@ -149,16 +155,16 @@ std::unique_ptr<TPlotAnnotation> TLabelAnnotationPersister::LoadFromXML(const pu
                                                                         TDataModel* ADataModel) {
   auto label = std::make_unique<TLabelAnnotation>();
   if (const auto value = ReadEnum<TCaptionType>(AElement, "CaptionType")) label->SetCaptionType(*value);
-  if (const pugi::xml_node caption = FindXmlElement(AElement, "Caption")) label->SetCaption(caption.text().get());
+  if (const pugi::xml_node caption = FindXmlChild(AElement, "Caption")) label->SetCaption(caption.text().get());
   if (const auto value = ReadEnum<TAlignment>(AElement, "HorizontalAlignment")) label->SetHorizontalAlignment(*value);
   if (const auto value = ReadEnum<TVerticalAlignment>(AElement, "VerticalAlignment"))
     label->SetVerticalAlignment(*value);
   label->SetPosition(TAnnotationPointPersister::LoadFromXML(AElement, "Position", ADataModel));
-  const pugi::xml_node offset = FindXmlElement(AElement, "StaticOffset");
+  const pugi::xml_node offset = FindXmlChild(AElement, "StaticOffset");
   label->SetStaticOffset(offset ? ReadPoint(offset) : TQvxPointRec{0, 0, 0});
   if (const auto value = ReadEnum<TContextType>(AElement, "ContextType")) label->SetContextType(*value);
-  if (const auto value = ReadXmlInteger(AElement, "ContextID")) label->SetContextID(*value);
-  if (const auto value = ReadXmlBoolean(AElement, "SmartPositioning")) label->SetSmartPositioning(*value);
+  if (const auto value = ReadInteger(AElement, "ContextID")) label->SetContextID(*value);
+  if (const auto value = ReadBoolean(AElement, "SmartPositioning")) label->SetSmartPositioning(*value);
   if (!label->Position()) return nullptr;
   return label;
 }
@@ -189,7 +195,7 @@ void TLineAnnotationPersister::LoadLine(TLineAnnotation& ALine, const pugi::xml_
                                         TDataModel* ADataModel) {
   ALine.SetStartPoint(TAnnotationPointPersister::LoadFromXML(AElement, "StartPoint", ADataModel));
   ALine.SetEndPoint(TAnnotationPointPersister::LoadFromXML(AElement, "EndPoint", ADataModel));
-  if (const auto value = ReadXmlDouble(AElement, "Thickness")) ALine.SetThickness(*value);
+  if (const auto value = ReadDouble(AElement, "Thickness")) ALine.SetThickness(*value);
   if (const auto value = ReadEnum<TLineStyle>(AElement, "LineStyle")) ALine.SetLineStyle(*value);
   if (const auto value = ReadEnum<TCapStyle>(AElement, "StartCapStyle")) ALine.SetStartCapStyle(*value);
   if (const auto value = ReadEnum<TCapStyle>(AElement, "EndCapStyle")) ALine.SetEndCapStyle(*value);
@@ -231,7 +237,7 @@ void TAnnotationPointPersister::SaveToXML(const TAnnotationPoint& APoint, pugi::
 std::unique_ptr<TAnnotationPoint> TAnnotationPointPersister::LoadFromXML(const pugi::xml_node& AParent,
                                                                          std::string_view ATag,
                                                                          TDataModel* ADataModel) {
-  const pugi::xml_node element = FindXmlElement(AParent, ATag);
+  const pugi::xml_node element = FindXmlChild(AParent, ATag);
   if (!element) return nullptr;
   const std::string type = TypeAttribute(element);
   if (SameTextAscii(type, "node")) return TNodeAnnotationPointPersister::LoadFromXML(element, ADataModel);
@@ -247,7 +253,7 @@ void TNodeAnnotationPointPersister::SaveToXML(const TAnnotationPoint& APoint, pu
 
 std::unique_ptr<TAnnotationPoint> TNodeAnnotationPointPersister::LoadFromXML(const pugi::xml_node& AElement,
                                                                              TDataModel* ADataModel) {
-  const auto id = ReadXmlInteger(AElement, "nodeid");
+  const auto id = ReadInteger(AElement, "nodeid");
   if (!id || !ADataModel) return nullptr;
   // The node at its own position, else found by its number; null beyond the node count.
   const TNode node = ADataModel->Nodes().Get(*id);
@@ -263,7 +269,7 @@ void TStaticAnnotationPointPersister::SaveToXML(const TAnnotationPoint& APoint, 
 
 std::unique_ptr<TAnnotationPoint> TStaticAnnotationPointPersister::LoadFromXML(const pugi::xml_node& AElement,
                                                                                TDataModel*) {
-  const pugi::xml_node point = FindXmlElement(AElement, "Point");
+  const pugi::xml_node point = FindXmlChild(AElement, "Point");
   return std::make_unique<TStaticAnnotationPoint>(point ? ReadPoint(point) : TQvxPointRec{0, 0, 0});
 }
 

@@ -2,6 +2,9 @@
 // and for the project's annotation file. Each annotation is an "Annotation"
 // element whose "type" is "label", "line" or "measurement"; anchor points are
 // elements whose "type" is "node" (a node number) or "static" (a point).
+// The values of an annotation and of a point are its element's direct children
+// (nested annotations are loaded as annotations of their own, never read as the
+// values of the one around them).
 //
 // Reading forgives what a changed project leaves behind: an annotation of an
 // unknown type is skipped, a label whose point cannot be resolved (a node that

@@ -18,9 +18,17 @@ std::string_view ElementText(const pugi::xml_node& AElement) { return Trim(std::
                              {std::string(ElementText(AElement)), AKind, std::string(AElement.name())}));
 }
 
-template <class T, T (*Convert)(const pugi::xml_node&)>
+}  // namespace view_settings_xml
+
+pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view AName);
+pugi::xml_node FindXmlChild(const pugi::xml_node& ANode, std::string_view AName);
+
+namespace view_settings_xml {
+
+template <class T, T (*Convert)(const pugi::xml_node&),
+          pugi::xml_node (*Find)(const pugi::xml_node&, std::string_view) = FindXmlElement>
 std::optional<T> ReadOptional(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node element = FindXmlElement(ANode, AName);
+  const pugi::xml_node element = Find(ANode, AName);
   if (!element) return std::nullopt;
   return Convert(element);
 }
@@ -42,6 +50,12 @@ pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view ANam
     if (node == ANode) break;
     node = node.next_sibling();
   }
+  return pugi::xml_node();
+}
+
+pugi::xml_node FindXmlChild(const pugi::xml_node& ANode, std::string_view AName) {
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && SameTextAscii(child.name(), AName)) return child;
   return pugi::xml_node();
 }
 
@@ -117,6 +131,18 @@ std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::str
 
 std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName) {
   return ReadOptional<double, XmlElementAsDouble>(ANode, AName);
+}
+
+std::optional<bool> ReadXmlChildBoolean(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<bool, XmlElementAsBoolean, FindXmlChild>(ANode, AName);
+}
+
+std::optional<std::int32_t> ReadXmlChildInteger(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<std::int32_t, XmlElementAsInteger, FindXmlChild>(ANode, AName);
+}
+
+std::optional<double> ReadXmlChildDouble(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<double, XmlElementAsDouble, FindXmlChild>(ANode, AName);
 }
 
 std::string DoubleToXmlText(double AValue) {

@@ -26,6 +26,11 @@ namespace qvx {
 // The first element below ANode (its descendants in document order, not ANode
 // itself) named AName without regard to case; an empty node when there is none.
 pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view AName);
+// The first child element of ANode (its children only, not their descendants)
+// named AName without regard to case; an empty node when there is none. For
+// readers of elements whose values are their direct children: the cost of a
+// look-up does not grow with what is nested below.
+pugi::xml_node FindXmlChild(const pugi::xml_node& ANode, std::string_view AName);
 
 // Appends a child element named AName (empty for the other writers' value).
 pugi::xml_node AddXmlElement(pugi::xml_node& AParent, std::string_view AName);
@@ -42,6 +47,10 @@ double XmlElementAsDouble(const pugi::xml_node& AElement);
 std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName);
+// The value of the child AName of ANode (FindXmlChild); nothing when it is missing.
+std::optional<bool> ReadXmlChildBoolean(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<std::int32_t> ReadXmlChildInteger(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<double> ReadXmlChildDouble(const pugi::xml_node& ANode, std::string_view AName);
 
 // The first element of each name below a node (FindXmlElement's answer for every
 // name at once), for readers that look up many names under one node.

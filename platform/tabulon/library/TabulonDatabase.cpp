@@ -255,6 +255,53 @@ void* AllocateForCaller(std::uint64_t ABytes) {
   return data;
 }
 
+namespace tabulon_database {
+
+// The shared blocks callers hold, with the number of shares they hold of each.
+struct TCallerShares {
+  std::mutex Lock;
+  std::unordered_map<void*, std::pair<TSharedBlock, std::uint64_t>> Blocks;
+};
+
+TCallerShares& CallerShares() {
+  static TCallerShares* shares = new TCallerShares;  // outlives every caller's release
+  return *shares;
+}
+
+}  // namespace tabulon_database
+
+TSharedBlock ShareBlock(std::uint8_t* ABlock) {
+  // Without memory for the count the block is freed and std::bad_alloc raised (Guard reports it).
+  return TSharedBlock(ABlock, [](std::uint8_t* AData) { std::free(AData); });
+}
+
+void* HandToCaller(const TSharedBlock& ABlock) {
+  if (!ABlock) return nullptr;
+  tabulon_database::TCallerShares& shares = tabulon_database::CallerShares();
+  std::lock_guard lock(shares.Lock);
+  auto [entry, made] = shares.Blocks.try_emplace(ABlock.get(), ABlock, 0);
+  ++entry->second.second;
+  return ABlock.get();
+}
+
+void ReleaseForCaller(void* ABlock) noexcept {
+  if (!ABlock) return;
+  TSharedBlock last;  // freed outside the lock
+  {
+    tabulon_database::TCallerShares& shares = tabulon_database::CallerShares();
+    std::lock_guard lock(shares.Lock);
+    const auto entry = shares.Blocks.find(ABlock);
+    if (entry != shares.Blocks.end()) {
+      if (--entry->second.second == 0) {
+        last = std::move(entry->second.first);
+        shares.Blocks.erase(entry);
+      }
+      return;
+    }
+  }
+  std::free(ABlock);
+}
+
 void ParallelFor(std::uint64_t ACount, std::uint64_t AMinimumPerThread,
                  const std::function<void(std::uint64_t, std::uint64_t)>& ABody) {
   const std::uint64_t hardware = std::max(1u, std::thread::hardware_concurrency());
@@ -1075,11 +1122,11 @@ const TCachedResult* TResultCache::Find(const TResultKey& AKey) {
 void TResultCache::Put(const TResultKey& AKey, TCachedResult AResult) {
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (!(AEntry.first == AKey)) return false;
-    FBytes -= AEntry.second.Data.size();
+    FBytes -= AEntry.second.Bytes;
     return true;
   });
-  if (AResult.Data.size() > FBudget / 4) return;
-  FBytes += AResult.Data.size();
+  if (AResult.Bytes > FBudget / 4) return;
+  FBytes += AResult.Bytes;
   FEntries.emplace_back(AKey, std::move(AResult));
   Shrink();
 }
@@ -1087,7 +1134,7 @@ void TResultCache::Put(const TResultKey& AKey, TCachedResult AResult) {
 void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.MeshEntity != AMeshEntityId) return false;
-    FBytes -= AEntry.second.Data.size();
+    FBytes -= AEntry.second.Bytes;
     return true;
   });
 }
@@ -1095,7 +1142,7 @@ void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
 void TResultCache::DropStep(std::uint64_t AStepId) {
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.Step != AStepId) return false;
-    FBytes -= AEntry.second.Data.size();
+    FBytes -= AEntry.second.Bytes;
     return true;
   });
 }
@@ -1107,7 +1154,7 @@ void TResultCache::SetBudget(std::uint64_t ABytes) {
 
 void TResultCache::Shrink() {
   std::size_t drop = 0;
-  while (drop < FEntries.size() && FBytes > FBudget) FBytes -= FEntries[drop++].second.Data.size();
+  while (drop < FEntries.size() && FBytes > FBudget) FBytes -= FEntries[drop++].second.Bytes;
   FEntries.erase(FEntries.begin(), FEntries.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
@@ -1122,7 +1169,7 @@ using namespace tabulon;
 
 extern "C" {
 
-TABULON_EXPORT void freePointer(void* pointer) { std::free(pointer); }
+TABULON_EXPORT void freePointer(void* pointer) { ReleaseForCaller(pointer); }
 
 TABULON_EXPORT char* getLastErrorMessage(void) {
   try {

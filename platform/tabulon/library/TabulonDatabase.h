@@ -58,6 +58,18 @@ std::uint64_t InsertGuard(std::int32_t* AStatus, F&& ABody) {
 // TABULON_OUT_OF_MEMORY.
 void* AllocateForCaller(std::uint64_t ABytes);
 
+// A block from AllocateForCaller kept by the library and handed to callers at
+// the same time (a result the cache keeps): the last of the library's and the
+// callers' shares to go frees it.
+using TSharedBlock = std::shared_ptr<std::uint8_t>;
+// Takes over ABlock (from AllocateForCaller; null stays null).
+TSharedBlock ShareBlock(std::uint8_t* ABlock);
+// A share of the block for a caller, released with freePointer as any block
+// handed out; null for a null block.
+void* HandToCaller(const TSharedBlock& ABlock);
+// Releases a block handed to a caller, shared or not (what freePointer does).
+void ReleaseForCaller(void* ABlock) noexcept;
+
 // Runs ABody(first, end) over [0, ACount) in contiguous ranges, on several
 // threads when ACount reaches AMinimumPerThread for two of them; ABody must not
 // raise. Returns when every range is done.
@@ -237,7 +249,9 @@ struct TCachedResult {
   std::uint64_t Interpretation = 0;
   std::uint64_t Tuples = 0;
   std::uint64_t ResultId = TABULON_NULL_ID;
-  std::vector<std::uint8_t> Data;
+  // The values, shared with the callers they were handed to (read only).
+  TSharedBlock Data;
+  std::uint64_t Bytes = 0;
 };
 
 class TResultCache {

@@ -557,16 +557,19 @@ void Smooth(TDatabase& ADatabase, const TElements& AElements, const TNodeValues&
   for (std::uint64_t n = 1; n <= mesh.NodeCount; ++n)
     if (slot[n] == 0) slot[n] = slots++;
 
-  // The entity's values per element node: in the output itself when it has that shape.
-  TCallerBuffer<std::uint8_t> scratch;
-  double* perNode = AOut;
-  if (AUnique) {
-    scratch.reset(static_cast<std::uint8_t*>(AllocateForCaller(Multiply(values, AWidth * sizeof(double)))));
-    perNode = reinterpret_cast<double*>(scratch.get());
-  }
-  ParallelFor(AElements.Count, ElementsPerThread, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
-    for (std::uint64_t e = AFirst; e < AEnd; ++e) AValues.AtNodes(e, perNode + e * nodes * AWidth);
-  });
+  // The entity's values per element node: in the output itself when it has that shape. Values once per distinct
+  // node are a fraction of that size; they are read element by element as they are added instead.
+  double* perNode = AUnique ? nullptr : AOut;
+  if (!AUnique)
+    ParallelFor(AElements.Count, ElementsPerThread, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+      for (std::uint64_t e = AFirst; e < AEnd; ++e) AValues.AtNodes(e, perNode + e * nodes * AWidth);
+    });
+  std::vector<double> own(AUnique ? static_cast<std::size_t>(nodes) * AWidth : 0);
+  auto valuesOf = [&](std::uint64_t AElement) -> const double* {
+    if (!AUnique) return perNode + AElement * nodes * AWidth;
+    AValues.AtNodes(AElement, own.data());
+    return own.data();
+  };
   const TCallerBuffer<double> elementWeightTable = ElementWeights(AElements, mesh);
   const double* elementWeights = elementWeightTable.get();
 
@@ -607,8 +610,7 @@ void Smooth(TDatabase& ADatabase, const TElements& AElements, const TNodeValues&
     }
   };
   for (std::uint64_t e = 0; e < AElements.Count; ++e)
-    if (elementWeights[e] != 0.0)
-      add(connectivity + e * nodes, nodes, perNode + e * nodes * AWidth, elementWeights[e], false);
+    if (elementWeights[e] != 0.0) add(connectivity + e * nodes, nodes, valuesOf(e), elementWeights[e], false);
   addOthers(false);
   // Nodes that only elements without measure touch take their plain mean.
   std::vector<double> counts;
@@ -626,7 +628,7 @@ void Smooth(TDatabase& ADatabase, const TElements& AElements, const TNodeValues&
     count(AElements, elementWeights);
     for (const TParticipant& other : AOthers) count(other.Elements, ElementWeights(other.Elements, mesh).get());
     for (std::uint64_t e = 0; e < AElements.Count; ++e)
-      if (elementWeights[e] == 0.0) add(connectivity + e * nodes, nodes, perNode + e * nodes * AWidth, 1.0, true);
+      if (elementWeights[e] == 0.0) add(connectivity + e * nodes, nodes, valuesOf(e), 1.0, true);
     addOthers(true);
   }
   ParallelFor(slots, ElementsPerThread, [&](std::uint64_t AFirst, std::uint64_t AEnd) {

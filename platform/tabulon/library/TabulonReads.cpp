@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
 #include "platform/tabulon/library/TabulonDatabase.h"
@@ -154,6 +155,54 @@ void ReadPhaseState(TDatabase& ADatabase, std::uint64_t APhaseId, std::uint64_t 
           });
 }
 
+// The material a phase state names must be one the material walks reach: its
+// parents lead to a root (a material without parent) of a project, and each
+// link is listed by the index the walks find it through (the roots of a
+// project, the children of a material). Otherwise a reader of the walks would
+// take the state for one without material. A material of no row, parents that
+// lead to no row or back to a material met before, a link the index does not
+// list and a root of no project raise TABULON_CORRUPT_ROW naming the row that
+// breaks the chain.
+void CheckMaterialOfPhaseState(TDatabase& ADatabase, const TRow& AState, std::uint64_t AMaterialId) {
+  std::unordered_set<std::uint64_t> met;
+  std::uint64_t child = NullId;
+  for (std::uint64_t current = AMaterialId;;) {
+    met.insert(current);
+    TStatement material = ADatabase.Prepare("SELECT id, parent_id, project_id FROM material WHERE id = ?", "material");
+    material.BindKey(1, current);
+    if (!material.Step()) {
+      if (child == NullId) AState.Corrupt(1, "names no material");
+      ADatabase.Raise(TABULON_CORRUPT_ROW, "material",
+                      "row " + std::to_string(child) + ": column parent_id names no material");
+    }
+    const TRow row(ADatabase, material);
+    const std::uint64_t parent = row.OptionalId(1);
+    const bool root = parent == NullId;
+    TStatement listed =
+        root ? ADatabase.Prepare(
+                   "SELECT 1 FROM material INDEXED BY material_by_project WHERE project_id = ?1 "
+                   "AND parent_id IS NULL AND id = ?2",
+                   "material")
+             : ADatabase.Prepare(
+                   "SELECT 1 FROM material INDEXED BY material_by_parent WHERE parent_id = ?1 AND id = ?2", "material");
+    listed.Bind(1, root ? row.Id(2) : parent).Bind(2, current);
+    if (!listed.Step())
+      row.Corrupt(root ? 2 : 1, std::string("is not listed by the index ") +
+                                    (root ? "material_by_project" : "material_by_parent") +
+                                    " the material is found through: an index of the table is damaged");
+    if (root) {
+      TStatement project = ADatabase.Prepare("SELECT 1 FROM project WHERE id = ?", "project");
+      project.BindKey(1, row.Id(2));
+      if (!project.Step()) row.Corrupt(2, "names no project");
+      return;
+    }
+    if (met.contains(parent))
+      row.Corrupt(1, "leads back to material " + std::to_string(parent) + ": the parents form a cycle");
+    child = current;
+    current = parent;
+  }
+}
+
 std::string NormalizedOrEmpty(const char* AGuid) {
   std::string guid;
   if (!AGuid || !NormalizeGuid(AGuid, guid)) return {};
@@ -282,9 +331,11 @@ TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t ph
   return Guard([&] {
     Put(materialId, NullId);
     // The whole row is checked: the state's material and whether it is enabled are read together.
-    ReadPhaseState(DatabaseOf(db), phaseId, featureId, [&](const TRow& row) {
+    TDatabase& database = DatabaseOf(db);
+    ReadPhaseState(database, phaseId, featureId, [&](const TRow& row) {
       const std::uint64_t material = row.OptionalId(1);
       row.Unsigned(2);
+      if (material != NullId) CheckMaterialOfPhaseState(database, row, material);
       Put(materialId, material);
     });
   });
@@ -398,7 +449,12 @@ TABULON_EXPORT int32_t getMeshDimension(uint64_t db, uint64_t meshId, uint64_t* 
 }
 
 TABULON_EXPORT int32_t getStepNumber(uint64_t db, uint64_t stepId, uint64_t* number) {
-  return ReadUnsigned(db, "SELECT id, number FROM step WHERE id = ?", "step", "step", stepId, number);
+  // Step numbers are signed 32-bit values (insertStep and the step walk take
+  // them so); the number goes out sign-extended, so that its low 32 bits are it.
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, number FROM step WHERE id = ?", "step", "step", {stepId},
+            [&](const TRow& row) { Put(number, static_cast<std::uint64_t>(std::int64_t{row.Int32(1)})); });
+  });
 }
 
 TABULON_EXPORT int32_t getMeshEntityName(uint64_t db, uint64_t meshEntityId, char** name) {

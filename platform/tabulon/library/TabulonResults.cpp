@@ -39,10 +39,9 @@ void Fill(TDerivedResultRecord& ARecord, const TCachedResult& AResult, bool ARet
   ARecord.dataInterpretationId = static_cast<std::uint32_t>(AResult.Interpretation);
   ARecord.tupleCount = AResult.Tuples;
   ARecord.resultId = AResult.ResultId;
-  if (AReturnBlob && !AResult.Data.empty()) {
-    ARecord.blob.data = AllocateForCaller(AResult.Data.size());
-    std::memcpy(ARecord.blob.data, AResult.Data.data(), AResult.Data.size());
-    ARecord.blob.size = AResult.Data.size();
+  if (AReturnBlob && AResult.Data) {
+    ARecord.blob.data = HandToCaller(AResult.Data);
+    ARecord.blob.size = AResult.Bytes;
   }
 }
 
@@ -64,16 +63,20 @@ TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std
     Fill(ARecord, made, false);
     if (!AReturnBlob) return;
     const std::uint64_t bytes = values.Bytes();
-    if (bytes <= database.ResultCache().Budget() / 4) {
-      const auto* data = values.Data.get();
-      made.Data.assign(data, data + bytes);
+    if (bytes > 0 && bytes <= database.ResultCache().Budget() / 4) {
+      // The cache and the caller share the one block of values.
+      made.Data = ShareBlock(values.Data.release());
+      made.Bytes = bytes;
+      ARecord.blob.data = HandToCaller(made.Data);
+      ARecord.blob.size = bytes;
       database.ResultCache().Put(key, std::move(made));
+      return;
     }
     ARecord.blob.data = values.Data.release();
     ARecord.blob.size = bytes;
   });
   if (ARecord.status != TABULON_OK) {
-    std::free(ARecord.blob.data);
+    ReleaseForCaller(ARecord.blob.data);
     ARecord.blob = {nullptr, 0};
     ARecord.resultId = NullId;
   }

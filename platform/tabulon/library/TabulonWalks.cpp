@@ -61,7 +61,9 @@ std::uint8_t Next(std::uint64_t ACtx, TKind AKind, F&& AFill) noexcept {
 }
 
 // The walks find their rows through an index (the table under the name s or
-// k) and read them from the table itself (under the name t or the like).
+// k) and read them from the table itself (under the name t or the like). The
+// walks of materials name their indexes: the reads of a phase state's material
+// check that the material is listed where these walks look (TabulonReads.cpp).
 constexpr const char* PhaseColumns = "SELECT t.id, t.number, t.name, t.parent_id, t.project_id, t.phase_type";
 // With the element type of the component type, for the check of the count
 // (NULL: left to the reader of the entity).
@@ -226,14 +228,15 @@ TABULON_EXPORT int32_t getMaterials(uint64_t db, uint64_t projectId, uint64_t* c
   static const std::string sql =
       Sql(MaterialColumns,
           ", CASE WHEN t.parent_id IS NULL THEN t.project_id END AS project_id FROM material s "
-          "CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND s.parent_id IS NULL ORDER BY s.id");
+          "INDEXED BY material_by_project CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 "
+          "AND s.parent_id IS NULL ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {projectId});
 }
 
 TABULON_EXPORT int32_t getChildrenMaterials(uint64_t db, uint64_t parentMaterialId, uint64_t* ctx) {
   static const std::string sql = Sql(MaterialColumns,
-                                     ", t.parent_id FROM material s CROSS JOIN material t ON t.id = s.id "
-                                     "WHERE s.parent_id = ?1 ORDER BY s.id");
+                                     ", t.parent_id FROM material s INDEXED BY material_by_parent "
+                                     "CROSS JOIN material t ON t.id = s.id WHERE s.parent_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {parentMaterialId});
 }
 

@@ -492,7 +492,9 @@ TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
     EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM pragma_quick_check WHERE quick_check = 'ok'"), 1);
     const std::string failure = FailureOf([&] { ReadThroughGateway(file); });
     EXPECT_NE(failure.find(file + ", table " + c.Table + ": row "), std::string::npos) << failure;
-    EXPECT_NE(failure.find("it was found by: an index of the table is damaged"), std::string::npos) << failure;
+    // Found by the walk ("it was found by: an index ..."), or by the read of a
+    // phase state's material before it ("is not listed by the index ...").
+    EXPECT_NE(failure.find(": an index of the table is damaged"), std::string::npos) << failure;
   }
 }
 
@@ -524,4 +526,77 @@ TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
   EXPECT_EQ(FailureOf([&] { ReadThroughFacade(file); }), "");
   EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM step"),
             QueryRawInteger(StripFile(), "SELECT count(*) FROM step"));
+}
+
+TEST(DamagedDatabases, APhaseStatesMaterialIsOneTheMaterialWalksReach) {
+  // The walks read the roots of the project and the children of each; a phase
+  // state naming a material they cannot reach was read as a state without
+  // material while the library named it.
+  const TWrittenProject& p = Strip();
+  const std::string sand = IdText(p.Materials[0]), clay = IdText(p.Materials[1]), child = IdText(p.ChildMaterial);
+  const std::string state =
+      IdText(StripValue("SELECT min(id) FROM suf_phase_state WHERE material_id = " + IdText(p.Materials[0])));
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Steps;
+    // An index left stale while ASql runs (none: "").
+    const char* Index;
+    std::string StaleSql;
+    std::string Failure;
+  };
+  const TCase cases[] = {
+      {"parents in a cycle",
+       {"UPDATE material SET parent_id = " + child + " WHERE id = " + sand},
+       "",
+       "",
+       "table material: row " + child + ": column parent_id leads back to material " + sand +
+           ": the parents form a cycle"},
+      {"its own parent",
+       {"UPDATE material SET parent_id = id WHERE id = " + sand},
+       "",
+       "",
+       "table material: row " + sand + ": column parent_id leads back to material " + sand},
+      {"a parent of no row",
+       {"UPDATE material SET parent_id = 999 WHERE id = " + sand},
+       "",
+       "",
+       "table material: row " + sand + ": column parent_id names no material"},
+      {"a material of no row",
+       {"UPDATE suf_phase_state SET material_id = 999 WHERE id = " + state},
+       "",
+       "",
+       "table suf_phase_state: row " + state + ": column material_id names no material"},
+      // The index of the roots lists Sand as Clay's child still.
+      {"a root the index of the roots does not list",
+       {"UPDATE material SET parent_id = " + clay + " WHERE id = " + sand},
+       "material_by_project",
+       "UPDATE material SET parent_id = NULL WHERE id = " + sand,
+       "table material: row " + sand +
+           ": column project_id is not listed by the index material_by_project the material is found through: an "
+           "index of the table is damaged"},
+      // The index of the children lists the child as a root still.
+      {"a child the index of the children does not list",
+       {"UPDATE material SET parent_id = NULL WHERE id = " + child,
+        "UPDATE suf_phase_state SET material_id = " + child + " WHERE id = " + state},
+       "material_by_parent",
+       "UPDATE material SET parent_id = " + sand + " WHERE id = " + child,
+       "table material: row " + child + ": column parent_id is not listed by the index material_by_parent"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    std::string file = DamagedCopy(StripFile(), folder, c.Steps);
+    if (*c.Index) file = CopyWithStaleIndex(file, folder, c.Index, c.StaleSql, "stale.db");
+    EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM pragma_quick_check WHERE quick_check = 'ok'"), 1);
+    const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
+    EXPECT_NE(failure.find(file + ", " + c.Failure), std::string::npos) << failure;
+    // The library answers so for the state, where it named the material before.
+    const TTabulonEntryPoints& library = TSQLiteApi_Internal::EntryPoints();
+    std::uint64_t db = 0;
+    ASSERT_EQ(library.openDatabase(&db, file.c_str(), 1), TABULON_OK);
+    std::uint64_t material = 0;
+    EXPECT_EQ(library.getMaterialIdOfStagedUserFeature(db, p.RootPhase, p.SoilFeatures[0], &material),
+              TABULON_CORRUPT_ROW);
+    library.closeDatabase(db);
+  }
 }

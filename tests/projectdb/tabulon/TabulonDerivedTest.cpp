@@ -312,4 +312,9 @@ TEST(TabulonDerivedDegenerate, AnElementWithoutAreaTakesNoPartWhereOthersMeet) {
   for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(smooth.Values[k], 5.0, Exact) << "sound element, node " << k;
   EXPECT_NEAR(smooth.Values[6], 5.0, Exact);  // the shared node
   for (std::size_t k = 7; k < 12; ++k) EXPECT_NEAR(smooth.Values[k], 9.0, Exact) << "flat element, node " << k - 6;
+  // Once per node (nodes 1 to 11 ascending), the same averages.
+  const TAsked unique = Ask(api, soil, rvActivePorePressure, step, dlUniqueNodal);
+  ASSERT_EQ(unique.Values.size(), 11u);
+  for (std::size_t n = 0; n < 6; ++n) EXPECT_NEAR(unique.Values[n], 5.0, Exact) << "node " << n + 1;
+  for (std::size_t n = 6; n < 11; ++n) EXPECT_NEAR(unique.Values[n], 9.0, Exact) << "node " << n + 1;
 }

@@ -79,5 +79,6 @@ TEST(TabulonFuzzInputs, TheFuzzTargetsReadingReachesEveryRowOfItsSeeds) {
     EXPECT_EQ(counts.Results, static_cast<std::uint64_t>(QueryRawInteger(seed, "SELECT count(*) FROM result")));
     EXPECT_GT(counts.Results, 0u);
     EXPECT_GT(counts.DerivedResults, counts.Results);
+    EXPECT_EQ(counts.Disagreements, 0u);
   }
 }

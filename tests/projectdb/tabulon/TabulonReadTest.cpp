@@ -1,7 +1,9 @@
 // Single reads and BLOB reads of the gateway, and the library's column getters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -205,4 +207,48 @@ TEST(TabulonReadColumns, TheColumnGettersAnswerForTheirRows) {
   e.freePointer(guid);
   e.freePointer(nullptr);
   EXPECT_EQ(e.closeDatabase(handle), 0);
+}
+
+TEST(TabulonReadColumns, AStepIsFoundByItsIdWhateverItsNumber) {
+  // Step numbers are signed 32-bit values: the ends of that range and -1 read
+  // back by the step's id as the walk of the phase's steps reads them.
+  const auto& p = TriangleStripDatabase().Project;
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(TriangleStripDatabase().File, folder, "steps.db");
+  std::vector<std::pair<TDBId, std::int32_t>> written;
+  {
+    TSQLiteApi writer;
+    ASSERT_EQ(writer.OpenDatabase(file, false), 0) << TSQLiteApi::LastErrorMessage();
+    for (const std::int32_t number :
+         {-1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()})
+      written.emplace_back(writer.InsertStep(p.Phases[2], number), number);
+  }
+  // A number beyond 32 bits is a damaged row (of another phase: the walk refuses it too).
+  const TDBId wide = static_cast<TDBId>(
+      QueryRawInteger(file, "SELECT min(id) FROM step WHERE phase_id = " + std::to_string(p.Phases[1])));
+  ExecuteRawSql(file, "UPDATE step SET number = 4294967295 WHERE id = " + std::to_string(wide));
+
+  TSQLiteApi reader;
+  ASSERT_EQ(reader.OpenDatabase(file, true), 0);
+  std::vector<std::pair<TDBId, std::int32_t>> walked;
+  reader.EnumerateSteps(p.Phases[2], [&](TDBId AId, std::int32_t ANumber) { walked.emplace_back(AId, ANumber); });
+  const TTabulonEntryPoints& e = TSQLiteApi_Internal::EntryPoints();
+  std::uint64_t db = 0;
+  ASSERT_EQ(e.openDatabase(&db, file.c_str(), 1), 0);
+  for (const auto& [id, number] : written) {
+    SCOPED_TRACE(number);
+    EXPECT_NE(std::find(walked.begin(), walked.end(), std::make_pair(id, number)), walked.end());
+    std::uint64_t read = 0;
+    ASSERT_EQ(e.getStepNumber(db, id, &read), 0) << TSQLiteApi::LastErrorMessage();
+    EXPECT_EQ(read, static_cast<std::uint64_t>(std::int64_t{number}));
+    EXPECT_EQ(static_cast<std::int32_t>(read), number);
+  }
+  std::uint64_t read = 12345;
+  EXPECT_EQ(e.getStepNumber(db, wide, &read), TABULON_CORRUPT_ROW);
+  EXPECT_EQ(read, 12345u);
+  EXPECT_NE(TSQLiteApi::LastErrorMessage().find(file + ", table step: row " + std::to_string(wide) +
+                                                ": column number is out of the 32-bit range"),
+            std::string::npos)
+      << TSQLiteApi::LastErrorMessage();
+  e.closeDatabase(db);
 }

@@ -104,6 +104,27 @@ TEST_F(TabulonResults, UniqueNodalValuesAskedForNodallyAreExpandedPerElementNode
   }
 }
 
+// A result the library keeps between requests is one block shared with every caller it was handed to: each
+// caller's block stays whole after the others' and the library's shares are gone.
+TEST_F(TabulonResults, AKeptResultIsOneBlockSharedWithItsCallers) {
+  TDBId id = 0;
+  auto first = Derived(rvDisplacement, dlSmoothNodal, 1, id);
+  auto second = Derived(rvDisplacement, dlSmoothNodal, 1, id);
+  ASSERT_TRUE(first.HasValue() && second.HasValue());
+  const TDataOwningStrategy* kept = second.GetValue().FDataOwningStrategy.get();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(first.GetValue().FDataOwningStrategy->Data(), kept->Data());
+  const std::vector<double> values = Values<double>(kept);
+  ASSERT_FALSE(values.empty());
+  first.Reset();
+  Api.ClearCachedResultByMeshEntity(P.SoilEntities[0]);
+  EXPECT_EQ(Values<double>(kept), values);
+  // Asked again once dropped: made anew, the same values.
+  auto third = Derived(rvDisplacement, dlSmoothNodal, 1, id);
+  ASSERT_TRUE(third.HasValue());
+  EXPECT_EQ(Values<double>(third.GetValue().FDataOwningStrategy.get()), values);
+}
+
 TEST_F(TabulonResults, WhatCannotBeGivenIsAnEmptyResult) {
   TDBId id = 0;
   // A variable nothing is stored of, an entity that does not exist.

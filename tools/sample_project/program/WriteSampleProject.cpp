@@ -1,14 +1,7 @@
 // write-sample-project: writes the bundled sample projects (SampleProject.h)
-// into a folder, in both stored forms or in one alone.
-//
-//   write-sample-project [options] FOLDER
-//     --box=N | --box=NX,NY,NZ   the box's cells (default 4)
-//     --strip=T                  the strip's triangles, a multiple of 4 (default 16)
-//     --only=box | --only=strip  one sample alone (default both)
-//     --form=both | database | files
-//     --phases=1..3              the first phases only (default 3)
-//     --name=NAME                the project's name for a sample written alone
-//                                (default "box" and "strip")
+// into a folder, in both stored forms or in one alone. --help (or -h) prints
+// the options (HelpText) to standard output and ends with 0; a wrong
+// argument prints the usage to standard error and ends with 2.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,11 +15,37 @@ namespace write_sample_project {
 
 using namespace qvx::sample;
 
+constexpr const char* HelpText =
+    "usage: write-sample-project [options] FOLDER\n"
+    "\n"
+    "Writes the bundled sample projects into FOLDER (made when missing), replacing\n"
+    "files of the same names, and prints the project file of each sample written.\n"
+    "The box (box.q3d) is a 3D project of 10-node tetrahedra, the strip\n"
+    "(strip.q2dx) a plane-strain project of 6-node triangles; both hold three\n"
+    "calculated phases of six steps in all.\n"
+    "\n"
+    "  --box=N | --box=NX,NY,NZ   the box's cells along x, y and z (default 4). A\n"
+    "                             cell is a cube of 1 m holding six tetrahedra:\n"
+    "                             --box=N is a box of N x N x N m with 6 N^3\n"
+    "                             elements and (2N + 1)^3 nodes\n"
+    "  --strip=T                  the strip's triangles, a multiple of 4 (default\n"
+    "                             16), two per cell of 1 m x 1 m: a strip of\n"
+    "                             T/2 m x 1 m\n"
+    "  --only=box | --only=strip  one sample alone (default both)\n"
+    "  --form=both | database | files\n"
+    "                             the stored forms: the project database, the\n"
+    "                             legacy block files, or both (default)\n"
+    "  --phases=1..3              the first phases only (default 3)\n"
+    "  --name=NAME                the project's name for a sample written alone\n"
+    "                             (default \"box\" and \"strip\")\n"
+    "  -h, --help                 this text\n";
+
 [[noreturn]] void Usage(const std::string& AProblem) {
   std::fprintf(stderr,
                "write-sample-project: %s\n"
                "usage: write-sample-project [--box=N|NX,NY,NZ] [--strip=T] [--only=box|strip]\n"
-               "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n",
+               "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
+               "       write-sample-project --help   for what the options mean\n",
                AProblem.c_str());
   std::exit(2);
 }
@@ -80,8 +99,9 @@ int Run(int argc, char** argv) {
       box.Phases = strip.Phases = PositiveNumber(value, key);
     } else if (key == "--name") {
       name = value;
-    } else if (key == "--help") {
-      Usage("writes the sample projects");
+    } else if (argument == "--help" || argument == "-h") {
+      std::fputs(HelpText, stdout);
+      return 0;
     } else if (argument.rfind("--", 0) == 0) {
       Usage("unknown option " + argument);
     } else if (folder.empty()) {

@@ -1,0 +1,325 @@
+#include "features/sections/CrossSectionEvaluator.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
+#include "model/datamodel/SoilElements.h"
+#include "runtime/CheckedMath.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace cross_section_evaluator {
+
+using enum TContourType;
+
+bool IsCutPlaneContourType(TContourType AContourType) {
+  switch (AContourType) {
+    case ctPhaseNormalStrain:
+    case ctPhaseVerticalShearStrain:
+    case ctPhaseHorizontalShearStrain:
+    case ctIncrementalNormalStrain:
+    case ctIncrementalVerticalShearStrain:
+    case ctIncrementalHorizontalShearStrain:
+    case ctTotalNormalStrain:
+    case ctTotalVerticalShearStrain:
+    case ctTotalHorizontalShearStrain:
+    case ctVerticalShearStress:
+    case ctHorizontalShearStress:
+    case ctEffNormalStress:
+    case ctTotNormalStress:
+    case ctTotShearStress:
+    case ctTotalShearStrain:
+    case ctPhaseShearStrain:
+    case ctIncrementalShearStrain:
+    case ctPlasticPoint: return true;
+    default: return false;
+  }
+}
+
+bool IsAlwaysZero(TContourType AContourType) {
+  switch (AContourType) {
+    case ctCUx:
+    case ctCUy:
+    case ctCUz:
+    case ctCUtot:
+    case ctUndefined:
+    case ctNone: return true;
+    default: return false;
+  }
+}
+
+}  // namespace cross_section_evaluator
+
+namespace cse = cross_section_evaluator;
+
+double StressBetween(const TQvxPointRec& V, const TStressRec& S, const TQvxPointRec& W) {
+  return V.X * W.X * S.Sxx + V.Y * W.Y * S.Syy + V.Z * W.Z * S.Szz + (V.X * W.Y + V.Y * W.X) * S.Sxy +
+         (V.Y * W.Z + V.Z * W.Y) * S.Syz + (V.Z * W.X + V.X * W.Z) * S.Szx;
+}
+
+// --- the base evaluator ---------------------------------------------------------------------
+
+TCrossSectionEvaluator::TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter,
+                                               TSoilElem* ASoilElem, const TQvxPointRec& ANormal, bool AUseSmoothing)
+    : FDataModel(ADataModel),
+      FResultFilter(AResultFilter),
+      FSoilElem(ASoilElem),
+      FNormal(ANormal),
+      FUseSmoothing(AUseSmoothing) {}
+
+double TCrossSectionEvaluator::CalculateCrossSectionPointValue(TContourType AContourType,
+                                                               const TShapeArray& AShapeValues,
+                                                               std::int32_t AStateParameterIndex) {
+  if (cse::IsAlwaysZero(AContourType)) return 0.0;
+  if (FResultFilter && FResultFilter->IsResultFiltered(AContourType, *FSoilElem)) return 0.0;
+  const TCrossSectionNodeValues& values = NodeValuesOf(AContourType, AStateParameterIndex);
+  double value = 0.0;
+  const int count = NodeCount();
+  for (int k = 0; k < count; ++k)
+    value += AShapeValues[static_cast<std::size_t>(k)] * values[static_cast<std::size_t>(k)];
+  double bound = 0.0;
+  if (GetContourTypeFixedMinimum(AContourType, bound) && !(value > bound)) value = bound;
+  if (GetContourTypeFixedMaximum(AContourType, bound) && !(bound > value)) value = bound;
+  return value;
+}
+
+const TCrossSectionNodeValues& TCrossSectionEvaluator::NodeValuesOf(TContourType AContourType,
+                                                                    std::int32_t AStateParameterIndex) {
+  for (const TCachedNodeValues& cached : FNodeValues)
+    if (cached.ContourType == AContourType && cached.StateParameterIndex == AStateParameterIndex) return cached.Values;
+  TCachedNodeValues entry{AContourType, AStateParameterIndex, {}};
+  if (IsEvaluatorContourType(AContourType)) {
+    entry.Values = CalculateNodeValues(AContourType);
+  } else {
+    const int count = NodeCount();
+    for (int k = 0; k < count; ++k) {
+      bool undefined = false;
+      const double value = FDataModel->GetSoilNodeContourTypeData(AContourType, FSoilElem, NodeOf(k), nullptr,
+                                                                  AStateParameterIndex, 0.0, FUseSmoothing, &undefined);
+      entry.Values[static_cast<std::size_t>(k)] = undefined ? 0.0 : value;
+    }
+  }
+  FNodeValues.push_back(entry);
+  return FNodeValues.back().Values;
+}
+
+bool TCrossSectionEvaluator::IsEvaluatorContourType(TContourType AContourType) const {
+  return cse::IsCutPlaneContourType(AContourType);
+}
+
+TCrossSectionNodeValues TCrossSectionEvaluator::CalculateNodeValues(TContourType AContourType) {
+  using enum TContourType;
+  TCrossSectionNodeValues values{};
+  const int count = NodeCount();
+  for (int k = 0; k < count; ++k) {
+    const TNode node = NodeOf(k);
+    double& v = values[static_cast<std::size_t>(k)];
+    switch (AContourType) {
+      case ctPhaseNormalStrain: v = CalculatePhaseNormalStrain(node); break;
+      case ctPhaseVerticalShearStrain: v = CalculatePhaseVerticalShearStrain(node, k); break;
+      case ctPhaseHorizontalShearStrain: v = CalculatePhaseHorizontalShearStrain(node, k); break;
+      case ctIncrementalNormalStrain: v = CalculateIncrementalNormalStrain(node); break;
+      case ctIncrementalVerticalShearStrain: v = CalculateIncrementalVerticalShearStrain(node, k); break;
+      case ctIncrementalHorizontalShearStrain: v = CalculateIncrementalHorizontalShearStrain(node, k); break;
+      case ctTotalNormalStrain: v = CalculateTotalNormalStrain(node); break;
+      case ctTotalVerticalShearStrain: v = CalculateTotalVerticalShearStrain(node, k); break;
+      case ctTotalHorizontalShearStrain: v = CalculateTotalHorizontalShearStrain(node, k); break;
+      case ctVerticalShearStress: v = CalculateVerticalShearStress(node, k); break;
+      case ctHorizontalShearStress: v = CalculateHorizontalShearStress(node, k); break;
+      case ctEffNormalStress: v = CalculateEffectiveNormalStress(node, k); break;
+      case ctTotNormalStress: v = CalculateTotalNormalStress(node, k); break;
+      case ctTotShearStress: v = CalculateTotalShearStress(node, k); break;
+      case ctTotalShearStrain: v = CalculateTotalShearStrain(node, k); break;
+      case ctPhaseShearStrain: v = CalculatePhaseShearStrain(node, k); break;
+      case ctIncrementalShearStrain: v = CalculateIncrementalShearStrain(node, k); break;
+      default: break;  // ctPlasticPoint and the rest stay 0
+    }
+  }
+  return values;
+}
+
+double TCrossSectionEvaluator::CalculateVerticalShearStress(const TNode&, int ANodeIndex) {
+  const TStressRec& s = GetNodeStress(ANodeIndex);
+  return FNormal.X * s.Szx - FNormal.Y * s.Syz;
+}
+
+double TCrossSectionEvaluator::CalculateHorizontalShearStress(const TNode&, int ANodeIndex) {
+  const TStressRec& s = GetNodeStress(ANodeIndex);
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return nx * ny * (s.Sxx - s.Syy) - (nx * nx - ny * ny) * s.Sxy;
+}
+
+double TCrossSectionEvaluator::CalculateEffectiveNormalStress(const TNode&, int ANodeIndex) {
+  const TStressRec& s = GetNodeStress(ANodeIndex);
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return nx * nx * s.Sxx + ny * ny * s.Syy + 2 * nx * ny * s.Sxy;
+}
+
+double TCrossSectionEvaluator::CalculateTotalShearStress(const TNode&, int) { return 0.0; }
+
+double TCrossSectionEvaluator::CalculateTotalHorizontalShearStrain(const TNode& ANode, int) {
+  return HorizontalShearStrain(GetNodeTotalStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculateTotalVerticalShearStrain(const TNode& ANode, int) {
+  return VerticalShearStrain(GetNodeTotalStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculateIncrementalHorizontalShearStrain(const TNode& ANode, int) {
+  return HorizontalShearStrain(GetNodeIncrementalStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculateIncrementalVerticalShearStrain(const TNode& ANode, int) {
+  return VerticalShearStrain(GetNodeIncrementalStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculatePhaseHorizontalShearStrain(const TNode& ANode, int) {
+  return HorizontalShearStrain(GetNodePhaseStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculatePhaseVerticalShearStrain(const TNode& ANode, int) {
+  return VerticalShearStrain(GetNodePhaseStrain(ANode));
+}
+double TCrossSectionEvaluator::CalculateTotalShearStrain(const TNode&, int) { return 0.0; }
+double TCrossSectionEvaluator::CalculateIncrementalShearStrain(const TNode&, int) { return 0.0; }
+double TCrossSectionEvaluator::CalculatePhaseShearStrain(const TNode&, int) { return 0.0; }
+
+void TCrossSectionEvaluator::FillStresses() {
+  const int count = NodeCount();
+  FStress.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const TNode node = NodeOf(k);
+    bool undefined = false;
+    const TStressRec stress = FDataModel->GetSoilNodeContourTypeStressTensor(
+        TContourType::ctSig, FSoilElem, node, nullptr, 0, 0.0, FUseSmoothing, &undefined);
+    FStress[static_cast<std::size_t>(k)] = undefined ? TStressRec{} : stress;
+  }
+}
+
+const TStressRec& TCrossSectionEvaluator::GetNodeStress(int ANodeIndex) {
+  if (FStress.empty()) FillStresses();
+  CheckIndex(ANodeIndex, FStress.size());
+  return FStress[static_cast<std::size_t>(ANodeIndex)];
+}
+
+double TCrossSectionEvaluator::GetNodeActivePorePressure(int ANodeIndex) {
+  if (FPActive.empty()) {
+    const int count = NodeCount();
+    FPActive.assign(static_cast<std::size_t>(count), 0.0);
+    for (int k = 0; k < count; ++k) {
+      bool undefined = false;
+      const double p = FDataModel->GetSoilNodeContourTypeData(TContourType::ctPActive, FSoilElem, NodeOf(k), nullptr, 0,
+                                                              0.0, FUseSmoothing, &undefined);
+      FPActive[static_cast<std::size_t>(k)] = undefined ? 0.0 : p;
+    }
+  }
+  CheckIndex(ANodeIndex, FPActive.size());
+  return FPActive[static_cast<std::size_t>(ANodeIndex)];
+}
+
+TStrainRec TCrossSectionEvaluator::GetNodeTotalStrain(const TNode& ANode) const {
+  return FDataModel->GetSoilNodeContourTypeStrainTensor(TContourType::ctEps, FSoilElem, ANode, nullptr, 0, 0.0,
+                                                        FUseSmoothing, nullptr);
+}
+TStrainRec TCrossSectionEvaluator::GetNodeIncrementalStrain(const TNode& ANode) const {
+  return FDataModel->GetSoilNodeContourTypeStrainTensor(TContourType::ctdEps, FSoilElem, ANode, nullptr, 0, 0.0,
+                                                        FUseSmoothing, nullptr);
+}
+TStrainRec TCrossSectionEvaluator::GetNodePhaseStrain(const TNode& ANode) const {
+  return FDataModel->GetSoilNodeContourTypeStrainTensor(TContourType::ctPEps, FSoilElem, ANode, nullptr, 0, 0.0,
+                                                        FUseSmoothing, nullptr);
+}
+
+double TCrossSectionEvaluator::CalculateNormalStrain(const TStrainRec& E) const {
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return nx * nx * E.Exx + ny * ny * E.Eyy + nx * ny * E.Gxy;
+}
+
+double TCrossSectionEvaluator::HorizontalShearStrain(const TStrainRec& E) const {
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return 2 * nx * ny * (E.Eyy - E.Exx) + (nx * nx - ny * ny) * E.Gxy;
+}
+
+double TCrossSectionEvaluator::VerticalShearStrain(const TStrainRec& E) const {
+  return FNormal.X * E.Gzx - FNormal.Y * E.Gyz;
+}
+
+double TCrossSectionEvaluator::ShearStrain2D(const TStrainRec& E) const {
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return 2 * nx * ny * (E.Exx - E.Eyy) - (nx * nx - ny * ny) * E.Gxy;
+}
+
+int TCrossSectionEvaluator::NodeCount() const { return FSoilElem->NodeCount(); }
+
+TNode TCrossSectionEvaluator::NodeOf(int ANodeIndex) const {
+  CheckIndex(ANodeIndex, std::tuple_size_v<TCrossSectionNodeValues>);
+  return FSoilElem->NodeAt(ANodeIndex);
+}
+
+// --- 2D ----------------------------------------------------------------------------------------
+
+double TCrossSectionEvaluator2D::CalculateTotalShearStress(const TNode&, int ANodeIndex) {
+  const TStressRec& s = GetNodeStress(ANodeIndex);
+  const double nx = FNormal.X, ny = FNormal.Y;
+  return -nx * ny * s.Sxx + nx * ny * s.Syy + (nx * nx - ny * ny) * s.Sxy;
+}
+double TCrossSectionEvaluator2D::CalculateTotalShearStrain(const TNode& ANode, int) {
+  return ShearStrain2D(GetNodeTotalStrain(ANode));
+}
+double TCrossSectionEvaluator2D::CalculateIncrementalShearStrain(const TNode& ANode, int) {
+  return ShearStrain2D(GetNodeIncrementalStrain(ANode));
+}
+double TCrossSectionEvaluator2D::CalculatePhaseShearStrain(const TNode& ANode, int) {
+  return ShearStrain2D(GetNodePhaseStrain(ANode));
+}
+
+// --- generic -----------------------------------------------------------------------------------
+
+double TCrossSectionEvaluatorGeneric::CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex) {
+  return StressBetween(AAxis, GetNodeStress(ANodeIndex), FNormal);
+}
+double TCrossSectionEvaluatorGeneric::CalculateVerticalShearStress(const TNode&, int ANodeIndex) {
+  return CalculateStressAlong(FLocalAxes[0], ANodeIndex);
+}
+double TCrossSectionEvaluatorGeneric::CalculateHorizontalShearStress(const TNode&, int ANodeIndex) {
+  return CalculateStressAlong(FLocalAxes[1], ANodeIndex);
+}
+double TCrossSectionEvaluatorGeneric::CalculateEffectiveNormalStress(const TNode&, int ANodeIndex) {
+  return GetNodeStress(ANodeIndex).CalculateEffectiveNormalStress(FNormal);
+}
+
+// --- plane structures --------------------------------------------------------------------------
+
+bool TCrossSectionEvaluator3DPlaneStructure::IsEvaluatorContourType(TContourType AContourType) const {
+  using enum TContourType;
+  return AContourType == ctSigxxT || AContourType == ctSigyyT || AContourType == ctSigxy || AContourType == ctSigyz ||
+         AContourType == ctSigzx;
+}
+
+double TCrossSectionEvaluator3DPlaneStructure::CalculateStressComponent(const TQvxPointRec& AP, const TQvxPointRec& AQ,
+                                                                        int ANodeIndex) {
+  return StressBetween(AP, GetNodeStress(ANodeIndex), AQ);
+}
+
+TCrossSectionNodeValues TCrossSectionEvaluator3DPlaneStructure::CalculateNodeValues(TContourType AContourType) {
+  using enum TContourType;
+  if (!IsEvaluatorContourType(AContourType))
+    throw Exception(Format("Fatal error: wrong contour type for TCrossSectionEvaluator3DPlaneStructure: %d",
+                           {static_cast<int>(AContourType)}));
+  TCrossSectionNodeValues values{};
+  const TLocalAxes& a = FLocalAxes;
+  const int count = NodeCount();
+  for (int k = 0; k < count; ++k) {
+    NodeOf(k);  // the range check of the node loop
+    double& v = values[static_cast<std::size_t>(k)];
+    switch (AContourType) {
+      case ctSigxxT: v = CalculateStressComponent(a[0], a[0], k) + GetNodeActivePorePressure(k); break;
+      case ctSigyyT: v = CalculateStressComponent(a[1], a[1], k) + GetNodeActivePorePressure(k); break;
+      case ctSigxy: v = CalculateStressComponent(a[0], a[1], k); break;
+      case ctSigyz: v = CalculateStressComponent(a[1], a[2], k); break;
+      default: v = CalculateStressComponent(a[2], a[0], k); break;  // ctSigzx
+    }
+  }
+  return values;
+}
+
+}  // namespace qvx

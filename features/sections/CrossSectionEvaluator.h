@@ -1,0 +1,207 @@
+// The value of a result quantity at a point of a cut polygon: the quantity's
+// value at every node of the element, weighted by the element's shape functions
+// at the point, then held within the quantity's fixed bounds. Most quantities
+// come per node from the data model; those that depend on the orientation of
+// the cut (normal and shear stresses and strains on the cut plane, stresses in
+// the local axes of a structure) are formed per node from the node's stress or
+// strain tensor.
+//
+// One evaluator serves one soil element for one pass over its polygon: the node
+// values of each quantity are fetched once and kept, so a later step or phase
+// needs a new evaluator. The base class serves horizontal and vertical cuts,
+// TCrossSectionEvaluator2D the cuts of 2D models, TCrossSectionEvaluatorGeneric
+// the free plane cuts with their local axes, and
+// TCrossSectionEvaluator3DPlaneStructure the stresses in the local axes of
+// volume piles and walls.
+//
+// Conventions of the cut quantities (n the cut's normal, n2 = (nx, ny, 0),
+// t = (-ny, nx, 0); shear strains Gxy, Gyz, Gzx are engineering strains, twice
+// the tensor's components):
+//   effective normal stress     n2·σ·n2
+//   horizontal shear stress     -t·σ·n2 = nx·ny·(Sxx - Syy) - (nx² - ny²)·Sxy
+//   vertical shear stress       nx·Szx - ny·Syz
+//   normal strain               nx²·Exx + ny²·Eyy + nx·ny·Gxy
+//   horizontal shear strain     2·nx·ny·(Eyy - Exx) + (nx² - ny²)·Gxy
+//   vertical shear strain       nx·Gzx - ny·Gyz
+//   2D: total shear stress t·σ·n2 and total shear strain
+//       2·nx·ny·(Exx - Eyy) - (nx² - ny²)·Gxy.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/QvxPoint.h"
+#include "model/Nodes.h"
+#include "model/QvxShapeFunctions.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/StrainBuffer.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Object.h"
+
+namespace qvx {
+
+class TDataModel;
+class TResultFilter;
+class TSoilElem;
+
+// Three axis vectors a0, a1, a2 (the local axes of a cut plane or a structure).
+struct TLocalAxes {
+  std::array<TQvxPointRec, 3> Axes;
+
+  const TQvxPointRec& operator[](int AIndex) const { return Axes[static_cast<std::size_t>(AIndex)]; }
+};
+
+// Values of every node of an element, entry k for node k.
+using TCrossSectionNodeValues = std::array<double, 15>;
+
+class TCrossSectionEvaluator : public TObject {
+public:
+  // AResultFilter may be null (nothing hidden). The normal is used as given.
+  TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
+                         const TQvxPointRec& ANormal, bool AUseSmoothing);
+  std::string ClassName() const override { return "TCrossSectionEvaluator"; }
+
+  // The value at a point whose shape values (GetShapeArray of the element at
+  // the point's local position) are AShapeValues. 0 for ctCUx .. ctCUtot,
+  // ctUndefined, ctNone and a quantity the result filter hides; a node whose
+  // value is undefined counts 0. A value not above the fixed minimum becomes the
+  // minimum, then one not below the fixed maximum the maximum (NaN therefore
+  // becomes the minimum, or the maximum when there is none).
+  // AStateParameterIndex goes to every data-model query.
+  double CalculateCrossSectionPointValue(TContourType AContourType, const TShapeArray& AShapeValues,
+                                         std::int32_t AStateParameterIndex);
+
+  TSoilElem* SoilElem() const { return FSoilElem; }
+  const TQvxPointRec& Normal() const { return FNormal; }
+
+  // Whether the evaluator forms the quantity's node values itself.
+  virtual bool IsEvaluatorContourType(TContourType AContourType) const;
+  // The node values of such a quantity (entries beyond the element's nodes 0).
+  virtual TCrossSectionNodeValues CalculateNodeValues(TContourType AContourType);
+
+  // The node quantities by node and node index (position in the element).
+  virtual double CalculateVerticalShearStress(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateHorizontalShearStress(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateEffectiveNormalStress(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateTotalShearStress(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateTotalHorizontalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateTotalVerticalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateIncrementalHorizontalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateIncrementalVerticalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculatePhaseHorizontalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculatePhaseVerticalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateTotalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculateIncrementalShearStrain(const TNode& ANode, int ANodeIndex);
+  virtual double CalculatePhaseShearStrain(const TNode& ANode, int ANodeIndex);
+
+  // The node's effective stress and active pore pressure, fetched once per
+  // evaluator for all nodes (an undefined result counts as zero).
+  const TStressRec& GetNodeStress(int ANodeIndex);
+  double GetNodeActivePorePressure(int ANodeIndex);
+  // The node's strain tensors (ctEps, ctdEps, ctPEps) as the data model gives them.
+  TStrainRec GetNodeTotalStrain(const TNode& ANode) const;
+  TStrainRec GetNodeIncrementalStrain(const TNode& ANode) const;
+  TStrainRec GetNodePhaseStrain(const TNode& ANode) const;
+
+  // The normal strain on the cut of a strain tensor.
+  double CalculateNormalStrain(const TStrainRec& AStrain) const;
+  double CalculateTotalNormalStrain(const TNode& ANode) { return CalculateNormalStrain(GetNodeTotalStrain(ANode)); }
+  double CalculateIncrementalNormalStrain(const TNode& ANode) {
+    return CalculateNormalStrain(GetNodeIncrementalStrain(ANode));
+  }
+  double CalculatePhaseNormalStrain(const TNode& ANode) { return CalculateNormalStrain(GetNodePhaseStrain(ANode)); }
+  // The effective normal stress plus the active pore pressure.
+  double CalculateTotalNormalStress(const TNode& ANode, int ANodeIndex) {
+    return CalculateEffectiveNormalStress(ANode, ANodeIndex) + GetNodeActivePorePressure(ANodeIndex);
+  }
+
+protected:
+  // The cut's shear strains of a strain tensor (see the conventions above).
+  double HorizontalShearStrain(const TStrainRec& AStrain) const;
+  double VerticalShearStrain(const TStrainRec& AStrain) const;
+  double ShearStrain2D(const TStrainRec& AStrain) const;
+  // The node of the element at ANodeIndex (range error outside its nodes or beyond 15).
+  TNode NodeOf(int ANodeIndex) const;
+  int NodeCount() const;
+
+  TDataModel* FDataModel;              // not owned
+  const TResultFilter* FResultFilter;  // not owned
+  TSoilElem* FSoilElem;                // not owned
+  TQvxPointRec FNormal;
+  bool FUseSmoothing;
+
+private:
+  // The node values of one quantity, kept once fetched.
+  struct TCachedNodeValues {
+    TContourType ContourType;
+    std::int32_t StateParameterIndex;
+    TCrossSectionNodeValues Values;
+  };
+  const TCrossSectionNodeValues& NodeValuesOf(TContourType AContourType, std::int32_t AStateParameterIndex);
+  void FillStresses();
+
+  std::vector<TCachedNodeValues> FNodeValues;
+  // The stresses and active pore pressures per node, filled on first use.
+  std::vector<TStressRec> FStress;
+  std::vector<double> FPActive;
+};
+
+class TCrossSectionEvaluator2D : public TCrossSectionEvaluator {
+public:
+  using TCrossSectionEvaluator::TCrossSectionEvaluator;
+  std::string ClassName() const override { return "TCrossSectionEvaluator2D"; }
+
+  double CalculateTotalShearStress(const TNode& ANode, int ANodeIndex) override;
+  double CalculateTotalShearStrain(const TNode& ANode, int ANodeIndex) override;
+  double CalculateIncrementalShearStrain(const TNode& ANode, int ANodeIndex) override;
+  double CalculatePhaseShearStrain(const TNode& ANode, int ANodeIndex) override;
+};
+
+// Stresses on the cut along its local axes: vertical shear a0·σ·n, horizontal
+// shear a1·σ·n, effective normal stress n·σ·n (in 3D).
+class TCrossSectionEvaluatorGeneric : public TCrossSectionEvaluator {
+public:
+  TCrossSectionEvaluatorGeneric(TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
+                                const TQvxPointRec& ANormal, bool AUseSmoothing, const TLocalAxes& ALocalAxes)
+      : TCrossSectionEvaluator(ADataModel, AResultFilter, ASoilElem, ANormal, AUseSmoothing), FLocalAxes(ALocalAxes) {}
+  std::string ClassName() const override { return "TCrossSectionEvaluatorGeneric"; }
+
+  double CalculateVerticalShearStress(const TNode& ANode, int ANodeIndex) override;
+  double CalculateHorizontalShearStress(const TNode& ANode, int ANodeIndex) override;
+  double CalculateEffectiveNormalStress(const TNode& ANode, int ANodeIndex) override;
+  // AAxis·σ·n of the node.
+  double CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex);
+
+private:
+  TLocalAxes FLocalAxes;
+};
+
+// The stresses of a volume-modelled structure in its local axes: ctSigxxT =
+// a0·σ·a0 + p, ctSigyyT = a1·σ·a1 + p, ctSigxy = a0·σ·a1, ctSigyz = a1·σ·a2,
+// ctSigzx = a2·σ·a0 (p the active pore pressure). Every other quantity comes from
+// the data model.
+class TCrossSectionEvaluator3DPlaneStructure : public TCrossSectionEvaluator {
+public:
+  TCrossSectionEvaluator3DPlaneStructure(TDataModel* ADataModel, const TResultFilter* AResultFilter,
+                                         TSoilElem* ASoilElem, bool AUseSmoothing, const TLocalAxes& ALocalAxes)
+      : TCrossSectionEvaluator(ADataModel, AResultFilter, ASoilElem, TQvxPointRec::Zero(), AUseSmoothing),
+        FLocalAxes(ALocalAxes) {}
+  std::string ClassName() const override { return "TCrossSectionEvaluator3DPlaneStructure"; }
+
+  bool IsEvaluatorContourType(TContourType AContourType) const override;
+  // Exception "Fatal error: wrong contour type for
+  // TCrossSectionEvaluator3DPlaneStructure: %d" (the ordinal) for another quantity.
+  TCrossSectionNodeValues CalculateNodeValues(TContourType AContourType) override;
+  // AP·σ·AQ of the node.
+  double CalculateStressComponent(const TQvxPointRec& AP, const TQvxPointRec& AQ, int ANodeIndex);
+
+private:
+  TLocalAxes FLocalAxes;
+};
+
+// v·σ·w of a stress tensor.
+double StressBetween(const TQvxPointRec& V, const TStressRec& AStress, const TQvxPointRec& W);
+
+}  // namespace qvx

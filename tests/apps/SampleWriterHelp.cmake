@@ -1,0 +1,34 @@
+# The sample writer's help goes to standard output and ends successfully, and
+# says what the box's and the strip's numbers count; a wrong argument goes to
+# standard error and ends with 2.
+#   cmake -DWRITER=<write-sample-project> -P SampleWriterHelp.cmake
+function(run_writer expected_result)
+  execute_process(COMMAND "${WRITER}" ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL expected_result)
+    message(FATAL_ERROR "write-sample-project ${ARGN} ended with ${result}, not ${expected_result}:\n${output}${errors}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
+foreach(key --help -h)
+  run_writer(0 ${key})
+  if(NOT errors STREQUAL "")
+    message(FATAL_ERROR "write-sample-project ${key} wrote to standard error:\n${errors}")
+  endif()
+  foreach(pattern "^usage: write-sample-project \\[options\\] FOLDER\n" "cube of 1 m holding six tetrahedra"
+                  "box of N x N x N m with 6 N\\^3" "\\(2N \\+ 1\\)\\^3 nodes" "two per cell of 1 m x 1 m"
+                  "--form=both \\| database \\| files")
+    if(NOT output MATCHES "${pattern}")
+      message(FATAL_ERROR "write-sample-project ${key} does not say \"${pattern}\":\n${output}")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(arguments "--frobnicate;folder" "--box=0;folder" "")
+  run_writer(2 ${arguments})
+  if(NOT output STREQUAL "" OR NOT errors MATCHES "^write-sample-project: .*\nusage: ")
+    message(FATAL_ERROR "write-sample-project ${arguments}: a wrong argument belongs on standard error:\n"
+                        "out: ${output}\nerr: ${errors}")
+  endif()
+endforeach()

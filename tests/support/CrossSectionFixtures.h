@@ -1,0 +1,325 @@
+// Cut polygons over the canonical models with analytic result fields, for the
+// tests of cross sections, their evaluators and what builds on them:
+//
+// - the models: the two tetrahedra (both active, clusters 1 and 2) and a box of
+//   3 × 3 × 3 unit cells (the sample projects' geometry), as data models over a
+//   fake result data;
+// - the fields (TAnalyticFields), every one linear in the position x, so that
+//   the quadratic elements interpolate them exactly: displacement u = a + B·x,
+//   effective stress σ = σ0 + G·x (each component its own gradient), active pore
+//   pressure p = p0 + g·z, and the strains of u: total ε(u), phase ½ ε(u) and
+//   incremental ¼ ε(u) (engineering shear strains), so that a mix-up shows;
+// - ExactCutValue: the value of every quantity the evaluators give, formed from
+//   the fields by tensor algebra at a point;
+// - builders of the 6-, 9- and 11-point polygons of a cut: corners given in
+//   model coordinates, mid-side points and centre between them, local
+//   positions from the element; the plane cut of a straight tetrahedron, and of
+//   every element of a model.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "features/sections/CrossSectionEvaluator.h"
+#include "features/sections/CrossSectionSoilElem.h"
+#include "model/datamodel/MshGeometry.h"
+#include "tests/support/CanonicalGeometry.h"
+#include "tests/support/FakeResultData.h"
+#include "tests/support/ModelFixtures.h"
+
+namespace qvx::test {
+
+// --- the models -------------------------------------------------------------------------------
+
+// The two tetrahedra of the canonical geometry, both active, in clusters 1 and 2.
+inline void BuildCrossSectionTwoTetrahedra(TDataModel& AModel) {
+  const sample::canonical::TMesh mesh = sample::canonical::TwoTetrahedra();
+  std::vector<TTetraOfModel> tetrahedra;
+  for (std::uint64_t e = 0; e < mesh.ElementCount(); ++e) {
+    TTetraOfModel t;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& p = mesh.Node(mesh.Connectivity[e * 10 + k]);
+      t.Corners[k] = {p.X, p.Y, p.Z};
+    }
+    t.Cluster = mesh.Clusters[e];
+    tetrahedra.push_back(t);
+  }
+  BuildTetrahedraModel(AModel, tetrahedra);
+  SetGeometryBounds(AModel);
+}
+
+// The box of 3 × 3 × 3 unit cells (162 tetrahedra), one cluster, all active.
+inline constexpr TBoxSize CrossSectionBox{3, 3, 3};
+inline void BuildCrossSectionBox(TDataModel& AModel, TBoxSize ASize = CrossSectionBox) {
+  BuildBoxModel(AModel, ASize, 1);
+  SetGeometryBounds(AModel);
+}
+
+// --- the fields -------------------------------------------------------------------------------
+
+using TMatrix3 = std::array<std::array<double, 3>, 3>;
+
+struct TAnalyticFields {
+  TQvxPointRec A{0.01, -0.02, 0.005};
+  TMatrix3 B{{{0.003, -0.001, 0.002}, {0.0015, -0.004, 0.0005}, {-0.0025, 0.001, 0.006}}};
+  TStressRec Sigma0{-100, -80, -150, 12, -7, 9};
+  // Gradient of each stress component (Sxx, Syy, Szz, Sxy, Syz, Szx).
+  std::array<TQvxPointRec, 6> SigmaGradient{
+      {{3, -2, 5}, {-1, 4, 2}, {2, 1, -6}, {0.5, -1.5, 2}, {-2, 0.5, 1}, {1, 3, -0.5}}};
+  double P0 = -20;
+  double PGradient = 10;  // along z
+
+  TQvxPointRec Displacement(const TQvxPointRec& X) const {
+    const double x[3] = {X.X, X.Y, X.Z};
+    double u[3] = {A.X, A.Y, A.Z};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) u[i] += B[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] * x[j];
+    return {u[0], u[1], u[2]};
+  }
+  TStressRec Stress(const TQvxPointRec& X) const {
+    const double s0[6] = {Sigma0.Sxx, Sigma0.Syy, Sigma0.Szz, Sigma0.Sxy, Sigma0.Syz, Sigma0.Szx};
+    double s[6];
+    for (std::size_t c = 0; c < 6; ++c) s[c] = s0[c] + TQvxPointRec::Dot(SigmaGradient[c], X);
+    return {s[0], s[1], s[2], s[3], s[4], s[5]};
+  }
+  double ActivePorePressure(const TQvxPointRec& X) const { return P0 + PGradient * X.Z; }
+  // ctEps: the small strain of u; ctPEps half of it; ctdEps a quarter.
+  TStrainRec Strain(TContourType AContourType) const {
+    const double f = AContourType == TContourType::ctPEps ? 0.5 : AContourType == TContourType::ctdEps ? 0.25 : 1.0;
+    return {f * B[0][0],
+            f * B[1][1],
+            f * B[2][2],
+            f * (B[0][1] + B[1][0]),
+            f * (B[1][2] + B[2][1]),
+            f * (B[2][0] + B[0][2])};
+  }
+
+  // The node values the data model asks of its result data, by contour type;
+  // other quantities are 0.
+  double NodeValue(TContourType AContourType, const TQvxPointRec& X) const {
+    using enum TContourType;
+    switch (AContourType) {
+      case ctUx: return Displacement(X).X;
+      case ctUy: return Displacement(X).Y;
+      case ctUz: return Displacement(X).Z;
+      case ctPActive: return ActivePorePressure(X);
+      case ctSigxxE: return Stress(X).Sxx;
+      case ctSigyyE: return Stress(X).Syy;
+      case ctSigzzE: return Stress(X).Szz;
+      default: return 0.0;
+    }
+  }
+
+  // Makes the fake answer the fields at the nodes.
+  void Install(TFakeResultData& AData) const {
+    const TAnalyticFields fields = *this;
+    AData.SoilNodeValue = [fields](TContourType AContourType, const TSoilElem*, const TNode& ANode) {
+      return fields.NodeValue(AContourType, ANode.Coord());
+    };
+    AData.NodeStress = [fields](const TNode& ANode) { return fields.Stress(ANode.Coord()); };
+    AData.NodeStrainOf = [fields](TContourType AContourType, const TNode&) { return fields.Strain(AContourType); };
+  }
+};
+
+namespace cross_section_fixtures {
+
+inline TMatrix3 StressMatrix(const TStressRec& S) {
+  return {{{S.Sxx, S.Sxy, S.Szx}, {S.Sxy, S.Syy, S.Syz}, {S.Szx, S.Syz, S.Szz}}};
+}
+// The strain tensor (half the engineering shear strains off the diagonal).
+inline TMatrix3 StrainMatrix(const TStrainRec& E) {
+  return {{{E.Exx, E.Gxy / 2, E.Gzx / 2}, {E.Gxy / 2, E.Eyy, E.Gyz / 2}, {E.Gzx / 2, E.Gyz / 2, E.Ezz}}};
+}
+inline double Between(const TQvxPointRec& V, const TMatrix3& M, const TQvxPointRec& W) {
+  const double v[3] = {V.X, V.Y, V.Z}, w[3] = {W.X, W.Y, W.Z};
+  double sum = 0;
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j) sum += v[i] * M[i][j] * w[j];
+  return sum;
+}
+
+}  // namespace cross_section_fixtures
+
+// The evaluator classes.
+enum class TEvaluatorKind { ekBase, ek2D, ekGeneric, ek3DPlaneStructure };
+
+// The value a cut evaluator of that kind must give for the quantity at X, with
+// the cut's normal and local axes. With n2 = (nx, ny, 0), t = (-ny, nx, 0) and
+// m = (nx, -ny, 0): normal stress n2·σ·n2 (generic: n·σ·n), horizontal shear
+// -t·σ·n2 (generic: a1·σ·n), vertical shear e_z·σ·m (generic: a0·σ·n), 2D shear
+// t·σ·n2; strains alike of the strain tensor, shear strains doubled
+// (engineering) and the 2D shear strain -2 t·ε·n2; total normal stress adds p;
+// the structure's stresses a_i·σ·a_j (+ p on the diagonal). Quantities that are
+// not the evaluator's are the data model's node fields.
+inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind, TContourType AContourType,
+                            const TQvxPointRec& X, const TQvxPointRec& ANormal, const TLocalAxes& AAxes = {}) {
+  using enum TContourType;
+  using namespace cross_section_fixtures;
+  const TMatrix3 S = StressMatrix(AFields.Stress(X));
+  const double p = AFields.ActivePorePressure(X);
+  const TQvxPointRec n = ANormal, n2{n.X, n.Y, 0}, t{-n.Y, n.X, 0}, m{n.X, -n.Y, 0}, ez{0, 0, 1};
+  const bool generic = AKind == TEvaluatorKind::ekGeneric, is2D = AKind == TEvaluatorKind::ek2D;
+  const auto strain = [&](TContourType ATensor) { return StrainMatrix(AFields.Strain(ATensor)); };
+  const auto normalStrain = [&](TContourType ATensor) { return Between(n2, strain(ATensor), n2); };
+  const auto horizontalShearStrain = [&](TContourType ATensor) { return 2 * Between(t, strain(ATensor), n2); };
+  const auto verticalShearStrain = [&](TContourType ATensor) { return 2 * Between(ez, strain(ATensor), m); };
+  const auto shearStrain2D = [&](TContourType ATensor) { return is2D ? -2 * Between(t, strain(ATensor), n2) : 0.0; };
+  const auto effectiveNormal = [&] { return generic ? Between(n, S, n) : Between(n2, S, n2); };
+  if (AKind == TEvaluatorKind::ek3DPlaneStructure) {
+    switch (AContourType) {
+      case ctSigxxT: return Between(AAxes[0], S, AAxes[0]) + p;
+      case ctSigyyT: return Between(AAxes[1], S, AAxes[1]) + p;
+      case ctSigxy: return Between(AAxes[0], S, AAxes[1]);
+      case ctSigyz: return Between(AAxes[1], S, AAxes[2]);
+      case ctSigzx: return Between(AAxes[2], S, AAxes[0]);
+      default: return AFields.NodeValue(AContourType, X);
+    }
+  }
+  switch (AContourType) {
+    case ctEffNormalStress: return effectiveNormal();
+    case ctTotNormalStress: return effectiveNormal() + p;
+    case ctHorizontalShearStress: return generic ? Between(AAxes[1], S, n) : -Between(t, S, n2);
+    case ctVerticalShearStress: return generic ? Between(AAxes[0], S, n) : Between(ez, S, m);
+    case ctTotShearStress: return is2D ? Between(t, S, n2) : 0.0;
+    case ctTotalNormalStrain: return normalStrain(ctEps);
+    case ctPhaseNormalStrain: return normalStrain(ctPEps);
+    case ctIncrementalNormalStrain: return normalStrain(ctdEps);
+    case ctTotalHorizontalShearStrain: return horizontalShearStrain(ctEps);
+    case ctPhaseHorizontalShearStrain: return horizontalShearStrain(ctPEps);
+    case ctIncrementalHorizontalShearStrain: return horizontalShearStrain(ctdEps);
+    case ctTotalVerticalShearStrain: return verticalShearStrain(ctEps);
+    case ctPhaseVerticalShearStrain: return verticalShearStrain(ctPEps);
+    case ctIncrementalVerticalShearStrain: return verticalShearStrain(ctdEps);
+    case ctTotalShearStrain: return shearStrain2D(ctEps);
+    case ctPhaseShearStrain: return shearStrain2D(ctPEps);
+    case ctIncrementalShearStrain: return shearStrain2D(ctdEps);
+    case ctPlasticPoint: return 0.0;
+    default: return AFields.NodeValue(AContourType, X);
+  }
+}
+
+// The quantities the cut evaluators form themselves, and some the data model gives.
+inline constexpr TContourType CutPlaneContourTypes[] = {TContourType::ctPhaseNormalStrain,
+                                                        TContourType::ctPhaseVerticalShearStrain,
+                                                        TContourType::ctPhaseHorizontalShearStrain,
+                                                        TContourType::ctIncrementalNormalStrain,
+                                                        TContourType::ctIncrementalVerticalShearStrain,
+                                                        TContourType::ctIncrementalHorizontalShearStrain,
+                                                        TContourType::ctTotalNormalStrain,
+                                                        TContourType::ctTotalVerticalShearStrain,
+                                                        TContourType::ctTotalHorizontalShearStrain,
+                                                        TContourType::ctVerticalShearStress,
+                                                        TContourType::ctHorizontalShearStress,
+                                                        TContourType::ctEffNormalStress,
+                                                        TContourType::ctTotNormalStress,
+                                                        TContourType::ctTotShearStress,
+                                                        TContourType::ctTotalShearStrain,
+                                                        TContourType::ctPhaseShearStrain,
+                                                        TContourType::ctIncrementalShearStrain,
+                                                        TContourType::ctPlasticPoint};
+inline constexpr TContourType NodeFieldContourTypes[] = {TContourType::ctUx, TContourType::ctUy, TContourType::ctUz,
+                                                         TContourType::ctPActive, TContourType::ctSigxxE};
+inline constexpr TContourType PlaneStructureContourTypes[] = {TContourType::ctSigxxT, TContourType::ctSigyyT,
+                                                              TContourType::ctSigxy, TContourType::ctSigyz,
+                                                              TContourType::ctSigzx};
+
+// --- polygons -----------------------------------------------------------------------------------
+
+// A point of the element at model position APoint, its local position from the
+// element (std::runtime_error when the element cannot place it).
+inline std::unique_ptr<TCrossSectionSoilElemPoint> MakeCutPoint(TSoilElem& AElement, const TQvxPointRec& APoint) {
+  TQvxPointRec local;
+  if (!AElement.GetPointFactors(APoint, local.X, local.Y, local.Z, true, false))
+    throw std::runtime_error("the element cannot place the cut point");
+  auto point = std::make_unique<TCrossSectionSoilElemPoint>(&AElement, APoint);
+  point->SetLocalPos(local);
+  return point;
+}
+
+// The polygon of 3, 4 or 5 corners (model coordinates, in polygon order) of a
+// straight element: the corners, the middle of each side, and for 4 or 5
+// corners the centre (6, 9 or 11 points).
+inline std::unique_ptr<TCrossSectionSoilElem> MakeCutPolygon(TSoilElem& AElement,
+                                                             std::span<const TQvxPointRec> ACorners) {
+  auto polygon = std::make_unique<TCrossSectionSoilElem>(&AElement);
+  const std::size_t n = ACorners.size();
+  for (const TQvxPointRec& c : ACorners) polygon->AddPoint(MakeCutPoint(AElement, c));
+  for (std::size_t k = 0; k < n; ++k)
+    polygon->AddPoint(MakeCutPoint(AElement, TQvxPointRec::Average(ACorners[k], ACorners[(k + 1) % n])));
+  if (n > 3) {
+    TQvxPointRec centre;
+    for (const TQvxPointRec& c : ACorners) centre = centre + c;
+    polygon->AddPoint(MakeCutPoint(AElement, (1.0 / static_cast<double>(n)) * centre));
+  }
+  return polygon;
+}
+inline std::unique_ptr<TCrossSectionSoilElem> MakeCutPolygon(TSoilElem& AElement,
+                                                             std::initializer_list<TQvxPointRec> ACorners) {
+  return MakeCutPolygon(AElement, std::span<const TQvxPointRec>(ACorners.begin(), ACorners.size()));
+}
+
+// The corners where the plane through APoint with normal ANormal cuts the edges
+// of a straight tetrahedron (its corner nodes 0 to 3), counter-clockwise seen
+// along -ANormal; none, or fewer than three, when the plane misses it.
+inline std::vector<TQvxPointRec> CutTetrahedronCorners(const TSoilElem& ATetrahedron, const TQvxPointRec& APoint,
+                                                       const TQvxPointRec& ANormal) {
+  std::array<TQvxPointRec, 4> c;
+  std::array<double, 4> d;
+  for (int k = 0; k < 4; ++k) {
+    c[static_cast<std::size_t>(k)] = ATetrahedron.Node(k).Coord();
+    d[static_cast<std::size_t>(k)] = TQvxPointRec::Dot(c[static_cast<std::size_t>(k)] - APoint, ANormal);
+  }
+  std::vector<TQvxPointRec> corners;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j)
+      if ((d[i] < 0) != (d[j] < 0)) {
+        const double f = d[i] / (d[i] - d[j]);
+        corners.push_back((1 - f) * c[i] + f * c[j]);
+      }
+  if (corners.size() < 3) return {};
+  TQvxPointRec centre;
+  for (const TQvxPointRec& p : corners) centre = centre + p;
+  centre = (1.0 / static_cast<double>(corners.size())) * centre;
+  const TQvxPointRec e1 = (corners[0] - centre).Normalized(), e2 = TQvxPointRec::Cross(ANormal, e1).Normalized();
+  std::sort(corners.begin(), corners.end(), [&](const TQvxPointRec& A, const TQvxPointRec& B) {
+    return std::atan2(TQvxPointRec::Dot(A - centre, e2), TQvxPointRec::Dot(A - centre, e1)) <
+           std::atan2(TQvxPointRec::Dot(B - centre, e2), TQvxPointRec::Dot(B - centre, e1));
+  });
+  return corners;
+}
+
+// The 6- and 9-point polygons of every element of the model the plane cuts.
+inline std::unique_ptr<TCrossSectionSoilElemList> CutModelWithPlane(TDataModel& AModel, const TQvxPointRec& APoint,
+                                                                    const TQvxPointRec& ANormal) {
+  auto list = std::make_unique<TCrossSectionSoilElemList>();
+  for (TSoilElem* element : AModel.SoilElementList()) {
+    const std::vector<TQvxPointRec> corners = CutTetrahedronCorners(*element, APoint, ANormal);
+    if (!corners.empty()) list->Add(MakeCutPolygon(*element, corners));
+  }
+  return list;
+}
+
+// The evaluator of that kind for the element.
+inline std::unique_ptr<TCrossSectionEvaluator> MakeEvaluator(TEvaluatorKind AKind, TDataModel& AModel,
+                                                             const TResultFilter* AFilter, TSoilElem& AElement,
+                                                             const TQvxPointRec& ANormal, const TLocalAxes& AAxes) {
+  switch (AKind) {
+    case TEvaluatorKind::ekBase:
+      return std::make_unique<TCrossSectionEvaluator>(&AModel, AFilter, &AElement, ANormal, false);
+    case TEvaluatorKind::ek2D:
+      return std::make_unique<TCrossSectionEvaluator2D>(&AModel, AFilter, &AElement, ANormal, false);
+    case TEvaluatorKind::ekGeneric:
+      return std::make_unique<TCrossSectionEvaluatorGeneric>(&AModel, AFilter, &AElement, ANormal, false, AAxes);
+    case TEvaluatorKind::ek3DPlaneStructure:
+      return std::make_unique<TCrossSectionEvaluator3DPlaneStructure>(&AModel, AFilter, &AElement, false, AAxes);
+  }
+  return nullptr;
+}
+
+}  // namespace qvx::test
