@@ -217,10 +217,16 @@ void RunIndexerChain(benchmark::State& state, const std::string& AHead, const st
 }
 
 void BM_InterpretIndexerChain(benchmark::State& state) { RunIndexerChain(state, "x", "[1]", "", false); }
-BENCHMARK(BM_InterpretIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_InterpretIndexerChain: no goal (the cost grows linearly with the chain).
+BENCHMARK(BM_InterpretIndexerChain)
+    ->ArgsProduct({qvx::bench::SizeArgs({200}, {2000, 8000, 32000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResolveIndexerChain(benchmark::State& state) { RunIndexerChain(state, "Soil", "['Ref']", " 2.5", true); }
-BENCHMARK(BM_ResolveIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_ResolveIndexerChain: no goal (the cost grows linearly with the chain).
+BENCHMARK(BM_ResolveIndexerChain)
+    ->ArgsProduct({qvx::bench::SizeArgs({200}, {2000, 8000, 32000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench
 }  // namespace qvx
