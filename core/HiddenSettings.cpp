@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -77,6 +78,70 @@ std::atomic<std::uint64_t>& ChangeCount() {
 }
 void CountChange() { ChangeCount().fetch_add(1, std::memory_order_acq_rel); }
 }  // namespace hidden_settings
+
+const std::vector<std::string_view>& KnownHiddenSettingNames() {
+  // tests/core/check_toggle_names.py fails when a toggle the sources read is missing here.
+  static const std::vector<std::string_view> names{
+      // known toggles: begin
+      "3DMPM_VIEW_ALL_MENU_ITEMS",
+      "3DX_RAISE_ON_UNSUPPORTED_TRITRI_SITUATION",
+      "ALLOW_MULTIPLE_INSTANCES",
+      "AUTOMATED_TESTS_RUNNING",
+      "BLOB_COMPRESSION_DISABLED",
+      "CHECK_UNSUPPORTED_ENTITIES",
+      "DISABLE_LEGACY_STORAGE",
+      "EmptyGuid",
+      "ENABLE_ENHANCED_POP",
+      "ENABLE_NDM",
+      "EXTRAPOLATE_NATIVE",
+      "FORCE_QVXML_VERSION_1",
+      "FORCE_QVXML_VERSION_2",
+      "FORMAT_DISABLED",
+      "FORMULA_EDITOR",
+      "HIDE_BETA_DETAILS",
+      "IGNORE_UDSMS",
+      "MATERIALS_COPY_VALUE_ON_MODEL_CHANGE",
+      "MATERIALS_NO_DRAINAGETYPE_HINT",
+      "MPM_MODE",
+      "NO_CRASH_TREE_ON_NIL_CONTROLLERS",
+      "NO_EXCEPTION_ON_UNEXPECTED_PHASE_IN_SIPS",
+      "NO_LOG_VERSION_COMMENT",
+      "NO_TASKBAR_FLASHING",
+      "PRETEND_HYPERTHREADING",
+      "PYTHON_FORMULA_EVALUATOR",
+      "REPORT_COMMAND_MEMORY_USAGE",
+      "TASKS_FORCE_SINGLE_THREAD",
+      "USE_LEGACY_MATERIALS",
+      "USE_NEW_KERNEL",
+      "USE_NEW_MESHER",
+      "VISTAR_EXPERIMENTAL_PLOTS",
+      "VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR",
+      "VISTAR_HIDE_PHREATIC_LEVEL_PP",
+      "VISTAR_HIDE_PHREATIC_LEVEL_WL",
+      "VISTAR_HIDE_VOLATILE_PROPERTIES",
+      "VISTAR_KNOWS_FSD_FILE",
+      "VISTAR_REACTION_FORCES",
+      "VISTAR_READ_WATERLOADS_TRY_FSEWPRCR",
+      "VISTAR_TESSIK",
+      "VISTAR_USE_DEBUGGING_TOOLS",
+      "VISTAR_VERSION_COMPATIBILITY_CHECK_ALWAYS_FAIL",
+      "VISTAR_VERSION_COMPATIBILITY_CHECK_ALWAYS_PASS",
+      // known toggles: end
+  };
+  return names;
+}
+
+bool IsKnownHiddenSetting(std::string_view name) {
+  for (const std::string_view known : KnownHiddenSettingNames())
+    if (SameTextAscii(known, name)) return true;
+  // PRETEND_<n>_CPUS: the processor count the program takes for n.
+  constexpr std::string_view prefix = "PRETEND_", suffix = "_CPUS";
+  if (name.size() <= prefix.size() + suffix.size() || !SameTextAscii(name.substr(0, prefix.size()), prefix) ||
+      !SameTextAscii(name.substr(name.size() - suffix.size()), suffix))
+    return false;
+  const std::string_view count = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return count[0] != '0' && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::uint64_t HiddenSettingsChangeCount() { return hidden_settings::ChangeCount().load(std::memory_order_acquire); }
 

@@ -61,6 +61,11 @@ std::string GetToggleFolder();
 // Points the toggle folder elsewhere ("" switches toggle files off); a trailing "/" is added.
 void SetToggleFolder(std::string folder);
 
+// The toggles this program reads, as the command line accepts them (ASCII
+// case-insensitive); PRETEND_<n>_CPUS stands for each count n from 1 on.
+const std::vector<std::string_view>& KnownHiddenSettingNames();
+bool IsKnownHiddenSetting(std::string_view name);
+
 // Counts every change of the toggle cache and of the toggle folder (from 1 on).
 std::uint64_t HiddenSettingsChangeCount();
 

@@ -10,13 +10,19 @@
 // The model, its result buffers (prepared for every group) and the phase index
 // are made once per process, so that an input costs the reading alone: what a
 // load sets that steers the next one (call type, step, file numbers) is set
-// anew for every input; values read before stay, as after any load.
+// anew for every input; values read before stay, as after any load. The phase
+// settings and the step's summary read the step file alone: they are read for
+// inputs that replace the step file, since for the others they would only read
+// the fixture's step file again. Identifier blocks made once and messages
+// recorded per input keep an input's allocations and frees balanced (see
+// ObjectFuzzing.h).
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ObjectFuzzing.h"
 #include "fuzz/support/ProjectFileFuzzing.h"
 #include "runtime/Streams.h"
 #include "loaders/resultfiles/PhaseResults.h"
@@ -26,6 +32,7 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/ResultData.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedPrompts.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/StepResultFiles.h"
 #include "tests/support/StructureResultFiles.h"
@@ -99,11 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   using namespace step_results_3d_fuzz;
   fuzz::InitializeOnce([] {
     initializeResultFiles();
+    fuzz::AllocateIdentifierBlocks();
     Project();
   });
   TProject& project = Project();
   if (!project.Inputs.Replace(AData, ASize)) return 0;
 
+  // The messages a load shows are recorded for this input alone.
+  const test::ScopedPrompts prompts;
   TDataModel& model = *project.Model;
   model.SetStepNr(Step);
   model.SetLFile(PhaseFile);
@@ -118,11 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     TResult3DLoader groups(&model, project.Dir.get());
     if (groups.LoadResultGroups(TResultGroupSet::All()) == groups.HasErrors()) __builtin_trap();
   }
-  {
+  if (project.Inputs.Replaced == 0) {
     TResult3DLoader settings(&model, project.Dir.get());
     settings.LoadPhaseSettings();
   }
-  if (TStepResult* step = project.Results->GetStepResults(Step)) {
+  if (TStepResult* step = project.Inputs.Replaced == 0 ? project.Results->GetStepResults(Step) : nullptr) {
     TResult3DLoader summary(&model, project.Dir.get());
     if (summary.LoadStepResults(*step) == summary.HasErrors()) __builtin_trap();
   }

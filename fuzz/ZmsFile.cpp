@@ -1,22 +1,91 @@
 // General and mesh files of 3D projects (.zin, .zms): the input is the general
 // file's length as four bytes (little-endian; its highest bit set reads without
 // structures), the general file, then the mesh file. Both are read by their
-// loaders into a fresh 3D model of a generated mesh (so that fixities and load
-// values are read too); when the mesh loads, the structures handed over are built.
-// Whatever the bytes, each load either succeeds or reports why, and never raises.
+// loaders into a 3D model of a generated mesh (so that fixities and load
+// values are read too) that no load has touched; when the mesh loads, the
+// structures handed over are built. Whatever the bytes, each load either
+// succeeds or reports why, and never raises.
+//
+// Making a model costs more than most inputs' reading (its system of units
+// alone), so one model serves every input until a load changes it: a general
+// file that does not load leaves the model as it was (its loader checks every
+// block before it sets anything), which the fingerprint checks after each such
+// input; a model a general file loaded into is replaced by a new one before the
+// next input. Identifier blocks made once and messages recorded per input keep
+// an input's allocations and frees balanced (see ObjectFuzzing.h).
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ObjectFuzzing.h"
 #include "loaders/resultfiles/ZinLoader.h"
 #include "loaders/resultfiles/ZmsLoader.h"
+#include "model/GenInfo.h"
 #include "model/datamodel/DataModelInit.h"
+#include "model/datamodel/StructureBuilder.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedPrompts.h"
+
+namespace zms_file_fuzz {
+
+using namespace qvx;
+
+std::unique_ptr<TDataModel> NewModel() {
+  auto model = test::CreateDataModel();
+  model->SetIs3D(true);
+  model->SetCallType(TCallType::cltGeneratedMesh);
+  return model;
+}
+
+// What the general file's loader sets and the mesh file's loader fills.
+std::vector<std::int64_t> Fingerprint(TDataModel& AModel) {
+  const TGenInfo& info = *AModel.GenInfo();
+  return {AModel.Is3D(),
+          static_cast<std::int64_t>(AModel.CallType()),
+          info.NumSeg(),
+          info.NrSoilElements(),
+          info.NrNodes(),
+          info.NTot2D(),
+          info.NumIntEl(),
+          info.NumClus2D(),
+          info.NrNodesPerElement(),
+          info.NrStressPointsPerElement(),
+          info.NrSideNodes(),
+          static_cast<std::int64_t>(info.AnalysisType()),
+          std::bit_cast<std::int64_t>(info.WWater()),
+          std::bit_cast<std::int64_t>(info.Gravity()),
+          AModel.RedundantNumberOfSegments(),
+          static_cast<std::int64_t>(AModel.StructureBuilder().InterfaceVThickness().size()),
+          AModel.Nodes().Count(),
+          AModel.SoilElementList().Count(),
+          AModel.StressPoints().Count(),
+          AModel.StructureList().Count(),
+          AModel.Clusters().Count()};
+}
+
+struct TFixture {
+  std::unique_ptr<TDataModel> Model = NewModel();
+  std::vector<std::int64_t> Made = Fingerprint(*Model);
+};
+
+TFixture& Fixture() {
+  static TFixture fixture;
+  return fixture;
+}
+
+}  // namespace zms_file_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
-  fuzz::InitializeOnce([] { initializeDataModel(); });
+  using namespace zms_file_fuzz;
+  fuzz::InitializeOnce([] {
+    initializeDataModel();
+    fuzz::AllocateIdentifierBlocks();
+    Fixture();
+  });
   if (ASize < 4) return 0;
   std::uint32_t header = 0;
   std::memcpy(&header, AData, 4);
@@ -27,23 +96,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   if (zinSize > ASize) return 0;
   const std::string zin = fuzz::WriteTemporaryFile("data.zin", AData, zinSize);
   const std::string zms = fuzz::WriteTemporaryFile("data.zms", AData + zinSize, ASize - zinSize);
+  // The messages a load shows are recorded for this input alone.
+  const test::ScopedPrompts prompts;
+  TFixture& fixture = Fixture();
+  TDataModel& model = *fixture.Model;
+  model.SetShouldReadStructures(structures);
+  TZinLoader zinLoader(zin, &model);
+  const bool zinLoaded = zinLoader.Load();
+  if (zinLoaded == zinLoader.HasErrors()) __builtin_trap();  // a failed load always says why
+  if (!zinLoaded) {
+    if (Fingerprint(model) != fixture.Made) __builtin_trap();
+    return 0;
+  }
   {
-    const auto model = test::CreateDataModel();
-    model->SetIs3D(true);
-    model->SetCallType(TCallType::cltGeneratedMesh);
-    model->SetShouldReadStructures(structures);
-    TZinLoader zinLoader(zin, model.get());
-    const bool zinLoaded = zinLoader.Load();
-    if (zinLoaded == zinLoader.HasErrors()) __builtin_trap();  // a failed load always says why
-    if (!zinLoaded) return 0;
-    TZmsLoader zmsLoader(zms, model.get());
+    TZmsLoader zmsLoader(zms, &model);
     const bool zmsLoaded = zmsLoader.Load();
     if (zmsLoaded == zmsLoader.HasErrors()) __builtin_trap();
-    if (!zmsLoaded) return 0;
-    try {
-      model->InitializeStructuralElements();
-    } catch (const Exception&) {  // arrays shorter than their counts promise
+    if (zmsLoaded) {
+      try {
+        model.InitializeStructuralElements();
+      } catch (const Exception&) {  // arrays shorter than their counts promise
+      }
     }
   }
+  fixture = TFixture();
   return 0;
 }

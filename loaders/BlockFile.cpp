@@ -868,6 +868,7 @@ void TBlocksContainer::Reset() {
   FBlocksListByName.clear();
   FReadStream = nullptr;
   FStreamStartPos = FStreamIndexingPos = FStreamEndPos = -1;
+  FEndBlockRead = false;
   FCacheMode = cmInMemory;
   FIndexMode = imFullIndex;
 }
@@ -918,7 +919,17 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
         s.Seek(FStreamIndexingPos, soBeginning);
         while (s.Position() < FStreamEndPos && limit-- > 0) {
           std::uint8_t head[kBlockHeaderSize];
-          if (FStreamEndPos - s.Position() < kBlockHeaderSize) throw EReadError("Stream read error");
+          const std::int64_t left = FStreamEndPos - s.Position();
+          // A container that reaches the end of the stream is the file's top level (or its last part).
+          const bool atFileEnd = FStreamEndPos >= s.Size();
+          if (left < kBlockHeaderSize) {
+            if (atFileEnd)
+              throw EReadError(
+                  Format("the file ends early: a block header needs %d bytes, %d are left (short by %d "
+                         "bytes)",
+                         {kBlockHeaderSize, left, kBlockHeaderSize - left}));
+            throw EReadError("Stream read error");
+          }
           s.ReadBuffer(head, kBlockHeaderSize);
           if (std::memcmp(head, "$$", 2) != 0 || std::memcmp(head + 10, "##", 2) != 0)
             throw Exception(Format("Invalid header found in binary file: \"%s\"",
@@ -926,11 +937,16 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
           const std::string name(reinterpret_cast<const char*>(head) + 2, kBlockNameLength);
           if (name == kEndBlockName) {
             FStreamIndexingPos = FStreamEndPos;
+            FEndBlockRead = true;
             break;
           }
           std::int32_t size = 0;
           std::memcpy(&size, head + 12, 4);
-          if (size < 0 || size > FStreamEndPos - s.Position())
+          const std::int64_t rest = FStreamEndPos - s.Position();
+          if (size >= 0 && size > rest && atFileEnd)
+            throw EReadError(Format("the file ends early: block \"%s\" needs %d bytes, %d are left (short by %d bytes)",
+                                    {name, size, rest, size - rest}));
+          if (size < 0 || size > rest)
             throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
           auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
           AdoptNesting(*block);
@@ -1247,6 +1263,7 @@ void TBinaryFile::OpenFile(const std::string& AFileName) {
 
 bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
   FBinaryFailure.clear();
+  FBinaryHeaderRead = false;
   if (!AcquireFileLock()) return false;
   bool result = false;
   try {
@@ -1266,6 +1283,7 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
     FHeader[kBlockFileHeaderSize - 1] = kBlockFileHeaderFiller;
     const std::string_view text = headerText(FHeader);
     if (text.find(kBlockFileTextMarker) != std::string_view::npos) throw EInOutError("text form");
+    FBinaryHeaderRead = true;
     TStream* stream = FReadStream.get();
     const bool zipAtMark = FHeader.compare(76, 3, "ZIP") == 0;
     if (zipAtMark || text.find("ZIP") != std::string_view::npos) {
@@ -1336,7 +1354,14 @@ bool TBinaryFile::LoadFromTextFile(const std::string& AFileName) {
   }
   if (!lines.empty()) first = lines.front();
   if (upper(Trim(first)) != upper(kBlockFileTextMarker)) {
-    std::string message = "Expected to find header in the file, but found\n   \"" + first +
+    // A header of the binary form keeps the text form's first line out of its 80 bytes: the
+    // file is in the binary form, and what failed there is what is wrong with it.
+    if (FBinaryHeaderRead && !FBinaryFailure.empty())
+      throw EInOutError(Format("File \"%s\" is damaged: %s", {AFileName, FBinaryFailure}));
+    // The line quoted as a reader sees it: a binary file's first bytes would be control characters.
+    constexpr std::size_t quoted = 60;
+    if (first.size() > quoted) first = first.substr(0, quoted) + "...";
+    std::string message = "Expected to find header in the file, but found\n   \"" + EscapeControlCharacters(first) +
                           "\"\ninstead. This file is not a correct Quelto data file.";
     // Neither form fits: what failed in the binary form is the likelier cause.
     if (!FBinaryFailure.empty())
@@ -1357,6 +1382,16 @@ bool TBinaryFile::LoadFromTextFile(const std::string& AFileName) {
   }
   FFileName = AFileName;
   return true;
+}
+
+std::string TBinaryFile::CutOffProblem() {
+  if (!EndsWithoutEndBlock()) return {};
+  std::error_code error;
+  const auto size = std::filesystem::file_size(FFileName, error);
+  return Format(
+      "File \"%s\" is damaged: the file ends early, after its last whole block (%d bytes), without the end "
+      "block",
+      {FFileName, error ? std::int64_t{-1} : static_cast<std::int64_t>(size)});
 }
 
 TDataBlock* TBinaryFile::GetOrCreateDataBlock(const std::string& ABlockName, TBlockType ABlockType,

@@ -424,6 +424,8 @@ public:
   void ReadContentsFromText(TBlockTextReader& AReader, std::int32_t ABlocksCount);
   void WriteContentsToText(TQvxTextFile& AFile, bool AIncludeLineNumbers);
   bool IsFullyIndexed() const { return FStreamIndexingPos >= FStreamEndPos; }
+  // Whether indexing met the end block (the writer ends every file's top level with it).
+  bool EndBlockRead() const { return FEndBlockRead; }
   TCacheMode CacheMode() const { return FCacheMode; }
   // How many container blocks hold this container (0 for a file's top level).
   std::int32_t NestingLevel() const { return FNestingLevel; }
@@ -455,6 +457,7 @@ private:
   std::int32_t FLockLevel = 0;
   std::int32_t FNestingLevel = 0;
   bool FRebuildOfNamedIndexRequired = false;
+  bool FEndBlockRead = false;
 
   friend TSingleBlock* ReplaceBySingleBlock(TBlocksContainer& AContainer, TVirtualBlock& ABlock,
                                             std::unique_ptr<TVirtualBlock>& AReplaced);
@@ -542,6 +545,15 @@ public:
   // 80 bytes of 0x1A with at most the first 79 bytes of `AValue` at the start.
   void SetHeader(std::string_view AValue);
   TStorageMode StorageMode() const { return FStorageMode; }
+  // A file of the binary form, indexed whole, whose blocks stop without the end
+  // block: cut off after its last whole block. The reader takes such a file as
+  // it stands; a reader that needs the whole file says so with CutOffProblem.
+  bool EndsWithoutEndBlock() {
+    return FStorageMode == smBinary && FBlocksContainer.IsFullyIndexed() && !FBlocksContainer.EndBlockRead();
+  }
+  // "File "X" is damaged: the file ends early, after its last whole block
+  // (N bytes), without the end block" for such a file; empty otherwise.
+  std::string CutOffProblem();
   const std::string& FileName() const { return FFileName; }
   TCacheMode CacheMode() const { return FCacheMode; }
   TIndexMode IndexMode() const { return FIndexMode; }
@@ -585,7 +597,8 @@ private:
   TStorageMode FStorageMode = smBinary;
   TBlocksContainer FBlocksContainer;
   std::string FFileName;
-  std::string FBinaryFailure;  // why the last binary attempt failed, for the error of a failed open
+  std::string FBinaryFailure;      // why the last binary attempt failed, for the error of a failed open
+  bool FBinaryHeaderRead = false;  // the last binary attempt read a header of the binary form
   const TBlockTextProblemHandler* FHandler = &DefaultBlockTextProblemHandler();
 };
 

@@ -67,4 +67,28 @@ constexpr std::string_view TrimRight(std::string_view s) noexcept {
 }
 constexpr std::string_view Trim(std::string_view s) noexcept { return TrimRight(TrimLeft(s)); }
 
+// A text for a terminal: line ends (CR LF, a lone CR) become LF, tabs stay, and
+// every other control byte (below 0x20, and DEL) is written as \xNN, so that
+// bytes of a damaged file quoted in a message cannot move the cursor or clear
+// the screen. Bytes of 0x80 and above (UTF-8) stand for themselves.
+inline std::string EscapeControlCharacters(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      result += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) {
+      result += static_cast<char>(c);
+    } else {
+      result += "\\x";
+      result += digits[c >> 4];
+      result += digits[c & 0xF];
+    }
+  }
+  return result;
+}
+
 }  // namespace qvx

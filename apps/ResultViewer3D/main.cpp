@@ -3,13 +3,20 @@
 // exist, opens the projects named on it without windows (on the file route, or
 // on the database route with --ENABLE_NDM), says what it loaded and writes the
 // first picture of a project (its total displacements) where --picture=FILE
-// says, or, without a display and without the key, of every project to
-// "<project name>.png" in the current folder; or else it says what it was asked
-// and what it can do so far.
+// says (PNG or JPEG by the name's extension), or, without a display and without
+// the key, of every project to "<project name>.png" in the current folder.
+//
+// Its exit status: 0 when it did all it was asked, 1 when a project could not
+// be opened or a picture not written (or a display asks for a window this build
+// cannot show), 2 when the command line is wrong (an unknown option, a project
+// file that does not exist, a folder in place of one, a key without its value);
+// a wrong command line opens nothing. Each failure is said once, on the error
+// output.
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -26,8 +33,12 @@
 #include "runtime/Format.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
+#include "platform/os/Prompts.h"
 
 namespace main_detail {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
 
 void printUsage() {
   std::printf(
@@ -35,22 +46,19 @@ void printUsage() {
       "usage: ResultViewer3D [project file ...] [--key[=value] ...]\n"
       "  project file     open it without windows and describe what was loaded\n"
       "  --ENABLE_NDM     open projects from their project database\n"
-      "  --picture=FILE   write the first picture of the (first) project to FILE (PNG); without a\n"
-      "                   display and without this key each project's goes to <project name>.png\n"
+      "  --picture=FILE   write the first picture of the (first) project to FILE, a .png or .jpg (.jpeg)\n"
+      "                   file; without a display and without this key each project's goes to\n"
+      "                   <project name>.png in the current folder\n"
       "  --version        print the version and end\n"
-      "  --help           print this text and end\n"
+      "  -h, --help       print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
       "  --saveobjects=FILE   write the catalogue of objects and their properties to FILE and end\n"
-      "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n",
+      "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n"
+      "exit status: 0 done, 1 a project or picture failed, 2 the command line is wrong\n"
+      "\n"
+      "This build opens calculated projects without windows and describes what it loaded; it shows no\n"
+      "window yet.\n",
       QVX_VERSION_TEXT);
-}
-
-void describeCommandLine(const qvx::TParametersParser& parser) {
-  for (const auto& file : parser.ExistingFileNames()) std::printf("file on the command line: %s\n", file.c_str());
-  for (const auto& kv : parser.ParameterKeyValues()) {
-    if (kv.Value().empty()) std::printf("key: %s\n", kv.Key().c_str());
-    else std::printf("key: %s = %s\n", kv.Key().c_str(), kv.Value().c_str());
-  }
 }
 
 // The file named by a catalogue key: its value ("--savecommands=out.txt"), else
@@ -117,25 +125,83 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
     if (!AGui) AGui.emplace();
     qvx::THeadlessPicture picture(*AOpened.Manager);
     picture.WriteToFile(file);
+    // Without the key the file is the program's choice, made because there is no display to show the project on.
     return {true,
-            qvx::Format("%s the first picture of %s to %s\n", {ARequest.Display ? "Wrote" : "No display: wrote",
-                                                               project, std::filesystem::absolute(file).string()})};
+            qvx::Format("%s the first picture of %s to %s\n", {ARequest.Keyed ? "Wrote" : "No display: wrote", project,
+                                                               std::filesystem::absolute(file).string()})};
   } catch (const std::exception& E) {
-    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n", {project, E.what()})};
+    return {false, qvx::Format("ResultViewer3D: the first picture of %s was not written: %s\n",
+                               {project, qvx::UserMessageText(E.what())})};
   }
 }
 
-// The words of the command line that name no key and no existing file, but
-// for the start marks "@" and "nosplash": project files that are missing.
-std::vector<std::string> missingProjectFiles(const qvx::TParametersParser& AParser) {
-  std::vector<std::string> missing;
-  const std::vector<std::string>& existing = AParser.ExistingFileNames();
+// What the words of the command line ask for: the project files (existing or
+// not), and what is wrong with the words, each problem once.
+struct TCommandLine {
+  std::vector<std::string> ProjectFiles;
+  std::vector<std::string> Problems;
+  bool Help = false;
+};
+
+// The keys of the program itself and of the units that read the command line;
+// every other key must name a toggle the program reads.
+bool isKnownKey(std::string_view AKey) {
+  for (const char* key : {"picture", "version", "help", "savecommands", "saveobjects", "tempdir", "language"})
+    if (qvx::SameTextAscii(AKey, key)) return true;
+  return qvx::IsKnownHiddenSetting(AKey);
+}
+
+TCommandLine readCommandLine(const qvx::TParametersParser& AParser) {
+  TCommandLine line;
   for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
     const std::string& word = AParser.GetSourceParameter(i);
-    if (word.empty() || word.rfind("--", 0) == 0 || word == "@" || qvx::SameTextAscii(word, "nosplash")) continue;
-    if (std::find(existing.begin(), existing.end(), word) == existing.end()) missing.push_back(word);
+    // The start marks of the suite's launcher.
+    if (word == "@" || qvx::SameTextAscii(word, "nosplash")) continue;
+    if (word == "-h") {
+      line.Help = true;
+      continue;
+    }
+    if (word.rfind("--", 0) == 0) {
+      const std::string key =
+          word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+      if (!isKnownKey(key)) {
+        line.Problems.push_back(qvx::Format("unknown option %s", {word}));
+        continue;
+      }
+      // "--savecommands FILE": the word after a catalogue key is its file.
+      if ((qvx::SameTextAscii(key, "savecommands") || qvx::SameTextAscii(key, "saveobjects")) &&
+          word.find('=') == std::string::npos && i + 1 < AParser.SourceParametersCount() &&
+          AParser.GetSourceParameter(i + 1).rfind("--", 0) != 0)
+        ++i;
+      continue;
+    }
+    if (word.size() > 1 && word[0] == '-') {
+      line.Problems.push_back(qvx::Format("unknown option %s", {word}));
+      continue;
+    }
+    std::error_code error;
+    const auto status = std::filesystem::status(word, error);
+    if (std::filesystem::is_directory(status))
+      line.Problems.push_back(qvx::Format("%s is a folder; name the project file in it", {word}));
+    else if (!std::filesystem::exists(status))
+      line.Problems.push_back(qvx::Format("the project file %s does not exist", {word}));
+    else line.ProjectFiles.push_back(word);
   }
-  return missing;
+  return line;
+}
+
+// Writes the messages the program's prompts took since the last call, each
+// once, but for those that only repeat AAlreadySaid (a failed open's problems,
+// which the open reports itself).
+void sayPrompts(qvx::THeadlessPromptService& APrompts, const std::string& AAlreadySaid = {}) {
+  std::fflush(stdout);
+  for (const qvx::TPromptRequest& request : APrompts.Requests()) {
+    const std::string text = qvx::UserMessageText(request.Text);
+    if (!AAlreadySaid.empty() && AAlreadySaid.find(text) != std::string::npos) continue;
+    const std::string line = "ResultViewer3D: " + qvx::UserMessageText(request.Caption) + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  APrompts.ClearRequests();
 }
 
 // Prints a text on the output, or on the error output when it tells of a
@@ -150,19 +216,16 @@ void say(const std::string& AText, bool AOnTheOutput) {
 }
 
 // Opens each project without windows, describes it and writes the pictures
-// asked for; false when one failed or a named project file is missing.
-bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& APictures) {
-  const std::vector<std::string>& AFiles = AParser.ExistingFileNames();
+// asked for; false when one failed.
+bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest& APictures,
+                  qvx::THeadlessPromptService& APrompts) {
   bool succeeded = true;
-  for (const std::string& missing : missingProjectFiles(AParser)) {
-    std::fprintf(stderr, "ResultViewer3D: the project file %s does not exist\n", missing.c_str());
-    succeeded = false;
-  }
   const qvx::TProjectRoute route =
       qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
   std::optional<qvx::THeadlessGui> gui;
   for (std::size_t i = 0; i < AFiles.size(); ++i) {
     const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
+    sayPrompts(APrompts, result.Problems);
     // The picture before the description: what each needs beyond the open is not held at once.
     std::optional<TPictureOutcome> picture;
     if (result.Loaded && APictures.Wanted(i)) {
@@ -174,6 +237,7 @@ bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& 
     }
     const std::string text = qvx::DescribeOpenedProject(result);
     say(text, result.Loaded);
+    sayPrompts(APrompts);
     succeeded = succeeded && result.Loaded;
     if (picture) {
       say(picture->Message, picture->Written);
@@ -184,19 +248,72 @@ bool openProjects(const qvx::TParametersParser& AParser, const TPictureRequest& 
 }
 
 // The pictures the command line asks for, checked before any project is
-// opened (a folder that does not exist, no usable OpenGL driver). Raises with
-// the reason.
-TPictureRequest pictureRequest(const qvx::TParametersParser& AParser) {
+// opened (a file type it cannot write, a folder that does not exist, no usable
+// OpenGL driver). Raises with the reason; ABadRequest tells whether the command
+// line is at fault.
+TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABadRequest) {
   TPictureRequest request;
   request.Keyed = AParser.HasKey("picture");
   request.FileName = AParser.GetParamValue("picture", "");
   request.Display = qvx::HasDisplay();
+  ABadRequest = true;
   if (request.Keyed && request.FileName.empty()) throw qvx::Exception("--picture needs a file name (--picture=FILE)");
-  if (request.Keyed && AParser.ExistingFileNames().empty() && missingProjectFiles(AParser).empty())
-    throw qvx::Exception("--picture needs a project file to make the picture of");
+  if (request.Keyed) qvx::CheckPictureFileType(request.FileName);
+  ABadRequest = false;
   if (request.Keyed) qvx::CheckPictureFolder(request.FileName);
   if (request.Keyed || !request.Display) qvx::CheckPictureDriver();
   return request;
+}
+
+int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APrompts) {
+  if (writeCatalogues(AParser)) return 0;  // the catalogues are all this run was asked for
+  if (AParser.HasKey("version")) {
+    std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
+    return 0;
+  }
+  const TCommandLine line = readCommandLine(AParser);
+  if (line.Help || AParser.HasKey("help")) {
+    printUsage();
+    return 0;
+  }
+  if (AParser.SourceParametersCount() == 0) {
+    printUsage();
+    return 0;
+  }
+  std::vector<std::string> problems = line.Problems;
+  if (line.ProjectFiles.empty() && problems.empty())
+    problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
+                                                 : "no project file named");
+  TPictureRequest pictures;
+  if (problems.empty()) {
+    bool badRequest = false;
+    try {
+      pictures = pictureRequest(AParser, badRequest);
+    } catch (const std::exception& E) {
+      if (!badRequest) {
+        std::fprintf(stderr, "ResultViewer3D: %s\n", qvx::UserMessageText(E.what()).c_str());
+        return kExitFailed;
+      }
+      problems.push_back(E.what());
+    }
+  }
+  if (!problems.empty()) {
+    for (const std::string& problem : problems)
+      std::fprintf(stderr, "ResultViewer3D: %s\n", qvx::UserMessageText(problem).c_str());
+    std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
+    return kExitUsage;
+  }
+  const bool opened = openProjects(line.ProjectFiles, pictures, APrompts);
+  if (pictures.Display && !pictures.Keyed) {
+    // The display asks for the window this build cannot show yet: nothing went where the user would look.
+    std::fputs(
+        "ResultViewer3D: this build shows no window yet, and with a display no picture is written unless asked: "
+        "name --picture=FILE to write the first picture, or run without a display (DISPLAY and WAYLAND_DISPLAY "
+        "unset) to write each project's to <project name>.png\n",
+        stderr);
+    return kExitFailed;
+  }
+  return opened ? 0 : kExitFailed;
 }
 
 }  // namespace main_detail
@@ -205,32 +322,22 @@ int main() {
   // Before anything is allocated: a loaded model's many small objects come from
   // a heap in huge pages (this may start the program once more).
   qvx::UseLargePagesForTheHeap();
+  // The messages of the units come out once, in the program's words, where the run is.
+  const auto prompts = std::make_shared<qvx::THeadlessPromptService>(false);
+  qvx::SetPromptService(prompts);
+  int status = main_detail::kExitFailed;
   try {
     const auto& parser = qvx::TParametersParser::GetParser();
     // Until the material framework reads its files, projects open with the classic material file.
     if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
     qvx::initializeUnits();
-    if (main_detail::writeCatalogues(parser)) {
-      // The catalogues are all this run was asked for.
-    } else if (parser.HasKey("version")) {
-      std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
-    } else if (parser.HasKey("help")) {
-      main_detail::printUsage();
-    } else if (!parser.ExistingFileNames().empty() || parser.HasKey("picture")) {
-      const bool opened = main_detail::openProjects(parser, main_detail::pictureRequest(parser));
-      qvx::finalizeUnits();
-      return opened ? 0 : 1;
-    } else {
-      main_detail::printUsage();
-      main_detail::describeCommandLine(parser);
-      std::printf(
-          "\nThis build opens calculated projects without windows (name a project file) and describes what it\n"
-          "loaded; it shows no window yet.\n");
-    }
+    status = main_detail::run(parser, *prompts);
+    main_detail::sayPrompts(*prompts);
     qvx::finalizeUnits();
-    return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ResultViewer3D: %s\n", e.what());
-    return 1;
+    main_detail::sayPrompts(*prompts);
+    std::fprintf(stderr, "ResultViewer3D: %s\n", qvx::UserMessageText(e.what()).c_str());
+    status = main_detail::kExitFailed;
   }
+  return status;
 }

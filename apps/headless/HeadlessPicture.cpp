@@ -1,6 +1,9 @@
 #include "apps/headless/HeadlessPicture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <clocale>
 #include <cstdio>
@@ -8,7 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FileHelpers.h"
 #include "project/CaseInsensitiveFiles.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Streams.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
 #include "visualization/core/DisplayManager.h"
@@ -36,6 +42,12 @@ void ForwardQtMessage(QtMsgType AType, const QMessageLogContext&, const QString&
   if (AType == QtDebugMsg || AType == QtInfoMsg) return;
   if (AType == QtWarningMsg && AMessage.startsWith(QStringLiteral("QStandardPaths:"))) return;
   std::fprintf(stderr, "%s\n", AMessage.toLocal8Bit().constData());
+}
+
+constexpr int kJpegQuality = 90;
+
+bool IsJpegFileName(const std::string& AFileName) {
+  return EndsTextAscii(".jpg", AFileName) || EndsTextAscii(".jpeg", AFileName);
 }
 
 }  // namespace headless_picture
@@ -94,9 +106,25 @@ void THeadlessPicture::WriteToStream(TStream& AStream) {
 }
 
 void THeadlessPicture::WriteToFile(const std::string& AFileName) {
+  CheckPictureFileType(AFileName);
   CheckPictureFolder(AFileName);
-  // Drawn whole before the file is touched: a failed drawing leaves none.
-  if (!FPlot->ExportImage(AFileName, FWidth, FHeight))
+  if (!IsJpegFileName(AFileName)) {
+    // Drawn whole before the file is touched: a failed drawing leaves none.
+    if (!FPlot->ExportImage(AFileName, FWidth, FHeight))
+      throw EHeadlessPicture(Format("The picture could not be written to %s", {AFileName}));
+    return;
+  }
+  TMemoryStream png;
+  WriteToStream(png);
+  QImage image;
+  if (!image.loadFromData(static_cast<const uchar*>(png.Memory()), static_cast<int>(png.Size()), "PNG"))
+    throw EHeadlessPicture("The picture could not be made.");
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPG", kJpegQuality))
+    throw EHeadlessPicture("Qt's JPEG writer is missing or failed (its image-format plugin qjpeg).");
+  if (!ReplaceFileContent(AFileName, std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size()))))
     throw EHeadlessPicture(Format("The picture could not be written to %s", {AFileName}));
 }
 
@@ -117,6 +145,12 @@ void CheckPictureFolder(const std::string& AFileName) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
     throw EHeadlessPicture(Format("The folder of the picture does not exist: %s", {folder.string()}));
+}
+
+void CheckPictureFileType(const std::string& AFileName) {
+  if (IsJpegFileName(AFileName) || EndsTextAscii(".png", AFileName)) return;
+  throw EHeadlessPicture(
+      Format("Pictures are written as PNG or JPEG: name a file ending in .png, .jpg or .jpeg, not %s", {AFileName}));
 }
 
 void CheckPictureDriver() {

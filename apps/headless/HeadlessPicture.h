@@ -70,9 +70,11 @@ public:
   // Where the picture's parts lie (its plot image is where the camera's client pixels go).
   const TPlotPageLayout& Layout() const { return FLayout; }
 
-  // The PNG into a file, written whole or not at all (a failure leaves no
-  // file). EHeadlessPicture naming the folder when it does not exist, naming
-  // the file when it cannot be written; the drawing's own errors pass on.
+  // The picture into a file, written whole or not at all (a failure leaves no
+  // file): PNG, or JPEG (quality 90) for a name ending in .jpg or .jpeg.
+  // EHeadlessPicture for another extension (CheckPictureFileType), naming the
+  // folder when it does not exist, naming the file when it cannot be written;
+  // the drawing's own errors pass on.
   void WriteToFile(const std::string& AFileName);
   // The PNG into a stream.
   void WriteToStream(TStream& AStream);
@@ -98,6 +100,8 @@ bool HasDisplay();
 // naming the folder of AFileName when it does not exist (an empty name counts
 // as the current folder), or naming the OpenGL driver when it gives no context.
 void CheckPictureFolder(const std::string& AFileName);
+// EHeadlessPicture naming the file unless its name ends in .png, .jpg or .jpeg (any letter case).
+void CheckPictureFileType(const std::string& AFileName);
 void CheckPictureDriver();
 
 }  // namespace qvx

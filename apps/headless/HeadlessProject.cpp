@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxLogging.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -27,6 +29,33 @@ namespace qvx {
 namespace headless_project {
 
 using enum TContourType;
+
+constexpr std::string_view kCallStackMarker = "Original call stack:";
+
+// What the other route would read, said when a project fails on one route for
+// want of what only the other has: a database-only project on the files route,
+// block files without a database on the database route.
+std::string RouteHint(const std::string& AProjectFile, TProjectRoute ARoute) {
+  try {
+    const TProjectDir dir(AProjectFile, "", omReadonly);
+    const bool database = FileExistsIgnoringCase(dir.DatabaseFile());
+    const std::string mesh = TProjectDir::Is2DProjectType(dir.ProjectType()) ? dir.MSH() : dir.ZMS();
+    const bool blockFiles = FileExistsIgnoringCase(mesh);
+    if (ARoute == TProjectRoute::prFiles && database && !blockFiles)
+      return Format(
+          "The project has no mesh file %s but a project database: open it on the database route "
+          "(--ENABLE_NDM).",
+          {ExtractFileNamePart(mesh)});
+    if (ARoute == TProjectRoute::prDatabase && !database && blockFiles)
+      return Format(
+          "The project has no project database %s but block files: open it on the files route "
+          "(without --ENABLE_NDM).",
+          {dir.DatabaseFile()});
+  } catch (const std::exception&) {
+    // A project whose folder cannot be read gets no hint; its failure says why.
+  }
+  return {};
+}
 
 constexpr TContourType NormalStresses[3] = {ctSigxxE, ctSigyyE, ctSigzzE};
 constexpr const char* NormalStressNames[3] = {"σ'xx", "σ'yy", "σ'zz"};
@@ -113,9 +142,22 @@ const char* ProjectRouteName(TProjectRoute ARoute) {
   return ARoute == TProjectRoute::prDatabase ? "database" : "files";
 }
 
+std::string UserMessageText(const std::string& AMessage) {
+  std::string text = AMessage;
+  // A failure raised on a worker carries the worker's call stack: for the log, not for the user.
+  if (const std::size_t stack = text.find(kCallStackMarker); stack != std::string::npos) {
+    LogDebugText("call stack of \"" + text.substr(0, stack) + "\": " + text.substr(stack));
+    text.erase(stack);
+  }
+  text = EscapeControlCharacters(text);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjectRoute ARoute,
                                         std::int32_t AStepOrPhase) {
   THeadlessOpenResult result;
+  result.ProjectFile = AProjectFile;
   result.Route = ARoute;
   SetHiddenSetting("ENABLE_NDM", ARoute == TProjectRoute::prDatabase);
   SetHiddenSetting(UseLegacyMaterialsSetting, true);
@@ -135,6 +177,10 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
     result.Problems = E.what();
   }
   result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!result.Loaded) {
+    result.Problems = UserMessageText(result.Problems);
+    if (const std::string hint = RouteHint(AProjectFile, ARoute); !hint.empty()) result.Problems += "\n" + hint;
+  }
   return result;
 }
 
@@ -143,7 +189,9 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
   const auto line = [&text](const std::string& ALine) { text += ALine + "\n"; };
   TVistarProjectManager* manager = AOpened.Manager.get();
   if (!manager || !AOpened.Loaded) {
-    line(Format("The project was not opened (route: %s):", {ProjectRouteName(AOpened.Route)}));
+    // Said once: the loading's own message box told the same, and the program leaves that out.
+    line(Format("The project %s was not opened (route: %s):",
+                {EscapeControlCharacters(AOpened.ProjectFile), ProjectRouteName(AOpened.Route)}));
     line(AOpened.Problems);
     return text;
   }

@@ -19,7 +19,8 @@
 // The units must have been started (initializeUnits). Every failure is in the
 // result, never an exception: a project manager that could not be made (no
 // manager), a load that failed (Loaded false, with the loader's problems or
-// the error raised).
+// the error raised, as UserMessageText gives them, and a hint at the other
+// route when the project holds only what that route reads).
 //
 //   initializeUnits();
 //   THeadlessOpenResult opened = OpenProjectHeadless("/data/box.q3d", TProjectRoute::prDatabase);
@@ -39,11 +40,18 @@ enum class TProjectRoute : std::uint8_t { prFiles, prDatabase };
 // "files" or "database".
 const char* ProjectRouteName(TProjectRoute ARoute);
 
+// A message of the program's units as the user reads it: without the call
+// stack a worker's failure carries (that goes to the log), line ends as "\n",
+// control bytes escaped (EscapeControlCharacters), no blank lines at its end.
+std::string UserMessageText(const std::string& AMessage);
+
 struct THeadlessOpenResult {
+  // The project file as it was named.
+  std::string ProjectFile;
   TProjectRoute Route = TProjectRoute::prFiles;
   std::unique_ptr<TVistarProjectManager> Manager;
   bool Loaded = false;
-  // Why the open failed: the loader's problems or the error raised (empty when loaded).
+  // Why the open failed: the loader's problems or the error raised (empty when loaded), as UserMessageText gives them.
   std::string Problems;
   // Wall-clock seconds from making the project manager to the loaded step.
   double Seconds = 0.0;
@@ -61,7 +69,8 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
 // not hold it yet. On a route whose step results come only from the
 // database (2D projects on the database route), the values are asked of the
 // result data at the soil elements' nodes and stress points, through the
-// database's result providers.
+// database's result providers. For a project that was not opened: "The
+// project FILE was not opened (route: R):" and the problems.
 std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened);
 
 }  // namespace qvx

@@ -9,6 +9,7 @@
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
@@ -48,6 +49,8 @@ void initializeUnits() {
   initializeRender();
   initializeCommands();
   initializeClassicMaterials();
+  // The material model framework: its registries and, unless the legacy materials are switched on, its client.
+  initializeMaterialFramework();
   // Structural materials read from material files take the colour manager's default colours.
   auto defaults = std::make_shared<TColorManager>();
   defaults->SetDefaultColors();
@@ -67,6 +70,7 @@ void finalizeUnits() {
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();
   SetDefaultMaterialColorLookup(nullptr);
+  finalizeMaterialFramework();
   finalizeClassicMaterials();
   finalizeCommands();
   finalizeRender();

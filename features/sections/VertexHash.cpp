@@ -9,9 +9,15 @@ namespace qvx {
 
 namespace vertex_hash {
 
-double Distance(const TVector3d& A, const TVector3d& B) {
-  const double dx = A[0] - B[0], dy = A[1] - B[1], dz = A[2] - B[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+// |A - B| < ATolerance. A coordinate difference of the tolerance or more
+// decides at once: the rounded distance is never below any of its components.
+inline bool Closer(const TVector3d& A, const TVector3d& B, double ATolerance) {
+  const double dx = A[0] - B[0];
+  if (!(std::fabs(dx) < ATolerance)) return false;
+  const double dy = A[1] - B[1];
+  if (!(std::fabs(dy) < ATolerance)) return false;
+  const double dz = A[2] - B[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz) < ATolerance;
 }
 
 }  // namespace vertex_hash
@@ -33,6 +39,9 @@ void TVertexHash::Reserve(std::int32_t APointCount) {
   if (APointCount <= 0) return;
   FIndexList.SetCapacity(FIndexList.Count() + APointCount);
   FPremergeIndexList.SetCapacity(FPremergeIndexList.Count() + APointCount);
+  // Every point may become a vertex.
+  FVertexList.SetCapacity(FVertexList.Count() + APointCount);
+  FNextInCell.reserve(FNextInCell.size() + static_cast<std::size_t>(APointCount));
 }
 
 std::int32_t TVertexHash::GetCellIndex(double ACoordinate, int AAxis) const {
@@ -76,6 +85,7 @@ std::int32_t TVertexHash::AddPoint(const TVector3d& APoint, const TAllowVertexMe
     to[k] = std::min(cell[k] + 1, FHashSize - 1);
   }
   const std::int32_t pointNumber = FIndexList.Count();
+  const std::vector<TVector3d>& vertices = FVertexList.List();
   std::int32_t ownLeaf = -1;
   for (std::int32_t ix = from[0]; ix <= to[0]; ++ix) {
     const std::int32_t yBlock = GetOrCreateChild(0, 0, ix);
@@ -86,7 +96,7 @@ std::int32_t TVertexHash::AddPoint(const TVector3d& APoint, const TAllowVertexMe
         if (ix == cell[0] && iy == cell[1] && iz == cell[2]) ownLeaf = leaf;
         for (std::int32_t v = FLeaves[static_cast<std::size_t>(leaf)].First; v >= 0;
              v = FNextInCell[static_cast<std::size_t>(v)]) {
-          if (!(vertex_hash::Distance(FVertexList[v], APoint) < FTolerance)) continue;
+          if (!vertex_hash::Closer(vertices[static_cast<std::size_t>(v)], APoint, FTolerance)) continue;
           bool allow = true, replace = false;
           if (AOnAllow) {
             const std::int32_t reference = FPremergeIndexList[v];
@@ -127,9 +137,11 @@ std::unique_ptr<TIntegerList> MergeVertices(TVector3dList& AList, double ATolera
   auto indices = std::make_unique<TIntegerList>();
   indices->SetCapacity(hash.IndexList().Count());
   for (const std::int32_t index : hash.IndexList()) indices->Add(index);
-  // At most as many vertices as points: the list keeps its room.
-  AList.Clear();
-  for (const TVector3d& vertex : hash.VertexList()) AList.Add(vertex);
+  // At most as many vertices as points: the list's room takes them without
+  // another allocation (its handler stays).
+  const auto handler = AList.OnNotify;
+  AList = hash.VertexList();
+  AList.OnNotify = handler;
   return indices;
 }
 

@@ -47,7 +47,7 @@ public:
   // otherwise the search goes on.
   std::int32_t AddPoint(const TVector3d& APoint, const TAllowVertexMergeRequestEvent& AOnAllowVertexMergeRequest = {});
 
-  // Room for that many added points.
+  // Room for that many more added points (and as many vertices).
   void Reserve(std::int32_t APointCount);
 
   const TVector3dList& VertexList() const { return FVertexList; }

@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
+#include "tests/support/AllElementTypesDatabase.h"
 #include "tests/support/CurveStepFiles.h"
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"
@@ -38,6 +39,14 @@
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/QvxBinaryXML.h"
+#include "core/ShellTools.h"
+#include "objects/QvxGraphics.h"
+#include "storage/HierarchicPersisters.h"
+#include "storage/QvxSettings.h"
+#include "storage/StorageInit.h"
+#include "tools/sample_project/PictureBytes.h"
+#include "tools/sample_project/ProjectFolders.h"
+#include "tools/sample_project/SampleProject.h"
 #include "visualization/core/FlagManager.h"
 #include "tests/support/ReportCatalogue.h"
 #include "visualization/core/DisplayManagers.h"
@@ -99,6 +108,14 @@ std::string TreeBytes(TStorageClass AClass, bool AFilled) {
   TMemoryStream stream;
   root->SaveToStream(stream);
   return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// The ParaView export's pieces: the database of every element type it writes.
+void WriteParaViewPiecesSeeds(const fs::path& ATemp) {
+  const fs::path file = ATemp / "all_element_types.db";
+  { qvx::test::TAllElementTypesDatabase database(file.string()); }
+  fs::create_directories(gOut / "ParaViewPieces");
+  fs::copy_file(file, gOut / "ParaViewPieces" / "all_element_types.db", fs::copy_options::overwrite_existing);
 }
 
 void WriteStorageSeeds() {
@@ -612,6 +629,137 @@ void WriteStepResult2DSeeds(const fs::path& ATemp) {
   put("flow.bin", 3, t::FlowFile2DOf(*strip, 1));
 }
 
+std::string BytesOf(const std::vector<std::uint8_t>& ABytes) {
+  return std::string(reinterpret_cast<const char*>(ABytes.data()), ABytes.size());
+}
+
+// Picture files of every format the picture classes read, and the stored
+// content of image settings (class index, then the picture) as settings store it.
+void WritePictureSeeds() {
+  std::vector<std::uint8_t> bmpCore(26, 0);
+  bmpCore[0] = 'B', bmpCore[1] = 'M', bmpCore[14] = 12, bmpCore[18] = 4, bmpCore[20] = 3;
+  std::vector<std::uint8_t> bmpInfo(54, 0);
+  bmpInfo[0] = 'B', bmpInfo[1] = 'M', bmpInfo[14] = 40, bmpInfo[18] = 4;
+  for (int k = 22; k < 26; ++k) bmpInfo[k] = 0xFF;  // -1 rows: top-down
+  std::vector<std::uint8_t> placeable(22, 0);
+  // The key, a box of 64 by 48 units and 96 units an inch.
+  placeable[0] = 0xD7, placeable[1] = 0xCD, placeable[2] = 0xC6, placeable[3] = 0x9A;
+  placeable[10] = 0x40, placeable[12] = 0x30, placeable[14] = 0x60;
+  std::vector<std::uint8_t> plainWmf(18, 0);
+  plainWmf[0] = 1, plainWmf[2] = 9;
+  const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F',  0xFF, 0xC0, 0,   11,
+                                          8,    0,    3,    0,    4, 1, 1,   0x11, 0,    0xFF, 0xD9};
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const TGraphicClass* Class;
+  } pictures[] = {{"core.bmp", bmpCore, &TBitmap::StaticClassType()},
+                  {"info.bmp", bmpInfo, &TBitmap::StaticClassType()},
+                  {"enhanced.emf", sample::EmfBytes(0, 0, 3, 2), &TMetafile::StaticClassType()},
+                  {"placeable.wmf", placeable, &TMetafile::StaticClassType()},
+                  {"plain.wmf", plainWmf, &TMetafile::StaticClassType()},
+                  {"frame.jpg", jpeg, &TJPEGImage::StaticClassType()},
+                  {"stage.png", sample::PngBytes(4, 3), &TPngImage::StaticClassType()}};
+  initializeStorage();
+  for (const auto& picture : pictures) {
+    Put("PictureHeader", picture.Name, BytesOf(picture.Bytes));
+    std::unique_ptr<TGraphic> graphic = picture.Class->Create();
+    TBytesStream stream(picture.Bytes);
+    graphic->LoadFromStream(stream);
+    QvxPtr<TQvxSettings> settings = TQvxSettings::Create(nullptr);
+    settings->SetGraphic("Picture", graphic.get());
+    TMemoryStream* content = settings->GetNewBlob("Picture");
+    Put("PictureHeader", std::string(picture.Name) + ".image",
+        std::string(reinterpret_cast<const char*>(content->Memory()), static_cast<std::size_t>(content->Size())));
+  }
+}
+
+// Settings objects with a setting of every kind, in every back end (the first
+// byte chooses it); one that reuses the names the object's own texts have.
+void WriteSettingsObjectSeeds() {
+  initializeStorage();
+  const struct {
+    TStorageClass Class;
+    const char* Name;
+  } backEnds[] = {{&THSNativeXML::StaticClassType(), "settings.xml"},
+                  {&THSJSON::StaticClassType(), "settings.json"},
+                  {&THSQvxBinaryXML::StaticClassType(), "settings.qvxml"}};
+  QvxPtr<TQvxSettings> every = TQvxSettings::Create(nullptr);
+  every->SetName("Print");
+  every->SetComments("every kind");
+  every->SetString("Text", "Größe <\"A\">");
+  every->SetInteger("Count", -2147483647 - 1);
+  every->SetDouble("Scale", 0.1);
+  every->SetBoolean("Flag", true);
+  TBytesStream blob(std::vector<std::uint8_t>{0, 1, 2, 0xFF});
+  every->SetBLOB("Bytes", &blob);
+  TPngImage png;
+  png.LoadFromBytes(sample::PngBytes(4, 3));
+  every->SetGraphic("Picture", &png);
+  QvxPtr<TQvxSettings> reused = TQvxSettings::Create(nullptr);
+  reused->SetInteger("Text", 3);  // a name the other seed gives another kind
+  reused->SetDouble("Comments", 2.5);
+  reused->SetBoolean("Name", true);
+  reused->SetString("Metadata", "{\"a\":1}");
+  std::uint8_t index = 0;
+  for (const auto& backEnd : backEnds) {
+    const std::pair<TQvxSettings*, const char*> objects[] = {{every.get(), "every-"}, {reused.get(), "reused-"}};
+    for (const auto& [object, name] : objects) {
+      THPObject* persister = THierarchicPersisters::GetPersisterForObject(object);
+      std::unique_ptr<THierarchicStorage> tree = persister->BuildStorageFor(object, backEnd.Class);
+      TMemoryStream stream;
+      tree->SaveToStream(stream);
+      Put("SettingsObject", std::string(name) + backEnd.Name,
+          std::string(1, static_cast<char>(index)) +
+              std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())));
+    }
+    ++index;
+  }
+}
+
+// Command lines of the program as the shell tools join them.
+void WriteProgramCommandLineSeeds() {
+  const std::vector<std::vector<std::string>> lines = {
+      {"/data/My Projects/box.q3d", "--ENABLE_NDM", "--picture=first picture.png"},
+      {"--step=5", "--calltype=10", "--language=de", "--USE_LEGACY_MATERIALS=off", "strip.q2dx"},
+      {"--savecommands", "commands.txt", "--saveobjects=", "@", "nosplash", "--tempdir=/tmp/x y", "--=x", "--"},
+      {"--scale=1.5e-3", "--count=-2147483648", "--flag= yes ", "/dev/null", "Größe ✓"}};
+  int number = 0;
+  for (const auto& words : lines)
+    Put("ProgramCommandLine", "line" + std::to_string(number++) + ".txt",
+        JoinCommandLineArgs(words, static_cast<int>(words.size())));
+  Put("ProgramCommandLine", "quoted.txt", "a\"b c\"d \"\" \"unterminated \t text");
+}
+
+// The sample projects' project-information files, and ones whose phases name
+// steps the samples have not got (the first byte: box or strip, no file
+// replaced; then the length of the file).
+void WriteProjectFolderSeeds(const fs::path& ATemp) {
+  const auto put = [](const std::string& AName, bool AStrip, const std::string& AInformation) {
+    std::string input(1, static_cast<char>(AStrip ? 1 : 0));
+    input += static_cast<char>(AInformation.size() & 0xFF);
+    input += static_cast<char>((AInformation.size() >> 8) & 0xFF);
+    Put("ProjectFolder", AName, input + AInformation);
+  };
+  for (const bool strip : {false, true}) {
+    sample::TSampleProjectSpec spec;
+    spec.Kind = strip ? sample::TSampleKind::skStrip : sample::TSampleKind::skBox;
+    spec.Box = {1, 1, 1};
+    spec.Triangles = 4;
+    spec.Database = false;
+    const fs::path file = sample::WriteSampleProject((ATemp / "samples").string(), strip ? "strip" : "box", spec);
+    const fs::path data = file.parent_path() / (file.stem().string() + (strip ? ".q2dxdat" : ".q3dat"));
+    put(strip ? "strip.bin" : "box.bin", strip, ReadFile(data / "data.vpi"));
+  }
+  const fs::path vpi = ATemp / "steps.vpi";
+  sample::WriteVPIFile(vpi.string(), {{0, -1, "Initial phase [InitialPhase]", 0, 0},
+                                      {1, 0, "Dig [Phase_1]", 1, 9},
+                                      {2, 1, "Fill [Phase_2]", -2147483647 - 1, 2147483647},
+                                      {3, 7, "Lost [Phase_3]", 5, 3}});
+  put("box-steps.bin", false, ReadFile(vpi));
+  put("strip-steps.bin", true, ReadFile(vpi));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -639,6 +787,11 @@ int main(int argc, char** argv) {
     WriteCurveStepFileSeeds(temp);
     WriteStepResultSeeds(temp);
     WriteStepResult2DSeeds(temp);
+    WriteParaViewPiecesSeeds(temp);
+    WritePictureSeeds();
+    WriteSettingsObjectSeeds();
+    WriteProgramCommandLineSeeds();
+    WriteProjectFolderSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

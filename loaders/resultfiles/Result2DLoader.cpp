@@ -361,7 +361,13 @@ void TResult2DLoader::ReadAllResults() {
 
 std::unique_ptr<TBinaryFile> TResult2DLoader::OpenBlockFile(const std::string& AFileName, TOpenModes AModes) {
   try {
-    return std::make_unique<TBinaryFile>(AFileName, AModes.Cache, AModes.Index);
+    auto file = std::make_unique<TBinaryFile>(AFileName, AModes.Cache, AModes.Index);
+    // The calculation writes its result files whole: one that stops short would read as a step without results.
+    if (std::string problem = file->CutOffProblem(); !problem.empty()) {
+      AddError(problem);
+      return nullptr;
+    }
+    return file;
   } catch (const Exception& e) {
     AddError(e.Message());
     return nullptr;

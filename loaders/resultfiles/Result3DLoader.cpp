@@ -357,7 +357,13 @@ void TResult3DLoader::ReadResultGroups(TResultGroupSet AResultGroups) {
 
 std::unique_ptr<TBinaryFile> TResult3DLoader::OpenBlockFile(const std::string& AFileName, TCacheMode ACacheMode) {
   try {
-    return std::make_unique<TBinaryFile>(AFileName, ACacheMode, imFullIndex);
+    auto file = std::make_unique<TBinaryFile>(AFileName, ACacheMode, imFullIndex);
+    // The calculation writes its result files whole: one that stops short would read as a step without results.
+    if (std::string problem = file->CutOffProblem(); !problem.empty()) {
+      AddError(problem);
+      return nullptr;
+    }
+    return file;
   } catch (const Exception& e) {
     AddError(e.Message());
     return nullptr;

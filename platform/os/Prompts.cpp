@@ -6,6 +6,8 @@
 #include <exception>
 #include <future>
 
+#include "runtime/AsciiText.h"
+
 namespace qvx {
 
 std::vector<int> PromptButtons(std::uint32_t flags) {
@@ -40,7 +42,11 @@ int THeadlessPromptService::ShowMessageBox(const TPromptRequest& request) {
     answer = FAnswers.front();
     FAnswers.erase(FAnswers.begin());
   }
-  if (FEcho) std::fprintf(stderr, "[%s] %s (answered %d)\n", request.Caption.c_str(), request.Text.c_str(), answer);
+  // The message as the user would read it in the box; what the box answered is no part of it.
+  if (FEcho) {
+    const std::string line = EscapeControlCharacters("[" + request.Caption + "] " + request.Text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   return answer;
 }
 

@@ -103,8 +103,9 @@ public:
 
 // Answers prompts without showing anything: with answers queued by QueueAnswer,
 // in order, and otherwise with the prompt's default button. Keeps what it was asked,
-// and with `echo` writes each prompt and its answer to stderr so that a run without
-// a display still shows its messages. Usable from any thread.
+// and with `echo` writes each prompt to stderr as "[caption] text" (control bytes
+// escaped, the answer left out) so that a run without a display still shows its
+// messages. Usable from any thread.
 class THeadlessPromptService : public IPromptService {
 public:
   explicit THeadlessPromptService(bool echo = true);

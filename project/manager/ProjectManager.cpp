@@ -256,7 +256,8 @@ TProjectManager::~TProjectManager() {
 void TProjectManager::CheckDatabaseFile() {
   const std::string databaseFile = FProjectDir->DatabaseFile();
   if (!FileExistsIgnoringCase(databaseFile))
-    throw Exception(Format("Could not find the database file for project: %s!", {FProjectDir->Project()}));
+    throw Exception(Format("Could not find the database file for project: %s! (%s does not exist)",
+                           {FProjectDir->Project(), databaseFile}));
   FDatabaseFileName = ExtractFileNamePart(databaseFile);
 }
 

@@ -18,6 +18,7 @@
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/ResultGroups.h"
 #include "projectdb/ProjectDBFacade.h"
+#include "projectdb/SQLiteApi.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "project/ProjectFiler.h"
 #include "loaders/resultfiles/DataLoader.h"
@@ -85,6 +86,12 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
           HandleTessikStepChanged(AModel, AStep, APhase);
         }));
     FGlobalPlotAnnotations = CreateVistarPlotAnnotations();
+    // The list as no file holds it: closing writes none unless annotations were made.
+    try {
+      if (FGlobalPlotAnnotations) FPlotAnnotationsAsStored = FGlobalPlotAnnotations->SaveToXML();
+    } catch (...) {
+      // A list that cannot be written is told when it is saved.
+    }
     FViewList = CreateVistarViewList(this);
     FStoredViewList = CreateVistarStoredViewList();
     FPrintSettingsList = CreateVistarPrintSettingsList(this);
@@ -205,8 +212,13 @@ void TVistarProjectManager::InitializeProjectDBFacade() {
     path = second;
   }
   path = ExistingFileIgnoringCase(path);
-  if (FDBFacade->Connect(path, false) != TDBFacade::dbsConnected)
-    throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"))", {path}));
+  // The viewer only reads the project's database: opening it writes nothing, and
+  // a project in a folder the user may not write to opens all the same.
+  if (FDBFacade->Connect(path, true) != TDBFacade::dbsConnected) {
+    const std::string reason = TSQLiteApi::LastErrorMessage();
+    throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"%s))",
+                                     {path, reason.empty() ? std::string() : ": " + reason}));
+  }
   FDatabaseFilePath = path;
   // The project information may name a database that is gone while the data
   // folder (or the home folder) holds data.db: the name is the connected file's.

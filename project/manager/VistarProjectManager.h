@@ -301,6 +301,9 @@ private:
   QvxPtr<TCurvePoints_Virtual> FCurvePointsOwned;
   std::unique_ptr<TCurvesManager_Virtual> FCurvesManager;
   std::unique_ptr<IVistarPlotAnnotations> FGlobalPlotAnnotations;
+  // The annotations as the annotation file holds them (as read, or none): the
+  // file is written on close only when the user changed them since.
+  std::string FPlotAnnotationsAsStored;
   std::unique_ptr<IVistarStoredViewList> FStoredViewList;
   bool FSaveHISAndSISNodes = false;
   bool FIncludeVistarCurvePoints = true;

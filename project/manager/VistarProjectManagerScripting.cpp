@@ -452,7 +452,9 @@ void TVistarProjectManager::LoadGlobalPlotAnnotations() {
     const std::string file = ExistingFileIgnoringCase(FProjectDir->ANT());
     if (file.empty()) return;
     FGlobalPlotAnnotations->LoadFromXML(ReadWholeFile(file), FDataModel.get());
+    FPlotAnnotationsAsStored = FGlobalPlotAnnotations->SaveToXML();
   } catch (...) {
+    // The file stays as it is unless the user makes annotations of their own.
     // The project opens without them.
     ShowErrorMessage(TranslateText("Unable to load the global plot annotations."), TranslateText("Plot annotations"));
   }
@@ -462,9 +464,12 @@ void TVistarProjectManager::SaveGlobalPlotAnnotations() {
   if (!FGlobalPlotAnnotations || !FProjectDir) return;
   try {
     const std::string text = FGlobalPlotAnnotations->SaveToXML();
+    // Viewing a project writes nothing: the file is rewritten only for annotations the user changed.
+    if (text == FPlotAnnotationsAsStored) return;
     // Written beside the file and renamed over it: a failed save leaves the old file whole.
     if (!ReplaceFileContent(WritablePath(FProjectDir->ANT()), text))
       throw EInOutError("Cannot write " + FProjectDir->ANT());
+    FPlotAnnotationsAsStored = text;
   } catch (...) {
     // The user's annotations would be lost without a word: say so.
     ShowErrorMessage(TranslateText("Unable to save the global plot annotations."), TranslateText("Plot annotations"));

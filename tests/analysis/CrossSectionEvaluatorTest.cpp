@@ -17,7 +17,7 @@
 #include "tests/support/MessageOf.h"
 
 namespace qvx {
-namespace {
+namespace cross_section_evaluator_test {
 
 using enum TContourType;
 using test::TEvaluatorKind;
@@ -276,5 +276,5 @@ TEST(StressRec, EffectiveNormalStressOnAPlane) {
   EXPECT_NEAR(s.CalculateEffectiveNormalStress({r, 0, r}), 0.5 * (1 + 3) + 6, 1e-14);
 }
 
-}  // namespace
+}  // namespace cross_section_evaluator_test
 }  // namespace qvx

@@ -16,7 +16,7 @@
 #include "tests/support/PointExpectations.h"
 
 namespace qvx {
-namespace {
+namespace cross_section_soil_elem_test {
 
 using test::MessageOf;
 
@@ -279,5 +279,5 @@ TEST(CrossSectionSoilElemPoints, CompareByElementNumberThenCoordinates) {
   EXPECT_EQ(CompareCrossSectionSoilElemPoints(&e, &a), 0);
 }
 
-}  // namespace
+}  // namespace cross_section_soil_elem_test
 }  // namespace qvx

@@ -11,7 +11,7 @@
 #include "runtime/Exceptions.h"
 
 namespace qvx {
-namespace {
+namespace shape_data_cube_test {
 
 TEST(ShapeDataCube, CornersEdgesAndFaces) {
   const auto cube = CreateShapeDataCube();
@@ -79,5 +79,5 @@ TEST(ShapeDataCube, IndexesOutsideTheTablesRaiseTheRangeError) {
   EXPECT_THROW(cube->GetFaceNode(0, 4), ERangeError);
 }
 
-}  // namespace
+}  // namespace shape_data_cube_test
 }  // namespace qvx

@@ -6,7 +6,7 @@
 #include "visualization/scene/SceneServices.h"
 
 namespace qvx {
-namespace {
+namespace soil_elem_filter_test {
 
 TEST(SoilElemFilter, SkipsFilteredElementsAndClonesIndependently) {
   test::ScopedFakeResultData results;
@@ -26,5 +26,5 @@ TEST(SoilElemFilter, SkipsFilteredElementsAndClonesIndependently) {
   EXPECT_TRUE(clone->ShouldSkip(second));
 }
 
-}  // namespace
+}  // namespace soil_elem_filter_test
 }  // namespace qvx

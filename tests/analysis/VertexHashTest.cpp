@@ -12,7 +12,7 @@
 #include "runtime/Exceptions.h"
 
 namespace qvx {
-namespace {
+namespace vertex_hash_test {
 
 std::vector<std::int32_t> Indices(const TIntegerList& AList) { return AList.ToArray(); }
 std::vector<TVector3d> Points(const TVector3dList& AList) { return AList.ToArray(); }
@@ -132,5 +132,5 @@ TEST(VertexHash, TheMergeEventRefusesOrReplaces) {
   }
 }
 
-}  // namespace
+}  // namespace vertex_hash_test
 }  // namespace qvx

@@ -55,7 +55,7 @@ file(COPY "${WORK_DIR}/samples/box.q3d" "${WORK_DIR}/samples/box.q3dat" DESTINAT
 file(WRITE "${WORK_DIR}/corrupt/box.q3dat/data.zms" "not a mesh file")
 expect_refusal("${WORK_DIR}/corrupt.png" "data\\.zms" "--picture=${WORK_DIR}/corrupt.png" "${WORK_DIR}/corrupt/box.q3d")
 
-# Without a display, and with one: the message says which.
+# Without a display, and with one.
 foreach(display "" ":99")
   set(DISPLAY_NAME "${display}")
   file(REMOVE "${WORK_DIR}/box.png")
@@ -63,11 +63,8 @@ foreach(display "" ":99")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --picture=box.png ended with ${result}:\n${text}")
   endif()
-  if(display)
-    set(expected "\nWrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
-  else()
-    set(expected "\nNo display: wrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
-  endif()
+  # The file named is written with a display or without.
+  set(expected "\nWrote the first picture of box.q3d to ${WORK_DIR}/box.png\n")
   string(FIND "${text}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "${PROGRAM} --picture=box.png does not say \"${expected}\":\n${text}")

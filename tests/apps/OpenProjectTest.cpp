@@ -22,6 +22,7 @@
 #include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
@@ -283,6 +284,9 @@ TEST(OpenProjectTest, BothRoutesListTheSamePhasesAndSteps) {
     ASSERT_TRUE(database.Loaded) << database.Problems;
     EXPECT_EQ(phasesOfFiles, expected);
     EXPECT_EQ(PhasesOf(*database.Manager), expected);
+    // The viewer only reads the database: its connection is read-only.
+    ASSERT_NE(database.Manager->DBFacade(), nullptr);
+    EXPECT_TRUE(database.Manager->DBFacade()->IsReadOnly());
   }
 }
 

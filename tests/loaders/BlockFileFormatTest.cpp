@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -107,12 +108,21 @@ TEST(BlockFileBinaryForm, ReadsHandMadeFilesWithOrWithoutEndBlock) {
   const struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"no end block", RawHeader("title") + blocks},
-               {"bytes after the end block are ignored", RawHeader("title") + blocks + kEndBlock + "garbage"},
-               {"odd bytes at the end of a block are not values", RawHeader() + blocks}};
+    bool cutOff;
+  } cases[] = {{"no end block", RawHeader("title") + blocks, true},
+               {"bytes after the end block are ignored", RawHeader("title") + blocks + kEndBlock + "garbage", false},
+               {"odd bytes at the end of a block are not values", RawHeader() + blocks, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TBinaryFile file(dir.WriteFile("f.bin", c.bytes), cmInMemory, imFullIndex);
+    const std::string path = dir.WriteFile("f.bin", c.bytes);
+    TBinaryFile file(path, cmInMemory, imFullIndex);
+    // Read as it stands; a reader that needs the whole file learns that it stops short.
+    EXPECT_EQ(file.EndsWithoutEndBlock(), c.cutOff);
+    EXPECT_EQ(file.CutOffProblem(),
+              c.cutOff ? Format("File \"%s\" is damaged: the file ends early, after its last whole block (%d bytes), "
+                                "without the end block",
+                                {path, static_cast<std::int64_t>(c.bytes.size())})
+                       : std::string());
     EXPECT_EQ(file.Count(), 2);
     EXPECT_EQ(file.GetIntValue("counter", 1), -3);
     auto* nested = dynamic_cast<TContainerBlock*>(file.GetByName("NESTED_", btContainer));
@@ -138,6 +148,7 @@ TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
   file.SaveAsBinary(dir.Path("z.bin"), true);
   TBinaryFile read(dir.Path("z.bin"), cmCacheOnDemand, imIndexOnDemand);
   EXPECT_EQ(read.GetIntValue("COUNTER", 999), 999);
+  EXPECT_EQ(TBinaryFile(dir.Path("z.bin"), cmInMemory, imFullIndex).CutOffProblem(), "");
   EXPECT_EQ(read.Header().substr(76, 3), std::string(3, '\x1A'));
   TBinaryFile editable(dir.Path("z.bin"), cmInMemory, imFullIndex);
   editable.SaveAsBinary(dir.Path("plain.bin"), false);
@@ -145,6 +156,7 @@ TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
   BytesOf(file, true);
   file.SaveAsText(dir.Path("z.txt"), false);  // the text form carries no compression mark
   EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).Header(), RawHeader("Mesh"));
+  EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).CutOffProblem(), "");
 }
 
 TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
@@ -180,26 +192,42 @@ TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
 TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
   ScopedTempFolder dir;
   const std::string good = RawBlock("COUNTER", 'I', Int32Bytes(1));
+  // A file in the binary form (its header read) says what is wrong in that form,
+  // never what a text file's first line would have to be.
   const struct {
     const char* name;
     std::string body;
+    const char* reason;
   } cases[] = {
-      {"no $$", "##" + good.substr(2)},
-      {"unknown type", RawBlock("COUNTER", 'Q', "")},
-      {"negative size", "$$COUNTERI##" + Int32Bytes(-4)},
-      {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd"},
-      {"nested block beyond its container", RawBlock("OUTER__", 'H', "$$INNER__I##" + Int32Bytes(8) + "abcd") + good},
-      {"text block with a huge count", RawBlock("TEXT___", 'T', Int32Bytes(0x7FFFFFFF) + "abcd")},
-      {"text string beyond its block", RawBlock("TEXT___", 'T', Int32Bytes(1) + Int32Bytes(50) + "a")},
-      {"truncated block header", good.substr(0, 9)},
+      {"no $$", "##" + good.substr(2), "Invalid header found in binary file: \"##COUNTERI##\""},
+      {"unknown type", RawBlock("COUNTER", 'Q', ""), "Unknown block type: Q"},
+      {"negative size", "$$COUNTERI##" + Int32Bytes(-4),
+       "Block \"COUNTER\": the size -4 reaches outside its container"},
+      {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd",
+       "the file ends early: block \"COUNTER\" needs 1073741824 bytes, 4 are left (short by 1073741820 bytes)"},
+      {"nested block beyond its container", RawBlock("OUTER__", 'H', "$$INNER__I##" + Int32Bytes(8) + "abcd") + good,
+       "Block \"OUTER__H\": Block \"INNER__\": the size 8 reaches outside its container"},
+      {"text block with a huge count", RawBlock("TEXT___", 'T', Int32Bytes(0x7FFFFFFF) + "abcd"),
+       "Block \"TEXT___T\": Invalid text block: string count"},
+      {"text string beyond its block", RawBlock("TEXT___", 'T', Int32Bytes(1) + Int32Bytes(50) + "a"),
+       "Block \"TEXT___T\": Invalid text block: string length"},
+      {"truncated block header", good.substr(0, 9),
+       "the file ends early: a block header needs 16 bytes, 9 are left (short by 7 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.WriteFile("bad.bin", RawHeader() + c.body);
     const std::string message = MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); });
-    EXPECT_EQ(message.find("Expected to find header in the file, but found"), 0u) << message;
-    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(message, "File \"" + path + "\" is damaged: " + c.reason);
   }
+  // A binary file's first bytes are quoted escaped and cut short when no header fits: no control byte
+  // reaches the terminal.
+  const std::string tiny = dir.WriteFile("tiny.bin", "MESH\x1a\x1a\x1a\x1a\x07\x1b[2J");
+  const std::string quoted = MessageOf([&] { TBinaryFile file(tiny, cmInMemory, imFullIndex); });
+  EXPECT_NE(quoted.find("\"MESH\\x1A\\x1A\\x1A\\x1A\\x07\\x1B[2J\""), std::string::npos) << quoted;
+  EXPECT_EQ(std::count_if(quoted.begin(), quoted.end(),
+                          [](char ch) { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n'; }),
+            0);
   // The message names the damaged block, nested ones within their container.
   const std::string nested =
       dir.WriteFile("nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));

@@ -41,6 +41,19 @@ TEST(HeadlessPromptService, AnswersQueuedAnswersThenDefaults) {
   EXPECT_EQ(service.Requests()[0].Text, "Delete?");
 }
 
+TEST(HeadlessPromptService, EchoesEachMessageAsTheBoxShowsItWithControlBytesEscaped) {
+  THeadlessPromptService service(true);
+  testing::internal::CaptureStderr();
+  const std::string text = std::string("Could not read data.zms\r\nfound \"MESH\x1A") + '\0' + "\x1B[2J\"";
+  service.ShowMessageBox({0, text, "Status", MB_OK});
+  service.ShowMessageBox({0, "Delete?", "Confirm", MB_YESNO});
+  const std::string echoed = testing::internal::GetCapturedStderr();
+  // The box's text as it reads, once a line; what the box answered is no part of the message.
+  EXPECT_EQ(echoed,
+            "[Status] Could not read data.zms\nfound \"MESH\\x1A\\x00\\x1B[2J\"\n"
+            "[Confirm] Delete?\n");
+}
+
 // A service that, like a GUI, may only be used on the UI thread.
 class UiOnlyService : public THeadlessPromptService {
 public:

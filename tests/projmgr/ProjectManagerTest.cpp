@@ -186,7 +186,8 @@ TEST(ProjectManagerTest, AMissingDatabaseFailsTheCreationAndReleasesWhatWasBuilt
     TTestProjectManager failing(project.ProjectFile(), Results);
     FAIL() << "created without a database";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Could not find the database file for project: " + project.DataFile(".q3d") + "!");
+    EXPECT_EQ(e.Message(), "Could not find the database file for project: " + project.DataFile(".q3d") + "! (" +
+                               project.DataFile(".db") + " does not exist)");
   }
   EXPECT_EQ(TSystemOfUnitsQueryFunctionsRegistry::Count(), functions);
   EXPECT_LE(TMulticastEventManager::RegisteredCount(), publishers);

@@ -526,28 +526,41 @@ TEST_F(ProjectStateTest, SavingThePreCalculationPointsWritesOrDeletesTheCPSFileA
   EXPECT_EQ(FileText(cps), "<none>");
 }
 
-TEST_F(ProjectStateTest, TheGlobalAnnotationsAreReadOnLoadingAndWrittenWholeOnClosing) {
+TEST_F(ProjectStateTest, TheGlobalAnnotationsAreReadOnLoadingAndWrittenOnClosingOnlyWhenChanged) {
   const std::string ant = ProjectFile(".ant");
-  // No file: nothing read.
+  const std::string label = "<PlotAnnotations><Annotation type=\"label\"/></PlotAnnotations>";
+  // No file: nothing read, and viewing the project writes none.
   Open(TNodeSelectionMode::nsmNone).reset();
   EXPECT_TRUE(FScripting.CallsOf("Annotations.LoadFromXML").empty());
-  EXPECT_EQ(FileText(ant), "<PlotAnnotations/>");
-
-  test::WriteBytesFile(ant, "<PlotAnnotations><Annotation type=\"label\"/></PlotAnnotations>");
-  FScripting.AnnotationsToSave = "<PlotAnnotations>saved</PlotAnnotations>";
+  EXPECT_EQ(FileText(ant), "<none>");
+  // Annotations the user made are written whole on closing.
   auto manager = Open(TNodeSelectionMode::nsmNone);
-  EXPECT_EQ(FScripting.LoadedAnnotations, "<PlotAnnotations><Annotation type=\"label\"/></PlotAnnotations>");
+  FScripting.AnnotationsToSave = "<PlotAnnotations>made</PlotAnnotations>";
+  manager.reset();
+  EXPECT_EQ(FileText(ant), "<PlotAnnotations>made</PlotAnnotations>");
+
+  // Read on loading; closing without a change leaves the file as it was, a change rewrites it.
+  test::WriteBytesFile(ant, label);
+  manager = Open(TNodeSelectionMode::nsmNone);
+  EXPECT_EQ(FScripting.LoadedAnnotations, label);
+  manager.reset();
+  EXPECT_EQ(FileText(ant), label);
+  manager = Open(TNodeSelectionMode::nsmNone);
+  FScripting.AnnotationsToSave = "<PlotAnnotations>saved</PlotAnnotations>";
   manager.reset();
   EXPECT_EQ(FileText(ant), "<PlotAnnotations>saved</PlotAnnotations>");
 
-  // A file it cannot read: shown, and the project still opens.
+  // A file it cannot read: shown, the project still opens, and the file is kept.
   test::WriteBytesFile(ant, "damaged");
   manager = Open(TNodeSelectionMode::nsmNone);
   EXPECT_NE(manager->Phases(), nullptr);
   EXPECT_EQ(PromptsOf(FPrompts),
             std::vector<std::string>{"Plot annotations: Unable to load the global plot annotations."});
+  manager.reset();
+  EXPECT_EQ(FileText(ant), "damaged");
 
   // Annotations that cannot be saved are shown, never dropped without a word; the file stays whole.
+  manager = Open(TNodeSelectionMode::nsmNone);
   FScripting.FailAnnotationsSave = true;
   manager.reset();
   EXPECT_EQ(FileText(ant), "damaged");
@@ -557,8 +570,10 @@ TEST_F(ProjectStateTest, TheGlobalAnnotationsAreReadOnLoadingAndWrittenWholeOnCl
   std::filesystem::remove(ant);
   std::filesystem::create_directory(ant);
   const std::size_t shown = FPrompts.Service().Requests().size();
-  Open(TNodeSelectionMode::nsmNone).reset();
-  ASSERT_EQ(FPrompts.Service().Requests().size(), shown + 1);  // a folder is no file to load
+  manager = Open(TNodeSelectionMode::nsmNone);  // a folder is no file to load
+  FScripting.AnnotationsToSave = "<PlotAnnotations>changed</PlotAnnotations>";
+  manager.reset();
+  ASSERT_EQ(FPrompts.Service().Requests().size(), shown + 1);
   EXPECT_EQ(PromptsOf(FPrompts).back(), "Plot annotations: Unable to save the global plot annotations.");
 }
 

@@ -355,7 +355,10 @@ TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOne
   test::WriteBytesFile(database, std::string(4096, 'x'));
   auto other = Open(cltCalculationResults);
   const std::string message = MessageOf([&] { other->InitializeProjectDBFacade(); });
-  EXPECT_EQ(message, "Failed to open SQLite database (cannot open database at \"" + database + "\")");
+  EXPECT_EQ(message.rfind("Failed to open SQLite database (cannot open database at \"" + database + "\": ", 0), 0u)
+      << message;
+  // The library's reason follows.
+  EXPECT_NE(message.find("not a database"), std::string::npos) << message;
 }
 
 TEST_F(VistarProjectManagerTest, ADatabaseFoundOnlyAsDataDbInTheHomeFolderIsConnectedUnderThatName) {

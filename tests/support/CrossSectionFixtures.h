@@ -63,11 +63,11 @@ inline void BuildCrossSectionBox(TDataModel& AModel, TBoxSize ASize = CrossSecti
 
 // --- the fields -------------------------------------------------------------------------------
 
-using TMatrix3 = std::array<std::array<double, 3>, 3>;
+using TFieldMatrix = std::array<std::array<double, 3>, 3>;
 
 struct TAnalyticFields {
   TQvxPointRec A{0.01, -0.02, 0.005};
-  TMatrix3 B{{{0.003, -0.001, 0.002}, {0.0015, -0.004, 0.0005}, {-0.0025, 0.001, 0.006}}};
+  TFieldMatrix B{{{0.003, -0.001, 0.002}, {0.0015, -0.004, 0.0005}, {-0.0025, 0.001, 0.006}}};
   TStressRec Sigma0{-100, -80, -150, 12, -7, 9};
   // Gradient of each stress component (Sxx, Syy, Szz, Sxy, Syz, Szx).
   std::array<TQvxPointRec, 6> SigmaGradient{
@@ -129,14 +129,14 @@ struct TAnalyticFields {
 
 namespace cross_section_fixtures {
 
-inline TMatrix3 StressMatrix(const TStressRec& S) {
+inline TFieldMatrix StressMatrix(const TStressRec& S) {
   return {{{S.Sxx, S.Sxy, S.Szx}, {S.Sxy, S.Syy, S.Syz}, {S.Szx, S.Syz, S.Szz}}};
 }
 // The strain tensor (half the engineering shear strains off the diagonal).
-inline TMatrix3 StrainMatrix(const TStrainRec& E) {
+inline TFieldMatrix StrainMatrix(const TStrainRec& E) {
   return {{{E.Exx, E.Gxy / 2, E.Gzx / 2}, {E.Gxy / 2, E.Eyy, E.Gyz / 2}, {E.Gzx / 2, E.Gyz / 2, E.Ezz}}};
 }
-inline double Between(const TQvxPointRec& V, const TMatrix3& M, const TQvxPointRec& W) {
+inline double Between(const TQvxPointRec& V, const TFieldMatrix& M, const TQvxPointRec& W) {
   const double v[3] = {V.X, V.Y, V.Z}, w[3] = {W.X, W.Y, W.Z};
   double sum = 0;
   for (std::size_t i = 0; i < 3; ++i)
@@ -161,7 +161,7 @@ inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind
                             const TQvxPointRec& X, const TQvxPointRec& ANormal, const TLocalAxes& AAxes = {}) {
   using enum TContourType;
   using namespace cross_section_fixtures;
-  const TMatrix3 S = StressMatrix(AFields.Stress(X));
+  const TFieldMatrix S = StressMatrix(AFields.Stress(X));
   const double p = AFields.ActivePorePressure(X);
   const TQvxPointRec n = ANormal, n2{n.X, n.Y, 0}, t{-n.Y, n.X, 0}, m{n.X, -n.Y, 0}, ez{0, 0, 1};
   const bool generic = AKind == TEvaluatorKind::ekGeneric, is2D = AKind == TEvaluatorKind::ek2D;

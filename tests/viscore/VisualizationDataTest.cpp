@@ -83,7 +83,32 @@ TEST_F(VisualizationDataTest, TitleLinesOfAStressShowBothExtremes) {
   SetRange(*view, -12.5, 3);
   EXPECT_EQ(Title(*view)[2],
             "Minimum value = " + FloatToFormattedText(-12.5, 4) + " " + Unit(ctSigxxE) + " (Element 1 at Node 3)");
-  EXPECT_NE(Title(*view)[0].find("(scaled up"), std::string::npos);
+}
+
+TEST_F(VisualizationDataTest, TheTitleSaysHowAPlotIsScaledUpOrDown) {
+  auto view = FSetting.MakeView(&FSetting.Catalogue()->Stress());
+  SetRange(*view, -12.5, 3);
+  const struct {
+    TScalingType Scaling;
+    double Factor;
+    const char* Text;
+  } cases[] = {
+      {TScalingType::stManualScaling, 2, "(scaled up %s times)"},
+      {TScalingType::stManualScaling, 0.5, "(scaled by %s)"},
+      // The logarithmic factor of this small stress range (0.05): the plot's automatic one.
+      {TScalingType::stLogManualScaling, 0, "(logarithmically scaled by %s)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    view->DisplayManager()->SetScalingType(c.Scaling);
+    if (c.Factor > 0) view->DisplayManager()->SetManualScaleFactor(c.Factor);
+    const double factor = view->DisplayManager()->GetScaleFactor();
+    ASSERT_EQ(factor < 1, std::string(c.Text).find(" by ") != std::string::npos) << factor;
+    EXPECT_NE(view->DetermineTitleSuffix().find(
+                  Format(c.Text, {FloatToFormattedText(factor, TVisualizationData::kScaleFactorDigits)})),
+              std::string::npos)
+        << view->DetermineTitleSuffix();
+  }
 }
 
 TEST_F(VisualizationDataTest, AConnectivityPlotHasNoScaleTextAndNoValueLines) {

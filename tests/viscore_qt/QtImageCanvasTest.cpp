@@ -48,6 +48,36 @@ TEST(QtImageCanvasTest, AShadingLegendPaintsEachIntervalInItsColourAtItsRows) {
   EXPECT_TRUE(titleInk);
 }
 
+TEST(QtImageCanvasTest, ALegendsLabelsAreSmoothedInGreyWhileItsBarKeepsItsColours) {
+  test::ScopedRegistry registry;
+  TLegendData legend;
+  legend.SetAutoScale(false);
+  legend.SetNumberIntervals(4);
+  legend.SetMinMaxValues(0, 4);
+  TQtImageCanvas canvas(120, 300, kWhite);
+  TLegendDrawer drawer(&legend);
+  drawer.SetLegendParameters("kN/m^2#", 0, TLegendMode::lmShading);
+  drawer.DrawToCanvas(canvas, {0, 0, 120, 300}, true);
+  // The unit title above the bar: black text on white, its glyphs' edges in greys between the two,
+  // and never a coloured fringe.
+  int black = 0, greys = 0, coloured = 0;
+  for (int y = 0; y < drawer.OffsetTop(); ++y)
+    for (int x = 0; x < 120; ++x) {
+      const TColor c = canvas.PixelColor(x, y);
+      const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      if (r != g || g != b) ++coloured;
+      else if (r == 0) ++black;
+      else if (r < 255) ++greys;
+    }
+  EXPECT_GT(black + greys, 0);
+  EXPECT_GT(greys, 0) << "the title's text is not smoothed";
+  EXPECT_EQ(coloured, 0);
+  // The bar itself is not smoothed: each interval in its colour.
+  const int x = drawer.OffsetLeft() + drawer.DrawWidth() * 35 / 200;
+  const int y = drawer.OffsetTop() + drawer.DrawHeight() - static_cast<int>(0.5 * drawer.DrawHeight() / 4.0);
+  EXPECT_EQ(canvas.PixelColor(x, y), ColorToRGB(legend.MakeLegendColor(0, clBtnFace)));
+}
+
 TEST(QtImageCanvasTest, FontsSizesAndTextBoxes) {
   TQtImageCanvas canvas(200, 100, kWhite);
   canvas.SetFontName("Tahoma");

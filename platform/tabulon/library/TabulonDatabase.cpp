@@ -1,5 +1,6 @@
 #include "platform/tabulon/library/TabulonDatabase.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/statvfs.h>
 
@@ -258,15 +259,21 @@ void* AllocateForCaller(std::uint64_t ABytes) {
 namespace tabulon_database {
 
 // The shared blocks callers hold, with the number of shares they hold of each.
-struct TCallerShares {
-  std::mutex Lock;
-  std::unordered_map<void*, std::pair<TSharedBlock, std::uint64_t>> Blocks;
-};
+// The table exists only while callers hold shares: it is made for the first and
+// freed with the last, so the library leaves nothing behind when it is unloaded.
+// Its lock and pointer need no destructor, so a caller may still release a block
+// while the program's static objects are being destroyed.
+using TCallerShareTable = std::unordered_map<void*, std::pair<TSharedBlock, std::uint64_t>>;
 
-TCallerShares& CallerShares() {
-  static TCallerShares* shares = new TCallerShares;  // outlives every caller's release
-  return *shares;
-}
+pthread_mutex_t CallerSharesLock = PTHREAD_MUTEX_INITIALIZER;
+TCallerShareTable* CallerShares = nullptr;
+
+struct TCallerSharesLock {
+  TCallerSharesLock() { pthread_mutex_lock(&CallerSharesLock); }
+  ~TCallerSharesLock() { pthread_mutex_unlock(&CallerSharesLock); }
+  TCallerSharesLock(const TCallerSharesLock&) = delete;
+  TCallerSharesLock& operator=(const TCallerSharesLock&) = delete;
+};
 
 }  // namespace tabulon_database
 
@@ -276,27 +283,32 @@ TSharedBlock ShareBlock(std::uint8_t* ABlock) {
 }
 
 void* HandToCaller(const TSharedBlock& ABlock) {
+  using namespace tabulon_database;
   if (!ABlock) return nullptr;
-  tabulon_database::TCallerShares& shares = tabulon_database::CallerShares();
-  std::lock_guard lock(shares.Lock);
-  auto [entry, made] = shares.Blocks.try_emplace(ABlock.get(), ABlock, 0);
+  const TCallerSharesLock lock;
+  if (!CallerShares) CallerShares = new TCallerShareTable;
+  auto [entry, made] = CallerShares->try_emplace(ABlock.get(), ABlock, 0);
   ++entry->second.second;
   return ABlock.get();
 }
 
 void ReleaseForCaller(void* ABlock) noexcept {
+  using namespace tabulon_database;
   if (!ABlock) return;
-  TSharedBlock last;  // freed outside the lock
+  TSharedBlock last;                           // freed outside the lock
+  std::unique_ptr<TCallerShareTable> emptied;  // likewise
   {
-    tabulon_database::TCallerShares& shares = tabulon_database::CallerShares();
-    std::lock_guard lock(shares.Lock);
-    const auto entry = shares.Blocks.find(ABlock);
-    if (entry != shares.Blocks.end()) {
-      if (--entry->second.second == 0) {
-        last = std::move(entry->second.first);
-        shares.Blocks.erase(entry);
+    const TCallerSharesLock lock;
+    if (CallerShares) {
+      const auto entry = CallerShares->find(ABlock);
+      if (entry != CallerShares->end()) {
+        if (--entry->second.second == 0) {
+          last = std::move(entry->second.first);
+          CallerShares->erase(entry);
+          if (CallerShares->empty()) emptied.reset(std::exchange(CallerShares, nullptr));
+        }
+        return;
       }
-      return;
     }
   }
   std::free(ABlock);

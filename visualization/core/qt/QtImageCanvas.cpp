@@ -73,8 +73,8 @@ QImage ToQImage(const TRenderBitmap& ABitmap) {
 using namespace qt_image_canvas;
 
 // A painter on the image (or the device's painter, its state saved for the
-// scope) with the canvas's clipping, no anti-aliasing, and the pen and brush of
-// the canvas when asked.
+// scope) with the canvas's clipping, anti-aliased text but no other
+// anti-aliasing, and the pen and brush of the canvas when asked.
 class TQtImageCanvas::TPainterScope {
 public:
   explicit TPainterScope(TQtImageCanvas& ACanvas)
@@ -82,7 +82,8 @@ public:
         FPainter(ACanvas.FDevicePainter ? *ACanvas.FDevicePainter : *FOwnPainter) {
     if (ACanvas.FDevicePainter) FPainter.save();
     FPainter.setRenderHint(QPainter::Antialiasing, false);
-    FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+    // Text is smoothed, as the system draws it: the edges of its glyphs blend into what lies below.
+    FPainter.setRenderHint(QPainter::TextAntialiasing, true);
     if (ACanvas.FClipRect) {
       const TRect& r = *ACanvas.FClipRect;
       FPainter.setClipRect(QRect(r.Left, r.Top, std::max(0, r.Right - r.Left), std::max(0, r.Bottom - r.Top)));
@@ -123,7 +124,8 @@ QFont MakeFont(int AHeight, TFontStyles AStyle) {
   font.setItalic(AStyle.Contains(TFontStyle::fsItalic));
   font.setUnderline(AStyle.Contains(TFontStyle::fsUnderline));
   font.setStrikeOut(AStyle.Contains(TFontStyle::fsStrikeOut));
-  font.setStyleStrategy(QFont::NoAntialias);
+  // Grey smoothing, never coloured sub-pixel fringes: pictures are looked at on any screen and on paper.
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
   return font;
 }
 

@@ -7,8 +7,8 @@
 // what GetFontName returns. Fonts are sized in pixels from the point size and
 // the canvas's font resolution (the screen's pixels per inch when made, 96 without
 // a screen; a page sets its own), so a drawing's pixels follow only that setting. System colours are resolved
-// through ColorToRGB. Drawing is not anti-aliased, so that colours read back are
-// the colours drawn.
+// through ColorToRGB. Lines and areas are not anti-aliased, so that colours read
+// back are the colours drawn; text is, its glyphs' edges blending into the ground.
 //
 // Needs a QGuiApplication (without a display, on Qt's "offscreen" platform).
 #pragma once

@@ -1,0 +1,314 @@
+#include "features/export/ParaViewExportUtils.h"
+
+#include <atomic>
+#include <cstring>
+#include <limits>
+
+#include "runtime/Format.h"
+#include "core/HiddenSettings.h"
+#include "projectdb/FEToolboxInterpretation.h"
+#include "projectdb/FMDNodeCoordinates.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshComponentType.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "projectdb/FacadeManagedSupport.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "features/export/TransformerTargetHandler_VTK.h"
+
+namespace qvx {
+
+using namespace TProjectDB;
+
+namespace paraview_export_utils {
+
+std::atomic<bool> NDMEnabled{false};
+
+// Calls AAction with a value of the element type of the interpretation and
+// its VTK type; false for an interpretation without numbers.
+template <class F>
+bool WithElementType(TDataInterpretation AInterpretation, F AAction) {
+  switch (AInterpretation) {
+    case diFloat: AAction(float{}, vtkdtFloat32); return true;
+    case diDouble: AAction(double{}, vtkdtFloat64); return true;
+    case diUnsignedInt8: AAction(std::uint8_t{}, vtkdtUInt8); return true;
+    case diSignedInt8: AAction(std::int8_t{}, vtkdtInt8); return true;
+    case diUnsignedInt16: AAction(std::uint16_t{}, vtkdtUInt16); return true;
+    case diSignedInt16: AAction(std::int16_t{}, vtkdtInt16); return true;
+    case diUnsignedInt32: AAction(std::uint32_t{}, vtkdtUInt32); return true;
+    case diSignedInt32: AAction(std::int32_t{}, vtkdtInt32); return true;
+    case diUnsignedInt64: AAction(std::uint64_t{}, vtkdtUInt64); return true;
+    case diSignedInt64: AAction(std::int64_t{}, vtkdtInt64); return true;
+    default: return false;
+  }
+}
+
+std::string UnitsOf(const TResultUnitsLabelFunc& AUnits, TResultVariable AVariable) {
+  return AUnits ? AUnits(AVariable) : std::string();
+}
+
+// Adds the buffer as an array of the piece by the indexer's interpretation;
+// diNone adds nothing (the buffer is freed here).
+void AddResult(TVtkPieceWithAssociatedMemory& APiece, bool APointData, std::unique_ptr<TDataOwningStrategy> ABuffer,
+               const TStepResultIndexer& AIndexer, const std::string& AName, std::uint64_t ANrComponents,
+               const std::string& AUnitsLabel) {
+  if (AIndexer.DataInterpretation == diNone) return;
+  // A result without components has no tuples to write.
+  if (ANrComponents == 0) return;
+  if (ANrComponents > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw Exception(Format("Result \"%s\" has too many components: %d", {AName, ANrComponents}));
+  const auto components = static_cast<std::int32_t>(ANrComponents);
+  const bool numeric = WithElementType(AIndexer.DataInterpretation, [&]<class T>(T, TVtkDataType AType) {
+    if (APointData) APiece.AddPointResult<T>(std::move(ABuffer), AName, components, AType, AUnitsLabel);
+    else APiece.AddCellResult<T>(std::move(ABuffer), AName, components, AType, vtkdaDataArray, AUnitsLabel);
+  });
+  if (!numeric)
+    throw Exception(
+        Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(AIndexer.DataInterpretation)}));
+}
+
+void HandOverGeometry(TVtkPieceWithAssociatedMemory& APiece, std::unique_ptr<TDataOwningStrategy> APoints,
+                      std::unique_ptr<TDataOwningStrategy> AConnectivity, std::unique_ptr<TDataOwningStrategy> AOffsets,
+                      std::unique_ptr<TDataOwningStrategy> ATypes) {
+  APiece.SetPoints(std::move(APoints));
+  APiece.SetCellConnectivity(std::move(AConnectivity));
+  APiece.SetCellOffsets(std::move(AOffsets));
+  APiece.SetCellTypes(std::move(ATypes));
+}
+
+std::uint64_t Count64(const std::unique_ptr<TDataOwningStrategy>& ABuffer) { return ABuffer ? ABuffer->Size() / 8 : 0; }
+
+}  // namespace paraview_export_utils
+
+using namespace paraview_export_utils;
+
+void initializeParaViewExport() { NDMEnabled = GetHiddenSetting("ENABLE_NDM"); }
+bool ParaViewExportNDMEnabled() { return NDMEnabled; }
+
+template <class T>
+std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents(
+    const TDataOwningStrategy* AResultToBeExtended, std::uint64_t ANrOldComponents, std::uint64_t ANrNewComponents) {
+  if (ANrNewComponents < ANrOldComponents)
+    throw Exception("Fatal error, TNrComponentExtender.ExtendNrComponents<T>: ANrNewComponents < ANrOldComponents");
+  if (!AResultToBeExtended)
+    throw Exception("Fatal error, TNrComponentExtender.ExtendNrComponents<T>: not Assigned(AResultToBeExtended)");
+  if (AResultToBeExtended->Size() == 0)
+    throw Exception("Fatal error, TNrComponentExtender.ExtendNrComponents<T>: AResultToBeExtended.Size = 0");
+  // No components per item would divide by zero.
+  if (ANrOldComponents == 0)
+    throw Exception("Fatal error, TNrComponentExtender.ExtendNrComponents<T>: ANrOldComponents = 0");
+  const std::uint64_t items = AResultToBeExtended->Size() / sizeof(T) / ANrOldComponents;
+  auto extended = std::make_unique<TDataOwningStrategy_OwnedUntyped>(
+      CheckedMul(CheckedMul(items, ANrNewComponents), sizeof(T)), true);
+  const auto* source = static_cast<const std::uint8_t*>(AResultToBeExtended->Data());
+  auto* target = static_cast<std::uint8_t*>(extended->Data());
+  for (std::uint64_t i = 0; i < items; ++i)
+    std::memcpy(target + i * ANrNewComponents * sizeof(T), source + i * ANrOldComponents * sizeof(T),
+                ANrOldComponents * sizeof(T));
+  return extended;
+}
+
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<float>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<double>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::uint8_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::int8_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::uint16_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::int16_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::uint32_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::int32_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::uint64_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+template std::unique_ptr<TDataOwningStrategy> TNrComponentExtender::ExtendNrComponents<std::int64_t>(
+    const TDataOwningStrategy*, std::uint64_t, std::uint64_t);
+
+bool IsSoilMeshEntity(const TFMOMeshEntity& AMeshEntity) {
+  const TFMOMeshComponentType* type = AMeshEntity.MeshComponentType();
+  if (!type) return false;
+  const bool is3D = AMeshEntity.Mesh() && AMeshEntity.Mesh()->Dimension() == 3;
+  return TFEToolboxInterpretation::IsSoil(is3D, type->MeshElementType());
+}
+
+bool MatchesMeshEntityType(const TFMOMeshEntity& AMeshEntity, TMeshEntityType AMeshEntityType) {
+  switch (AMeshEntityType) {
+    case metBoth: return true;
+    case metSoil: return IsSoilMeshEntity(AMeshEntity);
+    case metStructure: return !IsSoilMeshEntity(AMeshEntity);
+  }
+  return false;
+}
+
+bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult) {
+  return ParaViewExportNDMEnabled() && AResult.Creator() == crDerivedResultsGenerator && AResult.DataLayout() == dlNone;
+}
+
+void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
+                               const TOptionalResultVariables& AResultVariables, TDataLayout ADataLayout,
+                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList) {
+  if (ADataLayout != dlNodal && ADataLayout != dlStressPoint && ADataLayout != dlSmoothNodal)
+    throw Exception(Format("Error unhandled data layout %d", {static_cast<std::int32_t>(ADataLayout)}));
+  TFMOPhase* phase = AStep ? AStep->Phase() : nullptr;
+  const auto accept = [&](const TFMOMeshEntityResult& AResult) {
+    if (AResult.DataLayout() != ADataLayout && !IsDerivedResultWithoutDataLayout(AResult)) return false;
+    if (AResultVariables ? !AResultVariables->contains(AResult.ResultVariable())
+                         : TNonExportableVariables::Contains(AResult.ResultVariable()))
+      return false;
+    TFMOMeshEntity* entity = AResult.MeshEntity();
+    return entity && MatchesMeshEntityType(*entity, AMeshEntityType) && AFacade.IsMeshEntityEnabled(entity, phase);
+  };
+  TFacadeManagedSupport support(AFacade);
+  const std::vector<TStepResultIndexer>& indexers =
+      support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept);
+  AList.insert(AList.end(), indexers.begin(), indexers.end());
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits) {
+  if (ADataLayout != dlNodal && ADataLayout != dlSmoothNodal && ADataLayout != dlSmoothNodalIgnoreTransitions)
+    return nullptr;
+  std::vector<TStepResultIndexer> list;
+  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list);
+  if (list.empty()) return nullptr;
+  return CreateMeshPieceFromStepResultIndexers_Nodal(AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType,
+                                                     AMeshEntitiesMode, AUnits);
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits) {
+  std::vector<TStepResultIndexer> list;
+  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, dlStressPoint, metBoth, list);
+  if (list.empty()) return nullptr;
+  return CreateMeshPieceFromStepResultIndexers_StressPoint(AFacade, AMesh, AStep, ANodeCoordinates, list,
+                                                           AMeshEntitiesMode, AUnits);
+}
+
+std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
+    std::uint64_t AMeshNodeCount) {
+  return std::make_unique<TFacadeManagedDataNodalTransformer_SeparateNodes>(
+      AMeshNodeCount, std::make_unique<TTransformerTargetHandler_VTK>());
+}
+
+bool AddMeshEntitiesToTransformer(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOPhase* APhase,
+                                  bool AAllEntities, const TMeshEntityFilter& AFilter,
+                                  TFacadeManagedDataTransformer_Abstract& ATransformer) {
+  bool added = false;
+  for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh)) {
+    if (!AAllEntities && !AFacade.IsMeshEntityEnabled(entity, APhase)) continue;
+    if (AFilter && !AFilter(*entity)) continue;
+    ATransformer.AddMeshEntity(entity);
+    added = true;
+  }
+  return added;
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalGeometryPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, const TFMDNodeCoordinates& ANodeCoordinates,
+    TFacadeManagedDataNodalTransformer_Base& ATransformer) {
+  auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+  std::unique_ptr<TDataOwningStrategy> points =
+      ATransformer.CreateNodeCoordinates(AFacade, ANodeCoordinates, AMesh->Dimension());
+  std::unique_ptr<TDataOwningStrategy> connectivity, offsets, types;
+  ATransformer.CreateNodalConnectivityBLOBs(AFacade, connectivity, offsets, types);
+  piece->SetNrPoints(Count64(points) / 3);
+  piece->SetNrCells(Count64(offsets));
+  HandOverGeometry(*piece, std::move(points), std::move(connectivity), std::move(offsets), std::move(types));
+  return piece;
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointGeometryPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFacadeManagedDataStressPointTransformer& ATransformer,
+    const TFMDNodeCoordinates& ANodeCoordinates) {
+  auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+  std::unique_ptr<TDataOwningStrategy> points, connectivity, offsets, types;
+  ATransformer.CreateStressPointConnectivityBLOBs(AFacade, *AMesh, ANodeCoordinates, 3, points, connectivity, offsets,
+                                                  types);
+  piece->SetNrPoints(Count64(offsets));
+  piece->SetNrCells(Count64(offsets));
+  HandOverGeometry(*piece, std::move(points), std::move(connectivity), std::move(offsets), std::move(types));
+  return piece;
+}
+
+void AddMeshEntityNameArray(TFacadeManagedDataTransformer_Abstract& ATransformer,
+                            TVtkPieceWithAssociatedMemory& APiece) {
+  APiece.AddCellResult<char>(ATransformer.CreateMeshEntityNameBLOB(), "MeshEntityName", 1, vtkdtString,
+                             vtkdaPlainArray);
+}
+
+std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TDataInterpretation ADataInterpretation,
+                                                            std::uint64_t& ANrComponents,
+                                                            const TExportResultBLOBCreator& ACreator) {
+  std::unique_ptr<TDataOwningStrategy> buffer = ACreator(ANrComponents);
+  if (!buffer || ANrComponents != 2 || ADataInterpretation == diNone) return buffer;
+  std::unique_ptr<TDataOwningStrategy> widened;
+  const bool numeric = WithElementType(ADataInterpretation, [&]<class T>(T, TVtkDataType) {
+    widened = TNrComponentExtender::ExtendNrComponents<T>(buffer.get(), 2, 3);
+  });
+  if (!numeric)
+    throw Exception(
+        Format("Unsupported DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
+  ANrComponents = 3;
+  return widened;
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits) {
+  const auto transformer = CreateSeparateNodesTransformer(static_cast<std::uint64_t>(AMesh->NodeCount()));
+  const auto filter = [AMeshEntityType](const TFMOMeshEntity& AEntity) {
+    return MatchesMeshEntityType(AEntity, AMeshEntityType);
+  };
+  if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *transformer))
+    return nullptr;
+  auto piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+  const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
+  for (const TStepResultIndexer& indexer : AList) {
+    std::uint64_t components = indexer.ComponentSize;
+    auto buffer = CreateExportResultBLOB(indexer.DataInterpretation, components, [&](std::uint64_t& ANrComponents) {
+      return transformer->CreateNodalResultBLOBs(AFacade, AStep, indexer.ResultVariable, indexer.ComponentSize,
+                                                 indexer.DataInterpretation, indexer.DataLayout, ANrComponents);
+    });
+    if (buffer)
+      AddResult(*piece, true, std::move(buffer), indexer, names.at(indexer), components,
+                UnitsOf(AUnits, indexer.ResultVariable));
+  }
+  AddMeshEntityNameArray(*transformer, *piece);
+  return piece;
+}
+
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits) {
+  const auto transformer =
+      std::make_unique<TFacadeManagedDataStressPointTransformer>(std::make_unique<TTransformerTargetHandler_VTK>());
+  if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *transformer))
+    return nullptr;
+  auto piece = CreateStressPointGeometryPiece(AFacade, AMesh, *transformer, ANodeCoordinates);
+  const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
+  for (const TStepResultIndexer& indexer : AList) {
+    std::uint64_t components = indexer.ComponentSize;
+    auto buffer = CreateExportResultBLOB(indexer.DataInterpretation, components, [&](std::uint64_t&) {
+      return transformer->CreateStressPointResultBLOBs(AFacade, AStep, indexer.ResultVariable, indexer.ComponentSize,
+                                                       indexer.DataInterpretation);
+    });
+    if (buffer)
+      AddResult(*piece, false, std::move(buffer), indexer, names.at(indexer), components,
+                UnitsOf(AUnits, indexer.ResultVariable));
+  }
+  AddMeshEntityNameArray(*transformer, *piece);
+  return piece;
+}
+
+}  // namespace qvx

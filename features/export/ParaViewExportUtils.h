@@ -1,0 +1,127 @@
+// The pieces of one mesh at one step for the ParaView export: the nodal piece
+// of the soil or structure entities (separate nodes, so values keep their
+// jumps between elements), the stress-point piece (every stress point a vertex
+// cell) and geometry-only pieces; which stored results become arrays, their
+// VTK types and widths (two components are written as three), names and
+// units, and the mesh entity's name on every cell.
+//
+// Pieces own every buffer their arrays point into; nothing is copied on the
+// way to the writer but the widening of two-component results.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/Exceptions.h"
+#include "projectdb/FacadeManagedDataOwningStrategy.h"
+#include "projectdb/FacadeManagedDataStressPointTransformer.h"
+#include "projectdb/FacadeManagedDataTransformer.h"
+#include "projectdb/ProjectDBTypes.h"
+#include "projectdb/StepResultIndexer.h"
+#include "features/export/VtkPieceWithAssociatedMemory.h"
+
+namespace qvx {
+
+class TProjectDBFacade_Abstract;
+class TFMDNodeCoordinates;
+class TFMOMesh;
+class TFMOMeshEntity;
+class TFMOMeshEntityResult;
+class TFMOPhase;
+class TFMOStep;
+
+// Which entities a nodal piece takes.
+enum TMeshEntityType : std::uint8_t { metBoth, metSoil, metStructure };
+
+using TResultVariableSet = std::set<TProjectDB::TResultVariable>;
+// The variables a user chose; none: every exportable one.
+using TOptionalResultVariables = std::optional<TResultVariableSet>;
+// The units label of a variable's arrays (empty: none).
+using TResultUnitsLabelFunc = std::function<std::string(TProjectDB::TResultVariable)>;
+using TMeshEntityFilter = std::function<bool(const TFMOMeshEntity&)>;
+
+// Variables that are exported only when a selection names them.
+class TNonExportableVariables {
+public:
+  TNonExportableVariables() = delete;
+  static bool Contains(TProjectDB::TResultVariable AVariable) {
+    return AVariable == TProjectDB::rvIncrementalElasticDisplacement;
+  }
+};
+
+// The hidden toggle ENABLE_NDM, read once when the export is initialised
+// (derived results without a data layout are taken only with it).
+void initializeParaViewExport();
+bool ParaViewExportNDMEnabled();
+
+class TNrComponentExtender {
+public:
+  TNrComponentExtender() = delete;
+  // A new buffer of (values div ANrOldComponents) items of ANrNewComponents
+  // values, each item's values first and zeros after. Exceptions "Fatal error,
+  // TNrComponentExtender.ExtendNrComponents<T>: ..." for fewer new than old
+  // components, no buffer or an empty one (and for no old components).
+  template <class T>
+  static std::unique_ptr<TDataOwningStrategy> ExtendNrComponents(const TDataOwningStrategy* AResultToBeExtended,
+                                                                 std::uint64_t ANrOldComponents,
+                                                                 std::uint64_t ANrNewComponents);
+};
+
+bool IsSoilMeshEntity(const TFMOMeshEntity& AMeshEntity);
+bool MatchesMeshEntityType(const TFMOMeshEntity& AMeshEntity, TMeshEntityType AMeshEntityType);
+bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult);
+
+// Exception "Error unhandled data layout %d" unless ADataLayout is dlNodal,
+// dlStressPoint or dlSmoothNodal.
+void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
+                               const TOptionalResultVariables& AResultVariables, TProjectDB::TDataLayout ADataLayout,
+                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList);
+
+// Null when no result or no entity is there for the piece.
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {});
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits = {});
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
+    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
+
+std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
+    std::uint64_t AMeshNodeCount);
+// Gives the transformer the mesh's entities (all, or those active in APhase)
+// that AFilter (if any) takes; true when at least one was given.
+bool AddMeshEntitiesToTransformer(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOPhase* APhase,
+                                  bool AAllEntities, const TMeshEntityFilter& AFilter,
+                                  TFacadeManagedDataTransformer_Abstract& ATransformer);
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalGeometryPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, const TFMDNodeCoordinates& ANodeCoordinates,
+    TFacadeManagedDataNodalTransformer_Base& ATransformer);
+std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointGeometryPiece(
+    TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFacadeManagedDataStressPointTransformer& ATransformer,
+    const TFMDNodeCoordinates& ANodeCoordinates);
+// "MeshEntityName": per cell, the name of its entity (a text array).
+void AddMeshEntityNameArray(TFacadeManagedDataTransformer_Abstract& ATransformer,
+                            TVtkPieceWithAssociatedMemory& APiece);
+
+using TExportResultBLOBCreator = std::function<std::unique_ptr<TDataOwningStrategy>(std::uint64_t& ANrComponents)>;
+// The creator's buffer (null when it makes none); two components are widened
+// to three (ANrComponents then 3), the two-component buffer freed. Exception
+// "Unsupported DataInterpretation encountered: %d" for widening a buffer of no
+// numeric interpretation.
+std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TProjectDB::TDataInterpretation ADataInterpretation,
+                                                            std::uint64_t& ANrComponents,
+                                                            const TExportResultBLOBCreator& ACreator);
+
+}  // namespace qvx

@@ -1,0 +1,72 @@
+#include "features/export/VtkDataFileWriter.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "runtime/Format.h"
+#include "platform/os/KnownFolders.h"
+#include "core/FileHelpers.h"
+#include "features/export/DorvelWriter.h"
+
+namespace qvx {
+
+TVtkDataFileWriter::TVtkDataFileWriter(const std::string& ATargetDirectory, const std::string& APrefix,
+                                       const std::string& APostfix, TVtkByteOrder AByteOrder)
+    : FPostfix(APostfix), FByteOrder(AByteOrder) {
+  const std::string prefix = ReplaceInvalidFileNameChars(APrefix);
+  const std::string directory = IncludeTrailingPathDelimiter(ATargetDirectory);
+  std::string folder;
+  std::string nameFormat;
+  if (!APostfix.empty()) {
+    FPvdFilePath = Format("%s%s_%s%s", {directory, prefix, APostfix, ".pvd"});
+    folder = Format("%s_%s_%s", {prefix, "data", APostfix});
+    nameFormat = Format("%s_%s_%%s%s", {"data", APostfix, ".vtu"});
+  } else {
+    FPvdFilePath = Format("%s%s%s", {directory, prefix, ".pvd"});
+    folder = Format("%s_%s", {prefix, "data"});
+    nameFormat = Format("%s_%%s%s", {"data", ".vtu"});
+  }
+  FVtuFolderPath = Format("%s%s", {directory, folder});
+  FVtuFilePathFormatStr = IncludeTrailingPathDelimiter(FVtuFolderPath) + nameFormat;
+  FVtuFileRelativePathFormatStr = IncludeTrailingPathDelimiter(folder) + nameFormat;
+}
+
+void TVtkDataFileWriter::PrepareVtuFolder() {
+  std::error_code error;
+  if (std::filesystem::is_directory(FVtuFolderPath, error)) {
+    if (!HasAnyItem()) (void)RecreateDirectory(FVtuFolderPath);
+    return;
+  }
+  std::filesystem::create_directories(FVtuFolderPath, error);
+  if (error || !std::filesystem::is_directory(FVtuFolderPath, error))
+    throw Exception("Error creating folder for vtu files");
+}
+
+void TVtkDataFileWriter::AddItem(std::span<const TVtkManagedObjectRef> AFieldData, const TVtkPiece& APiece,
+                                 const std::string& AFileIdentifier, float ATimeStep) {
+  PrepareVtuFolder();
+  // The identifier takes the place of the format's placeholder, the last "%s"
+  // (the prefix and postfix before it are used as they are, "%" included).
+  auto withIdentifier = [&AFileIdentifier](std::string AFormat) {
+    const std::size_t at = AFormat.rfind("%s");
+    return AFormat.replace(at, 2, AFileIdentifier);
+  };
+  const TVtkPiece* pieces[] = {&APiece};
+  WriteVtu(AFieldData, pieces, FByteOrder, withIdentifier(FVtuFilePathFormatStr));
+  std::int32_t part = 0;
+  if (FLastUsedPartNumbers.TryGetValue(ATimeStep, part)) ++part;
+  else part = 0;
+  FLastUsedPartNumbers.AddOrSetValue(ATimeStep, part);
+  FItems.Add(AFileIdentifier,
+             std::make_shared<TPvdItem>(ATimeStep, part, withIdentifier(FVtuFileRelativePathFormatStr)));
+}
+
+void TVtkDataFileWriter::WritePvdFile() {
+  if (!HasAnyItem()) throw Exception("Error creating ParaView Data file without any item");
+  std::vector<const TPvdItem*> items;
+  for (const auto& entry : FItems) items.push_back(entry.Value.get());
+  WritePvd(items, FByteOrder, FPvdFilePath);
+}
+
+}  // namespace qvx

@@ -1,0 +1,40 @@
+#include "features/export/VtkPieceWithAssociatedMemory.h"
+
+namespace qvx {
+
+TVtkPieceWithAssociatedMemory::~TVtkPieceWithAssociatedMemory() {
+  FVtkPiece.reset();
+  FOwnedResults.clear();
+}
+
+void TVtkPieceWithAssociatedMemory::SetGeometry(TVtkManagedObjectRef& AField, const char* AMessage,
+                                                std::unique_ptr<TDataOwningStrategy> ABuffer, const char* AName,
+                                                TVtkDataType ADataType, std::int32_t ANrComponents) {
+  if (AField) throw Exception(AMessage);
+  TDataOwningStrategy* buffer = ABuffer.get();
+  FOwnedResults.push_back(std::move(ABuffer));
+  AField = CreateAppendedVtkDataArray(vtkdaDataArray, buffer ? buffer->Data() : nullptr,
+                                      buffer ? buffer->Size() / 8 : 0, AName, ADataType, vtkdaScalars, ANrComponents);
+}
+
+void TVtkPieceWithAssociatedMemory::SetPoints(std::unique_ptr<TDataOwningStrategy> ABuffer) {
+  SetGeometry(FVtkPiece->Points, "Points were already assigned to this VtkPiece", std::move(ABuffer), "points",
+              vtkdtFloat64, 3);
+}
+
+void TVtkPieceWithAssociatedMemory::SetCellConnectivity(std::unique_ptr<TDataOwningStrategy> ABuffer) {
+  SetGeometry(FVtkPiece->CellConnectivity, "Connectivity was already assigned to this VtkPiece", std::move(ABuffer),
+              "connectivity", vtkdtInt64, 1);
+}
+
+void TVtkPieceWithAssociatedMemory::SetCellOffsets(std::unique_ptr<TDataOwningStrategy> ABuffer) {
+  SetGeometry(FVtkPiece->CellOffsets, "Offsets were already assigned to this VtkPiece", std::move(ABuffer), "offsets",
+              vtkdtInt64, 1);
+}
+
+void TVtkPieceWithAssociatedMemory::SetCellTypes(std::unique_ptr<TDataOwningStrategy> ABuffer) {
+  SetGeometry(FVtkPiece->CellTypes, "Types were already assigned to this VtkPiece", std::move(ABuffer), "types",
+              vtkdtInt64, 1);
+}
+
+}  // namespace qvx

@@ -1,0 +1,679 @@
+#include "features/export/VtkXmlWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+#include <fmt/format.h>
+#include <tbb/parallel_for.h>
+
+#include "features/export/DorvelDefinitions.h"
+
+namespace qvx::vtk_xml_writer {
+
+namespace vtk_xml_writer_impl {
+
+using dorvel_abi::TBool;
+
+// A failure inside an entry point: its text becomes the last error.
+struct EWriterError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+thread_local std::string LastError;
+thread_local bool ErrorOccurred = false;
+std::atomic<int> Level{1};
+
+enum class THandleKind { Array, Piece, Item };
+
+struct THandle {
+  explicit THandle(THandleKind AKind) : Kind(AKind) {}
+  virtual ~THandle() = default;
+  THandleKind Kind;
+};
+
+struct TArray final : THandle {
+  TArray() : THandle(THandleKind::Array) {}
+  std::uint8_t ArrayType = vtkdaDataArray;
+  const std::uint8_t* Data = nullptr;
+  std::uint64_t Size = 0;  // values (bytes for strings)
+  std::string Name;
+  std::uint8_t DataType = vtkdtFloat64;
+  std::uint8_t Attribute = vtkdaNone;
+  std::int32_t NrComponents = 1;
+  std::uint64_t NrTuples = 0;
+  std::vector<std::uint8_t> Copy;
+  std::string UnitsLabel;
+};
+
+struct TPiece final : THandle {
+  TPiece() : THandle(THandleKind::Piece) {}
+  std::uint64_t NrPoints = 0;
+  std::uint64_t NrCells = 0;
+  TArray* Points = nullptr;
+  TArray* Connectivity = nullptr;
+  TArray* Offsets = nullptr;
+  TArray* Types = nullptr;
+  std::vector<TArray*> PointData;
+  std::vector<TArray*> CellData;
+};
+
+struct TItem final : THandle {
+  TItem() : THandle(THandleKind::Item) {}
+  float TimeStep = 0;
+  std::int32_t Part = 0;
+  std::string Filename;
+};
+
+std::mutex HandlesLock;
+std::unordered_set<const THandle*>& Handles() {
+  static std::unordered_set<const THandle*> handles;
+  return handles;
+}
+
+template <class T>
+T* Register(std::unique_ptr<T> AHandle) {
+  std::lock_guard lock(HandlesLock);
+  Handles().insert(AHandle.get());
+  return AHandle.release();
+}
+
+// The live handle of the kind; EWriterError for anything else.
+template <class T>
+T* Checked(void* AHandle, THandleKind AKind, const char* AWhat) {
+  std::lock_guard lock(HandlesLock);
+  auto* handle = static_cast<THandle*>(AHandle);
+  if (!AHandle || !Handles().contains(handle) || handle->Kind != AKind)
+    throw EWriterError(fmt::format("Invalid {} handle", AWhat));
+  return static_cast<T*>(handle);
+}
+
+void Release(void* AHandle, THandleKind AKind, const char* AWhat) {
+  THandle* handle = Checked<THandle>(AHandle, AKind, AWhat);
+  {
+    std::lock_guard lock(HandlesLock);
+    Handles().erase(handle);
+  }
+  delete handle;
+}
+
+template <class F>
+TBool Guarded(F AFunction) noexcept {
+  try {
+    AFunction();
+    LastError.clear();
+    ErrorOccurred = false;
+    return 1;
+  } catch (const std::exception& e) {
+    LastError = e.what();
+  } catch (...) {
+    LastError = "Unknown error in the VTK writer";
+  }
+  if (LastError.empty()) LastError = "Unknown error in the VTK writer";
+  ErrorOccurred = true;
+  return 0;
+}
+
+std::uint64_t ValueWidth(std::uint8_t ADataType) {
+  switch (ADataType) {
+    case vtkdtInt8:
+    case vtkdtUInt8:
+    case vtkdtString: return 1;
+    case vtkdtInt16:
+    case vtkdtUInt16: return 2;
+    case vtkdtInt32:
+    case vtkdtUInt32:
+    case vtkdtFloat32: return 4;
+    case vtkdtInt64:
+    case vtkdtUInt64:
+    case vtkdtFloat64: return 8;
+    default: throw EWriterError(fmt::format("Unknown data type {}", ADataType));
+  }
+}
+
+const char* TypeName(std::uint8_t ADataType) {
+  static const char* const names[] = {"Int8",  "UInt8",  "Int16",   "UInt16",  "Int32", "UInt32",
+                                      "Int64", "UInt64", "Float32", "Float64", "String"};
+  return names[ADataType];
+}
+
+bool IsInteger(std::uint8_t ADataType) { return ADataType <= vtkdtUInt64; }
+
+std::uint64_t ByteCount(const TArray& AArray) { return AArray.Size * ValueWidth(AArray.DataType); }
+
+// The integer value AIndex of an integer array (checked by the caller).
+std::int64_t IntegerAt(const TArray& AArray, std::uint64_t AIndex) {
+  const std::uint8_t* p = AArray.Data + AIndex * ValueWidth(AArray.DataType);
+  auto read = [p]<class T>(T) {
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+  };
+  switch (AArray.DataType) {
+    case vtkdtInt8: return read(std::int8_t{});
+    case vtkdtUInt8: return read(std::uint8_t{});
+    case vtkdtInt16: return read(std::int16_t{});
+    case vtkdtUInt16: return read(std::uint16_t{});
+    case vtkdtInt32: return read(std::int32_t{});
+    case vtkdtUInt32: return read(std::uint32_t{});
+    case vtkdtInt64: return read(std::int64_t{});
+    default: {
+      const std::uint64_t value = read(std::uint64_t{});
+      return value > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(value);
+    }
+  }
+}
+
+TBool CreateArray(std::uint8_t AArrayType, const void* AData, std::uint64_t ASize, const char* AName,
+                  std::uint8_t ADataType, std::uint8_t AAttribute, std::int32_t ANrComponents, void** ADataArray,
+                  bool ACopy) {
+  return Guarded([&] {
+    if (!ADataArray) throw EWriterError("No place for the data array handle");
+    if (AArrayType > vtkdaDataArray) throw EWriterError(fmt::format("Unknown data array type {}", AArrayType));
+    if (AAttribute > vtkdaTCoords) throw EWriterError(fmt::format("Unknown data attribute {}", AAttribute));
+    const std::string name = AName ? AName : "";
+    const std::uint64_t width = ValueWidth(ADataType);
+    if (ANrComponents < 1)
+      throw EWriterError(fmt::format("Data array \"{}\": {} components per tuple", name, ANrComponents));
+    if (ASize > UINT64_MAX / width) throw EWriterError(fmt::format("Data array \"{}\" is too large", name));
+    if (ASize != 0 && !AData) throw EWriterError(fmt::format("Data array \"{}\" has no data", name));
+    auto array = std::make_unique<TArray>();
+    array->ArrayType = AArrayType;
+    array->Size = ASize;
+    array->Name = name;
+    array->DataType = ADataType;
+    array->Attribute = AAttribute;
+    array->NrComponents = ANrComponents;
+    const auto* bytes = static_cast<const std::uint8_t*>(AData);
+    if (ACopy && ASize != 0) {
+      array->Copy.assign(bytes, bytes + ASize * width);
+      bytes = array->Copy.data();
+    }
+    array->Data = bytes;
+    if (ADataType == vtkdtString) {
+      // Zero-terminated texts, one per value.
+      if (ASize != 0 && bytes[ASize - 1] != 0)
+        throw EWriterError(fmt::format("String array \"{}\" does not end with a zero byte", name));
+      array->NrTuples = static_cast<std::uint64_t>(std::count(bytes, bytes + ASize, std::uint8_t{0}));
+      if (array->NrTuples % static_cast<std::uint64_t>(ANrComponents) != 0)
+        throw EWriterError(fmt::format("String array \"{}\": {} texts do not make whole tuples of {}", name,
+                                       array->NrTuples, ANrComponents));
+      array->NrTuples /= static_cast<std::uint64_t>(ANrComponents);
+    } else {
+      if (ASize % static_cast<std::uint64_t>(ANrComponents) != 0)
+        throw EWriterError(fmt::format("Data array \"{}\": {} values do not make whole tuples of {} components", name,
+                                       ASize, ANrComponents));
+      array->NrTuples = ASize / static_cast<std::uint64_t>(ANrComponents);
+    }
+    *ADataArray = Register(std::move(array));
+  });
+}
+
+// --- Writing ---------------------------------------------------------------------
+
+std::string Escaped(const std::string& AText) {
+  std::string out;
+  out.reserve(AText.size());
+  for (const char c : AText) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          // Control characters are not allowed in XML 1.0; tabs and line ends
+          // become character references, the others a blank.
+          if (c == '\t' || c == '\n' || c == '\r') out += fmt::format("&#{};", static_cast<int>(c));
+          else out += ' ';
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+bool HostIsBigEndian() {
+  const std::uint16_t probe = 1;
+  std::uint8_t first;
+  std::memcpy(&first, &probe, 1);
+  return first == 0;
+}
+
+void PutHeaderValue(std::vector<std::uint8_t>& AOut, std::uint64_t AValue, bool ASwap) {
+  if (ASwap) AValue = __builtin_bswap64(AValue);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&AValue);
+  AOut.insert(AOut.end(), p, p + 8);
+}
+
+// One array encoded for the appended section: the header of block counts and
+// sizes, then the compressed blocks.
+struct TEncoded {
+  std::vector<std::uint8_t> Header;
+  std::vector<std::vector<std::uint8_t>> Blocks;
+  std::uint64_t Bytes() const {
+    std::uint64_t total = Header.size();
+    for (const auto& block : Blocks) total += block.size();
+    return total;
+  }
+};
+
+TEncoded Encode(const TArray& AArray, bool ASwap) {
+  const std::uint64_t bytes = ByteCount(AArray);
+  const std::uint64_t width = ValueWidth(AArray.DataType);
+  const std::uint64_t blockCount = (bytes + BlockSize - 1) / BlockSize;
+  TEncoded encoded;
+  encoded.Blocks.resize(blockCount);
+  const int level = Level.load();
+  std::atomic<bool> failed{false};
+  tbb::parallel_for(std::uint64_t{0}, blockCount, [&](std::uint64_t k) {
+    const std::uint64_t begin = k * BlockSize;
+    const std::uint64_t length = std::min<std::uint64_t>(BlockSize, bytes - begin);
+    const std::uint8_t* source = AArray.Data + begin;
+    std::vector<std::uint8_t> swapped;
+    if (ASwap && width > 1) {
+      swapped.assign(source, source + length);
+      for (std::uint64_t i = 0; i + width <= length; i += width) std::reverse(&swapped[i], &swapped[i] + width);
+      source = swapped.data();
+    }
+    // Compressed into a scratch buffer of the worst-case size, kept at its
+    // exact size: the blocks of an array together take what it compresses to.
+    thread_local std::vector<std::uint8_t> scratch;
+    uLongf size = compressBound(static_cast<uLong>(length));
+    if (scratch.size() < size) scratch.resize(size);
+    if (compress2(scratch.data(), &size, source, static_cast<uLong>(length), level) != Z_OK) failed = true;
+    encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
+  });
+  if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AArray.Name));
+  PutHeaderValue(encoded.Header, blockCount, ASwap);
+  PutHeaderValue(encoded.Header, BlockSize, ASwap);
+  PutHeaderValue(encoded.Header, bytes % BlockSize, ASwap);
+  for (const auto& block : encoded.Blocks) PutHeaderValue(encoded.Header, block.size(), ASwap);
+  return encoded;
+}
+
+// Writes the file as AFilename.part and renames it; removes the part file on failure.
+class TPartFile {
+public:
+  explicit TPartFile(const std::string& AFilename) : FFilename(AFilename), FPartName(AFilename + ".part") {
+    FFd = ::open(FPartName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (FFd < 0) throw EWriterError(fmt::format("Cannot create file \"{}\": {}", FPartName, std::strerror(errno)));
+  }
+  ~TPartFile() {
+    if (FFd >= 0) ::close(FFd);
+    if (!FDone) ::unlink(FPartName.c_str());
+  }
+  TPartFile(const TPartFile&) = delete;
+  TPartFile& operator=(const TPartFile&) = delete;
+
+  void Write(const void* AData, std::size_t ASize) {
+    const auto* p = static_cast<const std::uint8_t*>(AData);
+    while (ASize != 0) {
+      const ssize_t written = ::write(FFd, p, ASize);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0)
+        throw EWriterError(fmt::format("Cannot write file \"{}\": {}", FPartName, std::strerror(errno)));
+      p += written;
+      ASize -= static_cast<std::size_t>(written);
+    }
+  }
+  void Write(const std::string& AText) { Write(AText.data(), AText.size()); }
+  void Commit() {
+    const int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0)
+      throw EWriterError(fmt::format("Cannot write file \"{}\": {}", FPartName, std::strerror(errno)));
+    if (std::rename(FPartName.c_str(), FFilename.c_str()) != 0)
+      throw EWriterError(fmt::format("Cannot replace file \"{}\": {}", FFilename, std::strerror(errno)));
+    FDone = true;
+  }
+
+private:
+  std::string FFilename;
+  std::string FPartName;
+  int FFd = -1;
+  bool FDone = false;
+};
+
+void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
+  auto require = [AIndex](const TArray* AArray, const char* ARole) {
+    if (!AArray) throw EWriterError(fmt::format("Piece {} has no {} array", AIndex, ARole));
+  };
+  require(APiece.Points, "points");
+  require(APiece.Connectivity, "connectivity");
+  require(APiece.Offsets, "offsets");
+  require(APiece.Types, "types");
+  const TArray& points = *APiece.Points;
+  if (points.DataType == vtkdtString || points.NrComponents != 3 || points.NrTuples != APiece.NrPoints)
+    throw EWriterError(fmt::format("Piece {}: the points array holds {} tuples of {} components for {} points", AIndex,
+                                   points.NrTuples, points.NrComponents, APiece.NrPoints));
+  for (const TArray* cells : {APiece.Connectivity, APiece.Offsets, APiece.Types})
+    if (!IsInteger(cells->DataType) || cells->NrComponents != 1)
+      throw EWriterError(fmt::format("Piece {}: the cell array \"{}\" must hold single integers", AIndex, cells->Name));
+  if (APiece.Offsets->NrTuples != APiece.NrCells || APiece.Types->NrTuples != APiece.NrCells)
+    throw EWriterError(fmt::format("Piece {}: {} offsets and {} types for {} cells", AIndex, APiece.Offsets->NrTuples,
+                                   APiece.Types->NrTuples, APiece.NrCells));
+  // Offsets are cell ends: rising, the last one the connectivity's length.
+  std::int64_t previous = 0;
+  for (std::uint64_t i = 0; i < APiece.NrCells; ++i) {
+    const std::int64_t offset = IntegerAt(*APiece.Offsets, i);
+    if (offset < previous) throw EWriterError(fmt::format("Piece {}: cell offset {} is out of order", AIndex, i));
+    previous = offset;
+  }
+  if (static_cast<std::uint64_t>(previous) != APiece.Connectivity->NrTuples)
+    throw EWriterError(fmt::format("Piece {}: the cells end at {}, the connectivity holds {} entries", AIndex, previous,
+                                   APiece.Connectivity->NrTuples));
+  const TArray& connectivity = *APiece.Connectivity;
+  std::atomic<bool> outside{false};
+  tbb::parallel_for(std::uint64_t{0}, connectivity.NrTuples, std::uint64_t{1} << 16, [&](std::uint64_t begin) {
+    const std::uint64_t end = std::min(connectivity.NrTuples, begin + (std::uint64_t{1} << 16));
+    for (std::uint64_t i = begin; i < end; ++i) {
+      const std::int64_t point = IntegerAt(connectivity, i);
+      if (point < 0 || static_cast<std::uint64_t>(point) >= APiece.NrPoints) outside = true;
+    }
+  });
+  if (outside)
+    throw EWriterError(fmt::format("Piece {}: the connectivity refers to a point outside the piece", AIndex));
+  for (const TArray* data : APiece.PointData)
+    if (data->NrTuples != APiece.NrPoints)
+      throw EWriterError(fmt::format("Piece {}: point data \"{}\" holds {} tuples for {} points", AIndex, data->Name,
+                                     data->NrTuples, APiece.NrPoints));
+  for (const TArray* data : APiece.CellData)
+    if (data->NrTuples != APiece.NrCells)
+      throw EWriterError(fmt::format("Piece {}: cell data \"{}\" holds {} tuples for {} cells", AIndex, data->Name,
+                                     data->NrTuples, APiece.NrCells));
+}
+
+// The XML of one array; its encoding goes to AEncoded.
+std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool AFieldData, bool ASwap,
+                         std::vector<TEncoded>& AEncoded, std::uint64_t& AOffset) {
+  std::string xml =
+      fmt::format("{}<DataArray type=\"{}\" Name=\"{}\"", AIndent, TypeName(AArray.DataType), Escaped(AArray.Name));
+  if (AFieldData || AArray.NrComponents != 1) {
+    if (AArray.NrComponents != 1) xml += fmt::format(" NumberOfComponents=\"{}\"", AArray.NrComponents);
+    if (AFieldData) xml += fmt::format(" NumberOfTuples=\"{}\"", AArray.NrTuples);
+  }
+  xml += fmt::format(" format=\"appended\" offset=\"{}\"", AOffset);
+  AEncoded.push_back(Encode(AArray, ASwap));
+  AOffset += AEncoded.back().Bytes();
+  if (AArray.UnitsLabel.empty()) return xml + "/>\n";
+  xml += ">\n";
+  xml += fmt::format(
+      "{}  <InformationKey name=\"UNITS_LABEL\" location=\"vtkDataArray\" type=\"String\">{}"
+      "</InformationKey>\n",
+      AIndent, Escaped(AArray.UnitsLabel));
+  return xml + AIndent + "</DataArray>\n";
+}
+
+const char* AttributeName(std::uint8_t AAttribute) {
+  static const char* const names[] = {"", "Scalars", "Vectors", "Normals", "Tensors", "TCoords"};
+  return names[AAttribute];
+}
+
+// The first array of each attribute becomes the active one of its data.
+std::string DataAttributes(const std::vector<TArray*>& AArrays) {
+  std::string text;
+  bool seen[6] = {};
+  for (const TArray* array : AArrays) {
+    if (array->Attribute == vtkdaNone || seen[array->Attribute]) continue;
+    seen[array->Attribute] = true;
+    text += fmt::format(" {}=\"{}\"", AttributeName(array->Attribute), Escaped(array->Name));
+  }
+  return text;
+}
+
+std::vector<void*> HandlesOf(const TNativeRawArray* AArray, const char* AWhat) {
+  if (!AArray) throw EWriterError(fmt::format("No {} array", AWhat));
+  if (AArray->Size != 0 && !AArray->Data) throw EWriterError(fmt::format("The {} array has no data", AWhat));
+  return {AArray->Data, AArray->Data + AArray->Size};
+}
+
+std::string ByteOrderName(std::uint8_t AByteOrder) {
+  if (AByteOrder == vtkboLittleEndian) return "LittleEndian";
+  if (AByteOrder == vtkboBigEndian) return "BigEndian";
+  throw EWriterError(fmt::format("Unknown byte order {}", AByteOrder));
+}
+
+void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces, std::uint8_t AByteOrder,
+              const char* AFilename) {
+  const std::string byteOrder = ByteOrderName(AByteOrder);
+  if (!AFilename || !*AFilename) throw EWriterError("No file name for the VTU file");
+  std::vector<const TArray*> fieldData;
+  for (void* handle : HandlesOf(AFieldData, "field data"))
+    fieldData.push_back(Checked<TArray>(handle, THandleKind::Array, "data array"));
+  std::vector<const TPiece*> pieces;
+  for (void* handle : HandlesOf(APieces, "piece"))
+    pieces.push_back(Checked<TPiece>(handle, THandleKind::Piece, "piece"));
+  for (std::size_t i = 0; i < pieces.size(); ++i) CheckGeometry(*pieces[i], i);
+
+  const bool swap = (AByteOrder == vtkboBigEndian) != HostIsBigEndian();
+  std::vector<TEncoded> encoded;
+  std::uint64_t offset = 0;
+  std::string xml = fmt::format(
+      "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
+      "header_type=\"UInt64\" compressor=\"vtkZLibDataCompressor\">\n  <UnstructuredGrid>\n",
+      byteOrder);
+  if (!fieldData.empty()) {
+    xml += "    <FieldData>\n";
+    for (const TArray* array : fieldData) xml += ArrayElement(*array, "      ", true, swap, encoded, offset);
+    xml += "    </FieldData>\n";
+  }
+  for (const TPiece* piece : pieces) {
+    xml += fmt::format("    <Piece NumberOfPoints=\"{}\" NumberOfCells=\"{}\">\n", piece->NrPoints, piece->NrCells);
+    xml += fmt::format("      <PointData{}>\n", DataAttributes(piece->PointData));
+    for (const TArray* array : piece->PointData) xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+    xml += "      </PointData>\n";
+    xml += fmt::format("      <CellData{}>\n", DataAttributes(piece->CellData));
+    for (const TArray* array : piece->CellData) xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+    xml += "      </CellData>\n      <Points>\n";
+    xml += ArrayElement(*piece->Points, "        ", false, swap, encoded, offset);
+    xml += "      </Points>\n      <Cells>\n";
+    for (const TArray* array : {piece->Connectivity, piece->Offsets, piece->Types})
+      xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+    xml += "      </Cells>\n    </Piece>\n";
+  }
+  xml += "  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _";
+
+  TPartFile file(AFilename);
+  file.Write(xml);
+  for (const TEncoded& array : encoded) {
+    file.Write(array.Header.data(), array.Header.size());
+    for (const auto& block : array.Blocks) file.Write(block.data(), block.size());
+  }
+  file.Write("\n  </AppendedData>\n</VTKFile>\n");
+  file.Commit();
+}
+
+void WritePvd(const TNativeRawArray* AItems, std::uint8_t AByteOrder, const char* AFilename) {
+  const std::string byteOrder = ByteOrderName(AByteOrder);
+  if (!AFilename || !*AFilename) throw EWriterError("No file name for the PVD file");
+  std::string xml = fmt::format(
+      "<?xml version=\"1.0\"?>\n<VTKFile type=\"Collection\" version=\"0.1\" byte_order=\"{}\">\n  <Collection>\n",
+      byteOrder);
+  for (void* handle : HandlesOf(AItems, "item")) {
+    const TItem* item = Checked<TItem>(handle, THandleKind::Item, "collection item");
+    xml += fmt::format("    <DataSet timestep=\"{:.9g}\" part=\"{}\" file=\"{}\"/>\n", item->TimeStep, item->Part,
+                       Escaped(item->Filename));
+  }
+  xml += "  </Collection>\n</VTKFile>\n";
+  TPartFile file(AFilename);
+  file.Write(xml);
+  file.Commit();
+}
+
+// --- Entry points ------------------------------------------------------------------
+
+TBool hasErrorOccurred() { return ErrorOccurred ? 1 : 0; }
+
+TBool getLastErrorMessage(const char** AMessage) {
+  if (!AMessage) return 0;
+  *AMessage = LastError.c_str();
+  return 1;
+}
+
+TBool createTextDataArray(std::uint8_t AArrayType, const void* AData, std::uint64_t ASize, const char* AName,
+                          std::uint8_t ADataType, std::uint8_t AAttribute, std::int32_t ANrComponents,
+                          void** ADataArray) {
+  return CreateArray(AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents, ADataArray, true);
+}
+
+TBool createAppendedDataArray(std::uint8_t AArrayType, const void* AData, std::uint64_t ASize, const char* AName,
+                              std::uint8_t ADataType, std::uint8_t AAttribute, std::int32_t ANrComponents,
+                              void** ADataArray) {
+  return CreateArray(AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents, ADataArray, false);
+}
+
+TBool createAppendedDataArrayWithCopy(std::uint8_t AArrayType, const void* AData, std::uint64_t ASize,
+                                      const char* AName, std::uint8_t ADataType, std::uint8_t AAttribute,
+                                      std::int32_t ANrComponents, void** ADataArray) {
+  return CreateArray(AArrayType, AData, ASize, AName, ADataType, AAttribute, ANrComponents, ADataArray, true);
+}
+
+TBool deleteDataArray(void* ADataArray) {
+  return Guarded([&] { Release(ADataArray, THandleKind::Array, "data array"); });
+}
+
+TBool createPiece(void** APiece) {
+  return Guarded([&] {
+    if (!APiece) throw EWriterError("No place for the piece handle");
+    *APiece = Register(std::make_unique<TPiece>());
+  });
+}
+
+TBool deletePiece(void* APiece) {
+  return Guarded([&] { Release(APiece, THandleKind::Piece, "piece"); });
+}
+
+TBool setPieceNrPoints(void* APiece, std::uint64_t ACount) {
+  return Guarded([&] { Checked<TPiece>(APiece, THandleKind::Piece, "piece")->NrPoints = ACount; });
+}
+
+TBool setPieceNrCells(void* APiece, std::uint64_t ACount) {
+  return Guarded([&] { Checked<TPiece>(APiece, THandleKind::Piece, "piece")->NrCells = ACount; });
+}
+
+template <TArray* TPiece::*Field>
+TBool SetPieceArray(void* APiece, void* ADataArray) {
+  return Guarded([&] {
+    TPiece* piece = Checked<TPiece>(APiece, THandleKind::Piece, "piece");
+    piece->*Field = Checked<TArray>(ADataArray, THandleKind::Array, "data array");
+  });
+}
+
+TBool setPiecePointDataArray(void* APiece, void* ADataArray) {
+  return SetPieceArray<&TPiece::Points>(APiece, ADataArray);
+}
+TBool setPieceCellsConnectivityDataArray(void* APiece, void* ADataArray) {
+  return SetPieceArray<&TPiece::Connectivity>(APiece, ADataArray);
+}
+TBool setPieceCellsOffsetDataArray(void* APiece, void* ADataArray) {
+  return SetPieceArray<&TPiece::Offsets>(APiece, ADataArray);
+}
+TBool setPieceCellsTypesDataArray(void* APiece, void* ADataArray) {
+  return SetPieceArray<&TPiece::Types>(APiece, ADataArray);
+}
+
+TBool addPiecePointResultDataArray(void* APiece, void* ADataArray) {
+  return Guarded([&] {
+    TPiece* piece = Checked<TPiece>(APiece, THandleKind::Piece, "piece");
+    piece->PointData.push_back(Checked<TArray>(ADataArray, THandleKind::Array, "data array"));
+  });
+}
+
+TBool addPieceCellResultDataArray(void* APiece, void* ADataArray) {
+  return Guarded([&] {
+    TPiece* piece = Checked<TPiece>(APiece, THandleKind::Piece, "piece");
+    piece->CellData.push_back(Checked<TArray>(ADataArray, THandleKind::Array, "data array"));
+  });
+}
+
+TBool writeVtuFile(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces, std::uint8_t AByteOrder,
+                   const char* AFilename) {
+  return Guarded([&] { WriteVtu(AFieldData, APieces, AByteOrder, AFilename); });
+}
+
+TBool createPvdItem(float ATimeStep, std::int32_t APart, const char* AFilename, void** APvdItem) {
+  return Guarded([&] {
+    if (!APvdItem) throw EWriterError("No place for the collection item handle");
+    auto item = std::make_unique<TItem>();
+    item->TimeStep = ATimeStep;
+    item->Part = APart;
+    item->Filename = AFilename ? AFilename : "";
+    *APvdItem = Register(std::move(item));
+  });
+}
+
+TBool deletePvdItem(void* APvdItem) {
+  return Guarded([&] { Release(APvdItem, THandleKind::Item, "collection item"); });
+}
+
+TBool writePvdFile(const TNativeRawArray* APvdItems, std::uint8_t AByteOrder, const char* AFilename) {
+  return Guarded([&] { WritePvd(APvdItems, AByteOrder, AFilename); });
+}
+
+TBool setDataArrayUnitsLabel(void* ADataArray, const char* AUnitsLabel) {
+  return Guarded([&] {
+    Checked<TArray>(ADataArray, THandleKind::Array, "data array")->UnitsLabel = AUnitsLabel ? AUnitsLabel : "";
+  });
+}
+
+struct TNamedEntry {
+  const char* Name;
+  void* Address;
+};
+
+const TNamedEntry Entries[] = {
+    {"hasErrorOccurred", reinterpret_cast<void*>(&hasErrorOccurred)},
+    {"getLastErrorMessage", reinterpret_cast<void*>(&getLastErrorMessage)},
+    {"createTextDataArray", reinterpret_cast<void*>(&createTextDataArray)},
+    {"createAppendedDataArray", reinterpret_cast<void*>(&createAppendedDataArray)},
+    {"createAppendedDataArrayWithCopy", reinterpret_cast<void*>(&createAppendedDataArrayWithCopy)},
+    {"deleteDataArray", reinterpret_cast<void*>(&deleteDataArray)},
+    {"createPiece", reinterpret_cast<void*>(&createPiece)},
+    {"deletePiece", reinterpret_cast<void*>(&deletePiece)},
+    {"setPieceNrPoints", reinterpret_cast<void*>(&setPieceNrPoints)},
+    {"setPieceNrCells", reinterpret_cast<void*>(&setPieceNrCells)},
+    {"setPiecePointDataArray", reinterpret_cast<void*>(&setPiecePointDataArray)},
+    {"setPieceCellsConnectivityDataArray", reinterpret_cast<void*>(&setPieceCellsConnectivityDataArray)},
+    {"setPieceCellsOffsetDataArray", reinterpret_cast<void*>(&setPieceCellsOffsetDataArray)},
+    {"setPieceCellsTypesDataArray", reinterpret_cast<void*>(&setPieceCellsTypesDataArray)},
+    {"addPiecePointResultDataArray", reinterpret_cast<void*>(&addPiecePointResultDataArray)},
+    {"addPieceCellResultDataArray", reinterpret_cast<void*>(&addPieceCellResultDataArray)},
+    {"writeVtuFile", reinterpret_cast<void*>(&writeVtuFile)},
+    {"createPvdItem", reinterpret_cast<void*>(&createPvdItem)},
+    {"deletePvdItem", reinterpret_cast<void*>(&deletePvdItem)},
+    {"writePvdFile", reinterpret_cast<void*>(&writePvdFile)},
+    {"setDataArrayUnitsLabel", reinterpret_cast<void*>(&setDataArrayUnitsLabel)},
+};
+
+}  // namespace vtk_xml_writer_impl
+
+void* EntryPoint(const std::string& AName) {
+  for (const auto& entry : vtk_xml_writer_impl::Entries)
+    if (AName == entry.Name) return entry.Address;
+  return nullptr;
+}
+
+void SetCompressionLevel(int ALevel) { vtk_xml_writer_impl::Level = std::clamp(ALevel, 0, 9); }
+int CompressionLevel() { return vtk_xml_writer_impl::Level.load(); }
+
+std::size_t LiveHandleCount() {
+  std::lock_guard lock(vtk_xml_writer_impl::HandlesLock);
+  return vtk_xml_writer_impl::Handles().size();
+}
+
+}  // namespace qvx::vtk_xml_writer

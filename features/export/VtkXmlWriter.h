@@ -1,0 +1,35 @@
+// The built-in VTK writer library: the entry points of the writer binding
+// implemented in the program. It writes VTK XML unstructured grids (.vtu,
+// version 1.0, UInt64 headers, appended raw data compressed with zlib in
+// blocks of 32 KiB, the blocks of an array compressed in parallel) and
+// ParaView data collections (.pvd). Handles are objects of this library; a
+// handle it did not make (or made and released) is refused, never followed.
+// Arrays made by createAppendedDataArray keep the caller's address: no copy.
+//
+// Files are written as "<name>.part" and renamed when complete, so a failed
+// write leaves no partial file and an earlier file of that name untouched. The
+// last error text is kept per thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qvx::vtk_xml_writer {
+
+// The address of the entry point of that name; nullptr for an unknown name.
+void* EntryPoint(const std::string& AName);
+
+// The zlib level of the compressed blocks (0 to 9, default 1); out-of-range
+// values are clamped. Process-wide.
+void SetCompressionLevel(int ALevel);
+int CompressionLevel();
+
+// The size of the uncompressed blocks.
+inline constexpr std::size_t BlockSize = 32768;
+
+// Live handles of the library (arrays, pieces, items): tests check that every
+// handle made has been released.
+std::size_t LiveHandleCount();
+
+}  // namespace qvx::vtk_xml_writer

@@ -1,0 +1,33 @@
+// Start and end of the material model framework.
+//
+// initializeMaterialFramework starts the targets below, creates the registries
+// (empty, in their fixed order) and then, unless the hidden switch
+// "USE_LEGACY_MATERIALS" is on, the viewer's material client. The parameter
+// groups of the material families register themselves afterwards, from their
+// own targets' start, and only when the framework is in use.
+// finalizeMaterialFramework frees the client and the registries.
+#pragma once
+
+#include <functional>
+
+namespace qvx {
+
+void initializeMaterialFramework();
+void finalizeMaterialFramework();
+
+// True when the framework serves materials: the legacy switch is off and the
+// client exists. The start-up registrations of the material families do nothing
+// otherwise.
+bool IsMaterialFrameworkInUse();
+
+// The start-up registration of the material families: runs ARegisterGroups
+// (factory functions, collections, roots, then every parameter group) and then
+// hands the aliases to the object layer; does nothing while the framework is not
+// in use ("USE_LEGACY_MATERIALS" on, or no client).
+void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups);
+
+// The start's creation of the client: a TMaterialXClientVistar unless
+// "USE_LEGACY_MATERIALS" is on (then none, and MaterialXClient raises).
+void CreateMaterialXClient();
+
+}  // namespace qvx

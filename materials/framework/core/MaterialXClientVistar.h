@@ -1,0 +1,25 @@
+// The viewer's material client: the geometry follows the edition of the running
+// program (the 2D edition pt2DX is 2D, every other edition 3D); dynamics are
+// always offered, thermal parameters in 2D only.
+#pragma once
+
+#include <string>
+
+#include "materials/framework/core/MaterialXClient_Abstract.h"
+
+namespace qvx {
+
+class TMaterialXClientVistar : public TMaterialXClient_Abstract {
+public:
+  TMaterialXClientVistar() = default;
+  std::string ClassName() const override { return "TMaterialXClientVistar"; }
+
+protected:
+  bool GetIs2D() const override { return GetGeometryType() == mxcgt2D; }
+  bool GetIs3D() const override { return GetGeometryType() == mxcgt3D; }
+  TMaterialXClientGeometryType GetGeometryType() const override;
+  bool GetIsThermalAvailable() const override { return !Is3D(); }
+  bool GetIsDynamicAvailable() const override { return true; }
+};
+
+}  // namespace qvx

@@ -1,0 +1,6 @@
+#include "projectdb/ProjectDBInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeProjectDB, qvx::finalizeProjectDB);
+}
