@@ -163,7 +163,9 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// Goal of BM_BuildVtkPieces: at most 1.5 s on 8 cores at 1,005,000 elements, peak_over_buffers at most 1.05.
 BENCHMARK(BM_BuildVtkPieces)->Apply(Sizes);
+// Goal of BM_WriteVtu: at most 1.5 s on 8 cores at 1,005,000 elements.
 BENCHMARK(BM_WriteVtu)->Apply(Sizes);
 
 }  // namespace export_bench
