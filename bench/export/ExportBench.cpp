@@ -89,7 +89,13 @@ struct TOpenBox {
 TOpenBox& Box(std::int64_t AElements) {
   static std::map<std::int64_t, std::unique_ptr<TOpenBox>> boxes;
   auto& box = boxes[AElements];
-  if (!box) box = std::make_unique<TOpenBox>(SizeFor(AElements));
+  if (!box) {
+    box = std::make_unique<TOpenBox>(SizeFor(AElements));
+    // Registered once the box has loaded the database library, so that the boxes (whose data hand
+    // their blocks back to the library) go at exit before the library is unloaded.
+    static const bool cleared = [] { return std::atexit([] { boxes.clear(); }) == 0; }();
+    (void)cleared;
+  }
   return *box;
 }
 
