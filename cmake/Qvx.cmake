@@ -96,9 +96,28 @@ endfunction()
 # qvx_add_test(<name> DIR <folder> DEPS ... [ENVIRONMENT VAR=value ...])
 # One test executable per target; CTest learns its cases when it runs them.
 # ENVIRONMENT is set for every case (for example the software OpenGL driver).
+#
+# QVX_TEST_SOURCES_MATCHING (a regular expression; empty: every source) keeps only the
+# test sources whose text matches it: the thread-sanitizer tree builds only the files that
+# hold concurrency suites ("Concurrency,"), and each folder's main.cpp. A folder without such a file keeps all its sources
+# (its program is configured, so that what the folder's CMake code adds to it holds, and
+# only built when asked for).
+set(QVX_TEST_SOURCES_MATCHING "" CACHE STRING "Build only the test sources whose text matches this expression")
 function(qvx_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(QVX_TEST_SOURCES_MATCHING)
+    set(matching "")
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} hits REGEX "${QVX_TEST_SOURCES_MATCHING}" LIMIT_COUNT 1)
+      if(hits OR source MATCHES "/main\\.cpp$")
+        list(APPEND matching ${source})
+      endif()
+    endforeach()
+    if(matching)
+      set(sources ${matching})
+    endif()
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -111,6 +111,8 @@ void BM_EvaluateCutPolygons(benchmark::State& state) {
       static_cast<double>(layer.NodeQueries) / (polygons * static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * layer.Polygons->Count());
 }
+// Goal of BM_EvaluateCutPolygons: the 15,000 polygons of one cell layer of the 50 x 50 x 67 box in at most 0.12 s
+//     per pass, at most 60 node_queries_per_polygon.
 BENCHMARK(BM_EvaluateCutPolygons)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Goal: at most 0.03 s for the layer's ~10^5 points at 1e-12, bytes_per_element
@@ -137,6 +139,7 @@ void BM_MergeVertices(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(bytes) / points.Count();
   state.SetItemsProcessed(state.iterations() * points.Count());
 }
+// Goal of BM_MergeVertices: the ~120,000 points merged in at most 0.03 s, at most 64 bytes_per_element.
 BENCHMARK(BM_MergeVertices)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Goal: at most 0.01 s for the four integrals over the full-size layer.

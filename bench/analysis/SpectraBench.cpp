@@ -55,10 +55,12 @@ void RunFft(benchmark::State& AState) {
 
 // Goal: BM_FFT/1048576 (2^20 complex samples) <= 0.1 s.
 void BM_FFT(benchmark::State& AState) { RunFft(AState); }
+// Goal of BM_FFT: 2^20 complex samples in at most 0.1 s.
 BENCHMARK(BM_FFT)->Apply([](auto* b) { Sizes(b, 1024, 1 << 20); }) -> Unit(benchmark::kMillisecond);
 
 // Goal: BM_FFTPrime/10007 (a prime length) <= 0.01 s.
 void BM_FFTPrime(benchmark::State& AState) { RunFft(AState); }
+// Goal of BM_FFTPrime: 10,007 samples in at most 0.01 s.
 BENCHMARK(BM_FFTPrime)->Apply([](auto* b) { Sizes(b, 1009, 10007); }) -> Unit(benchmark::kMillisecond);
 
 // Goal: BM_PowerSpectrum/1000000 (10^6 samples) <= 0.2 s.
@@ -72,6 +74,7 @@ void BM_PowerSpectrum(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
+// Goal of BM_PowerSpectrum: 10^6 samples in at most 0.2 s.
 BENCHMARK(BM_PowerSpectrum)->Apply([](auto* b) { Sizes(b, 1000, 1000000); }) -> Unit(benchmark::kMillisecond);
 
 // A record of the given samples at Δt = 0.01 s, its PSA (ζ = 5 %) up to the
@@ -95,6 +98,7 @@ void RunResponseSpectrum(benchmark::State& AState, double AMaxPeriod) {
 
 // Goal: BM_ResponseSpectrum/10000 (10^4 samples at Δt = 0.01 s, 100 periods, h = 0.001 s) <= 0.1 s.
 void BM_ResponseSpectrum(benchmark::State& AState) { RunResponseSpectrum(AState, 1.0); }
+// Goal of BM_ResponseSpectrum: 10^4 samples, 100 periods in at most 0.1 s.
 BENCHMARK(BM_ResponseSpectrum)->Apply([](auto* b) {
   Sizes(b, 100, 10000);
 }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
@@ -104,6 +108,7 @@ void BM_ResponseSpectrum1000(benchmark::State& AState) {
   test::ScopedLoopThreads threads(8);
   RunResponseSpectrum(AState, 10.0);
 }
+// Goal of BM_ResponseSpectrum1000: 10^4 samples, 1,000 periods on 8 cores in at most 0.2 s.
 BENCHMARK(BM_ResponseSpectrum1000)->Apply([](auto* b) {
   Sizes(b, 100, 10000);
 }) -> Unit(benchmark::kMillisecond) -> UseRealTime();

@@ -39,6 +39,7 @@ void BM_TableResort(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * rows);
 }
+// Goal of BM_TableResort: no goal.
 BENCHMARK(BM_TableResort)->Apply(RowSizes)->Unit(benchmark::kMillisecond);
 
 // Goal: BM_TableTextExport/1000000 (4 columns, full precision) <= 1.2 s.
@@ -52,6 +53,7 @@ void BM_TableTextExport(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * rows);
 }
+// Goal of BM_TableTextExport: no goal.
 BENCHMARK(BM_TableTextExport)->Apply(RowSizes)->Unit(benchmark::kMillisecond);
 
 // Goal: BM_TableCsvExport/1000000 (4 columns) <= 0.8 s.
@@ -64,6 +66,7 @@ void BM_TableCsvExport(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * rows);
 }
+// Goal of BM_TableCsvExport: no goal.
 BENCHMARK(BM_TableCsvExport)->Apply(RowSizes)->Unit(benchmark::kMillisecond);
 
 // Goal: BM_ApplyColumnFilter/1000000 (value filter and row-map rebuild) <= 0.05 s;
@@ -89,6 +92,7 @@ void BM_ApplyColumnFilter(benchmark::State& AState) {
   AState.counters["bytes_per_element"] = bytes / rows;
   AState.SetItemsProcessed(AState.iterations() * rows);
 }
+// Goal of BM_ApplyColumnFilter: no goal.
 BENCHMARK(BM_ApplyColumnFilter)->Apply(RowSizes)->Unit(benchmark::kMillisecond);
 
 // Goal: BM_CalculateExpFactors (20 columns) <= 1 ms, at 10^6 rows.
@@ -99,6 +103,7 @@ void BM_CalculateExpFactors(benchmark::State& AState) {
     benchmark::DoNotOptimize(table->ColumnList()[19]->ColumnFormatter()->GetDoubleExpFactor());
   }
 }
+// Goal of BM_CalculateExpFactors: no goal.
 BENCHMARK(BM_CalculateExpFactors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace table_bench

@@ -168,8 +168,10 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (FullSize()) ABenchmark->Args({50, 50, 67});
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
 }
+// Goal of BM_FirstPicture: under 5 s and 900 MB peak_rss_mb on 8 cores.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
+// Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 
 }  // namespace first_picture_bench

@@ -140,6 +140,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Args({50, 50, 67});
 }
+// Goal of BM_OpenProject: under 2 s, at most 600 bytes_per_element.
 BENCHMARK_CAPTURE(BM_OpenProject, database, "database")
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/Nodes.h"
 
 using namespace qvx;
@@ -36,7 +37,8 @@ void NodeListFill(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListFill)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of NodeListFill: no goal.
+BENCHMARK(NodeListFill)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetDense(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -50,7 +52,8 @@ void NodeListGetDense(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListGetDense)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of NodeListGetDense: no goal.
+BENCHMARK(NodeListGetDense)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void NodeListGetAfterRemoval(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -66,7 +69,10 @@ void NodeListGetAfterRemoval(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListGetAfterRemoval)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of NodeListGetAfterRemoval: no goal.
+BENCHMARK(NodeListGetAfterRemoval)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void NodeListUpdatedCoords(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -83,6 +89,9 @@ void NodeListUpdatedCoords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(NodeListUpdatedCoords)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of NodeListUpdatedCoords: no goal.
+BENCHMARK(NodeListUpdatedCoords)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace nodes_bench

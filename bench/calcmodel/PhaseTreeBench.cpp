@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/CalcModelInit.h"
 #include "model/QvxDeformStates.h"
 #include "tests/support/PhaseTree.h"
@@ -19,8 +20,9 @@
 namespace qvx {
 namespace phase_tree_bench {
 
-constexpr int PhaseCount = 2000;
-constexpr std::int64_t LookupCount = 1000000;
+// 2,000 phases and 10^6 lookups at full size; 100 and 10^4 at smoke size.
+const int PhaseCount = qvx::bench::SmokeOr(100, 2000);
+const std::int64_t LookupCount = qvx::bench::SmokeOr<std::int64_t>(10000, 1000000);
 
 void EnsureUnits() {
   static const bool initialized = [] {
@@ -54,6 +56,7 @@ void BM_PhaseTree_Build(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_PhaseTree/Build: no goal.
 BENCHMARK(BM_PhaseTree_Build)->Name("BM_PhaseTree/Build")->Arg(PhaseCount)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseTree_FlowOnlySwitch(benchmark::State& state) {
@@ -75,6 +78,7 @@ void BM_PhaseTree_FlowOnlySwitch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_PhaseTree/FlowOnlySwitch: no goal.
 BENCHMARK(BM_PhaseTree_FlowOnlySwitch)
     ->Name("BM_PhaseTree/FlowOnlySwitch")
     ->Arg(PhaseCount)
@@ -102,6 +106,7 @@ void BM_PhaseTree_CachedLookups(benchmark::State& state) {
   tree->List->EndHighPerformanceQueryMode();
   state.SetItemsProcessed(state.iterations() * LookupCount);
 }
+// Goal of BM_PhaseTree/CachedLookups: no goal.
 BENCHMARK(BM_PhaseTree_CachedLookups)
     ->Name("BM_PhaseTree/CachedLookups")
     ->Arg(PhaseCount)

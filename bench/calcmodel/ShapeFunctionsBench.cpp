@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/QvxShapeFunctions.h"
 
 using namespace qvx;
@@ -47,7 +48,8 @@ void TetraStrainDerivatives(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(TetraStrainDerivatives)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of TetraStrainDerivatives: no goal.
+BENCHMARK(TetraStrainDerivatives)->ArgsProduct({qvx::bench::SizeArgs({1000}, {100000})})->Unit(benchmark::kMillisecond);
 
 void TetraExtrapolation(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -65,6 +67,7 @@ void TetraExtrapolation(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(TetraExtrapolation)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of TetraExtrapolation: no goal.
+BENCHMARK(TetraExtrapolation)->ArgsProduct({qvx::bench::SizeArgs({1000}, {100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace shape_functions_bench

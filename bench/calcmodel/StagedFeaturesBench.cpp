@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/CalcModelInit.h"
 #include "model/QvxPhases.h"
 #include "tests/support/CountingAllocator.h"
@@ -25,8 +26,9 @@
 namespace qvx {
 namespace staged_features_bench {
 
-constexpr int FeatureCount = 10000;
-constexpr int PhaseCount = 500;
+// 10^4 features over 500 phases at full size; 200 over 20 at smoke size.
+const int FeatureCount = qvx::bench::SmokeOr(200, 10000);
+const int PhaseCount = qvx::bench::SmokeOr(20, 500);
 
 void EnsureUnits() {
   static const bool initialized = [] {
@@ -98,6 +100,7 @@ void BM_RegenerateStagedFeatures(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(project.StagedBytes) / features;
   state.SetItemsProcessed(state.iterations() * features);
 }
+// Goal of BM_RegenerateStagedFeatures: no goal.
 BENCHMARK(BM_RegenerateStagedFeatures)->Arg(FeatureCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace staged_features_bench

@@ -81,6 +81,7 @@ void BM_CreateClassicMaterials(benchmark::State& AState) {
   AState.counters["parameters"] = static_cast<double>(TManyParametersMaterial::kParameterCount);
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
+// Goal of BM_CreateClassicMaterials: 10^4 materials under 0.3 s, at most 24 KB bytes_per_element.
 BENCHMARK(BM_CreateClassicMaterials)->Apply(ClassicMaterialSizes)->Unit(benchmark::kMillisecond);
 
 using TMaker = QvxPtr<TQvxMaterial> (*)(TQvxObjectManager*);
@@ -119,6 +120,7 @@ void BM_CreateStructuralSets(benchmark::State& AState) {
   AState.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(count);
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
+// Goal of BM_CreateStructuralSets: 10^4 sets under 0.4 s, at most 24 KB bytes_per_element.
 BENCHMARK(BM_CreateStructuralSets)->Apply(StructuralSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace classic_materials_bench

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "materials/classic/HSModelCheck.h"
 
 namespace qvx {
@@ -47,9 +48,10 @@ void BM_CheckHSModelParameters(benchmark::State& AState) {
 
 void checkArguments(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(100);
-  if (std::getenv("QVX_BENCH_FULL")) ABenchmark->Arg(10000);
+  if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(10000);
 }
 
+// Goal of BM_CheckHSModelParameters: 10^4 checks under 0.2 s.
 BENCHMARK(BM_CheckHSModelParameters)->Apply(checkArguments)->Unit(benchmark::kMillisecond);
 
 }  // namespace hs_check_bench

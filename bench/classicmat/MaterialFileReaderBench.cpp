@@ -59,6 +59,7 @@ void ReadMaterialFileSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(100);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(10000);
 }
+// Goal of BM_ReadMaterialFile: 10^4 materials under 1.5 s, at most 64 KB bytes_per_element.
 BENCHMARK(BM_ReadMaterialFile)->Apply(ReadMaterialFileSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace material_file_reader_bench

@@ -76,6 +76,7 @@ void SoilSetSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(100);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(10000);
 }
+// Goal of BM_CreateSoilSets: 10^4 sets under 1.0 s, at most 48 KB bytes_per_element.
 BENCHMARK(BM_CreateSoilSets)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 void BM_SoilSetUpdates(benchmark::State& AState) {
@@ -94,6 +95,7 @@ void BM_SoilSetUpdates(benchmark::State& AState) {
   benchmark::DoNotOptimize(sets.front()->GetParameterValue(ppM));
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
+// Goal of BM_SoilSetUpdates: 10^4 updates under 0.8 s.
 BENCHMARK(BM_SoilSetUpdates)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 // The models in the order a switch walks them.
@@ -115,6 +117,7 @@ void BM_SoilModelSwitch(benchmark::State& AState) {
   benchmark::DoNotOptimize(sets.front()->GetSoilModel());
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
+// Goal of BM_SoilModelSwitch: 10^4 switches under 1.0 s.
 BENCHMARK(BM_SoilModelSwitch)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_sets_bench

@@ -30,6 +30,7 @@ void BM_ScanUserDLLs(benchmark::State& AState) {
   }
   AState.counters["libraries"] = count;
 }
+// Goal of BM_ScanUserDLLs: ten libraries under 0.2 s; without the folder under 1 ms.
 BENCHMARK(BM_ScanUserDLLs)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

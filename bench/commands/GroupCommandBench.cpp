@@ -4,6 +4,7 @@
 //   BM_EchoList/100000      "echo" of a list of 10^5 objects; the goal is under 0.1 s
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "commands/QvxCommandExecutionHelpers.h"
 #include "tests/support/CommandFixtures.h"
@@ -41,7 +42,8 @@ void BM_GroupCommand(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * memberCount);
 }
-BENCHMARK(BM_GroupCommand)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_GroupCommand: multiply on a group of 10^5 members under 0.5 s.
+BENCHMARK(BM_GroupCommand)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 100000})})->Unit(benchmark::kMillisecond);
 
 void BM_EchoList(benchmark::State& state) {
   EnsureUnits();
@@ -54,7 +56,8 @@ void BM_EchoList(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * itemCount);
 }
-BENCHMARK(BM_EchoList)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_EchoList: echo of 10^5 objects under 0.1 s.
+BENCHMARK(BM_EchoList)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace group_command_bench
 }  // namespace qvx

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "commands/OAIPTypedAccessors.h"
 #include "commands/OAQvxIntrinsicProperty.h"
@@ -167,7 +168,10 @@ void BM_InterpretSetCommands(benchmark::State& state) {
   state.counters["bytes_per_element"] = bytesPerLine;
   benchmark::DoNotOptimize(executions.Count);
 }
-BENCHMARK(BM_InterpretSetCommands)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_InterpretSetCommands: 10^5 lines under 1.0 s on one thread, at most 1 KB bytes_per_element.
+BENCHMARK(BM_InterpretSetCommands)
+    ->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FilterObjects(benchmark::State& state) {
   EnsureUnits();
@@ -188,7 +192,8 @@ void BM_FilterObjects(benchmark::State& state) {
   if (kept != objectCount / 2) state.SkipWithError("wrong objects kept");
   state.SetItemsProcessed(state.iterations() * objectCount);
 }
-BENCHMARK(BM_FilterObjects)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_FilterObjects: 10^5 objects under 0.05 s.
+BENCHMARK(BM_FilterObjects)->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 // Predicts and interprets "cmd", AHead, ALink as often as the argument says, and ATail.
 void RunIndexerChain(benchmark::State& state, const std::string& AHead, const std::string& ALink,
@@ -212,10 +217,16 @@ void RunIndexerChain(benchmark::State& state, const std::string& AHead, const st
 }
 
 void BM_InterpretIndexerChain(benchmark::State& state) { RunIndexerChain(state, "x", "[1]", "", false); }
-BENCHMARK(BM_InterpretIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_InterpretIndexerChain: no goal (the cost grows linearly with the chain).
+BENCHMARK(BM_InterpretIndexerChain)
+    ->ArgsProduct({qvx::bench::SizeArgs({200}, {2000, 8000, 32000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResolveIndexerChain(benchmark::State& state) { RunIndexerChain(state, "Soil", "['Ref']", " 2.5", true); }
-BENCHMARK(BM_ResolveIndexerChain)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_ResolveIndexerChain: no goal (the cost grows linearly with the chain).
+BENCHMARK(BM_ResolveIndexerChain)
+    ->ArgsProduct({qvx::bench::SizeArgs({200}, {2000, 8000, 32000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace interpreter_bench
 }  // namespace qvx

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "commands/QvxComplexCommandParameters.h"
 #include "commands/QvxGroups.h"
@@ -53,7 +54,10 @@ void BM_MatchGroupSequence(benchmark::State& state) {
   group.reset();
   members.clear();
 }
-BENCHMARK(BM_MatchGroupSequence)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_MatchGroupSequence: a group of 10^5 members under 0.05 s.
+BENCHMARK(BM_MatchGroupSequence)
+    ->ArgsProduct({qvx::bench::SizeArgs({1000}, {1000, 100000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace match_group_sequence_bench
 }  // namespace qvx

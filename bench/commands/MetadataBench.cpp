@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/ObservableAccessorsScope.h"
@@ -49,10 +50,12 @@ void RunMetadataCommand(benchmark::State& state, bool ASet) {
 }
 
 void BM_GetMetadataKeys(benchmark::State& state) { RunMetadataCommand(state, false); }
-BENCHMARK(BM_GetMetadataKeys)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_GetMetadataKeys: no goal (the cost grows linearly with the keys).
+BENCHMARK(BM_GetMetadataKeys)->ArgsProduct({qvx::bench::SizeArgs({400}, {4000, 32000})})->Unit(benchmark::kMillisecond);
 
 void BM_SetMetadataKeys(benchmark::State& state) { RunMetadataCommand(state, true); }
-BENCHMARK(BM_SetMetadataKeys)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+// Goal of BM_SetMetadataKeys: no goal (the cost grows linearly with the keys).
+BENCHMARK(BM_SetMetadataKeys)->ArgsProduct({qvx::bench::SizeArgs({400}, {4000, 32000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace metadata_bench
 }  // namespace qvx

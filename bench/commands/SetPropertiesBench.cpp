@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/ObservableAccessorsScope.h"
@@ -79,7 +80,8 @@ void BM_SetProperties(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objectCount);
   objects.clear();
 }
-BENCHMARK(BM_SetProperties)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Goal of BM_SetProperties: 10^4 commands of 10 pairs under 0.3 s.
+BENCHMARK(BM_SetProperties)->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 10000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace set_properties_bench
 }  // namespace qvx

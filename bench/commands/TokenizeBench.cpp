@@ -78,6 +78,7 @@ void BM_TokenizeCommandLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLineCount);
   state.counters["characters_per_line"] = static_cast<double>(characters) / kLineCount;
 }
+// Goal of BM_TokenizeCommandLines: 10^5 lines under 0.1 s on one thread.
 BENCHMARK(BM_TokenizeCommandLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace tokenize_bench

@@ -99,6 +99,7 @@ void BM_AggregateSharedProperties(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_AggregateSharedProperties: under 0.1 s for 10^4 selected objects of 30 properties.
 BENCHMARK(BM_AggregateSharedProperties)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_AggregateRebuild(benchmark::State& state) {
@@ -123,6 +124,8 @@ void BM_AggregateRebuild(benchmark::State& state) {
   members.Manager.UnlockRevert();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_AggregateRebuild: under 0.1 s for 10^4 members of 30 properties after one value changed, every shared
+//     property object kept.
 BENCHMARK(BM_AggregateRebuild)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace aggregate_bench

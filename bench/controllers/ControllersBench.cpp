@@ -102,6 +102,7 @@ void BM_CreateControllers(benchmark::State& state) {
   state.counters["bytes_per_element"] = bytes / count;
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_CreateControllers: 10^5 controllers under 0.1 s, at most 400 bytes_per_element.
 BENCHMARK(BM_CreateControllers)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ControllerLookupCached(benchmark::State& state) {
@@ -122,6 +123,7 @@ void LookupSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(10000);
   if (FullRun()) ABenchmark->Arg(100000);
 }
+// Goal of BM_ControllerLookupCached: 10^5 lookups under 0.05 s.
 BENCHMARK(BM_ControllerLookupCached)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ControllerLookupHighPerformance(benchmark::State& state) {
@@ -138,6 +140,7 @@ void BM_ControllerLookupHighPerformance(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_ControllerLookupHighPerformance: 10^5 lookups under 0.02 s.
 BENCHMARK(BM_ControllerLookupHighPerformance)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ControllerLookupParallel(benchmark::State& state) {
@@ -160,6 +163,7 @@ void ParallelSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Args({25000, 10});
   if (FullRun()) ABenchmark->Args({100000, 1000});
 }
+// Goal of BM_ControllerLookupParallel: 10^3 lookups by parallel search under 0.2 s.
 BENCHMARK(BM_ControllerLookupParallel)->Apply(ParallelSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace controllers_bench
@@ -217,6 +221,7 @@ void PhaseSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(1000);
   if (FullRun()) ABenchmark->Arg(100000);
 }
+// Goal of BM_PhaseCheckStates: under 0.2 s.
 BENCHMARK(BM_PhaseCheckStates)->Apply(PhaseSizes)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshDependentVisibilities(benchmark::State& state) {
@@ -245,6 +250,7 @@ void BM_RefreshDependentVisibilities(benchmark::State& state) {
   list.reset();
   state.SetItemsProcessed(state.iterations() * groups);
 }
+// Goal of BM_RefreshDependentVisibilities: 10^3 groups under 0.1 s.
 BENCHMARK(BM_RefreshDependentVisibilities)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace qvx::controllers_bench

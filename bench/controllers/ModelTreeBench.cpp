@@ -176,6 +176,7 @@ void BM_ModelTreeUpdate(benchmark::State& state) {
   state.counters["first_update_ms"] = firstUpdate.count();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_ModelTreeUpdate: under 0.3 s.
 BENCHMARK(BM_ModelTreeUpdate)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_ModelTreeUpdateUnchanged(benchmark::State& state) {
@@ -197,6 +198,7 @@ void BM_ModelTreeUpdateUnchanged(benchmark::State& state) {
   translator.SetTree(nullptr);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_ModelTreeUpdateUnchanged: under 5 ms.
 BENCHMARK(BM_ModelTreeUpdateUnchanged)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace model_tree_bench

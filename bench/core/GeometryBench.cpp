@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "core/StaticHash.h"
 #include "core/TriangleIntersect.h"
 
@@ -36,7 +37,10 @@ void PointHashInsertAndLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PointHashInsertAndLookup)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of PointHashInsertAndLookup: no goal.
+BENCHMARK(PointHashInsertAndLookup)
+    ->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // The two halves apart: storing (each store searches first), and finding stored points.
 void PointHashInsert(benchmark::State& state) {
@@ -49,7 +53,8 @@ void PointHashInsert(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PointHashInsert)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of PointHashInsert: no goal.
+BENCHMARK(PointHashInsert)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})})->Unit(benchmark::kMillisecond);
 
 void PointHashLookup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -63,7 +68,8 @@ void PointHashLookup(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PointHashLookup)->Arg(1000000);
+// Goal of PointHashLookup: no goal.
+BENCHMARK(PointHashLookup)->ArgsProduct({qvx::bench::SizeArgs({10000}, {1000000})});
 
 // Mesh nodes in the order a mesh lists them: a jittered lattice row by row, each node
 // stored and then found again by the next elements, as element loops do.
@@ -85,6 +91,7 @@ void PointHashMeshOrder(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
 }
+// Goal of PointHashMeshOrder: no goal.
 BENCHMARK(PointHashMeshOrder)->Unit(benchmark::kMillisecond);
 
 // A fresh hash before any point is stored.
@@ -94,6 +101,7 @@ void PointHashCreate(benchmark::State& state) {
     benchmark::DoNotOptimize(hash.TableAllocated());
   }
 }
+// Goal of PointHashCreate: no goal.
 BENCHMARK(PointHashCreate);
 
 struct TPairs {
@@ -137,6 +145,7 @@ void TriangleTrianglePairs(benchmark::State& state) {
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["met"] = double(met) / double(state.iterations());
 }
+// Goal of TriangleTrianglePairs: no goal.
 BENCHMARK(TriangleTrianglePairs)
     ->ArgNames({"box", "detail"})
     ->Args({1, int(TIntersectionCalculationDetail::icdFullCalculation)})
@@ -168,6 +177,7 @@ void TriangleTrianglePairsCrossing(benchmark::State& state) {
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["segments"] = double(segments) / double(state.iterations());
 }
+// Goal of TriangleTrianglePairsCrossing: no goal.
 BENCHMARK(TriangleTrianglePairsCrossing);
 
 // Many targets against one source (the source set once per 64 targets).
@@ -183,6 +193,7 @@ void TriangleTrianglePairsSharedSource(benchmark::State& state) {
   }
   state.counters["pairs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Goal of TriangleTrianglePairsSharedSource: no goal.
 BENCHMARK(TriangleTrianglePairsSharedSource);
 
 }  // namespace geometry_bench
@@ -199,5 +210,6 @@ void TriangleFrame(benchmark::State& state) {
     if (++i == pairs.Sources.size()) i = 0;
   }
 }
+// Goal of TriangleFrame: no goal.
 BENCHMARK(TriangleFrame);
 }  // namespace geometry_bench

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "core/QvxTasks.h"
 
 namespace qvx::threaded_loop_bench {
@@ -29,6 +30,10 @@ void BM_ThreadedLoop(benchmark::State& state) {
   state.counters["loop_parts"] = parts.load();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ThreadedLoop)->Arg(1 << 12)->Arg(1 << 24)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal of BM_ThreadedLoop: no goal.
+BENCHMARK(BM_ThreadedLoop)
+    ->ArgsProduct({qvx::bench::SizeArgs({1 << 12}, {1 << 12, 1 << 24})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace qvx::threaded_loop_bench

@@ -21,6 +21,7 @@ void BM_BuildDataModel(benchmark::State& state) {
   });
 }
 // 50 × 50 × 67 cells: 1,005,000 tetrahedra on 1,377,135 nodes.
-BENCHMARK(BM_BuildDataModel)->Args({50, 50, 67})->Unit(benchmark::kMillisecond);
+// Goal of BM_BuildDataModel: no goal.
+BENCHMARK(BM_BuildDataModel)->Args(BenchBoxArgs())->Unit(benchmark::kMillisecond);
 
 }  // namespace build_data_model_bench

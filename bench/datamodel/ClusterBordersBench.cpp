@@ -21,10 +21,10 @@ using namespace qvx::test;
 TDataModel& Model() {
   static const std::unique_ptr<TDataModel> model = [] {
     std::unique_ptr<TDataModel> m = CreateDataModel();
-    BuildBoxModel(*m, FullScaleBox, 3);
+    BuildBoxModel(*m, BenchBox, 3);
     for (const TNode node : m->Nodes()) {
       const TQvxPointRec& c = node.Coord();
-      if (c.Z == FullScaleBox.NZ) node.SetCoord({c.X, c.Y, c.Z + 0.5 * std::sin(0.3 * c.X) * std::sin(0.3 * c.Y)});
+      if (c.Z == BenchBox.NZ) node.SetCoord({c.X, c.Y, c.Z + 0.5 * std::sin(0.3 * c.X) * std::sin(0.3 * c.Y)});
     }
     m->InitializeSoilAdjacencies(false);
     return m;
@@ -43,6 +43,7 @@ void BM_ClusterBorders(benchmark::State& state) {
   state.counters["elements"] = model.SoilElementList().Count();
   state.SetItemsProcessed(state.iterations() * model.SoilElementList().Count());
 }
+// Goal of BM_ClusterBorders: no goal.
 BENCHMARK(BM_ClusterBorders)->Unit(benchmark::kMillisecond);
 
 }  // namespace cluster_borders_bench

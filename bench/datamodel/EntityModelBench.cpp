@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/datamodel/MeshBuildBench.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityModel.h"
@@ -106,6 +107,7 @@ void BM_BuildEntityModel(benchmark::State& state) {
   state.counters["hide_show_cpu_ms"] = hideShowCpuMs;
 }
 // 50 × 50 × 67 cells: 1,005,000 tetrahedra on 1,377,135 nodes.
-BENCHMARK(BM_BuildEntityModel)->Args({50, 50, 67})->Unit(benchmark::kMillisecond)->Iterations(2);
+// Goal of BM_BuildEntityModel: no goal.
+BENCHMARK(BM_BuildEntityModel)->Args(BenchBoxArgs())->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace entity_model_bench

@@ -18,6 +18,7 @@ void BM_MakeTetrahedra(benchmark::State& state) {
   });
 }
 // 50 × 50 × 67 cells: 1,005,000 tetrahedra on 1,377,135 nodes.
-BENCHMARK(BM_MakeTetrahedra)->Args({50, 50, 67})->Unit(benchmark::kMillisecond);
+// Goal of BM_MakeTetrahedra: no goal.
+BENCHMARK(BM_MakeTetrahedra)->Args(BenchBoxArgs())->Unit(benchmark::kMillisecond);
 
 }  // namespace make_tetrahedra_bench

@@ -6,10 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
+#include "bench/support/BenchSizes.h"
 #include "tests/support/ModelFixtures.h"
 
 namespace qvx::test {
@@ -42,12 +45,18 @@ void MeasureBoxBuild(benchmark::State& state, Build ABuild) {
 }
 
 // The full-scale box of the benchmarks: 50 × 50 × 67 cells, 1,005,000 10-node
-// tetrahedra on 1,377,135 nodes, built on first use and kept for the run.
+// tetrahedra on 1,377,135 nodes; the box they run on (BenchBox) is that one at
+// full size and one of 5 × 5 × 10 cells at smoke size. Its mesh is built on first
+// use and kept for the run.
 inline constexpr TBoxSize FullScaleBox{50, 50, 67};
-inline TSoilMesh& FullScaleBoxMesh() {
+inline constexpr TBoxSize SmokeBox{5, 5, 10};
+inline const TBoxSize BenchBox = bench::SmokeOr(SmokeBox, FullScaleBox);
+// The box's cell counts as a benchmark's arguments.
+inline std::vector<std::int64_t> BenchBoxArgs() { return {BenchBox.NX, BenchBox.NY, BenchBox.NZ}; }
+inline TSoilMesh& BenchBoxMesh() {
   static const std::unique_ptr<TSoilMesh> mesh = [] {
     auto m = std::make_unique<TSoilMesh>();
-    BuildBoxMesh(*m, FullScaleBox);
+    BuildBoxMesh(*m, BenchBox);
     return m;
   }();
   return *mesh;

@@ -19,12 +19,13 @@ namespace phreatic_surface_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr double TableLevel = 33.3;
+// At z = 33.3 in the full-size box, as high in the smoke box.
+const double TableLevel = 33.3 / FullScaleBox.NZ * BenchBox.NZ;
 
 struct TWetBox {
   std::unique_ptr<TDataModel> Model = CreateDataModel();
   TWetBox() {
-    BuildBoxModel(*Model, FullScaleBox, 3);
+    BuildBoxModel(*Model, BenchBox, 3);
     Model->InitializeSoilAdjacencies(false);
     FillNodePressures(*Model, WaterTable(TableLevel));
   }
@@ -43,6 +44,7 @@ void BM_PhreaticSurface(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(box.Model->SoilElementList().Count());
   state.counters["triangles"] = triangles;
 }
+// Goal of BM_PhreaticSurface: under 1 s on 8 threads.
 BENCHMARK(BM_PhreaticSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace phreatic_surface_bench

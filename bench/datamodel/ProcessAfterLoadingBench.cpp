@@ -29,7 +29,7 @@ constexpr std::int32_t ClusterCount = 10;
 std::unique_ptr<TDataModel> CreateStepModel() {
   auto model = CreateDataModel();
   model->SetCallType(TCallType::cltCalculationResults);
-  BuildBoxModel(*model, FullScaleBox, ClusterCount);
+  BuildBoxModel(*model, BenchBox, ClusterCount);
   model->GenInfo()->SetNrSoilElements(model->SoilElementList().Count());
   model->GenInfo()->SetNrNodes(model->Nodes().Count());
   return model;
@@ -84,6 +84,7 @@ void BM_ProcessAfterLoading(benchmark::State& state) {
   state.counters["mesh_ms"] = meshSeconds * 1000;
   state.counters["results_ms"] = resultsSeconds * 1000;
 }
+// Goal of BM_ProcessAfterLoading: no goal.
 BENCHMARK(BM_ProcessAfterLoading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace process_after_loading_bench

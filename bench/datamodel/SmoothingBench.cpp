@@ -90,7 +90,7 @@ struct TStepModel {
 };
 
 void BM_SmoothAndStrains(benchmark::State& state) {
-  static TStepModel model({50, 50, 67});
+  static TStepModel model(BenchBox);
   GetRuntimeSettings().AddOrSetValue("tasks_force_single_thread", state.range(0) == 1);
   double info = 0;
   for (auto _ : state) info = model.Process();
@@ -102,6 +102,7 @@ void BM_SmoothAndStrains(benchmark::State& state) {
   state.counters["strain_bytes_per_element"] = static_cast<double>(model.StrainBytes) / model.Elements;
   state.counters["info_ms"] = info * 1000;
 }
+// Goal of BM_SmoothAndStrains: no goal.
 BENCHMARK(BM_SmoothAndStrains)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace smoothing_bench

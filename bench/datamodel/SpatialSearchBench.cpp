@@ -21,8 +21,8 @@ namespace spatial_search_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr TBoxSize Box = FullScaleBox;
-TSoilMesh& Mesh() { return FullScaleBoxMesh(); }
+const TBoxSize Box = BenchBox;
+TSoilMesh& Mesh() { return BenchBoxMesh(); }
 
 std::unique_ptr<TSoilHash3D> BuildHash(const TSoilElemList& AElements) {
   TDoubleAABB box;
@@ -56,6 +56,7 @@ void BM_PointLocation(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(mesh.Elements.Count());
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_PointLocation: no goal.
 BENCHMARK(BM_PointLocation);
 
 void BM_SideLinker(benchmark::State& state) {
@@ -76,6 +77,7 @@ void BM_SideLinker(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(bytes) / elements;
   state.SetItemsProcessed(state.iterations() * mesh.Elements.Count());
 }
+// Goal of BM_SideLinker: no goal.
 BENCHMARK(BM_SideLinker)->Unit(benchmark::kMillisecond);
 
 }  // namespace spatial_search_bench

@@ -22,7 +22,7 @@ using namespace qvx;
 using namespace qvx::test;
 
 void BM_InterpolateAndStrains(benchmark::State& state) {
-  TSoilMesh& mesh = FullScaleBoxMesh();
+  TSoilMesh& mesh = BenchBoxMesh();
   const ScopedLoopThreads threads(static_cast<std::int32_t>(state.range(0)));
   QvxPtr<TGenInfo> info = TGenInfo::CreateWithStorageUnits(nullptr, nullptr);
   info->SetIs3D(true);
@@ -62,6 +62,7 @@ void BM_InterpolateAndStrains(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(bytes) / elements;
   state.SetItemsProcessed(state.iterations() * mesh.Elements.Count());
 }
+// Goal of BM_InterpolateAndStrains: no goal.
 BENCHMARK(BM_InterpolateAndStrains)->ArgName("threads")->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace strain_bench

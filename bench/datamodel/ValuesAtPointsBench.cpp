@@ -28,12 +28,12 @@ double Field(const TQvxPointRec& APoint) { return 1.0 + 2.0 * APoint.X - APoint.
 void BM_ValuesAtPoints(benchmark::State& state) {
   ScopedFakeResultData results;
   auto model = CreateDataModel();
-  BuildBoxModel(*model, FullScaleBox, 1);
+  BuildBoxModel(*model, BenchBox, 1);
   SetGeometryBounds(*model);
   results.Last().SoilNodeScalar = [](const TSoilElem*, const TNode& ANode) { return Field(ANode.Coord()); };
 
   std::mt19937 random(42);
-  std::uniform_real_distribution<double> x(0, FullScaleBox.NX), y(0, FullScaleBox.NY), z(0, FullScaleBox.NZ);
+  std::uniform_real_distribution<double> x(0, BenchBox.NX), y(0, BenchBox.NY), z(0, BenchBox.NZ);
   std::vector<TQvxPointRec> points(1 << 16);
   for (TQvxPointRec& p : points) p = {x(random), y(random), z(random)};
   const TQvxPointRec offset{1e-3, 1e-3, 1e-3};
@@ -57,6 +57,7 @@ void BM_ValuesAtPoints(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(model->SoilElementList().Count());
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_ValuesAtPoints: no goal.
 BENCHMARK(BM_ValuesAtPoints);
 
 }  // namespace values_at_points_bench

@@ -89,7 +89,13 @@ struct TOpenBox {
 TOpenBox& Box(std::int64_t AElements) {
   static std::map<std::int64_t, std::unique_ptr<TOpenBox>> boxes;
   auto& box = boxes[AElements];
-  if (!box) box = std::make_unique<TOpenBox>(SizeFor(AElements));
+  if (!box) {
+    box = std::make_unique<TOpenBox>(SizeFor(AElements));
+    // Registered once the box has loaded the database library, so that the boxes (whose data hand
+    // their blocks back to the library) go at exit before the library is unloaded.
+    static const bool cleared = [] { return std::atexit([] { boxes.clear(); }) == 0; }();
+    (void)cleared;
+  }
   return *box;
 }
 
@@ -163,7 +169,9 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// Goal of BM_BuildVtkPieces: at most 1.5 s on 8 cores at 1,005,000 elements, peak_over_buffers at most 1.05.
 BENCHMARK(BM_BuildVtkPieces)->Apply(Sizes);
+// Goal of BM_WriteVtu: at most 1.5 s on 8 cores at 1,005,000 elements.
 BENCHMARK(BM_WriteVtu)->Apply(Sizes);
 
 }  // namespace export_bench

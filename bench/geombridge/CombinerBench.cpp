@@ -18,6 +18,8 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +27,8 @@
 
 namespace combiner_bench {
 
-constexpr int GridSide = 10;
+// The grid is 10 × 10 boxes at full size, 3 × 3 at smoke size.
+const int GridSide = geombridge_bench::SmokeOr(3, 10);
 
 const std::vector<TopoDS_Shape>& gridBoxes() {
   static const std::vector<TopoDS_Shape> boxes = [] {
@@ -61,6 +64,7 @@ void BareFuseAndUnifyGrid(benchmark::State& state) {
   state.counters["volume"] = volumeOf(unified);
   state.counters["faces"] = static_cast<double>(facesOf(unified));
 }
+// Goal of BareFuseAndUnifyGrid: no goal (the yardstick of CombineGrid).
 BENCHMARK(BareFuseAndUnifyGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CombineGrid(benchmark::State& state) {
@@ -89,6 +93,7 @@ void CombineGrid(benchmark::State& state) {
   state.counters["volume"] = volume;
   state.counters["faces"] = static_cast<double>(faces);
 }
+// Goal of CombineGrid: within five times BareFuseAndUnifyGrid.
 BENCHMARK(CombineGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A straight curve of 100 fragments with one source, joined again.
@@ -117,6 +122,7 @@ void RejoinHundredFragments(benchmark::State& state) {
   state.counters["passes"] = static_cast<double>(passes);
   state.counters["results"] = static_cast<double>(left);
 }
+// Goal of RejoinHundredFragments: at most 100 passes.
 BENCHMARK(RejoinHundredFragments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace combiner_bench

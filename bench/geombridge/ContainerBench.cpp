@@ -9,6 +9,8 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +45,10 @@ void ContainerAdd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerAdd)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+// Goal of ContainerAdd: the same cost per object at any size.
+BENCHMARK(ContainerAdd)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void ContainerContains(benchmark::State& state) {
   const auto objects = makeObjects(static_cast<std::size_t>(state.range(0)));
@@ -56,7 +61,10 @@ void ContainerContains(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerContains)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+// Goal of ContainerContains: the same cost per object at any size.
+BENCHMARK(ContainerContains)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 void ContainerIndexOf(benchmark::State& state) {
   const auto objects = makeObjects(static_cast<std::size_t>(state.range(0)));
@@ -69,7 +77,10 @@ void ContainerIndexOf(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerIndexOf)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+// Goal of ContainerIndexOf: the same cost per object at any size.
+BENCHMARK(ContainerIndexOf)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {10000, 100000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // Point objects scattered over a 100 x 100 x 100 cube, many on shared levels, sorted from a random
 // order each time.
@@ -93,7 +104,11 @@ void ContainerSortPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ContainerSortPoints)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal of ContainerSortPoints: no goal.
+BENCHMARK(ContainerSortPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {100000})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 TopoDS_Shape meshedShape() { return BRepPrimAPI_MakeTorus(10.0, 2.0).Shape(); }
 
@@ -106,6 +121,7 @@ void EnsureTriangulationFirst(benchmark::State& state) {
     benchmark::DoNotOptimize(qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295));
   }
 }
+// Goal of EnsureTriangulationFirst: no goal.
 BENCHMARK(EnsureTriangulationFirst)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void EnsureTriangulationAgain(benchmark::State& state) {
@@ -113,6 +129,7 @@ void EnsureTriangulationAgain(benchmark::State& state) {
   qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295);
   for (auto _ : state) benchmark::DoNotOptimize(qvx::ensureTriangulation(shape, true, 0.01, 0.17453292519943295));
 }
+// Goal of EnsureTriangulationAgain: no goal.
 BENCHMARK(EnsureTriangulationAgain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace container_bench

@@ -11,6 +11,8 @@
 
 #include <TopoDS.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,8 +21,9 @@
 
 namespace {
 
-constexpr std::size_t GridCells = 100;  // 2 * 100 * 100 triangles
-constexpr std::size_t QueryCount = 10000;
+// 2 * 100 * 100 triangles and 10^4 queries at full size; 2 * 20 * 20 and 500 at smoke size.
+const std::size_t GridCells = geombridge_bench::SmokeOr<std::size_t>(20, 100);
+const std::size_t QueryCount = geombridge_bench::SmokeOr<std::size_t>(500, 10000);
 constexpr std::size_t ScanStride = 10;
 
 const TopoDS_Face& bumpyFace() {
@@ -51,6 +54,7 @@ void BM_DiscreteFaceQueryBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(query.tree().triangleCount());
   }
 }
+// Goal of BM_DiscreteFaceQueryBuild: no goal.
 BENCHMARK(BM_DiscreteFaceQueryBuild)->Unit(benchmark::kMillisecond);
 
 void BM_DiscreteFaceRayHits(benchmark::State& state) {
@@ -62,6 +66,7 @@ void BM_DiscreteFaceRayHits(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
+// Goal of BM_DiscreteFaceRayHits: far below the cost of scanning every triangle.
 BENCHMARK(BM_DiscreteFaceRayHits)->Unit(benchmark::kMillisecond);
 
 void BM_DiscreteFaceRayScan(benchmark::State& state) {
@@ -74,6 +79,7 @@ void BM_DiscreteFaceRayScan(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
+// Goal of BM_DiscreteFaceRayScan: no goal (the yardstick of the query object).
 BENCHMARK(BM_DiscreteFaceRayScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DiscreteFaceNearestPoints(benchmark::State& state) {
@@ -85,6 +91,7 @@ void BM_DiscreteFaceNearestPoints(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
 }
+// Goal of BM_DiscreteFaceNearestPoints: far below the cost of scanning every triangle.
 BENCHMARK(BM_DiscreteFaceNearestPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace

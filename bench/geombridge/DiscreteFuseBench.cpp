@@ -12,11 +12,14 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopoDS.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr std::size_t GridCells = 100;  // 2 * 100 * 100 triangles
+// 2 * 100 * 100 triangles at full size, 2 * 20 * 20 at smoke size.
+const std::size_t GridCells = geombridge_bench::SmokeOr<std::size_t>(20, 100);
 
 struct FuseInput {
   qvx::ShapeArray discrete;
@@ -44,6 +47,7 @@ void BM_DiscreteFaceFuse(benchmark::State& state) {
     benchmark::DoNotOptimize(fused);
   }
 }
+// Goal of BM_DiscreteFaceFuse: within 3 times BM_PlanarShellFuse.
 BENCHMARK(BM_DiscreteFaceFuse)->Unit(benchmark::kMillisecond);
 
 void BM_PlanarShellFuse(benchmark::State& state) {
@@ -54,6 +58,7 @@ void BM_PlanarShellFuse(benchmark::State& state) {
     benchmark::DoNotOptimize(builder.Shape());
   }
 }
+// Goal of BM_PlanarShellFuse: no goal (the yardstick of BM_DiscreteFaceFuse).
 BENCHMARK(BM_PlanarShellFuse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "geombridge/DxfControl.h"
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,6 +35,7 @@ void BM_DxfReadLines(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_DxfReadLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_DxfReadLines: at least 10^5 entities per second (items_per_second).
+BENCHMARK(BM_DxfReadLines)->ArgsProduct({geombridge_bench::SizeArgs({2000}, {100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_bench

@@ -31,6 +31,7 @@ void LineTextRoundTrip(benchmark::State& state) {
     FreeAndNilWObject(&copy);
   }
 }
+// Goal of LineTextRoundTrip: no goal.
 BENCHMARK(LineTextRoundTrip);
 
 void BoxBRepTextRoundTrip(benchmark::State& state) {
@@ -40,6 +41,7 @@ void BoxBRepTextRoundTrip(benchmark::State& state) {
     benchmark::DoNotOptimize(qvx::readBRepText(qvx::writeBRepText(box), read));
   }
 }
+// Goal of BoxBRepTextRoundTrip: no goal.
 BENCHMARK(BoxBRepTextRoundTrip);
 
 // One setter of a cylinder: a new solid, its triangulation, faces, loops and the mesh view.
@@ -53,6 +55,7 @@ void CylinderRebuild(benchmark::State& state) {
     benchmark::DoNotOptimize(cylinder->getMesh()->getPointCount());
   }
 }
+// Goal of CylinderRebuild: no goal.
 BENCHMARK(CylinderRebuild);
 
 void SphereTextRoundTrip(benchmark::State& state) {
@@ -69,6 +72,7 @@ void SphereTextRoundTrip(benchmark::State& state) {
     FreeAndNilWObject(&copy);
   }
 }
+// Goal of SphereTextRoundTrip: no goal.
 BENCHMARK(SphereTextRoundTrip);
 
 }  // namespace geombridge_bench

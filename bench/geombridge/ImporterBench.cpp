@@ -23,6 +23,8 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -37,8 +39,9 @@
 
 namespace importer_bench {
 
-constexpr int StepSolids = 1000;
-constexpr int DxfLines = 100000;
+// 1,000 solids and 10^5 lines at full size; 20 and 2,000 at smoke size.
+const int StepSolids = geombridge_bench::SmokeOr(20, 1000);
+const int DxfLines = geombridge_bench::SmokeOr(2000, 100000);
 
 void quietKernel() {
   static const bool quiet = [] {
@@ -140,6 +143,7 @@ void BM_StepBareRead(benchmark::State& state) {
   }
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
+// Goal of BM_StepBareRead: no goal (the yardstick of BM_StepImport).
 BENCHMARK(BM_StepBareRead)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_StepImport(benchmark::State& state) {
@@ -148,6 +152,7 @@ void BM_StepImport(benchmark::State& state) {
   for (auto _ : state) objects = importOnce(CreateWImporterSTEP, path);
   state.counters["objects"] = static_cast<double>(objects);
 }
+// Goal of BM_StepImport: at most 1.5 times BM_StepBareRead.
 BENCHMARK(BM_StepImport)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_BRepImport(benchmark::State& state) {
@@ -158,7 +163,11 @@ void BM_BRepImport(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BRepImport)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+// Goal of BM_BRepImport: no goal (the conversion grows linearly with the shape count).
+BENCHMARK(BM_BRepImport)
+    ->ArgsProduct({geombridge_bench::SizeArgs({10, 20}, {250, 500, 1000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_DxfReaderLines(benchmark::State& state) {
   const std::string& path = dxfFile();
@@ -170,6 +179,7 @@ void BM_DxfReaderLines(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * DxfLines);
 }
+// Goal of BM_DxfReaderLines: at least 10^5 LINE entities per second (items_per_second).
 BENCHMARK(BM_DxfReaderLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace importer_bench

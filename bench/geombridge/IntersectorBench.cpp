@@ -14,6 +14,8 @@
 #include <BRepAlgoAPI_Check.hxx>
 #include <Message_ProgressRange.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -30,7 +32,9 @@ struct Balls {
 };
 
 std::pair<int, int> ringsAndSegments(std::int64_t faces) {
-  return faces >= 8000 ? std::pair{80, 100} : std::pair{40, 50};
+  if (faces >= 8000) return {80, 100};
+  if (faces >= 2000) return {40, 50};
+  return {10, 20};  // the smoke size
 }
 
 const Balls& balls(std::int64_t faces) {
@@ -62,11 +66,19 @@ void bareFuseAndCheck(benchmark::State& state, bool selfIntersection) {
 // The fuse and the check the intersector's validation makes (no small-edge and self-intersection
 // tests).
 void BareFuseAndValidityCheck(benchmark::State& state) { bareFuseAndCheck(state, false); }
-BENCHMARK(BareFuseAndValidityCheck)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal of BareFuseAndValidityCheck: no goal (the yardstick of Intersect).
+BENCHMARK(BareFuseAndValidityCheck)
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The fuse and Open CASCADE's full check, self-intersection test included.
 void BareFuseAndFullCheck(benchmark::State& state) { bareFuseAndCheck(state, true); }
-BENCHMARK(BareFuseAndFullCheck)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal of BareFuseAndFullCheck: no goal (a yardstick of Intersect).
+BENCHMARK(BareFuseAndFullCheck)
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void Intersect(benchmark::State& state) {
   const Balls& input = balls(state.range(0));
@@ -81,6 +93,10 @@ void Intersect(benchmark::State& state) {
   }
   state.counters["pieces"] = static_cast<double>(pieces);
 }
-BENCHMARK(Intersect)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal of Intersect: at most twice BareFuseAndValidityCheck; 8,000 faces at most six times 2,000.
+BENCHMARK(Intersect)
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace intersector_bench

@@ -32,6 +32,8 @@
 #include <CGAL/Surface_mesh_parameterization/parameterize.h>
 #pragma pop_macro("Handle")
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,7 +44,8 @@
 namespace mesh_parameterization_bench {
 
 // 224 x 224 cells: 100352 triangles.
-constexpr std::size_t SheetSide = 224;
+// 224 × 224 cells at full size (10^5 triangles), 30 × 30 at smoke size.
+const std::size_t SheetSide = geombridge_bench::SmokeOr<std::size_t>(30, 224);
 
 const qvx::test::TriangleSoup& curvedSheet() {
   static const qvx::test::TriangleSoup sheet = qvx::test::makeGridSheet(SheetSide, SheetSide, [](double x, double y) {
@@ -64,6 +67,7 @@ void BM_ParameterizeSheet(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(sheet.triangles.size());
 }
+// Goal of BM_ParameterizeSheet: within 1.5 times BM_BareLscmSheet.
 BENCHMARK(BM_ParameterizeSheet)->Unit(benchmark::kMillisecond);
 
 void BM_BareLscmSheet(benchmark::State& state) {
@@ -85,6 +89,7 @@ void BM_BareLscmSheet(benchmark::State& state) {
     benchmark::DoNotOptimize(uv.size());
   }
 }
+// Goal of BM_BareLscmSheet: no goal (the yardstick of BM_ParameterizeSheet).
 BENCHMARK(BM_BareLscmSheet)->Unit(benchmark::kMillisecond);
 
 void BM_SheetToDiscreteFace(benchmark::State& state) {
@@ -104,6 +109,7 @@ void BM_SheetToDiscreteFace(benchmark::State& state) {
   // Points added around the sheet in its rectangular domain: O(sqrt n).
   state.counters["extra_points"] = static_cast<double>(extraPoints);
 }
+// Goal of BM_SheetToDiscreteFace: no goal.
 BENCHMARK(BM_SheetToDiscreteFace)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidentPoints(benchmark::State& state) {
@@ -125,7 +131,10 @@ void BM_MergeCoincidentPoints(benchmark::State& state) {
   state.counters["ns_per_point"] = benchmark::Counter(
       static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MergeCoincidentPoints)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+// Goal of BM_MergeCoincidentPoints: 10^5 points within 1 s, the time per point flat up to 4 x 10^5.
+BENCHMARK(BM_MergeCoincidentPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({5000}, {100000, 200000, 400000})})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TriangulateGapPolygon(benchmark::State& state) {
   // A square domain border of n/2 points around a contour of n/2 points on a circle.
@@ -160,6 +169,9 @@ void BM_TriangulateGapPolygon(benchmark::State& state) {
     if (triangles.size() != count) state.SkipWithError("wrong triangle count");
   }
 }
-BENCHMARK(BM_TriangulateGapPolygon)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Goal of BM_TriangulateGapPolygon: 10^4 nodes within 0.2 s.
+BENCHMARK(BM_TriangulateGapPolygon)
+    ->ArgsProduct({geombridge_bench::SizeArgs({500}, {10000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace mesh_parameterization_bench

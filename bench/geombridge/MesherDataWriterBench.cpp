@@ -6,6 +6,8 @@
 #include "geombridge/MesherDataWriter.h"
 #include "geombridge/Polygons.h"
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,6 +59,7 @@ void BM_MesherDataWriter(benchmark::State& state) {
   for (auto _ : state) writeModel(model, path);
   std::remove(path.c_str());
 }
+// Goal of BM_MesherDataWriter: the file written under 2 s.
 BENCHMARK(BM_MesherDataWriter)->Unit(benchmark::kMillisecond);
 
 // Adding n point objects: the time per point should not grow with n.
@@ -69,6 +72,9 @@ void BM_MesherDataWriterAddPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_MesherDataWriterAddPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_MesherDataWriterAddPoints: the time per added point flat as the model grows.
+BENCHMARK(BM_MesherDataWriterAddPoints)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1000}, {1000, 10000, 100000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace mesher_bench

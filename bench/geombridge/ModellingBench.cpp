@@ -15,6 +15,8 @@
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,7 +60,11 @@ void HeightFieldToNurbsAutoFit(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(fitter.getFaceCount());
   state.counters["grid_nodes"] = static_cast<double>(fitter.getNX() * fitter.getNY());
 }
-BENCHMARK(HeightFieldToNurbsAutoFit)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Goal of HeightFieldToNurbsAutoFit: no goal.
+BENCHMARK(HeightFieldToNurbsAutoFit)
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {100000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One height query at a time, at points spread over the terrain.
 void HeightFieldHeightQuery(benchmark::State& state) {
@@ -75,7 +81,10 @@ void HeightFieldHeightQuery(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(HeightFieldHeightQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// Goal of HeightFieldHeightQuery: the time per query flat as the terrain grows.
+BENCHMARK(HeightFieldHeightQuery)
+    ->ArgsProduct({geombridge_bench::SizeArgs({2000}, {10000, 100000})})
+    ->Unit(benchmark::kMicrosecond);
 
 // A closed polygon of the given number of sides in the plane y = 0, centred at (5, 0, 0).
 std::unique_ptr<qvx::WPolygon> polygonProfile(std::int64_t sides) {
@@ -95,7 +104,10 @@ void RevolveProfile(benchmark::State& state) {
     if (ring == nullptr) state.SkipWithError("no revolution");
   }
 }
-BENCHMARK(RevolveProfile)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+// Goal of RevolveProfile: no goal.
+BENCHMARK(RevolveProfile)
+    ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
+    ->Unit(benchmark::kMillisecond);
 
 void RevolveSelfIntersectionCheck(benchmark::State& state) {
   const auto profile = polygonProfile(state.range(0));
@@ -104,7 +116,10 @@ void RevolveSelfIntersectionCheck(benchmark::State& state) {
           .Shape();
   for (auto _ : state) benchmark::DoNotOptimize(qvx::isSelfIntersectionFree(ring));
 }
-BENCHMARK(RevolveSelfIntersectionCheck)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+// Goal of RevolveSelfIntersectionCheck: no goal.
+BENCHMARK(RevolveSelfIntersectionCheck)
+    ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
+    ->Unit(benchmark::kMillisecond);
 
 // The same polygon turned to lie across a quarter arc of radius 20 in the plane z = 0.
 std::unique_ptr<qvx::WPolyCurve> sweepPath() {
@@ -130,7 +145,8 @@ void SweepProfile(benchmark::State& state) {
     if (tube == nullptr) state.SkipWithError("no sweep");
   }
 }
-BENCHMARK(SweepProfile)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+// Goal of SweepProfile: no goal.
+BENCHMARK(SweepProfile)->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})->Unit(benchmark::kMillisecond);
 
 void SweepSelfIntersectionCheck(benchmark::State& state) {
   const auto profile = sweepProfile(state.range(0));
@@ -138,6 +154,9 @@ void SweepSelfIntersectionCheck(benchmark::State& state) {
   const TopoDS_Shape tube = BRepOffsetAPI_MakePipe(path->getWire(), profile->getShape()).Shape();
   for (auto _ : state) benchmark::DoNotOptimize(qvx::isSelfIntersectionFree(tube));
 }
-BENCHMARK(SweepSelfIntersectionCheck)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+// Goal of SweepSelfIntersectionCheck: no goal.
+BENCHMARK(SweepSelfIntersectionCheck)
+    ->ArgsProduct({geombridge_bench::SizeArgs({16}, {16, 64, 256})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace modelling_bench

@@ -13,6 +13,8 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,8 +22,12 @@
 
 namespace real_time_snapper_bench {
 
+// Balls of 50 rings of 100 segments at full size, 10 of 20 at smoke size.
+const int Rings = geombridge_bench::SmokeOr(10, 50);
+const int Segments = geombridge_bench::SmokeOr(20, 100);
+
 void BM_RealTimeSnapper(benchmark::State& state) {
-  const TopoDS_Shape ball = qvx::fixtures::polyhedralBall(gp_Pnt(0, 0, 0), 10.0, 50, 100);
+  const TopoDS_Shape ball = qvx::fixtures::polyhedralBall(gp_Pnt(0, 0, 0), 10.0, Rings, Segments);
   std::unique_ptr<qvx::WGenericShape> object(qvx::createWGenericShapeFromShape(ball));
   TopTools_IndexedMapOfShape edges;
   TopExp::MapShapes(ball, TopAbs_EDGE, edges);
@@ -42,14 +48,15 @@ void BM_RealTimeSnapper(benchmark::State& state) {
   state.counters["snaps_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// Goal of BM_RealTimeSnapper: at least 30 snaps per second on two cores.
 BENCHMARK(BM_RealTimeSnapper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two such balls side by side, 0.05 apart: the shortest vertex translation between them.
 void BM_SnapObjectToObject(benchmark::State& state) {
   std::unique_ptr<qvx::WGenericShape> first(
-      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(0, 0, 0), 10.0, 50, 100)));
+      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(0, 0, 0), 10.0, Rings, Segments)));
   std::unique_ptr<qvx::WGenericShape> second(
-      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(20.05, 0, 0), 10.0, 50, 100)));
+      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(20.05, 0, 0), 10.0, Rings, Segments)));
   double dx = 0, dy = 0, dz = 0;
   for (auto _ : state) {
     qvx::Snapper snapper;
@@ -57,6 +64,7 @@ void BM_SnapObjectToObject(benchmark::State& state) {
       state.SkipWithError("no translation found");
   }
 }
+// Goal of BM_SnapObjectToObject: no goal.
 BENCHMARK(BM_SnapObjectToObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace real_time_snapper_bench

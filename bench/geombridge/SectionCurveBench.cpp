@@ -11,6 +11,8 @@
 #include "geombridge/PolylinesSimplifier.h"
 #include "geombridge/WObjectContainer.h"
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,10 +45,9 @@ void PolylinesSimplify(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0) * 100);
 }
+// Goal of PolylinesSimplify: 1,000 polylines of 100 vertices under 2 s, growing as n log n.
 BENCHMARK(PolylinesSimplify)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
+    ->ArgsProduct({geombridge_bench::SizeArgs({10, 30}, {100, 300, 1000})})
     ->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMillisecond);
 
@@ -69,7 +70,10 @@ void CrossSectionClean(benchmark::State& state) {
   }
   state.counters["points"] = static_cast<double>(side * side * 5);
 }
-BENCHMARK(CrossSectionClean)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of CrossSectionClean: 10^5 points under 1 s.
+BENCHMARK(CrossSectionClean)
+    ->ArgsProduct({geombridge_bench::SizeArgs({2000}, {100000})})
+    ->Unit(benchmark::kMillisecond);
 
 // n short random lines in a square of side 100, a tenth of them lying on another one's line.
 void CurveOverlapDetection(benchmark::State& state) {
@@ -100,6 +104,9 @@ void CurveOverlapDetection(benchmark::State& state) {
   state.counters["all_pairs"] = static_cast<double>(curves.size() * (curves.size() - 1) / 2);
   state.counters["overlapping"] = static_cast<double>(overlapping);
 }
-BENCHMARK(CurveOverlapDetection)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Goal of CurveOverlapDetection: no goal.
+BENCHMARK(CurveOverlapDetection)
+    ->ArgsProduct({geombridge_bench::SizeArgs({100}, {1000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace section_curve_bench

@@ -54,12 +54,15 @@ void askLevel(benchmark::State& state, Level& level) {
 }
 
 void PorePressureTerrain(benchmark::State& state) { askLevel(state, terrainLevel()); }
+// Goal of PorePressureTerrain: no goal.
 BENCHMARK(PorePressureTerrain)->Threads(1)->Threads(4)->UseRealTime();
 
 void PorePressureHorizontal(benchmark::State& state) { askLevel(state, horizontalLevel()); }
+// Goal of PorePressureHorizontal: no goal.
 BENCHMARK(PorePressureHorizontal);
 
 void PorePressureInclined(benchmark::State& state) { askLevel(state, inclinedLevel()); }
+// Goal of PorePressureInclined: no goal.
 BENCHMARK(PorePressureInclined);
 
 // n layer surfaces, gently inclined and 10 apart, over a 100 × 100 footprint.
@@ -84,6 +87,7 @@ void SoilLayers(benchmark::State& state) {
   if (volumes != count - 1) state.SkipWithError("unexpected volume count");
   state.SetComplexityN(count);
 }
+// Goal of SoilLayers: growing at most linearly with the surfaces.
 BENCHMARK(SoilLayers)->DenseRange(3, 12, 3)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace soil_queries_bench

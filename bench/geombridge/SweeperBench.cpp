@@ -16,6 +16,8 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_TrimmedCurve.hxx>
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,6 +95,9 @@ void SweepCircleAlongPath(benchmark::State& state) {
   }
   state.counters["self_intersection_share"] = sweepSeconds > 0 ? testSeconds / sweepSeconds : 0.0;
 }
-BENCHMARK(SweepCircleAlongPath)->Arg(1)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
+// Goal of SweepCircleAlongPath: no goal.
+BENCHMARK(SweepCircleAlongPath)
+    ->ArgsProduct({geombridge_bench::SizeArgs({1}, {1, 3, 9})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace sweeper_bench

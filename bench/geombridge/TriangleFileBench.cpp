@@ -6,6 +6,8 @@
 
 #include "TriangleFiles.h"
 
+#include "BenchSizes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,6 +47,7 @@ void BM_ReadBinaryStl(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_ReadBinaryStl)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_ReadBinaryStl: under 0.5 s.
+BENCHMARK(BM_ReadBinaryStl)->ArgsProduct({geombridge_bench::SizeArgs({2000}, {100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace triangle_file_bench

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "bench/projectdb/ProcessMemory.h"
 #include "loaders/MshLoader.h"
 #include "model/datamodel/DataModelInit.h"
@@ -28,8 +29,9 @@ using namespace qvx;
 using namespace qvx::test;
 namespace fs = std::filesystem;
 
-constexpr std::int32_t StripElements = 1'000'000;
-constexpr TBoxSize Box{50, 50, 67};
+// 10^6 elements at full size; smoke size: 2,000 in the strip, a box of 5 × 5 × 10 cells.
+const std::int32_t StripElements = bench::SmokeOr<std::int32_t>(2'000, 1'000'000);
+const TBoxSize Box = bench::SmokeOr(TBoxSize{5, 5, 10}, TBoxSize{50, 50, 67});
 constexpr std::int32_t BoxClusters = 10;
 
 void InitializeOnce() {
@@ -100,6 +102,7 @@ void BM_LoadMeshFile(benchmark::State& state) {
     if (!loader.Load()) throw Exception(loader.ErrorText());
   });
 }
+// Goal of BM_LoadMeshFile: no goal.
 BENCHMARK(BM_LoadMeshFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadTessikMesh(benchmark::State& state) {
@@ -116,6 +119,7 @@ void BM_LoadTessikMesh(benchmark::State& state) {
     loader.LoadTessikMesh();
   });
 }
+// Goal of BM_LoadTessikMesh: no goal.
 BENCHMARK(BM_LoadTessikMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_mesh_file_bench

@@ -94,6 +94,7 @@ void BM_EnumerateAPGDependencies(benchmark::State& state) {
     state.SkipWithError("a closure is not what the family gives");
   state.SetItemsProcessed(state.iterations() * state.range(0) * kRoots);
 }
+// Goal of BM_EnumerateAPGDependencies: 10^3 rounds under 0.05 s.
 BENCHMARK(BM_EnumerateAPGDependencies)
     ->Arg(10)
     ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
@@ -113,6 +114,7 @@ void BM_GetRootAPGFor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_GetRootAPGFor: 10^5 lookups under 0.1 s.
 BENCHMARK(BM_GetRootAPGFor)
     ->Arg(1000)
     ->Apply([](benchmark::internal::Benchmark* ABenchmark) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "objects/ObjectsInit.h"
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxObjectManager.h"
@@ -70,10 +71,12 @@ void BM_FillReadConvertFreeTable(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_FillReadConvertFreeTable: no goal.
 BENCHMARK(BM_FillReadConvertFreeTable)
     ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply([](bench::TBenchmark* b) {
+      bench::FullSizeArgs(b, {{100000, 0}, {100000, 1}});
+    })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace advanced_table_bench

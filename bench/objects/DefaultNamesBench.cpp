@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "objects/ObjectsInit.h"
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxObjectManager.h"
@@ -48,7 +49,8 @@ void BM_DefaultNames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DefaultNames)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_DefaultNames: 10^5 objects under 0.2 s.
+BENCHMARK(BM_DefaultNames)->ArgsProduct({bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace default_names_bench
 }  // namespace qvx

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "objects/ObjectsInit.h"
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxObjectList.h"
@@ -32,7 +33,10 @@ void BM_CreateAndFreeWithoutManager(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateAndFreeWithoutManager)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of BM_CreateAndFreeWithoutManager: no goal.
+BENCHMARK(BM_CreateAndFreeWithoutManager)
+    ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // Objects of one manager in its high-performance mode (as a project load makes
 // them): unique names from the registry, no undo records; then the closing of the
@@ -51,7 +55,10 @@ void BM_LoadAndCloseInManager(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadAndCloseInManager)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of BM_LoadAndCloseInManager: no goal.
+BENCHMARK(BM_LoadAndCloseInManager)
+    ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 // Creation inside one undo snapshot, then discarding the undo stack.
 void BM_CreateWithUndo(benchmark::State& state) {
@@ -68,7 +75,8 @@ void BM_CreateWithUndo(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateWithUndo)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_CreateWithUndo: no goal.
+BENCHMARK(BM_CreateWithUndo)->ArgsProduct({bench::SizeArgs({1000}, {1000, 100000})})->Unit(benchmark::kMillisecond);
 
 // Single adds to a list, each its own undo step (the undo stack keeping its
 // usual 50 steps): the time per add stays the same at any length of the list.
@@ -90,7 +98,8 @@ void BM_AddToListWithUndo(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AddToListWithUndo)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+// Goal of BM_AddToListWithUndo: no goal (the time per add stays the same at any length of the list).
+BENCHMARK(BM_AddToListWithUndo)->ArgsProduct({bench::SizeArgs({500}, {8000, 64000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace object_lifecycle_bench
 }  // namespace qvx

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "objects/ObjectsInit.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectList.h"
@@ -57,11 +58,9 @@ void BM_CreateChangeFreeObservables(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_CreateChangeFreeObservables: no goal.
 BENCHMARK(BM_CreateChangeFreeObservables)
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000}), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Objects nobody inspects: made and freed without touching a property.
@@ -76,7 +75,10 @@ void BM_CreateFreeUntouchedObservables(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateFreeUntouchedObservables)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Goal of BM_CreateFreeUntouchedObservables: no goal.
+BENCHMARK(BM_CreateFreeUntouchedObservables)
+    ->ArgsProduct({bench::SizeArgs({1000}, {1000, 1000000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace observable_object_bench
 }  // namespace qvx

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "core/UniqueID.h"
 
 namespace qvx {
@@ -33,7 +34,10 @@ void BM_RegisterAndDeleteIdentifiers(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RegisterAndDeleteIdentifiers)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+// Goal of BM_RegisterAndDeleteIdentifiers: no goal.
+BENCHMARK(BM_RegisterAndDeleteIdentifiers)
+    ->ArgsProduct({bench::SizeArgs({10000}, {1000000}), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace unique_id_register_bench
 }  // namespace qvx

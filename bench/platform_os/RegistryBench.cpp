@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/ScopedTempFolder.h"
 #include "platform/os/Registry.h"
@@ -16,6 +18,13 @@ namespace registry_bench {
 
 namespace fs = std::filesystem;
 constexpr auto kUser = TRegistryRoot::HKEY_CURRENT_USER;
+
+// 10^4 and 10^5 values at full size (QVX_BENCH_FULL=1), 1,000 at smoke size.
+std::vector<std::int64_t> ValueCounts() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  if (full != nullptr && std::string(full) == "1") return {10000, 100000};
+  return {1000};
+}
 
 // A store whose key "Software\Bench" holds `count` integer values.
 std::unique_ptr<TFileRegistryStore> StoreWithValues(const test::ScopedTempFolder& folder, int count) {
@@ -48,7 +57,8 @@ void BM_RegistryReadEveryValue(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RegistryReadEveryValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_RegistryReadEveryValue: no goal.
+BENCHMARK(BM_RegistryReadEveryValue)->ArgsProduct({ValueCounts()})->Unit(benchmark::kMillisecond);
 
 void BM_RegistryWriteOneValue(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -60,7 +70,8 @@ void BM_RegistryWriteOneValue(benchmark::State& state) {
       state.SkipWithError("the write failed");
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RegistryWriteOneValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Goal of BM_RegistryWriteOneValue: no goal.
+BENCHMARK(BM_RegistryWriteOneValue)->ArgsProduct({ValueCounts()})->Unit(benchmark::kMillisecond);
 
 }  // namespace registry_bench
 }  // namespace qvx

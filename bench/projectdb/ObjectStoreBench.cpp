@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "projectdb/FacadeManagedObjectsFactory.h"
 #include "projectdb/FacadeManagedObjectsManager.h"
 
@@ -35,13 +36,14 @@ using namespace qvx::TProjectDB;
 
 namespace object_store_bench {
 
-constexpr int Steps = 1000;
-constexpr int Entities = 1000;
+// 1,000 steps of 1,000 entities and 10^6 queries at full size; 30, 30 and 10^4 at smoke size.
+const int Steps = bench::SmokeOr(30, 1000);
+const int Entities = bench::SmokeOr(30, 1000);
 constexpr TResultVariable Variables[] = {rvDisplacement, rvEffectiveStress, rvStrain, rvActivePorePressure,
                                          rvTotalStress};
 constexpr int VariableCount = static_cast<int>(std::size(Variables));
-constexpr std::int64_t Results = std::int64_t{Steps} * Entities * VariableCount;
-constexpr int Queries = 1000000;
+const std::int64_t Results = std::int64_t{Steps} * Entities * VariableCount;
+const int Queries = bench::SmokeOr(10000, 1000000);
 
 // Memory the process holds in RAM (heap and the store's own mappings alike).
 std::size_t ResidentBytes() {
@@ -154,6 +156,7 @@ void BM_ObjectStoreResults(benchmark::State& state, TRun ARun) {
   for (auto _ : state) benchmark::DoNotOptimize(Ask(store, ARun));
   state.SetItemsProcessed(state.iterations() * Queries);
 }
+// Goal of BM_ObjectStoreResults: no goal.
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, register, TRun::Register)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, query, TRun::Query)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, step_entity, TRun::StepEntity)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "bench/projectdb/ProcessMemory.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/ProjectDBFacade.h"
@@ -26,10 +27,14 @@ using namespace qvx::TProjectDB;
 
 namespace project_db_facade_bench {
 
+// 55 × 55 × 55 cells at full size, 4 × 4 × 4 at smoke size.
+const qvx::test::canonical::TBoxSize BoxSize =
+    qvx::bench::SmokeOr(qvx::test::canonical::TBoxSize{4, 4, 4}, qvx::test::canonical::TBoxSize{55, 55, 55});
+
 struct TBoxDatabase {
   qvx::test::ScopedTempFolder Folder;
   std::string File = Folder.Path("box.db");
-  qvx::test::TWrittenProject Project = qvx::test::WriteBoxProject(File, {55, 55, 55});
+  qvx::test::TWrittenProject Project = qvx::test::WriteBoxProject(File, BoxSize);
 };
 
 const TBoxDatabase& Box() {
@@ -59,6 +64,7 @@ void BM_ReadProjectTree(benchmark::State& state) {
   }
   state.counters["phases"] = static_cast<double>(phases);
 }
+// Goal of BM_ReadProjectTree: under 50 ms.
 BENCHMARK(BM_ReadProjectTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NodeCoordinates(benchmark::State& state) {
@@ -80,6 +86,7 @@ void BM_NodeCoordinates(benchmark::State& state) {
   // 24 bytes per node: the coordinates once, as the library read them.
   state.counters["bytes_per_element"] = static_cast<double>(growth) / static_cast<double>(mesh->NodeCount());
 }
+// Goal of BM_NodeCoordinates: no goal.
 BENCHMARK(BM_NodeCoordinates)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmoothedNodalStress(benchmark::State& state) {
@@ -102,8 +109,9 @@ void BM_SmoothedNodalStress(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(result.GetValue().FDataOwningStrategy->Data());
   }
-  state.counters["elements"] = static_cast<double>(qvx::test::canonical::TBoxSize{55, 55, 55}.ElementCount());
+  state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_SmoothedNodalStress: under 0.5 s.
 BENCHMARK(BM_SmoothedNodalStress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace project_db_facade_bench

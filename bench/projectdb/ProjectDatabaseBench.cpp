@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "bench/projectdb/ProcessMemory.h"
 #include "runtime/Exceptions.h"
 #include "projectdb/SQLiteApi.h"
@@ -26,7 +27,8 @@ using namespace qvx::TProjectDB;
 
 namespace tabulon_bench {
 
-constexpr std::uint64_t Nodes = 1000000;
+// 10^6 nodes at full size, 10^4 at smoke size.
+const std::uint64_t Nodes = qvx::bench::SmokeOr<std::uint64_t>(10000, 1000000);
 
 // Peak resident set of the process in bytes.
 std::int64_t PeakResidentBytes() { return qvx::bench::ProcessStatusBytes("VmHWM:"); }
@@ -75,11 +77,13 @@ void BM_NodalResultBlobRoundTrip(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size() * 2));
 }
+// Goal of BM_NodalResultBlobRoundTrip: under 0.2 s written and read back.
 BENCHMARK(BM_NodalResultBlobRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteBoxDatabase(benchmark::State& state) {
-  // 55 × 55 × 55 cells of six tetrahedra: 998 250 elements.
-  const qvx::test::canonical::TBoxSize size{55, 55, 55};
+  // 55 × 55 × 55 cells of six tetrahedra: 998 250 elements (4 × 4 × 4 at smoke size).
+  const qvx::test::canonical::TBoxSize size =
+      qvx::bench::SmokeOr(qvx::test::canonical::TBoxSize{4, 4, 4}, qvx::test::canonical::TBoxSize{55, 55, 55});
   qvx::test::ScopedTempFolder folder;
   std::int64_t growth = 0;
   for (auto _ : state) {
@@ -92,6 +96,7 @@ void BM_WriteBoxDatabase(benchmark::State& state) {
   state.counters["peak_memory_bytes"] = static_cast<double>(PeakResidentBytes());
   state.counters["bytes_per_element"] = static_cast<double>(growth) / static_cast<double>(size.ElementCount());
 }
+// Goal of BM_WriteBoxDatabase: under 3 s.
 BENCHMARK(BM_WriteBoxDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace tabulon_bench

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "projectdb/FMOMeshComponentType.h"
 #include "projectdb/StressPointTransform.h"
 
@@ -14,9 +15,10 @@ using namespace qvx::TProjectDB;
 
 namespace stress_point_transform_bench {
 
-constexpr std::uint64_t Elements = 1000000;
+// 10^6 elements at full size, 10^4 at smoke size.
+const std::uint64_t Elements = qvx::bench::SmokeOr<std::uint64_t>(10000, 1000000);
 // Ten-node tetrahedral meshes have about 1.5 nodes per element.
-constexpr std::uint64_t Nodes = Elements * 3 / 2;
+const std::uint64_t Nodes = Elements * 3 / 2;
 
 // Node numbers with the locality of a meshed model: each element takes nodes
 // near its own position in the numbering.
@@ -49,6 +51,7 @@ void BM_StressPointTransform(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Elements));
 }
+// Goal of BM_StressPointTransform: no goal.
 BENCHMARK(BM_StressPointTransform)->Unit(benchmark::kMillisecond);
 
 }  // namespace stress_point_transform_bench

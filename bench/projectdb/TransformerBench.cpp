@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOPhase.h"
@@ -32,7 +33,9 @@ namespace counting = qvx::test::counting_allocator;
 
 namespace transformer_bench {
 
-constexpr qvx::test::canonical::TBoxSize BoxSize{55, 55, 55};
+// 55 × 55 × 55 cells at full size, 4 × 4 × 4 at smoke size.
+const qvx::test::canonical::TBoxSize BoxSize =
+    qvx::bench::SmokeOr(qvx::test::canonical::TBoxSize{4, 4, 4}, qvx::test::canonical::TBoxSize{55, 55, 55});
 
 struct TOpenBox {
   TOpenBox() {
@@ -83,6 +86,7 @@ void BM_CommonNodesTransformer(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
   state.counters["new_bytes_per_element"] = static_cast<double>(newBytes) / static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_CommonNodesTransformer: under 0.3 s.
 BENCHMARK(BM_CommonNodesTransformer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StressPointTransformer(benchmark::State& state) {
@@ -107,6 +111,7 @@ void BM_StressPointTransformer(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(BoxSize.ElementCount());
   state.counters["new_bytes_per_element"] = static_cast<double>(newBytes) / static_cast<double>(BoxSize.ElementCount());
 }
+// Goal of BM_StressPointTransformer: under 0.3 s.
 BENCHMARK(BM_StressPointTransformer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace transformer_bench

@@ -40,6 +40,7 @@ void BM_ProjectInformationLoad(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * phases);
 }
+// Goal of BM_ProjectInformationLoad: no goal.
 BENCHMARK(BM_ProjectInformationLoad)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // An INI text of as many sections as the argument, read and every key looked up.
@@ -56,6 +57,7 @@ void BM_MemIniFileReadSections(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * sections);
 }
+// Goal of BM_MemIniFileReadSections: no goal.
 BENCHMARK(BM_MemIniFileReadSections)->Arg(15000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 }  // namespace project_information_bench

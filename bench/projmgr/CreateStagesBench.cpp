@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "project/manager/CalculationStage.h"
@@ -27,7 +28,7 @@ using namespace qvx;
 
 constexpr std::int32_t StepsPerPhase = 10;
 
-std::int32_t PhaseCount() { return std::getenv("QVX_BENCH_FULL") ? 2'000 : 20; }
+std::int32_t PhaseCount() { return qvx::bench::FullSizeRequested() ? 2'000 : 20; }
 
 void InitializeOnce() {
   static const bool initialized = (initializeProjMgr(), true);
@@ -75,6 +76,7 @@ void BM_CreateStages(benchmark::State& state) {
   }
   state.counters["stages"] = static_cast<double>(stages);
 }
+// Goal of BM_CreateStages: 2,000 phases of 10 steps under 0.2 s.
 BENCHMARK(BM_CreateStages)->Unit(benchmark::kMillisecond);
 
 void BM_GetCalculationStep(benchmark::State& state) {
@@ -94,6 +96,7 @@ void BM_GetCalculationStep(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_GetCalculationStep: at least 10^6 lookups per second.
 BENCHMARK(BM_GetCalculationStep);
 
 }  // namespace create_stages_bench

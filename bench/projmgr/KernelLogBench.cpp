@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "project/manager/KernelLogFile.h"
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -29,7 +30,8 @@ void BM_RemoveAllSteps(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RemoveAllSteps)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+// Goal of BM_RemoveAllSteps: no goal (the cost grows linearly with the steps).
+BENCHMARK(BM_RemoveAllSteps)->ArgsProduct({qvx::bench::SizeArgs({100}, {1000, 8000})})->Unit(benchmark::kMillisecond);
 
 }  // namespace kernel_log_bench
 }  // namespace qvx

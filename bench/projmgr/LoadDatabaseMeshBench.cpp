@@ -92,6 +92,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeCells);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullCells);
 }
+// Goal of BM_LoadDatabaseMesh: the 10^6-tetrahedron box under 1.2 s on 8 cores, at most 450 bytes_per_element at peak.
 BENCHMARK(BM_LoadDatabaseMesh)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_database_mesh_bench

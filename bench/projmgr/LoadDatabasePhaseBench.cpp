@@ -69,6 +69,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Args({55, 10'000, 20});
 }
+// Goal of BM_LoadDatabasePhase: a phase with 10^4 structure features under 0.3 s on one thread.
 BENCHMARK(BM_LoadDatabasePhase)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_database_phase_bench

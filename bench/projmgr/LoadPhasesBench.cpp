@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/PhaseDataList.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -31,9 +32,10 @@ namespace load_phases_bench {
 using namespace qvx;
 using namespace qvx::TProjectDB;
 
-constexpr std::int32_t FilePhases = 3'000;
-constexpr std::int32_t StepFiles = 20'000;
-constexpr std::int32_t DatabasePhases = 2'000;
+// These counts at full size; at smoke size 100 phases, 500 step files and 100 database phases.
+const std::int32_t FilePhases = qvx::bench::SmokeOr<std::int32_t>(100, 3'000);
+const std::int32_t StepFiles = qvx::bench::SmokeOr<std::int32_t>(500, 20'000);
+const std::int32_t DatabasePhases = qvx::bench::SmokeOr<std::int32_t>(100, 2'000);
 constexpr std::int32_t StepsPerDatabasePhase = 10;
 
 void InitializeOnce() {
@@ -114,6 +116,7 @@ void BM_LoadPhases(benchmark::State& state) {
   }
   state.counters["phases"] = phases;
 }
+// Goal of BM_LoadPhases: under 0.2 s on each route.
 BENCHMARK(BM_LoadPhases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace load_phases_bench

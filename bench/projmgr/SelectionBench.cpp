@@ -48,6 +48,7 @@ void BM_SelectAllStructures(benchmark::State& state) {
     state.SkipWithError("the selection is not the half that stays");
   state.SetItemsProcessed(state.iterations() * plates.Model->StructureList().Count());
 }
+// Goal of BM_SelectAllStructures: under 50 ms.
 BENCHMARK(BM_SelectAllStructures)->Unit(benchmark::kMillisecond);
 
 }  // namespace selection_bench

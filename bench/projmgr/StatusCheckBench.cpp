@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
 #include "project/manager/ProjMgrInit.h"
@@ -63,8 +64,9 @@ void BM_StatusCheckDatabase(benchmark::State& state) {
   // The other benchmarks of this program take the route the toggle file gives.
   ResetHiddenSetting("ENABLE_NDM");
 }
+// Goal of BM_StatusCheckDatabase: each question under 50 ms on the 10^6-element box.
 BENCHMARK(BM_StatusCheckDatabase)
-    ->ArgsProduct({{2, 55}, {0, 1}})
+    ->ArgsProduct({qvx::bench::SizeArgs({2}, {2, 55}), {0, 1}})
     ->ArgNames({"cells", "status"})
     ->Unit(benchmark::kMillisecond);
 

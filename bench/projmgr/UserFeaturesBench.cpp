@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "model/Nodes.h"
 #include "model/datamodel/Structure.h"
 #include "projectdb/FMOMesh.h"
@@ -87,6 +88,9 @@ void BM_LoadUserFeatures(benchmark::State& state) {
   if (structures != state.range(0)) state.SkipWithError("not every element became a structure");
   state.counters["elements"] = static_cast<double>(structures);
 }
-BENCHMARK(BM_LoadUserFeatures)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Goal of BM_LoadUserFeatures: no goal.
+BENCHMARK(BM_LoadUserFeatures)
+    ->ArgsProduct({qvx::bench::SizeArgs({100}, {100, 10'000, 100'000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace user_features_bench

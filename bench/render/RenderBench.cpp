@@ -66,6 +66,7 @@ void BM_AssignPlotRecords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Goal of BM_AssignPlotRecords: 10^6 records in runs under 0.15 s with the fake factory.
 BENCHMARK(BM_AssignPlotRecords)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A renderer of an empty plot onto a 1800 x 1250 picture at aa4x.
@@ -102,6 +103,7 @@ void BM_OffscreenFrameFirst(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// Goal of BM_OffscreenFrameFirst: under 0.5 s.
 BENCHMARK(BM_OffscreenFrameFirst)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenFrameWarm(benchmark::State& state) {
@@ -115,6 +117,7 @@ void BM_OffscreenFrameWarm(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.Picture.ScanLine(0)[0]);
   }
 }
+// Goal of BM_OffscreenFrameWarm: under 0.05 s.
 BENCHMARK(BM_OffscreenFrameWarm)->Unit(benchmark::kMillisecond);
 
 }  // namespace render_bench

@@ -90,6 +90,7 @@ void BM_DrawBitmapText(benchmark::State& state) {
   window.Release();
 }
 // Second argument 1: the first frame (every label rasterised); 0: a redraw (the labels' bitmaps kept).
+// Goal of BM_DrawBitmapText: 10,000 six-digit labels in one frame under 0.2 s.
 BENCHMARK(BM_DrawBitmapText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ProjectPoints(benchmark::State& state) {
@@ -120,6 +121,7 @@ void BM_ProjectPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_ProjectPoints: 10^6 conversions under 0.03 s.
 BENCHMARK(BM_ProjectPoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace text_bench

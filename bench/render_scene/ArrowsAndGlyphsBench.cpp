@@ -114,9 +114,13 @@ void BM_RenderDirectionGlyphsWarm(benchmark::State& state) {
   TimeWarmFrames(state, DirectionGlyphs(state), "glyphs");
 }
 
+// Goal of BM_RenderArrowsFirst: no goal.
 BENCHMARK(BM_RenderArrowsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderArrowsWarm: under 0.05 s.
 BENCHMARK(BM_RenderArrowsWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderDirectionGlyphsFirst: under 0.5 s.
 BENCHMARK(BM_RenderDirectionGlyphsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderDirectionGlyphsWarm: under 0.08 s.
 BENCHMARK(BM_RenderDirectionGlyphsWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace arrows_and_glyphs_bench

@@ -49,6 +49,7 @@ void BM_ExportImage(benchmark::State& state) {
   }
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
+// Goal of BM_ExportImage: a 1800 x 1250 PNG into memory under 0.25 s in a warm process.
 BENCHMARK(BM_ExportImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace export_image_bench

@@ -119,8 +119,11 @@ void BM_TextLabels(benchmark::State& state) {
   TimeFirstFrames(state, scene, "texts");
 }
 
+// Goal of BM_FaceLabelsFirst: under 0.2 s.
 BENCHMARK(BM_FaceLabelsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_FaceLabelsWarm: under 0.02 s.
 BENCHMARK(BM_FaceLabelsWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_TextLabels: 10^4 text records under 0.2 s.
 BENCHMARK(BM_TextLabels)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace face_labels_bench

@@ -178,8 +178,11 @@ void BM_Render2DAfterZoom(benchmark::State& state) {
   Count(state, scene.Pipes, scene.Lines);
 }
 
+// Goal of BM_RenderPipesAndLinesFirst: under 0.3 s.
 BENCHMARK(BM_RenderPipesAndLinesFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderPipesAndLinesWarm: under 0.05 s.
 BENCHMARK(BM_RenderPipesAndLinesWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_Render2DAfterZoom: under 0.05 s.
 BENCHMARK(BM_Render2DAfterZoom)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace pipes_and_lines_bench

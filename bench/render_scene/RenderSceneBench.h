@@ -37,6 +37,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
+#include "bench/support/BenchSizes.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRenderer2D.h"
@@ -45,8 +46,9 @@
 
 namespace qvx::bench {
 
-constexpr std::int32_t kWidth = 1800;
-constexpr std::int32_t kHeight = 1250;
+// The picture: 1800 x 1250 at full size, 600 x 420 at smoke size.
+inline const std::int32_t kWidth = SmokeOr(600, 1800);
+inline const std::int32_t kHeight = SmokeOr(420, 1250);
 
 inline void UseSoftwareGL() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
 
@@ -219,12 +221,12 @@ Scene& KeptScene(std::int64_t AKey, Make&& AMake) {
 // Arg: full size (0 smoke, 1 full).
 inline void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(0);
-  if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Arg(1);
+  if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(1);
 }
 
 // Args: hardware mode (3 client arrays, 5 buffer objects), full size (0 smoke, 1 full).
 inline void ModesAndSizes(benchmark::internal::Benchmark* ABenchmark) {
-  const bool full = std::getenv("QVX_BENCH_FULL") != nullptr;
+  const bool full = qvx::bench::FullSizeRequested();
   for (const std::int64_t mode : {3, 5}) {
     ABenchmark->Args({mode, 0});
     if (full) ABenchmark->Args({mode, 1});

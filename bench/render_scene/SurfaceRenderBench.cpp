@@ -69,7 +69,7 @@ TSurfaceScene& Scene(test::TBoxSize ASize) {
 test::TBoxSize BoxOf(const benchmark::State& AState) { return Full(AState, 1) ? kFullBox : kSmokeBox; }
 
 void BM_RenderModelSurfaceFirst(benchmark::State& state) {
-  StartRender();
+  StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
   TimeFirstFrames(
       state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Setting.PlotData(), scene.Picture,
@@ -77,7 +77,7 @@ void BM_RenderModelSurfaceFirst(benchmark::State& state) {
 }
 
 void BM_RenderModelSurfaceWarm(benchmark::State& state) {
-  StartRender();
+  StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
   TimeWarmFrames(
       state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Setting.PlotData(), scene.Picture,
@@ -95,7 +95,7 @@ std::unique_ptr<TOpenGLRenderer> PickingRenderer(TSurfaceScene& AScene, std::int
 }
 
 void BM_PickAtPixel(benchmark::State& state) {
-  StartRender();
+  StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
   std::unique_ptr<TOpenGLRenderer> renderer = PickingRenderer(scene, state.range(0));
   std::int32_t step = 0;
@@ -111,15 +111,19 @@ void BM_PickAtPixel(benchmark::State& state) {
 }
 
 void BM_PickCached(benchmark::State& state) {
-  StartRender();
+  StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
   std::unique_ptr<TOpenGLRenderer> renderer = PickingRenderer(scene, state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(renderer->PlotRecsAt(kWidth / 2, kHeight / 2, 0)->Count());
 }
 
+// Goal of BM_RenderModelSurfaceFirst: under 0.4 s, renderer-held memory under 24 bytes_per_element.
 BENCHMARK(BM_RenderModelSurfaceFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderModelSurfaceWarm: under 0.1 s.
 BENCHMARK(BM_RenderModelSurfaceWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_PickAtPixel: under 0.05 s.
 BENCHMARK(BM_PickAtPixel)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_PickCached: under 10 us.
 BENCHMARK(BM_PickCached)->Apply(ModesAndSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace surface_render_bench

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "bench/render_scene/RenderSceneBench.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
@@ -147,14 +148,19 @@ void BM_RenderPlasticPointsWarm(benchmark::State& state) {
 void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
   for (const std::int64_t plane : {0, 1}) {
     ABenchmark->Args({0, plane});
-    if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Args({1, plane});
+    if (qvx::bench::FullSizeRequested()) ABenchmark->Args({1, plane});
   }
 }
 
+// Goal of BM_RenderNodeCollectionFirst: under 0.3 s, at most 1,100 bytes_per_element.
 BENCHMARK(BM_RenderNodeCollectionFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderNodeCollectionWarm: under 0.05 s.
 BENCHMARK(BM_RenderNodeCollectionWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderNodeCollectionSmallWarm: no goal.
 BENCHMARK(BM_RenderNodeCollectionSmallWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderPlasticPointsFirst: under 0.3 s.
 BENCHMARK(BM_RenderPlasticPointsFirst)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
+// Goal of BM_RenderPlasticPointsWarm: under 0.03 s.
 BENCHMARK(BM_RenderPlasticPointsWarm)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
 
 }  // namespace symbols_bench

@@ -30,6 +30,7 @@ void BM_BuildReportCatalogue(benchmark::State& AState) {
   }
   AState.SetItemsProcessed(AState.iterations() * GlobalReportInfoManager()->Count());
 }
+// Goal of BM_BuildReportCatalogue: no goal.
 BENCHMARK(BM_BuildReportCatalogue)->Unit(benchmark::kMicrosecond);
 
 void BM_ReportMenus(benchmark::State& AState) {
@@ -50,6 +51,7 @@ void BM_ReportMenus(benchmark::State& AState) {
     benchmark::DoNotOptimize(menu.Count());
   }
 }
+// Goal of BM_ReportMenus: no goal.
 BENCHMARK(BM_ReportMenus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -110,6 +110,7 @@ void BM_CurveStepFiles(benchmark::State& state) {
   state.counters["values"] = static_cast<double>(file.Values);
   state.SetItemsProcessed(state.iterations() * file.Values);
 }
+// Goal of BM_CurveStepFiles: 1,000 steps of 200 points under 0.1 s.
 BENCHMARK(BM_CurveStepFiles)->Args({10, 200})->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace curve_step_files_bench

@@ -166,6 +166,8 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Arg(FullTriangles);
 }
+// Goal of BM_LoadStepResults2D: one step of the strip of 10^6 triangles under 0.35 s on 8 threads, at most 400
+//     bytes_per_element.
 BENCHMARK(BM_LoadStepResults2D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_step_results_2d_bench

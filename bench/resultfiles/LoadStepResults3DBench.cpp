@@ -168,6 +168,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeCells);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullCells);
 }
+// Goal of BM_LoadStepResults3D: under 0.3 s, at most 300 bytes_per_element.
 BENCHMARK(BM_LoadStepResults3D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_step_results_3d_bench

@@ -161,7 +161,9 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeElements);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullElements);
 }
+// Goal of BM_LoadStructureResults2D: a plate and an interface of 10^5 elements each under 0.1 s.
 BENCHMARK(BM_LoadStructureResults2D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Goal of BM_LoadStructureResults2DFirst: no goal.
 BENCHMARK(BM_LoadStructureResults2DFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_structure_results_2d_bench

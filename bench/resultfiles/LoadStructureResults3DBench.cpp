@@ -174,7 +174,9 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeCells);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullCells);
 }
+// Goal of BM_LoadStructureResults3D: under 0.2 s.
 BENCHMARK(BM_LoadStructureResults3D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Goal of BM_LoadStructureResults3DFirst: no goal.
 BENCHMARK(BM_LoadStructureResults3DFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_structure_results_3d_bench

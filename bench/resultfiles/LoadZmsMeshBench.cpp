@@ -105,6 +105,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeCells);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullCells);
 }
+// Goal of BM_LoadZmsMesh: the 10^6-element box under 1.0 s on 8 threads, at most 500 bytes_per_element at peak.
 BENCHMARK(BM_LoadZmsMesh)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_zms_mesh_bench

@@ -67,6 +67,7 @@ void BM_NDMStructureForceReads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_NDMStructureForceReads: no goal.
 BENCHMARK(BM_NDMStructureForceReads)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_NDMSpringForceReads(benchmark::State& state) {
@@ -90,6 +91,7 @@ void BM_NDMSpringForceReads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+// Goal of BM_NDMSpringForceReads: no goal.
 BENCHMARK(BM_NDMSpringForceReads)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace ndm_results_bench

@@ -103,6 +103,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(SmokeSteps);
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullSteps);
 }
+// Goal of BM_PhaseResults3D: 1,000 steps under 0.3 s.
 BENCHMARK(BM_PhaseResults3D)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace phase_results_3d_bench

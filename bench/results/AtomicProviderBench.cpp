@@ -108,6 +108,7 @@ void AtomicNodeUtotSizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Args({50, 50, 67});
 }
+// Goal of BM_AtomicNodeUtot: ctUtot at every node of the 10^6-tetrahedron box under 0.1 s on one thread.
 BENCHMARK(BM_AtomicNodeUtot)->Apply(AtomicNodeUtotSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace atomic_provider_bench

@@ -76,6 +76,7 @@ void BM_ReadCurvePoints(benchmark::State& AState) {
   if (read != static_cast<std::size_t>(box.Points)) AState.SkipWithError("not every curve point was read");
   AState.counters["points"] = static_cast<double>(read);
 }
+// Goal of BM_ReadCurvePoints: 10^4 curve points under 0.1 s on one thread.
 BENCHMARK(BM_ReadCurvePoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace curve_points_bench

@@ -100,6 +100,7 @@ void BM_DerivedPrincipalStress(benchmark::State& state) {
   }
   finalizeResults();
 }
+// Goal of BM_DerivedPrincipalStress: 4 x 10^6 stress points under 1 s on one thread, under 0.2 s on 8.
 BENCHMARK(BM_DerivedPrincipalStress)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace derived_provider_bench

@@ -64,6 +64,7 @@ void BM_ProviderChainWalk(benchmark::State& state) {
   }
   finalizeResults();
 }
+// Goal of BM_ProviderChainWalk: 10^7 requests under 0.8 s on one thread without allocation.
 BENCHMARK(BM_ProviderChainWalk);
 
 }  // namespace

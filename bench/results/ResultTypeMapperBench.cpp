@@ -35,6 +35,7 @@ void BM_ResultTypeMapper(benchmark::State& state, bool ADatabase) {
   }
   finalizeResults();
 }
+// Goal of BM_ResultTypeMapper: legacy probing under 50 ms, from the database tables under 5 ms, on one thread.
 BENCHMARK_CAPTURE(BM_ResultTypeMapper, legacy, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ResultTypeMapper, database, true)->Unit(benchmark::kMillisecond);
 

@@ -97,6 +97,7 @@ void BM_SupplierNodalValues_Cold(benchmark::State& state) {
   }
   Report(state, box);
 }
+// Goal of BM_SupplierNodalValues/cold: under 0.4 s, at most 60 bytes_per_element cached.
 BENCHMARK(BM_SupplierNodalValues_Cold)->Name("BM_SupplierNodalValues/cold")->Unit(benchmark::kMillisecond);
 
 void BM_SupplierNodalValues_Warm(benchmark::State& state) {
@@ -106,6 +107,7 @@ void BM_SupplierNodalValues_Warm(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(box.Lengths());
   Report(state, box);
 }
+// Goal of BM_SupplierNodalValues/warm: under 0.1 s.
 BENCHMARK(BM_SupplierNodalValues_Warm)->Name("BM_SupplierNodalValues/warm")->Unit(benchmark::kMillisecond);
 
 }  // namespace supplier_bench

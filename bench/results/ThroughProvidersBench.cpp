@@ -234,6 +234,7 @@ void BM_ValuesAtPointsThroughProviders(benchmark::State& state, TRoute ARoute) {
   Run(state, ARoute, box.Points.size(), [&] { return box.PointPass(); });
   state.counters["wrong"] = static_cast<double>(box.Wrong);
 }
+// Goal of BM_ValuesAtPointsThroughProviders: 10^6 points: legacy under 2 s, database under 3 s.
 BENCHMARK_CAPTURE(BM_ValuesAtPointsThroughProviders, legacy, TRoute::Legacy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ValuesAtPointsThroughProviders, database_warm, TRoute::DatabaseWarm)
     ->Unit(benchmark::kMillisecond);
@@ -242,6 +243,7 @@ void BM_NodalUtotThroughProviders(benchmark::State& state, TRoute ARoute) {
   TBox& box = Box();
   Run(state, ARoute, box.Nodes.size(), [&] { return box.NodePass(TContourType::ctUtot, false, 8); });
 }
+// Goal of BM_NodalUtotThroughProviders: under 0.1 s, cold under 0.4 s; at most 60 bytes_per_element cached.
 BENCHMARK_CAPTURE(BM_NodalUtotThroughProviders, legacy, TRoute::Legacy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_NodalUtotThroughProviders, database_warm, TRoute::DatabaseWarm)
     ->Unit(benchmark::kMillisecond)
@@ -254,6 +256,7 @@ void BM_SmoothedStressThroughProviders(benchmark::State& state, TRoute ARoute) {
   TBox& box = Box();
   Run(state, ARoute, box.Nodes.size(), [&] { return box.NodePass(TContourType::ctSigxxE, true, 8); });
 }
+// Goal of BM_SmoothedStressThroughProviders: under 0.1 s, cold under 1 s; at most 600 bytes_per_element cached.
 BENCHMARK_CAPTURE(BM_SmoothedStressThroughProviders, legacy, TRoute::Legacy)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

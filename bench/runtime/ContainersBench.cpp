@@ -33,6 +33,7 @@ static void BM_CaseInsensitiveDictionaryLookup(benchmark::State& state) {
     if (++i == upper.size()) i = 0;
   }
 }
+// Goal of BM_CaseInsensitiveDictionaryLookup: no goal.
 BENCHMARK(BM_CaseInsensitiveDictionaryLookup)->Arg(1000)->Arg(100000);
 
 // Adding and removing in turns keeps the holes and the index busy.
@@ -47,6 +48,7 @@ static void BM_DictionaryAddRemove(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n * 2);
 }
+// Goal of BM_DictionaryAddRemove: no goal.
 BENCHMARK(BM_DictionaryAddRemove)->Arg(100000);
 
 static void BM_Utf8ToUtf16(benchmark::State& state) {
@@ -55,6 +57,7 @@ static void BM_Utf8ToUtf16(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qvx::Utf8ToUtf16(text));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
+// Goal of BM_Utf8ToUtf16: no goal.
 BENCHMARK(BM_Utf8ToUtf16);
 
 static void BM_MemoryStreamTypedWrites(benchmark::State& state) {
@@ -68,4 +71,5 @@ static void BM_MemoryStreamTypedWrites(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 100000 * 12);
 }
+// Goal of BM_MemoryStreamTypedWrites: no goal.
 BENCHMARK(BM_MemoryStreamTypedWrites);

@@ -56,6 +56,7 @@ void BM_FloatToStr(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
+// Goal of BM_FloatToStr: no goal.
 BENCHMARK(BM_FloatToStr)->Unit(benchmark::kMillisecond);
 
 void BM_FloatToStrFull(benchmark::State& state) {
@@ -68,6 +69,7 @@ void BM_FloatToStrFull(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
+// Goal of BM_FloatToStrFull: no goal.
 BENCHMARK(BM_FloatToStrFull)->Unit(benchmark::kMillisecond);
 
 void BM_StrToFloat(benchmark::State& state) {
@@ -80,6 +82,7 @@ void BM_StrToFloat(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
 }
+// Goal of BM_StrToFloat: no goal.
 BENCHMARK(BM_StrToFloat)->Unit(benchmark::kMillisecond);
 
 void BM_FormatMixed(benchmark::State& state) {
@@ -92,6 +95,7 @@ void BM_FormatMixed(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+// Goal of BM_FormatMixed: no goal.
 BENCHMARK(BM_FormatMixed);
 
 }  // namespace format_bench

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/support/BenchSizes.h"
 #include "model/datamodel/EntityKinds.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
@@ -63,11 +64,12 @@ void BM_ModelScene2DShadings(benchmark::State& state) {
   state.counters["outline_pieces"] = built.SoilContourRecLines()->Count();
   state.counters["bytes_per_element"] = static_cast<double>(retained) / count;
 }
+// Goal of BM_ModelScene2DShadings: under 0.15 s, at most 150 bytes_per_element.
 BENCHMARK(BM_ModelScene2DShadings)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The full strip, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   benchmark::RegisterBenchmark("BM_ModelScene2DShadings", &BM_ModelScene2DShadings)
       ->Arg(200000)
       ->Unit(benchmark::kMillisecond);

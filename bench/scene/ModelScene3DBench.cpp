@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -43,6 +44,7 @@ void BM_ModelScene3DDeformedMesh(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(size.ElementCount());
   state.counters["triangles"] = scene.Scene().SoilPlotRecTris()->Count();
 }
+// Goal of BM_ModelScene3DDeformedMesh: under 0.25 s.
 BENCHMARK(BM_ModelScene3DDeformedMesh)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 void BM_ModelScene3DShadings(benchmark::State& state) {
@@ -67,6 +69,7 @@ void BM_ModelScene3DShadings(benchmark::State& state) {
   state.counters["triangles"] = scene.Scene().ContourShadingPlotRecTris()->Count();
   state.counters["bytes_per_element"] = static_cast<double>(retained) / elements;
 }
+// Goal of BM_ModelScene3DShadings: under 0.3 s, at most 100 bytes_per_element.
 BENCHMARK(BM_ModelScene3DShadings)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 void BM_OuterSurfaceNodes(benchmark::State& state) {
@@ -82,11 +85,12 @@ void BM_OuterSurfaceNodes(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(size.ElementCount());
   state.counters["nodes"] = static_cast<double>(nodes);
 }
+// Goal of BM_OuterSurfaceNodes: under 0.1 s.
 BENCHMARK(BM_OuterSurfaceNodes)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] : {std::pair{"BM_ModelScene3DDeformedMesh", &BM_ModelScene3DDeformedMesh},
                                 std::pair{"BM_ModelScene3DShadings", &BM_ModelScene3DShadings},
                                 std::pair{"BM_OuterSurfaceNodes", &BM_OuterSurfaceNodes}})

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "runtime/Streams.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "tests/support/QtOffscreenApplication.h"
@@ -100,6 +101,7 @@ void BM_EncodePng(benchmark::State& state) {
   }
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
+// Goal of BM_EncodePng: under 0.06 s.
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
 
 void BM_FilterByNodeValues(benchmark::State& state) {
@@ -123,6 +125,7 @@ void BM_FilterByNodeValues(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(box.Size.ElementCount());
   state.counters["hidden"] = static_cast<double>(box.Size.ElementCount() - (visible ? visible->Count() : 0));
 }
+// Goal of BM_FilterByNodeValues: under 1 s on one thread.
 BENCHMARK(BM_FilterByNodeValues)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_GetVisibleSoilElements(benchmark::State& state) {
@@ -137,6 +140,7 @@ void BM_GetVisibleSoilElements(benchmark::State& state) {
   }
   state.counters["visible"] = count;
 }
+// Goal of BM_GetVisibleSoilElements: under 0.05 s.
 BENCHMARK(BM_GetVisibleSoilElements)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteSoilElementExceptNode(benchmark::State& state) {
@@ -155,11 +159,12 @@ void BM_DeleteSoilElementExceptNode(benchmark::State& state) {
   }
   state.counters["elements"] = static_cast<double>(box.Size.ElementCount());
 }
+// Goal of BM_DeleteSoilElementExceptNode: under 0.1 s.
 BENCHMARK(BM_DeleteSoilElementExceptNode)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] : {std::pair{"BM_FilterByNodeValues", &BM_FilterByNodeValues},
                                 std::pair{"BM_GetVisibleSoilElements", &BM_GetVisibleSoilElements},
                                 std::pair{"BM_DeleteSoilElementExceptNode", &BM_DeleteSoilElementExceptNode}})

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/support/BenchSizes.h"
 #include "tests/support/StructureSceneFixtures.h"
 
 namespace qvx {
@@ -28,11 +29,12 @@ void BM_StructureScene3DShadings(benchmark::State& state) {
   state.counters["records"] =
       static_cast<double>(scene.PlotData().GetPlotElementList(TPlotRecLayer::layerStructures).Count());
 }
+// Goal of BM_StructureScene3DShadings: no goal.
 BENCHMARK(BM_StructureScene3DShadings)->Args({4, 4})->Unit(benchmark::kMillisecond);
 
 // The full grid, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   benchmark::RegisterBenchmark("BM_StructureScene3DShadings", &BM_StructureScene3DShadings)
       ->Args({100, 100})
       ->Unit(benchmark::kMillisecond);

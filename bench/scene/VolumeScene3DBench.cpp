@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench/support/BenchSizes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SceneFixtures.h"
@@ -61,6 +62,7 @@ void BM_IsoSurfaces3D(benchmark::State& state) {
   state.counters["triangles"] = scene.Scene().IsoPlotRecTris()->Count();
   state.counters["bytes_per_element"] = static_cast<double>(retained) / elements;
 }
+// Goal of BM_IsoSurfaces3D: under 0.37 s, at most 60 bytes_per_element.
 BENCHMARK(BM_IsoSurfaces3D)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 void BM_GridArrows3D(benchmark::State& state) {
@@ -77,11 +79,12 @@ void BM_GridArrows3D(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(size.ElementCount());
   state.counters["arrows"] = static_cast<double>(arrows);
 }
+// Goal of BM_GridArrows3D: under 0.1 s.
 BENCHMARK(BM_GridArrows3D)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   for (auto [name, function] :
        {std::pair{"BM_IsoSurfaces3D", &BM_IsoSurfaces3D}, std::pair{"BM_GridArrows3D", &BM_GridArrows3D}})
     benchmark::RegisterBenchmark(name, function)->Args({50, 50, 67})->Unit(benchmark::kMillisecond);

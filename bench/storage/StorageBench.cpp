@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/HierarchicStorage.h"
@@ -19,8 +20,9 @@ using namespace qvx;
 
 namespace storage_bench {
 
-constexpr int kNodes = 1000;
-constexpr int kLeavesPerNode = 1000;
+// 1,000 nodes of 1,000 leaves at full size, 30 of 30 at smoke size.
+const int kNodes = qvx::bench::SmokeOr(30, 1000);
+const int kLeavesPerNode = qvx::bench::SmokeOr(30, 1000);
 
 // The storage unit and a scratch folder, set up once for the whole run.
 struct TEnvironment {
@@ -104,6 +106,7 @@ void Write(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNodes * kLeavesPerNode);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of Write: binary XML under 1 s.
 BENCHMARK(Write)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void Read(benchmark::State& state) {
@@ -123,6 +126,7 @@ void Read(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kNodes * kLeavesPerNode);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of Read: binary XML under 1 s.
 BENCHMARK(Read)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One node with many named values (150,000 at full size), written with the
@@ -152,11 +156,12 @@ void ReadManyNamedValues(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   state.SetLabel(LabelOf(backEnd));
 }
+// Goal of ReadManyNamedValues: no goal.
 BENCHMARK(ReadManyNamedValues)
     ->Args({2, 15000})
-    ->Args({2, 150000})
-    ->Args({1, 150000})
-    ->Args({0, 150000})
+    ->Apply([](qvx::bench::TBenchmark* b) {
+      qvx::bench::FullSizeArgs(b, {{2, 150000}, {1, 150000}, {0, 150000}});
+    })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace storage_bench

@@ -63,6 +63,7 @@ void BM_MappedVariablesLookup(benchmark::State& state) {
       benchmark::Counter(1e-7, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   finalizeVarMapping();
 }
+// Goal of BM_MappedVariablesLookup: 10^7 lookups under 0.25 s on one thread without allocation.
 BENCHMARK(BM_MappedVariablesLookup);
 
 void BM_BuildMappingTable(benchmark::State& state) {
@@ -72,6 +73,7 @@ void BM_BuildMappingTable(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(MappingTableRows().size()));
 }
+// Goal of BM_BuildMappingTable: the table filled at start under 2 ms.
 BENCHMARK(BM_BuildMappingTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -60,6 +60,7 @@ void BM_ContourTriangleBands(benchmark::State& state) {
   state.counters["band_triangles"] = filed;
   state.counters["bytes_per_element"] = filed > 0 ? static_cast<double>(retained) / filed : 0.0;
 }
+// Goal of BM_ContourTriangleBands: 10^6 triangles under 0.25 s on one thread, at most 150 bytes_per_element.
 BENCHMARK(BM_ContourTriangleBands)->Arg(2)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace contour_bench

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
@@ -97,11 +98,13 @@ void BM_DeformedNodePositions(benchmark::State& state) {
   state.counters["bytes_per_element"] = static_cast<double>(cacheBytes) / count;
   state.SetItemsProcessed(state.iterations() * elements.Count() * kCornerCount);
 }
+// Goal of BM_DeformedNodePositions: every element corner of the 10^6-tetrahedron box under 0.15 s on one thread, the
+//     cache at most 40 bytes_per_element.
 BENCHMARK(BM_DeformedNodePositions)->Args({4, 4, 4})->Unit(benchmark::kMillisecond);
 
 // The full-scale box, for full runs only.
 const bool kFullRegistered = [] {
-  if (std::getenv("QVX_BENCH_FULL") == nullptr) return false;
+  if (!qvx::bench::FullSizeRequested()) return false;
   benchmark::RegisterBenchmark("BM_DeformedNodePositions", BM_DeformedNodePositions)
       ->Args({50, 50, 67})
       ->Unit(benchmark::kMillisecond);

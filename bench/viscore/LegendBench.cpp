@@ -40,6 +40,7 @@ void BM_LegendValueColor(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(values.size()));
 }
+// Goal of BM_LegendValueColor: no goal.
 BENCHMARK(BM_LegendValueColor)->Arg(20)->Arg(255);
 
 void BM_LegendUpdateIntervals(benchmark::State& state) {
@@ -52,6 +53,7 @@ void BM_LegendUpdateIntervals(benchmark::State& state) {
     benchmark::DoNotOptimize(legend.ContourIntervalArray().data());
   }
 }
+// Goal of BM_LegendUpdateIntervals: no goal.
 BENCHMARK(BM_LegendUpdateIntervals);
 
 }  // namespace legend_bench

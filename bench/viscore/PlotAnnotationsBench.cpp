@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "bench/support/BenchSizes.h"
 #include "visualization/core/PlotAnnotationPersistence.h"
 #include "visualization/core/PlotAnnotations.h"
 
@@ -29,7 +30,10 @@ void BM_LoadNestedPlotAnnotations(benchmark::State& state) {
   if (static_cast<std::size_t>(list.Count()) != count) state.SkipWithError("not every annotation was loaded");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_LoadNestedPlotAnnotations)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+// Goal of BM_LoadNestedPlotAnnotations: no goal (the cost grows with n, not with n squared).
+BENCHMARK(BM_LoadNestedPlotAnnotations)
+    ->ArgsProduct({qvx::bench::SizeArgs({100}, {500, 4000})})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace plot_annotations_bench
 }  // namespace qvx

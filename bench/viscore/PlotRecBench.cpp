@@ -43,6 +43,7 @@ void BM_PlotRecTrisFill(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
   state.counters["bytes_per_element"] = static_cast<double>(retained) / count;
 }
+// Goal of BM_PlotRecTrisFill: 10^6 triangles under 0.1 s, at most 150 bytes_per_element.
 BENCHMARK(BM_PlotRecTrisFill)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace plot_rec_bench

@@ -86,6 +86,7 @@ void BM_DrawPlaneStructures(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * plates);
 }
+// Goal of BM_DrawPlaneStructures: no goal.
 BENCHMARK(BM_DrawPlaneStructures)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace structure_drawing_bench

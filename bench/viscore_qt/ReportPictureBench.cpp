@@ -87,6 +87,7 @@ void BM_ReportPicturePage(benchmark::State& state) {
   }
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
+// Goal of BM_ReportPicturePage: under 0.3 s.
 BENCHMARK(BM_ReportPicturePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace report_picture_bench

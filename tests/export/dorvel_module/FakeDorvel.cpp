@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "features/export/DorvelDefinitions.h"
+
 namespace {
 int FailMode = 0;
 std::string LastError;
@@ -15,10 +17,8 @@ const void* LastFieldData = reinterpret_cast<const void*>(1);
 std::uint64_t LastFieldDataSize = 99;
 int Dummy = 0;
 
-struct TRaw {
-  void* const* Data;
-  std::uint64_t Size;
-};
+// The library's own array type, so that each entry point has exactly the type the loader calls it by.
+using TRaw = qvx::TNativeRawArray;
 }  // namespace
 
 extern "C" {

@@ -1,0 +1,31 @@
+// The two sizes of a benchmark: the smoke size that every test run goes through
+// once (a few milliseconds, to show that the benchmark still runs), and the full
+// size its goal is stated for, run only with QVX_BENCH_FULL=1 in the environment
+// (scripts/bench-report sets it).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace geombridge_bench {
+
+// True when the full sizes are asked for (QVX_BENCH_FULL=1).
+inline bool FullSizeRequested() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  return full != nullptr && std::string_view(full) == "1";
+}
+
+// AFull at full size, ASmoke otherwise.
+template <typename T>
+T SmokeOr(T ASmoke, T AFull) {
+  return FullSizeRequested() ? AFull : ASmoke;
+}
+
+// The arguments of a benchmark for ArgsProduct({...}): AFull at full size, ASmoke otherwise.
+inline std::vector<std::int64_t> SizeArgs(std::vector<std::int64_t> ASmoke, std::vector<std::int64_t> AFull) {
+  return FullSizeRequested() ? AFull : ASmoke;
+}
+
+}  // namespace geombridge_bench
