@@ -1,0 +1,30 @@
+#include "scripting/ScriptingInit.h"
+
+#include <memory>
+
+#include "commands/CommandsInit.h"
+#include "results/ResultsInit.h"
+#include "runtime/UnitGuard.h"
+#include "scripting/ValuesListConverter.h"
+
+namespace qvx {
+
+namespace scripting_init {
+UnitGuard guard;
+}
+
+void initializeScripting() {
+  if (!scripting_init::guard.Enter()) return;
+  initializeResults();
+  initializeCommands();
+  TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
+}
+
+void finalizeScripting() {
+  if (!scripting_init::guard.Leave()) return;
+  TObjectToListConverters::UnregisterConverter(&TOLCQvxValues::StaticClassType());
+  finalizeCommands();
+  finalizeResults();
+}
+
+}  // namespace qvx
