@@ -5,6 +5,7 @@
 #include "commands/CommandsInit.h"
 #include "results/ResultsInit.h"
 #include "runtime/UnitGuard.h"
+#include "scripting/RequestContentParser.h"
 #include "scripting/ValuesListConverter.h"
 
 namespace qvx {
@@ -17,12 +18,14 @@ void initializeScripting() {
   if (!scripting_init::guard.Enter()) return;
   initializeResults();
   initializeCommands();
+  RegisterRequestContentParsers();
   TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
 }
 
 void finalizeScripting() {
   if (!scripting_init::guard.Leave()) return;
   TObjectToListConverters::UnregisterConverter(&TOLCQvxValues::StaticClassType());
+  UnregisterRequestContentParsers();
   finalizeCommands();
   finalizeResults();
 }
