@@ -92,16 +92,16 @@ private:
   std::string FName;
 };
 
-#define QVX_REQUEST_HANDLER(Class, Parent)                                                          \
-public:                                                                                             \
-  using inherited = Parent;                                                                         \
-  static const ::qvx::TQASRequestHandlerClass& StaticClassType() {                                  \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);           \
-    static const ::qvx::TQASRequestHandlerClassOf<Class> meta(#Class);                              \
-    return meta;                                                                                    \
-  }                                                                                                 \
-  const ::qvx::TQASRequestHandlerClass& ClassType() const override { return StaticClassType(); }    \
-                                                                                                    \
+#define QVX_REQUEST_HANDLER(Class, Parent)                                                       \
+public:                                                                                          \
+  using inherited = Parent;                                                                      \
+  static const ::qvx::TQASRequestHandlerClass& StaticClassType() {                               \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);        \
+    static const ::qvx::TQASRequestHandlerClassOf<Class> meta(#Class);                           \
+    return meta;                                                                                 \
+  }                                                                                              \
+  const ::qvx::TQASRequestHandlerClass& ClassType() const override { return StaticClassType(); } \
+                                                                                                 \
 private:
 
 // One request's handler: made for the request, handles it once, freed with it.

@@ -28,8 +28,7 @@ std::string_view MediaType(std::string_view AContentType) {
   AContentType = AContentType.substr(0, std::min(AContentType.find(';'), AContentType.size()));
   while (!AContentType.empty() && static_cast<unsigned char>(AContentType.front()) <= ' ')
     AContentType.remove_prefix(1);
-  while (!AContentType.empty() && static_cast<unsigned char>(AContentType.back()) <= ' ')
-    AContentType.remove_suffix(1);
+  while (!AContentType.empty() && static_cast<unsigned char>(AContentType.back()) <= ' ') AContentType.remove_suffix(1);
   return AContentType;
 }
 

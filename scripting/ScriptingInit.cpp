@@ -6,6 +6,7 @@
 #include "results/ResultsInit.h"
 #include "runtime/UnitGuard.h"
 #include "scripting/RequestContentParser.h"
+#include "scripting/ServerEncryption.h"
 #include "scripting/ValuesListConverter.h"
 
 namespace qvx {
@@ -18,6 +19,7 @@ void initializeScripting() {
   if (!scripting_init::guard.Enter()) return;
   initializeResults();
   initializeCommands();
+  LoadEncryptionProvider();
   RegisterRequestContentParsers();
   TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
 }

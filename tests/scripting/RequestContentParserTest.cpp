@@ -74,8 +74,8 @@ TEST(RequestContentParserTest, AKeyGivenTwiceIsASyntaxError) {
 }
 
 TEST(RequestContentParserTest, JsonBodiesAreReadAsUtf8AndUnreadableOnesGiveNoContent) {
-  TRequestBodyReading reading =
-      ReadRequestBody({"POST", "application/json", {}, "{\"action\":{\"x\":\"\xC3\xA9\xE4\xB8\xAD\",\"y\":\"\\u00e9\"}}"});
+  TRequestBodyReading reading = ReadRequestBody(
+      {"POST", "application/json", {}, "{\"action\":{\"x\":\"\xC3\xA9\xE4\xB8\xAD\",\"y\":\"\\u00e9\"}}"});
   ASSERT_NE(reading.Content, nullptr);
   TCDObject* action = static_cast<TCDObject*>(reading.Content.get())->GetCDObject("action");
   EXPECT_EQ(action->GetString("x", ""), "\xC3\xA9\xE4\xB8\xAD");

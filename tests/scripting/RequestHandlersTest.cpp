@@ -261,8 +261,10 @@ TEST(RequestHandlersTest, ValueContentByKind) {
     TSimpleValueType Type;
     const char* Text;
   } cases[] = {
-      {TVarRec(std::int32_t{-3}), svtInteger, "-3"}, {TVarRec(true), svtBoolean, "true"},
-      {TVarRec(2.5), svtDouble, "2.5"},              {TVarRec(std::string("é")), svtString, "é"},
+      {TVarRec(std::int32_t{-3}), svtInteger, "-3"},
+      {TVarRec(true), svtBoolean, "true"},
+      {TVarRec(2.5), svtDouble, "2.5"},
+      {TVarRec(std::string("é")), svtString, "é"},
       {TVarRec(static_cast<TObject*>(&fake.Plain)), svtString, "{00000000-0000-0000-0000-000000000000}"},
       {TVarRec(static_cast<TObject*>(nullptr)), svtString, "{00000000-0000-0000-0000-000000000000}"},
   };
