@@ -39,7 +39,9 @@ TObjectToListConverter* TObjectToListConverters::RegisterConverter(std::unique_p
 
 void TObjectToListConverters::UnregisterConverter(TObjectToListConverter* AConverter) { Unregister(AConverter); }
 
-void TObjectToListConverters::UnregisterConverter(const ClassInfo* AConverterClass) { UnregisterClass(AConverterClass); }
+void TObjectToListConverters::UnregisterConverter(const ClassInfo* AConverterClass) {
+  UnregisterClass(AConverterClass);
+}
 
 TObjectToListConverter* TObjectToListConverters::GetConverterFor(const TObject* AObject) {
   const auto* object = dynamic_cast<const TQvxObject*>(AObject);

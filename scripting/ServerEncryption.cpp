@@ -62,8 +62,7 @@ bool RunBlowfish(bool AEncrypt, const std::vector<std::uint8_t>& AKey, const std
   AOutput.assign(ACount + kBlockSize, 0);
   int written = 0;
   int final = 0;
-  if (ACount > 0 &&
-      EVP_CipherUpdate(context.get(), AOutput.data(), &written, AInput, static_cast<int>(ACount)) != 1)
+  if (ACount > 0 && EVP_CipherUpdate(context.get(), AOutput.data(), &written, AInput, static_cast<int>(ACount)) != 1)
     return false;
   if (EVP_CipherFinal_ex(context.get(), AOutput.data() + written, &final) != 1) return false;
   AOutput.resize(static_cast<std::size_t>(written + final));
@@ -94,6 +93,78 @@ std::string TrimmedOfBlanksAndControls(const std::string& AText) {
 }  // namespace server_encryption_detail
 
 using namespace server_encryption_detail;
+
+// Contexts keyed once, copied for each message (the key schedule of Blowfish
+// costs several times the encryption of a kilobyte).
+struct TBlowfishKeySchedule {
+  TCipherContext Encrypt;
+  TCipherContext Decrypt;
+};
+
+namespace server_encryption_detail {
+
+std::shared_ptr<const TBlowfishKeySchedule> MakeSchedule(const std::vector<std::uint8_t>& AKey) {
+  EVP_CIPHER* cipher = Providers().Blowfish;
+  if (!cipher) return nullptr;
+  auto schedule = std::make_shared<TBlowfishKeySchedule>();
+  const std::uint8_t zeroIV[kBlockSize] = {};
+  for (int encrypt : {1, 0}) {
+    TCipherContext context(EVP_CIPHER_CTX_new());
+    if (!context || EVP_CipherInit_ex2(context.get(), cipher, nullptr, nullptr, encrypt, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_key_length(context.get(), static_cast<int>(AKey.size())) != 1 ||
+        EVP_CipherInit_ex2(context.get(), nullptr, AKey.data(), zeroIV, encrypt, nullptr) != 1)
+      return nullptr;
+    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    (encrypt ? schedule->Encrypt : schedule->Decrypt) = std::move(context);
+  }
+  return schedule;
+}
+
+// Blowfish-CBC without padding under a prepared key; false on any failure.
+bool RunScheduled(const TBlowfishKeySchedule& ASchedule, bool AEncrypt, const std::uint8_t* AIV,
+                  const std::uint8_t* AInput, std::size_t ACount, std::vector<std::uint8_t>& AOutput) {
+  TCipherContext context(EVP_CIPHER_CTX_new());
+  if (!context || EVP_CIPHER_CTX_copy(context.get(), (AEncrypt ? ASchedule.Encrypt : ASchedule.Decrypt).get()) != 1 ||
+      EVP_CipherInit_ex2(context.get(), nullptr, nullptr, AIV, AEncrypt ? 1 : 0, nullptr) != 1)
+    return false;
+  EVP_CIPHER_CTX_set_padding(context.get(), 0);
+  AOutput.assign(ACount + kBlockSize, 0);
+  int written = 0;
+  int final = 0;
+  if (ACount > 0 && EVP_CipherUpdate(context.get(), AOutput.data(), &written, AInput, static_cast<int>(ACount)) != 1)
+    return false;
+  if (EVP_CipherFinal_ex(context.get(), AOutput.data() + written, &final) != 1) return false;
+  AOutput.resize(static_cast<std::size_t>(written + final));
+  return true;
+}
+
+void EncryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& APlainText, std::string& ACipherBase64,
+                      std::string& AIVBase64) {
+  std::uint8_t iv[kBlockSize];
+  if (RAND_bytes(iv, static_cast<int>(kBlockSize)) != 1) throw Exception("No random bytes for the IV.");
+  std::vector<std::uint8_t> plain(APlainText.begin(), APlainText.end());
+  while (plain.size() % kBlockSize != 0) plain.push_back(0x20);
+  std::vector<std::uint8_t> cipher;
+  if (!RunScheduled(ASchedule, true, iv, plain.data(), plain.size(), cipher))
+    throw Exception("The message could not be encrypted.");
+  ACipherBase64 = EncodeBase64(cipher.data(), cipher.size());
+  AIVBase64 = EncodeBase64(iv, kBlockSize);
+}
+
+std::string DecryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& ACipherBase64,
+                             const std::string& AIVBase64) {
+  const std::vector<std::uint8_t> cipher = DecodeBase64Leniently(ACipherBase64);
+  std::vector<std::uint8_t> iv = DecodeBase64Leniently(AIVBase64);
+  if (iv.size() != kBlockSize) iv.assign(kBlockSize, 0);
+  const std::size_t whole = cipher.size() / kBlockSize * kBlockSize;
+  std::vector<std::uint8_t> plain;
+  if (!RunScheduled(ASchedule, false, iv.data(), cipher.data(), whole, plain)) return std::string();
+  // UTF-8, as clients write it; the content reader takes bytes that are no
+  // UTF-8 one by one.
+  return TrimmedOfBlanksAndControls(std::string(plain.begin(), plain.end()));
+}
+
+}  // namespace server_encryption_detail
 
 bool LoadEncryptionProvider() {
   TProviderState& state = Providers();
@@ -138,30 +209,17 @@ std::vector<std::uint8_t> BlowfishCBC(bool AEncrypt, const std::vector<std::uint
 void EncryptText(const std::string& APlainText, const std::string& APassword, std::string& ACipherBase64,
                  std::string& AIVBase64) {
   if (!LoadEncryptionProvider()) throw Exception("Encryption is unavailable: " + EncryptionUnavailableReason());
-  std::uint8_t iv[kBlockSize];
-  if (RAND_bytes(iv, static_cast<int>(kBlockSize)) != 1) throw Exception("No random bytes for the IV.");
-  std::vector<std::uint8_t> plain(APlainText.begin(), APlainText.end());
-  while (plain.size() % kBlockSize != 0) plain.push_back(0x20);
-  std::vector<std::uint8_t> cipher;
-  if (!RunBlowfish(true, BlowfishKeyOf(APassword), iv, plain.data(), plain.size(), cipher))
-    throw Exception("The message could not be encrypted.");
-  ACipherBase64 = EncodeBase64(cipher.data(), cipher.size());
-  AIVBase64 = EncodeBase64(iv, kBlockSize);
+  const std::shared_ptr<const TBlowfishKeySchedule> schedule = MakeSchedule(BlowfishKeyOf(APassword));
+  if (!schedule) throw Exception("The message could not be encrypted.");
+  EncryptScheduled(*schedule, APlainText, ACipherBase64, AIVBase64);
 }
 
 std::string DecryptText(const std::string& ACipherBase64, const std::string& AIVBase64,
                         const std::string& APassword) noexcept {
   try {
     if (!LoadEncryptionProvider()) return std::string();
-    const std::vector<std::uint8_t> cipher = DecodeBase64Leniently(ACipherBase64);
-    std::vector<std::uint8_t> iv = DecodeBase64Leniently(AIVBase64);
-    if (iv.size() != kBlockSize) iv.assign(kBlockSize, 0);
-    const std::size_t whole = cipher.size() / kBlockSize * kBlockSize;
-    std::vector<std::uint8_t> plain;
-    if (!RunBlowfish(false, BlowfishKeyOf(APassword), iv.data(), cipher.data(), whole, plain)) return std::string();
-    // UTF-8, as clients write it; the content reader takes bytes that are no
-    // UTF-8 one by one.
-    return TrimmedOfBlanksAndControls(std::string(plain.begin(), plain.end()));
+    const std::shared_ptr<const TBlowfishKeySchedule> schedule = MakeSchedule(BlowfishKeyOf(APassword));
+    return schedule ? DecryptScheduled(*schedule, ACipherBase64, AIVBase64) : std::string();
   } catch (...) {
     return std::string();
   }
@@ -194,6 +252,12 @@ std::string PasswordGen(const std::string& AApplicationName, const std::string& 
   return password;
 }
 
+TEncryptionHandler::TEncryptionHandler(std::string AKey) : FKey(std::move(AKey)) {
+  if (!FKey.empty() && LoadEncryptionProvider()) FSchedule = MakeSchedule(BlowfishKeyOf(FKey));
+}
+
+TEncryptionHandler::~TEncryptionHandler() = default;
+
 std::string TEncryptionHandler::SupportedType() { return TCSJSON::StaticClassType().SupportedType(); }
 
 bool TEncryptionHandlerServer::InterpretRequest(const std::string& ARequestData, const std::string& ACode,
@@ -203,12 +267,12 @@ bool TEncryptionHandlerServer::InterpretRequest(const std::string& ARequestData,
   ARequest.reset();
   AReplyCode.clear();
   try {
-    const std::string plain = IsEncrypting() ? DecryptText(ARequestData, ACode, Key()) : ARequestData;
+    std::string plain = ARequestData;
+    if (IsEncrypting()) plain = Schedule() ? DecryptScheduled(*Schedule(), ARequestData, ACode) : std::string();
     std::unique_ptr<TQASContentData> content;
     try {
       content = TCSJSON::StaticClassType().CreateContentDataFromString(plain);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     auto* object = dynamic_cast<TCDObject*>(content.get());
     if (!object) {
       AErrorText = "Invalid content for RequestData";
@@ -237,7 +301,8 @@ std::string TEncryptionHandlerServer::BuildResponse(TCDObject* AResponse, const 
   if (!AResponse->HasKey("ReplyCode")) AResponse->AddString("ReplyCode", AReplyCode);
   std::string cipher;
   std::string iv;
-  EncryptText(TCSJSON::StaticClassType().ContentDataToString(AResponse), Key(), cipher, iv);
+  if (!Schedule()) throw Exception("Encryption is unavailable: " + EncryptionUnavailableReason());
+  EncryptScheduled(*Schedule(), TCSJSON::StaticClassType().ContentDataToString(AResponse), cipher, iv);
   TCDObject envelope(true);
   envelope.AddString("Code", iv);
   envelope.AddString("Response", cipher);

@@ -19,6 +19,7 @@
 namespace qvx {
 
 class TCDObject;
+struct TBlowfishKeySchedule;
 
 // Loads the providers once; false (see EncryptionUnavailableReason) when
 // Blowfish is not available.
@@ -56,16 +57,22 @@ void SetDefaultPasswordSalt(const std::string& ASalt);
 
 class TEncryptionHandler {
 public:
-  explicit TEncryptionHandler(std::string AKey) : FKey(std::move(AKey)) {}
-  virtual ~TEncryptionHandler() = default;
+  // The key's schedule is made once here (it costs more than a message).
+  explicit TEncryptionHandler(std::string AKey);
+  virtual ~TEncryptionHandler();
 
   const std::string& Key() const { return FKey; }
   bool IsEncrypting() const { return !FKey.empty(); }
   // The content type of replies: application/json.
   static std::string SupportedType();
 
+protected:
+  // None without a key or without encryption.
+  const TBlowfishKeySchedule* Schedule() const { return FSchedule.get(); }
+
 private:
   const std::string FKey;
+  std::shared_ptr<const TBlowfishKeySchedule> FSchedule;
 };
 
 // The server's side. Immutable, so one handler serves requests in parallel: the

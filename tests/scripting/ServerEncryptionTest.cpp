@@ -25,9 +25,9 @@ std::unique_ptr<TCDObject> ObjectOf(const std::string& AJson) {
 TEST(ServerEncryptionTest, BlowfishMatchesThePublishedVectors) {
   ASSERT_TRUE(IsEncryptionAvailable()) << EncryptionUnavailableReason();
   // ECB of one block is CBC under a zero IV.
-  EXPECT_EQ(BlowfishCBC(true, Hex("00000000000000000000000000000000"), Hex("0000000000000000"),
-                        Hex("0000000000000000")),
-            Hex("4ef997456198dd78"));
+  EXPECT_EQ(
+      BlowfishCBC(true, Hex("00000000000000000000000000000000"), Hex("0000000000000000"), Hex("0000000000000000")),
+      Hex("4ef997456198dd78"));
   std::vector<std::uint8_t> plain(32, 0);
   const std::string text = "7654321 Now is the time for ";
   std::copy(text.begin(), text.end(), plain.begin());

@@ -28,8 +28,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline std::string Base64(const Bytes& ABytes) {
   std::string text(4 * ((ABytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), ABytes.data(),
-                                static_cast<int>(ABytes.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), ABytes.data(), static_cast<int>(ABytes.size()));
   text.resize(static_cast<std::size_t>(n));
   return text;
 }
@@ -50,7 +50,8 @@ inline Bytes FromBase64(const std::string& AText) {
 // The key as the wire form says: UTF-8 bytes cut to 56, a space for the empty password.
 inline Bytes KeyOf(const std::string& APassword) {
   if (APassword.empty()) return {0x20};
-  return Bytes(APassword.begin(), APassword.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(56, APassword.size())));
+  return Bytes(APassword.begin(),
+               APassword.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(56, APassword.size())));
 }
 
 inline Bytes Cbc(bool AEncrypt, const Bytes& AKey, Bytes AIV, const Bytes& AData) {
