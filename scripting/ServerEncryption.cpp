@@ -4,9 +4,9 @@
 #include <openssl/provider.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <mutex>
 
-#include "core/Base64.h"
 #include "project/CSJSON.h"
 #include "project/QASContentData.h"
 #include "runtime/Exceptions.h"
@@ -69,17 +69,33 @@ bool RunBlowfish(bool AEncrypt, const std::vector<std::uint8_t>& AKey, const std
   return true;
 }
 
-// The bytes of a base64 text; an incomplete last group is ignored, a text that
-// is no base64 gives none.
+// The bytes of a base64 text; blanks and line breaks are skipped, an incomplete
+// last group is ignored, a text that is no base64 gives none.
 std::vector<std::uint8_t> DecodeBase64Leniently(const std::string& AText) {
-  std::string compact;
-  compact.reserve(AText.size());
-  for (char c : AText)
-    if (static_cast<unsigned char>(c) > ' ') compact += c;
-  compact.resize(compact.size() / 4 * 4);
-  std::vector<std::uint8_t> bytes;
-  if (!TryDecodeBase64(compact, bytes)) bytes.clear();
+  std::string compact(AText.size(), '\0');
+  const auto last = std::copy_if(AText.begin(), AText.end(), compact.begin(),
+                                 [](char c) { return static_cast<unsigned char>(c) > ' '; });
+  compact.resize(static_cast<std::size_t>(last - compact.begin()) / 4 * 4);
+  std::vector<std::uint8_t> bytes(compact.size() / 4 * 3);
+  if (compact.empty()) return bytes;
+  // Fill characters only at the end: at most two, and none before the last group.
+  const std::size_t fill = compact.find('=');
+  if (fill != std::string::npos &&
+      (fill + 2 < compact.size() || compact.find_first_not_of('=', fill) != std::string::npos))
+    return {};
+  const int count = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact.data()),
+                                    static_cast<int>(compact.size()));
+  if (count < 0) return {};
+  const std::size_t padding = fill == std::string::npos ? 0 : compact.size() - fill;
+  bytes.resize(static_cast<std::size_t>(count) - padding);
   return bytes;
+}
+
+std::string EncodeBase64Line(const std::uint8_t* ABytes, std::size_t ACount) {
+  std::string text(4 * ((ACount + 2) / 3) + 1, '\0');
+  const int count = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), ABytes, static_cast<int>(ACount));
+  text.resize(static_cast<std::size_t>(count));
+  return text;
 }
 
 std::string TrimmedOfBlanksAndControls(const std::string& AText) {
@@ -147,8 +163,8 @@ void EncryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& 
   std::vector<std::uint8_t> cipher;
   if (!RunScheduled(ASchedule, true, iv, plain.data(), plain.size(), cipher))
     throw Exception("The message could not be encrypted.");
-  ACipherBase64 = EncodeBase64(cipher.data(), cipher.size());
-  AIVBase64 = EncodeBase64(iv, kBlockSize);
+  ACipherBase64 = EncodeBase64Line(cipher.data(), cipher.size());
+  AIVBase64 = EncodeBase64Line(iv, kBlockSize);
 }
 
 std::string DecryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& ACipherBase64,
