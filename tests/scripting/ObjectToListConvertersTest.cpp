@@ -4,7 +4,9 @@
 
 #include "model/ServerTypeNameRegistry.h"
 #include "objects/QvxObjectManager.h"
+#include "project/QASContentData.h"
 #include "results/QvxValues.h"
+#include "scripting/AppServerInterface.h"
 #include "scripting/ValuesListConverter.h"
 #include "tests/support/FakeQASAdapters.h"
 #include "tests/support/ObjectFactories.h"
@@ -105,6 +107,9 @@ TEST(ObjectToListConvertersTest, ValuesAreListableWithNoItems) {
   EXPECT_EQ(converter->GetCount(values.get()), 0);
   EXPECT_EQ(converter->GetItem(values.get(), 0), nullptr);
   EXPECT_EQ(TObjectToListConverters::ConvertToNewList(values.get())->Count(), 0);
+  TCDObject description(true);
+  TRHCustom::FillResponseObjectFromQvxObject(values.get(), nullptr, &description);
+  EXPECT_TRUE(description.GetBoolean("islistable", false));
 }
 
 TEST(ObjectToListConvertersTest, ObjectsWithoutAConverterAreNotListable) {

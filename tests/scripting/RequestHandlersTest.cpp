@@ -244,6 +244,10 @@ TEST(RequestHandlersTest, ObjectsAndPropertiesAreDescribedForReplies) {
   EXPECT_EQ(nested->GetString("guid", ""), fake.ItemObjects[0]->UniqueID().AsText());
   EXPECT_EQ(nested->GetString("type", ""), "Paint");
 
+  // A property cannot be described without the representer of its value.
+  TCDObject unrepresented(true);
+  EXPECT_THROW(TRHCustom::FillResponseObjectFromQvxObject(property, nullptr, &unrepresented), Exception);
+
   TCDObject json(true);
   auto content = std::make_unique<TCDArray>(true);
   content->AddSimpleValue(std::int64_t{7});
