@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "project/CSJSON.h"
 #include "project/QASContentData.h"
 #include "tests/support/ScriptingClient.h"
@@ -159,6 +162,36 @@ TEST(ServerEncryptionTest, TheDefaultPasswordIsDerivedFromProgramComputerAndSalt
   EXPECT_NE(PasswordGen("ResultViewer3D", "testhost"), "GN3p1xqRPVLwMu-s");
   SetDefaultPasswordSalt(DefaultPasswordSaltDefault);
   EXPECT_EQ(PasswordGen("ResultViewer3D", "testhost").size(), 16u);
+}
+
+}  // namespace qvx::server_encryption_test
+
+namespace qvx::server_encryption_test {
+
+// One handler serves requests in parallel: each reply carries its own request's code.
+TEST(ServerEncryptionConcurrency, EachReplyCarriesItsOwnRequestsCode) {
+  const TEncryptionHandlerServer server("shared");
+  std::vector<std::string> sealed;
+  for (int i = 0; i < 4; ++i)
+    sealed.push_back(client::SealRequest(R"({"n":1})", "shared", "code-" + std::to_string(i)));
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const nlohmann::json envelope = nlohmann::json::parse(sealed[static_cast<std::size_t>(t)]);
+      for (int i = 0; i < 100; ++i) {
+        std::string error, code;
+        std::unique_ptr<TCDObject> request;
+        if (!server.InterpretRequest(envelope["RequestData"], envelope["Code"], error, request, code)) {
+          ++mismatches;
+          continue;
+        }
+        const std::string reply = client::OpenReply(server.BuildResponse(request.get(), code), "shared");
+        if (nlohmann::json::parse(reply)["ReplyCode"] != "code-" + std::to_string(t)) ++mismatches;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace qvx::server_encryption_test
