@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       const std::unique_ptr<TQASContentData> envelope = TCSJSON::StaticClassType().CreateContentDataFromString(body);
       auto* object = dynamic_cast<TCDObject*>(envelope.get());
       if (!object) __builtin_trap();
-      const std::string plain =
-          DecryptText(object->GetString("Response", ""), object->GetString("Code", ""), password);
+      const std::string plain = DecryptText(object->GetString("Response", ""), object->GetString("Code", ""), password);
       const std::unique_ptr<TQASContentData> back = TCSJSON::StaticClassType().CreateContentDataFromString(plain);
       auto* answer = dynamic_cast<TCDObject*>(back.get());
       if (!answer || answer->GetString("ReplyCode", "?") != replyCode) __builtin_trap();
