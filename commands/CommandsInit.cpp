@@ -8,6 +8,7 @@
 #include "commands/QvxGroups.h"
 #include "commands/QvxInterpreter.h"
 #include "commands/QvxObjectFilters.h"
+#include "commands/QvxObjectToListConverters.h"
 #include "model/CalcModelInit.h"
 #include "objects/QvxBaseClasses.h"
 #include "runtime/UnitGuard.h"
@@ -27,6 +28,7 @@ void initializeCommands() {
   RegisterIntrinsicPropertyAccessor();
   RegisterTypedPropertyAccessors();
   RegisterBaseExtraPropertySupplier();
+  RegisterObjectListConverter();
   InitializeInterpreterUnit();
   RegisterObjectFilters();
 }
@@ -35,6 +37,7 @@ void finalizeCommands() {
   if (!commands_init::guard.Leave()) return;
   UnregisterObjectFilters();
   FinalizeInterpreterUnit();
+  UnregisterObjectListConverter();
   FreeExtraPropertySuppliers();
   UnregisterTypedPropertyAccessors();
   UnregisterIntrinsicPropertyAccessor();

@@ -33,42 +33,6 @@
 namespace qvx {
 
 // ---------------------------------------------------------------------------
-// List converters
-
-namespace {
-struct TConverterRegistry {
-  std::mutex Lock;
-  std::vector<std::unique_ptr<TObjectToListConverter>> Items;
-};
-TConverterRegistry& converters() {
-  static TConverterRegistry registry;
-  return registry;
-}
-}  // namespace
-
-TObjectToListConverter* TObjectToListConverters::Register(std::unique_ptr<TObjectToListConverter> AConverter) {
-  TConverterRegistry& registry = converters();
-  std::lock_guard<std::mutex> guard(registry.Lock);
-  registry.Items.push_back(std::move(AConverter));
-  return registry.Items.back().get();
-}
-
-void TObjectToListConverters::Unregister(const TObjectToListConverter* AConverter) {
-  TConverterRegistry& registry = converters();
-  std::lock_guard<std::mutex> guard(registry.Lock);
-  std::erase_if(registry.Items, [AConverter](const auto& item) { return item.get() == AConverter; });
-}
-
-const TObjectToListConverter* TObjectToListConverters::GetConverterFor(const TObject* AObject) {
-  if (!AObject) return nullptr;
-  TConverterRegistry& registry = converters();
-  std::lock_guard<std::mutex> guard(registry.Lock);
-  for (const auto& converter : registry.Items)
-    if (converter->Supports(AObject)) return converter.get();
-  return nullptr;
-}
-
-// ---------------------------------------------------------------------------
 // Per-thread output, memory measurement
 
 namespace {
@@ -416,7 +380,7 @@ private:
     }
     TObject* object = objectValue->Value();
     if (auto* reference = dynamic_cast<TIPQvxObject*>(object)) object = reference->GetValue();
-    const TObjectToListConverter* converter = TObjectToListConverters::GetConverterFor(object);
+    TObjectToListConverter* converter = TObjectToListConverters::GetConverterFor(object);
     auto* observable = dynamic_cast<TQvxObservableObject*>(object);
     if (!converter && !observable) {
       Fail(TranslateText("Indexer only applicable to listables or objects with properties."), openBracket);
@@ -447,9 +411,10 @@ private:
         Fail(TranslateText("Integer indexer only applicable to listable objects"), indexedToken());
         return nullptr;
       }
-      TObject* item = converter->GetItem(object, index);
+      auto* listable = static_cast<TQvxObject*>(object);
+      TObject* item = converter->GetItem(listable, index);
       if (!item) {
-        const std::int32_t count = converter->GetCount(object);
+        const std::int32_t count = converter->GetCount(listable);
         if (count > 0)
           Fail(Format(TranslateText("Cannot access item %d of \"%s\" (valid indices are %d to %d)"),
                       {index, objectName(object), 0, count - 1}),

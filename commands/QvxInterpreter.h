@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "commands/QvxInterpreterEnvironment.h"
+#include "commands/QvxObjectToListConverters.h"
 #include "model/QvxInterpreter_Virtual.h"
 #include "runtime/Enum.h"
 #include "runtime/Method.h"
@@ -64,25 +65,6 @@ public:
   virtual std::string GetShortName() const = 0;
   virtual bool InterpretOrPredict(const std::string& ACode, std::int32_t& AErrorPos, std::string& AErrorMessage,
                                   std::string& AAdditionalComments, bool APredictionOnly) = 0;
-};
-
-// Indexers (x[i]) reach the items of listable objects through these.
-class TObjectToListConverter {
-public:
-  virtual ~TObjectToListConverter() = default;
-  virtual bool Supports(const TObject* AObject) const = 0;
-  // The item at AIndex, a negative index counting from the end; null outside.
-  virtual TObject* GetItem(TObject* AObject, std::int32_t AIndex) const = 0;
-  virtual std::int32_t GetCount(TObject* AObject) const = 0;
-};
-
-// The process-wide converters, asked in registration order.
-class TObjectToListConverters {
-public:
-  static TObjectToListConverter* Register(std::unique_ptr<TObjectToListConverter> AConverter);
-  // Removes and frees it.
-  static void Unregister(const TObjectToListConverter* AConverter);
-  static const TObjectToListConverter* GetConverterFor(const TObject* AObject);
 };
 
 class TQvxInterpreter : public TQvxInterpreter_Virtual {

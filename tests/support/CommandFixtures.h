@@ -405,31 +405,17 @@ protected:
   }
 };
 
-// Items of object lists for indexers.
-class TObjectListConverter : public TObjectToListConverter {
-public:
-  bool Supports(const TObject* AObject) const override { return dynamic_cast<const TQvxObjectList*>(AObject); }
-  TObject* GetItem(TObject* AObject, std::int32_t AIndex) const override {
-    auto* list = static_cast<TQvxObjectList*>(AObject);
-    const std::int32_t index = AIndex < 0 ? list->Count() + AIndex : AIndex;
-    return index >= 0 && index < list->Count() ? list->GetItem(index) : nullptr;
-  }
-  std::int32_t GetCount(TObject* AObject) const override { return static_cast<TQvxObjectList*>(AObject)->Count(); }
-};
-
-// Registers the accessors of the interpreter fixture and the list converter
-// for its lifetime, and empties CommandFixtureCalls().
+// Registers the accessors of the interpreter fixture for its lifetime, and
+// empties CommandFixtureCalls().
 class ScopedInterpreterFixtureAccessors {
 public:
   ScopedInterpreterFixtureAccessors()
       : FAccessors{TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureTargetAccessor>()),
                    TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureDefaultAAccessor>()),
-                   TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureDefaultBAccessor>())},
-        FConverter(TObjectToListConverters::Register(std::make_unique<TObjectListConverter>())) {
+                   TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureDefaultBAccessor>())} {
     CommandFixtureCalls().clear();
   }
   ~ScopedInterpreterFixtureAccessors() {
-    TObjectToListConverters::Unregister(FConverter);
     for (TBaseObjectAccessor* accessor : FAccessors) TObjectAccessors::UnregisterAccessor(accessor);
     CommandFixtureCalls().clear();
   }
@@ -438,7 +424,6 @@ public:
 
 private:
   std::array<TBaseObjectAccessor*, 3> FAccessors;
-  TObjectToListConverter* FConverter;
 };
 
 // A CommandFixture with the target "obj" and the default objects DefaultA and DefaultB.

@@ -1,0 +1,92 @@
+// The scripting server's per-request costs.
+//
+//   BM_EnvelopeRoundTrip/1024  one iteration opens a sealed request of that
+//                              many bytes of JSON as the server does
+//                              (decryption, JSON, the reply code taken out)
+//                              and seals it again as the reply. Goal: under
+//                              30 us.
+//   BM_FindObjectByGuid/100000 one iteration finds one of that many registered
+//                              objects by the text of its GUID, as the query
+//                              handlers do. Goal: under 1 us.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "project/QASContentData.h"
+#include "scripting/AppServerInterface.h"
+#include "scripting/ScriptingInit.h"
+#include "scripting/ServerEncryption.h"
+#include "tests/support/FakeQASAdapters.h"
+
+namespace qvx::scripting_bench {
+
+void EnsureUnits() {
+  static const bool initialized = [] {
+    initializeScripting();
+    return true;
+  }();
+  (void)initialized;
+}
+
+void BM_EnvelopeRoundTrip(benchmark::State& state) {
+  EnsureUnits();
+  std::string request = R"({"action":{"commands":[")";
+  while (request.size() + 18 < static_cast<std::size_t>(state.range(0))) request += 'x';
+  request += R"("]},"ReplyCode":"1"})";
+  const TEncryptionHandlerServer server("a password of some length");
+  std::string cipher, iv;
+  EncryptText(request, server.Key(), cipher, iv);
+  for (auto _ : state) {
+    std::string error, code;
+    std::unique_ptr<TCDObject> opened;
+    if (!server.InterpretRequest(cipher, iv, error, opened, code)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(server.BuildResponse(opened.get(), code));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_EnvelopeRoundTrip)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+class TLookupHandler : public TRHQuery {
+  QVX_REQUEST_HANDLER(TLookupHandler, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "lookup"; }
+
+protected:
+  void _Handle(TQASContentData*) override {}
+};
+
+void BM_FindObjectByGuid(benchmark::State& state) {
+  EnsureUnits();
+  test::FakeQASAdapters fake;
+  std::vector<QvxPtr<test::TQASFakePaint>> objects;
+  std::vector<std::string> guids;
+  fake.Manager.LockRevert();
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    objects.push_back(test::TQASFakePaint::Create(&fake.Manager));
+    guids.push_back(objects.back()->UniqueID().AsText());
+  }
+  fake.Manager.UnlockRevert();
+  TURIParser parser("/lookup");
+  TLookupHandler handler(&parser, fake.Callback());
+  std::size_t next = 0;
+  std::string error;
+  for (auto _ : state) {
+    TQvxObject* found = handler.FindObjectByGuid(guids[next], error);
+    if (!found) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(found);
+    next = (next + 7919) % guids.size();
+  }
+  objects.clear();
+}
+BENCHMARK(BM_FindObjectByGuid)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace qvx::scripting_bench

@@ -1,0 +1,61 @@
+// Request bodies of the scripting server: the first byte chooses the method,
+// the second the content type, the rest is the body (for forms and GETs also
+// split into fields at "&" and "="). Reading gives a parser and content, a
+// parser and none, or no parser; content read is written back to JSON.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "project/CSJSON.h"
+#include "project/QASContentData.h"
+#include "runtime/Exceptions.h"
+#include "scripting/RequestContentParser.h"
+#include "scripting/ScriptingInit.h"
+
+namespace scripting_request_body_fuzz {
+const char* const kMethods[] = {"GET", "POST", "PUT", "get"};
+const char* const kContentTypes[] = {"application/json",
+                                     "text/json; charset=utf-8",
+                                     "application/javascript",
+                                     "application/x-www-form-urlencoded",
+                                     "text/plain",
+                                     "",
+                                     "APPLICATION/X-WWW-FORM-URLENCODED; charset=UTF-8",
+                                     "multipart/form-data"};
+}  // namespace scripting_request_body_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  using namespace qvx;
+  using namespace scripting_request_body_fuzz;
+  fuzz::InitializeOnce([] { initializeScripting(); });
+  if (ASize < 2) return 0;
+  TQASRequest request;
+  request.Method = kMethods[AData[0] % 4];
+  request.ContentType = kContentTypes[AData[1] % 8];
+  request.Body.assign(reinterpret_cast<const char*>(AData + 2), ASize - 2);
+  std::size_t start = 0;
+  while (start <= request.Body.size()) {
+    std::size_t end = request.Body.find('&', start);
+    if (end == std::string::npos) end = request.Body.size();
+    const std::string field = request.Body.substr(start, end - start);
+    const std::size_t equals = field.find('=');
+    if (!field.empty())
+      request.Params.emplace_back(field.substr(0, equals),
+                                  equals == std::string::npos ? std::string() : field.substr(equals + 1));
+    start = end + 1;
+  }
+
+  const TRequestBodyReading reading = ReadRequestBody(request);
+  if (!reading.ParserFound && (reading.Status != 415 || reading.Content)) __builtin_trap();
+  if (reading.Status == 400 && reading.Content) __builtin_trap();
+  if (reading.Content) {
+    try {
+      (void)TCSJSON::StaticClassType().ContentDataToString(reading.Content.get());
+    } catch (const Exception&) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,222 @@
+// The request handlers of the scripting server and their registry. The server
+// splits the request's path into parts (TURIParser), asks the registry for the
+// handler class that answers the first part best, makes one handler for the
+// request, runs Handle once with the request content and sends the reply the
+// handler left (status, reason text, content). TRHCustom and TRHQuery are the
+// bases of the handlers that reach the program through its adapters
+// (ServerInterfaces.h); they also describe model objects for replies.
+//
+//   class TRHEcho : public TRHCustom {
+//     QVX_REQUEST_HANDLER(TRHEcho, TRHCustom)
+//   public:
+//     static std::string GetHandlerName() { return "echo"; }
+//     using TRHCustom::TRHCustom;
+//   protected:
+//     void _Handle(TQASContentData* ARequestContent) override;
+//   };
+//   TRHEcho::StaticClassType().RegisterSelf();
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/VarRec.h"
+#include "scripting/ServerInterfaces.h"
+
+namespace qvx {
+
+class TCDObject;
+class TQASContentData;
+class TQvxObservableObject;
+class TQASRequestHandler;
+
+// The path of a request URI in parts: split at "/", each part trimmed, empty
+// parts dropped ("/commands//x/" gives commands and x).
+class TURIParser {
+public:
+  explicit TURIParser(std::string_view APath);
+  const std::vector<std::string>& PathParts() const { return FPathParts; }
+  int PathPartCount() const { return static_cast<int>(FPathParts.size()); }
+
+private:
+  std::vector<std::string> FPathParts;
+};
+
+#define QVX_REQUEST_HANDLER_LOCKING(X) X(rhlNone) X(rhlRead) X(rhlWrite)
+QVX_ENUM(TRequestHandlerLocking, std::uint8_t, QVX_REQUEST_HANDLER_LOCKING)
+#undef QVX_REQUEST_HANDLER_LOCKING
+using enum TRequestHandlerLocking;
+
+// The class reference of a handler class: its class-level operations and its
+// virtual constructor.
+class TQASRequestHandlerClass {
+public:
+  virtual ~TQASRequestHandlerClass() = default;
+  virtual std::string ClassName() const = 0;
+  // The first path segment the handler answers.
+  virtual std::string GetHandlerName() const = 0;
+  // 0 when the first path part is the handler's name (any letter case), else -1;
+  // lower is better, -1 is "not this handler".
+  virtual int GetSupportLevel(const TURIParser& AParser) const;
+  virtual std::unique_ptr<TQASRequestHandler> Create(const TURIParser* AParser,
+                                                     TGetQASInterfaceCallBack AGetServerInterface) const = 0;
+  // Adds the class to the handler registry unless it is there / removes it.
+  void RegisterSelf() const;
+  void UnregisterSelf() const;
+};
+
+// The class reference of handler class C: C has static GetHandlerName() and may
+// have static SupportLevel(const TURIParser&) in place of the default rule.
+template <class C>
+class TQASRequestHandlerClassOf : public TQASRequestHandlerClass {
+public:
+  explicit TQASRequestHandlerClassOf(std::string AName) : FName(std::move(AName)) {}
+  std::string ClassName() const override { return FName; }
+  std::string GetHandlerName() const override { return C::GetHandlerName(); }
+  int GetSupportLevel(const TURIParser& AParser) const override {
+    if constexpr (requires { C::SupportLevel(AParser); }) return C::SupportLevel(AParser);
+    else return TQASRequestHandlerClass::GetSupportLevel(AParser);
+  }
+  std::unique_ptr<TQASRequestHandler> Create(const TURIParser* AParser,
+                                             TGetQASInterfaceCallBack AGetServerInterface) const override {
+    return std::make_unique<C>(AParser, std::move(AGetServerInterface));
+  }
+
+private:
+  std::string FName;
+};
+
+#define QVX_REQUEST_HANDLER(Class, Parent)                                                       \
+public:                                                                                          \
+  using inherited = Parent;                                                                      \
+  static const ::qvx::TQASRequestHandlerClass& StaticClassType() {                               \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);        \
+    static const ::qvx::TQASRequestHandlerClassOf<Class> meta(#Class);                           \
+    return meta;                                                                                 \
+  }                                                                                              \
+  const ::qvx::TQASRequestHandlerClass& ClassType() const override { return StaticClassType(); } \
+                                                                                                 \
+private:
+
+// One request's handler: made for the request, handles it once, freed with it.
+class TQASRequestHandler {
+public:
+  TQASRequestHandler(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface);
+  virtual ~TQASRequestHandler();
+  TQASRequestHandler(const TQASRequestHandler&) = delete;
+  TQASRequestHandler& operator=(const TQASRequestHandler&) = delete;
+
+  virtual const TQASRequestHandlerClass& ClassType() const = 0;
+
+  // Runs _Handle with the request content. A second call raises Exception
+  // "Handler called more than once but intended for single use only." and
+  // leaves the first reply as it was.
+  void Handle(TQASContentData* ARequestContent);
+
+  // False: the handler runs on the connection's thread.
+  virtual bool MustRunInMainThread() const { return false; }
+  // rhlWrite for handlers on the user-interface thread, else rhlNone.
+  virtual TRequestHandlerLocking GetRequiredLocking() const;
+
+  // The status to send; 0 keeps the transport's 200.
+  std::int32_t ResponseNr() const { return FResponseNr; }
+  // The reason text to send; empty keeps the standard one.
+  const std::string& ResponseText() const { return FResponseText; }
+  // The reply body, owned by the handler (none for no body).
+  TQASContentData* ResponseContent() const { return FResponseContent.get(); }
+  bool HasHandledRequestBefore() const { return FHasHandledRequestBefore; }
+
+  // The parser has at least one path part and the first equals the text, ignoring case.
+  static bool IsFirstPathPart(const TURIParser& AParser, std::string_view AText);
+
+protected:
+  // Reads the request and sets the reply.
+  virtual void _Handle(TQASContentData* ARequestContent) = 0;
+
+  // Runs the reading; a missing member (EListError) or a member of the wrong
+  // kind (EInvalidCast) sets the error and gives false; other exceptions pass.
+  bool TryReadRequest(const std::function<void()>& AReadRequest, std::int32_t AStatus, const std::string& AText);
+  void SetError(std::int32_t AStatus, const std::string& AText);
+  // The handler owns the content from then on.
+  void SetResponseContent(std::unique_ptr<TQASContentData> AContent);
+
+  const TURIParser* FURIParserRef = nullptr;
+  TGetQASInterfaceCallBack FGetServerInterface;
+
+private:
+  bool FHasHandledRequestBefore = false;
+  std::int32_t FResponseNr = 0;
+  std::string FResponseText;
+  std::unique_ptr<TQASContentData> FResponseContent;
+};
+
+// The registered handler classes, in registration order.
+class TQASRequestHandlerRegistry {
+public:
+  static void RegisterHandlerClass(const TQASRequestHandlerClass* AClass);
+  static void UnregisterHandlerClass(const TQASRequestHandlerClass* AClass);
+  static int Count();
+  // A class of level 0 at once; otherwise the lowest non-negative level, the
+  // first registered winning a tie; none when every class answers -1.
+  static const TQASRequestHandlerClass* GetHandlerClassFor(const TURIParser& AParser);
+  // A new handler of the chosen class, or none.
+  static std::unique_ptr<TQASRequestHandler> CreateHandlerFor(const TURIParser* AParser,
+                                                              TGetQASInterfaceCallBack AGetServerInterface);
+  static void Clear();
+};
+
+// Handlers that reach the project manager (required) and the object
+// representer (optional). They run on the user-interface thread.
+class TRHCustom : public TQASRequestHandler {
+public:
+  // Raises Exception "A project manager adapter is needed for TRHCustom. Use
+  // TQvxAppServer.AddServerInterface to add one." when the server has none.
+  TRHCustom(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface);
+
+  bool MustRunInMainThread() const override { return true; }
+
+  // The description of a model object in replies: "guid", "type", "islistable"
+  // and, for an intrinsic property, "ispublished", "ismutable", "caption",
+  // "value" (through the representer) and "ownerguid".
+  static void FillResponseObjectFromQvxObject(TQvxObject* AObject, IQASObjectRepresenter* ARepresenter,
+                                              TCDObject* AResponseObject);
+  // A content value returned by a command: the empty identifier, type "JSON",
+  // not listable, and the content under "json" (the reply object takes it).
+  static void FillResponseObjectFromJSONObject(std::unique_ptr<TQASContentData> AContent, TCDObject* AResponseObject);
+  // The reply value of a property value: integers, Booleans, numbers and texts
+  // as simple values, model objects as their description, other objects as the
+  // text of the empty identifier. Other kinds raise Exception "Cannot represent
+  // intrinsic property type %d in response from Quelto server.".
+  static std::unique_ptr<TQASContentData> CreateValueContent(const TVarRec& AValue,
+                                                             IQASObjectRepresenter* ARepresenter);
+
+protected:
+  // False, with 404 "No active project", when the program has no project open.
+  bool CheckActiveProject();
+
+  IQASBaseProjectManager* FQASProjectManager = nullptr;
+  IQASObjectRepresenter* FQASObjectRepresenter = nullptr;
+};
+
+// Handlers that also look objects up in the object registry (optional).
+class TRHQuery : public TRHCustom {
+public:
+  TRHQuery(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface);
+
+  // The live model object of the identifier (with or without braces), or none
+  // with the reason in AError.
+  TQvxObject* FindObjectByGuid(const std::string& AGuidText, std::string& AError);
+  // The same, and it must be an observable object.
+  TQvxObservableObject* FindObservableByGuid(const std::string& AGuidText, std::string& AError);
+
+protected:
+  IQASObjectRegistry* FQASObjectRegistry = nullptr;
+};
+
+}  // namespace qvx

@@ -1,0 +1,170 @@
+#include "scripting/RequestContentParser.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "project/CSJSON.h"
+#include "project/QASContentData.h"
+#include "runtime/AsciiText.h"
+
+namespace qvx {
+
+namespace request_content_parser_detail {
+
+template <class C, int (*Level)(const TQASRequest&)>
+class TParserClassOf : public TRequestContentParserClass {
+public:
+  explicit TParserClassOf(std::string AName) : FName(std::move(AName)) {}
+  std::string ClassName() const override { return FName; }
+  int GetSupportLevel(const TQASRequest& ARequest) const override { return Level(ARequest); }
+  std::unique_ptr<TRequestContentParser> Create() const override { return std::make_unique<C>(); }
+
+private:
+  std::string FName;
+};
+
+// The media type without parameters and blanks ("text/json; charset=utf-8" gives text/json).
+std::string_view MediaType(std::string_view AContentType) {
+  AContentType = AContentType.substr(0, std::min(AContentType.find(';'), AContentType.size()));
+  while (!AContentType.empty() && static_cast<unsigned char>(AContentType.front()) <= ' ')
+    AContentType.remove_prefix(1);
+  while (!AContentType.empty() && static_cast<unsigned char>(AContentType.back()) <= ' ') AContentType.remove_suffix(1);
+  return AContentType;
+}
+
+int URLLevel(const TQASRequest& ARequest) {
+  if (SameTextAscii(ARequest.Method, "GET")) return 0;
+  return SameTextAscii(MediaType(ARequest.ContentType), "application/x-www-form-urlencoded") ? 0 : -1;
+}
+
+int JSONLevel(const TQASRequest& ARequest) {
+  const std::string_view type = MediaType(ARequest.ContentType);
+  return EndsTextAscii("json", type) || EndsTextAscii("javascript", type) ? 0 : -1;
+}
+
+struct TParserClasses {
+  std::mutex Lock;
+  std::vector<const TRequestContentParserClass*> Items;
+};
+TParserClasses& ParserClasses() {
+  static TParserClasses classes;
+  return classes;
+}
+
+constexpr std::string_view kActionPrefix = "action.";
+
+}  // namespace request_content_parser_detail
+
+using namespace request_content_parser_detail;
+
+const TRequestContentParserClass& TRequestContentParserURL::StaticClassType() {
+  static const TParserClassOf<TRequestContentParserURL, URLLevel> meta("TRequestContentParserURL");
+  return meta;
+}
+
+std::unique_ptr<TQASContentData> TRequestContentParserURL::GetQASContent(const TQASRequest& ARequest) const {
+  auto content = std::make_unique<TCDObject>(true);
+  TCDObject* action = content->AddCDObject("action");
+  for (const auto& [name, value] : ARequest.Params) {
+    if (name.size() <= kActionPrefix.size() || !name.starts_with(kActionPrefix)) continue;
+    const std::string key = name.substr(kActionPrefix.size());
+    if (action->HasKey(key)) throw ERequestContentSyntaxError("The request names \"" + key + "\" twice.");
+    TCDArray* lines = action->AddCDArray(key);
+    std::size_t start = 0;
+    while (start < value.size()) {
+      std::size_t end = value.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = value.size();
+      if (end > start) lines->AddSimpleValue(value.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  return content;
+}
+
+const TRequestContentParserClass& TRequestContentParserJSON::StaticClassType() {
+  static const TParserClassOf<TRequestContentParserJSON, JSONLevel> meta("TRequestContentParserJSON");
+  return meta;
+}
+
+std::unique_ptr<TQASContentData> TRequestContentParserJSON::GetQASContent(const TQASRequest& ARequest) const {
+  try {
+    return TCSJSON::StaticClassType().CreateContentDataFromString(ARequest.Body);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+void TRCParserRegistry::AddParserClass(const TRequestContentParserClass* AClass) {
+  std::lock_guard guard(ParserClasses().Lock);
+  auto& items = ParserClasses().Items;
+  if (AClass && std::find(items.begin(), items.end(), AClass) == items.end()) items.push_back(AClass);
+}
+
+void TRCParserRegistry::RemoveParserClass(const TRequestContentParserClass* AClass) {
+  std::lock_guard guard(ParserClasses().Lock);
+  std::erase(ParserClasses().Items, AClass);
+}
+
+int TRCParserRegistry::Count() {
+  std::lock_guard guard(ParserClasses().Lock);
+  return static_cast<int>(ParserClasses().Items.size());
+}
+
+void TRCParserRegistry::Clear() {
+  std::lock_guard guard(ParserClasses().Lock);
+  ParserClasses().Items.clear();
+}
+
+const TRequestContentParserClass* TRCParserRegistry::GetParserClassFor(const TQASRequest& ARequest) {
+  std::vector<const TRequestContentParserClass*> items;
+  {
+    std::lock_guard guard(ParserClasses().Lock);
+    items = ParserClasses().Items;
+  }
+  const TRequestContentParserClass* best = nullptr;
+  int bestLevel = -1;
+  for (const TRequestContentParserClass* parserClass : items) {
+    const int level = parserClass->GetSupportLevel(ARequest);
+    if (level == 0) return parserClass;
+    if (level > 0 && (bestLevel < 0 || level < bestLevel)) {
+      best = parserClass;
+      bestLevel = level;
+    }
+  }
+  return best;
+}
+
+std::unique_ptr<TRequestContentParser> TRCParserRegistry::CreateRCParserFor(const TQASRequest& ARequest) {
+  const TRequestContentParserClass* parserClass = GetParserClassFor(ARequest);
+  return parserClass ? parserClass->Create() : nullptr;
+}
+
+TRequestBodyReading ReadRequestBody(const TQASRequest& ARequest) {
+  TRequestBodyReading reading;
+  std::unique_ptr<TRequestContentParser> parser = TRCParserRegistry::CreateRCParserFor(ARequest);
+  if (!parser) {
+    reading.Status = 415;
+    reading.StatusText = "Unsupported content-encoding of " + ARequest.ContentType;
+    return reading;
+  }
+  reading.ParserFound = true;
+  try {
+    reading.Content = parser->GetQASContent(ARequest);
+  } catch (const ERequestContentSyntaxError&) {
+    reading.Status = 400;
+    reading.StatusText = RequestSyntaxErrorText;
+  }
+  return reading;
+}
+
+void RegisterRequestContentParsers() {
+  TRCParserRegistry::AddParserClass(&TRequestContentParserURL::StaticClassType());
+  TRCParserRegistry::AddParserClass(&TRequestContentParserJSON::StaticClassType());
+}
+
+void UnregisterRequestContentParsers() {
+  TRCParserRegistry::RemoveParserClass(&TRequestContentParserJSON::StaticClassType());
+  TRCParserRegistry::RemoveParserClass(&TRequestContentParserURL::StaticClassType());
+}
+
+}  // namespace qvx

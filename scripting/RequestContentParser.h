@@ -1,0 +1,101 @@
+// Request body parsers of the scripting server: the parser chosen by the
+// request's content type and method reads the body into content values
+// (QASContentData.h). Form fields and query parameters named "action.<key>"
+// become arrays of their non-empty lines under "action"; JSON bodies are read
+// as they are.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Exceptions.h"
+
+namespace qvx {
+
+class TQASContentData;
+
+// A key given twice in a form body or query: the server answers 400.
+QVX_DECLARE_EXCEPTION(ERequestContentSyntaxError, Exception);
+
+// What the transport hands the parsers of one request.
+struct TQASRequest {
+  std::string Method;       // "GET", "POST", ...
+  std::string ContentType;  // as the header gives it, parameters included
+  // Query-string parameters and form fields, decoded, in order.
+  std::vector<std::pair<std::string, std::string>> Params;
+  std::string Body;
+};
+
+class TRequestContentParser {
+public:
+  virtual ~TRequestContentParser() = default;
+  // The request's content, or none when the body cannot be read.
+  virtual std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const = 0;
+};
+
+// The class reference of a parser class: its support level for a request
+// (lower is better, -1 none) and its constructor.
+class TRequestContentParserClass {
+public:
+  virtual ~TRequestContentParserClass() = default;
+  virtual std::string ClassName() const = 0;
+  virtual int GetSupportLevel(const TQASRequest& ARequest) const = 0;
+  virtual std::unique_ptr<TRequestContentParser> Create() const = 0;
+};
+
+// Form fields and query parameters. Level 0 for a form body
+// (application/x-www-form-urlencoded) and for every GET.
+class TRequestContentParserURL : public TRequestContentParser {
+public:
+  static const TRequestContentParserClass& StaticClassType();
+  // An object with the one member "action", an object holding, per parameter
+  // "action.<key>" in order, the array of the value's non-empty lines. A key
+  // given twice raises ERequestContentSyntaxError.
+  std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
+};
+
+// JSON bodies. Level 0 when the content type ends with "json" or "javascript"
+// (any letter case).
+class TRequestContentParserJSON : public TRequestContentParser {
+public:
+  static const TRequestContentParserClass& StaticClassType();
+  // The body read as UTF-8 JSON; none when it is no JSON.
+  std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
+};
+
+// The registered parser classes, in registration order.
+class TRCParserRegistry {
+public:
+  // Appends unless listed.
+  static void AddParserClass(const TRequestContentParserClass* AClass);
+  static void RemoveParserClass(const TRequestContentParserClass* AClass);
+  static int Count();
+  // Chosen as the handler registry chooses: level 0 at once, else the lowest
+  // non-negative level, the first registered on a tie.
+  static const TRequestContentParserClass* GetParserClassFor(const TQASRequest& ARequest);
+  static std::unique_ptr<TRequestContentParser> CreateRCParserFor(const TQASRequest& ARequest);
+  static void Clear();
+};
+
+// The body of one request, read: no parser gives 415 "Unsupported
+// content-encoding of <content type>"; a key given twice 400 "Syntax of
+// request could not be understood by the server."; otherwise status 0 and the
+// content (none when the parser could not read the body).
+struct TRequestBodyReading {
+  bool ParserFound = false;
+  std::unique_ptr<TQASContentData> Content;
+  std::int32_t Status = 0;
+  std::string StatusText;
+};
+TRequestBodyReading ReadRequestBody(const TQASRequest& ARequest);
+
+inline constexpr const char* RequestSyntaxErrorText = "Syntax of request could not be understood by the server.";
+
+// Unit start and end: the form parser first, the JSON parser second.
+void RegisterRequestContentParsers();
+void UnregisterRequestContentParsers();
+
+}  // namespace qvx

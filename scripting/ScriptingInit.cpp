@@ -1,0 +1,35 @@
+#include "scripting/ScriptingInit.h"
+
+#include <memory>
+
+#include "commands/CommandsInit.h"
+#include "results/ResultsInit.h"
+#include "runtime/UnitGuard.h"
+#include "scripting/RequestContentParser.h"
+#include "scripting/ServerEncryption.h"
+#include "scripting/ValuesListConverter.h"
+
+namespace qvx {
+
+namespace scripting_init {
+UnitGuard guard;
+}
+
+void initializeScripting() {
+  if (!scripting_init::guard.Enter()) return;
+  initializeResults();
+  initializeCommands();
+  LoadEncryptionProvider();
+  RegisterRequestContentParsers();
+  TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
+}
+
+void finalizeScripting() {
+  if (!scripting_init::guard.Leave()) return;
+  TObjectToListConverters::UnregisterConverter(&TOLCQvxValues::StaticClassType());
+  UnregisterRequestContentParsers();
+  finalizeCommands();
+  finalizeResults();
+}
+
+}  // namespace qvx
