@@ -46,11 +46,13 @@ protected:
     FPreviousServices = SetVistarCurvesServices(std::make_shared<TVistarCurvesServices>());
     FPreviousMaker = SetCurvesManagerMaker([this](TVistarProjectManager& AManager, TCurvePointCreatedProc AReport) {
       auto curves = std::make_unique<test::TFakeCurvesManager>(AManager.DataModel());
-      ReadCurvePointsFromCPS(curves->PreCalc, FCpsFile, *AManager.DataModel(),
-                             [&](TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin,
-                                 const std::string& AIdentification, const std::string& AName,
-                                 const std::string& AGUID) { AReport(APoint, AOrigin, AIdentification, AName, AGUID); });
-      for (const std::int32_t id : FSelectOnOpen) curves->PreCalc.AddIfNotExists(TPointVariant(AManager.DataModel()->Nodes()[id - 1]));
+      ReadCurvePointsFromCPS(
+          curves->PreCalc, FCpsFile, *AManager.DataModel(),
+          [&](TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin, const std::string& AIdentification,
+              const std::string& AName,
+              const std::string& AGUID) { AReport(APoint, AOrigin, AIdentification, AName, AGUID); });
+      for (const std::int32_t id : FSelectOnOpen)
+        curves->PreCalc.AddIfNotExists(TPointVariant(AManager.DataModel()->Nodes()[id - 1]));
       FCurves = curves.get();
       return std::unique_ptr<TCurvesManager_Virtual>(std::move(curves));
     });
@@ -61,8 +63,9 @@ protected:
     finalizeProjMgr();
   }
   std::unique_ptr<TVistarProjectManager> Open() {
-    auto manager = std::make_unique<TVistarProjectManager>(nullptr, "tester", FProject.ProjectFile(), TCallType::cltGeneratedMesh,
-                                                           TOpenMode::smStandalone, TNodeSelectionMode::nsmPreCalc);
+    auto manager =
+        std::make_unique<TVistarProjectManager>(nullptr, "tester", FProject.ProjectFile(), TCallType::cltGeneratedMesh,
+                                                TOpenMode::smStandalone, TNodeSelectionMode::nsmPreCalc);
     if (!manager->InitializeProject(-1)) {
       std::string shown;
       for (const auto& request : FPrompts.Service().Requests()) shown += request.Text + " | ";
