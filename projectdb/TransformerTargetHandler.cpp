@@ -118,21 +118,25 @@ std::uint64_t TTransformerTargetHandler_Vistar::GetTypeOrdinalFor(
 
 TTransformerDefaultValue TTransformerTargetHandler_Vistar::GetDefaultValue(
     TDataInterpretation ADataInterpretation) const {
+  if (const auto value = StandardTransformerDefaultValue(ADataInterpretation)) return *value;
+  throw ETransformerTargetHandler_Vistar(
+      Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
+}
+
+std::optional<TTransformerDefaultValue> StandardTransformerDefaultValue(TDataInterpretation ADataInterpretation) {
   switch (ADataInterpretation) {
-    case diNone: return std::monostate{};
+    case diNone: return TTransformerDefaultValue{std::monostate{}};
     case diFloat:
-    case diDouble: return std::bit_cast<double>(DefaultNaNBits);
-    case diUnsignedInt8: return std::numeric_limits<std::uint8_t>::max();
-    case diSignedInt8: return std::int8_t{-1};
-    case diUnsignedInt16: return std::numeric_limits<std::uint16_t>::max();
-    case diSignedInt16: return std::int16_t{-1};
-    case diUnsignedInt32: return std::numeric_limits<std::uint32_t>::max();
-    case diSignedInt32: return std::int32_t{-1};
-    case diUnsignedInt64: return std::numeric_limits<std::uint64_t>::max();
-    case diSignedInt64: return std::int64_t{-1};
-    default:
-      throw ETransformerTargetHandler_Vistar(
-          Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
+    case diDouble: return TTransformerDefaultValue{std::bit_cast<double>(DefaultNaNBits)};
+    case diUnsignedInt8: return TTransformerDefaultValue{std::numeric_limits<std::uint8_t>::max()};
+    case diSignedInt8: return TTransformerDefaultValue{std::int8_t{-1}};
+    case diUnsignedInt16: return TTransformerDefaultValue{std::numeric_limits<std::uint16_t>::max()};
+    case diSignedInt16: return TTransformerDefaultValue{std::int16_t{-1}};
+    case diUnsignedInt32: return TTransformerDefaultValue{std::numeric_limits<std::uint32_t>::max()};
+    case diSignedInt32: return TTransformerDefaultValue{std::int32_t{-1}};
+    case diUnsignedInt64: return TTransformerDefaultValue{std::numeric_limits<std::uint64_t>::max()};
+    case diSignedInt64: return TTransformerDefaultValue{std::int64_t{-1}};
+    default: return std::nullopt;
   }
 }
 

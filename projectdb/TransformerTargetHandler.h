@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <optional>
 #include <variant>
 
 #include "runtime/Exceptions.h"
@@ -29,6 +30,12 @@ QVX_DECLARE_EXCEPTION(ETransformerTargetHandler_Vistar, ETransformerTargetHandle
 // width the data interpretation names.
 using TTransformerDefaultValue = std::variant<std::monostate, double, std::uint8_t, std::int8_t, std::uint16_t,
                                               std::int16_t, std::uint32_t, std::int32_t, std::uint64_t, std::int64_t>;
+
+// The default value every target shares: nothing for diNone, the quiet NaN with
+// the sign bit set for floating point, and for integers the unsigned maximum or
+// -1; empty for a data interpretation that is none of these.
+std::optional<TTransformerDefaultValue> StandardTransformerDefaultValue(
+    TProjectDB::TDataInterpretation ADataInterpretation);
 
 class TTransformerTargetHandler_Abstract : public TObject {
 public:

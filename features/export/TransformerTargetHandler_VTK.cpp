@@ -49,8 +49,6 @@ const TVtkCells& CellsOf(TMeshElementType AType, const char* ANothingMessage) {
   return CellTables()[static_cast<std::size_t>(ordinal - 1)];
 }
 
-constexpr std::uint64_t DefaultNaNBits = 0xFFF8000000000000ull;
-
 }  // namespace transformer_target_handler_vtk
 
 using namespace transformer_target_handler_vtk;
@@ -90,22 +88,9 @@ std::uint64_t TTransformerTargetHandler_VTK::GetTypeOrdinalFor(const TFMOMeshCom
 }
 
 TTransformerDefaultValue TTransformerTargetHandler_VTK::GetDefaultValue(TDataInterpretation ADataInterpretation) const {
-  switch (ADataInterpretation) {
-    case diNone: return std::monostate{};
-    case diFloat:
-    case diDouble: return std::bit_cast<double>(DefaultNaNBits);
-    case diUnsignedInt8: return std::numeric_limits<std::uint8_t>::max();
-    case diSignedInt8: return std::int8_t{-1};
-    case diUnsignedInt16: return std::numeric_limits<std::uint16_t>::max();
-    case diSignedInt16: return std::int16_t{-1};
-    case diUnsignedInt32: return std::numeric_limits<std::uint32_t>::max();
-    case diSignedInt32: return std::int32_t{-1};
-    case diUnsignedInt64: return std::numeric_limits<std::uint64_t>::max();
-    case diSignedInt64: return std::int64_t{-1};
-    default:
-      throw ETransformerTargetHandler_VTK(
-          Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
-  }
+  if (const auto value = StandardTransformerDefaultValue(ADataInterpretation)) return *value;
+  throw ETransformerTargetHandler_VTK(
+      Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
 }
 
 }  // namespace qvx
