@@ -78,15 +78,19 @@ std::size_t TResultDataPresentKeyHash::operator()(const TResultDataPresentKey& A
 
 namespace curves_data {
 
-const double* TResultDataTable::Find(const TResultDataKey& AKey) const {
-  if (FSize == 0) return nullptr;
+std::optional<double> TResultDataTable::Find(const TResultDataKey& AKey) const {
+  if (FSize == 0) return std::nullopt;
   const std::size_t hash = TResultDataKeyHash()(AKey);
   const std::uint8_t tag = TagOf(hash);
   const std::size_t mask = FCapacity - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint8_t t = FTags[i];
-    if (t == 0) return nullptr;
-    if (t == tag && FSlots[i].Key == AKey) return &FSlots[i].Value;
+    if (t == 0) return std::nullopt;
+    // Read by value: a packed slot's value need not lie on an 8-byte boundary.
+    if (t == tag && FSlots[i].Key == AKey) {
+      const double value = FSlots[i].Value;
+      return value;
+    }
   }
 }
 
@@ -181,8 +185,9 @@ void TCurvesData::Clear() {
 
 double TCurvesData::GetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,
                                   std::int32_t AStateParameterIndex) const {
-  const double* found = FResultData.Find(MakeResultDataKey(APoint, AStepNr, AContourType, AStateParameterIndex));
-  return found ? *found : std::numeric_limits<double>::quiet_NaN();
+  const std::optional<double> found =
+      FResultData.Find(MakeResultDataKey(APoint, AStepNr, AContourType, AStateParameterIndex));
+  return found.value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 void TCurvesData::SetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,

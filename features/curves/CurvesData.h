@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "loaders/resultfiles/CurveData.h"
@@ -73,8 +74,8 @@ public:
   TResultDataTable(const TResultDataTable&) = delete;
   TResultDataTable& operator=(const TResultDataTable&) = delete;
 
-  // The value of the key; null when there is none.
-  const double* Find(const TResultDataKey& AKey) const;
+  // The value of the key; empty when there is none.
+  std::optional<double> Find(const TResultDataKey& AKey) const;
   // Adds or replaces.
   void Put(const TResultDataKey& AKey, double AValue);
   void Reserve(std::size_t ACount);
