@@ -153,35 +153,44 @@ bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult) {
 
 void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
                                const TOptionalResultVariables& AResultVariables, TDataLayout ADataLayout,
-                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList) {
+                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
+                               bool* AAllStoredPerUniqueNode) {
   if (ADataLayout != dlNodal && ADataLayout != dlStressPoint && ADataLayout != dlSmoothNodal)
     throw Exception(Format("Error unhandled data layout %d", {static_cast<std::int32_t>(ADataLayout)}));
   TFMOPhase* phase = AStep ? AStep->Phase() : nullptr;
+  bool allPerUniqueNode = true;
   const auto accept = [&](const TFMOMeshEntityResult& AResult) {
     if (AResult.DataLayout() != ADataLayout && !IsDerivedResultWithoutDataLayout(AResult)) return false;
     if (AResultVariables ? !AResultVariables->contains(AResult.ResultVariable())
                          : TNonExportableVariables::Contains(AResult.ResultVariable()))
       return false;
     TFMOMeshEntity* entity = AResult.MeshEntity();
-    return entity && MatchesMeshEntityType(*entity, AMeshEntityType) && AFacade.IsMeshEntityEnabled(entity, phase);
+    if (!entity || !MatchesMeshEntityType(*entity, AMeshEntityType) || !AFacade.IsMeshEntityEnabled(entity, phase))
+      return false;
+    if (!AResult.IsStoredPerUniqueNode()) allPerUniqueNode = false;
+    return true;
   };
   TFacadeManagedSupport support(AFacade);
   const std::vector<TStepResultIndexer>& indexers =
       support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept);
   AList.insert(AList.end(), indexers.begin(), indexers.end());
+  if (AAllStoredPerUniqueNode) *AAllStoredPerUniqueNode = allPerUniqueNode && !indexers.empty();
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits) {
+    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
   if (ADataLayout != dlNodal && ADataLayout != dlSmoothNodal && ADataLayout != dlSmoothNodalIgnoreTransitions)
     return nullptr;
   std::vector<TStepResultIndexer> list;
-  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list);
+  bool perUniqueNode = false;
+  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list,
+                            &perUniqueNode);
   if (list.empty()) return nullptr;
   return CreateMeshPieceFromStepResultIndexers_Nodal(AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType,
-                                                     AMeshEntitiesMode, AUnits);
+                                                     AMeshEntitiesMode, AUnits,
+                                                     ASharedNodes && ADataLayout == dlNodal && perUniqueNode);
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
@@ -197,6 +206,12 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
     std::uint64_t AMeshNodeCount) {
   return std::make_unique<TFacadeManagedDataNodalTransformer_SeparateNodes>(
+      AMeshNodeCount, std::make_unique<TTransformerTargetHandler_VTK>());
+}
+
+std::unique_ptr<TFacadeManagedDataNodalTransformer_CommonNodes> CreateCommonNodesTransformer(
+    std::uint64_t AMeshNodeCount) {
+  return std::make_unique<TFacadeManagedDataNodalTransformer_CommonNodes>(
       AMeshNodeCount, std::make_unique<TTransformerTargetHandler_VTK>());
 }
 
@@ -265,8 +280,11 @@ std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TDataInterpretation 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits) {
-  const auto transformer = CreateSeparateNodesTransformer(static_cast<std::uint64_t>(AMesh->NodeCount()));
+    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes) {
+  const auto nodeCount = static_cast<std::uint64_t>(AMesh->NodeCount());
+  const std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> transformer =
+      ACommonNodes ? std::unique_ptr<TFacadeManagedDataNodalTransformer_Base>(CreateCommonNodesTransformer(nodeCount))
+                   : CreateSeparateNodesTransformer(nodeCount);
   const auto filter = [AMeshEntityType](const TFMOMeshEntity& AEntity) {
     return MatchesMeshEntityType(AEntity, AMeshEntityType);
   };

@@ -77,28 +77,36 @@ bool MatchesMeshEntityType(const TFMOMeshEntity& AMeshEntity, TMeshEntityType AM
 bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult);
 
 // Exception "Error unhandled data layout %d" unless ADataLayout is dlNodal,
-// dlStressPoint or dlSmoothNodal.
+// dlStressPoint or dlSmoothNodal. AAllStoredPerUniqueNode, when given, tells
+// whether every result taken lies in the database once per node.
 void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
                                const TOptionalResultVariables& AResultVariables, TProjectDB::TDataLayout ADataLayout,
-                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList);
+                               TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
+                               bool* AAllStoredPerUniqueNode = nullptr);
 
-// Null when no result or no entity is there for the piece.
+// Null when no result or no entity is there for the piece. With
+// ASharedNodes, a dlNodal piece whose results all lie in the database once per
+// node gets one point per mesh node (a connected mesh) instead of separate
+// nodes per element.
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {});
+    TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits = {});
+    const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
 
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
+    std::uint64_t AMeshNodeCount);
+// One point per mesh node, shared by the elements that meet there.
+std::unique_ptr<TFacadeManagedDataNodalTransformer_CommonNodes> CreateCommonNodesTransformer(
     std::uint64_t AMeshNodeCount);
 // Gives the transformer the mesh's entities (all, or those active in APhase)
 // that AFilter (if any) takes; true when at least one was given.

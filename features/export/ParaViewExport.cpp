@@ -1,0 +1,216 @@
+#include "features/export/ParaViewExport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "runtime/Format.h"
+#include "core/FileHelpers.h"
+#include "platform/os/KnownFolders.h"
+#include "platform/os/Registry.h"
+#include "projectdb/FMDNodeCoordinates.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOPhase.h"
+#include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedObjectsContainer.h"
+#include "projectdb/FacadeManagedSupport.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "storage/QueltoRegistry.h"
+#include "features/export/DorvelDllLoader.h"
+#include "features/export/ParaViewUnits.h"
+#include "features/export/VtkDataFileWriter.h"
+#include "features/export/VtkXmlWriter.h"
+
+namespace qvx {
+
+using namespace TProjectDB;
+
+namespace paraview_export {
+
+constexpr const char* CompressionLevelValueName = "ParaViewExportCompressionLevel";
+constexpr const char* SharedNodesValueName = "ParaViewExportSharedNodes";
+
+using TChildPhases = std::map<std::int32_t, std::vector<TPhaseWithSequenceNumberRec>>;
+
+void AddPhaseRecursive(const TChildPhases& AChildren, const std::string& APrefix, std::int32_t A, std::int32_t B,
+                       TFMOPhase* APhase, std::vector<TPhaseExportInformationRec>& AList) {
+  const std::string ownPrefix = Format("%s%d_%d_", {APrefix, A, B});
+  AList.push_back({APhase, Format("%s0_%s", {ownPrefix, APhase->Name()})});
+  const auto found = AChildren.find(APhase->Number());
+  if (found == AChildren.end() || found->second.empty()) return;
+  if (found->second.size() == 1) {
+    AddPhaseRecursive(AChildren, APrefix, A, B + 1, found->second.front().Phase, AList);
+    return;
+  }
+  std::vector<TPhaseWithSequenceNumberRec> children = found->second;
+  std::stable_sort(children.begin(), children.end(), [](const auto& ALeft, const auto& ARight) {
+    return ALeft.SequenceNumber < ARight.SequenceNumber;
+  });
+  for (std::size_t i = 0; i < children.size(); ++i)
+    AddPhaseRecursive(AChildren, ownPrefix, static_cast<std::int32_t>(i + 1), 1, children[i].Phase, AList);
+}
+
+void CollectResultVariables(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject, TDataLayout ADataLayout,
+                            TResultVariableDictionary& ADictionary) {
+  for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject))
+    for (TFMOPhase* phase : AFacade.EnumeratePhasesOfProject(AProject))
+      for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(phase))
+        GetResultVariablesIntoFromMeshAndStep(AFacade, AProject, mesh, step, ADataLayout, ADictionary);
+}
+
+// A piece is added only when it exists; its .vtu is written at once.
+void AddPiece(TVtkDataFileWriter& AWriter, const std::unique_ptr<TVtkPieceWithAssociatedMemory>& APiece,
+              const std::string& AIdentifier, float ATime) {
+  if (APiece) AWriter.AddItem({}, APiece->VtkPiece(), AIdentifier, ATime);
+}
+
+}  // namespace paraview_export
+
+using namespace paraview_export;
+
+TParaViewExportSettings ReadParaViewExportSettings() {
+  TParaViewExportSettings settings;
+  try {
+    TRegistry registry(true);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (registry.OpenKeyReadOnly(TQueltoRegistry::GetProductKey(pt3DVistarViewer))) {
+      if (registry.ValueExists(CompressionLevelValueName))
+        settings.CompressionLevel = std::clamp(registry.ReadInteger(CompressionLevelValueName), 0, 9);
+      if (registry.ValueExists(SharedNodesValueName)) settings.SharedNodes = registry.ReadBool(SharedNodesValueName);
+    }
+  } catch (const Exception&) {
+    // No product key to read them under, or a value of another type: the defaults.
+  }
+  return settings;
+}
+
+void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings) {
+  TRegistry registry(true);
+  registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  if (!registry.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer), true))
+    throw Exception("Cannot open the settings of the ParaView export");
+  registry.WriteInteger(CompressionLevelValueName, std::clamp(ASettings.CompressionLevel, 0, 9));
+  registry.WriteBool(SharedNodesValueName, ASettings.SharedNodes);
+}
+
+std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName) {
+  return Format("%s%s%s", {IncludeTrailingPathDelimiter(ATargetDirectory), ReplaceInvalidFileNameChars(AProjectName),
+                           std::string(" - ParaViewExport")});
+}
+
+void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                      const TOptionalResultVariables& ANodalResultVariables,
+                      const TOptionalResultVariables& AStressPointResultVariables,
+                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode) {
+  ExportToParaView(AFacade, AProject, ANodalResultVariables, AStressPointResultVariables, ATargetDirectory,
+                   AProjectName, AMeshEntitiesMode, ReadParaViewExportSettings());
+}
+
+void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                      const TOptionalResultVariables& ANodalResultVariables,
+                      const TOptionalResultVariables& AStressPointResultVariables,
+                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode,
+                      const TParaViewExportSettings& ASettings) {
+  if (!TDorvelDllLoader::IsDllLoaded()) TDorvelDllLoader::LoadDLL(std::nullopt);
+  vtk_xml_writer::SetCompressionLevel(ASettings.CompressionLevel);
+  const bool severalMeshes = AFacade.MeshCount(AProject) != 1;
+  std::vector<TPhaseExportInformationRec> phases;
+  GetPhasesExportInfoInto(AFacade, AProject, phases);
+  const std::string exportFolder = GetParaViewExportFolder(ATargetDirectory, AProjectName);
+  // A failure shows at the first piece folder ("Error creating folder for vtu files").
+  (void)RecreateDirectory(exportFolder);
+  std::int32_t meshNumber = 0;
+  for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject)) {
+    ++meshNumber;
+    const std::string meshPrefix = severalMeshes ? Format("mesh_%d_", {meshNumber}) : std::string();
+    const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(mesh);
+    const TParaViewResultUnits units(AFacade, AProject, mesh->Dimension() == 3);
+    for (const TPhaseExportInformationRec& phase : phases) {
+      ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables,
+                            AStressPointResultVariables, exportFolder, mesh, meshPrefix, *coordinates,
+                            AMeshEntitiesMode, units.Labels(), ASettings.SharedNodes);
+      if (AMeshEntitiesMode) break;
+    }
+  }
+}
+
+void GetPhasesExportInfoInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                             std::vector<TPhaseExportInformationRec>& AList) {
+  TChildPhases children;
+  TFMOPhase* root = nullptr;
+  for (TFMOPhase* phase : AFacade.EnumeratePhasesOfProject(AProject)) {
+    if (phase->ParentPhase())
+      children[phase->ParentPhase()->Number()].push_back({phase, FMOIdOf(phase)});
+    else
+      root = phase;
+  }
+  if (root) AddPhaseRecursive(children, "", 1, 1, root, AList);
+}
+
+void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, TFMOProject*, TFMOMesh* AMesh,
+                                           TFMOStep* AStep, TDataLayout ADataLayout,
+                                           TResultVariableDictionary& ADictionary) {
+  const auto accept = [ADataLayout](const TFMOMeshEntityResult& AResult) {
+    return (AResult.DataLayout() == ADataLayout || IsDerivedResultWithoutDataLayout(AResult)) &&
+           !TNonExportableVariables::Contains(AResult.ResultVariable());
+  };
+  TFacadeManagedSupport support(AFacade);
+  for (const TStepResultIndexer& indexer : support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept))
+    ADictionary.try_emplace(GetResultVariableName(indexer.ResultVariable), indexer.ResultVariable);
+}
+
+void GetNodalResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                                 TResultVariableDictionary& ADictionary) {
+  ADictionary.clear();
+  CollectResultVariables(AFacade, AProject, dlNodal, ADictionary);
+  if (ParaViewExportNDMEnabled()) CollectResultVariables(AFacade, AProject, dlSmoothNodal, ADictionary);
+}
+
+void GetStressPointResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                                       TResultVariableDictionary& ADictionary) {
+  ADictionary.clear();
+  CollectResultVariables(AFacade, AProject, dlStressPoint, ADictionary);
+}
+
+void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase, const std::string& ACommonName,
+                           const TOptionalResultVariables& ANodalResultVariables,
+                           const TOptionalResultVariables& AStressPointResultVariables,
+                           const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
+                           const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
+                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
+  // The mesh prefix keeps the collections of several meshes apart.
+  const std::string prefix = AMeshPrefix + ACommonName;
+  TVtkDataFileWriter nodalWriter(AExportFolder, prefix, "nodal", vtkboLittleEndian);
+  TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
+  const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
+  float time = 1;
+  for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
+    const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
+      return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
+                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes);
+    };
+    const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
+    const auto suffixed = [&](const char* ASuffix) { return stepName + Format("_%s", {std::string(ASuffix)}); };
+    // Built and written one after the other: a step holds one piece at a time.
+    AddPiece(nodalWriter, nodal(metSoil, dlNodal), suffixed("soil"), time);
+    AddPiece(nodalWriter, nodal(metStructure, dlNodal), suffixed("structure"), time);
+    AddPiece(stressPointWriter,
+             CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
+                                        AMeshEntitiesMode, AUnits),
+             stepName, time);
+    AddPiece(nodalWriter, nodal(metSoil, dlSmoothNodal), suffixed("soil_smoothed"), time);
+    AddPiece(nodalWriter, nodal(metStructure, dlSmoothNodal), suffixed("structure_smoothed"), time);
+    if (AMeshEntitiesMode) break;
+    time += 1;
+  }
+  if (stressPointWriter.HasAnyItem()) stressPointWriter.WritePvdFile();
+  if (!nodalWriter.HasAnyItem()) {
+    const auto transformer = CreateSeparateNodesTransformer(static_cast<std::uint64_t>(AMesh->NodeCount()));
+    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, APhase, AMeshEntitiesMode, {}, *transformer)) return;
+    const auto piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+    AddMeshEntityNameArray(*transformer, *piece);
+    nodalWriter.AddItem({}, piece->VtkPiece(), "mesh_only", 0);
+  }
+  nodalWriter.WritePvdFile();
+}
+
+}  // namespace qvx

@@ -1,0 +1,96 @@
+// The ParaView export of a project held in a project database: one folder
+// "<project> - ParaViewExport" in the target folder with, per mesh and phase, a
+// collection of nodal pieces and one of stress-point pieces, one entry per
+// step. Phases come in the order of a walk through the phase tree, each under a
+// common name that encodes its place there ("1_2_1_1_0_Phase_3").
+//
+// With several meshes every file of a mesh carries its prefix ("mesh_2_"), the
+// collections as well, so the meshes stand side by side; phase names are made
+// fit for file names in the collections and in the step files alike.
+//
+// The export raises what the writer, the pieces and the database raise; files
+// written before the failure stay, and a phase's .pvd is written only when all
+// its steps are. Memory is bounded by one step: its pieces are written and
+// freed before the next step is built.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "features/export/ParaViewExportUtils.h"
+
+namespace qvx {
+
+class TFMOProject;
+
+// One phase in export order.
+struct TPhaseExportInformationRec {
+  TFMOPhase* Phase = nullptr;  // not owned
+  std::string CommonName;
+};
+
+// A child phase waiting to be ordered among its siblings.
+struct TPhaseWithSequenceNumberRec {
+  TFMOPhase* Phase = nullptr;  // not owned
+  std::uint64_t SequenceNumber = 0;
+};
+
+// Display name to variable, for the export dialog's lists.
+using TResultVariableDictionary = std::map<std::string, TProjectDB::TResultVariable>;
+
+// The user's settings of the export (registry values under the viewer's key):
+// the zlib level of the .vtu files ("ParaViewExportCompressionLevel", 0 to 9,
+// default 1) and whether nodal pieces whose results lie once per node share
+// their points ("ParaViewExportSharedNodes", default off).
+struct TParaViewExportSettings {
+  std::int32_t CompressionLevel = 1;
+  bool SharedNodes = false;
+};
+TParaViewExportSettings ReadParaViewExportSettings();
+void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
+
+// ATargetDirectory, a delimiter, AProjectName with the characters a file name
+// cannot hold blanked, and " - ParaViewExport".
+std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName);
+
+// Loads the built-in writer when none is loaded, re-creates the export folder
+// and writes every mesh's phases. In mesh-entities mode only the first phase
+// of the walk and its first step, with every entity whether active or not.
+void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                      const TOptionalResultVariables& ANodalResultVariables,
+                      const TOptionalResultVariables& AStressPointResultVariables,
+                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode);
+void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                      const TOptionalResultVariables& ANodalResultVariables,
+                      const TOptionalResultVariables& AStressPointResultVariables,
+                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode,
+                      const TParaViewExportSettings& ASettings);
+
+// The phases in tree-walk order with their common names (appended). Without a
+// root phase (none without a parent) nothing is appended; with several roots
+// the last one met is the root.
+void GetPhasesExportInfoInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                             std::vector<TPhaseExportInformationRec>& AList);
+
+// The variables the dialog lists (the dictionary cleared first): nodal ones,
+// smoothed ones too with ENABLE_NDM; stress-point ones. A name keeps the first
+// variable that brought it.
+void GetNodalResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                                 TResultVariableDictionary& ADictionary);
+void GetStressPointResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                                       TResultVariableDictionary& ADictionary);
+void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
+                                           TFMOMesh* AMesh, TFMOStep* AStep, TProjectDB::TDataLayout ADataLayout,
+                                           TResultVariableDictionary& ADictionary);
+
+// One phase of one mesh: its nodal and stress-point collections.
+void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase, const std::string& ACommonName,
+                           const TOptionalResultVariables& ANodalResultVariables,
+                           const TOptionalResultVariables& AStressPointResultVariables,
+                           const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
+                           const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
+                           const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false);
+
+}  // namespace qvx

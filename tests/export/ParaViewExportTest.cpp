@@ -1,0 +1,291 @@
+// The ParaView export of a project: phase order and common names, the files of
+// one and of several meshes (read back by check_export.py: every entry exists,
+// meshio reads every piece), geometry-only collections, mesh-entities mode,
+// time values, the listing of exportable variables, units from the database's
+// unit properties, shared nodes, and folders that are links.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "projectdb/FMOPhase.h"
+#include "projectdb/ProjectDBFacade.h"
+#include "features/export/ParaViewExport.h"
+#include "features/export/ParaViewUnits.h"
+#include "features/export/VtkXmlWriter.h"
+#include "tests/support/ExportProjectDatabase.h"
+#include "tests/support/ScopedDorvelLibrary.h"
+#include "tests/support/ScopedTempFolder.h"
+
+using namespace qvx;
+using namespace qvx::TProjectDB;
+using namespace qvx::test;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace paraview_export_test {
+
+json CheckExport(const std::string& AFolder, const std::string& ASample = "") {
+  std::string command = "/usr/bin/python3 '" QVX_TEST_CHECK_EXPORT "' '" + AFolder + "'";
+  if (!ASample.empty()) command += " --sample " + ASample;
+  command += " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string output;
+  char buffer[65536];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+  if (::pclose(pipe) != 0) throw std::runtime_error("check_export.py refused " + AFolder + ":\n" + output);
+  return json::parse(output);
+}
+
+std::set<std::string> Names(const std::string& AFolder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(AFolder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+struct ExportFixture {
+  explicit ExportFixture(const TExportDatabaseSpec& ASpec = {}) {
+    WriteExportDatabase(Dir.Path("export.db"), ASpec);
+    if (Facade.Connect(Dir.Path("export.db"), true) != TDBFacade::dbsConnected) throw std::runtime_error("connect");
+    Project = Facade.GetProject();
+  }
+  std::string Export(const TOptionalResultVariables& ANodal = std::nullopt,
+                     const TOptionalResultVariables& AStress = std::nullopt, bool AMeshEntities = false,
+                     const TParaViewExportSettings& ASettings = {}) {
+    ExportToParaView(Facade, Project, ANodal, AStress, Dir.Path("target"), "Dam:A", AMeshEntities, ASettings);
+    return Dir.Path("target/Dam A - ParaViewExport");
+  }
+  std::vector<std::string> CommonNames() {
+    std::vector<TPhaseExportInformationRec> list;
+    GetPhasesExportInfoInto(Facade, Project, list);
+    std::vector<std::string> names;
+    for (const auto& phase : list) names.push_back(phase.CommonName);
+    return names;
+  }
+
+  ScopedDorvelLibrary Library;
+  ScopedTempFolder Dir;
+  TProjectDBFacade Facade;
+  TFMOProject* Project = nullptr;
+};
+
+// The five-phase tree: Phase_3 is written before Phase_2 (a smaller identifier)
+// although its number is larger.
+TExportDatabaseSpec FivePhases() {
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0}, {"Phase_3", 1}, {"Phase_2", 1}, {"Phase_4", 2}};
+  spec.Numbers = {0, 1, 3, 2, 4};
+  return spec;
+}
+
+}  // namespace paraview_export_test
+
+using namespace paraview_export_test;
+
+TEST(ParaViewExport, PhasesComeInTreeOrderWithTheirCommonNames) {
+  ExportFixture db(FivePhases());
+  EXPECT_EQ(db.CommonNames(), (std::vector<std::string>{"1_1_0_Initial phase", "1_2_0_Phase_1", "1_2_1_1_0_Phase_3",
+                                                        "1_2_1_2_0_Phase_4", "1_2_2_1_0_Phase_2"}));
+}
+
+TEST(ParaViewExport, ExportFolderBlanksWhatAFileNameCannotHold) {
+  EXPECT_EQ(GetParaViewExportFolder("/r/Results", "Dam:A"), "/r/Results/Dam A - ParaViewExport");
+  EXPECT_EQ(GetParaViewExportFolder("/r/Results/", "a/b?c"), "/r/Results/a b c - ParaViewExport");
+}
+
+TEST(ParaViewExport, OneMeshWritesNodalAndStressPointCollectionsPerPhase) {
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 3}};
+  ExportFixture db(spec);
+  const std::string folder = db.Export();
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"1_1_0_Initial phase_nodal.pvd", "1_1_0_Initial phase_data_nodal",
+                                                  "1_1_0_Initial phase_stress_points.pvd",
+                                                  "1_1_0_Initial phase_data_stress_points", "1_2_0_Phase_1_nodal.pvd",
+                                                  "1_2_0_Phase_1_data_nodal", "1_2_0_Phase_1_stress_points.pvd",
+                                                  "1_2_0_Phase_1_data_stress_points"}));
+  const json read = CheckExport(folder);
+  const json& nodal = read["collections"]["1_2_0_Phase_1_nodal.pvd"];
+  // Soil and structure at each of the three steps, time values from 1, parts per time.
+  ASSERT_EQ(nodal.size(), 6u) << nodal.dump();
+  const std::vector<std::string> files = {"data_nodal_Phase_1_step_1_soil.vtu", "data_nodal_Phase_1_step_1_structure.vtu"};
+  EXPECT_EQ(nodal[0]["file"], "1_2_0_Phase_1_data_nodal/" + files[0]);
+  EXPECT_EQ(nodal[1]["file"], "1_2_0_Phase_1_data_nodal/" + files[1]);
+  for (std::size_t i = 0; i < nodal.size(); ++i) {
+    EXPECT_EQ(nodal[i]["timestep"], static_cast<double>(i / 2 + 1));
+    EXPECT_EQ(nodal[i]["part"], static_cast<int>(i % 2));
+  }
+  const json& soil = nodal[0]["piece"];
+  EXPECT_EQ(soil["cells"], json({{"tetra10", 1}}));
+  EXPECT_EQ(soil["arrays"]["Displacement"]["unit"], "m");
+  EXPECT_FALSE(soil["arrays"].contains("Incremental Elastic Displacement")) << soil.dump();
+  EXPECT_EQ(nodal[1]["piece"]["cells"], json({{"line3", 1}}));
+  const json& stresses = read["collections"]["1_2_0_Phase_1_stress_points.pvd"];
+  ASSERT_EQ(stresses.size(), 3u);
+  EXPECT_EQ(stresses[2]["timestep"], 3.0);  // time values restart in every phase
+  EXPECT_EQ(stresses[2]["file"], "1_2_0_Phase_1_data_stress_points/data_stress_points_Phase_1_step_3.vtu");
+  EXPECT_EQ(stresses[0]["piece"]["arrays"]["Effective Stress"]["unit"], "kN/m\xC2\xB2");
+  EXPECT_EQ(stresses[0]["piece"]["cells"].begin().key(), "vertex");
+  EXPECT_EQ(read["collections"]["1_1_0_Initial phase_nodal.pvd"][0]["timestep"], 1.0);
+}
+
+TEST(ParaViewExport, SeveralMeshesStandSideBySide) {
+  TExportDatabaseSpec spec;
+  spec.Meshes = 2;
+  ExportFixture db(spec);
+  const std::string folder = db.Export();
+  const json read = CheckExport(folder);
+  for (const char* mesh : {"mesh_1_", "mesh_2_"}) {
+    const std::string nodal = std::string(mesh) + "1_1_0_Initial phase_nodal.pvd";
+    ASSERT_TRUE(read["collections"].contains(nodal)) << read.dump();
+    const json& entries = read["collections"][nodal];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["file"], std::string(mesh) + "1_1_0_Initial phase_data_nodal/data_nodal_" + mesh +
+                                      "Initial phase_step_0_soil.vtu");
+    EXPECT_TRUE(read["collections"].contains(std::string(mesh) + "1_1_0_Initial phase_stress_points.pvd"));
+  }
+  EXPECT_EQ(read["collections"].size(), 4u);
+}
+
+TEST(ParaViewExport, PhaseWithoutNodalResultsGetsTheMeshOfItsActiveEntities) {
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 2, false, true, false}};
+  ExportFixture db(spec);
+  const json read = CheckExport(db.Export());
+  const json& nodal = read["collections"]["1_2_0_Phase_1_nodal.pvd"];
+  ASSERT_EQ(nodal.size(), 1u);
+  EXPECT_EQ(nodal[0]["file"], "1_2_0_Phase_1_data_nodal/data_nodal_mesh_only.vtu");
+  EXPECT_EQ(nodal[0]["timestep"], 0.0);
+  // The plate is inactive in the phase.
+  EXPECT_EQ(nodal[0]["piece"]["cells"], json({{"tetra10", 1}}));
+  EXPECT_EQ(read["collections"]["1_2_0_Phase_1_stress_points.pvd"].size(), 2u);
+}
+
+TEST(ParaViewExport, EmptySelectionsGiveOneMeshOnlyCollectionPerPhase) {
+  ExportFixture db(FivePhases());
+  const json read = CheckExport(db.Export(TResultVariableSet{}, TResultVariableSet{}));
+  ASSERT_EQ(read["collections"].size(), 5u) << read.dump();
+  for (const auto& [name, entries] : read["collections"].items()) {
+    EXPECT_NE(name.find("_nodal.pvd"), std::string::npos) << name;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0]["file"].get<std::string>().find("mesh_only"), std::string::npos);
+    EXPECT_EQ(entries[0]["piece"]["arrays"].size(), 1u);  // MeshEntityName alone
+  }
+}
+
+TEST(ParaViewExport, MeshEntitiesModeWritesEveryEntityOfTheInitialPhase) {
+  TExportDatabaseSpec spec = FivePhases();
+  spec.Phases[0].StructureActive = false;
+  ExportFixture db(spec);
+  const json read = CheckExport(db.Export(TResultVariableSet{}, TResultVariableSet{}, true));
+  ASSERT_EQ(read["collections"].size(), 1u) << read.dump();
+  const json& entries = read["collections"]["1_1_0_Initial phase_nodal.pvd"];
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["piece"]["cells"], json({{"line3", 1}, {"tetra10", 1}}));
+}
+
+TEST(ParaViewExport, ProjectWithoutARootPhaseIsRefusedBeforeAnythingIsWritten) {
+  // The database holds a phase tree with exactly one root; without one, its phase reading fails and the export
+  // ends before it touches the target folder.
+  TExportDatabaseSpec spec;
+  spec.Phases.clear();
+  ExportFixture db(spec);
+  EXPECT_THROW(db.CommonNames(), Exception);
+  EXPECT_THROW(db.Export(), Exception);
+  EXPECT_FALSE(fs::exists(db.Dir.Path("target")));
+}
+
+TEST(ParaViewExport, PhaseNamesStayInsideTheExportFolder) {
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Dig/../../x"}};
+  ExportFixture db(spec);
+  const std::string folder = db.Export();
+  const json read = CheckExport(folder);
+  ASSERT_EQ(read["collections"].size(), 2u) << read.dump();
+  EXPECT_EQ(read["collections"]["1_1_0_Dig .. .. x_nodal.pvd"][0]["file"],
+            "1_1_0_Dig .. .. x_data_nodal/data_nodal_Dig .. .. x_step_0_soil.vtu");
+  EXPECT_EQ(Names(db.Dir.Path("target")), std::set<std::string>{"Dam A - ParaViewExport"});
+}
+
+TEST(ParaViewExport, ASecondExportReplacesTheFolderAndALinkIsRemovedNotFollowed) {
+  ExportFixture db;
+  const std::string folder = db.Export();
+  std::ofstream(folder + "/stale.txt") << "old";
+  db.Export();
+  EXPECT_FALSE(fs::exists(folder + "/stale.txt"));
+  // The export folder as a link to a folder of the user's: the link goes, the folder and its files stay.
+  fs::create_directories(db.Dir.Path("kept"));
+  std::ofstream(db.Dir.Path("kept/mine.txt")) << "mine";
+  fs::remove_all(folder);
+  fs::create_directory_symlink(db.Dir.Path("kept"), folder);
+  db.Export();
+  EXPECT_TRUE(fs::exists(db.Dir.Path("kept/mine.txt")));
+  EXPECT_FALSE(fs::is_symlink(folder));
+  EXPECT_TRUE(fs::exists(folder + "/1_1_0_Initial phase_nodal.pvd"));
+}
+
+TEST(ParaViewExport, ListsEachExportableVariableOnce) {
+  TExportDatabaseSpec spec;
+  spec.Meshes = 2;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 2}};
+  ExportFixture db(spec);
+  TResultVariableDictionary nodal{{"stale", rvNone}}, stresses;
+  GetNodalResultVariablesInto(db.Facade, db.Project, nodal);
+  GetStressPointResultVariablesInto(db.Facade, db.Project, stresses);
+  EXPECT_EQ(nodal, (TResultVariableDictionary{{GetResultVariableName(rvDisplacement), rvDisplacement}}));
+  EXPECT_EQ(stresses, (TResultVariableDictionary{{GetResultVariableName(rvEffectiveStress), rvEffectiveStress}}));
+}
+
+TEST(ParaViewExport, NamedNonExportableVariableIsExported) {
+  ExportFixture db;
+  const json read =
+      CheckExport(db.Export(TResultVariableSet{rvIncrementalElasticDisplacement}, TResultVariableSet{}));
+  const json& arrays = read["collections"]["1_1_0_Initial phase_nodal.pvd"][0]["piece"]["arrays"];
+  EXPECT_TRUE(arrays.contains(GetResultVariableName(rvIncrementalElasticDisplacement))) << arrays.dump();
+  EXPECT_FALSE(arrays.contains("Displacement"));
+}
+
+TEST(ParaViewExport, UnitsFollowTheDatabasesUnitProperties) {
+  EXPECT_EQ(UnitTextForFactor("N", 1000), "kN");
+  EXPECT_EQ(UnitTextForFactor("m", 0.001), "mm");
+  EXPECT_EQ(UnitTextForFactor("s", 86400), "day");
+  EXPECT_EQ(UnitTextForFactor("K", 1), "K");
+  EXPECT_EQ(UnitTextForFactor("m", 0.5), "");
+  EXPECT_EQ(UnitTextForFactor("m", -1), "");
+
+  TExportDatabaseSpec spec;
+  spec.UnitFactors = {{prLengthUnitFactor, 0.001}, {prForceUnitFactor, 1.0}, {prTimeUnitFactor, 0.25}};
+  ExportFixture db(spec);
+  const TParaViewResultUnits units(db.Facade, db.Project, true);
+  EXPECT_EQ(units.LabelOf(rvDisplacement), "mm");
+  EXPECT_EQ(units.LabelOf(rvEffectiveStress), "N/mm\xC2\xB2");
+  EXPECT_EQ(units.LabelOf(rvNone), "");
+  const json read = CheckExport(db.Export());
+  EXPECT_EQ(read["collections"]["1_1_0_Initial phase_stress_points.pvd"][0]["piece"]["arrays"]["Effective Stress"]["unit"],
+            "N/mm\xC2\xB2");
+  // The defaults of a database project without unit properties.
+  const TParaViewResultUnits defaults(true);
+  EXPECT_EQ(defaults.LabelOf(rvDisplacement), "m");
+}
+
+TEST(ParaViewExport, SharedNodesGiveOnePointPerMeshNodeForResultsStoredPerNode) {
+  for (const bool perNode : {false, true}) {
+    TExportDatabaseSpec spec;
+    spec.DisplacementPerUniqueNode = perNode;
+    ExportFixture db(spec);
+    TParaViewExportSettings settings;
+    settings.SharedNodes = true;
+    settings.CompressionLevel = 6;
+    const json read = CheckExport(db.Export(TResultVariableSet{rvDisplacement}, std::nullopt, false, settings));
+    const json& soil = read["collections"]["1_1_0_Initial phase_nodal.pvd"][0]["piece"];
+    // The mesh has 13 nodes (10 of the tetrahedron, 3 of the line); separate nodes give the tetrahedron 10.
+    EXPECT_EQ(soil["points"], perNode ? 13 : 10) << perNode;
+    EXPECT_EQ(soil["arrays"]["Displacement"]["shape"], json({perNode ? 13 : 10, 3}));
+  }
+  vtk_xml_writer::SetCompressionLevel(1);
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Reads a ParaView export folder back and prints what it holds as JSON.
+
+Every .pvd collection is read with xml.etree: its entries (time step, part,
+file), each of which must exist; every .vtu an entry names is read with meshio
+(through read_vtu.py beside this script): its cell counts per type, its arrays
+with their shapes and units.
+
+  check_export.py FOLDER                 the JSON of the folder
+  check_export.py FOLDER --sample KIND   also checks the values of a sample
+                                         project (box or strip): displacements
+                                         equal SampleDisplacement and effective
+                                         stresses SampleEffectiveStress of the
+                                         entry's step, time steps 1..n per
+                                         collection, parts 0, 1, ... per time
+
+Exits 1 with the faults found on stderr."""
+import json
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import read_vtu  # noqa: E402
+import meshio  # noqa: E402
+
+
+def sample_displacement(points, step, dimension):
+    s = step + 1.0
+    x, y, z = points[:, 0], points[:, 1], points[:, 2]
+    if dimension == 2:
+        return np.stack([s * (0.01 + 1e-3 * (x + 2 * y)), s * (-0.02 + 1e-3 * (-2 * x + y)), 0 * x], axis=1)
+    return np.stack([s * (0.01 + 1e-3 * (x + 2 * y + 3 * z)), s * (-0.02 + 1e-3 * (-2 * x + y + 0.5 * z)),
+                     s * (0.005 + 1e-3 * (0.5 * x - y + 2 * z))], axis=1)
+
+
+def sample_stress(step):
+    s = step + 1.0
+    return np.array([-100.0 * s, -150.0 * s, -200.0 * s, 10.0 * s, 5.0 * s, -2.5 * s])
+
+
+def read_piece(path):
+    mesh = meshio.read(path, file_format="vtu")
+    cells = {}
+    for block in mesh.cells:
+        cells[block.type] = cells.get(block.type, 0) + len(block.data)
+    units = read_vtu.units(path)
+    arrays = {}
+    for name, values in mesh.point_data.items():
+        arrays[name] = {"kind": "point", "shape": list(values.shape), "unit": units.get(name)}
+    for name, blocks in mesh.cell_data.items():
+        arrays[name] = {"kind": "cell", "shape": [sum(len(b) for b in blocks)] + list(blocks[0].shape[1:]),
+                        "unit": units.get(name)}
+    return mesh, {"points": len(mesh.points), "cells": cells, "arrays": arrays}
+
+
+def check_sample(kind, entry, mesh, faults):
+    dimension = 3 if kind == "box" else 2
+    match = re.search(r"_step_(\d+)", entry["file"])
+    if not match:
+        return
+    step = int(match.group(1))
+    if "Displacement" in mesh.point_data:
+        expected = sample_displacement(mesh.points, step, dimension)
+        got = mesh.point_data["Displacement"]
+        if got.shape != expected.shape or not np.allclose(got, expected, rtol=1e-9, atol=1e-12):
+            faults.append("%s: displacements differ from the sample's" % entry["file"])
+    if "Effective Stress" in mesh.cell_data:
+        expected = sample_stress(step)
+        for block in mesh.cell_data["Effective Stress"]:
+            if block.shape[1] != 6 or not np.allclose(block, expected[np.newaxis, :], rtol=1e-6):
+                faults.append("%s: effective stresses differ from the sample's" % entry["file"])
+                break
+
+
+def main():
+    folder = sys.argv[1]
+    sample = sys.argv[sys.argv.index("--sample") + 1] if "--sample" in sys.argv else None
+    faults = []
+    out = {"collections": {}}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".pvd"):
+            continue
+        root = ET.parse(os.path.join(folder, name)).getroot()
+        entries = []
+        for item in root.iter("DataSet"):
+            entry = {"timestep": float(item.get("timestep")), "part": int(item.get("part")), "file": item.get("file")}
+            path = os.path.join(folder, *entry["file"].split("/"))
+            entry["exists"] = os.path.isfile(path)
+            if not entry["exists"]:
+                faults.append("%s: %s does not exist" % (name, entry["file"]))
+            else:
+                mesh, entry["piece"] = read_piece(path)
+                if sample:
+                    check_sample(sample, entry, mesh, faults)
+            entries.append(entry)
+        out["collections"][name] = entries
+        if sample and entries and entries[0]["file"].find("mesh_only") < 0:
+            times = sorted({e["timestep"] for e in entries})
+            if times != [float(t) for t in range(1, len(times) + 1)]:
+                faults.append("%s: time steps %s are not 1..n" % (name, times))
+            for t in times:
+                parts = [e["part"] for e in entries if e["timestep"] == t]
+                if parts != list(range(len(parts))):
+                    faults.append("%s: parts %s at time %s" % (name, parts, t))
+    json.dump(out, sys.stdout)
+    if faults:
+        sys.stderr.write("\n".join(faults) + "\n")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
