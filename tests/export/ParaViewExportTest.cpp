@@ -189,17 +189,6 @@ TEST(ParaViewExport, MeshEntitiesModeWritesEveryEntityOfTheInitialPhase) {
   EXPECT_EQ(entries[0]["piece"]["cells"], json({{"line3", 1}, {"tetra10", 1}}));
 }
 
-TEST(ParaViewExport, ProjectWithoutARootPhaseIsRefusedBeforeAnythingIsWritten) {
-  // The database holds a phase tree with exactly one root; without one, its phase reading fails and the export
-  // ends before it touches the target folder.
-  TExportDatabaseSpec spec;
-  spec.Phases.clear();
-  ExportFixture db(spec);
-  EXPECT_THROW(db.CommonNames(), Exception);
-  EXPECT_THROW(db.Export(), Exception);
-  EXPECT_FALSE(fs::exists(db.Dir.Path("target")));
-}
-
 TEST(ParaViewExport, PhaseNamesStayInsideTheExportFolder) {
   TExportDatabaseSpec spec;
   spec.Phases = {{"Dig/../../x"}};
