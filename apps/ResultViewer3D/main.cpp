@@ -12,6 +12,11 @@
 // file that does not exist, a folder in place of one, a key without its value);
 // a wrong command line opens nothing. Each failure is said once, on the error
 // output.
+//
+// --paraview=FOLDER exports each opened project to ParaView files in FOLDER
+// (the command "__exportparaview FOLDER all" of the project) and prints the
+// command's result; a failed export makes the exit status 1. Such a run writes
+// pictures only where --picture asks.
 #include <malloc.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
+#include "commands/QvxInterpreter.h"
 #include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -49,6 +55,8 @@ void printUsage() {
       "  --picture=FILE   write the first picture of the (first) project to FILE, a .png or .jpg (.jpeg)\n"
       "                   file; without a display and without this key each project's goes to\n"
       "                   <project name>.png in the current folder\n"
+      "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
+      "                   (\"<project name> - ParaViewExport\" in it)\n"
       "  --version        print the version and end\n"
       "  -h, --help       print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
@@ -106,9 +114,12 @@ struct TPictureRequest {
   bool Keyed = false;
   std::string FileName;
   bool Display = false;
+  // A run that exports to ParaView writes pictures only where asked.
+  bool Exporting = false;
 
-  bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display; }
+  bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display && !Exporting; }
 };
+
 
 // Writes the first picture of the opened project; what to say of it (where
 // it went, or on the error output why it was not written) is told after the
@@ -135,6 +146,24 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
   }
 }
 
+// Exports the opened project to ParaView files in AFolder through its command;
+// what to say of it, and whether it succeeded.
+TPictureOutcome exportToParaView(const qvx::THeadlessOpenResult& AOpened, const std::string& AProjectFile,
+                                 const std::string& AFolder) {
+  const std::string project = std::filesystem::path(AProjectFile).filename().string();
+  auto* interpreter = dynamic_cast<qvx::TQvxInterpreter*>(AOpened.Manager->Interpreter());
+  if (!interpreter) return {false, "ResultViewer3D: " + project + " has no command interpreter to export with\n"};
+  std::int32_t position = 0;
+  std::string message, comments;
+  const std::string line = "__exportparaview \"" + AFolder + "\" \"all\"";
+  const bool done = interpreter->Interpret(line, position, message, comments);
+  const std::string said = qvx::UserMessageText(message);
+  if (!done)
+    return {false, qvx::Format("ResultViewer3D: the ParaView export of %s failed: %s\n", {project, said})};
+  return {true, qvx::Format("Exported %s to ParaView files in %s%s\n",
+                            {project, std::filesystem::absolute(AFolder).string(), said.empty() ? "" : ": " + said})};
+}
+
 // What the words of the command line ask for: the project files (existing or
 // not), and what is wrong with the words, each problem once.
 struct TCommandLine {
@@ -146,7 +175,8 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "version", "help", "savecommands", "saveobjects", "tempdir", "language"})
+  for (const char* key :
+       {"picture", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir", "language"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -218,7 +248,7 @@ void say(const std::string& AText, bool AOnTheOutput) {
 // Opens each project without windows, describes it and writes the pictures
 // asked for; false when one failed.
 bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest& APictures,
-                  qvx::THeadlessPromptService& APrompts) {
+                  const std::optional<std::string>& AParaViewFolder, qvx::THeadlessPromptService& APrompts) {
   bool succeeded = true;
   const qvx::TProjectRoute route =
       qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
@@ -243,6 +273,12 @@ bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest&
       say(picture->Message, picture->Written);
       succeeded = succeeded && picture->Written;
     }
+    if (result.Loaded && AParaViewFolder) {
+      const TPictureOutcome exported = exportToParaView(result, AFiles[i], *AParaViewFolder);
+      sayPrompts(APrompts);
+      say(exported.Message, exported.Written);
+      succeeded = succeeded && exported.Written;
+    }
   }
   return succeeded;
 }
@@ -256,12 +292,13 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   request.Keyed = AParser.HasKey("picture");
   request.FileName = AParser.GetParamValue("picture", "");
   request.Display = qvx::HasDisplay();
+  request.Exporting = AParser.HasKey("paraview");
   ABadRequest = true;
   if (request.Keyed && request.FileName.empty()) throw qvx::Exception("--picture needs a file name (--picture=FILE)");
   if (request.Keyed) qvx::CheckPictureFileType(request.FileName);
   ABadRequest = false;
   if (request.Keyed) qvx::CheckPictureFolder(request.FileName);
-  if (request.Keyed || !request.Display) qvx::CheckPictureDriver();
+  if (request.Keyed || (!request.Display && !request.Exporting)) qvx::CheckPictureDriver();
   return request;
 }
 
@@ -284,6 +321,13 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
   if (line.ProjectFiles.empty() && problems.empty())
     problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
                                                  : "no project file named");
+  std::optional<std::string> paraview;
+  if (AParser.HasKey("paraview")) {
+    paraview = AParser.GetParamValue("paraview", "");
+    if (paraview->empty()) problems.push_back("--paraview needs a folder (--paraview=FOLDER)");
+    else if (paraview->find('"') != std::string::npos)
+      problems.push_back("the folder of --paraview cannot hold a double quote");
+  }
   TPictureRequest pictures;
   if (problems.empty()) {
     bool badRequest = false;
@@ -303,8 +347,8 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
     return kExitUsage;
   }
-  const bool opened = openProjects(line.ProjectFiles, pictures, APrompts);
-  if (pictures.Display && !pictures.Keyed) {
+  const bool opened = openProjects(line.ProjectFiles, pictures, paraview, APrompts);
+  if (pictures.Display && !pictures.Keyed && !paraview) {
     // The display asks for the window this build cannot show yet: nothing went where the user would look.
     std::fputs(
         "ResultViewer3D: this build shows no window yet, and with a display no picture is written unless asked: "

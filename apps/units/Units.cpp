@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/CommandsInit.h"
+#include "features/export/OANewDataModel.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
@@ -63,9 +64,12 @@ void initializeUnits() {
   // stops the start.
   initializeReportCatalogue();
   CheckConsistencyOfReportInfoManager();
+  // The ParaView export and its command on every project.
+  initializeExport();
 }
 
 void finalizeUnits() {
+  finalizeExport();
   finalizeReportCatalogue();
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();

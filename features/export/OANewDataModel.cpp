@@ -1,0 +1,205 @@
+#include "features/export/OANewDataModel.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "runtime/Format.h"
+#include "core/PathWalker.h"
+#include "core/QvxTasks.h"
+#include "core/ShellTools.h"
+#include "core/Translate.h"
+#include "objects/ObjectAccessors.h"
+#include "projectdb/ProjectDBFacade.h"
+#include "project/manager/ProjectManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "project/manager/VistarScriptingServices.h"
+#include "features/export/ConverterExecutor.h"
+#include "features/export/ParaViewExport.h"
+
+namespace qvx {
+
+namespace oa_new_data_model {
+
+const char* const ModeTexts[] = {"all", "meshonly", "meshentities"};
+
+// A private temporary folder (mode 0700) named after the prefix; removed with
+// everything in it when the scope ends.
+class TPrivateTempFolder {
+public:
+  explicit TPrivateTempFolder(const std::string& APrefix) {
+    std::string pattern = GetTempDirectory();
+    if (pattern.empty()) pattern = "/tmp/";
+    pattern += APrefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw Exception(Format("Cannot create a temporary folder in %s", {GetTempDirectory()}));
+    FFolder = pattern + "/";
+  }
+  ~TPrivateTempFolder() { (void)DeleteDirectoryTree(FFolder); }
+  TPrivateTempFolder(const TPrivateTempFolder&) = delete;
+  TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
+  const std::string& Folder() const { return FFolder; }
+
+private:
+  std::string FFolder;
+};
+
+// A message raised in a task carries the worker's call stack after it (for the
+// log); the command's result shows the message alone.
+std::string WithoutCallStack(const std::string& AMessage) {
+  const std::size_t stack = AMessage.find("Original call stack:");
+  std::string message = stack == std::string::npos ? AMessage : AMessage.substr(0, stack);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message;
+}
+
+std::string TextOf(const TCommandParameter* AParameter) {
+  const auto* text = dynamic_cast<const TComParText*>(AParameter);
+  return text ? text->Value() : std::string();
+}
+
+bool MakeTargetFolder(const std::string& AFolder) {
+  std::error_code error;
+  if (std::filesystem::is_directory(AFolder, error)) return true;
+  std::filesystem::create_directories(AFolder, error);
+  return std::filesystem::is_directory(AFolder, error);
+}
+
+// The project's own database when it was loaded from one.
+std::string OwnDatabaseOf(const TProjectManager& AManager) {
+  const std::string file = AManager.DatabaseFilePath();
+  std::error_code error;
+  return !file.empty() && AManager.DBFacade() && std::filesystem::is_regular_file(file, error) ? file : std::string();
+}
+
+std::shared_ptr<TOANewDataModel> Accessor;
+TVistarHelperObjectMaker PreviousMaker;
+bool Initialized = false;
+
+}  // namespace oa_new_data_model
+
+using namespace oa_new_data_model;
+
+const TCommandName& ExportParaViewCommandName() {
+  static const TCommandName name{"__exportparaview", "Export to ParaView", "__epv"};
+  return name;
+}
+
+std::string TComParExportMode::GetEnumText(const TEnumSelf&, int AIndex) {
+  return AIndex >= 0 && AIndex < 3 ? ModeTexts[AIndex] : std::string();
+}
+
+TExportMode TComParExportMode::TextToExportMode(const std::string& AText) {
+  const int index = StaticClassType().TextToEnumIndex(AText);
+  if (index < 0 || index > 2) throw Exception(Format("Unhandled export mode: %s!", {AText}));
+  return static_cast<TExportMode>(index);
+}
+
+TExportMode TComParExportMode::GetExportMode(const TCommandParameter* AParameter) {
+  return TextToExportMode(TextOf(AParameter));
+}
+
+const TQvxObjectClass& TOANewDataModel::AccessedClass() const { return TNewDataModelHelper::StaticClassType(); }
+
+std::unique_ptr<TQvxCommandList> TOANewDataModel::CreateCommands() {
+  auto own = std::make_unique<TEasyCommandList>(false);
+  try {
+    TCommandExternal* command =
+        own->AddExternal(ExportParaViewCommandName(),
+                         {&TComParText::StaticClassType(), &TComParExportMode::StaticClassType()},
+                         TCommandClassMethod(this, &TOANewDataModel::ComExportParaView));
+    command->AddPattern(std::make_unique<TPatternClassMethod>(
+        std::initializer_list<const TCommandParameterClass*>{&TComParText::StaticClassType(),
+                                                             &TComParExportMode::StaticClassType(),
+                                                             &TComParText::StaticClassType()},
+        TCommandClassMethod(this, &TOANewDataModel::ComExportParaView)));
+  } catch (...) {
+    for (TQvxCommand* command : *own) delete command;
+    throw;
+  }
+  return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
+}
+
+void TOANewDataModel::ComExportParaView(TObject* ATarget, TCommandParameterList* AParameters,
+                                        TCommandOutput& AOutput) {
+  auto* helper = dynamic_cast<TNewDataModelHelper*>(ATarget);
+  TProjectManager* manager = helper ? helper->ProjectManager() : nullptr;
+  if (!manager || !AParameters || AParameters->Count() < 2) {
+    AOutput.InitializeAsError(TranslateText("No project to export."));
+    return;
+  }
+  const std::string target = TextOf(AParameters->GetItem(0));
+  if (target.empty() || !MakeTargetFolder(target)) {
+    AOutput.InitializeAsError(
+        Format(TranslateText("Target directory %s does not exist and it cannot be created."), {target}));
+    return;
+  }
+  const TExportMode mode = TComParExportMode::GetExportMode(AParameters->GetItem(1));
+  TOptionalResultVariables selection;
+  if (mode != emAll) selection = TResultVariableSet{};
+  const bool meshEntities = mode == emMeshEntities;
+
+  const TPrivateTempFolder temp("QueltoExportParaViewTemp");
+  std::string database;
+  if (AParameters->Count() >= 3) database = TextOf(AParameters->GetItem(2));
+  else database = OwnDatabaseOf(*manager);
+  if (database.empty()) {
+    TConverterExecutionResultRec converted;
+    try {
+      converted = CreateDatabaseFile(manager->HomeProjectDirectoryName(), manager->ProjectTempDirectoryName(),
+                                     temp.Folder(), "data.db", "");
+    } catch (const Exception& E) {
+      // A converter that is missing or cannot run ends the command with its reason.
+      AOutput.InitializeAsError(WithoutCallStack(E.Message()));
+      return;
+    }
+    if (converted.ResultCode != 0) {
+      AOutput.InitializeAsError(Format("%s: %s", {TranslateText("Database conversion failed"),
+                                                  ConverterResultCodeToText(converted.ResultCode)}));
+      return;
+    }
+    database = converted.DatabaseFile;
+  }
+  const auto facade = std::make_unique<TProjectDBFacade>();
+  if (facade->Connect(database, true) != TDBFacade::dbsConnected) {
+    AOutput.InitializeAsError(TranslateText("Cannot connect to database."));
+    return;
+  }
+  try {
+    TFMOProject* project = facade->GetProject();
+    TQvxTaskController::ExecuteThreaded(
+        TranslateText("Creating ParaView files"),
+        [&] {
+          ExportToParaView(*facade, project, selection, selection, target, manager->ProjectName(), meshEntities);
+        },
+        tppNormal);
+  } catch (const Exception& E) {
+    AOutput.InitializeAsError(TranslateText("Error happened while creating ParaView files."));
+    AOutput.AddAdditionalInfoLine(WithoutCallStack(E.Message()));
+  }
+}
+
+void initializeExport() {
+  if (Initialized) return;
+  Initialized = true;
+  initializeParaViewExport();
+  if (!TObjectAccessors::GetAssociationByClass(&TOANewDataModel::StaticClassType()))
+    TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOANewDataModel>());
+  PreviousMaker =
+      SetVistarHelperObjectMaker(TVistarHelperObject::vhoNewDataModelHelper, [](TVistarProjectManager& AManager) {
+        QvxPtr<TNewDataModelHelper> helper = TNewDataModelHelper::Create(nullptr);
+        helper->SetName("NewDataModelHelper");
+        helper->SetProjectManager(&AManager);
+        return QvxPtr<TQvxObject>(helper.release());
+      });
+}
+
+void finalizeExport() {
+  if (!Initialized) return;
+  Initialized = false;
+  SetVistarHelperObjectMaker(TVistarHelperObject::vhoNewDataModelHelper, std::move(PreviousMaker));
+  if (TObjectAccessors::GetAssociationByClass(&TOANewDataModel::StaticClassType()))
+    TObjectAccessors::UnregisterAccessor(&TOANewDataModel::StaticClassType());
+}
+
+}  // namespace qvx
