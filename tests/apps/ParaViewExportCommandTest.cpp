@@ -5,9 +5,13 @@
 // folder made with its parents, a second run replacing the first, its errors;
 // and the program's --paraview key, whose export check_export.py reads back
 // value by value for the box and the strip.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +29,8 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+
+extern char** environ;
 
 namespace qvx {
 namespace paraview_export_command_test {
@@ -91,6 +97,38 @@ struct TOpenedSample {
   }
   std::string ExportFolder() const { return Folder.Path("target/deeper/box - ParaViewExport"); }
 };
+
+#ifdef QVX_VIEWER_PROGRAM
+// Runs the program with the arguments, without a display; its exit status and
+// what it wrote on both outputs.
+std::pair<int, std::string> RunProgram(const std::string& AFolder, std::vector<std::string> AArguments) {
+  AArguments.insert(AArguments.begin(), QVX_VIEWER_PROGRAM);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0) environment.push_back(text);
+  }
+  std::vector<char*> argv, envp;
+  for (std::string& word : AArguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const std::string output = AFolder + "/.run-output";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, "could not start the program"};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(output);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+#endif
 
 }  // namespace paraview_export_command_test
 
@@ -176,5 +214,32 @@ TEST(ParaViewExportCommand, ErrorsComeBackAsTheCommandsResult) {
   EXPECT_TRUE(sample.Export("everything").rfind("error: ", 0) == 0);
   EXPECT_TRUE(CommandTempFolders(sample.Temp).empty());
 }
+
+#ifdef QVX_VIEWER_PROGRAM
+TEST(ParaViewExportCommand, TheProgramsParaViewKeyExportsTheBoxAndTheStrip) {
+  ScopedTempFolder folder;
+  for (const TSampleKind kind : {TSampleKind::skBox, TSampleKind::skStrip}) {
+    TSampleProjectSpec spec;
+    spec.Kind = kind;
+    spec.Box = {2, 2, 2};
+    const std::string name = kind == TSampleKind::skBox ? "box" : "strip";
+    const std::string project = WriteSampleProject(folder.Path("samples"), name, spec);
+    const auto [status, text] =
+        RunProgram(folder.Folder(), {project, "--ENABLE_NDM", "--paraview=" + folder.Path("out")});
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("Exported " + name), std::string::npos) << text;
+    const json read = CheckExport(folder.Path("out/" + name + " - ParaViewExport"), name);
+    EXPECT_EQ(read["collections"].size(), 6u) << name;
+  }
+  // On the file route without a database the converter is missing: the run says so and fails.
+  TSampleProjectSpec spec;
+  spec.Database = false;
+  const std::string files = WriteSampleProject(folder.Path("files"), "box", spec);
+  const auto [status, text] = RunProgram(folder.Folder(), {files, "--paraview=" + folder.Path("out2")});
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_NE(text.find("could not find converter executable"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(folder.Path("out2/box - ParaViewExport")));
+}
+#endif
 
 }  // namespace qvx
