@@ -128,26 +128,31 @@ void TOANewDataModel::ComExportParaView(TObject* ATarget, TCommandParameterList*
     AOutput.InitializeAsError(TranslateText("No project to export."));
     return;
   }
-  const std::string target = TextOf(AParameters->GetItem(0));
-  if (target.empty() || !MakeTargetFolder(target)) {
+  const TParaViewExportProject project{manager->ProjectName(), manager->HomeProjectDirectoryName(),
+                                       manager->ProjectTempDirectoryName(), OwnDatabaseOf(*manager)};
+  const std::string database = AParameters->Count() >= 3 ? TextOf(AParameters->GetItem(2)) : std::string();
+  ExportParaViewCommand(project, TextOf(AParameters->GetItem(0)), TextOf(AParameters->GetItem(1)),
+                        AParameters->Count() >= 3 ? &database : nullptr, AOutput);
+}
+
+void ExportParaViewCommand(const TParaViewExportProject& AProject, const std::string& ATargetFolder,
+                           const std::string& AMode, const std::string* ADatabaseFile, TCommandOutput& AOutput) {
+  if (ATargetFolder.empty() || !MakeTargetFolder(ATargetFolder)) {
     AOutput.InitializeAsError(
-        Format(TranslateText("Target directory %s does not exist and it cannot be created."), {target}));
+        Format(TranslateText("Target directory %s does not exist and it cannot be created."), {ATargetFolder}));
     return;
   }
-  const TExportMode mode = TComParExportMode::GetExportMode(AParameters->GetItem(1));
+  const TExportMode mode = TComParExportMode::TextToExportMode(AMode);
   TOptionalResultVariables selection;
   if (mode != emAll) selection = TResultVariableSet{};
   const bool meshEntities = mode == emMeshEntities;
 
   const TPrivateTempFolder temp("QueltoExportParaViewTemp");
-  std::string database;
-  if (AParameters->Count() >= 3) database = TextOf(AParameters->GetItem(2));
-  else database = OwnDatabaseOf(*manager);
+  std::string database = ADatabaseFile ? *ADatabaseFile : AProject.OwnDatabase;
   if (database.empty()) {
     TConverterExecutionResultRec converted;
     try {
-      converted = CreateDatabaseFile(manager->HomeProjectDirectoryName(), manager->ProjectTempDirectoryName(),
-                                     temp.Folder(), "data.db", "");
+      converted = CreateDatabaseFile(AProject.DataFolder, AProject.TempFolder, temp.Folder(), "data.db", "");
     } catch (const Exception& E) {
       // A converter that is missing or cannot run ends the command with its reason.
       AOutput.InitializeAsError(WithoutCallStack(E.Message()));
@@ -161,16 +166,17 @@ void TOANewDataModel::ComExportParaView(TObject* ATarget, TCommandParameterList*
     database = converted.DatabaseFile;
   }
   const auto facade = std::make_unique<TProjectDBFacade>();
-  if (facade->Connect(database, true) != TDBFacade::dbsConnected) {
-    AOutput.InitializeAsError(TranslateText("Cannot connect to database."));
-    return;
-  }
   try {
+    if (facade->Connect(database, true) != TDBFacade::dbsConnected) {
+      AOutput.InitializeAsError(TranslateText("Cannot connect to database."));
+      return;
+    }
     TFMOProject* project = facade->GetProject();
     TQvxTaskController::ExecuteThreaded(
         TranslateText("Creating ParaView files"),
         [&] {
-          ExportToParaView(*facade, project, selection, selection, target, manager->ProjectName(), meshEntities);
+          ExportToParaView(*facade, project, selection, selection, ATargetFolder, AProject.ProjectName,
+                           meshEntities);
         },
         tppNormal);
   } catch (const Exception& E) {

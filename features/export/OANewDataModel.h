@@ -61,6 +61,20 @@ public:
 
 const TCommandName& ExportParaViewCommandName();
 
+// What the command needs of the project: its name, its data and temporary
+// folders, and its own database (empty when it was not loaded from one).
+struct TParaViewExportProject {
+  std::string ProjectName;
+  std::string DataFolder;
+  std::string TempFolder;
+  std::string OwnDatabase;
+};
+// The command's work on the texts of its parameters (target folder, mode and
+// optionally a database file); the result goes to AOutput. Exception
+// "Unhandled export mode: %s!" for a mode that is none of the three.
+void ExportParaViewCommand(const TParaViewExportProject& AProject, const std::string& ATargetFolder,
+                           const std::string& AMode, const std::string* ADatabaseFile, TCommandOutput& AOutput);
+
 // Start of the export: reads the hidden toggle ENABLE_NDM once, registers the
 // accessor and installs the maker of every project's TNewDataModelHelper.
 // Finalizing undoes both.
