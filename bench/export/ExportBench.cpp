@@ -10,6 +10,14 @@
 // - BM_WriteVtu/<elements>: both pieces written as one .vtu each by the
 //   built-in writer (compressed appended data). Goal: <= 1.5 s on 8 cores at
 //   1,005,000 elements; mb_written is the size of the two files.
+// - BM_ParaViewExport/<elements>/<shared>: the export command "__exportparaview"
+//   of the box sample written with one phase (one step: displacements per node,
+//   effective stresses), from the database to the closed collections, with
+//   separate nodes (shared 0) or shared nodes (1). Goal: <= 4.0 s on 8 cores at
+//   1,005,000 elements, peak_rss_mb <= 2500; nodal_mb and stress_points_mb are
+//   the sizes of the nodal and stress-point files, paraview_mb the 48.2 MB of
+//   ParaView 5.11's own zlib .vtu of such a box with u, p and stress: nodal_mb
+//   <= 8 x paraview_mb with separate nodes, <= 1.5 x paraview_mb with shared nodes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,7 +36,14 @@
 #include "projectdb/ProjectDBInit.h"
 #include "features/export/DorvelDllLoader.h"
 #include "features/export/DorvelWriter.h"
+#include "features/export/OANewDataModel.h"
+#include "features/export/ParaViewExport.h"
 #include "features/export/ParaViewExportUtils.h"
+#include "objects/QvxCommands.h"
+#include "results/varmapping/VarMappingInit.h"
+#include "storage/QueltoRegistry.h"
+#include "tests/support/ScopedRegistry.h"
+#include "tools/sample_project/SampleProject.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -163,6 +178,68 @@ void BM_WriteVtu(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(nodal) + std::filesystem::file_size(stresses)) / 1e6;
 }
 
+// The box sample with one phase, written once per size.
+struct TSampleBox {
+  explicit TSampleBox(std::int64_t AElements) {
+    static const bool initialized = [] {
+      initializeProjectDB();
+      initializeVarMapping();
+      initializeParaViewExport();
+      return true;
+    }();
+    (void)initialized;
+    qvx::sample::TSampleProjectSpec spec;
+    spec.Kind = qvx::sample::TSampleKind::skBox;
+    spec.Box = SizeFor(AElements);
+    spec.Files = false;
+    spec.Phases = 1;
+    Project = qvx::sample::WriteSampleProject(Folder.Path("sample"), "box", spec);
+    Database = Folder.Path("sample/box.q3dat/data.db");
+  }
+  qvx::test::ScopedTempFolder Folder;
+  std::string Project, Database;
+};
+
+std::uint64_t FolderBytes(const std::filesystem::path& AFolder, const std::string& APart) {
+  std::uint64_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(AFolder))
+    if (entry.is_regular_file() && entry.path().string().find(APart) != std::string::npos) bytes += entry.file_size();
+  return bytes;
+}
+
+void BM_ParaViewExport(benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
+  auto& box = boxes[state.range(0)];
+  if (!box) box = std::make_unique<TSampleBox>(state.range(0));
+  const qvx::test::ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  TParaViewExportSettings settings;
+  settings.SharedNodes = state.range(1) != 0;
+  WriteParaViewExportSettings(settings);
+  const qvx::TParaViewExportProject project{"box", box->Folder.Path("sample/box.q3dat/"), box->Folder.Path("tmp/"),
+                                            box->Database};
+  const std::string target = box->Folder.Path("target");
+  double peakMegabytes = 0;
+  for (auto _ : state) {
+    ResetPeak();
+    qvx::TCommandOutput output;
+    output.InitializeAsOK();
+    ExportParaViewCommand(project, target, "all", nullptr, output);
+    peakMegabytes = std::max(peakMegabytes, static_cast<double>(StatusValue("VmHWM:")) / 1e6);
+    if (output.HasError()) {
+      state.SkipWithError(output.AdditionalInfo.c_str());
+      return;
+    }
+  }
+  const std::filesystem::path folder = std::filesystem::path(target) / "box - ParaViewExport";
+  state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
+  state.counters["nodal_mb"] = static_cast<double>(FolderBytes(folder, "data_nodal_")) / 1e6;
+  state.counters["stress_points_mb"] = static_cast<double>(FolderBytes(folder, "data_stress_points_")) / 1e6;
+  state.counters["paraview_mb"] = 48.2;
+  state.counters["peak_rss_mb"] = peakMegabytes;
+  SetQueltoVersionText(std::nullopt);
+}
+
 void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(384);
   if (FullRun()) ABenchmark->Arg(1005000);
@@ -173,5 +250,15 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
 BENCHMARK(BM_BuildVtkPieces)->Apply(Sizes);
 // Goal of BM_WriteVtu: at most 1.5 s on 8 cores at 1,005,000 elements.
 BENCHMARK(BM_WriteVtu)->Apply(Sizes);
+// Goal of BM_ParaViewExport: at most 4.0 s on 8 cores at 1,005,000 elements, peak_rss_mb at most 2500, nodal_mb at
+// most 8 x paraview_mb with separate nodes (shared 0) and 1.5 x paraview_mb with shared nodes (shared 1).
+BENCHMARK(BM_ParaViewExport)
+    ->ArgNames({"elements", "shared"})
+    ->Args({384, 0})
+    ->Args({384, 1})
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      if (FullRun()) ABenchmark->Args({1005000, 0})->Args({1005000, 1});
+      ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    });
 
 }  // namespace export_bench

@@ -84,7 +84,7 @@ TParaViewExportSettings ReadParaViewExportSettings() {
 }
 
 void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings) {
-  TRegistry registry(true);
+  TRegistry registry;
   registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
   if (!registry.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer), true))
     throw Exception("Cannot open the settings of the ParaView export");

@@ -18,7 +18,9 @@
 #include "features/export/ParaViewUnits.h"
 #include "features/export/VtkXmlWriter.h"
 #include "tests/support/ExportProjectDatabase.h"
+#include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedDorvelLibrary.h"
+#include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
@@ -277,4 +279,40 @@ TEST(ParaViewExport, SharedNodesGiveOnePointPerMeshNodeForResultsStoredPerNode) 
     EXPECT_EQ(soil["arrays"]["Displacement"]["shape"], json({perNode ? 13 : 10, 3}));
   }
   vtk_xml_writer::SetCompressionLevel(1);
+}
+
+TEST(ParaViewExport, SettingsAreRegistryValuesWithDefaults) {
+  const ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  TParaViewExportSettings settings = ReadParaViewExportSettings();
+  EXPECT_EQ(settings.CompressionLevel, 1);
+  EXPECT_FALSE(settings.SharedNodes);
+  WriteParaViewExportSettings({12, true});
+  settings = ReadParaViewExportSettings();
+  EXPECT_EQ(settings.CompressionLevel, 9);  // clamped to zlib's levels
+  EXPECT_TRUE(settings.SharedNodes);
+  // A value of another type leaves the default.
+  TRegistry writer;
+  writer.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(writer.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer), true));
+  writer.WriteString("ParaViewExportCompressionLevel", "fast");
+  EXPECT_EQ(ReadParaViewExportSettings().CompressionLevel, 1);
+  SetQueltoVersionText(std::nullopt);
+}
+
+TEST(ParaViewExport, CompressionLevelSettingChangesTheFilesNotTheirValues) {
+  ExportFixture db;
+  std::uintmax_t sizes[2] = {};
+  json values[2];
+  for (const int level : {0, 9}) {
+    TParaViewExportSettings settings;
+    settings.CompressionLevel = level;
+    const std::string folder = db.Export(std::nullopt, std::nullopt, false, settings);
+    const std::string file = folder + "/1_1_0_Initial phase_data_nodal/data_nodal_Initial phase_step_0_soil.vtu";
+    sizes[level ? 1 : 0] = fs::file_size(file);
+    values[level ? 1 : 0] = CheckExport(folder)["collections"];
+  }
+  vtk_xml_writer::SetCompressionLevel(1);
+  EXPECT_GT(sizes[0], sizes[1]);
+  EXPECT_EQ(values[0], values[1]);
 }
