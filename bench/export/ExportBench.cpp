@@ -43,7 +43,7 @@
 #include "results/varmapping/VarMappingInit.h"
 #include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedRegistry.h"
-#include "tools/sample_project/SampleProject.h"
+#include "tests/support/SampleProjects.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 #include "tests/support/ScopedTempFolder.h"
 
