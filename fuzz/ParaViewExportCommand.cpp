@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   // The third text names the database: the two tetrahedra's one when it is empty.
   const std::string named = third.empty() ? database : InsideSandbox(sandbox, third);
   const qvx::TParaViewExportProject project{texts.size() > 3 ? texts[3] : "two tetrahedra",
-                                            qvx::fuzz::TemporaryFolder() + "data.q3dat/", qvx::fuzz::TemporaryFolder(), ""};
+                                            qvx::fuzz::TemporaryFolder() + "data.q3dat/", qvx::fuzz::TemporaryFolder(),
+                                            ""};
   qvx::TCommandOutput output;
   output.InitializeAsOK();
   try {

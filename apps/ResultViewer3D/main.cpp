@@ -120,7 +120,6 @@ struct TPictureRequest {
   bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display && !Exporting; }
 };
 
-
 // Writes the first picture of the opened project; what to say of it (where
 // it went, or on the error output why it was not written) is told after the
 // project's description.
@@ -158,8 +157,7 @@ TPictureOutcome exportToParaView(const qvx::THeadlessOpenResult& AOpened, const 
   const std::string line = "__exportparaview \"" + AFolder + "\" \"all\"";
   const bool done = interpreter->Interpret(line, position, message, comments);
   const std::string said = qvx::UserMessageText(message);
-  if (!done)
-    return {false, qvx::Format("ResultViewer3D: the ParaView export of %s failed: %s\n", {project, said})};
+  if (!done) return {false, qvx::Format("ResultViewer3D: the ParaView export of %s failed: %s\n", {project, said})};
   return {true, qvx::Format("Exported %s to ParaView files in %s%s\n",
                             {project, std::filesystem::absolute(AFolder).string(), said.empty() ? "" : ": " + said})};
 }

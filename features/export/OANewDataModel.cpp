@@ -32,7 +32,8 @@ public:
     std::string pattern = GetTempDirectory();
     if (pattern.empty()) pattern = "/tmp/";
     pattern += APrefix + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw Exception(Format("Cannot create a temporary folder in %s", {GetTempDirectory()}));
+    if (!::mkdtemp(pattern.data()))
+      throw Exception(Format("Cannot create a temporary folder in %s", {GetTempDirectory()}));
     FFolder = pattern + "/";
   }
   ~TPrivateTempFolder() { (void)DeleteDirectoryTree(FFolder); }
@@ -104,14 +105,12 @@ const TQvxObjectClass& TOANewDataModel::AccessedClass() const { return TNewDataM
 std::unique_ptr<TQvxCommandList> TOANewDataModel::CreateCommands() {
   auto own = std::make_unique<TEasyCommandList>(false);
   try {
-    TCommandExternal* command =
-        own->AddExternal(ExportParaViewCommandName(),
-                         {&TComParText::StaticClassType(), &TComParExportMode::StaticClassType()},
-                         TCommandClassMethod(this, &TOANewDataModel::ComExportParaView));
+    TCommandExternal* command = own->AddExternal(
+        ExportParaViewCommandName(), {&TComParText::StaticClassType(), &TComParExportMode::StaticClassType()},
+        TCommandClassMethod(this, &TOANewDataModel::ComExportParaView));
     command->AddPattern(std::make_unique<TPatternClassMethod>(
-        std::initializer_list<const TCommandParameterClass*>{&TComParText::StaticClassType(),
-                                                             &TComParExportMode::StaticClassType(),
-                                                             &TComParText::StaticClassType()},
+        std::initializer_list<const TCommandParameterClass*>{
+            &TComParText::StaticClassType(), &TComParExportMode::StaticClassType(), &TComParText::StaticClassType()},
         TCommandClassMethod(this, &TOANewDataModel::ComExportParaView)));
   } catch (...) {
     for (TQvxCommand* command : *own) delete command;
@@ -120,8 +119,7 @@ std::unique_ptr<TQvxCommandList> TOANewDataModel::CreateCommands() {
   return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
 }
 
-void TOANewDataModel::ComExportParaView(TObject* ATarget, TCommandParameterList* AParameters,
-                                        TCommandOutput& AOutput) {
+void TOANewDataModel::ComExportParaView(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) {
   auto* helper = dynamic_cast<TNewDataModelHelper*>(ATarget);
   TProjectManager* manager = helper ? helper->ProjectManager() : nullptr;
   if (!manager || !AParameters || AParameters->Count() < 2) {
@@ -159,8 +157,8 @@ void ExportParaViewCommand(const TParaViewExportProject& AProject, const std::st
       return;
     }
     if (converted.ResultCode != 0) {
-      AOutput.InitializeAsError(Format("%s: %s", {TranslateText("Database conversion failed"),
-                                                  ConverterResultCodeToText(converted.ResultCode)}));
+      AOutput.InitializeAsError(Format(
+          "%s: %s", {TranslateText("Database conversion failed"), ConverterResultCodeToText(converted.ResultCode)}));
       return;
     }
     database = converted.DatabaseFile;
@@ -175,8 +173,7 @@ void ExportParaViewCommand(const TParaViewExportProject& AProject, const std::st
     TQvxTaskController::ExecuteThreaded(
         TranslateText("Creating ParaView files"),
         [&] {
-          ExportToParaView(*facade, project, selection, selection, ATargetFolder, AProject.ProjectName,
-                           meshEntities);
+          ExportToParaView(*facade, project, selection, selection, ATargetFolder, AProject.ProjectName, meshEntities);
         },
         tppNormal);
   } catch (const Exception& E) {

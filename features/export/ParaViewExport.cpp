@@ -42,9 +42,8 @@ void AddPhaseRecursive(const TChildPhases& AChildren, const std::string& APrefix
     return;
   }
   std::vector<TPhaseWithSequenceNumberRec> children = found->second;
-  std::stable_sort(children.begin(), children.end(), [](const auto& ALeft, const auto& ARight) {
-    return ALeft.SequenceNumber < ARight.SequenceNumber;
-  });
+  std::stable_sort(children.begin(), children.end(),
+                   [](const auto& ALeft, const auto& ARight) { return ALeft.SequenceNumber < ARight.SequenceNumber; });
   for (std::size_t i = 0; i < children.size(); ++i)
     AddPhaseRecursive(AChildren, ownPrefix, static_cast<std::int32_t>(i + 1), 1, children[i].Phase, AList);
 }
@@ -99,16 +98,16 @@ std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const s
 
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,
-                      const TOptionalResultVariables& AStressPointResultVariables,
-                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode) {
+                      const TOptionalResultVariables& AStressPointResultVariables, const std::string& ATargetDirectory,
+                      const std::string& AProjectName, bool AMeshEntitiesMode) {
   ExportToParaView(AFacade, AProject, ANodalResultVariables, AStressPointResultVariables, ATargetDirectory,
                    AProjectName, AMeshEntitiesMode, ReadParaViewExportSettings());
 }
 
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,
-                      const TOptionalResultVariables& AStressPointResultVariables,
-                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode,
+                      const TOptionalResultVariables& AStressPointResultVariables, const std::string& ATargetDirectory,
+                      const std::string& AProjectName, bool AMeshEntitiesMode,
                       const TParaViewExportSettings& ASettings) {
   if (!TDorvelDllLoader::IsDllLoaded()) TDorvelDllLoader::LoadDLL(std::nullopt);
   vtk_xml_writer::SetCompressionLevel(ASettings.CompressionLevel);
@@ -125,9 +124,9 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
     const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(mesh);
     const TParaViewResultUnits units(AFacade, AProject, mesh->Dimension() == 3);
     for (const TPhaseExportInformationRec& phase : phases) {
-      ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables,
-                            AStressPointResultVariables, exportFolder, mesh, meshPrefix, *coordinates,
-                            AMeshEntitiesMode, units.Labels(), ASettings.SharedNodes);
+      ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables, AStressPointResultVariables,
+                            exportFolder, mesh, meshPrefix, *coordinates, AMeshEntitiesMode, units.Labels(),
+                            ASettings.SharedNodes);
       if (AMeshEntitiesMode) break;
     }
   }
@@ -138,10 +137,8 @@ void GetPhasesExportInfoInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AP
   TChildPhases children;
   TFMOPhase* root = nullptr;
   for (TFMOPhase* phase : AFacade.EnumeratePhasesOfProject(AProject)) {
-    if (phase->ParentPhase())
-      children[phase->ParentPhase()->Number()].push_back({phase, FMOIdOf(phase)});
-    else
-      root = phase;
+    if (phase->ParentPhase()) children[phase->ParentPhase()->Number()].push_back({phase, FMOIdOf(phase)});
+    else root = phase;
   }
   if (root) AddPhaseRecursive(children, "", 1, 1, root, AList);
 }
@@ -154,7 +151,8 @@ void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, T
            !TNonExportableVariables::Contains(AResult.ResultVariable());
   };
   TFacadeManagedSupport support(AFacade);
-  for (const TStepResultIndexer& indexer : support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept))
+  for (const TStepResultIndexer& indexer :
+       support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept))
     ADictionary.try_emplace(GetResultVariableName(indexer.ResultVariable), indexer.ResultVariable);
 }
 

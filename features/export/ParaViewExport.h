@@ -60,12 +60,12 @@ std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const s
 // of the walk and its first step, with every entity whether active or not.
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,
-                      const TOptionalResultVariables& AStressPointResultVariables,
-                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode);
+                      const TOptionalResultVariables& AStressPointResultVariables, const std::string& ATargetDirectory,
+                      const std::string& AProjectName, bool AMeshEntitiesMode);
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,
-                      const TOptionalResultVariables& AStressPointResultVariables,
-                      const std::string& ATargetDirectory, const std::string& AProjectName, bool AMeshEntitiesMode,
+                      const TOptionalResultVariables& AStressPointResultVariables, const std::string& ATargetDirectory,
+                      const std::string& AProjectName, bool AMeshEntitiesMode,
                       const TParaViewExportSettings& ASettings);
 
 // The phases in tree-walk order with their common names (appended). Without a
@@ -81,8 +81,8 @@ void GetNodalResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject
                                  TResultVariableDictionary& ADictionary);
 void GetStressPointResultVariablesInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                                        TResultVariableDictionary& ADictionary);
-void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
-                                           TFMOMesh* AMesh, TFMOStep* AStep, TProjectDB::TDataLayout ADataLayout,
+void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject, TFMOMesh* AMesh,
+                                           TFMOStep* AStep, TProjectDB::TDataLayout ADataLayout,
                                            TResultVariableDictionary& ADictionary);
 
 // One phase of one mesh: its nodal and stress-point collections.

@@ -25,7 +25,7 @@ struct TUnitProperty {
 // The simple units the database's unit properties set, with the defaults of a
 // database project.
 const TUnitProperty UnitProperties[] = {
-    {prForceUnitFactor, &TSystemOfUnits::Force, "kN"}, {prTimeUnitFactor, &TSystemOfUnits::Time, "s"},
+    {prForceUnitFactor, &TSystemOfUnits::Force, "kN"},  {prTimeUnitFactor, &TSystemOfUnits::Time, "s"},
     {prLengthUnitFactor, &TSystemOfUnits::Length, "m"}, {prMassUnitFactor, &TSystemOfUnits::Mass, "kg"},
     {prEnergyUnitFactor, &TSystemOfUnits::Energy, "J"}, {prPowerUnitFactor, &TSystemOfUnits::Power, "W"},
 };

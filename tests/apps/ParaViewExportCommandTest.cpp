@@ -208,8 +208,7 @@ TEST(ParaViewExportCommand, ErrorsComeBackAsTheCommandsResult) {
   // A target below a file cannot be made.
   std::ofstream(sample.Folder.Path("a file")) << "x";
   EXPECT_EQ(sample.Run("__exportparaview \"" + sample.Folder.Path("a file/x") + "\" \"all\""),
-            "error: Target directory " + sample.Folder.Path("a file/x") +
-                " does not exist and it cannot be created.");
+            "error: Target directory " + sample.Folder.Path("a file/x") + " does not exist and it cannot be created.");
   EXPECT_EQ(sample.Export("all", " \"" + sample.Folder.Path("none.db") + "\""), "error: Cannot connect to database.");
   EXPECT_TRUE(sample.Export("everything").rfind("error: ", 0) == 0);
   EXPECT_TRUE(CommandTempFolders(sample.Temp).empty());

@@ -53,10 +53,10 @@ TEST(ConverterExecutor, ArgumentsGoAsArgvWithoutTrailingDelimiters) {
   EXPECT_EQ(Lines(dir.Path("args.txt")),
             (std::vector<std::string>{"-r", dir.Path("Dam \"A\" data"), "-d", dir.Path("x/data.db")}));
   EXPECT_EQ(RunConverter(FakeFolder + "/", data, dir.Path("tmp/"), dir.Path("x/data.db"), dir.Path("old.db")), 0);
-  EXPECT_EQ(Lines(dir.Path("args.txt")),
-            (std::vector<std::string>{"-r", dir.Path("Dam \"A\" data"), "-d", dir.Path("x/data.db"), "-t",
-                                      dir.Path("tmp"), "--use-existing-database", "--existing-database-file",
-                                      dir.Path("old.db")}));
+  EXPECT_EQ(
+      Lines(dir.Path("args.txt")),
+      (std::vector<std::string>{"-r", dir.Path("Dam \"A\" data"), "-d", dir.Path("x/data.db"), "-t", dir.Path("tmp"),
+                                "--use-existing-database", "--existing-database-file", dir.Path("old.db")}));
 }
 
 TEST(ConverterExecutor, ExitCodesBecomeResultCodes) {

@@ -106,16 +106,17 @@ TEST(ParaViewExport, OneMeshWritesNodalAndStressPointCollectionsPerPhase) {
   spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 3}};
   ExportFixture db(spec);
   const std::string folder = db.Export();
-  EXPECT_EQ(Names(folder), (std::set<std::string>{"1_1_0_Initial phase_nodal.pvd", "1_1_0_Initial phase_data_nodal",
-                                                  "1_1_0_Initial phase_stress_points.pvd",
-                                                  "1_1_0_Initial phase_data_stress_points", "1_2_0_Phase_1_nodal.pvd",
-                                                  "1_2_0_Phase_1_data_nodal", "1_2_0_Phase_1_stress_points.pvd",
-                                                  "1_2_0_Phase_1_data_stress_points"}));
+  EXPECT_EQ(Names(folder),
+            (std::set<std::string>{"1_1_0_Initial phase_nodal.pvd", "1_1_0_Initial phase_data_nodal",
+                                   "1_1_0_Initial phase_stress_points.pvd", "1_1_0_Initial phase_data_stress_points",
+                                   "1_2_0_Phase_1_nodal.pvd", "1_2_0_Phase_1_data_nodal",
+                                   "1_2_0_Phase_1_stress_points.pvd", "1_2_0_Phase_1_data_stress_points"}));
   const json read = CheckExport(folder);
   const json& nodal = read["collections"]["1_2_0_Phase_1_nodal.pvd"];
   // Soil and structure at each of the three steps, time values from 1, parts per time.
   ASSERT_EQ(nodal.size(), 6u) << nodal.dump();
-  const std::vector<std::string> files = {"data_nodal_Phase_1_step_1_soil.vtu", "data_nodal_Phase_1_step_1_structure.vtu"};
+  const std::vector<std::string> files = {"data_nodal_Phase_1_step_1_soil.vtu",
+                                          "data_nodal_Phase_1_step_1_structure.vtu"};
   EXPECT_EQ(nodal[0]["file"], "1_2_0_Phase_1_data_nodal/" + files[0]);
   EXPECT_EQ(nodal[1]["file"], "1_2_0_Phase_1_data_nodal/" + files[1]);
   for (std::size_t i = 0; i < nodal.size(); ++i) {
@@ -234,8 +235,7 @@ TEST(ParaViewExport, ListsEachExportableVariableOnce) {
 
 TEST(ParaViewExport, NamedNonExportableVariableIsExported) {
   ExportFixture db;
-  const json read =
-      CheckExport(db.Export(TResultVariableSet{rvIncrementalElasticDisplacement}, TResultVariableSet{}));
+  const json read = CheckExport(db.Export(TResultVariableSet{rvIncrementalElasticDisplacement}, TResultVariableSet{}));
   const json& arrays = read["collections"]["1_1_0_Initial phase_nodal.pvd"][0]["piece"]["arrays"];
   EXPECT_TRUE(arrays.contains(GetResultVariableName(rvIncrementalElasticDisplacement))) << arrays.dump();
   EXPECT_FALSE(arrays.contains("Displacement"));
@@ -257,8 +257,9 @@ TEST(ParaViewExport, UnitsFollowTheDatabasesUnitProperties) {
   EXPECT_EQ(units.LabelOf(rvEffectiveStress), "N/mm\xC2\xB2");
   EXPECT_EQ(units.LabelOf(rvNone), "");
   const json read = CheckExport(db.Export());
-  EXPECT_EQ(read["collections"]["1_1_0_Initial phase_stress_points.pvd"][0]["piece"]["arrays"]["Effective Stress"]["unit"],
-            "N/mm\xC2\xB2");
+  EXPECT_EQ(
+      read["collections"]["1_1_0_Initial phase_stress_points.pvd"][0]["piece"]["arrays"]["Effective Stress"]["unit"],
+      "N/mm\xC2\xB2");
   // The defaults of a database project without unit properties.
   const TParaViewResultUnits defaults(true);
   EXPECT_EQ(defaults.LabelOf(rvDisplacement), "m");

@@ -61,10 +61,11 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
   std::vector<std::vector<TDBId>> steps(phases.size());
   std::int64_t stepNumber = 0;
   for (std::size_t k = 0; k < phases.size(); ++k)
-    for (std::int32_t s = 0; s < ASpec.Phases[k].Steps; ++s) steps[k].push_back(api.InsertStep(phases[k], stepNumber++));
+    for (std::int32_t s = 0; s < ASpec.Phases[k].Steps; ++s)
+      steps[k].push_back(api.InsertStep(phases[k], stepNumber++));
 
-  const TDBId tetType = api.InsertMeshComponentType("Tetra10", ToDatabaseId(metTetrahedronOrder2),
-                                                    ToDatabaseId(imtGaussOrder2));
+  const TDBId tetType =
+      api.InsertMeshComponentType("Tetra10", ToDatabaseId(metTetrahedronOrder2), ToDatabaseId(imtGaussOrder2));
   const TDBId lineType =
       api.InsertMeshComponentType("Line3", ToDatabaseId(metLineOrder2), ToDatabaseId(imtGaussOrder2));
   int feature = 1;
@@ -91,16 +92,15 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
       bool Soil;
     };
     const std::string suffix = ASpec.Meshes > 1 ? "_" + std::to_string(m + 1) : "";
-    std::vector<TEntity> entities = {
-        {api.InsertMeshEntity("Soil" + suffix, ToDatabaseId(crMesher), mesh, tetType, 1, ToDatabaseId(appFullElement),
-                              tetNodes),
-         tetNodes, true},
-        {api.InsertMeshEntity("Plate" + suffix, ToDatabaseId(crMesher), mesh, lineType, 1,
-                              ToDatabaseId(appFullElement), lineNodes),
-         lineNodes, false}};
+    std::vector<TEntity> entities = {{api.InsertMeshEntity("Soil" + suffix, ToDatabaseId(crMesher), mesh, tetType, 1,
+                                                           ToDatabaseId(appFullElement), tetNodes),
+                                      tetNodes, true},
+                                     {api.InsertMeshEntity("Plate" + suffix, ToDatabaseId(crMesher), mesh, lineType, 1,
+                                                           ToDatabaseId(appFullElement), lineNodes),
+                                      lineNodes, false}};
     for (const TEntity& entity : entities) {
-      const TDBId suf = api.InsertStagedUserFeature(entity.Soil ? "Soil" : "Plate", CanonicalGuid(feature++),
-                                                    entity.Id, ToDatabaseId(entity.Soil ? mstSoil : mstPlate));
+      const TDBId suf = api.InsertStagedUserFeature(entity.Soil ? "Soil" : "Plate", CanonicalGuid(feature++), entity.Id,
+                                                    ToDatabaseId(entity.Soil ? mstSoil : mstPlate));
       for (std::size_t k = 0; k < phases.size(); ++k)
         api.InsertStagedUserFeaturePhaseState(phases[k], suf, entity.Soil || ASpec.Phases[k].StructureActive,
                                               CanonicalGuid(90));
