@@ -18,6 +18,7 @@
 #include "features/export/ParaViewUnits.h"
 #include "features/export/VtkXmlWriter.h"
 #include "tests/support/ExportProjectDatabase.h"
+#include "core/HiddenSettings.h"
 #include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedRegistry.h"
@@ -231,6 +232,31 @@ TEST(ParaViewExport, ListsEachExportableVariableOnce) {
   GetStressPointResultVariablesInto(db.Facade, db.Project, stresses);
   EXPECT_EQ(nodal, (TResultVariableDictionary{{GetResultVariableName(rvDisplacement), rvDisplacement}}));
   EXPECT_EQ(stresses, (TResultVariableDictionary{{GetResultVariableName(rvEffectiveStress), rvEffectiveStress}}));
+}
+
+TEST(ParaViewExport, SmoothedVariablesAreListedOnlyWithTheNDMToggleAndWrittenAsSmoothedPieces) {
+  TExportDatabaseSpec spec;
+  spec.SmoothedVelocity = true;
+  ExportFixture db(spec);
+  TResultVariableDictionary nodal;
+  GetNodalResultVariablesInto(db.Facade, db.Project, nodal);
+  EXPECT_FALSE(nodal.contains(GetResultVariableName(rvVelocity)));
+  const json read = CheckExport(db.Export());
+  // The toggle is read when the export starts up.
+  SetHiddenSetting("ENABLE_NDM", true);
+  initializeParaViewExport();
+  GetNodalResultVariablesInto(db.Facade, db.Project, nodal);
+  SetHiddenSetting("ENABLE_NDM", false);
+  initializeParaViewExport();
+  // With the toggle the smoothed velocity joins (and the results the database derives on request, smoothed
+  // stresses among them).
+  EXPECT_EQ(nodal.at(GetResultVariableName(rvVelocity)), rvVelocity);
+  EXPECT_EQ(nodal.at(GetResultVariableName(rvDisplacement)), rvDisplacement);
+  const json& entries = read["collections"]["1_1_0_Initial phase_nodal.pvd"];
+  ASSERT_EQ(entries.size(), 4u) << entries.dump();  // soil, structure, soil smoothed, structure smoothed
+  EXPECT_EQ(entries[2]["file"], "1_1_0_Initial phase_data_nodal/data_nodal_Initial phase_step_0_soil_smoothed.vtu");
+  EXPECT_EQ(entries[3]["part"], 3);
+  EXPECT_TRUE(entries[2]["piece"]["arrays"].contains(GetResultVariableName(rvVelocity)));
 }
 
 TEST(ParaViewExport, NamedNonExportableVariableIsExported) {

@@ -8,6 +8,7 @@
 // Results of every step s (counted over the project from 0), per entity:
 //   rvDisplacement      nodal (or once per node), 3 x Float64: (s + 1) x the node's coordinates
 //   rvIncrementalElasticDisplacement nodal, 3 x Float64 (never exported unless named)
+//   rvVelocity          smoothed nodal (with SmoothedVelocity), 3 x Float64: as the displacement
 //   rvEffectiveStress   stress points of the tetrahedron, 6 x Float64: (s + 1) x (1 .. 6)
 #pragma once
 
@@ -37,6 +38,8 @@ struct TExportDatabaseSpec {
   std::vector<TExportPhaseSpec> Phases = {{"Initial phase"}};
   std::vector<std::int32_t> Numbers;  // phase numbers by index (empty: the index)
   bool DisplacementPerUniqueNode = false;
+  // Also rvVelocity as a smoothed nodal result (3 x Float64) of every step with nodal results.
+  bool SmoothedVelocity = false;
   // Unit properties of the project (factor of the unit in SI units).
   std::map<TProjectDB::TProjectProperties, double> UnitFactors;
 };
@@ -121,6 +124,7 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
               for (int d = 0; d < 3; ++d) displacement.push_back(factor * coordinates[(node - 1) * 3 + d]);
             result(rvDisplacement, ASpec.DisplacementPerUniqueNode ? dlUniqueNodal : dlNodal, 3, displacement);
             result(rvIncrementalElasticDisplacement, dlNodal, 3, displacement);
+            if (ASpec.SmoothedVelocity) result(rvVelocity, dlSmoothNodal, 3, displacement);
           }
           if (ASpec.Phases[k].StressPoints && entity.Soil) {
             const int points = quadrix::IntegrationPointCount(metTetrahedronOrder2, imtGaussOrder2);
