@@ -1,7 +1,8 @@
 // Fuzz target: the texts of the ParaView export command's parameters (target
 // folder, mode, optionally a database file; the input split at zero bytes,
 // the fourth text the project's name) run through "__exportparaview" on the two
-// tetrahedra's database with the stand-in converter. The command must end in
+// tetrahedra's database, or (an empty third text) on the one the stand-in
+// converter writes. The command must end in
 // an error result or an export, never in a crash or a hang; the target folder
 // lies inside the harness's sandbox (a ".." component of it is dropped by the
 // harness, not the command), and the harness checks that nothing was written
@@ -80,15 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const std::string target = InsideSandbox(sandbox, texts[0]);
   const std::string mode = texts.size() > 1 ? texts[1] : "all";
   const std::string third = texts.size() > 2 ? texts[2] : std::string();
-  // The third text names the database: the two tetrahedra's one when it is empty.
-  const std::string named = third.empty() ? database : InsideSandbox(sandbox, third);
+  // The database: a third text names one inside the sandbox; an empty third text has the converter write one
+  // (the stand-in's, when the tests are built); without a third text the project's own, the two tetrahedra's.
+  const bool convert = texts.size() > 2 && third.empty();
+  const std::string named = InsideSandbox(sandbox, third);
+  const bool useNamed = texts.size() > 2 && !third.empty();
   const qvx::TParaViewExportProject project{texts.size() > 3 ? texts[3] : "two tetrahedra",
                                             qvx::fuzz::TemporaryFolder() + "data.q3dat/", qvx::fuzz::TemporaryFolder(),
-                                            ""};
+                                            convert ? std::string() : database};
   qvx::TCommandOutput output;
   output.InitializeAsOK();
   try {
-    qvx::ExportParaViewCommand(project, target, mode, texts.size() > 2 ? &named : nullptr, output);
+    qvx::ExportParaViewCommand(project, target, mode, useNamed ? &named : nullptr, output);
   } catch (const qvx::Exception&) {
     // An unknown mode, which the interpreter's matching never lets through.
   }
