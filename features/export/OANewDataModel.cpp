@@ -12,6 +12,7 @@
 #include "core/Translate.h"
 #include "objects/ObjectAccessors.h"
 #include "projectdb/ProjectDBFacade.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/ProjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarScriptingServices.h"
@@ -66,11 +67,20 @@ bool MakeTargetFolder(const std::string& AFolder) {
   return std::filesystem::is_directory(AFolder, error);
 }
 
-// The project's own database when it was loaded from one.
+// The project's own database: the one it was loaded from, else the database
+// its project information names when that file is there (a project opened from
+// its files beside its database); empty for none.
 std::string OwnDatabaseOf(const TProjectManager& AManager) {
-  const std::string file = AManager.DatabaseFilePath();
   std::error_code error;
-  return !file.empty() && AManager.DBFacade() && std::filesystem::is_regular_file(file, error) ? file : std::string();
+  const std::string loaded = AManager.DatabaseFilePath();
+  if (!loaded.empty() && AManager.DBFacade() && std::filesystem::is_regular_file(loaded, error)) return loaded;
+  try {
+    const std::string named = AManager.ProjectDir() ? AManager.ProjectDir()->DatabaseFile() : std::string();
+    if (!named.empty() && std::filesystem::is_regular_file(named, error)) return named;
+  } catch (const Exception&) {
+    // No project information to name it: none.
+  }
+  return {};
 }
 
 std::shared_ptr<TOANewDataModel> Accessor;

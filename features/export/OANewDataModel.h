@@ -6,9 +6,10 @@
 // object TNewDataModelHelper. The target folder is made with its parents when
 // missing; the export folder "<project> - ParaViewExport" in it is replaced
 // without a question. The database is the third parameter when given, else
-// the project's own database when it was loaded from one, else a temporary one
-// the converter makes from the project's files in a private temporary folder
-// (made with mkdtemp, mode 0700, removed when the command ends on every path).
+// the project's own database (the one it was loaded from, or the one its
+// project information names beside its files), else a temporary one the
+// converter makes from the project's files in a private temporary folder (made
+// with mkdtemp, mode 0700, removed when the command ends on every path).
 // Failures come back as the command's error.
 #pragma once
 

@@ -230,7 +230,15 @@ TEST(ParaViewExportCommand, TheProgramsParaViewKeyExportsTheBoxAndTheStrip) {
     const json read = CheckExport(folder.Path("out/" + name + " - ParaViewExport"), name);
     EXPECT_EQ(read["collections"].size(), 6u) << name;
   }
-  // On the file route without a database the converter is missing: the run says so and fails.
+  // On the file route the database beside the files is exported; without one the converter is missing: the run
+  // says so and fails.
+  {
+    TSampleProjectSpec both;
+    const std::string project = WriteSampleProject(folder.Path("both"), "box", both);
+    const auto [status, text] = RunProgram(folder.Folder(), {project, "--paraview=" + folder.Path("out3")});
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_EQ(CheckExport(folder.Path("out3/box - ParaViewExport"), "box")["collections"].size(), 6u);
+  }
   TSampleProjectSpec spec;
   spec.Database = false;
   const std::string files = WriteSampleProject(folder.Path("files"), "box", spec);
