@@ -16,6 +16,7 @@
 #include "core/ProcessorCounter.h"
 #include "platform/os/ProcessorInfo.h"
 #include "platform/os/Prompts.h"
+#include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedToggles.h"
 
 namespace qvx {
@@ -361,6 +362,7 @@ TEST(QvxTasksConcurrency, PauseResumeAndStopThroughTheMonitor) {
 // the first failed range in range order, with its class and the stack where it
 // was made, once every range has ended.
 TEST(QvxTasksConcurrency, LoopRaisesTheFirstFailedRangeOnceAllHaveEnded) {
+  const qvx::test::ScopedLoopThreads threads(12);  // one range per item, on any machine
   constexpr int kParts = 12;
   std::vector<std::atomic<int>> ran(kParts);
   for (int round = 0; round < 3; ++round) {
@@ -388,6 +390,7 @@ TEST(QvxTasksConcurrency, LoopRaisesTheFirstFailedRangeOnceAllHaveEnded) {
 // While a loop runs, the monitor shows each range that has not finished as a
 // task would, and the wait routine cannot be changed; afterwards nothing is left.
 TEST(QvxTasksConcurrency, RunningLoopShowsItsRangesInTheMonitor) {
+  const qvx::test::ScopedLoopThreads threads(3);  // one range per item, on any machine
   std::atomic<bool> release{false};
   std::atomic<int> waiting{0};
   std::thread caller([&] {
@@ -429,6 +432,7 @@ TEST(QvxTasksConcurrency, RunningLoopShowsItsRangesInTheMonitor) {
 // A loop below normal priority runs every range on helpers of that priority,
 // never on the (normal) caller; loops nest, also inside tasks.
 TEST(QvxTasksConcurrency, LoopRangesRunAtTheLoopsPriorityAndNest) {
+  const qvx::test::ScopedLoopThreads threads(8);  // one range per item, on any machine
   const std::uint32_t caller = CurrentThreadId();
   std::mutex lock;
   std::vector<std::pair<std::uint32_t, int>> seen;  // thread, nice value
@@ -464,6 +468,7 @@ public:
 };
 
 TEST(QvxTasksConcurrency, WaitRunsPromptsOfWorkers) {
+  const qvx::test::ScopedLoopThreads threads(6);  // one range per item, on any machine
   auto service = std::make_shared<TUiOnlyPrompts>();
   auto previous = SetPromptService(service);
   ASSERT_TRUE(IsPromptUiThread());
