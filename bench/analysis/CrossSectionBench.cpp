@@ -8,9 +8,10 @@
 //                           most 60 node queries per polygon
 //                           (node_queries_per_polygon: every query of the data
 //                           model's result data, per polygon and pass).
-//   BM_CrossSectionIntegrals goal: the line force, line moment, plane force and
-//                           plane moment of a linear value over those 15,000
-//                           polygons in at most 0.01 s together.
+// Goal of BM_CrossSectionIntegrals: the line force, line moment, plane force
+//    and plane moment of a linear value over those 15,000 polygons in at most
+//    0.01 s together.
+//
 //   BM_MergeVertices        goal: the ~120,000 points of those polygons merged at
 //                           the tolerance 1e-12 in at most 0.03 s, allocating at
 //                           most 64 bytes per point (bytes_per_element).

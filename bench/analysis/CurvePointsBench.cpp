@@ -1,8 +1,8 @@
 // Curve points kept in step with the selection: 10^4 selected nodes of a box
 // model synchronised into an empty collection, then one node deselected and
 // another selected and synchronised again (items: selected nodes).
-// Goal: BM_SyncCurvePoints <= 0.05 s on the box of 50 x 50 x 67 cells. Smoke
-// runs use a box of 11^3 cells (12,167 nodes); QVX_BENCH_FULL=1 the full box.
+// Goal of BM_SyncCurvePoints: at most 0.05 s on the box of 50 x 50 x 67 cells.
+// Smoke runs use a box of 11^3 cells (12,167 nodes); QVX_BENCH_FULL=1 the full box.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

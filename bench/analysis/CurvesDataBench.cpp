@@ -1,8 +1,8 @@
 // The store of curve values filled as a curve data loader fills it, and read
 // back as a chart reads it: 10 points (nodes and stress points of the two
 // tetrahedra) x 1,000 steps x 20 contour types.
-// Goal: BM_CurvesDataFill <= 0.05 s per fill and read-back, bytes_per_element
-// (the heap the filled store holds, per value) <= 80.
+// Goal of BM_CurvesDataFill: at most 0.05 s per fill and read-back, at most 80
+//    bytes_per_element (the heap the filled store holds, per value).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,14 +1,13 @@
 // The k-d tree over the node positions of the fixtures' box of 10-node
 // tetrahedra (cells of edge 1, nodes 0.5 apart).
 //
-//   BM_KdTreeBuild        goal: the 1,377,135 nodes of the box of 50 × 50 × 67
-//                         cells bulk-loaded in at most 0.5 s, allocating at most
-//                         64 bytes per point (bytes_per_element).
-//   BM_KdTreeRadiusQuery  goal: 10^6 radius searches at node positions, radius
-//                         0.6 element edges, on 8 threads in at most 0.25 s
-//                         (each thread a block of consecutive nodes).
-//   BM_KdTreeFindExact    goal: 10^6 exact lookups of stored points, node after
-//                         node, in at most 0.15 s.
+// Goal of BM_KdTreeBuild: the 1,377,135 nodes of the box of 50 × 50 × 67 cells
+//    bulk-loaded in at most 0.5 s, at most 64 bytes_per_element per point.
+// Goal of BM_KdTreeRadiusQuery: 10^6 radius searches at node positions, radius
+//    0.6 element edges, on 8 threads in at most 0.25 s (each thread a block of
+//    consecutive nodes).
+// Goal of BM_KdTreeFindExact: 10^6 exact lookups of stored points, node after
+//    node, in at most 0.15 s.
 // Smoke runs use the box of 10 × 10 × 3 cells and as many queries as it has
 // nodes; the goal size joins only with QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 // the box of 2 × 2 × 2 cells; the full size, 50 × 50 × 67 cells (1,005,000
 // elements), joins with QVX_BENCH_FULL=1.
 //
-// Goal at full size: under 2.2 s on 8 cores (BM_OpenProject: 2 s) and a peak
-// bytes_per_element of at most 620.
+// Goal of BM_MainFormOpenProject: at full size under 2.2 s on 8 cores
+//    (BM_OpenProject: 2 s) and a peak bytes_per_element of at most 620.
 //
 // Each open runs in a process of its own (main-form-open-once), so that it
 // starts from a program that has opened nothing; the time is the child's
