@@ -23,6 +23,7 @@
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "objects/DynamicValue.h"
 #include "objects/IPAliases.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
@@ -228,6 +229,9 @@ public:
   explicit TTestMX_Constructor(std::string AName) : FName(std::move(AName)) {}
   std::string ClassName() const override { return FName; }
 
+protected:
+  void DoInitializeDeclarations() override {}
+
 private:
   std::string FName;
 };
@@ -310,10 +314,12 @@ inline void RegisterTestFamily() {
 
 // A material with a hand-built tree (namespace qvx::test::mxtree):
 //
-//   Internal (persistent): E, Label, Drained
+//   Internal (persistent): E, Label, Drained, Curve (a table of Strain and Stress)
 //     Stiffness: Eref, Shared
-//   User (derived): Identification, EDerived (reads and writes E), Shared, Drained
-//     Strength: Phi, Mode (First, Second, Third), Shared (a second one, nested)
+//   User (derived): Identification, EDerived (reads and writes E), Shared, Drained,
+//                   Curve (the rows of the persistent Curve)
+//     Strength: Phi, Mode (First, Second, Third), Shared (a second one, nested),
+//               Factors (a table of doubles of its own)
 //   Global (derived): ProjectDepth (the query function's "Depth")
 //
 // The derived values live in fields of the material. Strength's hook can write
@@ -346,6 +352,22 @@ inline TTreeMX_Material* TreeOf(TQvxIntrinsicProperty* AProperty) {
   return static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(AProperty));
 }
 
+// Strain and stress (a pressure).
+class TTreeMX_CurveTable : public TIPAdvancedTableTwoDoubles {
+  QVX_METACLASS(TTreeMX_CurveTable, TIPAdvancedTableTwoDoubles)
+
+public:
+  void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
+    if (AColumnNr == 0) ADeclaration.Reset("Strain", "Strain", {}, qtDummy, 0.0, 0.0);
+    else ADeclaration.Reset("Stress", "Stress", {}, qtPressure, 0.0, 0.0);
+  }
+};
+
+// The persistent table of that name of the material of AProperty.
+inline TIPAdvancedTable* PersistentTableOf(TIPAdvancedTable* AProperty, const std::string& AName) {
+  return dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(AProperty, AName));
+}
+
 class TTreeMX_Internal : public TMXPropertyCollection {
   QVX_METACLASS(TTreeMX_Internal, TMXPropertyCollection)
 
@@ -362,6 +384,7 @@ public:
     list->Add(std::make_unique<TIPDoubleDeclaration>("E", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "E", -1));
     list->Add("Label", &TIPText::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Label");
     list->Add("Drained", &TIPBoolean::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Drained");
+    list->Add("Curve", &TTreeMX_CurveTable::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Curve");
     return list;
   }
 };
@@ -414,6 +437,14 @@ public:
     list->Add(std::make_unique<TIPBoolean_DerivedExternalDeclaration>(
         "Drained", TQvxIntrinsicPropertyConfig{}, [](TIPBoolean* p) { return TreeOf(p)->FDrained; },
         [](TIPBoolean* p, bool v) { TreeOf(p)->FDrained = v; }, "Drained"));
+    list->Add(std::make_unique<TIPAdvancedTable_DerivedExternalDeclaration>(
+        "Curve", TQvxIntrinsicPropertyConfig{},
+        [](TIPAdvancedTable* p, std::int32_t r) { return PersistentTableOf(p, "Curve")->GetRowObject(r); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetRowCount(); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetColumnDeclarations(); },
+        [](TIPAdvancedTable* p, std::int32_t i) { return PersistentTableOf(p, "Curve")->InsertRow(i); },
+        [](TIPAdvancedTable* p, std::int32_t i) { PersistentTableOf(p, "Curve")->DeleteRow(i); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetMaxRowCount(); }, "Curve"));
     return list;
   }
 };
@@ -443,6 +474,7 @@ public:
     list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
         "Shared", TQvxIntrinsicPropertyConfig{}, [](TIPDouble* p) { return TreeOf(p)->FNestedShared; },
         [](TIPDouble* p, double v) { TreeOf(p)->FNestedShared = v; }, "Shared"));
+    list->Add("Factors", &TTreeMX_CurveTable::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Factors");
     return list;
   }
 

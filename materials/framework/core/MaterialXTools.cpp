@@ -6,6 +6,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
@@ -59,6 +60,28 @@ P* findTyped(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRe
 }
 
 }  // namespace
+
+namespace materialx_tools_detail {
+
+void RaiseNotFound(const std::string& AName) { raiseNotFound(AName); }
+
+void RaiseNotAnEnumeration(const std::string& AName) {
+  throw EMaterialXTools(Format("Property \"%s\" is not an enumeration.", {AName}));
+}
+
+void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty) {
+  throw EMaterialXTools(
+      Format("Property \"%s\" is not a derived typed enumeration. It is %s", {AName, AProperty->ClassName()}));
+}
+
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter) {
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
+  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  if (!property) raiseNotFound(AName);
+  return property;
+}
+
+}  // namespace materialx_tools_detail
 
 void RaiseIfZeroDivisor(double AValue, double AEpsilon) {
   if (std::fabs(AValue) <= epsilonOf(AEpsilon))
@@ -368,6 +391,30 @@ void TMaterialXTools::SetUserColorValueFrom(TQvxObject* AObject, const std::stri
   findTyped<TIPColor>(AObject, AName, TGetPropertyFilterRec::User(), "Color")->SetValue(AValue);
 }
 
+namespace {
+
+std::vector<TVarRec> asVarRecs(const std::vector<TValue>& AValues) {
+  std::vector<TVarRec> records;
+  records.reserve(AValues.size());
+  for (const TValue& value : AValues) records.push_back(value.AsVarRec());
+  return records;
+}
+
+}  // namespace
+
+void TMaterialXTools::SetUserTableValuesFrom(TQvxObject* AObject, const std::string& AName,
+                                             const std::vector<double>& AValues) {
+  TIPAdvancedTableHelper::SetTableValues(
+      findTyped<TIPAdvancedTableDoubles>(AObject, AName, TGetPropertyFilterRec::User(), "AdvancedTableDoubles"),
+      AValues);
+}
+
+void TMaterialXTools::SetUserTableValuesFrom(TQvxObject* AObject, const std::string& AName,
+                                             const std::vector<TValue>& AValues) {
+  auto* table = findTyped<TIPAdvancedTable>(AObject, AName, TGetPropertyFilterRec::User(), "AdvancedTable");
+  TIPAdvancedTableHelper::SetTableValues(table, asVarRecs(AValues));
+}
+
 void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName, const TValue& AValue) {
   switch (AValue.Kind()) {
     case tvkBoolean: SetUserBooleanValueFrom(AObject, AName, AValue.AsBoolean()); return;
@@ -387,10 +434,37 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
       return;
     }
     case tvkString: SetUserTextValueFrom(AObject, AName, AValue.AsString()); return;
-    case tvkArray:
-      throw EMaterialXTools(
-          Format("Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",
-                 {AName, std::string("array")}));
+    case tvkArray: {
+      std::vector<TValue> elements;
+      elements.reserve(static_cast<std::size_t>(AValue.GetArrayLength()));
+      bool allDoubles = true;
+      for (int i = 0; i < AValue.GetArrayLength(); ++i) {
+        const TValue& element = AValue.GetArrayElement(i);
+        switch (element.Kind()) {
+          case tvkArray:
+          case tvkObject:
+          case tvkStream:
+          case tvkValue:
+            throw EMaterialXTools(Format(
+                "Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",
+                {AName, "array of " + std::string(EnumName(element.Kind()))}));
+          default: break;
+        }
+        allDoubles = allDoubles && element.Kind() == tvkDouble;
+        elements.push_back(element);
+      }
+      TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+      if (allDoubles && dynamic_cast<TIPAdvancedTableDoubles*>(material ? GetUserPropertyFromRoot(material, AName)
+                                                                        : nullptr)) {
+        std::vector<double> doubles;
+        doubles.reserve(elements.size());
+        for (const TValue& element : elements) doubles.push_back(element.AsDouble());
+        SetUserTableValuesFrom(AObject, AName, doubles);
+      } else {
+        SetUserTableValuesFrom(AObject, AName, elements);
+      }
+      return;
+    }
     default:
       throw EMaterialXTools(
           Format("Property \"%s\" cannot set from a general TValue because the type kind is not supported (%d).",
@@ -459,6 +533,12 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
   if (!target)
     throw EMaterialXTools(
         Format("Unable to apply the intrinsic property of type %s to the material", {AIntrinsicProperty->Name()}));
+  if (auto* table = dynamic_cast<TIPAdvancedTable*>(target)) {
+    auto* source = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
+    if (!source) raiseNotOfType(AIntrinsicProperty->Name(), "AdvancedTable");
+    TIPAdvancedTableHelper::SetTableValues(table, asVarRecs(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(source)));
+    return;
+  }
   TVarRec value;
   AIntrinsicProperty->SaveValue(value);
   target->LoadValue(value);

@@ -23,6 +23,8 @@
 #include "core/UniqueID.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
 #include "objects/DynamicValue.h"
+#include "objects/QvxIPDerivedExternal.h"
+#include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "runtime/Exceptions.h"
 
@@ -137,13 +139,35 @@ public:
   static void SetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                    const std::string& AValue);
   static void SetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, std::int32_t AValue);
+  // A whole table, row by row (the length a multiple of the column count):
+  // doubles onto a derived table of doubles ("Property \"%s\" is not of type
+  // AdvancedTableDoubles." otherwise), general values onto any derived table
+  // ("... AdvancedTable."). One undo step.
+  static void SetUserTableValuesFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                     const std::vector<double>& AValues);
+  static void SetUserTableValuesFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                     const std::vector<TValue>& AValues);
   // A general value onto a derived property: Booleans to a Boolean property,
   // integers to an enumeration (as ordinal) or integer property, doubles to a
-  // double property, texts to a text property; EMaterialXTools "Property \"%s\"
-  // cannot set from a general TValue because the type kind is not supported
-  // (%d)." for any other kind.
+  // double property, texts to a text property; an array of plain values to a
+  // table (an array of doubles through the doubles writer when the table is one
+  // of doubles, else through the general one); EMaterialXTools "Property \"%s\"
+  // cannot set from an array of this kind because the type kind is not
+  // supported (%s)." for an array holding arrays, objects, streams or nested
+  // values, and "Property \"%s\" cannot set from a general TValue because the
+  // type kind is not supported (%d)." for any other kind.
   static void SetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                        const TValue& AValue);
+  // The stored typed enumeration of that name: EMaterialXTools "Property \"%s\"
+  // cannot be found." or "Property \"%s\" is not an enumeration.".
+  template <QvxEnum T>
+  static T GetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  template <QvxEnum T>
+  static void SetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, T AValue);
+  // The derived typed enumeration of that name: "Property \"%s\" is not a
+  // derived typed enumeration. It is %s" (with the class name) for another kind.
+  template <QvxEnum T>
+  static T GetUserEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   // Asks the root material's query function; false when there is no material,
   // no function or no answer.
   static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName, double& AValue);
@@ -160,10 +184,46 @@ public:
   static double GetInternalPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                                          const TSystemOfUnits* ASystemOfUnits);
   // The value of AIntrinsicProperty onto the material's derived property of the
-  // same name; EMaterialXTools "Unable to apply the intrinsic property of type
-  // %s to the material" when the material has none.
+  // same name (a table's rows through the general table writer); EMaterialXTools
+  // "Unable to apply the intrinsic property of type %s to the material" when the
+  // material has none, "Property \"%s\" is not of type AdvancedTable." when the
+  // target is a table and the source is not.
   static void ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX, TQvxIntrinsicProperty* AIntrinsicProperty);
 };
+
+// ---------------------------------------------------------------------------
+// The typed enumeration readers and writers
+
+namespace materialx_tools_detail {
+[[noreturn]] void RaiseNotFound(const std::string& AName);
+[[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);
+[[noreturn]] void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty);
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter);
+}  // namespace materialx_tools_detail
+
+template <QvxEnum T>
+T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
+  auto* typed = dynamic_cast<TIPEnumerationTyped<T>*>(
+      materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
+  return typed->GetValue();
+}
+
+template <QvxEnum T>
+void TMaterialXTools::SetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName, T AValue) {
+  auto* typed = dynamic_cast<TIPEnumerationTyped<T>*>(
+      materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
+  typed->SetValue(AValue);
+}
+
+template <QvxEnum T>
+T TMaterialXTools::GetUserEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
+  TQvxIntrinsicProperty* property = materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::User());
+  auto* typed = dynamic_cast<TIPEnumerationTyped_DerivedExternal<T>*>(property);
+  if (!typed) materialx_tools_detail::RaiseNotADerivedTypedEnumeration(AName, property);
+  return typed->GetValue();
+}
 
 // Hash and equality of names without regard to ASCII case, for lookups by view.
 struct TMXNameHashAsciiCI {
