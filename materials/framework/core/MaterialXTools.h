@@ -195,6 +195,12 @@ public:
 // The typed enumeration readers and writers
 
 namespace materialx_tools_detail {
+// AObject as a P when its class is P or derives from it, else null: a walk up
+// the class references, where a failing dynamic_cast compares type names.
+template <class P>
+P* As(TQvxObject* AObject) {
+  return AObject && AObject->ClassType().InheritsFrom(P::StaticClassType()) ? static_cast<P*>(AObject) : nullptr;
+}
 [[noreturn]] void RaiseNotFound(const std::string& AName);
 [[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);
 [[noreturn]] void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty);
@@ -203,7 +209,7 @@ TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName
 
 template <QvxEnum T>
 T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
-  auto* typed = dynamic_cast<TIPEnumerationTyped<T>*>(
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped<T>>(
       materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
   if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
   return typed->GetValue();
@@ -211,7 +217,7 @@ T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const std::stri
 
 template <QvxEnum T>
 void TMaterialXTools::SetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName, T AValue) {
-  auto* typed = dynamic_cast<TIPEnumerationTyped<T>*>(
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped<T>>(
       materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
   if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
   typed->SetValue(AValue);
@@ -220,19 +226,33 @@ void TMaterialXTools::SetInternalEnumValueFrom(TQvxObject* AObject, const std::s
 template <QvxEnum T>
 T TMaterialXTools::GetUserEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
   TQvxIntrinsicProperty* property = materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::User());
-  auto* typed = dynamic_cast<TIPEnumerationTyped_DerivedExternal<T>*>(property);
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped_DerivedExternal<T>>(property);
   if (!typed) materialx_tools_detail::RaiseNotADerivedTypedEnumeration(AName, property);
   return typed->GetValue();
 }
 
-// Hash and equality of names without regard to ASCII case, for lookups by view.
+// A name with its hash made once, for probing several maps with one name.
+struct TMXPrehashedName {
+  std::string_view Name;
+  std::size_t Hash;
+};
+
+// Hash and equality of names without regard to ASCII case, for lookups by view
+// or by prehashed name.
 struct TMXNameHashAsciiCI {
   using is_transparent = void;
   std::size_t operator()(std::string_view AName) const noexcept;
+  std::size_t operator()(const TMXPrehashedName& AName) const noexcept { return AName.Hash; }
 };
 struct TMXNameEqualAsciiCI {
   using is_transparent = void;
   bool operator()(std::string_view ALeft, std::string_view ARight) const noexcept;
+  bool operator()(const TMXPrehashedName& ALeft, std::string_view ARight) const noexcept {
+    return (*this)(ALeft.Name, ARight);
+  }
+  bool operator()(std::string_view ALeft, const TMXPrehashedName& ARight) const noexcept {
+    return (*this)(ALeft, ARight.Name);
+  }
 };
 using TMXPropertyByNameMap =
     std::unordered_map<std::string, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
@@ -246,6 +266,8 @@ public:
   class TPropertyCachesRec {
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                              TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+    bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
     TMXPropertyByNameMap FDerived;
     TMXPropertyByNameMap FNonDerived;
@@ -282,8 +304,9 @@ private:
   // The root's record, rebuilt when missing or of an older tree; under the lock.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // A hit whose property answers to another name now is refreshed once.
-  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord, const std::string& APropertyName,
-                       TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AIntrinsicProperty);
+  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
+                       const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
+                       TQvxIntrinsicProperty*& AIntrinsicProperty);
 };
 
 // Enables the cache for the life of the guard.
