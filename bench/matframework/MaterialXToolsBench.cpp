@@ -114,15 +114,11 @@ void lookups(benchmark::State& state, bool ACached) {
 
 // Goal of BM_MaterialXLookupCached: 10^6 lookups by name, cache on, under 0.08 s.
 void BM_MaterialXLookupCached(benchmark::State& state) { lookups(state, true); }
-BENCHMARK(BM_MaterialXLookupCached)
-    ->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialXLookupCached)->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))->Unit(benchmark::kMillisecond);
 
 // Goal of BM_MaterialXLookupUncached: 10^5 lookups by name, cache off, under 0.3 s.
 void BM_MaterialXLookupUncached(benchmark::State& state) { lookups(state, false); }
-BENCHMARK(BM_MaterialXLookupUncached)
-    ->Arg(bench::SmokeOr<std::int64_t>(1000, 100000))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialXLookupUncached)->Arg(bench::SmokeOr<std::int64_t>(1000, 100000))->Unit(benchmark::kMillisecond);
 
 // Goal of BM_ConfigureMaterialsX: UpdateMaterialXIPConfigurations of 10^3 materials under 0.3 s.
 void BM_ConfigureMaterialsX(benchmark::State& state) {
@@ -134,9 +130,7 @@ void BM_ConfigureMaterialsX(benchmark::State& state) {
   if (!hidden || hidden->IsPublished()) state.SkipWithError("the rules were not applied");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConfigureMaterialsX)
-    ->Arg(bench::SmokeOr<std::int64_t>(10, 1000))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigureMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(10, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace materialx_tools_bench
 }  // namespace qvx

@@ -233,8 +233,9 @@ struct CommonMakersTest : ::testing::Test, ConstructedMaterialFixture {
                              F::GetBooleanInternalParameterSetter("Flag"), "FlagShown");
         H::AddDerivedBoolean(list, "FlagShownOn", {}, F::GetBooleanUserParameterGetter("FlagShown"),
                              F::GetBooleanUserParameterSetter("FlagShown"), "FlagShownOn");
-        H::AddDerivedEnumeration(list, "Choice", &TIPEnumeration_DerivedExternal::StaticClassType(), {},
-                                 {"A", "B", "C"}, [](TIPEnumeration*) { return 0; }, nullptr, "Choice");
+        H::AddDerivedEnumeration(
+            list, "Choice", &TIPEnumeration_DerivedExternal::StaticClassType(), {}, {"A", "B", "C"},
+            [](TIPEnumeration*) { return 0; }, nullptr, "Choice");
         H::AddDerivedInteger(list, "Number", {}, F::IdentificationNumberGetter(), nullptr, "Number");
         H::AddDerivedLargeText(list, "MXComments", {}, F::CommentsGetter(), F::CommentsSetter(), "Comments");
         H::AddDerivedIdentification(list, "Identification", {}, F::IdentificationGetter(), F::IdentificationSetter(),
@@ -292,9 +293,8 @@ TEST_F(CommonMakersTest, IdentityComesFromTheMaterial) {
   } catch (const ECommonMaterialXDerivedParametersConstructor& e) {
     EXPECT_STREQ(e.what(), "Unable to query MaterialX identification number");
   }
-  Material->SetPropertyQueryFunc([](const std::string& AName) {
-    return AName == "IdentificationNumber" ? TValue::FromInteger(12) : TValue();
-  });
+  Material->SetPropertyQueryFunc(
+      [](const std::string& AName) { return AName == "IdentificationNumber" ? TValue::FromInteger(12) : TValue(); });
   EXPECT_EQ(number->GetValue(), 12);
   Material->SetPropertyQueryFunc([](const std::string&) { return TValue(); });
   EXPECT_THROW(number->GetValue(), ECommonMaterialXDerivedParametersConstructor);

@@ -37,9 +37,8 @@ struct MaterialXConfigurationFunctionsTest : ::testing::Test, ConstructedMateria
       });
   std::unique_ptr<TScriptedConstructor> Derived =
       std::make_unique<TScriptedConstructor>("TRulesDerived", Persistent.get(), [this](TScriptedConstructor& c) {
-        c.AddDerivedTypedEnumeration<TMXCommon_ClientGeometry>("ClientGeometry", {}, "Geometry",
-                                                               TCMXParametersConstructorFunctions::ClientGeometryGetter(),
-                                                               nullptr);
+        c.AddDerivedTypedEnumeration<TMXCommon_ClientGeometry>(
+            "ClientGeometry", {}, "Geometry", TCMXParametersConstructorFunctions::ClientGeometryGetter(), nullptr);
         H::AddDerivedBoolean(
             c.GetDeclarations(), "Switch", {}, [this](TIPBoolean*) { return FSwitch; }, nullptr, "Switch");
         c.AddDerivedTypedEnumeration<TMXCommon_RayleighDampingInputMethod>(
@@ -95,8 +94,8 @@ TEST_F(MaterialXConfigurationFunctionsTest, CompositionsStopAtTheFirstHiddenOrRe
     return mxvVisible;
   };
   EXPECT_EQ(ComposeVisibilityFunctions({})(M()), mxvVisible);
-  EXPECT_EQ(ComposeVisibilityFunctions({R::GetConstantVisibilityGetter(mxvVisible),
-                                        R::GetConstantVisibilityGetter(mxvHidden), counted})(M()),
+  EXPECT_EQ(ComposeVisibilityFunctions(
+                {R::GetConstantVisibilityGetter(mxvVisible), R::GetConstantVisibilityGetter(mxvHidden), counted})(M()),
             mxvHidden);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(ComposeVisibilityFunctions({counted, counted})(M()), mxvVisible);
@@ -196,15 +195,18 @@ TEST_F(MaterialXConfigurationFunctionsTest, SoilModelAndCrossSectionRules) {
 
 TEST(MaterialXDampingRuleGroups, BothGroupsListTheSameRules) {
   for (const TMXIPConfigurationGroup* group :
-       {static_cast<const TMXIPConfigurationGroup*>(&TSoilMX_APG_GeneralPropertiesDamping_IPConfigGroup::StaticClassType()),
+       {static_cast<const TMXIPConfigurationGroup*>(
+            &TSoilMX_APG_GeneralPropertiesDamping_IPConfigGroup::StaticClassType()),
         static_cast<const TMXIPConfigurationGroup*>(&TStructMX_APG_Damping_IPConfigGroup::StaticClassType())}) {
     std::vector<std::string> visibility, mutability;
     int enums = 0;
-    group->EnumVisibilityFunctions([&](const std::string& AName, const TVisibilityFunction&) { visibility.push_back(AName); });
-    group->EnumMutabilityFunctions([&](const std::string& AName, const TMutabilityFunction&) { mutability.push_back(AName); });
+    group->EnumVisibilityFunctions(
+        [&](const std::string& AName, const TVisibilityFunction&) { visibility.push_back(AName); });
+    group->EnumMutabilityFunctions(
+        [&](const std::string& AName, const TMutabilityFunction&) { mutability.push_back(AName); });
     group->EnumValidEnumsFunctions([&](const std::string&, const TValidEnumsFunction&) { ++enums; });
-    EXPECT_EQ(visibility, (std::vector<std::string>{"TargetDamping1", "TargetDamping2", "TargetFrequency1",
-                                                    "TargetFrequency2"}));
+    EXPECT_EQ(visibility,
+              (std::vector<std::string>{"TargetDamping1", "TargetDamping2", "TargetFrequency1", "TargetFrequency2"}));
     EXPECT_EQ(mutability, (std::vector<std::string>{"RayleighAlpha", "RayleighBeta"}));
     EXPECT_EQ(enums, 0);
   }

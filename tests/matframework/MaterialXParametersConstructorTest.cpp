@@ -113,8 +113,8 @@ TEST_F(MaterialXParametersConstructorTest, CopiesExternalsTablesAndTypedEnumerat
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyValueFrom(m.get(), "E"), 2500.0);
   EXPECT_EQ(static_cast<TIPDoubleWithUnitDeclaration*>(D("EExternal"))->QuantityType(), qtPressure);
   // The table shows the stored rows; writing it fills them.
-  TMaterialXTools::SetUserTableValuesFrom(m.get(), "Curve", std::vector<TValue>{TValue::FromDouble(0.1),
-                                                                                 TValue::FromDouble(9.0)});
+  TMaterialXTools::SetUserTableValuesFrom(m.get(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.1), TValue::FromDouble(9.0)});
   auto* stored = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(m.get(), "Curve"));
   auto* shown = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetUserPropertyFrom(m.get(), "Curve"));
   ASSERT_EQ(stored->RowCount(), 1);
@@ -183,7 +183,9 @@ TEST_F(MaterialXParametersConstructorTest, TheConstructorsErrorsNameWhatIsWrong)
 TEST_F(MaterialXParametersConstructorTest, SelectorDependentValuesFollowTheirSelector) {
   QvxPtr<TConsMX_Material> m = Family();
   TQvxMaterialX* x = m.get();
-  auto selector = [&] { return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(x, "K0Determination"); };
+  auto selector = [&] {
+    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(x, "K0Determination");
+  };
   // Automatic: the derived value. Typing switches to manual and stores the value.
   EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(x, "K0Primary"), kFamilyAutomaticK0);
   TMaterialXTools::SetUserPropertyValueFrom(x, "K0Primary", 0.7);

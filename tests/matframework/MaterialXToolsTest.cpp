@@ -192,9 +192,9 @@ TEST_F(MaterialXToolsTest, TableWritersFillTheDerivedTableRowByRow) {
   ASSERT_NE(persistent, nullptr);
   ASSERT_NE(factors, nullptr);
   // General values reach the stored rows through the derived table, integers as doubles.
-  TMaterialXTools::SetUserTableValuesFrom(
-      M(), "Curve", std::vector<TValue>{TValue::FromDouble(0.0), TValue::FromInteger(0), TValue::FromDouble(0.01),
-                                        TValue::FromDouble(150.0)});
+  TMaterialXTools::SetUserTableValuesFrom(M(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.0), TValue::FromInteger(0),
+                                                              TValue::FromDouble(0.01), TValue::FromDouble(150.0)});
   EXPECT_EQ(ValuesOf(persistent), (std::vector<double>{0.0, 0.0, 0.01, 150.0}));
   TMaterialXTools::SetUserTableValuesFrom(M(), "Factors", std::vector<double>{1, 2, 3, 4, 5, 6});
   EXPECT_EQ(ValuesOf(factors), (std::vector<double>{1, 2, 3, 4, 5, 6}));
@@ -203,7 +203,9 @@ TEST_F(MaterialXToolsTest, TableWritersFillTheDerivedTableRowByRow) {
   EXPECT_EQ(ValuesOf(factors), (std::vector<double>{7, 8}));
 
   // Each writer names the kind it needs.
-  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserTableValuesFrom(M(), "Curve", std::vector<double>{1, 2}); }),
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXTools::SetUserTableValuesFrom(M(), "Curve", std::vector<double>{1, 2});
+            }),
             "Property \"Curve\" is not of type AdvancedTableDoubles.");
   EXPECT_EQ(MessageOf([&] {
               TMaterialXTools::SetUserTableValuesFrom(M(), "Phi", std::vector<TValue>{TValue::FromDouble(1)});
@@ -234,7 +236,8 @@ TEST_F(MaterialXToolsTest, GeneralArraysGoToATableWriter) {
   for (const TValue& element : {array({}), TValue::FromObject(nullptr), TValue::FromValue(TValue::FromDouble(1))})
     EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Factors", array({element})); }),
               "Property \"Factors\" cannot set from an array of this kind because the type kind is not supported "
-              "(array of " + std::string(EnumName(element.Kind())) + ").");
+              "(array of " +
+                  std::string(EnumName(element.Kind())) + ").");
   EXPECT_EQ(ValuesOf(factors), (std::vector<double>{5, 6}));
 }
 
@@ -247,8 +250,8 @@ TEST_F(MaterialXToolsTest, ApplyingATableCopiesItsRows) {
   // The rows of a derived table reach the other material's stored rows.
   TMaterialXTools::SetUserTableValuesFrom(other.get(), "Factors", std::vector<double>{9, 10});
   TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Factors"));
-  TMaterialXTools::SetUserTableValuesFrom(other.get(), "Curve", std::vector<TValue>{TValue::FromDouble(0.1),
-                                                                                     TValue::FromDouble(20.0)});
+  TMaterialXTools::SetUserTableValuesFrom(other.get(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.1), TValue::FromDouble(20.0)});
   TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Curve"));
   EXPECT_EQ(ValuesOf(static_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(M(), "Curve"))),
             (std::vector<double>{0.1, 20.0}));

@@ -624,7 +624,6 @@ struct TreeMaterialFixture {
 
 }  // namespace mxtree
 
-
 // Constructors whose declarations a script writes, and materials built from
 // the declarations of constructors (namespace qvx::test::mxcons).
 namespace mxcons {
@@ -697,14 +696,14 @@ inline std::unique_ptr<TScriptedConstructor> DampingDerivedConstructor(TMXParame
     c.AddSelectorDependentDeclaration<M>("RayleighBeta", {}, "Rayleigh \u03b2", "RayleighDampingInputMethod",
                                          mxcrdimDirect, "RayleighBetaDirect", F::RayleighBetaGetter(),
                                          F::RayleighBetaSetter(), nullptr, true);
-    c.AddSelectorDependentDeclaration<M>("TargetDamping1", {}, "\u03be_1#", "RayleighDampingInputMethod",
-                                         mxcrdimSDOFEquivalent, "TargetDamping1Direct",
-                                         F::TargetDampingGetter("TargetFrequency1"),
-                                         F::TargetDampingSetter("TargetDamping2", "TargetDamping2Direct"), nullptr, true);
-    c.AddSelectorDependentDeclaration<M>("TargetDamping2", {}, "\u03be_2#", "RayleighDampingInputMethod",
-                                         mxcrdimSDOFEquivalent, "TargetDamping2Direct",
-                                         F::TargetDampingGetter("TargetFrequency2"),
-                                         F::TargetDampingSetter("TargetDamping1", "TargetDamping1Direct"), nullptr, true);
+    c.AddSelectorDependentDeclaration<M>(
+        "TargetDamping1", {}, "\u03be_1#", "RayleighDampingInputMethod", mxcrdimSDOFEquivalent, "TargetDamping1Direct",
+        F::TargetDampingGetter("TargetFrequency1"), F::TargetDampingSetter("TargetDamping2", "TargetDamping2Direct"),
+        nullptr, true);
+    c.AddSelectorDependentDeclaration<M>(
+        "TargetDamping2", {}, "\u03be_2#", "RayleighDampingInputMethod", mxcrdimSDOFEquivalent, "TargetDamping2Direct",
+        F::TargetDampingGetter("TargetFrequency2"), F::TargetDampingSetter("TargetDamping1", "TargetDamping1Direct"),
+        nullptr, true);
     c.AddInterfaceTo("TargetFrequency1", {}, {});
     c.AddInterfaceTo("TargetFrequency2", {}, {});
     H::AddDerivedDoubleWithUnitInRange(c.GetDeclarations(), "TargetOmega1", {ipkNotPublished}, 0.0, 0.0,
@@ -771,8 +770,7 @@ inline std::unique_ptr<TScriptedConstructor> FamilyDerivedConstructor(TMXParamet
         "K0Primary", {}, "K_0,x#", "K0Determination", mxsamManual, "K0PrimaryDirect",
         [](TIPDouble*) { return kFamilyAutomaticK0; }, nullptr, nullptr, true);
     c.AddSelectorDependentSimpleValueDeclaration<A>("K0Secondary", {}, "K_0,y#", "K0Determination", mxsamAutomatic,
-                                                    std::string("K0Primary"), mxsamManual, "K0SecondaryDirect",
-                                                    true);
+                                                    std::string("K0Primary"), mxsamManual, "K0SecondaryDirect", true);
   });
 }
 
@@ -810,7 +808,8 @@ inline void Populate(TMXPropertyCollection* ACollection, const std::vector<TMXPa
   for (TMXParametersConstructor* constructor : AConstructors) {
     constructor->EnsureDeclarations();
     TQvxIntrinsicPropertyDeclarationList* list = constructor->GetDeclarations();
-    for (int i = 0; i < list->Count(); ++i) ACollection->AddIntrinsicProperty(list->GetItem(i)->CreateInstanceOfProperty(ACollection));
+    for (int i = 0; i < list->Count(); ++i)
+      ACollection->AddIntrinsicProperty(list->GetItem(i)->CreateInstanceOfProperty(ACollection));
   }
 }
 

@@ -9,7 +9,8 @@ namespace qvx {
 
 // Direct: α and β typed; SDOF equivalent: two target damping ratios at two
 // frequencies typed, α and β computed from them.
-#define QVX_MXCOMMON_RAYLEIGH_DAMPING_INPUT_METHOD(X) X(mxcrdimDirect, "Direct") \
+#define QVX_MXCOMMON_RAYLEIGH_DAMPING_INPUT_METHOD(X) \
+  X(mxcrdimDirect, "Direct")                          \
   X(mxcrdimSDOFEquivalent, "SDOF equivalent")
 QVX_MX_ENUM(TMXCommon_RayleighDampingInputMethod, QVX_MXCOMMON_RAYLEIGH_DAMPING_INPUT_METHOD)
 #undef QVX_MXCOMMON_RAYLEIGH_DAMPING_INPUT_METHOD

@@ -59,8 +59,7 @@ TVisibilityFunction TMXIPConfigurationFunctions::GetConstantVisibilityGetter(TMX
 TVisibilityFunction TMXIPConfigurationFunctions::GetBooleanVisibilityGetter(const std::string& ABooleanIP,
                                                                             bool AValueIfVisible) {
   return [ABooleanIP, AValueIfVisible](TQvxMaterialX* AMaterialX) {
-    return TMaterialXTools::GetUserBooleanValueFrom(AMaterialX, ABooleanIP) == AValueIfVisible ? mxvVisible
-                                                                                                : mxvHidden;
+    return TMaterialXTools::GetUserBooleanValueFrom(AMaterialX, ABooleanIP) == AValueIfVisible ? mxvVisible : mxvHidden;
   };
 }
 
@@ -111,8 +110,8 @@ TVisibilityFunction TMXIPConfigurationFunctions::GetUndrainedBehaviourCheckerFor
     const std::string& AUndrainedPropName, TMXSoil_UndrainedBehaviourMethod AVisibleIf) {
   return [AUndrainedPropName, AVisibleIf](TQvxMaterialX* AMaterialX) {
     if (isUndrainedCOrNonPorous(AMaterialX)) return mxvHidden;
-    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(
-               AMaterialX, AUndrainedPropName) == AVisibleIf
+    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AMaterialX,
+                                                                                       AUndrainedPropName) == AVisibleIf
                ? mxvVisible
                : mxvHidden;
   };
@@ -143,7 +142,7 @@ TMutabilityFunction TMXIPConfigurationFunctions::GetBooleanMutabilityGetter(cons
                                                                             bool AValueIfMutable) {
   return [ABooleanIP, AValueIfMutable](TQvxMaterialX* AMaterialX) {
     return TMaterialXTools::GetUserBooleanValueFrom(AMaterialX, ABooleanIP) == AValueIfMutable ? mxmMutable
-                                                                                                : mxmReadOnly;
+                                                                                               : mxmReadOnly;
   };
 }
 
@@ -184,8 +183,8 @@ TMutabilityFunction TMXIPConfigurationFunctions::GetUndrainedBehaviourCheckerFor
     const std::string& AUndrainedPropName, TMXSoil_UndrainedBehaviourMethod AMutableIf) {
   return [AUndrainedPropName, AMutableIf](TQvxMaterialX* AMaterialX) {
     if (isUndrainedCOrNonPorous(AMaterialX)) return mxmReadOnly;
-    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(
-               AMaterialX, AUndrainedPropName) == AMutableIf
+    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AMaterialX,
+                                                                                       AUndrainedPropName) == AMutableIf
                ? mxmMutable
                : mxmReadOnly;
   };

@@ -14,8 +14,7 @@ namespace qvx {
 TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes::
     TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes(
         const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, TGetIPDoubleValue AGetValue,
-        TSetIPDoubleValue ASetValue, const std::string& ACaption,
-        const std::string& APropNameWithUnproxiedAttributes)
+        TSetIPDoubleValue ASetValue, const std::string& ACaption, const std::string& APropNameWithUnproxiedAttributes)
     : TIPDoubleWithUnit_DerivedExternalDeclaration(APropName, AConfig, std::move(AGetValue), std::move(ASetValue),
                                                    ACaption),
       FPropNameWithUnproxiedAttributes(APropNameWithUnproxiedAttributes) {}
@@ -87,8 +86,7 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::GetIPDeclarationFor(
   EnsureDeclarations();
   TQvxIntrinsicPropertyDeclaration* declaration = FDeclarations->GetDeclarationFor(AIPName);
   if (!declaration)
-    throw EMXParametersConstructor(
-        Format("\"%s\" is not equipped to create property \"%s\"", {ClassName(), AIPName}));
+    throw EMXParametersConstructor(Format("\"%s\" is not equipped to create property \"%s\"", {ClassName(), AIPName}));
   return declaration;
 }
 
@@ -106,15 +104,16 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::GetReferenceDeclarat
 
 TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::referenceDeclarationOrRaise(const std::string& APropName) {
   if (TQvxIntrinsicPropertyDeclaration* reference = GetReferenceDeclarationFor(APropName)) return reference;
-  const std::string owner = FReferenceParametersConstructor ? FReferenceParametersConstructor->ClassName() : ClassName();
+  const std::string owner =
+      FReferenceParametersConstructor ? FReferenceParametersConstructor->ClassName() : ClassName();
   throw EMXParametersConstructor(Format("\"%s\" is not equipped to create property \"%s\"", {owner, APropName}));
 }
 
 void TMXParametersConstructor::raiseNotTypedEnumeration(const std::string& APropName) {
-  throw EMXParametersConstructor(Format(
-      "Derived enum property %s must be registered as typed using AddInterfaceToTypedEnumeration or "
-      "AddDerivedTypedEnumeration",
-      {APropName}));
+  throw EMXParametersConstructor(
+      Format("Derived enum property %s must be registered as typed using AddInterfaceToTypedEnumeration or "
+             "AddDerivedTypedEnumeration",
+             {APropName}));
 }
 
 TGetIPEnumerationIntValue TMXParametersConstructor::internalEnumerationGetter(const std::string& APropName) {
@@ -143,7 +142,8 @@ using TDeclarations = TQvxIntrinsicPropertyDeclarationList;
 // The stored property of the name as P, or the tools' errors.
 template <class P>
 P* storedAs(TQvxObject* AObject, const std::string& AName, const char* ATypeWord) {
-  auto* typed = dynamic_cast<P*>(materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  auto* typed =
+      dynamic_cast<P*>(materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
   if (!typed) throw EMaterialXTools(Format("Property \"%s\" is not of type %s.", {AName, std::string(ATypeWord)}));
   return typed;
 }
@@ -160,8 +160,7 @@ TSetIPDoubleValue storedDoubleSetter(const std::string& AName) {
 
 }  // namespace
 
-void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TConfig AAddConfig,
-                                              TConfig ARemoveConfig) {
+void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TConfig AAddConfig, TConfig ARemoveConfig) {
   TQvxIntrinsicPropertyDeclaration* reference = referenceDeclarationOrRaise(APropName);
   const TConfig config = (reference->Configuration() | AAddConfig) - ARemoveConfig;
   const std::string& caption = reference->Caption();
@@ -193,12 +192,13 @@ void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TCon
         },
         caption);
   } else if (is(TIPDouble::StaticClassType())) {
-    H::AddDerivedDouble(list, APropName, config, storedDoubleGetter(APropName), storedDoubleSetter(APropName),
-                        caption);
+    H::AddDerivedDouble(list, APropName, config, storedDoubleGetter(APropName), storedDoubleSetter(APropName), caption);
   } else if (is(TIPBoolean::StaticClassType())) {
     H::AddDerivedBoolean(
         list, APropName, config,
-        [APropName](TIPBoolean* AProperty) { return TMaterialXTools::GetInternalBooleanValueFrom(AProperty, APropName); },
+        [APropName](TIPBoolean* AProperty) {
+          return TMaterialXTools::GetInternalBooleanValueFrom(AProperty, APropName);
+        },
         [APropName](TIPBoolean* AProperty, bool AValue) {
           TMaterialXTools::SetInternalBooleanValueFrom(AProperty, APropName, AValue);
         },
@@ -248,9 +248,9 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddDerivedDeclaratio
     bool ARegisterAlias) {
   TQvxIntrinsicPropertyDeclaration* existing = GetDeclarations()->GetDeclarationFor(AExistingPropName);
   if (!existing)
-    throw EMXParametersConstructor(Format(
-        "Tried to add a copy of a derived property to \"%s\", but the declaration list does not contain it.",
-        {AExistingPropName}));
+    throw EMXParametersConstructor(
+        Format("Tried to add a copy of a derived property to \"%s\", but the declaration list does not contain it.",
+               {AExistingPropName}));
   TQvxIntrinsicPropertyDeclaration* copy = addDeclaration(existing->CreateDuplicate(ANewPropName, ACaption));
   if (ARegisterAlias) TMaterialXRegistries::RegisterAlias(AExistingPropName, ANewPropName);
   return copy;
@@ -258,13 +258,12 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddDerivedDeclaratio
 
 void TMXParametersConstructor::AddInterfaceToAdvancedTable(const std::string& APersistentTablePropName) {
   TQvxIntrinsicPropertyDeclaration* reference = referenceDeclarationOrRaise(APersistentTablePropName);
-  H::AddDerivedAdvancedTable(GetDeclarations(), APersistentTablePropName, reference->Configuration(),
-                             GetAdvancedTableRowGetter(APersistentTablePropName),
-                             GetAdvancedTableRowCountGetter(APersistentTablePropName),
-                             GetAdvancedTableColumnDeclarationGetter(APersistentTablePropName),
-                             GetAdvancedTableInsertRowFunc(APersistentTablePropName),
-                             GetAdvancedTableDeleteRowFunc(APersistentTablePropName),
-                             GetAdvancedTableGetMaxRowCountFunc(APersistentTablePropName), reference->Caption());
+  H::AddDerivedAdvancedTable(
+      GetDeclarations(), APersistentTablePropName, reference->Configuration(),
+      GetAdvancedTableRowGetter(APersistentTablePropName), GetAdvancedTableRowCountGetter(APersistentTablePropName),
+      GetAdvancedTableColumnDeclarationGetter(APersistentTablePropName),
+      GetAdvancedTableInsertRowFunc(APersistentTablePropName), GetAdvancedTableDeleteRowFunc(APersistentTablePropName),
+      GetAdvancedTableGetMaxRowCountFunc(APersistentTablePropName), reference->Caption());
 }
 
 TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::addDeclaration(
@@ -296,9 +295,8 @@ TGetRowCountIPAdvancedTable TMXParametersConstructor::GetAdvancedTableRowCountGe
 
 TGetColumnDeclarationsIPAdvancedTable TMXParametersConstructor::GetAdvancedTableColumnDeclarationGetter(
     const std::string& APropName) {
-  return [APropName](TIPAdvancedTable* AProperty) {
-    return storedTable(AProperty, APropName)->GetColumnDeclarations();
-  };
+  return
+      [APropName](TIPAdvancedTable* AProperty) { return storedTable(AProperty, APropName)->GetColumnDeclarations(); };
 }
 
 TInsertRowIPAdvancedTable TMXParametersConstructor::GetAdvancedTableInsertRowFunc(const std::string& APropName) {

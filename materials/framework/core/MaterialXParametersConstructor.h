@@ -56,12 +56,9 @@ class TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes
 
 public:
   TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes() = default;
-  TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes(const std::string& APropName,
-                                                                 TQvxIntrinsicPropertyConfig AConfig,
-                                                                 TGetIPDoubleValue AGetValue,
-                                                                 TSetIPDoubleValue ASetValue,
-                                                                 const std::string& ACaption,
-                                                                 const std::string& APropNameWithUnproxiedAttributes);
+  TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes(
+      const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, TGetIPDoubleValue AGetValue,
+      TSetIPDoubleValue ASetValue, const std::string& ACaption, const std::string& APropNameWithUnproxiedAttributes);
 
   // Empty once the attributes are taken over.
   const std::string& PropNameWithUnproxiedAttributes() const { return FPropNameWithUnproxiedAttributes; }
@@ -71,13 +68,10 @@ public:
 
 private:
   // With the attributes known, no source to ask.
-  TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes(const std::string& APropName,
-                                                                 TQvxIntrinsicPropertyConfig AConfig, double AMin,
-                                                                 double AMax, TQuantityType AQuantityType,
-                                                                 TGetIPDoubleValue AGetValue,
-                                                                 TSetIPDoubleValue ASetValue,
-                                                                 const std::string& ACaption,
-                                                                 std::int32_t ANrAccurateDigits);
+  TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes(
+      const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
+      TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
+      const std::string& ACaption, std::int32_t ANrAccurateDigits);
 
   std::string FPropNameWithUnproxiedAttributes;
 };
@@ -133,8 +127,8 @@ protected:
   void AddInterfaceTo(const std::string& APropName, TConfig AAddConfig, TConfig ARemoveConfig);
   // A derived double ADerivedPropName reading and writing the stored double AInternalPropName.
   TQvxIntrinsicPropertyDeclaration* AddInterfaceToExternalDeclaration(const std::string& AInternalPropName,
-                                                                       const std::string& ADerivedPropName,
-                                                                       const std::string& ACaption);
+                                                                      const std::string& ADerivedPropName,
+                                                                      const std::string& ACaption);
   // A derived double with the closures given, its range, digits and quantity
   // those of the reference's declaration AReferencePropName; without one, a
   // proxied declaration that takes them from the material's stored property.
@@ -225,8 +219,8 @@ void TMXParametersConstructor::AddInterfaceToTypedEnumeration(const std::string&
   if (!reference) raiseNotTypedEnumeration(APropName);
   addTypedEnumeration<T>(APropName, reference->Configuration(), reference->EnumerationStrings(),
                          reference->VisualOrderStrings(), reference->EnumerationCaptionStrings(),
-                         internalEnumerationGetter(APropName),
-                         internalEnumerationSetter(APropName), reference->Caption());
+                         internalEnumerationGetter(APropName), internalEnumerationSetter(APropName),
+                         reference->Caption());
 }
 
 template <QvxEnum T>
@@ -249,10 +243,10 @@ void TMXParametersConstructor::addTypedEnumeration(const std::string& APropName,
   // then made again with the visual order and the captions.
   const int index = TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedTypedEnumeration<T>(
       GetDeclarations(), APropName, AConfig, AStrings, nullptr, nullptr, ACaption);
-  GetDeclarations()->SetItem(index, std::make_unique<TIPEnumerationTyped_DerivedExternalDeclaration<T>>(
-                                        APropName, &TIPEnumerationTyped_DerivedExternal<T>::StaticClassType(), AConfig,
-                                        AStrings, AVisualOrderStrings, ACaptions, std::move(AGetValue),
-                                        std::move(ASetValue), ACaption));
+  GetDeclarations()->SetItem(
+      index, std::make_unique<TIPEnumerationTyped_DerivedExternalDeclaration<T>>(
+                 APropName, &TIPEnumerationTyped_DerivedExternal<T>::StaticClassType(), AConfig, AStrings,
+                 AVisualOrderStrings, ACaptions, std::move(AGetValue), std::move(ASetValue), ACaption));
 }
 
 template <QvxEnum T>
@@ -267,8 +261,8 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddSelectorDependent
     return AGetValue ? AGetValue(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName, ASetValue,
-                              AGetNewSelectorValue, ASetSelectorValueOnSettingValue](TIPDouble* AProperty,
-                                                                                      double AValue) {
+                              AGetNewSelectorValue,
+                              ASetSelectorValueOnSettingValue](TIPDouble* AProperty, double AValue) {
     if (ASetValue) ASetValue(AProperty, AValue);
     if (ASetSelectorValueOnSettingValue)
       TMaterialXTools::SetInternalEnumValueFrom<T>(
@@ -292,8 +286,8 @@ TIPDoubleWithUnitDeclaration* TMXParametersConstructor::AddSelectorDependentSimp
     return ADerivedValueGetter ? ADerivedValueGetter(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDerivedValue, ADerivedValueGetter, ASelectorDirectValue,
-                              ADirectValuePropName, ADefaultToDerivedWhenValuesMatch](TIPDouble* AProperty,
-                                                                                       double AValue) {
+                              ADirectValuePropName,
+                              ADefaultToDerivedWhenValuesMatch](TIPDouble* AProperty, double AValue) {
     if (ADefaultToDerivedWhenValuesMatch &&
         TMaterialXTools::GetInternalEnumValueFrom<T>(AProperty, ASelectorPropName) == ASelectorDirectValue &&
         ADerivedValueGetter && DoubleEqualityEvaluator().Evaluate(AValue, ADerivedValueGetter(AProperty))) {

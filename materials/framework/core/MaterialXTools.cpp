@@ -461,8 +461,8 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
         elements.push_back(element);
       }
       TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
-      if (allDoubles && dynamic_cast<TIPAdvancedTableDoubles*>(material ? GetUserPropertyFromRoot(material, AName)
-                                                                        : nullptr)) {
+      if (allDoubles &&
+          dynamic_cast<TIPAdvancedTableDoubles*>(material ? GetUserPropertyFromRoot(material, AName) : nullptr)) {
         std::vector<double> doubles;
         doubles.reserve(elements.size());
         for (const TValue& element : elements) doubles.push_back(element.AsDouble());
@@ -543,7 +543,8 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
   if (auto* table = dynamic_cast<TIPAdvancedTable*>(target)) {
     auto* source = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
     if (!source) raiseNotOfType(AIntrinsicProperty->Name(), "AdvancedTable");
-    TIPAdvancedTableHelper::SetTableValues(table, asVarRecs(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(source)));
+    TIPAdvancedTableHelper::SetTableValues(table,
+                                           asVarRecs(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(source)));
     return;
   }
   TVarRec value;
@@ -570,8 +571,8 @@ std::uint64_t lowerAscii8(std::uint64_t AWord) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   constexpr std::uint64_t kSeven = 0x7F7F7F7F7F7F7F7Full;
   const std::uint64_t heptets = AWord & kSeven;
-  const std::uint64_t aboveZ = heptets + 0x2525252525252525ull;    // high bit: byte > 'Z'
-  const std::uint64_t fromA = heptets + 0x3F3F3F3F3F3F3F3Full;     // high bit: byte >= 'A'
+  const std::uint64_t aboveZ = heptets + 0x2525252525252525ull;   // high bit: byte > 'Z'
+  const std::uint64_t fromA = heptets + 0x3F3F3F3F3F3F3F3Full;    // high bit: byte >= 'A'
   const std::uint64_t upper = (fromA ^ aboveZ) & ~AWord & kHigh;  // 'A'..'Z', ASCII only
   return AWord | (upper >> 2);
 }

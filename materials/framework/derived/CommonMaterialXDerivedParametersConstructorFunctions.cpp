@@ -34,7 +34,8 @@ TIPText* commentsOf(TQvxObject* AObject) {
 }
 
 TIPIdentification* identificationOf(TQvxObject* AObject) {
-  auto* identification = dynamic_cast<TIPIdentification*>(materialOf(AObject)->GetIntrinsicPropertyByName("Identification"));
+  auto* identification =
+      dynamic_cast<TIPIdentification*>(materialOf(AObject)->GetIntrinsicPropertyByName("Identification"));
   if (!identification) throw EInvalidCast("Invalid class typecast");
   return identification;
 }
@@ -79,7 +80,8 @@ void storeTargetsOf(TQvxObject* AObject, double AAlpha, double ABeta) {
 // Pass-through
 
 TGetIPDoubleValue F::GetUserParameterGetter(const std::string& AUserIPName) {
-  return [AUserIPName](TIPDouble* AProperty) { return TMaterialXTools::GetUserPropertyValueFrom(AProperty, AUserIPName); };
+  return
+      [AUserIPName](TIPDouble* AProperty) { return TMaterialXTools::GetUserPropertyValueFrom(AProperty, AUserIPName); };
 }
 
 TSetIPDoubleValue F::GetUserParameterSetter(const std::string& AUserIPName) {
@@ -103,7 +105,8 @@ TSetIPDoubleValue F::GetInternalParameterSetter(const std::string& AInternalIPNa
 }
 
 TGetIPBooleanValue F::GetBooleanUserParameterGetter(const std::string& AUserIPName) {
-  return [AUserIPName](TIPBoolean* AProperty) { return TMaterialXTools::GetUserBooleanValueFrom(AProperty, AUserIPName); };
+  return
+      [AUserIPName](TIPBoolean* AProperty) { return TMaterialXTools::GetUserBooleanValueFrom(AProperty, AUserIPName); };
 }
 
 TSetIPBooleanValue F::GetBooleanUserParameterSetter(const std::string& AUserIPName) {
@@ -145,11 +148,9 @@ TGetIPDoubleValue F::GetBooleanDependentGetter(const std::string& AInternalBoole
 
 TGetIPDoubleValue F::GetBooleanDependentGetter(const std::string& AInternalBooleanPropertyName,
                                                const std::string& AInternalPropertyNameIfBoolConditionMet,
-                                               double ADefaultValueIfBoolConditionNotMet,
-                                               bool ARequiredBooleanState) {
+                                               double ADefaultValueIfBoolConditionNotMet, bool ARequiredBooleanState) {
   return [=](TIPDouble* AProperty) {
-    if (TMaterialXTools::GetInternalBooleanValueFrom(AProperty, AInternalBooleanPropertyName) ==
-        ARequiredBooleanState)
+    if (TMaterialXTools::GetInternalBooleanValueFrom(AProperty, AInternalBooleanPropertyName) == ARequiredBooleanState)
       return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, AInternalPropertyNameIfBoolConditionMet);
     return ADefaultValueIfBoolConditionNotMet;
   };
@@ -166,11 +167,11 @@ TSetIPDoubleValue F::GetBooleanDependentSetter(const std::string& AUserPropertyN
 }
 
 std::int32_t F::GetEnumerationIndexFromStringIP(TIPEnumeration* AIPEnumeration,
-                                                const std::string& AInternalStringIPName,
-                                                std::int32_t AInvalidIndex) {
+                                                const std::string& AInternalStringIPName, std::int32_t AInvalidIndex) {
   const std::string text = TMaterialXTools::GetInternalTextValueFrom(AIPEnumeration, AInternalStringIPName);
   if (!dynamic_cast<TIPEnumeration_DerivedExternal*>(AIPEnumeration)) throw EInvalidCast("Invalid class typecast");
-  const auto* declaration = dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AIPEnumeration->Declaration());
+  const auto* declaration =
+      dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AIPEnumeration->Declaration());
   if (!declaration) throw EInvalidCast("Invalid class typecast");
   const std::vector<std::string>& strings = declaration->EnumerationStrings();
   for (std::size_t i = 0; i < strings.size(); ++i)
@@ -262,11 +263,10 @@ TSetIPEnumerationIntValue F::RayleighDampingInputMethodSetter() {
   return [](TIPEnumeration* AProperty, std::int32_t AValue) {
     // The shown coefficients and ratios become the stored ones, each read just
     // before its write, so that the switch changes no shown value.
-    for (const auto& [shown, store] :
-         {std::pair<const char*, const char*>{"RayleighAlpha", "RayleighAlphaDirect"},
-          {"RayleighBeta", "RayleighBetaDirect"},
-          {"TargetDamping1", "TargetDamping1Direct"},
-          {"TargetDamping2", "TargetDamping2Direct"}})
+    for (const auto& [shown, store] : {std::pair<const char*, const char*>{"RayleighAlpha", "RayleighAlphaDirect"},
+                                       {"RayleighBeta", "RayleighBetaDirect"},
+                                       {"TargetDamping1", "TargetDamping1Direct"},
+                                       {"TargetDamping2", "TargetDamping2Direct"}})
       TMaterialXTools::SetInternalPropertyValueFrom(AProperty, store,
                                                     TMaterialXTools::GetUserPropertyValueFrom(AProperty, shown));
     TMaterialXTools::SetInternalEnumValueFrom<TMXCommon_RayleighDampingInputMethod>(
@@ -277,15 +277,17 @@ TSetIPEnumerationIntValue F::RayleighDampingInputMethodSetter() {
 
 TGetIPDoubleValue F::RayleighAlphaGetter() {
   return [](TIPDouble* AProperty) {
-    return fromTargets(AProperty, [](double AXi1, double AXi2, double AF1, double AF2, double AOmega1,
-                                     double AOmega2) { return RayleighAlpha(AXi1, AXi2, AF1, AF2, AOmega1, AOmega2); });
+    return fromTargets(AProperty, [](double AXi1, double AXi2, double AF1, double AF2, double AOmega1, double AOmega2) {
+      return RayleighAlpha(AXi1, AXi2, AF1, AF2, AOmega1, AOmega2);
+    });
   };
 }
 
 TGetIPDoubleValue F::RayleighBetaGetter() {
   return [](TIPDouble* AProperty) {
-    return fromTargets(AProperty, [](double AXi1, double AXi2, double AF1, double AF2, double AOmega1,
-                                     double AOmega2) { return RayleighBeta(AXi1, AXi2, AF1, AF2, AOmega1, AOmega2); });
+    return fromTargets(AProperty, [](double AXi1, double AXi2, double AF1, double AF2, double AOmega1, double AOmega2) {
+      return RayleighBeta(AXi1, AXi2, AF1, AF2, AOmega1, AOmega2);
+    });
   };
 }
 
