@@ -321,6 +321,27 @@ TEST_F(MaterialXToolsTest, PositionsAreFoundByNameOrAlias) {
   EXPECT_EQ(alias, "");
 }
 
+TEST(MaterialXNames, EqualityAndHashFoldAsciiCaseOnly) {
+  const TMXNameHashAsciiCI hash;
+  const TMXNameEqualAsciiCI equal;
+  struct Case {
+    const char* Left;
+    const char* Right;
+    bool Equal;
+  };
+  for (const Case& c :
+       {Case{"", "", true}, Case{"phi", "PHI", true}, Case{"TargetFrequency1", "targetfrequency1", true},
+        Case{"RayleighDampingInputMethod", "RAYLEIGHDAMPINGINPUTMETHOD", true},
+        Case{"TargetFrequency1", "TargetFrequency2", false}, Case{"Phi", "Phi ", false}, Case{"[a]", "{A}", false},
+        Case{"@", "`", false}, Case{"Ph\xc3\xaf", "PH\xc3\xaf", true}, Case{"Ph\xc3\xaf", "Ph\xc3\x8f", false},
+        Case{"abcdefgh_", "ABCDEFGH-", false}}) {
+    EXPECT_EQ(equal(c.Left, c.Right), c.Equal) << c.Left << " / " << c.Right;
+    if (c.Equal) {
+      EXPECT_EQ(hash(c.Left), hash(c.Right)) << c.Left;
+    }
+  }
+}
+
 // ---- the cache
 
 struct MaterialXCacheTest : MaterialXToolsTest {};

@@ -27,6 +27,7 @@
 
 #include "core/ComparisonUtils.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
@@ -256,8 +257,10 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddSelectorDependent
     TSetIPDoubleValue ASetValue, TGetSelectorValue<T> AGetNewSelectorValue, bool ASetSelectorValueOnSettingValue) {
   TGetIPDoubleValue getter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName,
                               AGetValue](TIPDouble* AProperty) {
-    if (TMaterialXTools::GetInternalEnumValueFrom<T>(AProperty, ASelectorPropName) == ASelectorDirectValue)
-      return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, ADirectValuePropName);
+    // The material is found once for both reads.
+    TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
+    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, ASelectorPropName) == ASelectorDirectValue)
+      return TMaterialXTools::GetInternalPropertyValueFrom(material, ADirectValuePropName);
     return AGetValue ? AGetValue(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName, ASetValue,
@@ -281,8 +284,9 @@ TIPDoubleWithUnitDeclaration* TMXParametersConstructor::AddSelectorDependentSimp
     const std::string& ADirectValuePropName, bool ADefaultToDerivedWhenValuesMatch) {
   TGetIPDoubleValue getter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName,
                               ADerivedValueGetter](TIPDouble* AProperty) {
-    if (TMaterialXTools::GetInternalEnumValueFrom<T>(AProperty, ASelectorPropName) == ASelectorDirectValue)
-      return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, ADirectValuePropName);
+    TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
+    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, ASelectorPropName) == ASelectorDirectValue)
+      return TMaterialXTools::GetInternalPropertyValueFrom(material, ADirectValuePropName);
     return ADerivedValueGetter ? ADerivedValueGetter(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDerivedValue, ADerivedValueGetter, ASelectorDirectValue,

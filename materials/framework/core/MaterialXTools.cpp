@@ -585,7 +585,7 @@ std::uint64_t mixWord(std::uint64_t AHash, std::uint64_t AWord) {
 
 }  // namespace
 
-std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const noexcept {
+std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const {
   std::uint64_t hash = 0xCBF29CE484222325ull ^ AName.size();
   std::size_t i = 0;
   for (; i + 8 <= AName.size(); i += 8) {
@@ -602,7 +602,20 @@ std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const noexcep
 }
 
 bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
-  return SameTextAscii(ALeft, ARight);
+  if (ALeft.size() != ARight.size()) return false;
+  // Eight bytes at a time, lower-cased alike.
+  std::size_t i = 0;
+  for (; i + 8 <= ALeft.size(); i += 8) {
+    std::uint64_t left, right;
+    std::memcpy(&left, ALeft.data() + i, 8);
+    std::memcpy(&right, ARight.data() + i, 8);
+    if (left != right && lowerAscii8(left) != lowerAscii8(right)) return false;
+  }
+  if (i == ALeft.size()) return true;
+  std::uint64_t left = 0, right = 0;
+  std::memcpy(&left, ALeft.data() + i, ALeft.size() - i);
+  std::memcpy(&right, ARight.data() + i, ARight.size() - i);
+  return left == right || lowerAscii8(left) == lowerAscii8(right);
 }
 
 namespace {
@@ -753,10 +766,11 @@ bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCac
   }
   // A property renamed since the record was filled no longer answers to the name
   // (a property's name is its declaration's, read here without a copy).
-  if (!AIntrinsicProperty || !SameTextAscii(AIntrinsicProperty->Declaration()
-                                                ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
-                                                : std::string_view(),
-                                            APropertyName.Name)) {
+  if (!AIntrinsicProperty ||
+      !TMXNameEqualAsciiCI{}(AIntrinsicProperty->Declaration()
+                                 ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
+                                 : std::string_view(),
+                             APropertyName.Name)) {
     ARecord = UpdateCacheFor(ARootObject);
     if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
       AIntrinsicProperty = nullptr;

@@ -238,11 +238,13 @@ struct TMXPrehashedName {
 };
 
 // Hash and equality of names without regard to ASCII case, for lookups by view
-// or by prehashed name.
+// or by prehashed name. The hash is deliberately not noexcept: the standard
+// library then keeps each entry's hash, so that a probe hashes the requested
+// name only (and not the entries it passes).
 struct TMXNameHashAsciiCI {
   using is_transparent = void;
-  std::size_t operator()(std::string_view AName) const noexcept;
-  std::size_t operator()(const TMXPrehashedName& AName) const noexcept { return AName.Hash; }
+  std::size_t operator()(std::string_view AName) const;
+  std::size_t operator()(const TMXPrehashedName& AName) const { return AName.Hash; }
 };
 struct TMXNameEqualAsciiCI {
   using is_transparent = void;
