@@ -197,9 +197,22 @@ public:
 namespace materialx_tools_detail {
 // AObject as a P when its class is P or derives from it, else null: a walk up
 // the class references, where a failing dynamic_cast compares type names.
+// The answers for the class met last, of each kind, are kept (class references
+// live as long as the program): walks mostly meet the same few classes.
 template <class P>
 P* As(TQvxObject* AObject) {
-  return AObject && AObject->ClassType().InheritsFrom(P::StaticClassType()) ? static_cast<P*>(AObject) : nullptr;
+  if (!AObject) return nullptr;
+  thread_local const ClassInfo* lastIs = nullptr;
+  thread_local const ClassInfo* lastIsNot = nullptr;
+  const ClassInfo* type = &AObject->ClassType();
+  if (type == lastIs) return static_cast<P*>(AObject);
+  if (type == lastIsNot) return nullptr;
+  if (type->InheritsFrom(P::StaticClassType())) {
+    lastIs = type;
+    return static_cast<P*>(AObject);
+  }
+  lastIsNot = type;
+  return nullptr;
 }
 [[noreturn]] void RaiseNotFound(const std::string& AName);
 [[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);
