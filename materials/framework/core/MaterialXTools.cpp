@@ -733,8 +733,10 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
       nullptr, false);
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
   for (int i = 0; i < ownCount; ++i)
-    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i))
+    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
       record->FOwn.emplace(property->Name(), property);
+      record->FOwnHashBits |= std::uint64_t{1} << (TMXNameHashAsciiCI{}(property->Name()) % 64);
+    }
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
@@ -801,10 +803,12 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
   // One hash for the probes of the own and the tree's maps.
   const TMXPrehashedName name{APropertyName, TMXNameHashAsciiCI{}(APropertyName)};
-  auto it = record->FOwn.find(name);
-  if (it != record->FOwn.end()) {
-    AOwn = it->second;
-    if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+  if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
+    auto it = record->FOwn.find(name);
+    if (it != record->FOwn.end()) {
+      AOwn = it->second;
+      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+    }
   }
   lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty);
   return true;

@@ -286,8 +286,10 @@ public:
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
     TMXPropertyByNameMap FDerived;
     TMXPropertyByNameMap FNonDerived;
-    // The root's own properties (asked before its collections).
+    // The root's own properties (asked before its collections), and one bit per
+    // own name's hash modulo 64, so that most probes skip that map.
     TMXPropertyByNameMap FOwn;
+    std::uint64_t FOwnHashBits = 0;
     // The structure serial of the root's material when the record was filled.
     std::uint64_t FStructureSerial = 0;
   };
