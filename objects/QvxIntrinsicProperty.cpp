@@ -229,9 +229,15 @@ int TQvxIntrinsicPropertyList::FindIndexByName(const std::string& APropName) con
     const int index = OnGetIndexAndDeclarationByName(APropName, declaration);
     if (index >= 0 && index < Count() && Items(index) && Items(index)->Declaration() == declaration) return index;
   }
+  // Compared in place: a property's clean name lives in its declaration, and a
+  // copy per property would make every lookup allocate once per property.
   const std::string clean = TQvxIntrinsicPropertyDeclaration::MakeCleanName(APropName);
-  for (int i = 0; i < Count(); ++i)
-    if (Items(i) && Items(i)->GetCleanName() == clean) return i;
+  for (int i = 0; i < Count(); ++i) {
+    const TQvxIntrinsicProperty* property = Items(i);
+    if (!property) continue;
+    const TQvxIntrinsicPropertyDeclaration* declaration = property->Declaration();
+    if (declaration ? declaration->CleanName() == clean : clean.empty()) return i;
+  }
   return -1;
 }
 

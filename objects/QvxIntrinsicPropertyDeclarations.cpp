@@ -1,7 +1,10 @@
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <unordered_set>
 
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -163,7 +166,38 @@ TQvxIntrinsicPropertyDeclarationList* TQvxIntrinsicPropertyDeclarationList::Crea
   return result;
 }
 
-TQvxIntrinsicPropertyDeclarationList::~TQvxIntrinsicPropertyDeclarationList() = default;
+namespace {
+
+// The lists that hold two declarations of one name (a failed add leaves the
+// declaration in): only they need the full search on every later change.
+// Counted, so that the usual case asks no lock.
+std::atomic<int> gListsWithDuplicates{0};
+std::mutex& listsWithDuplicatesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::unordered_set<const TQvxIntrinsicPropertyDeclarationList*>& listsWithDuplicates() {
+  static std::unordered_set<const TQvxIntrinsicPropertyDeclarationList*> lists;
+  return lists;
+}
+bool holdsDuplicates(const TQvxIntrinsicPropertyDeclarationList* AList) {
+  if (gListsWithDuplicates.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard guard(listsWithDuplicatesMutex());
+  return listsWithDuplicates().count(AList) != 0;
+}
+void rememberDuplicates(const TQvxIntrinsicPropertyDeclarationList* AList) {
+  std::lock_guard guard(listsWithDuplicatesMutex());
+  if (listsWithDuplicates().insert(AList).second) gListsWithDuplicates.fetch_add(1, std::memory_order_release);
+}
+void forgetDuplicates(const TQvxIntrinsicPropertyDeclarationList* AList) {
+  if (gListsWithDuplicates.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard guard(listsWithDuplicatesMutex());
+  if (listsWithDuplicates().erase(AList)) gListsWithDuplicates.fetch_sub(1, std::memory_order_release);
+}
+
+}  // namespace
+
+TQvxIntrinsicPropertyDeclarationList::~TQvxIntrinsicPropertyDeclarationList() { forgetDuplicates(this); }
 
 void TQvxIntrinsicPropertyDeclarationList::raiseIndex(int Index) const {
   throw EListError(Format("List index out of bounds (%d)", {Index}));
@@ -194,15 +228,28 @@ void TQvxIntrinsicPropertyDeclarationList::changed() {
 void TQvxIntrinsicPropertyDeclarationList::checkDuplicates() const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
     for (std::size_t j = i + 1; j < FItems.size(); ++j)
-      if (FItems[i] && FItems[j] && FItems[i]->CleanName() == FItems[j]->CleanName())
+      if (FItems[i] && FItems[j] && FItems[i]->CleanName() == FItems[j]->CleanName()) {
+        rememberDuplicates(this);
         throw EIntrinsicPropertyDeclarationError(
             Format("Cannot declare the same property twice: %s", {FItems[i]->OriginalName()}));
+      }
 }
 
 int TQvxIntrinsicPropertyDeclarationList::Add(std::unique_ptr<TQvxIntrinsicPropertyDeclaration> AObject) {
   changed();
   FItems.push_back(std::move(AObject));
-  checkDuplicates();
+  if (holdsDuplicates(this)) {
+    checkDuplicates();
+  } else if (const TQvxIntrinsicPropertyDeclaration* added = FItems.back().get()) {
+    // The list had no two of a name: a pair, if any, has the new one in it, and
+    // the first declaration of its name is the one the full search reports.
+    for (std::size_t i = 0; i + 1 < FItems.size(); ++i)
+      if (FItems[i] && FItems[i]->CleanName() == added->CleanName()) {
+        rememberDuplicates(this);
+        throw EIntrinsicPropertyDeclarationError(
+            Format("Cannot declare the same property twice: %s", {FItems[i]->OriginalName()}));
+      }
+  }
   return Count() - 1;
 }
 

@@ -1,15 +1,7 @@
 // Name lookups of the material tools and the configurator over test materials
 // whose "User" collection holds 500 derived doubles P0 ... P499; the rule set of
-// their root group has one visibility rule for each of P0 ... P299.
-//
-//   BM_MaterialXLookupCached    the argument's number of lookups by name, cycling
-//                               through the names, cache on; goal: 10^6
-//                               lookups under 0.08 s.
-//   BM_MaterialXLookupUncached  the same with the cache off; goal: 10^5 lookups
-//                               under 0.3 s.
-//   BM_ConfigureMaterialsX      UpdateMaterialXIPConfigurations of the argument's
-//                               number of materials; goal: 10^3 under 0.3 s.
-// The goal sizes join smoke runs only with QVX_BENCH_FULL=1.
+// their root group has one visibility rule for each of P0 ... P299. Sizes: the
+// smoke size by default, the goal's size with QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "materials/framework/core/MaterialXIPConfigurator.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "tests/support/MaterialXFixtures.h"
@@ -26,11 +19,6 @@ namespace materialx_tools_bench {
 
 constexpr int kProperties = 500;
 constexpr int kRules = 300;
-
-bool FullRun() {
-  const char* full = std::getenv("QVX_BENCH_FULL");
-  return full && std::string(full) == "1";
-}
 
 const std::vector<std::string>& Names() {
   static const std::vector<std::string> names = [] {
@@ -124,22 +112,15 @@ void lookups(benchmark::State& state, bool ACached) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Goal of BM_MaterialXLookupCached: 10^6 lookups by name, cache on, under 0.08 s.
 void BM_MaterialXLookupCached(benchmark::State& state) { lookups(state, true); }
-BENCHMARK(BM_MaterialXLookupCached)
-    ->Arg(10000)
-    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-      if (FullRun()) ABenchmark->Arg(1000000);
-    })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialXLookupCached)->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))->Unit(benchmark::kMillisecond);
 
+// Goal of BM_MaterialXLookupUncached: 10^5 lookups by name, cache off, under 0.3 s.
 void BM_MaterialXLookupUncached(benchmark::State& state) { lookups(state, false); }
-BENCHMARK(BM_MaterialXLookupUncached)
-    ->Arg(1000)
-    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-      if (FullRun()) ABenchmark->Arg(100000);
-    })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialXLookupUncached)->Arg(bench::SmokeOr<std::int64_t>(1000, 100000))->Unit(benchmark::kMillisecond);
 
+// Goal of BM_ConfigureMaterialsX: UpdateMaterialXIPConfigurations of 10^3 materials under 0.3 s.
 void BM_ConfigureMaterialsX(benchmark::State& state) {
   Materials materials(static_cast<int>(state.range(0)));
   for (auto _ : state)
@@ -149,12 +130,7 @@ void BM_ConfigureMaterialsX(benchmark::State& state) {
   if (!hidden || hidden->IsPublished()) state.SkipWithError("the rules were not applied");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConfigureMaterialsX)
-    ->Arg(10)
-    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-      if (FullRun()) ABenchmark->Arg(1000);
-    })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigureMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(10, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace materialx_tools_bench
 }  // namespace qvx

@@ -107,6 +107,54 @@ TEST_F(MaterialXObjectTest, AUserPropertyChangeFreesTheConstructionParameters) {
   EXPECT_NE(Material->ConstructionParameters(), nullptr);
 }
 
+TEST_F(MaterialXObjectTest, TheSnapshotHoldsFrozenCopiesInTheGivenOrder) {
+  TMaterialXTools::SetUserTableValuesFrom(Material.get(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.5), TValue::FromDouble(100.0)});
+  Material->FMode = 2;
+  QvxPtr<TQvxMaterialConstructionParameters> snapshot =
+      TQvxMaterialConstructionParameters::CreateFrom(Material.get(), {"Phi", "Mode", "Curve", "Identification"});
+  // After the declared properties ("materialclass" last): the copies, in the
+  // order asked, of their stored kinds.
+  const int declared = snapshot->IntrinsicPropertyDeclarations()->Count();
+  ASSERT_EQ(snapshot->GetIntrinsicPropertiesCount(), declared + 4);
+  EXPECT_EQ(snapshot->GetIntrinsicProperty(declared - 1)->Name(), "materialclass");
+  std::vector<std::string> names;
+  for (int i = declared; i < declared + 4; ++i) {
+    names.push_back(snapshot->GetIntrinsicProperty(i)->Name());
+    EXPECT_FALSE(snapshot->GetIntrinsicProperty(i)->IsDerived()) << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Phi", "Mode", "Curve", "Identification"}));
+  auto* phi = snapshot->Property<TIPDouble>("Phi");
+  auto* mode = snapshot->Property<TIPEnumeration>("Mode");
+  auto* curve = snapshot->Property<TIPAdvancedTable>("Curve");
+  ASSERT_TRUE(phi && mode && curve);
+  EXPECT_EQ(phi->Owner(), snapshot.get());
+  // Later changes of the material leave the copies as they were.
+  Material->FPhi = 40.0;
+  Material->FMode = 0;
+  TMaterialXTools::SetUserTableValuesFrom(Material.get(), "Curve", std::vector<TValue>{});
+  EXPECT_EQ(phi->GetValue(), 30.0);
+  EXPECT_EQ(mode->GetIntValue(), 2);
+  ASSERT_EQ(curve->RowCount(), 1);
+  EXPECT_EQ(static_cast<TIPDouble*>(curve->GetCellByName(0, "Stress"))->GetValue(), 100.0);
+  EXPECT_EQ(snapshot->Property<TIPText>("Identification")->GetValue(), "Sand");
+
+  // A name the material lacks builds nothing.
+  try {
+    TQvxMaterialConstructionParameters::CreateFrom(Material.get(), {"Phi", "Nope"});
+    ADD_FAILURE() << "no exception";
+  } catch (const EMaterialXTools& e) {
+    EXPECT_STREQ(e.what(), "Property \"Nope\" cannot be found.");
+  }
+  // The material's own snapshot asks the installed names source.
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource(
+      [](TQvxMaterialX*) { return std::vector<std::string>{"Shared"}; });
+  Material->EnsureConstructionParametersExist();
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource(nullptr);
+  ASSERT_NE(Material->ConstructionParameters()->Property<TIPDouble>("Shared"), nullptr);
+  EXPECT_EQ(Material->ConstructionParameters()->Property<TIPDouble>("Shared")->GetValue(), 1.0);
+}
+
 TEST_F(MaterialXObjectTest, AutoCompleteShowsThePublishedPropertiesOfAllCollections) {
   std::vector<TQvxObject*> shown = Material->AdditionalObjectsToShow();
   std::vector<std::string> names;

@@ -2,6 +2,7 @@
 
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "objects/QvxAdvancedTables.h"
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
@@ -175,6 +176,92 @@ TEST_F(MaterialXToolsTest, ApplyingAPropertyCopiesItsValueByName) {
             "Unable to apply the intrinsic property of type Eref to the material");
 }
 
+// ---- tables: the derived "Curve" shows the rows of the persistent "Curve";
+// "Factors" is a table of doubles in a derived collection.
+
+std::vector<double> ValuesOf(TIPAdvancedTable* ATable) {
+  std::vector<double> values;
+  for (const TValue& value : TIPAdvancedTableHelper::GetTableValuesAsTValueArray(ATable))
+    values.push_back(value.AsDouble());
+  return values;
+}
+
+TEST_F(MaterialXToolsTest, TableWritersFillTheDerivedTableRowByRow) {
+  auto* persistent = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(M(), "Curve"));
+  auto* factors = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetUserPropertyFrom(M(), "Factors"));
+  ASSERT_NE(persistent, nullptr);
+  ASSERT_NE(factors, nullptr);
+  // General values reach the stored rows through the derived table, integers as doubles.
+  TMaterialXTools::SetUserTableValuesFrom(M(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.0), TValue::FromInteger(0),
+                                                              TValue::FromDouble(0.01), TValue::FromDouble(150.0)});
+  EXPECT_EQ(ValuesOf(persistent), (std::vector<double>{0.0, 0.0, 0.01, 150.0}));
+  TMaterialXTools::SetUserTableValuesFrom(M(), "Factors", std::vector<double>{1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  // A shorter table drops the rows beyond it.
+  TMaterialXTools::SetUserTableValuesFrom(M(), "Factors", std::vector<double>{7, 8});
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{7, 8}));
+
+  // Each writer names the kind it needs.
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXTools::SetUserTableValuesFrom(M(), "Curve", std::vector<double>{1, 2});
+            }),
+            "Property \"Curve\" is not of type AdvancedTableDoubles.");
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXTools::SetUserTableValuesFrom(M(), "Phi", std::vector<TValue>{TValue::FromDouble(1)});
+            }),
+            "Property \"Phi\" is not of type AdvancedTable.");
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserTableValuesFrom(M(), "Nope", std::vector<TValue>{}); }),
+            "Property \"Nope\" cannot be found.");
+  // A length that is no multiple of the column count changes nothing.
+  EXPECT_THROW(TMaterialXTools::SetUserTableValuesFrom(M(), "Factors", std::vector<double>{1, 2, 3}), Exception);
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{7, 8}));
+}
+
+TEST_F(MaterialXToolsTest, GeneralArraysGoToATableWriter) {
+  auto array = [](std::vector<TValue> AValues) { return TValue::FromArray(std::move(AValues)); };
+  auto* factors = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetUserPropertyFrom(M(), "Factors"));
+  auto* curve = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetUserPropertyFrom(M(), "Curve"));
+  // Doubles onto a table of doubles, and onto a table of another class.
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Factors", array({TValue::FromDouble(1), TValue::FromDouble(2)}));
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{1, 2}));
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Curve", array({TValue::FromDouble(3), TValue::FromDouble(4)}));
+  EXPECT_EQ(ValuesOf(curve), (std::vector<double>{3, 4}));
+  // Mixed plain values take the general writer.
+  TMaterialXTools::SetUserPropertyValueFrom(M(), "Factors", array({TValue::FromInteger(5), TValue::FromDouble(6)}));
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{5, 6}));
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Phi", array({TValue::FromDouble(1)})); }),
+            "Property \"Phi\" is not of type AdvancedTable.");
+  // Arrays of arrays, objects, streams or nested values are no table.
+  for (const TValue& element : {array({}), TValue::FromObject(nullptr), TValue::FromValue(TValue::FromDouble(1))})
+    EXPECT_EQ(MessageOf([&] { TMaterialXTools::SetUserPropertyValueFrom(M(), "Factors", array({element})); }),
+              "Property \"Factors\" cannot set from an array of this kind because the type kind is not supported "
+              "(array of " +
+                  std::string(EnumName(element.Kind())) + ").");
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{5, 6}));
+}
+
+TEST_F(MaterialXToolsTest, ApplyingATableCopiesItsRows) {
+  QvxPtr<TTreeMX_Material> other = NewMaterial("Other");
+  TMaterialXTools::SetUserTableValuesFrom(other.get(), "Factors", std::vector<double>{0.5, 1.5, 2.5, 3.5});
+  TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Factors"));
+  auto* factors = static_cast<TIPAdvancedTable*>(TMaterialXTools::GetUserPropertyFrom(M(), "Factors"));
+  EXPECT_EQ(ValuesOf(factors), (std::vector<double>{0.5, 1.5, 2.5, 3.5}));
+  // The rows of a derived table reach the other material's stored rows.
+  TMaterialXTools::SetUserTableValuesFrom(other.get(), "Factors", std::vector<double>{9, 10});
+  TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Factors"));
+  TMaterialXTools::SetUserTableValuesFrom(other.get(), "Curve",
+                                          std::vector<TValue>{TValue::FromDouble(0.1), TValue::FromDouble(20.0)});
+  TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), TMaterialXTools::GetUserPropertyFrom(other.get(), "Curve"));
+  EXPECT_EQ(ValuesOf(static_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(M(), "Curve"))),
+            (std::vector<double>{0.1, 20.0}));
+  // A table takes rows only.
+  TIPDoubleDeclaration notATable("Curve", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Curve", -1);
+  auto number = notATable.CreateInstanceOfProperty(other.get());
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::ApplyIntrinsicPropertyToMaterial(M(), number.get()); }),
+            "Property \"Curve\" is not of type AdvancedTable.");
+}
+
 TEST(MaterialXDivisionGuards, ZeroDivisorsAndDefaults) {
   EXPECT_EQ(DivideOrDefault(1, 1e-13, 5, 1e-12), 5.0);
   EXPECT_EQ(DivideOrDefault(1, 1e-13, 5, 0), 5.0);
@@ -232,6 +319,27 @@ TEST_F(MaterialXToolsTest, PositionsAreFoundByNameOrAlias) {
   EXPECT_EQ(alias, "Phi");
   EXPECT_EQ(TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(M(), "Nothing", alias), -1);
   EXPECT_EQ(alias, "");
+}
+
+TEST(MaterialXNames, EqualityAndHashFoldAsciiCaseOnly) {
+  const TMXNameHashAsciiCI hash;
+  const TMXNameEqualAsciiCI equal;
+  struct Case {
+    const char* Left;
+    const char* Right;
+    bool Equal;
+  };
+  for (const Case& c :
+       {Case{"", "", true}, Case{"phi", "PHI", true}, Case{"TargetFrequency1", "targetfrequency1", true},
+        Case{"RayleighDampingInputMethod", "RAYLEIGHDAMPINGINPUTMETHOD", true},
+        Case{"TargetFrequency1", "TargetFrequency2", false}, Case{"Phi", "Phi ", false}, Case{"[a]", "{A}", false},
+        Case{"@", "`", false}, Case{"Ph\xc3\xaf", "PH\xc3\xaf", true}, Case{"Ph\xc3\xaf", "Ph\xc3\x8f", false},
+        Case{"abcdefgh_", "ABCDEFGH-", false}}) {
+    EXPECT_EQ(equal(c.Left, c.Right), c.Equal) << c.Left << " / " << c.Right;
+    if (c.Equal) {
+      EXPECT_EQ(hash(c.Left), hash(c.Right)) << c.Left;
+    }
+  }
 }
 
 // ---- the cache

@@ -299,7 +299,30 @@ TEST(DeclarationListTest, DuplicateCleanNamesAreRefusedAfterTheyWereAdded) {
       EXPECT_STREQ(e.what(), "Cannot declare the same property twice: Depth");
     }
     EXPECT_EQ(list.Count(), 2);
+    // The pair stays in the list: every later addition is refused.
+    EXPECT_THROW(list.Add("Width", &TIPDouble::StaticClassType(), {}, ""), EIntrinsicPropertyDeclarationError);
   }
+}
+
+TEST(DeclarationListTest, AListWithAPairKeepsRefusingAndTheFirstOfThePairIsNamed) {
+  TQvxIntrinsicPropertyDeclarationList list;
+  for (const char* name : {"A", "B", "C"}) list.Add(name, &TIPDouble::StaticClassType(), {}, "");
+  auto add = [&](const char* AName) {
+    try {
+      list.Add(AName, &TIPDouble::StaticClassType(), {}, "");
+    } catch (const EIntrinsicPropertyDeclarationError& e) {
+      return std::string(e.what());
+    }
+    return std::string("(taken)");
+  };
+  EXPECT_EQ(add("D"), "(taken)");
+  EXPECT_EQ(add("b"), "Cannot declare the same property twice: B");
+  EXPECT_EQ(add("E"), "Cannot declare the same property twice: B");
+  EXPECT_EQ(list.Count(), 6);
+  // Another list is not affected.
+  TQvxIntrinsicPropertyDeclarationList other;
+  other.Add("B", &TIPDouble::StaticClassType(), {}, "");
+  EXPECT_NO_THROW(other.Add("C", &TIPDouble::StaticClassType(), {}, ""));
 }
 
 TEST(DeclarationListTest, TheNameIndexIgnoresCaseAndFollowsChanges) {

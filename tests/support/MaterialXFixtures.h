@@ -4,6 +4,12 @@
 //   ScopedMaterialXFramework framework;     // empty registries, no material aliases, a 3D client
 //   ScopedMaterialXClient client(mxcgt2D);  // the viewer's client, in the 2D edition
 //
+// The constructed family (namespace qvx::test::mxcons): test constructors whose
+// declarations a script writes with the constructor's add-operations, the
+// Rayleigh damping group declared with the common derived parameters, a group
+// family declared with every add-operation over one persistent group, and a
+// material built from the declarations of such constructors.
+//
 // The test family (namespace qvx::test::mxfamily): material classes, a tree of
 // collection classes, parameter groups forming a diamond, a cycle, a group with
 // a further relation and a root unavailable in 3D, organizers whose reports carry
@@ -11,23 +17,31 @@
 // registries with them the way a family's start does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "loaders/resultfiles/VersionCompatibility.h"
+#include "materials/framework/classes/CommonMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
+#include "materials/framework/core/MaterialXParametersConstructor.h"
+#include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "objects/DynamicValue.h"
 #include "objects/IPAliases.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
+#include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ScopedExecutableProductType.h"
 
@@ -228,6 +242,9 @@ public:
   explicit TTestMX_Constructor(std::string AName) : FName(std::move(AName)) {}
   std::string ClassName() const override { return FName; }
 
+protected:
+  void DoInitializeDeclarations() override {}
+
 private:
   std::string FName;
 };
@@ -310,10 +327,12 @@ inline void RegisterTestFamily() {
 
 // A material with a hand-built tree (namespace qvx::test::mxtree):
 //
-//   Internal (persistent): E, Label, Drained
+//   Internal (persistent): E, Label, Drained, Curve (a table of Strain and Stress)
 //     Stiffness: Eref, Shared
-//   User (derived): Identification, EDerived (reads and writes E), Shared, Drained
-//     Strength: Phi, Mode (First, Second, Third), Shared (a second one, nested)
+//   User (derived): Identification, EDerived (reads and writes E), Shared, Drained,
+//                   Curve (the rows of the persistent Curve)
+//     Strength: Phi, Mode (First, Second, Third), Shared (a second one, nested),
+//               Factors (a table of doubles of its own)
 //   Global (derived): ProjectDepth (the query function's "Depth")
 //
 // The derived values live in fields of the material. Strength's hook can write
@@ -346,6 +365,22 @@ inline TTreeMX_Material* TreeOf(TQvxIntrinsicProperty* AProperty) {
   return static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(AProperty));
 }
 
+// Strain and stress (a pressure).
+class TTreeMX_CurveTable : public TIPAdvancedTableTwoDoubles {
+  QVX_METACLASS(TTreeMX_CurveTable, TIPAdvancedTableTwoDoubles)
+
+public:
+  void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
+    if (AColumnNr == 0) ADeclaration.Reset("Strain", "Strain", {}, qtDummy, 0.0, 0.0);
+    else ADeclaration.Reset("Stress", "Stress", {}, qtPressure, 0.0, 0.0);
+  }
+};
+
+// The persistent table of that name of the material of AProperty.
+inline TIPAdvancedTable* PersistentTableOf(TIPAdvancedTable* AProperty, const std::string& AName) {
+  return dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(AProperty, AName));
+}
+
 class TTreeMX_Internal : public TMXPropertyCollection {
   QVX_METACLASS(TTreeMX_Internal, TMXPropertyCollection)
 
@@ -362,6 +397,7 @@ public:
     list->Add(std::make_unique<TIPDoubleDeclaration>("E", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "E", -1));
     list->Add("Label", &TIPText::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Label");
     list->Add("Drained", &TIPBoolean::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Drained");
+    list->Add("Curve", &TTreeMX_CurveTable::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Curve");
     return list;
   }
 };
@@ -414,6 +450,14 @@ public:
     list->Add(std::make_unique<TIPBoolean_DerivedExternalDeclaration>(
         "Drained", TQvxIntrinsicPropertyConfig{}, [](TIPBoolean* p) { return TreeOf(p)->FDrained; },
         [](TIPBoolean* p, bool v) { TreeOf(p)->FDrained = v; }, "Drained"));
+    list->Add(std::make_unique<TIPAdvancedTable_DerivedExternalDeclaration>(
+        "Curve", TQvxIntrinsicPropertyConfig{},
+        [](TIPAdvancedTable* p, std::int32_t r) { return PersistentTableOf(p, "Curve")->GetRowObject(r); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetRowCount(); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetColumnDeclarations(); },
+        [](TIPAdvancedTable* p, std::int32_t i) { return PersistentTableOf(p, "Curve")->InsertRow(i); },
+        [](TIPAdvancedTable* p, std::int32_t i) { PersistentTableOf(p, "Curve")->DeleteRow(i); },
+        [](TIPAdvancedTable* p) { return PersistentTableOf(p, "Curve")->GetMaxRowCount(); }, "Curve"));
     return list;
   }
 };
@@ -443,6 +487,7 @@ public:
     list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
         "Shared", TQvxIntrinsicPropertyConfig{}, [](TIPDouble* p) { return TreeOf(p)->FNestedShared; },
         [](TIPDouble* p, double v) { TreeOf(p)->FNestedShared = v; }, "Shared"));
+    list->Add("Factors", &TTreeMX_CurveTable::StaticClassType(), TQvxIntrinsicPropertyConfig{}, "Factors");
     return list;
   }
 
@@ -578,5 +623,224 @@ struct TreeMaterialFixture {
 };
 
 }  // namespace mxtree
+
+// Constructors whose declarations a script writes, and materials built from
+// the declarations of constructors (namespace qvx::test::mxcons).
+namespace mxcons {
+
+// A constructor whose DoInitializeDeclarations runs the script it is given,
+// with the add-operations open to it; counts its initialisations.
+class TScriptedConstructor : public TMXParametersConstructor {
+public:
+  using TScript = std::function<void(TScriptedConstructor& AConstructor)>;
+  TScriptedConstructor(std::string AName, TMXParametersConstructor* AReference, TScript AScript)
+      : TMXParametersConstructor(AReference), FName(std::move(AName)), FScript(std::move(AScript)) {}
+  std::string ClassName() const override { return FName; }
+
+  using TMXParametersConstructor::AddDerivedDeclarationCopy;
+  using TMXParametersConstructor::AddDerivedExternalDeclaration;
+  using TMXParametersConstructor::AddDerivedTypedEnumeration;
+  using TMXParametersConstructor::AddInterfaceTo;
+  using TMXParametersConstructor::AddInterfaceToAdvancedTable;
+  using TMXParametersConstructor::AddInterfaceToExternalDeclaration;
+  using TMXParametersConstructor::AddInterfaceToTypedEnumeration;
+  using TMXParametersConstructor::AddSelectorDependentDeclaration;
+  using TMXParametersConstructor::AddSelectorDependentSimpleValueDeclaration;
+
+  int FInitializations = 0;
+
+protected:
+  void DoInitializeDeclarations() override {
+    ++FInitializations;
+    if (FScript) FScript(*this);
+  }
+
+private:
+  std::string FName;
+  TScript FScript;
+};
+
+using H = TQvxIntrinsicPropertyDeclarationListHelper;
+
+template <QvxEnum T>
+void AddStoredEnumeration(TQvxIntrinsicPropertyDeclarationList* AList, const std::string& AName,
+                          const std::string& ACaption) {
+  AList->Add(std::make_unique<TIPEnumerationDeclaration>(AName, &TIPEnumerationTyped<T>::StaticClassType(),
+                                                         TQvxIntrinsicPropertyConfig{}, MXEnumerationStrings(T{}),
+                                                         ACaption));
+}
+
+// ---- the Rayleigh damping group
+inline std::unique_ptr<TScriptedConstructor> DampingPersistentConstructor() {
+  return std::make_unique<TScriptedConstructor>("TDampingPersistent", nullptr, [](TScriptedConstructor& c) {
+    TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
+    AddStoredEnumeration<TMXCommon_RayleighDampingInputMethod>(list, "RayleighDampingInputMethod", "Input method");
+    H::AddDoubleWithUnit(list, "RayleighAlphaDirect", {}, 0.0, 0.0, qtDummy, "Rayleigh \u03b1 (direct)");
+    H::AddDoubleWithUnit(list, "RayleighBetaDirect", {}, 0.0, 0.0, qtDummy, "Rayleigh \u03b2 (direct)");
+    H::AddDoubleWithUnit(list, "TargetDamping1Direct", {}, 0.0, 0.0, qtPercentage, "\u03be_1# (direct)");
+    H::AddDoubleWithUnit(list, "TargetDamping2Direct", {}, 0.0, 0.0, qtPercentage, "\u03be_2# (direct)");
+    H::AddDoubleWithUnit(list, "TargetFrequency1", {}, 0.0, 0.0, qtFrequencyHertz, "f_1#");
+    H::AddDoubleWithUnit(list, "TargetFrequency2", {}, 0.0, 0.0, qtFrequencyHertz, "f_2#");
+  });
+}
+
+inline std::unique_ptr<TScriptedConstructor> DampingDerivedConstructor(TMXParametersConstructor* APersistent) {
+  using F = TCMXParametersConstructorFunctions;
+  using M = TMXCommon_RayleighDampingInputMethod;
+  return std::make_unique<TScriptedConstructor>("TDampingDerived", APersistent, [](TScriptedConstructor& c) {
+    c.AddDerivedTypedEnumeration<M>("RayleighDampingInputMethod", {}, "Input method",
+                                    F::RayleighDampingInputMethodGetter(), F::RayleighDampingInputMethodSetter());
+    c.AddSelectorDependentDeclaration<M>("RayleighAlpha", {}, "Rayleigh \u03b1", "RayleighDampingInputMethod",
+                                         mxcrdimDirect, "RayleighAlphaDirect", F::RayleighAlphaGetter(),
+                                         F::RayleighAlphaSetter(), nullptr, true);
+    c.AddSelectorDependentDeclaration<M>("RayleighBeta", {}, "Rayleigh \u03b2", "RayleighDampingInputMethod",
+                                         mxcrdimDirect, "RayleighBetaDirect", F::RayleighBetaGetter(),
+                                         F::RayleighBetaSetter(), nullptr, true);
+    c.AddSelectorDependentDeclaration<M>(
+        "TargetDamping1", {}, "\u03be_1#", "RayleighDampingInputMethod", mxcrdimSDOFEquivalent, "TargetDamping1Direct",
+        F::TargetDampingGetter("TargetFrequency1"), F::TargetDampingSetter("TargetDamping2", "TargetDamping2Direct"),
+        nullptr, true);
+    c.AddSelectorDependentDeclaration<M>(
+        "TargetDamping2", {}, "\u03be_2#", "RayleighDampingInputMethod", mxcrdimSDOFEquivalent, "TargetDamping2Direct",
+        F::TargetDampingGetter("TargetFrequency2"), F::TargetDampingSetter("TargetDamping1", "TargetDamping1Direct"),
+        nullptr, true);
+    c.AddInterfaceTo("TargetFrequency1", {}, {});
+    c.AddInterfaceTo("TargetFrequency2", {}, {});
+    H::AddDerivedDoubleWithUnitInRange(c.GetDeclarations(), "TargetOmega1", {ipkNotPublished}, 0.0, 0.0,
+                                       qtRotationalSpeedRadAlwaysPerSecond, F::OmegaGetter("TargetFrequency1"),
+                                       F::OmegaSetter("TargetFrequency1"), "\u03c9_1#");
+    H::AddDerivedDoubleWithUnitInRange(c.GetDeclarations(), "TargetOmega2", {ipkNotPublished}, 0.0, 0.0,
+                                       qtRotationalSpeedRadAlwaysPerSecond, F::OmegaGetter("TargetFrequency2"),
+                                       F::OmegaSetter("TargetFrequency2"), "\u03c9_2#");
+  });
+}
+
+// ---- the group family declared with every add-operation
+// Persistent: E (a pressure, 0 to 1e9, 3 digits), Hidden (not published),
+// Shade (colour), Count, Ratio (plain double), Flag, Label, Drainage (typed),
+// Curve (table), K0Determination, K0PrimaryDirect, K0SecondaryDirect.
+inline std::unique_ptr<TScriptedConstructor> FamilyPersistentConstructor() {
+  return std::make_unique<TScriptedConstructor>("TFamilyPersistent", nullptr, [](TScriptedConstructor& c) {
+    TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
+    H::AddDoubleWithUnit(list, "E", {}, 0.0, 1e9, qtPressure, "E_ref#", 3);
+    H::AddDoubleWithUnit(list, "Hidden", {ipkNotPublished}, 0.0, 0.0, qtLength, "Hidden");
+    list->Add("Shade", &TIPColor::StaticClassType(), {}, "Shade");
+    list->Add("Count", TQvxIntrinsicPropertyConfig{}, std::int32_t{0}, std::int32_t{0}, "Count");
+    H::AddDouble(list, "Ratio", &TIPDouble::StaticClassType(), {}, 0.0, 1.0, "Ratio");
+    list->Add("Flag", &TIPBoolean::StaticClassType(), {}, "Flag");
+    list->Add("Label", &TIPText::StaticClassType(), {}, "Label");
+    AddStoredEnumeration<TMXSoil_DrainageType>(list, "Drainage", "Drainage type");
+    list->Add("Curve", &mxtree::TTreeMX_CurveTable::StaticClassType(), {}, "Curve");
+    AddStoredEnumeration<TMXSoil_AutoOrManualMethod>(list, "K0Determination", "K_0 determination");
+    H::AddDoubleWithUnit(list, "K0PrimaryDirect", {}, 0.0, 0.0, qtDummy, "K_0,x# (direct)");
+    H::AddDoubleWithUnit(list, "K0SecondaryDirect", {}, 0.0, 0.0, qtDummy, "K_0,y# (direct)");
+  });
+}
+
+// A second persistent group the family's proxied declaration takes its
+// attributes from: Eur (a pressure, 1 to 5, 6 digits).
+inline std::unique_ptr<TScriptedConstructor> OtherPersistentConstructor() {
+  return std::make_unique<TScriptedConstructor>("TOtherPersistent", nullptr, [](TScriptedConstructor& c) {
+    H::AddDoubleWithUnit(c.GetDeclarations(), "Eur", {}, 1.0, 5.0, qtPressure, "E_ur#", 6);
+  });
+}
+
+// The derived K0Primary while K0Determination is automatic.
+inline constexpr double kFamilyAutomaticK0 = 0.5;
+
+// Derived: the mirrors (E read-only, Hidden published, and one of each
+// kind), Stiffness (a copy of E, an alias of it), EExternal, EurProxied,
+// Curve, Drainage, K0Primary (typed while manual, else 0.5) and K0Secondary
+// (typed while manual, else K0Primary; typing K0Primary's value goes back).
+inline std::unique_ptr<TScriptedConstructor> FamilyDerivedConstructor(TMXParametersConstructor* APersistent) {
+  using A = TMXSoil_AutoOrManualMethod;
+  return std::make_unique<TScriptedConstructor>("TFamilyDerived", APersistent, [](TScriptedConstructor& c) {
+    c.AddInterfaceTo("E", {ipkReadOnly}, {});
+    c.AddInterfaceTo("Hidden", {}, {ipkNotPublished});
+    for (const char* name : {"Shade", "Count", "Ratio", "Flag", "Label"}) c.AddInterfaceTo(name, {}, {});
+    c.AddDerivedDeclarationCopy("E", "Stiffness", "E copy", true);
+    c.AddInterfaceToExternalDeclaration("E", "EExternal", "E external");
+    c.AddDerivedExternalDeclaration(
+        "EurProxied", {}, "E_ur# proxied", "Eur",
+        [](TIPDouble* p) { return TMaterialXTools::GetInternalPropertyValueFrom(p, "Eur"); },
+        [](TIPDouble* p, double v) { TMaterialXTools::SetInternalPropertyValueFrom(p, "Eur", v); });
+    c.AddInterfaceToAdvancedTable("Curve");
+    c.AddInterfaceToTypedEnumeration<TMXSoil_DrainageType>("Drainage");
+    c.AddSelectorDependentDeclaration<A>(
+        "K0Primary", {}, "K_0,x#", "K0Determination", mxsamManual, "K0PrimaryDirect",
+        [](TIPDouble*) { return kFamilyAutomaticK0; }, nullptr, nullptr, true);
+    c.AddSelectorDependentSimpleValueDeclaration<A>("K0Secondary", {}, "K_0,y#", "K0Determination", mxsamAutomatic,
+                                                    std::string("K0Primary"), mxsamManual, "K0SecondaryDirect", true);
+  });
+}
+
+// ---- materials built from declarations
+class TConsMX_Material : public TQvxMaterialX {
+  QVX_METACLASS(TConsMX_Material, TQvxMaterialX)
+
+public:
+  static std::string DoGetMaterialXTypeName(const TQvxMaterialXClass&) { return "Constructed"; }
+  static std::string DoGetMaterialGroupName(const TQvxMaterialXClass&) { return "Constructed materials"; }
+};
+
+class TConsMX_Internal : public TMXPropertyCollection {
+  QVX_METACLASS(TConsMX_Internal, TMXPropertyCollection)
+
+public:
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "Internal"; }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctPersistent; }
+};
+
+class TConsMX_User : public TMXPropertyCollection {
+  QVX_METACLASS(TConsMX_User, TMXPropertyCollection)
+
+public:
+  static std::string DoGetPropertyCollectionName(const TMXPropertyCollectionClass&) { return "User"; }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctDerived; }
+};
+
+class TConsMX_RootAPG : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TConsMX_RootAPG, TMXAssociatedParameterGroup)
+};
+
+// One property per declaration of each constructor, in order, in ACollection.
+inline void Populate(TMXPropertyCollection* ACollection, const std::vector<TMXParametersConstructor*>& AConstructors) {
+  for (TMXParametersConstructor* constructor : AConstructors) {
+    constructor->EnsureDeclarations();
+    TQvxIntrinsicPropertyDeclarationList* list = constructor->GetDeclarations();
+    for (int i = 0; i < list->Count(); ++i)
+      ACollection->AddIntrinsicProperty(list->GetItem(i)->CreateInstanceOfProperty(ACollection));
+  }
+}
+
+// A manager, the framework's registries for the test, and materials whose
+// "Internal" holds the persistent constructors' properties and whose "User"
+// the derived ones' (built outside undo, under construction).
+struct ConstructedMaterialFixture {
+  ScopedMaterialXFramework Framework;
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+
+  QvxPtr<TConsMX_Material> NewMaterial(const std::vector<TMXParametersConstructor*>& APersistent,
+                                       const std::vector<TMXParametersConstructor*>& ADerived,
+                                       const std::function<void(TConsMX_Material*)>& AInitialValues = nullptr) {
+    Manager.LockRevert();
+    struct TUnlock {
+      TQvxObjectManager& Manager;
+      ~TUnlock() { Manager.UnlockRevert(); }
+    } unlock{Manager};
+    QvxPtr<TConsMX_Material> material = TConsMX_Material::Create(&Manager);
+    material->SetIsUnderConstruction(true);
+    material->SetRootAPGClass(APGClass<TConsMX_RootAPG>());
+    Populate(mxtree::AddCollection<TConsMX_Internal>(material.get()), APersistent);
+    if (AInitialValues) AInitialValues(material.get());
+    Populate(mxtree::AddCollection<TConsMX_User>(material.get()), ADerived);
+    material->ReattachUserPropertiesObserver();
+    material->SetIsUnderConstruction(false);
+    return material;
+  }
+};
+
+}  // namespace mxcons
 
 }  // namespace qvx::test

@@ -1,11 +1,13 @@
 #include "materials/framework/core/MaterialXTools.h"
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
@@ -40,7 +42,7 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return false;
   for (int i = 0; i < features->Count(); ++i) {
-    auto* collection = dynamic_cast<TMXPropertyCollection*>(features->GetItem(i));
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->GetItem(i));
     if (!collection) continue;
     if (AEnumFunc(collection)) return true;
     if (walkFeatures(collection, AEnumFunc)) return true;
@@ -53,12 +55,34 @@ P* findTyped(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRe
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
   if (!property) raiseNotFound(AName);
-  auto* typed = dynamic_cast<P*>(property);
+  auto* typed = materialx_tools_detail::As<P>(property);
   if (!typed) raiseNotOfType(AName, ATypeWord);
   return typed;
 }
 
 }  // namespace
+
+namespace materialx_tools_detail {
+
+void RaiseNotFound(const std::string& AName) { raiseNotFound(AName); }
+
+void RaiseNotAnEnumeration(const std::string& AName) {
+  throw EMaterialXTools(Format("Property \"%s\" is not an enumeration.", {AName}));
+}
+
+void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty) {
+  throw EMaterialXTools(
+      Format("Property \"%s\" is not a derived typed enumeration. It is %s", {AName, AProperty->ClassName()}));
+}
+
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter) {
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
+  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  if (!property) raiseNotFound(AName);
+  return property;
+}
+
+}  // namespace materialx_tools_detail
 
 void RaiseIfZeroDivisor(double AValue, double AEpsilon) {
   if (std::fabs(AValue) <= epsilonOf(AEpsilon))
@@ -75,10 +99,16 @@ double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, 
 
 TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
   // Parents are found by identifier: a chain that loops is cut after a bound.
+  using materialx_tools_detail::As;
   for (int guard = 0; AObject && guard < 10000; ++guard) {
-    if (auto* material = dynamic_cast<TQvxMaterialX*>(AObject)) return material;
-    if (auto* parentable = dynamic_cast<TQvxParentableObject*>(AObject)) AObject = parentable->GetParent();
-    else if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject)) AObject = property->Owner();
+    // A property is neither a material nor parentable, so asking it first (the
+    // usual start: a derived property's closure) keeps the answer.
+    if (auto* property = As<TQvxIntrinsicProperty>(AObject)) {
+      AObject = property->Owner();
+      continue;
+    }
+    if (auto* material = As<TQvxMaterialX>(AObject)) return material;
+    if (auto* parentable = As<TQvxParentableObject>(AObject)) AObject = parentable->GetParent();
     else return nullptr;
   }
   return nullptr;
@@ -87,7 +117,7 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
 void TMaterialXTools::EnumeratePropertyCollections(TQvxObservableObject* ARootObject,
                                                    const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
   if (!ARootObject) return;
-  if (auto* collection = dynamic_cast<TMXPropertyCollection*>(ARootObject))
+  if (auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(ARootObject))
     if (AEnumFunc(collection)) return;
   walkFeatures(ARootObject, AEnumFunc);
 }
@@ -267,8 +297,8 @@ TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject
     if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
     TQvxIntrinsicProperty* property = ACollection->GetIntrinsicPropertyByName(APropertyName);
     if (!property) return false;
-    if (auto* link = dynamic_cast<TIPQvxObject*>(property))
-      if (dynamic_cast<TMXPropertyCollection*>(link->GetValue())) return false;
+    if (auto* link = materialx_tools_detail::As<TIPQvxObject>(property))
+      if (materialx_tools_detail::As<TMXPropertyCollection>(link->GetValue())) return false;
     found = property;
     return true;
   });
@@ -368,6 +398,30 @@ void TMaterialXTools::SetUserColorValueFrom(TQvxObject* AObject, const std::stri
   findTyped<TIPColor>(AObject, AName, TGetPropertyFilterRec::User(), "Color")->SetValue(AValue);
 }
 
+namespace {
+
+std::vector<TVarRec> asVarRecs(const std::vector<TValue>& AValues) {
+  std::vector<TVarRec> records;
+  records.reserve(AValues.size());
+  for (const TValue& value : AValues) records.push_back(value.AsVarRec());
+  return records;
+}
+
+}  // namespace
+
+void TMaterialXTools::SetUserTableValuesFrom(TQvxObject* AObject, const std::string& AName,
+                                             const std::vector<double>& AValues) {
+  TIPAdvancedTableHelper::SetTableValues(
+      findTyped<TIPAdvancedTableDoubles>(AObject, AName, TGetPropertyFilterRec::User(), "AdvancedTableDoubles"),
+      AValues);
+}
+
+void TMaterialXTools::SetUserTableValuesFrom(TQvxObject* AObject, const std::string& AName,
+                                             const std::vector<TValue>& AValues) {
+  auto* table = findTyped<TIPAdvancedTable>(AObject, AName, TGetPropertyFilterRec::User(), "AdvancedTable");
+  TIPAdvancedTableHelper::SetTableValues(table, asVarRecs(AValues));
+}
+
 void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName, const TValue& AValue) {
   switch (AValue.Kind()) {
     case tvkBoolean: SetUserBooleanValueFrom(AObject, AName, AValue.AsBoolean()); return;
@@ -387,10 +441,37 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
       return;
     }
     case tvkString: SetUserTextValueFrom(AObject, AName, AValue.AsString()); return;
-    case tvkArray:
-      throw EMaterialXTools(
-          Format("Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",
-                 {AName, std::string("array")}));
+    case tvkArray: {
+      std::vector<TValue> elements;
+      elements.reserve(static_cast<std::size_t>(AValue.GetArrayLength()));
+      bool allDoubles = true;
+      for (int i = 0; i < AValue.GetArrayLength(); ++i) {
+        const TValue& element = AValue.GetArrayElement(i);
+        switch (element.Kind()) {
+          case tvkArray:
+          case tvkObject:
+          case tvkStream:
+          case tvkValue:
+            throw EMaterialXTools(Format(
+                "Property \"%s\" cannot set from an array of this kind because the type kind is not supported (%s).",
+                {AName, "array of " + std::string(EnumName(element.Kind()))}));
+          default: break;
+        }
+        allDoubles = allDoubles && element.Kind() == tvkDouble;
+        elements.push_back(element);
+      }
+      TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+      if (allDoubles &&
+          dynamic_cast<TIPAdvancedTableDoubles*>(material ? GetUserPropertyFromRoot(material, AName) : nullptr)) {
+        std::vector<double> doubles;
+        doubles.reserve(elements.size());
+        for (const TValue& element : elements) doubles.push_back(element.AsDouble());
+        SetUserTableValuesFrom(AObject, AName, doubles);
+      } else {
+        SetUserTableValuesFrom(AObject, AName, elements);
+      }
+      return;
+    }
     default:
       throw EMaterialXTools(
           Format("Property \"%s\" cannot set from a general TValue because the type kind is not supported (%d).",
@@ -459,6 +540,13 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
   if (!target)
     throw EMaterialXTools(
         Format("Unable to apply the intrinsic property of type %s to the material", {AIntrinsicProperty->Name()}));
+  if (auto* table = dynamic_cast<TIPAdvancedTable*>(target)) {
+    auto* source = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
+    if (!source) raiseNotOfType(AIntrinsicProperty->Name(), "AdvancedTable");
+    TIPAdvancedTableHelper::SetTableValues(table,
+                                           asVarRecs(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(source)));
+    return;
+  }
   TVarRec value;
   AIntrinsicProperty->SaveValue(value);
   target->LoadValue(value);
@@ -476,18 +564,58 @@ int& enableCounter() {
 
 }  // namespace
 
-std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const noexcept {
-  // FNV-1a over the lower-cased bytes.
-  std::size_t hash = 14695981039346656037ull;
-  for (char c : AName) {
-    hash ^= static_cast<unsigned char>(AsciiLowerChar(c));
-    hash *= 1099511628211ull;
+namespace {
+
+// Eight bytes at a time with the ASCII capitals lower-cased (other bytes kept).
+std::uint64_t lowerAscii8(std::uint64_t AWord) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kSeven = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t heptets = AWord & kSeven;
+  const std::uint64_t aboveZ = heptets + 0x2525252525252525ull;   // high bit: byte > 'Z'
+  const std::uint64_t fromA = heptets + 0x3F3F3F3F3F3F3F3Full;    // high bit: byte >= 'A'
+  const std::uint64_t upper = (fromA ^ aboveZ) & ~AWord & kHigh;  // 'A'..'Z', ASCII only
+  return AWord | (upper >> 2);
+}
+
+std::uint64_t mixWord(std::uint64_t AHash, std::uint64_t AWord) {
+  AHash ^= AWord;
+  AHash *= 0x9E3779B97F4A7C15ull;
+  return AHash ^ (AHash >> 29);
+}
+
+}  // namespace
+
+std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const {
+  std::uint64_t hash = 0xCBF29CE484222325ull ^ AName.size();
+  std::size_t i = 0;
+  for (; i + 8 <= AName.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, AName.data() + i, 8);
+    hash = mixWord(hash, lowerAscii8(word));
   }
-  return hash;
+  if (i < AName.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, AName.data() + i, AName.size() - i);
+    hash = mixWord(hash, lowerAscii8(word));
+  }
+  return static_cast<std::size_t>(hash);
 }
 
 bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
-  return SameTextAscii(ALeft, ARight);
+  if (ALeft.size() != ARight.size()) return false;
+  // Eight bytes at a time, lower-cased alike.
+  std::size_t i = 0;
+  for (; i + 8 <= ALeft.size(); i += 8) {
+    std::uint64_t left, right;
+    std::memcpy(&left, ALeft.data() + i, 8);
+    std::memcpy(&right, ARight.data() + i, 8);
+    if (left != right && lowerAscii8(left) != lowerAscii8(right)) return false;
+  }
+  if (i == ALeft.size()) return true;
+  std::uint64_t left = 0, right = 0;
+  std::memcpy(&left, ALeft.data() + i, ALeft.size() - i);
+  std::memcpy(&right, ARight.data() + i, ARight.size() - i);
+  return left == right || lowerAscii8(left) == lowerAscii8(right);
 }
 
 namespace {
@@ -540,7 +668,13 @@ std::uint64_t TMaterialXIPCache::currentSerialOf(TQvxObservableObject* ARootObje
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::string& APropertyName,
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty) const {
-  const std::string_view key = APropertyName;
+  return TryGetCachedProperty(TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)}, AFilter,
+                              AIntrinsicProperty);
+}
+
+bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehashedName& key,
+                                                                 TGetPropertyFilterRec AFilter,
+                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty) const {
   if (AFilter.AllowNonDerived) {
     auto it = FNonDerived.find(key);
     if (it != FNonDerived.end()) {
@@ -599,8 +733,10 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
       nullptr, false);
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
   for (int i = 0; i < ownCount; ++i)
-    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i))
+    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
       record->FOwn.emplace(property->Name(), property);
+      record->FOwnHashBits |= std::uint64_t{1} << (TMXNameHashAsciiCI{}(property->Name()) % 64);
+    }
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
@@ -624,14 +760,19 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxOb
 }
 
 bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
-                                 const std::string& APropertyName, TGetPropertyFilterRec AFilter,
+                                 const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                                  TQvxIntrinsicProperty*& AIntrinsicProperty) {
   if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
     AIntrinsicProperty = nullptr;
     return false;
   }
-  // A property renamed since the record was filled no longer answers to the name.
-  if (!AIntrinsicProperty || !SameTextAscii(AIntrinsicProperty->Name(), APropertyName)) {
+  // A property renamed since the record was filled no longer answers to the name
+  // (a property's name is its declaration's, read here without a copy).
+  if (!AIntrinsicProperty ||
+      !TMXNameEqualAsciiCI{}(AIntrinsicProperty->Declaration()
+                                 ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
+                                 : std::string_view(),
+                             APropertyName.Name)) {
     ARecord = UpdateCacheFor(ARootObject);
     if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
       AIntrinsicProperty = nullptr;
@@ -647,7 +788,8 @@ bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, 
   AIntrinsicProperty = nullptr;
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
-  return lookupIn(ARootObject, currentRecordOf(ARootObject), APropertyName, AFilter, AIntrinsicProperty);
+  return lookupIn(ARootObject, currentRecordOf(ARootObject),
+                  TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)}, AFilter, AIntrinsicProperty);
 }
 
 bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject,
@@ -659,12 +801,16 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
-  auto it = record->FOwn.find(std::string_view(APropertyName));
-  if (it != record->FOwn.end()) {
-    AOwn = it->second;
-    if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+  // One hash for the probes of the own and the tree's maps.
+  const TMXPrehashedName name{APropertyName, TMXNameHashAsciiCI{}(APropertyName)};
+  if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
+    auto it = record->FOwn.find(name);
+    if (it != record->FOwn.end()) {
+      AOwn = it->second;
+      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+    }
   }
-  lookupIn(ARootObject, record, APropertyName, AFilter, AIntrinsicProperty);
+  lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty);
   return true;
 }
 

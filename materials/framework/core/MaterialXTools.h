@@ -23,6 +23,8 @@
 #include "core/UniqueID.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
 #include "objects/DynamicValue.h"
+#include "objects/QvxIPDerivedExternal.h"
+#include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "runtime/Exceptions.h"
 
@@ -137,13 +139,35 @@ public:
   static void SetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                    const std::string& AValue);
   static void SetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, std::int32_t AValue);
+  // A whole table, row by row (the length a multiple of the column count):
+  // doubles onto a derived table of doubles ("Property \"%s\" is not of type
+  // AdvancedTableDoubles." otherwise), general values onto any derived table
+  // ("... AdvancedTable."). One undo step.
+  static void SetUserTableValuesFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                     const std::vector<double>& AValues);
+  static void SetUserTableValuesFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
+                                     const std::vector<TValue>& AValues);
   // A general value onto a derived property: Booleans to a Boolean property,
   // integers to an enumeration (as ordinal) or integer property, doubles to a
-  // double property, texts to a text property; EMaterialXTools "Property \"%s\"
-  // cannot set from a general TValue because the type kind is not supported
-  // (%d)." for any other kind.
+  // double property, texts to a text property; an array of plain values to a
+  // table (an array of doubles through the doubles writer when the table is one
+  // of doubles, else through the general one); EMaterialXTools "Property \"%s\"
+  // cannot set from an array of this kind because the type kind is not
+  // supported (%s)." for an array holding arrays, objects, streams or nested
+  // values, and "Property \"%s\" cannot set from a general TValue because the
+  // type kind is not supported (%d)." for any other kind.
   static void SetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                        const TValue& AValue);
+  // The stored typed enumeration of that name: EMaterialXTools "Property \"%s\"
+  // cannot be found." or "Property \"%s\" is not an enumeration.".
+  template <QvxEnum T>
+  static T GetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  template <QvxEnum T>
+  static void SetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, T AValue);
+  // The derived typed enumeration of that name: "Property \"%s\" is not a
+  // derived typed enumeration. It is %s" (with the class name) for another kind.
+  template <QvxEnum T>
+  static T GetUserEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   // Asks the root material's query function; false when there is no material,
   // no function or no answer.
   static bool TryGetQueryValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AValueName, double& AValue);
@@ -160,19 +184,90 @@ public:
   static double GetInternalPropertyPresentationValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName,
                                                          const TSystemOfUnits* ASystemOfUnits);
   // The value of AIntrinsicProperty onto the material's derived property of the
-  // same name; EMaterialXTools "Unable to apply the intrinsic property of type
-  // %s to the material" when the material has none.
+  // same name (a table's rows through the general table writer); EMaterialXTools
+  // "Unable to apply the intrinsic property of type %s to the material" when the
+  // material has none, "Property \"%s\" is not of type AdvancedTable." when the
+  // target is a table and the source is not.
   static void ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX, TQvxIntrinsicProperty* AIntrinsicProperty);
 };
 
-// Hash and equality of names without regard to ASCII case, for lookups by view.
+// ---------------------------------------------------------------------------
+// The typed enumeration readers and writers
+
+namespace materialx_tools_detail {
+// AObject as a P when its class is P or derives from it, else null: a walk up
+// the class references, where a failing dynamic_cast compares type names.
+// The answers for the class met last, of each kind, are kept (class references
+// live as long as the program): walks mostly meet the same few classes.
+template <class P>
+P* As(TQvxObject* AObject) {
+  if (!AObject) return nullptr;
+  thread_local const ClassInfo* lastIs = nullptr;
+  thread_local const ClassInfo* lastIsNot = nullptr;
+  const ClassInfo* type = &AObject->ClassType();
+  if (type == lastIs) return static_cast<P*>(AObject);
+  if (type == lastIsNot) return nullptr;
+  if (type->InheritsFrom(P::StaticClassType())) {
+    lastIs = type;
+    return static_cast<P*>(AObject);
+  }
+  lastIsNot = type;
+  return nullptr;
+}
+[[noreturn]] void RaiseNotFound(const std::string& AName);
+[[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);
+[[noreturn]] void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty);
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter);
+}  // namespace materialx_tools_detail
+
+template <QvxEnum T>
+T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped<T>>(
+      materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
+  return typed->GetValue();
+}
+
+template <QvxEnum T>
+void TMaterialXTools::SetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName, T AValue) {
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped<T>>(
+      materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(AName);
+  typed->SetValue(AValue);
+}
+
+template <QvxEnum T>
+T TMaterialXTools::GetUserEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
+  TQvxIntrinsicProperty* property = materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::User());
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped_DerivedExternal<T>>(property);
+  if (!typed) materialx_tools_detail::RaiseNotADerivedTypedEnumeration(AName, property);
+  return typed->GetValue();
+}
+
+// A name with its hash made once, for probing several maps with one name.
+struct TMXPrehashedName {
+  std::string_view Name;
+  std::size_t Hash;
+};
+
+// Hash and equality of names without regard to ASCII case, for lookups by view
+// or by prehashed name. The hash is deliberately not noexcept: the standard
+// library then keeps each entry's hash, so that a probe hashes the requested
+// name only (and not the entries it passes).
 struct TMXNameHashAsciiCI {
   using is_transparent = void;
-  std::size_t operator()(std::string_view AName) const noexcept;
+  std::size_t operator()(std::string_view AName) const;
+  std::size_t operator()(const TMXPrehashedName& AName) const { return AName.Hash; }
 };
 struct TMXNameEqualAsciiCI {
   using is_transparent = void;
   bool operator()(std::string_view ALeft, std::string_view ARight) const noexcept;
+  bool operator()(const TMXPrehashedName& ALeft, std::string_view ARight) const noexcept {
+    return (*this)(ALeft.Name, ARight);
+  }
+  bool operator()(std::string_view ALeft, const TMXPrehashedName& ARight) const noexcept {
+    return (*this)(ALeft, ARight.Name);
+  }
 };
 using TMXPropertyByNameMap =
     std::unordered_map<std::string, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
@@ -187,10 +282,14 @@ public:
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+    bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
+                              TQvxIntrinsicProperty*& AIntrinsicProperty) const;
     TMXPropertyByNameMap FDerived;
     TMXPropertyByNameMap FNonDerived;
-    // The root's own properties (asked before its collections).
+    // The root's own properties (asked before its collections), and one bit per
+    // own name's hash modulo 64, so that most probes skip that map.
     TMXPropertyByNameMap FOwn;
+    std::uint64_t FOwnHashBits = 0;
     // The structure serial of the root's material when the record was filled.
     std::uint64_t FStructureSerial = 0;
   };
@@ -222,8 +321,9 @@ private:
   // The root's record, rebuilt when missing or of an older tree; under the lock.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // A hit whose property answers to another name now is refreshed once.
-  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord, const std::string& APropertyName,
-                       TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AIntrinsicProperty);
+  static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
+                       const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
+                       TQvxIntrinsicProperty*& AIntrinsicProperty);
 };
 
 // Enables the cache for the life of the guard.

@@ -3,6 +3,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
@@ -188,11 +189,53 @@ TQvxIntrinsicPropertyDeclarationList* TQvxMaterialConstructionParameters::Create
   return list;
 }
 
+namespace {
+
+TQvxMaterialConstructionParameters::TPropertyNamesSource& propertyNamesSource() {
+  static TQvxMaterialConstructionParameters::TPropertyNamesSource source;
+  return source;
+}
+
+}  // namespace
+
+void TQvxMaterialConstructionParameters::SetPropertyNamesSource(TPropertyNamesSource ASource) {
+  propertyNamesSource() = std::move(ASource);
+}
+
 QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::CreateFrom(TQvxMaterialX* AMaterialX) {
+  std::vector<std::string> names;
+  if (propertyNamesSource()) names = propertyNamesSource()(AMaterialX);
+  return CreateFrom(AMaterialX, names);
+}
+
+QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::CreateFrom(
+    TQvxMaterialX* AMaterialX, const std::vector<std::string>& APropertyNames) {
+  // Every property is found before the snapshot is made: a missing one leaves nothing half built.
+  std::vector<TQvxIntrinsicProperty*> properties;
+  properties.reserve(APropertyNames.size());
+  for (const std::string& name : APropertyNames) {
+    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, name);
+    if (!property) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {name}));
+    properties.push_back(property);
+  }
   QvxPtr<TQvxMaterialConstructionParameters> result = TQvxMaterialConstructionParameters::Create(nullptr);
   if (auto* materialClass = result->Property<TIPText>("materialclass"))
     materialClass->SetValue(AMaterialX->MaterialXClassType().GetMaterialXClass()->ClassName());
+  for (TQvxIntrinsicProperty* property : properties) result->AddFrozenCopyOf(property);
   return result;
+}
+
+TQvxIntrinsicProperty* TQvxMaterialConstructionParameters::AddFrozenCopyOf(TQvxIntrinsicProperty* AProperty) {
+  const TQvxIntrinsicPropertyClass* kind = AProperty->PropertyClassType().GetStaticEquivalent();
+  // A derived table's stored twin is the table itself: the copy keeps rows of its own.
+  if (dynamic_cast<TIPAdvancedTable*>(AProperty) && !kind->InheritsFrom(&TIPAdvancedTable::StaticClassType()))
+    kind = &TIPAdvancedTable::StaticClassType();
+  QvxPtr<TQvxObject> created = kind->Create(this, AProperty->Declaration());
+  auto* copy = static_cast<TQvxIntrinsicProperty*>(created.get());
+  copy->Assign(AProperty);
+  GetIntrinsicPropertyList()->Add(copy);
+  created.release();
+  return copy;
 }
 
 // ---------------------------------------------------------------------------

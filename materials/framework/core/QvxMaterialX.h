@@ -199,9 +199,23 @@ public:
   // The inherited declarations, then "materialclass" (text).
   static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
       const TQvxObservableObjectClass& Self);
+  // The names of the derived properties that the command form of a material
+  // needs, in the values converter's order; the converter installs it.
+  using TPropertyNamesSource = std::function<std::vector<std::string>(TQvxMaterialX* AMaterialX)>;
+  static void SetPropertyNamesSource(TPropertyNamesSource ASource);
+
   // A snapshot of AMaterialX without object manager: "materialclass" holds the
-  // material class's name; the property copies come with the values converter.
+  // material class's name, then a frozen copy of each derived property the
+  // names source gives (none without a source).
   static QvxPtr<TQvxMaterialConstructionParameters> CreateFrom(TQvxMaterialX* AMaterialX);
+  // The same for the names given, in their order; EMaterialXTools "Property
+  // \"%s\" cannot be found." for a name the material has no derived property of.
+  static QvxPtr<TQvxMaterialConstructionParameters> CreateFrom(TQvxMaterialX* AMaterialX,
+                                                               const std::vector<std::string>& APropertyNames);
+  // Appends a copy of AProperty that holds its current value and asks nobody:
+  // an instance of the property's stored kind (a table for a table), made from
+  // the same declaration. Later changes of the material leave the copy as it is.
+  TQvxIntrinsicProperty* AddFrozenCopyOf(TQvxIntrinsicProperty* AProperty);
 };
 
 // The materials of a project, in order.
