@@ -17,6 +17,8 @@
 #include "projectdb/ProjectDBInit.h"
 #include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "ui/commandline/CommandLineInit.h"
+#include "ui/commandline/qt/CommandLineQtInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/GlobalSettings.h"
@@ -48,6 +50,9 @@ void initializeUnits() {
   initializeScene();
   initializeRender();
   initializeCommands();
+  // The command line: its editor classes (the standard controls, then Scintilla).
+  initializeCommandLine();
+  initializeCommandLineQt();
   initializeClassicMaterials();
   // The material model framework: its registries and, unless the legacy materials are switched on, its client.
   initializeMaterialFramework();
@@ -72,6 +77,8 @@ void finalizeUnits() {
   SetDefaultMaterialColorLookup(nullptr);
   finalizeMaterialFramework();
   finalizeClassicMaterials();
+  finalizeCommandLineQt();
+  finalizeCommandLine();
   finalizeCommands();
   finalizeRender();
   finalizeScene();

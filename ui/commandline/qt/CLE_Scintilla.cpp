@@ -141,6 +141,9 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
   Sci(SCI_SETMARGINWIDTHN, 1, 0);
   Sci(SCI_SETMARGINWIDTHN, 2, 0);
   Sci(SCI_SETTABWIDTH, 15);
+  // The horizontal scroll bar follows the longest line shown.
+  Sci(SCI_SETSCROLLWIDTH, 1);
+  Sci(SCI_SETSCROLLWIDTHTRACKING, 1);
   SetReadOnly(FReadOnly);
   ApplySingleLineSettings();
   SetLineWrap(FLineWrap);
@@ -428,7 +431,12 @@ void TCLE_Scintilla_CommandHistory::AddTextFromEntity(const TCommandLineEntity& 
         FLinesToCommandLineAtom.push_back(&atom);
       }
     }
+    // The component's own handlers of modifications cost the length of the
+    // document each; the transcript needs none of them for appended text.
+    const long events = Sci(SCI_GETMODEVENTMASK);
+    Sci(SCI_SETMODEVENTMASK, 0);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.c_str());
+    Sci(SCI_SETMODEVENTMASK, events);
   } catch (...) {
     Sci(SCI_SETREADONLY, ReadOnly() ? 1 : 0);
     throw;

@@ -301,6 +301,7 @@ bool TCLE_RichEdit_Virtual::BurstDisplayEntities(int ABudgetMs) {
   try {
     QElapsedTimer timer;
     timer.start();
+    // One edit block per entity: the document lays out each entity once.
     while (FFirstUnprocessedSuccessfulCommandNr < static_cast<int>(FEntities.size())) {
       DisplayEntity(*FEntities[static_cast<std::size_t>(FFirstUnprocessedSuccessfulCommandNr)]);
       ++FFirstUnprocessedSuccessfulCommandNr;
@@ -382,6 +383,12 @@ void TCLE_RichEdit_Virtual::WriteHighlightedCommand(const TCLA_Command& ACommand
 
 void TCLE_RichEdit_Virtual::DisplayEntity(const TCommandLineEntity& AEntity) {
   using namespace cle_vcl;
+  QTextCursor block(document());
+  block.beginEditBlock();
+  struct TEndBlock {
+    QTextCursor& Cursor;
+    ~TEndBlock() { Cursor.endEditBlock(); }
+  } endBlock{block};
   for (int i = 0; i < AEntity.Count(); ++i) {
     const TCommandLineAtom& atom = AEntity.Items(i);
     if (const auto* command = dynamic_cast<const TCLA_Command*>(&atom)) {
