@@ -1,4 +1,5 @@
 #include "commands/CommandsInit.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "project/manager/ProjMgrInit.h"
 #include "tests/support/TestMain.h"
 #include "ui/commandline/CommandLineInit.h"
@@ -9,9 +10,12 @@ void initialize() {
   qvx::initializeProjMgr();
   qvx::initializeCommands();
   qvx::initializeCommandLine();
+  // The material lists join the lists autocompletion offers.
+  qvx::initializeMaterialFramework();
 }
 
 void finalize() {
+  qvx::finalizeMaterialFramework();
   qvx::finalizeCommandLine();
   qvx::finalizeCommands();
   qvx::finalizeProjMgr();
