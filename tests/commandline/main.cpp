@@ -1,6 +1,6 @@
 #include "commands/CommandsInit.h"
-#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "project/manager/ProjMgrInit.h"
+#include "tests/support/AutoCompleteNamespace.h"
 #include "tests/support/TestMain.h"
 #include "ui/commandline/CommandLineInit.h"
 
@@ -11,11 +11,11 @@ void initialize() {
   qvx::initializeCommands();
   qvx::initializeCommandLine();
   // The material lists join the lists autocompletion offers.
-  qvx::initializeMaterialFramework();
+  qvx::test::initializeAutoCompleteNamespaceUnits();
 }
 
 void finalize() {
-  qvx::finalizeMaterialFramework();
+  qvx::test::finalizeAutoCompleteNamespaceUnits();
   qvx::finalizeCommandLine();
   qvx::finalizeCommands();
   qvx::finalizeProjMgr();

@@ -28,6 +28,7 @@
 
 #include "commands/QvxInterpreterEnvironment.h"
 #include "materials/classic/QvxMaterialList.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "model/CalcInfo.h"
 #include "objects/IPAliases.h"
@@ -43,6 +44,11 @@
 #include "tests/support/StagedFeatures.h"
 
 namespace qvx::test {
+
+// The units the namespace's lists need: the material targets, which register
+// their lists with autocompletion.
+inline void initializeAutoCompleteNamespaceUnits() { initializeMaterialFramework(); }
+inline void finalizeAutoCompleteNamespaceUnits() { finalizeMaterialFramework(); }
 
 class TACPlate : public TQvxObservableObject {
   QVX_METACLASS(TACPlate, TQvxObservableObject)
