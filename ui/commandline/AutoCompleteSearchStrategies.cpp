@@ -9,7 +9,11 @@ namespace qvx {
 
 namespace auto_complete_search_strategies {
 
-char32_t Folded(char32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+constexpr char32_t Folded(char32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+inline unsigned char FoldedByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+}
 
 std::u32string FoldedCharacters(std::string_view AText) {
   std::u32string characters;
@@ -28,10 +32,11 @@ bool IsAscii(std::string_view AText) {
 bool StartsWithIgnoringCase(std::string_view AText, std::string_view APrefix) {
   using namespace auto_complete_search_strategies;
   if (APrefix.empty()) return true;
-  if (IsAscii(AText) && IsAscii(APrefix)) {
+  // An ASCII prefix compares bytes: no byte of a longer character equals an ASCII one.
+  if (IsAscii(APrefix)) {
     if (APrefix.size() > AText.size()) return false;
     for (std::size_t i = 0; i < APrefix.size(); ++i)
-      if (Folded(static_cast<unsigned char>(AText[i])) != Folded(static_cast<unsigned char>(APrefix[i]))) return false;
+      if (FoldedByte(AText[i]) != FoldedByte(APrefix[i])) return false;
     return true;
   }
   const std::u32string text = FoldedCharacters(AText);
@@ -67,6 +72,21 @@ bool TAutoCompleteSearchStrategyExactPrefix_Info::Matches(std::string_view AInpu
 bool TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch(std::string_view AName, std::string_view AInput) {
   using namespace auto_complete_search_strategies;
   if (AInput.empty()) return true;
+  if (IsAscii(AInput)) {
+    // The same walk over bytes: an ASCII input matches no byte of a longer
+    // character, and counting bytes left only stops the walk later.
+    const std::size_t n = AInput.size();
+    const std::size_t m = AName.size();
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+      if (m - j - 1 < n - i - 1) return false;
+      if (FoldedByte(AName[j]) == FoldedByte(AInput[i])) {
+        if (i + 1 == n) return true;
+        ++i;
+      }
+    }
+    return false;
+  }
   const std::u32string name = FoldedCharacters(AName);
   const std::u32string input = FoldedCharacters(AInput);
   const std::size_t n = input.size();

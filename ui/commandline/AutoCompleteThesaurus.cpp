@@ -87,6 +87,7 @@ void TAutoCompleteThesaurus::AddCommandCandidates(TAutoCompleteCandidates& ACand
 
 void TAutoCompleteThesaurus::AddObjectCandidates(TAutoCompleteCandidates& ACandidates) const {
   const TAutoCompleteTypeNameGenerator_Virtual& generator = *FAutoCompleteTypeNameGenerator_VirtualClass;
+  if (ACandidates.IsEmpty()) ACandidates = TAutoCompleteCandidates(FObservables.Count() + FObservableLists.Count());
   for (const auto& entry : FObservables) ACandidates.AddOrSetValue(entry.Key->GetName(), generator.GetObjectTypeName(entry.Key));
   for (const auto& entry : FObservableLists)
     ACandidates.AddOrSetValue(entry.Key->GetName(), generator.GetObjectTypeName(entry.Key));

@@ -68,6 +68,8 @@ public:
   int ObservableCount() const { return FObservables.Count(); }
   int ObservableListCount() const { return FObservableLists.Count(); }
   const TCacheCandidates& Cache() const { return FCacheCandidates; }
+  // Forgets the cached candidates (the vocabulary stays).
+  void ClearCache() { FCacheCandidates.Clear(); }
 
 private:
   void AddCommandCandidates(TAutoCompleteCandidates& ACandidates) const;
