@@ -42,7 +42,9 @@ std::vector<std::string> Names(const TAutoCompleteCandidates& ACandidates) {
 // Object registry and type names
 
 TEST_F(AutoComplete, ListsAreOfferedByNameOnlyWhenOfARegisteredClassOrDescendant) {
-  const auto offered = [](TQvxObject* AObject) { return TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject); };
+  const auto offered = [](TQvxObject* AObject) {
+    return TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject);
+  };
   EXPECT_TRUE(offered(Ns().Model.Tree.List.get()));  // TQvxPhaseList
   EXPECT_TRUE(offered(Ns().ViewerPhases.get()));     // registered itself, no phase-list descendant
   EXPECT_TRUE(offered(Ns().Plots.get()));
@@ -93,7 +95,7 @@ TEST(AutoCompleteTypeNames, CutObjectsMappingsAndStagedFeaturesShowWhatTheyStand
 
 struct SearchCase {
   const char* Line;
-  int Caret;  // -1: the end of the line
+  int Caret;         // -1: the end of the line
   const char* Kind;  // "command", "object", "member" or "none"
   const char* Input;
   const char* Parent;  // the member search's object
@@ -271,7 +273,8 @@ TEST_F(AutoCompleteThesaurus, OffersRegisteredObjectsWithTheirTypesAndTheCommand
 }
 
 TEST_F(AutoCompleteThesaurus, ACommandStaysUntilTheLastObjectOfferingItGoes) {
-  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(), &TAutoCompleteTypeNameGenerator::Class());
+  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(),
+                                   &TAutoCompleteTypeNameGenerator::Class());
   thesaurus.AddObject(Ns().Plates[0].get());
   const int commands = thesaurus.CommandCount();
   ASSERT_GT(commands, 0);
@@ -289,7 +292,8 @@ TEST_F(AutoCompleteThesaurus, ACommandStaysUntilTheLastObjectOfferingItGoes) {
 }
 
 TEST_F(AutoCompleteThesaurus, CommandsOfTheSameNameInTwoAccessorsAreOneCandidate) {
-  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(), &TAutoCompleteTypeNameGenerator::Class());
+  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(),
+                                   &TAutoCompleteTypeNameGenerator::Class());
   thesaurus.AddObject(Ns().Plates[0].get());
   thesaurus.AddObject(Ns().Structures.get());
   TAutoCompleteCandidates commands;
@@ -312,8 +316,7 @@ TEST_F(AutoCompleteThesaurus, CachedCandidatesServeLongerInputsUntilTheVocabular
 }
 
 TEST_F(AutoCompleteThesaurus, MembersArePublishedPropertiesUnderTheirMasterNamesAndFeatures) {
-  const TAutoCompleteCandidates members =
-      Candidates(TAutoCompleteSubObjectSearchData("", Ns().Plates[0].get()));
+  const TAutoCompleteCandidates members = Candidates(TAutoCompleteSubObjectSearchData("", Ns().Plates[0].get()));
   std::string info;
   ASSERT_TRUE(members.TryGetValue("Thickness", info));
   EXPECT_EQ(info, "Number");
@@ -336,8 +339,7 @@ TEST_F(AutoCompleteThesaurus, MembersArePublishedPropertiesUnderTheirMasterNames
 }
 
 TEST_F(AutoCompleteThesaurus, AdditionalObjectsJoinTheMembersAndOtherAccessorsGiveNone) {
-  const TAutoCompleteCandidates members =
-      Candidates(TAutoCompleteSubObjectSearchData("", Ns().Collection.get()));
+  const TAutoCompleteCandidates members = Candidates(TAutoCompleteSubObjectSearchData("", Ns().Collection.get()));
   EXPECT_TRUE(members.ContainsKey("Thickness"));
   EXPECT_TRUE(members.ContainsKey("anc"));
   // An observable object whose accessor is not the observable objects' one: no members at all.

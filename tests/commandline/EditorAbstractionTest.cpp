@@ -162,9 +162,9 @@ TEST(CommandLineEditorClasses, ChoosesByRequiredThenPrimaryThenSecondaryFaciliti
   EXPECT_EQ(RegisteredEditorClasses().size(), 4u);  // the second Edit is not added
 
   // The panel's two requests: the unavailable class, which offers everything, is never chosen.
-  EXPECT_EQ(&TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText},
-                                                        {clefHighlighting}),
-            &edit);
+  EXPECT_EQ(
+      &TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText}, {clefHighlighting}),
+      &edit);
   EXPECT_EQ(&TCommandLineEditor_Virtual::GetEditorClass({clefMultiLine}, {clefHighlighting, clefMixedHighlighting},
                                                         {clefHugeText}),
             &richEdit);

@@ -25,7 +25,9 @@ bool operator==(const RangeExpectation& a, const RangeExpectation& b) {
   return a.Start == b.Start && a.End == b.End && a.Error == b.Error;
 }
 
-void PrintTo(const RangeExpectation& r, std::ostream* os) { *os << "[" << r.Start << "," << r.End << " e" << int(r.Error) << "]"; }
+void PrintTo(const RangeExpectation& r, std::ostream* os) {
+  *os << "[" << r.Start << "," << r.End << " e" << int(r.Error) << "]";
+}
 
 TEST(HighlightTable, TokenKindsTakeTheFirstRowOfTheirClassOrAncestor) {
   const struct {
@@ -59,13 +61,13 @@ TEST(HighlightTable, TokenKindsTakeTheFirstRowOfTheirClassOrAncestor) {
 TEST(RichEditHighlights, AnExecutionErrorMarksTheTokenThatHoldsIt) {
   // Tokens: ab (1-2), = (3), cdef (4-7), g (9); the error at character 5.
   THighlightOptionsList list = BuildRichEditHighlights("ab=cdef g", false, 5);
-  EXPECT_EQ(RangesOf(list), (std::vector<RangeExpectation>{
-                                {0, 2, hleNone}, {2, 3, hleNone}, {3, 7, hleExecution}, {8, 9, hleNone}}));
+  EXPECT_EQ(RangesOf(list),
+            (std::vector<RangeExpectation>{{0, 2, hleNone}, {2, 3, hleNone}, {3, 7, hleExecution}, {8, 9, hleNone}}));
   EXPECT_EQ(static_cast<const THighlightOptionsRTF&>(list.Items(3)).FontColor(), 0x800000);
   // Gaps take the format of the token before them; the error range keeps its end.
   list.Optimize();
-  EXPECT_EQ(RangesOf(list), (std::vector<RangeExpectation>{
-                                {0, 2, hleNone}, {2, 3, hleNone}, {3, 7, hleExecution}, {8, 9, hleNone}}));
+  EXPECT_EQ(RangesOf(list),
+            (std::vector<RangeExpectation>{{0, 2, hleNone}, {2, 3, hleNone}, {3, 7, hleExecution}, {8, 9, hleNone}}));
   EXPECT_EQ(list.AsText(),
             "0. Start=0 End=2 ErrorType=0\r\n1. Start=2 End=3 ErrorType=0\r\n2. Start=3 End=7 ErrorType=2\r\n"
             "3. Start=8 End=9 ErrorType=0\r\n");

@@ -32,8 +32,7 @@ namespace {
 using EditorMaker = std::function<std::unique_ptr<TCommandLineEditor_Virtual>()>;
 
 const TCommandLineEditorClass& InputClass() {
-  return TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText},
-                                                    {clefHighlighting});
+  return TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText}, {clefHighlighting});
 }
 const TCommandLineEditorClass& TranscriptClass() {
   return TCommandLineEditor_Virtual::GetEditorClass({clefMultiLine}, {clefHighlighting, clefMixedHighlighting},
@@ -58,10 +57,8 @@ TEST(CommandLineEditorClassesQt, ScintillaWhenAvailableStandardControlsWithTheTo
 class Transcripts : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
-    if (std::string_view(GetParam()) == "scintilla")
-      FEditor = TCLE_Scintilla_CommandHistory::Class().Create();
-    else
-      FEditor = TCLE_RichEdit_CommandHistory::Class().Create();
+    if (std::string_view(GetParam()) == "scintilla") FEditor = TCLE_Scintilla_CommandHistory::Class().Create();
+    else FEditor = TCLE_RichEdit_CommandHistory::Class().Create();
     for (const auto& entity : test::SessionOfThreeCommands()) FEditor->AddTextFromEntity(*entity);
     for (const auto& command : test::SuccessfulCommandsOfSession()) FHistory.AddCommand(command);
   }
@@ -267,11 +264,11 @@ protected:
 TEST_F(ScintillaTranscript, TokensTakeTheirStylesAndAssignmentsStayPlain) {
   FEditor.AddTextFromEntity(*test::SuccessfulCommand("a = 5 'x' # note", 0));
   StyleAll();
-  EXPECT_EQ(StyleAt(0), 21);  // identifier
-  EXPECT_EQ(StyleAt(2), 0);   // "=" is not the bold operand style
-  EXPECT_EQ(StyleAt(4), 23);  // integer
-  EXPECT_EQ(StyleAt(6), 25);  // text
-  EXPECT_EQ(StyleAt(10), 26); // comment
+  EXPECT_EQ(StyleAt(0), 21);   // identifier
+  EXPECT_EQ(StyleAt(2), 0);    // "=" is not the bold operand style
+  EXPECT_EQ(StyleAt(4), 23);   // integer
+  EXPECT_EQ(StyleAt(6), 25);   // text
+  EXPECT_EQ(StyleAt(10), 26);  // comment
   EXPECT_TRUE(FEditor.StyleFont(20).bold());
   EXPECT_TRUE(FEditor.StyleFont(25).italic());
   EXPECT_EQ(FEditor.StyleColor(21), QColor(0, 0, 128));
@@ -287,8 +284,10 @@ TEST_F(ScintillaTranscript, TextLeftByTheTokenizerIsSquiggledWithoutAndBoxedWith
   EXPECT_FALSE(IndicatorAt(cle_styles::TokenIndicator, 1));
   EXPECT_TRUE(IndicatorAt(cle_styles::ExecutionIndicator, second + 7));
   EXPECT_FALSE(IndicatorAt(cle_styles::TokenIndicator, second + 7));
-  EXPECT_EQ(FEditor.Sci(QsciScintillaBase::SCI_INDICGETSTYLE, cle_styles::TokenIndicator), QsciScintillaBase::INDIC_SQUIGGLE);
-  EXPECT_EQ(FEditor.Sci(QsciScintillaBase::SCI_INDICGETSTYLE, cle_styles::ExecutionIndicator), QsciScintillaBase::INDIC_STRAIGHTBOX);
+  EXPECT_EQ(FEditor.Sci(QsciScintillaBase::SCI_INDICGETSTYLE, cle_styles::TokenIndicator),
+            QsciScintillaBase::INDIC_SQUIGGLE);
+  EXPECT_EQ(FEditor.Sci(QsciScintillaBase::SCI_INDICGETSTYLE, cle_styles::ExecutionIndicator),
+            QsciScintillaBase::INDIC_STRAIGHTBOX);
 }
 
 TEST_F(ScintillaTranscript, MarginsShowPrefixesInWindowTextOrRedAndFeedbackItsOwnStyles) {

@@ -180,7 +180,7 @@ public:
     for (const auto& plate : Plates) objects.push_back(plate.get());
     for (const auto& material : Materials) objects.push_back(material.get());
     for (TQvxObject* list : std::initializer_list<TQvxObject*>{ViewerPhases.get(), Plots.get(), MaterialList.get(),
-                                                                MaterialXList.get(), Structures.get(), Collection.get()})
+                                                               MaterialXList.get(), Structures.get(), Collection.get()})
       objects.push_back(list);
     return objects;
   }

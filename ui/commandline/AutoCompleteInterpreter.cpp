@@ -28,7 +28,9 @@ struct TAutoCompleteInterpreter::TAnalysis {
     return Tokenizer.OriginalText().substr(AToken.TextOffset(), AToken.TextLength());
   }
   TTokenDataKind KindOf(int AIndex) const { return Tokenizer.GetToken(AIndex).Data()->Kind(); }
-  bool IsMember(int AIndex) const { return AIndex >= 0 && AIndex < Tokenizer.TokenCount() && KindOf(AIndex) == tdkMember; }
+  bool IsMember(int AIndex) const {
+    return AIndex >= 0 && AIndex < Tokenizer.TokenCount() && KindOf(AIndex) == tdkMember;
+  }
   bool FollowsMember(int AIndex) const { return AIndex >= 1 && IsMember(AIndex - 1); }
   static bool IsNameOrOperand(const TQvxToken& AToken) {
     return AToken.Data()->Kind() == tdkIdentifier || AToken.Data()->IsOperand();
@@ -37,24 +39,19 @@ struct TAutoCompleteInterpreter::TAnalysis {
 
   TSearchData AnalyseAtom(const TQvxTokenExpressionAtom& AAtom) const {
     switch (AAtom.ExpressionKind()) {
-      case tekClassifierSeparated:
-        return AnalyseMemberChain(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
+      case tekClassifierSeparated: return AnalyseMemberChain(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
       case tekBrackets: {
         const auto& group = static_cast<const TQvxTokenExpressionMultiple_Brackets&>(AAtom);
         if (group.StartsWithOpenBracket(btRound) || group.StartsWithOpenBracket(btSquare)) return nullptr;
         return AnalyseSequence(group);
       }
-      case tekArrayIndexer:
-        return AnalyseIndexedAtom(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
-      case tekMultiple:
-        return AnalyseSequence(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
-      case tekSingle:
-        return AnalyseSingle(static_cast<const TQvxTokenExpressionSingle&>(AAtom));
-      default:
-        break;
+      case tekArrayIndexer: return AnalyseIndexedAtom(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
+      case tekMultiple: return AnalyseSequence(static_cast<const TQvxTokenExpressionMultiple&>(AAtom));
+      case tekSingle: return AnalyseSingle(static_cast<const TQvxTokenExpressionSingle&>(AAtom));
+      default: break;
     }
-    throw EAutoCompleteInterpreterError(
-        Format("Expected %s, but found %s", {std::string("TQvxTokenExpressionSingle"), std::string("an unknown atom")}));
+    throw EAutoCompleteInterpreterError(Format(
+        "Expected %s, but found %s", {std::string("TQvxTokenExpressionSingle"), std::string("an unknown atom")}));
   }
 
   TSearchData AnalyseSequence(const TQvxTokenExpressionMultiple& ASequence) const {
@@ -125,8 +122,7 @@ struct TAutoCompleteInterpreter::TAnalysis {
         current = ResolveIndexedAtom(static_cast<const TQvxTokenExpressionMultiple&>(element));
       else if (element.ExpressionKind() == tekSingle)
         current = TQvxInterpreter::ResolveObject(current, TextOf(*element.FirstToken()));
-      else
-        current = nullptr;
+      else current = nullptr;
       if (!current) return nullptr;
     }
     if (current == Environment || !dynamic_cast<TQvxObject*>(current)) return nullptr;
@@ -175,7 +171,7 @@ struct TAutoCompleteInterpreter::TAnalysis {
 };
 
 std::unique_ptr<TAutoCompleteSearchData> TAutoCompleteInterpreter::CreateAutoCompleteData(const std::string& AText,
-                                                                                         std::int32_t ACaret) {
+                                                                                          std::int32_t ACaret) {
   const auto bytes = static_cast<std::size_t>(PositionOfCharacter(AText, ACaret, cpuUtf8Bytes));
   const TQvxTokenizer tokenizer(AText.substr(0, bytes));
   if (tokenizer.HasError() || !tokenizer.ErrorMessage().empty()) {

@@ -27,7 +27,8 @@ public:
   // Adds the candidates cached under the longest prefix of the input (the input
   // itself first, down to the empty text) to ACashedCandidates; false, and
   // nothing added, when no prefix is cached.
-  bool GetCachedCandidates(const TAutoCompleteSearchData& ASearchData, TAutoCompleteCandidates& ACashedCandidates) const;
+  bool GetCachedCandidates(const TAutoCompleteSearchData& ASearchData,
+                           TAutoCompleteCandidates& ACashedCandidates) const;
   void Clear();
   int CommandCacheCount() const { return FCommandCache.Count(); }
   int ObjectCacheCount() const { return FObjectCache.Count(); }

@@ -44,8 +44,7 @@ bool StartsWithIgnoringCase(std::string_view AText, std::string_view APrefix) {
   return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
 }
 
-void TAutoCompleteSearchStrategy::PopulateResults(const std::string& AInput,
-                                                  const TAutoCompleteCandidates& ACandidates,
+void TAutoCompleteSearchStrategy::PopulateResults(const std::string& AInput, const TAutoCompleteCandidates& ACandidates,
                                                   TAutoCompleteResults& AResults) const {
   std::vector<std::pair<const std::string*, const std::string*>> found;
   for (const auto& [name, info] : ACandidates)

@@ -30,10 +30,8 @@ TAutoCompleteThesaurus::~TAutoCompleteThesaurus() = default;
 void TAutoCompleteThesaurus::AddObject(TQvxObject* AObject) {
   if (!AObject) return;
   if (TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject)) {
-    if (auto* list = dynamic_cast<TQvxObservableObjectList*>(AObject))
-      FObservableLists.AddOrSetValue(list, 0);
-    else if (auto* observable = dynamic_cast<TQvxObservableObject*>(AObject))
-      FObservables.AddOrSetValue(observable, 0);
+    if (auto* list = dynamic_cast<TQvxObservableObjectList*>(AObject)) FObservableLists.AddOrSetValue(list, 0);
+    else if (auto* observable = dynamic_cast<TQvxObservableObject*>(AObject)) FObservables.AddOrSetValue(observable, 0);
   }
   if (const TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(AObject)) {
     for (int i = 0; i < accessor->CommandCount(); ++i) {
@@ -73,10 +71,8 @@ void TAutoCompleteThesaurus::CreateCandidates(const TAutoCompleteSearchData& ASe
                                               TAutoCompleteCandidates& ACandidates) {
   if (FCacheCandidates.GetCachedCandidates(ASearchData, ACandidates)) return;
   ACandidates.Clear();
-  if (dynamic_cast<const TAutoCompleteCommandSearchData*>(&ASearchData))
-    AddCommandCandidates(ACandidates);
-  else if (dynamic_cast<const TAutoCompleteObjectSearchData*>(&ASearchData))
-    AddObjectCandidates(ACandidates);
+  if (dynamic_cast<const TAutoCompleteCommandSearchData*>(&ASearchData)) AddCommandCandidates(ACandidates);
+  else if (dynamic_cast<const TAutoCompleteObjectSearchData*>(&ASearchData)) AddObjectCandidates(ACandidates);
   else if (const auto* members = dynamic_cast<const TAutoCompleteSubObjectSearchData*>(&ASearchData))
     AddMemberCandidates(members->ParentObject, ACandidates);
 }
@@ -88,7 +84,8 @@ void TAutoCompleteThesaurus::AddCommandCandidates(TAutoCompleteCandidates& ACand
 void TAutoCompleteThesaurus::AddObjectCandidates(TAutoCompleteCandidates& ACandidates) const {
   const TAutoCompleteTypeNameGenerator_Virtual& generator = *FAutoCompleteTypeNameGenerator_VirtualClass;
   if (ACandidates.IsEmpty()) ACandidates = TAutoCompleteCandidates(FObservables.Count() + FObservableLists.Count());
-  for (const auto& entry : FObservables) ACandidates.AddOrSetValue(entry.Key->GetName(), generator.GetObjectTypeName(entry.Key));
+  for (const auto& entry : FObservables)
+    ACandidates.AddOrSetValue(entry.Key->GetName(), generator.GetObjectTypeName(entry.Key));
   for (const auto& entry : FObservableLists)
     ACandidates.AddOrSetValue(entry.Key->GetName(), generator.GetObjectTypeName(entry.Key));
 }
@@ -107,10 +104,8 @@ void TAutoCompleteThesaurus::AddMemberCandidates(TQvxObservableObject* AParent,
     if (auto* feature = dynamic_cast<TQvxUserFeature*>(accessor->Subgroup(AParent, i))) features.push_back(feature);
   if (auto* behaviour = dynamic_cast<IAutoCompleteCustomBehaviour*>(AParent)) {
     for (TQvxObject* extra : behaviour->AdditionalObjectsToShow()) {
-      if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(extra))
-        properties.push_back(property);
-      else if (auto* feature = dynamic_cast<TQvxUserFeature*>(extra))
-        features.push_back(feature);
+      if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(extra)) properties.push_back(property);
+      else if (auto* feature = dynamic_cast<TQvxUserFeature*>(extra)) features.push_back(feature);
     }
   }
   for (TQvxIntrinsicProperty* property : properties) {
@@ -122,8 +117,7 @@ void TAutoCompleteThesaurus::AddMemberCandidates(TQvxObservableObject* AParent,
     auto* alias = dynamic_cast<IAlias*>(feature);
     if (alias && alias->HasShortName())
       ACandidates.AddOrSetValue(alias->ShortName(), feature->ClassType().GetObjectTypeName());
-    else
-      ACandidates.AddOrSetValue(feature->ClassType().GetObjectTypeName(), feature->GetName());
+    else ACandidates.AddOrSetValue(feature->ClassType().GetObjectTypeName(), feature->GetName());
   }
 }
 

@@ -31,14 +31,10 @@ TRule RuleOf(const TQvxObjectClass& AClass) {
     return lastRule;
   }
   TRule rule = TRule::Own;
-  if (AClass.InheritsFrom(TStagedUserFeature::StaticClassType()))
-    rule = TRule::Staged;
-  else if (AClass.InheritsFrom(TCutObjectBase::StaticClassType()))
-    rule = TRule::Cut;
-  else if (AClass.InheritsFrom(TSourceToCutObjectsMapping::StaticClassType()))
-    rule = TRule::ObjectsMapping;
-  else if (AClass.InheritsFrom(TSourceToCutUserFeatureMapping::StaticClassType()))
-    rule = TRule::FeatureMapping;
+  if (AClass.InheritsFrom(TStagedUserFeature::StaticClassType())) rule = TRule::Staged;
+  else if (AClass.InheritsFrom(TCutObjectBase::StaticClassType())) rule = TRule::Cut;
+  else if (AClass.InheritsFrom(TSourceToCutObjectsMapping::StaticClassType())) rule = TRule::ObjectsMapping;
+  else if (AClass.InheritsFrom(TSourceToCutUserFeatureMapping::StaticClassType())) rule = TRule::FeatureMapping;
   rules.emplace(&AClass, rule);
   lastClass = &AClass;
   lastRule = rule;
@@ -64,7 +60,8 @@ std::string TAutoCompleteTypeNameGenerator::GetObjectTypeName(TQvxObject* AObjec
       const auto* cut = static_cast<TCutObjectBase*>(AObject);
       return "Cut" + (cut->SourceRefsCount() > 0 ? TypeNameOf(cut->GetSourceRef(0)) : std::string());
     }
-    case TRule::ObjectsMapping: return "Source" + TypeNameOf(static_cast<TSourceToCutObjectsMapping*>(AObject)->Source());
+    case TRule::ObjectsMapping:
+      return "Source" + TypeNameOf(static_cast<TSourceToCutObjectsMapping*>(AObject)->Source());
     case TRule::FeatureMapping:
       return "Source" + TypeNameOf(static_cast<TSourceToCutUserFeatureMapping*>(AObject)->Source());
     case TRule::Own: break;

@@ -58,9 +58,8 @@ const ClassInfo& TCommandLineAtom::StaticClassType() {
 
 void TCommandLineAtom::Assign(const TCommandLineAtom& ASource) {
   if (&ASource.ClassType() != &ClassType())
-    throw ECommandLineEditorError(
-        Format("Assigning only works between objects of same type, not between %s and %s",
-               {ClassName(), ASource.ClassName()}));
+    throw ECommandLineEditorError(Format("Assigning only works between objects of same type, not between %s and %s",
+                                         {ClassName(), ASource.ClassName()}));
   AssignFields(ASource);
 }
 
@@ -108,8 +107,7 @@ void TCLA_Feedback::AssignFields(const TCommandLineAtom& ASource) {
 }
 
 const TCommandLineAtom& TCommandLineEntity::Items(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count())
-    throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
   return *FAtoms[static_cast<std::size_t>(AIndex)];
 }
 
@@ -242,7 +240,8 @@ std::string TCommandLineEditor_Virtual::GetSuccessfulCommandsFromSelection(
     std::int32_t nr = 0;
     bool successful = false;
     GetLineCommandInfo(i, nr, successful);
-    if (successful && nr >= 0 && nr < ASuccessfulCommands.Count()) result += ASuccessfulCommands.GetCommand(nr) + "\r\n";
+    if (successful && nr >= 0 && nr < ASuccessfulCommands.Count())
+      result += ASuccessfulCommands.GetCommand(nr) + "\r\n";
   }
   return result;
 }

@@ -157,10 +157,9 @@ std::vector<TScintillaStyleRun> ScintillaStyleRuns(std::string_view ALine, const
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(ALine[i]); };
   for (int i = 0; i < AList.Count(); ++i) {
     const THighlightOptions_Virtual& range = AList.Items(i);
-    const std::int32_t style =
-        range.ClassType().InheritsFrom(THighlightOptionsScintilla::StaticClassType())
-            ? static_cast<const THighlightOptionsScintilla&>(range).Style()
-            : 0;
+    const std::int32_t style = range.ClassType().InheritsFrom(THighlightOptionsScintilla::StaticClassType())
+                                   ? static_cast<const THighlightOptionsScintilla&>(range).Style()
+                                   : 0;
     const std::size_t first =
         Utf16IndexToByteOffset(ALine, static_cast<std::size_t>(std::max<std::int32_t>(range.StartPos() - 1, 0)));
     if (first > styledEnd) {

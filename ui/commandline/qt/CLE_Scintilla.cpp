@@ -30,7 +30,8 @@ const THLSettings* TokenRow(int AStyle) {
 // ===========================================================================
 // The lexer
 
-TCLE_ScintillaLexer::TCLE_ScintillaLexer(TCLE_Scintilla_Virtual& AEditor) : QsciLexerCustom(&AEditor), FEditor(AEditor) {
+TCLE_ScintillaLexer::TCLE_ScintillaLexer(TCLE_Scintilla_Virtual& AEditor)
+    : QsciLexerCustom(&AEditor), FEditor(AEditor) {
   setDefaultFont(defaultFont(cle_styles::Plain));
   setDefaultColor(defaultColor(cle_styles::Plain));
   setDefaultPaper(defaultPaper(cle_styles::Plain));
@@ -104,9 +105,7 @@ TCLE_Scintilla_Virtual::TCLE_Scintilla_Virtual() : FTokenDataClassToStyle(Scinti
   });
 }
 
-TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() {
-  QObject::disconnect(this, nullptr, this, nullptr);
-}
+TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() { QObject::disconnect(this, nullptr, this, nullptr); }
 
 bool TCLE_Scintilla_Virtual::Available() { return !GetHiddenSetting("CLE_NO_SCINTILLA"); }
 
@@ -151,16 +150,14 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
 
 void TCLE_Scintilla_Virtual::ApplySingleLineSettings() {
   const bool single = IsSingleLine();
-  if (single)
-    Sci(SCI_CLEARCMDKEY, SCK_RETURN);
-  else
-    Sci(SCI_ASSIGNCMDKEY, SCK_RETURN, SCI_NEWLINE);
+  if (single) Sci(SCI_CLEARCMDKEY, SCK_RETURN);
+  else Sci(SCI_ASSIGNCMDKEY, SCK_RETURN, SCI_NEWLINE);
   int width = 0;
   if (!single) {
     const std::string sample = "99999" + GetMarginSuffix();
-    width = static_cast<int>(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(cle_styles::MarginStyleOffset +
-                                                                                        cle_styles::MarginSuccessful),
-                                           sample.c_str())) +
+    width = static_cast<int>(SendScintilla(
+                SCI_TEXTWIDTH, static_cast<unsigned long>(cle_styles::MarginStyleOffset + cle_styles::MarginSuccessful),
+                sample.c_str())) +
             1;
   }
   Sci(SCI_SETMARGINWIDTHN, 0, width);
@@ -190,7 +187,9 @@ void TCLE_Scintilla_Virtual::TextChanged() {
   if (IsUpdating()) return;
   // A pasted text of several lines keeps its first line only: cut the rest
   // once the component has finished the change.
-  if (IsSingleLine()) QMetaObject::invokeMethod(this, [this] { KeepToOneLine(); }, Qt::QueuedConnection);
+  if (IsSingleLine())
+    QMetaObject::invokeMethod(
+        this, [this] { KeepToOneLine(); }, Qt::QueuedConnection);
   NotifyChange();
 }
 
@@ -238,9 +237,7 @@ void TCLE_Scintilla_Virtual::SetSelLength(std::int32_t AValue) {
   Sci(SCI_SETSELECTIONEND, SendScintilla(SCI_GETSELECTIONSTART) + AValue);
 }
 
-std::int32_t TCLE_Scintilla_Virtual::SelStart() const {
-  return static_cast<std::int32_t>(Sci(SCI_GETSELECTIONSTART));
-}
+std::int32_t TCLE_Scintilla_Virtual::SelStart() const { return static_cast<std::int32_t>(Sci(SCI_GETSELECTIONSTART)); }
 
 void TCLE_Scintilla_Virtual::SetSelStart(std::int32_t AValue) { Sci(SCI_SETSELECTIONSTART, AValue); }
 
@@ -252,9 +249,7 @@ void TCLE_Scintilla_Virtual::SetSelText(const std::string& AValue) {
   SendScintilla(SCI_REPLACESEL, 0UL, AValue.c_str());
 }
 
-std::int32_t TCLE_Scintilla_Virtual::CurrentPos() const {
-  return static_cast<std::int32_t>(Sci(SCI_GETCURRENTPOS));
-}
+std::int32_t TCLE_Scintilla_Virtual::CurrentPos() const { return static_cast<std::int32_t>(Sci(SCI_GETCURRENTPOS)); }
 
 void TCLE_Scintilla_Virtual::SetCurrentPos(std::int32_t AValue) { Sci(SCI_SETCURRENTPOS, AValue); }
 
@@ -296,9 +291,7 @@ void TCLE_Scintilla_Virtual::DeleteRange(std::int32_t AStart, std::int32_t AEnd)
 
 void TCLE_Scintilla_Virtual::SetFirstVisibleLine(int ALine) { Sci(SCI_SETFIRSTVISIBLELINE, ALine); }
 
-int TCLE_Scintilla_Virtual::GetFirstVisibleLine() const {
-  return static_cast<int>(Sci(SCI_GETFIRSTVISIBLELINE));
-}
+int TCLE_Scintilla_Virtual::GetFirstVisibleLine() const { return static_cast<int>(Sci(SCI_GETFIRSTVISIBLELINE)); }
 
 std::int32_t TCLE_Scintilla_Virtual::GetColumn(std::int32_t APosition) const {
   return static_cast<std::int32_t>(Sci(SCI_GETCOLUMN, APosition));
@@ -308,9 +301,7 @@ QColor TCLE_Scintilla_Virtual::StyleColor(int AStyle) const { return FLexer->col
 
 QFont TCLE_Scintilla_Virtual::StyleFont(int AStyle) const { return FLexer->font(AStyle); }
 
-std::int32_t TCLE_Scintilla_Virtual::EndStyled() const {
-  return static_cast<std::int32_t>(Sci(SCI_GETENDSTYLED));
-}
+std::int32_t TCLE_Scintilla_Virtual::EndStyled() const { return static_cast<std::int32_t>(Sci(SCI_GETENDSTYLED)); }
 
 void TCLE_Scintilla_Virtual::StyleBytes(std::int32_t AStart, std::int32_t ALength, int AStyle) {
   if (ALength <= 0) return;
@@ -344,9 +335,8 @@ void TCLE_Scintilla_Virtual::StyleLines(int AFirst, int ALast) {
     Sci(SCI_STARTSTYLING, start);
     StyleLine(line);
     // Whatever the line holds after its styled text (its line end) is plain.
-    const long next = line + 1 < static_cast<int>(Sci(SCI_GETLINECOUNT))
-                          ? Sci(SCI_POSITIONFROMLINE, line + 1)
-                          : Sci(SCI_GETLENGTH);
+    const long next =
+        line + 1 < static_cast<int>(Sci(SCI_GETLINECOUNT)) ? Sci(SCI_POSITIONFROMLINE, line + 1) : Sci(SCI_GETLENGTH);
     if (next > EndStyled()) StyleBytes(EndStyled(), static_cast<std::int32_t>(next - EndStyled()), cle_styles::Plain);
   }
 }
@@ -383,8 +373,7 @@ void TCLE_Scintilla_Virtual::HighlightCommand(std::int32_t ACommandNr, bool ASuc
           Sci(SCI_SETINDICATORCURRENT, ExecutionIndicator);
           Sci(SCI_INDICATORFILLRANGE, start, length);
           break;
-        default:
-          throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
+        default: throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
       }
     }
     const auto lineEnd = lineStart + static_cast<std::int32_t>(text.size());

@@ -99,7 +99,9 @@ int TCLE_Edit::XOffset() const {
   return std::max(0, unscrolled - shown);
 }
 
-std::int32_t TCLE_Edit::SelLength() const { return hasSelectedText() ? static_cast<std::int32_t>(selectedText().size()) : 0; }
+std::int32_t TCLE_Edit::SelLength() const {
+  return hasSelectedText() ? static_cast<std::int32_t>(selectedText().size()) : 0;
+}
 
 void TCLE_Edit::SetSelLength(std::int32_t AValue) { setSelection(SelStart(), AValue); }
 
@@ -284,10 +286,8 @@ std::string TCLE_RichEdit_Virtual::GetTextRange(std::int32_t AStart, std::int32_
 
 void TCLE_RichEdit_Virtual::AddTextFromEntity(const TCommandLineEntity& AEntity) {
   FEntities.push_back(AEntity.CreateCopy());
-  if (IsUpdating())
-    FEntitiesChangedDuringUpdate = true;
-  else
-    DisplayWaiting();
+  if (IsUpdating()) FEntitiesChangedDuringUpdate = true;
+  else DisplayWaiting();
 }
 
 void TCLE_RichEdit_Virtual::DisplayWaiting() {

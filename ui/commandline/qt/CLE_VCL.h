@@ -140,9 +140,7 @@ class TCLE_RichEdit_CommandHistory : public TCLE_RichEdit_Virtual {
 public:
   TCLE_RichEdit_CommandHistory();
   static const TCommandLineEditorClass& Class();
-  static TCommandLineEditorFacilities Facilities() {
-    return {clefMultiLine, clefHighlighting, clefMixedHighlighting};
-  }
+  static TCommandLineEditorFacilities Facilities() { return {clefMultiLine, clefHighlighting, clefMixedHighlighting}; }
   const TCommandLineEditorClass& EditorClass() const override { return Class(); }
   const ClassInfo* GetLineAtomClass(int ALine) const override;
   void GetLineCommandInfo(int ALine, std::int32_t& ACommandNr, bool& ASuccessful) const override;
