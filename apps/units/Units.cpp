@@ -18,6 +18,8 @@
 #include "projectdb/ProjectDBInit.h"
 #include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "ui/commandline/CommandLineInit.h"
+#include "ui/commandline/qt/CommandLineQtInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/GlobalSettings.h"
@@ -49,6 +51,9 @@ void initializeUnits() {
   initializeScene();
   initializeRender();
   initializeCommands();
+  // The command line: its editor classes (the standard controls, then Scintilla).
+  initializeCommandLine();
+  initializeCommandLineQt();
   initializeClassicMaterials();
   // The material model framework: its registries and, unless the legacy materials are switched on, its client.
   initializeMaterialFramework();
@@ -76,6 +81,8 @@ void finalizeUnits() {
   SetDefaultMaterialColorLookup(nullptr);
   finalizeMaterialFramework();
   finalizeClassicMaterials();
+  finalizeCommandLineQt();
+  finalizeCommandLine();
   finalizeCommands();
   finalizeRender();
   finalizeScene();

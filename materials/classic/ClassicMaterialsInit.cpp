@@ -10,6 +10,7 @@
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
 #include "runtime/UnitGuard.h"
+#include "ui/commandline/AutoCompleteObjectRegistry_Virtual.h"
 
 namespace qvx {
 
@@ -29,6 +30,8 @@ void initializeClassicMaterials() {
   RegisterLegacyStructuralMaterialClasses();
   RegisterSoilStrategyClasses();
   InstallClassicMaterialFiles(true);
+  // Material lists are offered by name in autocompletion.
+  TAutoCompleteObjectRegistry_Virtual::RegisterListClass(TQvxMaterialList::StaticClassType());
 }
 
 void finalizeClassicMaterials() {

@@ -10,6 +10,7 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "objects/IPAliases.h"
 #include "runtime/UnitGuard.h"
+#include "ui/commandline/AutoCompleteObjectRegistry_Virtual.h"
 
 namespace qvx {
 
@@ -25,6 +26,8 @@ void initializeMaterialFramework() {
   // Unconditionally, so that a stored snapshot can be made again on load.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());
   CreateMaterialXClient();
+  // Lists of framework materials are offered by name in autocompletion.
+  TAutoCompleteObjectRegistry_Virtual::RegisterListClass(TQvxMaterialXList::StaticClassType());
 }
 
 void finalizeMaterialFramework() {

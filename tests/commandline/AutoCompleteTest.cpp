@@ -1,0 +1,387 @@
+// The autocompletion engine over the shared namespace: which objects are
+// offered by name and with which type text, what the caret analysis makes of a
+// line, the cache of candidates, the thesaurus and the search strategies.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/AutoCompleteNamespace.h"
+#include "tests/support/CommandFixtures.h"
+#include "tests/support/ExplorerFixtures.h"
+#include "ui/commandline/AutoCompleteInterpreter.h"
+#include "ui/commandline/AutoCompleteObjectRegistry.h"
+#include "ui/commandline/AutoCompleteResultCache.h"
+#include "ui/commandline/AutoCompleteSearchStrategies.h"
+#include "ui/commandline/AutoCompleteThesaurus.h"
+#include "ui/commandline/AutoCompleteTypeNameGenerator.h"
+
+namespace qvx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class AutoComplete : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { FNamespace = new test::AutoCompleteNamespace(60); }
+  static void TearDownTestSuite() {
+    delete FNamespace;
+    FNamespace = nullptr;
+  }
+  test::AutoCompleteNamespace& Ns() const { return *FNamespace; }
+  static test::AutoCompleteNamespace* FNamespace;
+};
+test::AutoCompleteNamespace* AutoComplete::FNamespace = nullptr;
+
+std::vector<std::string> Names(const TAutoCompleteCandidates& ACandidates) {
+  std::vector<std::string> names;
+  for (const auto& [name, info] : ACandidates) names.push_back(name);
+  return names;
+}
+
+// ---------------------------------------------------------------------------
+// Object registry and type names
+
+TEST_F(AutoComplete, ListsAreOfferedByNameOnlyWhenOfARegisteredClassOrDescendant) {
+  const auto offered = [](TQvxObject* AObject) {
+    return TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject);
+  };
+  EXPECT_TRUE(offered(Ns().Model.Tree.List.get()));  // TQvxPhaseList
+  EXPECT_TRUE(offered(Ns().ViewerPhases.get()));     // registered itself, no phase-list descendant
+  EXPECT_TRUE(offered(Ns().Plots.get()));
+  EXPECT_TRUE(offered(Ns().MaterialList.get()));  // derived from the classic material list
+  EXPECT_TRUE(offered(Ns().MaterialXList.get()));
+  EXPECT_FALSE(offered(Ns().Structures.get()));  // never registered, whatever it holds
+  EXPECT_TRUE(offered(Ns().Plates[0].get()));
+  EXPECT_EQ(TAutoCompleteObjectRegistry_Virtual::AutoCompletedListClasses().size(), 5u);
+  TAutoCompleteObjectRegistryVistar::Class().RegisterClasses();  // again: no effect
+  EXPECT_EQ(TAutoCompleteObjectRegistry_Virtual::AutoCompletedListClasses().size(), 5u);
+}
+
+TEST_F(AutoComplete, AnObjectMayDeclineItsGlobalName) {
+  Ns().Collection->Shown = false;
+  EXPECT_FALSE(TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(Ns().Collection.get()));
+  Ns().Collection->Shown = true;
+  EXPECT_TRUE(TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(Ns().Collection.get()));
+  Ns().Collection->Shown = false;
+}
+
+TEST(AutoCompleteTypeNames, CutObjectsMappingsAndStagedFeaturesShowWhatTheyStandFor) {
+  test::CutObjectModel model;
+  test::TCutSource* wall = model.AddSource("Wall");
+  test::TTestCutObject* cut = model.AddCut();
+  const auto& generator = TAutoCompleteTypeNameGenerator::Class();
+  EXPECT_EQ(generator.GetObjectTypeName(cut), "Cut");
+  cut->AddSourceRef(wall, stInheritableName, false);
+  EXPECT_EQ(generator.GetObjectTypeName(cut), "CutCutSource");
+  auto objects = TSourceToCutObjectsMapping::CreateFor(model.Model.Manager(), wall, false);
+  EXPECT_EQ(generator.GetObjectTypeName(objects.get()), "SourceCutSource");
+  auto features = TSourceToCutUserFeatureMapping::CreateFor(model.Model.Manager(), wall);
+  EXPECT_EQ(generator.GetObjectTypeName(features.get()), "SourceCutSource");
+  EXPECT_EQ(generator.GetObjectTypeName(wall), "CutSource");
+
+  auto* plate = model.AddModelFeature<test::TTestPlate>(wall);
+  model.Model.Manager()->LockRevert();
+  TStagedUserFeature* staged = model.Model.AddStaged(plate);
+  TQvxUserFeature* orphan = nullptr;
+  wall->AddFeatureOfType(&TStagedUserFeature::StaticClassType(), orphan);
+  model.Model.Manager()->UnlockRevert();
+  EXPECT_EQ(generator.GetObjectTypeName(staged), "TestPlate");
+  // Without a parent feature, its own type name.
+  EXPECT_EQ(generator.GetObjectTypeName(orphan), orphan->ClassType().GetObjectTypeName());
+}
+
+// ---------------------------------------------------------------------------
+// Caret analysis
+
+struct SearchCase {
+  const char* Line;
+  int Caret;         // -1: the end of the line
+  const char* Kind;  // "command", "object", "member" or "none"
+  const char* Input;
+  const char* Parent;  // the member search's object
+};
+
+TEST_F(AutoComplete, TheCaretTellsWhatKindOfWordIsTyped) {
+  const SearchCase cases[] = {
+      {"", -1, "none", "", ""},
+      {"Ph", 0, "none", "", ""},
+      {"# a comment", -1, "none", "", ""},
+      {"echo Ph # x", -1, "none", "", ""},
+      {"Ph", -1, "command", "Ph", ""},
+      {"echo Ph", -1, "object", "Ph", ""},
+      {"echo Phase_1 Mat", -1, "object", "Mat", ""},
+      {"Plate_1.", -1, "member", "", "Plate_1"},
+      {"echo Plate_1.", -1, "member", "", "Plate_1"},
+      {"echo Nothing.", -1, "none", "", ""},
+      {"echo Plate_1..", -1, "none", "", ""},
+      {"echo Plate_1.Thi", -1, "member", "Thi", "Plate_1"},
+      {"echo Plate_1.Material.", -1, "none", "", ""},  // refers to nothing yet
+      {"echo ViewerPhases[2].Na", -1, "member", "Na", "Phase_2"},
+      {"echo ViewerPhases[2].", -1, "member", "", "Phase_2"},
+      {"echo ViewerPhases[99].", -1, "none", "", ""},
+      {"echo 'unclosed Ph", -1, "none", "", ""},
+      {"echo (Ph", -1, "none", "", ""},
+      {"echo {Ph", -1, "object", "Ph", ""},
+      {"echo Phase_1", 7, "object", "Ph", ""},
+      {"echo 12", -1, "none", "", ""},
+  };
+  TAutoCompleteInterpreter interpreter(&Ns().Environment());
+  for (const SearchCase& c : cases) {
+    const std::string line = c.Line;
+    const int caret = c.Caret < 0 ? static_cast<int>(line.size()) : c.Caret;
+    const auto data = interpreter.CreateAutoCompleteData(line, caret);
+    std::string kind = "none";
+    if (dynamic_cast<TAutoCompleteCommandSearchData*>(data.get())) kind = "command";
+    if (dynamic_cast<TAutoCompleteObjectSearchData*>(data.get())) kind = "object";
+    if (dynamic_cast<TAutoCompleteSubObjectSearchData*>(data.get())) kind = "member";
+    EXPECT_EQ(kind, c.Kind) << c.Line;
+    if (!data) continue;
+    EXPECT_EQ(data->Input, c.Input) << c.Line;
+    if (auto* member = dynamic_cast<TAutoCompleteSubObjectSearchData*>(data.get())) {
+      EXPECT_EQ(member->ParentObject->GetName(), c.Parent) << c.Line;
+    }
+  }
+  EXPECT_FALSE(interpreter.ErrorMessage().empty());  // from the unclosed text
+}
+
+TEST_F(AutoComplete, AChainOfThreeNamesResolvesTheFirstTwo) {
+  // Plate_1's Material refers to Material_2: its members are offered.
+  auto* reference = Ns().Plates[0]->Property<TIPQvxObject>("Material");
+  Ns().Manager()->LockRevert();
+  reference->SetValue(Ns().Materials[1].get());
+  Ns().Manager()->UnlockRevert();
+  TAutoCompleteInterpreter interpreter(&Ns().Environment());
+  const auto data = interpreter.CreateAutoCompleteData("echo Plate_1.Material.Na", 24);
+  auto* member = dynamic_cast<TAutoCompleteSubObjectSearchData*>(data.get());
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->ParentObject, Ns().Materials[1].get());
+  EXPECT_EQ(member->Input, "Na");
+  Ns().Manager()->LockRevert();
+  reference->SetValue(nullptr);
+  Ns().Manager()->UnlockRevert();
+}
+
+TEST_F(AutoComplete, TheUserFeatureListIndexMustLieInsideTheList) {
+  TAutoCompleteInterpreter interpreter(&Ns().Environment());
+  auto* features = Ns().Plates[0]->GetUserFeatureList();
+  const int count = features->Count();
+  ASSERT_GT(count, 0);
+  std::string property;
+  for (int i = 0; i < Ns().Plates[0]->GetIntrinsicPropertiesCount(); ++i)
+    if (dynamic_cast<TIPQvxObservableUserFeaturesList*>(Ns().Plates[0]->GetIntrinsicProperty(i)))
+      property = Ns().Plates[0]->GetIntrinsicProperty(i)->GetName();
+  ASSERT_FALSE(property.empty()) << "observable objects show their features as a property";
+  const std::string inside = "echo Plate_1." + property + "[0].";
+  const std::string past = "echo Plate_1." + property + "[" + std::to_string(count) + "].";
+  EXPECT_NE(interpreter.CreateAutoCompleteData(inside, static_cast<int>(inside.size())), nullptr);
+  EXPECT_EQ(interpreter.CreateAutoCompleteData(past, static_cast<int>(past.size())), nullptr);
+}
+
+TEST_F(AutoComplete, AChoiceReplacesTheWholeWordAtTheCaretOrNothingAfterAFullStop) {
+  TAutoCompleteInterpreter interpreter(&Ns().Environment());
+  const struct {
+    const char* Line;
+    int Caret;
+    const char* Left;
+    const char* Right;
+    bool AtEnd;
+  } cases[] = {
+      {"echo Phase_1 now", 7, "echo ", " now", false},
+      {"echo Phase_1", 12, "echo ", "", true},
+      {"echo Plate_1.", 13, "echo Plate_1.", "", true},
+      {"echo Plate_1. x", 13, "echo Plate_1.", " x", true},
+      {"Phasé_1 x", 3, "", " x", false},
+  };
+  for (const auto& c : cases) {
+    TAutoCompleteResults results;
+    interpreter.UpdateResults(c.Line, "typed", c.Caret, &results);
+    EXPECT_EQ(results.LeftText, c.Left) << c.Line;
+    EXPECT_EQ(results.RightText, c.Right) << c.Line;
+    EXPECT_EQ(results.FixedText, "typed");
+    EXPECT_EQ(results.IsCaretAtEndOfToken, c.AtEnd) << c.Line;
+  }
+  interpreter.UpdateResults("echo", "x", 2, nullptr);  // no results: nothing happens
+}
+
+// ---------------------------------------------------------------------------
+// Cache
+
+TEST(AutoCompleteCache, LongerInputsStartFromTheLongestCachedPrefixExactlyAndMembersAreNotCached) {
+  TCacheCandidates cache;
+  TAutoCompleteCandidates matched;
+  matched.Add("Phase_1", "Phase");
+  matched.Add("Phase_2", "Phase");
+  cache.AddToCache(TAutoCompleteObjectSearchData("Ph"), matched);
+  cache.AddToCache(TAutoCompleteObjectSearchData(""), matched);  // empty inputs are not kept
+  cache.AddToCache(TAutoCompleteSubObjectSearchData("ab", nullptr), matched);
+  EXPECT_EQ(cache.ObjectCacheCount(), 1);
+
+  TAutoCompleteCandidates found;
+  EXPECT_TRUE(cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Pha"), found));
+  EXPECT_THAT(Names(found), ElementsAre("Phase_1", "Phase_2"));
+  TAutoCompleteCandidates other;
+  EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteObjectSearchData("pha"), other));
+  EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteCommandSearchData("Pha"), other));
+  EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteObjectSearchData("ab"), other));
+  EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteSubObjectSearchData("Pha", nullptr), other));
+  EXPECT_TRUE(other.IsEmpty());
+  // A second store under the same input keeps the first.
+  TAutoCompleteCandidates fewer;
+  fewer.Add("Phase_1", "Phase");
+  cache.AddToCache(TAutoCompleteObjectSearchData("Ph"), fewer);
+  TAutoCompleteCandidates again;
+  cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Ph"), again);
+  EXPECT_EQ(again.Count(), 2);
+  cache.Clear();
+  EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Pha"), again));
+}
+
+// ---------------------------------------------------------------------------
+// Thesaurus
+
+class AutoCompleteThesaurus : public AutoComplete {
+protected:
+  void SetUp() override {
+    for (TQvxObject* object : Ns().Objects()) FThesaurus.AddObject(object);
+  }
+  TAutoCompleteCandidates Candidates(const TAutoCompleteSearchData& AData) {
+    TAutoCompleteCandidates candidates;
+    FThesaurus.CreateCandidates(AData, candidates);
+    return candidates;
+  }
+  TAutoCompleteThesaurus FThesaurus{&TAutoCompleteObjectRegistryVistar::Class(),
+                                    &TAutoCompleteTypeNameGenerator::Class()};
+};
+
+TEST_F(AutoCompleteThesaurus, OffersRegisteredObjectsWithTheirTypesAndTheCommandsOfAll) {
+  const TAutoCompleteCandidates objects = Candidates(TAutoCompleteObjectSearchData(""));
+  std::string info;
+  ASSERT_TRUE(objects.TryGetValue("Plate_7", info));
+  EXPECT_EQ(info, "Plate");
+  EXPECT_TRUE(objects.ContainsKey("Phase_1"));
+  EXPECT_TRUE(objects.ContainsKey("ViewerPhases"));
+  EXPECT_TRUE(objects.ContainsKey("Materials"));
+  EXPECT_FALSE(objects.ContainsKey("Structures"));
+  EXPECT_FALSE(objects.ContainsKey("Collection"));
+
+  const TAutoCompleteCandidates commands = Candidates(TAutoCompleteCommandSearchData(""));
+  EXPECT_GT(commands.Count(), 3);
+  for (const auto& [name, commandInfo] : commands) {
+    EXPECT_FALSE(name.starts_with("__")) << name;
+    EXPECT_EQ(commandInfo, "");
+  }
+}
+
+TEST_F(AutoCompleteThesaurus, ACommandStaysUntilTheLastObjectOfferingItGoes) {
+  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(),
+                                   &TAutoCompleteTypeNameGenerator::Class());
+  thesaurus.AddObject(Ns().Plates[0].get());
+  const int commands = thesaurus.CommandCount();
+  ASSERT_GT(commands, 0);
+  thesaurus.AddObject(Ns().Plates[1].get());  // the same accessor: one candidate per command name
+  EXPECT_EQ(thesaurus.CommandCount(), commands);
+  thesaurus.AddObject(Ns().Structures.get());  // not offered by name, but its commands are
+  EXPECT_EQ(thesaurus.ObservableListCount(), 0);
+  EXPECT_GE(thesaurus.CommandCount(), commands);
+  thesaurus.RemoveObject(Ns().Structures.get());
+  thesaurus.RemoveObject(Ns().Plates[0].get());
+  EXPECT_EQ(thesaurus.CommandCount(), commands);
+  thesaurus.RemoveObject(Ns().Plates[1].get());
+  EXPECT_EQ(thesaurus.CommandCount(), 0);
+  EXPECT_EQ(thesaurus.ObservableCount(), 0);
+}
+
+TEST_F(AutoCompleteThesaurus, CommandsOfTheSameNameInTwoAccessorsAreOneCandidate) {
+  TAutoCompleteThesaurus thesaurus(&TAutoCompleteObjectRegistryVistar::Class(),
+                                   &TAutoCompleteTypeNameGenerator::Class());
+  thesaurus.AddObject(Ns().Plates[0].get());
+  thesaurus.AddObject(Ns().Structures.get());
+  TAutoCompleteCandidates commands;
+  thesaurus.CreateCandidates(TAutoCompleteCommandSearchData(""), commands);
+  // The two accessors share commands such as "echo": fewer names than commands.
+  EXPECT_LT(commands.Count(), thesaurus.CommandCount());
+  EXPECT_TRUE(commands.ContainsKey("echo"));
+}
+
+TEST_F(AutoCompleteThesaurus, CachedCandidatesServeLongerInputsUntilTheVocabularyChanges) {
+  TAutoCompleteCandidates ph = Candidates(TAutoCompleteObjectSearchData("Ph"));
+  // Keep only what matched "Ph", as the autocompleter does.
+  TAutoCompleteCandidates matched;
+  for (const auto& [name, info] : ph)
+    if (StartsWithIgnoringCase(name, "Ph")) matched.Add(name, info);
+  FThesaurus.CacheResults(TAutoCompleteObjectSearchData("Ph"), matched);
+  EXPECT_EQ(Candidates(TAutoCompleteObjectSearchData("Pha")).Count(), matched.Count());
+  FThesaurus.AddObject(Ns().Materials[0].get());  // a change empties the cache
+  EXPECT_GT(Candidates(TAutoCompleteObjectSearchData("Pha")).Count(), matched.Count());
+}
+
+TEST_F(AutoCompleteThesaurus, MembersArePublishedPropertiesUnderTheirMasterNamesAndFeatures) {
+  const TAutoCompleteCandidates members = Candidates(TAutoCompleteSubObjectSearchData("", Ns().Plates[0].get()));
+  std::string info;
+  ASSERT_TRUE(members.TryGetValue("Thickness", info));
+  EXPECT_EQ(info, "Number");
+  EXPECT_TRUE(members.TryGetValue("Colour", info));
+  EXPECT_EQ(info, "Text");
+  EXPECT_TRUE(members.TryGetValue("Material", info));
+  EXPECT_EQ(info, "Object");
+  EXPECT_TRUE(members.ContainsKey("AxialStiffness"));  // EA is its alias
+  EXPECT_FALSE(members.ContainsKey("EA"));
+  EXPECT_FALSE(members.ContainsKey("Secret"));
+  // A feature with a short name is offered under it, with its type as information;
+  // one without under its type, with its name.
+  ASSERT_TRUE(members.TryGetValue("anc", info));
+  EXPECT_EQ(info, "Anchor");
+  ASSERT_TRUE(members.TryGetValue("TestPlate", info));
+  EXPECT_EQ(info, Ns().Feature->GetName());
+  // Members are never cached.
+  FThesaurus.CacheResults(TAutoCompleteSubObjectSearchData("Th", Ns().Plates[0].get()), members);
+  EXPECT_EQ(FThesaurus.Cache().ObjectCacheCount() + FThesaurus.Cache().CommandCacheCount(), 0);
+}
+
+TEST_F(AutoCompleteThesaurus, AdditionalObjectsJoinTheMembersAndOtherAccessorsGiveNone) {
+  const TAutoCompleteCandidates members = Candidates(TAutoCompleteSubObjectSearchData("", Ns().Collection.get()));
+  EXPECT_TRUE(members.ContainsKey("Thickness"));
+  EXPECT_TRUE(members.ContainsKey("anc"));
+  // An observable object whose accessor is not the observable objects' one: no members at all.
+  test::ScopedCommandFixtureAccessor accessor;
+  test::CommandFixture fixture;
+  EXPECT_TRUE(Candidates(TAutoCompleteSubObjectSearchData("", fixture.Soil.get())).IsEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Search strategies
+
+TEST(AutoCompleteStrategies, EachStrategyFiltersAndSortsItsOwnGroup) {
+  TAutoCompleteCandidates candidates;
+  candidates.Add("phase_2", "Phase");
+  candidates.Add("GraphPhase", "Plot");
+  candidates.Add("Phase_1", "Phase");
+  candidates.Add("Wall", "Structure");
+  TAutoCompleteResults results;
+  TAutoCompleteSearchStrategyExactPrefix().PopulateResults("ph", candidates, results);
+  EXPECT_THAT(results.Matches, ElementsAre("Phase_1", "phase_2"));
+  TAutoCompleteSearchStrategyExactPrefix_Info().PopulateResults("st", candidates, results);
+  EXPECT_THAT(results.Matches, ElementsAre("Phase_1", "phase_2", "Wall"));
+  TAutoCompleteSearchStrategyFuzzy().PopulateResults("ph", candidates, results);
+  EXPECT_THAT(results.Matches, ElementsAre("Phase_1", "phase_2", "Wall", "GraphPhase", "Phase_1", "phase_2"));
+  EXPECT_THAT(results.Infos, ElementsAre("Phase", "Phase", "Structure", "Plot", "Phase", "Phase"));
+
+  TAutoCompleteResults all;
+  TAutoCompleteSearchStrategyExactPrefix().PopulateResults("", candidates, all);
+  EXPECT_THAT(all.Matches, ElementsAre("GraphPhase", "Phase_1", "Wall", "phase_2"));  // ordinal: upper case first
+  TAutoCompleteResults none;
+  TAutoCompleteSearchStrategyExactPrefix().PopulateResults("Phase_10", candidates, none);
+  EXPECT_THAT(none.Matches, IsEmpty());
+}
+
+TEST(AutoCompleteStrategies, FuzzyMatchesTakeTheInputsCharactersInOrder) {
+  EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phase_1", "ps1"));
+  EXPECT_FALSE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phase", "pz"));
+  EXPECT_FALSE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("ab", "abc"));
+  EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("anything", ""));
+  EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phasé_1", "PÉ1") == false);  // only ASCII folds
+  EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phasé_1", "pé1"));
+}
+
+}  // namespace
+}  // namespace qvx
