@@ -6,6 +6,7 @@
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MaterialPointsTemporaryInterface.h"
 #include "features/sections/MeshCrossSection.h"
+#include "features/sections/PlaneCrossSections.h"
 #include "project/manager/VistarScriptingServices.h"
 
 namespace qvx {
@@ -14,6 +15,23 @@ namespace sections_init {
 
 // The kinds CreateFromCSPoints makes.
 void InstallKindMakers() {
+  using TPoints = TCrossSectionPoints;
+  TBaseCrossSection::SetKindMaker(
+      TCrossSectionType::cstHorizontal,
+      [](TDataModel* AModel, std::uint8_t ANumber, const TPoints& APoints, const TSoilElemFilter* AFilter) {
+        return std::make_unique<THorizontalMeshCrossSection>(AModel, ANumber, APoints.Height(), AFilter);
+      });
+  TBaseCrossSection::SetKindMaker(
+      TCrossSectionType::cstVertical,
+      [](TDataModel* AModel, std::uint8_t ANumber, const TPoints& APoints, const TSoilElemFilter* AFilter) {
+        return std::make_unique<TVerticalCrossSection>(AModel, ANumber, APoints.P1, APoints.P2, APoints.IsInfinite,
+                                                       AFilter);
+      });
+  TBaseCrossSection::SetKindMaker(
+      TCrossSectionType::cstFree,
+      [](TDataModel* AModel, std::uint8_t ANumber, const TPoints& APoints, const TSoilElemFilter* AFilter) {
+        return std::make_unique<TFreeMeshCrossSection>(AModel, ANumber, APoints.P1, APoints.P2, APoints.P3, AFilter);
+      });
   TBaseCrossSection::SetKindMaker(TCrossSectionType::cst3DLine, [](TDataModel* AModel, std::uint8_t ANumber,
                                                                    const TCrossSectionPoints& APoints,
                                                                    const TSoilElemFilter* AFilter) {
@@ -21,7 +39,11 @@ void InstallKindMakers() {
   });
 }
 
-void RemoveKindMakers() { TBaseCrossSection::SetKindMaker(TCrossSectionType::cst3DLine, {}); }
+void RemoveKindMakers() {
+  for (const TCrossSectionType kind : {TCrossSectionType::cstHorizontal, TCrossSectionType::cstVertical,
+                                       TCrossSectionType::cstFree, TCrossSectionType::cst3DLine})
+    TBaseCrossSection::SetKindMaker(kind, {});
+}
 
 }  // namespace sections_init
 
