@@ -87,7 +87,9 @@ bool THorizontalMeshCrossSection::IsElementCut(const TSoilElem& AElement) const 
 std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement) const {
   if (!IsElementCut(AElement)) return nullptr;
   const TShapeData& shape = *AElement.GetShapeData();
-  TSoilCSHelper helper(shape);
+  // One helper per thread, its buffers kept from cell to cell.
+  thread_local TSoilCSHelper helper(shape);
+  helper.Reset(shape);
   CutEdges(helper, shape, [&](int ANode) { return GetNodeCoord(AElement.Node(ANode)); });
   for (const TEdgeRec& rec : helper.EdgeFac)
     if (rec.Used && IsOutsideExtent(rec.Coord, ExtentTolerance)) return nullptr;
@@ -174,8 +176,7 @@ void TPlaneMeshCrossSection::CutStructureSegment(TStructure& AStructure, std::in
   cut->GetPoint(0).Coord = pa;
   InterpolateStructureResults(cut->GetPoint(0).StructureResults, AStructure, ASegmentIndex, ASegmentIndex, 0.0);
   cut->GetPoint(1).Coord = pb;
-  InterpolateStructureResults(cut->GetPoint(1).StructureResults, AStructure, ASegmentIndex + 1, ASegmentIndex + 1,
-                              0.0);
+  InterpolateStructureResults(cut->GetPoint(1).StructureResults, AStructure, ASegmentIndex + 1, ASegmentIndex + 1, 0.0);
   CrossSectionStructureList().Add(cut.release());
 }
 
@@ -325,8 +326,8 @@ std::unique_ptr<TBaseCrossSection> THorizontalMeshCrossSection::DoClone() const 
 std::unique_ptr<TPoly> THorizontalMeshCrossSection::GetCrossSectionContour() const {
   auto poly = std::make_unique<TPoly>();
   const double h = FHeightValue;
-  for (const R& p : {R{MinX(), MinY(), h}, R{MaxX(), MinY(), h}, R{MaxX(), MaxY(), h}, R{MinX(), MaxY(), h},
-                     R{MinX(), MinY(), h}})
+  for (const R& p :
+       {R{MinX(), MinY(), h}, R{MaxX(), MinY(), h}, R{MaxX(), MaxY(), h}, R{MinX(), MaxY(), h}, R{MinX(), MinY(), h}})
     poly->Add(p);
   return poly;
 }
@@ -390,8 +391,8 @@ std::unique_ptr<TPoly> TVerticalCrossSection::GetCrossSectionPlane() const {
   const TBox& box = DataModel()->GeometryBounds();
   const double lo = box.MinZ(), hi = box.MaxZ();
   auto poly = std::make_unique<TPoly>();
-  for (const R& p : {R{FP1.X, FP1.Y, hi}, R{FP1.X, FP1.Y, lo}, R{FP2.X, FP2.Y, lo}, R{FP2.X, FP2.Y, hi},
-                     R{FP1.X, FP1.Y, hi}})
+  for (const R& p :
+       {R{FP1.X, FP1.Y, hi}, R{FP1.X, FP1.Y, lo}, R{FP2.X, FP2.Y, lo}, R{FP2.X, FP2.Y, hi}, R{FP1.X, FP1.Y, hi}})
     poly->Add(p);
   return poly;
 }

@@ -6,6 +6,7 @@
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MaterialPointsTemporaryInterface.h"
 #include "features/sections/MeshCrossSection.h"
+#include "features/sections/MeshCrossSection2D.h"
 #include "features/sections/PlaneCrossSections.h"
 #include "project/manager/VistarScriptingServices.h"
 
@@ -32,6 +33,10 @@ void InstallKindMakers() {
       [](TDataModel* AModel, std::uint8_t ANumber, const TPoints& APoints, const TSoilElemFilter* AFilter) {
         return std::make_unique<TFreeMeshCrossSection>(AModel, ANumber, APoints.P1, APoints.P2, APoints.P3, AFilter);
       });
+  TBaseCrossSection::SetKindMaker(TCrossSectionType::cst2D, [](TDataModel* AModel, std::uint8_t ANumber,
+                                                               const TPoints& APoints, const TSoilElemFilter* AFilter) {
+    return std::make_unique<TMeshCrossSection2D>(AModel, ANumber, APoints.P1, APoints.P2, APoints.IsInfinite, AFilter);
+  });
   TBaseCrossSection::SetKindMaker(TCrossSectionType::cst3DLine, [](TDataModel* AModel, std::uint8_t ANumber,
                                                                    const TCrossSectionPoints& APoints,
                                                                    const TSoilElemFilter* AFilter) {
@@ -40,8 +45,9 @@ void InstallKindMakers() {
 }
 
 void RemoveKindMakers() {
-  for (const TCrossSectionType kind : {TCrossSectionType::cstHorizontal, TCrossSectionType::cstVertical,
-                                       TCrossSectionType::cstFree, TCrossSectionType::cst3DLine})
+  for (const TCrossSectionType kind :
+       {TCrossSectionType::cstHorizontal, TCrossSectionType::cstVertical, TCrossSectionType::cstFree,
+        TCrossSectionType::cst2D, TCrossSectionType::cst3DLine})
     TBaseCrossSection::SetKindMaker(kind, {});
 }
 

@@ -4,9 +4,13 @@
 
 namespace qvx {
 
-TSoilCSHelper::TSoilCSHelper(const TShapeData& AShapeData) : FShapeData(AShapeData) {
-  EdgeFac.resize(static_cast<std::size_t>(AShapeData.GetNrEdges()));
-  FFaceEdges.resize(static_cast<std::size_t>(AShapeData.GetNrFaces()));
+TSoilCSHelper::TSoilCSHelper(const TShapeData& AShapeData) { Reset(AShapeData); }
+
+void TSoilCSHelper::Reset(const TShapeData& AShapeData) {
+  FShapeData = &AShapeData;
+  EdgeFac.assign(static_cast<std::size_t>(AShapeData.GetNrEdges()), TEdgeRec{});
+  FFaceEdges.assign(static_cast<std::size_t>(AShapeData.GetNrFaces()), TFaceEdgesRec{});
+  NrNodes = 0;
 }
 
 const TEdgeRec& TSoilCSHelper::Entry(int AIndex) const {
@@ -20,8 +24,8 @@ void TSoilCSHelper::CollectFaceEdges() {
   for (int i = 0; i < static_cast<int>(FFaceEdges.size()); ++i) {
     TFaceEdgesRec& face = FFaceEdges[static_cast<std::size_t>(i)];
     face = {};
-    for (int j = 0; j < FShapeData.GetNrFaceEdges(i); ++j) {
-      const int e = FShapeData.GetFaceEdges(i, j);
+    for (int j = 0; j < FShapeData->GetNrFaceEdges(i); ++j) {
+      const int e = FShapeData->GetFaceEdges(i, j);
       if (e < 0 || static_cast<std::size_t>(e) >= EdgeFac.size()) throw ERangeError("Range check error");
       if (!EdgeFac[static_cast<std::size_t>(e)].Used) continue;
       if (face.Edge1 == -1) face.Edge1 = e;
@@ -92,6 +96,7 @@ std::unique_ptr<TCrossSectionSoilElem> TSoilCSHelper::CreateCrossSectionSoilElem
   auto polygon = std::make_unique<TCrossSectionSoilElem>(ASoilElem);
   if (NrNodes < 2) return polygon;
   const int n = NrNodes - 1;
+  polygon->ReservePoints(2 * n + (n == 4 || n == 5 ? 1 : 0));
   const auto add = [&](const TQvxPointRec& ACoord, const TQvxPointRec& ALocal) {
     auto point = std::make_unique<TCrossSectionSoilElemPoint>(ASoilElem, ACoord);
     point->SetLocalPos(ALocal);

@@ -37,6 +37,9 @@ public:
   // The shape stays the caller's.
   explicit TSoilCSHelper(const TShapeData& AShapeData);
   std::string ClassName() const override { return "TSoilCSHelper"; }
+  // Serves another cell (of this or another shape), keeping the buffers: the
+  // edge records are cleared.
+  void Reset(const TShapeData& AShapeData);
 
   // True when the cut edges chain into a closed polygon (then PolyNodes and
   // NrNodes describe it: its edge numbers, the last repeating the first).
@@ -61,7 +64,7 @@ private:
   void RemoveCoincidentPolygonNodes();
   const TEdgeRec& Entry(int AIndex) const;
 
-  const TShapeData& FShapeData;
+  const TShapeData* FShapeData;
   std::vector<TFaceEdgesRec> FFaceEdges;
 };
 

@@ -272,8 +272,9 @@ TEST_F(PlaneBox, FreeCutsAndTheirKind) {
   const R centre{1, 1, 1};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(R::Dot(contour->Items(i)->AsQvxPointRec(), R{1, 1, 1}), 3, 1e-12);
-    EXPECT_LT(R::Distance(plane->Items(i)->AsQvxPointRec(), centre + 1.1 * (contour->Items(i)->AsQvxPointRec() - centre)),
-              1e-12);
+    EXPECT_LT(
+        R::Distance(plane->Items(i)->AsQvxPointRec(), centre + 1.1 * (contour->Items(i)->AsQvxPointRec() - centre)),
+        1e-12);
   }
   // By the normal: horizontal and vertical free sections, reported as free in their points.
   const auto flat = Build<TFreeMeshCrossSection>(R{0, 0, 1.3}, R{1, 0, 1.3}, R{0, 1, 1.3});
@@ -383,8 +384,8 @@ TEST(PlaneSectionThreads, OneAndEightThreadsAndCandidatesGiveTheSameList) {
   ScopedToggles toggles;
   const auto build = [&](bool ASingle, const TSoilElemFilter* AFilter) {
     SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
-    auto section = std::make_unique<TFreeMeshCrossSection>(model.get(), 0, R{12, 0, 0}, R{0, 12, 1}, R{0, 0, 11},
-                                                           AFilter);
+    auto section =
+        std::make_unique<TFreeMeshCrossSection>(model.get(), 0, R{12, 0, 0}, R{0, 12, 1}, R{0, 0, 11}, AFilter);
     section->BuildCrossSectionList(1e-12);
     return Fingerprint(*section);
   };
@@ -418,7 +419,8 @@ TEST_F(PlaneBox, PhreaticLinesInThePlane) {
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->NrLines(), 2);
   const auto ends = [&](int AIndex) {
-    return std::pair{line->GetLine(AIndex)->Items(0)->AsQvxPointRec(), line->GetLine(AIndex)->Items(1)->AsQvxPointRec()};
+    return std::pair{line->GetLine(AIndex)->Items(0)->AsQvxPointRec(),
+                     line->GetLine(AIndex)->Items(1)->AsQvxPointRec()};
   };
   EXPECT_LT(R::Distance(ends(0).first, R{1, 0, 2}), 1e-12);
   EXPECT_LT(R::Distance(ends(0).second, R{1, 2, 2}), 1e-12);

@@ -395,3 +395,51 @@ inline TCrossSectionPoints SelfTestTetraCutPoints(const TSelfTestTetraCut& ACut,
 }
 
 }  // namespace qvx::test
+
+namespace qvx::test {
+
+// --- the 2D strip ---------------------------------------------------------------------------------
+
+// The strip of eight 6-node triangles over [0, 4] × [0, 1] (two per unit cell),
+// plane strain, every element active, with its geometry bounds and mesh diagonal.
+inline void BuildCrossSectionStrip2D(TDataModel& AModel, TAnalysisType AAnalysis = TAnalysisType::atPlaneStrain) {
+  TStripModelOptions options;
+  options.Count = 8;
+  options.Analysis = AAnalysis;
+  options.WithStructures = false;
+  BuildTriangleStripModel(AModel, options);
+  AModel.InitializeXZDiagonal();
+}
+
+// A 2D cut line of the strip and the stretch of it that lies in the strip.
+struct TStripLine {
+  const char* Name;
+  TQvxPointRec P1, P2;
+  bool Infinite;
+  TQvxPointRec From, To;
+};
+inline const TStripLine CrossSectionStripLines[] = {
+    {"horizontal, infinite", {0.5, 0.37, 0}, {3.5, 0.37, 0}, true, {0, 0.37, 0}, {4, 0.37, 0}},
+    {"finite, ending inside elements", {0.3, 0.2, 0}, {3.6, 0.9, 0}, false, {0.3, 0.2, 0}, {3.6, 0.9, 0}},
+    {"vertical through side nodes", {1.5, -1, 0}, {1.5, 2, 0}, false, {1.5, 0, 0}, {1.5, 1, 0}},
+    {"along the bottom side", {0, 0, 0}, {4, 0, 0}, false, {0, 0, 0}, {4, 0, 0}},
+    {"along the top side, found on the retry", {0, 1, 0}, {4, 1, 0}, false, {0, 1, 0}, {4, 1, 0}},
+    {"diagonal through corner nodes", {0, 0, 0}, {4, 1, 0}, false, {0, 0, 0}, {4, 1, 0}},
+};
+
+// The closed forms of the line force and the line moment (about P1, along
+// P1 → P2) of the linear effective stress Syy over the stretch in the strip.
+inline double StripLineForce(const TAnalyticFields& AFields, const TStripLine& ALine) {
+  const double L = TQvxPointRec::Distance(ALine.From, ALine.To);
+  return 0.5 * L * (AFields.Stress(ALine.From).Syy + AFields.Stress(ALine.To).Syy);
+}
+inline double StripLineMoment(const TAnalyticFields& AFields, const TStripLine& ALine) {
+  // σ(s) = a + b s and arm(s) = c + s for s from 0 to L along the stretch.
+  const double L = TQvxPointRec::Distance(ALine.From, ALine.To);
+  const TQvxPointRec d = (ALine.P2 - ALine.P1).Normalized();
+  const double a = AFields.Stress(ALine.From).Syy, b = (AFields.Stress(ALine.To).Syy - a) / L;
+  const double c = TQvxPointRec::Dot(d, ALine.From - ALine.P1);
+  return a * c * L + (a + b * c) * L * L / 2 + b * L * L * L / 3;
+}
+
+}  // namespace qvx::test
