@@ -58,9 +58,9 @@ void ExpectChains(const TBaseCrossSection& ASection, const R& AFrom, const R& AT
     length += R::Distance(chain.GetPoint(0)->Coord(), chain.GetPoint(chain.NrPoints() - 1)->Coord());
   }
   EXPECT_LT(R::Distance(list.Items(0)->GetPoint(0)->Coord(), AFrom), 1e-9);
-  EXPECT_LT(R::Distance(list.Items(list.Count() - 1)->GetPoint(list.Items(list.Count() - 1)->NrPoints() - 1)->Coord(),
-                        ATo),
-            1e-9);
+  EXPECT_LT(
+      R::Distance(list.Items(list.Count() - 1)->GetPoint(list.Items(list.Count() - 1)->NrPoints() - 1)->Coord(), ATo),
+      1e-9);
   EXPECT_NEAR(length, R::Distance(AFrom, ATo), 1e-9);
 }
 
