@@ -29,9 +29,6 @@ namespace cross_section_helper {
 using R = TQvxPointRec;
 using enum TContourType;
 
-// The geometry flags the helper reads.
-constexpr int kCrossSectionSoilBoundries = 14;
-
 // A vector family: its components and its total.
 struct TVectorFamily {
   TContourType X, Y, Z, Total;
@@ -449,7 +446,9 @@ void TCrossSectionHelper::DrawPlasticPoints() {
 }
 
 void TCrossSectionHelper::DrawSoilBoundaries() {
-  if (!FVisualization.DisplayManager()->FlagManager().IsGeometryFlagSet(kCrossSectionSoilBoundries)) return;
+  if (!FVisualization.DisplayManager()->FlagManager().IsGeometryFlagSet(
+          cross_section_flags::kCrossSectionSoilBoundries))
+    return;
   TPlotData* plot = FVisualization.PlotData();
   if (!plot) return;
   for (const TCrossSectionSoilElem* element : FCrossSectionData.CrossSectionSoilElemList()) {
@@ -503,16 +502,15 @@ void TCrossSectionHelper::DrawEquivalentForcesArrow(const TEquivalentForcesRec& 
   TPlotData* plot = FVisualization.PlotData();
   if (!plot) return;
   const TDisplayManager& display = *FVisualization.DisplayManager();
-  const double shown =
-      std::fabs(display.MaxDisplayedValue()) > std::fabs(display.MinDisplayedValue()) ? display.MaxDisplayedValue()
-                                                                                      : display.MinDisplayedValue();
+  const double shown = std::fabs(display.MaxDisplayedValue()) > std::fabs(display.MinDisplayedValue())
+                           ? display.MaxDisplayedValue()
+                           : display.MinDisplayedValue();
   const double length = display.ScaleUsingStorageMeshDistance(shown);
   const R v = (2.0 * length) * FCrossSectionData.Normal();
   const TColor colour = IsGroundwaterContourType(type) ? TColor(0x800000) : TColor(0x800080);
   plot->AddArrow(AEquivalentForces.ArmPos + v, AEquivalentForces.ArmPos, colour, 2.0, TPlotRecLayer::layerStructures);
   if (ABothSides)
-    plot->AddArrow(AEquivalentForces.ArmPos - v, AEquivalentForces.ArmPos, colour, 2.0,
-                   TPlotRecLayer::layerStructures);
+    plot->AddArrow(AEquivalentForces.ArmPos - v, AEquivalentForces.ArmPos, colour, 2.0, TPlotRecLayer::layerStructures);
 }
 
 // --- picks and values --------------------------------------------------------------------------------

@@ -28,6 +28,20 @@ class T3DElemSide;
 class TDeformationHelper;
 class TReportInformation;
 
+// The geometry flags the cross-section views read besides the shared ones.
+namespace cross_section_flags {
+inline constexpr int kCrossSectionSoilBoundries = 14;
+inline constexpr int kElementNumbers = 20;
+inline constexpr int kClusterNumbers = 23;
+inline constexpr int kClusterSubClusterNumbers = 24;
+inline constexpr int kMaterialNumbers = 26;
+inline constexpr int kCSElementContours = 61;
+inline constexpr int kStructureAxes = 62;
+inline constexpr int kStructuresInCrossSection = 68;
+inline constexpr int kWholeStructuresInCrossSection = 69;
+inline constexpr int kShowEquivalentForces = 87;
+}  // namespace cross_section_flags
+
 // The six contour types of the value slots.
 using TCrossSectionContourTypes = std::array<TContourType, 6>;
 

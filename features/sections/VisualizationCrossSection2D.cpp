@@ -18,7 +18,6 @@ namespace qvx {
 namespace visualization_cross_section_2d {
 
 using R = TQvxPointRec;
-constexpr int kShowEquivalentForces = 87;
 
 bool IsWaterArrowType(TContourType AType) {
   using enum TContourType;
@@ -93,7 +92,7 @@ void TVisualizationCrossSection2D::BuildScene() {
   }
   if (display.DisplayType().IsImage() && display.DisplayType().HasPlasticPoints())
     FCrossSectionHelper->DrawPlasticPoints();
-  if (display.FlagManager().IsGeometryFlagSet(kShowEquivalentForces))
+  if (display.FlagManager().IsGeometryFlagSet(cross_section_flags::kShowEquivalentForces))
     FCrossSectionHelper->DrawEquivalentForcesArrow(FEquivalentForces, false);
   if (display.FlagManager().IsGeometryFlagSet(geometry_flags::kClusterContours))
     DrawClusterContours(TPlotRecLayer::layerMaterial);
