@@ -171,9 +171,8 @@ void TVisualizationCrossSection::DrawContourLines() {
   for (const TCrossSectionSoilElem* element : FCrossSectionData.CrossSectionSoilElemList()) {
     if (!FCrossSectionHelper->IsShown(*element)) continue;
     TContourTriangle triangle(&display, &Project()->GetColorManager());
-    triangle.SetOnCheckScanLine([this](const R& A, const R& B, const R& N, std::int32_t AIso) {
-      CheckScanLine(A, B, N, AIso);
-    });
+    triangle.SetOnCheckScanLine(
+        [this](const R& A, const R& B, const R& N, std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
     triangle.SetLayer(TPlotRecLayer::layerMain);
     triangle.SetDoubleSided(true);
     triangle.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
@@ -269,8 +268,8 @@ void TVisualizationCrossSection::DrawSoilFillAndElementContours() {
 
 void TVisualizationCrossSection::DrawAreaTexts() {
   const bool materials = Flag(geometry_flags::kMaterials) || IsFacePlot(DisplayManager()->PlotType());
-  if (!materials || !(Flag(kElementNumbers) || Flag(kClusterNumbers) || Flag(kClusterSubClusterNumbers) ||
-                      Flag(kMaterialNumbers)))
+  if (!materials ||
+      !(Flag(kElementNumbers) || Flag(kClusterNumbers) || Flag(kClusterSubClusterNumbers) || Flag(kMaterialNumbers)))
     return;
   TPlotData& plot = *PlotData();
   const TMaterialInfoText kind = DisplayManager()->GetMaterialInfoText();
@@ -385,8 +384,8 @@ void TVisualizationCrossSection::DrawCrossSectionAxes() {
   const R n = R::TriNormal(q, plane->Items(1)->AsQvxPointRec(), plane->Items(2)->AsQvxPointRec());
   const R c = 0.5 * (lo + hi);
   const R origin = c - R::Dot(c - q, n) * n;
-  const TLocalAxes axes = CalculateLocalAxes(FCrossSectionData.StartPoint(), FCrossSectionData.EndPoint(),
-                                             FCrossSectionData.P3());
+  const TLocalAxes axes =
+      CalculateLocalAxes(FCrossSectionData.StartPoint(), FCrossSectionData.EndPoint(), FCrossSectionData.P3());
   const TQvxPointRec triplet[3] = {axes[0], axes[1], axes[2]};
   DrawAxesTriplet(origin, axes[2], triplet);
 }
