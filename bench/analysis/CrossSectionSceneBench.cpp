@@ -38,8 +38,7 @@ using namespace qvx::test;
 // A view of a model with its fields, showing one item; made once per size.
 class TView : public TViewFixtureBase {
 public:
-  TView(const TBuild& ABuild, TProjectType AProjectType, TContourType AType)
-      : TViewFixtureBase(ABuild, AProjectType) {
+  TView(const TBuild& ABuild, TProjectType AProjectType, TContourType AType) : TViewFixtureBase(ABuild, AProjectType) {
     Model().InitializeXZDiagonal();
     TAnalyticFields().Install(Results());
     Item = MakeImageItem(902, "Shown", {AType}, false, TScaleGroup::sgUndefined);
@@ -59,11 +58,13 @@ struct TOpen : TScene {
 void BM_CrossSectionScene(benchmark::State& state) {
   const bool full = state.range(0) != 0;
   const TBoxSize size = full ? TBoxSize{50, 50, 67} : TBoxSize{10, 10, 3};
-  static std::unique_ptr<TView> views[2];
-  std::unique_ptr<TView>& view = views[full ? 1 : 0];
+  // Made once and kept to the end of the process: its fixtures must not be
+  // torn down after the program's units have finished.
+  static TView* views[2] = {};
+  TView*& view = views[full ? 1 : 0];
   if (!view)
-    view = std::make_unique<TView>([size](TDataModel& AModel) { BuildCrossSectionBox(AModel, size); },
-                                   TProjectType::ptQuelto3DComplete, TContourType::ctSigzzE);
+    view = new TView([size](TDataModel& AModel) { BuildCrossSectionBox(AModel, size); },
+                     TProjectType::ptQuelto3DComplete, TContourType::ctSigzzE);
   const ScopedLoopThreads threads(8);
   THorizontalMeshCrossSection section(&view->Model(), 0, size.NZ / 2 + 0.25, nullptr);
   TOpen<TVisualizationCrossSection> scene(view->Display.get(), &view->Project(), nullptr, section);
@@ -73,6 +74,8 @@ void BM_CrossSectionScene(benchmark::State& state) {
   SetFixedLegend(display, -400, 100, 12);
   SetGeometryFlag(display, geometry_flags::kMaterials, true);
   SetGeometryFlag(display, cross_section_flags::kCSElementContours, true);
+  // The model's cluster borders are the 3D model view's work, not the cut's.
+  SetGeometryFlag(display, geometry_flags::kClusterContours, false);
   int triangles = 0;
   for (const TCrossSectionSoilElem* polygon : section.CrossSectionSoilElemList()) triangles += polygon->NrTriangles();
   std::size_t bytes = 0;
@@ -91,17 +94,19 @@ void BM_CrossSectionScene(benchmark::State& state) {
 }
 // Goal of BM_CrossSectionScene: the records of the mid-height cut of the 50 x 50 x 67 box (shadings with element
 //     outlines, contour lines with the material fill) in at most 0.1 s, at most 300 bytes_per_element per cut triangle.
-BENCHMARK(BM_CrossSectionScene)->Arg(0)->Apply([](benchmark::internal::Benchmark* b) {
-  bench::FullSizeArgs(b, {{1}});
-})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrossSectionScene)
+    ->Arg(0)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FullSizeArgs(b, {{1}}); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CrossSection2D(benchmark::State& state) {
   const bool full = state.range(0) != 0;
   const std::int32_t count = full ? 100000 : 1000;
-  static std::unique_ptr<TView> views[2];
-  std::unique_ptr<TView>& view = views[full ? 1 : 0];
+  static TView* views[2] = {};  // kept to the end of the process, as above
+  TView*& view = views[full ? 1 : 0];
   if (!view)
-    view = std::make_unique<TView>(
+    view = new TView(
         [count](TDataModel& AModel) {
           TStripModelOptions options;
           options.Count = count;
@@ -126,9 +131,11 @@ void BM_CrossSection2D(benchmark::State& state) {
 }
 // Goal of BM_CrossSection2D: a line along the strip of 10^5 six-node triangles cut, evaluated and drawn as a filled
 //     distribution in at most 0.05 s.
-BENCHMARK(BM_CrossSection2D)->Arg(0)->Apply([](benchmark::internal::Benchmark* b) {
-  bench::FullSizeArgs(b, {{1}});
-})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrossSection2D)
+    ->Arg(0)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FullSizeArgs(b, {{1}}); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace cross_section_scene_bench
 }  // namespace qvx

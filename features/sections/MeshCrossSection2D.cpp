@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <span>
 #include <vector>
+
+#include "core/QvxTasks.h"
 
 #include "core/TriangleIntersect.h"
 #include "model/ShapeData.h"
@@ -84,15 +88,20 @@ std::unique_ptr<TCrossSectionSoilElem> TMeshCrossSection2D::CutElement(TSoilElem
     q1 = FP1 - diagonal * u;
     q2 = FP2 + diagonal * u;
   }
-  TTriangleIntersectionTool tool(AMergePointTolerance, TIntersectionCalculationDetail::icdFullCalculation);
+  // One tool per thread, reused from element to element.
+  thread_local TTriangleIntersectionTool tool(AMergePointTolerance, TIntersectionCalculationDetail::icdFullCalculation);
+  tool.SetMergePointTolerance(AMergePointTolerance);
   auto polygon = std::make_unique<TCrossSectionSoilElem>(&AElement);
   // The element's triangles: the faces of a curved one, the corner triangle of a straight one.
-  std::vector<std::array<int, 3>> triangles;
+  std::vector<std::array<int, 3>> faces;
+  std::array<int, 3> corners{0, 1, 2};
+  std::span<const std::array<int, 3>> triangles(&corners, 1);
   const TShapeData* shape = AElement.GetShapeData();
-  if (AElement.IsCurved() && shape)
+  if (AElement.IsCurved() && shape) {
     for (int f = 0; f < shape->GetNrFaces(); ++f)
-      triangles.push_back({shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1), shape->GetFaceNode(f, 2)});
-  else triangles.push_back({0, 1, 2});
+      faces.push_back({shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1), shape->GetFaceNode(f, 2)});
+    triangles = faces;
+  }
   const auto add = [&](const TVector3d& APoint) { polygon->AddPointAtCoordinate(R{APoint[0], APoint[1], APoint[2]}); };
   for (const auto& [a, b, c] : triangles) {
     tool.SetSourceTriangle(TTriangle3d::Create(GetNodeCoord(AElement.Node(a)).AsVector3d(),
@@ -136,15 +145,34 @@ void TMeshCrossSection2D::BuildSoilList(double ATolerance, double AOffset) {
   const TSoilElemList& elements = model->SoilElementList();
   const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
   const double diagonal = model->MeshDiag();
-  for (int i = 0; i < count; ++i) {
-    TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(i)] : elements.Items(i);
-    if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) continue;
-    std::unique_ptr<TCrossSectionSoilElem> polygon = CutElement(*element, ATolerance);
-    if (!HasExtent(*polygon, ATolerance)) continue;
-    OrderIntersectionPoints(*polygon);
-    polygon->SubDivideSegment(diagonal, 0);
-    list.Add(polygon.release());
-  }
+  // Blocks of elements on the task controller, joined in element order.
+  struct TBlock {
+    int First;
+    std::vector<std::unique_ptr<TCrossSectionSoilElem>> Chains;
+  };
+  std::mutex lock;
+  std::vector<TBlock> blocks;
+  const auto scan = [&](int AFirst, int ALast) {
+    TBlock block{AFirst, {}};
+    for (int i = AFirst; i <= ALast; ++i) {
+      TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(i)] : elements.Items(i);
+      if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) continue;
+      std::unique_ptr<TCrossSectionSoilElem> polygon = CutElement(*element, ATolerance);
+      if (!HasExtent(*polygon, ATolerance)) continue;
+      OrderIntersectionPoints(*polygon);
+      polygon->SubDivideSegment(diagonal, 0);
+      block.Chains.push_back(std::move(polygon));
+    }
+    if (block.Chains.empty()) return;
+    std::lock_guard guard(lock);
+    blocks.push_back(std::move(block));
+  };
+  constexpr int Block = 4096;
+  if (count > Block) TQvxTaskController::ExecuteThreadedLoopNoProgress("2D cross section", scan, count, Block);
+  else if (count > 0) scan(0, count - 1);
+  std::sort(blocks.begin(), blocks.end(), [](const TBlock& A, const TBlock& B) { return A.First < B.First; });
+  for (TBlock& block : blocks)
+    for (auto& chain : block.Chains) list.Add(chain.release());
 }
 
 void TMeshCrossSection2D::DoBuildCrossSectionList(double ATolerance) {
