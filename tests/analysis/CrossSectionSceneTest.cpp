@@ -31,8 +31,10 @@ using enum TContourType;
 // A 2D cross-section view of the strip showing one item with one plot type.
 class StripCrossSectionView : public TViewFixtureBase {
 public:
-  explicit StripCrossSectionView(const TAnalyticFields& AFields = {})
-      : TViewFixtureBase([](TDataModel& AModel) { BuildCrossSectionStrip2D(AModel); }, TProjectType::ptQuelto2DX) {
+  explicit StripCrossSectionView(const TAnalyticFields& AFields = {},
+                                 TAnalysisType AAnalysis = TAnalysisType::atPlaneStrain)
+      : TViewFixtureBase([AAnalysis](TDataModel& AModel) { BuildCrossSectionStrip2D(AModel, AAnalysis); },
+                         TProjectType::ptQuelto2DX) {
     Model().InitializeXZDiagonal();
     Fields = AFields;
     Fields.Install(Results());
@@ -147,6 +149,33 @@ TEST(CrossSectionHelper, DischargeOfAFlowThroughA2DLine) {
   SetGeometryFlag(view.Display(), 87, true);
   view.Build();
   EXPECT_TRUE(view.Records<TPlotRecArrow>(TPlotRecLayer::layerStructures).empty());
+}
+
+TEST(CrossSectionHelper, AxisymmetricDischargeIsWeightedByTheRadius) {
+  StripCrossSectionView view({}, TAnalysisType::atAxisymmetric);
+  view.Results().SoilNodeValue = [](TContourType AType, const TSoilElem*, const TNode&) {
+    return AType == ctQy ? 2.0 : 0.0;
+  };
+  const TStripLine& line = CrossSectionStripLines[0];
+  view.Show({ctQy}, false, TPlotType::ptDistribution, line.P1, line.P2, line.Infinite);
+  // The integral of 2 x (x the radius) over x from 0 to 4; a segment on the axis adds nothing.
+  ASSERT_TRUE(view.Scene().EquivalentForces().Present);
+  EXPECT_NEAR(view.Scene().EquivalentForces().Force, 16.0, 1e-12);
+}
+
+TEST(CrossSectionHelper, EnvelopeRangesOverBothEnvelopeSlots) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[1];
+  view.Show({ctSigyyE, ctSigxxE, ctSigzzE}, false, TPlotType::ptDistributionEnvelope, line.P1, line.P2, line.Infinite);
+  view.Scene().CalcMinMax();
+  double lo = 1e300, hi = -1e300;
+  for (const R& p : {line.From, line.To})
+    for (const double v : {view.Fields.Stress(p).Sxx, view.Fields.Stress(p).Szz}) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  EXPECT_NEAR(view.Display().MinDisplayedValue(), lo, 1e-9);
+  EXPECT_NEAR(view.Display().MaxDisplayedValue(), hi, 1e-9);
 }
 
 TEST(CrossSectionHelper, LegendRangeAndValuesOfTheShownPoints) {
