@@ -148,6 +148,7 @@ bool IsHydraulicGradientContourType(TContourType AContourType) {
 }
 bool IsFluxContourType(TContourType AContourType) { return gdm_predicates::Flux.Contains(AContourType); }
 bool IsFlowVectorContourType(TContourType AContourType) { return gdm_predicates::FlowVector.Contains(AContourType); }
+bool IsFlowContourType(TContourType AContourType) { return gdm_predicates::FlowVector.Contains(AContourType); }
 bool IsWaterFlowContourType(TContourType AContourType) { return gdm_predicates::WaterFlow.Contains(AContourType); }
 bool IsHeatOrVapourFluxContourType(TContourType AContourType) {
   return gdm_predicates::HeatOrVapourFlux.Contains(AContourType);

@@ -114,6 +114,10 @@ bool IsGroundwaterContourType(TContourType AContourType);
 bool IsHydraulicGradientContourType(TContourType AContourType);
 bool IsFluxContourType(TContourType AContourType);
 bool IsFlowVectorContourType(TContourType AContourType);
+// The flow quantities whose integral over a cross section is a discharge: the
+// groundwater flow, excess-pore-pressure flow, thermal-flux and vapour-flux
+// families, the normal and line flows and the hydraulic gradient.
+bool IsFlowContourType(TContourType AContourType);
 bool IsWaterFlowContourType(TContourType AContourType);
 bool IsHeatOrVapourFluxContourType(TContourType AContourType);
 bool IsThermalFluxContourType(TContourType AContourType);

@@ -63,6 +63,9 @@ public:
                          const TQvxPointRec& ANormal, bool AUseSmoothing);
   std::string ClassName() const override { return "TCrossSectionEvaluator"; }
 
+  // Makes room for the node values of ACount quantities, so that evaluating
+  // them allocates once.
+  void ReserveContourTypes(int ACount) { FNodeValues.reserve(static_cast<std::size_t>(ACount)); }
   // The value at a point whose shape values (GetShapeArray of the element at
   // the point's local position) are AShapeValues. 0 for ctCUx .. ctCUtot,
   // ctUndefined, ctNone and a quantity the result filter hides; a node whose

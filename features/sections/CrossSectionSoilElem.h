@@ -50,6 +50,8 @@ public:
   // only allowed to grow by one value at a time."; the values stay unchanged.
   void SetValue(int AIndex, double AValue);
   int ValueCount() const { return static_cast<int>(FValues.size()); }
+  // Makes room for ACount values, so that writing them allocates once.
+  void ReserveValues(int ACount) { FValues.reserve(static_cast<std::size_t>(ACount)); }
 
   double X() const { return GetValue(0); }
   double Y() const { return GetValue(1); }
@@ -85,6 +87,13 @@ public:
 
   // Appends the point; the polygon owns it.
   void AddPoint(std::unique_ptr<TCrossSectionSoilElemPoint> APoint);
+  // Makes room for ACount points.
+  void ReservePoints(int ACount) { FPoints.SetCapacity(ACount); }
+  // Orders the points by AComparer (-1, 0 or 1 for two points; stable).
+  template <class TComparer>
+  void SortPoints(TComparer AComparer) {
+    FPoints.Sort(AComparer);
+  }
   // Appends a point at a model position with its local coordinates from the
   // element (undeformed mesh, inside test skipped); nothing when a point with
   // those local coordinates (within 1e-12) is there already. Exception "Local

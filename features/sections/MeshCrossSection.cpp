@@ -234,9 +234,11 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(const std::ve
       TCrossSectionSoilElem& polygon = *plain[static_cast<std::size_t>(i)];
       TSoilElem* element = polygon.SoilElem();
       const std::unique_ptr<TCrossSectionEvaluator> evaluator = CreateCrossSectionEvaluator(element, AUseSmoothing);
+      evaluator->ReserveContourTypes(slots);
       for (TCrossSectionSoilElemPoint* point : polygon.Points()) {
         const TQvxPointRec& local = point->LocalPos();
         const TShapeArray shape = element->GetShapeArray(local.X, local.Y, local.Z);
+        point->ReserveValues(slots);
         for (int k = 0; k < slots; ++k)
           point->SetValue(k, evaluator->CalculateCrossSectionPointValue(AContourTypes[static_cast<std::size_t>(k)],
                                                                         shape, AStateParameterIndex));

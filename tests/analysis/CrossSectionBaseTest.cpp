@@ -90,9 +90,11 @@ TEST_F(BoxSection, LettersClonesAndCreation) {
   EXPECT_EQ(made->DataMode(), TCSDataMode::csdmStructure);
   EXPECT_EQ(made->ID(), u'B');
   EXPECT_EQ(made->CrossSectionSoilElemList().Count(), 0);
+  const TBaseCrossSection::TKindMaker saved = TBaseCrossSection::SetKindMaker(TCrossSectionType::cstFree, {});
   EXPECT_THROW(TBaseCrossSection::CreateFromCSPoints(
                    Model.get(), 0, TCrossSectionPoints::CreateFreeCSPoints({}, {}, {}), TCSDataMode::csdmSoil, nullptr),
                EArgumentException);
+  TBaseCrossSection::SetKindMaker(TCrossSectionType::cstFree, saved);
 }
 
 TEST_F(BoxSection, BordersAndBounds) {

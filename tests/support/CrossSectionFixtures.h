@@ -14,7 +14,9 @@
 // - builders of the 6-, 9- and 11-point polygons of a cut: corners given in
 //   model coordinates, mid-side points and centre between them, local
 //   positions from the element; the plane cut of a straight tetrahedron, and of
-//   every element of a model.
+//   every element of a model;
+// - lines through the box along edges, through nodes and in faces;
+// - the tetrahedron of the built-in self tests with its expected plane cuts.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionEvaluator.h"
+#include "features/sections/CrossSectionPoints.h"
 #include "features/sections/CrossSectionSoilElem.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/CanonicalGeometry.h"
@@ -51,15 +54,29 @@ inline void BuildCrossSectionTwoTetrahedra(TDataModel& AModel) {
     tetrahedra.push_back(t);
   }
   BuildTetrahedraModel(AModel, tetrahedra);
-  SetGeometryBounds(AModel);
+  AModel.InitializeXZDiagonal();
 }
 
 // The box of 3 × 3 × 3 unit cells (162 tetrahedra), one cluster, all active.
 inline constexpr TBoxSize CrossSectionBox{3, 3, 3};
 inline void BuildCrossSectionBox(TDataModel& AModel, TBoxSize ASize = CrossSectionBox) {
   BuildBoxModel(AModel, ASize, 1);
-  SetGeometryBounds(AModel);
+  AModel.InitializeXZDiagonal();  // the geometry bounds and the mesh diagonal, as the loaders leave them
 }
+
+// Lines through the 3 × 3 × 3 box that meet its elements in the awkward ways:
+// along element edges, through nodes and in element faces. Each enters the box
+// at x = 0 (at AEntry) and leaves it at x = 3 (at AExit).
+struct TBoxLine {
+  const char* Name;
+  TQvxPointRec Entry;
+  TQvxPointRec Exit;
+};
+inline const TBoxLine CrossSectionBoxLines[] = {
+    {"general", {0, 0.37, 0.61}, {3, 1.52, 2.13}},    {"along the box's bottom edge", {0, 0, 0}, {3, 0, 0}},
+    {"along inner cell edges", {0, 1, 2}, {3, 1, 2}}, {"through the nodes of the main diagonal", {0, 0, 0}, {3, 3, 3}},
+    {"in the face z = 1", {0, 0.3, 1}, {3, 2.1, 1}},  {"through a node at half a cell", {0, 1.5, 0.5}, {3, 1.5, 2.5}},
+};
 
 // --- the fields -------------------------------------------------------------------------------
 
@@ -100,11 +117,14 @@ struct TAnalyticFields {
             f * (B[2][0] + B[0][2])};
   }
 
-  // The node values the data model asks of its result data, by contour type;
-  // other quantities are 0.
+  // The node values the data model asks of its result data, by contour type
+  // (the position for ctX, ctY and ctZ); other quantities are 0.
   double NodeValue(TContourType AContourType, const TQvxPointRec& X) const {
     using enum TContourType;
     switch (AContourType) {
+      case ctX: return X.X;  // the node's position, as the result files give it
+      case ctY: return X.Y;
+      case ctZ: return X.Z;
       case ctUx: return Displacement(X).X;
       case ctUy: return Displacement(X).Y;
       case ctUz: return Displacement(X).Z;
@@ -320,6 +340,106 @@ inline std::unique_ptr<TCrossSectionEvaluator> MakeEvaluator(TEvaluatorKind AKin
       return std::make_unique<TCrossSectionEvaluator3DPlaneStructure>(&AModel, AFilter, &AElement, false, AAxes);
   }
   return nullptr;
+}
+
+}  // namespace qvx::test
+
+namespace qvx::test {
+
+// --- the tetrahedron of the built-in self tests ---------------------------------------------------
+
+// One straight 10-node tetrahedron with the corners (1, −1, 1), (2, −6, 1),
+// (5, −3, −1), (3, −4, 5), in this order (its volume is positive as given).
+inline void BuildSelfTestTetrahedron(TDataModel& AModel) {
+  const TTetraOfModel tetra{{{{1, -1, 1}, {2, -6, 1}, {5, -3, -1}, {3, -4, 5}}}};
+  BuildTetrahedraModel(AModel, std::span<const TTetraOfModel>(&tetra, 1));
+  AModel.InitializeXZDiagonal();
+}
+
+// A plane cut of that tetrahedron and what it must leave: the number of cut
+// polygons and their corners; vertical sections run between two points at
+// z = 0, finite, and are tried both ways unless AOneWay.
+struct TSelfTestTetraCut {
+  const char* Name;
+  TCrossSectionType Kind;
+  TQvxPointRec P1, P2, P3;  // the height in P1.Z for horizontal cuts
+  int Polygons;
+  int Corners;
+  bool OneWay = false;
+};
+inline const TSelfTestTetraCut SelfTestTetraCuts[] = {
+    {"horizontal at 2", TCrossSectionType::cstHorizontal, {0, 0, 2.0}, {}, {}, 1, 3},
+    {"horizontal at -0.5", TCrossSectionType::cstHorizontal, {0, 0, -0.5}, {}, {}, 1, 3},
+    {"horizontal through two corners", TCrossSectionType::cstHorizontal, {0, 0, 1.0}, {}, {}, 1, 3},
+    {"vertical, three sides", TCrossSectionType::cstVertical, {1, -4, 0}, {5, -6, 0}, {}, 1, 3},
+    {"vertical, four sides", TCrossSectionType::cstVertical, {1, -2, 0}, {5, -4, 0}, {}, 1, 4},
+    {"vertical along the edge P1 P3", TCrossSectionType::cstVertical, {9, -5, 0}, {-3, 1, 0}, {}, 0, 0},
+    {"vertical through the corner P1 only", TCrossSectionType::cstVertical, {-1, -1, 0}, {5, -1, 0}, {}, 0, 0},
+    {"free, touching the corner P2 only", TCrossSectionType::cstFree, {0, -4, 1}, {2, -6, 1}, {2.5, -6.5, 2}, 0, 0},
+    {"vertical, ending inside", TCrossSectionType::cstVertical, {3, -3, 0}, {5, -6, 0}, {}, 0, 0},
+    {"vertical, missing", TCrossSectionType::cstVertical, {200, -100, 0}, {100, -200, 0}, {}, 0, 0, true},
+    {"vertical, missing too", TCrossSectionType::cstVertical, {100, -100, 0}, {200, -201, 0}, {}, 0, 0},
+};
+// The first corner of the four-sided vertical cut: on the edge P1 P2.
+inline const TQvxPointRec SelfTestTetraFirstCorner{1.2222222222, -2.1111111111, 1};
+
+// The definition record of the cut (vertical ones reversed on request).
+inline TCrossSectionPoints SelfTestTetraCutPoints(const TSelfTestTetraCut& ACut, bool AReversed = false) {
+  switch (ACut.Kind) {
+    case TCrossSectionType::cstHorizontal: return TCrossSectionPoints::CreateHorizontalCSPoints(ACut.P1.Z);
+    case TCrossSectionType::cstFree: return TCrossSectionPoints::CreateFreeCSPoints(ACut.P1, ACut.P2, ACut.P3);
+    default:
+      return AReversed ? TCrossSectionPoints::CreateVerticalCSPoints(ACut.P2, ACut.P1, false)
+                       : TCrossSectionPoints::CreateVerticalCSPoints(ACut.P1, ACut.P2, false);
+  }
+}
+
+}  // namespace qvx::test
+
+namespace qvx::test {
+
+// --- the 2D strip ---------------------------------------------------------------------------------
+
+// The strip of eight 6-node triangles over [0, 4] × [0, 1] (two per unit cell),
+// plane strain, every element active, with its geometry bounds and mesh diagonal.
+inline void BuildCrossSectionStrip2D(TDataModel& AModel, TAnalysisType AAnalysis = TAnalysisType::atPlaneStrain) {
+  TStripModelOptions options;
+  options.Count = 8;
+  options.Analysis = AAnalysis;
+  options.WithStructures = false;
+  BuildTriangleStripModel(AModel, options);
+  AModel.InitializeXZDiagonal();
+}
+
+// A 2D cut line of the strip and the stretch of it that lies in the strip.
+struct TStripLine {
+  const char* Name;
+  TQvxPointRec P1, P2;
+  bool Infinite;
+  TQvxPointRec From, To;
+};
+inline const TStripLine CrossSectionStripLines[] = {
+    {"horizontal, infinite", {0.5, 0.37, 0}, {3.5, 0.37, 0}, true, {0, 0.37, 0}, {4, 0.37, 0}},
+    {"finite, ending inside elements", {0.3, 0.2, 0}, {3.6, 0.9, 0}, false, {0.3, 0.2, 0}, {3.6, 0.9, 0}},
+    {"vertical through side nodes", {1.5, -1, 0}, {1.5, 2, 0}, false, {1.5, 0, 0}, {1.5, 1, 0}},
+    {"along the bottom side", {0, 0, 0}, {4, 0, 0}, false, {0, 0, 0}, {4, 0, 0}},
+    {"along the top side, found on the retry", {0, 1, 0}, {4, 1, 0}, false, {0, 1, 0}, {4, 1, 0}},
+    {"diagonal through corner nodes", {0, 0, 0}, {4, 1, 0}, false, {0, 0, 0}, {4, 1, 0}},
+};
+
+// The closed forms of the line force and the line moment (about P1, along
+// P1 → P2) of the linear effective stress Syy over the stretch in the strip.
+inline double StripLineForce(const TAnalyticFields& AFields, const TStripLine& ALine) {
+  const double L = TQvxPointRec::Distance(ALine.From, ALine.To);
+  return 0.5 * L * (AFields.Stress(ALine.From).Syy + AFields.Stress(ALine.To).Syy);
+}
+inline double StripLineMoment(const TAnalyticFields& AFields, const TStripLine& ALine) {
+  // σ(s) = a + b s and arm(s) = c + s for s from 0 to L along the stretch.
+  const double L = TQvxPointRec::Distance(ALine.From, ALine.To);
+  const TQvxPointRec d = (ALine.P2 - ALine.P1).Normalized();
+  const double a = AFields.Stress(ALine.From).Syy, b = (AFields.Stress(ALine.To).Syy - a) / L;
+  const double c = TQvxPointRec::Dot(d, ALine.From - ALine.P1);
+  return a * c * L + (a + b * c) * L * L / 2 + b * L * L * L / 3;
 }
 
 }  // namespace qvx::test

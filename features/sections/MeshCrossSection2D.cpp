@@ -1,0 +1,185 @@
+#include "features/sections/MeshCrossSection2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "core/QvxTasks.h"
+
+#include "core/TriangleIntersect.h"
+#include "model/ShapeData.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+
+namespace qvx {
+
+namespace mesh_cross_section_2d {
+
+using R = TQvxPointRec;
+
+// The shifts of the first search and of the retry after an empty one.
+constexpr double FirstOffset = 1e-10;
+constexpr double RetryOffset = -1e-10;
+
+double EffectiveTolerance(double ATolerance) { return ATolerance == 0.0 ? 1e-12 : ATolerance; }
+
+// The element nodes of the outline: the corners of a straight element, the
+// outside contour of a curved one.
+std::vector<int> OutlineNodes(const TSoilElem& AElement) {
+  const TShapeData* shape = AElement.GetShapeData();
+  if (!AElement.IsCurved() || !shape) return {0, 1, 2};
+  std::vector<int> nodes;
+  for (int i = 0; i < shape->GetNrOutSideContour(); ++i) nodes.push_back(shape->GetOutsideCountour(i));
+  return nodes;
+}
+
+}  // namespace mesh_cross_section_2d
+
+using namespace mesh_cross_section_2d;
+
+TMeshCrossSection2D::TMeshCrossSection2D(TDataModel* ADataModel, std::uint8_t ACrossSectionNumber,
+                                         const TQvxPointRec& AStartPoint, const TQvxPointRec& AEndPoint,
+                                         bool AIsInfinite, const TSoilElemFilter* AFilter)
+    : TBaseCrossSection(ADataModel, ACrossSectionNumber, AStartPoint, AEndPoint, AFilter) {
+  CalculateNormal();
+  FIsInfinite = AIsInfinite;
+}
+
+void TMeshCrossSection2D::CalculateNormal() {
+  const R v = FP2 - FP1;
+  FNormal = R{-v.Y, v.X, 0}.Normalized();
+  FGamma = R::Dot(FNormal, FP1);
+}
+
+TCrossSectionPoints TMeshCrossSection2D::GetCSPoints() const {
+  return TCrossSectionPoints::Create2DCSPoints(FP1, FP2, FIsInfinite);
+}
+
+std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
+                                                                                         bool AUseSmoothing) const {
+  return std::make_unique<TCrossSectionEvaluator2D>(DataModel(), &ResultFilter(), ASoilElem, FNormal, AUseSmoothing);
+}
+
+std::unique_ptr<TBaseCrossSection> TMeshCrossSection2D::DoClone() const {
+  return std::make_unique<TMeshCrossSection2D>(DataModel(), CrossSectionNumber(), FP1, FP2, FIsInfinite, &Filter());
+}
+
+bool TMeshCrossSection2D::IsElementCut(const TSoilElem& AElement, double ATolerance, double AOffset) const {
+  const double tolerance = EffectiveTolerance(ATolerance);
+  double lo = 0, hi = 0;
+  bool first = true;
+  for (const int node : OutlineNodes(AElement)) {
+    const double d = Distance(GetNodeCoord(AElement.Node(node)), AOffset);
+    lo = first ? d : std::min(lo, d);
+    hi = first ? d : std::max(hi, d);
+    first = false;
+  }
+  return !first && lo <= tolerance && hi > tolerance;
+}
+
+std::unique_ptr<TCrossSectionSoilElem> TMeshCrossSection2D::CutElement(TSoilElem& AElement,
+                                                                       double AMergePointTolerance) const {
+  R q1 = FP1, q2 = FP2;
+  if (FIsInfinite) {
+    const R u = (FP2 - FP1).Normalized();
+    const double diagonal = DataModel() ? DataModel()->MeshDiag() : 0.0;
+    q1 = FP1 - diagonal * u;
+    q2 = FP2 + diagonal * u;
+  }
+  // One tool per thread, reused from element to element.
+  thread_local TTriangleIntersectionTool tool(AMergePointTolerance, TIntersectionCalculationDetail::icdFullCalculation);
+  tool.SetMergePointTolerance(AMergePointTolerance);
+  auto polygon = std::make_unique<TCrossSectionSoilElem>(&AElement);
+  // The element's triangles: the faces of a curved one, the corner triangle of a straight one.
+  std::vector<std::array<int, 3>> faces;
+  std::array<int, 3> corners{0, 1, 2};
+  std::span<const std::array<int, 3>> triangles(&corners, 1);
+  const TShapeData* shape = AElement.GetShapeData();
+  if (AElement.IsCurved() && shape) {
+    for (int f = 0; f < shape->GetNrFaces(); ++f)
+      faces.push_back({shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1), shape->GetFaceNode(f, 2)});
+    triangles = faces;
+  }
+  const auto add = [&](const TVector3d& APoint) { polygon->AddPointAtCoordinate(R{APoint[0], APoint[1], APoint[2]}); };
+  for (const auto& [a, b, c] : triangles) {
+    tool.SetSourceTriangle(TTriangle3d::Create(GetNodeCoord(AElement.Node(a)).AsVector3d(),
+                                               GetNodeCoord(AElement.Node(b)).AsVector3d(),
+                                               GetNodeCoord(AElement.Node(c)).AsVector3d()));
+    tool.IntersectWithSegment(q1.AsVector3d(), q2.AsVector3d());
+    for (int i = 0; i < tool.NrIntersectionPoints(); ++i) add(tool.GetIntersectionPoint(i));
+    for (int i = 0; i < tool.NrIntersectionSegments(); ++i) {
+      const TSegment3d& segment = tool.GetIntersectionSegment(i);
+      add(segment.Points[0]);
+      add(segment.Points[1]);
+    }
+    tool.ClearResult();
+  }
+  return polygon;
+}
+
+bool TMeshCrossSection2D::HasExtent(const TCrossSectionSoilElem& APolygon, double ATolerance) const {
+  if (APolygon.NrPoints() <= 1) return false;
+  const double tolerance = EffectiveTolerance(ATolerance);
+  const R& first = APolygon.GetPoint(0)->Coord();
+  for (int i = 1; i < APolygon.NrPoints(); ++i)
+    if (R::Distance(APolygon.GetPoint(i)->Coord(), first) > tolerance) return true;
+  return false;
+}
+
+void TMeshCrossSection2D::OrderIntersectionPoints(TCrossSectionSoilElem& APolygon) const {
+  const R u = (FP2 - FP1).Normalized();
+  APolygon.SortPoints([&](const TCrossSectionSoilElemPoint* A, const TCrossSectionSoilElemPoint* B) {
+    const double d = R::Dot(u, A->Coord()) - R::Dot(u, B->Coord());
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+  });
+}
+
+void TMeshCrossSection2D::BuildSoilList(double ATolerance, double AOffset) {
+  TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
+  list.Clear();
+  TDataModel* model = DataModel();
+  if (!model) return;
+  const std::vector<TSoilElem*>* candidates = Filter().CandidateElements();
+  const TSoilElemList& elements = model->SoilElementList();
+  const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
+  const double diagonal = model->MeshDiag();
+  // Blocks of elements on the task controller, joined in element order.
+  struct TBlock {
+    int First;
+    std::vector<std::unique_ptr<TCrossSectionSoilElem>> Chains;
+  };
+  std::mutex lock;
+  std::vector<TBlock> blocks;
+  const auto scan = [&](int AFirst, int ALast) {
+    TBlock block{AFirst, {}};
+    for (int i = AFirst; i <= ALast; ++i) {
+      TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(i)] : elements.Items(i);
+      if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) continue;
+      std::unique_ptr<TCrossSectionSoilElem> polygon = CutElement(*element, ATolerance);
+      if (!HasExtent(*polygon, ATolerance)) continue;
+      OrderIntersectionPoints(*polygon);
+      polygon->SubDivideSegment(diagonal, 0);
+      block.Chains.push_back(std::move(polygon));
+    }
+    if (block.Chains.empty()) return;
+    std::lock_guard guard(lock);
+    blocks.push_back(std::move(block));
+  };
+  constexpr int Block = 4096;
+  if (count > Block) TQvxTaskController::ExecuteThreadedLoopNoProgress("2D cross section", scan, count, Block);
+  else if (count > 0) scan(0, count - 1);
+  std::sort(blocks.begin(), blocks.end(), [](const TBlock& A, const TBlock& B) { return A.First < B.First; });
+  for (TBlock& block : blocks)
+    for (auto& chain : block.Chains) list.Add(chain.release());
+}
+
+void TMeshCrossSection2D::DoBuildCrossSectionList(double ATolerance) {
+  BuildSoilList(ATolerance, FirstOffset);
+  if (CrossSectionSoilElemList().Count() == 0) BuildSoilList(ATolerance, RetryOffset);
+  CrossSectionSoilElemList().Sort(FP1, FP2 - FP1);
+  CalculateBounds();
+}
+
+}  // namespace qvx

@@ -1,0 +1,167 @@
+// The plane cross-section scene builder over the 3 × 3 × 3 box with linear
+// fields: shading faces or the material fill by plot type and legend range,
+// the equivalent force of a linear normal stress on a vertical plane against
+// its closed form, and the cut structures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "features/sections/PlaneCrossSections.h"
+#include "features/sections/VisualizationCrossSection.h"
+#include "tests/support/CrossSectionFixtures.h"
+#include "tests/support/ReportCatalogue.h"
+#include "tests/support/ViewPlotFixtures.h"
+#include "visualization/core/DisplayManagers.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/PlotRecTris.h"
+
+namespace qvx {
+namespace cross_section_plane_scene_test {
+
+using namespace qvx::test;
+using R = TQvxPointRec;
+using enum TContourType;
+using enum TPlotType;
+
+class BoxCrossSectionView : public TViewFixtureBase {
+public:
+  explicit BoxCrossSectionView(TBoxStructures AStructures = {})
+      : TViewFixtureBase([AStructures](TDataModel& AModel) { BuildBoxModel(AModel, CrossSectionBox, 1, AStructures); },
+                         TProjectType::ptQuelto3DComplete) {
+    Model().InitializeXZDiagonal();
+    Fields.Install(Results());
+  }
+  void Show(std::initializer_list<TContourType> ATypes, TPlotType APlotType,
+            std::unique_ptr<TBaseCrossSection> ASection) {
+    FScene.reset();
+    FItem = MakeImageItem(901, "Shown", ATypes, false, TScaleGroup::sgUndefined);
+    FDisplay = TDisplayManager::Create<TDisplayManagerModel>(
+        FItem.get(), nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstHorizontal));
+    FDisplay->SetPlotType(APlotType);
+    FSection = std::move(ASection);
+    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, nullptr, *FSection);
+    FScene->SetPlotData(&FPlotData);
+    FScene->Initialize();
+  }
+  void Build() {
+    ClearPlotData(FPlotData);
+    static_cast<TOpen&>(*FScene).BuildScene();
+  }
+  template <class T>
+  std::vector<T*> Records(TPlotRecLayer ALayer) {
+    return RecordsOfLayer<T>(FPlotData, ALayer);
+  }
+  TVisualizationCrossSection& Scene() { return *FScene; }
+  TDisplayManagerModel& Display() { return *FDisplay; }
+  TBaseCrossSection& Section() { return *FSection; }
+  TAnalyticFields Fields;
+
+private:
+  struct TOpen : TVisualizationCrossSection {
+    using TVisualizationCrossSection::BuildScene;
+  };
+  std::unique_ptr<TReportInformation> FItem;
+  std::unique_ptr<TDisplayManagerModel> FDisplay;
+  std::unique_ptr<TBaseCrossSection> FSection;
+  std::unique_ptr<TVisualizationCrossSection> FScene;
+};
+
+std::unique_ptr<TBaseCrossSection> Horizontal(TDataModel& AModel, double AHeight) {
+  return std::make_unique<THorizontalMeshCrossSection>(&AModel, 0, AHeight, nullptr);
+}
+
+// The triangles the material fill gives: two per four corners, one per three.
+int FillTriangles(const TBaseCrossSection& ASection) {
+  int count = 0;
+  for (const TCrossSectionSoilElem* e : ASection.CrossSectionSoilElemList())
+    count += e->NrCornerPoints() == 4 ? 2 : e->NrCornerPoints() == 3 ? 1 : 0;
+  return count;
+}
+
+TEST(CrossSectionPlaneScene, ShadingsOrTheMaterialFillByLegendRange) {
+  BoxCrossSectionView view;
+  struct Case {
+    const char* Name;
+    TPlotType PlotType;
+    bool ValidRange;
+    bool Faces;
+    bool Fill;
+  };
+  const Case cases[] = {
+      {"shadings", ptShadings, true, true, false},
+      {"shadings, narrow range", ptShadings, false, false, true},
+      {"soil fill", ptSoilFill, true, true, true},
+      {"contour lines", ptContourLines, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    view.Show({ctSigzzE}, c.PlotType, Horizontal(view.Model(), 1.3));
+    ASSERT_TRUE(view.Scene().HasCorrectData());
+    SetGeometryFlag(view.Display(), geometry_flags::kMaterials, true);
+    if (c.ValidRange) SetFixedLegend(view.Display(), -170, -130, 8);
+    else SetFixedLegend(view.Display(), -150, -150.0001, 8);
+    view.Build();
+    EXPECT_EQ(view.Scene().ContourShadingPlotRecTris()->Count() > 0, c.Faces);
+    EXPECT_EQ(view.Scene().CSSoilPlotRecTris()->Count(), c.Fill ? FillTriangles(view.Section()) : 0);
+  }
+}
+
+// ∫ of f·g over a triangle for linear f and g given at the corners.
+double LinearTimesLinear(const R& A, const R& B, const R& C, const double f[3], const double g[3]) {
+  return R::TriArea(A, B, C) / 12 *
+         (f[0] * g[0] + f[1] * g[1] + f[2] * g[2] + (f[0] + f[1] + f[2]) * (g[0] + g[1] + g[2]));
+}
+
+TEST(CrossSectionPlaneScene, EquivalentForceOfANormalStressOnAVerticalPlane) {
+  BoxCrossSectionView view;
+  const R p1{1.5, -1, 0}, p2{1.5, 4, 0};
+  view.Show({ctEffNormalStress}, ptShadings,
+            std::make_unique<TVerticalCrossSection>(&view.Model(), 0, p1, p2, true, nullptr));
+  const TEquivalentForcesRec& forces = view.Scene().EquivalentForces();
+  ASSERT_TRUE(forces.Present);
+  // On x = 1.5 the normal stress is Sxx; the plane in the box is [0, 3]² in (y, z).
+  const auto sxx = [&](const R& X) { return view.Fields.Stress(X).Sxx; };
+  const R d1{0, 1, 0}, d2 = R::Cross(d1, view.Section().Normal()).Normalized();
+  const R q[4] = {{1.5, 0, 0}, {1.5, 3, 0}, {1.5, 3, 3}, {1.5, 0, 3}};
+  double force = 0, m1 = 0, m2 = 0;
+  for (const auto& [i, j, k] : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+    const double f[3] = {sxx(q[i]), sxx(q[j]), sxx(q[k])}, one[3] = {1, 1, 1};
+    const double a1[3] = {R::Dot(d1, q[i] - p1), R::Dot(d1, q[j] - p1), R::Dot(d1, q[k] - p1)};
+    const double a2[3] = {R::Dot(d2, q[i] - p1), R::Dot(d2, q[j] - p1), R::Dot(d2, q[k] - p1)};
+    force += LinearTimesLinear(q[i], q[j], q[k], f, one);
+    m1 += LinearTimesLinear(q[i], q[j], q[k], f, a1);
+    m2 += LinearTimesLinear(q[i], q[j], q[k], f, a2);
+  }
+  EXPECT_NEAR(forces.Force, force, 1e-12 * std::fabs(force));
+  const R arm = p1 + (m1 / force) * d1 + (m2 / force) * d2;
+  EXPECT_LT(R::Distance(forces.ArmPos, arm), 1e-11);
+  // Both arrows of the force, when asked for.
+  SetGeometryFlag(view.Display(), cross_section_flags::kShowEquivalentForces, true);
+  view.Build();
+  EXPECT_EQ(view.Records<TPlotRecArrow>(TPlotRecLayer::layerStructures).size(), 2u);
+}
+
+TEST(CrossSectionPlaneScene, APointCutOfAStructureIsADisk) {
+  TBoxStructures structures;
+  structures.Beam = true;
+  BoxCrossSectionView view(structures);
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  SetGeometryFlag(view.Display(), cross_section_flags::kStructuresInCrossSection, true);
+  view.Build();
+  const auto disks = view.Records<TPlotRecDisk>(TPlotRecLayer::layerStructures);
+  ASSERT_EQ(disks.size(), 1u);
+}
+
+TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
+  BoxCrossSectionView view;
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 7));
+  EXPECT_FALSE(view.Scene().HasCorrectData());
+  view.Build();
+  EXPECT_EQ(view.Scene().ContourShadingPlotRecTris()->Count(), 0);
+}
+
+}  // namespace cross_section_plane_scene_test
+}  // namespace qvx
