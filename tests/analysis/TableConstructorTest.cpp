@@ -97,9 +97,10 @@ protected:
       static_cast<TDoubleContainerColumn*>(TableManager()->ColumnList()[i])->Add(12345.0);
   }
   void AfterFill() override {
-    Stages.push_back("after " + std::to_string(TableManager()->ColumnList().Count() > 0
-                                                   ? TableManager()->ColumnList()[0]->ColumnFormatter()->GetDoubleExpFactor()
-                                                   : -1));
+    Stages.push_back("after " +
+                     std::to_string(TableManager()->ColumnList().Count() > 0
+                                        ? TableManager()->ColumnList()[0]->ColumnFormatter()->GetDoubleExpFactor()
+                                        : -1));
   }
 
 private:
@@ -118,7 +119,7 @@ TEST(TableConstructorTest, StagesRunInOrderWithTheirStateTextsAndProgress) {
   builder.Units = {" m ", " ", "kN"};
   builder.PresetUnits = {"", "", "kPa"};
   std::vector<std::pair<int, std::string>> reports;
-  builder.SetOnProgress([&](TObject* ASender, TProgressStage AStage, std::uint8_t APercent, bool ARedraw,
+  builder.SetOnProgress([&](const void* ASender, TProgressStage AStage, std::uint8_t APercent, bool ARedraw,
                             const TRect& ARect, const std::string& AMessage) {
     EXPECT_EQ(ASender, &builder);
     EXPECT_EQ(AStage, TProgressStage::psRunning);
@@ -145,14 +146,14 @@ TEST(TableConstructorTest, StagesRunInOrderWithTheirStateTextsAndProgress) {
 TEST(TableConstructorTest, ProgressReportsOncePerPercent) {
   TRecordingConstructor builder(nullptr);
   std::vector<int> reports;
-  builder.SetOnProgress([&](TObject*, TProgressStage, std::uint8_t APercent, bool, const TRect&,
+  builder.SetOnProgress([&](const void*, TProgressStage, std::uint8_t APercent, bool, const TRect&,
                             const std::string&) { reports.push_back(APercent); });
   struct TCase {
     std::int64_t C, T;
     std::vector<int> Expected;
   };
-  const std::vector<TCase> cases{{1, 200, {}},   {2, 200, {1}},   {3, 200, {}}, {198, 200, {99}},
-                                 {199, 200, {100}}, {0, 1, {0}}, {1, 1, {100}}, {5, 1, {100}}};
+  const std::vector<TCase> cases{{1, 200, {}},      {2, 200, {1}}, {3, 200, {}},  {198, 200, {99}},
+                                 {199, 200, {100}}, {0, 1, {0}},   {1, 1, {100}}, {5, 1, {100}}};
   for (const TCase& c : cases) {
     reports.clear();
     builder.DoProgress(c.C, c.T);

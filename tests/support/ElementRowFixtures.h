@@ -50,16 +50,14 @@ public:
   template <class TFormatter, class TUserInterface, class TAdaptor = TColumnDataAdaptorReport>
   static std::unique_ptr<TReferrerColumn> MakeReportColumn(const TElementColumnDataList& ARows,
                                                            const std::string& AHeader, TReportNodePropIndex AIndex) {
-    auto column =
-        std::make_unique<TReferrerColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &ARows);
+    auto column = std::make_unique<TReferrerColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &ARows);
     column->SetHeader(AHeader);
     auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
     adaptor->SetReportNodePropIndex(AIndex);
     adaptor->SetDataModel(ARows.Context().DataModel);
     if (AIndex != TReportNodePropIndex::rpiNodeDescription && AIndex != TReportNodePropIndex::rpiNodeMatDescription)
       column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
-    else
-      column->SearchData().SearchDataType = TSearchDataType::sdtString;
+    else column->SearchData().SearchDataType = TSearchDataType::sdtString;
     return column;
   }
 
@@ -82,8 +80,9 @@ public:
         Rows, "Node", TReportNodePropIndex::rpiNodeNumber));
     table->ColumnList().Add(MakeReportColumn<TDefaultColumnFormatter, TDefaultColumnUserInterface>(
         Rows, "Local number", TReportNodePropIndex::rpiNodeLocalEnumeration));
-    auto value = MakeReportColumn<TDefaultColumnFormatter, TDefaultColumnUserInterface,
-                                  TColumnDataAdaptorReportStructureNode>(Rows, "u_x#", TReportNodePropIndex::rpiData);
+    auto value =
+        MakeReportColumn<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorReportStructureNode>(
+            Rows, "u_x#", TReportNodePropIndex::rpiData);
     static_cast<TColumnDataAdaptorReport*>(value->ColumnDataAdaptor())->SetContourType(TContourType::ctUx);
     value->SetDataUnit("m");
     value->SearchData().SearchDataType = TSearchDataType::sdtDouble;

@@ -62,8 +62,7 @@ using namespace element_column_data;
 
 // --- the list ---------------------------------------------------------------------------------
 
-TElementColumnDataList::TElementColumnDataList(TDataModel* ADataModel, TModel* AModel)
-    : FContext{ADataModel, AModel} {}
+TElementColumnDataList::TElementColumnDataList(TDataModel* ADataModel, TModel* AModel) : FContext{ADataModel, AModel} {}
 
 TElementColumnDataList::~TElementColumnDataList() { Clear(); }
 
@@ -80,8 +79,8 @@ void TElementColumnDataList::Clear() {
 }
 
 void* TElementColumnDataList::Allocate(std::size_t ASize) {
-  const std::size_t size = (ASize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                           alignof(std::max_align_t);
+  const std::size_t size =
+      (ASize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
   if (FBlocks.empty() || FBlockUsed + size > kRowBlockSize) {
     FBlocks.push_back(std::make_unique<std::byte[]>(std::max(kRowBlockSize, size)));
     FBlockUsed = 0;
@@ -170,7 +169,8 @@ std::string TElementColumnDataSoilElement::GetAsWideString() const {
     case 1: {
       const TCluster* cluster = Cluster();
       if (cluster && cluster->HasMaterial()) {
-        if (UseLegacyMaterials() && cluster->Material()) return EscapeSubAndSuperscriptCodes(cluster->Material()->Name());
+        if (UseLegacyMaterials() && cluster->Material())
+          return EscapeSubAndSuperscriptCodes(cluster->Material()->Name());
         if (cluster->MaterialX()) return EscapeSubAndSuperscriptCodes(cluster->MaterialX()->Name());
       }
       return TranslateText("No soil");
@@ -181,19 +181,16 @@ std::string TElementColumnDataSoilElement::GetAsWideString() const {
 }
 
 TColor TElementColumnDataSoilElement::GetColor() const { return FSoilElement->MatColor(); }
-std::int32_t TElementColumnDataSoilElement::GetNumber() const {
-  return FSoilElement->GlobalID().AsOneBasedIndex();
-}
+std::int32_t TElementColumnDataSoilElement::GetNumber() const { return FSoilElement->GlobalID().AsOneBasedIndex(); }
 std::int32_t TElementColumnDataSoilElement::GetClusterNumber() const { return FSoilElement->ClusterID(); }
-std::int32_t TElementColumnDataSoilElement::GetElementID() const {
-  return FSoilElement->GlobalID().AsOneBasedIndex();
-}
+std::int32_t TElementColumnDataSoilElement::GetElementID() const { return FSoilElement->GlobalID().AsOneBasedIndex(); }
 std::int32_t TElementColumnDataSoilElement::GetMatNumber() const { return FSoilElement->MaterialID(); }
 
 int TElementColumnDataSoilElement::CompareTo(const TElementColumnData& AOther) const {
   const auto* other = dynamic_cast<const TElementColumnDataSoilElement*>(&AOther);
   if (!other || !FSoilElement || !other->FSoilElement) return 0;
-  return Sign(static_cast<std::int64_t>(FSoilElement->GlobalID().AsOneBasedIndex()) - other->FSoilElement->GlobalID().AsOneBasedIndex());
+  return Sign(static_cast<std::int64_t>(FSoilElement->GlobalID().AsOneBasedIndex()) -
+              other->FSoilElement->GlobalID().AsOneBasedIndex());
 }
 
 std::int32_t TElementColumnDataSoilElementNode::GetNumber() const { return FNode.ID(); }
@@ -366,7 +363,8 @@ TColor TStructureElementColumnFormatter::GetColor() const {
 
 TCellBorders TGroupedColumnFormatter::GetCellBorders() const {
   using S = TCellBorderStyle;
-  return MakeCellBorders(S::cbsNone, S::cbsLight, S::cbsNone, LocalRowIndex >= LocalRows - 1 ? S::cbsFull : S::cbsLight);
+  return MakeCellBorders(S::cbsNone, S::cbsLight, S::cbsNone,
+                         LocalRowIndex >= LocalRows - 1 ? S::cbsFull : S::cbsLight);
 }
 
 }  // namespace qvx

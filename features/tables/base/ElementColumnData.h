@@ -185,8 +185,7 @@ class TElementColumnDataStructureElementStressPoint : public TElementColumnDataS
 public:
   TElementColumnDataStructureElementStressPoint(const TElementColumnDataContext* AContext, TStructure* AStructure,
                                                 TStressPoint* AStressPoint, TReportNodePropIndex AAccentuatedColumn)
-      : TElementColumnDataStructureElementBase(AContext, AStructure, AAccentuatedColumn),
-        FStressPoint(AStressPoint) {}
+      : TElementColumnDataStructureElementBase(AContext, AStructure, AAccentuatedColumn), FStressPoint(AStressPoint) {}
   TStressPoint* StressPoint() const { return FStressPoint; }
 
 private:

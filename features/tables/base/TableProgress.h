@@ -1,4 +1,5 @@
-// The progress reports of table building and filtering: the stage, the percent
+// The progress reports of table building and filtering: the sender (the
+// constructor or the grid), the stage, the percent
 // done, whether to redraw at once, a rectangle (empty here) and a message. The
 // owning window passes them on to its progress display.
 #pragma once
@@ -17,7 +18,7 @@ namespace qvx {
 QVX_ENUM(TProgressStage, std::uint8_t, QVX_PROGRESS_STAGE)
 #undef QVX_PROGRESS_STAGE
 
-using TTableProgressEvent = std::function<void(TObject* ASender, TProgressStage AStage, std::uint8_t APercentDone,
+using TTableProgressEvent = std::function<void(const void* ASender, TProgressStage AStage, std::uint8_t APercentDone,
                                                bool ARedrawNow, const TRect& ARect, const std::string& AMessage)>;
 
 }  // namespace qvx
