@@ -175,9 +175,10 @@ TEST(TabControlExTest, MovingFromTabToTabRepaintsEachOnce) {
 }
 
 TEST(TableSearchFormTest, MinGivesYesMaxNoWithoutReadingTheEdit) {
-  for (const auto& [button, expected] : std::vector<std::pair<int, int>>{
-           {0, TTableSearchForm::mrYes}, {1, TTableSearchForm::mrNo}, {2, TTableSearchForm::mrOk},
-           {3, TTableSearchForm::mrCancel}}) {
+  for (const auto& [button, expected] : std::vector<std::pair<int, int>>{{0, TTableSearchForm::mrYes},
+                                                                         {1, TTableSearchForm::mrNo},
+                                                                         {2, TTableSearchForm::mrOk},
+                                                                         {3, TTableSearchForm::mrCancel}}) {
     TTableSearchForm form(nullptr);
     form.SetCaptionText("Search node");
     form.SetSearchString("12");

@@ -104,7 +104,7 @@ TEST(TableGridTest, FloatColumnsAreTheOnesWhoseFirstValueIsNotAnInteger) {
   EXPECT_FALSE(TTableGrid::IsFloatColumn(integer.get()));
   EXPECT_TRUE(TTableGrid::IsFloatColumn(fraction.get()));
   EXPECT_FALSE(TTableGrid::IsFloatColumn(wholeDouble.get()));  // "12"
-  EXPECT_TRUE(TTableGrid::IsFloatColumn(&container));         // "12", but a double container
+  EXPECT_TRUE(TTableGrid::IsFloatColumn(&container));          // "12", but a double container
   auto nan = MakeDoubleColumn("x", "", {std::numeric_limits<double>::quiet_NaN()});
   EXPECT_TRUE(TTableGrid::IsFloatColumn(nan.get()));
 

@@ -48,9 +48,7 @@ public:
     Grid->Initialize(true);
     QApplication::processEvents();
   }
-  ~TGridFixture() {
-    Grid->SetTableManager(nullptr);
-  }
+  ~TGridFixture() { Grid->SetTableManager(nullptr); }
   TGridFixture(const TGridFixture&) = delete;
   TGridFixture& operator=(const TGridFixture&) = delete;
 
@@ -72,9 +70,7 @@ public:
   void ClickHeaderArrow(int ACol) {
     QTest::mouseClick(Grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, SortArrowCentre(ACol));
   }
-  void Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    QTest::keyClick(Grid, AKey, AModifiers);
-  }
+  void Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) { QTest::keyClick(Grid, AKey, AModifiers); }
 
   // Triggers the item at the path of captions in the right-click menu of the cell.
   void TriggerMenu(int ACol, int ARow, const std::vector<std::string>& APath) {

@@ -112,6 +112,8 @@ public:
   // Raises EListError "List index out of bounds (%d)".
   TElementColumnData* Items(int AIndex) const;
   const TElementColumnDataContext& Context() const { return FContext; }
+  // The models every row of the list reads from now on.
+  void SetContext(TDataModel* ADataModel, TModel* AModel) { FContext = {ADataModel, AModel}; }
   // Room for that many rows in the index (the blocks grow as rows come).
   void Reserve(int ACount) { FItems.reserve(static_cast<std::size_t>(ACount)); }
   void Clear();

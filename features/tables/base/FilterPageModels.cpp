@@ -98,8 +98,7 @@ void TFilterValuePage::ReadFrame(TBaseFilter& AFilter) {
   }
   if (CompareDecimals == 0) CompareValue = std::nearbyint(CompareValue);
   filter.SetTestValue(CompareValue);
-  if (WholeItemVisible)
-    filter.SetWholeorOne(WholeItemChecked ? TFilterWholeOne::fwoWhole : TFilterWholeOne::fwoOne);
+  if (WholeItemVisible) filter.SetWholeorOne(WholeItemChecked ? TFilterWholeOne::fwoWhole : TFilterWholeOne::fwoOne);
 }
 
 std::string TFilterValuePage::CompareValueText() const {

@@ -18,7 +18,9 @@ namespace qvx {
 
 namespace {
 
-TQtFilterFrame* QtFrameOf(const TFramedFilter& AFilter) { return dynamic_cast<TQtFilterFrame*>(&AFilter.FilterFrame()); }
+TQtFilterFrame* QtFrameOf(const TFramedFilter& AFilter) {
+  return dynamic_cast<TQtFilterFrame*>(&AFilter.FilterFrame());
+}
 
 }  // namespace
 

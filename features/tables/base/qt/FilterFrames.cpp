@@ -167,8 +167,7 @@ void InstallQtFilterFrames() {
     switch (AKind) {
       case TFilterFrameKind::ffkEnum: return MakeQtFilterEnumFrame(std::make_unique<TFilterEnumPage>());
       case TFilterFrameKind::ffkColumn: return MakeQtFilterValueFrame(std::make_unique<TFilterColumnPage>());
-      case TFilterFrameKind::ffkCoordinates:
-        return MakeQtFilterValueFrame(std::make_unique<TFilterCoordinatesPage>());
+      case TFilterFrameKind::ffkCoordinates: return MakeQtFilterValueFrame(std::make_unique<TFilterCoordinatesPage>());
       case TFilterFrameKind::ffkValue: return MakeQtFilterValueFrame(std::make_unique<TFilterValuePage>());
     }
     return nullptr;

@@ -93,9 +93,7 @@ void TTabControlEx::SetStyleServicesEnabled(bool AValue) {
 
 bool TTabControlEx::event(QEvent* AEvent) {
   switch (AEvent->type()) {
-    case QEvent::Enter:
-      FHelper->MouseEntered(static_cast<QEnterEvent*>(AEvent)->position().toPoint());
-      break;
+    case QEvent::Enter: FHelper->MouseEntered(static_cast<QEnterEvent*>(AEvent)->position().toPoint()); break;
     case QEvent::Leave: FHelper->MouseLeft(); break;
     default: break;
   }

@@ -368,11 +368,13 @@ void TTableGrid::resizeEvent(QResizeEvent* AEvent) {
 
 void TTableGrid::scrollTo(const QModelIndex& AIndex, ScrollHint AHint) {
   if (AIndex.column() >= FFixedCols) QTableView::scrollTo(AIndex, AHint);
-  else if (AIndex.isValid()) QTableView::scrollTo(FModel->index(AIndex.row(), std::min(FFixedCols, FColCount - 1)), AHint);
+  else if (AIndex.isValid())
+    QTableView::scrollTo(FModel->index(AIndex.row(), std::min(FFixedCols, FColCount - 1)), AHint);
   // Keep the cell clear of the fixed columns.
   if (AIndex.column() >= FFixedCols && FFixedView->isVisible()) {
     const int left = columnViewportPosition(AIndex.column());
-    if (left < FFixedView->width()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - FFixedView->width());
+    if (left < FFixedView->width())
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - FFixedView->width());
   }
 }
 
@@ -494,10 +496,9 @@ int TTableGrid::DrawTableCell(TCanvas& ACanvas, int ACol, int ARow, const TRect&
   }
   manager->SetColumnFormatterValue(ACol, ARow - 1);
   const TCellBorders cell = formatter.GetCellBorders();
-  const TCellBorders borders =
-      MergeCellBorders(MakeCellBorders(cell[TCellBorder::cbLeft], cell[TCellBorder::cbRight], S::cbsNone,
-                                       cell[TCellBorder::cbBottom]),
-                       edges);
+  const TCellBorders borders = MergeCellBorders(
+      MakeCellBorders(cell[TCellBorder::cbLeft], cell[TCellBorder::cbRight], S::cbsNone, cell[TCellBorder::cbBottom]),
+      edges);
   const TColor background = AState.Selected ? clHighlight : formatter.GetColor();
   const TColor text = AState.Selected ? clHighlightText : formatter.GetFont().Color;
   TTableGraphics graphics(ACanvas, ARect, AIsPrinter, viewFactor, background, background, text, formatter.GetFont(),
@@ -516,8 +517,7 @@ bool TTableGrid::IsFloatColumn(const TColumn* AColumn) {
   try {
     const double d = AColumn->GetAsDouble(0);
     if (std::isnan(d) || (s == "N/A" && d == std::numeric_limits<double>::infinity())) return true;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   if (StrToFloatDef(s, 0) == 0 && StrToFloatDef(s, 1) == 1) return result;
   if (StrToIntDef(s, 0) == 0 && StrToIntDef(s, 1) == 1) return true;
   return result;
@@ -837,7 +837,9 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int ACol, int ARow) {
       if (header)
         ApplyFormat(
             ACol, [chosen](TDefaultColumnFormatter& f) { f.SetHeaderJustify(chosen); },
-            [](const TDefaultColumnFormatter& s, TDefaultColumnFormatter& d) { d.SetHeaderJustify(s.GetHeaderJustify()); });
+            [](const TDefaultColumnFormatter& s, TDefaultColumnFormatter& d) {
+              d.SetHeaderJustify(s.GetHeaderJustify());
+            });
       else
         ApplyFormat(
             ACol, [chosen](TDefaultColumnFormatter& f) { f.SetJustify(chosen); },
@@ -850,14 +852,15 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int ACol, int ARow) {
       d.SetDoubleFormat(s.GetDoubleFormat());
     };
     const std::pair<const char*, TDoubleFormat> formats[] = {{"Decimal", TDoubleFormat::dfDecimal},
-                                                              {"Scientific", TDoubleFormat::dfScientific}};
+                                                             {"Scientific", TDoubleFormat::dfScientific}};
     for (const auto& [caption, value] : formats) {
       QAction* action = menu->addAction(TrText(caption));
       action->setCheckable(true);
       action->setChecked(formatter.GetDoubleFormat() == value);
       const TDoubleFormat chosen = value;
       QObject::connect(action, &QAction::triggered, this, [this, ACol, chosen, copyFormat] {
-        ApplyFormat(ACol, [chosen](TDefaultColumnFormatter& f) { f.SetDoubleFormat(chosen); }, copyFormat);
+        ApplyFormat(
+            ACol, [chosen](TDefaultColumnFormatter& f) { f.SetDoubleFormat(chosen); }, copyFormat);
       });
     }
     QMenu* digits = menu->addMenu(TrText("Decimal digits"));
@@ -869,7 +872,9 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int ACol, int ARow) {
       QObject::connect(action, &QAction::triggered, this, [this, ACol, d] {
         ApplyFormat(
             ACol, [d](TDefaultColumnFormatter& f) { f.SetDoubleDigits(d); },
-            [](const TDefaultColumnFormatter& s, TDefaultColumnFormatter& t) { t.SetDoubleDigits(s.GetDoubleDigits()); });
+            [](const TDefaultColumnFormatter& s, TDefaultColumnFormatter& t) {
+              t.SetDoubleDigits(s.GetDoubleDigits());
+            });
       });
     }
     menu->addSeparator();
@@ -923,8 +928,9 @@ void TTableGrid::ShowPopupMenu(int ACol, int ARow, const QPoint& AGlobalPos) {
   menu->exec(AGlobalPos);
 }
 
-void TTableGrid::ApplyFormat(int ACol, const std::function<void(TDefaultColumnFormatter&)>& ASet,
-                             const std::function<void(const TDefaultColumnFormatter&, TDefaultColumnFormatter&)>& ACopy) {
+void TTableGrid::ApplyFormat(
+    int ACol, const std::function<void(TDefaultColumnFormatter&)>& ASet,
+    const std::function<void(const TDefaultColumnFormatter&, TDefaultColumnFormatter&)>& ACopy) {
   TColumn* clicked = FTableManager ? FTableManager->GetMappedColumn(ACol) : nullptr;
   if (!clicked) return;
   TDefaultColumnFormatter copy(nullptr);
@@ -959,7 +965,8 @@ void TTableGrid::ShowFilterDialog(int AStartColumn) {
   int startPage = 0;
   for (int i = 0; i < FColCount; ++i) {
     // A table of one column divides by 1.
-    DoProgress(TProgressStage::psRunning, static_cast<int>(std::lround(i * 90.0 / std::max(FColCount - 1, 1) + 10)), {});
+    DoProgress(TProgressStage::psRunning, static_cast<int>(std::lround(i * 90.0 / std::max(FColCount - 1, 1) + 10)),
+               {});
     TColumn* column = FTableManager->GetMappedColumn(i);
     if (!column) continue;
     std::unique_ptr<TColumnFilter> filter;
@@ -1012,7 +1019,10 @@ void TTableGrid::ShowAllRows() {
 void TTableGrid::PostMessage(TGridMessage AMessage, int AWParam, int ALParam) {
   QPointer<TTableGrid> self(this);
   QMetaObject::invokeMethod(
-      this, [self, AMessage, AWParam, ALParam] { if (self) self->HandleMessage(AMessage, AWParam, ALParam); },
+      this,
+      [self, AMessage, AWParam, ALParam] {
+        if (self) self->HandleMessage(AMessage, AWParam, ALParam);
+      },
       Qt::QueuedConnection);
 }
 
@@ -1032,7 +1042,8 @@ void TTableGrid::HandleMessage(TGridMessage AMessage, int AWParam, int ALParam) 
       else if (ALParam >= 0) SetSelection({0, ALParam, FColCount - 1, ALParam});
       break;
     case TGridMessage::gmSort: {
-      if (!FTableManager || AWParam < 0 || AWParam >= FColCount || AWParam >= FTableManager->ColumnList().Count()) break;
+      if (!FTableManager || AWParam < 0 || AWParam >= FColCount || AWParam >= FTableManager->ColumnList().Count())
+        break;
       FTableManager->AddSortColumn(FTableManager->ColumnList()[AWParam]);
       TColumnSortRecList* keys = FTableManager->ColumnSortRecList();
       if (keys && keys->Count() > 0) keys->GetItems(keys->Count() - 1)->SetAscending(ALParam > 0);
@@ -1082,7 +1093,8 @@ void TTableGrid::CopyToClipboard(bool AOnlySelection) {
   }
   auto* data = new QMimeData();
   data->setText(QString::fromStdString(text));
-  data->setData("text/csv", QByteArray::fromStdString(FTableManager->GetContentAsCsv(colStart, colEnd, rowStart, rowEnd)));
+  data->setData("text/csv",
+                QByteArray::fromStdString(FTableManager->GetContentAsCsv(colStart, colEnd, rowStart, rowEnd)));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -1112,7 +1124,8 @@ bool TTableGrid::OutputToPrinter(const TPrinterPageSetupProcedure& APageSetup, Q
     own = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
       std::string base = FTableManager->ProjectFileName().empty()
-                             ? (QDir::tempPath().toStdString() + "/" + TextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
+                             ? (QDir::tempPath().toStdString() + "/" +
+                                TextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
                              : FTableManager->ProjectFileName();
       own->setOutputFormat(QPrinter::PdfFormat);
       own->setOutputFileName(QString::fromStdString(std::filesystem::path(base).replace_extension(".pdf").string()));
@@ -1122,8 +1135,9 @@ bool TTableGrid::OutputToPrinter(const TPrinterPageSetupProcedure& APageSetup, Q
   QPainter painter;
   if (!painter.begin(printer)) return false;
   const double scale = printer->resolution() / 96.0;
-  const QRect page = printer->pageLayout().paintRectPixels(printer->resolution()).translated(
-      -printer->pageLayout().paintRectPixels(printer->resolution()).topLeft());
+  const QRect page = printer->pageLayout()
+                         .paintRectPixels(printer->resolution())
+                         .translated(-printer->pageLayout().paintRectPixels(printer->resolution()).topLeft());
   const int rowHeight = RoundToInt(FRowHeight * scale);
   const int headerHeight = rowHeight * 2;
   // The column bands: the fixed columns on every page, the others as they fit.

@@ -22,7 +22,9 @@ TTableSearchForm::TTableSearchForm(QWidget* AOwner) : QDialog(AOwner), FUi(std::
 TTableSearchForm::~TTableSearchForm() { SaveFormPlacement(this, ""); }
 
 void TTableSearchForm::SetCaptionText(const std::string& AText) { setWindowTitle(QString::fromStdString(AText)); }
-void TTableSearchForm::SetLabeltText(const std::string& AText) { FUi->lblAskText->setText(QString::fromStdString(AText)); }
+void TTableSearchForm::SetLabeltText(const std::string& AText) {
+  FUi->lblAskText->setText(QString::fromStdString(AText));
+}
 std::string TTableSearchForm::SearchString() const { return FUi->edtSearch->text().toStdString(); }
 void TTableSearchForm::SetSearchString(const std::string& AText) {
   FUi->edtSearch->setText(QString::fromStdString(AText));
