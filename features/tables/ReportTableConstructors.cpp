@@ -31,7 +31,9 @@ std::unique_ptr<TReferrerColumn> MakeReportColumn(const TElementColumnDataList& 
   return column;
 }
 
-std::unique_ptr<TColumnFilter> IntegerFilter(TColumn* AColumn) { return std::make_unique<TIntegerColumnFilter>(AColumn); }
+std::unique_ptr<TColumnFilter> IntegerFilter(TColumn* AColumn) {
+  return std::make_unique<TIntegerColumnFilter>(AColumn);
+}
 
 }  // namespace report_table_constructors
 
@@ -85,7 +87,8 @@ TColumn* TTableConstructorReport::AddContourTypeColumn(TContourType AContourType
   TColumn* last = nullptr;
   for (int k = 0; k < n; ++k) {
     if (IsSkipped(AContourType)) continue;
-    const auto classes = ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
+    const auto classes =
+        ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
     std::unique_ptr<TColumn> column;
     if (IsPlasticPointContourType(AContourType)) column = std::make_unique<TStringContainerColumn>(classes);
     else column = std::make_unique<TDoubleContainerColumn>(classes);
@@ -264,9 +267,9 @@ std::string TTableConstructorReportStructureNodes::GetElementCaption() const { r
 
 TColumn* TTableConstructorReportStructureNodes::AddContourTypeColumn(TContourType AContourType) {
   if (IsSkipped(AContourType)) return nullptr;
-  auto column = MakeReportColumn<TGroupedColumnFormatter, TDefaultColumnUserInterface,
-                                 TColumnDataAdaptorReportStructureNode>(ElementColumnDataList(), DataModel(),
-                                                                        TReportNodePropIndex::rpiData);
+  auto column =
+      MakeReportColumn<TGroupedColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorReportStructureNode>(
+          ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiData);
   auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
   adaptor->SetContourType(AContourType);
   adaptor->SetStateParameterIndex(0);
@@ -288,7 +291,8 @@ void TTableConstructorReportStructureNodes::AddElementRows(TStructure* AStructur
   const int nodes = AStructure->Nodes().Count();
   for (int i = 0; i < nodes; ++i) {
     auto* row = rows.Add<TElementColumnDataStructureElementNode>(
-        AStructure, AStructure->Nodes()[i], accent ? TReportNodePropIndex::rpiNodeNumber : TReportNodePropIndex::rpiNone);
+        AStructure, AStructure->Nodes()[i],
+        accent ? TReportNodePropIndex::rpiNodeNumber : TReportNodePropIndex::rpiNone);
     row->SetLocalEnumeration(i + 1);
   }
   if (!accent) return;

@@ -71,7 +71,8 @@ TEST_F(ReportTableConstructorsTest, InterfacesWithDisplacementsListEachNodeTwice
   EXPECT_EQ(Table.ColumnList()[3]->GetAsString(0), std::to_string(interface->GetNodesW(0).ID()));
   EXPECT_EQ(Table.ColumnList()[3]->GetAsString(nodes), std::to_string(interface->GetNodesW(0).ID()) + " *");
   // The second row reads the other side's node.
-  EXPECT_DOUBLE_EQ(Table.ColumnList()[5]->GetAsDouble(nodes), LinearNodeValue(TContourType::ctUx, interface->GetNodesW(0)));
+  EXPECT_DOUBLE_EQ(Table.ColumnList()[5]->GetAsDouble(nodes),
+                   LinearNodeValue(TContourType::ctUx, interface->GetNodesW(0)));
 
   // With only a stress column: one row per node and no marks.
   TTableManager stresses(nullptr);
