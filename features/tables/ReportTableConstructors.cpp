@@ -140,6 +140,7 @@ void TTableConstructorReportStructure::FillTable() {
   ElementColumnDataList().SetContext(DataModel(), Model());
   const TTableStructureList* selected = StructuralElements();
   if (!selected) return;
+  ReserveRows(*selected);
   const auto total = static_cast<std::int64_t>(selected->size());
   std::int64_t i = 0;
   for (TStructure* structure : *selected) {
@@ -281,12 +282,22 @@ TColumn* TTableConstructorReportStructureNodes::AddContourTypeColumn(TContourTyp
   return added;
 }
 
-void TTableConstructorReportStructureNodes::AddElementRows(TStructure* AStructure) {
-  const TStructureType type = AStructure->StructureType();
+bool TTableConstructorReportStructureNodes::IsAccented(const TStructure& AStructure) {
+  const TStructureType type = AStructure.StructureType();
   auto& types = MutableContourTypeList();
-  const bool accent = (type == TStructureType::fsInterface || type == TStructureType::fsDiscontinuity2D ||
-                       type == TStructureType::fsDiscontinuity3D) &&
-                      types.Count() > 0 && IsAnyDisplacementContourType(types.Items(types.Count() - 1));
+  return (type == TStructureType::fsInterface || type == TStructureType::fsDiscontinuity2D ||
+          type == TStructureType::fsDiscontinuity3D) &&
+         types.Count() > 0 && IsAnyDisplacementContourType(types.Items(types.Count() - 1));
+}
+
+void TTableConstructorReportStructureNodes::ReserveRows(const TTableStructureList& AStructures) {
+  int rows = 0;
+  for (const TStructure* structure : AStructures) rows += structure->Nodes().Count() * (IsAccented(*structure) ? 2 : 1);
+  ElementColumnDataList().Reserve<TElementColumnDataStructureElementNode>(rows);
+}
+
+void TTableConstructorReportStructureNodes::AddElementRows(TStructure* AStructure) {
+  const bool accent = IsAccented(*AStructure);
   TElementColumnDataList& rows = ElementColumnDataList();
   const int nodes = AStructure->Nodes().Count();
   for (int i = 0; i < nodes; ++i) {
@@ -334,6 +345,12 @@ TColumn* TTableConstructorReportStructureStressPoints::AddContourTypeColumn(TCon
   TColumn* added = AddColumn(std::move(column));
   MutableContourTypeList().Add(AContourType);
   return added;
+}
+
+void TTableConstructorReportStructureStressPoints::ReserveRows(const TTableStructureList& AStructures) {
+  int rows = 0;
+  for (const TStructure* structure : AStructures) rows += structure->NrStressPoints();
+  ElementColumnDataList().Reserve<TElementColumnDataStructureElementStressPoint>(rows);
 }
 
 void TTableConstructorReportStructureStressPoints::AddElementRows(TStructure* AStructure) {

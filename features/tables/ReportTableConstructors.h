@@ -91,6 +91,8 @@ protected:
   void AfterFill() override;
   TColumn* AddNumberColumn() override;
   virtual void AddElementRows(TStructure* AStructure) = 0;
+  // Room for the rows of the selection, ahead of the fill; none here.
+  virtual void ReserveRows(const TTableStructureList& AStructures) {}
 
   TColumn* AddStructureElementColumn();
   TColumn* AddMaterialColumn();
@@ -128,8 +130,11 @@ protected:
   TColumn* AddContourTypeColumn(TContourType AContourType) override;
   std::string GetElementCaption() const override;
   void AddElementRows(TStructure* AStructure) override;
+  void ReserveRows(const TTableStructureList& AStructures) override;
 
 private:
+  // Interfaces and discontinuities whose last result column is a displacement list each node twice.
+  bool IsAccented(const TStructure& AStructure);
   TSmoothingType FSmoothingType = TSmoothingType::stNoSmoothing;
 };
 
@@ -144,6 +149,7 @@ protected:
   TColumn* AddContourTypeColumn(TContourType AContourType) override;
   std::string GetElementCaption() const override;
   void AddElementRows(TStructure* AStructure) override;
+  void ReserveRows(const TTableStructureList& AStructures) override;
 };
 
 }  // namespace qvx

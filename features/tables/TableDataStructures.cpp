@@ -168,8 +168,7 @@ void TTableDataStructures::Initialize(TTableManager* ATable, const TTableProgres
     case TTableDataType::tdStructureElements:
       builder = std::make_unique<TTableConstructorReportStructureElement>(projectManager);
       break;
-    case TTableDataType::tdStructureMaterialPoints:
-      throw Exception("Not yet implemented: Structure material points");
+    case TTableDataType::tdStructureMaterialPoints: throw Exception("Not yet implemented: Structure material points");
     case TTableDataType::tdSoilMaterialPoints:
       // No table of their own: an empty table with the fixed columns instead of the previous fill.
       builder = std::make_unique<TTableConstructorReportStructureElement>(projectManager);
@@ -197,8 +196,7 @@ void TTableDataStructures::Initialize(TTableManager* ATable, const TTableProgres
   if (!phaseStep.empty())
     table->SetCaption(
         Format("%s, %s, %s, %s", {callType, StructureTypesText(), phaseStep, TableType().DescriptionWithUnits()}));
-  else
-    table->SetCaption(Format("%s, %s, %s", {callType, StructureTypesText(), TableType().DescriptionWithUnits()}));
+  else table->SetCaption(Format("%s, %s, %s", {callType, StructureTypesText(), TableType().DescriptionWithUnits()}));
 }
 
 void TTableDataStructures::SaveToXML(pugi::xml_node& ARoot) const {
@@ -252,11 +250,11 @@ void TTableDataStructures::LoadFromXML(const pugi::xml_node& ARoot) {
 }
 
 void initializeTables() {
-  TVisualizationDataManager::Register(TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
-                                      [](TVisualizationProject_Abstract* AProjectManager) {
-                                        return std::unique_ptr<TVisualizationDataBase>(
-                                            TTableDataStructures::CreateEmpty(AProjectManager));
-                                      });
+  TVisualizationDataManager::Register(
+      TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
+      [](TVisualizationProject_Abstract* AProjectManager) {
+        return std::unique_ptr<TVisualizationDataBase>(TTableDataStructures::CreateEmpty(AProjectManager));
+      });
 }
 
 void finalizeTables() { TVisualizationDataManager::Unregister("TTableDataStructures"); }

@@ -113,7 +113,8 @@ TEST_F(TableDataTest, PlatesWithoutSelectionAreListedByGlobalID) {
   std::vector<std::int32_t> expected;
   const TStructureList& structures = Project.GetDataModel()->StructureList();
   for (int i = 0; i < structures.Count(); ++i)
-    if (structures.Items(i)->StructureType() == TStructureType::fsPlate) expected.push_back(structures.Items(i)->GlobalID());
+    if (structures.Items(i)->StructureType() == TStructureType::fsPlate)
+      expected.push_back(structures.Items(i)->GlobalID());
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(data.StructureIndices(), expected);
   EXPECT_EQ(data.ElementType(), TModelComponentType::esPlate);
@@ -128,7 +129,8 @@ TEST_F(TableDataTest, DisplayTypesFollowTheItemsLocationKind) {
     data.GetDisplayTypeOf(TNSPMPType::nspmpSoilElement);
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Unexpected type: " + std::to_string(static_cast<int>(TNSPMPType::nspmpSoilElement)));
+    EXPECT_EQ(std::string(e.what()),
+              "Unexpected type: " + std::to_string(static_cast<int>(TNSPMPType::nspmpSoilElement)));
   }
   EXPECT_EQ(static_cast<int>(TNSPMPType::nspmpSoilElement), 4);
 }
@@ -204,7 +206,8 @@ TEST_F(TableDataTest, TheCaptionNamesCallTypeStructuresPhaseAndItem) {
                                  CatalogueItem(225).DescriptionWithUnits());
   Project.SetPhaseStepDescription("");
   data.Initialize(&table, nullptr);
-  EXPECT_EQ(table.Caption(), callType + ", " + data.StructureTypesText() + ", " + CatalogueItem(225).DescriptionWithUnits());
+  EXPECT_EQ(table.Caption(),
+            callType + ", " + data.StructureTypesText() + ", " + CatalogueItem(225).DescriptionWithUnits());
 }
 
 TEST_F(TableDataTest, MaterialPointTablesAreEmptyOrNotThere) {

@@ -1,5 +1,6 @@
 #include "features/tables/base/ElementColumnData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,8 @@ int CompareRows(const void* AItem1, const void* AItem2) {
   return Sign(RowOf(AItem1)->CompareTo(*RowOf(AItem2)));
 }
 
+static_assert(sizeof(TElementColumnDataSoilElement) <= 32, "soil rows stay small");
+
 }  // namespace element_column_data
 
 using namespace element_column_data;
@@ -76,18 +79,32 @@ void TElementColumnDataList::Clear() {
   FItems.clear();
   FBlocks.clear();
   FBlockUsed = 0;
+  FBlockSize = 0;
 }
 
-void* TElementColumnDataList::Allocate(std::size_t ASize) {
-  const std::size_t size =
-      (ASize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-  if (FBlocks.empty() || FBlockUsed + size > kRowBlockSize) {
-    FBlocks.push_back(std::make_unique<std::byte[]>(std::max(kRowBlockSize, size)));
-    FBlockUsed = 0;
+void* TElementColumnDataList::Allocate(std::size_t ASize, std::size_t AAlignment) {
+  std::size_t offset = (FBlockUsed + AAlignment - 1) / AAlignment * AAlignment;
+  if (FBlocks.empty() || offset + ASize > FBlockSize) {
+    // A reserved count makes one block of its size (up to 1 GB); otherwise blocks of 64 KB.
+    FBlockSize = std::max({kRowBlockSize, ASize, std::min<std::size_t>(FNextBlockSize, std::size_t{1} << 30)});
+    FNextBlockSize = 0;
+    FBlocks.push_back(std::make_unique<std::byte[]>(FBlockSize));
+    offset = 0;
   }
-  void* place = FBlocks.back().get() + FBlockUsed;
-  FBlockUsed += size;
+  void* place = FBlocks.back().get() + offset;
+  FBlockUsed = offset + ASize;
   return place;
+}
+
+void TElementColumnData::SetLocalEnumeration(std::int32_t AValue) {
+  if (AValue < std::numeric_limits<std::int16_t>::min() || AValue > std::numeric_limits<std::int16_t>::max())
+    throw ERangeError("Range check error");
+  FLocalEnumeration = static_cast<std::int16_t>(AValue);
+}
+
+void TElementColumnData::SetLocalRowIndex(std::int32_t AValue) const {
+  FLocalRowIndex = static_cast<std::int16_t>(std::clamp<std::int32_t>(AValue, std::numeric_limits<std::int16_t>::min(),
+                                                                      std::numeric_limits<std::int16_t>::max()));
 }
 
 // --- structural elements -----------------------------------------------------------------------

@@ -73,12 +73,14 @@ public:
   // The column whose text gets the mark " *".
   TReportNodePropIndex AccentuatedColumn() const { return FAccentuatedColumn; }
   void SetAccentuatedColumn(TReportNodePropIndex AValue) { FAccentuatedColumn = AValue; }
-  // The 1-based number of the row's node or stress point within its element; 0 after creation.
+  // The 1-based number of the row's node or stress point within its element; 0
+  // after creation. Kept in 16 bits (elements have a few dozen locations at most):
+  // ERangeError beyond them.
   std::int32_t LocalEnumeration() const { return FLocalEnumeration; }
-  void SetLocalEnumeration(std::int32_t AValue) { FLocalEnumeration = AValue; }
-  // -1 after creation.
+  void SetLocalEnumeration(std::int32_t AValue);
+  // -1 after creation; the grid's groups are at most 50 rows apart (16 bits as well).
   std::int32_t LocalRowIndex() const { return FLocalRowIndex; }
-  void SetLocalRowIndex(std::int32_t AValue) const { FLocalRowIndex = AValue; }
+  void SetLocalRowIndex(std::int32_t AValue) const;
 
   virtual std::string GetAsWideString() const = 0;
   std::string AsWideString() const { return GetAsWideString(); }
@@ -93,10 +95,11 @@ public:
   virtual int CompareTo(const TElementColumnData& AOther) const = 0;
 
 private:
+  // 32 bytes with a pointer of a derived row: a million rows fit in 40 MB with their index.
   const TElementColumnDataContext* FContext = nullptr;
+  std::int16_t FLocalEnumeration = 0;
+  mutable std::int16_t FLocalRowIndex = -1;
   TReportNodePropIndex FAccentuatedColumn = TReportNodePropIndex::rpiNone;
-  std::int32_t FLocalEnumeration = 0;
-  mutable std::int32_t FLocalRowIndex = -1;
 };
 
 // The owning list of a table's rows, with the context they share. Rows are
@@ -114,27 +117,34 @@ public:
   const TElementColumnDataContext& Context() const { return FContext; }
   // The models every row of the list reads from now on.
   void SetContext(TDataModel* ADataModel, TModel* AModel) { FContext = {ADataModel, AModel}; }
-  // Room for that many rows in the index (the blocks grow as rows come).
-  void Reserve(int ACount) { FItems.reserve(static_cast<std::size_t>(ACount)); }
+  // Room for that many more rows of class T: in the index, and in the next block.
+  template <class T>
+  void Reserve(int ACount) {
+    if (ACount <= 0) return;
+    FItems.reserve(FItems.size() + static_cast<std::size_t>(ACount));
+    FNextBlockSize = static_cast<std::size_t>(ACount) * sizeof(T);
+  }
   void Clear();
 
   // A new row of class T made with the list's context first, then AArgs.
   template <class T, class... A>
   T* Add(A&&... AArgs) {
     static_assert(alignof(T) <= alignof(std::max_align_t));
-    void* place = Allocate(sizeof(T));
+    void* place = Allocate(sizeof(T), alignof(T));
     T* row = new (place) T(&FContext, std::forward<A>(AArgs)...);
     FItems.push_back(row);
     return row;
   }
 
 private:
-  void* Allocate(std::size_t ASize);
+  void* Allocate(std::size_t ASize, std::size_t AAlignment);
 
   TElementColumnDataContext FContext;
   std::vector<TElementColumnData*> FItems;
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
   std::size_t FBlockUsed = 0;
+  std::size_t FNextBlockSize = 0;
+  std::size_t FBlockSize = 0;
 };
 
 // --- rows of structural elements ----------------------------------------------------------

@@ -122,6 +122,8 @@ public:
   // The rectangle of the header of the grid column, in the grid's viewport.
   QRect HeaderCellRect(int ACol) const;
   QRect CellRect(int ACol, int ARow) const;
+  // Scrolls a cell into view, clear of the fixed columns.
+  void scrollTo(const QModelIndex& AIndex, ScrollHint AHint = EnsureVisible) override;
 
   // --- interaction -----------------------------------------------------------------------
   // The right-click menu of the cell (built anew each time; the caller owns it).
@@ -177,7 +179,6 @@ protected:
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
-  void scrollTo(const QModelIndex& AIndex, ScrollHint AHint = EnsureVisible) override;
   QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
   void updateGeometries() override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
