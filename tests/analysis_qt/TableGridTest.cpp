@@ -242,6 +242,10 @@ TEST(TableGridTest, ElementRowsShowTheirGroupsInTheGrid) {
   EXPECT_EQ(grid.Grid->FixedCols(), 2);
   EXPECT_EQ(grid.Grid->GridModel().data(grid.Grid->GridModel().index(1, 0), Qt::DisplayRole).toString().toStdString(),
             "Element 1-1 (Plate)");
+  if (const char* picture = std::getenv("QVX_ROWS_PICTURE")) {
+    grid.Grid->SetSelection({2, 2, 3, 3});
+    EXPECT_TRUE(grid.SavePicture(picture));
+  }
   // Fixed columns of element rows are sortable.
   grid.ClickHeaderArrow(1);
   EXPECT_NE(grid.Table->ColumnSortRecList(), nullptr);
@@ -356,6 +360,56 @@ TEST(TableGridEndToEnd, SortFilterFindCopySaveAndPrint) {
   if (const char* picture = std::getenv("QVX_GRID_PICTURE")) {
     EXPECT_TRUE(grid.SavePicture(picture));
   }
+}
+
+}  // namespace
+}  // namespace qvx::test
+
+namespace qvx::test {
+namespace {
+
+TEST(TableGridTest, FilterProgressOfAOneColumnTableDividesByOne) {
+  auto table = std::make_unique<TTableManager>(nullptr);
+  table->ColumnList().Add(MakeDoubleColumn("d", "m", {1, 2, 3}));
+  table->CreateColumnMap();
+  TGridFixture grid(std::move(table));
+  std::vector<std::pair<TProgressStage, int>> reports;
+  grid.Grid->SetOnProgress([&](const void*, TProgressStage AStage, std::uint8_t APercent, bool, const TRect&,
+                               const std::string&) { reports.emplace_back(AStage, APercent); });
+  TGridFixture::OnNextDialog([](QDialog& ADialog) { ADialog.reject(); });
+  grid.Grid->ShowFilterDialog(0);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].first, TProgressStage::psStarting);
+  EXPECT_EQ(reports[1], std::make_pair(TProgressStage::psRunning, 10));
+  EXPECT_EQ(reports[2].first, TProgressStage::psEnding);
+}
+
+TEST(TableGridTest, CtrlAltF11DumpsTheTableBesideTheProject) {
+  ScopedTempFolder folder;
+  auto table = MakeFixtureTable(5);
+  table->SetProjectFileName(folder.Path("project.qvx"));
+  TGridFixture grid(std::move(table));
+  grid.Key(Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier);
+  std::ifstream dump(folder.Path("project.$ss"));
+  ASSERT_TRUE(dump.good());
+  std::string first;
+  std::getline(dump, first);
+  EXPECT_NE(first.find("Element"), std::string::npos);
+}
+
+TEST(TableGridTest, F3RepeatsTheLastSearchFromTheCurrentRow) {
+  TGridFixture grid(MakeFixtureTable(24));
+  grid.Grid->SetSelection({3, 1, 3, 1});
+  TGridFixture::OnNextDialog([](QDialog& ADialog) {
+    ADialog.findChild<QLineEdit*>("edtSearch")->setText("zeta");
+    QTest::mouseClick(dynamic_cast<TTableSearchForm&>(ADialog).ButtonSearch(), Qt::LeftButton);
+  });
+  grid.Key(Qt::Key_F, Qt::ControlModifier);
+  const int first = grid.Grid->Row();
+  EXPECT_EQ(FixtureName(grid.Table->GetMappedRowIndex(first - 1)), "Zeta");  // a case-blind search
+  grid.Key(Qt::Key_F3);
+  EXPECT_GT(grid.Grid->Row(), first);
+  EXPECT_EQ(grid.Grid->LastSearchColumn(), grid.Table->GetMappedColumn(3));
 }
 
 }  // namespace
