@@ -108,9 +108,8 @@ void BM_ConstructTable(benchmark::State& AState) {
     TTableManager table(nullptr);
     TContainerTable builder(rows);
     reports = 0;
-    builder.SetOnProgress([&](const void*, TProgressStage, std::uint8_t, bool, const TRect&, const std::string&) {
-      ++reports;
-    });
+    builder.SetOnProgress(
+        [&](const void*, TProgressStage, std::uint8_t, bool, const TRect&, const std::string&) { ++reports; });
     builder.Construct(&table, nullptr, {});
     benchmark::DoNotOptimize(table.ColumnList()[0]->GetItems(rows - 1));
   }
@@ -135,9 +134,9 @@ void BM_StructureNodeTable(benchmark::State& AState) {
   for (int i = 0; i < dataModel->StructureList().Count(); ++i)
     if (dataModel->StructureList().Items(i)->StructureType() == TStructureType::fsPlate2D)
       plates.push_back(dataModel->StructureList().Items(i));
-  auto item = test::MakeTableItem(900, "Plate results",
-                                  {TContourType::ctUx, TContourType::ctUy, TContourType::ctUz, TContourType::ctUtot,
-                                   TContourType::ctSigxxE});
+  auto item = test::MakeTableItem(
+      900, "Plate results",
+      {TContourType::ctUx, TContourType::ctUy, TContourType::ctUz, TContourType::ctUtot, TContourType::ctSigxxE});
   const auto build = [&](TTableManager& ATable) {
     auto builder = std::make_unique<TTableConstructorReportStructureNodes>(nullptr);
     builder->SetReportInformation(*item);

@@ -544,7 +544,8 @@ int TTableGrid::ArrangeFixedColumns() {
 void TTableGrid::AutoSizeColumn(int ACol) {
   TColumn* column = FTableManager ? FTableManager->GetMappedColumn(ACol) : nullptr;
   if (!column || column->Width() == 0) return;
-  if (!parentWidget() && !isWindow()) {
+  // A grid that is not placed in a window measures nothing.
+  if (!parentWidget()) {
     column->SetWidth(100);
     return;
   }
