@@ -1,5 +1,6 @@
 // A stored-view element (one view of a project's stored-view file) read against
-// the two tetrahedra with the view kinds the scene builders register: whatever
+// the two tetrahedra with the view kinds the scene builders and the result
+// tables register (structure tables fill themselves once read): whatever
 // the bytes, reading gives a stored view (with or without view data) or raises
 // one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
@@ -16,6 +17,7 @@
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
+#include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
 
 namespace stored_views_xml_fuzz {
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     // Views read the user's settings: never the real registry here.
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     initializeScene();
+    initializeTables();
     Setting();
   });
   pugi::xml_document document;
@@ -60,6 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       plot->DetermineTitleText();
     } catch (const Exception&) {
       // a loaded display type that is no image has no contour type to title
+    }
+  }
+
+  if (auto* table = dynamic_cast<TTableDataStructures*>(view.VisualizationDataBase())) {
+    try {
+      table->Initialize(nullptr, nullptr);  // into a table of its own
+      table->SaveToFile("/dev/null");
+    } catch (const Exception&) {
+      // a display type without a table, or an item that is no table item: a clear error
     }
   }
 

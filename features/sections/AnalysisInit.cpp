@@ -2,6 +2,7 @@
 
 #include "features/curves/CurvesInit.h"
 #include "features/sections/SectionsInit.h"
+#include "features/tables/TableDataStructures.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -16,10 +17,12 @@ void initializeAnalysis() {
   initializeScene();
   initializeSections();
   initializeCurves();
+  initializeTables();
 }
 
 void finalizeAnalysis() {
   if (!analysis_init::guard.Leave()) return;
+  finalizeTables();
   finalizeCurves();
   finalizeSections();
   finalizeScene();

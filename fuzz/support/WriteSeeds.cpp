@@ -407,6 +407,18 @@ void WriteStoredViewSeeds() {
     TStoredView bare;
     write("bare.xml", bare);
     write("unregistered.xml", bare, 43);
+    // Structure tables (view-data kind 12) of the test catalogue's table item, as their stored views read them.
+    const std::string head = "<?xml version=\"1.0\"?><StoredView Step=\"1\" Phase=\"1\">";
+    Put("StoredViewsXml", "structure_table.xml",
+        head +
+            "<Description>Plate nodes</Description><VisualizationData ID=\"12\"><Structures><esPlate/><esInterface/>"
+            "</Structures><TableType>301</TableType><DisplayType>3</DisplayType><Structures><StrId>0</StrId>"
+            "<StrId>1</StrId><StrId>2</StrId><StrId>99</StrId></Structures></VisualizationData></StoredView>");
+    Put("StoredViewsXml", "structure_table_points.xml",
+        head +
+            "<Description>Stress points</Description><VisualizationData ID=\"12\"><StructureTypes>4"
+            "</StructureTypes><TableType>301</TableType><DisplayType>4</DisplayType><Structures><StrId>0</StrId>"
+            "</Structures></VisualizationData></StoredView>");
   }
   finalizeScene();
 }

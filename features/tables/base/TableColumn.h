@@ -29,6 +29,7 @@ namespace qvx {
 
 class TBaseFilter;
 class TColumn;
+class TDataModel;
 
 // clang-format off
 #define QVX_JUSTIFY(X) \
@@ -205,8 +206,8 @@ public:
   virtual bool SameGroup(const void* AItem1, const void* AItem2) const { return Compare(AItem1, AItem2) == 0; }
   // By AsInteger, then AsDouble, then AsString with "a" to "z" folded.
   virtual int Compare(const void* AItem1, const void* AItem2) const;
-  // The unit text of the column's values (the data model passed untyped); empty here.
-  virtual std::string DataUnit(const TObject* ADataModel) const { return {}; }
+  // The unit text of the column's values in the data model's units; empty here.
+  virtual std::string DataUnit(const TDataModel* ADataModel) const { return {}; }
   virtual std::string AsString(const void* AItem) const = 0;
   virtual std::int32_t AsInteger(const void* AItem) const = 0;
   virtual double AsDouble(const void* AItem) const = 0;

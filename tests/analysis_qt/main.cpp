@@ -1,0 +1,10 @@
+#include "features/sections/AnalysisInit.h"
+#include "features/tables/base/qt/FilterFrames.h"
+#include "tests/support/QtWidgetsApplication.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  qvx::test::QtWidgetsApplication application(argc, argv);
+  qvx::InstallQtFilterFrames();
+  return qvx::test::RunTests(argc, argv, qvx::initializeAnalysis, qvx::finalizeAnalysis);
+}
