@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "tests/support/CrossSectionFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -286,9 +287,9 @@ TEST_F(LineCrossSection, FailedChecksRaiseOneMessage) {
     FAIL() << "no exception";
   } catch (const EAssertionFailed& e) {
     EXPECT_EQ(e.Message(),
-              "Error in line cross-section for line (0.00, 0.37, 0.61)-(3.00, 1.52, 2.13) [Infinite]"
-              "\r\nCheckDuplicateSoilElements: Duplicate elements found!"
-              "\r\nThe line cross-section still contains very small segments!");
+              LocalizedNumbers("Error in line cross-section for line (0.00, 0.37, 0.61)-(3.00, 1.52, 2.13) [Infinite]"
+                               "\r\nCheckDuplicateSoilElements: Duplicate elements found!"
+                               "\r\nThe line cross-section still contains very small segments!"));
   }
 }
 
@@ -306,10 +307,9 @@ TEST_F(LineCrossSection, MisorderedSegmentsNameEveryPoint) {
                                ".Ordering wrong for intersection-point 1 in soil element " + std::to_string(number) +
                                ".Ordering wrong for intersection-point 2 in soil element " + std::to_string(number) +
                                ".";
-    EXPECT_EQ(e.Message(),
-              "Error in line cross-section for line (0.00, 0.37, 0.61)-(3.00, 1.52, 2.13)"
-              "\r\nCheckDistanceOrdering: Intersection-distances are not ordered!" +
-                  points);
+    EXPECT_EQ(e.Message(), LocalizedNumbers("Error in line cross-section for line (0.00, 0.37, 0.61)-(3.00, 1.52, 2.13)"
+                                            "\r\nCheckDistanceOrdering: Intersection-distances are not ordered!") +
+                               points);
   }
 }
 
@@ -345,15 +345,17 @@ TEST_F(LineCrossSection, TheDumpListsEverySegment) {
   const ScopedLineToggles toggles({"DUMP_CROSSSECTIONS", "NO_LINECROSSSECTION_EXCEPTIONS"});
   Line({5, 5, 5}, {6, 5, 5}, false);
   EXPECT_EQ(folder.ReadFile("crosssections.dump"),
-            "\xEF\xBB\xBF"
-            "Start = (5.00000000000000E+000 5.00000000000000E+000 5.00000000000000E+000)\r\n"
-            "End = (6.00000000000000E+000 5.00000000000000E+000 5.00000000000000E+000)\r\n");
+            LocalizedNumbers("\xEF\xBB\xBF"
+                             "Start = (5.00000000000000E+000 5.00000000000000E+000 5.00000000000000E+000)\r\n"
+                             "End = (6.00000000000000E+000 5.00000000000000E+000 5.00000000000000E+000)\r\n"));
   auto line = Line({0, 0.5, 0.5}, {3, 0.5, 0.5}, false);
   const std::string dump = folder.ReadFile("crosssections.dump");
   const TCrossSectionSoilElem& first = *line->CrossSectionSoilElemList().Items(0);
   const std::string head = "Element  " + std::to_string(first.SoilElem()->GlobalID().AsOneBasedIndex()) + "\r\n  (";
-  EXPECT_NE(dump.find("End = (3.00000000000000E+000 5.00000000000000E-001 5.00000000000000E-001)\r\n" + head),
-            std::string::npos);
+  EXPECT_NE(
+      dump.find(LocalizedNumbers("End = (3.00000000000000E+000 5.00000000000000E-001 5.00000000000000E-001)\r\n") +
+                head),
+      std::string::npos);
   std::size_t elements = 0, points = 0;
   for (std::size_t at = dump.find("Element  "); at != std::string::npos; at = dump.find("Element  ", at + 1))
     ++elements;
@@ -362,7 +364,8 @@ TEST_F(LineCrossSection, TheDumpListsEverySegment) {
   EXPECT_EQ(points, 3 * elements);
   // The first point: its coordinates and its distance from the ray's start, twice the diagonal before (0, 0.5, 0.5).
   const std::string distance = Format("%e", {2.0 * Model->MeshDiag()});
-  EXPECT_NE(dump.find("  (0.00000000000000E+000 5.00000000000000E-001 5.00000000000000E-001) " + distance + "\r\n"),
+  EXPECT_NE(dump.find(LocalizedNumbers("  (0.00000000000000E+000 5.00000000000000E-001 5.00000000000000E-001) ") +
+                      distance + "\r\n"),
             std::string::npos);
   // With the exceptions off, a broken list raises nothing but is still dumped.
   line->CrossSectionSoilElemList().Items(1)->SetSoilElem(first.SoilElem());

@@ -6,6 +6,7 @@
 #include "features/tables/base/FilterPageModels.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/TableFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx::test {
 namespace {
@@ -52,7 +53,7 @@ TEST(FilterPageModelsTest, StartDirectionAndWholeItemRoundTrip) {
   page.StartFromIndex = 0;
   page.DirectionIndex = 0;
   page.WholeItemChecked = false;
-  page.CompareText = "7.25";  // typed, not yet taken by the edit
+  page.CompareText = LocalizedNumbers("7.25");  // typed, not yet taken by the edit
   page.ReadFrame(filter);
   EXPECT_EQ(filter.StartPos(), TFilterStartPos::fspKeepOldResults);
   EXPECT_EQ(filter.EnableDisable(), TFilterEnableDisable::fedDisable);
@@ -87,7 +88,7 @@ TEST(FilterPageModelsTest, IntegerColumnsTakeWholeNumbers) {
   page.FillFrame(integer);
   EXPECT_EQ(page.GetCaption(), "n");
   EXPECT_EQ(page.CompareDecimals, 0);
-  page.CompareText = "2.6";
+  page.CompareText = LocalizedNumbers("2.6");
   page.ReadFrame(integer);
   EXPECT_EQ(integer.TestValue(), 3.0);
   auto doubles = MakeDoubleColumn("d", "m", {1.5});
@@ -106,9 +107,9 @@ TEST(FilterPageModelsTest, CoordinatesOfAPlaneModelAndTheirBounds) {
   page.FillFrame(plane);
   EXPECT_EQ(page.CoordinateItems, (std::vector<std::string>{"X", "Y"}));
   EXPECT_FALSE(page.FilterTypeVisible);
-  EXPECT_EQ(page.MinValueText, "1.000 m");
+  EXPECT_EQ(page.MinValueText, LocalizedNumbers("1.000 m"));
   page.SetCoordinateIndex(1);
-  EXPECT_EQ(page.MaxValueText, "5.000 m");
+  EXPECT_EQ(page.MaxValueText, LocalizedNumbers("5.000 m"));
   page.ReadFrame(plane);
   EXPECT_EQ(plane.TestedCoordinate(), 1);
   TCoordinatesFilter space(bounds, true);

@@ -11,6 +11,7 @@
 #include "features/tables/base/TableManager.h"
 #include "model/datamodel/SoilElements.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace table_constructor_test {
@@ -40,7 +41,7 @@ TEST(TableContainerColumnsTest, DoubleColumnsGrowByDoublingAndKeepTheirValues) {
   EXPECT_EQ(column.Count(), 33);
   EXPECT_EQ(column.Value(0), 0.5);
   EXPECT_EQ(column.GetAsDouble(32), 32.0);
-  EXPECT_EQ(column.GetAsString(0), "0.500");
+  EXPECT_EQ(column.GetAsString(0), test::LocalizedNumbers("0.500"));
   EXPECT_EQ(column.ColumnDataAdaptor()->ClassName(), "TColumnDataAdaptorDouble");
 
   EXPECT_EQ(MessageOf([&] { column.GetItems(33); }), "Index out of bounds (33)");

@@ -20,6 +20,7 @@
 #include "tests/support/StructureTableFixtures.h"
 #include "visualization/core/ReportResultData.h"
 #include "visualization/core/VisualizationDataManager.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(TableDataTest, SaveToFileWritesNothingBeforeTheFillThenTheWholeTable) {
   EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(text.find("N [kN]"), std::string::npos);
   EXPECT_NE(text.find("\r\n"), std::string::npos);
-  EXPECT_NE(text.find("-2.25"), std::string::npos);
+  EXPECT_NE(text.find(LocalizedNumbers("-2.25")), std::string::npos);
 }
 
 TEST_F(TableDataTest, ReportTablesGoToAValidFileInTheWorkingFolder) {

@@ -15,6 +15,7 @@
 #include "features/tables/base/qt/TabControlEx.h"
 #include "features/tables/base/qt/TableSearchForm.h"
 #include "tests/support/GridFixture.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx::test {
 namespace {
@@ -67,7 +68,7 @@ TEST(FilterDialogTest, ApplyTakesTheTypedValueAndRunsOnlyTheVisibleFilter) {
   auto* edit = ShownPage(form)->findChild<QLineEdit*>("edtCompareValue");
   edit->setFocus();
   edit->selectAll();
-  QTest::keyClicks(edit, "2.5");  // typed, not confirmed
+  QTest::keyClicks(edit, QString::fromStdString(LocalizedNumbers("2.5")));  // typed, not confirmed
   QTest::mouseClick(form.ButtonApply(), Qt::LeftButton);
   EXPECT_EQ(form.result(), TFilterForm::mrOk);
   EXPECT_EQ(set.Filters[1]->TestValue(), 2.5);
@@ -108,8 +109,8 @@ TEST(FilterDialogTest, CoordinatesOfAPlaneModelOfferOnlyXAndY) {
   EXPECT_EQ(coordinates->count(), 2);
   EXPECT_EQ(coordinates->currentIndex(), 1);
   EXPECT_FALSE(page->findChild<QLabel*>("lblfilterType")->isVisibleTo(page));
-  EXPECT_EQ(page->findChild<QLabel*>("lblMinValue")->text().toStdString(), "-2.000 m");
-  EXPECT_EQ(page->findChild<QLabel*>("lbMaxValue")->text().toStdString(), "5.000 m");
+  EXPECT_EQ(page->findChild<QLabel*>("lblMinValue")->text().toStdString(), LocalizedNumbers("-2.000 m"));
+  EXPECT_EQ(page->findChild<QLabel*>("lbMaxValue")->text().toStdString(), LocalizedNumbers("5.000 m"));
   EXPECT_EQ(form.TabControl().tabText(0).toStdString(), "Coordinates");
 }
 
