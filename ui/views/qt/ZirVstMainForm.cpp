@@ -40,6 +40,8 @@
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/VistarImageResources.h"
 
 namespace qvx {
 
@@ -109,6 +111,10 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     UpdateCaption();
   });
   BuildMenus();
+  // The manipulators' cursors, once the menus and tool bars have their images; the view windows' questions.
+  GetVistarImageResources().BuildManipulatorCursors();
+  MDIViewServices().IsPrintJobRunning = FServices.IsPrintJobRunning;
+  MDIViewServices().DescribeDatabaseLocation = FServices.DescribeDatabaseLocation;
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
   // 3. Placement and drops.
@@ -157,6 +163,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
 }
 
 TZirVstMainForm::~TZirVstMainForm() {
+  MDIViewServices() = {};
   SaveFormPlacement(this, "");
   FServer.reset();
   delete FProjectManagerDialog;
