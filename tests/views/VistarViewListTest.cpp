@@ -118,8 +118,8 @@ TEST_F(VistarViewListTest, ClosingAllTriesEachWindowOnceAndKeepsThoseThatRefuse)
   Add("D");
   List.CloseAllViews();
   // The last first; the refusing and the raising window stay, asked once each.
-  EXPECT_EQ(Log.Events, (std::vector<std::string>{"D.Close", "D.Deleted", "Broken.Close", "Printing.Close",
-                                                  "A.Close", "A.Deleted"}));
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"D.Close", "D.Deleted", "Broken.Close", "Printing.Close", "A.Close",
+                                                  "A.Deleted"}));
   ASSERT_EQ(List.Count(), 2);
   EXPECT_EQ(static_cast<FakeViewWindow*>(List.GetViews(0))->Name(), "Printing");
   EXPECT_EQ(static_cast<FakeViewWindow*>(List.GetViews(1))->Name(), "Broken");
@@ -240,8 +240,7 @@ TEST_F(VistarViewListTest, SoilViewsAndTheDisplayManagerOfANewWindow) {
 }
 
 TEST(MDIViewRulesTest, CaptionsPlainTessikAndDatabaseForms) {
-  EXPECT_EQ(ComposeViewCaption("dam", "Total displacements |u| (@s#)", false, ""),
-            "dam - Total displacements |u| (σ)");
+  EXPECT_EQ(ComposeViewCaption("dam", "Total displacements |u| (@s#)", false, ""), "dam - Total displacements |u| (σ)");
   EXPECT_EQ(ComposeViewCaption("dam", "Mesh", true, ""), "TESSIK >>> dam - Mesh");
   EXPECT_EQ(ComposeViewCaption("dam", "Mesh", false, "TEMP DIR, 30-12-2026 01:02:03"),
             "USING NEXTGEN DB, dam - Mesh - TEMP DIR, 30-12-2026 01:02:03");

@@ -121,8 +121,8 @@ protected:
   QPoint Grip() const { return {Splitter->width() / 2, Splitter->height() / 2}; }
   void Drag(int ADx) {
     QTest::mousePress(Splitter, Qt::LeftButton, Qt::NoModifier, {3, 10});
-    QMouseEvent move(QEvent::MouseMove, QPointF(3 + ADx, 10), Splitter->mapToGlobal(QPointF(3 + ADx, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3 + ADx, 10), Splitter->mapToGlobal(QPointF(3 + ADx, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Splitter, &move);
     QTest::mouseRelease(Splitter, Qt::LeftButton, Qt::NoModifier, {3 + ADx, 10});
   }

@@ -23,10 +23,10 @@ std::string DetermineViewCaption(const TProjectManager& AProject, const std::str
   const bool tessik = AProject.DataModel() && AProject.DataModel()->IsTessik();
   std::string location;
   if (AProject.IsNDMEnabled() && ADescribeLocation) {
-    const std::string home = IncludeTrailingPathDelimiter(AProject.HomeProjectDirectoryName()) +
-                             AProject.DatabaseFileName();
-    const std::string temp = IncludeTrailingPathDelimiter(AProject.ProjectTempDirectoryName()) +
-                             AProject.DatabaseFileName();
+    const std::string home =
+        IncludeTrailingPathDelimiter(AProject.HomeProjectDirectoryName()) + AProject.DatabaseFileName();
+    const std::string temp =
+        IncludeTrailingPathDelimiter(AProject.ProjectTempDirectoryName()) + AProject.DatabaseFileName();
     location = ADescribeLocation(home, temp, AProject.HasBeenSaved());
   }
   return ComposeViewCaption(AProject.ProjectName(), ADescription, tessik, location);

@@ -29,10 +29,8 @@ TViewWindowDeleter SetViewWindowDeleter(TViewWindowDeleter ADeleter) {
 }
 
 void TVistarViewList::TWindowDeleter::operator()(TFrmMDIViewBase_Virtual* AWindow) const {
-  if (const TViewWindowDeleter& deleter = InstalledDeleter())
-    deleter(AWindow);
-  else
-    delete AWindow;
+  if (const TViewWindowDeleter& deleter = InstalledDeleter()) deleter(AWindow);
+  else delete AWindow;
 }
 
 TVistarViewList::TVistarViewList(TProjectManager* AProjectManager, IViewListMainForm* AMainForm)
@@ -58,7 +56,8 @@ TVistarViewList::~TVistarViewList() {
 }
 
 bool TVistarViewList::Contains(const TFrmMDIViewBase_Virtual* AWindow) const {
-  return AWindow && std::any_of(FViews.begin(), FViews.end(), [&](const TOwnedWindow& w) { return w.get() == AWindow; });
+  return AWindow &&
+         std::any_of(FViews.begin(), FViews.end(), [&](const TOwnedWindow& w) { return w.get() == AWindow; });
 }
 
 void TVistarViewList::DoUpdate() {
@@ -204,8 +203,7 @@ TDisplayManager* TVistarViewList::GetActiveDisplayManager() const {
     return AWindow && AWindow->IsVisualizationWindow() && AWindow->ProjectManager() &&
            AWindow->ProjectManager()->ProjectMode() == FProjectManager->ProjectMode();
   };
-  if (TFrmMDIViewBase_Virtual* active = FMainForm->ActiveMDIChild(); sameMode(active))
-    return active->DisplayManager();
+  if (TFrmMDIViewBase_Virtual* active = FMainForm->ActiveMDIChild(); sameMode(active)) return active->DisplayManager();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (sameMode(*it)) return (*it)->DisplayManager();
   return nullptr;

@@ -169,9 +169,7 @@ public:
   // The main form's handlers (written by the project manager).
   void SetOnUpdate(std::function<void(TProjectManager* ASender)> AHandler) override { FOnUpdate = std::move(AHandler); }
   void SetOnUpdateStepsComboBox(TNotifyEvent AHandler) override { FOnUpdateStepsComboBox = std::move(AHandler); }
-  void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) override {
-    FOnUpdatePlotTypeComboBox = std::move(AHandler);
-  }
+  void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) override { FOnUpdatePlotTypeComboBox = std::move(AHandler); }
   void SetOnActiveFormChanged(TNotifyEvent AHandler) override { FOnActiveFormChanged = std::move(AHandler); }
 
 private:

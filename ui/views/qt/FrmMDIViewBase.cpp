@@ -50,10 +50,8 @@ QMdiSubWindow* TFrmMDIViewBase::SubWindow() const { return qobject_cast<QMdiSubW
 void TFrmMDIViewBase::FreeAndNilVisualizationData() { FVisualizationData.reset(); }
 
 void TFrmMDIViewBase::CloseWindow() {
-  if (QMdiSubWindow* window = SubWindow())
-    window->close();
-  else
-    close();
+  if (QMdiSubWindow* window = SubWindow()) window->close();
+  else close();
 }
 
 void TFrmMDIViewBase::SetSelectorHandlers(const TNotifyEvent& AOnUpdateStepsComboBox,
@@ -128,10 +126,8 @@ void TFrmMDIViewBase::closeEvent(QCloseEvent* AEvent) {
   bool allowClose = false;
   FormClose(allowClose);
   // Nothing may touch the window after this: its list may have scheduled its deletion.
-  if (allowClose)
-    AEvent->accept();
-  else
-    AEvent->ignore();
+  if (allowClose) AEvent->accept();
+  else AEvent->ignore();
 }
 
 bool TFrmMDIViewBase::event(QEvent* AEvent) {

@@ -100,16 +100,12 @@ QWidget* TQvxSplitter::FindNeighbour() const {
     int left = g.left(), top = g.top(), right = g.left() + g.width(), bottom = g.top() + g.height();
     // A neighbour collapsed to nothing still counts as wide (high) as the splitter.
     if (g.width() == 0) {
-      if (FAlign == TAlign::alTop || FAlign == TAlign::alLeft)
-        left -= width();
-      else
-        right += width();
+      if (FAlign == TAlign::alTop || FAlign == TAlign::alLeft) left -= width();
+      else right += width();
     }
     if (g.height() == 0) {
-      if (FAlign == TAlign::alTop || FAlign == TAlign::alLeft)
-        top -= height();
-      else
-        bottom += height();
+      if (FAlign == TAlign::alTop || FAlign == TAlign::alLeft) top -= height();
+      else bottom += height();
     }
     if (Holds(left, top, right, bottom, probe)) return widget;
   }
@@ -140,10 +136,8 @@ void TQvxSplitter::Resize(QWidget& ANeighbour, int AOldSize, int ANewSize) {
   const QRect s = geometry();
   const int lost = AOldSize - ANewSize;
   if (laidOut) {
-    if (IsHorizontalSplit())
-      ANeighbour.setFixedWidth(ANewSize);
-    else
-      ANeighbour.setFixedHeight(ANewSize);
+    if (IsHorizontalSplit()) ANeighbour.setFixedWidth(ANewSize);
+    else ANeighbour.setFixedHeight(ANewSize);
     return;
   }
   switch (FAlign) {
@@ -258,10 +252,8 @@ void TQvxSplitter::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().color(backgroundRole()));
   if (FBeveled) {
     QRect r = rect();
-    if (IsHorizontalSplit())
-      r.adjust(1, -2, -1, 2);
-    else
-      r.adjust(-2, 1, 2, -1);
+    if (IsHorizontalSplit()) r.adjust(1, -2, -1, 2);
+    else r.adjust(-2, 1, 2, -1);
     r.translate(1, 1);
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(r.adjusted(0, 0, -1, -1));

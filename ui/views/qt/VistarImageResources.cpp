@@ -36,8 +36,8 @@ constexpr std::array<TVistarImageListInfo, 15> kLists{{
 }};
 
 constexpr const char* kManipulatorIconNames[14] = {
-    "null",         "pan",      "rotate",      "zoomwindow", "zoomout", "windowselect", "pointselect",
-    "polyline",     "scanline", "distance",    "nodeselect", "hint",    "ruler",        "crosssection",
+    "null",     "pan",      "rotate",   "zoomwindow", "zoomout", "windowselect", "pointselect",
+    "polyline", "scanline", "distance", "nodeselect", "hint",    "ruler",        "crosssection",
 };
 
 // Where a picture comes from: one of our SVGs (":" first) or a theme icon's name.
@@ -199,7 +199,8 @@ QImage TVistarImageResources::ComposeCursorImage(const QImage& ABase, const QIma
   const QImage picture = AManipulator.convertToFormat(QImage::Format_ARGB32);
   const int left = ABase.width() / 2, top = ABase.height();
   for (int y = 0; y < picture.height() && top + y < height; ++y)
-    for (int x = 0; x < picture.width() && left + x < width; ++x) canvas.setPixel(left + x, top + y, picture.pixel(x, y));
+    for (int x = 0; x < picture.width() && left + x < width; ++x)
+      canvas.setPixel(left + x, top + y, picture.pixel(x, y));
   return canvas;
 }
 

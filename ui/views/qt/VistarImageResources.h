@@ -27,7 +27,6 @@
 
 #include "visualization/core/Manipulators.h"
 
-
 // Registers the pictures of :/qvx/images (done by the image resources and the splitter).
 void QvxInitViewImages();
 
