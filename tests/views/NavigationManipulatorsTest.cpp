@@ -97,12 +97,12 @@ TEST(NavigationActionTest, TheTableOfDragActions) {
     TDragAction Expected;
   };
   const Case cases[] = {
-      {daRotate, mmbLeft, none, false, daRotate},   {daRotate, mmbLeft, ctrl, false, daPan},
-      {daRotate, mmbMiddle, ctrl, false, daPan},    {daRotate, mmbLeft, ctrlShift, false, daRotate},
-      {daRotate, mmbMiddle, none, true, daPan},     {daRotate, mmbMiddle, ctrl, true, daPan},
-      {daRotate, mmbLeft, ctrl, true, daPan},       {daPan, mmbLeft, none, false, daPan},
-      {daPan, mmbLeft, ctrl, false, daRotate},      {daPan, mmbMiddle, none, true, daRotate},
-      {daPan, mmbRight, none, false, daNone},       {daPan, mmbNone, ctrl, false, daNone},
+      {daRotate, mmbLeft, none, false, daRotate}, {daRotate, mmbLeft, ctrl, false, daPan},
+      {daRotate, mmbMiddle, ctrl, false, daPan},  {daRotate, mmbLeft, ctrlShift, false, daRotate},
+      {daRotate, mmbMiddle, none, true, daPan},   {daRotate, mmbMiddle, ctrl, true, daPan},
+      {daRotate, mmbLeft, ctrl, true, daPan},     {daPan, mmbLeft, none, false, daPan},
+      {daPan, mmbLeft, ctrl, false, daRotate},    {daPan, mmbMiddle, none, true, daRotate},
+      {daPan, mmbRight, none, false, daNone},     {daPan, mmbNone, ctrl, false, daNone},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NavigationAction(c.Plain, c.Button, c.Shift, c.Invert), c.Expected)

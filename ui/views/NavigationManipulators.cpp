@@ -86,18 +86,14 @@ void TManipulatorNavigation::MouseDown(TManMouseButton Button, TShiftState Shift
 
 void TManipulatorNavigation::MouseMove(std::int32_t X, std::int32_t Y) {
   // Ctrl pressed or released mid-drag switches the action at once.
-  if (ManipulatorScreen().IsControlKeyDown())
-    FShiftState.Include(TShiftStateItem::ssCtrl);
-  else
-    FShiftState.Exclude(TShiftStateItem::ssCtrl);
+  if (ManipulatorScreen().IsControlKeyDown()) FShiftState.Include(TShiftStateItem::ssCtrl);
+  else FShiftState.Exclude(TShiftStateItem::ssCtrl);
   const TDragAction action = CurrentAction();
   if (action != TDragAction::daNone) {
     const std::int32_t dx = CheckedSub(X, FPreviousMousePos.X);
     const std::int32_t dy = CheckedSub(Y, FPreviousMousePos.Y);
-    if (action == TDragAction::daPan)
-      PanByPixels(dx, dy);
-    else
-      RotateByPixels(dx, dy);
+    if (action == TDragAction::daPan) PanByPixels(dx, dy);
+    else RotateByPixels(dx, dy);
   }
   TManipulatorUserIO::MouseMove(X, Y);
 }
@@ -137,10 +133,8 @@ void TManipulatorPan::MouseDown(TManMouseButton Button, TShiftState Shift, std::
 }
 
 TShiftState TManipulatorPan::KeyShift(TShiftState AShift) const {
-  if (AShift.Contains(TShiftStateItem::ssCtrl))
-    AShift.Exclude(TShiftStateItem::ssCtrl);
-  else
-    AShift.Include(TShiftStateItem::ssCtrl);
+  if (AShift.Contains(TShiftStateItem::ssCtrl)) AShift.Exclude(TShiftStateItem::ssCtrl);
+  else AShift.Include(TShiftStateItem::ssCtrl);
   return AShift;
 }
 
@@ -156,10 +150,8 @@ TDragAction TManipulatorPanRotate::PlainAction() const {
 
 TShiftState TManipulatorPanRotate::KeyShift(TShiftState AShift) const {
   if (!PanDefault()) return AShift;
-  if (AShift.Contains(TShiftStateItem::ssCtrl))
-    AShift.Exclude(TShiftStateItem::ssCtrl);
-  else
-    AShift.Include(TShiftStateItem::ssCtrl);
+  if (AShift.Contains(TShiftStateItem::ssCtrl)) AShift.Exclude(TShiftStateItem::ssCtrl);
+  else AShift.Include(TShiftStateItem::ssCtrl);
   return AShift;
 }
 
@@ -171,8 +163,7 @@ TRect ZoomWindowRect(TManPoint AStart, std::int32_t X, std::int32_t Y, std::int3
   if (dx > 0 && dy > 0 && AWidth > 0 && AHeight > 0) {
     if (dx * AHeight > dy * AWidth)
       dy = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(dx) * AHeight / AWidth));
-    else
-      dx = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(dy) * AWidth / AHeight));
+    else dx = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(dy) * AWidth / AHeight));
   }
   const std::int64_t endX = AStart.X + Sign(X - AStart.X) * dx;
   const std::int64_t endY = AStart.Y + Sign(Y - AStart.Y) * dy;

@@ -112,7 +112,9 @@ protected:
 class TManipulatorButton : public TManipulatorPanRotate {
 public:
   TManipulatorButton(TVisualizationData* AVisualizationData, std::int32_t AImageIndex, std::string AHintDescription)
-      : TManipulatorPanRotate(AVisualizationData), FImageIndex(AImageIndex), FHintDescription(std::move(AHintDescription)) {}
+      : TManipulatorPanRotate(AVisualizationData),
+        FImageIndex(AImageIndex),
+        FHintDescription(std::move(AHintDescription)) {}
   std::string ClassName() const override { return "TManipulatorButton"; }
   std::int32_t GetImageIndex() const override { return FImageIndex; }
   std::string GetHintDescription() const override { return FHintDescription; }

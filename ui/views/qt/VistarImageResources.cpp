@@ -1,5 +1,7 @@
 #include "ui/views/qt/VistarImageResources.h"
 
+#include "ui/views/qt/Plot.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -228,9 +230,9 @@ void TQtManipulatorScreen::SetCursor(std::int16_t ACursor) {
   if (FTarget) FTarget->setCursor(GetVistarImageResources().Cursors().Cursor(ACursor));
 }
 
-bool TQtManipulatorScreen::IsShiftKeyDown() const {
-  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
+bool TQtManipulatorScreen::IsShiftKeyDown() const { return KeyboardShiftState().Contains(TShiftStateItem::ssShift); }
+
+bool TQtManipulatorScreen::IsControlKeyDown() const { return KeyboardShiftState().Contains(TShiftStateItem::ssCtrl); }
 
 void TQtManipulatorScreen::SetTarget(QWidget* AWidget) {
   FTarget = AWidget;

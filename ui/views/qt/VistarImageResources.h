@@ -111,12 +111,13 @@ TVistarImageResources& GetVistarImageResources();
 
 // The manipulators' screen over Qt: the cursor shown on the target widget (the
 // plot of the active view) by number through the image resources' cursors,
-// and Shift read from the keyboard at the moment of asking.
+// and Shift and Ctrl read from the keyboard at the moment of asking.
 class TQtManipulatorScreen final : public TManipulatorScreen_Abstract {
 public:
   std::int16_t GetCursor() const override { return FCursor; }
   void SetCursor(std::int16_t ACursor) override;
   bool IsShiftKeyDown() const override;
+  bool IsControlKeyDown() const override;
   // The widget whose cursor changes (none: the number is only kept).
   void SetTarget(QWidget* AWidget);
   QWidget* Target() const { return FTarget; }
