@@ -45,8 +45,8 @@ TKeyboardModifiersQuery SetKeyboardModifiersQuery(TKeyboardModifiersQuery AQuery
 class TPlot : public QOpenGLWidget, public IGLContextHost {
 public:
   using TPlotEvent = std::function<void(TPlot& ASender)>;
-  using TPlotMouseEvent = std::function<void(TPlot& ASender, TManMouseButton AButton, TShiftState AShift,
-                                             std::int32_t X, std::int32_t Y)>;
+  using TPlotMouseEvent =
+      std::function<void(TPlot& ASender, TManMouseButton AButton, TShiftState AShift, std::int32_t X, std::int32_t Y)>;
 
   TPlot(QWidget* AOwner, TSelectionManager* ASelectionManager, TColorManager* AColorManager,
         TVisualizationBase* AVisualization);
