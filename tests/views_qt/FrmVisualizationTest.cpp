@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "platform/os/Registry.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/ViewWindowFixture.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "visualization/core/DisplayManager.h"
@@ -113,6 +114,27 @@ TEST(FrmVisualizationTest, ThePointerAndKeysWriteTheStatusBar) {
   w.SetStatusText(3, "");
   QTest::keyClick(&w, Qt::Key_Left);
   EXPECT_NE(w.StatusText(3).find("Viewpoint ("), std::string::npos);
+}
+
+TEST(FrmVisualizationTest, A2DViewShowsItsPointInParenthesesAndNoViewpoint) {
+  test::ViewSetting setting;
+  setting.Project().SetProjectType(ptQuelto2DX);
+  test::TTestFrmVisualization window(setting.MakeShadedView(), nullptr);
+  window.resize(900, 600);
+  EXPECT_FALSE(window.Is3DProject());
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, 30), QPointF(20, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window.PlotPanel(), &move);
+  const std::string position = window.StatusText(1);
+  ASSERT_FALSE(position.empty());
+  EXPECT_EQ(position.front(), '(');
+  EXPECT_EQ(position.back(), ')');
+  QTest::keyClick(&window, Qt::Key_Left);
+  EXPECT_EQ(window.StatusText(3), "");
+
+  // A project type without a view layout is refused by name.
+  test::ViewSetting flow;
+  flow.Project().SetProjectType(ptQuelto2DFlow);
+  EXPECT_THROW(test::TTestFrmVisualization(flow.MakeView(), nullptr), Exception);
 }
 
 TEST(FrmVisualizationTest, APlainDragRotatesThroughTheWindowsManipulators) {

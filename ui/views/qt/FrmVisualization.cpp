@@ -419,7 +419,8 @@ void TFrmVisualization::HandlePlotPanelMouseMove(std::int32_t X, std::int32_t Y)
   SetStatusText(4, "");
   if (record) {
     try {
-      SetStatusText(4, record->GetShortDescription(data->ProjectManager() ? data->ProjectManager()->GetModel() : nullptr));
+      SetStatusText(4,
+                    record->GetShortDescription(data->ProjectManager() ? data->ProjectManager()->GetModel() : nullptr));
     } catch (const std::exception&) {
       SetStatusText(4, std::to_string(reinterpret_cast<std::uintptr_t>(record)));
     }
