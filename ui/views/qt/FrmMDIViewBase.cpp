@@ -12,6 +12,7 @@
 #include "project/manager/ProjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ViewsInit.h"
+#include "ui/views/qt/VistarImageResources.h"
 #include "visualization/core/Manipulators.h"
 #include "visualization/core/VisualizationData.h"
 
@@ -163,9 +164,11 @@ TViewWindowDeleter& PreviousDeleter() {
 void initializeViewsQt() {
   initializeViews();
   frm_mdi_view_base::PreviousDeleter() = SetViewWindowDeleter(&frm_mdi_view_base::DeleteLater);
+  InstallQtManipulatorScreen();
 }
 
 void finalizeViewsQt() {
+  UninstallQtManipulatorScreen();
   SetViewWindowDeleter(std::move(frm_mdi_view_base::PreviousDeleter()));
   finalizeViews();
 }

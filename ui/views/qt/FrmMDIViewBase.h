@@ -111,7 +111,8 @@ private:
 };
 
 // The view list's window deleter of the user interface (deferred to the event
-// loop) and the view-list factory of the project managers; and back.
+// loop), the view-list factory of the project managers and the manipulators'
+// Qt screen; and back.
 void initializeViewsQt();
 void finalizeViewsQt();
 

@@ -187,7 +187,6 @@ void TFrmVisualization::InitializeView() {
   FHorizontalRuler->SetOnPaint([this](TQvxDrawPanel&, TCanvas& ACanvas) { PaintHorizontalRuler(ACanvas); });
   FVerticalRuler->SetOnPaint([this](TQvxDrawPanel&, TCanvas& ACanvas) { PaintVerticalRuler(ACanvas); });
   FLegendPanel->SetOnPaint([this](TQvxDrawPanel&, TCanvas& ACanvas) { PaintLegendPanel(ACanvas); });
-  TVisualizationData* data = GetVisualizationData();
   FPlotPanel = new TPlot(FRenderPanel, nullptr, nullptr, FVisualization);
   FRenderLayout->addWidget(FPlotPanel, 1, 1);
   FPlotPanel->OnMouseMove = [this](TPlot&, TManMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
@@ -199,7 +198,6 @@ void TFrmVisualization::InitializeView() {
   FPlotPanel->ActiveProjectView = [this]() -> const void* {
     return OwnerList() ? static_cast<const void*>(OwnerList()->ActiveView()) : nullptr;
   };
-  (void)data;
   InitializeFormForProjectType();
   InitializeFormForCallType();
   ArrangePanels();
@@ -363,6 +361,8 @@ void TFrmVisualization::FormActivate() {
   if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
   if (OnUpdateStepsComboBox()) OnUpdateStepsComboBox()(this);
   if (OnActiveFormChanged()) OnActiveFormChanged()(this);
+  // The manipulators' cursors show on this view's plot.
+  if (auto* screen = dynamic_cast<TQtManipulatorScreen*>(&ManipulatorScreen())) screen->SetTarget(FPlotPanel);
   ResumeInteraction();
   FHorizontalRuler->update();
   FVerticalRuler->update();
