@@ -17,20 +17,41 @@
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/Plot.h"
+#include "visualization/core/VisualizationBase.h"
 
 namespace qvx::test {
 
-// The view window of the test view kind: what a descendant view does in its constructor.
+// The view window of the test view kind: what a descendant view does in its
+// constructor. A camera change of its manipulators asks for a repaint (the
+// plot then draws at once after the mouse event).
 class TTestFrmVisualization final : public TFrmVisualization {
 public:
   TTestFrmVisualization(std::unique_ptr<TVisualizationData> AData, TProjectManager* AProject)
       : TFrmVisualization(nullptr, std::move(AData), AProject) {
-    ManipulatorList().Add(std::make_unique<TManipulatorRotate>(GetVisualizationData()));
-    ManipulatorList().Add(std::make_unique<TManipulatorPan>(GetVisualizationData()));
-    ManipulatorList().Add(std::make_unique<TManipulatorZoomWindow>(GetVisualizationData()));
+    Add(std::make_unique<TManipulatorRotate>(GetVisualizationData()));
+    Add(std::make_unique<TManipulatorPan>(GetVisualizationData()));
+    Add(std::make_unique<TManipulatorZoomWindow>(GetVisualizationData()));
     AttachVisualization();
   }
+
+private:
+  void Add(std::unique_ptr<TManipulatorUserIO> AManipulator) {
+    AManipulator->SetOnCameraChanged([this](TObject*) {
+      if (TVisualizationData* data = GetVisualizationData(); data && data->Visualization())
+        data->Visualization()->Invalidate({TVisChangeModes::vcmCameraChanged});
+    });
+    ManipulatorList().Add(std::move(AManipulator));
+  }
 };
+
+// A press at AFrom, a move to ATo with the button held, a release there (plot pixels).
+inline void DragPlot(TPlot& APlot, Qt::MouseButton AButton, QPoint AFrom, QPoint ATo) {
+  QTest::mousePress(&APlot, AButton, Qt::NoModifier, AFrom);
+  QMouseEvent move(QEvent::MouseMove, QPointF(ATo), APlot.mapToGlobal(QPointF(ATo)), Qt::NoButton, AButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&APlot, &move);
+  QTest::mouseRelease(&APlot, AButton, Qt::NoModifier, ATo);
+}
 
 class ViewWindowFixture {
 public:
@@ -48,13 +69,7 @@ public:
   TPlot& Plot() { return *FWindow->PlotPanel(); }
 
   // A press at AFrom, a move to ATo with the button held, a release there (plot pixels).
-  void DragPlot(Qt::MouseButton AButton, QPoint AFrom, QPoint ATo) {
-    QTest::mousePress(&Plot(), AButton, Qt::NoModifier, AFrom);
-    QMouseEvent move(QEvent::MouseMove, QPointF(ATo), Plot().mapToGlobal(QPointF(ATo)), Qt::NoButton, AButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&Plot(), &move);
-    QTest::mouseRelease(&Plot(), AButton, Qt::NoModifier, ATo);
-  }
+  void DragPlot(Qt::MouseButton AButton, QPoint AFrom, QPoint ATo) { test::DragPlot(Plot(), AButton, AFrom, ATo); }
   void MovePointer(QPoint ATo) {
     QMouseEvent move(QEvent::MouseMove, QPointF(ATo), Plot().mapToGlobal(QPointF(ATo)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -5,13 +5,19 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QSurfaceFormat>
+
+#include <QtGlobal>
 
 #include <cmath>
+#include <exception>
 
 #include "runtime/Exceptions.h"
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RendererAbstract.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/rendering/FBORenderingHelper.h"
 
 namespace qvx {
 
@@ -54,7 +60,7 @@ TPlot::TPlot(QWidget* AOwner, TSelectionManager* ASelectionManager, TColorManage
 }
 
 TPlot::~TPlot() {
-  if (FRenderer && FRendererGone) FRenderer->OnDestroyed().RemoveHandler(FRendererGone);
+  DetachRenderer();
   FColorManager = nullptr;
   FSelectionManager = nullptr;
 }
@@ -80,9 +86,27 @@ void TPlot::AdoptDrawingSize() const {
   FPlotWorld->SetDrawingHeight(DrawingHeight());
 }
 
+void TPlot::DetachRenderer() {
+  if (!FRenderer) return;
+  // A renderer drawing here lets go of this widget while its context still
+  // exists: its frame buffers and GL objects live there.
+  if (FRendererDrawsHere) {
+    try {
+      FRenderer->SetOutputObject(nullptr);
+    } catch (const std::exception& error) {
+      qWarning("The plot's renderer could not let go of it: %s", error.what());
+    }
+  }
+  FRendererDrawsHere = false;
+  if (FRendererGone) FRenderer->OnDestroyed().RemoveHandler(FRendererGone);
+  FRendererGone = nullptr;
+  FRenderer = nullptr;
+}
+
 void TPlot::SetRenderData(TRenderer_Abstract* ARenderer, TPlotData* APlotData, TPlotWorld* APlotWorld,
                           TPlotOutputSettings* APlotOutputSettings) {
-  if (FRenderer && FRendererGone) FRenderer->OnDestroyed().RemoveHandler(FRendererGone);
+  if (ARenderer != FRenderer) DetachRenderer();
+  else if (FRenderer && FRendererGone) FRenderer->OnDestroyed().RemoveHandler(FRendererGone);
   FRenderer = ARenderer;
   FPlotData = APlotData;
   FPlotWorld = APlotWorld;
@@ -91,9 +115,22 @@ void TPlot::SetRenderData(TRenderer_Abstract* ARenderer, TPlotData* APlotData, T
   if (FRenderer) {
     QPointer<TPlot> self(this);
     FRendererGone = TMulticastEventNoArgs::MakeAnonymousHandler([self] {
-      if (self) self->FRenderer = nullptr;
+      if (!self) return;
+      self->FRenderer = nullptr;
+      self->FRendererDrawsHere = false;
     });
     FRenderer->OnDestroyed().AddHandler(FRendererGone);
+    // The widget's context is made when it is first shown: the fixed-function
+    // profile the renderer draws with, multisampled as its settings ask.
+    if (!context()) {
+      QSurfaceFormat surface = format();
+      surface.setRenderableType(QSurfaceFormat::OpenGL);
+      surface.setProfile(QSurfaceFormat::CompatibilityProfile);
+      surface.setDepthBufferSize(24);
+      if (const TOpenGLRenderSettings* settings = FRenderer->RenderSettings())
+        surface.setSamples(TFBORenderingHelper::Samples(settings->AAMode()));
+      setFormat(surface);
+    }
   }
   if (FPlotWorld) {
     AdoptDrawingSize();
@@ -138,8 +175,14 @@ TManPoint TPlot::DevicePosition(const QMouseEvent& AEvent) const {
 void TPlot::paintGL() {
   if (!HasRenderer()) return;
   AdoptDrawingSize();
-  FRenderer->SetOutputObject(FRenderWindow.get());
-  if (OnPaint) OnPaint(*this);
+  // A failed frame leaves the plot as it is; nothing may leave Qt's paint event.
+  try {
+    FRenderer->SetOutputObject(FRenderWindow.get());
+    FRendererDrawsHere = true;
+    if (OnPaint) OnPaint(*this);
+  } catch (const std::exception& error) {
+    qWarning("The plot could not be drawn: %s", error.what());
+  }
 }
 
 void TPlot::resizeEvent(QResizeEvent* AEvent) {

@@ -96,6 +96,8 @@ protected:
 
 private:
   void AdoptDrawingSize() const;
+  // Forgets the renderer; one that drew here gives up this widget as its output first.
+  void DetachRenderer();
   void RefreshActiveManipulator();
   // The event's position in device pixels.
   TManPoint DevicePosition(const QMouseEvent& AEvent) const;
@@ -107,6 +109,7 @@ private:
   TPlotOutputSettings* FPlotOutputSettings = nullptr;
   TRenderer_Abstract* FRenderer = nullptr;
   TMulticastEventNoArgs::TAnonymousHandlerProc FRendererGone;
+  bool FRendererDrawsHere = false;
   TVisualizationBase* FVisualization = nullptr;
   TManipulatorList* FManipulatorList = nullptr;
   TManipulatorUserIO* FActiveManipulator = nullptr;
