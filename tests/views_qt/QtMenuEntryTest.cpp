@@ -32,7 +32,9 @@ TEST(QtMenuEntryTest, ReportEntriesGoBeforeTheFixedEntriesAndComeOutAgain) {
   init.Caption = "Total displacements";
   init.Tag = 7;
   init.ShortCut = 0x4000 | 'D';
-  init.OnClick = [&](TMenuEntry& ASender) { clicks.push_back(ASender.Caption() + " " + std::to_string(ASender.Tag())); };
+  init.OnClick = [&](TMenuEntry& ASender) {
+    clicks.push_back(ASender.Caption() + " " + std::to_string(ASender.Tag()));
+  };
   init.Data.Group = 2;
   TMenuEntry& entry = view.InsertReportEntry(1, init);
   TReportMenuEntryInit separator;

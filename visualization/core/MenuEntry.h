@@ -83,7 +83,6 @@ public:
   std::int32_t IndexOf(const TMenuEntry& AEntry) const;
 };
 
-
 // How a window describes the open project and its view to the visibility pass.
 struct TMenuVisibiltyData {
   TProjectType ProjectType = TProjectType::ptUndefined;

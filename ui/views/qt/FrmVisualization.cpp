@@ -406,7 +406,11 @@ std::string TFrmVisualization::StatusText(int APanel) const {
 
 void TFrmVisualization::SetStatusText(int APanel, const std::string& AText) {
   if (APanel < 0 || APanel >= kStatusPanels) return;
-  FStatusPanels[static_cast<std::size_t>(APanel)]->setText(QString::fromStdString(AText));
+  QLabel* panel = FStatusPanels[static_cast<std::size_t>(APanel)];
+  const QString text = QString::fromStdString(AText);
+  panel->setText(text);
+  // The panels keep their widths; a longer text is there in full as the panel's tip.
+  panel->setToolTip(text);
 }
 
 void TFrmVisualization::HandlePlotPanelMouseMove(std::int32_t X, std::int32_t Y) {
