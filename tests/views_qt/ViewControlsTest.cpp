@@ -79,6 +79,8 @@ TEST(VistarImageResourcesTest, IconsByListAndIndex) {
   // The manipulators' buttons: rotate 0, pan 1, zoom window 2.
   EXPECT_FALSE(resources.Image(TVistarImageList::ManipulationImages, 0).isNull());
   EXPECT_EQ(resources.Image(TVistarImageList::ManipulationImages, 2).size(), QSize(20, 20));
+  // Pictures of the icon theme are found without a desktop theme and before any main form.
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(resources.Icon(TVistarImageList::LockImages, i).pixmap(16).isNull()) << i;
   // Standard numbers stand for the standard shapes.
   EXPECT_EQ(resources.Cursors().Cursor(-21).shape(), Qt::PointingHandCursor);
   EXPECT_EQ(resources.Cursors().Cursor(0).shape(), Qt::ArrowCursor);

@@ -3,9 +3,12 @@
 #include "ui/views/qt/Plot.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -151,6 +154,17 @@ QImage TVistarImageResources::Image(TVistarImageList AList, std::int32_t AIndex)
   return icon.isNull() ? QImage() : icon.pixmap(info.Size, info.Size).toImage();
 }
 
+void UseProgramIconTheme() {
+  if (QIcon::hasThemeIcon("document-open")) return;
+  // Platforms without a desktop theme (offscreen, bare X servers) look in the system's icon folders too.
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& folder :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+    if (!paths.contains(folder)) paths << folder;
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName("breeze");
+}
+
 QIcon TVistarImageResources::Icon(TVistarImageList AList, std::int32_t AIndex) const {
   const TVistarImageListInfo& info = ListInfo(AList);
   if (AIndex < 0 || AIndex >= info.Count) return {};
@@ -158,6 +172,12 @@ QIcon TVistarImageResources::Icon(TVistarImageList AList, std::int32_t AIndex) c
   const char* source = SourceOf(AList, AIndex);
   if (!source) return {};
   if (source[0] == ':') return QIcon(QString::fromLatin1(source));
+  // The theme is settled once, at the first theme icon any window asks for.
+  static const bool themed = [] {
+    UseProgramIconTheme();
+    return true;
+  }();
+  (void)themed;
   return QIcon::fromTheme(QString::fromLatin1(source));
 }
 

@@ -109,6 +109,10 @@ private:
 // The one instance (made on first use).
 TVistarImageResources& GetVistarImageResources();
 
+// The desktop's icon theme, else the one the program installs with (breeze),
+// looked for in the system's icon folders as well.
+void UseProgramIconTheme();
+
 // The manipulators' screen over Qt: the cursor shown on the target widget (the
 // plot of the active view) by number through the image resources' cursors,
 // and Shift and Ctrl read from the keyboard at the moment of asking.

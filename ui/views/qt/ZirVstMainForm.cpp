@@ -79,15 +79,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     : QMainWindow(AParent), FServices(std::move(AServices)), FOwner(std::make_unique<TOwner>(this)) {
   setObjectName(FormClassName());
   // The desktop's icon theme, else the one the program installs with.
-  if (!QIcon::hasThemeIcon("document-open")) {
-    // Platforms without a desktop theme (offscreen, bare X servers) look in the system's icon folders too.
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
-      if (!paths.contains(folder)) paths << folder;
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName("breeze");
-  }
+  UseProgramIconTheme();
   // 1. Edition and user.
   FIsFormClosing = false;
   FProductType = TCompatibilityChecker::DetermineExecutableProductType();
