@@ -51,27 +51,6 @@ namespace qvx {
   X(NodeToNodeAnchors3DTableReportInformation)
 QVX_ENUM(TGlobalReportInformation, std::uint8_t, QVX_GLOBAL_REPORT_INFORMATION)
 
-// How a window describes the open project and its view to the visibility pass.
-struct TMenuVisibiltyData {
-  TProjectType ProjectType = TProjectType::ptUndefined;
-  bool IsMPM = false;
-  TCallType CallType = TCallType::cltUndefined;
-  TStructureTypeSet StructureTypeSet;  // the structure types the view shows
-  TProjectMode ProjectMode = TProjectMode::pmFull;
-  TOutputTypeSet OutputTypes;  // the kinds of item the window may show
-  TSoilModelTypeSet SoilModelTypes;
-  TCrossSectionType CSType = TCrossSectionType::cstNone;
-  TTestableCalculationType TestableCalculationType = TTestableCalculationType::tctOther;
-  bool IsAxissymetricDependent = false;  // the model is 3D or axisymmetric
-  std::int32_t StateParameterCount = 0;
-  TGetStateParamInfoFunction GetStateParameterInfo;
-  std::int32_t CalcParameterCount = 0;
-  TGetCalcParamInfoFunction GetcalcParameterInfo;
-  // Whether the results hold a contour type; unset: every contour type is present.
-  TIsContourTypePresentFunction IsContourTypePresent;
-  std::int32_t CurrentPhaseNr = 0;
-};
-
 // A node of the tree from which the menus are built: one per category and per item.
 class TReportLocator {
 public:
@@ -139,12 +118,13 @@ public:
 
   // --- Menus ---
   // Takes the previous report entries out, then builds them anew from the catalogue.
-  void UpdateMainMenu(TMenuEntry& AMainMenu, const TReportInformationEvent& AOnClick) const;
+  void UpdateMainMenu(TMenuEntry& AMainMenu, const TReportInformationEvent& AOnClick) const override;
   // Takes every report entry out of the menu tree; the window's own entries stay.
   void RemoveFromMainMenu(TMenuEntry& AMainMenu) const;
   // Regenerates the entries of the state parameters and calculated results, then
   // shows or hides every report entry for the project and view described.
-  void SetMainMenuVisibilities(TMenuEntry& AMainMenu, const TMenuVisibiltyData& ACurrentMenuVisibiltyData) const;
+  void SetMainMenuVisibilities(TMenuEntry& AMainMenu,
+                               const TMenuVisibiltyData& ACurrentMenuVisibiltyData) const override;
   // Hides and disables the first report entry of the item; nothing without one.
   void HideMenu(TMenuEntry& AMainMenu, const TReportInformation* AReportInformation) const;
   // HideMenu for the image item, then the table item, of the contour type.
@@ -157,9 +137,9 @@ public:
   // --- Lookups (the defaults: the Connectivity plot for images, the Table of
   // total displacements for tables, none for the other kinds) ---
   const TReportInformation* FindInformationOfContourType(TReportOutputType AOutputType,
-                                                         TContourType AContourType) const;
+                                                         TContourType AContourType) const override;
   const TReportInformation* FindInformationOfContourTypeOrID(TReportOutputType AOutputType, TContourType AContourType,
-                                                             std::int32_t AID) const;
+                                                             std::int32_t AID) const override;
   const TReportInformation* FindRelatedInformation(TReportOutputType AOutputType,
                                                    const TReportInformation* AReportInformation,
                                                    TProjectType AProjectType, TCallType ACallType,
@@ -167,7 +147,7 @@ public:
   // No default: null when nothing matches.
   const TReportInformation* FindMatchingInformation(TReportOutputType AOutputType, TContourType AContourType,
                                                     const TStructureTypeSet& AStructureTypes, TProjectType AProjectType,
-                                                    TProjectMode AProjectMode, TCallType ACallType) const;
+                                                    TProjectMode AProjectMode, TCallType ACallType) const override;
 
 private:
   const TReportInformation* DefaultFor(TReportOutputType AOutputType) const;

@@ -1,6 +1,6 @@
-#include "project/manager/ProjMgrInit.h"
 #include "tests/support/TestMain.h"
+#include "visualization/core/VisCoreInit.h"
 
 int main(int argc, char** argv) {
-  return qvx::test::RunTests(argc, argv, qvx::initializeProjMgr, qvx::finalizeProjMgr);
+  return qvx::test::RunTests(argc, argv, qvx::initializeVisCore, qvx::finalizeVisCore);
 }

@@ -9,6 +9,7 @@
 #include "tests/support/ScopedExecutableProductType.h"
 #include "tests/support/MessageOf.h"
 #include "tests/views_qt/MainFormFixture.h"
+#include "ui/views/qt/VistarImageResources.h"
 
 namespace qvx {
 namespace {
@@ -30,6 +31,8 @@ TEST_F(MainFormStartTest, CreationSetsUpTheFormAndItsServices) {
                                                    "CreateAppServer ResultViewer3D"}));
   EXPECT_TRUE(form.IsInputServerListening());
   EXPECT_EQ(Fakes.QuickStartCount(), 0u);
+  // The manipulators' cursors exist once the form is made.
+  for (int number = 401; number <= 413; ++number) EXPECT_TRUE(GetVistarImageResources().Cursors().Has(number));
 }
 
 TEST_F(MainFormStartTest, TheWorkDirectoryComesFromTheRegistry) {

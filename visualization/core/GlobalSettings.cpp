@@ -7,6 +7,7 @@
 #include "platform/os/Registry.h"
 #include "runtime/Exceptions.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
+#include "visualization/core/ManipulatorSettings.h"
 
 namespace qvx {
 
@@ -14,6 +15,11 @@ namespace global_settings {
 
 std::unique_ptr<TGlobalSettings>& Instance() {
   static std::unique_ptr<TGlobalSettings> instance;
+  return instance;
+}
+
+std::unique_ptr<TManipulatorSettings>& ManipulatorInstance() {
+  static std::unique_ptr<TManipulatorSettings> instance;
   return instance;
 }
 
@@ -64,10 +70,17 @@ void TGlobalSettings::WriteToRegistry() {
 void TVistarRegistrySettingsInitializer::Initialize() {
   auto& instance = global_settings::Instance();
   if (!instance) instance = std::make_unique<TGlobalSettings>();
+  auto& manipulators = global_settings::ManipulatorInstance();
+  if (!manipulators) manipulators = std::make_unique<TManipulatorSettings>();
 }
 
-void TVistarRegistrySettingsInitializer::Finalize() { global_settings::Instance().reset(); }
+void TVistarRegistrySettingsInitializer::Finalize() {
+  global_settings::ManipulatorInstance().reset();
+  global_settings::Instance().reset();
+}
 
 TGlobalSettings* GlobalSettings() { return global_settings::Instance().get(); }
+
+TManipulatorSettings* ManipulatorSettings() { return global_settings::ManipulatorInstance().get(); }
 
 }  // namespace qvx

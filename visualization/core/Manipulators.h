@@ -82,14 +82,15 @@ private:
 enum class TManMouseButton : std::uint8_t { mmbNone, mmbLeft, mmbRight, mmbMiddle };
 
 // What manipulators need of the window system: the screen cursor and the live
-// state of the Shift key. The GUI installs its implementation; without one the
-// cursor is kept here and Shift counts as released.
+// state of the Shift and Ctrl keys. The GUI installs its implementation;
+// without one the cursor is kept here and both keys count as released.
 class TManipulatorScreen_Abstract {
 public:
   virtual ~TManipulatorScreen_Abstract() = default;
   virtual std::int16_t GetCursor() const = 0;
   virtual void SetCursor(std::int16_t ACursor) = 0;
   virtual bool IsShiftKeyDown() const = 0;
+  virtual bool IsControlKeyDown() const { return false; }
 };
 // The installed screen (null restores the built-in one); returns the previous one.
 TManipulatorScreen_Abstract* SetManipulatorScreen(TManipulatorScreen_Abstract* AScreen);

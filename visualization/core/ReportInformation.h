@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@
 #include "visualization/core/FlagManager.h"
 
 namespace qvx {
+
+class TMenuEntry;
+struct TMenuVisibiltyData;
 
 class TReportCategory;
 
@@ -195,6 +199,28 @@ public:
   // The items whose leading contour types are ctStateParameter and ctCalcParameter.
   const TReportInformation* StateParameterItem() const { return NamedItem(TNamedReportItem::nriStateParameter); }
   virtual const TReportInformation* CalcParameterItem() const = 0;
+
+  // --- What the views ask of the report catalogue (the catalogue overrides; here: nothing) ---
+  // Builds the report entries of the main menu anew, each running AOnClick.
+  virtual void UpdateMainMenu(TMenuEntry& AMainMenu,
+                              const std::function<void(const TReportInformation*, std::int32_t)>& AOnClick) const {}
+  // Shows or hides every report entry for the project and view described.
+  virtual void SetMainMenuVisibilities(TMenuEntry& AMainMenu, const TMenuVisibiltyData& AData) const {}
+  virtual const TReportInformation* FindInformationOfContourType(TReportOutputType AOutputType,
+                                                                 TContourType AContourType) const {
+    return nullptr;
+  }
+  virtual const TReportInformation* FindInformationOfContourTypeOrID(TReportOutputType AOutputType,
+                                                                     TContourType AContourType,
+                                                                     std::int32_t AID) const {
+    return nullptr;
+  }
+  virtual const TReportInformation* FindMatchingInformation(TReportOutputType AOutputType, TContourType AContourType,
+                                                            const TStructureTypeSet& AStructureTypes,
+                                                            TProjectType AProjectType, TProjectMode AProjectMode,
+                                                            TCallType ACallType) const {
+    return nullptr;
+  }
 
 protected:
   virtual const TReportInformation& ItemAt(std::int32_t AIndex) const = 0;

@@ -65,6 +65,12 @@ struct TMainFormServices {
   // Ends the program with the exit code (the self tests' result). Empty: the
   // application's event loop ends with that code.
   std::function<void(std::int32_t AExitCode)> ExitProgram;
+  // Whether the printer reports a print job in progress (a view then stays open on close). Empty: none.
+  std::function<bool()> IsPrintJobRunning;
+  // The text of the project database a view uses, for its caption ("PROJECT DIR, <time>" or "TEMP DIR,
+  // <time>"). Empty: captions name no database.
+  std::function<std::string(const std::string& AHomeFile, const std::string& ATempFile, bool AUseHome)>
+      DescribeDatabaseLocation;
 };
 
 }  // namespace qvx

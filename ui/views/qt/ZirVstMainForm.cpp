@@ -40,6 +40,8 @@
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/VistarImageResources.h"
 
 namespace qvx {
 
@@ -77,15 +79,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     : QMainWindow(AParent), FServices(std::move(AServices)), FOwner(std::make_unique<TOwner>(this)) {
   setObjectName(FormClassName());
   // The desktop's icon theme, else the one the program installs with.
-  if (!QIcon::hasThemeIcon("document-open")) {
-    // Platforms without a desktop theme (offscreen, bare X servers) look in the system's icon folders too.
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
-      if (!paths.contains(folder)) paths << folder;
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName("breeze");
-  }
+  UseProgramIconTheme();
   // 1. Edition and user.
   FIsFormClosing = false;
   FProductType = TCompatibilityChecker::DetermineExecutableProductType();
@@ -109,6 +103,10 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     UpdateCaption();
   });
   BuildMenus();
+  // The manipulators' cursors, once the menus and tool bars have their images; the view windows' questions.
+  GetVistarImageResources().BuildManipulatorCursors();
+  MDIViewServices().IsPrintJobRunning = FServices.IsPrintJobRunning;
+  MDIViewServices().DescribeDatabaseLocation = FServices.DescribeDatabaseLocation;
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
   // 3. Placement and drops.
@@ -157,6 +155,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
 }
 
 TZirVstMainForm::~TZirVstMainForm() {
+  MDIViewServices() = {};
   SaveFormPlacement(this, "");
   FServer.reset();
   delete FProjectManagerDialog;

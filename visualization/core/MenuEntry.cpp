@@ -1,4 +1,4 @@
-#include "features/reports/ReportMenus.h"
+#include "visualization/core/MenuEntry.h"
 
 namespace qvx {
 

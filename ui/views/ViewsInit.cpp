@@ -1,0 +1,29 @@
+#include "ui/views/ViewsInit.h"
+
+#include <memory>
+
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/VistarViewList.h"
+
+namespace qvx {
+
+namespace views_init {
+
+TVistarViewListFactory& PreviousFactory() {
+  static TVistarViewListFactory previous;
+  return previous;
+}
+
+}  // namespace views_init
+
+void initializeViews() {
+  views_init::PreviousFactory() =
+      SetVistarViewListFactory([](TVistarProjectManager* AProject) -> std::unique_ptr<IVistarViewList> {
+        auto* mainForm = AProject ? dynamic_cast<IViewListMainForm*>(AProject->OwnerApplication()) : nullptr;
+        return std::make_unique<TVistarViewList>(AProject, mainForm);
+      });
+}
+
+void finalizeViews() { SetVistarViewListFactory(std::move(views_init::PreviousFactory())); }
+
+}  // namespace qvx

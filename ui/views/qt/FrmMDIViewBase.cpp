@@ -1,0 +1,176 @@
+#include "ui/views/qt/FrmMDIViewBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "project/manager/ProjectManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/ViewsInit.h"
+#include "ui/views/qt/VistarImageResources.h"
+#include "visualization/core/Manipulators.h"
+#include "visualization/core/VisualizationData.h"
+
+namespace qvx {
+
+TMDIViewServices& MDIViewServices() {
+  static TMDIViewServices services;
+  return services;
+}
+
+TFrmMDIViewBase::TFrmMDIViewBase(QWidget* AOwner, std::unique_ptr<TVisualizationData> AVisualizationData,
+                                 TProjectManager* AProjectManager)
+    : TFrmMDIViewBase(AOwner, AProjectManager) {
+  FVisualizationData = std::move(AVisualizationData);
+}
+
+TFrmMDIViewBase::TFrmMDIViewBase(QWidget* AOwner, TProjectManager* AProjectManager)
+    : QWidget(AOwner), FProjectManager(AProjectManager), FManipulatorList(std::make_unique<TManipulatorList>()) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TFrmMDIViewBase::~TFrmMDIViewBase() {
+  TFrmMDIViewBase::UpdateMainFormButtons();
+  FManipulatorList.reset();
+}
+
+QMdiSubWindow* TFrmMDIViewBase::PlaceInMdiArea(QMdiArea& AArea) {
+  QMdiSubWindow* window = AArea.addSubWindow(this);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->show();
+  return window;
+}
+
+QMdiSubWindow* TFrmMDIViewBase::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void TFrmMDIViewBase::FreeAndNilVisualizationData() { FVisualizationData.reset(); }
+
+void TFrmMDIViewBase::CloseWindow() {
+  if (QMdiSubWindow* window = SubWindow()) window->close();
+  else close();
+}
+
+void TFrmMDIViewBase::SetSelectorHandlers(const TNotifyEvent& AOnUpdateStepsComboBox,
+                                          const TNotifyEvent& AOnUpdatePlotTypeComboBox,
+                                          const TNotifyEvent& AOnActiveFormChanged) {
+  FOnUpdateStepsComboBox = AOnUpdateStepsComboBox;
+  FOnUpdatePlotTypeComboBox = AOnUpdatePlotTypeComboBox;
+  FOnActiveFormChanged = AOnActiveFormChanged;
+}
+
+TVistarViewList* TFrmMDIViewBase::ViewList() const {
+  if (TVistarViewList* list = OwnerList()) return list;
+  const auto* project = dynamic_cast<const TVistarProjectManager*>(FProjectManager);
+  return project ? dynamic_cast<TVistarViewList*>(project->ViewList()) : nullptr;
+}
+
+void TFrmMDIViewBase::FormActivate() { UpdateMainFormButtons(); }
+
+void TFrmMDIViewBase::FormClose(bool& AAllowClose) {
+  // The framework never hides or frees a view: its list does.
+  AAllowClose = false;
+  if (const auto& printing = MDIViewServices().IsPrintJobRunning; printing && printing()) return;
+  if (TVistarViewList* list = ViewList()) list->RemoveView(this);
+}
+
+void TFrmMDIViewBase::UpdateMainFormButtons() {
+  if (const auto& set = MDIViewServices().SetMainFormButtons) set(false, false);
+}
+
+std::string TFrmMDIViewBase::HandleCommand(const std::string&) { return "NYI"; }
+
+std::unique_ptr<TObject> TFrmMDIViewBase::PlotToGraphic(const TPrintRec*) { return nullptr; }
+
+void TFrmMDIViewBase::DetermineCaption() {
+  if (!FProjectManager) return;
+  const QString caption = QString::fromStdString(
+      DetermineViewCaption(*FProjectManager, GetViewDescription(), MDIViewServices().DescribeDatabaseLocation));
+  setWindowTitle(caption);
+  if (QMdiSubWindow* window = SubWindow()) window->setWindowTitle(caption);
+}
+
+namespace frm_mdi_view_base {
+
+TMenuOutlineItem OutlineOf(const QAction& AAction) {
+  TMenuOutlineItem item;
+  item.Caption = AAction.text().toStdString();
+  item.Visible = AAction.isVisible();
+  item.IsSeparator = AAction.isSeparator();
+  if (const QMenu* menu = AAction.menu())
+    for (const QAction* child : menu->actions()) item.Items.push_back(OutlineOf(*child));
+  return item;
+}
+
+}  // namespace frm_mdi_view_base
+
+std::vector<TMenuOutlineItem> TFrmMDIViewBase::MenuOutlineOf(const std::vector<QMenu*>& AMenus) {
+  std::vector<TMenuOutlineItem> items;
+  for (const QMenu* menu : AMenus)
+    if (menu) items.push_back(frm_mdi_view_base::OutlineOf(*menu->menuAction()));
+  return items;
+}
+
+void TFrmMDIViewBase::ExportMenu(const QMenuBar& AMainMenu, const std::vector<QMenu*>& AViewMenu,
+                                 const std::string& AWindowCaption) {
+  std::vector<TMenuOutlineItem> mainMenu;
+  for (const QAction* action : AMainMenu.actions()) mainMenu.push_back(frm_mdi_view_base::OutlineOf(*action));
+  const std::string text = MenuOutline(mainMenu, MenuOutlineOf(AViewMenu), AWindowCaption);
+  QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TFrmMDIViewBase::closeEvent(QCloseEvent* AEvent) {
+  bool allowClose = false;
+  FormClose(allowClose);
+  // Nothing may touch the window after this: its list may have scheduled its deletion.
+  if (allowClose) AEvent->accept();
+  else AEvent->ignore();
+}
+
+bool TFrmMDIViewBase::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::WindowActivate) FormActivate();
+  if (AEvent->type() == QEvent::WindowDeactivate) FormDeactivate();
+  return QWidget::event(AEvent);
+}
+
+namespace frm_mdi_view_base {
+
+// Hides the window at once and frees it (with its sub-window) once the event loop has finished the current event.
+void DeleteLater(TFrmMDIViewBase_Virtual* AWindow) {
+  auto* view = dynamic_cast<TFrmMDIViewBase*>(AWindow);
+  if (!view) {
+    delete AWindow;
+    return;
+  }
+  QMdiSubWindow* sub = view->SubWindow();
+  QWidget* outer = sub ? static_cast<QWidget*>(sub) : view;
+  outer->hide();
+  if (sub)
+    if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+  outer->deleteLater();
+}
+
+TViewWindowDeleter& PreviousDeleter() {
+  static TViewWindowDeleter previous;
+  return previous;
+}
+
+}  // namespace frm_mdi_view_base
+
+void initializeViewsQt() {
+  initializeViews();
+  frm_mdi_view_base::PreviousDeleter() = SetViewWindowDeleter(&frm_mdi_view_base::DeleteLater);
+  InstallQtManipulatorScreen();
+}
+
+void finalizeViewsQt() {
+  UninstallQtManipulatorScreen();
+  SetViewWindowDeleter(std::move(frm_mdi_view_base::PreviousDeleter()));
+  finalizeViews();
+}
+
+}  // namespace qvx

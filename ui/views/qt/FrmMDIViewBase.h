@@ -1,0 +1,119 @@
+// TFrmMDIViewBase: the base of every view window the main form shows in its
+// MDI area. It binds the window to one open project and the visualization
+// data it shows (owned), owns the window's manipulator list, builds the
+// caption, takes part in the view list's bookkeeping and declares the virtual
+// operations through which the main form and the view list drive any kind of
+// view.
+//
+// The window is a widget inside a QMdiSubWindow that is not deleted on close:
+// the close runs FormClose, which never lets the framework hide or free the
+// window. Unless a print job runs, it removes the window from its project's
+// view list, which owns it and frees it once the event loop has finished the
+// close (installViewsQt installs that deferred deleter).
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/views/MDIViewRules.h"
+#include "ui/views/VistarViewList.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+
+namespace qvx {
+
+class TManipulatorList;
+class TPrintRec;
+
+// What view windows ask of the main form: whether a print job runs, the text
+// of the project database's location in captions, and the main form's tool
+// buttons for structural forces in volumes and cross-section curves (shown
+// and enabled, or hidden and disabled). The main form fills it; left empty,
+// no job runs, captions stay plain and no buttons change.
+struct TMDIViewServices {
+  std::function<bool()> IsPrintJobRunning;
+  TDatabaseLocationDescriber DescribeDatabaseLocation;
+  std::function<void(bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible)> SetMainFormButtons;
+};
+TMDIViewServices& MDIViewServices();
+
+class TFrmMDIViewBase : public QWidget, public TFrmMDIViewBase_Virtual {
+public:
+  // A window over visualization data (owned from now on) of its project.
+  TFrmMDIViewBase(QWidget* AOwner, std::unique_ptr<TVisualizationData> AVisualizationData,
+                  TProjectManager* AProjectManager);
+  // A window without visualization data (a chart).
+  TFrmMDIViewBase(QWidget* AOwner, TProjectManager* AProjectManager);
+  ~TFrmMDIViewBase() override;
+
+  std::string ClassName() const override { return "TFrmMDIViewBase"; }
+
+  // Puts the window into a new sub-window of the MDI area and shows it.
+  QMdiSubWindow* PlaceInMdiArea(QMdiArea& AArea);
+  QMdiSubWindow* SubWindow() const;
+
+  // --- the list's side -----------------------------------------------------------------------
+  TVisualizationData* GetVisualizationData() const override { return FVisualizationData.get(); }
+  TProjectManager* ProjectManager() const override { return FProjectManager; }
+  void FreeAndNilVisualizationData() override;
+  void CloseWindow() override;
+  void SetSelectorHandlers(const TNotifyEvent& AOnUpdateStepsComboBox, const TNotifyEvent& AOnUpdatePlotTypeComboBox,
+                           const TNotifyEvent& AOnActiveFormChanged) override;
+  // The list that owns the window, else the view list of its project; null without either.
+  TVistarViewList* ViewList() const;
+
+  // --- the window's virtual operations -------------------------------------------------------
+  virtual void FormActivate();
+  virtual void FormDeactivate() {}
+  // Sets AAllowClose false always; removes the window from its list unless a print job runs.
+  virtual void FormClose(bool& AAllowClose);
+  virtual std::string GetViewDescription() const = 0;
+  virtual void InitializeView() {}
+  // Hides and disables the main form's buttons for structural forces in volumes and cross-section curves.
+  virtual void UpdateMainFormButtons();
+  virtual std::string HandleCommand(const std::string& ACommand);
+  virtual void PrintDisplay() = 0;
+  // The window's picture for a print; none here.
+  virtual std::unique_ptr<TObject> PlotToGraphic(const TPrintRec* APrintRec);
+  virtual void SaveView(bool ATemporary) {}
+  virtual void SaveChart() {}
+
+  // Sets the caption from the project and GetViewDescription.
+  void DetermineCaption();
+  // The outline of both menus, the view's before the main form's Window menu, on the clipboard.
+  void ExportMenu(const QMenuBar& AMainMenu, const std::vector<QMenu*>& AViewMenu, const std::string& AWindowCaption);
+  static std::vector<TMenuOutlineItem> MenuOutlineOf(const std::vector<QMenu*>& AMenus);
+
+  TManipulatorList& ManipulatorList() const { return *FManipulatorList; }
+  const TNotifyEvent& OnUpdateStepsComboBox() const { return FOnUpdateStepsComboBox; }
+  const TNotifyEvent& OnUpdatePlotTypeComboBox() const { return FOnUpdatePlotTypeComboBox; }
+  const TNotifyEvent& OnActiveFormChanged() const { return FOnActiveFormChanged; }
+
+protected:
+  void closeEvent(QCloseEvent* AEvent) override;
+  bool event(QEvent* AEvent) override;
+
+private:
+  std::unique_ptr<TVisualizationData> FVisualizationData;
+  TProjectManager* FProjectManager = nullptr;
+  std::unique_ptr<TManipulatorList> FManipulatorList;
+  TNotifyEvent FOnUpdateStepsComboBox;
+  TNotifyEvent FOnUpdatePlotTypeComboBox;
+  TNotifyEvent FOnActiveFormChanged;
+};
+
+// The view list's window deleter of the user interface (deferred to the event
+// loop), the view-list factory of the project managers and the manipulators'
+// Qt screen; and back.
+void initializeViewsQt();
+void finalizeViewsQt();
+
+}  // namespace qvx

@@ -1,0 +1,143 @@
+// TFrmVisualization: the view window of one result picture: the plot in the
+// middle, rulers on its left and top, the legend on its right, the title
+// below, the model-explorer panel at the far left and a status bar with a
+// progress bar. It is the base of every picture view; a descendant hands it
+// its visualization data's display manager and scene builder
+// (AttachVisualization) and builds the manipulator list.
+//
+// The window keeps its panels in step with the view flags, the display
+// manager and the camera, and leaves every redraw to the scene builder's
+// Invalidate. Status-bar panels: 0 the progress bar, 1 progress texts and the
+// pointer position, 2 the analysis type (none in 3D projects), 3 the viewpoint
+// (3D projects), 4 the object under the pointer, 5 unused.
+#pragma once
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ui/views/ViewWindowRules.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "visualization/core/Manipulators.h"
+
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+
+namespace qvx {
+
+class TCanvas;
+class TDisplayManager;
+class TPlot;
+class TQvxDrawPanel;
+class TQvxSplitter;
+class TVisualizationBase;
+
+class TFrmVisualization : public TFrmMDIViewBase {
+public:
+  static constexpr int kStatusPanels = 6;
+  static constexpr std::array<int, kStatusPanels> kStatusPanelWidths{200, 200, 100, 300, 300, 50};
+
+  TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualizationData> AVisualizationData,
+                    TProjectManager* AProjectManager);
+  ~TFrmVisualization() override;
+
+  std::string ClassName() const override { return "TFrmVisualization"; }
+  bool IsVisualizationWindow() const override { return true; }
+  TDisplayManager* DisplayManager() const override { return FDisplayManager; }
+  void DeactivateForm() override { SuspendInteraction(); }
+
+  std::string GetViewDescription() const override;
+  void InitializeView() override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+  void FormClose(bool& AAllowClose) override;
+  void ReInitializeDisplay() override;
+  void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
+  void PrintDisplay() override {}
+
+  virtual void SuspendInteraction();
+  virtual void ResumeInteraction();
+  // The sizes of the four panels now (nothing while the window is being destroyed).
+  virtual TViewPanelSizes CalculatePanelSizes();
+  void ArrangePanels();
+  void UpdateLegendParameters();
+  void UpdatePanelLayout();
+  bool CanShowForm() const;
+  bool Is3DProject() const { return FIs3DProject; }
+
+  // --- parts (for the view's descendants and its tests) ---------------------------------------
+  TPlot* PlotPanel() const { return FPlotPanel; }
+  TQvxDrawPanel* HorizontalRuler() const { return FHorizontalRuler; }
+  TQvxDrawPanel* VerticalRuler() const { return FVerticalRuler; }
+  TQvxDrawPanel* LegendPanel() const { return FLegendPanel; }
+  TQvxDrawPanel* BottomPanel() const { return FBottomPanel; }
+  QWidget* FillTopLeft() const { return FFillTopLeft; }
+  QWidget* FillTopRight() const { return FFillTopRight; }
+  QWidget* FillBottomLeft() const { return FFillBottomLeft; }
+  QWidget* ModelExplorerPanel() const { return FModelExplorerPanel; }
+  QToolButton* LockLegendButton() const { return FLockLegend; }
+  QToolButton* UnLockLegendButton() const { return FUnLockLegend; }
+  QStatusBar* StatusBar() const { return FStatusBar; }
+  QProgressBar* ProgressBar() const { return FProgressBar; }
+  std::string StatusText(int APanel) const;
+  // Whether "Legend settings..." is enabled (the legend panel is shown).
+  bool LegendSettingsEnabled() const { return FLegendSettingsEnabled; }
+  // The pointer moved over the plot (device pixels): its position and the object under it in the status bar.
+  void HandlePlotPanelMouseMove(std::int32_t X, std::int32_t Y);
+  void ShowViewpointInStatusBar();
+  void SetStatusText(int APanel, const std::string& AText);
+  // The legend's lock indicator and lock button.
+  void LockLegendClicked();
+  void UnLockLegendClicked();
+
+protected:
+  // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
+  void AttachVisualization();
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void keyReleaseEvent(QKeyEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+  void CreatePanels();
+  void PaintHorizontalRuler(TCanvas& ACanvas);
+  void PaintVerticalRuler(TCanvas& ACanvas);
+  void PaintLegendPanel(TCanvas& ACanvas);
+  void PaintBottomPanel(TCanvas& ACanvas);
+  void HandleDrawPanels();
+  void InitializeFormForProjectType();
+  void InitializeFormForCallType();
+  TManipulatorUserIO* ActiveManipulator() const;
+  int PixelsPerInch() const;
+
+  bool FDestroying = false;
+  bool FIs3DProject = false;
+  bool FLegendSettingsEnabled = false;
+  TDisplayManager* FDisplayManager = nullptr;
+  TVisualizationBase* FVisualization = nullptr;
+  TPlot* FPlotPanel = nullptr;
+  TQvxDrawPanel* FHorizontalRuler = nullptr;
+  TQvxDrawPanel* FVerticalRuler = nullptr;
+  TQvxDrawPanel* FBottomPanel = nullptr;
+  TQvxDrawPanel* FLegendPanel = nullptr;
+  QToolButton* FLockLegend = nullptr;
+  QToolButton* FUnLockLegend = nullptr;
+  QWidget* FModelExplorerPanel = nullptr;
+  TQvxSplitter* FExplorerSplitter = nullptr;
+  QWidget* FRenderPanel = nullptr;
+  QGridLayout* FRenderLayout = nullptr;
+  QWidget* FFillTopLeft = nullptr;
+  QWidget* FFillTopRight = nullptr;
+  QWidget* FFillBottomLeft = nullptr;
+  QStatusBar* FStatusBar = nullptr;
+  std::array<QLabel*, kStatusPanels> FStatusPanels{};
+  QProgressBar* FProgressBar = nullptr;
+};
+
+}  // namespace qvx

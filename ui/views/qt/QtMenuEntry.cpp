@@ -1,0 +1,189 @@
+#include "ui/views/qt/QtMenuEntry.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "runtime/CheckedMath.h"
+#include "ui/views/qt/VistarImageResources.h"
+
+namespace qvx {
+
+namespace qt_menu_entry {
+
+constexpr TShortCut kShift = 0x2000;
+constexpr TShortCut kCtrl = 0x4000;
+constexpr TShortCut kAlt = 0x8000;
+
+int QtKeyOf(int AVirtualKey) {
+  if ((AVirtualKey >= '0' && AVirtualKey <= '9') || (AVirtualKey >= 'A' && AVirtualKey <= 'Z')) return AVirtualKey;
+  if (AVirtualKey >= 0x70 && AVirtualKey <= 0x87) return Qt::Key_F1 + (AVirtualKey - 0x70);
+  switch (AVirtualKey) {
+    case 0x08: return Qt::Key_Backspace;
+    case 0x09: return Qt::Key_Tab;
+    case 0x0D: return Qt::Key_Return;
+    case 0x1B: return Qt::Key_Escape;
+    case 0x20: return Qt::Key_Space;
+    case 0x21: return Qt::Key_PageUp;
+    case 0x22: return Qt::Key_PageDown;
+    case 0x23: return Qt::Key_End;
+    case 0x24: return Qt::Key_Home;
+    case 0x25: return Qt::Key_Left;
+    case 0x26: return Qt::Key_Up;
+    case 0x27: return Qt::Key_Right;
+    case 0x28: return Qt::Key_Down;
+    case 0x2D: return Qt::Key_Insert;
+    case 0x2E: return Qt::Key_Delete;
+    case 0x6B: return Qt::Key_Plus;
+    case 0x6D: return Qt::Key_Minus;
+    default: return 0;
+  }
+}
+
+}  // namespace qt_menu_entry
+
+using namespace qt_menu_entry;
+
+TQtMenuEntry::TQtMenuEntry() = default;
+
+TQtMenuEntry::TQtMenuEntry(TQtMenuEntry* AParent, QAction* AAction) : FParent(AParent), FAction(AAction) {}
+
+TQtMenuEntry::~TQtMenuEntry() {
+  // Entries before the menu their actions live in; the action lets go of its submenu first.
+  FItems.clear();
+  if (FAction && FMenu && FAction != FMenu->menuAction() && FAction->menu() == FMenu.get()) FAction->setMenu(nullptr);
+  FMenu.reset();
+}
+
+QKeySequence TQtMenuEntry::KeySequenceOf(TShortCut AShortCut) {
+  const int key = QtKeyOf(AShortCut & 0xFF);
+  if (AShortCut == 0 || key == 0) return {};
+  int modifiers = 0;
+  if (AShortCut & kShift) modifiers |= Qt::SHIFT;
+  if (AShortCut & kCtrl) modifiers |= Qt::CTRL;
+  if (AShortCut & kAlt) modifiers |= Qt::ALT;
+  return QKeySequence(key | modifiers);
+}
+
+QMenu& TQtMenuEntry::EnsureMenu() {
+  if (QMenu* menu = Menu()) return *menu;
+  if (FAction && FAction->menu()) {
+    FBorrowedMenu = FAction->menu();
+    return *FBorrowedMenu;
+  }
+  FMenu = std::make_unique<QMenu>(FAction ? FAction->text() : QString());
+  if (FAction) FAction->setMenu(FMenu.get());
+  return *FMenu;
+}
+
+std::vector<QMenu*> TQtMenuEntry::Menus() const {
+  std::vector<QMenu*> menus;
+  for (const auto& entry : FItems)
+    if (QMenu* menu = entry->Menu()) menus.push_back(menu);
+  return menus;
+}
+
+TMenuEntry& TQtMenuEntry::Items(std::int32_t AIndex) const {
+  CheckIndex(AIndex, FItems.size());
+  return *FItems[static_cast<std::size_t>(AIndex)];
+}
+
+TQtMenuEntry& TQtMenuEntry::Insert(std::int32_t AIndex, std::unique_ptr<TQtMenuEntry> AEntry) {
+  TQtMenuEntry& entry = *AEntry;
+  FItems.insert(FItems.begin() + AIndex, std::move(AEntry));
+  return entry;
+}
+
+QAction* TQtMenuEntry::MakeAction(const std::string& ACaption, std::int32_t AIndex) {
+  if (AIndex < 0 || AIndex > Count()) RaiseRangeError();
+  QAction* before =
+      AIndex < Count() ? static_cast<TQtMenuEntry&>(Items(AIndex)).FAction : static_cast<QAction*>(nullptr);
+  if (!FParent) {
+    // A menu of the menu bar: the root owns its QMenu; the menu's action stands for it.
+    auto* holder = new QMenu(QString::fromStdString(ACaption));
+    return holder->menuAction();
+  }
+  QMenu& menu = EnsureMenu();
+  QAction* action = new QAction(QString::fromStdString(ACaption), &menu);
+  if (ACaption == "-") action->setSeparator(true);
+  menu.insertAction(before, action);
+  return action;
+}
+
+TQtMenuEntry& TQtMenuEntry::AddMenu(const std::string& ACaption, std::int32_t AHelpContext) {
+  QAction* action = MakeAction(ACaption, Count());
+  auto entry = std::unique_ptr<TQtMenuEntry>(new TQtMenuEntry(this, action));
+  entry->FHelpContext = AHelpContext;
+  if (!FParent) entry->FMenu.reset(action->menu());
+  entry->EnsureMenu();
+  return Insert(Count(), std::move(entry));
+}
+
+TQtMenuEntry& TQtMenuEntry::AddItem(const std::string& ACaption, TMenuClickEvent AOnClick, std::int32_t AHelpContext) {
+  QAction* action = MakeAction(ACaption, Count());
+  auto entry = std::unique_ptr<TQtMenuEntry>(new TQtMenuEntry(this, action));
+  entry->FHelpContext = AHelpContext;
+  entry->FOnClick = std::move(AOnClick);
+  TQtMenuEntry* raw = entry.get();
+  QObject::connect(action, &QAction::triggered, [raw] {
+    if (raw->FOnClick) raw->FOnClick(*raw);
+  });
+  if (!FParent) entry->FMenu.reset(action->menu());
+  return Insert(Count(), std::move(entry));
+}
+
+TQtMenuEntry& TQtMenuEntry::AddSeparator() { return AddItem("-"); }
+
+TMenuEntry& TQtMenuEntry::InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) {
+  QAction* action = MakeAction(AInit.Caption, AIndex);
+  auto entry = std::unique_ptr<TQtMenuEntry>(new TQtMenuEntry(this, action));
+  if (!FParent) entry->FMenu.reset(action->menu());
+  entry->FTag = AInit.Tag;
+  entry->FImageIndex = AInit.ImageIndex;
+  entry->FOnClick = std::move(AInit.OnClick);
+  entry->FReportData = std::move(AInit.Data);
+  if (AInit.ImageIndex >= 0)
+    action->setIcon(GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AInit.ImageIndex));
+  TQtMenuEntry* raw = entry.get();
+  QObject::connect(action, &QAction::triggered, [raw] {
+    if (raw->FOnClick) raw->FOnClick(*raw);
+  });
+  raw->SetShortCut(AInit.ShortCut);
+  return Insert(AIndex, std::move(entry));
+}
+
+void TQtMenuEntry::Delete(std::int32_t AIndex) {
+  CheckIndex(AIndex, FItems.size());
+  std::unique_ptr<TQtMenuEntry> entry = std::move(FItems[static_cast<std::size_t>(AIndex)]);
+  FItems.erase(FItems.begin() + AIndex);
+  QAction* action = entry->FAction;
+  const bool ownsMenuOfAction = !FParent;
+  entry.reset();  // its sub-entries and its own submenu (a menu-bar menu takes its action along)
+  if (!ownsMenuOfAction && action) {
+    if (QMenu* menu = Menu()) menu->removeAction(action);
+    delete action;
+  }
+}
+
+std::string TQtMenuEntry::Caption() const { return FAction ? FAction->text().toStdString() : std::string(); }
+
+bool TQtMenuEntry::Visible() const { return FAction ? FAction->isVisible() : FVisible; }
+
+void TQtMenuEntry::SetVisible(bool AValue) {
+  FVisible = AValue;
+  if (FAction) FAction->setVisible(AValue);
+}
+
+bool TQtMenuEntry::Enabled() const { return FAction ? FAction->isEnabled() : FEnabled; }
+
+void TQtMenuEntry::SetEnabled(bool AValue) {
+  FEnabled = AValue;
+  if (FAction) FAction->setEnabled(AValue);
+}
+
+void TQtMenuEntry::SetShortCut(TShortCut AValue) {
+  FShortCut = AValue;
+  if (FAction) FAction->setShortcut(KeySequenceOf(AValue));
+}
+
+}  // namespace qvx
