@@ -22,6 +22,9 @@ void TMXPropertyCollection_Soil_Persistent::DoPropertyChanged(TQvxObject* AObjec
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this);
   // 2.
   if (!material || !qvx_soil_persistent_collections::isSoilModel(AObject)) return;
+  // The factory is building the material (defaults, values carried over): its
+  // root group is being decided there.
+  if (material->IsUnderConstruction()) return;
   // 3.
   auto* model = dynamic_cast<TIPEnumerationTyped<TMXSoil_MaterialModel>*>(AObject);
   if (!model) throw EInvalidCast("Invalid class typecast");

@@ -44,6 +44,9 @@ void TMXPropertyCollection_Structural_Persistent::DoPropertyChanged(TQvxObject* 
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this);
   // 2.
   if (!material || !isMaterialType(AObject)) return;
+  // The factory is building the material (defaults, values carried over): its
+  // root group is being decided there.
+  if (material->IsUnderConstruction()) return;
   // 3.
   auto* type = dynamic_cast<TIPEnumerationTyped<TMXStructural_MaterialType>*>(AObject);
   if (!type) throw EInvalidCast("Invalid class typecast");
