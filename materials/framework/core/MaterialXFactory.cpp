@@ -1,7 +1,6 @@
 #include "materials/framework/core/MaterialXFactory.h"
 
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <vector>
 
@@ -193,8 +192,6 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
   AMaterialX->SetRootAPGClass(ARootAPGClass);
 
   // 5. Collections of unchanged structure stay; the others are rebuilt in place.
-  TMaterialXFactoryFunctionsClass functions = TMaterialXFactory::GetFactoryFunctionsFor(AMaterialX);
-  (void)functions;
   walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
     const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
     auto counterpart = templateIndex.find(kind);
@@ -403,13 +400,8 @@ TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObserva
   for (int i = 0; i < AReference->GetIntrinsicPropertiesCount(); ++i) {
     TQvxIntrinsicProperty* property = AReference->GetIntrinsicProperty(i);
     if (!property || dynamic_cast<TIPAdvancedTable*>(property)) continue;
-    if (baseNames.count(property->Name())) {
-      // The collection's own properties exist already; they take the values.
-      if (TQvxIntrinsicProperty* own = copy->GetIntrinsicPropertyByName(property->Name()))
-        if (own->Name() != "Name" && !own->IsDerived()) own->Assign(property);
-      continue;
-    }
-    if (copy->GetIntrinsicPropertyByName(property->Name())) continue;
+    // The collection's own properties (name, parent, ...) exist already and stay its own.
+    if (baseNames.count(property->Name()) || copy->GetIntrinsicPropertyByName(property->Name())) continue;
     copy->AddIntrinsicProperty(staticCopyOf(property, copy));
   }
   // 5.
