@@ -137,7 +137,9 @@ public:
   static TIPDoubleWithUnitDeclaration* DeclarationOf(const std::string& AName) {
     static std::map<std::string, std::unique_ptr<TIPDoubleWithUnitDeclaration>> declarations;
     auto& declaration = declarations[AName];
-    if (!declaration) declaration = std::make_unique<TIPDoubleWithUnitDeclaration>(AName, TQvxIntrinsicPropertyConfig{}, -1e9, 1e9, qtDummy, AName, -1);
+    if (!declaration)
+      declaration = std::make_unique<TIPDoubleWithUnitDeclaration>(AName, TQvxIntrinsicPropertyConfig{}, -1e9, 1e9,
+                                                                   qtDummy, AName, -1);
     return declaration.get();
   }
 
@@ -146,8 +148,8 @@ public:
     if (ADLLName.empty() || AModelName.empty()) return;
     for (int i = 1; i <= 5; ++i) AEnumProc("User" + std::to_string(i));
   }
-  void CreateUserParameters(TQvxObject* AObjectInHierarchy, const std::string& ADLLName,
-                            const std::string& AModelName, TQvxObject* AValuesContainer) override {
+  void CreateUserParameters(TQvxObject* AObjectInHierarchy, const std::string& ADLLName, const std::string& AModelName,
+                            TQvxObject* AValuesContainer) override {
     TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObjectInHierarchy);
     // Undo backups (made without manager) are copies too; only the materials of the test count.
     if (material->ObjectManager()) Calls.push_back({ADLLName, AModelName, AValuesContainer});
@@ -195,7 +197,8 @@ struct MaterialXUserDefinedSoilTest : MaterialXSoilTest {
     Service->CreateUserParameters(soil.get(), ADll, AModel, nullptr);
     TMXPropertyCollection* parameters = TMaterialXTools::GetPropertyCollectionByType(
         soil.get(), &TMXPropertyCollection_Soil_Persistent_UserDefinedParameters::StaticClassType());
-    for (int i = 5; i > AParameters; --i) parameters->GetIntrinsicPropertyList()->RemoveByName("User" + std::to_string(i));
+    for (int i = 5; i > AParameters; --i)
+      parameters->GetIntrinsicPropertyList()->RemoveByName("User" + std::to_string(i));
     Service->Calls.clear();
     return soil;
   }
@@ -414,7 +417,8 @@ TEST_F(MaterialXSoilTest, ChangingTheMaterialTypeReshapesTheBeam) {
   EXPECT_EQ(T::GetInternalPropertyValueFrom(beam.get(), "Np"), 100.0);
   EXPECT_EQ(T::GetInternalPropertyValueFrom(beam.get(), "EA"), 7e6);
   EXPECT_EQ(notifications.Count, 1);
-  EXPECT_EQ(T::GetPropertyCollectionByType(beam.get(), &TMXPropertyCollection_Structural_Persistent_Strength::StaticClassType())
+  EXPECT_EQ(T::GetPropertyCollectionByType(beam.get(),
+                                           &TMXPropertyCollection_Structural_Persistent_Strength::StaticClassType())
                 ->ClassType()
                 .GetObjectTypeName(),
             "Structural_Persistent_Strength");

@@ -55,8 +55,12 @@ TQvxIntrinsicProperty* Mark(TQvxIntrinsicProperty* AProperty) {
 }
 bool IsMarked(TQvxIntrinsicProperty* AProperty) { return AProperty && AProperty->Caption() == "marked"; }
 
-double Stored(TQvxMaterialX* AMaterial, const std::string& AName) { return T::GetInternalPropertyValueFrom(AMaterial, AName); }
-double Shown(TQvxMaterialX* AMaterial, const std::string& AName) { return T::GetUserPropertyValueFrom(AMaterial, AName); }
+double Stored(TQvxMaterialX* AMaterial, const std::string& AName) {
+  return T::GetInternalPropertyValueFrom(AMaterial, AName);
+}
+double Shown(TQvxMaterialX* AMaterial, const std::string& AName) {
+  return T::GetUserPropertyValueFrom(AMaterial, AName);
+}
 
 struct MaterialXFactoryTest : ::testing::Test, BuildFamilyFixture {};
 
@@ -100,9 +104,8 @@ TEST_F(MaterialXFactoryTest, AnEmptyNameLeavesNameAndIdentificationAlone) {
 
 TEST_F(MaterialXFactoryTest, AGuidTextGivesThatUniqueIDAndABadOneMakesNothing) {
   const std::string guid = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
-  QvxPtr<TQvxMaterialX> soil =
-      F::CreateMaterialXOfClass(&Manager, "Clay", &TQvxSoilMaterialX::StaticClassType(),
-                                APGClass<TBuildMX_SoilRoot_A>(), nullptr, guid);
+  QvxPtr<TQvxMaterialX> soil = F::CreateMaterialXOfClass(&Manager, "Clay", &TQvxSoilMaterialX::StaticClassType(),
+                                                         APGClass<TBuildMX_SoilRoot_A>(), nullptr, guid);
   EXPECT_EQ(soil->UniqueID(), TUniqueID::FromText(guid));
   QvxPtr<TQvxMaterialX> plain = Soil(1, "Peat");
   EXPECT_NE(plain->UniqueID(), soil->UniqueID());
@@ -252,12 +255,13 @@ TEST_F(MaterialXFactoryTest, MergingCopiesDerivedCollectionsOnly) {
   QvxPtr<TQvxMaterialX> receiver = TQvxSoilMaterialX::Create(static_cast<TQvxObjectManager*>(nullptr));
   EXPECT_THROW_MSG(F::MergeDerivedCollectionCopy(receiver.get(), nullptr, true), EMaterialXFactory,
                    "Cannot make a copy of unassigned reference collection!");
-  EXPECT_THROW_MSG(F::MergeDerivedCollectionCopy(nullptr, soil->GetUserMXPropertyCollection(), true),
-                   EMaterialXFactory, "Cannot add a collection copy to unassigned parent!");
+  EXPECT_THROW_MSG(F::MergeDerivedCollectionCopy(nullptr, soil->GetUserMXPropertyCollection(), true), EMaterialXFactory,
+                   "Cannot add a collection copy to unassigned parent!");
   EXPECT_EQ(F::MergeDerivedCollectionCopy(receiver.get(), soil->GetInternalMXPropertyCollection(), true), nullptr);
   EXPECT_EQ(receiver->GetUserFeaturesCount(), 0);
 
-  TMXPropertyCollection* merged = F::MergeDerivedCollectionCopy(receiver.get(), soil->GetUserMXPropertyCollection(), true);
+  TMXPropertyCollection* merged =
+      F::MergeDerivedCollectionCopy(receiver.get(), soil->GetUserMXPropertyCollection(), true);
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(&merged->ClassType(), &TMXPropertyCollection_Soil_User::StaticClassType());
   // Frozen values; empty derived collections (no thermal parameters) left out.
@@ -313,10 +317,10 @@ TEST_F(MaterialXFactoryTest, DeclarationsByCollectionAloneNeedExactlyOneGroup) {
   EXPECT_TRUE(e->IsIdentical(T::GetInternalPropertyFrom(soil.get(), "E")->Declaration()));
   EXPECT_EQ(B::GetParameterDeclarationInPropertyCollection(stiffness, mxpctPersistent, "c"), nullptr);
   // Both dilatancy groups place "psi" in "Dilatancy".
-  EXPECT_THROW_MSG(B::GetParameterDeclarationInPropertyCollection(
-                       Collection<TMXPropertyCollection_Soil_Persistent_Strength_Dilatancy>(soil.get()),
-                       mxpctPersistent, "psi"),
-                   Exception, "Too many APGs found that associate with IP named \"psi\"");
+  EXPECT_THROW_MSG(
+      B::GetParameterDeclarationInPropertyCollection(
+          Collection<TMXPropertyCollection_Soil_Persistent_Strength_Dilatancy>(soil.get()), mxpctPersistent, "psi"),
+      Exception, "Too many APGs found that associate with IP named \"psi\"");
   // By material: the first constructor that has it, or the builder's error.
   EXPECT_TRUE(B::GetRegisteredParameterDeclaration(soil.get(), mxpctDerived, "G") != nullptr);
   EXPECT_THROW_MSG(B::GetRegisteredParameterDeclaration(soil.get(), mxpctPersistent, "c"), EMaterialXInternalBuilder,
@@ -331,8 +335,8 @@ TEST_F(MaterialXFactoryTest, RegisteringAfterFirstUseMakesTheTablesAgain) {
   EXPECT_NE(B::GetParameterDeclarationInPropertyCollection(shear, mxpctPersistent, "c"), nullptr);
   // A root registered now brings its groups into the table.
   const auto* other = APGClass<mxfamily::TTestMX_RootAPG_Diamond>();
-  TMaterialXRegistries::RegisterMXRootParameterGroup(mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 7),
-                                                     other);
+  TMaterialXRegistries::RegisterMXRootParameterGroup(
+      mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 7), other);
   RegisterOrganizer(APGClass<mxfamily::TTestMX_APG_Bottom>(), mxpctPersistent,
                     {{"Shear", "c", mxpctPersistent, nullptr}});
   RegisterConstructors(
@@ -351,7 +355,9 @@ TEST_F(MaterialXFactoryTest, RegisteringAfterFirstUseMakesTheTablesAgain) {
 struct MaterialXFactoryFunctionsTest : MaterialXFactoryTest {
   using FF = TMaterialXFactoryFunctions;
   QvxPtr<TQvxMaterialX> Material = Soil(1);
-  TMXPropertyCollection* Stiffness() { return Collection<TMXPropertyCollection_Soil_Persistent_Stiffness>(Material.get()); }
+  TMXPropertyCollection* Stiffness() {
+    return Collection<TMXPropertyCollection_Soil_Persistent_Stiffness>(Material.get());
+  }
   TMXPropertyCollection* MaterialSet() {
     return Collection<TMXPropertyCollection_Soil_Persistent_MaterialSet>(Material.get());
   }
@@ -404,11 +410,14 @@ TEST_F(MaterialXFactoryFunctionsTest, RepairRemovesWhatNoLongerBelongs) {
       FF::CreatePropertyCollectionRecursively(stiffness->GetParent(), &stiffness->CollectionClassType());
   EXPECT_EQ(repaired, stiffness);
   EXPECT_EQ(ParameterNames(stiffness), (std::vector<std::string>{"E", "nu", "Curve"}));
-  EXPECT_TRUE(T::GetInternalPropertyFrom(Material.get(), "E")->Declaration()->IsIdentical(
-      TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(Material.get(), mxpctPersistent, "E")));
+  EXPECT_TRUE(T::GetInternalPropertyFrom(Material.get(), "E")
+                  ->Declaration()
+                  ->IsIdentical(TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(Material.get(),
+                                                                                             mxpctPersistent, "E")));
   EXPECT_EQ(Stored(Material.get(), "E"), 1000.0);
   EXPECT_EQ(Stored(Material.get(), "nu"), 0.2);
-  EXPECT_EQ(stiffness->CountFeaturesOfType(&TMXPropertyCollection_Soil_Persistent_Thermal::StaticClassType(), false), 0);
+  EXPECT_EQ(stiffness->CountFeaturesOfType(&TMXPropertyCollection_Soil_Persistent_Thermal::StaticClassType(), false),
+            0);
   // The registered sub-collections are all there.
   EXPECT_EQ(stiffness->GetUserFeaturesCount(), 5);
 }
@@ -436,8 +445,8 @@ TEST(MaterialXFactoryFunctions, ADerivedInitialiserRaises) {
                                                  &TSoilMaterialXFactoryFunctions::StaticClassType());
   RegisterSoilMXPropertyCollections();
   const auto* root = APGClass<TBadMX_Root>();
-  TMaterialXRegistries::RegisterMXRootParameterGroup(mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 1),
-                                                     root);
+  TMaterialXRegistries::RegisterMXRootParameterGroup(
+      mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 1), root);
   RegisterConstructors(
       root,
       [](mxcons::TScriptedConstructor& c) {

@@ -889,7 +889,8 @@ public:
     TIPInitializationProc Initializer;
   };
   TBuildMX_Organizer(std::string AName, std::vector<TReport> AReports, std::vector<std::string> AStructural = {})
-      : TMXAssociatedParameterGroupOrganizer(std::move(AName), &TMXAssociatedParameterGroupOrganizer::StaticClassType()),
+      : TMXAssociatedParameterGroupOrganizer(std::move(AName),
+                                             &TMXAssociatedParameterGroupOrganizer::StaticClassType()),
         FReports(std::move(AReports)),
         FStructural(std::move(AStructural)) {}
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override {
@@ -924,8 +925,8 @@ inline void RegisterOrganizer(const TMXAssociatedParameterGroupClass* AGroup, TM
 inline void RegisterConstructors(const TMXAssociatedParameterGroupClass* AGroup,
                                  mxcons::TScriptedConstructor::TScript APersistent,
                                  mxcons::TScriptedConstructor::TScript ADerived) {
-  auto persistent = std::make_unique<mxcons::TScriptedConstructor>(AGroup->ClassName() + "P", nullptr,
-                                                                   std::move(APersistent));
+  auto persistent =
+      std::make_unique<mxcons::TScriptedConstructor>(AGroup->ClassName() + "P", nullptr, std::move(APersistent));
   TMXParametersConstructor* reference = persistent.get();
   TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctPersistent, std::move(persistent));
   if (ADerived)
@@ -934,9 +935,9 @@ inline void RegisterConstructors(const TMXAssociatedParameterGroupClass* AGroup,
         std::make_unique<mxcons::TScriptedConstructor>(AGroup->ClassName() + "D", reference, std::move(ADerived)));
 }
 
-#define QVX_BUILDMX_GROUP(Name) \
+#define QVX_BUILDMX_GROUP(Name)                     \
   class Name : public TMXAssociatedParameterGroup { \
-    QVX_MX_APG(Name, TMXAssociatedParameterGroup) \
+    QVX_MX_APG(Name, TMXAssociatedParameterGroup)   \
   };
 QVX_BUILDMX_GROUP(TBuildMX_APG_General)
 QVX_BUILDMX_GROUP(TBuildMX_APG_Stiffness)
@@ -948,14 +949,14 @@ QVX_BUILDMX_GROUP(TBuildMX_APG_BeamStiffness)
 QVX_BUILDMX_GROUP(TBuildMX_APG_BeamStrength)
 #undef QVX_BUILDMX_GROUP
 
-#define QVX_BUILDMX_ROOT(Name, ...)                                                                              \
-  class Name : public TMXAssociatedParameterGroup {                                                            \
-    QVX_MX_APG(Name, TMXAssociatedParameterGroup)                                                              \
-  public:                                                                                                      \
-    static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,                                 \
-                                      const TMX_APG_EnumerationProc& AEnumProc) {                              \
-      for (const TMXAssociatedParameterGroupClass* group : {__VA_ARGS__}) AEnumProc(group);                    \
-    }                                                                                                          \
+#define QVX_BUILDMX_ROOT(Name, ...)                                                         \
+  class Name : public TMXAssociatedParameterGroup {                                         \
+    QVX_MX_APG(Name, TMXAssociatedParameterGroup)                                           \
+  public:                                                                                   \
+    static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,              \
+                                      const TMX_APG_EnumerationProc& AEnumProc) {           \
+      for (const TMXAssociatedParameterGroupClass* group : {__VA_ARGS__}) AEnumProc(group); \
+    }                                                                                       \
   };
 QVX_BUILDMX_ROOT(TBuildMX_SoilRoot_None, APGClass<TBuildMX_APG_General>())
 QVX_BUILDMX_ROOT(TBuildMX_SoilRoot_A, APGClass<TBuildMX_APG_General>(), APGClass<TBuildMX_APG_Stiffness>(),
@@ -1048,10 +1049,11 @@ inline void RegisterSoilGroups() {
         H::AddDerivedDoubleWithUnitInRange(c.GetDeclarations(), "G", {}, 0.0, 0.0, qtPressure, ShearModulusOf, nullptr,
                                            "G");
       });
-  RegisterOrganizer(stiffness, mxpctPersistent,
-                    {{"Stiffness", "E", mxpctPersistent, Default(1000.0)},
-                     {"Stiffness", "nu", mxpctPersistent, Default(0.3)},
-                     {"Stiffness", "Curve", mxpctPersistent, TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRows(2)}});
+  RegisterOrganizer(
+      stiffness, mxpctPersistent,
+      {{"Stiffness", "E", mxpctPersistent, Default(1000.0)},
+       {"Stiffness", "nu", mxpctPersistent, Default(0.3)},
+       {"Stiffness", "Curve", mxpctPersistent, TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRows(2)}});
   RegisterOrganizer(stiffness, mxpctDerived,
                     {{"Stiffness", "E", mxpctDerived, nullptr},
                      {"Stiffness", "nu", mxpctDerived, nullptr},
@@ -1078,8 +1080,8 @@ inline void RegisterSoilGroups() {
         c.AddInterfaceTo("c", {}, {});
         c.AddInterfaceTo("phi", {}, {});
         H::AddDerivedDoubleWithUnitInRange(
-            c.GetDeclarations(), "GravityAcceleration", {}, 0.0, 0.0, qtDummy, [](TIPDouble*) { return 9.81; },
-            nullptr, "g");
+            c.GetDeclarations(), "GravityAcceleration", {}, 0.0, 0.0, qtDummy, [](TIPDouble*) { return 9.81; }, nullptr,
+            "g");
       });
   RegisterOrganizer(strength, mxpctPersistent,
                     {{"Shear", "c", mxpctPersistent, Default(5.0)}, {"Shear", "phi", mxpctPersistent, Default(30.0)}});

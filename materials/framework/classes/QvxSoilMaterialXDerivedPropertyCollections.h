@@ -118,8 +118,9 @@ public:
   X(Derived_InitialProperties_POP_OCR, Derived_InitialProperties, "Overconsolidation", "Overconsolidation")
 // clang-format on
 
-#define QVX_MX_SOIL_DERIVED_COLLECTION_CLASS(Suffix, Parent, Name, Caption) \
-  QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Soil_, TMXPropertyCollection_Soil_Derived, Suffix, Parent, Name, Caption)
+#define QVX_MX_SOIL_DERIVED_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                                      \
+  QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Soil_, TMXPropertyCollection_Soil_Derived, Suffix, Parent, Name, \
+                          Caption)
 QVX_MX_SOIL_DERIVED_COLLECTIONS(QVX_MX_SOIL_DERIVED_COLLECTION_CLASS)
 #undef QVX_MX_SOIL_DERIVED_COLLECTION_CLASS
 

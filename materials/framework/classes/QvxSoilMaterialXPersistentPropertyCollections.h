@@ -13,9 +13,7 @@ class TMXPropertyCollection_Soil_Persistent : public TMXPropertyCollection_Soil 
 
 public:
   static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Persistent"; }
-  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) {
-    return mxpctPersistent;
-  }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctPersistent; }
 
 protected:
   // "SoilModel" (exactly): the material is rebuilt for the root group of the
@@ -120,7 +118,7 @@ public:
   X(Persistent_InitialProperties_POP_OCR, Persistent_InitialProperties, "Overconsolidation", "Overconsolidation")
 // clang-format on
 
-#define QVX_MX_SOIL_PERSISTENT_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                                     \
+#define QVX_MX_SOIL_PERSISTENT_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                                      \
   QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Soil_, TMXPropertyCollection_Soil_Persistent, Suffix, Parent, Name, \
                           Caption)
 QVX_MX_SOIL_PERSISTENT_COLLECTIONS(QVX_MX_SOIL_PERSISTENT_COLLECTION_CLASS)

@@ -15,12 +15,9 @@ const TQvxMaterialXClass* TMXPropertyCollection_Soil::DoGetMaterialXClass(const 
 const std::vector<const TMXPropertyCollectionClass*>& SoilMXPropertyCollectionClasses() {
 #define QVX_MX_CLASS_ENTRY(Suffix, Parent, Name, Caption) &TMXPropertyCollection_Soil_##Suffix::StaticClassType(),
   static const std::vector<const TMXPropertyCollectionClass*> classes{
-        &TMXPropertyCollection_Soil_Internal::StaticClassType(),
-        QVX_MX_SOIL_PERSISTENT_COLLECTIONS(QVX_MX_CLASS_ENTRY)
-        &TMXPropertyCollection_Soil_User::StaticClassType(),
-        &TMXPropertyCollection_Soil_Global::StaticClassType(),
-        QVX_MX_SOIL_DERIVED_COLLECTIONS(QVX_MX_CLASS_ENTRY)
-  };
+      &TMXPropertyCollection_Soil_Internal::StaticClassType(),
+      QVX_MX_SOIL_PERSISTENT_COLLECTIONS(QVX_MX_CLASS_ENTRY) & TMXPropertyCollection_Soil_User::StaticClassType(),
+      &TMXPropertyCollection_Soil_Global::StaticClassType(), QVX_MX_SOIL_DERIVED_COLLECTIONS(QVX_MX_CLASS_ENTRY)};
 #undef QVX_MX_CLASS_ENTRY
   return classes;
 }

@@ -57,7 +57,7 @@ public:
   X(Derived_ProjectParameters, Global, "ProjectParams", "Project parameters")
 // clang-format on
 
-#define QVX_MX_STRUCTURAL_DERIVED_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                                    \
+#define QVX_MX_STRUCTURAL_DERIVED_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                                      \
   QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Structural_, TMXPropertyCollection_Structural_Derived, Suffix, Parent, \
                           Name, Caption)
 QVX_MX_STRUCTURAL_DERIVED_COLLECTIONS(QVX_MX_STRUCTURAL_DERIVED_COLLECTION_CLASS)

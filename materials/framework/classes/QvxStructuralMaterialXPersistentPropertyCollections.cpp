@@ -26,9 +26,9 @@ bool isMaterialType(TQvxObject* AObject) {
 // The structural class of the material, by the first test that holds.
 const TQvxMaterialXClass* structuralClassOf(TQvxMaterialX* AMaterialX) {
   static const TQvxMaterialXClass* const classes[] = {
-      &TQvxAnchorMaterialX::StaticClassType(),  &TQvxBeamMaterialX::StaticClassType(),
+      &TQvxAnchorMaterialX::StaticClassType(),       &TQvxBeamMaterialX::StaticClassType(),
       &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxCableMaterialX::StaticClassType(),
-      &TQvxGeogridMaterialX::StaticClassType(), &TQvxPlateMaterialX::StaticClassType(),
+      &TQvxGeogridMaterialX::StaticClassType(),      &TQvxPlateMaterialX::StaticClassType(),
       &TQvxDiscontinuityMaterialX::StaticClassType()};
   for (const TQvxMaterialXClass* candidate : classes)
     if (AMaterialX->ClassType().InheritsFrom(candidate)) return candidate;

@@ -16,9 +16,7 @@ class TMXPropertyCollection_Structural_Persistent : public TMXPropertyCollection
 
 public:
   static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Persistent"; }
-  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) {
-    return mxpctPersistent;
-  }
+  static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctPersistent; }
 
 protected:
   // "MaterialType": the material is rebuilt for the root group of its class
@@ -65,9 +63,9 @@ public:
   X(Persistent_Discontinuity_Groundwater, Persistent_Groundwater, "DiscontinuityGroundwater", "Groundwater")
 // clang-format on
 
-#define QVX_MX_STRUCTURAL_PERSISTENT_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                        \
-  QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Structural_, TMXPropertyCollection_Structural_Persistent, \
-                          Suffix, Parent, Name, Caption)
+#define QVX_MX_STRUCTURAL_PERSISTENT_COLLECTION_CLASS(Suffix, Parent, Name, Caption)                              \
+  QVX_MX_COLLECTION_CLASS(TMXPropertyCollection_Structural_, TMXPropertyCollection_Structural_Persistent, Suffix, \
+                          Parent, Name, Caption)
 QVX_MX_STRUCTURAL_PERSISTENT_COLLECTIONS(QVX_MX_STRUCTURAL_PERSISTENT_COLLECTION_CLASS)
 #undef QVX_MX_STRUCTURAL_PERSISTENT_COLLECTION_CLASS
 

@@ -104,8 +104,7 @@ public:
     FMaterialX->SetIsUnderConstruction(false);
     try {
       FMaterialX->ReattachUserPropertiesObserver();
-    } catch (...) {
-    }
+    } catch (...) {}
     FMaterialX->EndUndoSnapshot();
   }
   TConstructionScope(const TConstructionScope&) = delete;
@@ -277,12 +276,12 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManage
   return material;
 }
 
-#define QVX_MX_FACTORY_CREATE(Name, Class)                                                                            \
-  QvxPtr<TQvxMaterialX> TMaterialXFactory::Name(TQvxObjectManager* AObjectManager, const std::string& AName,         \
-                                                const TMXAssociatedParameterGroupClass* ARootAPG,                    \
-                                                TPropertyQueryFunc APropertyQueryFunc) {                             \
-    return CreateMaterialXOfClass(AObjectManager, AName, &Class::StaticClassType(), ARootAPG,                        \
-                                  std::move(APropertyQueryFunc));                                                    \
+#define QVX_MX_FACTORY_CREATE(Name, Class)                                                                   \
+  QvxPtr<TQvxMaterialX> TMaterialXFactory::Name(TQvxObjectManager* AObjectManager, const std::string& AName, \
+                                                const TMXAssociatedParameterGroupClass* ARootAPG,            \
+                                                TPropertyQueryFunc APropertyQueryFunc) {                     \
+    return CreateMaterialXOfClass(AObjectManager, AName, &Class::StaticClassType(), ARootAPG,                \
+                                  std::move(APropertyQueryFunc));                                            \
   }
 QVX_MX_FACTORY_CREATE(CreateSoilMaterialX, TQvxSoilMaterialX)
 QVX_MX_FACTORY_CREATE(CreateAnchorMaterialX, TQvxAnchorMaterialX)
@@ -329,9 +328,8 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateTemplateMaterialX(TQvxObjectManag
   const TQvxMaterialXClass* materialClass = &AReference->MaterialXClassType();
   // 1. and 2. The "no material model" root of the reference's class.
   const bool isSoil = materialClass->InheritsFrom(&TQvxSoilMaterialX::StaticClassType());
-  const TValue subIdentifier =
-      TValue::FromInteger(isSoil ? static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)
-                                 : static_cast<std::int64_t>(mxsmtNoMaterialType));
+  const TValue subIdentifier = TValue::FromInteger(isSoil ? static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)
+                                                          : static_cast<std::int64_t>(mxsmtNoMaterialType));
   const TMXAssociatedParameterGroupClass* emptyRoot = TMaterialXRegistries::GetRootAPGFor(materialClass, subIdentifier);
   // 3.
   QvxPtr<TQvxMaterialX> material =
@@ -387,10 +385,10 @@ TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObserva
   if (AReference->CollectionClassType().GetConstructorType() == mxpctPersistent) return nullptr;
   // 3.
   TQvxUserFeature* feature = nullptr;
-  const bool added = AInsertIndex == -1
-                         ? AReceivingParent->AddFeatureOfType(&AReference->CollectionClassType(), feature)
-                         : AReceivingParent->InsertFeatureOfType(&AReference->CollectionClassType(), feature,
-                                                                 AInsertIndex);
+  const bool added =
+      AInsertIndex == -1
+          ? AReceivingParent->AddFeatureOfType(&AReference->CollectionClassType(), feature)
+          : AReceivingParent->InsertFeatureOfType(&AReference->CollectionClassType(), feature, AInsertIndex);
   if (!added || !feature)
     throw EMaterialXFactory(
         Format("Cannot add a collection of class %s", {AReference->CollectionClassType().ClassName()}));

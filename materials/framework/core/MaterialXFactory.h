@@ -52,8 +52,7 @@ public:
   static QvxPtr<TQvxMaterialX> CreatePlateMaterialX(TQvxObjectManager* AObjectManager, const std::string& AName,
                                                     const TMXAssociatedParameterGroupClass* ARootAPG,
                                                     TPropertyQueryFunc APropertyQueryFunc = nullptr);
-  static QvxPtr<TQvxMaterialX> CreateDiscontinuityMaterialX(TQvxObjectManager* AObjectManager,
-                                                            const std::string& AName,
+  static QvxPtr<TQvxMaterialX> CreateDiscontinuityMaterialX(TQvxObjectManager* AObjectManager, const std::string& AName,
                                                             const TMXAssociatedParameterGroupClass* ARootAPG,
                                                             TPropertyQueryFunc APropertyQueryFunc = nullptr);
 

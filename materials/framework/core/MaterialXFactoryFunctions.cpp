@@ -61,8 +61,7 @@ TMXPropertyCollection* TMaterialXFactoryFunctions::CreateGlobalMXPropertyCollect
 }
 
 void TMaterialXFactoryFunctions::ClearHierarchy(TQvxMaterialX* AMaterialX) const {
-  if (TQvxUserFeature* first =
-          AMaterialX->GetFirstFeatureOfType(&TMXPropertyCollection::StaticClassType(), true, 0))
+  if (TQvxUserFeature* first = AMaterialX->GetFirstFeatureOfType(&TMXPropertyCollection::StaticClassType(), true, 0))
     first->FreeWithUndo();
 }
 
@@ -104,44 +103,41 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
   if (ANameConflictResolution == ncrOverwriteAll || ANameConflictResolution == ncrOverwriteDerived)
     TMaterialXRegistries::PopulateWithStructuralChangingProperties(isProtected, material);
   int position = -1;
-  TMaterialXInternalBuilder::EnumerateRegisteredParameters(
-      collection, [&](const std::string&, const std::string& AName, TMXParameterConstructorType AType,
-                      const TIPInitializationProc& AInitializer) {
-        ++position;
-        TQvxIntrinsicPropertyDeclaration* declaration =
-            TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, AType, AName);
-        if (!declaration) return;
-        if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
-          if (isProtected.count(AName)) return;
-          switch (ANameConflictResolution) {
-            case ncrRaiseError:
-              throw EMaterialXFactoryFunctions(
-                  Format("Cannot create property named \"%s\" in \"%s\", because it already exists!",
-                         {AName, collection->CollectionClassType().GetPropertyCollectionName()}));
-            case ncrOverwriteDerived:
-              if (!existing->IsDerived()) return;
-              removePropertyByName(collection, AName);
-              break;
-            case ncrOverwriteAll:
-              removePropertyByName(collection, AName);
-              break;
-            case ncrIgnore:
-              return;
-            default:
-              throw EMaterialXFactoryFunctions(Format("Unexpected NameConflictResolution enumeration encountered: %d",
-                                                      {static_cast<int>(ANameConflictResolution)}));
-          }
-        }
-        QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(collection);
-        TQvxIntrinsicProperty* property = created.get();
-        int count = collection->GetIntrinsicPropertyList()->Count();
-        collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
-        if (AInitializer) {
-          if (AType == mxpctDerived)
-            throw EMaterialXFactoryFunctions("Default initialization procedures are not allowed for derived properties");
-          AInitializer(property);
-        }
-      });
+  TMaterialXInternalBuilder::EnumerateRegisteredParameters(collection, [&](const std::string&, const std::string& AName,
+                                                                           TMXParameterConstructorType AType,
+                                                                           const TIPInitializationProc& AInitializer) {
+    ++position;
+    TQvxIntrinsicPropertyDeclaration* declaration =
+        TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, AType, AName);
+    if (!declaration) return;
+    if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
+      if (isProtected.count(AName)) return;
+      switch (ANameConflictResolution) {
+        case ncrRaiseError:
+          throw EMaterialXFactoryFunctions(
+              Format("Cannot create property named \"%s\" in \"%s\", because it already exists!",
+                     {AName, collection->CollectionClassType().GetPropertyCollectionName()}));
+        case ncrOverwriteDerived:
+          if (!existing->IsDerived()) return;
+          removePropertyByName(collection, AName);
+          break;
+        case ncrOverwriteAll: removePropertyByName(collection, AName); break;
+        case ncrIgnore: return;
+        default:
+          throw EMaterialXFactoryFunctions(Format("Unexpected NameConflictResolution enumeration encountered: %d",
+                                                  {static_cast<int>(ANameConflictResolution)}));
+      }
+    }
+    QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(collection);
+    TQvxIntrinsicProperty* property = created.get();
+    int count = collection->GetIntrinsicPropertyList()->Count();
+    collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+    if (AInitializer) {
+      if (AType == mxpctDerived)
+        throw EMaterialXFactoryFunctions("Default initialization procedures are not allowed for derived properties");
+      AInitializer(property);
+    }
+  });
 }
 
 void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {
@@ -150,8 +146,8 @@ void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AM
   TMXParameterConstructorType type = collection->CollectionClassType().GetConstructorType();
   std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*> registered;
   TMaterialXInternalBuilder::EnumerateRegisteredParameters(
-      collection, [&](const std::string&, const std::string& AName, TMXParameterConstructorType,
-                      const TIPInitializationProc&) {
+      collection,
+      [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
         registered.emplace(AName, TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, type, AName));
       });
   const std::set<std::string>& baseNames = BaseFeaturePropertyNames();

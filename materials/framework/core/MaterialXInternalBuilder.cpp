@@ -119,9 +119,8 @@ TMaterialXInternalBuilder::TAssociationTable* TMaterialXInternalBuilder::GetAPGT
   // 2.
   table = std::make_unique<TAssociationTable>();
   TAssociationTable* built = table.get();
-  TMaterialXRegistries::EnumerateAssociatedParameterGroups([built](TMXAPGClassRef AGroup) {
-    built->Entries.push_back(std::make_unique<TAPGAssociations>(AGroup));
-  });
+  TMaterialXRegistries::EnumerateAssociatedParameterGroups(
+      [built](TMXAPGClassRef AGroup) { built->Entries.push_back(std::make_unique<TAPGAssociations>(AGroup)); });
   for (auto& entry : built->Entries) {
     // 3.
     TMaterialXRegistries::EnumerateParametersConstructorsFor(
@@ -193,8 +192,7 @@ TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetRegisteredParame
       plan.ConstructorByName.emplace(AIPName, constructor);
     }
   }
-  if (!constructor)
-    throw EMaterialXInternalBuilder(Format("Cannot find parameters constructor for \"%s\"", {AIPName}));
+  if (!constructor) throw EMaterialXInternalBuilder(Format("Cannot find parameters constructor for \"%s\"", {AIPName}));
   return constructor->GetIPDeclarationFor(AIPName);
 }
 

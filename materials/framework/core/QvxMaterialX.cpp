@@ -155,10 +155,8 @@ void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
     // The factory rebuilds this material for the source's group (a bare one,
     // such as an undo backup or a new copy, is built), so that the copy below
     // finds every property to fill.
-    if (TMaterialXFactory::GetFactoryFunctionsFor(this))
-      TMaterialXFactory::ApplyRootAPGTo(this, source->FRootAPGClass);
-    else if (currentRoot)
-      throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
+    if (TMaterialXFactory::GetFactoryFunctionsFor(this)) TMaterialXFactory::ApplyRootAPGTo(this, source->FRootAPGClass);
+    else if (currentRoot) throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
     else
       // A class the factory cannot build (hand-made trees): the bare material
       // takes the group and, with the copy of the user features, the tree.
