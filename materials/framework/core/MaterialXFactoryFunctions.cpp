@@ -99,9 +99,12 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
   TMXPropertyCollection* collection = AMXPropertyCollection;
   if (TQvxIntrinsicProperty* name = collection->GetIntrinsicPropertyByName("Name")) name->SetReadOnly(true);
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
-  std::set<std::string> isProtected;
-  if (ANameConflictResolution == ncrOverwriteAll || ANameConflictResolution == ncrOverwriteDerived)
-    TMaterialXRegistries::PopulateWithStructuralChangingProperties(isProtected, material);
+  // A copy: the builder's plans are made again should anything register meanwhile.
+  static const std::set<std::string> none;
+  const std::set<std::string> isProtected =
+      ANameConflictResolution == ncrOverwriteAll || ANameConflictResolution == ncrOverwriteDerived
+          ? TMaterialXInternalBuilder::GetStructuralChangingProperties(material)
+          : none;
   int position = -1;
   TMaterialXInternalBuilder::EnumerateRegisteredParameters(collection, [&](const std::string&, const std::string& AName,
                                                                            TMXParameterConstructorType AType,

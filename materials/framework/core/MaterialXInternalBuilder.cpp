@@ -25,6 +25,8 @@ struct TReport {
 // the reports of its organizers by collection name (in dependency order), its
 // constructors in dependency order and the constructor found per name.
 struct TRootPlan {
+  bool HasStructuralNames = false;
+  std::set<std::string> StructuralNames;
   bool HasOrganizers = false;
   bool HasConstructors = false;
   std::unordered_map<std::string, std::vector<TReport>> ReportsByCollection;
@@ -162,6 +164,17 @@ void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollect
   const std::vector<TReport> reports = found->second;
   for (const TReport& report : reports)
     AEnumProc(report.CollectionName, report.ParameterName, report.ConstructorType, report.Initializer);
+}
+
+const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {
+  static const std::set<std::string> none;
+  if (!AQvxMaterialX || !AQvxMaterialX->RootAPGClass()) return none;
+  TRootPlan& plan = planFor(AQvxMaterialX->RootAPGClass(), mxpctDerived);
+  if (!plan.HasStructuralNames) {
+    TMaterialXRegistries::PopulateWithStructuralChangingProperties(plan.StructuralNames, AQvxMaterialX);
+    plan.HasStructuralNames = true;
+  }
+  return plan.StructuralNames;
 }
 
 void TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "materials/framework/core/MaterialXFactory.h"
@@ -57,6 +58,10 @@ public:
   static TQvxIntrinsicPropertyDeclaration* GetParameterDeclarationInPropertyCollection(
       TMXPropertyCollection* AMXPropertyCollection, TMXParameterConstructorType AParameterConstructorType,
       const std::string& AIPName);
+
+  // The names the derived organizers of the material's root closure report as
+  // structure-changing (as the registries give them), gathered once per root.
+  static const std::set<std::string>& GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX);
 
   // The association tables and the per-root plans are built on first use after
   // registration; a registration after that makes them again. Tests that
