@@ -49,9 +49,14 @@ expect_catalogue(objects2.txt "QvxObservableObject")
 # The classic soil set is a registered class only with legacy materials.
 run_program(--USE_LEGACY_MATERIALS --saveobjects legacy.txt)
 expect_catalogue(legacy.txt "[0-9]+\\. SoilMat\n  1\\. Name \\(name\\)\n")
+# Without them "SoilMat" names the material framework's soil (its own properties
+# end with Colour and Identification), never the classic set (MaterialName, ...).
 file(READ "${WORK_DIR}/objects.txt" text)
-if(text MATCHES "[0-9]+\\. SoilMat\n")
-  message(FATAL_ERROR "objects.txt lists SoilMat without legacy materials")
+if(text MATCHES "[0-9]+\\. SoilMat\n(  [0-9]+\\. [^\n]*\n)*  [0-9]+\\. MaterialName ")
+  message(FATAL_ERROR "objects.txt lists the classic SoilMat without legacy materials")
+endif()
+if(NOT text MATCHES "[0-9]+\\. SoilMat\n(  [0-9]+\\. [^\n]*\n)*  [0-9]+\\. Identification ")
+  message(FATAL_ERROR "objects.txt does not list the framework's SoilMat")
 endif()
 
 # A key without a file name is an error.

@@ -20,13 +20,24 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "loaders/resultfiles/VersionCompatibility.h"
 #include "materials/framework/classes/CommonMaterialXEnumeratedTypes.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/QvxSoilMaterialXPropertyCollections.h"
+#include "materials/framework/classes/QvxStructuralMaterialXPropertyCollections.h"
+#include "materials/framework/classes/SoilMaterialXFactoryFunctions.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXFactoryFunctions.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "materials/framework/core/MaterialXParametersConstructor.h"
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -77,8 +88,10 @@ public:
   explicit ScopedMaterialXFramework(TMaterialXClientGeometryType AClient = mxcgt3D)
       : FClient(AClient), FSaved(TMaterialXRegistries::TakeRegistries()) {
     TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());
+    TMaterialXInternalBuilder::ResetAssociations();
   }
   ~ScopedMaterialXFramework() {
+    TMaterialXInternalBuilder::ResetAssociations();
     TMaterialXRegistries::RestoreRegistries(std::move(FSaved));
     TMaterialXRegistries::TransferAliasesToIPRegistry();
   }
@@ -842,5 +855,322 @@ struct ConstructedMaterialFixture {
 };
 
 }  // namespace mxcons
+
+// Materials built by the factory from a small family of parameter groups
+// bound to the framework's own material classes (namespace qvx::test::mxbuild):
+//
+//   soil roots: 0 None (General), 1 Linear Elastic (General, Stiffness,
+//     DilatancyA), 2 Mohr-Coulomb (General, Stiffness, DilatancyB, Strength);
+//   beam roots: 0 None (StructGeneral), 1 Elastic (StructGeneral, BeamStiffness),
+//     2 Elastoplastic (StructGeneral, BeamStiffness, BeamStrength).
+//
+// General: persistent "SoilModel" (each root's organizer gives its model as
+// default) and "DrainageType" in "MaterialSet", "gammaUnsat" (17) in
+// "UnitWeights"; derived "Identification", "SoilModel" (structure-changing),
+// "DrainageType", "gammaUnsat". Stiffness: persistent "E" (1000) and "nu" (0.3)
+// and a table "Curve" (two rows) in "Stiffness"; derived "E", "nu", "G" = E /
+// (2 (1 + nu)) and "Curve" (the rows of the stored table). DilatancyA and
+// DilatancyB both declare persistent "psi" in "Dilatancy", with different
+// ranges (so not identically) and defaults 1 and 2. Strength: persistent "c"
+// (5) and "phi" (30) in "Shear" with derived mirrors; and the derived
+// "GravityAcceleration" (9.81) in "ProjectParameters". StructGeneral:
+// persistent "MaterialType" (each root's default), derived "Identification" and
+// "MaterialType" (structure-changing); BeamStiffness: "EA" (5e6) in
+// "Stiffness"; BeamStrength: "Np" (100) in "Strength".
+namespace mxbuild {
+
+// An organizer made of a list of reports.
+class TBuildMX_Organizer : public TMXAssociatedParameterGroupOrganizer {
+public:
+  struct TReport {
+    std::string Collection;
+    std::string Name;
+    TMXParameterConstructorType Type = mxpctPersistent;
+    TIPInitializationProc Initializer;
+  };
+  TBuildMX_Organizer(std::string AName, std::vector<TReport> AReports, std::vector<std::string> AStructural = {})
+      : TMXAssociatedParameterGroupOrganizer(std::move(AName),
+                                             &TMXAssociatedParameterGroupOrganizer::StaticClassType()),
+        FReports(std::move(AReports)),
+        FStructural(std::move(AStructural)) {}
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override {
+    for (const TReport& report : FReports) AEnumProc(report.Collection, report.Name, report.Type, report.Initializer);
+  }
+  void DoEnumerateStructuralChangingParameters(const TEnumStructuralChangingProc& AEnumProc) const override {
+    for (const std::string& name : FStructural) AEnumProc(name);
+  }
+
+private:
+  std::vector<TReport> FReports;
+  std::vector<std::string> FStructural;
+};
+
+// Organizers live as long as the process (the registries keep pointers to them).
+inline TMXAssociatedParameterGroupOrganizerClass KeepOrganizer(std::unique_ptr<TBuildMX_Organizer> AOrganizer) {
+  static std::vector<std::unique_ptr<TBuildMX_Organizer>> kept;
+  kept.push_back(std::move(AOrganizer));
+  return kept.back().get();
+}
+
+inline void RegisterOrganizer(const TMXAssociatedParameterGroupClass* AGroup, TMXParameterConstructorType AType,
+                              std::vector<TBuildMX_Organizer::TReport> AReports,
+                              std::vector<std::string> AStructural = {}) {
+  TMaterialXRegistries::RegisterMXParametersOrganizer(
+      AGroup, AType,
+      KeepOrganizer(std::make_unique<TBuildMX_Organizer>(AGroup->ClassName() + (AType == mxpctDerived ? "D" : "P"),
+                                                         std::move(AReports), std::move(AStructural))));
+}
+
+// Registers a persistent and (when ADerived is given) a derived constructor for the group.
+inline void RegisterConstructors(const TMXAssociatedParameterGroupClass* AGroup,
+                                 mxcons::TScriptedConstructor::TScript APersistent,
+                                 mxcons::TScriptedConstructor::TScript ADerived) {
+  auto persistent =
+      std::make_unique<mxcons::TScriptedConstructor>(AGroup->ClassName() + "P", nullptr, std::move(APersistent));
+  TMXParametersConstructor* reference = persistent.get();
+  TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctPersistent, std::move(persistent));
+  if (ADerived)
+    TMaterialXRegistries::RegisterMXParametersConstructor(
+        AGroup, mxpctDerived,
+        std::make_unique<mxcons::TScriptedConstructor>(AGroup->ClassName() + "D", reference, std::move(ADerived)));
+}
+
+#define QVX_BUILDMX_GROUP(Name)                     \
+  class Name : public TMXAssociatedParameterGroup { \
+    QVX_MX_APG(Name, TMXAssociatedParameterGroup)   \
+  };
+QVX_BUILDMX_GROUP(TBuildMX_APG_General)
+QVX_BUILDMX_GROUP(TBuildMX_APG_Stiffness)
+QVX_BUILDMX_GROUP(TBuildMX_APG_DilatancyA)
+QVX_BUILDMX_GROUP(TBuildMX_APG_DilatancyB)
+QVX_BUILDMX_GROUP(TBuildMX_APG_Strength)
+QVX_BUILDMX_GROUP(TBuildMX_APG_StructGeneral)
+QVX_BUILDMX_GROUP(TBuildMX_APG_BeamStiffness)
+QVX_BUILDMX_GROUP(TBuildMX_APG_BeamStrength)
+#undef QVX_BUILDMX_GROUP
+
+#define QVX_BUILDMX_ROOT(Name, ...)                                                         \
+  class Name : public TMXAssociatedParameterGroup {                                         \
+    QVX_MX_APG(Name, TMXAssociatedParameterGroup)                                           \
+  public:                                                                                   \
+    static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,              \
+                                      const TMX_APG_EnumerationProc& AEnumProc) {           \
+      for (const TMXAssociatedParameterGroupClass* group : {__VA_ARGS__}) AEnumProc(group); \
+    }                                                                                       \
+  };
+QVX_BUILDMX_ROOT(TBuildMX_SoilRoot_None, APGClass<TBuildMX_APG_General>())
+QVX_BUILDMX_ROOT(TBuildMX_SoilRoot_A, APGClass<TBuildMX_APG_General>(), APGClass<TBuildMX_APG_Stiffness>(),
+                 APGClass<TBuildMX_APG_DilatancyA>())
+QVX_BUILDMX_ROOT(TBuildMX_SoilRoot_B, APGClass<TBuildMX_APG_General>(), APGClass<TBuildMX_APG_Stiffness>(),
+                 APGClass<TBuildMX_APG_DilatancyB>(), APGClass<TBuildMX_APG_Strength>())
+QVX_BUILDMX_ROOT(TBuildMX_BeamRoot_None, APGClass<TBuildMX_APG_StructGeneral>())
+QVX_BUILDMX_ROOT(TBuildMX_BeamRoot_Elastic, APGClass<TBuildMX_APG_StructGeneral>(),
+                 APGClass<TBuildMX_APG_BeamStiffness>())
+QVX_BUILDMX_ROOT(TBuildMX_BeamRoot_Elastoplastic, APGClass<TBuildMX_APG_StructGeneral>(),
+                 APGClass<TBuildMX_APG_BeamStiffness>(), APGClass<TBuildMX_APG_BeamStrength>())
+#undef QVX_BUILDMX_ROOT
+
+// The texts of the 101 soil models, by ordinal.
+inline const std::vector<std::string>& SoilModelStrings() {
+  static const std::vector<std::string> strings = [] {
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < EnumCount<TMXSoil_MaterialModel>(); ++i)
+      result.push_back(SoilMaterialModelToText(static_cast<std::uint8_t>(i)));
+    return result;
+  }();
+  return strings;
+}
+
+inline TIPInitializationProc Default(double AValue) {
+  return TMXAssociatedParameterGroupOrganizer::CreateDefaultValue(TValue::FromDouble(AValue));
+}
+
+// G = E / (2 (1 + nu)) of the material's stored values.
+inline double ShearModulusOf(TIPDouble* AProperty) {
+  const double e = TMaterialXTools::GetInternalPropertyValueFrom(AProperty, "E");
+  const double nu = TMaterialXTools::GetInternalPropertyValueFrom(AProperty, "nu");
+  return e / (2.0 * (1.0 + nu));
+}
+
+// The soil roots and groups (without collections and factory functions).
+inline void RegisterSoilGroups() {
+  using H = TQvxIntrinsicPropertyDeclarationListHelper;
+  using F = TCMXParametersConstructorFunctions;
+  using C = mxcons::TScriptedConstructor;
+  const auto* soil = &TQvxSoilMaterialX::StaticClassType();
+  const std::pair<const TMXAssociatedParameterGroupClass*, TMXSoil_MaterialModel> roots[] = {
+      {APGClass<TBuildMX_SoilRoot_None>(), TMXSoil_MaterialModel::mxsmmNone},
+      {APGClass<TBuildMX_SoilRoot_A>(), TMXSoil_MaterialModel::mxsmmLinearElastic},
+      {APGClass<TBuildMX_SoilRoot_B>(), TMXSoil_MaterialModel::mxsmmMohrCoulomb}};
+  for (const auto& [root, model] : roots) {
+    TMaterialXRegistries::RegisterMXRootParameterGroup(mxfamily::MaterialAndModel(soil, static_cast<int>(model)), root);
+    RegisterOrganizer(root, mxpctPersistent,
+                      {{"MaterialSet", "SoilModel", mxpctPersistent,
+                        TMXAssociatedParameterGroupOrganizer::CreateEnumerationDefaultValue(model)}});
+  }
+  const auto* general = APGClass<TBuildMX_APG_General>();
+  RegisterConstructors(
+      general,
+      [](C& c) {
+        c.GetDeclarations()->Add(std::make_unique<TIPEnumerationDeclaration>(
+            "SoilModel", &TIPEnumerationTyped<TMXSoil_MaterialModel>::StaticClassType(), TQvxIntrinsicPropertyConfig{},
+            SoilModelStrings(), "Material model"));
+        mxcons::AddStoredEnumeration<TMXSoil_DrainageType>(c.GetDeclarations(), "DrainageType", "Drainage type");
+        H::AddDoubleWithUnit(c.GetDeclarations(), "gammaUnsat", {}, 0.0, 1e3, qtPressure, "\u03b3_unsat#");
+      },
+      [](C& c) {
+        H::AddDerivedIdentification(c.GetDeclarations(), "Identification", {}, F::IdentificationGetter(),
+                                    F::IdentificationSetter(), "Identification");
+        c.AddInterfaceToTypedEnumeration<TMXSoil_MaterialModel>("SoilModel");
+        c.AddInterfaceToTypedEnumeration<TMXSoil_DrainageType>("DrainageType");
+        c.AddInterfaceTo("gammaUnsat", {}, {});
+      });
+  RegisterOrganizer(general, mxpctPersistent,
+                    {{"MaterialSet", "DrainageType", mxpctPersistent, nullptr},
+                     {"UnitWeights", "gammaUnsat", mxpctPersistent, Default(17.0)}});
+  RegisterOrganizer(general, mxpctDerived,
+                    {{"MaterialSet", "Identification", mxpctDerived, nullptr},
+                     {"MaterialSet", "SoilModel", mxpctDerived, nullptr},
+                     {"MaterialSet", "DrainageType", mxpctDerived, nullptr},
+                     {"UnitWeights", "gammaUnsat", mxpctDerived, nullptr}},
+                    {"SoilModel"});
+  const auto* stiffness = APGClass<TBuildMX_APG_Stiffness>();
+  RegisterConstructors(
+      stiffness,
+      [](C& c) {
+        H::AddDoubleWithUnit(c.GetDeclarations(), "E", {}, 0.0, 1e9, qtPressure, "E");
+        H::AddDoubleWithUnit(c.GetDeclarations(), "nu", {}, -1.0, 0.5, qtDummy, "\u03bd");
+        c.GetDeclarations()->Add("Curve", &mxtree::TTreeMX_CurveTable::StaticClassType(), {}, "Curve");
+      },
+      [](C& c) {
+        c.AddInterfaceTo("E", {}, {});
+        c.AddInterfaceTo("nu", {}, {});
+        c.AddInterfaceToAdvancedTable("Curve");
+        H::AddDerivedDoubleWithUnitInRange(c.GetDeclarations(), "G", {}, 0.0, 0.0, qtPressure, ShearModulusOf, nullptr,
+                                           "G");
+      });
+  RegisterOrganizer(
+      stiffness, mxpctPersistent,
+      {{"Stiffness", "E", mxpctPersistent, Default(1000.0)},
+       {"Stiffness", "nu", mxpctPersistent, Default(0.3)},
+       {"Stiffness", "Curve", mxpctPersistent, TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRows(2)}});
+  RegisterOrganizer(stiffness, mxpctDerived,
+                    {{"Stiffness", "E", mxpctDerived, nullptr},
+                     {"Stiffness", "nu", mxpctDerived, nullptr},
+                     {"Stiffness", "G", mxpctDerived, nullptr},
+                     {"Stiffness", "Curve", mxpctDerived, nullptr}});
+  const std::tuple<const TMXAssociatedParameterGroupClass*, double, double> dilatancies[] = {
+      {APGClass<TBuildMX_APG_DilatancyA>(), 45.0, 1.0}, {APGClass<TBuildMX_APG_DilatancyB>(), 90.0, 2.0}};
+  for (const auto& [group, maximum, initial] : dilatancies) {
+    const double upper = maximum;
+    RegisterConstructors(
+        group, [upper](C& c) { H::AddDoubleWithUnit(c.GetDeclarations(), "psi", {}, 0.0, upper, qtDummy, "\u03c8"); },
+        [](C& c) { c.AddInterfaceTo("psi", {}, {}); });
+    RegisterOrganizer(group, mxpctPersistent, {{"Dilatancy", "psi", mxpctPersistent, Default(initial)}});
+    RegisterOrganizer(group, mxpctDerived, {{"Dilatancy", "psi", mxpctDerived, nullptr}});
+  }
+  const auto* strength = APGClass<TBuildMX_APG_Strength>();
+  RegisterConstructors(
+      strength,
+      [](C& c) {
+        H::AddDoubleWithUnit(c.GetDeclarations(), "c", {}, 0.0, 1e9, qtPressure, "c");
+        H::AddDoubleWithUnit(c.GetDeclarations(), "phi", {}, 0.0, 90.0, qtDummy, "\u03c6");
+      },
+      [](C& c) {
+        c.AddInterfaceTo("c", {}, {});
+        c.AddInterfaceTo("phi", {}, {});
+        H::AddDerivedDoubleWithUnitInRange(
+            c.GetDeclarations(), "GravityAcceleration", {}, 0.0, 0.0, qtDummy, [](TIPDouble*) { return 9.81; }, nullptr,
+            "g");
+      });
+  RegisterOrganizer(strength, mxpctPersistent,
+                    {{"Shear", "c", mxpctPersistent, Default(5.0)}, {"Shear", "phi", mxpctPersistent, Default(30.0)}});
+  RegisterOrganizer(strength, mxpctDerived,
+                    {{"Shear", "c", mxpctDerived, nullptr},
+                     {"Shear", "phi", mxpctDerived, nullptr},
+                     {"ProjectParameters", "GravityAcceleration", mxpctDerived, nullptr}});
+}
+
+// The beam roots and groups (without collections and factory functions).
+inline void RegisterBeamGroups() {
+  using H = TQvxIntrinsicPropertyDeclarationListHelper;
+  using F = TCMXParametersConstructorFunctions;
+  using C = mxcons::TScriptedConstructor;
+  const auto* beam = &TQvxBeamMaterialX::StaticClassType();
+  const std::pair<const TMXAssociatedParameterGroupClass*, TMXStructural_MaterialType> roots[] = {
+      {APGClass<TBuildMX_BeamRoot_None>(), mxsmtNoMaterialType},
+      {APGClass<TBuildMX_BeamRoot_Elastic>(), mxsmtElastic},
+      {APGClass<TBuildMX_BeamRoot_Elastoplastic>(), mxsmtElastoplastic}};
+  for (const auto& [root, type] : roots) {
+    TMaterialXRegistries::RegisterMXRootParameterGroup(mxfamily::MaterialAndModel(beam, static_cast<int>(type)), root);
+    RegisterOrganizer(root, mxpctPersistent,
+                      {{"MaterialSet", "MaterialType", mxpctPersistent,
+                        TMXAssociatedParameterGroupOrganizer::CreateEnumerationDefaultValue(type)}});
+  }
+  const auto* general = APGClass<TBuildMX_APG_StructGeneral>();
+  RegisterConstructors(
+      general,
+      [](C& c) {
+        mxcons::AddStoredEnumeration<TMXStructural_MaterialType>(c.GetDeclarations(), "MaterialType", "Material type");
+      },
+      [](C& c) {
+        H::AddDerivedIdentification(c.GetDeclarations(), "Identification", {}, F::IdentificationGetter(),
+                                    F::IdentificationSetter(), "Identification");
+        c.AddInterfaceToTypedEnumeration<TMXStructural_MaterialType>("MaterialType");
+      });
+  RegisterOrganizer(general, mxpctDerived,
+                    {{"MaterialSet", "Identification", mxpctDerived, nullptr},
+                     {"MaterialSet", "MaterialType", mxpctDerived, nullptr}},
+                    {"MaterialType"});
+  const auto* stiffness = APGClass<TBuildMX_APG_BeamStiffness>();
+  RegisterConstructors(
+      stiffness, [](C& c) { H::AddDoubleWithUnit(c.GetDeclarations(), "EA", {}, 0.0, 1e12, qtForce, "EA"); },
+      [](C& c) { c.AddInterfaceTo("EA", {}, {}); });
+  RegisterOrganizer(stiffness, mxpctPersistent, {{"Stiffness", "EA", mxpctPersistent, Default(5e6)}});
+  RegisterOrganizer(stiffness, mxpctDerived, {{"Stiffness", "EA", mxpctDerived, nullptr}});
+  const auto* strength = APGClass<TBuildMX_APG_BeamStrength>();
+  RegisterConstructors(
+      strength, [](C& c) { H::AddDoubleWithUnit(c.GetDeclarations(), "Np", {}, 0.0, 1e12, qtForce, "N_p#"); },
+      [](C& c) { c.AddInterfaceTo("Np", {}, {}); });
+  RegisterOrganizer(strength, mxpctPersistent, {{"Strength", "Np", mxpctPersistent, Default(100.0)}});
+  RegisterOrganizer(strength, mxpctDerived, {{"Strength", "Np", mxpctDerived, nullptr}});
+}
+
+// The framework's soil and structural collections and factory functions, then the groups above.
+inline void RegisterBuildFamily() {
+  TMaterialXRegistries::RegisterFactoryFunctions(&TQvxSoilMaterialX::StaticClassType(),
+                                                 &TSoilMaterialXFactoryFunctions::StaticClassType());
+  TMaterialXRegistries::RegisterFactoryFunctions(&TQvxBeamMaterialX::StaticClassType(),
+                                                 &TStructuralMaterialXFactoryFunctions::StaticClassType());
+  RegisterSoilMXPropertyCollections();
+  RegisterStructuralMXPropertyCollections();
+  RegisterSoilGroups();
+  RegisterBeamGroups();
+}
+
+// A new material of the class through the factory, under the root of its model
+// or material type (the ordinal), named AName.
+inline QvxPtr<TQvxMaterialX> MakeTestMaterialX(TQvxObjectManager* AManager, const TQvxMaterialXClass* AClass,
+                                               int AModel, const std::string& AName = "Test material") {
+  return TMaterialXFactory::CreateMaterialXOfClass(
+      AManager, AName, AClass, TMaterialXRegistries::GetRootAPGFor(AClass, TValue::FromInteger(AModel)), nullptr);
+}
+
+// A manager, the framework's registries for the test with the build family.
+struct BuildFamilyFixture {
+  ScopedMaterialXFramework Framework;
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+
+  BuildFamilyFixture() { RegisterBuildFamily(); }
+  QvxPtr<TQvxMaterialX> Soil(int AModel, const std::string& AName = "Sand", TQvxObjectManager* AManager = nullptr) {
+    return MakeTestMaterialX(AManager ? AManager : &Manager, &TQvxSoilMaterialX::StaticClassType(), AModel, AName);
+  }
+  QvxPtr<TQvxMaterialX> Beam(int AType, const std::string& AName = "Pile", TQvxObjectManager* AManager = nullptr) {
+    return MakeTestMaterialX(AManager ? AManager : &Manager, &TQvxBeamMaterialX::StaticClassType(), AType, AName);
+  }
+};
+
+}  // namespace mxbuild
 
 }  // namespace qvx::test

@@ -5,6 +5,7 @@
 #include "commands/CommandsInit.h"
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/framework/classes/MaterialXClassRegistration.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -22,6 +23,7 @@ void initializeMaterialFramework() {
   if (!material_framework_init::guard.Enter()) return;
   initializeCommands();
   initializeClassicMaterials();
+  RegisterMaterialXClassesForStorage();
   TMaterialXRegistries::CreateRegistries();
   // Unconditionally, so that a stored snapshot can be made again on load.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());

@@ -1,7 +1,8 @@
 // Start and end of the material model framework.
 //
-// initializeMaterialFramework starts the targets below, creates the registries
-// (empty, in their fixed order) and then, unless the hidden switch
+// initializeMaterialFramework starts the targets below, registers the material
+// classes for storage (RegisterMaterialXClassesForStorage), creates the
+// registries (empty, in their fixed order) and then, unless the hidden switch
 // "USE_LEGACY_MATERIALS" is on, the viewer's material client. The parameter
 // groups of the material families register themselves afterwards, from their
 // own targets' start, and only when the framework is in use.

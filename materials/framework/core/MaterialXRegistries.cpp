@@ -109,6 +109,13 @@ std::shared_ptr<TRegistries>& holder() {
   return registries;
 }
 
+// Counts the changes of what the closures, constructors and organizers of a root
+// group are (the builder's caches compare it).
+std::uint64_t& registriesGeneration() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
 // Created on first use when the start has not made them (tools, tests).
 TRegistries& registries() {
   auto& r = holder();
@@ -151,7 +158,10 @@ using namespace materialx_registries;
 
 void TMaterialXRegistries::CreateRegistries() { registries(); }
 
+std::uint64_t TMaterialXRegistries::Generation() { return registriesGeneration(); }
+
 void TMaterialXRegistries::FreeRegistries() {
+  ++registriesGeneration();
   auto& r = holder();
   if (!r) return;
   // The order of the framework's end: factory functions, collections, roots,
@@ -169,6 +179,7 @@ void TMaterialXRegistries::FreeRegistries() {
 }
 
 void TMaterialXRegistries::ClearRegistries() {
+  ++registriesGeneration();
   auto& r = registries();
   r.ParameterRelationsRegistry.Clear();
   for (auto& organizers : r.ParametersOrganizerRegistry) organizers.Clear();
@@ -183,12 +194,14 @@ void TMaterialXRegistries::ClearRegistries() {
 }
 
 TMaterialXRegistries::TSavedRegistries TMaterialXRegistries::TakeRegistries() {
+  ++registriesGeneration();
   std::shared_ptr<TRegistries> saved = std::move(holder());
   holder() = std::make_shared<TRegistries>();
   return saved;
 }
 
 void TMaterialXRegistries::RestoreRegistries(TSavedRegistries ASaved) {
+  ++registriesGeneration();
   ClearRegistries();
   FreeRegistries();
   holder() = std::static_pointer_cast<TRegistries>(std::move(ASaved));
@@ -220,6 +233,7 @@ void TMaterialXRegistries::RegisterMXPropertyCollection(const TMXPropertyCollect
 void TMaterialXRegistries::RegisterMXRootParameterGroup(
     TMXRootPropertyRegistrationFunc ARootPropertyRegistrationFunction,
     TMXAPGClassRef AMXRootAssociatedParameterGroupClass) {
+  ++registriesGeneration();
   if (!AMXRootAssociatedParameterGroupClass) throw EArgumentNilException("Argument must not be nil");
   registries().RootParameterGroups.push_back(
       {std::move(ARootPropertyRegistrationFunction), AMXRootAssociatedParameterGroupClass});
@@ -230,6 +244,7 @@ void TMaterialXRegistries::RegisterMXRootParameterGroup(
 void TMaterialXRegistries::RegisterMXParametersConstructor(
     TMXAPGClassRef AMXAssociatedParameterGroupClass, TMXParameterConstructorType AParameterConstructorType,
     std::unique_ptr<TMXParametersConstructor> AXParametersConstructor) {
+  ++registriesGeneration();
   registries().ParametersConstructorRegistry[index(AParameterConstructorType)].Add(AMXAssociatedParameterGroupClass,
                                                                                    std::move(AXParametersConstructor));
 }
@@ -237,6 +252,7 @@ void TMaterialXRegistries::RegisterMXParametersConstructor(
 void TMaterialXRegistries::RegisterMXParametersOrganizer(
     TMXAPGClassRef AMXAssociatedParameterGroupClass, TMXParameterConstructorType AParameterConstructorType,
     TMXAssociatedParameterGroupOrganizerClass AParameterOrganizerClass) {
+  ++registriesGeneration();
   registries().ParametersOrganizerRegistry[index(AParameterConstructorType)].Add(AMXAssociatedParameterGroupClass,
                                                                                  AParameterOrganizerClass);
 }
@@ -269,6 +285,7 @@ void TMaterialXRegistries::RegisterMXIPConfigurationFunctions(TMXAPGClassRef AAP
 }
 
 void TMaterialXRegistries::RegisterAdditionalAPGRelation(TMXAPGClassRef AParent, TMXAPGClassRef AChild) {
+  ++registriesGeneration();
   auto& relations = registries().AdditionalAPGRelations;
   if (auto* list = relations.Find(AParent)) list->push_back(AChild);
   else relations.Add(AParent, {AChild});

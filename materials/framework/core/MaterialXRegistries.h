@@ -140,6 +140,9 @@ public:
   using TSavedRegistries = std::shared_ptr<void>;
   static TSavedRegistries TakeRegistries();
   static void RestoreRegistries(TSavedRegistries ASaved);
+  // Changes whenever roots, constructors, organizers or further relations are
+  // registered or the registries are cleared, taken or restored.
+  static std::uint64_t Generation();
 
   // ---- registration
   // The dictionary's EListError "Duplicates not allowed" for a second registration of the class.

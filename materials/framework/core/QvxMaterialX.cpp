@@ -1,5 +1,6 @@
 #include "materials/framework/core/QvxMaterialX.h"
 
+#include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
@@ -11,15 +12,6 @@
 #include "runtime/Format.h"
 
 namespace qvx {
-
-namespace {
-
-TQvxMaterialX::TRootAPGSwitch& rootAPGSwitch() {
-  static TQvxMaterialX::TRootAPGSwitch value;
-  return value;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TQvxMaterialX
@@ -40,8 +32,6 @@ std::string TQvxMaterialX::DoGetMaterialXTypeName(const TQvxMaterialXClass& Self
 std::string TQvxMaterialX::DoGetMaterialGroupName(const TQvxMaterialXClass& Self) {
   throw Exception(Format("Implement DoGetMaterialGroupName for %s", {Self.ClassName()}));
 }
-
-void TQvxMaterialX::SetRootAPGSwitch(TRootAPGSwitch ASwitch) { rootAPGSwitch() = std::move(ASwitch); }
 
 void TQvxMaterialX::ConstructCreate(TQvxObjectManager* AObjectManager) {
   inherited::ConstructCreate(AObjectManager);
@@ -162,11 +152,14 @@ void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
   FPropertyQueryFunc = source->FPropertyQueryFunc;
   FSystemOfUnitsQueryFunc = source->FSystemOfUnitsQueryFunc;
   if (source->FRootAPGClass != currentRoot) {
-    if (rootAPGSwitch()) rootAPGSwitch()(this, source->FRootAPGClass);
+    // The factory rebuilds this material for the source's group (a bare one,
+    // such as an undo backup or a new copy, is built), so that the copy below
+    // finds every property to fill.
+    if (TMaterialXFactory::GetFactoryFunctionsFor(this)) TMaterialXFactory::ApplyRootAPGTo(this, source->FRootAPGClass);
     else if (currentRoot) throw Exception(Format("Cannot switch the root parameter group of %s", {Name()}));
     else
-      // A bare material (an undo backup, a new copy) takes the source's tree
-      // with the copy of the user features below.
+      // A class the factory cannot build (hand-made trees): the bare material
+      // takes the group and, with the copy of the user features, the tree.
       FRootAPGClass = source->FRootAPGClass;
   }
   std::vector<std::string> structural;

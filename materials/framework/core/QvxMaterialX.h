@@ -159,23 +159,13 @@ protected:
   // before the inherited destruction.
   void _Destroy() override;
   void _InitializeIntrinsicPropsWithoutRevert() override;
-  // Copies the generic state; the root-group switch of another source's tree is
-  // the factory's (see MaterialXFactory), which installs itself through
-  // SetRootAPGSwitch.
+  // Copies the generic state; a source of another root group first has this
+  // material rebuilt for that group by the factory (values that fit kept),
+  // then the structure-changing properties, InternalAssign, and the rest.
   void DoAssign(TQvxObject* ASource) override;
-  // Called at the end of DoAssign so that a concrete class can copy state the
-  // generic copy misses.
+  // Called before the bulk copy of DoAssign so that a concrete class can
+  // prepare or copy state the generic copy misses.
   virtual void InternalAssign(TQvxMaterialX* ASource) {}
-
-public:
-  // Rebuilds AMaterialX's tree for AAPGClass when Assign meets a source of
-  // another root group (installed by the factory; without it a bare material
-  // takes the source's group and tree by the copy of the user features, and a
-  // material of another group raises Exception "Cannot switch the root
-  // parameter group of %s").
-  using TRootAPGSwitch =
-      std::function<void(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* AAPGClass)>;
-  static void SetRootAPGSwitch(TRootAPGSwitch ASwitch);
 
 private:
   void usersPropertiesChanged();

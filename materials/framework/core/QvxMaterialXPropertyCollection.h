@@ -133,3 +133,20 @@ private:
 };
 
 }  // namespace qvx
+
+// One concrete collection class of a family's table: it derives from Base and
+// answers only where it hangs (the class Prefix##Parent), its name and its
+// caption. The families list their classes as X(Suffix, Parent, Name, Caption)
+// rows and expand them with this macro.
+#define QVX_MX_COLLECTION_CLASS(Prefix, Base, Suffix, Parent, Name, Caption)                                        \
+  class Prefix##Suffix : public Base {                                                                              \
+    QVX_METACLASS(Prefix##Suffix, Base)                                                                             \
+                                                                                                                    \
+  public:                                                                                                           \
+    static const ::qvx::TMXPropertyCollectionClass* DoGetParentPropertyCollectionClass(                             \
+        const ::qvx::TMXPropertyCollectionClass&) {                                                                 \
+      return &Prefix##Parent::StaticClassType();                                                                    \
+    }                                                                                                               \
+    static std::string DoGetPropertyCollectionName(const ::qvx::TMXPropertyCollectionClass&) { return Name; }       \
+    static std::string DoGetPropertyCollectionCaption(const ::qvx::TMXPropertyCollectionClass&) { return Caption; } \
+  };

@@ -1,0 +1,69 @@
+#include "materials/framework/classes/QvxStructuralMaterialXPersistentPropertyCollections.h"
+
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "objects/QvxIPEnumerationTyped.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace qvx_structural_persistent_collections {
+
+bool isMaterialType(TQvxObject* AObject) {
+  auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject);
+  return property && property->Name() == "MaterialType";
+}
+
+// The structural class of the material, by the first test that holds.
+const TQvxMaterialXClass* structuralClassOf(TQvxMaterialX* AMaterialX) {
+  static const TQvxMaterialXClass* const classes[] = {
+      &TQvxAnchorMaterialX::StaticClassType(),       &TQvxBeamMaterialX::StaticClassType(),
+      &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxCableMaterialX::StaticClassType(),
+      &TQvxGeogridMaterialX::StaticClassType(),      &TQvxPlateMaterialX::StaticClassType(),
+      &TQvxDiscontinuityMaterialX::StaticClassType()};
+  for (const TQvxMaterialXClass* candidate : classes)
+    if (AMaterialX->ClassType().InheritsFrom(candidate)) return candidate;
+  return nullptr;
+}
+
+}  // namespace qvx_structural_persistent_collections
+
+using namespace qvx_structural_persistent_collections;
+
+void TMXPropertyCollection_Structural_Persistent::DoPropertyChanged(TQvxObject* AObject) {
+  // 1.
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this);
+  // 2.
+  if (!material || !isMaterialType(AObject)) return;
+  // The factory is building the material (defaults, values carried over): its
+  // root group is being decided there.
+  if (material->IsUnderConstruction()) return;
+  // 3.
+  auto* type = dynamic_cast<TIPEnumerationTyped<TMXStructural_MaterialType>*>(AObject);
+  if (!type) throw EInvalidCast("Invalid class typecast");
+  const TValue value = TValue::FromInteger(static_cast<std::int64_t>(type->GetValue()));
+  // 4.
+  const TQvxMaterialXClass* materialClass = structuralClassOf(material);
+  if (!materialClass)
+    throw EMXPropertyCollection_Structural(
+        Format("Unable to get RootAPGClass for material of class %s", {material->ClassName()}));
+  // 5. and 6.
+  TMaterialXFactory::ApplyRootAPGTo(material, TMaterialXRegistries::GetRootAPGFor(materialClass, value));
+}
+
+void TMXPropertyCollection_Structural_Persistent::DoAfterPropertyChanged(TQvxObject* AObject) {
+  if (!isMaterialType(AObject)) return;
+  if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this))
+    material->PropertyCollectionObservable()->NotifyObservers(material);
+}
+
+}  // namespace qvx

@@ -1,0 +1,461 @@
+#include "materials/framework/core/MaterialXFactory.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "core/Translate.h"
+#include "core/UniqueID.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/core/MaterialXIPConfigurator.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxObjectManager.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace materialx_factory {
+
+using TCollectionIndex = std::unordered_map<const TMXPropertyCollectionClass*, TMXPropertyCollection*>;
+
+// Visits the collections under AObject in order, depth first; a collection's own
+// collections are visited only when the visitor answers true for it.
+void walkTree(TQvxObservableObject* AObject, const std::function<bool(TMXPropertyCollection*)>& AVisitor) {
+  TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
+  if (!features) return;
+  for (int i = 0; i < AObject->GetUserFeaturesCount(); ++i) {
+    auto* collection = dynamic_cast<TMXPropertyCollection*>(AObject->GetUserFeature(i));
+    if (!collection || collection->IsFreed()) continue;
+    if (AVisitor(collection)) walkTree(collection, AVisitor);
+  }
+}
+
+const std::set<std::string>& baseFeatureNames() { return TMaterialXFactoryFunctions::BaseFeaturePropertyNames(); }
+
+std::string className(const TMXAssociatedParameterGroupClass* AClass) {
+  return AClass ? AClass->ClassName() : std::string("(nil)");
+}
+
+// The classes of the collection's own collections, in order.
+std::vector<const TQvxObjectClass*> subCollectionClasses(TMXPropertyCollection* ACollection) {
+  std::vector<const TQvxObjectClass*> result;
+  for (int i = 0; i < ACollection->GetUserFeaturesCount(); ++i)
+    if (auto* sub = dynamic_cast<TMXPropertyCollection*>(ACollection->GetUserFeature(i)))
+      if (!sub->IsFreed()) result.push_back(&sub->ClassType());
+  return result;
+}
+
+// Whether a persistent collection of the material may stay as it is against its
+// template counterpart: as many properties, each with an identical declaration
+// there, and the same sub-collection classes as a multiset.
+bool hasSameStructure(TMXPropertyCollection* ACollection, TMXPropertyCollection* ATemplate) {
+  if (ACollection->GetIntrinsicPropertiesCount() != ATemplate->GetIntrinsicPropertiesCount()) return false;
+  for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
+    TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+    if (!property) continue;
+    TQvxIntrinsicProperty* counterpart = ATemplate->GetIntrinsicPropertyByName(property->Name());
+    if (!counterpart || !counterpart->Declaration() || !property->Declaration() ||
+        !counterpart->Declaration()->IsIdentical(property->Declaration()))
+      return false;
+  }
+  std::vector<const TQvxObjectClass*> own = subCollectionClasses(ACollection);
+  for (const TQvxObjectClass* kind : subCollectionClasses(ATemplate)) {
+    auto found = std::find(own.begin(), own.end(), kind);
+    if (found == own.end()) return false;
+    own.erase(found);
+  }
+  return own.empty();
+}
+
+// The parent object of a collection: the collection above it or the material.
+TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) {
+  return dynamic_cast<TQvxObservableObject*>(ACollection->GetParent());
+}
+
+// A static-equivalent copy of AProperty, owned by AOwner, holding its value.
+QvxPtr<TQvxIntrinsicProperty> staticCopyOf(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner) {
+  const TQvxIntrinsicPropertyClass* kind = AProperty->PropertyClassType().GetStaticEquivalent();
+  QvxPtr<TQvxIntrinsicProperty> copy =
+      StaticPointerCast<TQvxIntrinsicProperty>(kind->Create(AOwner, AProperty->Declaration()));
+  copy->Assign(AProperty);
+  return copy;
+}
+
+// Leaves construction, reattaches the observer and closes the snapshot, also
+// when the rebuild raises.
+class TConstructionScope {
+public:
+  TConstructionScope(TQvxMaterialX* AMaterialX, const std::string& ASnapshotName) : FMaterialX(AMaterialX) {
+    FMaterialX->BeginUndoSnapshot(ASnapshotName);
+    FMaterialX->SetIsUnderConstruction(true);
+  }
+  ~TConstructionScope() {
+    FMaterialX->SetIsUnderConstruction(false);
+    try {
+      FMaterialX->ReattachUserPropertiesObserver();
+    } catch (...) {}
+    FMaterialX->EndUndoSnapshot();
+  }
+  TConstructionScope(const TConstructionScope&) = delete;
+  TConstructionScope& operator=(const TConstructionScope&) = delete;
+
+private:
+  TQvxMaterialX* FMaterialX;
+};
+
+class TSnapshotScope {
+public:
+  TSnapshotScope(TQvxObject* AObject, const std::string& AName) : FObject(AObject) {
+    if (FObject) FObject->BeginUndoSnapshot(AName);
+  }
+  ~TSnapshotScope() {
+    if (FObject) FObject->EndUndoSnapshot();
+  }
+  TSnapshotScope(const TSnapshotScope&) = delete;
+  TSnapshotScope& operator=(const TSnapshotScope&) = delete;
+
+private:
+  TQvxObject* FObject;
+};
+
+class THighPerformanceScope {
+public:
+  explicit THighPerformanceScope(TQvxObjectManager* AManager) : FManager(AManager) {
+    if (FManager) FManager->BeginHighPerformanceMode();
+  }
+  ~THighPerformanceScope() {
+    if (FManager) FManager->EndHighPerformanceMode();
+  }
+  THighPerformanceScope(const THighPerformanceScope&) = delete;
+  THighPerformanceScope& operator=(const THighPerformanceScope&) = delete;
+
+private:
+  TQvxObjectManager* FManager;
+};
+
+// Rebuilds an existing material for ARootAPGClass, keeping the values that still fit.
+void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* ARootAPGClass) {
+  // 1. A template of the material's class with default values, without object manager.
+  QvxPtr<TQvxObject> created = AMaterialX->MaterialXClassType().Create(nullptr);
+  QvxPtr<TQvxMaterialX> templ = StaticPointerCast<TQvxMaterialX>(std::move(created));
+  // Named as the material, so that errors of the registries name the material the user knows.
+  templ->SetName(AMaterialX->Name());
+  templ->SetPropertyQueryFunc(AMaterialX->PropertyQueryFunc());
+  TMaterialXFactory::ApplyRootAPGTo(templ.get(), ARootAPGClass);
+  templ->SetIsUnderConstruction(true);
+  struct TLeave {
+    TQvxMaterialX* Template;
+    ~TLeave() { Template->SetIsUnderConstruction(false); }
+  } leave{templ.get()};
+
+  // 2. The template takes the material's values where the declarations agree.
+  std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
+  std::unordered_map<std::string, TQvxIntrinsicProperty*> fresh;
+  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(AMaterialX, own);
+  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(templ.get(), fresh);
+  // In the template's walk order, so that values depending on others follow them.
+  std::vector<TQvxIntrinsicProperty*> freshInOrder;
+  walkTree(templ.get(), [&](TMXPropertyCollection* ACollection) {
+    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      if (!property) continue;
+      auto found = fresh.find(property->Name());
+      if (found != fresh.end() && found->second == property) freshInOrder.push_back(property);
+    }
+    return true;
+  });
+  for (TQvxIntrinsicProperty* target : freshInOrder) {
+    auto source = own.find(target->Name());
+    if (source == own.end()) continue;
+    const TQvxIntrinsicPropertyDeclaration* declaration = target->Declaration();
+    if (declaration && source->second->Declaration() && declaration->IsIdentical(source->second->Declaration()))
+      target->Assign(source->second);
+  }
+
+  // 3. The template's collections by class.
+  TCollectionIndex templateIndex;
+  TMaterialXFactory::IndexMaterialXHierarchy(templ.get(), templateIndex);
+
+  // 4.
+  AMaterialX->SetRootAPGClass(ARootAPGClass);
+
+  // 5. Collections of unchanged structure stay; the others are rebuilt in place.
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
+    auto counterpart = templateIndex.find(kind);
+    if (kind->GetConstructorType() == mxpctPersistent && counterpart != templateIndex.end() &&
+        hasSameStructure(ACollection, counterpart->second))
+      return true;
+    if (TQvxObservableObject* parent = parentOf(ACollection))
+      TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(parent, kind);
+    return false;
+  });
+
+  // 6. The template's persistent values go into the material's collections.
+  TCollectionIndex ownIndex;
+  TMaterialXFactory::IndexMaterialXHierarchy(AMaterialX, ownIndex);
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    auto counterpart = templateIndex.find(&ACollection->CollectionClassType());
+    if (counterpart == templateIndex.end() || ownIndex[&ACollection->CollectionClassType()] != ACollection) return true;
+    TMXPropertyCollection* source = counterpart->second;
+    for (int i = 0; i < source->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* value = source->GetIntrinsicProperty(i);
+      if (!value || value->IsDerived() || baseNames.count(value->Name())) continue;
+      TQvxIntrinsicProperty* target =
+          i < ACollection->GetIntrinsicPropertiesCount() ? ACollection->GetIntrinsicProperty(i) : nullptr;
+      if (!target || target->Name() != value->Name()) target = ACollection->GetIntrinsicPropertyByName(value->Name());
+      if (target && target != value) target->Assign(value);
+    }
+    return true;
+  });
+  // 7. The template leaves construction (TLeave) and is freed with `templ`.
+}
+
+}  // namespace materialx_factory
+
+using namespace materialx_factory;
+
+// ---------------------------------------------------------------------------
+// Creation
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManager* AObjectManager,
+                                                                const std::string& AName,
+                                                                const TQvxMaterialXClass* AQvxMaterialXClass,
+                                                                const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                                                TPropertyQueryFunc APropertyQueryFunc,
+                                                                const std::string& ASpecificGUID) {
+  if (!AQvxMaterialXClass) throw EArgumentNilException("Argument must not be nil");
+  // 3. The unique ID is checked before anything is made.
+  std::optional<TUniqueID> specificID;
+  if (!ASpecificGUID.empty()) specificID = TUniqueID::FromText(ASpecificGUID);
+  std::string snapshotName;
+  if (AObjectManager)
+    snapshotName = Format(TranslateText("Create %s based on APG %s"),
+                          {AQvxMaterialXClass->GetObjectTypeName(), className(ARootAPGClass)});
+  // 1. The undo step is the manager's: the material does not exist yet.
+  struct TManagerSnapshot {
+    TQvxObjectManager* Manager;
+    std::string Name;
+    bool Open = false;
+    TManagerSnapshot(TQvxObjectManager* AManager, std::string AName) : Manager(AManager), Name(std::move(AName)) {
+      if (Manager && Manager->RevertEnabled()) {
+        Manager->UndoBeginSnapshot(Name);
+        Open = true;
+      }
+    }
+    ~TManagerSnapshot() {
+      if (Open) Manager->UndoEndSnapshot();
+    }
+  } snapshot(AObjectManager, snapshotName);
+  // 2.
+  QvxPtr<TQvxMaterialX> material = StaticPointerCast<TQvxMaterialX>(AQvxMaterialXClass->Create(AObjectManager));
+  if (specificID) material->ChangeUniqueID(*specificID);
+  // 4.
+  material->SetPropertyQueryFunc(std::move(APropertyQueryFunc));
+  // 5.
+  ApplyRootAPGTo(material.get(), ARootAPGClass);
+  // 6.
+  if (!AName.empty()) {
+    material->SetNameBasedOnString(AName);
+    material->SetIdentification(AName);
+  }
+  // 7.
+  TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material.get());
+  return material;
+}
+
+#define QVX_MX_FACTORY_CREATE(Name, Class)                                                                   \
+  QvxPtr<TQvxMaterialX> TMaterialXFactory::Name(TQvxObjectManager* AObjectManager, const std::string& AName, \
+                                                const TMXAssociatedParameterGroupClass* ARootAPG,            \
+                                                TPropertyQueryFunc APropertyQueryFunc) {                     \
+    return CreateMaterialXOfClass(AObjectManager, AName, &Class::StaticClassType(), ARootAPG,                \
+                                  std::move(APropertyQueryFunc));                                            \
+  }
+QVX_MX_FACTORY_CREATE(CreateSoilMaterialX, TQvxSoilMaterialX)
+QVX_MX_FACTORY_CREATE(CreateAnchorMaterialX, TQvxAnchorMaterialX)
+QVX_MX_FACTORY_CREATE(CreateBeamMaterialX, TQvxBeamMaterialX)
+QVX_MX_FACTORY_CREATE(CreateEmbeddedBeamMaterialX, TQvxEmbeddedBeamMaterialX)
+QVX_MX_FACTORY_CREATE(CreateCableMaterialX, TQvxCableMaterialX)
+QVX_MX_FACTORY_CREATE(CreateGeogridMaterialX, TQvxGeogridMaterialX)
+QVX_MX_FACTORY_CREATE(CreatePlateMaterialX, TQvxPlateMaterialX)
+QVX_MX_FACTORY_CREATE(CreateDiscontinuityMaterialX, TQvxDiscontinuityMaterialX)
+#undef QVX_MX_FACTORY_CREATE
+
+// ---------------------------------------------------------------------------
+// Switching the root group
+
+void TMaterialXFactory::ApplyRootAPGTo(TQvxMaterialX* ASourceMaterialX,
+                                       const TMXAssociatedParameterGroupClass* ARootAPGClass) {
+  if (!ASourceMaterialX) throw EArgumentNilException("Argument must not be nil");
+  if (ASourceMaterialX->IsUnderConstruction()) return;
+  // 1. and 4.
+  TConstructionScope scope(ASourceMaterialX,
+                           Format(TranslateText("Switch root APG from %s to %s"),
+                                  {className(ASourceMaterialX->RootAPGClass()), className(ARootAPGClass)}));
+  if (!HasUserFeatures(ASourceMaterialX)) {
+    // 2. A fresh material.
+    TMaterialXFactoryFunctionsClass functions = GetFactoryFunctionsFor(ASourceMaterialX);
+    if (!functions)
+      throw EMaterialXFactory(
+          Format("No factory functions are registered for %s", {ASourceMaterialX->ClassType().ClassName()}));
+    ASourceMaterialX->SetRootAPGClass(ARootAPGClass);
+    functions->ClearHierarchy(ASourceMaterialX);
+    functions->InitializeHierarchy(ASourceMaterialX);
+    return;
+  }
+  // 3. An existing material whose values must survive.
+  switchExistingMaterial(ASourceMaterialX, ARootAPGClass);
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateTemplateMaterialX(TQvxObjectManager* AObjectManager,
+                                                                 const std::string& AName, TQvxMaterialX* AReference) {
+  if (!AReference) throw EArgumentNilException("Argument must not be nil");
+  const TQvxMaterialXClass* materialClass = &AReference->MaterialXClassType();
+  // 1. and 2. The "no material model" root of the reference's class.
+  const bool isSoil = materialClass->InheritsFrom(&TQvxSoilMaterialX::StaticClassType());
+  const TValue subIdentifier = TValue::FromInteger(isSoil ? static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)
+                                                          : static_cast<std::int64_t>(mxsmtNoMaterialType));
+  const TMXAssociatedParameterGroupClass* emptyRoot = TMaterialXRegistries::GetRootAPGFor(materialClass, subIdentifier);
+  // 3.
+  QvxPtr<TQvxMaterialX> material =
+      CreateMaterialXOfClass(AObjectManager, AName, materialClass, emptyRoot, AReference->PropertyQueryFunc());
+  // 4.
+  ApplyRootAPGTo(material.get(), AReference->RootAPGClass());
+  return material;
+}
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateCopy(TQvxObjectManager* AObjectManager, TQvxMaterialX* AReference) {
+  if (!AReference) throw EArgumentNilException("Argument must not be nil");
+  QvxPtr<TQvxMaterialX> copy = CreateTemplateMaterialX(AObjectManager, AReference->Name(), AReference);
+  copy->Assign(AReference);
+  return copy;
+}
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateStaticCopy(TQvxObjectManager* AObjectManager,
+                                                          TQvxMaterialX* AReference) {
+  // 1.
+  QvxPtr<TQvxMaterialX> copy = CreateCopy(AObjectManager, AReference);
+  // 2.
+  THighPerformanceScope performance(AObjectManager);
+  TMaterialXTools::EnumeratePropertyCollections(copy.get(), [&](TMXPropertyCollection* ACollection) {
+    if (ACollection->CollectionClassType().GetConstructorType() != mxpctDerived) return false;
+    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* own = ACollection->GetIntrinsicProperty(i);
+      if (!own) continue;
+      const std::string name = own->Name();
+      TQvxIntrinsicProperty* reference = TMaterialXTools::GetUserPropertyFrom(AReference, name);
+      if (!TMaterialXTools::GetUserPropertyFrom(copy.get(), name) || !reference) continue;
+      if (dynamic_cast<TIPAdvancedTable*>(reference)) continue;
+      const TQvxIntrinsicPropertyClass* kind = own->PropertyClassType().GetStaticEquivalent();
+      QvxPtr<TQvxIntrinsicProperty> frozen =
+          StaticPointerCast<TQvxIntrinsicProperty>(kind->Create(ACollection, own->Declaration()));
+      frozen->Assign(reference);
+      ACollection->GetIntrinsicPropertyList()->RemoveByName(name);
+      ACollection->InsertIntrinsicProperty(i, std::move(frozen));
+    }
+    return false;
+  });
+  copy->BumpStructureSerial();
+  // 3.
+  return copy;
+}
+
+TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObservableObject* AReceivingParent,
+                                                                     TMXPropertyCollection* AReference,
+                                                                     bool ASkipEmptyUserFeatures, int AInsertIndex) {
+  // 1.
+  if (!AReference) throw EMaterialXFactory("Cannot make a copy of unassigned reference collection!");
+  if (!AReceivingParent) throw EMaterialXFactory("Cannot add a collection copy to unassigned parent!");
+  // 2.
+  if (AReference->CollectionClassType().GetConstructorType() == mxpctPersistent) return nullptr;
+  // 3.
+  TQvxUserFeature* feature = nullptr;
+  const bool added =
+      AInsertIndex == -1
+          ? AReceivingParent->AddFeatureOfType(&AReference->CollectionClassType(), feature)
+          : AReceivingParent->InsertFeatureOfType(&AReference->CollectionClassType(), feature, AInsertIndex);
+  if (!added || !feature)
+    throw EMaterialXFactory(
+        Format("Cannot add a collection of class %s", {AReference->CollectionClassType().ClassName()}));
+  auto* copy = static_cast<TMXPropertyCollection*>(feature);
+  // 4.
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  for (int i = 0; i < AReference->GetIntrinsicPropertiesCount(); ++i) {
+    TQvxIntrinsicProperty* property = AReference->GetIntrinsicProperty(i);
+    if (!property || dynamic_cast<TIPAdvancedTable*>(property)) continue;
+    // The collection's own properties (name, parent, ...) exist already and stay its own.
+    if (baseNames.count(property->Name()) || copy->GetIntrinsicPropertyByName(property->Name())) continue;
+    copy->AddIntrinsicProperty(staticCopyOf(property, copy));
+  }
+  // 5.
+  for (int i = 0; i < AReference->GetUserFeaturesCount(); ++i) {
+    auto* sub = dynamic_cast<TMXPropertyCollection*>(AReference->GetUserFeature(i));
+    if (!sub || sub->IsFreed()) continue;
+    if (ASkipEmptyUserFeatures && TMaterialXTools::IsDerivedPropertyCollectionEmpty(sub)) continue;
+    MergeDerivedCollectionCopy(copy, sub, true, -1);
+  }
+  // 6.
+  return copy;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+void TMaterialXFactory::IndexMaterialXHierarchy(TQvxMaterialX* AMaterialX, TCollectionIndex& A) {
+  A.clear();
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    A[&ACollection->CollectionClassType()] = ACollection;
+    return true;
+  });
+}
+
+void TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(
+    TQvxMaterialX* AMaterialX, std::unordered_map<std::string, TQvxIntrinsicProperty*>& A) {
+  A.clear();
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      if (!property || property->IsDerived() || baseNames.count(property->Name())) continue;
+      A.emplace(property->Name(), property);
+    }
+    return true;
+  });
+}
+
+TMXParametersConstructor* TMaterialXFactory::FindParametersConstructorFor(TQvxMaterialX* AMaterialX,
+                                                                          TMXParameterConstructorType AType,
+                                                                          const std::string& APropertyName) {
+  TMXParametersConstructor* found = nullptr;
+  TMaterialXRegistries::EnumerateParametersConstructorsFor(AMaterialX, AType,
+                                                           [&](TMXParametersConstructor* AConstructor) {
+                                                             if (!found && AConstructor->SupportsIP(APropertyName))
+                                                               found = AConstructor;
+                                                           });
+  return found;
+}
+
+TMaterialXFactoryFunctionsClass TMaterialXFactory::GetFactoryFunctionsFor(TQvxMaterialX* AMaterialX) {
+  return TMaterialXRegistries::GetFactoryFunctionsFor(AMaterialX);
+}
+
+bool TMaterialXFactory::HasUserFeatures(TQvxMaterialX* AMaterialX) {
+  return AMaterialX->UserFeatureListIfAny() && AMaterialX->GetUserFeaturesCount() > 0;
+}
+
+}  // namespace qvx

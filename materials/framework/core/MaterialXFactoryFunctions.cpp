@@ -1,0 +1,186 @@
+#include "materials/framework/core/MaterialXFactoryFunctions.h"
+
+#include <set>
+#include <vector>
+
+#include "materials/framework/core/MaterialXInternalBuilder.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxUserFeatures.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace materialx_factory_functions {
+
+// Closes the undo snapshot an object opened, also when the work inside raises.
+class TSnapshotGuard {
+public:
+  explicit TSnapshotGuard(TQvxObject* AObject) : FObject(AObject) { FObject->BeginUndoSnapshot(std::string()); }
+  ~TSnapshotGuard() { FObject->EndUndoSnapshot(); }
+  TSnapshotGuard(const TSnapshotGuard&) = delete;
+  TSnapshotGuard& operator=(const TSnapshotGuard&) = delete;
+
+private:
+  TQvxObject* FObject;
+};
+
+void removePropertyByName(TMXPropertyCollection* ACollection, const std::string& AName) {
+  if (ACollection->GetIntrinsicPropertyList()->RemoveByName(AName) < 0) return;
+  if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(ACollection)) material->BumpStructureSerial();
+}
+
+[[noreturn]] void raiseAbstract() { throw EMaterialXFactoryFunctions("Abstract error"); }
+
+}  // namespace materialx_factory_functions
+
+using namespace materialx_factory_functions;
+
+const std::set<std::string>& TMaterialXFactoryFunctions::BaseFeaturePropertyNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> result;
+    QvxPtr<TQvxObject> plain = TQvxUserFeature::StaticClassType().Create(static_cast<TQvxObservableObject*>(nullptr));
+    auto* feature = static_cast<TQvxUserFeature*>(plain.get());
+    for (int i = 0; i < feature->GetIntrinsicPropertiesCount(); ++i)
+      if (TQvxIntrinsicProperty* property = feature->GetIntrinsicProperty(i)) result.insert(property->Name());
+    return result;
+  }();
+  return names;
+}
+
+TMXPropertyCollection* TMaterialXFactoryFunctions::CreateUserMXPropertyCollection(TQvxObservableObject*) const {
+  raiseAbstract();
+}
+TMXPropertyCollection* TMaterialXFactoryFunctions::CreateInternalMXPropertyCollection(TQvxObservableObject*) const {
+  raiseAbstract();
+}
+TMXPropertyCollection* TMaterialXFactoryFunctions::CreateGlobalMXPropertyCollection(TQvxObservableObject*) const {
+  raiseAbstract();
+}
+
+void TMaterialXFactoryFunctions::ClearHierarchy(TQvxMaterialX* AMaterialX) const {
+  if (TQvxUserFeature* first = AMaterialX->GetFirstFeatureOfType(&TMXPropertyCollection::StaticClassType(), true, 0))
+    first->FreeWithUndo();
+}
+
+void TMaterialXFactoryFunctions::InitializeHierarchy(TQvxMaterialX* AMaterialX) const {
+  CreateInternalMXPropertyCollection(AMaterialX);
+  CreateGlobalMXPropertyCollection(AMaterialX);
+  CreateUserMXPropertyCollection(AMaterialX);
+}
+
+TMXPropertyCollection* TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(
+    TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AMXPropertyCollectionClass) {
+  TSnapshotGuard snapshot(AParent);
+  auto* collection =
+      static_cast<TMXPropertyCollection*>(AParent->GetFirstFeatureOfType(AMXPropertyCollectionClass, false, 0));
+  if (collection) {
+    RemoveObsoleteIPsFrom(collection);
+    RemoveObsoleteUFsFrom(collection);
+  } else {
+    TQvxUserFeature* feature = nullptr;
+    if (!AParent->AddFeatureOfType(AMXPropertyCollectionClass, feature) || !feature)
+      throw EMaterialXFactoryFunctions(
+          Format("Cannot add a collection of class %s", {AMXPropertyCollectionClass->ClassName()}));
+    collection = static_cast<TMXPropertyCollection*>(feature);
+  }
+  TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+      AMXPropertyCollectionClass, [collection](const TMXPropertyCollectionClass* ASubClass) {
+        CreatePropertyCollectionRecursively(collection, ASubClass);
+      });
+  PopulatePropertyCollection(collection, ncrOverwriteDerived);
+  return collection;
+}
+
+void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollection* AMXPropertyCollection,
+                                                            TNameConflictResolution ANameConflictResolution) {
+  TMXPropertyCollection* collection = AMXPropertyCollection;
+  if (TQvxIntrinsicProperty* name = collection->GetIntrinsicPropertyByName("Name")) name->SetReadOnly(true);
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
+  // A copy: the builder's plans are made again should anything register meanwhile.
+  static const std::set<std::string> none;
+  const std::set<std::string> isProtected =
+      ANameConflictResolution == ncrOverwriteAll || ANameConflictResolution == ncrOverwriteDerived
+          ? TMaterialXInternalBuilder::GetStructuralChangingProperties(material)
+          : none;
+  int position = -1;
+  TMaterialXInternalBuilder::EnumerateRegisteredParameters(collection, [&](const std::string&, const std::string& AName,
+                                                                           TMXParameterConstructorType AType,
+                                                                           const TIPInitializationProc& AInitializer) {
+    ++position;
+    TQvxIntrinsicPropertyDeclaration* declaration =
+        TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, AType, AName);
+    if (!declaration) return;
+    if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
+      if (isProtected.count(AName)) return;
+      switch (ANameConflictResolution) {
+        case ncrRaiseError:
+          throw EMaterialXFactoryFunctions(
+              Format("Cannot create property named \"%s\" in \"%s\", because it already exists!",
+                     {AName, collection->CollectionClassType().GetPropertyCollectionName()}));
+        case ncrOverwriteDerived:
+          if (!existing->IsDerived()) return;
+          removePropertyByName(collection, AName);
+          break;
+        case ncrOverwriteAll: removePropertyByName(collection, AName); break;
+        case ncrIgnore: return;
+        default:
+          throw EMaterialXFactoryFunctions(Format("Unexpected NameConflictResolution enumeration encountered: %d",
+                                                  {static_cast<int>(ANameConflictResolution)}));
+      }
+    }
+    QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(collection);
+    TQvxIntrinsicProperty* property = created.get();
+    int count = collection->GetIntrinsicPropertyList()->Count();
+    collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+    if (AInitializer) {
+      if (AType == mxpctDerived)
+        throw EMaterialXFactoryFunctions("Default initialization procedures are not allowed for derived properties");
+      AInitializer(property);
+    }
+  });
+}
+
+void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {
+  TMXPropertyCollection* collection = AMXPropertyCollection;
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
+  TMXParameterConstructorType type = collection->CollectionClassType().GetConstructorType();
+  std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*> registered;
+  TMaterialXInternalBuilder::EnumerateRegisteredParameters(
+      collection,
+      [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
+        registered.emplace(AName, TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, type, AName));
+      });
+  const std::set<std::string>& baseNames = BaseFeaturePropertyNames();
+  std::vector<std::string> obsolete;
+  TQvxIntrinsicPropertyList* list = collection->GetIntrinsicPropertyList();
+  for (int i = 0; i < list->Count(); ++i) {
+    TQvxIntrinsicProperty* property = list->GetItem(i);
+    if (!property) continue;
+    const std::string name = property->Name();
+    if (baseNames.count(name)) continue;
+    auto found = registered.find(name);
+    if (found != registered.end() && found->second && found->second->IsIdentical(property->Declaration())) continue;
+    obsolete.push_back(name);
+  }
+  for (const std::string& name : obsolete) removePropertyByName(collection, name);
+}
+
+void TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(TMXPropertyCollection* AMXPropertyCollection) {
+  std::set<const TMXPropertyCollectionClass*> allowed;
+  TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+      &AMXPropertyCollection->CollectionClassType(),
+      [&allowed](const TMXPropertyCollectionClass* ASubClass) { allowed.insert(ASubClass); });
+  std::vector<const TMXPropertyCollectionClass*> marked;
+  for (int i = 0; i < AMXPropertyCollection->GetUserFeaturesCount(); ++i) {
+    auto* sub = dynamic_cast<TMXPropertyCollection*>(AMXPropertyCollection->GetUserFeature(i));
+    if (sub && !sub->IsFreed() && !allowed.count(&sub->CollectionClassType()))
+      marked.push_back(&sub->CollectionClassType());
+  }
+  for (const TMXPropertyCollectionClass* kind : marked)
+    if (TQvxUserFeature* first = AMXPropertyCollection->GetFirstFeatureOfType(kind, false, 0)) first->FreeWithUndo();
+}
+
+}  // namespace qvx

@@ -1,0 +1,240 @@
+#include "materials/framework/core/MaterialXInternalBuilder.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "materials/framework/core/MaterialXTools.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace materialx_internal_builder {
+
+int builderIndex(TMXParameterConstructorType AType) { return AType == mxpctDerived ? 1 : 0; }
+
+// One organizer's report.
+struct TReport {
+  std::string CollectionName;
+  std::string ParameterName;
+  TMXParameterConstructorType ConstructorType = mxpctPersistent;
+  TIPInitializationProc Initializer;
+};
+
+// What a root group's closure holds for one constructor type, gathered once:
+// the reports of its organizers by collection name (in dependency order), its
+// constructors in dependency order and the constructor found per name.
+struct TRootPlan {
+  bool HasStructuralNames = false;
+  std::set<std::string> StructuralNames;
+  bool HasOrganizers = false;
+  bool HasConstructors = false;
+  std::unordered_map<std::string, std::vector<TReport>> ReportsByCollection;
+  std::vector<TMXParametersConstructor*> Constructors;
+  std::unordered_map<std::string, TMXParametersConstructor*> ConstructorByName;
+};
+
+struct TPlans {
+  std::uint64_t Generation = ~std::uint64_t{0};
+  std::unordered_map<TMXAPGClassRef, TRootPlan> Plans[2];
+};
+
+TPlans& plans() {
+  static TPlans value;
+  return value;
+}
+
+TRootPlan& planFor(TMXAPGClassRef ARoot, TMXParameterConstructorType AType) {
+  TPlans& all = plans();
+  if (all.Generation != TMaterialXRegistries::Generation()) {
+    all.Plans[0].clear();
+    all.Plans[1].clear();
+    all.Generation = TMaterialXRegistries::Generation();
+  }
+  auto& table = all.Plans[builderIndex(AType)];
+  auto found = table.find(ARoot);
+  if (found != table.end()) return found->second;
+  TRootPlan plan;
+  plan.HasOrganizers = TMaterialXRegistries::EnumerateParametersOrganizersFor(
+      ARoot, AType,
+      [&](TMXAssociatedParameterGroupOrganizerClass AOrganizer) {
+        AOrganizer->EnumerateRegisteredParameters(
+            [&](const std::string& ACollectionName, const std::string& AParameterName,
+                TMXParameterConstructorType AConstructorType, const TIPInitializationProc& AInitializer) {
+              plan.ReportsByCollection[ACollectionName].push_back(
+                  {ACollectionName, AParameterName, AConstructorType, AInitializer});
+            });
+      },
+      true);
+  plan.HasConstructors = TMaterialXRegistries::EnumerateParametersConstructorsFor(
+      ARoot, AType, [&](TMXParametersConstructor* AConstructor) { plan.Constructors.push_back(AConstructor); }, true);
+  return table.emplace(ARoot, std::move(plan)).first->second;
+}
+
+}  // namespace materialx_internal_builder
+
+using namespace materialx_internal_builder;
+
+// The association table of one constructor type: an entry per group of the
+// registries, in order of first appearance.
+struct TMaterialXInternalBuilder::TAssociationTable {
+  std::vector<std::unique_ptr<TAPGAssociations>> Entries;
+};
+
+namespace materialx_internal_builder {
+
+struct TAssociationTableHolder {
+  std::uint64_t Generation = ~std::uint64_t{0};
+  std::unique_ptr<TMaterialXInternalBuilder::TAssociationTable> Tables[2];
+};
+
+}  // namespace materialx_internal_builder
+
+namespace {
+
+materialx_internal_builder::TAssociationTableHolder& associationTables() {
+  static materialx_internal_builder::TAssociationTableHolder holder;
+  return holder;
+}
+
+}  // namespace
+
+void TMaterialXInternalBuilder::ResetAssociations() {
+  associationTables().Tables[0].reset();
+  associationTables().Tables[1].reset();
+  plans().Plans[0].clear();
+  plans().Plans[1].clear();
+}
+
+TMaterialXInternalBuilder::TAssociationTable* TMaterialXInternalBuilder::GetAPGToAPGAssociation(
+    TMXParameterConstructorType AType) {
+  auto& holder = associationTables();
+  // Registrations after the first use (tests that register anew) make the tables again.
+  if (holder.Generation != TMaterialXRegistries::Generation()) {
+    holder.Tables[0].reset();
+    holder.Tables[1].reset();
+    holder.Generation = TMaterialXRegistries::Generation();
+  }
+  // 1.
+  std::unique_ptr<TAssociationTable>& table = holder.Tables[builderIndex(AType)];
+  if (table) return table.get();
+  // 2.
+  table = std::make_unique<TAssociationTable>();
+  TAssociationTable* built = table.get();
+  TMaterialXRegistries::EnumerateAssociatedParameterGroups(
+      [built](TMXAPGClassRef AGroup) { built->Entries.push_back(std::make_unique<TAPGAssociations>(AGroup)); });
+  for (auto& entry : built->Entries) {
+    // 3.
+    TMaterialXRegistries::EnumerateParametersConstructorsFor(
+        entry->MXAPGClass(), AType,
+        [&](TMXParametersConstructor* AConstructor) {
+          entry->MXConstructor = AConstructor;
+          ++entry->MXConstructorCount;
+        },
+        false);
+    // 4.
+    TMaterialXRegistries::EnumerateParametersOrganizersFor(
+        entry->MXAPGClass(), AType,
+        [&](TMXAssociatedParameterGroupOrganizerClass AOrganizer) {
+          entry->MXOrganizerClass = AOrganizer;
+          ++entry->MXOrganizerCount;
+        },
+        false);
+  }
+  return built;
+}
+
+void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
+                                                              const TEnumRegisteredParametersProc& AEnumProc) {
+  // 1.
+  const TMXParameterConstructorType type = AMXPropertyCollection->CollectionClassType().GetConstructorType();
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AMXPropertyCollection);
+  if (!material || !material->RootAPGClass()) return;
+  // 2.
+  TRootPlan& plan = planFor(material->RootAPGClass(), type);
+  if (!plan.HasOrganizers) {
+    // The registries' own error names the material.
+    TMaterialXRegistries::EnumerateParametersOrganizersFor(material, type,
+                                                           [](TMXAssociatedParameterGroupOrganizerClass) {});
+    return;
+  }
+  auto found = plan.ReportsByCollection.find(AMXPropertyCollection->CollectionClassType().GetPropertyCollectionName());
+  if (found == plan.ReportsByCollection.end()) return;
+  // A copy: a report's handler may register anew and so clear the plans.
+  const std::vector<TReport> reports = found->second;
+  for (const TReport& report : reports)
+    AEnumProc(report.CollectionName, report.ParameterName, report.ConstructorType, report.Initializer);
+}
+
+const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {
+  static const std::set<std::string> none;
+  if (!AQvxMaterialX || !AQvxMaterialX->RootAPGClass()) return none;
+  TRootPlan& plan = planFor(AQvxMaterialX->RootAPGClass(), mxpctDerived);
+  if (!plan.HasStructuralNames) {
+    TMaterialXRegistries::PopulateWithStructuralChangingProperties(plan.StructuralNames, AQvxMaterialX);
+    plan.HasStructuralNames = true;
+  }
+  return plan.StructuralNames;
+}
+
+void TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+    const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
+    const TEnumPropertyCollectionsProc& AEnumSubCollectionsProc) {
+  TMaterialXRegistries::EnumerateRegisteredMXPropertySubCollections(AMXPropertyCollectionClass,
+                                                                    AEnumSubCollectionsProc);
+}
+
+TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(
+    TQvxMaterialX* AQvxMaterialX, TMXParameterConstructorType AParameterConstructorType, const std::string& AIPName) {
+  TMXParametersConstructor* constructor = nullptr;
+  if (AQvxMaterialX && AQvxMaterialX->RootAPGClass()) {
+    TRootPlan& plan = planFor(AQvxMaterialX->RootAPGClass(), AParameterConstructorType);
+    if (!plan.HasConstructors)
+      // The registries' own error names the material.
+      TMaterialXRegistries::EnumerateParametersConstructorsFor(AQvxMaterialX, AParameterConstructorType,
+                                                               [](TMXParametersConstructor*) {});
+    auto found = plan.ConstructorByName.find(AIPName);
+    if (found != plan.ConstructorByName.end()) {
+      constructor = found->second;
+    } else {
+      for (TMXParametersConstructor* candidate : plan.Constructors)
+        if (candidate->SupportsIP(AIPName)) {
+          constructor = candidate;
+          break;
+        }
+      plan.ConstructorByName.emplace(AIPName, constructor);
+    }
+  }
+  if (!constructor) throw EMaterialXInternalBuilder(Format("Cannot find parameters constructor for \"%s\"", {AIPName}));
+  return constructor->GetIPDeclarationFor(AIPName);
+}
+
+TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(
+    TMXPropertyCollection* AMXPropertyCollection, TMXParameterConstructorType AParameterConstructorType,
+    const std::string& AIPName) {
+  // 1.
+  TAssociationTable* table = GetAPGToAPGAssociation(AParameterConstructorType);
+  if (!table) throw Exception("APG to APGAssociation is not properly initialized.");
+  // 2.
+  const std::string collectionName = AMXPropertyCollection->CollectionClassType().GetPropertyCollectionName();
+  int matches = 0;
+  TAPGAssociations* matched = nullptr;
+  for (auto& entry : table->Entries) {
+    if (matches > 1) break;
+    if (entry->MXOrganizerCount != 1 || entry->MXConstructorCount != 1) continue;
+    entry->MXOrganizerClass->EnumerateRegisteredParameters(
+        [&](const std::string& ACollectionName, const std::string& AParameterName, TMXParameterConstructorType,
+            const TIPInitializationProc&) {
+          if (SameTextAscii(ACollectionName, collectionName) && SameTextAscii(AParameterName, AIPName)) {
+            ++matches;
+            matched = entry.get();
+          }
+        });
+  }
+  // 3.
+  if (matches > 1) throw Exception(Format("Too many APGs found that associate with IP named \"%s\"", {AIPName}));
+  if (matches == 0) return nullptr;
+  return matched->MXConstructor->GetIPDeclarationFor(AIPName);
+}
+
+}  // namespace qvx
