@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/QASContentDataBase.h"
 #include "runtime/Dictionary.h"
 #include "runtime/VarRec.h"
 

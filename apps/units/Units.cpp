@@ -17,6 +17,7 @@
 #include "projectdb/ProjectDBInit.h"
 #include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "scripting/ScriptingInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/GlobalSettings.h"
@@ -63,9 +64,11 @@ void initializeUnits() {
   // stops the start.
   initializeReportCatalogue();
   CheckConsistencyOfReportInfoManager();
+  initializeScripting();
 }
 
 void finalizeUnits() {
+  finalizeScripting();
   finalizeReportCatalogue();
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();
