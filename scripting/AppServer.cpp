@@ -193,9 +193,10 @@ public:
     FServer.set_tcp_nodelay(true);
     // Address reuse after a restart, never a second listener on the port
     // (the transport's default also lets another process share it).
-    FServer.set_socket_options([](int ASocket) {
+    FServer.set_socket_options([this](int ASocket) {
       int yes = 1;
       setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+      if (FListenSocket < 0) FListenSocket = ASocket;
     });
     const auto handle = [&AServer](const httplib::Request& ARequest, httplib::Response& AResponse) {
       Transfer(AServer, ARequest, AResponse);
@@ -213,6 +214,9 @@ public:
       AError = Format("Port %d on %s cannot be opened.", {APort, AAddress});
       return false;
     }
+    // The transport listens with a backlog of 5: clients that connect at once
+    // beyond it would wait a second for the retry of their connection.
+    if (FListenSocket >= 0) ::listen(FListenSocket, SOMAXCONN);
     FThread = std::thread([this] { FServer.listen_after_bind(); });
     while (!FServer.is_running()) std::this_thread::yield();
     return true;
@@ -255,6 +259,7 @@ private:
 
   httplib::Server FServer;
   std::thread FThread;
+  int FListenSocket = -1;
 };
 
 // ---------------------------------------------------------------------------

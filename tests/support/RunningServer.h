@@ -62,6 +62,7 @@ public:
   httplib::Client Client() const {
     httplib::Client client("127.0.0.1", Port());
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     client.set_read_timeout(30, 0);
     return client;
   }
