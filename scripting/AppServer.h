@@ -97,6 +97,8 @@ public:
   TQvxAppServer& operator=(const TQvxAppServer&) = delete;
 
   bool Active() const override { return GetActive(); }
+  int ServerPort() const override { return GetPort(); }
+  bool Secured() const override { return !GetPassword().empty(); }
   bool GetActive() const;
   // Switches the listener; fires OnActiveChange when the state changed. A port
   // that cannot be opened leaves the server inactive (LastError says why).
