@@ -21,8 +21,13 @@
 namespace scripting_request_fuzz {
 
 const char* const kMethods[] = {"GET", "POST", "PUT", "DELETE"};
-const char* const kContentTypes[] = {"application/json", "text/json; charset=utf-8", "application/javascript",
-                                     "application/x-www-form-urlencoded", "text/plain", "", "multipart/form-data",
+const char* const kContentTypes[] = {"application/json",
+                                     "text/json; charset=utf-8",
+                                     "application/javascript",
+                                     "application/x-www-form-urlencoded",
+                                     "text/plain",
+                                     "",
+                                     "multipart/form-data",
                                      "APPLICATION/JSON"};
 const std::string kPassword = "fuzz password";
 
@@ -110,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     auto* object = dynamic_cast<TCDObject*>(parsed.get());
     if (!object) __builtin_trap();
     if (encrypted) {
-      const std::string plain = DecryptText(object->GetString("Response", ""), object->GetString("Code", ""), kPassword);
-      if (plain.empty() || !dynamic_cast<TCDObject*>(TCSJSON::StaticClassType().CreateContentDataFromString(plain).get()))
+      const std::string plain =
+          DecryptText(object->GetString("Response", ""), object->GetString("Code", ""), kPassword);
+      if (plain.empty() ||
+          !dynamic_cast<TCDObject*>(TCSJSON::StaticClassType().CreateContentDataFromString(plain).get()))
         __builtin_trap();
       text = plain;
     }

@@ -49,7 +49,6 @@ using enum TCommandErrorCode;
 // Misuse of commands and patterns by the program.
 QVX_DECLARE_EXCEPTION(ECommandError, Exception);
 
-
 // The result of one command call: an error code, a message for the user, comment
 // lines, the objects and numbers the command produced, and optionally the
 // structured content of remote scripting. Result objects are references (the

@@ -34,8 +34,7 @@ std::string& BugReportText() {
 }
 
 bool IsLoopback(const std::string& AAddress) {
-  return AAddress == "127.0.0.1" || AAddress == "localhost" || AAddress == "::1" ||
-         AAddress.rfind("127.", 0) == 0;
+  return AAddress == "127.0.0.1" || AAddress == "localhost" || AAddress == "::1" || AAddress.rfind("127.", 0) == 0;
 }
 
 bool SupportsInterface(IQvxAppServerInterface* AAdapter, std::string_view AIID) {
@@ -53,7 +52,6 @@ void ReplaceAll(std::string& AText, const std::string& AWhat, const std::string&
   for (std::size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + AWith.size()))
     AText.replace(at, AWhat.size(), AWith);
 }
-
 
 // The request's last path segment.
 std::string DocumentOf(const std::string& APath) {
@@ -182,9 +180,7 @@ void TRequestLock::Release(TRequestHandlerLocking ALocking) {
 class TQvxAppServer::TListener {
 public:
   explicit TListener(TQvxAppServer& AServer) {
-    FServer.new_task_queue = [] {
-      return new httplib::ThreadPool(std::max(8u, std::thread::hardware_concurrency()));
-    };
+    FServer.new_task_queue = [] { return new httplib::ThreadPool(std::max(8u, std::thread::hardware_concurrency())); };
     FServer.set_keep_alive_max_count(100000);
     FServer.set_keep_alive_timeout(30);
     FServer.set_read_timeout(30, 0);
@@ -252,9 +248,9 @@ private:
     AResponse.set_header("Cache-Control", "no-cache");
     if (!reply.Reason.empty()) AResponse.set_header(kReasonHeader, PercentEncode(reply.Reason));
     if (!reply.Body.empty() || !reply.ContentType.empty())
-      AResponse.set_content(reply.Body, (reply.ContentType.empty() ? std::string("application/json")
-                                                                   : reply.ContentType) +
-                                            "; charset=UTF-8");
+      AResponse.set_content(
+          reply.Body,
+          (reply.ContentType.empty() ? std::string("application/json") : reply.ContentType) + "; charset=UTF-8");
   }
 
   httplib::Server FServer;
@@ -308,9 +304,8 @@ void TQvxAppServer::SetActive(bool AValue) {
     }
     FLastError.clear();
     if (FDispatcher) FDispatcher->Restart();
-    FCrashHookId = RegisterCrashReportHandler([this](TCrashReport& AReport) {
-      StoreLastBugReport(Redacted(AReport.ReportText()));
-    });
+    FCrashHookId = RegisterCrashReportHandler(
+        [this](TCrashReport& AReport) { StoreLastBugReport(Redacted(AReport.ReportText())); });
     std::lock_guard guard(FStateLock);
     FListener = std::move(listener);
   } else {
@@ -442,14 +437,13 @@ std::string TQvxAppServer::Redacted(std::string AText) const {
   return AText;
 }
 
-void TQvxAppServer::WriteResponseContent(TCDObject* AContent, const TRequestState& AState,
-                                         TServerReply& AReply) const {
+void TQvxAppServer::WriteResponseContent(TCDObject* AContent, const TRequestState& AState, TServerReply& AReply) const {
   AReply.Body = AState.Encryption->BuildResponse(AContent, AState.ReplyCode);
   AReply.ContentType = TEncryptionHandler::SupportedType();
 }
 
-void TQvxAppServer::SendDefaultReply(const TServerRequest& ARequest, const TURIParser& AParser,
-                                     TRequestState& AState, TServerReply& AReply) const {
+void TQvxAppServer::SendDefaultReply(const TServerRequest& ARequest, const TURIParser& AParser, TRequestState& AState,
+                                     TServerReply& AReply) const {
   std::vector<std::pair<std::string, std::string>> lines;
   const auto add = [&](const std::string& AName, const std::string& AValue) {
     if (!AValue.empty()) lines.emplace_back(AName, AValue);

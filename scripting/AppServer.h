@@ -154,8 +154,7 @@ private:
   void SendDefaultReply(const TServerRequest& ARequest, const TURIParser& AParser, TRequestState& AState,
                         TServerReply& AReply) const;
   void WriteResponseContent(TCDObject* AContent, const TRequestState& AState, TServerReply& AReply) const;
-  void RunHandler(TQASRequestHandler& AHandler, TQASContentData* AContent, TRequestState& AState,
-                  TServerReply& AReply);
+  void RunHandler(TQASRequestHandler& AHandler, TQASContentData* AContent, TRequestState& AState, TServerReply& AReply);
 
   const std::string FApplicationName, FModuleName, FDefaultPassword;
   TUiDispatcher* FDispatcher = nullptr;

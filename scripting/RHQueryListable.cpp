@@ -10,7 +10,6 @@ namespace qvx {
 
 namespace rh_query_listable_detail {
 
-
 const TCDSimpleValue* AsSimple(TQASContentData* AValue) {
   auto* simple = dynamic_cast<TCDSimpleValue*>(AValue);
   if (!simple) throw EInvalidCast("Invalid class typecast");
@@ -105,8 +104,10 @@ void TRHQueryListable::_Handle(TQASContentData* ARequestContent) {
                 for (int j = 0; j < names->Count(); ++j)
                   query.MemberNames->push_back(AsSimple(names->GetItem(j))->StringValue());
               }
-              if (item->HasKey("startindex")) query.SetStartIndex(IntegerOf(AsSimple(item->GetItem("startindex"))->StringValue()));
-              if (item->HasKey("stopindex")) query.SetStopIndex(IntegerOf(AsSimple(item->GetItem("stopindex"))->StringValue()));
+              if (item->HasKey("startindex"))
+                query.SetStartIndex(IntegerOf(AsSimple(item->GetItem("startindex"))->StringValue()));
+              if (item->HasKey("stopindex"))
+                query.SetStopIndex(IntegerOf(AsSimple(item->GetItem("stopindex"))->StringValue()));
               queries.push_back(std::move(query));
             }
           },
@@ -165,8 +166,8 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
       if (!handled.insert(name).second) continue;
       std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetMemberListAdapter(object, name);
       if (!adapter || adapter->Count() == 0) {
-        extraInfo = Format("Guid %s is not listable or its elements do not have the member \"%s\".",
-                           {AQuery.Guid, name});
+        extraInfo =
+            Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, name});
         finish();
         return;
       }
@@ -181,7 +182,8 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
       } else {
         std::int32_t index = 0;
         std::string ignored;
-        if (TryGetIndex(AQuery, adapter->Count(), index, ignored)) data->Add(name, adapter->CreateResponseObject(index).release());
+        if (TryGetIndex(AQuery, adapter->Count(), index, ignored))
+          data->Add(name, adapter->CreateResponseObject(index).release());
       }
     }
     output = std::move(data);

@@ -19,7 +19,6 @@ namespace qvx {
 
 namespace request_handlers_detail {
 
-
 [[noreturn]] void RaiseWrongKind() { throw EInvalidCast("Invalid class typecast"); }
 
 TCDObject* AsObject(TQASContentData* AValue) {
@@ -219,7 +218,7 @@ std::unique_ptr<TCDObject> TRHTokenizer::TokenizeText(const std::string& AText) 
     const TTokenData* data = token.Data();
     item->AddString("type", data ? AsciiLowerCase(std::string(data->TypeName())) : std::string());
     item->AddString("value", token.TextOffset() <= AText.size() ? AText.substr(token.TextOffset(), token.TextLength())
-                                                                 : std::string());
+                                                                : std::string());
     if (auto* external = dynamic_cast<const TTokenDataExternalInterpreter*>(data)) {
       item->AddString("content", external->Content());
       item->AddString("interpretername", external->InterpreterName());
@@ -271,7 +270,8 @@ std::string TRHTokenizer::Tokenize(const std::string& ARequestText, const TQASCo
 void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
   TCDArray* texts = nullptr;
   // A malformed request is the client's fault: 400, not a crash report.
-  if (!TryReadRequest([&] { texts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400, kRequestSyntaxError))
+  if (!TryReadRequest([&] { texts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400,
+                      kRequestSyntaxError))
     return;
   SetResponseContent(TokenizeAll(texts));
 }
@@ -384,7 +384,8 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
               return;
             }
             FIsLastRequestUsingLegacySignature = false;
-            for (int i = 0; i < array->Count(); ++i) queries.push_back(ReadPropertyValueQuery(AsObject(array->GetItem(i))));
+            for (int i = 0; i < array->Count(); ++i)
+              queries.push_back(ReadPropertyValueQuery(AsObject(array->GetItem(i))));
           },
           400, kRequestSyntaxError))
     return;
@@ -409,7 +410,8 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
       if (query.PropertyNames.empty()) {
         TIntrinsicPropertiesMap values;
         FQASObjectRepresenter->GetPropertyValues(owner, values);
-        for (const auto& [name, value] : values) properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
+        for (const auto& [name, value] : values)
+          properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
         success = true;
       } else {
         TQvxObservableObject* phase = nullptr;
@@ -468,14 +470,16 @@ void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
     std::string error;
     TQvxObject* object = FindObjectByGuid(text, error);
     auto* enumeration = dynamic_cast<TIPEnumeration*>(object);
-    if (object && !enumeration) error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {text});
+    if (object && !enumeration)
+      error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {text});
     query->AddString("extrainfo", error);
     query->AddBoolean("success", enumeration != nullptr);
     if (!enumeration) continue;
     TCDObject* values = query->AddCDObject("enumvalues");
     const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
     for (int i = 0; i < enumeration->EnumerationCount(); ++i)
-      if (!values->HasKey(names[static_cast<std::size_t>(i)])) values->AddInteger(names[static_cast<std::size_t>(i)], i);
+      if (!values->HasKey(names[static_cast<std::size_t>(i)]))
+        values->AddInteger(names[static_cast<std::size_t>(i)], i);
   }
   SetResponseContent(std::move(reply));
 }

@@ -14,7 +14,8 @@
 namespace qvx {
 
 std::filesystem::path ScriptingPasswordFile() {
-  std::filesystem::path userRoot = TFileRegistryStore::DefaultRootFolders()[static_cast<std::size_t>(TRegistryRoot::HKEY_CURRENT_USER)];
+  std::filesystem::path userRoot =
+      TFileRegistryStore::DefaultRootFolders()[static_cast<std::size_t>(TRegistryRoot::HKEY_CURRENT_USER)];
   if (userRoot.filename().empty()) userRoot = userRoot.parent_path();
   return userRoot.parent_path() / "remote-scripting.secret";
 }
@@ -29,7 +30,7 @@ std::string DefaultScriptingPassword() { return PasswordGen("ResultViewer3D", Ho
 
 std::optional<std::string> ReadScriptingPassword(std::string& AError, const std::filesystem::path& AFile) {
   AError.clear();
-  struct stat info{};
+  struct stat info {};
   if (lstat(AFile.c_str(), &info) != 0) return DefaultScriptingPassword();
   if (!S_ISREG(info.st_mode)) {
     AError = AFile.string() + " is not a plain file.";

@@ -77,10 +77,10 @@ int ServeScriptingHeadless(int APort, std::vector<THeadlessOpenResult> AOpened, 
   action.sa_handler = RequestStop;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
-  std::printf("%s\n", Format("SERVER ACTIVE on port %d %s", {server.GetPort(),
-                                                            std::string(server.GetPassword().empty() ? "(UNSECURED)"
-                                                                                                     : "(SECURED)")})
-                          .c_str());
+  std::printf("%s\n",
+              Format("SERVER ACTIVE on port %d %s",
+                     {server.GetPort(), std::string(server.GetPassword().empty() ? "(UNSECURED)" : "(SECURED)")})
+                  .c_str());
   std::fflush(stdout);
   while (!gStopRequested) dispatcher.WaitAndProcess(std::chrono::milliseconds(50));
   server.SetActive(false);

@@ -66,7 +66,8 @@ std::vector<double> RunClients(RunningServer& AServer, int AClients, int AEach, 
 }
 
 void Report(benchmark::State& AState, std::vector<double>& ALatencies, std::int64_t ARequests) {
-  AState.counters["requests_per_second"] = benchmark::Counter(static_cast<double>(ARequests), benchmark::Counter::kIsRate);
+  AState.counters["requests_per_second"] =
+      benchmark::Counter(static_cast<double>(ARequests), benchmark::Counter::kIsRate);
   if (ALatencies.empty()) return;
   std::sort(ALatencies.begin(), ALatencies.end());
   AState.counters["latency_p50_ms"] = ALatencies[ALatencies.size() / 2];
@@ -74,7 +75,8 @@ void Report(benchmark::State& AState, std::vector<double>& ALatencies, std::int6
   AState.counters["latency_max_ms"] = ALatencies.back();
 }
 
-// Goal of BM_ScriptingPeekLast/8: at least 20,000 requests/s plain and 8,000 encrypted on 8 cores.
+// Goal of BM_ScriptingPeekLast/8/0: at least 20,000 requests/s plain on 8 cores.
+// Goal of BM_ScriptingPeekLast/8/1: at least 8,000 requests/s encrypted on 8 cores.
 void BM_ScriptingPeekLast(benchmark::State& state) {
   EnsureUnits();
   const int clients = static_cast<int>(state.range(0));
@@ -87,11 +89,15 @@ void BM_ScriptingPeekLast(benchmark::State& state) {
   bool failed = false;
   std::int64_t requests = 0;
   for (auto _ : state) {
-    latencies = RunClients(running, clients, each, [&](httplib::Client& AHttp, int, int) {
-      const auto reply = encrypted ? AHttp.Post("/exceptions", client::SealRequest(body, password, "1"), "application/json")
-                                   : AHttp.Post("/exceptions", body, "application/json");
-      return reply && reply->status == 200;
-    }, failed);
+    latencies = RunClients(
+        running, clients, each,
+        [&](httplib::Client& AHttp, int, int) {
+          const auto reply =
+              encrypted ? AHttp.Post("/exceptions", client::SealRequest(body, password, "1"), "application/json")
+                        : AHttp.Post("/exceptions", body, "application/json");
+          return reply && reply->status == 200;
+        },
+        failed);
     requests += static_cast<std::int64_t>(clients) * each;
   }
   if (failed) state.SkipWithError("a request failed");
@@ -110,10 +116,13 @@ void BM_ScriptingCommandsEcho(benchmark::State& state) {
   std::int64_t requests = 0;
   for (auto _ : state) {
     running.Fake.Interpreter.Commands.clear();
-    latencies = RunClients(running, clients, each, [&](httplib::Client& AHttp, int, int) {
-      const auto reply = AHttp.Post("/commands", R"({"action":{"commands":["echo"]}})", "application/json");
-      return reply && reply->status == 200;
-    }, failed);
+    latencies = RunClients(
+        running, clients, each,
+        [&](httplib::Client& AHttp, int, int) {
+          const auto reply = AHttp.Post("/commands", R"({"action":{"commands":["echo"]}})", "application/json");
+          return reply && reply->status == 200;
+        },
+        failed);
     requests += static_cast<std::int64_t>(clients) * each;
   }
   if (failed) state.SkipWithError("a request failed");
@@ -144,19 +153,23 @@ void BM_ScriptingMixedLoad(benchmark::State& state) {
   std::int64_t requests = 0;
   for (auto _ : state) {
     running.Fake.Interpreter.Commands.clear();
-    latencies = RunClients(running, clients, each, [&](httplib::Client& AHttp, int AClient, int AIndex) {
-      const int kind = (AClient * 7919 + AIndex * 31) % 10;
-      if (kind < 7) {
-        const auto& [route, body] = valid[static_cast<std::size_t>((AClient + AIndex) % valid.size())];
-        const auto reply = AHttp.Post(route, client::SealRequest(body, password, "m"), "application/json");
-        return reply && reply->status == 200;
-      }
-      httplib::Result reply = kind == 7   ? AHttp.Post("/commands", "{\"action\": [", "application/json")
-                              : kind == 8 ? AHttp.Post("/members", R"({"Code":"!!","RequestData":"x"})", "application/json")
-                                          : AHttp.Post("/members", client::SealRequest(valid[1].second, "wrong", "w"),
-                                                       "application/json");
-      return reply && reply->status >= 400 && reply->status < 500;
-    }, failed);
+    latencies = RunClients(
+        running, clients, each,
+        [&](httplib::Client& AHttp, int AClient, int AIndex) {
+          const int kind = (AClient * 7919 + AIndex * 31) % 10;
+          if (kind < 7) {
+            const auto& [route, body] = valid[static_cast<std::size_t>((AClient + AIndex) % valid.size())];
+            const auto reply = AHttp.Post(route, client::SealRequest(body, password, "m"), "application/json");
+            return reply && reply->status == 200;
+          }
+          httplib::Result reply =
+              kind == 7 ? AHttp.Post("/commands", "{\"action\": [", "application/json")
+              : kind == 8
+                  ? AHttp.Post("/members", R"({"Code":"!!","RequestData":"x"})", "application/json")
+                  : AHttp.Post("/members", client::SealRequest(valid[1].second, "wrong", "w"), "application/json");
+          return reply && reply->status >= 400 && reply->status < 500;
+        },
+        failed);
     requests += static_cast<std::int64_t>(clients) * each;
   }
   if (failed) state.SkipWithError("a request failed");
@@ -190,7 +203,8 @@ void BM_ListSublist(benchmark::State& state) {
   }
   state.counters["items"] = count / 10;
 }
-BENCHMARK(BM_ListSublist)->Apply([](benchmark::internal::Benchmark* b) { b->Arg(SmokeOr(10000, 100000)); })
+BENCHMARK(BM_ListSublist)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Arg(SmokeOr(10000, 100000)); })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace qvx::server_bench

@@ -94,8 +94,8 @@ TEST_F(AppServerTest, EncryptedServersRefuseParametersWrongBodiesAndWrongPasswor
   const auto noCode = http.Post("/exceptions", R"({"action":{"name":"peeklast"}})", "application/json");
   EXPECT_EQ(noCode->status, 400);
   EXPECT_NE(Reason(noCode).find("\"Code\""), std::string::npos);
-  const auto wrong =
-      http.Post("/exceptions", client::SealRequest(R"({"action":{"name":"peeklast"}})", "other", "1"), "application/json");
+  const auto wrong = http.Post("/exceptions", client::SealRequest(R"({"action":{"name":"peeklast"}})", "other", "1"),
+                               "application/json");
   EXPECT_EQ(wrong->status, 401);
   EXPECT_EQ(Reason(wrong).rfind("The server failed to decrypt the request.", 0), 0u);
   const auto right = http.Post(

@@ -187,8 +187,9 @@ TEST_F(RequestsTest, TokenizerErrorsAndTheClassFunction) {
   EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", "x"}}}}).Status, 400);
   EXPECT_EQ(Post("tokenizer", {{"action", json::object()}}).Status, 400);
   const TCSJSON& serializer = TCSJSON::StaticClassType();
-  EXPECT_EQ(json::parse(TRHTokenizer::Tokenize(R"({"tokenize":["a"]})", serializer))["tokenize"][0]["tokens"][0]["type"],
-            "identifier");
+  EXPECT_EQ(
+      json::parse(TRHTokenizer::Tokenize(R"({"tokenize":["a"]})", serializer))["tokenize"][0]["tokens"][0]["type"],
+      "identifier");
   try {
     TRHTokenizer::Tokenize("[1]", serializer);
     FAIL();
@@ -228,17 +229,17 @@ TEST_F(RequestsTest, MembersOfTheGlobalScopeAndOfObjects) {
 
 TEST_F(RequestsTest, PropertyValuesInTheirThreeForms) {
   const std::string paint = Id(Fake.Paint.get());
-  const json single =
-      PostOk("propertyvalues", {{"action", {{"propertyvalues", {{"owner", paint}, {"propertynames", {"Coats", "Dry"}}}}}}});
+  const json single = PostOk(
+      "propertyvalues", {{"action", {{"propertyvalues", {{"owner", paint}, {"propertynames", {"Coats", "Dry"}}}}}}});
   ASSERT_TRUE(single["queries"].is_object());
   EXPECT_TRUE(single["queries"][paint]["success"]);
   EXPECT_EQ(single["queries"][paint]["properties"], json::parse(R"({"Coats":0,"Dry":false})"));
-  const json array = PostOk(
-      "propertyvalues", {{"action", {{"propertyvalues", json::array({{{"owner", paint}, {"propertyname", "Coats"}}})}}}});
+  const json array =
+      PostOk("propertyvalues",
+             {{"action", {{"propertyvalues", json::array({{{"owner", paint}, {"propertyname", "Coats"}}})}}}});
   ASSERT_TRUE(array["queries"].is_array());
   EXPECT_EQ(array["queries"][0][paint]["properties"]["Coats"], 0);
-  const json legacy =
-      PostOk("propertyvalues", {{"action", {{"propertyvalues", {paint, Id(Fake.Stage.get())}}}}});
+  const json legacy = PostOk("propertyvalues", {{"action", {{"propertyvalues", {paint, Id(Fake.Stage.get())}}}}});
   EXPECT_TRUE(legacy["queries"].is_object());
   EXPECT_EQ(legacy["queries"].size(), 1u);
   EXPECT_TRUE(legacy["queries"][paint]["properties"].contains("Note"));
@@ -253,9 +254,9 @@ TEST_F(RequestsTest, PropertyValuesKeepWhatWasReadBeforeAFailure) {
   EXPECT_EQ(reply["queries"][paint]["extrainfo"], "No property Nope");
   EXPECT_EQ(reply["queries"][paint]["properties"], json::parse(R"({"Coats":0})"));
   const std::string unknown = TUniqueID::Make().AsText();
-  const json phase = PostOk("propertyvalues", {{"action",
-                                                {{"propertyvalues",
-                                                  {{"owner", paint}, {"propertyname", "Coats"}, {"phaseguid", unknown}}}}}});
+  const json phase =
+      PostOk("propertyvalues",
+             {{"action", {{"propertyvalues", {{"owner", paint}, {"propertyname", "Coats"}, {"phaseguid", unknown}}}}}});
   EXPECT_FALSE(phase["queries"][paint]["success"]);
   EXPECT_EQ(phase["queries"][paint]["extrainfo"], "GUID does not refer to object in registry: " + unknown);
   EXPECT_EQ(phase["queries"][paint]["properties"], json::object());
@@ -385,17 +386,18 @@ TEST_F(RequestsTest, ListCountsMembersAndFailures) {
   const std::string empty = Id(Fake.Empty.get());
   const std::string paint = Id(Fake.Paint.get());
   const json reply = PostOk(
-      "list", {{"action",
-                {{"listqueries",
-                  {{{"method", "count"}, {"guid", items}},
-                   {{"method", "index"}, {"guid", empty}, {"startindex", 0}},
-                   {{"method", "sublist"}, {"guid", empty}},
-                   {{"method", "count"}, {"guid", paint}},
-                   {{"method", "shuffle"}, {"guid", items}},
-                   {{"method", "membersublist"}, {"guid", items}, {"membernames", {"Coats", "Coats"}}, {"startindex", -2}},
-                   {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Coats"}}, {"startindex", 4}},
-                   {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Nothing"}}, {"startindex", 4}},
-                   {{"method", "membersublist"}, {"guid", items}}}}}}});
+      "list",
+      {{"action",
+        {{"listqueries",
+          {{{"method", "count"}, {"guid", items}},
+           {{"method", "index"}, {"guid", empty}, {"startindex", 0}},
+           {{"method", "sublist"}, {"guid", empty}},
+           {{"method", "count"}, {"guid", paint}},
+           {{"method", "shuffle"}, {"guid", items}},
+           {{"method", "membersublist"}, {"guid", items}, {"membernames", {"Coats", "Coats"}}, {"startindex", -2}},
+           {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Coats"}}, {"startindex", 4}},
+           {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Nothing"}}, {"startindex", 4}},
+           {{"method", "membersublist"}, {"guid", items}}}}}}});
   const json& answers = reply["listqueries"];
   EXPECT_EQ(answers[0]["outputdata"], 10);
   EXPECT_EQ(answers[1]["extrainfo"], "The specified list is empty.");

@@ -59,9 +59,8 @@ class Program:
                 f.write(secret)
             os.chmod(secret_file, secret_mode)
         self.port = free_port()
+        # The program keeps the display it was started on (xvfb-run's under CTest), as a user's would.
         env = dict(os.environ, XDG_CONFIG_HOME=config)
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
         self.out = open(os.path.join(self.work, "stdout.txt"), "w+")
         self.err = open(os.path.join(self.work, "stderr.txt"), "w+")
         self.process = subprocess.Popen([args.program, args.project, "--scripting-port=%d" % self.port],

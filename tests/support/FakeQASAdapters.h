@@ -160,8 +160,8 @@ public:
     }
     AProperty->SaveValue(AValue);
   }
-  bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxObservableObject*, std::string& AErrorText,
-                              TVarRec& AValue) override {
+  bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxObservableObject*,
+                              std::string& AErrorText, TVarRec& AValue) override {
     auto* observable = dynamic_cast<TQvxObservableObject*>(AObject);
     TQvxIntrinsicProperty* property = observable ? observable->GetIntrinsicPropertyByName(AName) : nullptr;
     if (!property) {

@@ -34,8 +34,8 @@ public:
       }
     });
     while (!FPumpReady) std::this_thread::yield();
-    Server = std::make_unique<TQvxAppServer>("ResultViewer3D", "test", kDefaultServerPort, DefaultPassword,
-                                             &Dispatcher);
+    Server =
+        std::make_unique<TQvxAppServer>("ResultViewer3D", "test", kDefaultServerPort, DefaultPassword, &Dispatcher);
     Server->SetPassword(APassword);
     Server->AddServerInterface(&Fake.ProjectManager);
     Server->AddServerInterface(&Fake.Interpreter);

@@ -27,10 +27,10 @@ TFrmRemoteScripting::TFrmRemoteScripting(QWidget* AOwner, TQvxAppServer& AServer
     : QDialog(AOwner), FServer(AServer), FPasswordFile(std::move(APasswordFile)) {
   setWindowTitle(tr("Remote scripting"));
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(
-      tr("Other programs on this computer can drive the viewer over HTTP: they run commands and read the "
-         "objects of the active project. With a password every message is encrypted."),
-      this);
+  auto* intro =
+      new QLabel(tr("Other programs on this computer can drive the viewer over HTTP: they run commands and read the "
+                    "objects of the active project. With a password every message is encrypted."),
+                 this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   FChkActive = new QCheckBox(tr("Serve remote scripting requests"), this);
@@ -72,9 +72,8 @@ TFrmRemoteScripting::TFrmRemoteScripting(QWidget* AOwner, TQvxAppServer& AServer
   });
   connect(FBtnDefaultPassword, &QPushButton::clicked, this,
           [this] { FEdtPassword->setText(ToQString(FServer.GetDefaultPassword())); });
-  connect(FChkShowPassword, &QCheckBox::toggled, this, [this](bool AShow) {
-    FEdtPassword->setEchoMode(AShow ? QLineEdit::Normal : QLineEdit::Password);
-  });
+  connect(FChkShowPassword, &QCheckBox::toggled, this,
+          [this](bool AShow) { FEdtPassword->setEchoMode(AShow ? QLineEdit::Normal : QLineEdit::Password); });
   ShowState();
   setMinimumWidth(460);
 }

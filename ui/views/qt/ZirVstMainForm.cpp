@@ -251,9 +251,9 @@ void TZirVstMainForm::UpdateCaption() {
   if (const TVistarProjectManager* project = GetActiveProject())
     caption += " - " + ToQString(project->ProjectName().empty() ? project->ProjectFileName() : project->ProjectName());
   if (FServer && FServer->Active())
-    caption += " " + ToQString(Format("SERVER ACTIVE on port %d %s", {FServer->ServerPort(),
-                                                                      std::string(FServer->Secured() ? "(SECURED)"
-                                                                                                     : "(UNSECURED)")}));
+    caption +=
+        " " + ToQString(Format("SERVER ACTIVE on port %d %s",
+                               {FServer->ServerPort(), std::string(FServer->Secured() ? "(SECURED)" : "(UNSECURED)")}));
   setWindowTitle(caption);
 }
 
