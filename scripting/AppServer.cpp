@@ -246,6 +246,7 @@ private:
     const TServerReply reply = AServer.Serve(request);
     AResponse.status = reply.Status;
     AResponse.set_header("Cache-Control", "no-cache");
+    AResponse.set_header("Server", AServer.ServerSoftware());
     if (!reply.Reason.empty()) AResponse.set_header(kReasonHeader, PercentEncode(reply.Reason));
     if (!reply.Body.empty() || !reply.ContentType.empty())
       AResponse.set_content(
@@ -272,6 +273,7 @@ TQvxAppServer::TQvxAppServer(std::string AApplicationName, std::string AModuleNa
     : FApplicationName(std::move(AApplicationName)),
       FModuleName(std::move(AModuleName)),
       FDefaultPassword(std::move(ADefaultPassword)),
+      FServerSoftware(Format("%s %s/%s", {FApplicationName, FModuleName, VersionInfoOfApplication().AsText()})),
       FDispatcher(ADispatcher) {
   FPassword = IsEncryptionAvailable() ? FDefaultPassword : std::string();
   FEncryptionHandler = std::make_shared<const TEncryptionHandlerServer>(FPassword);

@@ -107,6 +107,8 @@ public:
 
   std::string GetPassword() const;
   const std::string& GetDefaultPassword() const { return FDefaultPassword; }
+  // "<application> <module>/<version of the executable>": every reply's Server header.
+  const std::string& ServerSoftware() const { return FServerSoftware; }
   // Raises Exception when the password is not empty and encryption is not
   // available, or when it is empty while the server binds another address
   // than the loopback.
@@ -156,7 +158,7 @@ private:
   void WriteResponseContent(TCDObject* AContent, const TRequestState& AState, TServerReply& AReply) const;
   void RunHandler(TQASRequestHandler& AHandler, TQASContentData* AContent, TRequestState& AState, TServerReply& AReply);
 
-  const std::string FApplicationName, FModuleName, FDefaultPassword;
+  const std::string FApplicationName, FModuleName, FDefaultPassword, FServerSoftware;
   TUiDispatcher* FDispatcher = nullptr;
   TRequestLock FSimpleLock;
   mutable std::mutex FStateLock;

@@ -7,6 +7,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "core/VersionInfo.h"
 #include "project/QASContentData.h"
 #include "scripting/ServerEncryption.h"
 #include "scripting/UiDispatcher.h"
@@ -54,6 +55,7 @@ TEST_F(AppServerTest, TheRootGivesTheDefaultReplyPlainAndEncrypted) {
     const json body = json::parse(reply->body);
     EXPECT_EQ(body["Response"].get<std::string>().rfind("Default handler\r\nRequestInfo.Command=GET", 0), 0u);
     EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json; charset=UTF-8");
+    EXPECT_EQ(reply->get_header_value("Server"), "ResultViewer3D test/" + VersionInfoOfApplication().AsText());
     EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
   }
   RunningServer running("secret");
