@@ -23,6 +23,7 @@ ask() {
 json() { route=$1; shift; ask "$1" "$2" -X POST -H 'Content-Type: application/json' -d "$3" "$base/$route"; }
 
 ask 200 '"Response": "Default handler' "$base/"
+ask 200 'Server: ResultViewer3D ResultViewer3D/' "$base/"
 ask 404 'X-Qvx-Reason: The required handler is not available.' "$base/nonexistent"
 ask 415 'X-Qvx-Reason: Unsupported content-encoding of text/plain' -H 'Content-Type: text/plain' -d 'x' "$base/exceptions"
 ask 200 '"exceptions": [' "$base/EXCEPTIONS?action.name=PeekLast"
