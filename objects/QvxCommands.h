@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/QvxOLStringConstants.h"
+#include "objects/QASContentDataBase.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
@@ -47,17 +48,6 @@ using enum TCommandErrorCode;
 
 // Misuse of commands and patterns by the program.
 QVX_DECLARE_EXCEPTION(ECommandError, Exception);
-
-// The structured request and response content of remote scripting. The command
-// output only holds one (owned); the remote-scripting server derives its content
-// from this class.
-class TQASContentData {
-public:
-  TQASContentData() = default;
-  TQASContentData(const TQASContentData&) = delete;
-  TQASContentData& operator=(const TQASContentData&) = delete;
-  virtual ~TQASContentData() = default;
-};
 
 // The result of one command call: an error code, a message for the user, comment
 // lines, the objects and numbers the command produced, and optionally the

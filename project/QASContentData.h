@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/QASContentDataBase.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Enum.h"
 #include "runtime/Object.h"
@@ -21,11 +22,6 @@
 namespace qvx {
 
 class TStream;
-
-class TQASContentData : public TObject {
-public:
-  std::string ClassName() const override { return "TQASContentData"; }
-};
 
 #define QVX_SIMPLE_VALUE_TYPE(X) X(svtUndefined) X(svtBoolean) X(svtInteger) X(svtDouble) X(svtString) X(svtBytes)
 QVX_ENUM(TSimpleValueType, std::uint8_t, QVX_SIMPLE_VALUE_TYPE)

@@ -36,6 +36,9 @@ class TQASContentData;
 class TQvxObservableObject;
 class TQASRequestHandler;
 
+// The reason of a request whose content is not of the handler's shape (status 400).
+inline const std::string kRequestSyntaxError = "Syntax of request could not be understood by the server.";
+
 // The path of a request URI in parts: split at "/", each part trimmed, empty
 // parts dropped ("/commands//x/" gives commands and x).
 class TURIParser {

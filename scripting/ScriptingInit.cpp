@@ -5,7 +5,9 @@
 #include "commands/CommandsInit.h"
 #include "results/ResultsInit.h"
 #include "runtime/UnitGuard.h"
+#include "scripting/AppServer.h"
 #include "scripting/RequestContentParser.h"
+#include "scripting/RequestHandlers.h"
 #include "scripting/ServerEncryption.h"
 #include "scripting/ValuesListConverter.h"
 
@@ -22,10 +24,14 @@ void initializeScripting() {
   LoadEncryptionProvider();
   RegisterRequestContentParsers();
   TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
+  TRHExceptions::StaticClassType().RegisterSelf();
+  RegisterRequestHandlers();
 }
 
 void finalizeScripting() {
   if (!scripting_init::guard.Leave()) return;
+  UnregisterRequestHandlers();
+  TRHExceptions::StaticClassType().UnregisterSelf();
   TObjectToListConverters::UnregisterConverter(&TOLCQvxValues::StaticClassType());
   UnregisterRequestContentParsers();
   finalizeCommands();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/QASContentDataBase.h"
 #include "runtime/Dictionary.h"
 #include "runtime/VarRec.h"
 
@@ -19,7 +20,8 @@ namespace qvx {
 
 class TListQueryAdapter;
 class TObject;
-class TQvxBasePhase;
+class TQASContentData;
+class TQvxObservableObject;
 class TQvxIntrinsicProperty;
 class TQvxObject;
 class TQvxObjectList;
@@ -43,6 +45,14 @@ public:
   virtual void GetGlobalCommandNames(std::vector<std::string>& ANames) = 0;
 };
 
+// The project manager that also makes new projects and recovers them.
+class IQASProjectManager : public virtual IQASBaseProjectManager {
+public:
+  static constexpr std::string_view IID = "{1BF44F52-8D50-4C24-99BF-958720021A54}";
+  virtual void NewProject() = 0;
+  virtual void RecoverProject() = 0;
+};
+
 class IQASInterpreter : public virtual IQvxAppServerInterface {
 public:
   static constexpr std::string_view IID = "{E9DEB8E1-D4CD-4092-9049-BCC692C9711C}";
@@ -51,6 +61,9 @@ public:
                          std::string& ADebugInfo) = 0;
   virtual void GetReturnedObjects(std::vector<TObject*>& AObjects) = 0;
   virtual void GetReturnedValues(std::vector<double>& AValues) = 0;
+  // Hands over a content value that the last command returned (one of
+  // GetReturnedObjects) to the caller; none when the interpreter keeps it.
+  virtual std::unique_ptr<TQASContentData> ExtractReturnedContent(TQASContentData* /*AContent*/) { return nullptr; }
 };
 
 class IQASObjectRegistry : public virtual IQvxAppServerInterface {
@@ -69,7 +82,7 @@ public:
   virtual void GetPropertyValue(TQvxIntrinsicProperty* AProperty, TVarRec& AValue) = 0;
   // False with the reason in AErrorText when the object has no such property
   // (in the phase, when one is given).
-  virtual bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxBasePhase* APhase,
+  virtual bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxObservableObject* APhase,
                                       std::string& AErrorText, TVarRec& AValue) = 0;
   // None when the object is not listable.
   virtual std::unique_ptr<TListQueryAdapter> GetListAdapter(TQvxObject* AObject) = 0;

@@ -30,6 +30,7 @@
 
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
+#include "apps/headless/HeadlessScripting.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
@@ -60,6 +61,9 @@ void printUsage() {
       "  --version        print the version and end\n"
       "  -h, --help       print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
+      "  --scripting-port=N   after opening the projects, serve remote scripting on port N (1000 to\n"
+      "                   65535) of 127.0.0.1 until ended (Ctrl+C); the password is the file\n"
+      "                   remote-scripting.secret beside the registry files, else the derived default\n"
       "  --saveobjects=FILE   write the catalogue of objects and their properties to FILE and end\n"
       "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n"
       "exit status: 0 done, 1 a project or picture failed, 2 the command line is wrong\n"
@@ -174,7 +178,8 @@ struct TCommandLine {
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
   for (const char* key :
-       {"picture", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir", "language"})
+       {"picture", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir", "language",
+        "scripting-port"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -246,13 +251,14 @@ void say(const std::string& AText, bool AOnTheOutput) {
 // Opens each project without windows, describes it and writes the pictures
 // asked for; false when one failed.
 bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest& APictures,
-                  const std::optional<std::string>& AParaViewFolder, qvx::THeadlessPromptService& APrompts) {
+                  const std::optional<std::string>& AParaViewFolder, qvx::THeadlessPromptService& APrompts,
+                  std::vector<qvx::THeadlessOpenResult>* AKept = nullptr) {
   bool succeeded = true;
   const qvx::TProjectRoute route =
       qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
   std::optional<qvx::THeadlessGui> gui;
   for (std::size_t i = 0; i < AFiles.size(); ++i) {
-    const qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
+    qvx::THeadlessOpenResult result = qvx::OpenProjectHeadless(AFiles[i], route);
     sayPrompts(APrompts, result.Problems);
     // The picture before the description: what each needs beyond the open is not held at once.
     std::optional<TPictureOutcome> picture;
@@ -277,6 +283,7 @@ bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest&
       say(exported.Message, exported.Written);
       succeeded = succeeded && exported.Written;
     }
+    if (AKept) AKept->push_back(std::move(result));
   }
   return succeeded;
 }
@@ -316,7 +323,17 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     return 0;
   }
   std::vector<std::string> problems = line.Problems;
-  if (line.ProjectFiles.empty() && problems.empty())
+  const bool serving = AParser.HasKey("scripting-port");
+  int port = 0;
+  if (serving) {
+    const std::string text = AParser.GetParamValue("scripting-port", "");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1000 || value > 65535)
+      problems.push_back("--scripting-port needs a port from 1000 to 65535 (--scripting-port=N)");
+    port = static_cast<int>(value);
+  }
+  if (line.ProjectFiles.empty() && problems.empty() && !serving)
     problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
                                                  : "no project file named");
   std::optional<std::string> paraview;
@@ -327,7 +344,7 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
       problems.push_back("the folder of --paraview cannot hold a double quote");
   }
   TPictureRequest pictures;
-  if (problems.empty()) {
+  if (problems.empty() && (!serving || AParser.HasKey("picture"))) {
     bool badRequest = false;
     try {
       pictures = pictureRequest(AParser, badRequest);
@@ -344,6 +361,16 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
       std::fprintf(stderr, "ResultViewer3D: %s\n", qvx::UserMessageText(problem).c_str());
     std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
     return kExitUsage;
+  }
+  if (serving) {
+    // A served run writes a picture only when asked for one.
+    if (!pictures.Keyed) pictures.Display = true;
+    std::vector<qvx::THeadlessOpenResult> kept;
+    const bool opened = openProjects(line.ProjectFiles, pictures, paraview, APrompts, &kept);
+    if (!opened) return kExitFailed;
+    const qvx::TProjectRoute route =
+        qvx::GetHiddenSetting("ENABLE_NDM") ? qvx::TProjectRoute::prDatabase : qvx::TProjectRoute::prFiles;
+    return qvx::ServeScriptingHeadless(port, std::move(kept), route) == 0 ? 0 : kExitFailed;
   }
   const bool opened = openProjects(line.ProjectFiles, pictures, paraview, APrompts);
   if (pictures.Display && !pictures.Keyed && !paraview) {

@@ -18,6 +18,7 @@
 #include "projectdb/ProjectDBInit.h"
 #include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "scripting/ScriptingInit.h"
 #include "ui/commandline/CommandLineInit.h"
 #include "ui/commandline/qt/CommandLineQtInit.h"
 #include "ui/explorer/ControllersInit.h"
@@ -71,9 +72,11 @@ void initializeUnits() {
   CheckConsistencyOfReportInfoManager();
   // The ParaView export and its command on every project.
   initializeExport();
+  initializeScripting();
 }
 
 void finalizeUnits() {
+  finalizeScripting();
   finalizeExport();
   finalizeReportCatalogue();
   TVistarRegistrySettingsInitializer::Finalize();

@@ -3,11 +3,10 @@
 //   BM_EnvelopeRoundTrip/1024  one iteration opens a sealed request of that
 //                              many bytes of JSON as the server does
 //                              (decryption, JSON, the reply code taken out)
-//                              and seals it again as the reply. Goal: under
-//                              30 us.
+//                              and seals it again as the reply.
 //   BM_FindObjectByGuid/100000 one iteration finds one of that many registered
 //                              objects by the text of its GUID, as the query
-//                              handlers do. Goal: under 1 us.
+//                              handlers do.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,6 +28,7 @@ void EnsureUnits() {
   (void)initialized;
 }
 
+// Goal of BM_EnvelopeRoundTrip/1024: under 30 us for sealing and opening a 1 KB request.
 void BM_EnvelopeRoundTrip(benchmark::State& state) {
   EnsureUnits();
   std::string request = R"({"action":{"commands":[")";
@@ -61,6 +61,7 @@ protected:
   void _Handle(TQASContentData*) override {}
 };
 
+// Goal of BM_FindObjectByGuid: under 1 us a lookup over 10^5 registered objects.
 void BM_FindObjectByGuid(benchmark::State& state) {
   EnsureUnits();
   test::FakeQASAdapters fake;

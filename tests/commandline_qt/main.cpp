@@ -1,5 +1,6 @@
 #include "commands/CommandsInit.h"
 #include "project/manager/ProjMgrInit.h"
+#include "scripting/ScriptingInit.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/TestMain.h"
 #include "ui/commandline/CommandLineInit.h"
@@ -12,9 +13,11 @@ void initialize() {
   qvx::initializeCommands();
   qvx::initializeCommandLine();
   qvx::initializeCommandLineQt();
+  qvx::initializeScripting();
 }
 
 void finalize() {
+  qvx::finalizeScripting();
   qvx::finalizeCommandLineQt();
   qvx::finalizeCommandLine();
   qvx::finalizeCommands();

@@ -95,6 +95,8 @@ private:
   struct TServer : TQvxAppServer_Virtual {
     explicit TServer(FakeMainFormServices* AOwner) : Owner(AOwner) {}
     bool Active() const override { return Owner->ServerActive; }
+    int ServerPort() const override { return 10000; }
+    bool Secured() const override { return true; }
     FakeMainFormServices* Owner;
   };
 };

@@ -3,10 +3,11 @@
 //
 // Objects: "Paint" (a TQASFakePaint with the enumeration Colour of three
 // values Red, Green, Blue, the integer Coats, the number Gloss, the text Note,
-// the Boolean Dry and the object reference Base), "Stage" (a TQASFakeStage
-// with the staged property Colour), the list "Items" of 10 paints Item_1 to
-// Item_10, a paint freed but kept for undo, one made only for undo, and a
-// non-model object registered under an identifier of its own.
+// the Boolean Dry, the object reference Base, the read-only Fixed and Tint,
+// an alias of Colour), "Stage" and "Phase_1" (TQASFakeStage with the staged
+// property Colour), the list "Items" of 10 paints Item_1 to Item_10 (Coats 1
+// to 10), the list "Empty", a paint freed but kept for undo, one made only
+// for undo, and a non-model object registered under an identifier of its own.
 //
 //   FakeQASAdapters fake;
 //   TRHQuery handler(&parser, fake.Callback());
@@ -29,7 +30,9 @@
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObject.h"
+#include "objects/IPAliases.h"
 #include "scripting/ListQueryAdapter.h"
+#include "scripting/ObjectListAdapters.h"
 #include "scripting/ServerInterfaces.h"
 #include "tests/support/ObjectFactories.h"
 
@@ -52,6 +55,8 @@ public:
     list->Add("Dry", &TIPBoolean::StaticClassType(), {}, "");
     list->Add("Base", &TIPQvxObject::StaticClassType(), &TQASFakePaint::StaticClassType(), false, {}, "");
     list->Add("Fixed", &TIPInteger::StaticClassType(), {ipkReadOnly}, "");
+    // Known as an alias of Colour (FakeQASAdapters registers it).
+    list->Add("Tint", &TIPText::StaticClassType(), {}, "");
     return list;
   }
 };
@@ -73,9 +78,15 @@ class TFakeQASProjectManager : public IQASBaseProjectManager {
 public:
   bool Active = true;
   std::vector<std::string> Opened;
-  void CloseProject() override { Active = false; }
+  int Closed = 0;
+  void CloseProject() override {
+    ++Closed;
+    Active = false;
+  }
+  // Files ending in ".q3d" open.
   bool OpenProject(const std::string& AFileName) override {
     Opened.push_back(AFileName);
+    if (AFileName.size() < 4 || AFileName.substr(AFileName.size() - 4) != ".q3d") return false;
     Active = true;
     return true;
   }
@@ -83,19 +94,33 @@ public:
   void GetGlobalCommandNames(std::vector<std::string>& ANames) override { ANames = {"echo", "open"}; }
 };
 
+// Runs every command: "echo <text>" succeeds with the text as extra
+// information, "quiet" succeeds with none, "fail..." fails at position 3;
+// anything else succeeds with the command as extra information. Each
+// success returns the objects and values set in Returned and Values.
 class TFakeQASInterpreter : public IQASInterpreter {
 public:
   std::vector<std::string> Commands;
+  std::vector<TObject*> Returned;
+  std::vector<double> Values;
   bool Interpret(const std::string& ACommand, std::int32_t& AErrorPos, std::string& AExtraInfo,
                  std::string& ADebugInfo) override {
     Commands.push_back(ACommand);
     AErrorPos = 0;
-    AExtraInfo = ACommand;
     ADebugInfo.clear();
+    if (ACommand.rfind("fail", 0) == 0) {
+      AErrorPos = 3;
+      AExtraInfo = "Unknown command";
+      ADebugInfo = "debug of " + ACommand;
+      return false;
+    }
+    if (ACommand == "quiet") AExtraInfo.clear();
+    else if (ACommand.rfind("echo ", 0) == 0) AExtraInfo = ACommand.substr(5);
+    else AExtraInfo = ACommand;
     return true;
   }
-  void GetReturnedObjects(std::vector<TObject*>& AObjects) override { AObjects.clear(); }
-  void GetReturnedValues(std::vector<double>& AValues) override { AValues.clear(); }
+  void GetReturnedObjects(std::vector<TObject*>& AObjects) override { AObjects = Returned; }
+  void GetReturnedValues(std::vector<double>& AValues) override { AValues = Values; }
 };
 
 class TFakeQASObjectRegistry : public IQASObjectRegistry {
@@ -135,8 +160,8 @@ public:
     }
     AProperty->SaveValue(AValue);
   }
-  bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxBasePhase*, std::string& AErrorText,
-                              TVarRec& AValue) override {
+  bool GetPropertyValueByName(TQvxObject* AObject, const std::string& AName, TQvxObservableObject*,
+                              std::string& AErrorText, TVarRec& AValue) override {
     auto* observable = dynamic_cast<TQvxObservableObject*>(AObject);
     TQvxIntrinsicProperty* property = observable ? observable->GetIntrinsicPropertyByName(AName) : nullptr;
     if (!property) {
@@ -146,8 +171,12 @@ public:
     GetPropertyValue(property, AValue);
     return true;
   }
-  std::unique_ptr<TListQueryAdapter> GetListAdapter(TQvxObject*) override { return nullptr; }
-  std::unique_ptr<TListQueryAdapter> GetMemberListAdapter(TQvxObject*, const std::string&) override { return nullptr; }
+  std::unique_ptr<TListQueryAdapter> GetListAdapter(TQvxObject* AObject) override {
+    return CreateObjectListAdapter(AObject, this);
+  }
+  std::unique_ptr<TListQueryAdapter> GetMemberListAdapter(TQvxObject* AObject, const std::string& AName) override {
+    return CreateMemberListAdapter(AObject, AName, this);
+  }
   std::string GetCommandReference(TQvxObject* AObject) override { return AObject ? AObject->Name() : std::string(); }
 };
 
@@ -160,6 +189,10 @@ struct FakeQASAdapters {
   QvxPtr<TQASFakePaint> Paint = CreateOutsideUndo<TQASFakePaint>(Manager, "Paint");
   QvxPtr<TQASFakeStage> Stage = CreateOutsideUndo<TQASFakeStage>(Manager, "Stage");
   QvxPtr<TQvxObjectList> Items = CreateOutsideUndo<TQvxObjectList>(Manager, "Items");
+  // A list without items.
+  QvxPtr<TQvxObjectList> Empty = CreateOutsideUndo<TQvxObjectList>(Manager, "Empty");
+  // A phase for "phaseguid".
+  QvxPtr<TQASFakeStage> Phase = CreateOutsideUndo<TQASFakeStage>(Manager, "Phase_1");
   std::vector<QvxPtr<TQASFakePaint>> ItemObjects;
   QvxPtr<TQASFakePaint> Freed = CreateOutsideUndo<TQASFakePaint>(Manager, "Freed");
   QvxPtr<TQvxObject> UndoOnly = TQASFakePaint::StaticClassType().CreateForRevert();
@@ -174,9 +207,12 @@ struct FakeQASAdapters {
   // Adapters the callback leaves out.
   bool WithoutProjectManager = false, WithoutRegistry = false, WithoutRepresenter = false;
 
-  FakeQASAdapters() {
-    for (int i = 1; i <= 10; ++i) {
+  // AItemCount paints Item_1 ... in Items, each with Coats = its number.
+  explicit FakeQASAdapters(int AItemCount = 10) {
+    TIPAliasRegistry::RegisterAlias(&TQASFakePaint::StaticClassType(), "Colour", "Tint");
+    for (int i = 1; i <= AItemCount; ++i) {
       ItemObjects.push_back(CreateOutsideUndo<TQASFakePaint>(Manager, "Item_" + std::to_string(i)));
+      ItemObjects.back()->GetIntrinsicPropertyByName("Coats")->LoadValue(TVarRec(std::int32_t{i}));
       Items->Add(ItemObjects.back().get());
     }
     Freed->MarkFreed();
@@ -186,6 +222,7 @@ struct FakeQASAdapters {
   ~FakeQASAdapters() {
     Freed->MarkUnfreed();
     Items.reset();
+    TIPAliasRegistry::UnregisterAliases(&TQASFakePaint::StaticClassType());
   }
   FakeQASAdapters(const FakeQASAdapters&) = delete;
   FakeQASAdapters& operator=(const FakeQASAdapters&) = delete;

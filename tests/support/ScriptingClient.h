@@ -54,6 +54,10 @@ inline Bytes KeyOf(const std::string& APassword) {
                APassword.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(56, APassword.size())));
 }
 
+// The BF_* functions are deprecated in OpenSSL 3 (and another header may have
+// brought in OpenSSL before the suppression above took effect).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 inline Bytes Cbc(bool AEncrypt, const Bytes& AKey, Bytes AIV, const Bytes& AData) {
   BF_KEY key;
   BF_set_key(&key, static_cast<int>(AKey.size()), AKey.data());
@@ -63,6 +67,7 @@ inline Bytes Cbc(bool AEncrypt, const Bytes& AKey, Bytes AIV, const Bytes& AData
                    AEncrypt ? BF_ENCRYPT : BF_DECRYPT);
   return out;
 }
+#pragma GCC diagnostic pop
 
 // {"Code": IV, "<field>": cipher} of the text padded with spaces.
 inline std::pair<std::string, std::string> Encrypt(const std::string& APlain, const std::string& APassword) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 
 #include "core/HiddenSettings.h"
@@ -168,6 +170,27 @@ TEST_F(MainFormStartTest, AnActiveServerKeepsTheQuickStartAway) {
   MakeForm({});
   RunEvents();
   EXPECT_EQ(Fakes.QuickStartCount(), 0u);
+}
+
+TEST_F(MainFormStartTest, RemoteScriptingIsAnOptionAndAnActiveServerShowsInTheCaption) {
+  Fakes.ServerActive = true;
+  TMainFormServices services = Fakes.Services();
+  int shown = 0;
+  services.ShowRemoteScripting = [&](QWidget*, TQvxAppServer_Virtual* AServer) {
+    ++shown;
+    EXPECT_NE(AServer, nullptr);
+  };
+  test::ScopedCommandLine commandLine({"@"});
+  TZirVstMainForm form(services);
+  EXPECT_TRUE(form.windowTitle().endsWith("SERVER ACTIVE on port 10000 (SECURED)")) << form.windowTitle().toStdString();
+  QAction* item = nullptr;
+  for (QAction* menu : form.menuBar()->actions())
+    if (menu->menu())
+      for (QAction* action : menu->menu()->actions())
+        if (action->text() == "Remote &scripting...") item = action;
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(MainFormStartTest, TheNewsFeedIsMadeForItsProductOnce) {

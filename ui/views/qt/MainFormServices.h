@@ -57,6 +57,8 @@ struct TMainFormServices {
   std::function<std::unique_ptr<TQvxAppServer_Virtual>(const std::string& AApplicationName,
                                                        const std::string& AModuleName)>
       CreateAppServer;
+  // Options, "Remote scripting...": the dialog over the server the form made (empty: no such item).
+  std::function<void(QWidget* AParent, TQvxAppServer_Virtual* AServer)> ShowRemoteScripting;
   std::function<void(QWidget* AParent)> ShowAbout;
   std::function<void(QWidget* AParent)> ShowDisclaimer;
   std::function<void()> ShowSavedBlockingIntrusiveMessages;

@@ -198,6 +198,15 @@ void TZirVstMainForm::BuildMenus() {
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, [this] { close(); });
 
+  if (FServices.ShowRemoteScripting) {
+    QMenu* options = menuBar()->addMenu(MainFormText("&Options"));
+    QAction* scripting = options->addAction(QIcon::fromTheme("network-server"), MainFormText("Remote &scripting..."));
+    connect(scripting, &QAction::triggered, this, [this] {
+      FServices.ShowRemoteScripting(this, FServer.get());
+      UpdateCaption();
+    });
+  }
+
   QMenu* window = menuBar()->addMenu(MainFormText("&Window"));
   QAction* manager = window->addAction(QIcon::fromTheme("view-list-tree"), MainFormText("Project &manager..."));
   connect(manager, &QAction::triggered, this, [this] { ShowProjectManagerDialog(); });
@@ -240,6 +249,10 @@ void TZirVstMainForm::UpdateCaption() {
   QString caption = ToQString(info.ApplicationName);
   if (const TVistarProjectManager* project = GetActiveProject())
     caption += " - " + ToQString(project->ProjectName().empty() ? project->ProjectFileName() : project->ProjectName());
+  if (FServer && FServer->Active())
+    caption +=
+        " " + ToQString(Format("SERVER ACTIVE on port %d %s",
+                               {FServer->ServerPort(), std::string(FServer->Secured() ? "(SECURED)" : "(UNSECURED)")}));
   setWindowTitle(caption);
 }
 

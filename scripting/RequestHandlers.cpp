@@ -1,0 +1,552 @@
+#include "scripting/RequestHandlers.h"
+
+#include <algorithm>
+#include <set>
+
+#include "commands/QvxExtraPropertySuppliers.h"
+#include "commands/QvxTokenizer.h"
+#include "core/UniqueID.h"
+#include "objects/IPAliases.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "objects/QvxObservableObject.h"
+#include "project/CSJSON.h"
+#include "project/QASContentData.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace request_handlers_detail {
+
+[[noreturn]] void RaiseWrongKind() { throw EInvalidCast("Invalid class typecast"); }
+
+TCDObject* AsObject(TQASContentData* AValue) {
+  auto* object = dynamic_cast<TCDObject*>(AValue);
+  if (!object) RaiseWrongKind();
+  return object;
+}
+
+TCDArray* AsArray(TQASContentData* AValue) {
+  auto* array = dynamic_cast<TCDArray*>(AValue);
+  if (!array) RaiseWrongKind();
+  return array;
+}
+
+const TCDSimpleValue* AsSimple(TQASContentData* AValue) {
+  auto* simple = dynamic_cast<TCDSimpleValue*>(AValue);
+  if (!simple) RaiseWrongKind();
+  return simple;
+}
+
+// The request's "action" object; a missing key raises EListError, another kind EInvalidCast.
+TCDObject* ActionOf(TQASContentData* ARequest) { return AsObject(AsObject(ARequest)->GetItem("action")); }
+
+std::vector<std::string> SimpleTexts(TQASContentData* AValue) {
+  TCDArray* array = AsArray(AValue);
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(array->Count()));
+  for (int i = 0; i < array->Count(); ++i) texts.push_back(AsSimple(array->GetItem(i))->StringValue());
+  return texts;
+}
+
+// A simple value's text, or the first element's of an array; an empty array
+// raises EListError (the request is answered with 400).
+std::string FirstText(TQASContentData* AValue) {
+  if (auto* array = dynamic_cast<TCDArray*>(AValue)) {
+    if (array->Count() == 0) throw EListError("An empty array holds no value.");
+    return AsSimple(array->GetItem(0))->StringValue();
+  }
+  return AsSimple(AValue)->StringValue();
+}
+
+// Texts that become keys of one reply object must differ.
+void RequireDistinct(const std::vector<std::string>& ATexts) {
+  std::set<std::string> seen;
+  for (const std::string& text : ATexts)
+    if (!seen.insert(text).second) throw EListError("Duplicates not allowed");
+}
+
+std::unique_ptr<TCDSimpleValue> Undefined() {
+  auto value = std::make_unique<TCDSimpleValue>();
+  value->SetValueUndefined("");
+  return value;
+}
+
+}  // namespace request_handlers_detail
+
+using namespace request_handlers_detail;
+
+void RegisterRequestHandlers() {
+  for (const TQASRequestHandlerClass* handlerClass :
+       {&TRHCommands::StaticClassType(), &TRHTokenizer::StaticClassType(), &TRHQueryMemberNames::StaticClassType(),
+        &TRHQueryPropertyValues::StaticClassType(), &TRHEnumeration::StaticClassType(),
+        &TRHEnvironment::StaticClassType(), &TRHQueryObjectByName::StaticClassType(),
+        &TRHQueryListable::StaticClassType()})
+    handlerClass->RegisterSelf();
+}
+
+void UnregisterRequestHandlers() {
+  for (const TQASRequestHandlerClass* handlerClass :
+       {&TRHCommands::StaticClassType(), &TRHTokenizer::StaticClassType(), &TRHQueryMemberNames::StaticClassType(),
+        &TRHQueryPropertyValues::StaticClassType(), &TRHEnumeration::StaticClassType(),
+        &TRHEnvironment::StaticClassType(), &TRHQueryObjectByName::StaticClassType(),
+        &TRHQueryListable::StaticClassType()})
+    handlerClass->UnregisterSelf();
+}
+
+// ---------------------------------------------------------------------------
+// commands
+
+TRHCommands::TRHCommands(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface)
+    : TRHQuery(AURIParser, std::move(AGetServerInterface)) {
+  FQASInterpreter = GetQASInterface<IQASInterpreter>(FGetServerInterface);
+}
+
+bool TRHCommands::SubstituteIdentifiers(const std::string& ACommand, std::string& AResult, std::string& AError) {
+  AResult.clear();
+  AError.clear();
+  constexpr std::size_t kLength = 38;
+  std::size_t p = 0;
+  while (p < ACommand.size()) {
+    if (ACommand[p] == '{' && p + kLength - 1 < ACommand.size() && ACommand[p + kLength - 1] == '}') {
+      const std::string candidate = ACommand.substr(p, kLength);
+      TUniqueID id;
+      if (TUniqueID::TryFromText(candidate, id)) {
+        TQvxObject* object = FindObjectByGuid(candidate, AError);
+        if (!object) return false;
+        AResult += FQASObjectRepresenter ? FQASObjectRepresenter->GetCommandReference(object) : object->Name();
+      } else {
+        AResult += candidate;
+      }
+      p += kLength;
+      continue;
+    }
+    AResult += ACommand[p++];
+  }
+  return true;
+}
+
+std::string TRHCommands::NormalizeWhitespace(const std::string& ACommand) {
+  std::string result;
+  result.reserve(ACommand.size());
+  for (std::size_t i = 0; i < ACommand.size(); ++i) {
+    if (ACommand[i] == '\r' && i + 1 < ACommand.size() && ACommand[i + 1] == '\n') {
+      result += ' ';
+      ++i;
+    } else if (static_cast<unsigned char>(ACommand[i]) < 32) {
+      result += ' ';
+    } else {
+      result += ACommand[i];
+    }
+  }
+  return result;
+}
+
+void TRHCommands::_Handle(TQASContentData* ARequestContent) {
+  if (!TryReadRequest([&] { FCommands = SimpleTexts(ActionOf(ARequestContent)->GetItem("commands")); }, 400,
+                      kRequestSyntaxError))
+    return;
+  if (FCommands.empty()) {
+    SetError(404, "Commands not specified");
+    return;
+  }
+  if (!CheckActiveProject()) return;
+  if (!FQASInterpreter) throw Exception("An interpreter adapter is needed to run commands.");
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDArray* entries = reply->AddCDArray("commands");
+  for (const std::string& text : FCommands) {
+    std::string substituted, extraInfo, debugInfo;
+    std::int32_t errorPos = 0;
+    bool success = false;
+    std::string command;
+    if (SubstituteIdentifiers(text, substituted, extraInfo)) {
+      command = NormalizeWhitespace(substituted);
+      success = FQASInterpreter->Interpret(command, errorPos, extraInfo, debugInfo);
+    } else {
+      command = substituted;
+    }
+    auto* entry = new TCDObject(true);
+    entries->Add(entry);
+    TCDObject* feedback = entry->AddCDObject("feedback");
+    feedback->AddBoolean("success", success);
+    feedback->AddInteger("errorpos", errorPos);
+    feedback->AddString("extrainfo", success && extraInfo.empty() ? std::string("OK") : extraInfo);
+    feedback->AddString("debuginfo", debugInfo);
+    entry->AddString("command", command);
+    if (!success) break;
+    std::vector<TObject*> objects;
+    FQASInterpreter->GetReturnedObjects(objects);
+    TCDArray* returned = feedback->AddCDArray("returnedobjects");
+    for (TObject* object : objects) {
+      auto description = std::make_unique<TCDObject>(true);
+      if (auto* model = dynamic_cast<TQvxObject*>(object)) {
+        FillResponseObjectFromQvxObject(model, FQASObjectRepresenter, description.get());
+      } else if (auto* content = dynamic_cast<TQASContentData*>(object)) {
+        std::unique_ptr<TQASContentData> moved = FQASInterpreter->ExtractReturnedContent(content);
+        // An interpreter that keeps its value gives a copy.
+        if (!moved)
+          moved = TCSJSON::StaticClassType().CreateContentDataFromString(
+              TCSJSON::StaticClassType().ContentDataToString(content));
+        FillResponseObjectFromJSONObject(std::move(moved), description.get());
+      } else {
+        throw Exception(Format("Can't convert output object with type %s", {object ? object->ClassName() : "nil"}));
+      }
+      returned->Add(description.release());
+    }
+    std::vector<double> values;
+    FQASInterpreter->GetReturnedValues(values);
+    TCDArray* numbers = feedback->AddCDArray("returnedvalues");
+    for (double value : values) numbers->AddSimpleValue(value);
+  }
+  SetResponseContent(std::move(reply));
+}
+
+// ---------------------------------------------------------------------------
+// tokenizer
+
+std::unique_ptr<TCDObject> TRHTokenizer::TokenizeText(const std::string& AText) {
+  const TQvxTokenizer tokenizer(AText);
+  auto entry = std::make_unique<TCDObject>(true);
+  TCDArray* tokens = entry->AddCDArray("tokens");
+  for (int i = 0; i < tokenizer.TokenCount(); ++i) {
+    const TQvxToken& token = tokenizer.Tokens(i);
+    auto* item = new TCDObject(true);
+    tokens->Add(item);
+    item->AddInteger("position", token.OriginalPosition());
+    item->AddInteger("length", token.OriginalLength());
+    const TTokenData* data = token.Data();
+    item->AddString("type", data ? AsciiLowerCase(std::string(data->TypeName())) : std::string());
+    item->AddString("value", token.TextOffset() <= AText.size() ? AText.substr(token.TextOffset(), token.TextLength())
+                                                                : std::string());
+    if (auto* external = dynamic_cast<const TTokenDataExternalInterpreter*>(data)) {
+      item->AddString("content", external->Content());
+      item->AddString("interpretername", external->InterpreterName());
+      item->AddString("externalcommand", external->ExternalCommand());
+    } else if (auto* text = dynamic_cast<const TTokenDataText*>(data)) {
+      item->AddString("content", text->Text());
+    } else if (auto* comment = dynamic_cast<const TTokenDataComment*>(data)) {
+      item->AddString("content", comment->Comment());
+    } else if (auto* bracket = dynamic_cast<const TTokenDataOperandBracket*>(data)) {
+      item->AddString("brackettype", std::string(bracket->BracketTypeInText()));
+      item->AddString("bracketstate", std::string(bracket->BracketStateInText()));
+    }
+  }
+  entry->AddBoolean("success", !tokenizer.HasError());
+  entry->AddInteger("errorpos", tokenizer.ErrorPos());
+  entry->AddString("extrainfo", tokenizer.ErrorMessage());
+  entry->AddString("tokenize", AText);
+  return entry;
+}
+
+namespace request_handlers_detail {
+
+std::unique_ptr<TCDObject> TokenizeAll(TCDArray* ATexts) {
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDArray* entries = reply->AddCDArray("tokenize");
+  for (int i = 0; i < ATexts->Count(); ++i)
+    if (auto* simple = dynamic_cast<TCDSimpleValue*>(ATexts->GetItem(i)))
+      entries->Add(TRHTokenizer::TokenizeText(simple->StringValue()).release());
+  return reply;
+}
+
+}  // namespace request_handlers_detail
+
+std::string TRHTokenizer::Tokenize(const std::string& ARequestText, const TQASContentSerializer& ASerializer) {
+  const std::unique_ptr<TQASContentData> request = ASerializer.CreateContentDataFromString(ARequestText);
+  auto* object = dynamic_cast<TCDObject*>(request.get());
+  if (!object)
+    throw Exception(Format("Expected content type %s, but found %s",
+                           {std::string("TCDObject"), request ? request->ClassName() : std::string("nil")}));
+  TQASContentData* texts = object->GetItem("tokenize");
+  auto* array = dynamic_cast<TCDArray*>(texts);
+  if (!array)
+    throw Exception(Format("Expected parameter type %s, but found %s",
+                           {std::string("TCDArray"), texts ? texts->ClassName() : std::string("nil")}));
+  const std::unique_ptr<TCDObject> reply = TokenizeAll(array);
+  return ASerializer.ContentDataToString(reply.get());
+}
+
+void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
+  TCDArray* texts = nullptr;
+  // A malformed request is the client's fault: 400, not a crash report.
+  if (!TryReadRequest([&] { texts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400,
+                      kRequestSyntaxError))
+    return;
+  SetResponseContent(TokenizeAll(texts));
+}
+
+// ---------------------------------------------------------------------------
+// members
+
+void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
+  std::vector<std::string> texts;
+  if (!TryReadRequest(
+          [&] {
+            texts = SimpleTexts(ActionOf(ARequestContent)->GetItem("members"));
+            RequireDistinct(texts);
+          },
+          400, kRequestSyntaxError))
+    return;
+  if (texts.empty()) {
+    SetError(404, "No GUIDs specified");
+    return;
+  }
+  if (!CheckActiveProject()) return;
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDObject* queries = reply->AddCDObject("queries");
+  for (const std::string& text : texts) {
+    TCDObject* query = queries->AddCDObject(text);
+    if (text.empty()) {
+      query->Add("extrainfo", Undefined().release());
+      query->AddBoolean("success", true);
+      std::vector<std::string> names;
+      FQASProjectManager->GetGlobalCommandNames(names);
+      TCDArray* commands = query->AddCDArray("commands");
+      for (const std::string& name : names) commands->AddSimpleValue(name);
+      query->AddString("commandlinename", "");
+      continue;
+    }
+    std::string error;
+    TQvxObject* object = FindObjectByGuid(text, error);
+    query->AddString("extrainfo", error);
+    query->AddBoolean("success", object != nullptr);
+    if (!object) continue;
+    query->AddString("commandlinename", object->Name());
+    if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
+      std::vector<TQvxIntrinsicProperty*> properties;
+      for (int i = 0; i < observable->GetIntrinsicPropertiesCount(); ++i)
+        properties.push_back(observable->GetIntrinsicProperty(i));
+      if (TBaseExtraPropertySupplier* supplier = TExtraPropertySuppliers::GetSupplierFor(observable)) {
+        const std::vector<TQvxIntrinsicProperty*> own = properties;
+        supplier->EnumerateExtraProperties(
+            observable,
+            [&](TQvxIntrinsicProperty* AProperty) {
+              properties.push_back(AProperty);
+              return true;
+            },
+            &own);
+      }
+      TCDObject* described = query->AddCDObject("properties");
+      for (TQvxIntrinsicProperty* property : properties) {
+        if (!property) continue;
+        const std::string master = TIPAliases::GetMasterNameOf(property);
+        if (described->HasKey(master)) continue;
+        TCDObject* description = described->AddCDObject(master);
+        FillResponseObjectFromQvxObject(property, FQASObjectRepresenter, description);
+      }
+    }
+    std::vector<std::string> names;
+    if (FQASObjectRegistry) FQASObjectRegistry->GetCommandNames(object, names);
+    TCDArray* commands = query->AddCDArray("commands");
+    for (const std::string& name : names) commands->AddSimpleValue(name);
+  }
+  SetResponseContent(std::move(reply));
+}
+
+// ---------------------------------------------------------------------------
+// propertyvalues
+
+namespace request_handlers_detail {
+
+struct TPropertyValueQuery {
+  std::string OwnerGuid;
+  std::vector<std::string> PropertyNames;
+  std::string PhaseGuid;
+};
+
+TPropertyValueQuery ReadPropertyValueQuery(TCDObject* AQuery) {
+  TPropertyValueQuery query;
+  query.OwnerGuid = FirstText(AQuery->GetItem("owner"));
+  if (AQuery->HasKey("propertynames")) query.PropertyNames = SimpleTexts(AQuery->GetItem("propertynames"));
+  else query.PropertyNames.push_back(FirstText(AQuery->GetItem("propertyname")));
+  if (AQuery->HasKey("phaseguid")) query.PhaseGuid = FirstText(AQuery->GetItem("phaseguid"));
+  return query;
+}
+
+}  // namespace request_handlers_detail
+
+void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
+  std::vector<TPropertyValueQuery> queries;
+  if (!TryReadRequest(
+          [&] {
+            TQASContentData* value = ActionOf(ARequestContent)->GetItem("propertyvalues");
+            if (auto* object = dynamic_cast<TCDObject*>(value)) {
+              FIsLastRequestUsingLegacySignature = true;
+              queries.push_back(ReadPropertyValueQuery(object));
+              return;
+            }
+            TCDArray* array = AsArray(value);
+            if (array->Count() == 0) throw EListError("An empty array holds no query.");
+            if (auto* simple = dynamic_cast<TCDSimpleValue*>(array->GetItem(0))) {
+              FIsLastRequestUsingLegacySignature = true;
+              queries.push_back({simple->StringValue(), {}, {}});
+              return;
+            }
+            FIsLastRequestUsingLegacySignature = false;
+            for (int i = 0; i < array->Count(); ++i)
+              queries.push_back(ReadPropertyValueQuery(AsObject(array->GetItem(i))));
+          },
+          400, kRequestSyntaxError))
+    return;
+  for (const TPropertyValueQuery& query : queries)
+    if (query.OwnerGuid.empty()) {
+      SetError(404, "No GUIDs specified");
+      return;
+    }
+  if (!CheckActiveProject()) return;
+  if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed to read property values.");
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDArray* list = FIsLastRequestUsingLegacySignature ? nullptr : reply->AddCDArray("queries");
+  for (const TPropertyValueQuery& query : queries) {
+    auto wrapper = std::make_unique<TCDObject>(true);
+    TCDObject* result = wrapper->AddCDObject(query.OwnerGuid);
+    std::string error;
+    TQvxObservableObject* owner = FindObservableByGuid(query.OwnerGuid, error);
+    bool success = false;
+    std::unique_ptr<TCDObject> properties;
+    if (owner) {
+      properties = std::make_unique<TCDObject>(true);
+      if (query.PropertyNames.empty()) {
+        TIntrinsicPropertiesMap values;
+        FQASObjectRepresenter->GetPropertyValues(owner, values);
+        for (const auto& [name, value] : values)
+          properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
+        success = true;
+      } else {
+        TQvxObservableObject* phase = nullptr;
+        if (!query.PhaseGuid.empty()) phase = FindObservableByGuid(query.PhaseGuid, error);
+        if (query.PhaseGuid.empty() || phase) {
+          success = true;
+          for (const std::string& name : query.PropertyNames) {
+            if (properties->HasKey(name)) {
+              success = false;
+              error = Format("Property %s is named twice.", {name});
+              break;
+            }
+            TVarRec value;
+            std::string readError;
+            if (!FQASObjectRepresenter->GetPropertyValueByName(owner, name, phase, readError, value)) {
+              success = false;
+              error = readError;
+              break;
+            }
+            properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
+          }
+          if (success) error.clear();
+        }
+      }
+    }
+    result->AddString("extrainfo", error);
+    result->AddBoolean("success", success);
+    if (properties) result->Add("properties", properties.release());
+    if (list) list->Add(wrapper.release());
+    else reply->Add("queries", wrapper.release());
+  }
+  SetResponseContent(std::move(reply));
+}
+
+// ---------------------------------------------------------------------------
+// enumeration
+
+void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
+  std::vector<std::string> texts;
+  if (!TryReadRequest(
+          [&] {
+            texts = SimpleTexts(ActionOf(ARequestContent)->GetItem("enumeration"));
+            RequireDistinct(texts);
+          },
+          400, kRequestSyntaxError))
+    return;
+  if (texts.empty()) {
+    SetError(404, "No GUIDs specified");
+    return;
+  }
+  if (!CheckActiveProject()) return;
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDObject* queries = reply->AddCDObject("queries");
+  for (const std::string& text : texts) {
+    TCDObject* query = queries->AddCDObject(text);
+    std::string error;
+    TQvxObject* object = FindObjectByGuid(text, error);
+    auto* enumeration = dynamic_cast<TIPEnumeration*>(object);
+    if (object && !enumeration)
+      error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {text});
+    query->AddString("extrainfo", error);
+    query->AddBoolean("success", enumeration != nullptr);
+    if (!enumeration) continue;
+    TCDObject* values = query->AddCDObject("enumvalues");
+    const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
+    for (int i = 0; i < enumeration->EnumerationCount(); ++i)
+      if (!values->HasKey(names[static_cast<std::size_t>(i)]))
+        values->AddInteger(names[static_cast<std::size_t>(i)], i);
+  }
+  SetResponseContent(std::move(reply));
+}
+
+// ---------------------------------------------------------------------------
+// environment
+
+void TRHEnvironment::_Handle(TQASContentData* ARequestContent) {
+  std::string name;
+  TCDObject* action = nullptr;
+  if (!TryReadRequest(
+          [&] {
+            action = ActionOf(ARequestContent);
+            name = FirstText(action->GetItem("name"));
+          },
+          400, kRequestSyntaxError))
+    return;
+  auto* extended = dynamic_cast<IQASProjectManager*>(FQASProjectManager);
+  if (SameTextAscii(name, "new") && extended) {
+    FQASProjectManager->CloseProject();
+    extended->NewProject();
+  } else if (SameTextAscii(name, "close")) {
+    FQASProjectManager->CloseProject();
+  } else if (SameTextAscii(name, "open")) {
+    if (!TryReadRequest([&] { action->GetItem("filename"); }, 404, "No filename specified in request to open project."))
+      return;
+    std::string fileName;
+    if (!TryReadRequest([&] { fileName = FirstText(action->GetItem("filename")); }, 400, kRequestSyntaxError)) return;
+    if (!FQASProjectManager->OpenProject(fileName))
+      SetError(404, Format("Incorrect or unspecified file name, or not a valid project: %s", {fileName}));
+  } else if (SameTextAscii(name, "recover") && extended) {
+    extended->RecoverProject();
+  } else {
+    SetError(404, Format("Incorrect or unspecified action: %s", {name}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// namedobjects
+
+void TRHQueryObjectByName::_Handle(TQASContentData* ARequestContent) {
+  std::vector<std::string> names;
+  if (!TryReadRequest(
+          [&] {
+            names = SimpleTexts(ActionOf(ARequestContent)->GetItem("namedobjects"));
+            RequireDistinct(names);
+          },
+          400, kRequestSyntaxError))
+    return;
+  if (names.empty()) {
+    SetError(404, "No object names specified");
+    return;
+  }
+  if (!CheckActiveProject()) return;
+  if (!FQASObjectRegistry) throw Exception("An object registry adapter is needed to find objects by name.");
+  auto reply = std::make_unique<TCDObject>(true);
+  TCDObject* entries = reply->AddCDObject("namedobjects");
+  for (const std::string& name : names) {
+    TCDObject* entry = entries->AddCDObject(name);
+    TQvxObject* object = FQASObjectRegistry->GetObjectByName(name);
+    entry->AddBoolean("success", object != nullptr);
+    if (object) entry->Add("extrainfo", Undefined().release());
+    else entry->AddString("extrainfo", "Named object does not exist in current registry.");
+    TCDObject* returned = entry->AddCDObject("returnedobject");
+    if (object) FillResponseObjectFromQvxObject(object, FQASObjectRepresenter, returned);
+  }
+  SetResponseContent(std::move(reply));
+}
+
+}  // namespace qvx

@@ -1,0 +1,192 @@
+// The request handlers of the scripting server, each chosen by the first path
+// segment of the request (any letter case):
+//
+//   "commands"      runs command texts through the interpreter (write lock)
+//   "tokenizer"     splits command texts into the tokens of the command language
+//   "members"       an object's command-line name, properties and commands
+//   "propertyvalues" values of named (or all) properties, optionally in a phase
+//   "enumeration"   the values of enumeration properties
+//   "environment"   opens and closes projects (write lock)
+//   "namedobjects"  model objects by name
+//   "list"          counts, items and ranges of listable objects
+//
+// All but "tokenizer" need an active project; all run on the user-interface
+// thread. Request and reply forms: scripting/WireForm.md.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scripting/AppServerInterface.h"
+
+namespace qvx {
+
+class TQASContentSerializer;
+class TListQueryAdapter;
+
+// Adds the handlers to the registry / removes them.
+void RegisterRequestHandlers();
+void UnregisterRequestHandlers();
+
+class TRHCommands : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHCommands, TRHQuery)
+
+public:
+  TRHCommands(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface);
+  static std::string GetHandlerName() { return "commands"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlWrite; }
+
+  // The command with every braced identifier of an object replaced by the
+  // object's command reference; false with the lookup's error text (and the
+  // text built so far) when one names no object.
+  bool SubstituteIdentifiers(const std::string& ACommand, std::string& AResult, std::string& AError);
+  // CR LF pairs become one space, every other control character a space.
+  static std::string NormalizeWhitespace(const std::string& ACommand);
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+
+private:
+  IQASInterpreter* FQASInterpreter = nullptr;
+  std::vector<std::string> FCommands;
+};
+
+class TRHTokenizer : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHTokenizer, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "tokenizer"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlNone; }
+
+  // The reply text for a request text {"tokenize": [...]} in the serializer's
+  // form. Raises Exception "Expected content type %s, but found %s" for
+  // another top level than an object, "Expected parameter type %s, but found
+  // %s" for a "tokenize" that is no array.
+  static std::string Tokenize(const std::string& ARequestText, const TQASContentSerializer& ASerializer);
+  // The reply entry of one command text.
+  static std::unique_ptr<TCDObject> TokenizeText(const std::string& AText);
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+};
+
+class TRHQueryMemberNames : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHQueryMemberNames, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "members"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+};
+
+class TRHQueryPropertyValues : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHQueryPropertyValues, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "propertyvalues"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
+  bool IsLastRequestUsingLegacySignature() const { return FIsLastRequestUsingLegacySignature; }
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+
+private:
+  bool FIsLastRequestUsingLegacySignature = false;
+};
+
+class TRHEnumeration : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHEnumeration, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "enumeration"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+};
+
+class TRHEnvironment : public TRHCustom {
+  QVX_REQUEST_HANDLER(TRHEnvironment, TRHCustom)
+
+public:
+  using TRHCustom::TRHCustom;
+  static std::string GetHandlerName() { return "environment"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlWrite; }
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+};
+
+class TRHQueryObjectByName : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHQueryObjectByName, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "namedobjects"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+};
+
+// One list query.
+class TListQuery {
+public:
+  std::string Method;
+  std::string Guid;
+  // Only when the query gives them.
+  std::unique_ptr<std::vector<std::string>> MemberNames;
+  void SetStartIndex(std::int32_t AValue) {
+    FStartIndex = AValue;
+    FStartIndexWasSet = true;
+  }
+  void SetStopIndex(std::int32_t AValue) {
+    FStopIndex = AValue;
+    FStopIndexWasSet = true;
+  }
+  bool TryGetStartIndex(std::int32_t& AValue) const {
+    AValue = FStartIndex;
+    return FStartIndexWasSet;
+  }
+  bool TryGetStopIndex(std::int32_t& AValue) const {
+    AValue = FStopIndex;
+    return FStopIndexWasSet;
+  }
+
+private:
+  std::int32_t FStartIndex = 0, FStopIndex = 0;
+  bool FStartIndexWasSet = false, FStopIndexWasSet = false;
+};
+
+class TRHQueryListable : public TRHQuery {
+  QVX_REQUEST_HANDLER(TRHQueryListable, TRHQuery)
+
+public:
+  using TRHQuery::TRHQuery;
+  static std::string GetHandlerName() { return "list"; }
+  TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
+
+  // An index against n items with the allowance (0 for start and single
+  // indexes, 1 for a stop index): negative ones count from the end.
+  static std::int32_t ResolveIndex(std::int32_t AIndex, std::int32_t ACount, std::int32_t AAllowance);
+  // The query's range [start, stop) over n items; false when there is none.
+  static bool TryGetRange(const TListQuery& AQuery, std::int32_t ACount, std::int32_t& AStart, std::int32_t& AStop);
+  // The query's single index; false with the reason.
+  static bool TryGetIndex(const TListQuery& AQuery, std::int32_t ACount, std::int32_t& AIndex, std::string& AError);
+
+protected:
+  void _Handle(TQASContentData* ARequestContent) override;
+
+private:
+  void AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer);
+};
+
+}  // namespace qvx

@@ -1,0 +1,418 @@
+// The requests of the scripting server through its router (Serve), over the
+// fake adapters: commands, tokenizer, members, property values, enumeration,
+// environment, named objects and lists.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/QvxTokenizer.h"
+#include "core/UniqueID.h"
+#include "project/CSJSON.h"
+#include "project/QASContentData.h"
+#include "runtime/Utf.h"
+#include "scripting/AppServer.h"
+#include "scripting/RequestHandlers.h"
+#include "tests/support/FakeQASAdapters.h"
+
+namespace qvx::requests_test {
+
+using nlohmann::json;
+using test::FakeQASAdapters;
+
+class RequestsTest : public ::testing::Test {
+protected:
+  RequestsTest() {
+    Server.SetPassword("");
+    Server.AddServerInterface(&Fake.ProjectManager);
+    Server.AddServerInterface(&Fake.Interpreter);
+    Server.AddServerInterface(&Fake.Registry);
+    Server.AddServerInterface(&Fake.Representer);
+  }
+
+  TServerReply Post(const std::string& ARoute, const json& ABody) {
+    TServerRequest request;
+    request.Method = "POST";
+    request.Path = "/" + ARoute;
+    request.ContentType = "application/json";
+    request.Body = ABody.dump();
+    return Server.Serve(request);
+  }
+  json PostOk(const std::string& ARoute, const json& ABody) {
+    const TServerReply reply = Post(ARoute, ABody);
+    EXPECT_EQ(reply.Status, 200) << reply.Reason << reply.Body;
+    return reply.Body.empty() ? json() : json::parse(reply.Body);
+  }
+  static std::string Id(TQvxObject* AObject) { return AObject->UniqueID().AsText(); }
+  std::string PropertyId(TQvxObservableObject* AOwner, const std::string& AName) {
+    return Id(AOwner->GetIntrinsicPropertyByName(AName));
+  }
+
+  FakeQASAdapters Fake;
+  TQvxAppServer Server{"ResultViewer3D", "test", 10000, ""};
+};
+
+const std::string kSyntax = "Syntax of request could not be understood by the server.";
+
+// ---------------------------------------------------------------------------
+// commands
+
+TEST_F(RequestsTest, CommandsSubstituteIdentifiersOfObjectsOnly) {
+  const std::string paint = Id(Fake.Paint.get());
+  const std::string noGuid = "{ZZZZZZZZ-0000-0000-0000-000000000000}";
+  const json reply = PostOk("commands", {{"action",
+                                          {{"commands",
+                                            {"echo " + paint + ".Coats", "echo " + noGuid,
+                                             "echo " + paint.substr(1, 36), "echo " + paint.substr(0, 37) + " }"}}}}});
+  ASSERT_EQ(reply["commands"].size(), 4u);
+  EXPECT_EQ(reply["commands"][0]["command"], "echo Paint.Coats");
+  EXPECT_EQ(reply["commands"][1]["command"], "echo " + noGuid);
+  EXPECT_EQ(reply["commands"][2]["command"], "echo " + paint.substr(1, 36));
+  EXPECT_EQ(reply["commands"][3]["command"], "echo " + paint.substr(0, 37) + " }");
+  const std::string unknown = TUniqueID::Make().AsText();
+  const json failed = PostOk("commands", {{"action", {{"commands", {"echo " + unknown + " tail", "echo b"}}}}});
+  ASSERT_EQ(failed["commands"].size(), 1u);
+  const json& feedback = failed["commands"][0]["feedback"];
+  EXPECT_FALSE(feedback["success"]);
+  EXPECT_EQ(feedback["errorpos"], 0);
+  EXPECT_EQ(feedback["extrainfo"], "GUID does not refer to object in registry: " + unknown);
+  EXPECT_EQ(failed["commands"][0]["command"], "echo ");
+  EXPECT_FALSE(feedback.contains("returnedobjects"));
+}
+
+TEST_F(RequestsTest, CommandsStopAtTheFirstFailureAndReportOk) {
+  const json reply = PostOk("commands", {{"action", {{"commands", {"quiet", "fail here", "echo never"}}}}});
+  ASSERT_EQ(reply["commands"].size(), 2u);
+  EXPECT_EQ(reply["commands"][0]["feedback"]["extrainfo"], "OK");
+  EXPECT_TRUE(reply["commands"][0]["feedback"]["success"]);
+  EXPECT_EQ(reply["commands"][0]["feedback"]["returnedobjects"], json::array());
+  const json& failed = reply["commands"][1]["feedback"];
+  EXPECT_FALSE(failed["success"]);
+  EXPECT_EQ(failed["errorpos"], 3);
+  EXPECT_EQ(failed["extrainfo"], "Unknown command");
+  EXPECT_EQ(failed["debuginfo"], "debug of fail here");
+  EXPECT_EQ(Fake.Interpreter.Commands, (std::vector<std::string>{"quiet", "fail here"}));
+}
+
+TEST_F(RequestsTest, CommandsJoinLinesAndReadNumbersByText) {
+  const json reply = PostOk("commands", {{"action", {{"commands", {"echo a\r\nb\nc\td", 42}}}}});
+  EXPECT_EQ(reply["commands"][0]["command"], "echo a b c d");
+  EXPECT_EQ(reply["commands"][1]["command"], "42");
+}
+
+TEST_F(RequestsTest, CommandsReturnObjectsValuesAndJsonContent) {
+  Fake.Interpreter.Returned = {Fake.Paint.get()};
+  Fake.Interpreter.Values = {1.5, -2};
+  json reply = PostOk("commands", {{"action", {{"commands", {"echo x"}}}}});
+  const json& feedback = reply["commands"][0]["feedback"];
+  EXPECT_EQ(feedback["returnedobjects"][0]["guid"], Id(Fake.Paint.get()));
+  EXPECT_EQ(feedback["returnedobjects"][0]["type"], "Paint");
+  EXPECT_EQ(feedback["returnedvalues"], json::parse("[1.5,-2.0]"));
+  TCDObject content(true);
+  content.AddInteger("n", 3);
+  Fake.Interpreter.Returned = {&content};
+  Fake.Interpreter.Values.clear();
+  reply = PostOk("commands", {{"action", {{"commands", {"echo x"}}}}});
+  const json& returned = reply["commands"][0]["feedback"]["returnedobjects"][0];
+  EXPECT_EQ(returned["type"], "JSON");
+  EXPECT_EQ(returned["guid"], "{00000000-0000-0000-0000-000000000000}");
+  EXPECT_EQ(returned["json"], json::parse(R"({"n":3})"));
+  TQvxAppServer::GetLastBugReport(true);
+  Fake.Interpreter.Returned = {&Fake.Plain};
+  EXPECT_EQ(Post("commands", {{"action", {{"commands", {"echo x"}}}}}).Status, 500);
+}
+
+TEST_F(RequestsTest, CommandsRequestErrors) {
+  const TServerReply empty = Post("commands", {{"action", {{"commands", json::array()}}}});
+  EXPECT_EQ(empty.Status, 404);
+  EXPECT_EQ(empty.Reason, "Commands not specified");
+  EXPECT_TRUE(empty.Body.empty());
+  for (const json& body : {json{{"action", json::object()}}, json{{"action", {{"commands", {{{"a", 1}}}}}}},
+                           json{{"action", {{"commands", "echo"}}}}, json::array()}) {
+    const TServerReply reply = Post("commands", body);
+    EXPECT_EQ(reply.Status, 400) << body;
+    EXPECT_EQ(reply.Reason, kSyntax);
+  }
+  Fake.ProjectManager.Active = false;
+  const TServerReply closed = Post("commands", {{"action", {{"commands", {"echo"}}}}});
+  EXPECT_EQ(closed.Status, 404);
+  EXPECT_EQ(closed.Reason, "No active project");
+}
+
+TEST_F(RequestsTest, AFormGetCarriesCommandLines) {
+  TServerRequest request;
+  request.Path = "/commands";
+  request.Params = {{"action.commands", "echo a\r\n\r\necho b"}};
+  const TServerReply reply = Server.Serve(request);
+  ASSERT_EQ(reply.Status, 200);
+  EXPECT_EQ(json::parse(reply.Body)["commands"].size(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// tokenizer
+
+TEST_F(RequestsTest, TokenizerGivesTokensAsTheTokenizerDoes) {
+  EXPECT_EQ(PostOk("tokenizer", {{"action", {{"tokenize", json::array()}}}}), json::parse(R"({"tokenize":[]})"));
+  const std::string text = "set Größe.x (1, [2]) 'wörd' {3} # Notiz";
+  const json reply = PostOk("tokenizer", {{"action", {{"tokenize", {text, 12.5, {1, 2}, {{"a", 1}}}}}}});
+  ASSERT_EQ(reply["tokenize"].size(), 2u);
+  const json& entry = reply["tokenize"][0];
+  EXPECT_EQ(entry["tokenize"], text);
+  const TQvxTokenizer tokenizer(text);
+  EXPECT_EQ(entry["success"], !tokenizer.HasError());
+  ASSERT_EQ(entry["tokens"].size(), static_cast<std::size_t>(tokenizer.TokenCount()));
+  const std::u16string units = Utf8ToUtf16(text);
+  std::vector<std::string> brackets;
+  for (const json& token : entry["tokens"]) {
+    const std::u16string value = Utf8ToUtf16(token["value"].get<std::string>());
+    EXPECT_EQ(units.substr(token["position"].get<std::size_t>() - 1, token["length"].get<std::size_t>()), value)
+        << token;
+    if (token["type"] == "bracket")
+      brackets.push_back(token["value"].get<std::string>() + token["brackettype"].get<std::string>() +
+                         token["bracketstate"].get<std::string>());
+    if (token["type"] == "text") {
+      EXPECT_EQ(token["content"], "wörd");
+    }
+  }
+  EXPECT_EQ(brackets, (std::vector<std::string>{"(roundopen", "[squareopen", "]squareclose", ")roundclose",
+                                                "{curlyopen", "}curlyclose"}));
+  EXPECT_EQ(reply["tokenize"][1]["tokenize"], "12.5");
+  EXPECT_EQ(reply["tokenize"][1]["tokens"][0]["type"], "float");
+}
+
+TEST_F(RequestsTest, TokenizerErrorsAndTheClassFunction) {
+  const json reply = PostOk("tokenizer", {{"action", {{"tokenize", {"set 'open"}}}}});
+  EXPECT_FALSE(reply["tokenize"][0]["success"]);
+  EXPECT_GT(reply["tokenize"][0]["errorpos"], 0);
+  EXPECT_NE(reply["tokenize"][0]["extrainfo"], "");
+  EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", "x"}}}}).Status, 400);
+  EXPECT_EQ(Post("tokenizer", {{"action", json::object()}}).Status, 400);
+  const TCSJSON& serializer = TCSJSON::StaticClassType();
+  EXPECT_EQ(
+      json::parse(TRHTokenizer::Tokenize(R"({"tokenize":["a"]})", serializer))["tokenize"][0]["tokens"][0]["type"],
+      "identifier");
+  try {
+    TRHTokenizer::Tokenize("[1]", serializer);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Expected content type TCDObject, but found TCDArray");
+  }
+  EXPECT_THROW(TRHTokenizer::Tokenize(R"({"tokenize":1})", serializer), Exception);
+}
+
+// ---------------------------------------------------------------------------
+// members and property values
+
+TEST_F(RequestsTest, MembersOfTheGlobalScopeAndOfObjects) {
+  const std::string paint = Id(Fake.Paint.get());
+  const std::string coats = PropertyId(Fake.Paint.get(), "Coats");
+  const json reply = PostOk("members", {{"action", {{"members", {"", paint, coats, "nonsense"}}}}});
+  const json& global = reply["queries"][""];
+  EXPECT_EQ(global["commands"], json::parse(R"(["echo","open"])"));
+  EXPECT_EQ(global["commandlinename"], "");
+  EXPECT_TRUE(global["success"]);
+  const json& object = reply["queries"][paint];
+  EXPECT_EQ(object["commandlinename"], "Paint");
+  EXPECT_EQ(object["extrainfo"], "");
+  EXPECT_EQ(object["commands"], json::parse(R"(["set","info"])"));
+  ASSERT_TRUE(object.contains("properties"));
+  EXPECT_TRUE(object["properties"].contains("Colour"));
+  EXPECT_FALSE(object["properties"].contains("Tint"));
+  EXPECT_EQ(object["properties"]["Coats"]["type"], "Integer");
+  EXPECT_EQ(object["properties"]["Coats"]["ownerguid"], paint);
+  EXPECT_EQ(object["properties"]["Fixed"]["ismutable"], false);
+  EXPECT_FALSE(reply["queries"][coats].contains("properties"));
+  EXPECT_FALSE(reply["queries"]["nonsense"]["success"]);
+  EXPECT_EQ(reply["queries"]["nonsense"]["extrainfo"], "Supplied string is not a valid GUID: nonsense");
+  EXPECT_EQ(Post("members", {{"action", {{"members", {paint, paint}}}}}).Status, 400);
+  EXPECT_EQ(Post("members", {{"action", {{"members", json::array()}}}}).Reason, "No GUIDs specified");
+}
+
+TEST_F(RequestsTest, PropertyValuesInTheirThreeForms) {
+  const std::string paint = Id(Fake.Paint.get());
+  const json single = PostOk(
+      "propertyvalues", {{"action", {{"propertyvalues", {{"owner", paint}, {"propertynames", {"Coats", "Dry"}}}}}}});
+  ASSERT_TRUE(single["queries"].is_object());
+  EXPECT_TRUE(single["queries"][paint]["success"]);
+  EXPECT_EQ(single["queries"][paint]["properties"], json::parse(R"({"Coats":0,"Dry":false})"));
+  const json array =
+      PostOk("propertyvalues",
+             {{"action", {{"propertyvalues", json::array({{{"owner", paint}, {"propertyname", "Coats"}}})}}}});
+  ASSERT_TRUE(array["queries"].is_array());
+  EXPECT_EQ(array["queries"][0][paint]["properties"]["Coats"], 0);
+  const json legacy = PostOk("propertyvalues", {{"action", {{"propertyvalues", {paint, Id(Fake.Stage.get())}}}}});
+  EXPECT_TRUE(legacy["queries"].is_object());
+  EXPECT_EQ(legacy["queries"].size(), 1u);
+  EXPECT_TRUE(legacy["queries"][paint]["properties"].contains("Note"));
+  EXPECT_TRUE(legacy["queries"][paint]["properties"].contains("Base"));
+}
+
+TEST_F(RequestsTest, PropertyValuesKeepWhatWasReadBeforeAFailure) {
+  const std::string paint = Id(Fake.Paint.get());
+  const json reply = PostOk(
+      "propertyvalues", {{"action", {{"propertyvalues", {{"owner", paint}, {"propertynames", {"Coats", "Nope"}}}}}}});
+  EXPECT_FALSE(reply["queries"][paint]["success"]);
+  EXPECT_EQ(reply["queries"][paint]["extrainfo"], "No property Nope");
+  EXPECT_EQ(reply["queries"][paint]["properties"], json::parse(R"({"Coats":0})"));
+  const std::string unknown = TUniqueID::Make().AsText();
+  const json phase =
+      PostOk("propertyvalues",
+             {{"action", {{"propertyvalues", {{"owner", paint}, {"propertyname", "Coats"}, {"phaseguid", unknown}}}}}});
+  EXPECT_FALSE(phase["queries"][paint]["success"]);
+  EXPECT_EQ(phase["queries"][paint]["extrainfo"], "GUID does not refer to object in registry: " + unknown);
+  EXPECT_EQ(phase["queries"][paint]["properties"], json::object());
+  const json inPhase = PostOk(
+      "propertyvalues",
+      {{"action",
+        {{"propertyvalues", {{"owner", paint}, {"propertyname", "Coats"}, {"phaseguid", Id(Fake.Phase.get())}}}}}});
+  EXPECT_TRUE(inPhase["queries"][paint]["success"]);
+  const json plain = PostOk("propertyvalues", {{"action", {{"propertyvalues", {Id(Fake.Items.get())}}}}});
+  EXPECT_EQ(plain["queries"][Id(Fake.Items.get())]["extrainfo"], "GUID is a non-observable: " + Id(Fake.Items.get()));
+  EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", json::array()}}}}).Status, 400);
+  EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}}}}}}).Status, 400);
+  EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}, {"propertyname", "a"}}}}}}).Reason,
+            "No GUIDs specified");
+}
+
+// ---------------------------------------------------------------------------
+// enumeration, environment, named objects
+
+TEST_F(RequestsTest, EnumerationValuesByIndex) {
+  const std::string colour = PropertyId(Fake.Paint.get(), "Colour");
+  const std::string note = PropertyId(Fake.Paint.get(), "Note");
+  const json reply = PostOk("enumeration", {{"action", {{"enumeration", {colour, note}}}}});
+  EXPECT_EQ(reply["queries"][colour]["enumvalues"], json::parse(R"({"red":0,"green":1,"blue":2})"));
+  EXPECT_TRUE(reply["queries"][colour]["success"]);
+  EXPECT_FALSE(reply["queries"][note]["success"]);
+  EXPECT_EQ(reply["queries"][note]["extrainfo"],
+            "Guid " + note + " does not refer to an enumeration intrinsic property type.");
+  EXPECT_EQ(Post("enumeration", {{"action", {{"enumeration", json::array()}}}}).Reason, "No GUIDs specified");
+  EXPECT_EQ(Post("enumeration", {{"action", {{"enumeration", {colour, colour}}}}}).Status, 400);
+}
+
+TEST_F(RequestsTest, EnvironmentOpensAndClosesProjects) {
+  EXPECT_EQ(Post("environment", {{"action", {{"name", "CLOSE"}}}}).Status, 200);
+  EXPECT_FALSE(Fake.ProjectManager.Active);
+  const TServerReply unsupported = Post("environment", {{"action", {{"name", "new"}}}});
+  EXPECT_EQ(unsupported.Status, 404);
+  EXPECT_EQ(unsupported.Reason, "Incorrect or unspecified action: new");
+  EXPECT_EQ(Post("environment", {{"action", {{"name", "open"}}}}).Reason,
+            "No filename specified in request to open project.");
+  EXPECT_EQ(Post("environment", {{"action", {{"name", "open"}, {"filename", "x.txt"}}}}).Reason,
+            "Incorrect or unspecified file name, or not a valid project: x.txt");
+  TServerRequest form;
+  form.Method = "POST";
+  form.Path = "/environment";
+  form.ContentType = "application/x-www-form-urlencoded";
+  form.Params = {{"action.name", "open"}, {"action.filename", "/data/box.q3d"}};
+  EXPECT_EQ(Server.Serve(form).Status, 200);
+  EXPECT_TRUE(Fake.ProjectManager.Active);
+  EXPECT_EQ(Fake.ProjectManager.Opened.back(), "/data/box.q3d");
+  EXPECT_EQ(Post("environment", {{"action", {{"name", json::array()}}}}).Status, 400);
+  EXPECT_EQ(Post("environment", {{"action", {{"name", "open"}, {"filename", json::array()}}}}).Status, 400);
+}
+
+TEST_F(RequestsTest, NamedObjectsFoundAndMissing) {
+  const json reply = PostOk("namedobjects", {{"action", {{"namedobjects", {"Paint", "Nobody"}}}}});
+  EXPECT_TRUE(reply["namedobjects"]["Paint"]["success"]);
+  EXPECT_EQ(reply["namedobjects"]["Paint"]["returnedobject"]["guid"], Id(Fake.Paint.get()));
+  EXPECT_FALSE(reply["namedobjects"]["Nobody"]["success"]);
+  EXPECT_EQ(reply["namedobjects"]["Nobody"]["extrainfo"], "Named object does not exist in current registry.");
+  EXPECT_EQ(reply["namedobjects"]["Nobody"]["returnedobject"], json::object());
+  EXPECT_EQ(Post("namedobjects", {{"action", {{"namedobjects", json::array()}}}}).Reason, "No object names specified");
+  EXPECT_EQ(Post("namedobjects", {{"action", {{"namedobjects", {"Paint", "Paint"}}}}}).Status, 400);
+}
+
+// ---------------------------------------------------------------------------
+// list queries
+
+struct TListCase {
+  const char* Method;
+  json Start, Stop;
+  // Item numbers (1-based names Item_n) of the output, or none for a failure.
+  std::vector<int> Items;
+  const char* Error;
+};
+
+TEST_F(RequestsTest, ListQueriesOverTenItems) {
+  const std::vector<TListCase> cases = {
+      {"sublist", nullptr, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
+      {"sublist", 0, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, ""},
+      {"sublist", -3, nullptr, {8, 9, 10}, ""},
+      {"sublist", 10, nullptr, {}, ""},
+      {"sublist", 8, 15, {9, 10}, ""},
+      {"sublist", -11, 2, {1, 2}, ""},
+      {"sublist", nullptr, -10, {}, ""},
+      {"SubList", "abc", 1, {1}, ""},
+      {"index", -1, nullptr, {10}, ""},
+      {"index", -10, nullptr, {1}, ""},
+      {"index", -11, nullptr, {}, "List index -11 is out of range."},
+      {"index", 10, nullptr, {}, "List index 10 is out of range."},
+      {"index", nullptr, nullptr, {}, "An index query was supplied without a start index value."},
+  };
+  json queries = json::array();
+  for (const TListCase& c : cases) {
+    json query = {{"method", c.Method}, {"guid", Id(Fake.Items.get())}};
+    if (!c.Start.is_null()) query["startindex"] = c.Start;
+    if (!c.Stop.is_null()) query["stopindex"] = c.Stop;
+    queries.push_back(query);
+  }
+  const json reply = PostOk("list", {{"action", {{"listqueries", queries}}}});
+  ASSERT_EQ(reply["listqueries"].size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const json& answer = reply["listqueries"][i];
+    const TListCase& c = cases[i];
+    SCOPED_TRACE(answer.dump());
+    EXPECT_EQ(answer["methodname"], c.Method);
+    if (*c.Error) {
+      EXPECT_FALSE(answer["success"]);
+      EXPECT_EQ(answer["extrainfo"], c.Error);
+      continue;
+    }
+    EXPECT_TRUE(answer["success"]);
+    std::vector<std::string> expected, found;
+    for (int n : c.Items) expected.push_back(Id(Fake.ItemObjects[static_cast<std::size_t>(n - 1)].get()));
+    if (answer["outputdata"].is_array()) {
+      for (const json& item : answer["outputdata"]) found.push_back(item["guid"]);
+    } else {
+      found.push_back(answer["outputdata"]["guid"]);
+    }
+    EXPECT_EQ(found, expected);
+  }
+  EXPECT_EQ(reply["listqueries"][7]["startindex"], 0);
+}
+
+TEST_F(RequestsTest, ListCountsMembersAndFailures) {
+  const std::string items = Id(Fake.Items.get());
+  const std::string empty = Id(Fake.Empty.get());
+  const std::string paint = Id(Fake.Paint.get());
+  const json reply = PostOk(
+      "list",
+      {{"action",
+        {{"listqueries",
+          {{{"method", "count"}, {"guid", items}},
+           {{"method", "index"}, {"guid", empty}, {"startindex", 0}},
+           {{"method", "sublist"}, {"guid", empty}},
+           {{"method", "count"}, {"guid", paint}},
+           {{"method", "shuffle"}, {"guid", items}},
+           {{"method", "membersublist"}, {"guid", items}, {"membernames", {"Coats", "Coats"}}, {"startindex", -2}},
+           {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Coats"}}, {"startindex", 4}},
+           {{"method", "memberindex"}, {"guid", items}, {"membernames", {"Nothing"}}, {"startindex", 4}},
+           {{"method", "membersublist"}, {"guid", items}}}}}}});
+  const json& answers = reply["listqueries"];
+  EXPECT_EQ(answers[0]["outputdata"], 10);
+  EXPECT_EQ(answers[1]["extrainfo"], "The specified list is empty.");
+  EXPECT_EQ(answers[2]["outputdata"], json::array());
+  EXPECT_TRUE(answers[2]["success"]);
+  EXPECT_EQ(answers[3]["extrainfo"], "Guid " + paint + " does not refer to a listable object.");
+  EXPECT_EQ(answers[4]["extrainfo"], "List method named shuffle is unrecognised.");
+  EXPECT_EQ(answers[5]["outputdata"], json::parse(R"({"Coats":[9,10]})"));
+  EXPECT_EQ(answers[5]["membernames"], json::parse(R"(["Coats","Coats"])"));
+  EXPECT_EQ(answers[6]["outputdata"], json::parse(R"({"Coats":5})"));
+  EXPECT_EQ(answers[7]["extrainfo"],
+            "Guid " + items + " is not listable or its elements do not have the member \"Nothing\".");
+  EXPECT_EQ(answers[8]["extrainfo"], "No member names specified.");
+  EXPECT_EQ(Post("list", {{"action", {{"listqueries", json::array()}}}}).Reason, "No GUIDs specified");
+  EXPECT_EQ(Post("list", {{"action", {{"listqueries", {{{"method", "count"}}}}}}}).Status, 400);
+}
+
+}  // namespace qvx::requests_test

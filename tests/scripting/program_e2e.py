@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The program's scripting server end to end: writes the box sample, starts
+ResultViewer3D on it with --scripting-port and drives it with real clients.
+
+  program_e2e.py routes --program P --writer W --work DIR --curl DIR
+      plain (empty password file): the curl scripts and client.py over every
+      route; with the default password: client.py again, encrypted; a password
+      file that others may read is refused.
+  program_e2e.py load --program P --writer W --work DIR [--requests N]
+      8 clients at once, valid and malformed requests mixed: every valid answer
+      equals the same request's answer from one client alone; nothing crashes
+      or hangs; no reply and no line of the error output holds the password;
+      the server stops cleanly.
+"""
+import argparse
+import atexit
+import json
+import os
+import random
+import socket
+import stat
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import client as qc  # noqa: E402
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+RUNNING = []
+
+
+def end_running():
+    for program in RUNNING:
+        if program.process.poll() is None:
+            program.process.kill()
+            program.process.wait()
+
+
+class Program:
+    """The program serving the box sample; its password file as asked."""
+
+    def __init__(self, args, name, secret=None, secret_mode=0o600):
+        self.work = os.path.join(args.work, name)
+        config = os.path.join(self.work, "config")
+        os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
+        secret_file = os.path.join(config, "qvx-registry", "remote-scripting.secret")
+        if os.path.exists(secret_file):
+            os.remove(secret_file)
+        if secret is not None:
+            with open(os.open(secret_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+                f.write(secret)
+            os.chmod(secret_file, secret_mode)
+        self.port = free_port()
+        # The program keeps the display it was started on (xvfb-run's under CTest), as a user's would.
+        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        self.out = open(os.path.join(self.work, "stdout.txt"), "w+")
+        self.err = open(os.path.join(self.work, "stderr.txt"), "w+")
+        self.process = subprocess.Popen([args.program, args.project, "--scripting-port=%d" % self.port],
+                                        cwd=self.work, env=env, stdout=self.out, stderr=self.err)
+        RUNNING.append(self)
+
+    def wait_active(self, timeout=120):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                return None
+            with open(self.out.name) as f:
+                for line in f:
+                    if line.startswith("SERVER ACTIVE on port %d" % self.port):
+                        return line.strip()
+            time.sleep(0.1)
+        raise AssertionError("the server did not start in %d s" % timeout)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            code = self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError("the server did not stop within 60 s of SIGTERM")
+        return code
+
+    def outputs(self):
+        with open(self.out.name) as f, open(self.err.name) as g:
+            return f.read(), g.read()
+
+
+def write_sample(args):
+    samples = os.path.join(args.work, "samples")
+    subprocess.run([args.writer, "--box=6,6,3", samples], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(samples, "box.q3d")
+
+
+def fail(message, program=None):
+    if program:
+        out, err = program.outputs()
+        message += "\n--- output:\n" + out[-3000:] + "\n--- errors:\n" + err[-3000:]
+    print(message, file=sys.stderr)
+    sys.exit(1)
+
+
+def routes(args):
+    # Plain: curl and client.py.
+    plain = Program(args, "plain", secret="")
+    line = plain.wait_active()
+    if not line or not line.endswith("(UNSECURED)"):
+        fail("plain server: %r" % line, plain)
+    for script in sorted(os.listdir(args.curl)):
+        env = dict(os.environ, PORT=str(plain.port), PROJECT=args.project)
+        result = subprocess.run(["sh", os.path.join(args.curl, script)], env=env, capture_output=True, text=True)
+        if result.returncode != 0:
+            fail("curl script %s failed:\n%s%s" % (script, result.stdout, result.stderr), plain)
+    result = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "client.py"), "check",
+                             "--port", str(plain.port), "--password", "none", "--project", args.project],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        fail("client.py (plain) failed:\n" + result.stdout + result.stderr, plain)
+    code = plain.stop()
+    out, _ = plain.outputs()
+    if code != 0 or "The scripting server stopped." not in out:
+        fail("the plain server did not stop cleanly (%d)" % code, plain)
+
+    # Encrypted with the default password.
+    secured = Program(args, "secured")
+    line = secured.wait_active()
+    if not line or not line.endswith("(SECURED)"):
+        fail("secured server: %r" % line, secured)
+    result = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "client.py"), "check",
+                             "--port", str(secured.port), "--password", "default", "--project", args.project],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        fail("client.py (encrypted) failed:\n" + result.stdout + result.stderr, secured)
+    code = secured.stop()
+    out, err = secured.outputs()
+    if code != 0:
+        fail("the secured server ended with %d" % code, secured)
+    if qc.default_password() in out + err:
+        fail("the password shows in the program's output", secured)
+
+    # A password file others may read is refused.
+    loose = Program(args, "loose", secret="a password", secret_mode=0o644)
+    line = loose.wait_active()
+    code = loose.stop()
+    _, err = loose.outputs()
+    if line is not None or code == 0 or "mode 600" not in err:
+        fail("a readable password file was not refused (%r, %d)" % (line, code), loose)
+    if "a password" in err:
+        fail("the refused password shows in the error output", loose)
+    print("routes: curl and client.py passed")
+
+
+def load(args):
+    password = qc.default_password()
+    program = Program(args, "load")
+    if not program.wait_active():
+        fail("the server did not start", program)
+    one = qc.Client(port=program.port, password=password)
+    status, _, named = one.request("namedobjects", {"namedobjects": ["Phases", "ProjectHelper_1"]})
+    phases = named["namedobjects"]["Phases"]["returnedobject"]["guid"]
+    helper = named["namedobjects"]["ProjectHelper_1"]["returnedobject"]["guid"]
+    _, _, listed = one.request("list", {"listqueries": [{"method": "sublist", "guid": phases}]})
+    phase = listed["listqueries"][0]["outputdata"][0]["guid"]
+    _, _, members = one.request("members", {"members": [phase]})
+    props = members["queries"][phase]["properties"]
+    enums = [p["guid"] for p in props.values() if p["type"].startswith("enum.")] or [phase]
+    valid = [
+        ("commands", {"commands": ["info"]}),
+        ("commands", {"commands": ["info " + helper]}),
+        ("members", {"members": ["", phase]}),
+        ("propertyvalues", {"propertyvalues": [phase]}),
+        ("propertyvalues", {"propertyvalues": [{"owner": phase, "propertynames": list(props)[:3]}]}),
+        ("list", {"listqueries": [{"method": "count", "guid": phases}, {"method": "sublist", "guid": phases,
+                                                                        "startindex": -2}]}),
+        ("enumeration", {"enumeration": enums[:1]}),
+        ("namedobjects", {"namedobjects": ["Phases", "Nobody"]}),
+        ("tokenizer", {"tokenize": ["set Phases.x (1, 2)"]}),
+    ]
+    expected = [one.request(route, action) for route, action in valid]
+    for (route, _), answer in zip(valid, expected):
+        if answer[0] != 200:
+            fail("the single client's %s answered %d %s" % (route, answer[0], answer[1]), program)
+
+    failures = []
+    lock = threading.Lock()
+    counts = {"valid": 0, "malformed": 0}
+
+    def note(message):
+        with lock:
+            if len(failures) < 20:
+                failures.append(message)
+
+    def worker(seed):
+        rng = random.Random(seed)
+        c = qc.Client(port=program.port, password=password)
+        wrong = qc.Client(port=program.port, password="wrong password")
+        oversized_sent = False
+        for _ in range(args.requests):
+            kind = rng.random()
+            try:
+                if kind < 0.7:
+                    i = rng.randrange(len(valid))
+                    answer = c.request(*valid[i])
+                    if answer != expected[i]:
+                        note("%s: %r differs from %r" % (valid[i][0], answer[:2], expected[i][:2]))
+                    with lock:
+                        counts["valid"] += 1
+                    continue
+                with lock:
+                    counts["malformed"] += 1
+                choice = rng.randrange(6)
+                if choice == 0:
+                    reply, _ = c.raw("POST", "commands", data=b'{"action": [', headers={"Content-Type": "application/json"})
+                    status, body = reply.status_code, reply.text
+                elif choice == 1:
+                    reply, _ = c.raw("POST", "members", json={"Code": "!!", "RequestData": "not base64"})
+                    status, body = reply.status_code, reply.text
+                elif choice == 2:
+                    status, _, body = wrong.request("members", {"members": [""]})
+                    body = json.dumps(body)
+                elif choice == 3:
+                    status, _, body = c.request("namedobjects", {"namedobjects": ["Phases", "Phases"]})
+                    body = json.dumps(body)
+                    if status != 400:
+                        note("duplicate names answered %d" % status)
+                elif choice == 4:
+                    status, _, body = c.request("list", {"listqueries": "x"})
+                    body = json.dumps(body)
+                elif not oversized_sent:
+                    oversized_sent = True
+                    reply, _ = c.raw("POST", "commands", data=b" " * (65 * 1024 * 1024),
+                                     headers={"Content-Type": "application/json"})
+                    status, body = reply.status_code, reply.text
+                    if status != 413:
+                        note("an oversized body answered %d" % status)
+                else:
+                    reply, _ = c.raw("GET", "exceptions?action.name=peeklast")
+                    status, body = reply.status_code, reply.text
+                if status >= 500 and status != 500:
+                    note("status %d" % status)
+                if password in body:
+                    note("a reply holds the password")
+            except Exception as error:  # a hang or a dropped connection
+                note("request failed: %r" % error)
+                c = qc.Client(port=program.port, password=password)
+
+    start = time.time()
+    threads = [threading.Thread(target=worker, args=(n,)) for n in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(timeout=1800)
+        if t.is_alive():
+            failures.append("a client hangs")
+    seconds = time.time() - start
+    alive = program.process.poll() is None
+    code = program.stop()
+    out, err = program.outputs()
+    if not alive:
+        failures.append("the program ended during the load")
+    if code != 0 or "The scripting server stopped." not in out:
+        failures.append("the server did not stop cleanly (%d)" % code)
+    if password in out + err:
+        failures.append("the password shows in the program's output")
+    if failures:
+        fail("load test: " + "\n".join(failures), program)
+    total = counts["valid"] + counts["malformed"]
+    print("load: %d requests (%d valid, %d malformed) from 8 clients in %.1f s, %.0f requests/s"
+          % (total, counts["valid"], counts["malformed"], seconds, total / seconds))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("what", choices=["routes", "load"])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--writer", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--curl")
+    parser.add_argument("--requests", type=int,
+                        default=10000 if os.environ.get("QVX_BENCH_FULL") == "1" else 1000)
+    args = parser.parse_args()
+    atexit.register(end_running)
+    for name in ("program", "writer", "work", "curl"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    os.makedirs(args.work, exist_ok=True)
+    args.project = write_sample(args)
+    routes(args) if args.what == "routes" else load(args)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,82 @@
+// The scripting server on a free loopback port over the fake adapters
+// (FakeQASAdapters.h), its user-interface calls run by a thread of the
+// fixture that stands for the program's event loop, and an HTTP client for it.
+//
+//   RunningServer running("secret");            // "" for no encryption
+//   httplib::Result reply = running.Client().Get("/");
+//   running.PausePump(true);                    // the "user-interface thread" stops taking calls
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "scripting/AppServer.h"
+#include "scripting/UiDispatcher.h"
+#include "tests/support/FakeQASAdapters.h"
+
+namespace qvx::test {
+
+class RunningServer {
+public:
+  explicit RunningServer(const std::string& APassword = "", int AItemCount = 10) : Fake(AItemCount) {
+    FPump = std::thread([this] {
+      Dispatcher.SetUiThread();
+      FPumpReady = true;
+      while (!FStopPump) {
+        if (FPaused) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        else Dispatcher.WaitAndProcess(std::chrono::milliseconds(20));
+      }
+    });
+    while (!FPumpReady) std::this_thread::yield();
+    Server =
+        std::make_unique<TQvxAppServer>("ResultViewer3D", "test", kDefaultServerPort, DefaultPassword, &Dispatcher);
+    Server->SetPassword(APassword);
+    Server->AddServerInterface(&Fake.ProjectManager);
+    Server->AddServerInterface(&Fake.Interpreter);
+    Server->AddServerInterface(&Fake.Registry);
+    Server->AddServerInterface(&Fake.Representer);
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 20 && !Server->GetActive(); ++attempt) {
+      const int port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(random() % 40000));
+      if (port == 0) continue;
+      Server->SetPort(port);
+      Server->SetActive(true);
+    }
+  }
+  ~RunningServer() {
+    Server->SetActive(false);
+    Server.reset();
+    FStopPump = true;
+    FPump.join();
+  }
+  RunningServer(const RunningServer&) = delete;
+  RunningServer& operator=(const RunningServer&) = delete;
+
+  int Port() const { return Server->GetPort(); }
+  httplib::Client Client() const {
+    httplib::Client client("127.0.0.1", Port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_read_timeout(30, 0);
+    return client;
+  }
+  // While paused, queued user-interface calls wait.
+  void PausePump(bool APaused) { FPaused = APaused; }
+
+  static inline const std::string DefaultPassword = "the default password";
+  FakeQASAdapters Fake;
+  TUiDispatcher Dispatcher;
+  std::unique_ptr<TQvxAppServer> Server;
+
+private:
+  std::thread FPump;
+  std::atomic<bool> FPumpReady{false}, FStopPump{false}, FPaused{false};
+};
+
+}  // namespace qvx::test
