@@ -147,9 +147,11 @@ TEST_F(ReportTableConstructorsTest, PlaneAndAxisymmetricTablesHideTheirOwnContou
     builder.SetAxisSymetricalColumns(c.Axisymmetric);
     builder.Construct(&table, F.DataModel.get(), {nullptr, &plates});
     const TContourTypeList& shown = builder.ContourTypeList();
-    EXPECT_EQ(shown.Count(), static_cast<int>(c.Expected.size())) << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
+    EXPECT_EQ(shown.Count(), static_cast<int>(c.Expected.size()))
+        << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
     for (std::size_t k = 0; k < c.Expected.size(); ++k)
-      EXPECT_EQ(shown.IndexOf(c.Expected[k]), static_cast<int>(k)) << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
+      EXPECT_EQ(shown.IndexOf(c.Expected[k]), static_cast<int>(k))
+          << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
     EXPECT_EQ(table.ColumnList().Count(), builder.NrFixedColums() + static_cast<int>(c.Expected.size()));
   }
 }

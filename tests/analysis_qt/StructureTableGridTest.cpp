@@ -30,7 +30,8 @@ TEST(StructureTableGridEndToEnd, AnInterfacesNodeTableKeepsItsIdentifyingColumns
   TStructure* interface = F.Interface(0);
   TTableStructureList selected{interface};
   TTableConstructorReportStructureNodes builder(nullptr);  // its rows outlive the grid's table
-  builder.SetReportInformation(*MakeTableItem(910, "Interface displacements", {TContourType::ctUx, TContourType::ctUy}));
+  builder.SetReportInformation(
+      *MakeTableItem(910, "Interface displacements", {TContourType::ctUx, TContourType::ctUy}));
   auto table = std::make_unique<TTableManager>(nullptr);
   builder.Construct(table.get(), F.DataModel.get(), {nullptr, &selected});
   table->CreateColumnMap();
@@ -63,8 +64,8 @@ TEST(StructureTableGridEndToEnd, PlasticStatesAreFilteredThroughTheCheckList) {
   TStructure* plate = F.Plate();
   TTableStructureList selected{plate};
   TTableConstructorReportStructureStressPoints builder(nullptr);
-  builder.SetReportInformation(*MakeTableItem(911, "Plastic points", {TContourType::ctPlasticPoint},
-                                              TNSPMPType::nspmpStructureStressPoint));
+  builder.SetReportInformation(
+      *MakeTableItem(911, "Plastic points", {TContourType::ctPlasticPoint}, TNSPMPType::nspmpStructureStressPoint));
   auto table = std::make_unique<TTableManager>(nullptr);
   builder.Construct(table.get(), F.DataModel.get(), {nullptr, &selected});
   table->CreateColumnMap();
