@@ -12,6 +12,7 @@
 #include "features/tables/base/TableFilters.h"
 #include "model/ContourTypeList.h"
 #include "model/datamodel/ResultData.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "tests/support/StructureTableFixtures.h"
 
 namespace qvx::test {
@@ -108,6 +109,85 @@ TEST_F(ReportTableConstructorsTest, ContourTypesTheTableHidesOrTheResultsLackGiv
   again.Construct(&table, F.DataModel.get(), {nullptr, &FStructures});
   EXPECT_EQ(Headers(table).back(), "u_y#");
   EXPECT_EQ(table.ColumnList().Count(), 5);
+}
+
+// Which contour types get a column in 2D, axisymmetric and 3D tables.
+TEST_F(ReportTableConstructorsTest, PlaneAndAxisymmetricTablesHideTheirOwnContourTypes) {
+  // A type hidden in 2D tables that is a hoop component, one that is not, one hidden only in 3D.
+  TContourType hoop = TContourType::ctUndefined, hidden2D = TContourType::ctUndefined,
+               hidden3D = TContourType::ctUndefined;
+  for (std::size_t i = 1; i < ContourTypeCount; ++i) {
+    const auto t = static_cast<TContourType>(i);
+    const bool in2D = IsContourTypeHiddenIn2DTables(t), in3D = IsContourTypeHiddenIn3DTables(t);
+    if (in2D && IsAxisymmetricHoopContourType(t) && hoop == TContourType::ctUndefined) hoop = t;
+    if (in2D && !IsAxisymmetricHoopContourType(t) && !in3D && hidden2D == TContourType::ctUndefined) hidden2D = t;
+    if (in3D && !in2D && hidden3D == TContourType::ctUndefined) hidden3D = t;
+  }
+  ASSERT_NE(hoop, TContourType::ctUndefined);
+  ASSERT_NE(hidden2D, TContourType::ctUndefined);
+  ASSERT_NE(hidden3D, TContourType::ctUndefined);
+  struct TCase {
+    bool Only2D, Axisymmetric;
+    std::vector<TContourType> Expected;
+  };
+  const TContourType u = TContourType::ctUy;
+  const bool hoopIn3D = IsContourTypeHiddenIn3DTables(hoop);
+  std::vector<TContourType> in3D{hidden2D, u};
+  if (!hoopIn3D) in3D.insert(in3D.begin(), hoop);
+  const std::vector<TCase> cases{{false, false, in3D},
+                                 {false, true, in3D},  // the hoop rule is a 2D rule
+                                 {true, false, {hidden3D, u}},
+                                 {true, true, {hoop, hidden3D, u}}};
+  TTableStructureList plates{F.Plate()};
+  for (const TCase& c : cases) {
+    TTableManager table(nullptr);
+    TTableConstructorReportStructureNodes builder(nullptr);
+    builder.SetReportInformation(*MakeTableItem(905, "Mixed", {hoop, hidden2D, hidden3D, u}));
+    builder.SetOnly2DColumns(c.Only2D);
+    builder.SetAxisSymetricalColumns(c.Axisymmetric);
+    builder.Construct(&table, F.DataModel.get(), {nullptr, &plates});
+    const TContourTypeList& shown = builder.ContourTypeList();
+    EXPECT_EQ(shown.Count(), static_cast<int>(c.Expected.size()))
+        << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
+    for (std::size_t k = 0; k < c.Expected.size(); ++k)
+      EXPECT_EQ(shown.IndexOf(c.Expected[k]), static_cast<int>(k))
+          << "2D " << c.Only2D << ", axisym. " << c.Axisymmetric;
+    EXPECT_EQ(table.ColumnList().Count(), builder.NrFixedColums() + static_cast<int>(c.Expected.size()));
+  }
+}
+
+// The strip's discontinuity pairs its nodes: "Paired node", and each node
+// position twice when the table shows displacements.
+TEST(ReportTableConstructorsStripTest, ADiscontinuityListsItsPairedNodes) {
+  TStripStructureTableFixture strip;
+  TStructure* discontinuity = strip.First(TStructureType::fsDiscontinuity2D);
+  TTableStructureList selected{discontinuity};
+  TTableManager table(nullptr);
+  TTableConstructorReportStructureNodes builder(nullptr);
+  builder.SetReportInformation(*MakeTableItem(906, "Discontinuity displacements", {TContourType::ctUy}));
+  builder.SetOnly2DColumns(true);
+  builder.Construct(&table, strip.DataModel.get(), {nullptr, &selected});
+  table.CreateColumnMap();
+  EXPECT_EQ(Headers(table), (std::vector<std::string>{"Structural element", "Material", "Node", "Paired node",
+                                                      "Local number", "u_y#"}));
+  EXPECT_EQ(builder.NrFixedColums(), 5);
+  const int nodes = discontinuity->Nodes().Count();
+  ASSERT_EQ(table.RowCount(), 2 * nodes);
+  for (int i = 0; i < nodes; ++i) {
+    const TNode node = discontinuity->Nodes()[i], paired = discontinuity->GetNodesW(i);
+    EXPECT_EQ(table.ColumnList()[2]->GetAsString(i), std::to_string(node.ID()) + " *");
+    EXPECT_EQ(table.ColumnList()[3]->GetAsString(nodes + i), std::to_string(paired.ID()) + " *");
+    EXPECT_DOUBLE_EQ(table.ColumnList()[5]->GetAsDouble(i), LinearNodeValue(TContourType::ctUy, node));
+    EXPECT_DOUBLE_EQ(table.ColumnList()[5]->GetAsDouble(nodes + i), LinearNodeValue(TContourType::ctUy, paired));
+  }
+
+  // A plate of the strip first: no wall column, whatever follows.
+  TTableStructureList mixed{strip.First(TStructureType::fsPlate2D), discontinuity};
+  TTableManager plates(nullptr);
+  TTableConstructorReportStructureNodes plateBuilder(nullptr);
+  plateBuilder.SetReportInformation(*MakeTableItem(907, "Plate displacements", {TContourType::ctUy}));
+  plateBuilder.Construct(&plates, strip.DataModel.get(), {nullptr, &mixed});
+  EXPECT_EQ(plateBuilder.NrFixedColums(), 4);
 }
 
 TEST_F(ReportTableConstructorsTest, StressPointAndElementTables) {

@@ -10,6 +10,7 @@
 
 #include "core/QvxIntegerList.h"
 #include "features/reports/ReportCatalogue.h"
+#include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableContainerColumns.h"
 #include "features/tables/base/TableManager.h"
@@ -76,6 +77,25 @@ TEST_F(TableDataTest, ATableItemStaysAndAnImageItemTakesItsRelatedTable) {
   EXPECT_EQ(data.TableType().FID, 225);
   data.SetTableType(CatalogueItem(41));  // an image item: the related table up its categories
   EXPECT_EQ(data.TableType().FID, 225);
+  EXPECT_EQ(data.TableType().OutputType(), TReportOutputType::otTable);
+
+  // An image item with a related table of the table's structures takes that one.
+  TReportInformation related;
+  related.FID = 9001;
+  related.FOutputType = TReportOutputType::otTable;
+  related.FStructureTypeSet = {TStructureType::fsSoil};
+  TReportInformation image;
+  image.FID = 9002;
+  image.FOutputType = TReportOutputType::otImage;
+  image.FAlternativeReportInformation = &related;
+  data.SetTableType(image);
+  EXPECT_EQ(data.TableType().FID, 9001);
+  // Without a related table or a category: the catalogue's default table.
+  image.FAlternativeReportInformation = nullptr;
+  data.SetTableType(image);
+  const TVistarReportInfoManager& catalogue = *GlobalReportInfoManager();
+  EXPECT_EQ(data.TableType().FID,
+            catalogue.GlobalReference(TGlobalReportInformation::DefaultTableReportInformation)->FID);
   EXPECT_EQ(data.TableType().OutputType(), TReportOutputType::otTable);
 }
 

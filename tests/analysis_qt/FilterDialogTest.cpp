@@ -192,5 +192,24 @@ TEST(TableSearchFormTest, MinGivesYesMaxNoWithoutReadingTheEdit) {
   }
 }
 
+TEST(TableSearchFormTest, DialogsReopenWhereTheyWereClosed) {
+  QPoint moved;
+  {
+    TTableSearchForm form(nullptr);
+    form.move(form.pos() + QPoint(37, 23));
+    moved = form.pos();
+  }
+  TTableSearchForm again(nullptr);
+  EXPECT_EQ(again.pos(), moved);
+  EXPECT_EQ(again.size(), QSize(335, 133));  // a dialog keeps its own size
+  {
+    TFilterForm filter(nullptr);
+    filter.move(filter.pos() + QPoint(11, 5));
+    moved = filter.pos();
+  }
+  TFilterForm filterAgain(nullptr);
+  EXPECT_EQ(filterAgain.pos(), moved);
+}
+
 }  // namespace
 }  // namespace qvx::test

@@ -286,6 +286,7 @@ TEST(TableGridEndToEnd, SortFilterFindCopySaveAndPrint) {
   grid.Grid->SetSelection({1, 1, 1, 1});
   TGridFixture::OnNextDialog([](QDialog& ADialog) {
     ADialog.findChild<QLineEdit*>("edtSearch")->setText("105");
+    if (const char* picture = std::getenv("QVX_SEARCH_PICTURE")) ADialog.grab().save(picture);
     QTest::mouseClick(dynamic_cast<TTableSearchForm&>(ADialog).ButtonSearch(), Qt::LeftButton);
   });
   grid.Key(Qt::Key_F, Qt::ControlModifier);

@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "model/datamodel/MshGeometry.h"
@@ -61,6 +62,27 @@ public:
     };
   }
   TFakeResultData& ResultData() { return Results.Last(); }
+};
+
+// The same linear field over the 2D triangle strip (ModelFixtures.h): its two
+// plates, its two interfaces and its positive discontinuity.
+class TStripStructureTableFixture : private TScopedStructureResults {
+public:
+  TStripStructureTableFixture() {
+    BuildTriangleStripModel(*DataModel);
+    Results.Last().StructureNodeValue = [](TContourType ct, const TStructure*, const TNode& n) {
+      return LinearNodeValue(ct, n);
+    };
+  }
+  // The first structure of the type in the model's structure list.
+  TStructure* First(TStructureType AType) {
+    const TStructureList& structures = DataModel->StructureList();
+    for (int i = 0; i < structures.Count(); ++i)
+      if (structures.Items(i)->StructureType() == AType) return structures.Items(i);
+    throw std::runtime_error("the strip has no structure of that type");
+  }
+
+  std::unique_ptr<TDataModel> DataModel = CreateDataModel();
 };
 
 }  // namespace qvx::test

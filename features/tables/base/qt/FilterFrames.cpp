@@ -3,15 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "features/tables/base/qt/QtTableTexts.h"
+#include "ui_FilterEnumFrame.h"
 #include "ui_FilterValueFrame.h"
 
 namespace qvx {
@@ -94,29 +95,9 @@ class TQtFilterEnumFrame : public TQtFilterFrame {
 public:
   explicit TQtFilterEnumFrame(std::unique_ptr<TFilterEnumPage> AModel)
       : FModel(std::move(AModel)), FWidget(std::make_unique<QWidget>()) {
+    FUi.setupUi(FWidget.get());
     FWidget->setObjectName("TFilterEnumFrame");
-    auto* layout = new QVBoxLayout(FWidget.get());
-    FStartFrom = new QGroupBox(TrText("Start from"), FWidget.get());
-    auto* startLayout = new QHBoxLayout(FStartFrom);
-    FStart[0] = new QRadioButton(TrText("Keep current state"), FStartFrom);
-    FStart[1] = new QRadioButton(TrText("Start new selection"), FStartFrom);
-    for (QRadioButton* button : FStart) startLayout->addWidget(button);
-    auto* direction = new QGroupBox(TrText("Action"), FWidget.get());
-    auto* directionLayout = new QHBoxLayout(direction);
-    const char* actions[3] = {"Only set items", "Only clear items", "Both set and clear items"};
-    for (int i = 0; i < 3; ++i) {
-      FDirection[i] = new QRadioButton(TrText(actions[i]), direction);
-      directionLayout->addWidget(FDirection[i]);
-    }
-    auto* options = new QGroupBox(TrText("Options"), FWidget.get());
-    auto* optionsLayout = new QVBoxLayout(options);
-    optionsLayout->setContentsMargins(8, 8, 8, 8);
-    FOptions = new QListWidget(options);
-    FOptions->setObjectName("clbOptions");
-    optionsLayout->addWidget(FOptions);
-    layout->addWidget(FStartFrom);
-    layout->addWidget(direction);
-    layout->addWidget(options, 1);
+    TranslateWidgetTexts(*FWidget);
   }
 
   QWidget* Widget() const override { return FWidget.get(); }
@@ -125,31 +106,29 @@ public:
   void SetCaption(const std::string& AValue) override { FModel->SetCaption(AValue); }
   void FillFrame(const TBaseFilter& AFilter) override {
     FModel->FillFrame(AFilter);
-    FStartFrom->setVisible(FModel->StartFromVisible);
-    FStart[FModel->StartFromIndex == 0 ? 0 : 1]->setChecked(true);
-    FDirection[std::clamp(FModel->DirectionIndex, 0, 2)]->setChecked(true);
-    FOptions->clear();
+    FUi.rbStartFrom->setVisible(FModel->StartFromVisible);
+    (FModel->StartFromIndex == 0 ? FUi.rbStartFrom0 : FUi.rbStartFrom1)->setChecked(true);
+    QRadioButton* directions[] = {FUi.rgDirection0, FUi.rgDirection1, FUi.rgDirection2};
+    directions[std::clamp(FModel->DirectionIndex, 0, 2)]->setChecked(true);
+    FUi.clbOptions->clear();
     for (const TFilterEnumPage::TOption& option : FModel->Options) {
-      auto* item = new QListWidgetItem(Q(option.Description), FOptions);
+      auto* item = new QListWidgetItem(Q(option.Description), FUi.clbOptions);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(option.Checked ? Qt::Checked : Qt::Unchecked);
     }
   }
   void ReadFrame(TBaseFilter& AFilter) override {
-    FModel->StartFromIndex = FStart[0]->isChecked() ? 0 : 1;
-    FModel->DirectionIndex = FDirection[1]->isChecked() ? 1 : (FDirection[2]->isChecked() ? 2 : 0);
-    for (int i = 0; i < FOptions->count() && i < static_cast<int>(FModel->Options.size()); ++i)
-      FModel->Options[static_cast<std::size_t>(i)].Checked = FOptions->item(i)->checkState() == Qt::Checked;
+    FModel->StartFromIndex = FUi.rbStartFrom0->isChecked() ? 0 : 1;
+    FModel->DirectionIndex = FUi.rgDirection1->isChecked() ? 1 : (FUi.rgDirection2->isChecked() ? 2 : 0);
+    for (int i = 0; i < FUi.clbOptions->count() && i < static_cast<int>(FModel->Options.size()); ++i)
+      FModel->Options[static_cast<std::size_t>(i)].Checked = FUi.clbOptions->item(i)->checkState() == Qt::Checked;
     FModel->ReadFrame(AFilter);
   }
 
 private:
   std::unique_ptr<TFilterEnumPage> FModel;
   std::unique_ptr<QWidget> FWidget;
-  QGroupBox* FStartFrom = nullptr;
-  QRadioButton* FStart[2] = {};
-  QRadioButton* FDirection[3] = {};
-  QListWidget* FOptions = nullptr;
+  Ui::TFilterEnumFrame FUi;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The widgets of the filter dialog's settings pages over their models
 // (features/tables/base/FilterPageModels.h): the value, column and coordinates
-// pages share one Designer form; the enumeration page is a check list. Each
+// pages share one Designer form; the enumeration page (a check list) has its own. Each
 // page owns its widget; the dialog borrows it while the page's tab is shown.
 //
 //   InstallQtFilterFrames();          // once, before the first dialog opens
