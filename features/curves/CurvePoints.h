@@ -27,6 +27,8 @@
 namespace qvx {
 
 class TCurvePoint;
+class TCurvePointSetResults;
+class TDataForCurves;
 class TDataModel;
 class TEntityProxy;
 class TGenInfo;
@@ -156,6 +158,16 @@ public:
   // Replaces the records of the origin in the project database (SaveToDatabase).
   void WriteToProjectDatabase(TProjectDBFacade_Abstract* AFacade, TDataModel* ADataModel,
                               TCurvePointCalcOrigin AOrigin) override;
+
+  // The values of every point of APoints at every step of ASteps for the
+  // contour type (state-parameter index 0), in presentation units of
+  // ASystemOfUnits: asks ADataForCurves to make each point's data available,
+  // then reads its curves data (NaN where it holds nothing). The caller owns the set.
+  std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& ADataForCurves, const TGenInfo& AGenInfo,
+                                                            const TSystemOfUnits_DataModel* ASystemOfUnits,
+                                                            std::span<TCurvePoint* const> APoints,
+                                                            std::span<const std::int32_t> ASteps,
+                                                            TContourType AContourType);
 
   // The CPS file (pre-calc nodes and stress points).
   void SaveToCPS(const std::string& AFileName);
