@@ -482,10 +482,7 @@ void TSurfaceLoads::AddRelevantIPs(TStructureType AStructureType, const IVistarR
 // --- registration ------------------------------------------------------------------------------
 
 void RegisterResultTypeClasses() {
-  for (const TQvxObjectClass* type : std::initializer_list<const TQvxObjectClass*>{
-           &TResultTypes::StaticClassType(), &TStateParameters::StaticClassType(), &TLoads::StaticClassType(),
-        &TPointLoads::StaticClassType(), &TLineLoads::StaticClassType(), &TSurfaceLoads::StaticClassType()})
-    TQvxObjectClassRegistry::RegisterClassIfAbsent(type);
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TResultTypes::StaticClassType());
   TIntrinsicPropertyTools::RegisterTValueGetterFunctionForClasses(
       {&TIPResultTypeValue::StaticClassType()},
       [](TQvxIntrinsicProperty* AProperty) {

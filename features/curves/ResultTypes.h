@@ -105,6 +105,7 @@ class TStateParameters : public TResultTypes {
   QVX_METACLASS(TStateParameters, TResultTypes)
 
 public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "StateParameters"; }
   // Builds the properties once (a slice never builds itself).
   void EnsureHierarchyAndValuesExist();
   // The number of state-parameter properties (a name shared by two indices counts twice).
@@ -133,6 +134,7 @@ class TLoads : public TResultTypes {
   QVX_METACLASS(TLoads, TResultTypes)
 
 public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Loads"; }
   // The results the mapper registers for the load kind, shown for AStructureType.
   virtual void AddRelevantIPs(TStructureType AStructureType, const IVistarResultTypeMapper* AResultTypeMapper) {}
 
@@ -145,6 +147,7 @@ class TPointLoads : public TLoads {
   QVX_METACLASS(TPointLoads, TLoads)
 
 public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "PointLoads"; }
   void AddRelevantIPs(TStructureType AStructureType, const IVistarResultTypeMapper* AResultTypeMapper) override;
 };
 
@@ -152,6 +155,7 @@ class TLineLoads : public TLoads {
   QVX_METACLASS(TLineLoads, TLoads)
 
 public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "LineLoads"; }
   void AddRelevantIPs(TStructureType AStructureType, const IVistarResultTypeMapper* AResultTypeMapper) override;
 };
 
@@ -159,6 +163,7 @@ class TSurfaceLoads : public TLoads {
   QVX_METACLASS(TSurfaceLoads, TLoads)
 
 public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "SurfaceLoads"; }
   void AddRelevantIPs(TStructureType AStructureType, const IVistarResultTypeMapper* AResultTypeMapper) override;
 };
 
