@@ -95,6 +95,8 @@ QVX_DECLARE_EXCEPTION(EOSError, Exception);
 QVX_DECLARE_EXCEPTION(EThread, Exception);
 QVX_DECLARE_EXCEPTION(EInOutError, Exception);
 QVX_DECLARE_EXCEPTION(EEncodingError, Exception);
+// A consistency check of the program's own results failed.
+QVX_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 // Memory a request needs and the system does not give ("Out of memory").
 QVX_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 

@@ -51,15 +51,29 @@ inline void BuildCrossSectionTwoTetrahedra(TDataModel& AModel) {
     tetrahedra.push_back(t);
   }
   BuildTetrahedraModel(AModel, tetrahedra);
-  SetGeometryBounds(AModel);
+  AModel.InitializeXZDiagonal();
 }
 
 // The box of 3 × 3 × 3 unit cells (162 tetrahedra), one cluster, all active.
 inline constexpr TBoxSize CrossSectionBox{3, 3, 3};
 inline void BuildCrossSectionBox(TDataModel& AModel, TBoxSize ASize = CrossSectionBox) {
   BuildBoxModel(AModel, ASize, 1);
-  SetGeometryBounds(AModel);
+  AModel.InitializeXZDiagonal();  // the geometry bounds and the mesh diagonal, as the loaders leave them
 }
+
+// Lines through the 3 × 3 × 3 box that meet its elements in the awkward ways:
+// along element edges, through nodes and in element faces. Each enters the box
+// at x = 0 (at AEntry) and leaves it at x = 3 (at AExit).
+struct TBoxLine {
+  const char* Name;
+  TQvxPointRec Entry;
+  TQvxPointRec Exit;
+};
+inline const TBoxLine CrossSectionBoxLines[] = {
+    {"general", {0, 0.37, 0.61}, {3, 1.52, 2.13}},    {"along the box's bottom edge", {0, 0, 0}, {3, 0, 0}},
+    {"along inner cell edges", {0, 1, 2}, {3, 1, 2}}, {"through the nodes of the main diagonal", {0, 0, 0}, {3, 3, 3}},
+    {"in the face z = 1", {0, 0.3, 1}, {3, 2.1, 1}},  {"through a node at half a cell", {0, 1.5, 0.5}, {3, 1.5, 2.5}},
+};
 
 // --- the fields -------------------------------------------------------------------------------
 

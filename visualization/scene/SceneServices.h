@@ -38,6 +38,10 @@ public:
   std::string ClassName() const override { return "TSoilElemFilter"; }
   virtual std::unique_ptr<TSoilElemFilter> Clone() const;
   virtual bool ShouldSkip(const TSoilElem* ASoilElem) const;
+  // The only elements a cut need visit, in element order, when the filter
+  // skips all others (null: every element of the model). The cuts still ask
+  // ShouldSkip of each.
+  virtual const std::vector<TSoilElem*>* CandidateElements() const { return nullptr; }
 };
 
 // What a search selects: the nodes and stress points the criteria accept.
