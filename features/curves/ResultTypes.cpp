@@ -40,6 +40,17 @@ std::size_t FindText(std::string_view AText, std::string_view ANeedle) {
   return std::string_view::npos;
 }
 
+// ABase itself, or ABase, "_" and a number (the registry's unique names), letter case ignored.
+bool IsNumberedName(std::string_view AName, std::string_view ABase) {
+  if (!StartsWithText(AName, ABase)) return false;
+  const std::string_view rest = AName.substr(ABase.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest.front() != '_') return false;
+  for (const char c : rest.substr(1))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 std::string RemoveAllText(std::string AText, std::string_view ANeedle) {
   for (std::size_t at = FindText(AText, ANeedle); at != std::string::npos; at = FindText(AText, ANeedle))
     AText.erase(at, ANeedle.size());
@@ -271,7 +282,11 @@ TQvxUserFeature* TResultTypes::AddUFWithCorrespondingIP(const std::string& ABase
   QvxPtr<TQvxUserFeature> created = MetaClassAccess::Downcast<TQvxUserFeature>(AClass.Create(this));
   TQvxUserFeature* feature = created.get();
   GetUserFeatureList()->Add(created.release());
-  feature->SetName(ResultTypeNameWithEnvelope(ABaseName));
+  // Names are unique in the registry: the node of a second tree (or the
+  // second "StateParameters" of one) is numbered after its base name.
+  const std::string envelope = ResultTypeNameWithEnvelope(ABaseName);
+  TQvxObjectRegistry* registry = ObjectManager() ? ObjectManager()->ObjectRegistry() : nullptr;
+  feature->SetName(registry ? registry->GetUniqueName(envelope, -1) : envelope);
   if (!hasProperty(ABaseName)) {
     auto declaration = std::make_unique<TIPQvxObject_DerivedExternalDeclaration>(
         ABaseName, &TResultTypes::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkReadOnly},
@@ -281,8 +296,7 @@ TQvxUserFeature* TResultTypes::AddUFWithCorrespondingIP(const std::string& ABase
           const std::string envelope = ResultTypeNameWithEnvelope(AProperty->GetName());
           for (int i = 0; i < owner->GetUserFeaturesCount(); ++i) {
             TQvxUserFeature* candidate = owner->GetUserFeature(i);
-            const std::string& name = candidate->Name();
-            if (SameTextAscii(std::string_view(name).substr(0, envelope.size()), envelope)) return candidate;
+            if (result_types::IsNumberedName(candidate->Name(), envelope)) return candidate;
           }
           return nullptr;
         },
