@@ -6,7 +6,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include <pugixml.hpp>
@@ -181,62 +180,65 @@ double AverageAngle(const TSegment& S) {
   return S.empty() ? 0.0 : sum / static_cast<double>(S.size());
 }
 
-// End points of the segments by cells twice the tolerance wide, so that every
-// position equal to a given one lies in its cell or the neighbour towards the
-// nearer cell border, per coordinate.
-class TEndPointHash {
+// The end points of the segments by square cells of the plane (the arranged
+// positions lie in z = 0): a position equal to a given one within the tolerance
+// lies in the given one's cell, or in a neighbour when the given one is that
+// close to the border. Equality itself is tested by the caller.
+class TEndPointCells {
 public:
-  explicit TEndPointHash(double ACellSize) : FCellSize(ACellSize) {}
+  TEndPointCells(double ACellSize, std::size_t AEnds) : FCellSize(ACellSize) { FEnds.reserve(AEnds); }
 
   void Add(const TQvxPointRec& P, int ASegment) {
-    std::int64_t c[3];
-    if (!Cell(P, c)) return;
-    FCells[Key(c[0], c[1], c[2])].push_back(ASegment);
+    std::int64_t x = 0, y = 0;
+    if (Cell(P.X, x) && Cell(P.Y, y)) FEnds.push_back({x, y, ASegment});
   }
-  // Calls AVisit for each segment entered with an end in a cell P may match.
+  void Seal() {
+    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) {
+      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.Segment < B.Segment;
+    });
+  }
+  // Calls AVisit for each segment with an end in a cell P may match.
   template <class F>
   void ForCandidates(const TQvxPointRec& P, F&& AVisit) const {
-    std::int64_t c[3], n[3];
-    if (!Cell(P, c)) return;
-    const double coordinates[3] = {P.X, P.Y, P.Z};
-    for (int i = 0; i < 3; ++i) {
-      const double fraction = coordinates[i] / FCellSize - static_cast<double>(c[i]);
-      n[i] = fraction < 0.5 ? c[i] - 1 : c[i] + 1;
-    }
-    for (int m = 0; m < 8; ++m) {
-      const auto it = FCells.find(Key(m & 1 ? n[0] : c[0], m & 2 ? n[1] : c[1], m & 4 ? n[2] : c[2]));
-      if (it == FCells.end()) continue;
-      for (int segment : it->second) AVisit(segment);
-    }
+    std::int64_t x = 0, y = 0;
+    if (!Cell(P.X, x) || !Cell(P.Y, y)) return;
+    const int nx = Neighbour(P.X, x), ny = Neighbour(P.Y, y);
+    VisitCell(x, y, AVisit);
+    if (nx) VisitCell(x + nx, y, AVisit);
+    if (ny) VisitCell(x, y + ny, AVisit);
+    if (nx && ny) VisitCell(x + nx, y + ny, AVisit);
   }
 
 private:
-  struct TKey {
-    std::int64_t A, B, C;
-    bool operator==(const TKey&) const = default;
+  struct TEnd {
+    std::int64_t X, Y;
+    int Segment;
   };
-  struct THash {
-    std::size_t operator()(const TKey& K) const {
-      std::uint64_t h = static_cast<std::uint64_t>(K.A) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<std::uint64_t>(K.B) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-      h ^= static_cast<std::uint64_t>(K.C) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-      return static_cast<std::size_t>(h ^ (h >> 31));
-    }
-  };
-  static TKey Key(std::int64_t A, std::int64_t B, std::int64_t C) { return {A, B, C}; }
-  bool Cell(const TQvxPointRec& P, std::int64_t (&ACell)[3]) const {
-    const double coordinates[3] = {P.X, P.Y, P.Z};
-    for (int i = 0; i < 3; ++i) {
-      const double scaled = std::floor(coordinates[i] / FCellSize);
-      // A position that is no number equals none; one beyond the cell range cannot occur (the size grows with it).
-      if (!std::isfinite(scaled) || std::fabs(scaled) > 4e18) return false;
-      ACell[i] = static_cast<std::int64_t>(scaled);
-    }
+
+  bool Cell(double ACoordinate, std::int64_t& ACell) const {
+    const double scaled = std::floor(ACoordinate / FCellSize);
+    // A position that is no number equals none; the cell size grows with the extent, so cells stay in range.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 4e18) return false;
+    ACell = static_cast<std::int64_t>(scaled);
     return true;
+  }
+  // -1 or 1 when the coordinate lies within the tolerance of its cell's lower or upper border, else 0.
+  int Neighbour(double ACoordinate, std::int64_t ACell) const {
+    const double lower = static_cast<double>(ACell) * FCellSize;
+    if (ACoordinate - lower <= 2 * kPositionTolerance) return -1;
+    if (lower + FCellSize - ACoordinate <= 2 * kPositionTolerance) return 1;
+    return 0;
+  }
+  template <class F>
+  void VisitCell(std::int64_t X, std::int64_t Y, F& AVisit) const {
+    auto it = std::lower_bound(FEnds.begin(), FEnds.end(), std::pair{X, Y}, [](const TEnd& E, const auto& K) {
+      return E.X != K.first ? E.X < K.first : E.Y < K.second;
+    });
+    for (; it != FEnds.end() && it->X == X && it->Y == Y; ++it) AVisit(it->Segment);
   }
 
   double FCellSize;
-  std::unordered_map<TKey, std::vector<int>, THash> FCells;
+  std::vector<TEnd> FEnds;
 };
 
 // The unlooping of one group's segments, by index into FSegments.
@@ -279,11 +281,13 @@ private:
       for (const TQvxPointRec* p : {&First(segment), &Last(segment)})
         for (double v : {p->X, p->Y, p->Z})
           if (std::isfinite(v)) extent = std::max(extent, std::fabs(v));
-    TEndPointHash hash(std::max(2 * kPositionTolerance, extent * 1e-17));
+    // Cells far wider than the tolerance, so that few positions need a neighbour looked at.
+    TEndPointCells hash(std::max(1e-6, extent * 1e-12), 2 * FSegments.size());
     for (int i = 0; i < FOriginalCount; ++i) {
       hash.Add(First(FSegments[i]), i);
       hash.Add(Last(FSegments[i]), i);
     }
+    hash.Seal();
     FConnections.assign(FOriginalCount, {});
     for (int i = 0; i < FOriginalCount; ++i) {
       std::vector<int>& connected = FConnections[i];
