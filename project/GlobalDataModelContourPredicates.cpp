@@ -235,6 +235,21 @@ bool IsSumPhaseDisplacementContourType(TContourType AContourType) {
   return gdm_predicates::SumPhaseDisplacement.Contains(AContourType);
 }
 
+// The curve groups are the curve-quantity sets above.
+bool InDisplacementGroup(TContourType AContourType) { return IsDisplacementCurveContourType(AContourType); }
+bool InVelocityGroup(TContourType AContourType) { return IsVelocityCurveContourType(AContourType); }
+bool InAccelerationGroup(TContourType AContourType) { return IsAccelerationCurveContourType(AContourType); }
+bool InVelocityOrAccelerationGroup(TContourType AContourType) {
+  return IsVelocityOrAccelerationCurveContourType(AContourType);
+}
+bool InStrainGroup(TContourType AContourType) { return IsStrainCurveContourType(AContourType); }
+bool InStressGroup(TContourType AContourType) { return IsStressCurveContourType(AContourType); }
+bool InStateParameterGroup(TContourType AContourType) { return IsMaterialStateCurveContourType(AContourType); }
+bool InPorePressureGroup(TContourType AContourType) { return IsPorePressureCurveContourType(AContourType); }
+bool InFlowGroup(TContourType AContourType) { return IsFlowCurveContourType(AContourType); }
+bool InStructureForceGroup(TContourType AContourType) { return IsStructuralForceCurveContourType(AContourType); }
+bool InInterfaceStressGroup(TContourType AContourType) { return IsInterfaceCurveContourType(AContourType); }
+
 bool IsStressContourType(TContourType AContourType) {
   return gdm_predicates::HasKind(AContourType, TQuantityType_DataModel::qtdmStress);
 }

@@ -56,9 +56,7 @@ void BM_ArrangeCsCurvePaths(benchmark::State& AState) {
   }
   AState.counters["segments"] = static_cast<double>(arranged);
 }
-BENCHMARK(BM_ArrangeCsCurvePaths)
-    ->Arg(bench::SmokeOr<std::int64_t>(2000, 100000))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrangeCsCurvePaths)->Arg(bench::SmokeOr<std::int64_t>(2000, 100000))->Unit(benchmark::kMillisecond);
 
 }  // namespace cs_curves_paths_bench
 }  // namespace qvx

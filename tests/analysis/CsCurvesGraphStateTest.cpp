@@ -47,14 +47,12 @@ TEST(CsCurvesGraphState, AxisTitlesAndUnits) {
   }
   state.CrossSectionCurvesData().FContourType = TContourType::ctUtot;
   EXPECT_EQ(state.GetAxesDescription(TAxes::YAxis), ContourTypeCaptions()[TContourType::ctUtot]);
-  EXPECT_EQ(state.GetUnit(TAxes::YAxis),
-            info->QuantityTypeToString(ContourTypeQuantityKinds()[TContourType::ctUtot]));
+  EXPECT_EQ(state.GetUnit(TAxes::YAxis), info->QuantityTypeToString(ContourTypeQuantityKinds()[TContourType::ctUtot]));
 
   EXPECT_EQ(MessageOf([&] { state.GetAxesDescription(TAxes::ZAxis); }), "Fatal error: unknown axis type: 2");
   EXPECT_EQ(MessageOf([&] { state.GetUnit(TAxes::ZAxis); }), "Fatal error: unknown axis type: 2");
   state.SetLineVariableMode(static_cast<TLineVariableMode>(7));
-  EXPECT_EQ(MessageOf([&] { state.GetAxesDescription(TAxes::XAxis); }),
-            "Fatal error: unknown line variable mode: 7");
+  EXPECT_EQ(MessageOf([&] { state.GetAxesDescription(TAxes::XAxis); }), "Fatal error: unknown line variable mode: 7");
 }
 
 TEST(CsCurvesGraphState, LineVariableValueOfAPoint) {

@@ -38,8 +38,8 @@ void ExpectContinuous(const TCrossSectionCurveSegmentGroup& AGroup) {
 }
 
 TEST(CsCurvesPaths, ReversedPairFacingEachOtherBecomesOneRunningPath) {
-  TCrossSectionCurveData steps = StepOf(TVector4d{0, 0, 1, 0}, {CsSegment({{2, 0, 0}, {1, 0, 0}}),
-                                                                CsSegment({{0, 0, 0}, {1, 0, 0}})});
+  TCrossSectionCurveData steps =
+      StepOf(TVector4d{0, 0, 1, 0}, {CsSegment({{2, 0, 0}, {1, 0, 0}}), CsSegment({{0, 0, 0}, {1, 0, 0}})});
   ArrangeCrossSectionCurvePaths(steps);
   const TCrossSectionCurveSegmentGroup& group = steps[0][0];
   ASSERT_EQ(group.FSegments.size(), 2u);
@@ -191,15 +191,14 @@ TEST(CsCurvesPaths, GroupXmlRoundTripAndPointWithoutPosition) {
 TEST(CsCurvesPaths, TaskRunningFactoryReturnsTheResultAndRaisesTheError) {
   test::ContourSetting setting;
   int calls = 0;
-  TCsCurvesConnectionData connection([&](TVisualizationProject_Abstract&, TDisplayManager&,
-                                         const std::vector<std::int32_t>& ASteps, TContourType) {
-    ++calls;
-    if (ASteps.empty()) throw Exception("no steps");
-    return TCrossSectionCurveData(ASteps.size());
-  });
+  TCsCurvesConnectionData connection(
+      [&](TVisualizationProject_Abstract&, TDisplayManager&, const std::vector<std::int32_t>& ASteps, TContourType) {
+        ++calls;
+        if (ASteps.empty()) throw Exception("no steps");
+        return TCrossSectionCurveData(ASteps.size());
+      });
   const TCsCurvesConnectionData clone = CloneCsCurvesConnectionData(connection);
-  EXPECT_EQ(clone.CrossSectionCurveDataFactory()(setting.Project(), setting.Display(), {3, 4, 5},
-                                                 TContourType::ctUtot)
+  EXPECT_EQ(clone.CrossSectionCurveDataFactory()(setting.Project(), setting.Display(), {3, 4, 5}, TContourType::ctUtot)
                 .size(),
             3u);
   // Raised again in the caller (with the task's call stack appended).

@@ -48,8 +48,7 @@ void LoadCrossSectionCurvePointFromXML(TCrossSectionCurvePoint& APoint, const pu
   }
 }
 
-void SaveCrossSectionCurveSegmentGroupToXML(const TCrossSectionCurveSegmentGroup& AGroup,
-                                            pugi::xml_node& AParentNode) {
+void SaveCrossSectionCurveSegmentGroupToXML(const TCrossSectionCurveSegmentGroup& AGroup, pugi::xml_node& AParentNode) {
   pugi::xml_node plane = AParentNode.append_child("Plane");
   curve_xml::WriteFloat(plane, "X", AGroup.FPlane[0]);
   curve_xml::WriteFloat(plane, "Y", AGroup.FPlane[1]);
@@ -167,7 +166,8 @@ double TriangularArea(const TSegment& A, const TSegment& B) {
 }
 
 std::size_t MinAnglePointIndex(const TSegment& S) {
-  if (S.empty()) throw Exception("Fatal error: empty segment found during cross section curves path unlooping algorithm");
+  if (S.empty())
+    throw Exception("Fatal error: empty segment found during cross section curves path unlooping algorithm");
   std::size_t best = 0;
   for (std::size_t i = 1; i < S.size(); ++i)
     if (S[i].FAngle < S[best].FAngle) best = i;
@@ -384,8 +384,7 @@ private:
   void FollowPath(int AStart, std::vector<int>& APath) {
     APath.clear();
     const std::uint32_t onPath = NewMarks();
-    for (int current = AStart; current >= 0 && FMarks[current] != onPath;
-         current = FindNextElement(current, onPath)) {
+    for (int current = AStart; current >= 0 && FMarks[current] != onPath; current = FindNextElement(current, onPath)) {
       FMarks[current] = onPath;
       APath.push_back(current);
     }
@@ -479,8 +478,8 @@ TMatrix4d PlaneToXYPlaneMatrix(const TVector4d& APlane) {
 void TransformGroup(TCrossSectionCurveSegmentGroup& AGroup, const TMatrix4d& AMatrix) {
   for (TSegment& segment : AGroup.FSegments)
     for (TCrossSectionCurvePoint& point : segment) {
-      const TVector3d p = TransformPointByMatrix(TVector3d{point.FPosition.X, point.FPosition.Y, point.FPosition.Z},
-                                                 AMatrix);
+      const TVector3d p =
+          TransformPointByMatrix(TVector3d{point.FPosition.X, point.FPosition.Y, point.FPosition.Z}, AMatrix);
       point.FPosition = {p[0], p[1], p[2]};
     }
 }

@@ -24,8 +24,7 @@ void LoadCrossSectionCurvePointFromXML(TCrossSectionCurvePoint& APoint, const pu
 
 // Writes the group's "Plane" ("X", "Y", "Z", "W") and its "CrossSectionSegments"
 // (one "CrossSectionSegment" per segment, one "CrossSectionPoint" per point).
-void SaveCrossSectionCurveSegmentGroupToXML(const TCrossSectionCurveSegmentGroup& AGroup,
-                                            pugi::xml_node& AParentNode);
+void SaveCrossSectionCurveSegmentGroupToXML(const TCrossSectionCurveSegmentGroup& AGroup, pugi::xml_node& AParentNode);
 // Reads the plane (components missing read as 0) and appends the segments read
 // to those the group has.
 void LoadCrossSectionCurveSegmentGroupFromXML(TCrossSectionCurveSegmentGroup& AGroup,

@@ -15,9 +15,9 @@ namespace qvx {
 namespace {
 
 [[noreturn]] void UnknownLineVariableMode(TLineVariableMode AMode, bool AWithColon) {
-  throw Exception(Format(AWithColon ? "Fatal error: unknown line variable mode: %d"
-                                    : "Fatal error: unknown line variable mode %d",
-                         {static_cast<int>(AMode)}));
+  throw Exception(
+      Format(AWithColon ? "Fatal error: unknown line variable mode: %d" : "Fatal error: unknown line variable mode %d",
+             {static_cast<int>(AMode)}));
 }
 
 [[noreturn]] void UnknownAxis(TAxes AAxis) {
