@@ -11,6 +11,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/MessageBoxes.h"
+#include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "core/VersionInfo.h"
 #include "features/curves/CurveXml.h"
@@ -189,9 +190,14 @@ bool ReplaceFile(const std::string& AFileName, const void* ABytes, std::size_t A
 }
 
 bool ReadWholeFile(const std::string& AFileName, std::string& AContent) {
-  std::ifstream in(AFileName, std::ios::binary);
+  std::ifstream in(AFileName, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  AContent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  AContent.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(AContent.data(), size);
+  AContent.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
 
@@ -839,16 +845,31 @@ bool TGraphList::Load(const std::string& AChartsFile, const std::string& APrevie
 }
 
 std::string TGraphList::ChartsText() {
-  pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  pugi::xml_node root = document.append_child("GraphList");
+  std::vector<TGraph*> onDisk;
   for (const std::unique_ptr<TGraph>& graph : FGraphs)
-    if (graph->OnDisk()) graph->SaveToXML(root);
-  std::ostringstream text;
-  document.save(text, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  return text.str();
+    if (graph->OnDisk()) onDisk.push_back(graph.get());
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  if (onDisk.empty()) return text + "<GraphList />\n";
+  // Each chart is written as its own element text, the charts side by side:
+  // a chart's XML depends on that chart alone. The texts are those of the
+  // whole document written at once (indented one level below the root).
+  std::vector<std::string> parts(onDisk.size());
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Saving charts",
+      [&onDisk, &parts](int AFirst, int ALast) {
+        for (int i = AFirst; i <= ALast; ++i) {
+          pugi::xml_document document;
+          pugi::xml_node root = document.append_child("GraphList");
+          onDisk[static_cast<std::size_t>(i)]->SaveToXML(root);
+          std::ostringstream part;
+          root.first_child().print(part, "  ", pugi::format_indent, pugi::encoding_utf8, 1);
+          parts[static_cast<std::size_t>(i)] = part.str();
+        }
+      },
+      static_cast<int>(onDisk.size()), 1);
+  text += "<GraphList>\n";
+  for (const std::string& part : parts) text += part;
+  return text + "</GraphList>\n";
 }
 
 std::vector<std::uint8_t> TGraphList::PreviewBytes() {
