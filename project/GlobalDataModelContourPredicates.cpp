@@ -1,6 +1,7 @@
 // Predicates that group contour types, the fixed legend limits and the column of
 // the extreme-value buffer: pure functions of the ordinal (or of its quantity kind).
 #include "project/GlobalDataModelDefinitions.h"
+#include "project/GlobalDataModelCurveGroups.h"
 
 #include <initializer_list>
 

@@ -149,19 +149,6 @@ bool IsNotConnectivityContourType(TContourType AContourType);
 // relative interface displacement vectors, and for the connectivity types.
 bool IsNotVectorTotalContourType(TContourType AContourType);
 bool IsSumPhaseDisplacementContourType(TContourType AContourType);
-// The groups in which curves arrange their quantities (axis titles of charts
-// whose curves show different results): the curve-quantity sets above.
-bool InDisplacementGroup(TContourType AContourType);
-bool InVelocityGroup(TContourType AContourType);
-bool InAccelerationGroup(TContourType AContourType);
-bool InVelocityOrAccelerationGroup(TContourType AContourType);
-bool InStrainGroup(TContourType AContourType);
-bool InStressGroup(TContourType AContourType);
-bool InStateParameterGroup(TContourType AContourType);
-bool InPorePressureGroup(TContourType AContourType);
-bool InFlowGroup(TContourType AContourType);
-bool InStructureForceGroup(TContourType AContourType);
-bool InInterfaceStressGroup(TContourType AContourType);
 
 bool IsStressContourType(TContourType AContourType);
 bool IsForceContourType(TContourType AContourType);

@@ -42,7 +42,8 @@ std::unique_ptr<TChartsProject> MakeProject(std::int32_t ACharts, std::int32_t A
       curve.Phases().push_back(std::make_unique<TPhase>());
       curve.Points.resize(static_cast<std::size_t>(APoints));
       for (std::int32_t i = 0; i < APoints; ++i)
-        curve.Points[static_cast<std::size_t>(i)] = TPointRec{{0.01 * i, std::sin(0.001 * i * (k + 1)), 0}, i - 1, 0, i};
+        curve.Points[static_cast<std::size_t>(i)] =
+            TPointRec{{0.01 * i, std::sin(0.001 * i * (k + 1)), 0}, i - 1, 0, i};
       curve.SetNumSteps(APoints);
       curve.SetNumActiveSteps(APoints);
     }

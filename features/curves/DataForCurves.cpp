@@ -10,6 +10,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "project/GlobalDataModelCurveGroups.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -247,8 +248,7 @@ void TDataForCurvesOf<TBase>::Generate(TGraph& AGraph, TCurve& ACurve) {
       for (int c = 0; c < 3; ++c) {
         const double previousValue = from >= 0 ? points[static_cast<std::size_t>(from)].FCoordinates[c]
                                                : std::numeric_limits<double>::quiet_NaN();
-        point.FCoordinates[static_cast<std::size_t>(c)] =
-            resetValue(*origins[c], step, previousValue, next.FStepNr);
+        point.FCoordinates[static_cast<std::size_t>(c)] = resetValue(*origins[c], step, previousValue, next.FStepNr);
       }
       ++j;
     }
@@ -260,9 +260,8 @@ void TDataForCurvesOf<TBase>::Generate(TGraph& AGraph, TCurve& ACurve) {
   AGraph.SettingsStrings.XLabel = AGraph.GetAxesDescriptionWithUnits(TAxes::XAxis);
   AGraph.SettingsStrings.YLabel = AGraph.GetAxesDescriptionWithUnits(TAxes::YAxis);
   AGraph.GetGroups();
-  AGraph.SettingsFlags.Orthonormal =
-      AGraph.GroupX == AGraph.GroupY &&
-      (AGraph.GroupX == TCurveDataGroup::cdgStrain || AGraph.GroupX == TCurveDataGroup::cdgStress);
+  AGraph.SettingsFlags.Orthonormal = AGraph.GroupX == AGraph.GroupY && (AGraph.GroupX == TCurveDataGroup::cdgStrain ||
+                                                                        AGraph.GroupX == TCurveDataGroup::cdgStress);
   updateCurvePhases(AGraph, ACurve);
 }
 

@@ -100,8 +100,7 @@ protected:
 private:
   double originValue(const TPointOrigin& AOrigin, const TStepData& AStep) const;
   bool restartsMStage(const TPointOrigin& AOrigin, const TStepData& AStep) const;
-  double resetValue(const TPointOrigin& AOrigin, const TStepData& AStep, double APrevious,
-                    std::int32_t AStepNr) const;
+  double resetValue(const TPointOrigin& AOrigin, const TStepData& AStep, double APrevious, std::int32_t AStepNr) const;
   void updateCurvePhases(TGraph& AGraph, TCurve& ACurve) const;
 
   TDataModel& FDataModel;

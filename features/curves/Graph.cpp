@@ -18,6 +18,7 @@
 #include "features/curves/paths/CsCurvesGraphState.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "project/GlobalDataModelCurveGroups.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -27,8 +28,9 @@
 
 namespace qvx {
 
-const std::array<TColor, 15> CurvePalette{0xFF0000, 0x0000FF, 0x000000, 0xFF00FF, 0xFFFF00, 0x00FF00, 0x000080, 0x008000,
-                                          0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x00FFFF};
+const std::array<TColor, 15> CurvePalette{0xFF0000, 0x0000FF, 0x000000, 0xFF00FF, 0xFFFF00,
+                                          0x00FF00, 0x000080, 0x008000, 0x008080, 0x800000,
+                                          0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x00FFFF};
 
 namespace {
 
@@ -135,9 +137,9 @@ std::vector<std::string> SplitFields(std::string_view ALine) {
         }
         field.push_back(ALine[i++]);
       }
-      while (i < n && static_cast<unsigned char>(ALine[i]) > ' ') field.push_back(ALine[i++]);
+      while (i<n&& static_cast<unsigned char>(ALine[i])> ' ') field.push_back(ALine[i++]);
     } else {
-      while (i < n && static_cast<unsigned char>(ALine[i]) > ' ') field.push_back(ALine[i++]);
+      while (i<n&& static_cast<unsigned char>(ALine[i])> ' ') field.push_back(ALine[i++]);
     }
     fields.push_back(std::move(field));
   }
@@ -212,10 +214,8 @@ void UpdateCurvePhaseRecs(TCurve& ACurve, const TProjectPhaseLookup& AProjectPha
     if (!AProjectPhases(phase->PhaseNr, info)) continue;
     if (info.ParentPhaseNr >= 0) phase->ParentPhaseNr = info.ParentPhaseNr;
     phase->IsDyn = info.IsDyn;
-    if (!info.HasCalculationInfo)
-      phase->Enabled = false;
-    else
-      phase->PhaseTimeStepInSeconds = info.IsDyn ? info.DynTime : info.Time;
+    if (!info.HasCalculationInfo) phase->Enabled = false;
+    else phase->PhaseTimeStepInSeconds = info.IsDyn ? info.DynTime : info.Time;
   }
 }
 
@@ -351,9 +351,8 @@ TCurveDataGroup TGraph::GetCurveDataGroup(TContourType AContourType, std::uint8_
 bool TGraph::AllCurvesSameResult(TAxes AAxis) const {
   if (Curves.size() <= 1) return true;
   const TPointOrigin& first = OriginOfAxis(*Curves.front(), AAxis);
-  return std::all_of(Curves.begin() + 1, Curves.end(), [&](const std::unique_ptr<TCurve>& C) {
-    return SameOrigin(OriginOfAxis(*C, AAxis), first);
-  });
+  return std::all_of(Curves.begin() + 1, Curves.end(),
+                     [&](const std::unique_ptr<TCurve>& C) { return SameOrigin(OriginOfAxis(*C, AAxis), first); });
 }
 
 std::int32_t TGraph::axisKind(TAxes AAxis) const {
@@ -484,10 +483,8 @@ void TGraph::SaveChangesQuery() {
     Save();
     return;
   }
-  if (AskYesNo(TranslateText("Chart has changed. Do you want to save it?"), AppTitle()))
-    Save();
-  else
-    SetChanged(false);
+  if (AskYesNo(TranslateText("Chart has changed. Do you want to save it?"), AppTitle())) Save();
+  else SetChanged(false);
 }
 
 void TGraph::AddCurveFromClipboard() { AddCurveFromText(GetClipboardText()); }
@@ -731,9 +728,8 @@ std::string TGraphList::NewChartTitle() const {
   const std::string format = TranslateText("Chart %d");
   for (std::int32_t k = 1; k <= n; ++k) {
     const std::string title = Format(format, {k});
-    const bool taken = std::any_of(FGraphs.begin(), FGraphs.end(), [&title](const std::unique_ptr<TGraph>& G) {
-      return G->GetChartTitle() == title;
-    });
+    const bool taken = std::any_of(FGraphs.begin(), FGraphs.end(),
+                                   [&title](const std::unique_ptr<TGraph>& G) { return G->GetChartTitle() == title; });
     if (!taken) return title;
   }
   return Format(format, {n + 1});
@@ -802,10 +798,9 @@ bool TGraphList::ReadPreviews(const std::vector<std::uint8_t>& ABytes) {
       ShowErrorMessage(TranslateText("Unable to load the curves."), TranslateText("Loading curves"));
       return false;
     }
-    const std::uint32_t size = static_cast<std::uint32_t>(ABytes[offset]) |
-                               (static_cast<std::uint32_t>(ABytes[offset + 1]) << 8) |
-                               (static_cast<std::uint32_t>(ABytes[offset + 2]) << 16) |
-                               (static_cast<std::uint32_t>(ABytes[offset + 3]) << 24);
+    const std::uint32_t size =
+        static_cast<std::uint32_t>(ABytes[offset]) | (static_cast<std::uint32_t>(ABytes[offset + 1]) << 8) |
+        (static_cast<std::uint32_t>(ABytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(ABytes[offset + 3]) << 24);
     offset += 4;
     // The size is checked against the bytes left before anything is taken.
     if (size > ABytes.size() - offset) {
@@ -829,16 +824,14 @@ bool TGraphList::Load(const std::string& AChartsFile, const std::string& APrevie
     std::string text;
     if (!ReadWholeFile(AChartsFile, text))
       ShowErrorMessage(TranslateText("Unable to load the charts"), TranslateText("charts"));
-    else
-      ReadCharts(text);
+    else ReadCharts(text);
     result = Count() > 0;
   }
   if (std::filesystem::is_regular_file(APreviewsFile, error)) {
     std::string bytes;
     if (!ReadWholeFile(APreviewsFile, bytes))
       ShowErrorMessage(TranslateText("Unable to load the curves."), TranslateText("Loading curves"));
-    else
-      ReadPreviews(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    else ReadPreviews(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   }
   FLoadedFromDisk = true;
   return result;
@@ -893,8 +886,7 @@ bool TGraphList::Save(const std::string& AChartsFile, const std::string& APrevie
     if (ReplaceFile(AChartsFile, text.data(), text.size()) &&
         ReplaceFile(APreviewsFile, previews.data(), previews.size()))
       return true;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   ShowErrorMessage(TranslateText("Unable to save the charts."), TranslateText("charts"));
   return false;
 }

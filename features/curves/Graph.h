@@ -27,7 +27,8 @@ namespace qvx {
 class TDataModel;
 
 #define QVX_GRAPH_TYPE(X) \
-  X(gtNormal) X(gtFourierPower) X(gtPSA) X(gtDRF) X(gtAmplification) X(gtFourierAmplitude) X(gtArias) X(gtCrossSectionCurves)
+  X(gtNormal)             \
+  X(gtFourierPower) X(gtPSA) X(gtDRF) X(gtAmplification) X(gtFourierAmplitude) X(gtArias) X(gtCrossSectionCurves)
 QVX_ENUM(TGraphType, std::uint8_t, QVX_GRAPH_TYPE)
 #undef QVX_GRAPH_TYPE
 

@@ -65,9 +65,9 @@ protected:
 TEST_F(CurveData, PresenceOfProjectQuantities) {
   std::vector<TStepData> steps = test::EdgeCaseSteps();
   for (TStepData& step : steps) {
-    step.ProjectData[5] = 0.0;    // F_X zero everywhere: present
-    step.ProjectData[11] = 0.0;   // ΣMweight zero everywhere: absent
-    step.ProjectData[16] = 1e-11; // ΣMstage about zero: absent
+    step.ProjectData[5] = 0.0;     // F_X zero everywhere: present
+    step.ProjectData[11] = 0.0;    // ΣMweight zero everywhere: absent
+    step.ProjectData[16] = 1e-11;  // ΣMstage about zero: absent
     step.ProjectData[19] = step.GlobalStepNr == 6 ? 2.5 : std::nan("");
   }
   test::TListedDataForCurves data(*FModel, test::EdgeCasePhases(), steps);
@@ -75,7 +75,7 @@ TEST_F(CurveData, PresenceOfProjectQuantities) {
   const struct {
     std::uint8_t Index;
     bool Present;
-  } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, true},
+  } cases[] = {{0, false}, {1, true},   {2, true},   {3, true},  {4, false}, {5, true},
                {6, false}, {11, false}, {16, false}, {19, true}, {26, false}};
   for (const auto& c : cases) EXPECT_EQ(data.GetProjectDataPresent(c.Index), c.Present) << int(c.Index);
   EXPECT_FALSE(data.GetProjectDataPresent(27));
@@ -90,7 +90,10 @@ TEST_F(CurveData, PresenceOfProjectQuantities) {
 TEST_F(CurveData, StepsLinkToTheStepTheyContinueFrom) {
   // Phases 2, 2, 3, 3, 2, 2: phase 3 starts from phase 2 (last step 1), and the
   // second run of phase 2 starts from phase 1, whose last step no record has.
-  const std::vector<test::TPhaseSpec> phases = {{1, -1, 0, 99, false, false, ""}, {2, 1, 0, 1, false, false, ""}, {3, 2, 2, 3, false, false, ""}, {4, 9, 0, 0, false, false, ""}};
+  const std::vector<test::TPhaseSpec> phases = {{1, -1, 0, 99, false, false, ""},
+                                                {2, 1, 0, 1, false, false, ""},
+                                                {3, 2, 2, 3, false, false, ""},
+                                                {4, 9, 0, 0, false, false, ""}};
   std::vector<TStepData> steps = {StepRecord(2, 0, -1), StepRecord(2, 1, -1), StepRecord(3, 2, -1),
                                   StepRecord(3, 3, 2),  StepRecord(2, 4, -1), StepRecord(2, 5, 7),
                                   StepRecord(4, 6, -1), StepRecord(8, 7, -1)};
@@ -216,9 +219,10 @@ TEST_F(CurveData, DynamicTimeKeepsOnlyDynamicPhases) {
   EXPECT_TRUE(curve.Phases()[3]->Enabled);
   EXPECT_EQ(curve.Phases()[0]->Name, "Initial phase");
   const TGenInfo& info = *FModel->GenInfo();
-  EXPECT_NEAR(curve.TimeStep,
-              info.GetPresentationValueFor(0.01, info.PresentationSystemOfUnits(), TQuantityType_DataModel::qtdmDynamicTime),
-              1e-12);
+  EXPECT_NEAR(
+      curve.TimeStep,
+      info.GetPresentationValueFor(0.01, info.PresentationSystemOfUnits(), TQuantityType_DataModel::qtdmDynamicTime),
+      1e-12);
 }
 
 }  // namespace data_for_curves_test

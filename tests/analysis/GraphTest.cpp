@@ -17,6 +17,7 @@
 #include "model/datamodel/DataModelInit.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Clipboard.h"
+#include "project/GlobalDataModelCurveGroups.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "tests/support/ChartFixtures.h"
 #include "tests/support/MessageOf.h"
@@ -195,8 +196,7 @@ TEST_F(ChartModel, AxisTextsAndUnitsByGraphType) {
   graph->Curves[1]->PointX().SetProjectDataType(2);
   EXPECT_EQ(graph->GetAxesDescription(TAxes::XAxis), "Step");
   EXPECT_EQ(graph->GetAxesDescription(TAxes::ZAxis), "");
-  EXPECT_EQ(graph->GetAxesDescriptionWithUnits(TAxes::YAxis),
-            "Displacement [" + graph->GetUnit(TAxes::YAxis) + "]");
+  EXPECT_EQ(graph->GetAxesDescriptionWithUnits(TAxes::YAxis), "Displacement [" + graph->GetUnit(TAxes::YAxis) + "]");
 
   const struct {
     TGraphType Type;
@@ -399,16 +399,16 @@ TEST_F(ChartModel, OlderAndDamagedChartElements) {
               c.Type)
         << c.Flags;
 
-  std::unique_ptr<TGraph> defaults = ReadChart(FModel.get(), "<Graph><Settings><XMin>2</XMin></Settings></Graph>");
+  std::unique_ptr<TGraph> defaults =
+      ReadChart(FModel.get(), "<Graph><Version>not a version</Version><Settings><XMin>2</XMin></Settings></Graph>");
   EXPECT_TRUE(defaults->ShowLegend);
   EXPECT_EQ(defaults->PSAEndTime, 10.0);
   EXPECT_EQ(defaults->SettingsFlags.XMax, 50.0);
   EXPECT_EQ(defaults->SettingsFlags.XMin, 2.0);
 
   // Exchange is applied on reading; names are found in any letter case.
-  std::unique_ptr<TGraph> exchanged =
-      ReadChart(FModel.get(),
-                "<Graph><Settings><XMIN>3</XMIN><xlabel>a</xlabel><Exchange>true</Exchange></Settings></Graph>");
+  std::unique_ptr<TGraph> exchanged = ReadChart(
+      FModel.get(), "<Graph><Settings><XMIN>3</XMIN><xlabel>a</xlabel><Exchange>true</Exchange></Settings></Graph>");
   EXPECT_EQ(exchanged->SettingsFlags.YMin, 3.0);
   EXPECT_EQ(exchanged->SettingsStrings.YLabel, "a");
   EXPECT_FALSE(exchanged->SettingsFlags.Exchange);
@@ -585,4 +585,3 @@ TEST_F(ChartsFile, DamagedFilesKeepWhatWasRead) {
 
 }  // namespace graph_test
 }  // namespace qvx
-
