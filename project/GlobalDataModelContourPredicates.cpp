@@ -1,6 +1,7 @@
 // Predicates that group contour types, the fixed legend limits and the column of
 // the extreme-value buffer: pure functions of the ordinal (or of its quantity kind).
 #include "project/GlobalDataModelDefinitions.h"
+#include "project/GlobalDataModelCurveGroups.h"
 
 #include <initializer_list>
 
@@ -130,6 +131,32 @@ bool IsContourTypeIgnoredIn2DResultTypes(TContourType AContourType) {
 bool IsContourTypeHiddenIn3DTables(TContourType AContourType) {
   return gdm_predicates::HiddenIn3DTables.Contains(AContourType);
 }
+const TContourTypeArray& ContourTypesNotIn2D() {
+  static const TContourTypeArray list = [] {
+    // clang-format off
+    constexpr gdm_predicates::TOrdinalRange ranges[] = {{3}, {6}, {10}, {13}, {18}, {22}, {26}, {28, 29}, {32}, {34, 35}, {38}, {40, 41}, {74, 75}, {81}, {88, 90}, {93}, {97}, {101}, {103, 119}, {153, 168}, {172}, {188}, {193}, {216}, {219}, {250}, {267}, {271, 275}, {283}, {285}, {289}, {292}, {295}, {304}, {316}, {319}, {326}, {329}, {332}, {336, 341}, {345}, {349, 353}, {357}, {361}, {364}, {368}, {371}, {375}, {378}, {382}, {385}, {403}, {406}, {410}, {413}, {417}, {420}, {424}, {427}, {435}, {453, 460}, {464}, {471}, {481}, {483, 484}, {500}, {504}, {508}, {512, 528}, {643}, {651}, {657}, {739}, {753}};
+    // clang-format on
+    TContourTypeArray types;
+    for (const auto& range : ranges)
+      for (int i = range.First; i <= range.Last; ++i) types.push_back(static_cast<TContourType>(i));
+    return types;
+  }();
+  return list;
+}
+
+const TContourTypeArray& ContourTypesNotIn3D() {
+  static const TContourTypeArray list = [] {
+    // clang-format off
+    constexpr gdm_predicates::TOrdinalRange ranges[] = {{120, 136}, {184}, {222}, {229}, {233}, {237}, {315}, {317, 320}, {323, 335}, {359, 392}, {399, 432}, {437, 439}, {446}, {529, 530}, {533}, {744, 752}};
+    // clang-format on
+    TContourTypeArray types;
+    for (const auto& range : ranges)
+      for (int i = range.First; i <= range.Last; ++i) types.push_back(static_cast<TContourType>(i));
+    return types;
+  }();
+  return list;
+}
+
 bool IsAxisymmetricHoopContourType(TContourType AContourType) {
   return gdm_predicates::AxisymmetricHoop.Contains(AContourType);
 }
@@ -209,6 +236,21 @@ bool IsNotVectorTotalContourType(TContourType AContourType) {
 bool IsSumPhaseDisplacementContourType(TContourType AContourType) {
   return gdm_predicates::SumPhaseDisplacement.Contains(AContourType);
 }
+
+// The curve groups are the curve-quantity sets above.
+bool InDisplacementGroup(TContourType AContourType) { return IsDisplacementCurveContourType(AContourType); }
+bool InVelocityGroup(TContourType AContourType) { return IsVelocityCurveContourType(AContourType); }
+bool InAccelerationGroup(TContourType AContourType) { return IsAccelerationCurveContourType(AContourType); }
+bool InVelocityOrAccelerationGroup(TContourType AContourType) {
+  return IsVelocityOrAccelerationCurveContourType(AContourType);
+}
+bool InStrainGroup(TContourType AContourType) { return IsStrainCurveContourType(AContourType); }
+bool InStressGroup(TContourType AContourType) { return IsStressCurveContourType(AContourType); }
+bool InStateParameterGroup(TContourType AContourType) { return IsMaterialStateCurveContourType(AContourType); }
+bool InPorePressureGroup(TContourType AContourType) { return IsPorePressureCurveContourType(AContourType); }
+bool InFlowGroup(TContourType AContourType) { return IsFlowCurveContourType(AContourType); }
+bool InStructureForceGroup(TContourType AContourType) { return IsStructuralForceCurveContourType(AContourType); }
+bool InInterfaceStressGroup(TContourType AContourType) { return IsInterfaceCurveContourType(AContourType); }
 
 bool IsStressContourType(TContourType AContourType) {
   return gdm_predicates::HasKind(AContourType, TQuantityType_DataModel::qtdmStress);

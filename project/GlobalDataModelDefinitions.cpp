@@ -263,6 +263,29 @@ bool IsStructureTypeValidForDimension(TStructureType AStructureType, bool AIs3D)
   return AIs3D ? row.ValidIn3D : row.ValidIn2D;
 }
 
+bool StructureTypeExistsInDimension(TStructureType AStructureType, bool AIs3D) {
+  using enum TStructureType;
+  switch (AStructureType) {
+    case fsPlate:
+    case fsGeoGrid:
+    case fsPointSupport:
+    case fsEmbeddedPile:
+    case fsCable3D: return AIs3D;
+    case fsPlate2D:
+    case fsFixedAnchor:
+    case fsGeoGrid2D:
+    case fsEmbeddedPileRow:
+    case fsDiscontinuity2D:
+    case fsCable2D: return !AIs3D;
+    case fsBeam:
+    case fsDistLoad:
+    case fsSurfaceDrain:
+    case fsRigidBody:
+    case fsDiscontinuity3D: return AIs3D;
+    default: return true;
+  }
+}
+
 TStructureType ModelComponentToStructureType(bool AIs3D, TModelComponentType AComponent) {
   return AIs3D ? ModelComponentStructureTypes3D()[AComponent] : ModelComponentStructureTypes2D()[AComponent];
 }

@@ -103,6 +103,12 @@ bool IsAnyDisplacementContourType(TContourType AContourType);
 bool IsContourTypeHiddenIn2DTables(TContourType AContourType);
 bool IsContourTypeIgnoredIn2DResultTypes(TContourType AContourType);
 bool IsContourTypeHiddenIn3DTables(TContourType AContourType);
+// The contour types not offered as result types in 2D models (the third
+// coordinate and components, the linear- and plane-structure forces, ...) and
+// in 3D models (the 2D structure forces and other 2D-only quantities), in
+// ordinal order.
+const TContourTypeArray& ContourTypesNotIn2D();
+const TContourTypeArray& ContourTypesNotIn3D();
 bool IsAxisymmetricHoopContourType(TContourType AContourType);
 bool IsPerElementContourType(TContourType AContourType);
 bool IsMeshQualityContourType(TContourType AContourType);
@@ -522,6 +528,8 @@ const TEnumTable<TModelComponentType, TStructureType>& ModelComponentStructureTy
 // False for a type valid in 2D projects only when AIs3D, and for one valid in 3D
 // projects only when not.
 bool IsStructureTypeValidForDimension(TStructureType AStructureType, bool AIs3D);
+// Whether structures of the type exist in 3D models (AIs3D) or in 2D models.
+bool StructureTypeExistsInDimension(TStructureType AStructureType, bool AIs3D);
 // The structure types of all members, through the table of the dimension.
 TStructureTypeSet ModelComponentsToStructureTypes(bool AIs3D, TModelComponentSet AComponents);
 TStructureType ModelComponentToStructureType(bool AIs3D, TModelComponentType AComponent);

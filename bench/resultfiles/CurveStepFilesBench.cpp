@@ -38,6 +38,7 @@ public:
     Sum += AValue;
   }
   double GetResultData(const TNodeStressPoint&, std::int32_t, TContourType, std::int32_t) const override { return 0.0; }
+  bool GetResultDataPresent(const TNodeStressPoint&, TContourType, std::int32_t) const override { return Count > 0; }
   std::int64_t Count = 0;
   double Sum = 0.0;
 };

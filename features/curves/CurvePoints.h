@@ -27,12 +27,15 @@
 namespace qvx {
 
 class TCurvePoint;
+class TCurvePointSetResults;
+class TDataForCurves;
 class TDataModel;
 class TEntityProxy;
 class TGenInfo;
 class TModel;
 class TObserver;
 class TSelectionManager;
+class TStructure;
 class TSystemOfUnits_DataModel;
 
 // The identification of a curve point: the stored text, or when that is empty
@@ -156,6 +159,36 @@ public:
   // Replaces the records of the origin in the project database (SaveToDatabase).
   void WriteToProjectDatabase(TProjectDBFacade_Abstract* AFacade, TDataModel* ADataModel,
                               TCurvePointCalcOrigin AOrigin) override;
+
+  // The values of every point of APoints at every step of ASteps for the
+  // contour type (state-parameter index 0), in presentation units of
+  // ASystemOfUnits: asks ADataForCurves to make each point's data available,
+  // then reads its curves data (NaN where it holds nothing). The caller owns the set.
+  std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& ADataForCurves, const TGenInfo& AGenInfo,
+                                                            const TSystemOfUnits_DataModel* ASystemOfUnits,
+                                                            std::span<TCurvePoint* const> APoints,
+                                                            std::span<const std::int32_t> ASteps,
+                                                            TContourType AContourType);
+
+  // The point (or coincident points) of the wanted type to take at ACoord:
+  // the closest candidate of the node and stress-point search (soil points;
+  // structure nodes too for post-calc points in any cluster), at most 50 of
+  // them, without those on the far side of an interface along ADirection (may
+  // be zero), the first of the type, and among coincident interface nodes the
+  // one whose interface faces the view; only points in the cluster
+  // (AClusterID -1: any). Empty when nothing qualifies or no search is
+  // installed; Exception "Invalid TCurvePointType enum value." for another type.
+  std::unique_ptr<TNodeStressPointList> FindPoint(TCurvePointCalcOrigin AOrigin, TCurvePointType AType,
+                                                  const TQvxPointRec& ACoord, const TQvxPointRec& ADirection,
+                                                  std::int32_t AClusterID);
+  // The nodes or stress points of the structures, each once (pre-calc: as
+  // soil points; post-calc: once per structure), rigid-body points first, then
+  // by distance from ACoord. Exception "Invalid NodeSelectionMode: %d" or
+  // "Unknown TCurvePointType encountered: %d".
+  std::unique_ptr<TNodeStressPointList> FindStructurePoints(TCurvePointType AType, const TQvxPointRec& ACoord,
+                                                            const TQvxPointRec& ADirection,
+                                                            std::span<TStructure* const> AStructures,
+                                                            TNodeSelectionMode ANSM);
 
   // The CPS file (pre-calc nodes and stress points).
   void SaveToCPS(const std::string& AFileName);

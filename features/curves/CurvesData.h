@@ -124,7 +124,7 @@ public:
                      std::int32_t AStateParameterIndex, double AValue) override;
 
   bool GetResultDataPresent(const TNodeStressPoint& APoint, TContourType AContourType,
-                            std::int32_t AStateParameterIndex) const;
+                            std::int32_t AStateParameterIndex) const override;
   void SetResultDataPresent(const TNodeStressPoint& APoint, TContourType AContourType,
                             std::int32_t AStateParameterIndex);
 

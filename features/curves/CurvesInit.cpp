@@ -2,6 +2,7 @@
 
 #include "features/curves/CurvePoints.h"
 #include "features/curves/GlobalCurveDefinitions.h"
+#include "features/curves/ResultTypes.h"
 #include "features/curves/VistarCurvesServices.h"
 #include <memory>
 #include <utility>
@@ -19,12 +20,14 @@ void initializeCurves() {
   if (!curves_init::guard.Enter()) return;
   RegisterCurveDefinitions();
   RegisterCurvePointClasses();
+  RegisterResultTypeClasses();
   curves_init::previousServices = SetVistarCurvesServices(std::make_shared<TVistarCurvesServices>());
 }
 
 void finalizeCurves() {
   if (!curves_init::guard.Leave()) return;
   SetVistarCurvesServices(std::move(curves_init::previousServices));
+  UnregisterResultTypeClasses();
   ClearCurveDefinitions();
 }
 

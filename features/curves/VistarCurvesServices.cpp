@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "features/curves/CurvePoints.h"
+#include "features/curves/ResultTypes.h"
+#include "model/datamodel/MshGeometry.h"
+#include "project/manager/VistarProjectManager.h"
 
 namespace qvx {
 
@@ -25,6 +28,10 @@ std::unique_ptr<TCurvesManager_Virtual> TVistarCurvesServices::CreateCurvesManag
   return maker ? maker(AProjectManager, std::move(AOnCurvePointCreated)) : nullptr;
 }
 
-QvxPtr<TQvxObject> TVistarCurvesServices::CreateResultTypes(TVistarProjectManager&) { return nullptr; }
+QvxPtr<TQvxObject> TVistarCurvesServices::CreateResultTypes(TVistarProjectManager& AProjectManager) {
+  TDataModel* model = AProjectManager.DataModel();
+  return TResultTypes::CreateHierarchy("ResultTypes", AProjectManager.ObjectManager(), model,
+                                       AProjectManager.ResultTypeMapper(), model && model->Is3D());
+}
 
 }  // namespace qvx

@@ -22,7 +22,7 @@ public:
   // From the installed maker; null without one.
   std::unique_ptr<TCurvesManager_Virtual> CreateCurvesManager(TVistarProjectManager& AProjectManager,
                                                               TCurvePointCreatedProc AOnCurvePointCreated) override;
-  // The result-type tree is not made here yet: null.
+  // The tree of result types of the project ("ResultTypes").
   QvxPtr<TQvxObject> CreateResultTypes(TVistarProjectManager& AProjectManager) override;
 };
 

@@ -172,6 +172,15 @@ std::unique_ptr<IRootDataProviderForCurves> CreateRootDataProviderForCurves(TRes
   return factory ? factory(AResultData, AAtomicProvider) : nullptr;
 }
 
+// --- the curve data's project quantities -----------------------------------------------------
+
+bool TDataForCurves::GetProjectDataPresent(std::uint8_t AProjectDataType) {
+  if (AProjectDataType == 0 || AProjectDataType >= StepProjectDataCount) return false;
+  for (const TStepData& step : GetSteps())
+    if (!std::isnan(step.ProjectData[AProjectDataType])) return true;
+  return false;
+}
+
 // --- the atomic provider -----------------------------------------------------------------
 
 TAtomicCXXDataProvider::TAtomicCXXDataProvider(TDataForCurves& ADataForCurves, const TStepData& AStep)

@@ -16,7 +16,9 @@
 
 namespace qvx {
 
+class TCurve;
 class TDataModel;
+class TGraph;
 class TNodeStressPoint;
 class TResultData;
 class TAtomicCXXDataProvider;
@@ -56,6 +58,9 @@ public:
   // NaN when absent.
   virtual double GetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,
                                std::int32_t AStateParameterIndex) const = 0;
+  // Whether any meaningful value of the point for the quantity was stored.
+  virtual bool GetResultDataPresent(const TNodeStressPoint& APoint, TContourType AContourType,
+                                    std::int32_t AStateParameterIndex) const = 0;
 };
 
 // The curve data of a project: its steps, their result store and the points
@@ -71,6 +76,17 @@ public:
   virtual TDataModel& DataModel() const = 0;
   virtual std::int32_t CurvePointCount() const = 0;
   virtual const TNodeStressPoint& CurvePoint(std::int32_t AIndex) const = 0;
+  // Makes the values of the point for the quantity available in the result
+  // store, loading them when needed; data that holds every value at once has
+  // nothing to do.
+  virtual void EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t AStateParameter,
+                                   TContourType AContourType) {}
+  // Whether some step holds the project quantity (an ordinal of
+  // TProjectDataType, 1 and above), loading it when needed; by default from
+  // the steps held.
+  virtual bool GetProjectDataPresent(std::uint8_t AProjectDataType);
+  // Fills the curve of the chart with its values over the enabled phases and steps.
+  virtual void Generate(TGraph& AGraph, TCurve& ACurve) = 0;
 };
 
 // A local chain of the result data providers over the result data: the atomic

@@ -193,6 +193,16 @@ public:
     const auto found = Values.find(KeyOf(APoint, AStepNr, AType, AComponent));
     return found == Values.end() ? std::nan("") : found->second;
   }
+  // Some step holds a value that is a number.
+  bool GetResultDataPresent(const TNodeStressPoint& APoint, TContourType AType,
+                            std::int32_t AComponent) const override {
+    const TKey first = KeyOf(APoint, 0, AType, AComponent);
+    for (const auto& [key, value] : Values)
+      if (std::get<0>(key) == std::get<0>(first) && std::get<1>(key) == std::get<1>(first) &&
+          std::get<3>(key) == AType && std::get<4>(key) == AComponent && !std::isnan(value))
+        return true;
+    return false;
+  }
   // The value stored for a node (or a stress point) of that number; NaN when none.
   double Node(std::int32_t ANumber, std::int32_t AStep, TContourType AType) const {
     return at(true, ANumber, AStep, AType);
@@ -226,6 +236,12 @@ public:
     return *Points[static_cast<std::size_t>(AIndex)];
   }
 
+  // Records what was asked: the points made available, the curves generated.
+  void EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t, TContourType AContourType) override {
+    Ensured.emplace_back(APoint.Point().IsAssigned() ? APoint.ID() : 0, AContourType);
+  }
+  void Generate(TGraph& AGraph, TCurve& ACurve) override { Generated.emplace_back(&AGraph, &ACurve); }
+
   TFakeCurvesData& Store() { return dynamic_cast<TFakeCurvesData&>(*FStore); }
   void AddNode(std::int32_t ANumber) {
     Points.push_back(std::make_unique<TNodeStressPoint>(TPointVariant(FModel.Nodes()[ANumber - 1])));
@@ -236,6 +252,8 @@ public:
 
   std::vector<TStepData> Steps;
   std::vector<std::unique_ptr<TNodeStressPoint>> Points;
+  std::vector<std::pair<std::int32_t, TContourType>> Ensured;
+  std::vector<std::pair<TGraph*, TCurve*>> Generated;
 
 private:
   TDataModel& FModel;

@@ -24,8 +24,11 @@ public:
   TDataModel& DataModel() const override { return FModel; }
   std::int32_t CurvePointCount() const override { return 0; }
   const TNodeStressPoint& CurvePoint(std::int32_t) const override { throw Exception("No curve points"); }
+  // Counts the curves it was asked to generate.
+  void Generate(TGraph&, TCurve&) override { ++GeneratedCount; }
 
   std::vector<TStepData> StepRecords;
+  std::int32_t GeneratedCount = 0;
 
 private:
   TDataModel& FModel;

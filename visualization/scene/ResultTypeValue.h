@@ -31,6 +31,8 @@ public:
   std::int32_t StateIndex() const;
   // The contour type becomes ctStateParameter with the index; the owner is told of a change.
   void SetStateIndex(std::int32_t AStateIndex);
+  // The same, storing only: nobody is told (trees of result types being built).
+  void SetStateIndexSilently(std::int32_t AStateIndex) { Store(TContourType::ctStateParameter, AStateIndex, false); }
   TStructureType StructureType() const { return FStructureType; }
   void SetStructureType(TStructureType AValue) { FStructureType = AValue; }
   TStructureType FilterStructureType() const { return FFilterStructureType; }

@@ -1,0 +1,139 @@
+#include "features/curves/CurveXml.h"
+
+#include <algorithm>
+
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+
+namespace qvx::curve_xml {
+
+namespace {
+
+constexpr int kSignificantDigits = 6;
+
+const TFormatSettings& CommaSettings() {
+  static const TFormatSettings settings = [] {
+    TFormatSettings s = InvariantFormatSettings();
+    s.DecimalSeparator = ",";
+    return s;
+  }();
+  return settings;
+}
+
+bool TryReadFloat(std::string_view AText, double& AValue) {
+  const std::string_view text = Trim(AText);
+  return TryStrToFloat(text, AValue, InvariantFormatSettings()) || TryStrToFloat(text, AValue, CommaSettings());
+}
+
+}  // namespace
+
+pugi::xml_node FindNode(const pugi::xml_node& ANode, std::string_view AName) {
+  // Iterative preorder walk: deep documents from users cannot exhaust the stack.
+  pugi::xml_node current = ANode.first_child();
+  while (current) {
+    if (current.type() == pugi::node_element && AName == current.name()) return current;
+    if (pugi::xml_node child = current.first_child()) {
+      current = child;
+      continue;
+    }
+    while (current && !current.next_sibling() && current != ANode) current = current.parent();
+    if (!current || current == ANode) break;
+    current = current.next_sibling();
+  }
+  return {};
+}
+
+std::string FloatText(double AValue) {
+  return FloatToStrF(AValue, TFloatFormat::ffGeneral, kSignificantDigits, 0, InvariantFormatSettings());
+}
+
+pugi::xml_node WriteString(pugi::xml_node& AParent, const char* AName, const std::string& AValue) {
+  pugi::xml_node node = AParent.append_child(AName);
+  node.text().set(AValue.c_str());
+  return node;
+}
+
+pugi::xml_node WriteBool(pugi::xml_node& AParent, const char* AName, bool AValue) {
+  return WriteString(AParent, AName, AValue ? "true" : "false");
+}
+
+pugi::xml_node WriteInteger(pugi::xml_node& AParent, const char* AName, std::int64_t AValue) {
+  return WriteString(AParent, AName, std::to_string(AValue));
+}
+
+pugi::xml_node WriteFloat(pugi::xml_node& AParent, const char* AName, double AValue) {
+  return WriteString(AParent, AName, FloatText(AValue));
+}
+
+void WriteAttributeInteger(pugi::xml_node& ANode, const char* AName, std::int64_t AValue) {
+  ANode.append_attribute(AName).set_value(std::to_string(AValue).c_str());
+}
+
+void WriteAttributeFloat(pugi::xml_node& ANode, const char* AName, double AValue) {
+  ANode.append_attribute(AName).set_value(FloatText(AValue).c_str());
+}
+
+bool ElementAsBool(const pugi::xml_node& AElement) {
+  const std::string_view text = Trim(std::string_view(AElement.text().get()));
+  if (!text.empty()) switch (text.front()) {
+      case 'T':
+      case 't':
+      case 'Y':
+      case 'y':
+      case '1': return true;
+      case 'F':
+      case 'f':
+      case 'N':
+      case 'n':
+      case '0': return false;
+      default: break;
+    }
+  throw EConvertError("Cannot convert value to bool");
+}
+
+std::int32_t ElementAsInteger(const pugi::xml_node& AElement) {
+  return StrToInt(Trim(std::string_view(AElement.text().get())));
+}
+
+std::optional<bool> ReadBool(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node node = FindNode(ANode, AName);
+  if (!node) return std::nullopt;
+  return ElementAsBool(node);
+}
+
+std::optional<std::int32_t> ReadInteger(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node node = FindNode(ANode, AName);
+  if (!node) return std::nullopt;
+  return ElementAsInteger(node);
+}
+
+std::optional<double> ReadFloat(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node node = FindNode(ANode, AName);
+  double value = 0.0;
+  if (!node || !TryReadFloat(node.text().get(), value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> ReadString(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node node = FindNode(ANode, AName);
+  if (!node) return std::nullopt;
+  return std::string(node.text().get());
+}
+
+std::int32_t ReadAttributeInteger(const pugi::xml_node& ANode, const char* AName, std::int32_t ADefault) {
+  const pugi::xml_attribute attribute = ANode.attribute(AName);
+  std::int32_t value = 0;
+  if (!attribute || !TryStrToInt(Trim(std::string_view(attribute.value())), value)) return ADefault;
+  return value;
+}
+
+double ReadAttributeFloat(const pugi::xml_node& ANode, const char* AName, double ADefault) {
+  const pugi::xml_attribute attribute = ANode.attribute(AName);
+  double value = 0.0;
+  if (!attribute || !TryReadFloat(attribute.value(), value)) return ADefault;
+  return value;
+}
+
+}  // namespace qvx::curve_xml

@@ -1,0 +1,547 @@
+#include "features/curves/paths/CsCurvesConnection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include "core/MathHelpers.h"
+#include "core/QvxTasks.h"
+#include "core/Translate.h"
+#include "core/VectorGeometryDouble.h"
+#include "features/curves/CurveXml.h"
+#include "runtime/Exceptions.h"
+
+namespace qvx {
+
+// ---- XML ----------------------------------------------------------------------------------------------------------
+
+namespace {
+
+double ChildFloat(const pugi::xml_node& ANode, std::string_view AName) {
+  return curve_xml::ReadFloat(ANode, AName).value_or(0.0);
+}
+
+}  // namespace
+
+void SaveCrossSectionCurvePointToXML(const TCrossSectionCurvePoint& APoint, pugi::xml_node& AParentNode) {
+  curve_xml::WriteFloat(AParentNode, "Angle", APoint.FAngle);
+  curve_xml::WriteFloat(AParentNode, "Distance", APoint.FDistance);
+  curve_xml::WriteFloat(AParentNode, "Value", APoint.FValue);
+  pugi::xml_node position = AParentNode.append_child("Position");
+  curve_xml::WriteFloat(position, "X", APoint.FPosition.X);
+  curve_xml::WriteFloat(position, "Y", APoint.FPosition.Y);
+  curve_xml::WriteFloat(position, "Z", APoint.FPosition.Z);
+}
+
+void LoadCrossSectionCurvePointFromXML(TCrossSectionCurvePoint& APoint, const pugi::xml_node& AParentNode) {
+  APoint.FAngle = ChildFloat(AParentNode, "Angle");
+  APoint.FDistance = ChildFloat(AParentNode, "Distance");
+  APoint.FValue = ChildFloat(AParentNode, "Value");
+  if (const pugi::xml_node position = curve_xml::FindNode(AParentNode, "Position")) {
+    APoint.FPosition = {ChildFloat(position, "X"), ChildFloat(position, "Y"), ChildFloat(position, "Z")};
+  }
+}
+
+void SaveCrossSectionCurveSegmentGroupToXML(const TCrossSectionCurveSegmentGroup& AGroup, pugi::xml_node& AParentNode) {
+  pugi::xml_node plane = AParentNode.append_child("Plane");
+  curve_xml::WriteFloat(plane, "X", AGroup.FPlane[0]);
+  curve_xml::WriteFloat(plane, "Y", AGroup.FPlane[1]);
+  curve_xml::WriteFloat(plane, "Z", AGroup.FPlane[2]);
+  curve_xml::WriteFloat(plane, "W", AGroup.FPlane[3]);
+  pugi::xml_node segments = AParentNode.append_child("CrossSectionSegments");
+  for (const TCrossSectionCurveSegment& segment : AGroup.FSegments) {
+    pugi::xml_node segmentNode = segments.append_child("CrossSectionSegment");
+    for (const TCrossSectionCurvePoint& point : segment) {
+      pugi::xml_node pointNode = segmentNode.append_child("CrossSectionPoint");
+      SaveCrossSectionCurvePointToXML(point, pointNode);
+    }
+  }
+}
+
+void LoadCrossSectionCurveSegmentGroupFromXML(TCrossSectionCurveSegmentGroup& AGroup,
+                                              const pugi::xml_node& AParentNode) {
+  const pugi::xml_node plane = curve_xml::FindNode(AParentNode, "Plane");
+  AGroup.FPlane = {ChildFloat(plane, "X"), ChildFloat(plane, "Y"), ChildFloat(plane, "Z"), ChildFloat(plane, "W")};
+  const pugi::xml_node segments = curve_xml::FindNode(AParentNode, "CrossSectionSegments");
+  if (!segments) return;
+  for (const pugi::xml_node& segmentNode : segments.children("CrossSectionSegment")) {
+    TCrossSectionCurveSegment& segment = AGroup.FSegments.emplace_back();
+    for (const pugi::xml_node& pointNode : segmentNode.children("CrossSectionPoint")) {
+      LoadCrossSectionCurvePointFromXML(segment.emplace_back(), pointNode);
+    }
+  }
+}
+
+TCrossSectionCurveSegmentGroup CrossSectionCurveSegmentGroupFromXML(const pugi::xml_node& AParentNode) {
+  TCrossSectionCurveSegmentGroup group(TVector4d{0, 0, 0, 0});
+  LoadCrossSectionCurveSegmentGroupFromXML(group, AParentNode);
+  return group;
+}
+
+// ---- the task-running factory -------------------------------------------------------------------------------------
+
+TCrossSectionCurveDataFactory MakeTaskRunningCrossSectionCurveDataFactory(TCrossSectionCurveDataFactory AFactory) {
+  auto stored = std::make_shared<TCrossSectionCurveDataFactory>(std::move(AFactory));
+  return [stored](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
+                  const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
+    TCrossSectionCurveData result;
+    TQvxTaskController::ExecuteThreaded(
+        TranslateText("Creating cross section curves"),
+        [&] { result = (*stored)(AProject, ADisplayManager, AStepNumbers, AContourType); }, tppNormal);
+    return result;
+  };
+}
+
+TCsCurvesConnectionData CloneCsCurvesConnectionData(const TCsCurvesConnectionData& AData) {
+  return TCsCurvesConnectionData(MakeTaskRunningCrossSectionCurveDataFactory(AData.CrossSectionCurveDataFactory()));
+}
+
+// ---- arrangement --------------------------------------------------------------------------------------------------
+
+namespace {
+
+using geometry_compare::CompareValue;
+using TSegment = TCrossSectionCurveSegment;
+
+constexpr double kPositionTolerance = 1e-10;
+constexpr double kSortTolerance = 1e-5;
+
+bool SamePosition(const TQvxPointRec& A, const TQvxPointRec& B) { return A == B; }
+
+const TQvxPointRec& First(const TSegment& S) { return S.front().FPosition; }
+const TQvxPointRec& Last(const TSegment& S) { return S.back().FPosition; }
+
+bool SegmentsAreConnected(const TSegment& A, const TSegment& B) {
+  return SamePosition(First(A), First(B)) || SamePosition(First(A), Last(B)) || SamePosition(Last(A), First(B)) ||
+         SamePosition(Last(A), Last(B));
+}
+
+bool IsClosedSegment(const TSegment& S) { return S.empty() || SamePosition(First(S), Last(S)); }
+
+TQvxPointRec AveragePosition(const std::vector<const TSegment*>& ASegments) {
+  TQvxPointRec sum{0, 0, 0};
+  std::size_t count = 0;
+  for (const TSegment* segment : ASegments)
+    for (const TCrossSectionCurvePoint& point : *segment) {
+      sum = sum + point.FPosition;
+      ++count;
+    }
+  return count == 0 ? sum : (1.0 / static_cast<double>(count)) * sum;
+}
+
+int CompareZYX(const TQvxPointRec& P, const TQvxPointRec& Q) {
+  if (int c = CompareValue(P.Z, Q.Z, kSortTolerance)) return c;
+  if (int c = CompareValue(P.Y, Q.Y, kSortTolerance)) return c;
+  return CompareValue(P.X, Q.X, kSortTolerance);
+}
+
+// Higher is greater, then further left.
+int CompareTopLeft(const TQvxPointRec& P, const TQvxPointRec& Q) {
+  if (int c = CompareValue(P.Y, Q.Y, kSortTolerance)) return c;
+  return CompareValue(-P.X, -Q.X, kSortTolerance);
+}
+
+TQvxPointRec FindTopLeftPoint(const TSegment& S) {
+  TQvxPointRec best = S.front().FPosition;
+  for (const TCrossSectionCurvePoint& point : S)
+    if (CompareTopLeft(point.FPosition, best) >= 0) best = point.FPosition;
+  return best;
+}
+
+// Signed area of the triangle far end of A, joint, far end of B; positive when
+// it turns clockwise.
+double TriangularArea(const TSegment& A, const TSegment& B) {
+  TQvxPointRec p0 = First(A), p1 = Last(A), p2 = Last(B);
+  if (SamePosition(First(A), First(B))) p0 = Last(A), p1 = First(A), p2 = Last(B);
+  if (SamePosition(First(A), Last(B))) p0 = Last(A), p1 = First(A), p2 = First(B);
+  if (SamePosition(Last(A), Last(B))) p0 = First(A), p1 = Last(A), p2 = First(B);
+  auto t = [](const TQvxPointRec& p, const TQvxPointRec& q) { return (q.X - p.X) * (p.Y + q.Y); };
+  return 0.5 * (t(p0, p1) + t(p1, p2) + t(p2, p0));
+}
+
+std::size_t MinAnglePointIndex(const TSegment& S) {
+  if (S.empty())
+    throw Exception("Fatal error: empty segment found during cross section curves path unlooping algorithm");
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < S.size(); ++i)
+    if (S[i].FAngle < S[best].FAngle) best = i;
+  return best;
+}
+
+double AverageAngle(const TSegment& S) {
+  double sum = 0;
+  for (const TCrossSectionCurvePoint& point : S) sum += point.FAngle;
+  return S.empty() ? 0.0 : sum / static_cast<double>(S.size());
+}
+
+// The end points of the segments by square cells of the plane (the arranged
+// positions lie in z = 0): a position equal to a given one within the tolerance
+// lies in the given one's cell, or in a neighbour when the given one is that
+// close to the border. Equality itself is tested by the caller.
+class TEndPointCells {
+public:
+  TEndPointCells(double ACellSize, std::size_t AEnds) : FCellSize(ACellSize) { FEnds.reserve(AEnds); }
+
+  void Add(const TQvxPointRec& P, int ASegment) {
+    std::int64_t x = 0, y = 0;
+    if (Cell(P.X, x) && Cell(P.Y, y)) FEnds.push_back({x, y, ASegment});
+  }
+  void Seal() {
+    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) {
+      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.Segment < B.Segment;
+    });
+  }
+  // Calls AVisit for each segment with an end in a cell P may match.
+  template <class F>
+  void ForCandidates(const TQvxPointRec& P, F&& AVisit) const {
+    std::int64_t x = 0, y = 0;
+    if (!Cell(P.X, x) || !Cell(P.Y, y)) return;
+    const int nx = Neighbour(P.X, x), ny = Neighbour(P.Y, y);
+    VisitCell(x, y, AVisit);
+    if (nx) VisitCell(x + nx, y, AVisit);
+    if (ny) VisitCell(x, y + ny, AVisit);
+    if (nx && ny) VisitCell(x + nx, y + ny, AVisit);
+  }
+
+private:
+  struct TEnd {
+    std::int64_t X, Y;
+    int Segment;
+  };
+
+  bool Cell(double ACoordinate, std::int64_t& ACell) const {
+    const double scaled = std::floor(ACoordinate / FCellSize);
+    // A position that is no number equals none; the cell size grows with the extent, so cells stay in range.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 4e18) return false;
+    ACell = static_cast<std::int64_t>(scaled);
+    return true;
+  }
+  // -1 or 1 when the coordinate lies within the tolerance of its cell's lower or upper border, else 0.
+  int Neighbour(double ACoordinate, std::int64_t ACell) const {
+    const double lower = static_cast<double>(ACell) * FCellSize;
+    if (ACoordinate - lower <= 2 * kPositionTolerance) return -1;
+    if (lower + FCellSize - ACoordinate <= 2 * kPositionTolerance) return 1;
+    return 0;
+  }
+  template <class F>
+  void VisitCell(std::int64_t X, std::int64_t Y, F& AVisit) const {
+    auto it = std::lower_bound(FEnds.begin(), FEnds.end(), std::pair{X, Y}, [](const TEnd& E, const auto& K) {
+      return E.X != K.first ? E.X < K.first : E.Y < K.second;
+    });
+    for (; it != FEnds.end() && it->X == X && it->Y == Y; ++it) AVisit(it->Segment);
+  }
+
+  double FCellSize;
+  std::vector<TEnd> FEnds;
+};
+
+// The unlooping of one group's segments, by index into FSegments.
+class TGroupUnlooper {
+public:
+  explicit TGroupUnlooper(std::vector<TSegment>&& ASegments) : FSegments(std::move(ASegments)) {
+    FOriginalCount = static_cast<int>(FSegments.size());
+    FProcessed.assign(FSegments.size(), 0);
+    FMarks.assign(FSegments.size(), 0);
+    CreateConnections();
+    SortTopLeft();
+  }
+
+  std::vector<TSegment> Run() {
+    std::vector<int> appended;
+    appended.reserve(FSegments.size());
+    std::vector<int> path;
+    for (int start = FindNextStartSegment(); start >= 0; start = FindNextStartSegment()) {
+      FollowPath(start, path);
+      OrientPathSegments(path);
+      ComputeAnglesInXYPlane(path);
+      if (path.size() > 2 && SegmentsAreConnected(FSegments[path.front()], FSegments[path.back()]))
+        CutLoopAtMinAngle(path);
+      for (int segment : path) {
+        if (FProcessed[segment]) continue;
+        FProcessed[segment] = 1;
+        appended.push_back(segment);
+      }
+    }
+    std::vector<TSegment> result;
+    result.reserve(appended.size());
+    for (int segment : appended) result.push_back(std::move(FSegments[segment]));
+    return result;
+  }
+
+private:
+  void CreateConnections() {
+    double extent = 0;
+    for (const TSegment& segment : FSegments)
+      for (const TQvxPointRec* p : {&First(segment), &Last(segment)})
+        for (double v : {p->X, p->Y, p->Z})
+          if (std::isfinite(v)) extent = std::max(extent, std::fabs(v));
+    // Cells far wider than the tolerance, so that few positions need a neighbour looked at.
+    TEndPointCells hash(std::max(1e-6, extent * 1e-12), 2 * FSegments.size());
+    for (int i = 0; i < FOriginalCount; ++i) {
+      hash.Add(First(FSegments[i]), i);
+      hash.Add(Last(FSegments[i]), i);
+    }
+    hash.Seal();
+    FConnections.assign(FOriginalCount, {});
+    for (int i = 0; i < FOriginalCount; ++i) {
+      std::vector<int>& connected = FConnections[i];
+      auto visit = [&](int other) {
+        if (other != i && SegmentsAreConnected(FSegments[i], FSegments[other])) connected.push_back(other);
+      };
+      hash.ForCandidates(First(FSegments[i]), visit);
+      hash.ForCandidates(Last(FSegments[i]), visit);
+      std::sort(connected.begin(), connected.end());
+      connected.erase(std::unique(connected.begin(), connected.end()), connected.end());
+    }
+  }
+
+  int CompareSegments(int A, int B) const {
+    if (int c = CompareTopLeft(FTopLeft[A], FTopLeft[B])) return c;
+    const TSegment &a = FSegments[A], &b = FSegments[B];
+    return CompareTopLeft(0.5 * (First(a) + Last(a)), 0.5 * (First(b) + Last(b)));
+  }
+
+  // Every original segment ascending by its highest, then leftmost, point; the
+  // greatest unprocessed one is the next candidate to start a path with.
+  void SortTopLeft() {
+    FTopLeft.reserve(FSegments.size());
+    for (const TSegment& segment : FSegments) FTopLeft.push_back(FindTopLeftPoint(segment));
+    FTopLeftOrder.resize(FOriginalCount);
+    for (int i = 0; i < FOriginalCount; ++i) FTopLeftOrder[i] = i;
+    std::stable_sort(FTopLeftOrder.begin(), FTopLeftOrder.end(),
+                     [this](int A, int B) { return CompareSegments(A, B) < 0; });
+    FNextTopLeft = FOriginalCount - 1;
+  }
+
+  int FindTopLeftUnprocessedSegment() {
+    while (FNextTopLeft >= 0 && FProcessed[FTopLeftOrder[FNextTopLeft]]) --FNextTopLeft;
+    return FNextTopLeft >= 0 ? FTopLeftOrder[FNextTopLeft] : -1;
+  }
+
+  std::uint32_t NewMarks() {
+    if (++FEpoch == 0) {
+      std::fill(FMarks.begin(), FMarks.end(), 0);
+      FEpoch = 1;
+    }
+    return FEpoch;
+  }
+
+  // The far end of the unbranched chain that leaves S through AFirst; -1 at a branching.
+  int FindChainEnd(int S, int AFirst) {
+    const std::uint32_t mark = NewMarks();
+    FMarks[S] = mark;
+    int current = AFirst;
+    for (;;) {
+      FMarks[current] = mark;
+      int next = -1, count = 0;
+      for (int candidate : FConnections[current]) {
+        if (FProcessed[candidate] || FMarks[candidate] == mark) continue;
+        if (++count > 1) return -1;
+        next = candidate;
+      }
+      if (count == 0) return current;
+      current = next;
+    }
+  }
+
+  std::optional<int> FindChainStart(int S) {
+    if (S < 0) return std::nullopt;
+    int members[2], count = 0;
+    for (int candidate : FConnections[S]) {
+      if (FProcessed[candidate]) continue;
+      if (count == 2) return std::nullopt;
+      members[count++] = candidate;
+    }
+    if (count != 2) return std::nullopt;
+    const int end1 = FindChainEnd(S, members[0]);
+    const int end2 = FindChainEnd(S, members[1]);
+    if (end1 < 0 || end2 < 0) return std::nullopt;
+    return CompareSegments(end1, end2) > 0 ? end1 : end2;
+  }
+
+  int FindNextStartSegment() {
+    const int segment = FindTopLeftUnprocessedSegment();
+    return FindChainStart(segment).value_or(segment);
+  }
+
+  int FindNextElement(int ACurrent, std::uint32_t AOnPath) {
+    FCandidates.clear();
+    for (int candidate : FConnections[ACurrent])
+      FCandidates.emplace_back(TriangularArea(FSegments[ACurrent], FSegments[candidate]), candidate);
+    std::stable_sort(FCandidates.begin(), FCandidates.end(),
+                     [](const auto& A, const auto& B) { return CompareValue(A.first, B.first) < 0; });
+    for (auto it = FCandidates.rbegin(); it != FCandidates.rend(); ++it)
+      if (FMarks[it->second] != AOnPath) return it->second;
+    return -1;
+  }
+
+  void FollowPath(int AStart, std::vector<int>& APath) {
+    APath.clear();
+    const std::uint32_t onPath = NewMarks();
+    for (int current = AStart; current >= 0 && FMarks[current] != onPath; current = FindNextElement(current, onPath)) {
+      FMarks[current] = onPath;
+      APath.push_back(current);
+    }
+  }
+
+  void OrientPathSegments(const std::vector<int>& APath) {
+    for (std::size_t i = 1; i < APath.size(); ++i) {
+      TSegment& left = FSegments[APath[i - 1]];
+      TSegment& right = FSegments[APath[i]];
+      if (SamePosition(First(left), First(right))) std::reverse(left.begin(), left.end());
+      if (SamePosition(First(left), Last(right))) {
+        std::reverse(right.begin(), right.end());
+        if (i == 1) std::reverse(left.begin(), left.end());
+      }
+      if (SamePosition(Last(left), Last(right))) std::reverse(right.begin(), right.end());
+    }
+  }
+
+  void ComputeAnglesInXYPlane(const std::vector<int>& APath) {
+    if (APath.empty()) return;
+    std::vector<const TSegment*> segments;
+    for (int segment : APath) segments.push_back(&FSegments[segment]);
+    const TQvxPointRec origin = AveragePosition(segments);
+    for (int segment : APath)
+      for (TCrossSectionCurvePoint& point : FSegments[segment]) {
+        const TQvxPointRec d = point.FPosition - origin;
+        point.FAngle = NormalizeAngle(std::atan2(d.X, d.Y), 1e-12) * 180.0 / std::numbers::pi;
+      }
+  }
+
+  std::size_t MinAngleSegmentIndex(const std::vector<int>& APath) const {
+    if (APath.empty())
+      throw Exception("Fatal error: empty segment loop found during cross section curves path unlooping algorithm");
+    std::size_t best = 0;
+    double minimum = FSegments[APath[0]][MinAnglePointIndex(FSegments[APath[0]])].FAngle;
+    for (std::size_t i = 1; i < APath.size(); ++i) {
+      const TSegment& segment = FSegments[APath[i]];
+      const double candidate = segment[MinAnglePointIndex(segment)].FAngle;
+      if (minimum > candidate ||
+          (minimum == candidate && AverageAngle(segment) > AverageAngle(FSegments[APath[best]]))) {
+        best = i;
+        minimum = candidate;
+      }
+    }
+    return best;
+  }
+
+  void CutLoopAtMinAngle(std::vector<int>& APath) {
+    const std::size_t k = MinAngleSegmentIndex(APath);
+    std::rotate(APath.begin(), APath.begin() + static_cast<std::ptrdiff_t>(k), APath.end());
+    TSegment& first = FSegments[APath[0]];
+    const std::size_t b = MinAnglePointIndex(first);
+    if (b == 0) return;
+    TSegment head(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
+    first.erase(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
+    FSegments.push_back(std::move(head));
+    FProcessed.push_back(0);
+    FMarks.push_back(0);
+    FTopLeft.push_back(FindTopLeftPoint(FSegments.back()));
+    APath.push_back(static_cast<int>(FSegments.size()) - 1);
+  }
+
+  std::vector<TSegment> FSegments;
+  int FOriginalCount = 0;
+  std::vector<std::vector<int>> FConnections;
+  std::vector<char> FProcessed;
+  std::vector<std::uint32_t> FMarks;
+  std::uint32_t FEpoch = 0;
+  std::vector<TQvxPointRec> FTopLeft;
+  std::vector<int> FTopLeftOrder;
+  int FNextTopLeft = -1;
+  std::vector<std::pair<double, int>> FCandidates;
+};
+
+void UnloopGroup(TCrossSectionCurveSegmentGroup& AGroup) {
+  if (AGroup.FSegments.empty()) return;
+  std::vector<TSegment>& segments = AGroup.FSegments;
+  segments.erase(std::remove_if(segments.begin(), segments.end(), IsClosedSegment), segments.end());
+  TGroupUnlooper unlooper(std::move(segments));
+  AGroup.FSegments = unlooper.Run();
+}
+
+TMatrix4d PlaneToXYPlaneMatrix(const TVector4d& APlane) {
+  const double length = std::sqrt(APlane[0] * APlane[0] + APlane[1] * APlane[1] + APlane[2] * APlane[2]);
+  // A plane without a normal gives no frame: its points stay where they are.
+  if (!(length > 0) || !std::isfinite(length)) return IdentityMatrix4d;
+  const TVector4d unit{APlane[0] / length, APlane[1] / length, APlane[2] / length, APlane[3] / length};
+  return PlaneToPlaneMatrix(unit, TVector4d{0, 0, 1, 0});
+}
+
+void TransformGroup(TCrossSectionCurveSegmentGroup& AGroup, const TMatrix4d& AMatrix) {
+  for (TSegment& segment : AGroup.FSegments)
+    for (TCrossSectionCurvePoint& point : segment) {
+      const TVector3d p =
+          TransformPointByMatrix(TVector3d{point.FPosition.X, point.FPosition.Y, point.FPosition.Z}, AMatrix);
+      point.FPosition = {p[0], p[1], p[2]};
+    }
+}
+
+void ArrangeStep(std::vector<TCrossSectionCurveSegmentGroup>& AGroups) {
+  std::vector<TQvxPointRec> means;
+  means.reserve(AGroups.size());
+  std::vector<std::size_t> order(AGroups.size());
+  for (std::size_t i = 0; i < AGroups.size(); ++i) {
+    std::vector<const TSegment*> segments;
+    for (const TSegment& segment : AGroups[i].FSegments) segments.push_back(&segment);
+    means.push_back(AveragePosition(segments));
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t A, std::size_t B) { return CompareZYX(means[A], means[B]) < 0; });
+  std::vector<TCrossSectionCurveSegmentGroup> sorted;
+  sorted.reserve(AGroups.size());
+  for (std::size_t i : order) sorted.push_back(std::move(AGroups[i]));
+  AGroups = std::move(sorted);
+
+  for (TCrossSectionCurveSegmentGroup& group : AGroups) {
+    group.FPlane = OrientPlaneNormal(group.FPlane);
+    TransformGroup(group, PlaneToXYPlaneMatrix(group.FPlane));
+  }
+  for (TCrossSectionCurveSegmentGroup& group : AGroups) UnloopGroup(group);
+  for (TCrossSectionCurveSegmentGroup& group : AGroups) {
+    TMatrix4d inverse = PlaneToXYPlaneMatrix(group.FPlane);
+    InvertMatrix4d(inverse);
+    TransformGroup(group, inverse);
+  }
+  ComputePathDistances(AGroups);
+}
+
+}  // namespace
+
+TVector4d OrientPlaneNormal(const TVector4d& APlane) {
+  constexpr double third = 1.0 / 3.0;
+  if (APlane[0] < -third || APlane[1] > third || APlane[2] < -third)
+    return TVector4d{-APlane[0], -APlane[1], -APlane[2], APlane[3]};
+  return APlane;
+}
+
+void ComputePathDistances(std::vector<TCrossSectionCurveSegmentGroup>& AGroups) {
+  if (AGroups.empty() || AGroups[0].FSegments.empty() || AGroups[0].FSegments[0].empty()) return;
+  TCrossSectionCurvePoint* previous = &AGroups[0].FSegments[0][0];
+  previous->FDistance = 0;
+  for (TCrossSectionCurveSegmentGroup& group : AGroups) {
+    if (group.FSegments.empty() || group.FSegments[0].empty()) continue;
+    TCrossSectionCurvePoint& first = group.FSegments[0][0];
+    first.FDistance = previous->FDistance;
+    previous = &first;
+    for (TSegment& segment : group.FSegments)
+      for (TCrossSectionCurvePoint& point : segment) {
+        point.FDistance = previous->FDistance + TQvxPointRec::Distance(previous->FPosition, point.FPosition);
+        previous = &point;
+      }
+  }
+}
+
+void ArrangeCrossSectionCurvePaths(TCrossSectionCurveData& ASteps) {
+  for (std::vector<TCrossSectionCurveSegmentGroup>& groups : ASteps) ArrangeStep(groups);
+}
+
+}  // namespace qvx
