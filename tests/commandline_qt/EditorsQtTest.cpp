@@ -19,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "commands/QvxCommandHistory.h"
+#include "core/QvxTasks.h"
 #include "tests/support/CommandEntities.h"
 #include "tests/support/ScopedToggles.h"
 #include "ui/commandline/qt/CLE_Scintilla.h"
@@ -158,6 +162,32 @@ TEST(CommandLineInputs, ThreePastedLinesLeaveTheFirstAndOneMoreChange) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST(CommandLineInputs, EachScintillaEditorIsRegisteredForItsWindowUntilItGoes) {
+  const int before = TCLE_ScintillaInstancesRegistry::Count();
+  {
+    TCLE_Scintilla_Editable input;
+    TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByCLE(&input);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(TCLE_ScintillaInstancesRegistry::GetByHandle(&input), instance);
+    EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before + 1);
+    try {
+      TCLE_ScintillaInstancesRegistry::Add(input);
+      ADD_FAILURE() << "registered twice";
+    } catch (const ECommandLineEditorError& e) {
+      EXPECT_EQ(e.Message(), "Cannot add the same TCLE_Scintilla_Editable twice!");
+    }
+  }
+  EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before);
+  // Lines pasted into an input that goes before the cut runs: nothing is cut, nothing breaks.
+  auto input = std::make_unique<TCLE_Scintilla_Editable>();
+  input->SetIsSingleLine(true);
+  QApplication::clipboard()->setText(QStringLiteral("first\nsecond"));
+  input->Paste();
+  input.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before);
+}
+
 TEST(CommandLineInputs, EnterInsertsNoLineBreakInTheOneLineInput) {
   TCLE_Scintilla_Editable input;
   input.SetIsSingleLine(true);
@@ -235,7 +265,29 @@ TEST(RichEditTranscript, WaitingEntitiesShowInBurstsAndAllAtOnceWhenForced) {
   if (waiting > 0) {
     EXPECT_LT(burst, 250 + 100) << "one burst keeps to its budget";
   }
+  // A page switch shows the rest as a threaded task with its progress.
+  std::mutex mutex;
+  std::vector<std::string> names;
+  double lastProgress = 0;
+  double total = 0;
+  bool reportedFromAnotherThread = false;
+  const auto uiThread = std::this_thread::get_id();
+  TQvxTaskController::ThreadedTaskMonitor().SetOnThreadedTaskProgressNotification([&](const TQvxTaskInfo& AInfo) {
+    std::lock_guard lock(mutex);
+    names.push_back(AInfo.FName.Text());
+    lastProgress = AInfo.CurrentProgress;
+    total = AInfo.MaxProgress;
+    if (std::this_thread::get_id() != uiThread) reportedFromAnotherThread = true;
+  });
   editor.ForceHandlingCachedActions();
+  TQvxTaskController::ThreadedTaskMonitor().SetOnThreadedTaskProgressNotification(nullptr);
+  if (waiting > 0) {
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Applying syntax highlighting");
+    EXPECT_TRUE(reportedFromAnotherThread);
+    EXPECT_EQ(total, waiting);
+    EXPECT_EQ(lastProgress, waiting);
+  }
   EXPECT_EQ(editor.WaitingEntityCount(), 0);
   EXPECT_EQ(editor.LinesCount(), 20000);
   EXPECT_EQ(editor.GetLine(19998), "set Plate_9999.Thickness 0.5");

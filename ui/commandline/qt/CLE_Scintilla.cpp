@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <memory>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -25,7 +26,58 @@ const THLSettings* TokenRow(int AStyle) {
   return &table[static_cast<std::size_t>(row)];
 }
 
+std::vector<std::unique_ptr<TCLE_ScintillaInstance>>*& Instances() {
+  static std::vector<std::unique_ptr<TCLE_ScintillaInstance>>* instances = nullptr;
+  return instances;
+}
+
 }  // namespace cle_scintilla
+
+// ===========================================================================
+// The instance registry
+
+TCLE_ScintillaInstance& TCLE_ScintillaInstancesRegistry::Add(TCLE_Scintilla_Virtual& AEditor) {
+  auto*& instances = cle_scintilla::Instances();
+  if (!instances) instances = new std::vector<std::unique_ptr<TCLE_ScintillaInstance>>();
+  if (GetByCLE(&AEditor))
+    throw ECommandLineEditorError(
+        Format("Cannot add the same %s twice!", {std::string(AEditor.EditorClass().ClassName())}));
+  instances->push_back(std::make_unique<TCLE_ScintillaInstance>());
+  instances->back()->CLE = &AEditor;
+  return *instances->back();
+}
+
+void TCLE_ScintillaInstancesRegistry::Remove(const TCLE_ScintillaInstance* AInstance) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AInstance) return;
+  std::erase_if(*instances, [&](const auto& AEntry) { return AEntry.get() == AInstance; });
+}
+
+TCLE_ScintillaInstance* TCLE_ScintillaInstancesRegistry::GetByHandle(const QWidget* AHandle) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AHandle) return nullptr;
+  for (const auto& instance : *instances)
+    if (instance->Handle == AHandle) return instance.get();
+  return nullptr;
+}
+
+TCLE_ScintillaInstance* TCLE_ScintillaInstancesRegistry::GetByCLE(const TCLE_Scintilla_Virtual* AEditor) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AEditor) return nullptr;
+  for (const auto& instance : *instances)
+    if (instance->CLE == AEditor) return instance.get();
+  return nullptr;
+}
+
+int TCLE_ScintillaInstancesRegistry::Count() {
+  auto* instances = cle_scintilla::Instances();
+  return instances ? static_cast<int>(instances->size()) : 0;
+}
+
+void TCLE_ScintillaInstancesRegistry::DestroySingleton() {
+  delete cle_scintilla::Instances();
+  cle_scintilla::Instances() = nullptr;
+}
 
 // ===========================================================================
 // The lexer
@@ -94,6 +146,7 @@ void TCLE_ScintillaLexer::styleText(int, int AEnd) {
 // TCLE_Scintilla_Virtual
 
 TCLE_Scintilla_Virtual::TCLE_Scintilla_Virtual() : FTokenDataClassToStyle(ScintillaTokenStyles()) {
+  TCLE_ScintillaInstancesRegistry::Add(*this);
   setUtf8(true);
   Sci(SCI_SETEOLMODE, SC_EOL_LF);
   FLexer = new TCLE_ScintillaLexer(*this);
@@ -105,7 +158,10 @@ TCLE_Scintilla_Virtual::TCLE_Scintilla_Virtual() : FTokenDataClassToStyle(Scinti
   });
 }
 
-TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() { QObject::disconnect(this, nullptr, this, nullptr); }
+TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() {
+  TCLE_ScintillaInstancesRegistry::Remove(TCLE_ScintillaInstancesRegistry::GetByCLE(this));
+  QObject::disconnect(this, nullptr, this, nullptr);
+}
 
 bool TCLE_Scintilla_Virtual::Available() { return !GetHiddenSetting("CLE_NO_SCINTILLA"); }
 
@@ -143,6 +199,8 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
   // The horizontal scroll bar follows the longest line shown.
   Sci(SCI_SETSCROLLWIDTH, 1);
   Sci(SCI_SETSCROLLWIDTHTRACKING, 1);
+  // The editor's window is this widget.
+  if (TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByCLE(this)) instance->Handle = this;
   SetReadOnly(FReadOnly);
   ApplySingleLineSettings();
   SetLineWrap(FLineWrap);
@@ -187,9 +245,15 @@ void TCLE_Scintilla_Virtual::TextChanged() {
   if (IsUpdating()) return;
   // A pasted text of several lines keeps its first line only: cut the rest
   // once the component has finished the change.
+  // The cut runs for the editor registered for this window, while it is one line.
   if (IsSingleLine())
     QMetaObject::invokeMethod(
-        this, [this] { KeepToOneLine(); }, Qt::QueuedConnection);
+        this,
+        [handle = static_cast<const QWidget*>(this)] {
+          TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByHandle(handle);
+          if (instance && instance->CLE->IsSingleLine()) instance->CLE->KeepToOneLine();
+        },
+        Qt::QueuedConnection);
   NotifyChange();
 }
 
