@@ -400,8 +400,40 @@ TEST(CommandLineEditorsPicture, PictureOfTheEditors) {
   window.resize(1100, 360);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The caret stands at the end of the typed command; steady, so that the picture shows it.
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  input->SetFocus();
+  input->Sci(QsciScintillaBase::SCI_SETCARETPERIOD, 0);
+  // "Plate_1.Thickness 0.75" is selected, the caret behind it.
+  input->SetCurrentPos(static_cast<std::int32_t>(input->Text().size()));
+  input->Sci(QsciScintillaBase::SCI_SETANCHOR, 4);
   QTest::qWait(100);
   const QImage picture = window.grab().toImage();
+  // Selected text stays readable: its glyphs are dark on the grey of the selection.
+  const auto viewportX = [&](std::int32_t APosition) {
+    return static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, APosition));
+  };
+  const QPoint selectionTopLeft = input->viewport()->mapTo(&window, QPoint(viewportX(4), 0));
+  const int selectionWidth = viewportX(input->CurrentPos()) - viewportX(4);
+  int darkInSelection = 0;
+  for (int x = selectionTopLeft.x(); x < selectionTopLeft.x() + selectionWidth; ++x)
+    for (int y = selectionTopLeft.y(); y < selectionTopLeft.y() + input->viewport()->height(); ++y)
+      if (picture.pixelColor(x, y).lightness() < 120) ++darkInSelection;
+  EXPECT_GT(darkInSelection, selectionWidth / 2) << "the selected text is drawn";
+  // The whole line fits the input, and the caret is a dark stroke behind the text.
+  const int lineHeight = static_cast<int>(input->Sci(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+  EXPECT_LE(lineHeight, input->viewport()->height());
+  const int caretX =
+      static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, input->CurrentPos()));
+  const QPoint caretTop = input->viewport()->mapTo(&window, QPoint(caretX, 0));
+  int darkInCaretColumn = 0;
+  for (int y = caretTop.y(); y < caretTop.y() + input->viewport()->height(); ++y) {
+    bool dark = false;
+    for (int dx = -1; dx <= 1; ++dx) dark = dark || picture.pixelColor(caretTop.x() + dx, y).lightness() < 100;
+    if (dark) ++darkInCaretColumn;
+  }
+  EXPECT_GE(darkInCaretColumn, lineHeight / 2) << "caret at x " << caretTop.x();
   // The margin shows the prefixes and the text is coloured, not all one colour.
   EXPECT_EQ(scintilla->Sci(QsciScintillaBase::SCI_GETSTYLEAT, scintilla->GetStartPositionFromLine(1)), 21);
   int colours = 0;

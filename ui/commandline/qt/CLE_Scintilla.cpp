@@ -179,9 +179,12 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
                 cle_scintilla::WindowTextColor());
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(MarginStyleOffset + MarginFailed),
                 QColorOfBGR(cle_colors::ErrorFeedback));
-  // Selection: black at alpha 40.
+  // Selection: black at alpha 40 over the text, which keeps the colours of its
+  // styles (the component's own highlighted-text colour would be white on the
+  // light grey this gives).
   SendScintilla(SCI_SETSELBACK, 1UL, QColor(Qt::black));
   Sci(SCI_SETSELALPHA, 40);
+  resetSelectionForegroundColor();
   // Indicators.
   Sci(SCI_INDICSETSTYLE, TokenIndicator, INDIC_SQUIGGLE);
   SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(TokenIndicator), QColor(Qt::red));
