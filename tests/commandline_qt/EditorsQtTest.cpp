@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -116,6 +115,35 @@ TEST_P(Transcripts, AreReadOnlySoCutPasteAndUndoChangeNothing) {
   FEditor->Paste();
   FEditor->Undo();
   EXPECT_EQ(FEditor->Text(), before);
+}
+
+// An atom of a class no editor knows.
+class TUnknownAtom : public TCommandLineAtom {
+  QVX_CLASS_REFERENCE(TUnknownAtom, TCommandLineAtom)
+protected:
+  std::unique_ptr<TCommandLineAtom> NewInstance() const override { return std::make_unique<TUnknownAtom>(); }
+};
+
+TEST_P(Transcripts, AnEntityThatCannotBeShownFailsOnceAndTheNextStillComes) {
+  auto bad = std::make_unique<TCommandLineEntity>();
+  bad->Add<TCLA_Command>("echo 1", 2, true);
+  bad->Add(std::make_unique<TUnknownAtom>());
+  try {
+    FEditor->AddTextFromEntity(*bad);
+    ADD_FAILURE() << "an unknown atom";
+  } catch (const ECommandLineEditorError& e) {
+    EXPECT_EQ(e.Message(), "Unhandled atom class: TUnknownAtom");
+  }
+  FEditor->AddTextFromEntity(*test::SuccessfulCommand("echo 2", 3, "2"));
+  const int last = FEditor->LinesCount() - 1;
+  EXPECT_EQ(FEditor->GetLine(last - 1), "echo 2");
+  EXPECT_EQ(FEditor->GetLine(last), "2");
+  EXPECT_EQ(FEditor->GetLineAtomClass(last), &TCLA_Feedback::StaticClassType());
+  std::int32_t nr = 0;
+  bool successful = false;
+  FEditor->GetLineCommandInfo(last - 1, nr, successful);
+  EXPECT_EQ(nr, 3);
+  EXPECT_TRUE(successful);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Transcripts, ::testing::Values("richedit", "scintilla"));
@@ -256,15 +284,10 @@ TEST(RichEditTranscript, WaitingEntitiesShowInBurstsAndAllAtOnceWhenForced) {
   editor.BeginUpdate();
   for (int i = 0; i < 10000; ++i)
     editor.AddTextFromEntity(*test::SuccessfulCommand("set Plate_" + std::to_string(i) + ".Thickness 0.5", i, "OK"));
-  QElapsedTimer timer;
-  timer.start();
+  // The end of the lock shows one burst (how long it lasts is the benchmark's to measure).
   editor.EndUpdate();
-  const qint64 burst = timer.elapsed();
   const int waiting = editor.WaitingEntityCount();
   EXPECT_LT(waiting, 10000);
-  if (waiting > 0) {
-    EXPECT_LT(burst, 250 + 100) << "one burst keeps to its budget";
-  }
   // A page switch shows the rest as a threaded task with its progress.
   std::mutex mutex;
   std::vector<std::string> names;

@@ -421,30 +421,29 @@ void TCLE_Scintilla_Virtual::HighlightCommand(std::int32_t ACommandNr, bool ASuc
     } catch (const EEncodingError&) {
       runs.clear();  // shown unstyled
     }
+    // The line's styles in one buffer and one call; the indicators cleared over
+    // the line once, then filled over the ranges with errors.
+    const auto lineLength = static_cast<std::int32_t>(text.size());
+    std::string styles(text.size(), static_cast<char>(Plain));
     for (const TScintillaStyleRun& run : runs) {
-      const auto start = lineStart + static_cast<std::int32_t>(run.Start);
-      const auto length = static_cast<std::int32_t>(run.Length);
-      StyleBytes(start, length, run.Style);
-      switch (run.ErrorType) {
-        case hleNone:
-          for (int indicator : {TokenIndicator, ExecutionIndicator}) {
-            Sci(SCI_SETINDICATORCURRENT, indicator);
-            Sci(SCI_INDICATORCLEARRANGE, start, length);
-          }
-          break;
-        case hleToken:
-          Sci(SCI_SETINDICATORCURRENT, TokenIndicator);
-          Sci(SCI_INDICATORFILLRANGE, start, length);
-          break;
-        case hleExecution:
-          Sci(SCI_SETINDICATORCURRENT, ExecutionIndicator);
-          Sci(SCI_INDICATORFILLRANGE, start, length);
-          break;
-        default: throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
+      if (run.ErrorType != hleNone && run.ErrorType != hleToken && run.ErrorType != hleExecution)
+        throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
+      const std::size_t end = std::min(run.Start + run.Length, styles.size());
+      for (std::size_t i = run.Start; i < end; ++i) styles[i] = static_cast<char>(run.Style);
+    }
+    if (lineLength > 0) {
+      Sci(SCI_STARTSTYLING, lineStart);
+      SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(lineLength), styles.data());
+      for (int indicator : {TokenIndicator, ExecutionIndicator}) {
+        Sci(SCI_SETINDICATORCURRENT, indicator);
+        Sci(SCI_INDICATORCLEARRANGE, lineStart, lineLength);
       }
     }
-    const auto lineEnd = lineStart + static_cast<std::int32_t>(text.size());
-    if (lineEnd > EndStyled()) StyleBytes(EndStyled(), lineEnd - EndStyled(), Plain);
+    for (const TScintillaStyleRun& run : runs) {
+      if (run.ErrorType == hleNone || run.Length == 0) continue;
+      Sci(SCI_SETINDICATORCURRENT, run.ErrorType == hleToken ? TokenIndicator : ExecutionIndicator);
+      Sci(SCI_INDICATORFILLRANGE, lineStart + static_cast<std::int32_t>(run.Start), static_cast<long>(run.Length));
+    }
     StyleBlankRun(EndStyled());
     const std::string margin = GetCommandPrefix(ACommandNr, ASuccessful) + GetMarginSuffix();
     SendScintilla(SCI_MARGINSETTEXT, static_cast<unsigned long>(ALine), margin.c_str());
@@ -472,21 +471,28 @@ const TCommandLineEditorClass& TCLE_Scintilla_CommandHistory::Class() {
 void TCLE_Scintilla_CommandHistory::AddTextFromEntity(const TCommandLineEntity& AEntity) {
   FCommandEntities.push_back(AEntity.CreateCopy());
   const TCommandLineEntity& entity = *FCommandEntities.back();
+  // The lines and their atoms first: an entity that cannot be shown leaves
+  // the document and the line map as they were.
+  std::string text;
+  TCommandLineAtomList lineAtoms;
+  for (int i = 0; i < entity.Count(); ++i) {
+    const TCommandLineAtom& atom = entity.Items(i);
+    const auto* simple = dynamic_cast<const TCLA_SimpleText*>(&atom);
+    if (!dynamic_cast<const TCLA_Command*>(&atom) && !dynamic_cast<const TCLA_Feedback*>(&atom) &&
+        !dynamic_cast<const TCLA_Billboard*>(&atom)) {
+      const std::string message = Format("Unhandled atom class: %s", {atom.ClassName()});
+      FCommandEntities.pop_back();
+      throw ECommandLineEditorError(message);
+    }
+    for (const std::string& line : SplitCommandLineText(simple->Text())) {
+      if (!FLinesToCommandLineAtom.empty() || !lineAtoms.empty()) text += '\n';
+      text += line;
+      lineAtoms.push_back(&atom);
+    }
+  }
   Sci(SCI_SETREADONLY, 0);
   try {
-    std::string text;
-    for (int i = 0; i < entity.Count(); ++i) {
-      const TCommandLineAtom& atom = entity.Items(i);
-      const auto* simple = dynamic_cast<const TCLA_SimpleText*>(&atom);
-      if (!dynamic_cast<const TCLA_Command*>(&atom) && !dynamic_cast<const TCLA_Feedback*>(&atom) &&
-          !dynamic_cast<const TCLA_Billboard*>(&atom))
-        throw ECommandLineEditorError(Format("Unhandled atom class: %s", {atom.ClassName()}));
-      for (const std::string& line : SplitCommandLineText(simple->Text())) {
-        if (!FLinesToCommandLineAtom.empty()) text += '\n';
-        text += line;
-        FLinesToCommandLineAtom.push_back(&atom);
-      }
-    }
+    FLinesToCommandLineAtom.insert(FLinesToCommandLineAtom.end(), lineAtoms.begin(), lineAtoms.end());
     // The component's own handlers of modifications cost the length of the
     // document each; the transcript needs none of them for appended text.
     const long events = Sci(SCI_GETMODEVENTMASK);

@@ -309,8 +309,11 @@ bool TCLE_RichEdit_Virtual::BurstDisplayEntities(int ABudgetMs) {
     timer.start();
     // One edit block per entity: the document lays out each entity once.
     while (FFirstUnprocessedSuccessfulCommandNr < static_cast<int>(FEntities.size())) {
-      DisplayEntity(*FEntities[static_cast<std::size_t>(FFirstUnprocessedSuccessfulCommandNr)]);
+      // Counted as shown before it is: an entity that cannot be shown fails
+      // once, and the entities after it still come.
+      const TCommandLineEntity& entity = *FEntities[static_cast<std::size_t>(FFirstUnprocessedSuccessfulCommandNr)];
       ++FFirstUnprocessedSuccessfulCommandNr;
+      DisplayEntity(entity);
       if (ABudgetMs >= 0 && timer.elapsed() > ABudgetMs) break;
     }
   } catch (...) {
