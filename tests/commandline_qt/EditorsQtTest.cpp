@@ -447,8 +447,7 @@ TEST(CommandLineEditorsPicture, PictureOfTheEditors) {
   // The whole line fits the input, and the caret is a dark stroke behind the text.
   const int lineHeight = static_cast<int>(input->Sci(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
   EXPECT_LE(lineHeight, input->viewport()->height());
-  const int caretX =
-      static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, input->CurrentPos()));
+  const int caretX = static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, input->CurrentPos()));
   const QPoint caretTop = input->viewport()->mapTo(&window, QPoint(caretX, 0));
   int darkInCaretColumn = 0;
   for (int y = caretTop.y(); y < caretTop.y() + input->viewport()->height(); ++y) {

@@ -429,14 +429,13 @@ void TCLE_RichEdit_Virtual::ForceHandlingCachedActions() {
   // Inside the wait for other threaded tasks this thread must not wait once
   // more: the bursts run here at once.
   if (TQvxTaskController::ThreadedTaskMonitor().HasRunningTasks()) {
-    while (!BurstDisplayEntities(500)) {
-    }
+    while (!BurstDisplayEntities(500)) {}
     return;
   }
   TPTRichEditHighlighter task(*this);
   cle_vcl::THighlighterWait wait(*this);
-  TQvxTaskController::ExecuteThreaded_Inner(
-      {&task}, TWaitForTasksEvent::Bind<&cle_vcl::THighlighterWait::WaitFor>(&wait));
+  TQvxTaskController::ExecuteThreaded_Inner({&task},
+                                            TWaitForTasksEvent::Bind<&cle_vcl::THighlighterWait::WaitFor>(&wait));
 }
 
 void TCLE_RichEdit_Virtual::DoBeginUpdate() { setUpdatesEnabled(false); }
