@@ -12,6 +12,7 @@
 #include "tests/support/CommandEntities.h"
 #include "ui/commandline/CommandLineInit.h"
 #include "ui/commandline/qt/CLE_Scintilla.h"
+#include "ui/commandline/qt/CLE_VCL.h"
 
 namespace qvx {
 namespace command_line_editors_bench {
@@ -90,5 +91,31 @@ static void BM_CopySmart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_CopySmart)->Arg(bench::SmokeOr(200, 10000))->Unit(benchmark::kMillisecond);
+
+// Goal of BM_RichEditBurst: the rich-edit transcript, 10^4 entities waiting at the end of a lock, shows them
+// for at most 0.25 s before it hands back (the burst of delayed display).
+static void BM_RichEditBurst(benchmark::State& state) {
+  using namespace command_line_editors_bench;
+  EnsureApplication();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<TCommandLineEntity>> session;
+  for (int i = 0; i < count; ++i) session.push_back(SessionEntity(i));
+  int left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto editor = std::make_unique<TCLE_RichEdit_CommandHistory>();
+    editor->SetOptions({cleoAllowDelayedUpdate});
+    editor->BeginUpdate();
+    for (const auto& entity : session) editor->AddTextFromEntity(*entity);
+    state.ResumeTiming();
+    editor->EndUpdate();
+    state.PauseTiming();
+    left = editor->WaitingEntityCount();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.counters["entities_left_waiting"] = left;
+}
+BENCHMARK(BM_RichEditBurst)->Arg(bench::SmokeOr(100, 10000))->Unit(benchmark::kMillisecond);
 
 }  // namespace qvx

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -19,8 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "commands/QvxCommandHistory.h"
+#include "core/QvxTasks.h"
 #include "tests/support/CommandEntities.h"
 #include "tests/support/ScopedToggles.h"
 #include "ui/commandline/qt/CLE_Scintilla.h"
@@ -114,6 +117,35 @@ TEST_P(Transcripts, AreReadOnlySoCutPasteAndUndoChangeNothing) {
   EXPECT_EQ(FEditor->Text(), before);
 }
 
+// An atom of a class no editor knows.
+class TUnknownAtom : public TCommandLineAtom {
+  QVX_CLASS_REFERENCE(TUnknownAtom, TCommandLineAtom)
+protected:
+  std::unique_ptr<TCommandLineAtom> NewInstance() const override { return std::make_unique<TUnknownAtom>(); }
+};
+
+TEST_P(Transcripts, AnEntityThatCannotBeShownFailsOnceAndTheNextStillComes) {
+  auto bad = std::make_unique<TCommandLineEntity>();
+  bad->Add<TCLA_Command>("echo 1", 2, true);
+  bad->Add(std::make_unique<TUnknownAtom>());
+  try {
+    FEditor->AddTextFromEntity(*bad);
+    ADD_FAILURE() << "an unknown atom";
+  } catch (const ECommandLineEditorError& e) {
+    EXPECT_EQ(e.Message(), "Unhandled atom class: TUnknownAtom");
+  }
+  FEditor->AddTextFromEntity(*test::SuccessfulCommand("echo 2", 3, "2"));
+  const int last = FEditor->LinesCount() - 1;
+  EXPECT_EQ(FEditor->GetLine(last - 1), "echo 2");
+  EXPECT_EQ(FEditor->GetLine(last), "2");
+  EXPECT_EQ(FEditor->GetLineAtomClass(last), &TCLA_Feedback::StaticClassType());
+  std::int32_t nr = 0;
+  bool successful = false;
+  FEditor->GetLineCommandInfo(last - 1, nr, successful);
+  EXPECT_EQ(nr, 3);
+  EXPECT_TRUE(successful);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Transcripts, ::testing::Values("richedit", "scintilla"));
 
 // ---------------------------------------------------------------------------
@@ -156,6 +188,32 @@ TEST(CommandLineInputs, ThreePastedLinesLeaveTheFirstAndOneMoreChange) {
   EXPECT_EQ(input.Text(), "first");
   EXPECT_EQ(input.LinesCount(), 1);
   EXPECT_EQ(changes, 2);
+}
+
+TEST(CommandLineInputs, EachScintillaEditorIsRegisteredForItsWindowUntilItGoes) {
+  const int before = TCLE_ScintillaInstancesRegistry::Count();
+  {
+    TCLE_Scintilla_Editable input;
+    TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByCLE(&input);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(TCLE_ScintillaInstancesRegistry::GetByHandle(&input), instance);
+    EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before + 1);
+    try {
+      TCLE_ScintillaInstancesRegistry::Add(input);
+      ADD_FAILURE() << "registered twice";
+    } catch (const ECommandLineEditorError& e) {
+      EXPECT_EQ(e.Message(), "Cannot add the same TCLE_Scintilla_Editable twice!");
+    }
+  }
+  EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before);
+  // Lines pasted into an input that goes before the cut runs: nothing is cut, nothing breaks.
+  auto input = std::make_unique<TCLE_Scintilla_Editable>();
+  input->SetIsSingleLine(true);
+  QApplication::clipboard()->setText(QStringLiteral("first\nsecond"));
+  input->Paste();
+  input.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(TCLE_ScintillaInstancesRegistry::Count(), before);
 }
 
 TEST(CommandLineInputs, EnterInsertsNoLineBreakInTheOneLineInput) {
@@ -226,16 +284,33 @@ TEST(RichEditTranscript, WaitingEntitiesShowInBurstsAndAllAtOnceWhenForced) {
   editor.BeginUpdate();
   for (int i = 0; i < 10000; ++i)
     editor.AddTextFromEntity(*test::SuccessfulCommand("set Plate_" + std::to_string(i) + ".Thickness 0.5", i, "OK"));
-  QElapsedTimer timer;
-  timer.start();
+  // The end of the lock shows one burst (how long it lasts is the benchmark's to measure).
   editor.EndUpdate();
-  const qint64 burst = timer.elapsed();
   const int waiting = editor.WaitingEntityCount();
   EXPECT_LT(waiting, 10000);
-  if (waiting > 0) {
-    EXPECT_LT(burst, 250 + 100) << "one burst keeps to its budget";
-  }
+  // A page switch shows the rest as a threaded task with its progress.
+  std::mutex mutex;
+  std::vector<std::string> names;
+  double lastProgress = 0;
+  double total = 0;
+  bool reportedFromAnotherThread = false;
+  const auto uiThread = std::this_thread::get_id();
+  TQvxTaskController::ThreadedTaskMonitor().SetOnThreadedTaskProgressNotification([&](const TQvxTaskInfo& AInfo) {
+    std::lock_guard lock(mutex);
+    names.push_back(AInfo.FName.Text());
+    lastProgress = AInfo.CurrentProgress;
+    total = AInfo.MaxProgress;
+    if (std::this_thread::get_id() != uiThread) reportedFromAnotherThread = true;
+  });
   editor.ForceHandlingCachedActions();
+  TQvxTaskController::ThreadedTaskMonitor().SetOnThreadedTaskProgressNotification(nullptr);
+  if (waiting > 0) {
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Applying syntax highlighting");
+    EXPECT_TRUE(reportedFromAnotherThread);
+    EXPECT_EQ(total, waiting);
+    EXPECT_EQ(lastProgress, waiting);
+  }
   EXPECT_EQ(editor.WaitingEntityCount(), 0);
   EXPECT_EQ(editor.LinesCount(), 20000);
   EXPECT_EQ(editor.GetLine(19998), "set Plate_9999.Thickness 0.5");
@@ -348,8 +423,39 @@ TEST(CommandLineEditorsPicture, PictureOfTheEditors) {
   window.resize(1100, 360);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The caret stands at the end of the typed command; steady, so that the picture shows it.
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  input->SetFocus();
+  input->Sci(QsciScintillaBase::SCI_SETCARETPERIOD, 0);
+  // "Plate_1.Thickness 0.75" is selected, the caret behind it.
+  input->SetCurrentPos(static_cast<std::int32_t>(input->Text().size()));
+  input->Sci(QsciScintillaBase::SCI_SETANCHOR, 4);
   QTest::qWait(100);
   const QImage picture = window.grab().toImage();
+  // Selected text stays readable: its glyphs are dark on the grey of the selection.
+  const auto viewportX = [&](std::int32_t APosition) {
+    return static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, APosition));
+  };
+  const QPoint selectionTopLeft = input->viewport()->mapTo(&window, QPoint(viewportX(4), 0));
+  const int selectionWidth = viewportX(input->CurrentPos()) - viewportX(4);
+  int darkInSelection = 0;
+  for (int x = selectionTopLeft.x(); x < selectionTopLeft.x() + selectionWidth; ++x)
+    for (int y = selectionTopLeft.y(); y < selectionTopLeft.y() + input->viewport()->height(); ++y)
+      if (picture.pixelColor(x, y).lightness() < 120) ++darkInSelection;
+  EXPECT_GT(darkInSelection, selectionWidth / 2) << "the selected text is drawn";
+  // The whole line fits the input, and the caret is a dark stroke behind the text.
+  const int lineHeight = static_cast<int>(input->Sci(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+  EXPECT_LE(lineHeight, input->viewport()->height());
+  const int caretX = static_cast<int>(input->Sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, input->CurrentPos()));
+  const QPoint caretTop = input->viewport()->mapTo(&window, QPoint(caretX, 0));
+  int darkInCaretColumn = 0;
+  for (int y = caretTop.y(); y < caretTop.y() + input->viewport()->height(); ++y) {
+    bool dark = false;
+    for (int dx = -1; dx <= 1; ++dx) dark = dark || picture.pixelColor(caretTop.x() + dx, y).lightness() < 100;
+    if (dark) ++darkInCaretColumn;
+  }
+  EXPECT_GE(darkInCaretColumn, lineHeight / 2) << "caret at x " << caretTop.x();
   // The margin shows the prefixes and the text is coloured, not all one colour.
   EXPECT_EQ(scintilla->Sci(QsciScintillaBase::SCI_GETSTYLEAT, scintilla->GetStartPositionFromLine(1)), 21);
   int colours = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <memory>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -25,7 +26,58 @@ const THLSettings* TokenRow(int AStyle) {
   return &table[static_cast<std::size_t>(row)];
 }
 
+std::vector<std::unique_ptr<TCLE_ScintillaInstance>>*& Instances() {
+  static std::vector<std::unique_ptr<TCLE_ScintillaInstance>>* instances = nullptr;
+  return instances;
+}
+
 }  // namespace cle_scintilla
+
+// ===========================================================================
+// The instance registry
+
+TCLE_ScintillaInstance& TCLE_ScintillaInstancesRegistry::Add(TCLE_Scintilla_Virtual& AEditor) {
+  auto*& instances = cle_scintilla::Instances();
+  if (!instances) instances = new std::vector<std::unique_ptr<TCLE_ScintillaInstance>>();
+  if (GetByCLE(&AEditor))
+    throw ECommandLineEditorError(
+        Format("Cannot add the same %s twice!", {std::string(AEditor.EditorClass().ClassName())}));
+  instances->push_back(std::make_unique<TCLE_ScintillaInstance>());
+  instances->back()->CLE = &AEditor;
+  return *instances->back();
+}
+
+void TCLE_ScintillaInstancesRegistry::Remove(const TCLE_ScintillaInstance* AInstance) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AInstance) return;
+  std::erase_if(*instances, [&](const auto& AEntry) { return AEntry.get() == AInstance; });
+}
+
+TCLE_ScintillaInstance* TCLE_ScintillaInstancesRegistry::GetByHandle(const QWidget* AHandle) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AHandle) return nullptr;
+  for (const auto& instance : *instances)
+    if (instance->Handle == AHandle) return instance.get();
+  return nullptr;
+}
+
+TCLE_ScintillaInstance* TCLE_ScintillaInstancesRegistry::GetByCLE(const TCLE_Scintilla_Virtual* AEditor) {
+  auto* instances = cle_scintilla::Instances();
+  if (!instances || !AEditor) return nullptr;
+  for (const auto& instance : *instances)
+    if (instance->CLE == AEditor) return instance.get();
+  return nullptr;
+}
+
+int TCLE_ScintillaInstancesRegistry::Count() {
+  auto* instances = cle_scintilla::Instances();
+  return instances ? static_cast<int>(instances->size()) : 0;
+}
+
+void TCLE_ScintillaInstancesRegistry::DestroySingleton() {
+  delete cle_scintilla::Instances();
+  cle_scintilla::Instances() = nullptr;
+}
 
 // ===========================================================================
 // The lexer
@@ -94,6 +146,7 @@ void TCLE_ScintillaLexer::styleText(int, int AEnd) {
 // TCLE_Scintilla_Virtual
 
 TCLE_Scintilla_Virtual::TCLE_Scintilla_Virtual() : FTokenDataClassToStyle(ScintillaTokenStyles()) {
+  TCLE_ScintillaInstancesRegistry::Add(*this);
   setUtf8(true);
   Sci(SCI_SETEOLMODE, SC_EOL_LF);
   FLexer = new TCLE_ScintillaLexer(*this);
@@ -105,7 +158,10 @@ TCLE_Scintilla_Virtual::TCLE_Scintilla_Virtual() : FTokenDataClassToStyle(Scinti
   });
 }
 
-TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() { QObject::disconnect(this, nullptr, this, nullptr); }
+TCLE_Scintilla_Virtual::~TCLE_Scintilla_Virtual() {
+  TCLE_ScintillaInstancesRegistry::Remove(TCLE_ScintillaInstancesRegistry::GetByCLE(this));
+  QObject::disconnect(this, nullptr, this, nullptr);
+}
 
 bool TCLE_Scintilla_Virtual::Available() { return !GetHiddenSetting("CLE_NO_SCINTILLA"); }
 
@@ -123,9 +179,12 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
                 cle_scintilla::WindowTextColor());
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(MarginStyleOffset + MarginFailed),
                 QColorOfBGR(cle_colors::ErrorFeedback));
-  // Selection: black at alpha 40.
+  // Selection: black at alpha 40 over the text, which keeps the colours of its
+  // styles (the component's own highlighted-text colour would be white on the
+  // light grey this gives).
   SendScintilla(SCI_SETSELBACK, 1UL, QColor(Qt::black));
   Sci(SCI_SETSELALPHA, 40);
+  resetSelectionForegroundColor();
   // Indicators.
   Sci(SCI_INDICSETSTYLE, TokenIndicator, INDIC_SQUIGGLE);
   SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(TokenIndicator), QColor(Qt::red));
@@ -143,6 +202,8 @@ void TCLE_Scintilla_Virtual::InitDefaults() {
   // The horizontal scroll bar follows the longest line shown.
   Sci(SCI_SETSCROLLWIDTH, 1);
   Sci(SCI_SETSCROLLWIDTHTRACKING, 1);
+  // The editor's window is this widget.
+  if (TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByCLE(this)) instance->Handle = this;
   SetReadOnly(FReadOnly);
   ApplySingleLineSettings();
   SetLineWrap(FLineWrap);
@@ -187,9 +248,15 @@ void TCLE_Scintilla_Virtual::TextChanged() {
   if (IsUpdating()) return;
   // A pasted text of several lines keeps its first line only: cut the rest
   // once the component has finished the change.
+  // The cut runs for the editor registered for this window, while it is one line.
   if (IsSingleLine())
     QMetaObject::invokeMethod(
-        this, [this] { KeepToOneLine(); }, Qt::QueuedConnection);
+        this,
+        [handle = static_cast<const QWidget*>(this)] {
+          TCLE_ScintillaInstance* instance = TCLE_ScintillaInstancesRegistry::GetByHandle(handle);
+          if (instance && instance->CLE->IsSingleLine()) instance->CLE->KeepToOneLine();
+        },
+        Qt::QueuedConnection);
   NotifyChange();
 }
 
@@ -354,30 +421,29 @@ void TCLE_Scintilla_Virtual::HighlightCommand(std::int32_t ACommandNr, bool ASuc
     } catch (const EEncodingError&) {
       runs.clear();  // shown unstyled
     }
+    // The line's styles in one buffer and one call; the indicators cleared over
+    // the line once, then filled over the ranges with errors.
+    const auto lineLength = static_cast<std::int32_t>(text.size());
+    std::string styles(text.size(), static_cast<char>(Plain));
     for (const TScintillaStyleRun& run : runs) {
-      const auto start = lineStart + static_cast<std::int32_t>(run.Start);
-      const auto length = static_cast<std::int32_t>(run.Length);
-      StyleBytes(start, length, run.Style);
-      switch (run.ErrorType) {
-        case hleNone:
-          for (int indicator : {TokenIndicator, ExecutionIndicator}) {
-            Sci(SCI_SETINDICATORCURRENT, indicator);
-            Sci(SCI_INDICATORCLEARRANGE, start, length);
-          }
-          break;
-        case hleToken:
-          Sci(SCI_SETINDICATORCURRENT, TokenIndicator);
-          Sci(SCI_INDICATORFILLRANGE, start, length);
-          break;
-        case hleExecution:
-          Sci(SCI_SETINDICATORCURRENT, ExecutionIndicator);
-          Sci(SCI_INDICATORFILLRANGE, start, length);
-          break;
-        default: throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
+      if (run.ErrorType != hleNone && run.ErrorType != hleToken && run.ErrorType != hleExecution)
+        throw ECommandLineEditorError(Format("Unexpected error type: %d", {static_cast<int>(run.ErrorType)}));
+      const std::size_t end = std::min(run.Start + run.Length, styles.size());
+      for (std::size_t i = run.Start; i < end; ++i) styles[i] = static_cast<char>(run.Style);
+    }
+    if (lineLength > 0) {
+      Sci(SCI_STARTSTYLING, lineStart);
+      SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(lineLength), styles.data());
+      for (int indicator : {TokenIndicator, ExecutionIndicator}) {
+        Sci(SCI_SETINDICATORCURRENT, indicator);
+        Sci(SCI_INDICATORCLEARRANGE, lineStart, lineLength);
       }
     }
-    const auto lineEnd = lineStart + static_cast<std::int32_t>(text.size());
-    if (lineEnd > EndStyled()) StyleBytes(EndStyled(), lineEnd - EndStyled(), Plain);
+    for (const TScintillaStyleRun& run : runs) {
+      if (run.ErrorType == hleNone || run.Length == 0) continue;
+      Sci(SCI_SETINDICATORCURRENT, run.ErrorType == hleToken ? TokenIndicator : ExecutionIndicator);
+      Sci(SCI_INDICATORFILLRANGE, lineStart + static_cast<std::int32_t>(run.Start), static_cast<long>(run.Length));
+    }
     StyleBlankRun(EndStyled());
     const std::string margin = GetCommandPrefix(ACommandNr, ASuccessful) + GetMarginSuffix();
     SendScintilla(SCI_MARGINSETTEXT, static_cast<unsigned long>(ALine), margin.c_str());
@@ -405,21 +471,28 @@ const TCommandLineEditorClass& TCLE_Scintilla_CommandHistory::Class() {
 void TCLE_Scintilla_CommandHistory::AddTextFromEntity(const TCommandLineEntity& AEntity) {
   FCommandEntities.push_back(AEntity.CreateCopy());
   const TCommandLineEntity& entity = *FCommandEntities.back();
+  // The lines and their atoms first: an entity that cannot be shown leaves
+  // the document and the line map as they were.
+  std::string text;
+  TCommandLineAtomList lineAtoms;
+  for (int i = 0; i < entity.Count(); ++i) {
+    const TCommandLineAtom& atom = entity.Items(i);
+    const auto* simple = dynamic_cast<const TCLA_SimpleText*>(&atom);
+    if (!dynamic_cast<const TCLA_Command*>(&atom) && !dynamic_cast<const TCLA_Feedback*>(&atom) &&
+        !dynamic_cast<const TCLA_Billboard*>(&atom)) {
+      const std::string message = Format("Unhandled atom class: %s", {atom.ClassName()});
+      FCommandEntities.pop_back();
+      throw ECommandLineEditorError(message);
+    }
+    for (const std::string& line : SplitCommandLineText(simple->Text())) {
+      if (!FLinesToCommandLineAtom.empty() || !lineAtoms.empty()) text += '\n';
+      text += line;
+      lineAtoms.push_back(&atom);
+    }
+  }
   Sci(SCI_SETREADONLY, 0);
   try {
-    std::string text;
-    for (int i = 0; i < entity.Count(); ++i) {
-      const TCommandLineAtom& atom = entity.Items(i);
-      const auto* simple = dynamic_cast<const TCLA_SimpleText*>(&atom);
-      if (!dynamic_cast<const TCLA_Command*>(&atom) && !dynamic_cast<const TCLA_Feedback*>(&atom) &&
-          !dynamic_cast<const TCLA_Billboard*>(&atom))
-        throw ECommandLineEditorError(Format("Unhandled atom class: %s", {atom.ClassName()}));
-      for (const std::string& line : SplitCommandLineText(simple->Text())) {
-        if (!FLinesToCommandLineAtom.empty()) text += '\n';
-        text += line;
-        FLinesToCommandLineAtom.push_back(&atom);
-      }
-    }
+    FLinesToCommandLineAtom.insert(FLinesToCommandLineAtom.end(), lineAtoms.begin(), lineAtoms.end());
     // The component's own handlers of modifications cost the length of the
     // document each; the transcript needs none of them for appended text.
     const long events = Sci(SCI_GETMODEVENTMASK);

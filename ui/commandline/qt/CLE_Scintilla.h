@@ -135,6 +135,7 @@ protected:
   std::int32_t EndStyled() const;
 
 private:
+  friend class TCLE_ScintillaInstancesRegistry;
   void TextChanged();
   void KeepToOneLine();
 
@@ -142,6 +143,26 @@ private:
   TCLE_ScintillaLexer* FLexer = nullptr;  // owned by the component
   bool FReadOnly = false;
   bool FLineWrap = false;
+};
+
+// An editor on Scintilla and the widget that stands for its window.
+struct TCLE_ScintillaInstance {
+  const QWidget* Handle = nullptr;
+  TCLE_Scintilla_Virtual* CLE = nullptr;
+};
+
+// Every Scintilla editor from its construction to its destruction, so that
+// work put off for an editor's window finds the editor (or finds it gone).
+class TCLE_ScintillaInstancesRegistry {
+public:
+  // Raises ECommandLineEditorError "Cannot add the same %s twice!" (the
+  // editor's class name) when the editor is registered already.
+  static TCLE_ScintillaInstance& Add(TCLE_Scintilla_Virtual& AEditor);
+  static void Remove(const TCLE_ScintillaInstance* AInstance);
+  static TCLE_ScintillaInstance* GetByHandle(const QWidget* AHandle);
+  static TCLE_ScintillaInstance* GetByCLE(const TCLE_Scintilla_Virtual* AEditor);
+  static int Count();
+  static void DestroySingleton();
 };
 
 class TCLE_Scintilla_CommandHistory : public TCLE_Scintilla_Virtual {

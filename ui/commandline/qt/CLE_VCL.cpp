@@ -11,10 +11,16 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
+#include <QPointer>
+#include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 
+#include "core/QvxTasks.h"
 #include "core/Translate.h"
+#include "platform/os/Prompts.h"
 #include "runtime/Format.h"
 #include "ui/commandline/CommandLineHighlighting.h"
 
@@ -303,8 +309,11 @@ bool TCLE_RichEdit_Virtual::BurstDisplayEntities(int ABudgetMs) {
     timer.start();
     // One edit block per entity: the document lays out each entity once.
     while (FFirstUnprocessedSuccessfulCommandNr < static_cast<int>(FEntities.size())) {
-      DisplayEntity(*FEntities[static_cast<std::size_t>(FFirstUnprocessedSuccessfulCommandNr)]);
+      // Counted as shown before it is: an entity that cannot be shown fails
+      // once, and the entities after it still come.
+      const TCommandLineEntity& entity = *FEntities[static_cast<std::size_t>(FFirstUnprocessedSuccessfulCommandNr)];
       ++FFirstUnprocessedSuccessfulCommandNr;
+      DisplayEntity(entity);
       if (ABudgetMs >= 0 && timer.elapsed() > ABudgetMs) break;
     }
   } catch (...) {
@@ -317,22 +326,116 @@ bool TCLE_RichEdit_Virtual::BurstDisplayEntities(int ABudgetMs) {
   return WaitingEntityCount() == 0;
 }
 
-void TCLE_RichEdit_Virtual::ForceHandlingCachedActions() {
-  const int waiting = WaitingEntityCount();
-  if (waiting <= 0) return;
-  // The control belongs to the user-interface thread, so the bursts run there,
-  // with the progress shown between them.
-  QProgressDialog progress(ToQString(TranslateText("Applying syntax highlighting")), QString(), 0, waiting, this);
-  progress.setWindowTitle(ToQString(TranslateText("Applying syntax highlighting")));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(1000);
-  const int first = FFirstUnprocessedSuccessfulCommandNr;
-  bool done = false;
-  while (!done) {
-    progress.setValue(FFirstUnprocessedSuccessfulCommandNr - first);
-    done = BurstDisplayEntities(500);
+// ---------------------------------------------------------------------------
+// Showing all waiting entities as a task
+
+class TCLE_RichEdit_Virtual::TPTRichEditHighlighter : public TQvxTask {
+  QVX_TASK_CLASS(TPTRichEditHighlighter, TQvxTask)
+public:
+  explicit TPTRichEditHighlighter(TCLE_RichEdit_Virtual& AEditor)
+      : TQvxTask(TranslateText("Applying syntax highlighting"), tppNormal), FCLE_RichEdit(&AEditor) {}
+
+protected:
+  // The bursts run on the editor's thread (a widget belongs to its thread);
+  // this thread reports the progress between them.
+  void Execute() override {
+    const int total = RunOnEditorThread([](TCLE_RichEdit_Virtual& AEditor) { return AEditor.WaitingEntityCount(); });
+    int left = total;
+    while (left > 0 && !Stopped()) {
+      SetProgress({}, tpoHasProgress, total - left, total);
+      left = RunOnEditorThread([](TCLE_RichEdit_Virtual& AEditor) {
+        AEditor.BurstDisplayEntities(500);
+        return AEditor.WaitingEntityCount();
+      });
+    }
+    SetProgress({}, tpoHasProgress, total, total);
   }
-  progress.setValue(waiting);
+
+private:
+  // Runs AWork on the editor's thread and returns its result; 0 once the
+  // editor is gone. An exception of AWork comes back here.
+  template <class Work>
+  int RunOnEditorThread(Work AWork) {
+    const auto run = [this, &AWork]() -> int {
+      TCLE_RichEdit_Virtual* editor = FCLE_RichEdit.data();
+      return editor ? AWork(*editor) : 0;
+    };
+    QObject* context = FCLE_RichEdit.data();
+    if (!context) return 0;
+    if (QThread::currentThread() == context->thread()) return run();
+    int result = 0;
+    std::exception_ptr failure;
+    const bool invoked = QMetaObject::invokeMethod(
+        context,
+        [&] {
+          try {
+            result = run();
+          } catch (...) {
+            failure = std::current_exception();
+          }
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure) std::rethrow_exception(failure);
+    return invoked ? result : 0;
+  }
+
+  QPointer<TCLE_RichEdit_Virtual> FCLE_RichEdit;
+};
+
+namespace cle_vcl {
+
+// The wait of the editor's thread for the highlighting task: it goes on
+// handling events (the task's bursts come as events, and so do the prompts of
+// other workers) and shows the task's progress once it has run for a second.
+class THighlighterWait {
+public:
+  explicit THighlighterWait(QWidget& AEditor) : FEditor(AEditor) {}
+
+  void WaitFor(const TQvxTaskArray& ATasks) {
+    QProgressDialog progress(FEditor.window());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QElapsedTimer shown;
+    shown.start();
+    const auto running = [&] {
+      return std::any_of(ATasks.begin(), ATasks.end(), [](TQvxTask* ATask) { return ATask->State() != tsFinished; });
+    };
+    while (running()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      DrainPromptQueue();
+      if (shown.elapsed() < 1000 || ATasks.empty()) continue;
+      const TQvxTaskInfo info = ATasks.front()->TaskInfo();
+      if (!progress.isVisible()) {
+        progress.setWindowTitle(ToQString(info.FName.Text()));
+        progress.setLabelText(ToQString(info.FName.Text()));
+        progress.show();
+      }
+      progress.setMaximum(static_cast<int>(std::max(info.MaxProgress, 1.0)));
+      progress.setValue(static_cast<int>(info.CurrentProgress));
+    }
+  }
+
+private:
+  QWidget& FEditor;
+};
+
+}  // namespace cle_vcl
+
+void TCLE_RichEdit_Virtual::ForceHandlingCachedActions() {
+  if (WaitingEntityCount() <= 0) return;
+  // Inside the wait for other threaded tasks this thread must not wait once
+  // more: the bursts run here at once.
+  if (TQvxTaskController::ThreadedTaskMonitor().HasRunningTasks()) {
+    while (!BurstDisplayEntities(500)) {}
+    return;
+  }
+  TPTRichEditHighlighter task(*this);
+  cle_vcl::THighlighterWait wait(*this);
+  TQvxTaskController::ExecuteThreaded_Inner({&task},
+                                            TWaitForTasksEvent::Bind<&cle_vcl::THighlighterWait::WaitFor>(&wait));
 }
 
 void TCLE_RichEdit_Virtual::DoBeginUpdate() { setUpdatesEnabled(false); }

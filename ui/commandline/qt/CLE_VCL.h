@@ -70,6 +70,10 @@ protected:
 
 class TCLE_RichEdit_Virtual : public TCLE_Widget<QTextEdit> {
 public:
+  // The task that shows the waiting entities of an editor, burst by burst, on
+  // the editor's thread while its own thread reports the progress.
+  class TPTRichEditHighlighter;
+
   TCLE_RichEdit_Virtual();
   static bool Available() { return true; }
   TCommandLinePositionUnit PositionUnit() const override { return cpuUtf16Units; }
@@ -103,6 +107,9 @@ public:
   std::int32_t GetColumn(std::int32_t APosition) const override;
   std::string GetTextRange(std::int32_t AStart, std::int32_t AEnd) const override;
   void AddTextFromEntity(const TCommandLineEntity& AEntity) override;
+  // Shows every waiting entity at once: as the task "Applying syntax
+  // highlighting" of the task controller, with a progress dialog while it
+  // runs longer than a second; directly when threaded tasks run already.
   void ForceHandlingCachedActions() override;
 
   // Shows waiting entities for at most ABudgetMs (no limit when negative; at

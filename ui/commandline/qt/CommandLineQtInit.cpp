@@ -19,6 +19,7 @@ void finalizeCommandLineQt() {
   UnregisterEditorClass(TCLE_Edit::Class());
   UnregisterEditorClass(TCLE_RichEdit_Editable::Class());
   UnregisterEditorClass(TCLE_RichEdit_CommandHistory::Class());
+  TCLE_ScintillaInstancesRegistry::DestroySingleton();
 }
 
 }  // namespace qvx
