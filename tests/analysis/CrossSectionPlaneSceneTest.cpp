@@ -1,7 +1,8 @@
 // The plane cross-section scene builder over the 3 × 3 × 3 box with linear
 // fields: shading faces or the material fill by plot type and legend range,
-// the equivalent force of a linear normal stress on a vertical plane against
-// its closed form, and the cut structures.
+// contour lines and outlines under a narrow range, the scan line, the arrows'
+// threshold, the equivalent force of a linear normal stress on a vertical
+// plane against its closed form, and the cut and selected structures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -153,6 +156,119 @@ TEST(CrossSectionPlaneScene, APointCutOfAStructureIsADisk) {
   view.Build();
   const auto disks = view.Records<TPlotRecDisk>(TPlotRecLayer::layerStructures);
   ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0]->Radius(), 1.0);
+  EXPECT_TRUE(disks[0]->IsFilled());
+  EXPECT_TRUE(view.Records<TPlotRecPipe>(TPlotRecLayer::layerStructures).empty());
+}
+
+TEST(CrossSectionPlaneScene, SelectedStructuresAreDrawnWholeAndCutByTheFlags) {
+  TBoxStructures structures;
+  structures.Beam = true;
+  BoxCrossSectionView view(structures);
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  TStructure* beam = nullptr;
+  for (const TCrossSectionStructure* cut : view.Section().CrossSectionStructureList())
+    if (cut->Structure()->StructureType() == TStructureType::fsBeam) beam = cut->Structure();
+  ASSERT_NE(beam, nullptr);
+  struct Case {
+    const char* Name;
+    bool Cut, Whole;
+  };
+  std::size_t wholePipes = 0;
+  for (const Case& c : {Case{"whole", false, true}, Case{"cut", true, false}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    SetGeometryFlag(view.Display(), cross_section_flags::kStructuresInCrossSection, c.Cut);
+    SetGeometryFlag(view.Display(), cross_section_flags::kWholeStructuresInCrossSection, c.Whole);
+    ClearPlotData(view.PlotData());
+    view.Scene().DrawSelectedStructure(beam, TPlotRecLayer::layerSelection, 0x00FF00);
+    const auto disks = view.Records<TPlotRecDiskSelected>(TPlotRecLayer::layerSelection);
+    const auto pipes = view.Records<TPlotRecPipeSelected>(TPlotRecLayer::layerSelection);
+    // The cut beam is one point: a selected disk of radius 1.0.
+    ASSERT_EQ(disks.size(), c.Cut ? 1u : 0u);
+    if (c.Cut) {
+      EXPECT_EQ(disks[0]->Radius(), 1.0);
+    }
+    if (c.Whole && !c.Cut) wholePipes = pipes.size();
+    EXPECT_EQ(pipes.size(), c.Whole ? wholePipes : 0u);
+  }
+  EXPECT_GT(wholePipes, 0u);
+}
+
+TEST(CrossSectionPlaneScene, TheScanLineTurnsToMinMaxOnlyForContourLinesWithTheLegend) {
+  BoxCrossSectionView view;
+  struct Case {
+    const char* Name;
+    TPlotType PlotType;
+    bool Legend;
+    TScanLineType Expected;
+  };
+  const Case cases[] = {
+      {"contour lines, legend", ptContourLines, true, TScanLineType::sltMinMax},
+      {"colour contour lines, legend", ptColorContourLines, true, TScanLineType::sltMinMax},
+      {"contour lines, no legend", ptContourLines, false, TScanLineType::sltOFF},
+      {"shadings, legend", ptShadings, true, TScanLineType::sltOFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    view.Show({ctSigzzE}, c.PlotType, Horizontal(view.Model(), 1.3));
+    if (c.Legend) view.Display().FlagManager().AddViewFlag(TViewFlag::vfLegend);
+    else view.Display().FlagManager().RemoveViewFlag(TViewFlag::vfLegend);
+    view.Display().SetScanLineType(TScanLineType::sltOFF);
+    view.Build();
+    const auto scanLines = view.Records<TPlotRecScanline>(TPlotRecLayer::layerScanLine);
+    ASSERT_EQ(scanLines.size(), 1u);
+    EXPECT_EQ(scanLines[0]->ScanLineType(), c.Expected);
+    EXPECT_EQ(view.Display().ScanLineType(), c.Expected);
+  }
+}
+
+TEST(CrossSectionPlaneScene, ANarrowLegendRangeSuppressesContoursButNotTheOutlines) {
+  BoxCrossSectionView view;
+  for (const TPlotType plotType : {ptContourLines, ptGradient}) {
+    for (const bool valid : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << static_cast<int>(plotType) << (valid ? " valid" : " narrow"));
+      view.Show({ctSigzzE}, plotType, Horizontal(view.Model(), 1.3));
+      SetGeometryFlag(view.Display(), cross_section_flags::kCSElementContours, true);
+      if (valid) SetFixedLegend(view.Display(), -170, -130, 8);
+      else SetFixedLegend(view.Display(), -150, -150.0001, 8);
+      view.Build();
+      const int drawn = plotType == ptContourLines ? view.Scene().IsoPlotRecLinePieces()->Count()
+                                                   : view.Scene().ContourShadingPlotRecTris()->Count();
+      EXPECT_EQ(drawn > 0, valid);
+      // The closed corner polygon of every cut element, whatever the range.
+      int corners = 0;
+      for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList()) corners += e->NrCornerPoints();
+      EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).size()), corners);
+    }
+  }
+}
+
+TEST(CrossSectionPlaneScene, ArrowsShorterThanOnePercentOfTheLargestValueAreDropped) {
+  BoxCrossSectionView view;
+  // u = (x - 1, 0, 0): the points on x = 1 have no displacement, the largest is 2 at x = 3.
+  auto fields = view.Results().SoilNodeValue;
+  view.Results().SoilNodeValue = [fields](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    const double ux = ANode.Coord().X - 1;
+    switch (AType) {
+      case ctUx: return ux;
+      case ctUy:
+      case ctUz: return 0.0;
+      case ctUtot: return std::fabs(ux);
+      default: return fields(AType, AElement, ANode);
+    }
+  };
+  view.Show({ctUtot}, ptNodeArrows, Horizontal(view.Model(), 1.3));
+  view.Build();
+  ASSERT_NEAR(view.Display().MaxDisplayedValue(), 2.0, 1e-12);
+  int points = 0, expected = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    for (int i = 0; i < e->NrVisiblePoints(); ++i) {
+      ++points;
+      if (std::fabs(e->GetPoint(i)->Coord().X - 1) > 0.01 * 2.0) ++expected;
+    }
+  ASSERT_LT(expected, points);
+  const auto arrows = view.Records<TPlotRecArrow>(TPlotRecLayer::layerMain);
+  EXPECT_EQ(static_cast<int>(arrows.size()), expected);
 }
 
 TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
