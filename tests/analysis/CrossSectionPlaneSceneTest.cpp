@@ -16,6 +16,7 @@
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -31,11 +32,13 @@ using enum TPlotType;
 
 class BoxCrossSectionView : public TViewFixtureBase {
 public:
-  explicit BoxCrossSectionView(TBoxStructures AStructures = {})
+  // AWithStates: the scene asks a state manager over the model's entities.
+  explicit BoxCrossSectionView(TBoxStructures AStructures = {}, bool AWithStates = false)
       : TViewFixtureBase([AStructures](TDataModel& AModel) { BuildBoxModel(AModel, CrossSectionBox, 1, AStructures); },
                          TProjectType::ptQuelto3DComplete) {
     Model().InitializeXZDiagonal();
     Fields.Install(Results());
+    if (AWithStates) MakeStates();
   }
   void Show(std::initializer_list<TContourType> ATypes, TPlotType APlotType,
             std::unique_ptr<TBaseCrossSection> ASection) {
@@ -45,7 +48,7 @@ public:
         FItem.get(), nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstHorizontal));
     FDisplay->SetPlotType(APlotType);
     FSection = std::move(ASection);
-    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, nullptr, *FSection);
+    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, States(), *FSection);
     FScene->SetPlotData(&FPlotData);
     FScene->Initialize();
   }
@@ -271,12 +274,73 @@ TEST(CrossSectionPlaneScene, ArrowsShorterThanOnePercentOfTheLargestValueAreDrop
   EXPECT_EQ(static_cast<int>(arrows.size()), expected);
 }
 
+TEST(CrossSectionPlaneScene, StressPointColoursLeaveOutTheFilteredStressPoints) {
+  BoxCrossSectionView view({}, true);
+  view.Show({ctSigzzE}, ptStressPointColoring, Horizontal(view.Model(), 1.3));
+  const auto coloured = [&] {
+    view.Build();
+    int count = 0;
+    for (TPlotRecStressPointCollection* c : view.Records<TPlotRecStressPointCollection>(TPlotRecLayer::layerGeo))
+      count += c->GetNrSubItems();
+    return count;
+  };
+  // Every stress point of every cut element, until the first element's are filtered out.
+  int all = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    all += e->SoilElem()->NrStressPoints();
+  ASSERT_GT(all, 0);
+  EXPECT_EQ(coloured(), all);
+  TSoilElem& first = *view.Section().CrossSectionSoilElemList().Items(0)->SoilElem();
+  for (std::int32_t k = 0; k < first.NrStressPoints(); ++k)
+    view.States()->FilterStates().SetState(first.GetStressPoint(k), false);
+  EXPECT_EQ(coloured(), all - first.NrStressPoints());
+}
+
+TEST(CrossSectionPlaneScene, TheFirstPointOfATieEndsTheScanLine) {
+  BoxCrossSectionView view;
+  // 3 on the nodes with x < 2.5, 7 on the others: the points on x = 3 tie for the maximum.
+  auto fields = view.Results().SoilNodeValue;
+  view.Results().SoilNodeValue = [fields](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    return AType == ctSigzzE ? (ANode.Coord().X < 2.5 ? 3.0 : 7.0) : fields(AType, AElement, ANode);
+  };
+  view.Show({ctSigzzE}, ptContourLines, Horizontal(view.Model(), 1.3));
+  view.Display().FlagManager().AddViewFlag(TViewFlag::vfLegend);
+  SetFixedLegend(view.Display(), 3, 7, 8);
+  view.Build();
+  const TCrossSectionSoilElemPoint *lowest = nullptr, *highest = nullptr;
+  int ties = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    for (int i = 0; i < e->NrVisiblePoints(); ++i) {
+      const TCrossSectionSoilElemPoint* p = e->GetPoint(i);
+      if (!lowest || p->Scalar() < lowest->Scalar()) lowest = p;
+      if (!highest || p->Scalar() > highest->Scalar()) {
+        highest = p;
+        ties = 0;
+      }
+      if (p->Scalar() == highest->Scalar()) ++ties;
+    }
+  ASSERT_TRUE(lowest && highest);
+  ASSERT_GT(ties, 1);
+  const auto scanLines = view.Records<TPlotRecScanline>(TPlotRecLayer::layerScanLine);
+  ASSERT_EQ(scanLines.size(), 1u);
+  const TDataPointList& entries = scanLines[0]->ScanList();
+  ASSERT_GE(entries.Count(), 3);
+  EXPECT_EQ(entries[1]->ID(), TPlotRecScanline::kMinimumID);
+  EXPECT_EQ(entries[2]->ID(), TPlotRecScanline::kMaximumID);
+  EXPECT_EQ(entries[1]->AsQvxPointRec(), lowest->Coord());
+  EXPECT_EQ(entries[2]->AsQvxPointRec(), highest->Coord());
+  EXPECT_EQ(entries[2]->Value(), highest->Scalar());
+}
+
 TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
   BoxCrossSectionView view;
   view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 7));
   EXPECT_FALSE(view.Scene().HasCorrectData());
   view.Build();
   EXPECT_EQ(view.Scene().ContourShadingPlotRecTris()->Count(), 0);
+  // The range of no value at all.
+  EXPECT_EQ(view.Display().MinDisplayedValue(), 1e100);
+  EXPECT_EQ(view.Display().MaxDisplayedValue(), -1e100);
 }
 
 }  // namespace cross_section_plane_scene_test

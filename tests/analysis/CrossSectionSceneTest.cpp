@@ -107,6 +107,15 @@ TEST(CrossSectionHelper, SixSlotsPerDisplayItem) {
       TCrossSectionHelper::CanShowAsVector(*MakeImageItem(1, "S", {ctSigxxE}, false, TScaleGroup::sgUndefined)));
 }
 
+TEST(CrossSectionHelper, FlowQuantitiesGiveADischarge) {
+  for (const TContourType type :
+       {ctFlowField, ctQx, ctQy, ctQz, ctQEPP, ctQEPPx, ctQEPPz, ctQn, ctQ1, ctQ2, ctHydraulicGradientTot,
+        ctHydraulicGradientz, ctQtx, ctQtTot, ctVapourFluxX, ctVapourFluxTot})
+    EXPECT_TRUE(IsFlowContourType(type)) << static_cast<int>(type);
+  for (const TContourType type : {ctTemperature, ctUx, ctUtot, ctSigxxE, ctPActive, ctGWHead, ctEffNormalStress})
+    EXPECT_FALSE(IsFlowContourType(type)) << static_cast<int>(type);
+}
+
 TEST(CrossSectionHelper, EquivalentForceOfALinearStressAlongA2DLine) {
   StripCrossSectionView view;
   const TStripLine& line = CrossSectionStripLines[0];  // y = 0.37 across the strip
