@@ -2,7 +2,8 @@
 // fields: shading faces or the material fill by plot type and legend range,
 // contour lines and outlines under a narrow range, the scan line, the arrows'
 // threshold, the equivalent force of a linear normal stress on a vertical
-// plane against its closed form, and the cut and selected structures.
+// plane against its closed form, the cut and selected structures, stress-point
+// colours, picks, soil boundaries and the outline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +11,14 @@
 
 #include "features/sections/PlaneCrossSections.h"
 #include "features/sections/VisualizationCrossSection.h"
+#include "model/ShapeData.h"
+#include "model/datamodel/SoilElements.h"
 #include "tests/support/CrossSectionFixtures.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ViewPlotFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
+#include "visualization/core/HitData.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
@@ -330,6 +334,43 @@ TEST(CrossSectionPlaneScene, TheFirstPointOfATieEndsTheScanLine) {
   EXPECT_EQ(entries[1]->AsQvxPointRec(), lowest->Coord());
   EXPECT_EQ(entries[2]->AsQvxPointRec(), highest->Coord());
   EXPECT_EQ(entries[2]->Value(), highest->Scalar());
+}
+
+TEST(CrossSectionPlaneScene, PicksGiveTheValueAtThePickedPoint) {
+  BoxCrossSectionView view;
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  const TCrossSectionSoilElem& cut = *view.Section().CrossSectionSoilElemList().Items(0);
+  const R location = (1.0 / 3) * (cut.GetTrianglePoint(0, 0)->Coord() + cut.GetTrianglePoint(0, 1)->Coord() +
+                                  cut.GetTrianglePoint(0, 2)->Coord());
+  THitData hit;
+  hit.ComponentType = 4;  // a soil side
+  hit.SoilElem = cut.SoilElem();
+  hit.Location = location;
+  view.Scene().ProcessHitData(hit);
+  EXPECT_EQ(hit.Normal, (R{0, 0, 1}));
+  EXPECT_NEAR(view.Scene().GetHitDataContourTypeValues(ctSigzzE, 0, hit), view.Fields.Stress(location).Szz, 1e-9);
+  // Anything but a soil side has no value.
+  THitData other = hit;
+  other.ComponentType = 0;
+  EXPECT_TRUE(std::isnan(view.Scene().GetHitDataContourTypeValues(ctSigzzE, 0, other)));
+}
+
+TEST(CrossSectionPlaneScene, SoilBoundariesAndTheContourByTheirFlags) {
+  BoxCrossSectionView view;
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  SetGeometryFlag(view.Display(), cross_section_flags::kCSElementContours, false);
+  view.Build();
+  EXPECT_TRUE(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).empty());
+  SetGeometryFlag(view.Display(), cross_section_flags::kCrossSectionSoilBoundries, true);
+  SetGeometryFlag(view.Display(), geometry_flags::kCrossSectionContour, true);
+  view.Build();
+  // Every edge of every cut element, and the closed outline of the cut.
+  int edges = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    edges += e->SoilElem()->GetShapeData()->GetNrEdges();
+  EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).size()), edges);
+  EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerGeo).size()),
+            view.Section().GetCrossSectionContour()->Count());
 }
 
 TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
