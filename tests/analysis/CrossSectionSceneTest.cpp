@@ -286,6 +286,25 @@ TEST(CrossSectionScene2D, DistributionsEnvelopesAndBandsAlongTheLine) {
   EXPECT_NEAR(DiagramRecords(view).Area, std::fabs(scale * force), 1e-5 * std::fabs(scale * force));
 }
 
+TEST(CrossSectionScene2D, TheDeformedLineRunsThroughTheValuesAlongTheNormal) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[0];  // normal (0, 1, 0)
+  view.Show({ctSigyyE}, false, TPlotType::ptDeformation, line.P1, line.P2, line.Infinite);
+  view.Build();
+  const TCrossSectionSoilElemList& chains = view.Section().CrossSectionSoilElemList();
+  int points = 0;
+  for (const TCrossSectionSoilElem* chain : chains) points += chain->NrPoints();
+  // Per chain one line from each point to its tip, then the polyline from the
+  // first point through the tips back to the last point.
+  const auto lines = view.Records<TPlotRecLine>(TPlotRecLayer::layerMain);
+  ASSERT_EQ(static_cast<int>(lines.size()), 2 * points + chains.Count());
+  const TCrossSectionSoilElemPoint& first = *chains.Items(0)->GetPoint(0);
+  const R tip = first.Coord() + R{0, view.Display().ScaleUsingStorageMeshDistance(first.Scalar()), 0};
+  EXPECT_EQ(lines[0]->StartPoint(), first.Coord());
+  EXPECT_LT(R::Distance(lines[0]->EndPoint(), tip), 1e-12);
+  EXPECT_NEAR(first.Scalar(), view.Fields.Stress(first.Coord()).Syy, 1e-9);
+}
+
 TEST(CrossSectionScene2D, InactiveElementsDrawNothing) {
   StripCrossSectionView view;
   const TStripLine& line = CrossSectionStripLines[0];
