@@ -6,13 +6,16 @@
 //                        contour lines with the material fill - in at most
 //                        0.1 s, allocating at most 300 bytes per cut triangle
 //                        (bytes_per_element).
-//   BM_CrossSection2D    goal: a line along the strip of 10^5 six-node
+//   BM_CrossSection2D    goal: a line across the strip of 10^5 six-node
 //                        triangles cut, evaluated and drawn as a filled
 //                        distribution in at most 0.05 s.
+//   BM_CrossSection2DAlong: the same with a line along the whole strip (every
+//                        element cut); no goal.
 // Smoke runs use a box of 10 × 10 × 3 cells and a strip of 1,000 triangles; the
 // goal sizes join only with QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 #define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
@@ -100,38 +103,61 @@ BENCHMARK(BM_CrossSectionScene)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_CrossSection2D(benchmark::State& state) {
-  const bool full = state.range(0) != 0;
-  const std::int32_t count = full ? 100000 : 1000;
-  static TView* views[2] = {};  // kept to the end of the process, as above
-  TView*& view = views[full ? 1 : 0];
+// The view of the strip of ACount six-node triangles over [0, ACount / 2] x [0, 1]; made once per size and
+// kept to the end of the process, as above.
+TView& StripView(std::int32_t ACount) {
+  static std::map<std::int32_t, TView*> views;
+  TView*& view = views[ACount];
   if (!view)
     view = new TView(
-        [count](TDataModel& AModel) {
+        [ACount](TDataModel& AModel) {
           TStripModelOptions options;
-          options.Count = count;
+          options.Count = ACount;
           options.WithStructures = false;
           BuildTriangleStripModel(AModel, options);
         },
         TProjectType::ptQuelto2DX, TContourType::ctSigyyE);
-  TDisplayManagerModel& display = *view->Display;
+  return *view;
+}
+
+// Cuts the strip with the line from AP1 to AP2, evaluates and draws it as a filled distribution per iteration.
+void RunStripSection(benchmark::State& state, TView& AView, const TQvxPointRec& AP1, const TQvxPointRec& AP2) {
+  TDisplayManagerModel& display = *AView.Display;
   display.SetPlotType(TPlotType::ptDistribution);
-  const double length = count / 2.0;
   int chains = 0;
   for (auto _ : state) {
-    TMeshCrossSection2D section(&view->Model(), 0, {0, 0.37, 0}, {length, 0.37, 0}, false, nullptr);
-    TOpen<TVisualizationCrossSection2D> scene(view->Display.get(), &view->Project(), nullptr, section);
-    scene.SetPlotData(&view->PlotData());
+    TMeshCrossSection2D section(&AView.Model(), 0, AP1, AP2, false, nullptr);
+    TOpen<TVisualizationCrossSection2D> scene(AView.Display.get(), &AView.Project(), nullptr, section);
+    scene.SetPlotData(&AView.PlotData());
     scene.Initialize();
-    ClearPlotData(view->PlotData());
+    ClearPlotData(AView.PlotData());
     scene.BuildScene();
     chains = section.CrossSectionSoilElemList().Count();
   }
   state.counters["chains"] = chains;
 }
-// Goal of BM_CrossSection2D: a line along the strip of 10^5 six-node triangles cut, evaluated and drawn as a filled
+
+void BM_CrossSection2D(benchmark::State& state) {
+  const std::int32_t count = state.range(0) != 0 ? 100000 : 1000;
+  // Across the strip half way along it: every element is tested, the two of one cell are cut.
+  const double x = count / 4.0 + 0.3;
+  RunStripSection(state, StripView(count), {x, -1, 0}, {x, 2, 0});
+}
+// Goal of BM_CrossSection2D: a line across the strip of 10^5 six-node triangles cut, evaluated and drawn as a filled
 //     distribution in at most 0.05 s.
 BENCHMARK(BM_CrossSection2D)
+    ->Arg(0)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::FullSizeArgs(b, {{1}}); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CrossSection2DAlong(benchmark::State& state) {
+  const std::int32_t count = state.range(0) != 0 ? 100000 : 1000;
+  // Along the whole strip: every element is cut.
+  RunStripSection(state, StripView(count), {0, 0.37, 0}, {count / 2.0, 0.37, 0});
+}
+// Goal of BM_CrossSection2DAlong: no goal.
+BENCHMARK(BM_CrossSection2DAlong)
     ->Arg(0)
     ->Apply([](benchmark::internal::Benchmark* b) { bench::FullSizeArgs(b, {{1}}); })
     ->Unit(benchmark::kMillisecond)

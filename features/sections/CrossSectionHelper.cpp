@@ -20,6 +20,7 @@
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/ViewVisibility.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -487,7 +488,8 @@ void TCrossSectionHelper::DrawSoilStressPointColoring() {
     const bool filtered = FVisualization.ResultFilter().IsResultFiltered(type, *soil);
     for (std::int32_t k = 0; k < soil->NrStressPoints(); ++k) {
       TStressPoint* point = soil->GetStressPoint(k);
-      if (!point) continue;
+      // Stress points that the view's filter switched off are not coloured.
+      if (!point || !IsStressPointFilteredIn(FVisualization.VisibilityManager(), point)) continue;
       const double value =
           model->GetSoilStressPointContourTypeData(type, soil, point, display.StateParameterIndex(), 0.0, nullptr);
       const TColor colour = filtered ? fallback : display.LegendData().GetValueColor(value, fallback);

@@ -1,7 +1,9 @@
 // The plane cross-section scene builder over the 3 × 3 × 3 box with linear
 // fields: shading faces or the material fill by plot type and legend range,
-// the equivalent force of a linear normal stress on a vertical plane against
-// its closed form, and the cut structures.
+// contour lines and outlines under a narrow range, the scan line, the arrows'
+// threshold, the equivalent force of a linear normal stress on a vertical
+// plane against its closed form, the cut and selected structures, stress-point
+// colours, picks, soil boundaries and the outline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +11,18 @@
 
 #include "features/sections/PlaneCrossSections.h"
 #include "features/sections/VisualizationCrossSection.h"
+#include "model/ShapeData.h"
+#include "model/datamodel/SoilElements.h"
 #include "tests/support/CrossSectionFixtures.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ViewPlotFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
+#include "visualization/core/HitData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecScanline.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
 
@@ -28,11 +36,13 @@ using enum TPlotType;
 
 class BoxCrossSectionView : public TViewFixtureBase {
 public:
-  explicit BoxCrossSectionView(TBoxStructures AStructures = {})
+  // AWithStates: the scene asks a state manager over the model's entities.
+  explicit BoxCrossSectionView(TBoxStructures AStructures = {}, bool AWithStates = false)
       : TViewFixtureBase([AStructures](TDataModel& AModel) { BuildBoxModel(AModel, CrossSectionBox, 1, AStructures); },
                          TProjectType::ptQuelto3DComplete) {
     Model().InitializeXZDiagonal();
     Fields.Install(Results());
+    if (AWithStates) MakeStates();
   }
   void Show(std::initializer_list<TContourType> ATypes, TPlotType APlotType,
             std::unique_ptr<TBaseCrossSection> ASection) {
@@ -42,7 +52,7 @@ public:
         FItem.get(), nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstHorizontal));
     FDisplay->SetPlotType(APlotType);
     FSection = std::move(ASection);
-    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, nullptr, *FSection);
+    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, States(), *FSection);
     FScene->SetPlotData(&FPlotData);
     FScene->Initialize();
   }
@@ -153,6 +163,214 @@ TEST(CrossSectionPlaneScene, APointCutOfAStructureIsADisk) {
   view.Build();
   const auto disks = view.Records<TPlotRecDisk>(TPlotRecLayer::layerStructures);
   ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0]->Radius(), 1.0);
+  EXPECT_TRUE(disks[0]->IsFilled());
+  EXPECT_TRUE(view.Records<TPlotRecPipe>(TPlotRecLayer::layerStructures).empty());
+}
+
+TEST(CrossSectionPlaneScene, SelectedStructuresAreDrawnWholeAndCutByTheFlags) {
+  TBoxStructures structures;
+  structures.Beam = true;
+  BoxCrossSectionView view(structures);
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  TStructure* beam = nullptr;
+  for (const TCrossSectionStructure* cut : view.Section().CrossSectionStructureList())
+    if (cut->Structure()->StructureType() == TStructureType::fsBeam) beam = cut->Structure();
+  ASSERT_NE(beam, nullptr);
+  struct Case {
+    const char* Name;
+    bool Cut, Whole;
+  };
+  std::size_t wholePipes = 0;
+  for (const Case& c : {Case{"whole", false, true}, Case{"cut", true, false}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    SetGeometryFlag(view.Display(), cross_section_flags::kStructuresInCrossSection, c.Cut);
+    SetGeometryFlag(view.Display(), cross_section_flags::kWholeStructuresInCrossSection, c.Whole);
+    ClearPlotData(view.PlotData());
+    view.Scene().DrawSelectedStructure(beam, TPlotRecLayer::layerSelection, 0x00FF00);
+    const auto disks = view.Records<TPlotRecDiskSelected>(TPlotRecLayer::layerSelection);
+    const auto pipes = view.Records<TPlotRecPipeSelected>(TPlotRecLayer::layerSelection);
+    // The cut beam is one point: a selected disk of radius 1.0.
+    ASSERT_EQ(disks.size(), c.Cut ? 1u : 0u);
+    if (c.Cut) {
+      EXPECT_EQ(disks[0]->Radius(), 1.0);
+    }
+    if (c.Whole && !c.Cut) wholePipes = pipes.size();
+    EXPECT_EQ(pipes.size(), c.Whole ? wholePipes : 0u);
+  }
+  EXPECT_GT(wholePipes, 0u);
+}
+
+TEST(CrossSectionPlaneScene, TheScanLineTurnsToMinMaxOnlyForContourLinesWithTheLegend) {
+  BoxCrossSectionView view;
+  struct Case {
+    const char* Name;
+    TPlotType PlotType;
+    bool Legend;
+    TScanLineType Expected;
+  };
+  const Case cases[] = {
+      {"contour lines, legend", ptContourLines, true, TScanLineType::sltMinMax},
+      {"colour contour lines, legend", ptColorContourLines, true, TScanLineType::sltMinMax},
+      {"contour lines, no legend", ptContourLines, false, TScanLineType::sltOFF},
+      {"shadings, legend", ptShadings, true, TScanLineType::sltOFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    view.Show({ctSigzzE}, c.PlotType, Horizontal(view.Model(), 1.3));
+    if (c.Legend) view.Display().FlagManager().AddViewFlag(TViewFlag::vfLegend);
+    else view.Display().FlagManager().RemoveViewFlag(TViewFlag::vfLegend);
+    view.Display().SetScanLineType(TScanLineType::sltOFF);
+    view.Build();
+    const auto scanLines = view.Records<TPlotRecScanline>(TPlotRecLayer::layerScanLine);
+    ASSERT_EQ(scanLines.size(), 1u);
+    EXPECT_EQ(scanLines[0]->ScanLineType(), c.Expected);
+    EXPECT_EQ(view.Display().ScanLineType(), c.Expected);
+  }
+}
+
+TEST(CrossSectionPlaneScene, ANarrowLegendRangeSuppressesContoursButNotTheOutlines) {
+  BoxCrossSectionView view;
+  for (const TPlotType plotType : {ptContourLines, ptGradient}) {
+    for (const bool valid : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << static_cast<int>(plotType) << (valid ? " valid" : " narrow"));
+      view.Show({ctSigzzE}, plotType, Horizontal(view.Model(), 1.3));
+      SetGeometryFlag(view.Display(), cross_section_flags::kCSElementContours, true);
+      if (valid) SetFixedLegend(view.Display(), -170, -130, 8);
+      else SetFixedLegend(view.Display(), -150, -150.0001, 8);
+      view.Build();
+      const int drawn = plotType == ptContourLines ? view.Scene().IsoPlotRecLinePieces()->Count()
+                                                   : view.Scene().ContourShadingPlotRecTris()->Count();
+      EXPECT_EQ(drawn > 0, valid);
+      // The closed corner polygon of every cut element, whatever the range.
+      int corners = 0;
+      for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList()) corners += e->NrCornerPoints();
+      EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).size()), corners);
+    }
+  }
+}
+
+TEST(CrossSectionPlaneScene, ArrowsShorterThanOnePercentOfTheLargestValueAreDropped) {
+  BoxCrossSectionView view;
+  // u = (x - 1, 0, 0): the points on x = 1 have no displacement, the largest is 2 at x = 3.
+  auto fields = view.Results().SoilNodeValue;
+  view.Results().SoilNodeValue = [fields](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    const double ux = ANode.Coord().X - 1;
+    switch (AType) {
+      case ctUx: return ux;
+      case ctUy:
+      case ctUz: return 0.0;
+      case ctUtot: return std::fabs(ux);
+      default: return fields(AType, AElement, ANode);
+    }
+  };
+  view.Show({ctUtot}, ptNodeArrows, Horizontal(view.Model(), 1.3));
+  view.Build();
+  ASSERT_NEAR(view.Display().MaxDisplayedValue(), 2.0, 1e-12);
+  int points = 0, expected = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    for (int i = 0; i < e->NrVisiblePoints(); ++i) {
+      ++points;
+      if (std::fabs(e->GetPoint(i)->Coord().X - 1) > 0.01 * 2.0) ++expected;
+    }
+  ASSERT_LT(expected, points);
+  const auto arrows = view.Records<TPlotRecArrow>(TPlotRecLayer::layerMain);
+  EXPECT_EQ(static_cast<int>(arrows.size()), expected);
+}
+
+TEST(CrossSectionPlaneScene, StressPointColoursLeaveOutTheFilteredStressPoints) {
+  BoxCrossSectionView view({}, true);
+  view.Show({ctSigzzE}, ptStressPointColoring, Horizontal(view.Model(), 1.3));
+  const auto coloured = [&] {
+    view.Build();
+    int count = 0;
+    for (TPlotRecStressPointCollection* c : view.Records<TPlotRecStressPointCollection>(TPlotRecLayer::layerGeo))
+      count += c->GetNrSubItems();
+    return count;
+  };
+  // Every stress point of every cut element, until the first element's are filtered out.
+  int all = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    all += e->SoilElem()->NrStressPoints();
+  ASSERT_GT(all, 0);
+  EXPECT_EQ(coloured(), all);
+  TSoilElem& first = *view.Section().CrossSectionSoilElemList().Items(0)->SoilElem();
+  for (std::int32_t k = 0; k < first.NrStressPoints(); ++k)
+    view.States()->FilterStates().SetState(first.GetStressPoint(k), false);
+  EXPECT_EQ(coloured(), all - first.NrStressPoints());
+}
+
+TEST(CrossSectionPlaneScene, TheFirstPointOfATieEndsTheScanLine) {
+  BoxCrossSectionView view;
+  // 3 on the nodes with x < 2.5, 7 on the others: the points on x = 3 tie for the maximum.
+  auto fields = view.Results().SoilNodeValue;
+  view.Results().SoilNodeValue = [fields](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    return AType == ctSigzzE ? (ANode.Coord().X < 2.5 ? 3.0 : 7.0) : fields(AType, AElement, ANode);
+  };
+  view.Show({ctSigzzE}, ptContourLines, Horizontal(view.Model(), 1.3));
+  view.Display().FlagManager().AddViewFlag(TViewFlag::vfLegend);
+  SetFixedLegend(view.Display(), 3, 7, 8);
+  view.Build();
+  const TCrossSectionSoilElemPoint *lowest = nullptr, *highest = nullptr;
+  int ties = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    for (int i = 0; i < e->NrVisiblePoints(); ++i) {
+      const TCrossSectionSoilElemPoint* p = e->GetPoint(i);
+      if (!lowest || p->Scalar() < lowest->Scalar()) lowest = p;
+      if (!highest || p->Scalar() > highest->Scalar()) {
+        highest = p;
+        ties = 0;
+      }
+      if (p->Scalar() == highest->Scalar()) ++ties;
+    }
+  ASSERT_TRUE(lowest && highest);
+  ASSERT_GT(ties, 1);
+  const auto scanLines = view.Records<TPlotRecScanline>(TPlotRecLayer::layerScanLine);
+  ASSERT_EQ(scanLines.size(), 1u);
+  const TDataPointList& entries = scanLines[0]->ScanList();
+  ASSERT_GE(entries.Count(), 3);
+  EXPECT_EQ(entries[1]->ID(), TPlotRecScanline::kMinimumID);
+  EXPECT_EQ(entries[2]->ID(), TPlotRecScanline::kMaximumID);
+  EXPECT_EQ(entries[1]->AsQvxPointRec(), lowest->Coord());
+  EXPECT_EQ(entries[2]->AsQvxPointRec(), highest->Coord());
+  EXPECT_EQ(entries[2]->Value(), highest->Scalar());
+}
+
+TEST(CrossSectionPlaneScene, PicksGiveTheValueAtThePickedPoint) {
+  BoxCrossSectionView view;
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  const TCrossSectionSoilElem& cut = *view.Section().CrossSectionSoilElemList().Items(0);
+  const R location = (1.0 / 3) * (cut.GetTrianglePoint(0, 0)->Coord() + cut.GetTrianglePoint(0, 1)->Coord() +
+                                  cut.GetTrianglePoint(0, 2)->Coord());
+  THitData hit;
+  hit.ComponentType = 4;  // a soil side
+  hit.SoilElem = cut.SoilElem();
+  hit.Location = location;
+  view.Scene().ProcessHitData(hit);
+  EXPECT_EQ(hit.Normal, (R{0, 0, 1}));
+  EXPECT_NEAR(view.Scene().GetHitDataContourTypeValues(ctSigzzE, 0, hit), view.Fields.Stress(location).Szz, 1e-9);
+  // Anything but a soil side has no value.
+  THitData other = hit;
+  other.ComponentType = 0;
+  EXPECT_TRUE(std::isnan(view.Scene().GetHitDataContourTypeValues(ctSigzzE, 0, other)));
+}
+
+TEST(CrossSectionPlaneScene, SoilBoundariesAndTheContourByTheirFlags) {
+  BoxCrossSectionView view;
+  view.Show({ctSigzzE}, ptShadings, Horizontal(view.Model(), 1.3));
+  SetGeometryFlag(view.Display(), cross_section_flags::kCSElementContours, false);
+  view.Build();
+  EXPECT_TRUE(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).empty());
+  SetGeometryFlag(view.Display(), cross_section_flags::kCrossSectionSoilBoundries, true);
+  SetGeometryFlag(view.Display(), geometry_flags::kCrossSectionContour, true);
+  view.Build();
+  // Every edge of every cut element, and the closed outline of the cut.
+  int edges = 0;
+  for (const TCrossSectionSoilElem* e : view.Section().CrossSectionSoilElemList())
+    edges += e->SoilElem()->GetShapeData()->GetNrEdges();
+  EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerStructures).size()), edges);
+  EXPECT_EQ(static_cast<int>(view.Records<TPlotRecLine>(TPlotRecLayer::layerGeo).size()),
+            view.Section().GetCrossSectionContour()->Count());
 }
 
 TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
@@ -161,6 +379,9 @@ TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
   EXPECT_FALSE(view.Scene().HasCorrectData());
   view.Build();
   EXPECT_EQ(view.Scene().ContourShadingPlotRecTris()->Count(), 0);
+  // The range of no value at all.
+  EXPECT_EQ(view.Display().MinDisplayedValue(), 1e100);
+  EXPECT_EQ(view.Display().MaxDisplayedValue(), -1e100);
 }
 
 }  // namespace cross_section_plane_scene_test

@@ -2,7 +2,8 @@
 // the strip of 6-node triangles with linear fields: the six value slots per
 // display item; the equivalent force, moment and arm of a linear stress and
 // the discharge of a flow against their closed forms; what is not present; the
-// legend range; the diagram, arrows and material pipes along the cut line.
+// legend range; the diagrams, envelopes and bands, arrows and material pipes
+// along the cut line, and what inactive elements leave out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/PlotRecTris.h"
 
 namespace qvx {
 namespace cross_section_scene_test {
@@ -103,6 +105,15 @@ TEST(CrossSectionHelper, SixSlotsPerDisplayItem) {
   EXPECT_TRUE(TCrossSectionHelper::CanShowAsVector(*MakeImageItem(1, "U", {ctdUz}, false, TScaleGroup::sgUndefined)));
   EXPECT_FALSE(
       TCrossSectionHelper::CanShowAsVector(*MakeImageItem(1, "S", {ctSigxxE}, false, TScaleGroup::sgUndefined)));
+}
+
+TEST(CrossSectionHelper, FlowQuantitiesGiveADischarge) {
+  for (const TContourType type :
+       {ctFlowField, ctQx, ctQy, ctQz, ctQEPP, ctQEPPx, ctQEPPz, ctQn, ctQ1, ctQ2, ctHydraulicGradientTot,
+        ctHydraulicGradientz, ctQtx, ctQtTot, ctVapourFluxX, ctVapourFluxTot})
+    EXPECT_TRUE(IsFlowContourType(type)) << static_cast<int>(type);
+  for (const TContourType type : {ctTemperature, ctUx, ctUtot, ctSigxxE, ctPActive, ctGWHead, ctEffNormalStress})
+    EXPECT_FALSE(IsFlowContourType(type)) << static_cast<int>(type);
 }
 
 TEST(CrossSectionHelper, EquivalentForceOfALinearStressAlongA2DLine) {
@@ -221,6 +232,102 @@ TEST(CrossSectionScene2D, MaterialPipesArrowsAndTheForceArrowAlongTheLine) {
   EXPECT_LE(static_cast<int>(arrows.size()), points);
   const auto lines = view.Records<TPlotRecLine>(TPlotRecLayer::layerMain);
   EXPECT_EQ(static_cast<int>(lines.size()), points + chains.Count());
+}
+
+// The triangles and line pieces of the diagrams (the builder's layer of geometry records).
+struct TDiagramRecords {
+  int Triangles = 0;
+  int LinePieces = 0;
+  double Area = 0;
+};
+TDiagramRecords DiagramRecords(StripCrossSectionView& AView) {
+  TDiagramRecords records;
+  for (const TPlotRecTris* tris : AView.Records<TPlotRecTris>(TPlotRecLayer::layerGeo)) {
+    records.Triangles += tris->Count();
+    for (int t = 0; t < tris->Count(); ++t) {
+      R p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = {tris->GetVectorValueAt(9 * t + 3 * k), tris->GetVectorValueAt(9 * t + 3 * k + 1),
+                tris->GetVectorValueAt(9 * t + 3 * k + 2)};
+      records.Area += R::TriArea(p[0], p[1], p[2]);
+    }
+  }
+  for (const TPlotRecLinePieces* lines : AView.Records<TPlotRecLinePieces>(TPlotRecLayer::layerGeo))
+    records.LinePieces += lines->Count();
+  return records;
+}
+
+TEST(CrossSectionScene2D, DistributionsEnvelopesAndBandsAlongTheLine) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[0];  // Syy < 0 all along it
+  struct Case {
+    TPlotType PlotType;
+    bool Filled;
+  };
+  using enum TPlotType;
+  const Case cases[] = {{ptDistribution, true},
+                        {ptDistributionOpen, false},
+                        {ptDistributionColor, true},
+                        {ptDistributionEnvelope, true},
+                        {ptDistributionEnvelopeOpen, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.PlotType));
+    view.Show({ctSigyyE, ctSigxxE, ctSigzzE}, false, c.PlotType, line.P1, line.P2, line.Infinite);
+    view.Build();
+    const TDiagramRecords records = DiagramRecords(view);
+    EXPECT_EQ(records.Triangles > 0, c.Filled);
+    EXPECT_GT(records.LinePieces, 0);
+  }
+  // The filled diagram of Syy along the normal covers the scaled integral of |Syy|.
+  view.Show({ctSigyyE}, false, ptDistribution, line.P1, line.P2, line.Infinite);
+  view.Build();
+  const double scale = view.Display().ScaleUsingStorageMeshDistance(1.0);
+  const double force = StripLineForce(view.Fields, line);
+  EXPECT_NEAR(DiagramRecords(view).Area, std::fabs(scale * force), 1e-5 * std::fabs(scale * force));
+}
+
+TEST(CrossSectionScene2D, TheDeformedLineRunsThroughTheValuesAlongTheNormal) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[0];  // normal (0, 1, 0)
+  view.Show({ctSigyyE}, false, TPlotType::ptDeformation, line.P1, line.P2, line.Infinite);
+  view.Build();
+  const TCrossSectionSoilElemList& chains = view.Section().CrossSectionSoilElemList();
+  int points = 0;
+  for (const TCrossSectionSoilElem* chain : chains) points += chain->NrPoints();
+  // Per chain one line from each point to its tip, then the polyline from the
+  // first point through the tips back to the last point.
+  const auto lines = view.Records<TPlotRecLine>(TPlotRecLayer::layerMain);
+  ASSERT_EQ(static_cast<int>(lines.size()), 2 * points + chains.Count());
+  const TCrossSectionSoilElemPoint& first = *chains.Items(0)->GetPoint(0);
+  const R tip = first.Coord() + R{0, view.Display().ScaleUsingStorageMeshDistance(first.Scalar()), 0};
+  EXPECT_EQ(lines[0]->StartPoint(), first.Coord());
+  EXPECT_LT(R::Distance(lines[0]->EndPoint(), tip), 1e-12);
+  EXPECT_NEAR(first.Scalar(), view.Fields.Stress(first.Coord()).Syy, 1e-9);
+}
+
+TEST(CrossSectionScene2D, InactiveElementsDrawNothing) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[0];
+  view.Show({ctSigyyE}, false, TPlotType::ptDistribution, line.P1, line.P2, line.Infinite);
+  SetGeometryFlag(view.Display(), geometry_flags::kMaterials, true);
+  const TCrossSectionSoilElemList& chains = view.Section().CrossSectionSoilElemList();
+  ASSERT_GT(chains.Count(), 1);
+  view.Build();
+  const std::size_t pipes = view.Records<TPlotRecPipe>(TPlotRecLayer::layerStructures).size();
+  const int triangles = DiagramRecords(view).Triangles;
+  // The first chain's element switched off: neither its material pipes nor its diagram.
+  TSoilElem& off = *chains.Items(0)->SoilElem();
+  off.SetIsActive(false);
+  view.Build();
+  EXPECT_EQ(view.Records<TPlotRecPipe>(TPlotRecLayer::layerStructures).size(),
+            pipes - static_cast<std::size_t>(chains.Items(0)->NrPoints() - 1));
+  EXPECT_LT(DiagramRecords(view).Triangles, triangles);
+  std::vector<double> values;
+  view.Scene().GetValues(values);
+  int points = 0;
+  for (const TCrossSectionSoilElem* chain : chains) points += chain->NrVisiblePoints();
+  EXPECT_EQ(static_cast<int>(values.size()), points - chains.Items(0)->NrVisiblePoints());
+  off.SetIsActive(true);
 }
 
 TEST(CrossSectionScene2D, ALineMissingTheStripHasNoCorrectData) {

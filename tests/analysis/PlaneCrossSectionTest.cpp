@@ -522,6 +522,43 @@ TEST_F(StructureCuts, FiniteVerticalSectionsAndSoilMode) {
   EXPECT_TRUE(std::isnan(soil.CrossSectionStructureList().Items(0)->GetPoint(0).StructureResults[4]));
 }
 
+TEST_F(StructureCuts, LineSegmentsTouchingOrInThePlane) {
+  // The grout body runs down the z axis from (0, 0, 1) through (0, 0, 0.5) to (0, 0, 0).
+  TStructure* grout = nullptr;
+  for (TStructure* s : Model->StructureList())
+    if (s->StructureType() == TStructureType::fsAnchorGroutBody) grout = s;
+  ASSERT_NE(grout, nullptr);
+  const int segments = grout->Nodes().Count() - 1;
+  ASSERT_EQ(segments, 2);
+  const auto cutAll = [&](TBaseCrossSection& ASection) {
+    ASection.SetDataMode(TCSDataMode::csdmBoth);
+    for (int i = 0; i < segments; ++i) ASection.CutStructureSegment(*grout, i);
+    return &ASection.CrossSectionStructureList();
+  };
+  // Both segments touch z = 0.5 at their shared node: one point each, there, with the node's results.
+  THorizontalMeshCrossSection touching(Model.get(), 0, 0.5, nullptr);
+  const TCrossSectionStructureList* cuts = cutAll(touching);
+  ASSERT_EQ(cuts->Count(), 2);
+  for (const TCrossSectionStructure* cut : *cuts) {
+    ASSERT_EQ(cut->NrPoints(), 1);
+    EXPECT_LT(R::Distance(cut->GetPoint(0).Coord, R{0, 0, 0.5}), 1e-12);
+    EXPECT_NEAR(cut->GetPoint(0).StructureResults[4], 4 + 5.0, 1e-12);
+  }
+  // In the vertical plane x = 0 every segment lies in the plane: two points with the nodes' own results.
+  TVerticalCrossSection along(Model.get(), 0, {0, -1, 0}, {0, 2, 0}, true, nullptr);
+  cuts = cutAll(along);
+  ASSERT_EQ(cuts->Count(), segments);
+  for (int i = 0; i < segments; ++i) {
+    const TCrossSectionStructure& cut = *cuts->Items(i);
+    ASSERT_EQ(cut.NrPoints(), 2);
+    for (int k = 0; k < 2; ++k) {
+      const R node = grout->Nodes().Items(i + k).Coord();
+      EXPECT_EQ(cut.GetPoint(k).Coord, node);
+      EXPECT_NEAR(cut.GetPoint(k).StructureResults[4], 4 + node.X + 10 * node.Z, 1e-12);
+    }
+  }
+}
+
 TEST(PointStructureCuts, WithinTheirDistance) {
   ScopedFakeResultData results;
   auto model = CreateDataModel();
