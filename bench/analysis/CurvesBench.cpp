@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,8 +142,9 @@ void BM_ResultTypeTree(benchmark::State& AState) {
 }
 BENCHMARK(BM_ResultTypeTree)->Unit(benchmark::kMillisecond);
 
-// The node and stress-point search over a uniform grid of the box's points:
-// the points of the pick's cell and its neighbours, sorted by distance.
+// The node and stress-point search over a uniform grid of the box's points, in
+// place of the finder: the points of the pick's cell and its neighbours, the
+// closest 64 of them sorted by distance.
 class TGridSearch : public TNodeAndStressPointSearch_Abstract {
 public:
   TGridSearch(TDataModel& AModel, double ACell) : FCell(ACell) {
@@ -155,39 +156,37 @@ public:
                                                                  std::int32_t) override {
     auto list = std::make_unique<TNodeStressPointList>(&AModel.Nodes(), &AModel.StressPoints(), &AModel.StructureList());
     const TQvxPointRec at = static_cast<const TClosestPointSearchCriteria&>(ACriteria).Point();
-    std::vector<std::pair<double, const TNodeStressPoint*>> found;
-    const TKey key = keyOf(at);
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz) {
-          const auto cell = FCells.find(TKey{key.X + dx, key.Y + dy, key.Z + dz});
+    FFound.clear();
+    const std::int64_t x = cellOf(at.X), y = cellOf(at.Y), z = cellOf(at.Z);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dy = -1; dy <= 1; ++dy)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          const auto cell = FCells.find(keyOf(x + dx, y + dy, z + dz));
           if (cell == FCells.end()) continue;
           for (const TNodeStressPoint& point : cell->second)
-            found.emplace_back(TQvxPointRec::Distance(point.Coord(), at), &point);
+            FFound.emplace_back(TQvxPointRec::Distance(point.Coord(), at), &point);
         }
-    std::sort(found.begin(), found.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-    for (const auto& [distance, point] : found) list->AddIfNotExists(point);
+    const auto closer = [](const auto& A, const auto& B) { return A.first < B.first; };
+    const std::size_t keep = std::min<std::size_t>(FFound.size(), 64);
+    std::partial_sort(FFound.begin(), FFound.begin() + static_cast<std::ptrdiff_t>(keep), FFound.end(), closer);
+    for (std::size_t i = 0; i < keep; ++i) list->AddIfNotExists(FFound[i].second);
     return list;
   }
 
 private:
-  struct TKey {
-    std::int64_t X, Y, Z;
-    friend bool operator<(const TKey& A, const TKey& B) {
-      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.Z < B.Z;
-    }
-  };
-  TKey keyOf(const TQvxPointRec& P) const {
-    return {static_cast<std::int64_t>(std::floor(P.X / FCell)), static_cast<std::int64_t>(std::floor(P.Y / FCell)),
-            static_cast<std::int64_t>(std::floor(P.Z / FCell))};
+  std::int64_t cellOf(double AValue) const { return static_cast<std::int64_t>(std::floor(AValue / FCell)); }
+  static std::int64_t keyOf(std::int64_t AX, std::int64_t AY, std::int64_t AZ) {
+    return ((AX + 4096) << 40) | ((AY + 4096) << 20) | (AZ + 4096);
   }
   void add(const TPointVariant& APoint) {
     TNodeStressPoint point(APoint);
-    FCells[keyOf(point.Coord())].push_back(point);
+    const TQvxPointRec c = point.Coord();
+    FCells[keyOf(cellOf(c.X), cellOf(c.Y), cellOf(c.Z))].push_back(point);
   }
 
   double FCell;
-  std::map<TKey, std::vector<TNodeStressPoint>> FCells;
+  std::unordered_map<std::int64_t, std::vector<TNodeStressPoint>> FCells;
+  std::vector<std::pair<double, const TNodeStressPoint*>> FFound;
 };
 
 // Goal of BM_FindCurvePoint: 10^3 picks on FullScaleBox <= 0.1 s (the search's own lookup included).

@@ -81,17 +81,15 @@ TEST(CurvePointSearch, WithoutInterfacesTheClosestPointOfTheKindInTheClusterIsTa
   // The closest node lies outside the other cluster: no farther node is tried.
   EXPECT_EQ(project.Points->FindPoint(Pre, Node, near, NoDirection, other)->Count(), 0);
   // A stress point request takes the closest stress point inside the cluster.
-  const TStressPoint* expected = ClosestStressPoint(model, near, [&](const TStressPoint* P) {
-    return model.GetStressPointSoil(P, false)->ClusterID() == other;
-  });
+  const TStressPoint* expected = ClosestStressPoint(
+      model, near, [&](const TStressPoint* P) { return model.GetStressPointSoil(P, false)->ClusterID() == other; });
   found = project.Points->FindPoint(Pre, Stress, near, NoDirection, other);
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetNodeStresspoint(0)->StressPoint(), expected);
   EXPECT_EQ(project.Points->FindPoint(Pre, TCurvePointType::cptMaterialPoint, near, NoDirection, -1)->Count(), 0);
-  EXPECT_EQ(test::MessageOf([&] {
-              project.Points->FindPoint(Pre, static_cast<TCurvePointType>(5), near, NoDirection, -1);
-            }),
-            "Invalid TCurvePointType enum value.");
+  EXPECT_EQ(
+      test::MessageOf([&] { project.Points->FindPoint(Pre, static_cast<TCurvePointType>(5), near, NoDirection, -1); }),
+      "Invalid TCurvePointType enum value.");
 }
 
 TEST(CurvePointSearch, StructureNodesAreCandidatesOnlyAfterTheCalculationInAnyCluster) {
@@ -197,14 +195,15 @@ TEST(CurvePointSearch, StructurePointsAreListedOncePreCalcAndPerStructurePostCal
       project.Points->FindStructurePoints(Node, origin, NoDirection, two, TNodeSelectionMode::nsmPostCalc);
   EXPECT_EQ(pre->Count(), 9);    // six nodes each, three shared
   EXPECT_EQ(post->Count(), 12);  // every node once per plate
-  EXPECT_EQ(pre->GetNodeStresspoint(0)->ID(), model.GetStructureTypeList(TStructureType::fsPlate).Items(0)->Nodes()[0].ID());
+  EXPECT_EQ(pre->GetNodeStresspoint(0)->ID(),
+            model.GetStructureTypeList(TStructureType::fsPlate).Items(0)->Nodes()[0].ID());
   for (std::int32_t i = 1; i < post->Count(); ++i)
     EXPECT_LE(TQvxPointRec::Distance(post->GetNodeStresspoint(i - 1)->Coord(), origin),
               TQvxPointRec::Distance(post->GetNodeStresspoint(i)->Coord(), origin) + 1e-15);
   EXPECT_EQ(post->GetNodeStresspoint(0)->StructureType(), TStructureType::fsPlate);
   for (const TCurvePointType type : {Node, Stress, TCurvePointType::cptMaterialPoint})
-    EXPECT_EQ(project.Points->FindStructurePoints(type, origin, NoDirection, {}, TNodeSelectionMode::nsmPreCalc)->Count(),
-              0);
+    EXPECT_EQ(
+        project.Points->FindStructurePoints(type, origin, NoDirection, {}, TNodeSelectionMode::nsmPreCalc)->Count(), 0);
   EXPECT_EQ(test::MessageOf([&] {
               project.Points->FindStructurePoints(Node, origin, NoDirection, two, TNodeSelectionMode::nsmNone);
             }),
