@@ -154,7 +154,8 @@ public:
   }
   std::unique_ptr<TNodeStressPointList> FindNodesAndStressPoints(TDataModel& AModel, const TSearchCriteria& ACriteria,
                                                                  std::int32_t) override {
-    auto list = std::make_unique<TNodeStressPointList>(&AModel.Nodes(), &AModel.StressPoints(), &AModel.StructureList());
+    auto list =
+        std::make_unique<TNodeStressPointList>(&AModel.Nodes(), &AModel.StressPoints(), &AModel.StructureList());
     const TQvxPointRec at = static_cast<const TClosestPointSearchCriteria&>(ACriteria).Point();
     FFound.clear();
     const std::int64_t x = cellOf(at.X), y = cellOf(at.Y), z = cellOf(at.Z);

@@ -49,8 +49,7 @@ public:
     for (const std::int32_t step : FSteps) {
       ASSERT_EQ(FManager.SetStepNr(step), ceNone) << FManager.DataLoader()->LoadProblems();
       bool failed = false;
-      const double value =
-          model.ResultData()->GetSoilNodeScalarData(AContourType, element, node, 0, 0, false, &failed);
+      const double value = model.ResultData()->GetSoilNodeScalarData(AContourType, element, node, 0, 0, false, &failed);
       if (!failed) Store().SetResultData(APoint, step, AContourType, 0, value);
     }
   }
@@ -83,7 +82,8 @@ TEST(CurveOverSteps, ANodeOfTheSampleBoxOverItsSixSteps) {
     // The box's last node: a corner away from the origin, where every component moves.
     const TNode chosen = model.Nodes()[model.Nodes().Count() - 1];
     points->AddPoint(TNodeStressPoint(TPointVariant(chosen)), TCurvePointCalcOrigin::cpcoPostCalc, "", "", "");
-    TCurvePoint* point = points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).GetCurvePoint(0);
+    TCurvePoint* point =
+        points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).GetCurvePoint(0);
     const std::vector<TCurvePoint*> curvePoints{point};
 
     TStepResultsDataForCurves data(manager, steps);
