@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   });
   pugi::xml_document document;
   if (!document.load_buffer(AData, ASize)) return 0;
-  pugi::xml_node node = document.find_node([](const pugi::xml_node& N) { return std::string_view(N.name()) == "Curve"; });
+  pugi::xml_node node =
+      document.find_node([](const pugi::xml_node& N) { return std::string_view(N.name()) == "Curve"; });
   if (!node) node = document.document_element();
   TCurve curve(nullptr, TAxes::XAxis);
   try {

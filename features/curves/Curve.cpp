@@ -123,12 +123,11 @@ void TPointOrigin::LoadFromXML(const pugi::xml_node& APointNode, TDataModel* ADa
   if (const auto type = ReadInteger(APointNode, "ContourType")) {
     // An ordinal outside the enumeration (a file of another version) shows nothing.
     FContourType = *type >= 0 && *type < static_cast<std::int32_t>(ContourTypeCount) ? static_cast<TContourType>(*type)
-                                                                                       : TContourType::ctUndefined;
+                                                                                     : TContourType::ctUndefined;
   }
   if (const auto type = ReadInteger(APointNode, "ProjectDataType"))
-    FProjectDataType = *type >= 0 && *type < static_cast<std::int32_t>(ProjectDataTypeCount)
-                           ? static_cast<std::uint8_t>(*type)
-                           : 0;
+    FProjectDataType =
+        *type >= 0 && *type < static_cast<std::int32_t>(ProjectDataTypeCount) ? static_cast<std::uint8_t>(*type) : 0;
   ReadInto(ReadInteger(APointNode, "StateParam"), FStateParam);
 }
 

@@ -49,7 +49,8 @@ QVX_ENUM(TSpecType, std::uint8_t, QVX_SPEC_TYPE)
 QVX_ENUM(TPointShape, std::uint8_t, QVX_POINT_SHAPE)
 #undef QVX_POINT_SHAPE
 
-#define QVX_FITTING_TYPE(X) X(ftNone) X(ftSpline) X(ftLineair) X(ftQuadratic) X(ftCubic) X(ftFourthOrder) X(ftFifthOrder)
+#define QVX_FITTING_TYPE(X) \
+  X(ftNone) X(ftSpline) X(ftLineair) X(ftQuadratic) X(ftCubic) X(ftFourthOrder) X(ftFifthOrder)
 QVX_ENUM(TFittingType, std::uint8_t, QVX_FITTING_TYPE)
 #undef QVX_FITTING_TYPE
 
@@ -190,9 +191,9 @@ private:
 using TGetStateParamInfoFunction =
     std::function<void(std::int32_t AIndex, TStateParameterRec& AStateParam, TQuantityType_DataModel& AQuantityType)>;
 // The name, the quantity text and the quantity kind of the calculated result AIndex.
-using TGetCalcParamInfoFunction = std::function<void(std::int32_t AIndex, std::string& AParamName,
-                                                     std::string& AParamQuantityType,
-                                                     TQuantityType_DataModel& AQuantityType)>;
+using TGetCalcParamInfoFunction =
+    std::function<void(std::int32_t AIndex, std::string& AParamName, std::string& AParamQuantityType,
+                       TQuantityType_DataModel& AQuantityType)>;
 
 class TCurve {
 public:

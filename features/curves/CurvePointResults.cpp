@@ -57,12 +57,9 @@ std::vector<TQvxValues*> TCurvePointSetResults::CreateQvxValuesList() {
   return list;
 }
 
-std::unique_ptr<TCurvePointSetResults> TCurvePoints::CreateCurveResults(TDataForCurves& ADataForCurves,
-                                                                        const TGenInfo& AGenInfo,
-                                                                        const TSystemOfUnits_DataModel* ASystemOfUnits,
-                                                                        std::span<TCurvePoint* const> APoints,
-                                                                        std::span<const std::int32_t> ASteps,
-                                                                        TContourType AContourType) {
+std::unique_ptr<TCurvePointSetResults> TCurvePoints::CreateCurveResults(
+    TDataForCurves& ADataForCurves, const TGenInfo& AGenInfo, const TSystemOfUnits_DataModel* ASystemOfUnits,
+    std::span<TCurvePoint* const> APoints, std::span<const std::int32_t> ASteps, TContourType AContourType) {
   auto set = std::make_unique<TCurvePointSetResults>(AContourType);
   TCurvesData_Abstract& data = ADataForCurves.GetCurvesData();
   for (TCurvePoint* point : APoints) {

@@ -64,7 +64,8 @@ void SortByDistance(TNodeStressPointList& AList, const TQvxPointRec& ACoord) {
 
 class TSearch {
 public:
-  explicit TSearch(TDataModel& AModel) : FModel(AModel), FInterfaces(AModel.GetStructureTypeList(TStructureType::fsInterface)) {}
+  explicit TSearch(TDataModel& AModel)
+      : FModel(AModel), FInterfaces(AModel.GetStructureTypeList(TStructureType::fsInterface)) {}
 
   bool HasInterfaces() const { return FInterfaces.Count() > 0; }
 
@@ -199,8 +200,7 @@ private:
 
 std::unique_ptr<TNodeStressPointList> TCurvePoints::FindPoint(TCurvePointCalcOrigin AOrigin, TCurvePointType AType,
                                                               const TQvxPointRec& ACoord,
-                                                              const TQvxPointRec& ADirection,
-                                                              std::int32_t AClusterID) {
+                                                              const TQvxPointRec& ADirection, std::int32_t AClusterID) {
   using namespace curve_point_search;
   if (!FDataModel) throw Exception("Curve points without a data model");
   TDataModel& model = *FDataModel;
@@ -226,8 +226,7 @@ std::unique_ptr<TNodeStressPointList> TCurvePoints::FindPoint(TCurvePointCalcOri
 }
 
 std::unique_ptr<TNodeStressPointList> TCurvePoints::FindStructurePoints(TCurvePointType AType,
-                                                                        const TQvxPointRec& ACoord,
-                                                                        const TQvxPointRec&,
+                                                                        const TQvxPointRec& ACoord, const TQvxPointRec&,
                                                                         std::span<TStructure* const> AStructures,
                                                                         TNodeSelectionMode ANSM) {
   using namespace curve_point_search;

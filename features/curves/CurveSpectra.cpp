@@ -35,7 +35,8 @@ double GetGravityAcceleration(const TCompoundUnitWithConstUnits* AGravityUnit) {
   TSystemOfUnits units;
   units.Length->SetPresentationUnit("m");
   units.Time->SetPresentationUnit("s");
-  return AGravityUnit->SourceToPresentation(curve_spectra::kStandardGravity, units.GetUnit(TQuantityType::qtAcceleration));
+  return AGravityUnit->SourceToPresentation(curve_spectra::kStandardGravity,
+                                            units.GetUnit(TQuantityType::qtAcceleration));
 }
 
 bool TCurve::preparePointData(std::vector<double>& AValues, TAxes AAxis) const {

@@ -111,26 +111,25 @@ bool HasSurfaceLoads(TStructureType AType) {
 using enum TContourType;
 
 constexpr TContourType CenterLine2D[] = {ctX, ctY, ct2DNx, ct2DQ, ct2DM};
-constexpr TContourType CenterLine3D[] = {
-    ctX,
-    ctY,
-    ctZ,
-    ctLinearStructureN,
-    ctPlaneStructureQ13,
-    ctPlaneStructureQ23,
-    ctLinearStructureM2,
-    ctLinearStructureM3,
-    ctPlaneStructureN11,
-    ctPlaneStructureN22,
-    ctPlaneStructureQ12,
-    ctPlaneStructureQ23,
-    ctPlaneStructureQ13,
-    ctPlaneStructureM11,
-    ctPlaneStructureM22,
-    ctPlaneStructureM12};
-constexpr TContourType CrossSection2D[] = {
-    ctEffNormalStress,    ctTotNormalStress,   ctTotShearStress,    ctIncrementalNormalStrain, ctIncrementalShearStrain,
-    ctPhaseNormalStrain,  ctPhaseShearStrain,  ctTotalNormalStrain, ctTotalShearStrain};
+constexpr TContourType CenterLine3D[] = {ctX,
+                                         ctY,
+                                         ctZ,
+                                         ctLinearStructureN,
+                                         ctPlaneStructureQ13,
+                                         ctPlaneStructureQ23,
+                                         ctLinearStructureM2,
+                                         ctLinearStructureM3,
+                                         ctPlaneStructureN11,
+                                         ctPlaneStructureN22,
+                                         ctPlaneStructureQ12,
+                                         ctPlaneStructureQ23,
+                                         ctPlaneStructureQ13,
+                                         ctPlaneStructureM11,
+                                         ctPlaneStructureM22,
+                                         ctPlaneStructureM12};
+constexpr TContourType CrossSection2D[] = {ctEffNormalStress,         ctTotNormalStress,        ctTotShearStress,
+                                           ctIncrementalNormalStrain, ctIncrementalShearStrain, ctPhaseNormalStrain,
+                                           ctPhaseShearStrain,        ctTotalNormalStrain,      ctTotalShearStrain};
 constexpr TContourType CrossSection3D[] = {ctEffNormalStress,
                                            ctTotNormalStress,
                                            ctVerticalShearStress,
@@ -314,8 +313,8 @@ TResultTypes* TResultTypes::AddUFResultTypesWithCorrespondingIP(const std::strin
 }
 
 QvxPtr<TResultTypes> TResultTypes::CreateHierarchy(const std::string& AName, TQvxObjectManager* AObjectManager,
-                                                   TDataModel* ADataModel, const IVistarResultTypeMapper* AResultTypeMapper,
-                                                   bool AIs3D) {
+                                                   TDataModel* ADataModel,
+                                                   const IVistarResultTypeMapper* AResultTypeMapper, bool AIs3D) {
   using namespace result_types;
   THighPerformanceScope performance(AObjectManager);
   QvxPtr<TResultTypes> root =
@@ -378,9 +377,8 @@ TQvxObject* TResultTypes::GetSubObjectByIdentifier(const std::string& ASubObject
   const std::size_t linear = result_types::FindText(ASubObjectIdentifier, "LinearStructure");
   const std::size_t plane = result_types::FindText(ASubObjectIdentifier, "PlaneStructure");
   if (linear == std::string::npos && plane == std::string::npos) return nullptr;
-  const char* first = plane == std::string::npos || (linear != std::string::npos && linear < plane)
-                          ? "LinearStructure"
-                          : "PlaneStructure";
+  const char* first = plane == std::string::npos || (linear != std::string::npos && linear < plane) ? "LinearStructure"
+                                                                                                    : "PlaneStructure";
   return inherited::GetSubObjectByIdentifier(result_types::RemoveAllText(ASubObjectIdentifier, first));
 }
 

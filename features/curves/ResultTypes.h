@@ -56,8 +56,7 @@ public:
   // A result property named by the clean code of the contour type, unless the
   // type is ignored here or a property of that name exists (the first wins).
   void AddContourType(TContourType AContourType, TStructureType AStructureType);
-  void AddContourType(TContourType AContourType, TStructureType AStructureType,
-                      TStructureType AFilterStructureType);
+  void AddContourType(TContourType AContourType, TStructureType AStructureType, TStructureType AFilterStructureType);
   void AddContourTypes(std::span<const TContourType> AContourTypes, TStructureType AStructureType);
   // ctStateParameter, the applied-load quantities (664 to 735) and the types not
   // shown in the project's dimension.

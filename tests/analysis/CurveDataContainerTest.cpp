@@ -55,10 +55,10 @@ TEST_F(CurveDataContainerTest, DataIsRoutedByOrigin) {
   EXPECT_EQ(test::MessageOf([&] { container->GetDataFor(static_cast<TCurvePointCalcOrigin>(4)); }),
             "Invalid TCurvePointCalcOrigin: 4");
   TCurve curve(nullptr, TAxes::XAxis);
-  for (const auto& [origin, pre] : {std::pair{TCurveDataOrigin::cdoCXX, true}, std::pair{TCurveDataOrigin::cdoOtherCXX, true},
-                                    std::pair{TCurveDataOrigin::cdoVistar, false},
-                                    std::pair{TCurveDataOrigin::cdoOtherVistar, false},
-                                    std::pair{TCurveDataOrigin::cdoClipboard, false}}) {
+  for (const auto& [origin, pre] :
+       {std::pair{TCurveDataOrigin::cdoCXX, true}, std::pair{TCurveDataOrigin::cdoOtherCXX, true},
+        std::pair{TCurveDataOrigin::cdoVistar, false}, std::pair{TCurveDataOrigin::cdoOtherVistar, false},
+        std::pair{TCurveDataOrigin::cdoClipboard, false}}) {
     curve.SetDataOrigin(origin);
     const std::size_t before = (pre ? FPre : FPost)->Generated.size();
     // The fake data keeps only the chart's address: any address stands for a chart.

@@ -11,6 +11,7 @@
 
 #include "features/curves/CurvePointFiles.h"
 #include "features/curves/CurvePoints.h"
+#include "features/curves/ResultTypes.h"
 #include "features/curves/VistarCurvesServices.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -126,6 +127,21 @@ TEST_F(CurvePointProjectTest, TheSelectedPointsAreSavedToTheCPSFileAndReadBack) 
             "Crest");
   ASSERT_NE(FCurves, nullptr);
   EXPECT_EQ(FCurves->PreCalc.Count(), 2);
+}
+
+TEST_F(CurvePointProjectTest, TheProjectOffersItsResultTypesToTheCommandLanguage) {
+  auto manager = Open();
+  TResultTypes* tree = nullptr;
+  for (TQvxObject* object : manager->InterpreterObjects())
+    if (auto* types = dynamic_cast<TResultTypes*>(object)) tree = types;
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->Name(), "ResultTypes");
+  EXPECT_FALSE(tree->Is3D());
+  EXPECT_EQ(tree->GetDataModel(), manager->DataModel());
+  // The strip is plane: a drain is "Drain", and soil has its node.
+  EXPECT_NE(tree->GetIntrinsicPropertyByName("Drain"), nullptr);
+  EXPECT_EQ(tree->GetIntrinsicPropertyByName("LineDrain"), nullptr);
+  EXPECT_NE(tree->GetSubObjectByIdentifier("Soil"), nullptr);
 }
 
 }  // namespace curve_point_project_test

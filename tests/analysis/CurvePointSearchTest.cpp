@@ -5,6 +5,7 @@
 // the points of given structures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "features/curves/CurvePoints.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilStructureLink.h"
 #include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureInterface.h"
 #include "tests/support/CurvePointFixtures.h"
 #include "tests/support/FakeNodeAndStressPointSearch.h"
 #include "tests/support/MessageOf.h"
@@ -51,6 +54,13 @@ void BuildTwoTetrahedra(TDataModel& AModel) {
   AModel.FillStructureTypeList();
 }
 
+// The two tetrahedra with the mesh's extent, as the loaders leave it (the
+// line cuts start their rays outside the mesh).
+void BuildTwoTetrahedraWithExtent(TDataModel& AModel) {
+  BuildTwoTetrahedra(AModel);
+  AModel.InitializeXZDiagonal();
+}
+
 // The stress point closest to AAt among those AAccept takes.
 template <class F>
 const TStressPoint* ClosestStressPoint(TDataModel& AModel, const TQvxPointRec& AAt, F AAccept) {
@@ -81,17 +91,15 @@ TEST(CurvePointSearch, WithoutInterfacesTheClosestPointOfTheKindInTheClusterIsTa
   // The closest node lies outside the other cluster: no farther node is tried.
   EXPECT_EQ(project.Points->FindPoint(Pre, Node, near, NoDirection, other)->Count(), 0);
   // A stress point request takes the closest stress point inside the cluster.
-  const TStressPoint* expected = ClosestStressPoint(model, near, [&](const TStressPoint* P) {
-    return model.GetStressPointSoil(P, false)->ClusterID() == other;
-  });
+  const TStressPoint* expected = ClosestStressPoint(
+      model, near, [&](const TStressPoint* P) { return model.GetStressPointSoil(P, false)->ClusterID() == other; });
   found = project.Points->FindPoint(Pre, Stress, near, NoDirection, other);
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetNodeStresspoint(0)->StressPoint(), expected);
   EXPECT_EQ(project.Points->FindPoint(Pre, TCurvePointType::cptMaterialPoint, near, NoDirection, -1)->Count(), 0);
-  EXPECT_EQ(test::MessageOf([&] {
-              project.Points->FindPoint(Pre, static_cast<TCurvePointType>(5), near, NoDirection, -1);
-            }),
-            "Invalid TCurvePointType enum value.");
+  EXPECT_EQ(
+      test::MessageOf([&] { project.Points->FindPoint(Pre, static_cast<TCurvePointType>(5), near, NoDirection, -1); }),
+      "Invalid TCurvePointType enum value.");
 }
 
 TEST(CurvePointSearch, StructureNodesAreCandidatesOnlyAfterTheCalculationInAnyCluster) {
@@ -152,7 +160,7 @@ TEST(CurvePointSearch, CoincidentInterfaceNodesAreToldApartByTheViewDirection) {
 // soil links are not made): the candidates beyond it are cut to, and without
 // an interface between consecutive cut elements the closest stays.
 TEST(CurvePointSearch, CandidatesBeyondAnInterfaceAreKeptWhenNoLinkedInterfaceSeparatesThem) {
-  TSearchProject project(BuildTwoTetrahedra);
+  TSearchProject project(BuildTwoTetrahedraWithExtent);
   TDataModel& model = *project.Model;
   ASSERT_GT(model.GetStructureTypeList(TStructureType::fsInterface).Count(), 0);
   TSoilElem* second = model.SoilElementList().Items(1);
@@ -184,6 +192,74 @@ TEST(CurvePointSearch, CandidatesBeyondAnInterfaceAreKeptWhenNoLinkedInterfaceSe
   EXPECT_LT(TQvxPointRec::Distance(found->GetNodeStresspoint(0)->Coord(), {1.0 / 3, 1.0 / 3, 1.0 / 3}), 0.45);
 }
 
+// The side of the element whose link nodes lie on the shared face x + y + z = 1.
+TModelComponentType SharedFaceSide(const TSoilElem& AElement) {
+  std::vector<std::int32_t> indices(static_cast<std::size_t>(AElement.GetNrSideNodesForLinking()));
+  for (int s = 0; s < 47; ++s) {
+    const auto side = static_cast<TModelComponentType>(s);
+    if (!AElement.SupportsSideType(side)) continue;
+    AElement.GetLinkSideNodeIndices(side, indices);
+    if (std::all_of(indices.begin(), indices.end(), [&](std::int32_t AIndex) {
+          const TQvxPointRec c = AElement.Node(AIndex).Coord();
+          return std::fabs(c.X + c.Y + c.Z - 1.0) < 1e-12;
+        }))
+      return side;
+  }
+  return TModelComponentType::esNone;
+}
+
+// The two interfaces of the shared face linked as a loaded project links
+// back-to-back interfaces: each on the soil of its own tetrahedron, both on
+// the face of either. The stress point closest to a pick lies across them
+// from the start that the view direction gives, and is passed over.
+TEST(CurvePointSearch, AStressPointAcrossALinkedInterfaceIsSkipped) {
+  TSearchProject project(BuildTwoTetrahedraWithExtent);
+  TDataModel& model = *project.Model;
+  TSoilElem* first = model.SoilElementList().Items(0);
+  TSoilElem* second = model.SoilElementList().Items(1);
+  const TModelComponentType firstSide = SharedFaceSide(*first);
+  const TModelComponentType secondSide = SharedFaceSide(*second);
+  ASSERT_NE(firstSide, TModelComponentType::esNone);
+  ASSERT_NE(secondSide, TModelComponentType::esNone);
+  TStructureList& interfaces = model.GetStructureTypeList(TStructureType::fsInterface);
+  ASSERT_EQ(interfaces.Count(), 2);
+  auto* own = dynamic_cast<TStructureInterface*>(interfaces.Items(0));
+  auto* beyond = dynamic_cast<TStructureInterface*>(interfaces.Items(1));
+  ASSERT_TRUE(own && beyond);
+  own->SetSoilElem(first);
+  beyond->SetSoilElem(second);
+  TSoilStructureLink& links = model.SoilStructureLink();
+  links.AddLink(first, firstSide, own);
+  links.AddLink(second, secondSide, own);
+  links.AddLink(second, secondSide, beyond);
+  links.AddLink(first, firstSide, beyond);
+  // 0.02 in front of the face in the first tetrahedron, before the stress
+  // point of the first closest to the pick; the view direction moves the
+  // start 0.037 on, through the face into the second.
+  TQvxPointRec at;
+  const TStressPoint* closest = nullptr;
+  for (std::int32_t i = 0; i < model.StressPoints().Count() && !closest; ++i) {
+    const TStressPoint* candidate = model.StressPoints().Items(i);
+    if (model.GetStressPointSoil(candidate, false) != first) continue;
+    const TQvxPointRec c = candidate->Coord();
+    const double offset = (c.X + c.Y + c.Z - 1.0) / 3.0 + 0.02 / std::sqrt(3.0);
+    at = {c.X - offset, c.Y - offset, c.Z - offset};
+    if (ClosestStressPoint(model, at, [](const TStressPoint*) { return true; }) == candidate) closest = candidate;
+  }
+  ASSERT_NE(closest, nullptr);
+  const TQvxPointRec direction{5, 5, 5};
+  std::unique_ptr<TNodeStressPointList> found = project.Points->FindPoint(Pre, Stress, at, direction, -1);
+  ASSERT_EQ(found->Count(), 1);
+  const TStressPoint* taken = found->GetNodeStresspoint(0)->StressPoint();
+  EXPECT_NE(taken, closest);
+  EXPECT_EQ(model.GetStressPointSoil(taken, false), second);
+  // Without the links the same pick takes the closest one.
+  TSearchProject unlinked(BuildTwoTetrahedraWithExtent);
+  found = unlinked.Points->FindPoint(Pre, Stress, at, direction, -1);
+  ASSERT_EQ(found->Count(), 1);
+  EXPECT_EQ(found->GetNodeStresspoint(0)->StressPoint()->ID(), closest->ID());
+}
+
 TEST(CurvePointSearch, StructurePointsAreListedOncePreCalcAndPerStructurePostCalc) {
   TSearchProject project(test::BuildSelectionModel);
   TDataModel& model = *project.Model;
@@ -197,14 +273,15 @@ TEST(CurvePointSearch, StructurePointsAreListedOncePreCalcAndPerStructurePostCal
       project.Points->FindStructurePoints(Node, origin, NoDirection, two, TNodeSelectionMode::nsmPostCalc);
   EXPECT_EQ(pre->Count(), 9);    // six nodes each, three shared
   EXPECT_EQ(post->Count(), 12);  // every node once per plate
-  EXPECT_EQ(pre->GetNodeStresspoint(0)->ID(), model.GetStructureTypeList(TStructureType::fsPlate).Items(0)->Nodes()[0].ID());
+  EXPECT_EQ(pre->GetNodeStresspoint(0)->ID(),
+            model.GetStructureTypeList(TStructureType::fsPlate).Items(0)->Nodes()[0].ID());
   for (std::int32_t i = 1; i < post->Count(); ++i)
     EXPECT_LE(TQvxPointRec::Distance(post->GetNodeStresspoint(i - 1)->Coord(), origin),
               TQvxPointRec::Distance(post->GetNodeStresspoint(i)->Coord(), origin) + 1e-15);
   EXPECT_EQ(post->GetNodeStresspoint(0)->StructureType(), TStructureType::fsPlate);
   for (const TCurvePointType type : {Node, Stress, TCurvePointType::cptMaterialPoint})
-    EXPECT_EQ(project.Points->FindStructurePoints(type, origin, NoDirection, {}, TNodeSelectionMode::nsmPreCalc)->Count(),
-              0);
+    EXPECT_EQ(
+        project.Points->FindStructurePoints(type, origin, NoDirection, {}, TNodeSelectionMode::nsmPreCalc)->Count(), 0);
   EXPECT_EQ(test::MessageOf([&] {
               project.Points->FindStructurePoints(Node, origin, NoDirection, two, TNodeSelectionMode::nsmNone);
             }),

@@ -134,9 +134,10 @@ TEST(CurveTest, OlderFilesLoadPhaseNumbersPointsAndSettings) {
 }
 
 TEST(CurveTest, TheSpectrumTimeAxisChoosesTheDataAxis) {
-  for (const auto& [axis, data] : {std::pair{0, TAxes::YAxis}, std::pair{1, TAxes::XAxis}, std::pair{2, TAxes::YAxis}}) {
-    std::unique_ptr<TCurve> curve =
-        CurveFromXml("<Curve><Settings><SpectrumTimeAxis>" + std::to_string(axis) + "</SpectrumTimeAxis></Settings></Curve>");
+  for (const auto& [axis, data] :
+       {std::pair{0, TAxes::YAxis}, std::pair{1, TAxes::XAxis}, std::pair{2, TAxes::YAxis}}) {
+    std::unique_ptr<TCurve> curve = CurveFromXml("<Curve><Settings><SpectrumTimeAxis>" + std::to_string(axis) +
+                                                 "</SpectrumTimeAxis></Settings></Curve>");
     EXPECT_EQ(static_cast<int>(curve->SpectrumTimeAxis()), axis);
     EXPECT_EQ(curve->SpectrumDataAxis(), data) << axis;
   }

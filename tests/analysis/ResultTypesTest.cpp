@@ -96,12 +96,29 @@ TEST_F(ResultTypesTest, EachDimensionHasTheNodesOfItsStructures) {
                                       "Geogrid", "Connection", "EmbeddedBeam", "AddedMass", "Discontinuity", "Cable",
                                       "CenterLine", "CrossSection"}));
   QvxPtr<TResultTypes> tree3D = Build(true);
-  EXPECT_EQ(NodeNames(*tree3D),
-            (std::vector<std::string>{"Soil", "Beam", "Plate", "Interface", "Geogrid", "SurfaceLoad", "LineLoad",
-                                      "PointLoad", "FixedEndAnchor", "WaterLoad", "PrescribedDisplacement", "Well",
-                                      "LineDrain", "EmbeddedBeam", "NodeToNodeAnchor", "Connection", "SurfaceDrain",
-                                      "RigidBody", "AddedMass", "Discontinuity", "Cable", "CenterLine",
-                                      "CrossSection"}));
+  EXPECT_EQ(NodeNames(*tree3D), (std::vector<std::string>{"Soil",
+                                                          "Beam",
+                                                          "Plate",
+                                                          "Interface",
+                                                          "Geogrid",
+                                                          "SurfaceLoad",
+                                                          "LineLoad",
+                                                          "PointLoad",
+                                                          "FixedEndAnchor",
+                                                          "WaterLoad",
+                                                          "PrescribedDisplacement",
+                                                          "Well",
+                                                          "LineDrain",
+                                                          "EmbeddedBeam",
+                                                          "NodeToNodeAnchor",
+                                                          "Connection",
+                                                          "SurfaceDrain",
+                                                          "RigidBody",
+                                                          "AddedMass",
+                                                          "Discontinuity",
+                                                          "Cable",
+                                                          "CenterLine",
+                                                          "CrossSection"}));
   TResultTypes* soil = Node(*tree3D, "Soil");
   ASSERT_NE(soil, nullptr);
   EXPECT_EQ(soil->GetDataModel(), FModel.get());
@@ -116,9 +133,13 @@ TEST_F(ResultTypesTest, EachDimensionHasTheNodesOfItsStructures) {
 TEST_F(ResultTypesTest, ResultsComeFromTheMapperAndTheFirstContourTypeOfANameWins) {
   // ctUx and ctPUx, ctLinearStructureN and ctPlaneStructureN11 ... clean to their own names;
   // ct2DNx (Nx2D) is not shown in 3D; ctLinearStructureN and ct... "N" collide with nothing here.
-  const TListedMapper mapper{{ctUx, fsSoil},         {ctUtot, fsSoil},        {ctZ, fsPlate2D},
-                             {ct2DNx, fsPlate},      {ctLinearStructureN, fsBeam},
-                             {ctRBFx, fsRigidBody},  {ctLinearStructureN, fsPointLoad},
+  const TListedMapper mapper{{ctUx, fsSoil},
+                             {ctUtot, fsSoil},
+                             {ctZ, fsPlate2D},
+                             {ct2DNx, fsPlate},
+                             {ctLinearStructureN, fsBeam},
+                             {ctRBFx, fsRigidBody},
+                             {ctLinearStructureN, fsPointLoad},
                              {ctStateParameter, fsSoil}};
   QvxPtr<TResultTypes> tree = Build(true, &mapper);
   TResultTypes* soil = Node(*tree, "Soil");

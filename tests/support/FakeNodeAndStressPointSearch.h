@@ -25,7 +25,8 @@ public:
                                                                  std::int32_t AFilterKind) override {
     ++Calls;
     LastFilterKind = AFilterKind;
-    auto list = std::make_unique<TNodeStressPointList>(&AModel.Nodes(), &AModel.StressPoints(), &AModel.StructureList());
+    auto list =
+        std::make_unique<TNodeStressPointList>(&AModel.Nodes(), &AModel.StressPoints(), &AModel.StructureList());
     const auto* closest = dynamic_cast<const TClosestPointSearchCriteria*>(&ACriteria);
     if (!closest) return list;
     const TQvxPointRec at = closest->Point();
@@ -45,8 +46,7 @@ public:
       for (std::int32_t i = 0; i < AModel.StructureList().Count(); ++i) {
         const TStructure* structure = AModel.StructureList().Items(i);
         for (const TNode& node : structure->Nodes())
-          if (near(node.Coord()))
-            found.emplace_back(TPointVariant(node), structure->StructureType(), structure->ID());
+          if (near(node.Coord())) found.emplace_back(TPointVariant(node), structure->StructureType(), structure->ID());
       }
     for (const TNodeStressPoint& point : Extra)
       if (near(point.Coord())) found.push_back(point);
