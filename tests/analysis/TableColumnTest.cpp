@@ -9,19 +9,13 @@
 #include "runtime/Exceptions.h"
 #include "runtime/FormatSettings.h"
 #include "tests/support/TableFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace table_column_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// A number text with "." as the user's decimal separator.
-std::string Localized(std::string AText) {
-  const std::size_t pos = AText.find('.');
-  if (pos != std::string::npos) AText.replace(pos, 1, UserFormatSettings().DecimalSeparator);
-  return AText;
-}
 
 TEST(TableColumnTest, DoubleTextsFollowFormatFactorAndTheNotAvailableLimit) {
   TDefaultColumnFormatter formatter(nullptr);
@@ -37,12 +31,12 @@ TEST(TableColumnTest, DoubleTextsFollowFormatFactorAndTheNotAvailableLimit) {
       {-1e200, TDoubleFormat::dfDecimal, 3, 0, "N/A"},
       {kNaN, TDoubleFormat::dfDecimal, 3, 0, "N/A"},
       {-kInf, TDoubleFormat::dfScientific, 3, 0, "N/A"},
-      {9.9e199, TDoubleFormat::dfScientific, 3, 0, Localized("9.900E+199")},
-      {1.23456, TDoubleFormat::dfDecimal, 3, 0, Localized("1.235")},
-      {12345, TDoubleFormat::dfDecimal, 2, 3, Localized("12.35")},
-      {0.0042, TDoubleFormat::dfDecimal, 1, -3, Localized("4.2")},
-      {12344, TDoubleFormat::dfScientific, 3, 0, Localized("1.234E+004")},
-      {-0.5, TDoubleFormat::dfScientific, 1, 0, Localized("-5.0E-001")},
+      {9.9e199, TDoubleFormat::dfScientific, 3, 0, test::LocalizedNumbers("9.900E+199")},
+      {1.23456, TDoubleFormat::dfDecimal, 3, 0, test::LocalizedNumbers("1.235")},
+      {12345, TDoubleFormat::dfDecimal, 2, 3, test::LocalizedNumbers("12.35")},
+      {0.0042, TDoubleFormat::dfDecimal, 1, -3, test::LocalizedNumbers("4.2")},
+      {12344, TDoubleFormat::dfScientific, 3, 0, test::LocalizedNumbers("1.234E+004")},
+      {-0.5, TDoubleFormat::dfScientific, 1, 0, test::LocalizedNumbers("-5.0E-001")},
   };
   for (const TCase& c : cases) {
     formatter.SetDoubleFormat(c.Format);
@@ -180,11 +174,11 @@ TEST(TableColumnTest, SearchFindsTheNearestValueWithinTheToleranceAndWraps) {
   auto column = test::MakeDoubleColumn("v", "", {0, 1499.999999, 1500.1, 1500.0, kNaN});
   column->ColumnFormatter()->SetDoubleExpFactor(3);
   // 1.5 as displayed is 1500; 1499.999999 is within 0.01 and returns at once.
-  EXPECT_EQ(column->SearchFor(0, Localized("1.5"), nullptr), 1);
+  EXPECT_EQ(column->SearchFor(0, test::LocalizedNumbers("1.5"), nullptr), 1);
   // From the last position the walk starts again at 0.
-  EXPECT_EQ(column->SearchFor(4, Localized("1.5"), nullptr), 1);
+  EXPECT_EQ(column->SearchFor(4, test::LocalizedNumbers("1.5"), nullptr), 1);
   // From 1 the walk reaches 1500.1 (not within the tolerance), then 1500.0.
-  EXPECT_EQ(column->SearchFor(1, Localized("1.5"), nullptr), 3);
+  EXPECT_EQ(column->SearchFor(1, test::LocalizedNumbers("1.5"), nullptr), 3);
   // Nothing within the tolerance: the nearest; a text that is no number seeks 0.
   column->ColumnFormatter()->SetDoubleExpFactor(0);
   EXPECT_EQ(column->SearchFor(0, "1400", nullptr), 1);
@@ -228,7 +222,7 @@ TEST(TableColumnTest, ColumnFreesOnlyTheObjectsItOwns) {
   EXPECT_EQ(column->ColumnFormatter(), &foreign);
   // The adaptor writes with the formatter the column has now.
   foreign.SetDoubleDigits(1);
-  EXPECT_EQ(column->GetAsString(0), Localized("1.5"));
+  EXPECT_EQ(column->GetAsString(0), test::LocalizedNumbers("1.5"));
   column.reset();
   EXPECT_FALSE(foreignFreed);
 }

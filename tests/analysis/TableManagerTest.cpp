@@ -10,6 +10,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/FormatSettings.h"
 #include "tests/support/TableFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "visualization/core/ViewFilters.h"
 
 namespace qvx {
@@ -276,12 +277,6 @@ TEST(TableManagerTest, ListenersHearInTheOrderTheyCame) {
   EXPECT_EQ(heard, (std::vector<std::string>{"data 1", "data 2", "format 2", "data 2"}));
 }
 
-std::string Localized(std::string AText) {
-  for (char& c : AText)
-    if (c == '.') c = UserFormatSettings().DecimalSeparator[0];
-  return AText;
-}
-
 TEST(TableManagerTest, TextExportAlignsColumnsAndSkipsHiddenOnes) {
   auto table = std::make_unique<TTableManager>(nullptr);
   table->ColumnList().Add(test::MakeIntegerColumn("Node", {1, 22}, true));
@@ -292,15 +287,15 @@ TEST(TableManagerTest, TextExportAlignsColumnsAndSkipsHiddenOnes) {
   const std::vector<std::string> shown = table->GetContentAsFormattedText(0, 2, 0, 1, nullptr);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], "Node\tU_x [10^3 m]\tName");
-  EXPECT_EQ(shown[1], "   1\t" + Localized("      15.001") + "\t   a");
-  EXPECT_EQ(shown[2], "  22\t" + Localized("      -0.002") + "\t  bb");
+  EXPECT_EQ(shown[1], "   1\t" + test::LocalizedNumbers("      15.001") + "\t   a");
+  EXPECT_EQ(shown[2], "  22\t" + test::LocalizedNumbers("      -0.002") + "\t  bb");
 
   // Full precision: scientific with 15 digits, no factor; the formatter is put back.
   const std::vector<std::string> full = table->GetContentAsText(1, 1, 0, 1, nullptr);
   ASSERT_EQ(full.size(), 3u);
   EXPECT_EQ(full[0], "Node\t" + std::string(15, ' ') + "U_x [m]");  // the fixed column always goes in
-  EXPECT_EQ(full[1], "   1\t " + Localized("1.50012500000000E+004"));
-  EXPECT_EQ(full[2], "  22\t" + Localized("-2.00000000000000E+000"));
+  EXPECT_EQ(full[1], "   1\t " + test::LocalizedNumbers("1.50012500000000E+004"));
+  EXPECT_EQ(full[2], "  22\t" + test::LocalizedNumbers("-2.00000000000000E+000"));
   EXPECT_EQ(table->ColumnList()[1]->ColumnFormatter()->GetDoubleFormat(), TDoubleFormat::dfDecimal);
   EXPECT_EQ(table->ColumnList()[1]->ColumnFormatter()->GetDoubleDigits(), 3);
   EXPECT_EQ(table->ColumnList()[1]->ColumnFormatter()->GetDoubleExpFactor(), 3);

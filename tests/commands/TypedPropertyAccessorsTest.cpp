@@ -22,19 +22,12 @@
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "runtime/FormatSettings.h"
 #include "tests/support/PropertyShowcase.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace typed_property_accessors_test {
 
 using namespace test;
-
-// A number text of the tests in the user's decimal separator (echo's format).
-std::string UserNumber(std::string AText) {
-  const std::string separator = UserFormatSettings().DecimalSeparator;
-  const std::size_t point = AText.find('.');
-  if (point != std::string::npos) AText.replace(point, 1, separator);
-  return AText;
-}
 
 struct TypedPropertyAccessorsTest : ::testing::Test, PropertyShowcase {
   // The value part of "echo Show.<name>".
@@ -71,8 +64,8 @@ TEST_F(TypedPropertyAccessorsTest, EchoShowsTheValueOfEveryKind) {
       {"Flag", "True"},
       {"Count", "-12"},
       {"Colour", "255"},
-      {"Ratio", UserNumber("0.125000")},
-      {"Depth", UserNumber("2.500 m")},
+      {"Ratio", test::LocalizedNumbers("0.125000")},
+      {"Depth", test::LocalizedNumbers("2.500 m")},
       {"Label", "\"top\""},
       {"Notes", "\"first\r\nsecond\""},
       {"Secret", "********"},
@@ -89,7 +82,8 @@ TEST_F(TypedPropertyAccessorsTest, EchoShowsTheValueOfEveryKind) {
 
   // Inside the owner's text the properties go by their short names.
   const TRun owner = Line("echo Show");
-  EXPECT_NE(owner.Text.find("\r\n  Depth: " + UserNumber("2.500 m") + "\r\n"), std::string::npos) << owner.Text;
+  EXPECT_NE(owner.Text.find("\r\n  Depth: " + test::LocalizedNumbers("2.500 m") + "\r\n"), std::string::npos)
+      << owner.Text;
   EXPECT_NE(owner.Text.find("\r\n  Ref: Other\r\n"), std::string::npos) << owner.Text;
 
   // Nothing assigned.
@@ -108,8 +102,8 @@ TEST_F(TypedPropertyAccessorsTest, SetTakesTheValueInTheFormEchoShows) {
       {"Flag", "true", "True"},
       {"Count", "7", "7"},
       {"Colour", "65280", "65280"},
-      {"Ratio", "1.5", UserNumber("1.50000")},
-      {"Depth", "0.75", UserNumber("0.7500 m")},
+      {"Ratio", "1.5", test::LocalizedNumbers("1.50000")},
+      {"Depth", "0.75", test::LocalizedNumbers("0.7500 m")},
       {"Label", "\"a b\"", "\"a b\""},
       {"Mode", "\"bottom left\"", "\"Bottom left\""},
       {"Mode", "0", "\"Top\""},

@@ -13,17 +13,11 @@
 #include "core/SystemColors.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "visualization/core/ScaleFactorManager.h"
 
 namespace qvx {
 namespace legend_drawer_test {
-
-// A number text of the expectations with the user's decimal separator (labels follow the user's settings).
-inline std::string UserDecimal(std::string AText) {
-  const std::size_t pos = AText.find('.');
-  if (pos != std::string::npos) AText.replace(pos, 1, UserFormatSettings().DecimalSeparator);
-  return AText;
-}
 
 using test::TCanvasOp;
 using test::TRecordingCanvas;
@@ -137,9 +131,9 @@ TEST_F(LegendDrawerTest, TwentyIntervalsInFourHundredPixelsLabelEverySecondBound
   ASSERT_FALSE(texts.empty());
   const std::vector<std::string> labels(texts.begin() + 1, texts.end());
   std::vector<std::string> expected;
-  for (int v = 0; v <= 20; v += 2) expected.push_back(UserDecimal(std::to_string(v) + ".00"));
+  for (int v = 0; v <= 20; v += 2) expected.push_back(test::LocalizedNumbers(std::to_string(v) + ".00"));
   EXPECT_EQ(Trimmed(labels), expected);
-  EXPECT_EQ(labels.front(), UserDecimal("  0.00"));  // "%6.2f"
+  EXPECT_EQ(labels.front(), test::LocalizedNumbers("  0.00"));  // "%6.2f"
 
   // Interval 0 lies at the bottom; each band is filled in its legend colour.
   const auto fills = FCanvas.OfKind(TCanvasOp::Polygon);
@@ -174,7 +168,7 @@ TEST_F(LegendDrawerTest, AValueLabelAtTheVeryTopIsLeftOut) {
   ASSERT_EQ(drawer.GetLabelStep(20), 1);
   const auto labels = Trimmed(FCanvas.Texts());
   EXPECT_EQ(labels.size(), 21u);  // title and boundaries 0 .. 19
-  EXPECT_EQ(labels.back(), UserDecimal("19.00"));
+  EXPECT_EQ(labels.back(), test::LocalizedNumbers("19.00"));
 }
 
 TEST_F(LegendDrawerTest, IsoMarkerInTheModesThatPickAnIsoValue) {
@@ -247,7 +241,7 @@ TEST_F(LegendDrawerTest, IsoLineLettersGoPastZWithFiftyThreeIntervals) {
   const auto texts = FCanvas.Texts();
   const auto last = std::find(texts.begin(), texts.end(), "[ :");
   ASSERT_NE(last + 1, texts.end());
-  EXPECT_EQ(*(last + 1), std::string(7, ' ') + UserDecimal(" 52.00"));
+  EXPECT_EQ(*(last + 1), std::string(7, ' ') + test::LocalizedNumbers(" 52.00"));
   EXPECT_EQ(FCanvas.GetFontColor(), clBtnText);
 }
 

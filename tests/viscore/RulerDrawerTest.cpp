@@ -11,16 +11,10 @@
 
 #include "model/GenInfo.h"
 #include "tests/support/RecordingCanvas.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace ruler_drawer_test {
-
-// A number text of the expectations with the user's decimal separator (labels follow the user's settings).
-inline std::string UserDecimal(std::string AText) {
-  const std::size_t pos = AText.find('.');
-  if (pos != std::string::npos) AText.replace(pos, 1, UserFormatSettings().DecimalSeparator);
-  return AText;
-}
 
 using test::TCanvasOp;
 using test::TRecordingCanvas;
@@ -66,7 +60,7 @@ TEST_F(RulerDrawerDrawTest, HorizontalRulerChoosesTheStepAndDrawsMajorHalfAndMin
   EXPECT_EQ(drawer.Interval(), 8);
   EXPECT_EQ(drawer.Factor(), 10);
   std::vector<std::string> expected;
-  for (int v = 0; v <= 96; v += 8) expected.push_back(UserDecimal(std::to_string(v) + ".00"));
+  for (int v = 0; v <= 96; v += 8) expected.push_back(test::LocalizedNumbers(std::to_string(v) + ".00"));
   EXPECT_EQ(Labels(), expected);
 
   const auto lines = FCanvas.OfKind(TCanvasOp::Line);
@@ -96,7 +90,7 @@ TEST_F(RulerDrawerDrawTest, TheVerticalRulerReusesTheStepOfTheHorizontalOne) {
   drawer.DrawToCanvas(FCanvas, {0, 0, 40, 500});
   EXPECT_EQ(drawer.WorldStep(), 8);
   std::vector<std::string> expected;
-  for (int v = 0; v <= 48; v += 8) expected.push_back(UserDecimal(std::to_string(v) + ".00"));
+  for (int v = 0; v <= 48; v += 8) expected.push_back(test::LocalizedNumbers(std::to_string(v) + ".00"));
   EXPECT_EQ(Labels(), expected);
   const auto lines = FCanvas.OfKind(TCanvasOp::Line);
   EXPECT_EQ(lines[0].Points, (std::vector<TPoint>{{32, 0}, {32, 500}}));
@@ -112,7 +106,7 @@ TEST_F(RulerDrawerDrawTest, LabelsShowTwoDecimalsInThePresentationUnit) {
   TRulerDrawer drawer(info.get());
   drawer.SetParameters(TDir::rHorz, 0, 100);
   drawer.DrawToCanvas(FCanvas, {0, 0, 1000, 40});
-  EXPECT_EQ(Labels().at(1), UserDecimal("8000.00"));
+  EXPECT_EQ(Labels().at(1), test::LocalizedNumbers("8000.00"));
 
   // A step far below a hundredth of the unit still prints two decimals.
   TRulerDrawer small(nullptr);

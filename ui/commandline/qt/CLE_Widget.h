@@ -15,14 +15,12 @@
 
 #include "core/CanvasRestorer.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
+#include "ui/commandline/qt/QtTexts.h"
 
 namespace qvx {
 
 // A colour of the program (blue-green-red, red in the low byte) as Qt's.
 inline QColor QColorOfBGR(TColor AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
-
-inline QString ToQString(const std::string& AText) { return QString::fromStdString(AText); }
-inline std::string FromQString(const QString& AText) { return AText.toStdString(); }
 
 // The editor widget of an editor class: Base is the Qt control.
 template <class Base>

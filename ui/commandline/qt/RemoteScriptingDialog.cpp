@@ -12,16 +12,9 @@
 
 #include "scripting/AppServer.h"
 #include "scripting/ScriptingSettings.h"
+#include "ui/commandline/qt/QtTexts.h"
 
 namespace qvx {
-
-namespace remote_scripting_dialog_detail {
-
-QString ToQString(const std::string& AText) { return QString::fromUtf8(AText.data(), static_cast<int>(AText.size())); }
-
-}  // namespace remote_scripting_dialog_detail
-
-using namespace remote_scripting_dialog_detail;
 
 TFrmRemoteScripting::TFrmRemoteScripting(QWidget* AOwner, TQvxAppServer& AServer, std::string APasswordFile)
     : QDialog(AOwner), FServer(AServer), FPasswordFile(std::move(APasswordFile)) {
