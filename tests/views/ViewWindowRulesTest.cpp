@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/MessageOf.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace view_window_rules_test {
@@ -39,9 +40,9 @@ TEST(ViewWindowRulesTest, PanelSizesFollowTheFlagsTheCallTypeAndTheScreen) {
 }
 
 TEST(ViewWindowRulesTest, PointsAndProjectTypes) {
-  EXPECT_EQ(FormatPoint({1.5, -2.25, 3}, false), "1.500 -2.250");
-  EXPECT_EQ(FormatPoint({1.5, -2.25, 1e4 / 3}, true), "1.500 -2.250 3333.333");
-  EXPECT_EQ(FormatPoint({0.0005, 0, 0}, false, nullptr), "0.001 0.000");
+  EXPECT_EQ(FormatPoint({1.5, -2.25, 3}, false), test::LocalizedNumbers("1.500 -2.250"));
+  EXPECT_EQ(FormatPoint({1.5, -2.25, 1e4 / 3}, true), test::LocalizedNumbers("1.500 -2.250 3333.333"));
+  EXPECT_EQ(FormatPoint({0.0005, 0, 0}, false, nullptr), test::LocalizedNumbers("0.001 0.000"));
 
   // Every 2D and 3D type of the suite's projects has a layout; the rest is refused by name.
   for (const TProjectType type : {ptQuelto2DVanilla, ptQuelto2DKinetra, ptQuelto2D2010OrNewer, ptQuelto2DX})
