@@ -89,6 +89,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "AUTOMATED_TESTS_RUNNING",
       "BLOB_COMPRESSION_DISABLED",
       "CHECK_UNSUPPORTED_ENTITIES",
+      "CRASH_ON_SERVER_ERROR",
       "DISABLE_LEGACY_STORAGE",
       "EmptyGuid",
       "ENABLE_ENHANCED_POP",
