@@ -90,6 +90,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "BLOB_COMPRESSION_DISABLED",
       "CHECK_UNSUPPORTED_ENTITIES",
       "CLE_NO_SCINTILLA",
+      "CRASH_ON_SERVER_ERROR",
       "DISABLE_LEGACY_STORAGE",
       "DUMP_CROSSSECTIONS",
       "EmptyGuid",

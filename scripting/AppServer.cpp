@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/CrashReport.h"
+#include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "core/VersionInfo.h"
 #include "project/QASContentData.h"
@@ -274,7 +275,8 @@ TQvxAppServer::TQvxAppServer(std::string AApplicationName, std::string AModuleNa
       FModuleName(std::move(AModuleName)),
       FDefaultPassword(std::move(ADefaultPassword)),
       FServerSoftware(Format("%s %s/%s", {FApplicationName, FModuleName, VersionInfoOfApplication().AsText()})),
-      FDispatcher(ADispatcher) {
+      FDispatcher(ADispatcher),
+      FCrashOnError(GetHiddenSetting("CRASH_ON_SERVER_ERROR")) {
   FPassword = IsEncryptionAvailable() ? FDefaultPassword : std::string();
   FEncryptionHandler = std::make_shared<const TEncryptionHandlerServer>(FPassword);
   FPort = APort >= kMinServerPort && APort <= 65535 ? APort : kDefaultServerPort;
@@ -484,6 +486,13 @@ void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AC
   AState.HandlerCrashed = true;
   std::string bugReport;
   const auto run = [&] {
+    if (FCrashOnError) {
+      // Developers' mode: the handler's exception is left to the transport
+      // (and to a debugger) instead of becoming a report.
+      AHandler.Handle(AContent);
+      AState.HandlerCrashed = false;
+      return;
+    }
     try {
       AHandler.Handle(AContent);
       AState.HandlerCrashed = false;
@@ -584,6 +593,7 @@ TServerReply TQvxAppServer::Serve(const TServerRequest& ARequest) {
     }
     RunHandler(*handler, content.get(), state, reply);
   } catch (...) {
+    if (FCrashOnError) throw;
     // A failure outside the handler's run (a missing adapter, a reply that
     // cannot be written) is answered like a failed handler.
     TServerReply failed;

@@ -13,6 +13,7 @@
 #include "scripting/UiDispatcher.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/ScriptingClient.h"
+#include "tests/support/ScopedToggles.h"
 
 namespace qvx::app_server_test {
 
@@ -154,6 +155,18 @@ TEST_F(AppServerTest, ARaisingHandlerGives500WithTheReportRedacted) {
   EXPECT_EQ(report.find("pw-secret"), std::string::npos);
   // The server's crash hook kept it for "exceptions", redacted as well.
   EXPECT_EQ(TQvxAppServer::GetLastBugReport(true).find("pw-secret"), std::string::npos);
+}
+
+TEST_F(AppServerTest, WithCrashOnServerErrorTheTransportAnswersARaisingHandler) {
+  test::ScopedToggles toggles;
+  toggles.CreateToggleFile("CRASH_ON_SERVER_ERROR");
+  RunningServer running;
+  const auto reply = running.Client().Post("/raise", R"({"action":{"say":"plain"}})", "application/json");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 500);
+  // No report of the protected run: the transport's own answer.
+  EXPECT_EQ(reply->body.find("bugreport"), std::string::npos);
+  EXPECT_TRUE(reply->has_header("EXCEPTION_WHAT"));
 }
 
 TEST_F(AppServerTest, ABusyPortLeavesTheServerInactiveWithoutTelling) {
