@@ -52,13 +52,13 @@ public:
         FItem.get(), nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstHorizontal));
     FDisplay->SetPlotType(APlotType);
     FSection = std::move(ASection);
-    FScene = std::make_unique<TVisualizationCrossSection>(FDisplay.get(), &FProject, States(), *FSection);
+    FScene = std::make_unique<TOpen>(FDisplay.get(), &FProject, States(), *FSection);
     FScene->SetPlotData(&FPlotData);
     FScene->Initialize();
   }
   void Build() {
     ClearPlotData(FPlotData);
-    static_cast<TOpen&>(*FScene).BuildScene();
+    FScene->BuildScene();
   }
   template <class T>
   std::vector<T*> Records(TPlotRecLayer ALayer) {
@@ -70,13 +70,15 @@ public:
   TAnalyticFields Fields;
 
 private:
+  // The scene with its build step open to the test.
   struct TOpen : TVisualizationCrossSection {
+    using TVisualizationCrossSection::TVisualizationCrossSection;
     using TVisualizationCrossSection::BuildScene;
   };
   std::unique_ptr<TReportInformation> FItem;
   std::unique_ptr<TDisplayManagerModel> FDisplay;
   std::unique_ptr<TBaseCrossSection> FSection;
-  std::unique_ptr<TVisualizationCrossSection> FScene;
+  std::unique_ptr<TOpen> FScene;
 };
 
 std::unique_ptr<TBaseCrossSection> Horizontal(TDataModel& AModel, double AHeight) {

@@ -50,7 +50,7 @@ public:
         FItem.get(), nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cst2D));
     FDisplay->SetPlotType(APlotType);
     FSection = std::make_unique<TMeshCrossSection2D>(&Model(), 0, AP1, AP2, AInfinite, nullptr);
-    FScene = std::make_unique<TVisualizationCrossSection2D>(FDisplay.get(), &FProject, nullptr, *FSection);
+    FScene = std::make_unique<TOpen>(FDisplay.get(), &FProject, nullptr, *FSection);
     FScene->SetPlotData(&FPlotData);
     FScene->Initialize();
   }
@@ -70,14 +70,15 @@ public:
 private:
   // The build step, open to the test.
   struct TOpen : TVisualizationCrossSection2D {
+    using TVisualizationCrossSection2D::TVisualizationCrossSection2D;
     using TVisualizationCrossSection2D::BuildScene;
   };
-  TOpen& FSceneAccess() { return static_cast<TOpen&>(*FScene); }
+  TOpen& FSceneAccess() { return *FScene; }
 
   std::unique_ptr<TReportInformation> FItem;
   std::unique_ptr<TDisplayManagerModel> FDisplay;
   std::unique_ptr<TMeshCrossSection2D> FSection;
-  std::unique_ptr<TVisualizationCrossSection2D> FScene;
+  std::unique_ptr<TOpen> FScene;
 };
 
 TEST(CrossSectionHelper, SixSlotsPerDisplayItem) {
