@@ -231,7 +231,9 @@ TEST_F(AppServerTest, StoppingWhileAUserInterfaceCallWaitsAnswersItAndEnds) {
     auto http = running.Client();
     return http.Get("/commands?action.commands=echo%20late");
   });
-  while (running.Dispatcher.PendingCount() == 0) std::this_thread::yield();
+  while (running.Dispatcher.PendingCount() == 0)
+    ASSERT_NE(waiting.wait_for(std::chrono::milliseconds(1)), std::future_status::ready)
+        << "the request ended before it reached the user-interface thread";
   running.Server->SetActive(false);
   const auto reply = waiting.get();
   ASSERT_TRUE(reply);

@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -31,6 +32,7 @@ public:
       while (!FStopPump) {
         if (FPaused) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         else Dispatcher.WaitAndProcess(std::chrono::milliseconds(20));
+        ++FRounds;
       }
     });
     while (!FPumpReady) std::this_thread::yield();
@@ -66,8 +68,15 @@ public:
     client.set_read_timeout(30, 0);
     return client;
   }
-  // While paused, queued user-interface calls wait.
-  void PausePump(bool APaused) { FPaused = APaused; }
+  // While paused, queued user-interface calls wait. Pausing returns once the pump
+  // has begun a round after the flag was set (a round already waiting for calls
+  // would still take one that arrives in its time).
+  void PausePump(bool APaused) {
+    FPaused = APaused;
+    if (!APaused) return;
+    const std::uint64_t seen = FRounds;
+    while (FRounds < seen + 2) std::this_thread::yield();
+  }
 
   static inline const std::string DefaultPassword = "the default password";
   FakeQASAdapters Fake;
@@ -77,6 +86,7 @@ public:
 private:
   std::thread FPump;
   std::atomic<bool> FPumpReady{false}, FStopPump{false}, FPaused{false};
+  std::atomic<std::uint64_t> FRounds{0};
 };
 
 }  // namespace qvx::test
