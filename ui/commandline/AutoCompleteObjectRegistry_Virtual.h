@@ -48,7 +48,7 @@ public:
   static void ClearRegisteredClasses();
 };
 
-// A registry as the autocompleter receives it (the spec of a class reference).
+// A registry as the autocompleter receives it: a pointer standing for the registry class it names.
 using TAutoCompleteObjectRegistry_VirtualClass = const TAutoCompleteObjectRegistry_Virtual*;
 
 }  // namespace qvx
