@@ -30,6 +30,18 @@ void AppendUnit(std::string& AOut, std::uint32_t AUnit) {
 void AppendString(std::string& AOut, std::string_view AText) {
   AOut += '"';
   for (std::size_t pos = 0; pos < AText.size();) {
+    // Runs of printable ASCII that need no escape are copied at once.
+    std::size_t run = pos;
+    while (run < AText.size()) {
+      const auto b = static_cast<unsigned char>(AText[run]);
+      if (b < 32 || b >= 128 || b == '"' || b == '\\' || b == '/') break;
+      ++run;
+    }
+    if (run > pos) {
+      AOut.append(AText.substr(pos, run - pos));
+      pos = run;
+      continue;
+    }
     const char32_t c = DecodeUtf8At(AText, pos);
     switch (c) {
       case '\b': AOut += "\\b"; continue;

@@ -105,6 +105,13 @@ void RoundSignificantExact(TFloatRec& rec, double value, int significant) {
     SetRounded(rec, std::string_view(digits, static_cast<std::size_t>(count)), exponent, significant, true);
     return;
   }
+  // Rounding the correctly rounded text of one digit more gives the correct
+  // rounding unless that digit is a 5 (which may itself have been rounded up).
+  if (digits[count - 1] != '5') {
+    SetRounded(rec, std::string_view(digits, static_cast<std::size_t>(count)), exponent, significant,
+               digits[count - 1] > '5');
+    return;
+  }
   res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant - 1);
   exponent = ParseScientific(text, res.ptr, digits, count);
   SetDigits(rec, std::string_view(digits, static_cast<std::size_t>(count)), exponent);
