@@ -202,6 +202,10 @@ public:
 protected:
   // False, with 404 "No active project", when the program has no project open.
   bool CheckActiveProject();
+  // Reads the action's member `AMember` as distinct texts (400 when malformed), then
+  // asks for at least one (404 `AEmptyText`) and an open project; false once a reply is set.
+  bool ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText,
+                         std::vector<std::string>& ATexts);
 
   IQASBaseProjectManager* FQASProjectManager = nullptr;
   IQASObjectRepresenter* FQASObjectRepresenter = nullptr;

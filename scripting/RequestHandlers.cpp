@@ -277,22 +277,30 @@ void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
 }
 
 // ---------------------------------------------------------------------------
+// lists of identifiers or names
+
+bool TRHCustom::ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText,
+                                  std::vector<std::string>& ATexts) {
+  if (!TryReadRequest(
+          [&] {
+            ATexts = SimpleTexts(ActionOf(ARequestContent)->GetItem(AMember));
+            RequireDistinct(ATexts);
+          },
+          400, kRequestSyntaxError))
+    return false;
+  if (ATexts.empty()) {
+    SetError(404, AEmptyText);
+    return false;
+  }
+  return CheckActiveProject();
+}
+
+// ---------------------------------------------------------------------------
 // members
 
 void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> texts;
-  if (!TryReadRequest(
-          [&] {
-            texts = SimpleTexts(ActionOf(ARequestContent)->GetItem("members"));
-            RequireDistinct(texts);
-          },
-          400, kRequestSyntaxError))
-    return;
-  if (texts.empty()) {
-    SetError(404, "No GUIDs specified");
-    return;
-  }
-  if (!CheckActiveProject()) return;
+  if (!ReadDistinctTexts(ARequestContent, "members", "No GUIDs specified", texts)) return;
   auto reply = std::make_unique<TCDObject>(true);
   TCDObject* queries = reply->AddCDObject("queries");
   for (const std::string& text : texts) {
@@ -451,18 +459,7 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
 
 void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> texts;
-  if (!TryReadRequest(
-          [&] {
-            texts = SimpleTexts(ActionOf(ARequestContent)->GetItem("enumeration"));
-            RequireDistinct(texts);
-          },
-          400, kRequestSyntaxError))
-    return;
-  if (texts.empty()) {
-    SetError(404, "No GUIDs specified");
-    return;
-  }
-  if (!CheckActiveProject()) return;
+  if (!ReadDistinctTexts(ARequestContent, "enumeration", "No GUIDs specified", texts)) return;
   auto reply = std::make_unique<TCDObject>(true);
   TCDObject* queries = reply->AddCDObject("queries");
   for (const std::string& text : texts) {
@@ -522,18 +519,7 @@ void TRHEnvironment::_Handle(TQASContentData* ARequestContent) {
 
 void TRHQueryObjectByName::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> names;
-  if (!TryReadRequest(
-          [&] {
-            names = SimpleTexts(ActionOf(ARequestContent)->GetItem("namedobjects"));
-            RequireDistinct(names);
-          },
-          400, kRequestSyntaxError))
-    return;
-  if (names.empty()) {
-    SetError(404, "No object names specified");
-    return;
-  }
-  if (!CheckActiveProject()) return;
+  if (!ReadDistinctTexts(ARequestContent, "namedobjects", "No object names specified", names)) return;
   if (!FQASObjectRegistry) throw Exception("An object registry adapter is needed to find objects by name.");
   auto reply = std::make_unique<TCDObject>(true);
   TCDObject* entries = reply->AddCDObject("namedobjects");
