@@ -75,6 +75,22 @@ void Report(benchmark::State& AState, std::vector<double>& ALatencies, std::int6
   AState.counters["latency_max_ms"] = ALatencies.back();
 }
 
+// Each iteration runs AEach requests on each of AClients threads (after ABefore)
+// and the last iteration's latencies are reported.
+template <class F, class B>
+void RunLoad(benchmark::State& AState, RunningServer& AServer, int AClients, int AEach, F ARequest, B ABefore) {
+  std::vector<double> latencies;
+  bool failed = false;
+  std::int64_t requests = 0;
+  for (auto _ : AState) {
+    ABefore();
+    latencies = RunClients(AServer, AClients, AEach, ARequest, failed);
+    requests += static_cast<std::int64_t>(AClients) * AEach;
+  }
+  if (failed) AState.SkipWithError("a request failed");
+  Report(AState, latencies, requests);
+}
+
 // Goal of BM_ScriptingPeekLast/8/0: at least 20,000 requests/s plain on 8 cores.
 // Goal of BM_ScriptingPeekLast/8/1: at least 8,000 requests/s encrypted on 8 cores.
 void BM_ScriptingPeekLast(benchmark::State& state) {
@@ -85,23 +101,15 @@ void BM_ScriptingPeekLast(benchmark::State& state) {
   RunningServer running(password);
   const int each = SmokeOr(100, 5000);
   const std::string body = R"({"action":{"name":"peeklast"}})";
-  std::vector<double> latencies;
-  bool failed = false;
-  std::int64_t requests = 0;
-  for (auto _ : state) {
-    latencies = RunClients(
-        running, clients, each,
-        [&](httplib::Client& AHttp, int, int) {
-          const auto reply =
-              encrypted ? AHttp.Post("/exceptions", client::SealRequest(body, password, "1"), "application/json")
-                        : AHttp.Post("/exceptions", body, "application/json");
-          return reply && reply->status == 200;
-        },
-        failed);
-    requests += static_cast<std::int64_t>(clients) * each;
-  }
-  if (failed) state.SkipWithError("a request failed");
-  Report(state, latencies, requests);
+  RunLoad(
+      state, running, clients, each,
+      [&](httplib::Client& AHttp, int, int) {
+        const auto reply = encrypted
+                               ? AHttp.Post("/exceptions", client::SealRequest(body, password, "1"), "application/json")
+                               : AHttp.Post("/exceptions", body, "application/json");
+        return reply && reply->status == 200;
+      },
+      [] {});
 }
 BENCHMARK(BM_ScriptingPeekLast)->Args({8, 0})->Args({8, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -111,22 +119,13 @@ void BM_ScriptingCommandsEcho(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   RunningServer running;
   const int each = SmokeOr(50, 2000);
-  std::vector<double> latencies;
-  bool failed = false;
-  std::int64_t requests = 0;
-  for (auto _ : state) {
-    running.Fake.Interpreter.Commands.clear();
-    latencies = RunClients(
-        running, clients, each,
-        [&](httplib::Client& AHttp, int, int) {
-          const auto reply = AHttp.Post("/commands", R"({"action":{"commands":["echo"]}})", "application/json");
-          return reply && reply->status == 200;
-        },
-        failed);
-    requests += static_cast<std::int64_t>(clients) * each;
-  }
-  if (failed) state.SkipWithError("a request failed");
-  Report(state, latencies, requests);
+  RunLoad(
+      state, running, clients, each,
+      [&](httplib::Client& AHttp, int, int) {
+        const auto reply = AHttp.Post("/commands", R"({"action":{"commands":["echo"]}})", "application/json");
+        return reply && reply->status == 200;
+      },
+      [&] { running.Fake.Interpreter.Commands.clear(); });
 }
 BENCHMARK(BM_ScriptingCommandsEcho)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -148,32 +147,23 @@ void BM_ScriptingMixedLoad(benchmark::State& state) {
       {"/namedobjects", R"({"action":{"namedobjects":["Paint","Nobody"]}})"},
   };
   const int each = SmokeOr(50, 10000);
-  std::vector<double> latencies;
-  bool failed = false;
-  std::int64_t requests = 0;
-  for (auto _ : state) {
-    running.Fake.Interpreter.Commands.clear();
-    latencies = RunClients(
-        running, clients, each,
-        [&](httplib::Client& AHttp, int AClient, int AIndex) {
-          const int kind = (AClient * 7919 + AIndex * 31) % 10;
-          if (kind < 7) {
-            const auto& [route, body] = valid[static_cast<std::size_t>((AClient + AIndex) % valid.size())];
-            const auto reply = AHttp.Post(route, client::SealRequest(body, password, "m"), "application/json");
-            return reply && reply->status == 200;
-          }
-          httplib::Result reply =
-              kind == 7 ? AHttp.Post("/commands", "{\"action\": [", "application/json")
-              : kind == 8
-                  ? AHttp.Post("/members", R"({"Code":"!!","RequestData":"x"})", "application/json")
-                  : AHttp.Post("/members", client::SealRequest(valid[1].second, "wrong", "w"), "application/json");
-          return reply && reply->status >= 400 && reply->status < 500;
-        },
-        failed);
-    requests += static_cast<std::int64_t>(clients) * each;
-  }
-  if (failed) state.SkipWithError("a request failed");
-  Report(state, latencies, requests);
+  RunLoad(
+      state, running, clients, each,
+      [&](httplib::Client& AHttp, int AClient, int AIndex) {
+        const int kind = (AClient * 7919 + AIndex * 31) % 10;
+        if (kind < 7) {
+          const auto& [route, body] = valid[static_cast<std::size_t>((AClient + AIndex) % valid.size())];
+          const auto reply = AHttp.Post(route, client::SealRequest(body, password, "m"), "application/json");
+          return reply && reply->status == 200;
+        }
+        httplib::Result reply =
+            kind == 7 ? AHttp.Post("/commands", "{\"action\": [", "application/json")
+            : kind == 8
+                ? AHttp.Post("/members", R"({"Code":"!!","RequestData":"x"})", "application/json")
+                : AHttp.Post("/members", client::SealRequest(valid[1].second, "wrong", "w"), "application/json");
+        return reply && reply->status >= 400 && reply->status < 500;
+      },
+      [&] { running.Fake.Interpreter.Commands.clear(); });
 }
 BENCHMARK(BM_ScriptingMixedLoad)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
