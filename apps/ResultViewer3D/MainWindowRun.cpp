@@ -36,11 +36,18 @@ int RunMainWindow(std::chrono::steady_clock::time_point AStarted, bool AExitAfte
   {
     TZirVstMainForm form(TMainFormServices{});
     if (AExitAfterFirstFrame) {
-      MDIViewServices().OnFirstFramePainted = [AStarted](TFrmMDIViewBase&) {
+      MDIViewServices().OnFirstFramePainted = [AStarted, &form](TFrmMDIViewBase&) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - AStarted).count();
         std::printf("First frame after %.3f s\n", seconds);
         std::fflush(stdout);
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, [&form] {
+          // The window as it was then, where QVX_MAIN_WINDOW_PNG says (for the end-to-end checks).
+          if (const QByteArray file = qgetenv("QVX_MAIN_WINDOW_PNG"); !file.isEmpty())
+            if (!form.grab().save(QString::fromUtf8(file)))
+              std::fprintf(stderr, "ResultViewer3D: the window's picture could not be written to %s\n",
+                           file.constData());
+          QCoreApplication::exit(0);
+        });
       };
       QTimer::singleShot(AFrameTimeoutMs, [] {
         std::fputs("ResultViewer3D: no frame was painted in time\n", stderr);
