@@ -66,7 +66,7 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
   if (TVisualizationData* data = GetVisualizationData()) data->Initialize();
   // 8. Cross sections made or closed redraw the view.
   FCrossSectionObserver = std::make_unique<TObserver>([this](TObject*) { HandleCrossSectionChange(); });
-  if ((FObservedList = ViewList())) FObservedList->CrossSectionObserver().AttachObserver(FCrossSectionObserver.get());
+  if (TVistarViewList* list = ViewList()) list->CrossSectionObserver().AttachObserver(FCrossSectionObserver.get());
   // 9. The mesh's sizes and the panels.
   if (TVisualizationData* data = GetVisualizationData()) data->UpdateMeshDimensions();
   UpdatePanelLayout();
@@ -90,8 +90,8 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
 }
 
 TFrmVisualizationModel::~TFrmVisualizationModel() {
-  if (FObservedList && FCrossSectionObserver)
-    FObservedList->CrossSectionObserver().DetachObserver(FCrossSectionObserver.get());
+  // The observer leaves the view list's observable itself, if that is still there (a window is freed after it
+  // left its list, possibly after the list went).
   FCrossSectionObserver.reset();
   if (TDisplayManager* display = DisplayManager()) {
     display->OnFlagChanged().RemoveHandler(FOnFlagChanged);

@@ -60,7 +60,6 @@ private:
   void HandleCrossSectionChange();
 
   std::unique_ptr<TObserver> FCrossSectionObserver;
-  TVistarViewList* FObservedList = nullptr;
   std::shared_ptr<const std::function<void()>> FOnFlagChanged;
   std::shared_ptr<const std::function<void()>> FOnMinMaxChanged;
   QMenu* FPopupMenu = nullptr;
