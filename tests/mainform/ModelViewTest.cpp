@@ -87,7 +87,9 @@ protected:
   }
 };
 
-TVistarViewList& ListOf(TVistarProjectManager& AProject) { return *dynamic_cast<TVistarViewList*>(AProject.ViewList()); }
+TVistarViewList& ListOf(TVistarProjectManager& AProject) {
+  return *dynamic_cast<TVistarViewList*>(AProject.ViewList());
+}
 
 std::int32_t VisibleSoil(TFrmVisualizationModel& AView) {
   const std::unique_ptr<TSoilElemList> visible = AView.GetVisualizationDataModel()->GetVisibleSoilElements(true);

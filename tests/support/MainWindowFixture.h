@@ -53,8 +53,8 @@ public:
 
 class MainWindowFixture {
 public:
-  explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox,
-                             TCallType ACallType = TCallType::cltProjectFile, bool AShow = true)
+  explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
+                             bool AShow = true)
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);

@@ -89,9 +89,8 @@ std::vector<TManipulatorTool> ManipulatorSetTools(const TManipulatorSetInputs& A
     case TManipulatorSetKind::mskModel:
       selection();
       tools.insert(tools.end(), {mtPartialGeometry, mtSoilSelectRect});
-      if (!AInputs.Is3D &&
-          oneOf({TCallType::cltWaterPreview, TCallType::cltPreview, TCallType::cltCalculationResults,
-                 TCallType::cltPreviewIntermediateResults}))
+      if (!AInputs.Is3D && oneOf({TCallType::cltWaterPreview, TCallType::cltPreview, TCallType::cltCalculationResults,
+                                  TCallType::cltPreviewIntermediateResults}))
         tools.push_back(mtScanline);
       tools.insert(tools.end(), {mtDistanceMes, mtHint});
       break;

@@ -83,7 +83,8 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
   connect(FResetViewAction, &QAction::triggered, this, [this] { OnResetViewClick(); });
   addAction(FZoomOutAction);
   addAction(FResetViewAction);
-  ManipulatorList().AddNotifyChangeHandler(this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
+  ManipulatorList().AddNotifyChangeHandler(
+      this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
 }
 
 TFrmVisualization::~TFrmVisualization() {
@@ -346,8 +347,8 @@ TManipulatorSetInputs TFrmVisualization::ManipulatorSetInputs() const {
   inputs.Kind = ManipulatorSetKind();
   const TVisualizationData* data = GetVisualizationData();
   const TProjectManager* project = ProjectManager();
-  inputs.Is3D = data && data->ProjectManager() ? IsViewProjectType3D(data->ProjectManager()->GetProjectType())
-                                                : FIs3DProject;
+  inputs.Is3D =
+      data && data->ProjectManager() ? IsViewProjectType3D(data->ProjectManager()->GetProjectType()) : FIs3DProject;
   if (project) {
     inputs.IsMPM = project->IsMPM();
     inputs.CallType = project->GetCallType();

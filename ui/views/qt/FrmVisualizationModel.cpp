@@ -53,7 +53,8 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
     FOnFlagChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { UpdatePanelLayout(); });
     // A new legend range may show or hide the legend panel: laid out again once the drawing is done.
     FOnMinMaxChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
-      QMetaObject::invokeMethod(this, [this] { UpdatePanelLayout(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { UpdatePanelLayout(); }, Qt::QueuedConnection);
     });
     display->OnFlagChanged().AddHandler(FOnFlagChanged);
     display->OnMinMaxChanged().AddHandler(FOnMinMaxChanged);
@@ -72,7 +73,8 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
   UpdatePanelLayout();
   // 10. 2D: points are hit in the plane z = 0.
   if (!Is3DProject())
-    if (TVisualizationData* data = GetVisualizationData(); data && data->PlotData()) data->PlotData()->HitPlane().SetZPlane(0);
+    if (TVisualizationData* data = GetVisualizationData(); data && data->PlotData())
+      data->PlotData()->HitPlane().SetZPlane(0);
   // 11. Node selection starts at once when the display manager asks for it.
   if (TDisplayManager* display = DisplayManager(); display && display->NodeSelection() && Visualization())
     Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});

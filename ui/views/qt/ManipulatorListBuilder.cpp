@@ -88,12 +88,14 @@ void Wire(TFrmVisualization& AView, TManipulatorTool ATool, TManipulatorBase& AM
   AManipulator.SetOnCameraChanged([view](TObject* ASender) { view->HandlePlotPanelCameraChange(ASender); });
   const TWiring wiring = WiringOf(ATool);
   if (wiring.Update == TUpdate::Redraw)
-    AManipulator.SetOnUpdate([view](TManipulatorBase* ASender, TObject* AData) { view->HandleManipulatorRedraw(ASender, AData); });
+    AManipulator.SetOnUpdate(
+        [view](TManipulatorBase* ASender, TObject* AData) { view->HandleManipulatorRedraw(ASender, AData); });
   switch (wiring.Finished) {
     case TFinished::None:
     case TFinished::CenterLineDone: break;
     case TFinished::Reset:
-      AManipulator.SetOnFinished([view](TManipulatorBase* ASender, TObject* AData) { view->ResetManipulator(ASender, AData); });
+      AManipulator.SetOnFinished(
+          [view](TManipulatorBase* ASender, TObject* AData) { view->ResetManipulator(ASender, AData); });
       break;
     case TFinished::Close:
       AManipulator.SetOnFinished(

@@ -31,6 +31,7 @@ bool CreateManipulator(TFrmVisualization& AView, TManipulatorTool ATool);
 
 // True, doing nothing, while the project's interpreter is busy; else the list's
 // first tool of the kind becomes active (false when it has none).
-bool ActivateManipulatorUnlessBusy(TFrmVisualization& AView, const std::function<bool(const TManipulatorBase&)>& AIsOfKind);
+bool ActivateManipulatorUnlessBusy(TFrmVisualization& AView,
+                                   const std::function<bool(const TManipulatorBase&)>& AIsOfKind);
 
 }  // namespace qvx

@@ -203,16 +203,15 @@ bool TViewFactory::AddStructuresView(TVistarProjectManager* AProjectManager, TDi
   return AddToList(*AProjectManager, MakeWindow(*AProjectManager, maker, ADisplayManager));
 }
 
-std::int32_t TViewFactory::AddCrossSectionView(TVistarProjectManager* AProjectManager,
-                                               TDisplayManager* ADisplayManager, TStateManager* AParentVisibility,
+std::int32_t TViewFactory::AddCrossSectionView(TVistarProjectManager* AProjectManager, TDisplayManager* ADisplayManager,
+                                               TStateManager* AParentVisibility,
                                                const TCrossSectionPoints_Virtual& APoints, bool AReport) {
   const auto& maker = ViewFactoryMakers().CrossSection;
   if (!maker) return -1;
-  return AddCrossSection(AProjectManager, "Cross section does not intersect any soil elements.", AReport,
-                         [&](std::int32_t ANumber) {
-                           return MakeWindow(*AProjectManager, maker, ADisplayManager, AParentVisibility, ANumber,
-                                             APoints);
-                         });
+  return AddCrossSection(
+      AProjectManager, "Cross section does not intersect any soil elements.", AReport, [&](std::int32_t ANumber) {
+        return MakeWindow(*AProjectManager, maker, ADisplayManager, AParentVisibility, ANumber, APoints);
+      });
 }
 
 std::int32_t TViewFactory::AddCSStructureView(TVistarProjectManager* AProjectManager, TDisplayManager* ADisplayManager,
@@ -287,8 +286,8 @@ bool TViewFactory::AddStructuresTableView(TVistarProjectManager* AProjectManager
                                           std::uint16_t ATableOptions) {
   const auto& maker = ViewFactoryMakers().StructuresTable;
   if (!AProjectManager || !maker) return false;
-  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, AReportItem, AStructureTypes,
-                                               AStructureIndices, ATableOptions));
+  return AddTable(*AProjectManager,
+                  MakeWindow(*AProjectManager, maker, AReportItem, AStructureTypes, AStructureIndices, ATableOptions));
 }
 
 bool TViewFactory::AddCrossSectionTableView(TVistarProjectManager* AProjectManager,
@@ -297,8 +296,8 @@ bool TViewFactory::AddCrossSectionTableView(TVistarProjectManager* AProjectManag
                                             const TCrossSectionPoints_Virtual& APoints) {
   const auto& maker = ViewFactoryMakers().CrossSectionTable;
   if (!AProjectManager || !maker) return false;
-  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, AReportItem, AStateParameterIndex,
-                                               ACrossSectionNumber, APoints));
+  return AddTable(*AProjectManager,
+                  MakeWindow(*AProjectManager, maker, AReportItem, AStateParameterIndex, ACrossSectionNumber, APoints));
 }
 
 bool TViewFactory::AddCSStructureTableView(TVistarProjectManager* AProjectManager,
@@ -308,11 +307,12 @@ bool TViewFactory::AddCSStructureTableView(TVistarProjectManager* AProjectManage
                                            const TCrossSectionPoints_Virtual& APoints) {
   const auto& maker = ViewFactoryMakers().CSStructuresTable;
   if (!AProjectManager || !maker) return false;
-  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, AReportItem, AStructureTypes,
-                                               AStructureIndices, ACrossSectionNumber, APoints));
+  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, AReportItem, AStructureTypes, AStructureIndices,
+                                               ACrossSectionNumber, APoints));
 }
 
-bool TViewFactory::AddFromStoredView(TVistarProjectManager* AProjectManager, const TVisualizationDataBase& AStoredData) {
+bool TViewFactory::AddFromStoredView(TVistarProjectManager* AProjectManager,
+                                     const TVisualizationDataBase& AStoredData) {
   if (!AProjectManager) return false;
   TVistarProjectManager& project = *AProjectManager;
   TVistarViewList* list = ListOf(project);
@@ -352,12 +352,12 @@ namespace view_factory {
 // The main window's own kinds of stored data: structural forces (derived from
 // the model's data, and never restored) before the model view.
 void RegisterOwnStoredKinds() {
-  RegisterStoredDataKind(TStoredDataKind::sdkStructuralForces,
-                         {[](const TVisualizationDataBase& AData) {
-                            return IsOfClass(AData, {"TVisualizationDataStructuralForces2D",
-                                                     "TVisualizationDataStructuralForces3D"});
-                          },
-                          {}});
+  RegisterStoredDataKind(
+      TStoredDataKind::sdkStructuralForces,
+      {[](const TVisualizationDataBase& AData) {
+         return IsOfClass(AData, {"TVisualizationDataStructuralForces2D", "TVisualizationDataStructuralForces3D"});
+       },
+       {}});
   RegisterStoredDataKind(
       TStoredDataKind::sdkModel,
       {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TVisualizationDataModel*>(&AData); },
@@ -377,9 +377,7 @@ public:
   void AddModelView(TVistarProjectManager& AProjectManager) override {
     TViewFactory::AddModelView(&AProjectManager, nullptr);
   }
-  void AddForcesView(TVistarProjectManager& AProjectManager) override {
-    TViewFactory::AddForcesView(&AProjectManager);
-  }
+  void AddForcesView(TVistarProjectManager& AProjectManager) override { TViewFactory::AddForcesView(&AProjectManager); }
   void AddStructuresView(TVistarProjectManager& AProjectManager) override {
     TVistarViewList* list = ListOf(AProjectManager);
     TViewFactory::AddStructuresView(&AProjectManager, list ? list->GetActiveDisplayManager() : nullptr);

@@ -99,9 +99,9 @@ enum class TStoredDataKind : std::uint8_t {
 // handed over; a cross section gets its new number, -1 for other kinds). A
 // kind registered without a maker restores nothing.
 using TStoredDataTest = std::function<bool(const TVisualizationDataBase& AData)>;
-using TStoredViewMaker = std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&,
-                                                   std::unique_ptr<TVisualizationDataBase> AClone,
-                                                   std::int32_t ACrossSectionNumber)>;
+using TStoredViewMaker =
+    std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, std::unique_ptr<TVisualizationDataBase> AClone,
+                              std::int32_t ACrossSectionNumber)>;
 struct TStoredDataKindEntry {
   TStoredDataTest Test;
   TStoredViewMaker Maker;
