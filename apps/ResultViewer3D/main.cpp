@@ -20,6 +20,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/ResultViewer3D/MainWindowRun.h"
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/headless/HeadlessScripting.h"
@@ -66,10 +68,12 @@ void printUsage() {
       "                   remote-scripting.secret beside the registry files, else the derived default\n"
       "  --saveobjects=FILE   write the catalogue of objects and their properties to FILE and end\n"
       "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n"
+      "  --exit-after-first-frame  with a display: print when the first view has painted, then end\n"
       "exit status: 0 done, 1 a project or picture failed, 2 the command line is wrong\n"
       "\n"
-      "This build opens calculated projects without windows and describes what it loaded; it shows no\n"
-      "window yet.\n",
+      "With a display (DISPLAY or WAYLAND_DISPLAY) and no --picture, --paraview or --scripting-port the\n"
+      "first project opens in the main window; otherwise projects open without windows and the program\n"
+      "describes what it loaded.\n",
       QVX_VERSION_TEXT);
 }
 
@@ -178,7 +182,7 @@ struct TCommandLine {
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
   for (const char* key : {"picture", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir",
-                          "language", "scripting-port"})
+                          "language", "scripting-port", "exit-after-first-frame"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -306,7 +310,8 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   return request;
 }
 
-int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APrompts) {
+int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APrompts,
+        std::chrono::steady_clock::time_point AStarted) {
   if (writeCatalogues(AParser)) return 0;  // the catalogues are all this run was asked for
   if (AParser.HasKey("version")) {
     std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
@@ -361,6 +366,9 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
     return kExitUsage;
   }
+  // With a display the first project opens in the main window, unless the run asks for files or a server.
+  if (pictures.Display && !pictures.Keyed && !paraview && !serving && !line.ProjectFiles.empty())
+    return qvx::RunMainWindow(AStarted, AParser.HasKey("exit-after-first-frame"));
   if (serving) {
     // A served run writes a picture only when asked for one.
     if (!pictures.Keyed) pictures.Display = true;
@@ -387,6 +395,7 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
 }  // namespace main_detail
 
 int main() {
+  const auto started = std::chrono::steady_clock::now();
   // Before anything is allocated: a loaded model's many small objects come from
   // a heap in huge pages (this may start the program once more).
   qvx::UseLargePagesForTheHeap();
@@ -399,7 +408,7 @@ int main() {
     // Until the material framework reads its files, projects open with the classic material file.
     if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
     qvx::initializeUnits();
-    status = main_detail::run(parser, *prompts);
+    status = main_detail::run(parser, *prompts, started);
     main_detail::sayPrompts(*prompts);
     qvx::finalizeUnits();
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "project/manager/ProjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/core/VistarVisualizationProject.h"
 
 namespace qvx {
 
@@ -50,9 +51,18 @@ TVistarViewList::~TVistarViewList() {
     }
     if (!FViews.empty() && FViews.back().get() == window) FViews.pop_back();
   }
+  // The windows' data is gone: the project they saw may go.
+  FVisualizationProject.reset();
   FProjectManager = nullptr;
   FMainForm = nullptr;
   FOnUpdate = nullptr;
+}
+
+TVisualizationProject_Abstract* TVistarViewList::VisualizationProject() {
+  if (!FVisualizationProject)
+    if (TVistarProjectManager* project = AsVistarProject(FProjectManager))
+      FVisualizationProject = std::make_unique<TVistarVisualizationProject>(*project);
+  return FVisualizationProject.get();
 }
 
 bool TVistarViewList::Contains(const TFrmMDIViewBase_Virtual* AWindow) const {

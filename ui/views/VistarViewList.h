@@ -35,6 +35,7 @@ class TVistarViewList;
 class TProjectManager;
 class TSystemOfUnits;
 class TVisualizationData;
+class TVisualizationProject_Abstract;
 
 // One view window as its view list sees it.
 class TFrmMDIViewBase_Virtual : public TFrmMDIViewBase_Abstract {
@@ -165,6 +166,9 @@ public:
   TDataEvent& OnRemovedVisualizationData() const { return *FOnRemovedVisualizationData; }
   // The view windows notify it when they make or change a cross section.
   TObservable& CrossSectionObserver() const { return *FCrossSectionObserver; }
+  // The project as the views' data sees it, made on first need and freed
+  // after the last window left the list; null without a viewer project.
+  TVisualizationProject_Abstract* VisualizationProject();
 
   // The main form's handlers (written by the project manager).
   void SetOnUpdate(std::function<void(TProjectManager* ASender)> AHandler) override { FOnUpdate = std::move(AHandler); }
@@ -193,6 +197,7 @@ private:
   TFrmMDIViewBase_Virtual* FActiveView = nullptr;
   std::array<bool, kCrossSectionNumbers> FCrossSectionID{};
   std::unique_ptr<TObservable> FCrossSectionObserver;
+  std::unique_ptr<TVisualizationProject_Abstract> FVisualizationProject;
 };
 
 }  // namespace qvx

@@ -13,6 +13,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ViewsInit.h"
 #include "ui/views/qt/VistarImageResources.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/Manipulators.h"
 #include "visualization/core/VisualizationData.h"
 
@@ -165,9 +166,11 @@ void initializeViewsQt() {
   initializeViews();
   frm_mdi_view_base::PreviousDeleter() = SetViewWindowDeleter(&frm_mdi_view_base::DeleteLater);
   InstallQtManipulatorScreen();
+  InstallViewFactory();
 }
 
 void finalizeViewsQt() {
+  UninstallViewFactory();
   UninstallQtManipulatorScreen();
   SetViewWindowDeleter(std::move(frm_mdi_view_base::PreviousDeleter()));
   finalizeViews();

@@ -38,8 +38,14 @@ class TPrintRec;
 // buttons for structural forces in volumes and cross-section curves (shown
 // and enabled, or hidden and disabled). The main form fills it; left empty,
 // no job runs, captions stay plain and no buttons change.
+class TFrmMDIViewBase;
+
 struct TMDIViewServices {
   std::function<bool()> IsPrintJobRunning;
+  // The main form's "Reset view" tool button follows the active view's camera.
+  std::function<void(bool AEnabled)> EnableZoomResetButton;
+  // A view's plot has painted its first frame.
+  std::function<void(TFrmMDIViewBase& AView)> OnFirstFramePainted;
   TDatabaseLocationDescriber DescribeDatabaseLocation;
   std::function<void(bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible)> SetMainFormButtons;
 };
@@ -84,6 +90,8 @@ public:
   // The window's picture for a print; none here.
   virtual std::unique_ptr<TObject> PlotToGraphic(const TPrintRec* APrintRec);
   virtual void SaveView(bool ATemporary) {}
+  // Whether the window has anything to show (a cross section that meets nothing has not).
+  virtual bool CanShowForm() const { return true; }
   virtual void SaveChart() {}
 
   // Sets the caption from the project and GetViewDescription.

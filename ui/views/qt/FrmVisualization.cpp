@@ -1,5 +1,6 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,10 @@
 #include "core/SystemColors.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/NavigationManipulators.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -67,10 +72,24 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
                                      TProjectManager* AProjectManager)
     : TFrmMDIViewBase(AOwner, std::move(AVisualizationData), AProjectManager) {
   CreatePanels();
+  // The camera commands; the view's menus show the same actions.
+  FZoomOutAction = new QAction(QString::fromStdString(TranslateText("Zoom &out")), this);
+  FZoomOutAction->setEnabled(false);
+  connect(FZoomOutAction, &QAction::triggered, this, [this] { OnZoomOutClick(); });
+  FResetViewAction = new QAction(QString::fromStdString(TranslateText("&Reset view")), this);
+  FResetViewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  FResetViewAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  FResetViewAction->setEnabled(false);
+  connect(FResetViewAction, &QAction::triggered, this, [this] { OnResetViewClick(); });
+  addAction(FZoomOutAction);
+  addAction(FResetViewAction);
+  ManipulatorList().AddNotifyChangeHandler(
+      this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
 }
 
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
+  ManipulatorList().RemoveNotifyChangeHandler(this);
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
     FVisualization->SetOnDrawInteractive({});
@@ -165,10 +184,33 @@ std::string TFrmVisualization::GetViewDescription() const {
 int TFrmVisualization::PixelsPerInch() const { return logicalDpiY() > 0 ? logicalDpiY() : 96; }
 
 void TFrmVisualization::AttachVisualization() {
+  KeepVisualization();
+  AttachPlot();
+}
+
+void TFrmVisualization::KeepVisualization() {
   TVisualizationData* data = GetVisualizationData();
   if (!data) return;
   FDisplayManager = data->DisplayManager();
   FVisualization = data->Visualization();
+}
+
+void TFrmVisualization::FreeAndNilVisualizationData() {
+  if (FVisualization) {
+    FVisualization->SetOnDrawPanels({});
+    FVisualization->SetOnDrawInteractive({});
+  }
+  FVisualization = nullptr;
+  FDisplayManager = nullptr;
+  // The plot refers to the data's renderer and camera.
+  delete FPlotPanel;
+  FPlotPanel = nullptr;
+  TFrmMDIViewBase::FreeAndNilVisualizationData();
+}
+
+void TFrmVisualization::AttachPlot() {
+  TVisualizationData* data = GetVisualizationData();
+  if (!data) return;
   InitializeView();
   FPlotPanel->SetManipulatorList(&ManipulatorList());
   FPlotPanel->SetRenderData(data->Renderer(), data->PlotData(), data->PlotWorld(), data->PlotOutputSettings());
@@ -193,7 +235,11 @@ void TFrmVisualization::InitializeView() {
     HandlePlotPanelMouseMove(X, Y);
   };
   FPlotPanel->OnPaint = [this](TPlot&) {
-    if (FVisualization && !FDestroying) FVisualization->DrawPlot();
+    if (!FVisualization || FDestroying) return;
+    FVisualization->DrawPlot();
+    if (FFramePainted) return;
+    FFramePainted = true;
+    if (const auto& painted = MDIViewServices().OnFirstFramePainted) painted(*this);
   };
   FPlotPanel->ActiveProjectView = [this]() -> const void* {
     return OwnerList() ? static_cast<const void*>(OwnerList()->ActiveView()) : nullptr;
@@ -293,6 +339,91 @@ void TFrmVisualization::UpdatePanelLayout() {
 }
 
 bool TFrmVisualization::CanShowForm() const { return FVisualization != nullptr; }
+
+// --- the manipulator list ----------------------------------------------------------------------
+
+TManipulatorSetInputs TFrmVisualization::ManipulatorSetInputs() const {
+  TManipulatorSetInputs inputs;
+  inputs.Kind = ManipulatorSetKind();
+  const TVisualizationData* data = GetVisualizationData();
+  const TProjectManager* project = ProjectManager();
+  inputs.Is3D =
+      data && data->ProjectManager() ? IsViewProjectType3D(data->ProjectManager()->GetProjectType()) : FIs3DProject;
+  if (project) {
+    inputs.IsMPM = project->IsMPM();
+    inputs.CallType = project->GetCallType();
+  }
+  return inputs;
+}
+
+void TFrmVisualization::HandlePlotPanelCameraChange(TObject*) {
+  TVisualizationData* data = GetVisualizationData();
+  TPlotWorld* world = data ? data->PlotWorld() : nullptr;
+  const bool zoomOut = world && world->IsZoomOutAvailable();
+  const bool reset = world && !world->IsCompleteZoomOut();
+  FZoomOutAction->setEnabled(zoomOut);
+  ManipulatorList().EnableManipulatorByType<TManipulatorZoomOut>(zoomOut);
+  FResetViewAction->setEnabled(reset);
+  if (const auto& button = MDIViewServices().EnableZoomResetButton) button(reset);
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
+  ShowViewpointInStatusBar();
+}
+
+void TFrmVisualization::HandleManipulatorRedraw(TManipulatorBase*, TObject*) {
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
+}
+
+void TFrmVisualization::HandleManipulatorClose(TManipulatorBase*, TObject*) { SetDefaultManipulator(); }
+
+void TFrmVisualization::ResetManipulator(TManipulatorBase*, TObject*) { SetDefaultManipulator(); }
+
+void TFrmVisualization::HandleManipulatorPGSoilChange(TManipulatorBase*, TObject*) {
+  if (FVisualization) FVisualization->Invalidate({});
+  SetDefaultManipulator();
+}
+
+void TFrmVisualization::HandleSelection(TObject*) {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (!selection || selection->ElementCount() == 0) return;
+  if ((selection->GetSelectedElementTypes() & SelectableStructuralElements).Empty()) return;
+  TViewFactory::AddStructuresView(project, FDisplayManager);
+}
+
+void TFrmVisualization::HandleManipulatorListChange(bool) {
+  const TManipulatorBase* active = ManipulatorList().ActiveManipulator();
+  if (active && !active->Enabled()) SetDefaultManipulator();
+}
+
+void TFrmVisualization::HandleAfterCrossSection(TManipulatorBase*, TObject*) {
+  SetDefaultManipulator();
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
+}
+
+void TFrmVisualization::SetDefaultManipulator() {
+  if (ManipulatorList().Count() > 0) ManipulatorList().SetActiveManipulator(ManipulatorList().GetManipulator(0));
+}
+
+void TFrmVisualization::OnZoomInClick() {
+  FZoomOutAction->setEnabled(true);
+  FResetViewAction->setEnabled(true);
+  if (const auto& button = MDIViewServices().EnableZoomResetButton) button(true);
+}
+
+void TFrmVisualization::OnZoomOutClick() {
+  TVisualizationData* data = GetVisualizationData();
+  if (data && data->PlotWorld()) data->PlotWorld()->ZoomPrevious();
+  HandlePlotPanelCameraChange(this);
+  if (FPlotPanel) FPlotPanel->RepaintIfInvalidated();
+}
+
+void TFrmVisualization::OnResetViewClick() {
+  TVisualizationData* data = GetVisualizationData();
+  if (data && data->PlotWorld()) data->PlotWorld()->ResetZoom();
+  HandlePlotPanelCameraChange(this);
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmCameraChanged});
+  if (FPlotPanel) FPlotPanel->RepaintIfInvalidated();
+}
 
 void TFrmVisualization::PaintHorizontalRuler(TCanvas& ACanvas) {
   TVisualizationData* data = GetVisualizationData();

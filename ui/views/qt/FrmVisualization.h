@@ -18,10 +18,12 @@
 #include <memory>
 #include <string>
 
+#include "ui/views/ViewFactoryRules.h"
 #include "ui/views/ViewWindowRules.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "visualization/core/Manipulators.h"
 
+class QAction;
 class QGridLayout;
 class QLabel;
 class QProgressBar;
@@ -67,8 +69,37 @@ public:
   void ArrangePanels();
   void UpdateLegendParameters();
   void UpdatePanelLayout();
-  bool CanShowForm() const;
+  bool CanShowForm() const override;
   bool Is3DProject() const { return FIs3DProject; }
+  // The window's data goes: the plot and the scene builder's callbacks go first.
+  void FreeAndNilVisualizationData() override;
+
+  // --- the manipulator list ---------------------------------------------------------------------
+  // The set of tools the view's kind gets, and what else the set depends on.
+  virtual TManipulatorSetKind ManipulatorSetKind() const { return TManipulatorSetKind::mskModel; }
+  virtual TManipulatorSetInputs ManipulatorSetInputs() const;
+  // The handlers the tools call.
+  virtual void HandlePlotPanelCameraChange(TObject* Sender);
+  virtual void HandleManipulatorRedraw(TManipulatorBase* Sender, TObject* AData);
+  virtual void HandleManipulatorClose(TManipulatorBase* Sender, TObject* AData);
+  virtual void ResetManipulator(TManipulatorBase* Sender, TObject* AData);
+  virtual void HandleManipulatorPGChanged(TManipulatorBase* Sender, TObject* AData) {}
+  virtual void HandleManipulatorPGSoilChange(TManipulatorBase* Sender, TObject* AData);
+  // Opens a structures view of a selection that holds a selectable structural element.
+  virtual void HandleSelection(TObject* Sender);
+  // On every change of the list: a disabled active tool gives way to the default one.
+  virtual void HandleManipulatorListChange(bool AFlag);
+  void HandleAfterCrossSection(TManipulatorBase* Sender, TObject* AData);
+  virtual void ActivateInitialManipulator() {}
+  // Manipulator 0 becomes the active one.
+  void SetDefaultManipulator();
+  // The camera commands.
+  void OnZoomInClick();
+  void OnZoomOutClick();
+  void OnResetViewClick();
+  // "Zoom out" and "Reset view" (Ctrl+R), as the camera allows them.
+  QAction* ZoomOutAction() const { return FZoomOutAction; }
+  QAction* ResetViewAction() const { return FResetViewAction; }
 
   // --- parts (for the view's descendants and its tests) ---------------------------------------
   TPlot* PlotPanel() const { return FPlotPanel; }
@@ -98,6 +129,10 @@ public:
 protected:
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();
+  // The same in two steps, for a view that builds its manipulators between them.
+  void KeepVisualization();
+  void AttachPlot();
+  TVisualizationBase* Visualization() const { return FVisualization; }
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
   void keyReleaseEvent(QKeyEvent* AEvent) override;
@@ -138,6 +173,9 @@ private:
   QStatusBar* FStatusBar = nullptr;
   std::array<QLabel*, kStatusPanels> FStatusPanels{};
   QProgressBar* FProgressBar = nullptr;
+  QAction* FZoomOutAction = nullptr;
+  QAction* FResetViewAction = nullptr;
+  bool FFramePainted = false;
 };
 
 }  // namespace qvx

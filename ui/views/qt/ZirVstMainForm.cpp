@@ -41,6 +41,8 @@
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "ui/views/VistarViewList.h"
 #include "ui/views/qt/VistarImageResources.h"
 
 namespace qvx {
@@ -59,10 +61,29 @@ QString MainFormText(const char* AText) { return QString::fromStdString(Translat
 
 using namespace zir_vst_main_form;
 
-// The owner of the form's project managers, as the project managers see it.
-class TZirVstMainForm::TOwner : public TObject, public IVistarMainWindow {
+// The owner of the form's project managers, as the project managers see it,
+// and the main form of their view lists and view factory.
+class TZirVstMainForm::TOwner : public TObject,
+                                public IVistarMainWindow,
+                                public IViewListMainForm,
+                                public IViewWindowHost {
 public:
   explicit TOwner(TZirVstMainForm* AForm) : FForm(AForm) {}
+  std::vector<TFrmMDIViewBase_Virtual*> MDIChildren() const override {
+    std::vector<TFrmMDIViewBase_Virtual*> children;
+    for (QMdiSubWindow* window : FForm->FMdiArea->subWindowList(QMdiArea::CreationOrder))
+      if (auto* view = dynamic_cast<TFrmMDIViewBase*>(window->widget())) children.push_back(view);
+    return children;
+  }
+  TFrmMDIViewBase_Virtual* ActiveMDIChild() const override {
+    QMdiSubWindow* window = FForm->CurrentViewWindow();
+    return window ? dynamic_cast<TFrmMDIViewBase*>(window->widget()) : nullptr;
+  }
+  QWidget* ViewOwner() override { return FForm; }
+  QMdiArea* ViewArea() override { return FForm->FMdiArea; }
+  void ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) override {
+    FForm->ShowViewWindow(AProject, AWindow);
+  }
   std::string ClassName() const override { return TZirVstMainForm::FormClassName(); }
   void SwitchToCurveSelectMode() override {}
   TVistarProjectManager* GetActiveProject() const override { return FForm->GetActiveProject(); }
@@ -131,7 +152,10 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   });
   FProjectManagerDialog->SetOnCloseWindow([this](QMdiSubWindow* AWindow) { CloseView(AWindow); });
   FProjectManagerDialog->SetOnCloseProject([this](TProjectManager* AProject) {
-    for (QMdiSubWindow* window : ViewWindowsOf(AProject)) window->deleteLater();
+    for (QMdiSubWindow* window : ViewWindowsOf(AProject)) {
+      if (auto* view = dynamic_cast<TFrmMDIViewBase*>(window->widget()); view && view->OwnerList()) continue;
+      window->deleteLater();
+    }
     FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
                                       [&](const TViewWindow& AView) { return AView.Project == AProject; }),
                        FViewWindows.end());
@@ -161,10 +185,13 @@ TZirVstMainForm::~TZirVstMainForm() {
   delete FProjectManagerDialog;
   FProjectManagerDialog = nullptr;
   // The view windows go before the projects they show.
-  for (TViewWindow& view : FViewWindows) delete view.Window.data();
+  std::vector<TViewWindow> views = std::move(FViewWindows);
   FViewWindows.clear();
+  for (TViewWindow& view : views) ReleaseViewWindow(view.Window.data());
   std::unique_ptr<TProjectManagerList> list = std::move(FProjectManagerList);
   list.reset();
+  // The windows the view lists let go of are freed now, not by an event loop that may not run again.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // --- Menus ---------------------------------------------------------------------------------------
@@ -586,10 +613,39 @@ QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, Q
   return window;
 }
 
+QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) {
+  QMdiSubWindow* window = AWindow.PlaceInMdiArea(*FMdiArea);
+  FViewWindows.push_back({&AProject, window, window});
+  connect(window, &QObject::destroyed, this, [this, window] {
+    const auto gone = std::find_if(FViewWindows.begin(), FViewWindows.end(),
+                                   [&](const TViewWindow& AView) { return AView.Address == window; });
+    if (gone == FViewWindows.end()) return;
+    FViewWindows.erase(gone);
+    QueueRefresh();
+  });
+  AWindow.DetermineCaption();
+  window->showMaximized();
+  FMdiArea->setActiveSubWindow(window);
+  AWindow.setFocus();
+  return window;
+}
+
+void TZirVstMainForm::ReleaseViewWindow(QMdiSubWindow* AWindow) {
+  if (!AWindow) return;
+  // A view window of a project's view list leaves through the list, which frees it.
+  if (auto* view = dynamic_cast<TFrmMDIViewBase*>(AWindow->widget()))
+    if (TVistarViewList* list = view->OwnerList()) {
+      list->RemoveView(view);
+      return;
+    }
+  delete AWindow;
+}
+
 std::vector<QMdiSubWindow*> TZirVstMainForm::ViewWindowsOf(const TProjectManager* AProject) const {
   std::vector<QMdiSubWindow*> windows;
+  // A window that has left the MDI area is on its way out.
   for (const TViewWindow& view : FViewWindows)
-    if (view.Project == AProject && view.Window) windows.push_back(view.Window);
+    if (view.Project == AProject && view.Window && view.Window->mdiArea()) windows.push_back(view.Window);
   return windows;
 }
 
@@ -660,7 +716,7 @@ void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
     FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
                                       [&](const TViewWindow& AView) { return AView.Project == project; }),
                        FViewWindows.end());
-    for (QMdiSubWindow* window : windows) delete window;
+    for (QMdiSubWindow* window : windows) ReleaseViewWindow(window);
     FProjectManagerList->Remove(project);
   }
   FActiveProject = GetActiveProject();
@@ -673,7 +729,7 @@ void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
 void TZirVstMainForm::CloseAllProjects() {
   std::vector<TViewWindow> views = std::move(FViewWindows);
   FViewWindows.clear();
-  for (TViewWindow& view : views) delete view.Window.data();
+  for (TViewWindow& view : views) ReleaseViewWindow(view.Window.data());
   FProjectManagerList->Clear();
   if (FProjectManagerDialog) {
     FProjectManagerDialog->OnUpdate();

@@ -43,6 +43,7 @@ class QAction;
 
 namespace qvx {
 
+class TFrmMDIViewBase;
 class TFrmVistarProjectManagerDialog;
 class TProjectManager;
 class TVistarProjectManager;
@@ -86,6 +87,8 @@ public:
   void CloseAllProjects();
   // A view window of the project in the MDI area (the form takes the content).
   QMdiSubWindow* AddViewWindow(TVistarProjectManager& AProject, QWidget* AContent, const std::string& ACaption);
+  // A view window the project's view list has just taken, in a tab of its own (the list keeps owning it).
+  QMdiSubWindow* ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow);
   std::vector<QMdiSubWindow*> ViewWindowsOf(const TProjectManager* AProject) const;
   void CloseView(QMdiSubWindow* AView);
   // Closes the view once the current event has been handled (nothing if it is gone by then).
@@ -150,6 +153,8 @@ private:
   // Makes, loads and adds the project with its first view; false when it did not load.
   bool CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType, TOpenMode AOpenMode);
   void ForgetClosedWindows();
+  // Frees a view window: through its view list when it has one, else at once.
+  void ReleaseViewWindow(QMdiSubWindow* AWindow);
   void QueueRefresh();
 
   TMainFormServices FServices;

@@ -1,0 +1,188 @@
+// The first view on the screen (BM_FirstViewOnScreen/<elements>): the program
+// run as a child under xvfb-run -a with --exit-after-first-frame on the sample
+// box, from the spawn to its exit: start, the X server, the main window, the
+// open, the model view and its first painted frame. peak_rss_mb is the
+// largest peak resident memory among the children (wait4's ru_maxrss). The
+// box of 2 × 2 × 2 cells (48 elements) at smoke size; 50 × 50 × 67 cells
+// (1,005,000 elements) joins with QVX_BENCH_FULL=1. Skipped without xvfb-run.
+//
+// Goal of BM_FirstViewOnScreen: under 6 s at 1005000 elements on 8 cores and peak_rss_mb at most 1000.
+//
+// BM_AddModelView/<elements>: with the box open in the main form (model-view-once under xvfb-run -a, a process
+// per run), the view factory's AddModelView to the end of the new view's first painted frame (manual time).
+//
+// Goal of BM_AddModelView: under 1.8 s at 1005000 elements (BM_RenderFirstPicture: 1.5 s).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/Format.h"
+#include "tests/support/ScopedTempFolder.h"
+
+extern char** environ;
+
+namespace first_view_on_screen_bench {
+
+using namespace qvx;
+
+// The box's project file (both stored forms), written on the first call for its size and kept.
+std::string KeptScreenBox(std::int64_t ANX, std::int64_t ANY, std::int64_t ANZ) {
+  const std::filesystem::path folder =
+      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("box_both_%dx%dx%d", {ANX, ANY, ANZ});
+  const std::filesystem::path complete = folder / "written";
+  if (!std::filesystem::exists(complete)) {
+    std::filesystem::remove_all(folder);
+    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=both %s > /dev/null",
+                                       {std::string(QVX_SAMPLE_WRITER), ANX, ANY, ANZ, folder.string()});
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
+    std::ofstream(complete) << "box written completely\n";
+  }
+  return (folder / "box.q3d").string();
+}
+
+std::string XvfbRun() {
+  for (const char* candidate : {"/usr/bin/xvfb-run", "/bin/xvfb-run"})
+    if (std::filesystem::exists(candidate)) return candidate;
+  return {};
+}
+
+void BM_FirstViewOnScreen(benchmark::State& state) {
+  const std::int64_t elements = state.range(0);
+  const bool full = elements == 1005000;
+  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
+  if (6 * nx * ny * nz != elements) {
+    state.SkipWithError("no box of that many elements");
+    return;
+  }
+  std::string xvfb = XvfbRun();
+  if (xvfb.empty()) {
+    state.SkipWithError("xvfb-run is not installed");
+    return;
+  }
+  std::string project = KeptScreenBox(nx, ny, nz);
+  test::ScopedTempFolder folder;
+  std::string auto_ = "-a", program = QVX_PROGRAM, key = "--exit-after-first-frame";
+  char* arguments[] = {xvfb.data(), auto_.data(), program.data(), key.data(), project.data(), nullptr};
+  std::vector<std::string> storage;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text(*entry);
+    // The child's own X server; the software renderer unless one is named.
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        text.rfind("QT_QPA_PLATFORM=", 0) == 0)
+      continue;
+    storage.push_back(text);
+  }
+  if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) storage.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+  std::vector<char*> environment;
+  for (std::string& entry : storage) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  double peakMegabytes = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, xvfb.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      state.SkipWithError("xvfb-run could not be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    const bool exited = wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::ifstream text(output);
+    const std::string said((std::istreambuf_iterator<char>(text)), {});
+    if (!exited || said.find("First frame after") == std::string::npos) {
+      std::ifstream problems(errors);
+      const std::string told((std::istreambuf_iterator<char>(problems)), {});
+      state.SkipWithError(("no first frame: " + said + told).c_str());
+      break;
+    }
+    // ru_maxrss is in kilobytes: the largest of xvfb-run's waited-for descendants (the program, the X server).
+    peakMegabytes = std::max(peakMegabytes, static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["peak_rss_mb"] = peakMegabytes;
+}
+
+#ifdef QVX_MODEL_VIEW_ONCE
+void BM_AddModelView(benchmark::State& state) {
+  const std::int64_t elements = state.range(0);
+  const bool full = elements == 1005000;
+  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
+  std::string xvfb = XvfbRun();
+  if (xvfb.empty() || 6 * nx * ny * nz != elements) {
+    state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
+    return;
+  }
+  std::string project = KeptScreenBox(nx, ny, nz);
+  test::ScopedTempFolder folder;
+  std::string auto_ = "-a", program = QVX_MODEL_VIEW_ONCE;
+  char* arguments[] = {xvfb.data(), auto_.data(), program.data(), project.data(), nullptr};
+  std::vector<std::string> storage;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text(*entry);
+    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0) storage.push_back(text);
+  }
+  if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) storage.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+  std::vector<char*> environment;
+  for (std::string& entry : storage) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, xvfb.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    double seconds = -1;
+    long long loaded = 0;
+    std::ifstream text;
+    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      text.open(output);
+      const std::string said((std::istreambuf_iterator<char>(text)), {});
+      if (std::sscanf(said.c_str(), "seconds=%lf elements=%lld", &seconds, &loaded) != 2) seconds = -1;
+    }
+    if (seconds < 0 || loaded != elements) {
+      std::ifstream problems(errors);
+      const std::string told((std::istreambuf_iterator<char>(problems)), {});
+      state.SkipWithError(("no model view: " + told).c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+#endif
+
+void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(48);
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  if (full && std::string(full) == "1") ABenchmark->Arg(1005000);
+  ABenchmark->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(BM_FirstViewOnScreen)->Apply(ScreenSizes)->UseRealTime();
+#ifdef QVX_MODEL_VIEW_ONCE
+BENCHMARK(BM_AddModelView)->Apply(ScreenSizes)->UseManualTime();
+#endif
+
+}  // namespace first_view_on_screen_bench

@@ -1,0 +1,373 @@
+// The model view the view factory makes as a project's first view, in the
+// main window on the sample box and strip: its default item, its tools, its
+// keys and right-click entries, the factory's cross-section numbers and
+// stored views, and (on an X server) the picture a user sees.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTabBar>
+#include <QTest>
+
+#include <cmath>
+#include <set>
+
+#include "project/manager/SelectionManager.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/NavigationManipulators.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/QvxSplitter.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/ReportInformation.h"
+#include "model/datamodel/SoilElements.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/VisualizationDataModel.h"
+
+namespace qvx {
+namespace model_view_test {
+
+// --- fakes -----------------------------------------------------------------------------------------
+
+// A view window of a higher subsystem as its maker would make it: something to show, or nothing.
+class TFakeSectionWindow final : public TFrmMDIViewBase {
+public:
+  TFakeSectionWindow(QWidget* AOwner, TProjectManager* AProject, std::int32_t ANumber, bool AShowsSomething)
+      : TFrmMDIViewBase(AOwner, AProject), FNumber(ANumber), FShowsSomething(AShowsSomething) {}
+  std::string GetViewDescription() const override { return "Cross section"; }
+  void PrintDisplay() override {}
+  void ReInitializeDisplay() override {}
+  void UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) override {}
+  std::int32_t CrossSectionNumber() const override { return FNumber; }
+  bool CanShowForm() const override { return FShowsSomething; }
+
+private:
+  std::int32_t FNumber = -1;
+  bool FShowsSomething = true;
+};
+
+struct TFakePoints final : TCrossSectionPoints_Virtual {
+  void FromString(const std::string&) override {}
+};
+
+// The cross-section maker of the fake window while it lives; Empty makes sections that meet nothing.
+class ScopedSectionMaker {
+public:
+  ScopedSectionMaker() : FPrevious(ViewFactoryMakers().CrossSection) {
+    ViewFactoryMakers().CrossSection = [this](QWidget* AOwner, TVistarProjectManager& AProject, TDisplayManager*,
+                                              TStateManager*, std::int32_t ANumber,
+                                              const TCrossSectionPoints_Virtual&) -> TViewWindow {
+      ++Made;
+      return std::make_unique<TFakeSectionWindow>(AOwner, &AProject, ANumber, !Empty);
+    };
+  }
+  ~ScopedSectionMaker() { ViewFactoryMakers().CrossSection = std::move(FPrevious); }
+  bool Empty = false;
+  int Made = 0;
+
+private:
+  decltype(TViewFactoryMakers::CrossSection) FPrevious;
+};
+
+// The data of a stored structural-forces view (a kind of model data), counting its copies.
+class TFakeStructuralForces3D final : public TVisualizationDataModel {
+public:
+  static inline int Alive = 0;
+  ~TFakeStructuralForces3D() override { --Alive; }
+  std::string ClassName() const override { return "TVisualizationDataStructuralForces3D"; }
+
+protected:
+  friend class TVisualizationData;
+  explicit TFakeStructuralForces3D(TVisualizationProject_Abstract* AProject) : TVisualizationDataModel(AProject) {
+    ++Alive;
+  }
+  std::unique_ptr<TVisualizationData> CreateEmptyClone() const override {
+    return Create<TFakeStructuralForces3D>(ProjectManager(), DisplayManager(), nullptr);
+  }
+};
+
+TVistarViewList& ListOf(TVistarProjectManager& AProject) {
+  return *dynamic_cast<TVistarViewList*>(AProject.ViewList());
+}
+
+std::int32_t VisibleSoil(TFrmVisualizationModel& AView) {
+  const std::unique_ptr<TSoilElemList> visible = AView.GetVisualizationDataModel()->GetVisibleSoilElements(true);
+  return visible ? visible->Count() : 0;
+}
+
+// Every test shows the main window with OpenGL views: on an X server only (ctest's MainForm.PictureUnderX).
+class ModelViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
+// --- the view ----------------------------------------------------------------------------------------
+
+TEST_F(ModelViewTest, TheBoxOpensInAModelViewOfTheDeformedMeshWithTheResetButtonActive) {
+  test::MainWindowFixture f;
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  EXPECT_EQ(view.DisplayManager()->DisplayType().FID, kDeformedMeshItemReportID);
+  // The project's view list owns it; the tab carries its caption.
+  TVistarViewList& list = ListOf(*f.Project());
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetViews(0), &view);
+  EXPECT_TRUE(view.IsModelView());
+  const QList<QTabBar*> tabs = f.Form().MdiArea()->findChildren<QTabBar*>();
+  ASSERT_FALSE(tabs.isEmpty());
+  EXPECT_TRUE(tabs.front()->tabText(0).startsWith("box")) << tabs.front()->tabText(0).toStdString();
+  // The tools made so far of a 3D model view: reset button, rotate, pan, the three zooms; the button is active.
+  TManipulatorList& tools = view.ManipulatorList();
+  ASSERT_EQ(tools.Count(), 6);
+  EXPECT_EQ(tools.GetManipulator(0)->ClassName(), "TManipulatorButton");
+  EXPECT_EQ(tools.GetManipulator(0)->ImageIndex(), 22);
+  EXPECT_EQ(tools.GetManipulator(1)->ClassName(), "TManipulatorRotate");
+  EXPECT_EQ(tools.GetManipulator(5)->ClassName(), "TManipulatorZoomReset");
+  EXPECT_EQ(tools.ActiveManipulator(), tools.GetManipulator(0));
+  // A second model view starts from the active one's display manager.
+  view.DisplayManager()->SetPlotType(TPlotType::ptShadings);
+  ASSERT_TRUE(TViewFactory::AddModelView(f.Project(), nullptr));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetViews(1)->DisplayManager()->PlotType(), TPlotType::ptShadings);
+}
+
+TEST_F(ModelViewTest, ClosingTheTabFreesTheViewAndTheProject) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QPointer<QWidget> view(&f.View());
+  f.Form().MdiArea()->subWindowList().front()->close();
+  f.RunEvents();
+  EXPECT_TRUE(view.isNull());
+  EXPECT_EQ(f.Form().ProjectManagerList().Count(), 0);
+}
+
+TEST_F(ModelViewTest, SoilKeysHideAndShowTheSoilAndExplodingIsFor3DOnly) {
+  test::MainWindowFixture box;
+  ASSERT_NE(box.ViewOrNull(), nullptr) << box.Said();
+  TFrmVisualizationModel& view = box.View();
+  const std::int32_t all = VisibleSoil(view);
+  ASSERT_GT(all, 0);
+  const TShiftState ctrlShift{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift};
+  QTest::keyClick(&view, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(VisibleSoil(view), 0);
+  QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(VisibleSoil(view), all);
+  // Ctrl+E explodes the 3D model.
+  const double before = view.DisplayManager()->ExplodeFactor();
+  EXPECT_TRUE(view.FormKeyDown('E', {TShiftStateItem::ssCtrl}));
+  EXPECT_NE(view.DisplayManager()->ExplodeFactor(), before);
+  EXPECT_TRUE(view.FormKeyDown('W', ctrlShift));
+
+  test::MainWindowFixture strip(test::TSampleKind::skStrip);
+  ASSERT_NE(strip.ViewOrNull(), nullptr) << strip.Said();
+  TFrmVisualizationModel& flat = strip.View();
+  const double factor = flat.DisplayManager()->ExplodeFactor();
+  EXPECT_FALSE(flat.FormKeyDown('E', {TShiftStateItem::ssCtrl}));
+  EXPECT_EQ(flat.DisplayManager()->ExplodeFactor(), factor);
+  // The 2D view pans where the 3D one rotates.
+  EXPECT_EQ(flat.ManipulatorList().GetManipulator(1)->ClassName(), "TManipulatorPan2D");
+}
+
+TEST_F(ModelViewTest, TheGeneratedMeshOffersNoCurveEntries) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltGeneratedMesh);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  EXPECT_EQ(view.DisplayManager()->DisplayType().FID, kConnectivityPlotReportID);
+  view.PreparePopupMenu(view.PlotPanel()->DrawingWidth() / 2, view.PlotPanel()->DrawingHeight() / 2);
+  EXPECT_FALSE(view.UseInCurvesAction()->isVisible());
+  EXPECT_FALSE(view.CreateChartAction()->isVisible());
+}
+
+// --- the factory's other roads ------------------------------------------------------------------------
+
+TEST_F(ModelViewTest, CrossSectionNumbersRunOutAt256AndComeBackWhenOneCloses) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, false);
+  ASSERT_NE(f.Project(), nullptr) << f.Said();
+  ScopedSectionMaker maker;
+  TFakePoints points;
+  TVistarViewList& list = ListOf(*f.Project());
+  for (std::int32_t i = 0; i < TVistarViewList::kCrossSectionNumbers; ++i)
+    ASSERT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, true), i);
+  const std::int32_t windows = list.Count();
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, true), -1);
+  EXPECT_EQ(list.Count(), windows);
+  EXPECT_EQ(maker.Made, TVistarViewList::kCrossSectionNumbers);
+  // Closing section 17 frees its number for the next one.
+  TFrmMDIViewBase_Virtual* seventeen = nullptr;
+  for (std::int32_t i = 0; i < list.Count(); ++i)
+    if (list.GetViews(i)->CrossSectionNumber() == 17) seventeen = list.GetViews(i);
+  ASSERT_NE(seventeen, nullptr);
+  ASSERT_TRUE(list.RemoveView(seventeen));
+  f.RunEvents();
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, true), 17);
+  EXPECT_TRUE(f.Said().empty()) << f.Said();
+}
+
+TEST_F(ModelViewTest, ASectionThatMeetsNothingIsToldOnlyWhenAskedAndLeavesItsNumberFree) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, false);
+  ASSERT_NE(f.Project(), nullptr) << f.Said();
+  ScopedSectionMaker maker;
+  maker.Empty = true;
+  TFakePoints points;
+  TVistarViewList& list = ListOf(*f.Project());
+  const std::int32_t windows = list.Count();
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, false), -1);
+  EXPECT_TRUE(f.Said().empty()) << f.Said();
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, true), -1);
+  EXPECT_EQ(f.Said(), "Note: Cross section does not intersect any soil elements.\n");
+  EXPECT_EQ(list.Count(), windows);
+  EXPECT_FALSE(list.IsCrossSectionNumberReserved(0));
+  // Without a maker the kinds of higher subsystems give nothing.
+  ViewFactoryMakers().CrossSection = {};
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(f.Project(), nullptr, nullptr, points, true), -1);
+  EXPECT_FALSE(TViewFactory::AddForcesView(f.Project()));
+  EXPECT_FALSE(TViewFactory::AddChartView(f.Project(), nullptr));
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(f.Project(), nullptr));
+  EXPECT_FALSE(TViewFactory::AddModelView(nullptr, nullptr));
+  EXPECT_EQ(TViewFactory::AddCrossSectionView(nullptr, nullptr, nullptr, points, true), -1);
+}
+
+TEST_F(ModelViewTest, AStructuresViewNeedsASelection) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, false);
+  ASSERT_NE(f.Project(), nullptr) << f.Said();
+  int made = 0;
+  auto previous = std::exchange(ViewFactoryMakers().Structures,
+                                [&](QWidget*, TVistarProjectManager&, TDisplayManager*) -> TViewWindow {
+                                  ++made;
+                                  return nullptr;
+                                });
+  ASSERT_EQ(f.Project()->SelectionManager()->ElementCount(), 0);
+  EXPECT_FALSE(TViewFactory::AddStructuresView(f.Project(), nullptr));
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(f.Said().empty());
+  ViewFactoryMakers().Structures = std::move(previous);
+}
+
+TEST_F(ModelViewTest, StoredViewsRestoreModelViewsButNoStructuralForces) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, false);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TVistarViewList& list = ListOf(*f.Project());
+  // A model view's data restores a model view of the same item.
+  ASSERT_TRUE(TViewFactory::AddFromStoredView(f.Project(), *f.View().GetVisualizationData()));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_NE(dynamic_cast<TFrmVisualizationModel*>(list.GetViews(1)), nullptr);
+  EXPECT_EQ(list.GetViews(1)->DisplayManager()->DisplayType().FID, kDeformedMeshItemReportID);
+  {
+    auto forces = TVisualizationData::Create<TFakeStructuralForces3D>(list.VisualizationProject(), nullptr, nullptr);
+    ASSERT_EQ(TFakeStructuralForces3D::Alive, 1);
+    EXPECT_FALSE(TViewFactory::AddFromStoredView(f.Project(), *forces));
+    EXPECT_EQ(list.Count(), 2);
+    // The clone is gone again.
+    EXPECT_EQ(TFakeStructuralForces3D::Alive, 1);
+  }
+  EXPECT_EQ(TFakeStructuralForces3D::Alive, 0);
+}
+
+// --- what the user sees ---------------------------------------------------------------------------------
+
+// Pixels far from grey.
+bool IsColoured(QColor AColor) {
+  return std::max({AColor.red(), AColor.green(), AColor.blue()}) -
+             std::min({AColor.red(), AColor.green(), AColor.blue()}) >
+         60;
+}
+
+// A left-button drag on the plot from AFrom to ATo.
+void Drag(QWidget& APlot, QPoint AFrom, QPoint ATo) {
+  QTest::mousePress(&APlot, Qt::LeftButton, Qt::NoModifier, AFrom);
+  QMouseEvent move(QEvent::MouseMove, QPointF(ATo), APlot.mapToGlobal(QPointF(ATo)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&APlot, &move);
+  QTest::mouseRelease(&APlot, Qt::LeftButton, Qt::NoModifier, ATo);
+}
+
+int Difference(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return A.width() * A.height();
+  int different = 0;
+  for (int y = 0; y < A.height(); y += 2)
+    for (int x = 0; x < A.width(); x += 2) different += A.pixel(x, y) != B.pixel(x, y);
+  return different;
+}
+
+TEST_F(ModelViewTest, TheBoxShowsInTheLegendsColoursAndResetViewUndoesADrag) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  // Total displacements as shadings, with the legend and the title.
+  const TReportInformation* total = ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements);
+  ASSERT_NE(total, nullptr);
+  view.DisplayManager()->SetDisplayType(total);
+  view.DisplayManager()->SetPlotType(TPlotType::ptShadings);
+  TFlagManager& flags = view.DisplayManager()->FlagManager();
+  for (const TViewFlag flag : {TViewFlag::vfRulers, TViewFlag::vfLegend, TViewFlag::vfTitle}) flags.AddViewFlag(flag);
+  view.ReInitializeDisplay();
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  f.RunEvents();
+
+  const QImage window = f.Grab();
+  if (const QByteArray file = qgetenv("QVX_MAIN_WINDOW_PNG"); !file.isEmpty()) window.save(QString::fromUtf8(file));
+  // A legend strip and a title beside and below the plot.
+  ASSERT_TRUE(view.LegendPanel()->isVisible());
+  ASSERT_TRUE(view.BottomPanel()->isVisible());
+  EXPECT_GE(view.LegendPanel()->width(), 100);
+  EXPECT_GT(view.BottomPanel()->height(), 10);
+  const QImage legend = view.LegendPanel()->grab().toImage();
+  std::set<QRgb> legendColours;
+  for (int y = 0; y < legend.height(); ++y)
+    for (int x = 0; x < legend.width(); ++x)
+      if (IsColoured(legend.pixelColor(x, y))) legendColours.insert(legend.pixel(x, y) & 0xFFFFFF);
+  EXPECT_GE(legendColours.size(), 5u) << "the legend shows its colour bands";
+  // The model's pixels are in the legend's colours.
+  const QImage plot = view.PlotPanel()->grabFramebuffer();
+  int coloured = 0, inLegend = 0;
+  for (int y = 0; y < plot.height(); y += 3)
+    for (int x = 0; x < plot.width(); x += 3) {
+      if (!IsColoured(plot.pixelColor(x, y))) continue;
+      ++coloured;
+      const QColor c = plot.pixelColor(x, y);
+      for (const QRgb l : legendColours) {
+        const QColor band(l);
+        if (std::abs(band.red() - c.red()) + std::abs(band.green() - c.green()) + std::abs(band.blue() - c.blue()) <
+            40) {
+          ++inLegend;
+          break;
+        }
+      }
+    }
+  const int sampled = (plot.width() / 3) * (plot.height() / 3);
+  EXPECT_GT(coloured, sampled / 20);
+  EXPECT_GT(inLegend, coloured / 2);
+
+  // A left drag changes the picture; after a zoom window the default tool is active again, and "Reset view"
+  // (Ctrl+R, enabled once zoomed in) brings the reset camera's picture back.
+  view.OnResetViewClick();
+  f.RunEvents();
+  const QImage home = view.PlotPanel()->grabFramebuffer();
+  const QPoint centre(view.PlotPanel()->width() / 2, view.PlotPanel()->height() / 2);
+  Drag(*view.PlotPanel(), centre, centre + QPoint(120, 40));
+  f.RunEvents();
+  const QImage turned = view.PlotPanel()->grabFramebuffer();
+  EXPECT_GT(Difference(turned, home), 100);
+  QAction* reset = f.FindAction({"&Reset view"});
+  ASSERT_NE(reset, nullptr);
+  view.ManipulatorList().ActivateManipulatorType<TManipulatorZoomWindow>();
+  ASSERT_EQ(view.ManipulatorList().ActiveManipulator()->ClassName(), "TManipulatorZoomWindow");
+  Drag(*view.PlotPanel(), centre - QPoint(60, 40), centre + QPoint(60, 40));
+  f.RunEvents();
+  EXPECT_EQ(view.ManipulatorList().ActiveManipulator(), view.ManipulatorList().GetManipulator(0));
+  EXPECT_GT(Difference(view.PlotPanel()->grabFramebuffer(), turned), 100);
+  EXPECT_TRUE(reset->isEnabled());
+  QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
+  f.RunEvents();
+  const QImage again = view.PlotPanel()->grabFramebuffer();
+  EXPECT_LT(Difference(again, home), Difference(turned, home) / 20);
+  EXPECT_FALSE(reset->isEnabled());
+}
+
+}  // namespace model_view_test
+}  // namespace qvx

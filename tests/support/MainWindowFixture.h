@@ -1,0 +1,140 @@
+// The program's main window as the user sees it: the main form with the real
+// view factory and project manager, on a sample project written by the sample
+// writer (the box of 6 x 6 x 3 cells, or the strip of 20 triangles), opened on
+// the file route with its first view shown in a tab.
+//
+//   test::MainWindowFixture f;                 // the box's model view, shown
+//   TFrmVisualizationModel& view = f.View();
+//   const QImage frame = f.Plot().grabFramebuffer();
+//   QAction* reset = f.FindAction({"&Reset view"});
+//
+// It needs an X server with OpenGL (xvfb-run): the form shows itself once a
+// project opened, and Qt's offscreen platform cannot show OpenGL widgets.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/HiddenSettings.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/FakeMainFormServices.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedCommandLine.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+
+namespace qvx::test {
+
+// The view windows' start-up (view lists, the view factory, manipulator screen) while it lives.
+class ScopedViewsQt {
+public:
+  ScopedViewsQt() { initializeViewsQt(); }
+  ~ScopedViewsQt() { finalizeViewsQt(); }
+  ScopedViewsQt(const ScopedViewsQt&) = delete;
+  ScopedViewsQt& operator=(const ScopedViewsQt&) = delete;
+};
+
+class MainWindowFixture {
+public:
+  explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
+                             bool AShow = true)
+      : FCommandLine({"@"}) {
+    // Materials from the classic material file, as the program reads them.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    TSampleProjectSpec spec;
+    spec.Kind = AKind;
+    spec.Box = {6, 6, 3};
+    spec.Triangles = 20;
+    spec.Database = false;
+    FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
+    FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());
+    FForm->resize(1100, 760);
+    if (AShow) FForm->show();
+    FOpened = FForm->OpenSelectedProject(FFile, -1, ACallType);
+    RunEvents();
+    if (AShow) (void)QTest::qWaitForWindowExposed(FForm.get());
+    RunEvents();
+  }
+  ~MainWindowFixture() {
+    FForm.reset();
+    RunEvents();
+  }
+  MainWindowFixture(const MainWindowFixture&) = delete;
+  MainWindowFixture& operator=(const MainWindowFixture&) = delete;
+
+  bool Opened() const { return FOpened; }
+  const std::string& ProjectFile() const { return FFile; }
+  TZirVstMainForm& Form() { return *FForm; }
+  TVistarProjectManager* Project() { return FForm->GetActiveProject(); }
+  // The view in the active tab (null when there is none or it is no model view).
+  TFrmVisualizationModel* ViewOrNull() {
+    QMdiSubWindow* window = FForm->CurrentViewWindow();
+    return window ? dynamic_cast<TFrmVisualizationModel*>(window->widget()) : nullptr;
+  }
+  TFrmVisualizationModel& View() { return *ViewOrNull(); }
+  TPlot& Plot() { return *View().PlotPanel(); }
+  std::string Said() const {
+    std::string said;
+    for (const TPromptRequest& request : FPrompts.Service().Requests())
+      said += request.Caption + ": " + request.Text + "\n";
+    return said;
+  }
+
+  void RunEvents() {
+    for (int i = 0; i < 4; ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  // The whole main window as it is on the screen.
+  QImage Grab() { return FForm->grab().toImage(); }
+  // The action at the caption path, through the menu bar's menus and then the active view's own actions; null
+  // when there is none.
+  QAction* FindAction(const std::vector<std::string>& APath) {
+    QList<QAction*> actions = FForm->menuBar()->actions();
+    if (TFrmVisualizationModel* view = ViewOrNull()) actions += view->actions();
+    QAction* found = nullptr;
+    for (const std::string& caption : APath) {
+      found = nullptr;
+      for (QAction* action : actions)
+        if (action->text().toStdString() == caption) {
+          found = action;
+          break;
+        }
+      if (!found) return nullptr;
+      actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+    }
+    return found;
+  }
+
+private:
+  ScopedToggles FToggles;
+  ScopedRegistry FRegistry;
+  ScopedPrompts FPrompts;
+  ScopedTempFolder FFolder;
+  ScopedCommandLine FCommandLine;
+  ScopedViewsQt FViews;
+  FakeMainFormServices FFakes;
+  std::string FFile;
+  std::unique_ptr<TZirVstMainForm> FForm;
+  bool FOpened = false;
+};
+
+}  // namespace qvx::test

@@ -1,0 +1,219 @@
+#include "ui/views/qt/FrmVisualizationModel.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "core/Observers.h"
+#include "core/Translate.h"
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
+#include "ui/views/qt/Plot.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/VisualizationDataModel.h"
+
+namespace qvx {
+
+namespace frm_visualization_model {
+
+constexpr int kKeyA = 'A';
+constexpr int kKeyE = 'E';
+constexpr int kKeyF = 'F';
+constexpr int kKeyN = 'N';
+constexpr int kKeyW = 'W';
+constexpr std::int32_t kPopupPickSize = 3;
+
+TShiftState ShiftOf(Qt::KeyboardModifiers AModifiers) {
+  TShiftState shift;
+  if (AModifiers.testFlag(Qt::ShiftModifier)) shift.Include(TShiftStateItem::ssShift);
+  if (AModifiers.testFlag(Qt::AltModifier)) shift.Include(TShiftStateItem::ssAlt);
+  if (AModifiers.testFlag(Qt::ControlModifier)) shift.Include(TShiftStateItem::ssCtrl);
+  return shift;
+}
+
+}  // namespace frm_visualization_model
+
+using namespace frm_visualization_model;
+
+TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<TVisualizationDataModel> AData,
+                                               TProjectManager* AProjectManager)
+    : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
+  // 1. The data's display manager and scene builder.
+  KeepVisualization();
+  // 2. The panels follow the display manager's flags and legend range.
+  if (TDisplayManager* display = DisplayManager()) {
+    FOnFlagChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { UpdatePanelLayout(); });
+    // A new legend range may show or hide the legend panel: laid out again once the drawing is done.
+    FOnMinMaxChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { UpdatePanelLayout(); }, Qt::QueuedConnection);
+    });
+    display->OnFlagChanged().AddHandler(FOnFlagChanged);
+    display->OnMinMaxChanged().AddHandler(FOnMinMaxChanged);
+  }
+  // 3. The mouse tools of a model view, the first one active.
+  BuildManipulatorList(*this);
+  // 4 to 6. The view's panels, its plot and the plot's render data.
+  AttachPlot();
+  // 7. The scene.
+  if (TVisualizationData* data = GetVisualizationData()) data->Initialize();
+  // 8. Cross sections made or closed redraw the view.
+  FCrossSectionObserver = std::make_unique<TObserver>([this](TObject*) { HandleCrossSectionChange(); });
+  if (TVistarViewList* list = ViewList()) list->CrossSectionObserver().AttachObserver(FCrossSectionObserver.get());
+  // 9. The mesh's sizes and the panels.
+  if (TVisualizationData* data = GetVisualizationData()) data->UpdateMeshDimensions();
+  UpdatePanelLayout();
+  // 10. 2D: points are hit in the plane z = 0.
+  if (!Is3DProject())
+    if (TVisualizationData* data = GetVisualizationData(); data && data->PlotData())
+      data->PlotData()->HitPlane().SetZPlane(0);
+  // 11. Node selection starts at once when the display manager asks for it.
+  if (TDisplayManager* display = DisplayManager(); display && display->NodeSelection() && Visualization())
+    Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+
+  // The right-click entries over results.
+  FPopupMenu = new QMenu(this);
+  FUseInCurves = FPopupMenu->addAction(QString::fromStdString(TranslateText("Select for curves")));
+  FCreateChart = FPopupMenu->addAction(QString::fromStdString(TranslateText("Create chart")));
+  FUseInCurves->setVisible(false);
+  FCreateChart->setVisible(false);
+  connect(FUseInCurves, &QAction::triggered, this, [this] { mnuUseinCurvesClick(FUseInCurves); });
+  connect(FCreateChart, &QAction::triggered, this, [this] { mnuCreateChartClick(FCreateChart); });
+  if (PlotPanel()) PlotPanel()->installEventFilter(this);
+  DetermineCaption();
+}
+
+TFrmVisualizationModel::~TFrmVisualizationModel() {
+  // The observer leaves the view list's observable itself, if that is still there (a window is freed after it
+  // left its list, possibly after the list went).
+  FCrossSectionObserver.reset();
+  if (TDisplayManager* display = DisplayManager()) {
+    display->OnFlagChanged().RemoveHandler(FOnFlagChanged);
+    display->OnMinMaxChanged().RemoveHandler(FOnMinMaxChanged);
+  }
+}
+
+TVisualizationDataModel* TFrmVisualizationModel::GetVisualizationDataModel() const {
+  return dynamic_cast<TVisualizationDataModel*>(GetVisualizationData());
+}
+
+void TFrmVisualizationModel::CompleteSoilSelection(bool AVisible) {
+  if (TVisualizationDataModel* data = GetVisualizationDataModel()) data->CompleteSoilSelection(AVisible);
+  if (Visualization()) Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (PlotPanel()) PlotPanel()->update();
+}
+
+void TFrmVisualizationModel::RemoveCrossSectionPlane() { HandleCrossSectionChange(); }
+
+void TFrmVisualizationModel::HandleCrossSectionChange() {
+  if (Visualization()) Visualization()->Invalidate({TVisChangeModes::vcmCrossSectionChanged});
+  if (PlotPanel()) PlotPanel()->update();
+}
+
+void TFrmVisualizationModel::FormActivate() {
+  TFrmVisualization::FormActivate();
+  // The structures view selects structures after calculation; this one soil points.
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (TSelectionManager* selection = project ? project->SelectionManager() : nullptr)
+    if (selection->NodeSelectionMode() == TNodeSelectionMode::nsmPostCalcStructures)
+      selection->SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+}
+
+bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
+  using enum TShiftStateItem;
+  const TShiftState ctrlShift{ssCtrl, ssShift};
+  const TShiftState ctrlAlt{ssCtrl, ssAlt};
+  const TShiftState ctrl{ssCtrl};
+  if (AShift == ctrlShift || AShift == ctrlAlt) {
+    if (AKey == kKeyA) {
+      CompleteSoilSelection(true);
+      return true;
+    }
+    if (AKey == kKeyN) {
+      CompleteSoilSelection(false);
+      return true;
+    }
+    // "Forces view" comes with the forces subsystem; without its item the key does nothing.
+    if (AKey == kKeyF) return false;
+  }
+  TDisplayManager* display = DisplayManager();
+  if (Is3DProject() && display && (AKey == kKeyE || AKey == kKeyW) && (AShift == ctrl || AShift == ctrlShift)) {
+    display->Explode(AKey == kKeyE ? TExplodeType::exExplode : TExplodeType::exImplode,
+                     AShift == ctrl ? TExplodeDir::exOut : TExplodeDir::exIn);
+    if (Visualization()) Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+    if (PlotPanel()) PlotPanel()->update();
+    return true;
+  }
+  if (AKey == kKeyA && AShift == ctrl) {
+    auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+    TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+    if (selection && Visualization()) selection->SelectStructuralElementAll(Visualization()->VisibilityManager());
+    return true;
+  }
+  return false;
+}
+
+void TFrmVisualizationModel::keyPressEvent(QKeyEvent* AEvent) {
+  TFrmVisualization::keyPressEvent(AEvent);
+  const int key = AEvent->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) FormKeyDown(key, ShiftOf(AEvent->modifiers()));
+}
+
+void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
+  FUseInCurves->setVisible(false);
+  FCreateChart->setVisible(false);
+  FCurvesPlotRec = nullptr;
+  const TProjectManager* project = ProjectManager();
+  const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
+  if (callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) return;
+  TRenderer_Abstract* renderer = PlotPanel() ? PlotPanel()->Renderer() : nullptr;
+  if (!renderer) return;
+  const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(X, Y, kPopupPickSize);
+  TPlotRec* record = records ? FindFirstModelPlotRec(records.get()) : nullptr;
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(record);
+  const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(record);
+  if ((!node || !node->Node()) && (!stressPoint || !stressPoint->StressPoint())) return;
+  FCurvesPlotRec = record;
+  // A soil node or a stress point: the entries run their commands directly. Charts are the curves
+  // subsystem's, which offers none yet.
+  FUseInCurves->setVisible(true);
+  FUseInCurves->setData(-1);
+}
+
+void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
+  if (!FCurvesPlotRec) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (!selection) return;
+  if (const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec); node && node->Node()) {
+    const std::int32_t structure = ASender && ASender->data().isValid() ? ASender->data().toInt() : -1;
+    selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+  } else if (const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(FCurvesPlotRec);
+             point && point->StressPoint()) {
+    selection->AddStressPoint(point->StressPoint());
+  }
+}
+
+void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {}
+
+bool TFrmVisualizationModel::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == PlotPanel() && AEvent->type() == QEvent::ContextMenu) {
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
+    const qreal ratio = PlotPanel()->devicePixelRatioF();
+    PreparePopupMenu(static_cast<std::int32_t>(menuEvent->pos().x() * ratio),
+                     static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
+    if (FUseInCurves->isVisible() || FCreateChart->isVisible()) FPopupMenu->popup(menuEvent->globalPos());
+    return true;
+  }
+  return TFrmVisualization::eventFilter(AWatched, AEvent);
+}
+
+}  // namespace qvx

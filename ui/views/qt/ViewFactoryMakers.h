@@ -1,0 +1,113 @@
+// The views of the subsystems above the main window (forces, cross sections,
+// cross-section curves, charts, result tables), as the view factory makes
+// them: one maker per kind, which makes the view's data and its window (the
+// window owns the data). The subsystems install their makers when they start;
+// a kind without a maker gives no view (false, or -1 for cross sections).
+//
+// The factory runs the frame around every maker: redraw of the MDI area off
+// and on again, the cross-section number, the "can the window show anything"
+// question and its message, and handing the window to the project's view list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/GlobalDataModelDefinitions.h"
+
+class QWidget;
+
+namespace qvx {
+
+class TCrossSectionPoints_Virtual;
+class TDisplayManager;
+class TFrmMDIViewBase;
+class TObject;
+class TReportInformation;
+class TSoilElemList;
+class TStateManager;
+class TVisualizationDataBase;
+class TVistarProjectManager;
+
+using TViewWindow = std::unique_ptr<TFrmMDIViewBase>;
+
+struct TViewFactoryMakers {
+  // A forces view (a model view of the forces data) over the display manager, showing "Total displacements".
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager* AActive)> Forces;
+  // A cross section with its number; the parent's visibility states are copied when given.
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*, TStateManager* AParentVisibility,
+                            std::int32_t ANumber, const TCrossSectionPoints_Virtual&)>
+      CrossSection;
+  // The structures in a cross section (the types of the selected elements when the set is empty).
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*, TStateManager* AParentVisibility,
+                            TModelComponentSet AStructureTypes, const std::vector<std::int32_t>& AStructureIndices,
+                            std::int32_t ANumber, const TCrossSectionPoints_Virtual&)>
+      CSStructures;
+  // Cross-section curves over steps (the steps as numbers, the selection and connection data as the curves
+  // subsystem knows them), and over a graph.
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*,
+                            const std::vector<std::int32_t>& ASteps, const TObject* AStepSelection,
+                            const TObject* AConnection)>
+      CSCurvesOfSteps;
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TObject* AGraph)> CSCurvesOfGraph;
+  // Loads the project's charts before cross-section curves are made over steps.
+  std::function<void(TVistarProjectManager&)> LoadCharts;
+  // A chart of the graph; ChartAdded redraws it once it is in the view list.
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TObject* AGraph)> Chart;
+  std::function<void(TFrmMDIViewBase&)> ChartAdded;
+  // The tables: of the soil (of the display manager's current item, or of an item), of structures (the options:
+  // smoothing in the low byte, ignore transitions in the high byte), of a cross section and of the structures in
+  // one. TableAdded initialises a table window before it joins the view list.
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, const TReportInformation*,
+                            const TSoilElemList* ASoilElements)>
+      ModelTable;
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, const TReportInformation*,
+                            TModelComponentSet AStructureTypes, const std::vector<std::int32_t>& AStructureIndices,
+                            std::uint16_t ATableOptions)>
+      StructuresTable;
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, const TReportInformation*,
+                            std::int32_t AStateParameterIndex, std::int32_t ACrossSectionNumber,
+                            const TCrossSectionPoints_Virtual&)>
+      CrossSectionTable;
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, const TReportInformation*,
+                            TModelComponentSet AStructureTypes, const std::vector<std::int32_t>& AStructureIndices,
+                            std::int32_t ACrossSectionNumber, const TCrossSectionPoints_Virtual&)>
+      CSStructuresTable;
+  std::function<void(TFrmMDIViewBase&)> InitializeTable;
+  // A structures view (its window is the main window's own; installed with it).
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*)> Structures;
+};
+
+// The installed makers (empty until the subsystems start).
+TViewFactoryMakers& ViewFactoryMakers();
+
+// The kinds of stored views' data, in the order in which they are tested: the
+// first whose test holds decides (a test also holds for derived kinds).
+enum class TStoredDataKind : std::uint8_t {
+  sdkTableStructures,
+  sdkTable,
+  sdkForces,
+  sdkStructuralForces,
+  sdkModel,
+  sdkCrossSection,
+  sdkStructures,
+};
+
+// Whether a clone of stored data is of the kind; the window of it (the clone
+// handed over; a cross section gets its new number, -1 for other kinds). A
+// kind registered without a maker restores nothing.
+using TStoredDataTest = std::function<bool(const TVisualizationDataBase& AData)>;
+using TStoredViewMaker =
+    std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, std::unique_ptr<TVisualizationDataBase> AClone,
+                              std::int32_t ACrossSectionNumber)>;
+struct TStoredDataKindEntry {
+  TStoredDataTest Test;
+  TStoredViewMaker Maker;
+};
+// Replaces the kind's entry; returns the one before.
+TStoredDataKindEntry RegisterStoredDataKind(TStoredDataKind AKind, TStoredDataKindEntry AEntry);
+const TStoredDataKindEntry& StoredDataKindEntry(TStoredDataKind AKind);
+
+}  // namespace qvx
