@@ -97,7 +97,8 @@ TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayC
   MaterialXFilesFixture files;
   QvxPtr<TQvxMaterialXList> list = files.SampleList();
   THPObject* persister = THierarchicPersisters::GetPersisterForObject(list.get());
-  std::unique_ptr<THierarchicStorage> root = persister->BuildStorageFor(list.get(), &THSQvxBinaryXML::StaticClassType());
+  std::unique_ptr<THierarchicStorage> root =
+      persister->BuildStorageFor(list.get(), &THSQvxBinaryXML::StaticClassType());
   EXPECT_FALSE(DerivedNodeHoldsProperties(*root));
   EXPECT_EQ(root->GetChildByIndex(0)->GetChildByName("RootAPG")->GetValueAsString(""),
             APGClass<mxbuild::TBuildMX_SoilRoot_B>()->GetObjectTypeName());
@@ -149,6 +150,23 @@ TEST(MaterialXPersistence, StoredChildrenNoGroupDeclaresAreSkippedSilentlyAndDup
   EXPECT_EQ(es, 1);
 }
 
+TEST(MaterialXPersistence, ADeclaredParameterTheFileLacksKeepsItsDefaultWithAnInformation) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  TQvxMaterialX* clay = list->GetMaterialX(0);
+  TMaterialXTools::SetInternalPropertyValueFrom(clay, "nu", 0.25);
+  TQvxIntrinsicProperty* nu = TMaterialXTools::GetInternalPropertyFrom(clay, "nu");
+  nu->Owner()->GetIntrinsicPropertyList()->Remove(nu);
+  clay->BumpStructureSerial();
+  THPReadErrorList errors;
+  QvxPtr<TQvxMaterialXList> loaded = files.Load(files.WriteMx(*list), &errors);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(loaded->GetMaterialX(0), "nu"), 0.3);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(loaded->GetMaterialX(0), "E"), 2500.0);
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_EQ(errors.Items(0).Severity(), hresInfo);
+  EXPECT_EQ(errors.Items(0).Error(), "Data for new property \"nu\" not found. The default value has been set.");
+}
+
 // A material node made by hand: identity, a root text and nothing else.
 void AddBareMaterial(THierarchicStorage& AList, const std::string& AType, const std::string& AName,
                      const std::string& ARoot) {
@@ -177,7 +195,8 @@ TEST(MaterialXPersistence, BareNodesLoadWithoutRootOrConstructionParametersAndOl
   // The bare nodes lack the material's own "Colour": it keeps its default, with an information entry.
   bool informed = false;
   for (const std::string& text : ReadErrorTexts(errors))
-    informed = informed || text.starts_with("Data for new property \"Colour\" not found. The default value has been set.");
+    informed =
+        informed || text.starts_with("Data for new property \"Colour\" not found. The default value has been set.");
   EXPECT_TRUE(informed);
 }
 
@@ -212,9 +231,9 @@ TEST(MaterialXPersistence, ChildrenOfTheWrongKindAreSkippedWithAWarning) {
   QvxPtr<TQvxMaterialXList> loaded = files.Load(file, &errors);
   ASSERT_EQ(loaded->Count(), 5);
   TQvxMaterialX* clay = loaded->GetMaterialX(0);
-  EXPECT_EQ(TMaterialXTools::GetPropertyCollectionByType(
-                clay, &TMXPropertyCollection_Structural_Internal::StaticClassType()),
-            nullptr);
+  EXPECT_EQ(
+      TMaterialXTools::GetPropertyCollectionByType(clay, &TMXPropertyCollection_Structural_Internal::StaticClassType()),
+      nullptr);
   for (int i = 0; i < clay->GetUserFeaturesCount(); ++i)
     EXPECT_NE(dynamic_cast<TMXPropertyCollection*>(clay->GetUserFeature(i)), nullptr);
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(clay, "E"), 2500.0);
@@ -252,8 +271,9 @@ TEST(MaterialXPersistence, TheDataLoaderReadsFrameworkListsAndGivesMaterialsItsQ
   lists->LoadFromModelStorage(*fromModel, model);
   EXPECT_EQ(fromModel->Count(), 5);
   // A material file is no ".qvxml" file: its root has no child "model".
-  EXPECT_TRUE(MessageRaisedBy([&] { lists->LoadFromModelStorage(*fromModel, file); })
-                  .starts_with("Expected to find substorage \"model\" in "));
+  EXPECT_TRUE(MessageRaisedBy([&] {
+                lists->LoadFromModelStorage(*fromModel, file);
+              }).starts_with("Expected to find substorage \"model\" in "));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST(UDSMFunctions, ParameterNamesAndCaptionsCoverOneToFifty) {
   EXPECT_EQ(U::GetUserParameterCaption(7), "User parameter 7");
   for (int index : {0, 51})
     for (const auto& call : {+[](int A) { U::GetUserParameterName(A); }, +[](int A) { U::GetUserParameterCaption(A); }})
-      EXPECT_EQ(MessageRaisedBy([&] { call(index); }), "The UDSM parameter index " + std::to_string(index) +
-                                                           " is not within the supported range [1 50]!");
+      EXPECT_EQ(MessageRaisedBy([&] { call(index); }),
+                "The UDSM parameter index " + std::to_string(index) + " is not within the supported range [1 50]!");
   std::vector<std::string> names;
   U::EnumerateUserParametersDefinitions([&](const std::string& AName, const std::string&) { names.push_back(AName); });
   ASSERT_EQ(names.size(), 50u);
@@ -52,11 +52,17 @@ TEST(UDSMFunctions, ParameterNamesAndCaptionsCoverOneToFifty) {
 }
 
 TEST(UDSMFunctions, UnitTextsMapToQuantityTypes) {
-  const std::pair<const char*, TQuantityType> cases[] = {
-      {"F/L^2", qtPressure}, {"f/l2", qtPressure},    {"F/L_2#", qtPressure}, {"deg", qtAngle},
-      {"1/T", qtPerTime},    {"/t", qtPerTime},       {"F / L3", qtVolumetricWeight},
-      {"TempInKelvin", qtTemperatureAlwaysKelvin},    {"kN/m2", qtDummy},     {"[ - ]", qtDummy},
-      {"", qtDummy}};
+  const std::pair<const char*, TQuantityType> cases[] = {{"F/L^2", qtPressure},
+                                                         {"f/l2", qtPressure},
+                                                         {"F/L_2#", qtPressure},
+                                                         {"deg", qtAngle},
+                                                         {"1/T", qtPerTime},
+                                                         {"/t", qtPerTime},
+                                                         {"F / L3", qtVolumetricWeight},
+                                                         {"TempInKelvin", qtTemperatureAlwaysKelvin},
+                                                         {"kN/m2", qtDummy},
+                                                         {"[ - ]", qtDummy},
+                                                         {"", qtDummy}};
   for (const auto& [text, type] : cases) EXPECT_EQ(U::UnitTextToQuantityType(text), type) << text;
 }
 
@@ -76,17 +82,16 @@ TEST(UDSMFunctions, LibrariesAndModelsComeFromTheScan) {
   U::GetUserModelNamesForDLL(none, "unknown64.so");
   EXPECT_TRUE(none.empty());
   std::vector<std::string> declared;
-  U::EnumerateUserParametersDeclarations("mxthree64.so", "hypo",
-                                         [&](const std::string& AName, const std::string& AUnit,
-                                             const std::string& ACaption) {
-                                           declared.push_back(AName + " " + AUnit + " " + ACaption);
-                                         });
+  U::EnumerateUserParametersDeclarations(
+      "mxthree64.so", "hypo", [&](const std::string& AName, const std::string& AUnit, const std::string& ACaption) {
+        declared.push_back(AName + " " + AUnit + " " + ACaption);
+      });
   EXPECT_EQ(declared, (std::vector<std::string>{"User1 kN/m2 E_oed", "User2 - n", "User3 deg phi_c"}));
   int unknown = 0;
-  U::EnumerateUserParametersDeclarations("unknown64.so", "Hypo",
-                                         [&](const std::string&, const std::string&, const std::string&) { ++unknown; });
-  U::EnumerateUserParametersDeclarations("mxthree64.so", "",
-                                         [&](const std::string&, const std::string&, const std::string&) { ++unknown; });
+  U::EnumerateUserParametersDeclarations(
+      "unknown64.so", "Hypo", [&](const std::string&, const std::string&, const std::string&) { ++unknown; });
+  U::EnumerateUserParametersDeclarations(
+      "mxthree64.so", "", [&](const std::string&, const std::string&, const std::string&) { ++unknown; });
   EXPECT_EQ(unknown, 0);
 }
 
@@ -94,10 +99,8 @@ TEST(UDSMFunctions, AModelOfFiftyOneParametersRaisesAtTheLast) {
   ScopedUserLibraries libraries({{kFiftyOne, "mxwide64.so"}});
   int seen = 0;
   EXPECT_EQ(MessageRaisedBy([&] {
-              U::EnumerateUserParametersDeclarations("mxwide64.so", "Wide",
-                                                     [&](const std::string&, const std::string&, const std::string&) {
-                                                       ++seen;
-                                                     });
+              U::EnumerateUserParametersDeclarations(
+                  "mxwide64.so", "Wide", [&](const std::string&, const std::string&, const std::string&) { ++seen; });
             }),
             "The UDSM parameter index 51 is not within the supported range [1 50]!");
   EXPECT_EQ(seen, 50);
@@ -143,10 +146,10 @@ TEST(UDSMFunctions, CreatedParametersShareDeclarationsPerLibraryAndModelAndDeriv
   // Without User1 in the container, only User2 and User3 are copied.
   TMXPropertyCollection* stored = TMaterialXTools::GetPropertyCollectionByType(values.get(), StoredParameters());
   stored->GetIntrinsicPropertyList()->Remove(TMaterialXTools::GetInternalPropertyFrom(values.get(), "User1"));
+  values->BumpStructureSerial();
   U::CreateUserParameters(first.get(), "mxthree64.so", "Hypo", values.get());
   U::CreateUserParameters(second.get(), "MXTHREE64.so", "hypo", nullptr);
-  EXPECT_EQ(UserParameterNames(first.get(), StoredParameters()),
-            (std::vector<std::string>{"User1", "User2", "User3"}));
+  EXPECT_EQ(UserParameterNames(first.get(), StoredParameters()), (std::vector<std::string>{"User1", "User2", "User3"}));
   EXPECT_EQ(UserParameterNames(first.get(), DerivedParameters()),
             (std::vector<std::string>{"User1", "User2", "User3"}));
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(first.get(), "User2"), 0.45);
@@ -155,9 +158,9 @@ TEST(UDSMFunctions, CreatedParametersShareDeclarationsPerLibraryAndModelAndDeriv
   ASSERT_NE(user1, nullptr);
   EXPECT_EQ(user1->QuantityType(), qtDummy);
   EXPECT_EQ(user1->PropertyCaption(), "E_oed");
-  EXPECT_EQ(dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), "User3"))
-                ->QuantityType(),
-            qtAngle);
+  EXPECT_EQ(
+      dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), "User3"))->QuantityType(),
+      qtAngle);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(second.get(), "User1")->Declaration(), user1->Declaration());
   // The derived parameter reads and writes the stored one.
   TMaterialXTools::SetUserPropertyValueFrom(first.get(), "User3", 31.0);
@@ -169,9 +172,9 @@ TEST(UDSMFunctions, CreatedParametersShareDeclarationsPerLibraryAndModelAndDeriv
   EXPECT_TRUE(UserParameterNames(first.get(), DerivedParameters()).empty());
   U::CreateUserParameters(first.get(), "mxthree64.so", "Clay", nullptr);
   EXPECT_EQ(UserParameterNames(first.get(), StoredParameters()), (std::vector<std::string>{"User1"}));
-  EXPECT_EQ(dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), "User1"))
-                ->QuantityType(),
-            qtPressure);
+  EXPECT_EQ(
+      dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), "User1"))->QuantityType(),
+      qtPressure);
   // An unknown library gives none.
   U::ResetUserParameters(first.get());
   U::CreateUserParameters(first.get(), "unknown64.so", "Hypo", nullptr);

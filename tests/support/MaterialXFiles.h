@@ -50,10 +50,10 @@ inline void RegisterUserDefinedSoil() {
       mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(),
                                  static_cast<int>(TMXSoil_MaterialModel::mxsmmUserDefined)),
       root);
-  RegisterOrganizer(root, mxpctPersistent,
-                    {{"MaterialSet", "SoilModel", mxpctPersistent,
-                      TMXAssociatedParameterGroupOrganizer::CreateEnumerationDefaultValue(
-                          TMXSoil_MaterialModel::mxsmmUserDefined)}});
+  RegisterOrganizer(
+      root, mxpctPersistent,
+      {{"MaterialSet", "SoilModel", mxpctPersistent,
+        TMXAssociatedParameterGroupOrganizer::CreateEnumerationDefaultValue(TMXSoil_MaterialModel::mxsmmUserDefined)}});
   const auto* group = APGClass<TFilesMX_APG_UserDefined>();
   RegisterConstructors(
       group,

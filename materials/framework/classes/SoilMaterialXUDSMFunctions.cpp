@@ -102,11 +102,9 @@ TIPUserDefinedParameterDeclaration* persistentDeclaration(const std::string& ADL
   return static_cast<TIPUserDefinedParameterDeclaration*>(list->GetDeclarationFor(AName));
 }
 
-TIPUserDefinedParameter_DerivedExternalDeclaration* derivedDeclaration(const std::string& ADLLName,
-                                                                       const std::string& AModelName,
-                                                                       const std::string& AName,
-                                                                       const std::string& ACaption,
-                                                                       const TIPUserDefinedParameterDeclaration& AStored) {
+TIPUserDefinedParameter_DerivedExternalDeclaration* derivedDeclaration(
+    const std::string& ADLLName, const std::string& AModelName, const std::string& AName, const std::string& ACaption,
+    const TIPUserDefinedParameterDeclaration& AStored) {
   TQvxIntrinsicPropertyDeclarationList* list = entryOf(derivedCache(), ADLLName, AModelName);
   if (!list->HasDeclarationFor(AName)) {
     const std::string name = AName;
@@ -161,7 +159,8 @@ public:
   void EnumerateUserParametersDeclarations(const std::string& ADLLName, const std::string& AModelName,
                                            const std::function<void(const std::string& AName)>& AEnumProc) override {
     TMXSoilUDSMFunctions::EnumerateUserParametersDeclarations(
-        ADLLName, AModelName, [&](const std::string& AName, const std::string&, const std::string&) { AEnumProc(AName); });
+        ADLLName, AModelName,
+        [&](const std::string& AName, const std::string&, const std::string&) { AEnumProc(AName); });
   }
   void CreateUserParameters(TQvxObject* AObjectInHierarchy, const std::string& ADLLName, const std::string& AModelName,
                             TQvxObject* AValuesContainer) override {
@@ -268,9 +267,8 @@ void TMXSoilUDSMFunctions::CreateUserPersistentParametersInUserFeature(TMXProper
   if (!ATargetUserFeature) return;
   EnumerateUserParametersDeclarations(
       ADLLName, AModelName, [&](const std::string& AName, const std::string& AUnitText, const std::string& ACaption) {
-        ATargetUserFeature->AddIntrinsicProperty(
-            persistentDeclaration(ADLLName, AModelName, AName, AUnitText, ACaption)
-                ->CreateInstanceOfProperty(ATargetUserFeature));
+        ATargetUserFeature->AddIntrinsicProperty(persistentDeclaration(ADLLName, AModelName, AName, AUnitText, ACaption)
+                                                     ->CreateInstanceOfProperty(ATargetUserFeature));
       });
 }
 
@@ -291,8 +289,9 @@ void TMXSoilUDSMFunctions::PopulateUserDerivedParameters(TQvxObject* AObjectInHi
 void TMXSoilUDSMFunctions::ResetUserParameters(TQvxObject* AObjectInHierarchy) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObjectInHierarchy);
   if (!material) return;
-  for (auto [root, collectionClass] : {std::pair{material->GetUserMXPropertyCollection(), derivedParametersClass()},
-                                       std::pair{material->GetInternalMXPropertyCollection(), persistentParametersClass()}}) {
+  for (auto [root, collectionClass] :
+       {std::pair{material->GetUserMXPropertyCollection(), derivedParametersClass()},
+        std::pair{material->GetInternalMXPropertyCollection(), persistentParametersClass()}}) {
     if (!root) continue;
     std::vector<TMXPropertyCollection*> found;
     TMaterialXTools::EnumeratePropertyCollections(root, [&](TMXPropertyCollection* ACollection) {

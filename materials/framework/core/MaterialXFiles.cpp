@@ -90,8 +90,7 @@ void LoadMaterialXListFromFile(TQvxMaterialXList& AList, const std::string& AFil
   THierarchicPersisters::LoadObject(&AList, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
 }
 
-void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName,
-                                    THPReadErrorList* AErrors) {
+void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors) {
   THPObject& persister = listPersister(AList);
   std::unique_ptr<THierarchicStorage> root = THSQvxBinaryXML::StaticClassType().Create(kModelFileRootName);
   root->LoadFromFile(AFileName, true);

@@ -1,6 +1,9 @@
 #include "materials/framework/core/MaterialXPersisters.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -69,10 +72,26 @@ void removeForeignFeatures(TQvxMaterialX* AMaterialX, THPReadErrorList* AErrors)
   gatherForeignFeatures(AMaterialX, AMaterialX, foreign);
   for (TQvxUserFeature* feature : foreign) {
     if (AErrors)
-      AErrors->AddError(hresWarning, Format(TranslateText("Encountered unknown object type: %s."), {feature->ClassName()}),
+      AErrors->AddError(hresWarning,
+                        Format(TranslateText("Encountered unknown object type: %s."), {feature->ClassName()}),
                         AMaterialX->GetName(), AMaterialX, nullptr);
     feature->FreeWithUndo();
   }
+}
+
+// Stored children of a collection that no group declares by collection and
+// name alone (a parameter a root's own organizer places, say): kept until the
+// material's groups have given the collection its parameters, then read into
+// the parameter of that name. The storage tree outlives the material's read.
+struct TPendingChild {
+  TMXPropertyCollection* Collection;
+  std::string Name;
+  THierarchicStorage* Storage;
+};
+
+std::vector<TPendingChild>& pendingChildren() {
+  static std::vector<TPendingChild> pending;
+  return pending;
 }
 
 }  // namespace material_x_persisters
@@ -109,6 +128,11 @@ void THPQvxMaterialX::AddAdditionalPersistObjects(TObject* AObject, TAdditionalP
   AList.Add("ConstructionParameters", parameters, parameters == nullptr);
 }
 
+void THPQvxMaterialX::BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
+  pendingChildren().clear();
+  THPQvxObservableObject::BeforeLoadObject(AObject, AErrors);
+}
+
 void THPQvxMaterialX::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   auto* material = static_cast<TQvxMaterialX*>(AObject);
   if (AStorage.GetChildByName("ConstructionParameters")) material->EnsureConstructionParametersExist();
@@ -134,8 +158,38 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
       collections.push_back(ACollection);
       return false;
     });
-    for (TMXPropertyCollection* collection : collections)
+    std::vector<TPendingChild> pending;
+    std::erase_if(pendingChildren(), [&](const TPendingChild& AChild) {
+      if (std::find(collections.begin(), collections.end(), AChild.Collection) == collections.end()) return false;
+      pending.push_back(AChild);
+      return true;
+    });
+    for (TMXPropertyCollection* collection : collections) {
+      const bool stored = collection->CollectionClassType().GetConstructorType() == mxpctPersistent;
+      std::set<TQvxIntrinsicProperty*> read;
+      for (int i = 0; stored && i < collection->GetIntrinsicPropertiesCount(); ++i)
+        read.insert(collection->GetIntrinsicProperty(i));
       TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrIgnore);
+      for (const TPendingChild& child : pending) {
+        if (child.Collection != collection) continue;
+        TQvxIntrinsicProperty* property = collection->GetIntrinsicPropertyByName(child.Name);
+        if (!property || read.count(property)) continue;
+        if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(property)) {
+          persister->LoadObjectDirectlyFromStorage(property, *child.Storage, AErrors);
+          read.insert(property);
+        }
+      }
+      // A stored parameter the file did not hold has its default now.
+      for (int i = 0; stored && AErrors && i < collection->GetIntrinsicPropertiesCount(); ++i) {
+        TQvxIntrinsicProperty* property = collection->GetIntrinsicProperty(i);
+        if (read.count(property)) continue;
+        AErrors->AddError(
+            hresInfo,
+            Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
+                   {property->Name()}),
+            material->GetDescriptiveCaption(), material, property);
+      }
+    }
     // 4.
     if (isUserDefinedSoil(material)) {
       const std::string dll = internalText(material, "DllFileDirect");
@@ -147,6 +201,8 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
     // 5.
     TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
   }
+  // What the material's groups did not take is skipped; nothing outlives the read.
+  pendingChildren().clear();
   // 6.
   THPQvxObservableObject::AfterLoadObject(AObject, AErrors);
 }
@@ -165,7 +221,10 @@ void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage&
       if (collection->GetIntrinsicPropertyByName(name)) continue;
       TQvxIntrinsicPropertyDeclaration* declaration =
           TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(collection, mxpctPersistent, name);
-      if (!declaration) continue;
+      if (!declaration) {
+        pendingChildren().push_back({collection, name, AStorage.GetChildByIndex(i)});
+        continue;
+      }
       collection->GetIntrinsicPropertyList()->Add(declaration->CreateInstanceOfProperty(collection).release());
     }
   }
@@ -185,8 +244,8 @@ void THPMXPropertyCollectionUserDefined::DoLoadObject(TObject* AObject, THierarc
   TQvxObservableObject* parent = collection->GetParent();
   if (parent && parent->GetIntrinsicPropertyByName("DllFileDirect") &&
       parent->GetIntrinsicPropertyByName("ModelInDLLDirect"))
-    TMXSoilUDSMFunctions::CreateUserPersistentParametersInUserFeature(
-        collection, ownText(parent, "DllFileDirect"), ownText(parent, "ModelInDLLDirect"));
+    TMXSoilUDSMFunctions::CreateUserPersistentParametersInUserFeature(collection, ownText(parent, "DllFileDirect"),
+                                                                      ownText(parent, "ModelInDLLDirect"));
   THPMXPropertyCollection::DoLoadObject(AObject, AStorage, AErrors);
 }
 

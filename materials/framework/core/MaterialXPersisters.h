@@ -25,6 +25,8 @@ public:
   const ClassInfo* SupportedClass() const override;
   // The inherited entries, then "RootAPG" and "ConstructionParameters".
   void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+  // Forgets stored children left over from reads outside a material.
+  void BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
   // Stored construction parameters are read into a new set of them.
   void LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
   // Rebuilds the derived side (also after a failed read).
@@ -41,8 +43,10 @@ class THPMXPropertyCollection : public THPQvxObservableObject {
 public:
   const ClassInfo* SupportedClass() const override;
   // A persistent collection first gets a property for every stored child that
-  // a group declares for it (others are skipped, as is a second child of one
-  // name); then the inherited read.
+  // a group declares for it by collection and name alone (a second child of
+  // one name adds nothing); then the inherited read. Other children are read
+  // after the material's groups have populated the collection, into the
+  // parameter of their name, and skipped when there is none.
   void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
 };
 

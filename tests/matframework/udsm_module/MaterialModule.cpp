@@ -49,8 +49,7 @@ MXUDSM_EXPORT void GetModelName(std::int32_t*, unsigned char* ABuffer, std::int3
   Put(ABuffer, AMaxLength, "Wide");
 }
 MXUDSM_EXPORT void GetParamCount(std::int32_t*, std::int32_t* ACount) { *ACount = 51; }
-MXUDSM_EXPORT void GetParamName(std::int32_t*, std::int32_t* AParam, unsigned char* ABuffer,
-                                std::int32_t AMaxLength) {
+MXUDSM_EXPORT void GetParamName(std::int32_t*, std::int32_t* AParam, unsigned char* ABuffer, std::int32_t AMaxLength) {
   Put(ABuffer, AMaxLength, "p" + std::to_string(*AParam));
 }
 MXUDSM_EXPORT void GetParamUnit(std::int32_t*, std::int32_t*, unsigned char* ABuffer, std::int32_t AMaxLength) {
