@@ -289,9 +289,10 @@ void TMXSoilUDSMFunctions::PopulateUserDerivedParameters(TQvxObject* AObjectInHi
 void TMXSoilUDSMFunctions::ResetUserParameters(TQvxObject* AObjectInHierarchy) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObjectInHierarchy);
   if (!material) return;
-  for (auto [root, collectionClass] :
-       {std::pair{material->GetUserMXPropertyCollection(), derivedParametersClass()},
-        std::pair{material->GetInternalMXPropertyCollection(), persistentParametersClass()}}) {
+  for (const auto& entry : {std::pair{material->GetUserMXPropertyCollection(), derivedParametersClass()},
+                            std::pair{material->GetInternalMXPropertyCollection(), persistentParametersClass()}}) {
+    TMXPropertyCollection* root = entry.first;
+    const TMXPropertyCollectionClass* collectionClass = entry.second;
     if (!root) continue;
     std::vector<TMXPropertyCollection*> found;
     TMaterialXTools::EnumeratePropertyCollections(root, [&](TMXPropertyCollection* ACollection) {
