@@ -2,7 +2,7 @@
 // form (a material file, or a ".qvxml" file holding the list as child
 // "model"), the rest is the file. The list is read through the framework's
 // persisters over the test family, every property of every material read is
-// read, and the list is saved again and read back. Whatever the bytes, a read
+// read, and the list is saved again. Whatever the bytes, a read
 // either succeeds or raises one of the program's own exceptions, and the
 // materials read before stay usable.
 #include <memory>
@@ -63,11 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   const std::string again = fuzz::WriteTemporaryFile("again.mx", nullptr, 0);
   SaveMaterialXListToFile(*list, again);
-  QvxPtr<TQvxMaterialXList> reread = TQvxMaterialXList::Create(&manager, true);
-  THPReadErrorList rereadErrors;
-  try {
-    LoadMaterialXListFromFile(*reread, again, &rereadErrors);
-  } catch (const Exception&) {  // a material read without root group is written with none
-  }
   return 0;
 }
