@@ -210,6 +210,11 @@ void THPQvxParentableObject::AddAdditionalPersistObjects(TObject* AObject, TAddi
 
 const ClassInfo* THPQvxUserFeatureList::SupportedClass() const { return &TQvxUserFeatureList::StaticClassType(); }
 
+const TQvxObjectClass* THPQvxUserFeatureList::GetItemClass(THierarchicStorage& AChildStorage) {
+  const TQvxObjectClass* itemClass = THPQvxObjectList::GetItemClass(AChildStorage);
+  return dynamic_cast<const TQvxUserFeatureClass*>(itemClass) ? itemClass : nullptr;
+}
+
 QvxPtr<TQvxObject> THPQvxUserFeatureList::CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass) {
   auto* list = static_cast<TQvxUserFeatureList*>(AList);
   if (const auto* featureClass = dynamic_cast<const TQvxUserFeatureClass*>(AClass))

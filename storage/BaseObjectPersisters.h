@@ -106,6 +106,9 @@ class THPQvxUserFeatureList : public THPQvxObjectList {
   QVX_ASSOCIATION_CLASS(THPQvxUserFeatureList, THPQvxObjectList)
 public:
   const ClassInfo* SupportedClass() const override;
+  // Only feature classes: a child of another kind counts as unknown, so that
+  // the list never holds an object that is no feature.
+  const TQvxObjectClass* GetItemClass(THierarchicStorage& AChildStorage) override;
   QvxPtr<TQvxObject> CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass) override;
 };
 

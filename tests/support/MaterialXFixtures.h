@@ -993,7 +993,9 @@ inline double ShearModulusOf(TIPDouble* AProperty) {
 }
 
 // The soil roots and groups (without collections and factory functions).
-inline void RegisterSoilGroups() {
+// Without ABothDilatancies only DilatancyA declares "psi": a stored "psi" then
+// belongs to one group, as a material file needs it.
+inline void RegisterSoilGroups(bool ABothDilatancies = true) {
   using H = TQvxIntrinsicPropertyDeclarationListHelper;
   using F = TCMXParametersConstructorFunctions;
   using C = mxcons::TScriptedConstructor;
@@ -1062,6 +1064,7 @@ inline void RegisterSoilGroups() {
   const std::tuple<const TMXAssociatedParameterGroupClass*, double, double> dilatancies[] = {
       {APGClass<TBuildMX_APG_DilatancyA>(), 45.0, 1.0}, {APGClass<TBuildMX_APG_DilatancyB>(), 90.0, 2.0}};
   for (const auto& [group, maximum, initial] : dilatancies) {
+    if (!ABothDilatancies && group != APGClass<TBuildMX_APG_DilatancyA>()) continue;
     const double upper = maximum;
     RegisterConstructors(
         group, [upper](C& c) { H::AddDoubleWithUnit(c.GetDeclarations(), "psi", {}, 0.0, upper, qtDummy, "\u03c8"); },
@@ -1137,14 +1140,14 @@ inline void RegisterBeamGroups() {
 }
 
 // The framework's soil and structural collections and factory functions, then the groups above.
-inline void RegisterBuildFamily() {
+inline void RegisterBuildFamily(bool ABothDilatancies = true) {
   TMaterialXRegistries::RegisterFactoryFunctions(&TQvxSoilMaterialX::StaticClassType(),
                                                  &TSoilMaterialXFactoryFunctions::StaticClassType());
   TMaterialXRegistries::RegisterFactoryFunctions(&TQvxBeamMaterialX::StaticClassType(),
                                                  &TStructuralMaterialXFactoryFunctions::StaticClassType());
   RegisterSoilMXPropertyCollections();
   RegisterStructuralMXPropertyCollections();
-  RegisterSoilGroups();
+  RegisterSoilGroups(ABothDilatancies);
   RegisterBeamGroups();
 }
 
@@ -1162,7 +1165,7 @@ struct BuildFamilyFixture {
   TUniqueIDRegister Ids;
   TQvxObjectManager Manager{&Ids};
 
-  BuildFamilyFixture() { RegisterBuildFamily(); }
+  explicit BuildFamilyFixture(bool ABothDilatancies = true) { RegisterBuildFamily(ABothDilatancies); }
   QvxPtr<TQvxMaterialX> Soil(int AModel, const std::string& AName = "Sand", TQvxObjectManager* AManager = nullptr) {
     return MakeTestMaterialX(AManager ? AManager : &Manager, &TQvxSoilMaterialX::StaticClassType(), AModel, AName);
   }

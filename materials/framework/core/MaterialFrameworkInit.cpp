@@ -6,7 +6,12 @@
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/framework/classes/MaterialXClassRegistration.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
+#include "materials/framework/core/MaterialXFiles.h"
+#include "materials/framework/core/MaterialXPersisters.h"
+#include "materials/framework/core/MaterialXRegisters_Soil.h"
+#include "materials/framework/core/MaterialXRegisters_Structural.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "objects/IPAliases.h"
@@ -28,16 +33,27 @@ void initializeMaterialFramework() {
   // Unconditionally, so that a stored snapshot can be made again on load.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());
   CreateMaterialXClient();
+  if (IsMaterialFrameworkInUse()) {
+    RegisterMaterialXPersisters();
+    // New data models keep their framework materials in a material list, which the data loader fills.
+    InstallMaterialXDataModel(true);
+    TMXSoilUDSMFunctions::InstallUDSMParametersService(true);
+  }
   // Lists of framework materials are offered by name in autocompletion.
   TAutoCompleteObjectRegistry_Virtual::RegisterListClass(TQvxMaterialXList::StaticClassType());
 }
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
+  TMXSoilUDSMFunctions::InstallUDSMParametersService(false);
+  InstallMaterialXDataModel(false);
+  UnregisterMaterialXPersisters();
   TMaterialXClient_Abstract::FreeInstance();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxMaterialConstructionParameters::StaticClassType());
   TMaterialXRegistries::ClearRegistries();
   TMaterialXRegistries::FreeRegistries();
+  TMaterialXRegisters_Soil::ResetEnabledSoilMaterialModels();
+  TMaterialXRegisters_Structural::ResetEnabledMaterialTypes();
   TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());
   finalizeClassicMaterials();
   finalizeCommands();
@@ -50,6 +66,10 @@ void CreateMaterialXClient() {
 
 void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups) {
   if (!IsMaterialFrameworkInUse()) return;
+  TMaterialXRegisters_Soil::RegisterMaterialXFactoryFunctions();
+  TMaterialXRegisters_Structural::RegisterMaterialXFactoryFunctions();
+  TMaterialXRegisters_Soil::RegisterMXPropertyCollections();
+  TMaterialXRegisters_Structural::RegisterMXPropertyCollections();
   if (ARegisterGroups) ARegisterGroups();
   TMaterialXRegistries::TransferAliasesToIPRegistry();
 }

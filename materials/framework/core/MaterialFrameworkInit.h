@@ -3,7 +3,10 @@
 // initializeMaterialFramework starts the targets below, registers the material
 // classes for storage (RegisterMaterialXClassesForStorage), creates the
 // registries (empty, in their fixed order) and then, unless the hidden switch
-// "USE_LEGACY_MATERIALS" is on, the viewer's material client. The parameter
+// "USE_LEGACY_MATERIALS" is on, the viewer's material client, the material
+// persisters, the framework's material lists of new data models with the data
+// loader's access to them, and the service of user-defined soil model
+// parameters that soil assignments use. The parameter
 // groups of the material families register themselves afterwards, from their
 // own targets' start, and only when the framework is in use.
 // finalizeMaterialFramework frees the client and the registries.
@@ -21,10 +24,11 @@ void finalizeMaterialFramework();
 // otherwise.
 bool IsMaterialFrameworkInUse();
 
-// The start-up registration of the material families: runs ARegisterGroups
-// (factory functions, collections, roots, then every parameter group) and then
-// hands the aliases to the object layer; does nothing while the framework is not
-// in use ("USE_LEGACY_MATERIALS" on, or no client).
+// The start-up registration of the material families: the factory functions
+// of soils, then of the structural classes, the soil and then the structural
+// collection classes; then ARegisterGroups (roots, then every parameter group);
+// finally the aliases go to the object layer. Does nothing while the framework
+// is not in use ("USE_LEGACY_MATERIALS" on, or no client).
 void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups);
 
 // The start's creation of the client: a TMaterialXClientVistar unless

@@ -414,6 +414,13 @@ TMXAPGClassRef TMaterialXRegistries::GetRootAPGFor(const TQvxMaterialXClass* AMa
                                     {AMaterialXClass ? AMaterialXClass->ClassName() : std::string("nil")}));
 }
 
+bool TMaterialXRegistries::IsRegisteredRootAPG(const ClassInfo* AClass) {
+  if (!AClass) return false;
+  for (const auto& root : registries().RootParameterGroups)
+    if (static_cast<const ClassInfo*>(root.RootAPG) == AClass) return true;
+  return false;
+}
+
 TMXParameterConstructorType TMaterialXRegistries::GetConstructorTypeFor(
     const TMXPropertyCollectionClass* AMXPropertyCollectionClass) {
   return AMXPropertyCollectionClass->GetConstructorType();

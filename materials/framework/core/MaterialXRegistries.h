@@ -219,6 +219,8 @@ public:
   // EMaterialXRegistries "Cannot find the registered root associated parameter
   // group for \"%s\"" (the material class's name) when none does.
   static TMXAPGClassRef GetRootAPGFor(const TQvxMaterialXClass* AMaterialXClass, const TValue& ASubIdentifier);
+  // Whether the class was registered as a root group (of any material class).
+  static bool IsRegisteredRootAPG(const ClassInfo* AClass);
   static TMXParameterConstructorType GetConstructorTypeFor(
       const TMXPropertyCollectionClass* AMXPropertyCollectionClass);
   // In registration order; nothing for an unregistered class.

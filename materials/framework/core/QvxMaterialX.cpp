@@ -113,7 +113,10 @@ void TQvxMaterialX::SetIdentificationAndName(const std::string& AValue) {
 }
 
 std::string TQvxMaterialX::GetDescriptiveCaption() const {
-  return const_cast<TQvxMaterialX*>(this)->GetIdentificationAndName();
+  auto* self = const_cast<TQvxMaterialX*>(this);
+  // A material without its tree (one read without root group) is named by its name.
+  if (!TMaterialXTools::GetUserPropertyFrom(self, "Identification")) return GetName();
+  return self->GetIdentificationAndName();
 }
 
 void TQvxMaterialX::ReattachUserPropertiesObserver() {

@@ -1,0 +1,125 @@
+#include "materials/framework/core/MaterialXFiles.h"
+
+#include <memory>
+#include <utility>
+
+#include "loaders/resultfiles/DataLoaderServices.h"
+#include "objects/QvxObjectManager.h"
+#include "runtime/Format.h"
+#include "storage/HierarchicPersisters.h"
+#include "storage/QvxBinaryXML.h"
+
+namespace qvx {
+
+namespace material_x_files {
+
+constexpr const char* kModelStorageName = "model";
+constexpr const char* kModelFileRootName = "Project";
+
+THPObject& listPersister(TQvxMaterialXList& AList) {
+  THPObject* persister = THierarchicPersisters::GetPersisterForObject(&AList);
+  if (!persister) throw Exception(Format("No persister found for class \"%s\"", {AList.ClassName()}));
+  return *persister;
+}
+
+TQvxMaterialXList& listOf(TQvxMaterialXList_Virtual& AList) {
+  auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(&AList);
+  if (!handle) throw EInvalidCast("Invalid class typecast");
+  return handle->List();
+}
+
+class TMaterialXLists : public IMaterialXLists {
+public:
+  void BeginBulkLoad(TQvxMaterialXList_Virtual& AList) override {
+    TQvxMaterialXList& list = listOf(AList);
+    if (TQvxObjectManager* manager = list.ObjectManager()) manager->BeginHighPerformanceMode();
+    list.BeginUpdate();
+  }
+  void EndBulkLoad(TQvxMaterialXList_Virtual& AList) override {
+    TQvxMaterialXList& list = listOf(AList);
+    list.EndUpdate();
+    if (TQvxObjectManager* manager = list.ObjectManager()) manager->EndHighPerformanceMode();
+  }
+  std::string GetListName(TQvxMaterialXList_Virtual& AList) override { return listOf(AList).GetName(); }
+  void LoadFromBinaryXMLFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
+                             std::vector<std::string>& AReadErrors) override {
+    THPReadErrorList errors;
+    try {
+      LoadMaterialXListFromFile(listOf(AList), AFileName, &errors);
+    } catch (...) {
+      AReadErrors = ReadErrorTexts(errors);
+      throw;
+    }
+    AReadErrors = ReadErrorTexts(errors);
+  }
+  void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) override {
+    THPReadErrorList errors;
+    LoadMaterialXListFromModelFile(listOf(AList), AFileName, &errors);
+  }
+  void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
+    auto* material = dynamic_cast<TQvxMaterialX*>(&AMaterial);
+    if (!material) return;
+    if (!AFunction) {
+      material->SetPropertyQueryFunc(nullptr);
+      return;
+    }
+    material->SetPropertyQueryFunc([function = std::move(AFunction)](const std::string& AName) {
+      const std::optional<double> value = function(AName);
+      return value ? TValue::FromDouble(*value) : TValue();
+    });
+  }
+};
+
+}  // namespace material_x_files
+
+using namespace material_x_files;
+
+void SaveMaterialXListToFile(TQvxMaterialXList& AList, const std::string& AFileName) {
+  listPersister(AList);
+  THierarchicPersisters::PersistObject(&AList, AFileName, &THSQvxBinaryXML::StaticClassType());
+}
+
+void SaveMaterialXListToModelFile(TQvxMaterialXList& AList, const std::string& AFileName) {
+  THPObject& persister = listPersister(AList);
+  std::unique_ptr<THierarchicStorage> root = THSQvxBinaryXML::StaticClassType().Create(kModelFileRootName);
+  persister.PersistObjectDirectlyInStorage(&AList, *root->AddChild(kModelStorageName));
+  root->SaveToFile(AFileName, true);
+}
+
+void LoadMaterialXListFromFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors) {
+  THierarchicPersisters::LoadObject(&AList, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
+}
+
+void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors) {
+  THPObject& persister = listPersister(AList);
+  std::unique_ptr<THierarchicStorage> root = THSQvxBinaryXML::StaticClassType().Create(kModelFileRootName);
+  root->LoadFromFile(AFileName, true);
+  THierarchicStorage* model = root->GetChildByName(kModelStorageName);
+  if (!model)
+    throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
+                           {std::string(kModelStorageName), root->GetName()}));
+  persister.LoadObjectDirectlyFromStorage(&AList, *model, AErrors);
+}
+
+std::vector<std::string> ReadErrorTexts(const THPReadErrorList& AErrors) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < AErrors.Count(); ++i) {
+    const THPReadError& error = AErrors.Items(i);
+    const std::string targets = error.TargetObjectNamesCommaSeparated();
+    texts.push_back(targets.empty() ? error.Error() : error.Error() + ": " + targets);
+  }
+  return texts;
+}
+
+void InstallMaterialXDataModel(bool AInstall) {
+  TMaterialListFactories factories = SetMaterialListFactories({});
+  factories.Framework = nullptr;
+  if (AInstall)
+    factories.Framework = [](TQvxObjectManager* AObjectManager) -> std::unique_ptr<TQvxMaterialXList_Virtual> {
+      return std::make_unique<TQvxMaterialXListHandle>(AObjectManager);
+    };
+  SetMaterialListFactories(std::move(factories));
+  TDataLoaderServices::SetMaterialXLists(AInstall ? std::make_shared<TMaterialXLists>() : nullptr);
+}
+
+}  // namespace qvx

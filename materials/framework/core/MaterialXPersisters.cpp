@@ -1,0 +1,289 @@
+#include "materials/framework/core/MaterialXPersisters.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/HiddenSettings.h"
+#include "core/Translate.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
+#include "materials/framework/classes/QvxSoilMaterialXPersistentPropertyCollections.h"
+#include "materials/framework/classes/QvxStructuralMaterialXDerivedPropertyCollections.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
+#include "materials/framework/core/MaterialXFactoryFunctions.h"
+#include "materials/framework/core/MaterialXIPConfigurator.h"
+#include "materials/framework/core/MaterialXInternalBuilder.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxIPEnumerationTyped.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace material_x_persisters {
+
+// The text of the text property of that name on AObject; empty when it has none.
+std::string ownText(TQvxObservableObject* AObject, const std::string& AName) {
+  auto* text = AObject ? dynamic_cast<TIPText*>(AObject->GetIntrinsicPropertyByName(AName)) : nullptr;
+  return text ? text->GetValue() : std::string();
+}
+
+std::string internalText(TQvxMaterialX* AMaterialX, const std::string& AName) {
+  auto* text = dynamic_cast<TIPText*>(TMaterialXTools::GetInternalPropertyFrom(AMaterialX, AName));
+  return text ? text->GetValue() : std::string();
+}
+
+bool isUserDefinedSoil(TQvxMaterialX* AMaterialX) {
+  if (!dynamic_cast<TQvxSoilMaterialX*>(AMaterialX)) return false;
+  auto* model = dynamic_cast<TIPEnumerationTyped<TMXSoil_MaterialModel>*>(
+      TMaterialXTools::GetInternalPropertyFrom(AMaterialX, "SoilModel"));
+  return model && model->GetValue() == TMXSoil_MaterialModel::mxsmmUserDefined;
+}
+
+// A feature that has no place under the material: no property collection, or
+// one of another material family.
+bool isForeignFeature(TQvxMaterialX* AMaterialX, TQvxUserFeature* AFeature) {
+  auto* collection = dynamic_cast<TMXPropertyCollection*>(AFeature);
+  if (!collection) return true;
+  const TQvxMaterialXClass* family = collection->CollectionClassType().GetMaterialXClass();
+  return family && !AMaterialX->ClassType().InheritsFrom(family);
+}
+
+// The foreign features of the tree below AObject, topmost ones only.
+void gatherForeignFeatures(TQvxMaterialX* AMaterialX, TQvxObservableObject* AObject,
+                           std::vector<TQvxUserFeature*>& AForeign) {
+  for (int i = 0; i < AObject->GetUserFeaturesCount(); ++i) {
+    TQvxUserFeature* feature = AObject->GetUserFeature(i);
+    if (!feature) continue;
+    if (isForeignFeature(AMaterialX, feature)) AForeign.push_back(feature);
+    else gatherForeignFeatures(AMaterialX, feature, AForeign);
+  }
+}
+
+void removeForeignFeatures(TQvxMaterialX* AMaterialX, THPReadErrorList* AErrors) {
+  std::vector<TQvxUserFeature*> foreign;
+  gatherForeignFeatures(AMaterialX, AMaterialX, foreign);
+  for (TQvxUserFeature* feature : foreign) {
+    if (AErrors)
+      AErrors->AddError(hresWarning,
+                        Format(TranslateText("Encountered unknown object type: %s."), {feature->ClassName()}),
+                        AMaterialX->GetName(), AMaterialX, nullptr);
+    feature->FreeWithUndo();
+  }
+}
+
+// Stored children of a collection that no group declares by collection and
+// name alone (a parameter a root's own organizer places, say): kept until the
+// material's groups have given the collection its parameters, then read into
+// the parameter of that name. The storage tree outlives the material's read.
+struct TPendingChild {
+  TMXPropertyCollection* Collection;
+  std::string Name;
+  THierarchicStorage* Storage;
+};
+
+std::vector<TPendingChild>& pendingChildren() {
+  static std::vector<TPendingChild> pending;
+  return pending;
+}
+
+}  // namespace material_x_persisters
+
+using namespace material_x_persisters;
+
+// ---------------------------------------------------------------------------
+// THPQvxMaterialX
+
+const ClassInfo* THPQvxMaterialX::SupportedClass() const { return &TQvxMaterialX::StaticClassType(); }
+
+const ClassInfo* THPQvxMaterialX::RootAPGFromText(const std::string& AText) {
+  if (AText == "__nil__") return nullptr;
+  const TQvxObjectClass* found = TQvxObjectClassRegistry::GetClassByTypeName(AText);
+  // Any other registered class would be taken for a root group by the material.
+  if (!found || !TMaterialXRegistries::IsRegisteredRootAPG(found))
+    throw Exception(Format("Could not find a class for type name %s!", {AText}));
+  return found;
+}
+
+void THPQvxMaterialX::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
+  THPQvxObservableObject::AddAdditionalPersistObjects(AObject, AList);
+  auto* material = static_cast<TQvxMaterialX*>(AObject);
+  // The entry's variable is not used: both directions go to the material.
+  static const ClassInfo* unused = nullptr;
+  AList.AddClass(
+      "RootAPG", unused, [material](const ClassInfo*) { return ClassToTypeName(material->RootAPGClass()); },
+      [material](const std::string& AText) {
+        const ClassInfo* root = RootAPGFromText(AText);
+        material->SetRootAPGClass(static_cast<const TMXAssociatedParameterGroupClass*>(root));
+        return root;
+      });
+  TQvxMaterialConstructionParameters* parameters = material->ConstructionParameters();
+  AList.Add("ConstructionParameters", parameters, parameters == nullptr);
+}
+
+void THPQvxMaterialX::BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
+  pendingChildren().clear();
+  THPQvxObservableObject::BeforeLoadObject(AObject, AErrors);
+}
+
+void THPQvxMaterialX::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  auto* material = static_cast<TQvxMaterialX*>(AObject);
+  if (AStorage.GetChildByName("ConstructionParameters")) material->EnsureConstructionParametersExist();
+  THPQvxObservableObject::LoadAdditionalObjects(AObject, AStorage, AErrors);
+}
+
+void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
+  auto* material = static_cast<TQvxMaterialX*>(AObject);
+  removeForeignFeatures(material, AErrors);
+  // 1.
+  if (TMaterialXRegistries::GetFactoryFunctionsFor(material)) {
+    // 2. The derived tree is never taken from the file.
+    const TMXPropertyCollectionClass* userClass =
+        material->ClassType().InheritsFrom(&TQvxSoilMaterialX::StaticClassType())
+            ? static_cast<const TMXPropertyCollectionClass*>(&TMXPropertyCollection_Soil_User::StaticClassType())
+            : static_cast<const TMXPropertyCollectionClass*>(&TMXPropertyCollection_Structural_User::StaticClassType());
+    if (TMXPropertyCollection* user = TMaterialXTools::GetPropertyCollectionByType(material, userClass))
+      user->FreeWithUndo();
+    TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(material, userClass);
+    // 3.
+    std::vector<TMXPropertyCollection*> collections;
+    TMaterialXTools::EnumeratePropertyCollections(material, [&](TMXPropertyCollection* ACollection) {
+      collections.push_back(ACollection);
+      return false;
+    });
+    std::vector<TPendingChild> pending;
+    std::erase_if(pendingChildren(), [&](const TPendingChild& AChild) {
+      if (std::find(collections.begin(), collections.end(), AChild.Collection) == collections.end()) return false;
+      pending.push_back(AChild);
+      return true;
+    });
+    for (TMXPropertyCollection* collection : collections) {
+      const bool stored = collection->CollectionClassType().GetConstructorType() == mxpctPersistent;
+      std::set<TQvxIntrinsicProperty*> read;
+      for (int i = 0; stored && i < collection->GetIntrinsicPropertiesCount(); ++i)
+        read.insert(collection->GetIntrinsicProperty(i));
+      TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrIgnore);
+      for (const TPendingChild& child : pending) {
+        if (child.Collection != collection) continue;
+        TQvxIntrinsicProperty* property = collection->GetIntrinsicPropertyByName(child.Name);
+        if (!property || read.count(property)) continue;
+        if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(property)) {
+          persister->LoadObjectDirectlyFromStorage(property, *child.Storage, AErrors);
+          read.insert(property);
+        }
+      }
+      // A stored parameter the file did not hold has its default now.
+      for (int i = 0; stored && AErrors && i < collection->GetIntrinsicPropertiesCount(); ++i) {
+        TQvxIntrinsicProperty* property = collection->GetIntrinsicProperty(i);
+        if (read.count(property)) continue;
+        AErrors->AddError(
+            hresInfo,
+            Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
+                   {property->Name()}),
+            material->GetDescriptiveCaption(), material, property);
+      }
+    }
+    // 4.
+    if (isUserDefinedSoil(material)) {
+      const std::string dll = internalText(material, "DllFileDirect");
+      const std::string model = internalText(material, "ModelInDLLDirect");
+      if (!dll.empty() && !model.empty()) TMXSoilUDSMFunctions::PopulateUserDerivedParameters(material, dll, model);
+    }
+    material->ReattachUserPropertiesObserver();
+    material->BumpStructureSerial();
+    // 5.
+    TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
+  }
+  // What the material's groups did not take is skipped; nothing outlives the read.
+  pendingChildren().clear();
+  // 6.
+  THPQvxObservableObject::AfterLoadObject(AObject, AErrors);
+}
+
+// ---------------------------------------------------------------------------
+// THPMXPropertyCollection
+
+const ClassInfo* THPMXPropertyCollection::SupportedClass() const { return &TMXPropertyCollection::StaticClassType(); }
+
+void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  auto* collection = static_cast<TMXPropertyCollection*>(AObject);
+  if (collection->CollectionClassType().GetConstructorType() == mxpctPersistent) {
+    for (int i = 0; i < AStorage.GetChildCount(); ++i) {
+      const std::string name = AStorage.GetChildByIndex(i)->GetName();
+      // A second child of one name, or one of the collection's own properties, adds nothing.
+      if (collection->GetIntrinsicPropertyByName(name)) continue;
+      TQvxIntrinsicPropertyDeclaration* declaration =
+          TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(collection, mxpctPersistent, name);
+      if (!declaration) {
+        pendingChildren().push_back({collection, name, AStorage.GetChildByIndex(i)});
+        continue;
+      }
+      collection->GetIntrinsicPropertyList()->Add(declaration->CreateInstanceOfProperty(collection).release());
+    }
+  }
+  THPQvxObservableObject::DoLoadObject(AObject, AStorage, AErrors);
+}
+
+// ---------------------------------------------------------------------------
+// THPMXPropertyCollectionUserDefined
+
+const ClassInfo* THPMXPropertyCollectionUserDefined::SupportedClass() const {
+  return &TMXPropertyCollection_Soil_Persistent_UserDefinedParameters::StaticClassType();
+}
+
+void THPMXPropertyCollectionUserDefined::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage,
+                                                      THPReadErrorList* AErrors) {
+  auto* collection = static_cast<TMXPropertyCollection*>(AObject);
+  TQvxObservableObject* parent = collection->GetParent();
+  if (parent && parent->GetIntrinsicPropertyByName("DllFileDirect") &&
+      parent->GetIntrinsicPropertyByName("ModelInDLLDirect"))
+    TMXSoilUDSMFunctions::CreateUserPersistentParametersInUserFeature(collection, ownText(parent, "DllFileDirect"),
+                                                                      ownText(parent, "ModelInDLLDirect"));
+  THPMXPropertyCollection::DoLoadObject(AObject, AStorage, AErrors);
+}
+
+// ---------------------------------------------------------------------------
+// THPQvxMaterialXList
+
+const ClassInfo* THPQvxMaterialXList::SupportedClass() const { return &TQvxMaterialXList::StaticClassType(); }
+
+const TQvxObjectClass* THPQvxMaterialXList::GetItemClass(THierarchicStorage& AChildStorage) {
+  const TQvxObjectClass* itemClass = THPQvxObjectList::GetItemClass(AChildStorage);
+  return itemClass && itemClass->InheritsFrom(&TQvxMaterialX::StaticClassType()) ? itemClass : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace material_x_persisters {
+bool& registered() {
+  static bool value = false;
+  return value;
+}
+}  // namespace material_x_persisters
+
+void RegisterMaterialXPersisters() {
+  if (registered() || GetHiddenSetting("USE_LEGACY_MATERIALS")) return;
+  registered() = true;
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxMaterialX>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPMXPropertyCollection>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPMXPropertyCollectionUserDefined>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxMaterialXList>());
+}
+
+void UnregisterMaterialXPersisters() {
+  if (!registered()) return;
+  registered() = false;
+  for (const ClassInfo* persister :
+       {&THPQvxMaterialXList::StaticClassType(), &THPMXPropertyCollectionUserDefined::StaticClassType(),
+        &THPMXPropertyCollection::StaticClassType(), &THPQvxMaterialX::StaticClassType()})
+    THierarchicPersisters::UnregisterPersister(persister);
+}
+
+}  // namespace qvx

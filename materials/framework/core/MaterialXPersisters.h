@@ -1,0 +1,74 @@
+// How framework materials are stored in the hierarchic storage, and how a
+// material read back gets its derived side again.
+//
+// A material's node: "ID" and "Name", one child per stored property of the
+// material itself, "UserFeatures" (its property collections, each stored as an
+// object of its class: its stored parameters by clean name and its own
+// "UserFeatures"), "RootAPG" (the root group's type name, "__nil__" for none)
+// and "ConstructionParameters" (only when the material has them). Derived
+// collections are stored without properties; after a material is read, its
+// "User" tree is built afresh, every collection gets the parameters its groups
+// declare where it lacks them, a user-defined soil gets its model's derived
+// parameters, and the material is configured.
+//
+// The material list keeps only materials: a child naming any other class is
+// an unknown object type (a warning, or an error without error list).
+#pragma once
+
+#include "storage/BaseObjectPersisters.h"
+
+namespace qvx {
+
+class THPQvxMaterialX : public THPQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(THPQvxMaterialX, THPQvxObservableObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // The inherited entries, then "RootAPG" and "ConstructionParameters".
+  void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+  // Forgets stored children left over from reads outside a material.
+  void BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
+  // Stored construction parameters are read into a new set of them.
+  void LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  // Rebuilds the derived side (also after a failed read).
+  void AfterLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
+
+  // "__nil__" gives null; otherwise the registered root group of that type
+  // name; Exception "Could not find a class for type name %s!" for a text that
+  // names no registered root group (another class included).
+  static const ClassInfo* RootAPGFromText(const std::string& AText);
+};
+
+class THPMXPropertyCollection : public THPQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(THPMXPropertyCollection, THPQvxObservableObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // A persistent collection first gets a property for every stored child that
+  // a group declares for it by collection and name alone (a second child of
+  // one name adds nothing); then the inherited read. Other children are read
+  // after the material's groups have populated the collection, into the
+  // parameter of their name, and skipped when there is none.
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+};
+
+class THPMXPropertyCollectionUserDefined : public THPMXPropertyCollection {
+  QVX_ASSOCIATION_CLASS(THPMXPropertyCollectionUserDefined, THPMXPropertyCollection)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // The stored parameters of the user-defined model that the parent
+  // collection's "DllFileDirect" and "ModelInDLLDirect" name, then the inherited read.
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+};
+
+class THPQvxMaterialXList : public THPQvxObjectList {
+  QVX_ASSOCIATION_CLASS(THPQvxMaterialXList, THPQvxObjectList)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // Only material classes.
+  const TQvxObjectClass* GetItemClass(THierarchicStorage& AChildStorage) override;
+};
+
+// The framework's persisters, unless "USE_LEGACY_MATERIALS" is on (again: no change).
+void RegisterMaterialXPersisters();
+void UnregisterMaterialXPersisters();
+
+}  // namespace qvx
