@@ -6,6 +6,7 @@
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/framework/classes/MaterialXClassRegistration.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -28,6 +29,8 @@ void initializeMaterialFramework() {
   // Unconditionally, so that a stored snapshot can be made again on load.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());
   CreateMaterialXClient();
+  // The models whose K0 may follow from a pre-overburden pressure, fixed at start.
+  TSoilMaterialXSupport::InitializePOP_OCRModelSet();
   // Lists of framework materials are offered by name in autocompletion.
   TAutoCompleteObjectRegistry_Virtual::RegisterListClass(TQvxMaterialXList::StaticClassType());
 }
@@ -35,6 +38,7 @@ void initializeMaterialFramework() {
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
   TMaterialXClient_Abstract::FreeInstance();
+  TSoilMaterialXSupport::FinalizePOP_OCRModelSet();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxMaterialConstructionParameters::StaticClassType());
   TMaterialXRegistries::ClearRegistries();
   TMaterialXRegistries::FreeRegistries();
