@@ -9,7 +9,6 @@ namespace mm_support_functions {
 
 constexpr double kMMZero = 1e-12;
 constexpr double kMMNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kMMTwoPi = 6.283185307179586;
 
 // The larger of the candidates at or below 1; NaN when neither is.
 double largestUpToOne(double AFirst, double ASecond) {
@@ -44,12 +43,17 @@ double TMMSupportFunctions::SolveCubic(double AA, double AB, double AC, double A
   const double bigS = (2.0 * p * p * p - 9.0 * p * q + 27.0 * r) / 54.0;
   const double q3 = bigQ * bigQ * bigQ;
   if (q3 - bigS * bigS > 0.0) {
-    // Three real roots, in the trigonometric form; a root above 1 is no K0nc.
+    // Three real roots, in the trigonometric form m sin((θ + k 2π) / 3) − p/3
+    // for k = −1, 0, 1 (one sine and one cosine give all three); a root above 1
+    // is no K0nc.
     const double theta = std::asin(bigS / std::sqrt(q3));
     const double m = 2.0 * std::sqrt(bigQ);
+    const double s = std::sin(theta / 3.0);
+    const double c = std::cos(theta / 3.0);
+    constexpr double halfRoot3 = 0.8660254037844386;
     double result = kMMNaN;
-    for (double angle : {(theta - kMMTwoPi) / 3.0, theta / 3.0, (theta + kMMTwoPi) / 3.0}) {
-      const double root = m * std::sin(angle) - p / 3.0;
+    for (double sine : {-0.5 * s - halfRoot3 * c, s, -0.5 * s + halfRoot3 * c}) {
+      const double root = m * sine - p / 3.0;
       if (root <= 1.0 && (std::isnan(result) || root > result)) result = root;
     }
     return result;
