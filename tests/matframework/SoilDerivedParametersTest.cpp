@@ -433,6 +433,93 @@ TEST_F(SoilDerivedParametersTest, UndrainedEdgeCases) {
   EXPECT_EQ(MessageOf([&] { Shown("SkemptonB"); }), "Calculation failed due to division by zero.");
 }
 
+// ---- compression and creep indices
+
+TEST_F(SoilDerivedParametersTest, ModifiedIndicesMatchTheReferenceTableBothWays) {
+  const auto rows = SoilReferenceRows("modified_indices");
+  ASSERT_GE(rows.size(), 3u);
+  for (const auto& row : rows) {
+    // The indices typed: the modified ones follow.
+    Select("IndexMethod", mxsirmAlternatives);
+    Store("SSSOCcDirect", row[0]);
+    Store("SSSOCsDirect", row[1]);
+    Store("CAlphaDirect", row[2]);
+    Store("eInit", row[3]);
+    ExpectNear(Shown("lambdaModified"), row[4], "lambda* " + Row(row));
+    ExpectNear(Shown("kappaModified"), row[5], "kappa* " + Row(row));
+    ExpectNear(Shown("muModified"), row[6], "mu* " + Row(row));
+    ExpectNear(Shown("alphaStar"), row[6], "alpha* " + Row(row));
+    // The modified indices typed: the indices follow.
+    Select("IndexMethod", mxsirmStandard);
+    Store("LambdaStarDirect", row[4]);
+    Store("KappaStarDirect", row[5]);
+    Store("MuStarDirect", row[6]);
+    ExpectNear(Shown("SSSOCc"), row[0], "Cc " + Row(row));
+    ExpectNear(Shown("SSSOCs"), row[1], "Cs " + Row(row));
+    ExpectNear(Shown("CAlpha"), row[2], "Calpha " + Row(row));
+    ExpectNear(Shown("alphaStar"), Stored("AlphaStarDirect"), "alpha* typed " + Row(row));
+  }
+}
+
+TEST_F(SoilDerivedParametersTest, ModifiedIndicesOfAVoidRatioOfMinusOne) {
+  Select("IndexMethod", mxsirmAlternatives);
+  Store("eInit", -1.0);
+  EXPECT_EQ(MessageOf([&] { Shown("lambdaModified"); }),
+            "Cannot get \u03bb^*# (lambda*) because of a division by zero.");
+  EXPECT_EQ(MessageOf([&] { Shown("kappaModified"); }), "Cannot get \u03ba^*# (kappa*) because of a division by zero.");
+  EXPECT_EQ(MessageOf([&] { Shown("alphaStar"); }), "Cannot get \u03b1^*# because of a division by zero.");
+  EXPECT_EQ(MessageOf([&] { Shown("muModified"); }), "Cannot get \u03bc^*# because of a division by zero.");
+}
+
+TEST_F(SoilDerivedParametersTest, SwitchingTheIndexInputStoresTheShownValuesFirst) {
+  auto* useAlternatives = dynamic_cast<TIPBoolean*>(TMaterialXTools::GetUserPropertyFrom(M(), "SSUseAlternatives"));
+  ASSERT_NE(useAlternatives, nullptr);
+  Store("eInit", 1.0);
+  const double cc = Shown("SSSOCc"), cs = Shown("SSSOCs"), cAlpha = Shown("CAlpha");
+  useAlternatives->SetValue(true);
+  EXPECT_EQ(Selected<TMXSoil_IntrinsicsRelatedMethod>("IndexMethod"), mxsirmAlternatives);
+  EXPECT_EQ(Stored("SSSOCcDirect"), cc);
+  EXPECT_EQ(Stored("SSSOCsDirect"), cs);
+  EXPECT_EQ(Stored("CAlphaDirect"), cAlpha);
+  ExpectNear(Shown("lambdaModified"), 0.05, "lambda* kept");
+  // Off again: λ*, κ* and μ* of the typed indices are stored.
+  Store("SSSOCcDirect", 0.46);
+  useAlternatives->SetValue(false);
+  EXPECT_EQ(Selected<TMXSoil_IntrinsicsRelatedMethod>("IndexMethod"), mxsirmStandard);
+  ExpectNear(Stored("LambdaStarDirect"), 0.46 / std::log(10.0) / 2.0, "lambda*");
+  ExpectNear(Stored("MuStarDirect"), cAlpha / std::log(10.0) / 2.0, "mu*");
+  // A group without creep index stores λ* and κ* only; without Cα no Cα.
+  Store("MuStarDirect", 0.9);
+  SF::SSSO_UseAlternativesSetter(false, "", "")(useAlternatives, false);
+  EXPECT_EQ(Stored("MuStarDirect"), 0.9);
+  Store("CAlphaDirect", 0.7);
+  SF::SSSO_UseAlternativesSetter(false, "", "")(useAlternatives, true);
+  EXPECT_EQ(Stored("CAlphaDirect"), 0.7);
+  EXPECT_TRUE(useAlternatives->GetValue());
+  // Typing one index freezes its siblings, then switches.
+  Select("IndexMethod", mxsirmStandard);
+  Store("KappaStarDirect", 0.02);
+  Type("SSSOCc", 0.5);
+  EXPECT_EQ(Selected<TMXSoil_IntrinsicsRelatedMethod>("IndexMethod"), mxsirmAlternatives);
+  ExpectNear(Stored("SSSOCsDirect"), std::log(10.0) * 0.5 * 0.02 * 2.0, "Cs frozen");
+  EXPECT_EQ(Stored("SSSOCcDirect"), 0.5);
+}
+
+TEST_F(SoilDerivedParametersTest, IntrinsicIndicesShowWhileTheIntrinsicMethodIsManual) {
+  Select("IndexMethod", mxsirmFromSoilIntrinsics);
+  Select("IntrinsicCSCCMethod", mxsamManual);
+  Store("eInit", 1.0);
+  EXPECT_EQ(Shown("SSSOCc"), 0.3);
+  EXPECT_EQ(Shown("SSSOCs"), 0.06);
+  EXPECT_EQ(Shown("CAlpha"), 0.02);
+  ExpectNear(Shown("lambdaModified"), 0.3 / std::log(10.0) / 2.0, "lambda* of the intrinsic Cc");
+  ExpectNear(Shown("muModified"), 0.02 / std::log(10.0) / 2.0, "mu* of the intrinsic Calpha");
+  // An automatic intrinsic method: the typed modified indices count.
+  Select("IntrinsicCSCCMethod", mxsamAutomatic);
+  EXPECT_EQ(Shown("lambdaModified"), 0.05);
+  ExpectNear(Shown("SSSOCc"), std::log(10.0) * 0.05 * 2.0, "Cc of lambda*");
+}
+
 // ---- K0 and strength
 
 TEST_F(SoilDerivedParametersTest, K0OfTheFrictionAngleMatchesTheReferenceTable) {

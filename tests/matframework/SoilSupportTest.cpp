@@ -79,12 +79,12 @@ TEST_F(SoilSupportTest, ReferenceShearModulusPerModel) {
     Store("SSSOPRef", row[0]);
     Store("SONuUr", row[1]);
     Store("SSNuUr", row[1]);
-    Store("kappaModified", row[2]);
+    Store("KappaStarDirect", row[2]);
     EXPECT_NEAR(S::GrefForSOGetter(M()), row[3], 1e-12 * std::max(1.0, row[3]));
     EXPECT_NEAR(S::GrefForSSGetter(M()), row[3], 1e-12 * std::max(1.0, row[3]));
   }
   // The soft-soil getters read their own Poisson's ratio.
-  Store("kappaModified", 0.01);
+  Store("KappaStarDirect", 0.01);
   Store("SONuUr", 0.1);
   Store("SSNuUr", 0.3);
   EXPECT_NE(S::GrefForSOGetter(M()), S::GrefForSSGetter(M()));

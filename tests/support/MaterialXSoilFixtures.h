@@ -109,9 +109,18 @@ inline const std::vector<std::pair<const char*, double>>& StoredDoubles() {
                                                                       {"SSSOPRef", 100000.0},
                                                                       {"SONuUr", 0.15},
                                                                       {"SSNuUr", 0.15},
-                                                                      {"kappaModified", 0.01},
+                                                                      {"KappaStarDirect", 0.01},
                                                                       {"nuNT", 0.3},
-                                                                      {"nuU", 0.495}};
+                                                                      {"nuU", 0.495},
+                                                                      {"LambdaStarDirect", 0.05},
+                                                                      {"MuStarDirect", 0.002},
+                                                                      {"AlphaStarDirect", 0.003},
+                                                                      {"SSSOCcDirect", 0.2},
+                                                                      {"SSSOCsDirect", 0.04},
+                                                                      {"CAlphaDirect", 0.01},
+                                                                      {"IntrinsicCC", 0.3},
+                                                                      {"IntrinsicCS", 0.06},
+                                                                      {"IntrinsicCAlpha", 0.02}};
   return doubles;
 }
 
@@ -160,11 +169,12 @@ inline std::unique_ptr<TScriptedSoilConstructor> SoilDerivedConstructor(TMXParam
       H::AddDerivedDouble(list, AName, {}, std::move(AGet), std::move(ASet), AName);
     };
     // Mirrors of stored values.
-    for (const char* name :
-         {"GRef",   "eInit",      "rhoS",          "eMin",        "eMax",    "Wn",     "alphaBiot", "nuUR",
-          "E28",    "ConcreteNu", "KBeModified",   "KGeModified", "UBCPRef", "HSPRef", "RF",        "phi",
-          "OCR",    "POP",        "PeakPhi",       "MCCNuUr",     "kappa",   "GT",     "NGIGref",   "SSSOPRef",
-          "SONuUr", "SSNuUr",     "kappaModified", "nuNT",        "nuU"})
+    for (const char* name : {"GRef",           "eInit",   "rhoS",  "eMin",       "eMax",        "Wn",
+                             "alphaBiot",      "nuUR",    "E28",   "ConcreteNu", "KBeModified", "KGeModified",
+                             "UBCPRef",        "HSPRef",  "RF",    "phi",        "OCR",         "POP",
+                             "PeakPhi",        "MCCNuUr", "kappa", "GT",         "NGIGref",     "SSSOPRef",
+                             "SONuUr",         "SSNuUr",  "nuNT",  "nuU",        "IntrinsicCC", "IntrinsicCS",
+                             "IntrinsicCAlpha"})
       c.AddInterfaceTo(name, {}, {});
     // Stiffness.
     derived("ERef", SF::EGetter("GRef"), SF::ESetter("GRef"));
@@ -215,6 +225,25 @@ inline std::unique_ptr<TScriptedSoilConstructor> SoilDerivedConstructor(TMXParam
         "Kw", {}, "K_w#", "ExcessPorePressureDetermination", mxsubBiotEffectiveStress, "KwDirect", SF::GetKwGetter(),
         nullptr, nullptr, false);
     derived("Ks", SF::GetKsGetter());
+    // Compression and creep indices, as a Soft Soil Creep group declares them.
+    using R = TMXSoil_IntrinsicsRelatedMethod;
+    const TSetIPDoubleValue toStandard = SF::SSIndexToStandardSetter("muModified", "MuStarDirect");
+    const TSetIPDoubleValue toAlternatives = SF::SSIndexToAlternativesSetter(true);
+    c.AddSelectorDependentDeclaration<R>("lambdaModified", {}, "\u03bb^*#", "IndexMethod", mxsirmStandard,
+                                         "LambdaStarDirect", SF::LambdaStarGetter(), toStandard, nullptr, true);
+    c.AddSelectorDependentDeclaration<R>("kappaModified", {}, "\u03ba^*#", "IndexMethod", mxsirmStandard,
+                                         "KappaStarDirect", SF::KappaStarGetter(), toStandard, nullptr, true);
+    c.AddSelectorDependentDeclaration<R>("muModified", {}, "\u03bc^*#", "IndexMethod", mxsirmStandard, "MuStarDirect",
+                                         SF::MuStarGetter(), toStandard, nullptr, true);
+    c.AddSelectorDependentDeclaration<R>("SSSOCc", {}, "C_c#", "IndexMethod", mxsirmAlternatives, "SSSOCcDirect",
+                                         SF::SSSO_CcGetter(), toAlternatives, nullptr, true);
+    c.AddSelectorDependentDeclaration<R>("SSSOCs", {}, "C_s#", "IndexMethod", mxsirmAlternatives, "SSSOCsDirect",
+                                         SF::SSSO_CsGetter(), toAlternatives, nullptr, true);
+    c.AddSelectorDependentDeclaration<R>("CAlpha", {}, "C_\u03b1#", "IndexMethod", mxsirmAlternatives, "CAlphaDirect",
+                                         SF::CAlphaGetter("muModified"), toAlternatives, nullptr, true);
+    derived("alphaStar", SF::AlphaStarGetter());
+    H::AddDerivedBoolean(list, "SSUseAlternatives", {}, SF::SSSO_UseAlternativesGetter(),
+                         SF::SSSO_UseAlternativesSetter(true, "muModified", "MuStarDirect"), "Use alternatives");
     // K0 and strength.
     c.AddK0PrimaryDeclaration(SF::K0XGetter("HSK0nc", "HSNuUr"));
     c.AddSelectorDependentSimpleValueDeclaration<TMXSoil_AutoOrManualMethod>(

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/HiddenSettings.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxIPScalars.h"
@@ -83,6 +84,44 @@ double nuUOfSkemptonB(TQvxObject* AObject, const TNuGetterFunc& ANuGetter) {
   double alpha = 0, b = 0;
   SDT::GetUserPropertyValuesFrom(AObject, {{"alphaBiot", &alpha}, {"SkemptonB", &b}});
   return SF::NuUFromSkemptonB(effectiveNu(AObject, ANuGetter), alpha, b);
+}
+
+// The modified index of an index Cx: AFactor Cx / ln 10 / (1 + e), guarded against e = −1.
+double modifiedIndex(TQvxObject* AObject, const char* AIndexName, double AFactor, const char* AName) {
+  double index = 0, e = 0;
+  SDT::GetUserPropertyValuesFrom(AObject, {{AIndexName, &index}, {"eInit", &e}});
+  if (soilIsZero(1.0 + e)) raiseDivisionByZero(AName);
+  return AFactor * index / std::log(10.0) / (1.0 + e);
+}
+
+// A modified index: typed while the indices are computed from it, else of its index.
+TGetIPDoubleValue modifiedIndexGetter(const char* ADirectName, const char* AIndexName, double AFactor,
+                                      const char* AName) {
+  return [=](TIPDouble* AProperty) {
+    if (TSoilMaterialXSupport::UseCsCcRelatedValuesFromDirect(AProperty, "IndexMethod"))
+      return SDT::GetInternalPropertyValueFrom(AProperty, ADirectName);
+    return modifiedIndex(AProperty, AIndexName, AFactor, AName);
+  };
+}
+
+// An index by origin: ln 10 AFactor x (1 + e) of the modified index x, typed, or the intrinsic one.
+TGetIPDoubleValue indexGetter(std::string AModifiedName, const char* ADirectName, const char* AIntrinsicName,
+                              double AFactor, const char* AUnexpected) {
+  return [=](TIPDouble* AProperty) {
+    const TSoilMaterialXSupport::TCsCcOrigin origin =
+        TSoilMaterialXSupport::DetermineCsCcOrigin(AProperty, "IndexMethod");
+    switch (origin) {
+      case TSoilMaterialXSupport::ccoFromCalculation: {
+        double modified = 0, e = 0;
+        SDT::GetUserPropertyValuesFrom(AProperty, {{AModifiedName, &modified}, {"eInit", &e}});
+        return std::log(10.0) * AFactor * modified * (1.0 + e);
+      }
+      case TSoilMaterialXSupport::ccoFromDirect: return SDT::GetInternalPropertyValueFrom(AProperty, ADirectName);
+      case TSoilMaterialXSupport::ccoFromSoilIntrinsics:
+        return SDT::GetUserPropertyValueFrom(AProperty, AIntrinsicName);
+    }
+    raise(Format(AUnexpected, {ordinal(origin)}));
+  };
 }
 
 }  // namespace soil_derived_functions
@@ -504,6 +543,83 @@ TGetIPDoubleValue SF::GetKsGetter() {
       return k / d;
     }
     raise(Format("Invalid undrained behaviour ordinal encountered: %d", {ordinal(behaviour)}));
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Compression and creep indices
+
+TGetIPDoubleValue SF::LambdaStarGetter() {
+  return modifiedIndexGetter("LambdaStarDirect", "SSSOCc", 1.0, "\u03bb^*# (lambda*)");
+}
+
+TGetIPDoubleValue SF::KappaStarGetter() {
+  return modifiedIndexGetter("KappaStarDirect", "SSSOCs", 2.0, "\u03ba^*# (kappa*)");
+}
+
+TGetIPDoubleValue SF::AlphaStarGetter() { return modifiedIndexGetter("AlphaStarDirect", "CAlpha", 1.0, "\u03b1^*#"); }
+
+TGetIPDoubleValue SF::MuStarGetter() { return modifiedIndexGetter("MuStarDirect", "CAlpha", 1.0, "\u03bc^*#"); }
+
+TGetIPDoubleValue SF::SSSO_CcGetter() {
+  return indexGetter("lambdaModified", "SSSOCcDirect", "IntrinsicCC", 1.0, "Unexpected Cs/Cc origin: %d");
+}
+
+TGetIPDoubleValue SF::SSSO_CsGetter() {
+  return indexGetter("kappaModified", "SSSOCsDirect", "IntrinsicCS", 0.5, "Unexpected Cs/Cc origin: %d");
+}
+
+TGetIPDoubleValue SF::CAlphaGetter(const std::string& APlasticAnisotropyPropName) {
+  return indexGetter(APlasticAnisotropyPropName, "CAlphaDirect", "IntrinsicCAlpha", 1.0,
+                     "Unexpected Cs/Cc/C\u03b1 origin: %d");
+}
+
+void SF::SSIndexSaveToStandard(TQvxObject* AObject, const std::string& AAdditionalPropName,
+                               const std::string& AAdditionalDirectPropName) {
+  SDT::SetInternalPropertyValueFrom(AObject, "LambdaStarDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, "lambdaModified"));
+  SDT::SetInternalPropertyValueFrom(AObject, "KappaStarDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, "kappaModified"));
+  if (!AAdditionalPropName.empty() && !AAdditionalDirectPropName.empty())
+    SDT::SetInternalPropertyValueFrom(AObject, AAdditionalDirectPropName,
+                                      SDT::GetUserPropertyValueFrom(AObject, AAdditionalPropName));
+}
+
+void SF::SSIndexSaveToAlternatives(TQvxObject* AObject, bool ACopyCAlpha) {
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCsDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCs"));
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCcDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCc"));
+  if (ACopyCAlpha)
+    SDT::SetInternalPropertyValueFrom(AObject, "CAlphaDirect", SDT::GetUserPropertyValueFrom(AObject, "CAlpha"));
+}
+
+TSetIPDoubleValue SF::SSIndexToStandardSetter(const std::string& AAdditionalPropName,
+                                              const std::string& AAdditionalDirectPropName) {
+  return [AAdditionalPropName, AAdditionalDirectPropName](TIPDouble* AProperty, double) {
+    SSIndexSaveToStandard(AProperty, AAdditionalPropName, AAdditionalDirectPropName);
+  };
+}
+
+TSetIPDoubleValue SF::SSIndexToAlternativesSetter(bool ACopyCAlpha) {
+  return [ACopyCAlpha](TIPDouble* AProperty, double) { SSIndexSaveToAlternatives(AProperty, ACopyCAlpha); };
+}
+
+TGetIPBooleanValue SF::SSSO_UseAlternativesGetter() {
+  return [](TIPBoolean* AProperty) {
+    return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AProperty, "IndexMethod") ==
+           mxsirmAlternatives;
+  };
+}
+
+TSetIPBooleanValue SF::SSSO_UseAlternativesSetter(bool ACopyCAlpha, const std::string& AStandardAdditionalPropName,
+                                                  const std::string& AStandardAdditionalDirectPropName) {
+  return [=](TIPBoolean* AProperty, bool AValue) {
+    if (AValue) {
+      SSIndexSaveToAlternatives(AProperty, ACopyCAlpha);
+      SDT::SetInternalEnumValueFrom(AProperty, "IndexMethod", mxsirmAlternatives);
+    } else {
+      SSIndexSaveToStandard(AProperty, AStandardAdditionalPropName, AStandardAdditionalDirectPropName);
+      SDT::SetInternalEnumValueFrom(AProperty, "IndexMethod", mxsirmStandard);
+    }
   };
 }
 

@@ -127,6 +127,31 @@ public:
   static TGetIPDoubleValue SinOfIntrinsicPropertyGetter(const std::string& AIntrinsicProperty);
   static TGetIPDoubleValue InterfacedUserValueGetter(const std::string& AInterfacedIntrPropName);
 
+  // ---- compression and creep indices ("IndexMethod"; origins of
+  // TSoilMaterialXSupport::DetermineCsCcOrigin)
+  // λ* = Cc / (ln 10 (1 + e)), κ* = 2 Cs / (ln 10 (1 + e)), α* and μ* = Cα /
+  // (ln 10 (1 + e)) while the indices are the input, else the typed value;
+  // "Cannot get %s because of a division by zero." for e = −1.
+  static TGetIPDoubleValue LambdaStarGetter();
+  static TGetIPDoubleValue KappaStarGetter();
+  static TGetIPDoubleValue MuStarGetter();
+  static TGetIPDoubleValue AlphaStarGetter();
+  // Cα, Cc and Cs by origin: computed from the modified index, typed, or the soil intrinsics'.
+  static TGetIPDoubleValue CAlphaGetter(const std::string& APlasticAnisotropyPropName);
+  static TGetIPDoubleValue SSSO_CcGetter();
+  static TGetIPDoubleValue SSSO_CsGetter();
+  static TSetIPDoubleValue SSIndexToStandardSetter(const std::string& AAdditionalPropName,
+                                                   const std::string& AAdditionalDirectPropName);
+  static TSetIPDoubleValue SSIndexToAlternativesSetter(bool ACopyCAlpha);
+  static TGetIPBooleanValue SSSO_UseAlternativesGetter();
+  static TSetIPBooleanValue SSSO_UseAlternativesSetter(bool ACopyCAlpha, const std::string& AStandardAdditionalPropName,
+                                                       const std::string& AStandardAdditionalDirectPropName);
+  // The shown λ*, κ* (and the creep index when both names are given), or Cs,
+  // Cc (and Cα), into their direct stores, each read just before its write.
+  static void SSIndexSaveToStandard(TQvxObject* AObject, const std::string& AAdditionalPropName,
+                                    const std::string& AAdditionalDirectPropName);
+  static void SSIndexSaveToAlternatives(TQvxObject* AObject, bool ACopyCAlpha);
+
   // K0 from a friction angle's sine: 0.5 for a zero sine; with
   // "ENABLE_ENHANCED_POP" (read on every call) (1 − s) OCR^s, else 1 − s.
   // EInvalidOp for a negative OCR with a non-integral exponent.

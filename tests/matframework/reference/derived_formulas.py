@@ -198,6 +198,15 @@ def nu_ubc(k, g):
     return min(0.45, max(0.0, 0.0 if abs(3.0 * k + g) <= ZERO else poisson_of(k, g)))
 
 
+def modified_indices(cc, cs, c_alpha, e):
+    """lambda*, kappa* and mu* of the one-dimensional compression relations: the slopes of
+    volumetric strain over ln p' (eps_v = de / (1 + e)), de = Cc dlog10(p'); kappa* of the
+    unloading line, whose Cs is taken as half the slope."""
+    ln10 = math.log(10.0)
+    return cc / ln10 / (1.0 + e), 2.0 * cs / ln10 / (1.0 + e), c_alpha / ln10 / (1.0 + e)
+
+
+SOIL_INDEX_CASES = [(0.23026, 0.046052, 0.01, 1.0), (0.5, 0.05, 0.02, 0.8), (0.1, 0.02, 0.0, 2.5)]
 SOIL_STIFFNESS_CASES = [(1000.0, 0.25, 0.4), (1.0e7, 0.3, 0.2), (5.0e6, 0.0, 0.49), (2.0e4, -0.5, 0.1)]
 SOIL_WAVE_CASES = [(1.0e7, 0.25, 9.81, 20000.0), (5.0e7, 0.3, 9.81, 18000.0), (2.0e6, 0.45, 10.0, 16000.0)]
 SOIL_UNIT_WEIGHT_CASES = [(2.0 / 3.0, 2650.0, 1000.0, 50.0, 9.81), (0.5, 2700.0, 1000.0, 100.0, 9.81),
@@ -223,6 +232,8 @@ def soil_rows():
         yield ["soil_waves", g, nu, gravity, gamma, *soil_waves(g, nu, gravity, gamma)]
     for e, rho_s, rho_f, sat, gravity in SOIL_UNIT_WEIGHT_CASES:
         yield ["soil_unit_weights", e, rho_s, rho_f, sat, gravity, *soil_unit_weights(e, rho_s, rho_f, sat, gravity)]
+    for cc, cs, c_alpha, e in SOIL_INDEX_CASES:
+        yield ["modified_indices", cc, cs, c_alpha, e, *modified_indices(cc, cs, c_alpha, e)]
     for e_min, e_max, e in RELATIVE_DENSITY_CASES:
         yield ["relative_density", e_min, e_max, e, relative_density(e_min, e_max, e)]
     for g, nu, alpha, b in SKEMPTON_CASES:
