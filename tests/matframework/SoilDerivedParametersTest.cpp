@@ -178,7 +178,7 @@ TEST_F(SoilDerivedParametersTest, BulkModuli) {
   Store("ConcreteNu", 0.5);
   EXPECT_EQ(MessageOf([&] { Shown("KRefConcrete"); }), "Division by zero when calculating KRef for concrete");
   Store("KBeModified", 900.0);
-  Store("UBCPRef", 100000.0);
+  Store("UBCPRefDirect", 100000.0);
   EXPECT_DOUBLE_EQ(Shown("KRef"), 9.0e7);
 }
 
@@ -518,6 +518,70 @@ TEST_F(SoilDerivedParametersTest, IntrinsicIndicesShowWhileTheIntrinsicMethodIsM
   Select("IntrinsicCSCCMethod", mxsamAutomatic);
   EXPECT_EQ(Shown("lambdaModified"), 0.05);
   ExpectNear(Shown("SSSOCc"), std::log(10.0) * 0.05 * 2.0, "Cc of lambda*");
+}
+
+// ---- model options
+
+TEST_F(SoilDerivedParametersTest, OptionalConcreteParametersShowTheirDefaultsWhileOff) {
+  struct TCase {
+    const char* Shown;
+    const char* Switch;
+    double Default;
+    double StoredValue;
+  };
+  const TCase cases[] = {{"E1E28Ratio", "TimeDependentMechanicalProperties", 1.0, 0.6},
+                         {"fC1fC28Ratio", "TimeDependentMechanicalProperties", 1.0, 0.5},
+                         {"epsInfiniteShr", "IncludeShrinkage", 0.0, 5e-4},
+                         {"tShr50", "IncludeShrinkage", 0.0, 28.0},
+                         {"phiCr", "IncludeCreep", 0.0, 2.0},
+                         {"tCr50", "IncludeCreep", 0.0, 10.0}};
+  for (const TCase& c : cases) {
+    TMaterialXTools::SetInternalBooleanValueFrom(M(), c.Switch, false);
+    EXPECT_EQ(Shown(c.Shown), c.Default) << c.Shown;
+    // A value typed while off stays stored and shows once the option is on.
+    Type(c.Shown, c.StoredValue * 2.0);
+    EXPECT_EQ(Shown(c.Shown), c.Default) << c.Shown;
+    TMaterialXTools::SetInternalBooleanValueFrom(M(), c.Switch, true);
+    EXPECT_EQ(Shown(c.Shown), c.StoredValue * 2.0) << c.Shown;
+  }
+}
+
+TEST_F(SoilDerivedParametersTest, UBC3DQLMDefaultValues) {
+  TMaterialXTools::SetInternalBooleanValueFrom(M(), "SetToDefaultValues", true);
+  EXPECT_EQ(Shown("FDens"), 1.0);
+  EXPECT_EQ(Shown("FEPost"), 1.0);
+  EXPECT_EQ(Shown("UBCPRef"), 100000.0);
+  EXPECT_EQ(Shown("UBCRF"), 0.9);
+  // The default typed (within 0.001) changes nothing; another value leaves the defaults.
+  Type("UBCRF", 0.9005);
+  EXPECT_TRUE(TMaterialXTools::GetInternalBooleanValueFrom(M(), "SetToDefaultValues"));
+  EXPECT_EQ(Stored("UBCRFDirect"), 0.85);
+  Store("UBCRFDirect", 0.7);
+  Type("UBCRF", 0.85);
+  EXPECT_FALSE(TMaterialXTools::GetInternalBooleanValueFrom(M(), "SetToDefaultValues"));
+  EXPECT_EQ(Stored("UBCRFDirect"), 0.85);
+  EXPECT_EQ(Shown("FDens"), 0.8);
+  for (const char* name : {"FDens", "FEPost", "UBCPRef"}) {
+    Type(name, 3.0);
+    EXPECT_EQ(Shown(name), 3.0) << name;
+  }
+}
+
+TEST_F(SoilDerivedParametersTest, PlasticStrainAtPeakAndSpecificSurfaceArea) {
+  Type("epsCPP", 5e-3);
+  for (const char* name : {"EpsCpPDirect", "EpsCp1hPDirect", "EpsCp8hPDirect", "EpsCp24hPDirect"})
+    EXPECT_EQ(Stored(name), 5e-3) << name;
+  EXPECT_EQ(Shown("epsCPP"), 5e-3);
+  for (const auto& row : SoilReferenceRows("specific_surface_area")) {
+    Store("ClayFraction", row[0]);
+    Store("SiltFraction", row[1]);
+    Store("SandFraction", row[2]);
+    ExpectNear(Shown("SpecificSurfaceArea"), row[3], "SSA " + Row(row));
+  }
+  Store("ClayFraction", 100.0);
+  Store("SiltFraction", 0.0);
+  Store("SandFraction", 0.0);
+  EXPECT_NEAR(Shown("SpecificSurfaceArea"), 2018.13, 0.01);
 }
 
 // ---- K0 and strength

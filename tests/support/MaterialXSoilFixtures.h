@@ -12,7 +12,9 @@
 // undrained behaviour, νu definition, K0 determination, modulus and index
 // methods, intrinsic Cs/Cc method), the switches HSUseDefault and SOUseDefault,
 // and every double the closures read ("GRef", "ElasticNu", "eInit", ...).
-// Derived: the closures under the names the soil groups give them, the
+// Derived: the closures under the names the soil groups give them (the
+// compression and creep indices as a Soft Soil Creep group declares them, with
+// "SSUseAlternatives" for its switch; the concrete and UBC3D-QLM options), the
 // Hardening Soil moduli and indices of a small fixture rule (Eoed = 1e5 / Cc,
 // Eur = 1e5 / Cs), and plain mirrors of the remaining stored values. The
 // query function answers from the fixture's Project map ("Gravity" 9.81,
@@ -82,7 +84,7 @@ inline const std::vector<std::pair<const char*, double>>& StoredDoubles() {
                                                                       {"ConcreteNu", 0.15},
                                                                       {"KBeModified", 900.0},
                                                                       {"KGeModified", 1000.0},
-                                                                      {"UBCPRef", 100000.0},
+                                                                      {"UBCPRefDirect", 100000.0},
                                                                       {"E50RefDirect", 3.0e4},
                                                                       {"EoedRefDirect", 3.0e4},
                                                                       {"EurRefDirect", 9.0e4},
@@ -120,7 +122,23 @@ inline const std::vector<std::pair<const char*, double>>& StoredDoubles() {
                                                                       {"CAlphaDirect", 0.01},
                                                                       {"IntrinsicCC", 0.3},
                                                                       {"IntrinsicCS", 0.06},
-                                                                      {"IntrinsicCAlpha", 0.02}};
+                                                                      {"IntrinsicCAlpha", 0.02},
+                                                                      {"E1E28RationDirect", 0.6},
+                                                                      {"Fc1Fc28RatioDirect", 0.5},
+                                                                      {"EpsInfiniteShrDirect", 5e-4},
+                                                                      {"T50ShrPDirect", 28.0},
+                                                                      {"PhiCrDirect", 2.0},
+                                                                      {"T50CrDirect", 10.0},
+                                                                      {"FDensDirect", 0.8},
+                                                                      {"FEPostDirect", 0.7},
+                                                                      {"UBCRFDirect", 0.85},
+                                                                      {"EpsCpPDirect", 1e-3},
+                                                                      {"EpsCp1hPDirect", 2e-3},
+                                                                      {"EpsCp8hPDirect", 3e-3},
+                                                                      {"EpsCp24hPDirect", 4e-3},
+                                                                      {"ClayFraction", 100.0},
+                                                                      {"SiltFraction", 0.0},
+                                                                      {"SandFraction", 0.0}};
   return doubles;
 }
 
@@ -142,6 +160,9 @@ inline std::unique_ptr<TScriptedSoilConstructor> SoilPersistentConstructor() {
     mxcons::AddStoredEnumeration<TMXSoil_AutoOrManualMethod>(list, "IntrinsicCSCCMethod", "C_s#, C_c# method");
     list->Add("HSUseDefault", &TIPBoolean::StaticClassType(), {}, "Use defaults");
     list->Add("SOUseDefault", &TIPBoolean::StaticClassType(), {}, "Use defaults");
+    for (const char* name :
+         {"TimeDependentMechanicalProperties", "IncludeShrinkage", "IncludeCreep", "SetToDefaultValues"})
+      list->Add(name, &TIPBoolean::StaticClassType(), {}, name);
     for (const auto& [name, value] : StoredDoubles()) H::AddDoubleWithUnit(list, name, {}, 0.0, 0.0, qtDummy, name);
   });
 }
@@ -169,12 +190,17 @@ inline std::unique_ptr<TScriptedSoilConstructor> SoilDerivedConstructor(TMXParam
       H::AddDerivedDouble(list, AName, {}, std::move(AGet), std::move(ASet), AName);
     };
     // Mirrors of stored values.
-    for (const char* name : {"GRef",           "eInit",   "rhoS",  "eMin",       "eMax",        "Wn",
-                             "alphaBiot",      "nuUR",    "E28",   "ConcreteNu", "KBeModified", "KGeModified",
-                             "UBCPRef",        "HSPRef",  "RF",    "phi",        "OCR",         "POP",
-                             "PeakPhi",        "MCCNuUr", "kappa", "GT",         "NGIGref",     "SSSOPRef",
-                             "SONuUr",         "SSNuUr",  "nuNT",  "nuU",        "IntrinsicCC", "IntrinsicCS",
-                             "IntrinsicCAlpha"})
+    for (const char* name : {"GRef",         "eInit",        "rhoS",
+                             "eMin",         "eMax",         "Wn",
+                             "alphaBiot",    "nuUR",         "E28",
+                             "ConcreteNu",   "KBeModified",  "KGeModified",
+                             "ClayFraction", "SiltFraction", "SandFraction",
+                             "HSPRef",       "RF",           "phi",
+                             "OCR",          "POP",          "PeakPhi",
+                             "MCCNuUr",      "kappa",        "GT",
+                             "NGIGref",      "SSSOPRef",     "SONuUr",
+                             "SSNuUr",       "nuNT",         "nuU",
+                             "IntrinsicCC",  "IntrinsicCS",  "IntrinsicCAlpha"})
       c.AddInterfaceTo(name, {}, {});
     // Stiffness.
     derived("ERef", SF::EGetter("GRef"), SF::ESetter("GRef"));
@@ -244,6 +270,19 @@ inline std::unique_ptr<TScriptedSoilConstructor> SoilDerivedConstructor(TMXParam
     derived("alphaStar", SF::AlphaStarGetter());
     H::AddDerivedBoolean(list, "SSUseAlternatives", {}, SF::SSSO_UseAlternativesGetter(),
                          SF::SSSO_UseAlternativesSetter(true, "muModified", "MuStarDirect"), "Use alternatives");
+    // Model options of concrete, UBC3D-QLM and the thermal group.
+    derived("E1E28Ratio", SF::GetE1E28RatioGetter(), CF::GetInternalParameterSetter("E1E28RationDirect"));
+    derived("fC1fC28Ratio", SF::GetFc1Fc28RatioGetter(), CF::GetInternalParameterSetter("Fc1Fc28RatioDirect"));
+    derived("epsInfiniteShr", SF::GetEpsInfShrGetter(), CF::GetInternalParameterSetter("EpsInfiniteShrDirect"));
+    derived("tShr50", SF::GetT50ShrPGetter(), CF::GetInternalParameterSetter("T50ShrPDirect"));
+    derived("phiCr", SF::GetPhiCrGetter(), CF::GetInternalParameterSetter("PhiCrDirect"));
+    derived("tCr50", SF::GetT50CrGetter(), CF::GetInternalParameterSetter("T50CrDirect"));
+    derived("FDens", SF::FDensGetter(), SF::FDensSetter());
+    derived("FEPost", SF::FEPostGetter(), SF::FEPostSetter());
+    derived("UBCPRef", SF::PRefGetter(), SF::PRefSetter());
+    derived("UBCRF", SF::RFGetter(), SF::RFSetter());
+    derived("epsCPP", CF::GetInternalParameterGetter("EpsCpPDirect"), SF::GetEpsCpPSetter());
+    derived("SpecificSurfaceArea", SF::GetSSAGetter());
     // K0 and strength.
     c.AddK0PrimaryDeclaration(SF::K0XGetter("HSK0nc", "HSNuUr"));
     c.AddSelectorDependentSimpleValueDeclaration<TMXSoil_AutoOrManualMethod>(

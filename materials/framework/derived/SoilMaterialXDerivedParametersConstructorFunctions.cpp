@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/HiddenSettings.h"
+#include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -620,6 +621,75 @@ TSetIPBooleanValue SF::SSSO_UseAlternativesSetter(bool ACopyCAlpha, const std::s
       SSIndexSaveToStandard(AProperty, AStandardAdditionalPropName, AStandardAdditionalDirectPropName);
       SDT::SetInternalEnumValueFrom(AProperty, "IndexMethod", mxsirmStandard);
     }
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Model options
+
+namespace soil_derived_functions {
+using SCF = TCMXParametersConstructorFunctions;
+}
+
+TGetIPDoubleValue SF::GetE1E28RatioGetter() {
+  return SCF::GetBooleanDependentGetter("TimeDependentMechanicalProperties", "E1E28RationDirect", 1.0, true);
+}
+TGetIPDoubleValue SF::GetFc1Fc28RatioGetter() {
+  return SCF::GetBooleanDependentGetter("TimeDependentMechanicalProperties", "Fc1Fc28RatioDirect", 1.0, true);
+}
+TGetIPDoubleValue SF::GetEpsInfShrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeShrinkage", "EpsInfiniteShrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetT50ShrPGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeShrinkage", "T50ShrPDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetPhiCrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeCreep", "PhiCrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetT50CrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeCreep", "T50CrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::FDensGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "FDensDirect", 1.0, false);
+}
+TGetIPDoubleValue SF::FEPostGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "FEPostDirect", 1.0, false);
+}
+TGetIPDoubleValue SF::PRefGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "UBCPRefDirect", 100000.0, false);
+}
+TGetIPDoubleValue SF::RFGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "UBCRFDirect", 0.9, false);
+}
+
+TSetIPDoubleValue SF::FDensSetter() {
+  return SCF::GetBooleanDependentSetter("FDens", "SetToDefaultValues", "FDensDirect", false);
+}
+TSetIPDoubleValue SF::FEPostSetter() {
+  return SCF::GetBooleanDependentSetter("FEPost", "SetToDefaultValues", "FEPostDirect", false);
+}
+TSetIPDoubleValue SF::PRefSetter() {
+  return SCF::GetBooleanDependentSetter("UBCPRef", "SetToDefaultValues", "UBCPRefDirect", false);
+}
+TSetIPDoubleValue SF::RFSetter() {
+  return SCF::GetBooleanDependentSetter("UBCRF", "SetToDefaultValues", "UBCRFDirect", false);
+}
+
+TSetIPDoubleValue SF::GetEpsCpPSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    for (const char* name : {"EpsCpPDirect", "EpsCp1hPDirect", "EpsCp8hPDirect", "EpsCp24hPDirect"})
+      SDT::SetInternalPropertyValueFrom(AProperty, name, AValue);
+  };
+}
+
+TGetIPDoubleValue SF::GetSSAGetter() {
+  return [](TIPDouble* AProperty) {
+    const double clay = SDT::GetUserPropertyValueFrom(AProperty, "ClayFraction");
+    const double silt = SDT::GetUserPropertyValueFrom(AProperty, "SiltFraction");
+    const double sand = SDT::GetUserPropertyValueFrom(AProperty, "SandFraction");
+    // The geometric mean of the representative diameters 0.001, 0.026 and 1.025 mm.
+    const double dg = std::exp(0.01 * (clay * std::log(0.001) + silt * std::log(0.026) + sand * std::log(1.025)));
+    return 3.89 * power(dg, -0.905);
   };
 }
 

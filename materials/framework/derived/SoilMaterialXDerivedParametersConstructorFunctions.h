@@ -152,6 +152,29 @@ public:
                                     const std::string& AAdditionalDirectPropName);
   static void SSIndexSaveToAlternatives(TQvxObject* AObject, bool ACopyCAlpha);
 
+  // ---- model options: the stored value while the Boolean has the required
+  // state, the model's default otherwise
+  static TGetIPDoubleValue GetE1E28RatioGetter();
+  static TGetIPDoubleValue GetFc1Fc28RatioGetter();
+  static TGetIPDoubleValue GetEpsInfShrGetter();
+  static TGetIPDoubleValue GetT50ShrPGetter();
+  static TGetIPDoubleValue GetPhiCrGetter();
+  static TGetIPDoubleValue GetT50CrGetter();
+  static TGetIPDoubleValue FDensGetter();
+  static TGetIPDoubleValue FEPostGetter();
+  static TGetIPDoubleValue PRefGetter();
+  static TGetIPDoubleValue RFGetter();
+  // A value more than 0.001 from the shown one switches "SetToDefaultValues" off and is stored.
+  static TSetIPDoubleValue FDensSetter();
+  static TSetIPDoubleValue FEPostSetter();
+  static TSetIPDoubleValue PRefSetter();
+  static TSetIPDoubleValue RFSetter();
+  // The plastic strain at peak, and the same value at 1 h, 8 h and 24 h.
+  static TSetIPDoubleValue GetEpsCpPSetter();
+  // SSA = 3.89 d_g^−0.905 of the geometric mean grain diameter of the clay,
+  // silt and sand fractions (percent).
+  static TGetIPDoubleValue GetSSAGetter();
+
   // K0 from a friction angle's sine: 0.5 for a zero sine; with
   // "ENABLE_ENHANCED_POP" (read on every call) (1 − s) OCR^s, else 1 − s.
   // EInvalidOp for a negative OCR with a non-integral exponent.

@@ -206,6 +206,13 @@ def modified_indices(cc, cs, c_alpha, e):
     return cc / ln10 / (1.0 + e), 2.0 * cs / ln10 / (1.0 + e), c_alpha / ln10 / (1.0 + e)
 
 
+def specific_surface_area(clay, silt, sand):
+    """SSA = 3.89 dg^-0.905, dg the geometric mean of 0.001, 0.026 and 1.025 weighted by the fractions."""
+    dg = 0.001 ** (clay / 100.0) * 0.026 ** (silt / 100.0) * 1.025 ** (sand / 100.0)
+    return 3.89 * dg ** -0.905
+
+
+SSA_CASES = [(100.0, 0.0, 0.0), (0.0, 0.0, 100.0), (20.0, 30.0, 50.0), (0.0, 100.0, 0.0)]
 SOIL_INDEX_CASES = [(0.23026, 0.046052, 0.01, 1.0), (0.5, 0.05, 0.02, 0.8), (0.1, 0.02, 0.0, 2.5)]
 SOIL_STIFFNESS_CASES = [(1000.0, 0.25, 0.4), (1.0e7, 0.3, 0.2), (5.0e6, 0.0, 0.49), (2.0e4, -0.5, 0.1)]
 SOIL_WAVE_CASES = [(1.0e7, 0.25, 9.81, 20000.0), (5.0e7, 0.3, 9.81, 18000.0), (2.0e6, 0.45, 10.0, 16000.0)]
@@ -234,6 +241,8 @@ def soil_rows():
         yield ["soil_unit_weights", e, rho_s, rho_f, sat, gravity, *soil_unit_weights(e, rho_s, rho_f, sat, gravity)]
     for cc, cs, c_alpha, e in SOIL_INDEX_CASES:
         yield ["modified_indices", cc, cs, c_alpha, e, *modified_indices(cc, cs, c_alpha, e)]
+    for clay, silt, sand in SSA_CASES:
+        yield ["specific_surface_area", clay, silt, sand, specific_surface_area(clay, silt, sand)]
     for e_min, e_max, e in RELATIVE_DENSITY_CASES:
         yield ["relative_density", e_min, e_max, e, relative_density(e_min, e_max, e)]
     for g, nu, alpha, b in SKEMPTON_CASES:
