@@ -1,7 +1,7 @@
-// The soil derived parameters: reading the stiffness, wave velocity, unit
+// The soil and beam derived parameters: reading the stiffness, wave velocity, unit
 // weight, undrained Poisson's ratio and K0 of test soils (each read looks up
 // further parameters by name), and solving the K0nc cubic of the Modified
-// Cam-Clay model. Sizes: the smoke size by default, the goal's size with
+// Cam-Clay model and the beam section functions. Sizes: the smoke size by default, the goal's size with
 // QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "bench/support/BenchSizes.h"
 #include "materials/framework/core/MMSupportFunctions.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/derived/StructuralMaterialXDerivedParametersConstructorFunctions.h"
 #include "tests/support/MaterialXSoilFixtures.h"
 
 namespace qvx {
@@ -59,6 +60,28 @@ void BM_CalculateK0Nc(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CalculateK0Nc)->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))->Unit(benchmark::kMillisecond);
+
+// Goal of BM_BeamSections: 10^6 evaluations of A, I2, I3, W2, W3 and the equivalent section over the four predefined
+//   types, under 0.05 s.
+void BM_BeamSections(benchmark::State& state) {
+  using SMF = TStructMXParametersConstructorFunctions;
+  double sum = 0.0;
+  for (auto _ : state) {
+    for (std::int64_t n = 0; n < state.range(0); ++n) {
+      const auto type = static_cast<TMXStructural_PredefinedCrossSectionType>(n % 4);
+      const double size = 0.3 + 1e-6 * static_cast<double>(n % 1000);
+      const double a = SMF::SectionArea(type, size, 0.05, 2.0 * size, size);
+      const double i2 = SMF::SectionI2(type, size, 0.05, 2.0 * size, size);
+      const double i3 = SMF::SectionI3(type, size, 0.05, 2.0 * size, size);
+      sum += a + SMF::SectionW2(type, size, 0.05, 2.0 * size, size) +
+             SMF::SectionW3(type, size, 0.05, 2.0 * size, size) + SMF::EquivalentSection(a, i2, i3).Aeq;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  if (!(sum > 0.0)) state.SkipWithError("no section evaluated");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BeamSections)->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_derived_bench
 }  // namespace qvx

@@ -232,6 +232,36 @@ GREF_SOFT_CASES = [(100000.0, 0.15, 0.01), (100000.0, 0.2, 0.0), (50000.0, 0.3, 
 NU_UBC_CASES = [(0.0, 0.0), (1.0, 0.0), (500.0, 300.0), (300.0, 400.0)]
 
 
+# ---- beam sections: type (0 solid circle, 1 tube, 2 rectangle, 3 square), D, t, H, W ->
+# A, I2, I3, W2, W3 (section moduli as I over the distance to the outer fibre),
+# then the equivalent rectangle H2eq, H3eq, Aeq, W2eq, W3eq.
+
+def beam_section(kind, d, t, h, w):
+    if kind == 0:
+        a, i2 = math.pi * d * d / 4.0, math.pi * d ** 4 / 64.0
+        i3, w2 = i2, i2 / (d / 2.0)
+        w3 = w2
+    elif kind == 1:
+        di = d - 2.0 * t
+        a, i2 = math.pi * (d * d - di * di) / 4.0, math.pi * (d ** 4 - di ** 4) / 64.0
+        i3, w2 = i2, i2 / (d / 2.0)
+        w3 = w2
+    elif kind == 2:
+        a, i2, i3 = w * h, h * w ** 3 / 12.0, w * h ** 3 / 12.0
+        w2, w3 = i2 / (w / 2.0), i3 / (h / 2.0)
+    else:
+        a, i2 = w * w, w ** 4 / 12.0
+        i3, w2 = i2, i2 / (w / 2.0)
+        w3 = w2
+    h2, h3 = math.sqrt(12.0 * i3 / a), math.sqrt(12.0 * i2 / a)
+    aeq = h2 * h3
+    return a, i2, i3, w2, w3, h2, h3, aeq, math.sqrt(3.0) / 6.0 * aeq * h3, math.sqrt(3.0) / 6.0 * aeq * h2
+
+
+BEAM_CASES = [(0, 0.5, 0.0, 0.0, 0.0), (1, 0.5, 0.05, 0.0, 0.0), (1, 0.5, 0.25, 0.0, 0.0), (2, 0.0, 0.0, 0.6, 0.3),
+              (3, 0.0, 0.0, 9.0, 0.4), (2, 0.0, 0.0, 0.25, 1.2)]
+
+
 def soil_rows():
     for g, nu, nu_new in SOIL_STIFFNESS_CASES:
         yield ["soil_stiffness", g, nu, nu_new, *soil_stiffness(g, nu, nu_new)]
@@ -278,6 +308,8 @@ def rows():
         textbook = textbook_ratio(alpha, beta, f) * 100.0 if f > 0 else 0.0
         yield ["target_damping", alpha, beta, f, target_damping(alpha, beta, f), textbook]
     yield from soil_rows()
+    for kind, d, t, h, w in BEAM_CASES:
+        yield ["beam_section", kind, d, t, h, w, *beam_section(kind, d, t, h, w)]
 
 
 def table():
