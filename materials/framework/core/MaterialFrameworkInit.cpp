@@ -6,6 +6,7 @@
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/framework/classes/MaterialXClassRegistration.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXFiles.h"
@@ -39,6 +40,8 @@ void initializeMaterialFramework() {
     InstallMaterialXDataModel(true);
     TMXSoilUDSMFunctions::InstallUDSMParametersService(true);
   }
+  // The models whose K0 may follow from a pre-overburden pressure, fixed at start.
+  TSoilMaterialXSupport::InitializePOP_OCRModelSet();
   // Lists of framework materials are offered by name in autocompletion.
   TAutoCompleteObjectRegistry_Virtual::RegisterListClass(TQvxMaterialXList::StaticClassType());
 }
@@ -49,6 +52,7 @@ void finalizeMaterialFramework() {
   InstallMaterialXDataModel(false);
   UnregisterMaterialXPersisters();
   TMaterialXClient_Abstract::FreeInstance();
+  TSoilMaterialXSupport::FinalizePOP_OCRModelSet();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxMaterialConstructionParameters::StaticClassType());
   TMaterialXRegistries::ClearRegistries();
   TMaterialXRegistries::FreeRegistries();

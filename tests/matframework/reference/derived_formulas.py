@@ -65,6 +65,240 @@ DAMPING_AT_CASES = [
 ]
 
 
+# ---- soils: stiffness, unit weights, undrained parameters, K0 (SI units,
+# angles in degrees, saturation in percent). Where a textbook form exists it is
+# used in place of the form the documentation gives, so that both are checked.
+
+def bulk_modulus(g, nu):
+    """K of the shear modulus and Poisson's ratio."""
+    return 2.0 * g * (1.0 + nu) / (3.0 * (1.0 - 2.0 * nu))
+
+
+def soil_stiffness(g, nu, nu_new):
+    """E, the oedometer modulus K + 4G/3, and G after a new nu at the same E."""
+    e = 2.0 * g * (1.0 + nu)
+    eoed = bulk_modulus(g, nu) + 4.0 * g / 3.0
+    return e, eoed, e / (2.0 * (1.0 + nu_new))
+
+
+def soil_waves(g, nu, gravity, gamma):
+    """Wave velocities sqrt(G / rho) and sqrt((K + 4G/3) / rho) with rho = gamma / g."""
+    rho = gamma / gravity
+    return math.sqrt(g / rho), math.sqrt((bulk_modulus(g, nu) + 4.0 * g / 3.0) / rho)
+
+
+def soil_unit_weights(e, rho_s, rho_f, saturation, gravity):
+    """n, gamma_sat and gamma_unsat from the void ratio (masses per unit of solids volume)."""
+    n = e / (1.0 + e)
+    gamma_sat = gravity * (rho_s + e * rho_f) / (1.0 + e)
+    gamma_unsat = gravity * (rho_s + saturation / 100.0 * e * rho_f) / (1.0 + e)
+    return n, gamma_sat, gamma_unsat
+
+
+def relative_density(e_min, e_max, e):
+    return 0.0 if abs(e_max - e_min) <= ZERO else 100.0 * (e_max - e) / (e_max - e_min)
+
+
+def poisson_of(k, g):
+    return (3.0 * k - 2.0 * g) / (2.0 * (3.0 * k + g))
+
+
+def nu_u_of_skempton(g, nu, alpha, b):
+    """nu_u of the undrained bulk modulus K' / (1 - alpha B)."""
+    return poisson_of(bulk_modulus(g, nu) / (1.0 - alpha * b), g)
+
+
+def skempton_of_nu_u(nu, alpha, nu_u):
+    """B back from nu_u, solving nu_u(B) = nu_u by bisection."""
+    lo, hi = 0.0, 1.0 / alpha
+    for _ in range(200):
+        mid = 0.5 * (lo + hi)
+        if nu_u_of_skempton(1.0, nu, alpha, mid) < nu_u:
+            lo = mid
+        else:
+            hi = mid
+    return 0.5 * (lo + hi)
+
+
+def skempton_biot(g, nu, n, kw, alpha):
+    """B = alpha / (alpha + n (K'/Kw + alpha - 1))."""
+    return alpha / (alpha + n * (bulk_modulus(g, nu) / kw + alpha - 1.0))
+
+
+def kwn_of(g, nu, nu_u):
+    """Kw / n: the undrained minus the drained bulk modulus."""
+    return bulk_modulus(g, nu_u) - bulk_modulus(g, nu)
+
+
+def k0_of_phi(phi, ocr, enhanced):
+    s = math.sin(math.radians(phi))
+    if abs(s) <= ZERO:
+        return 0.5
+    return (1.0 - s) * ocr ** s if enhanced else 1.0 - s
+
+
+def k0_overconsolidated(k0nc, nu_ur, ocr):
+    return k0nc * ocr - (ocr - 1.0) * nu_ur / (1.0 - nu_ur)
+
+
+def csl_slope(phi):
+    s = math.sin(math.radians(phi))
+    return 6.0 * s / (3.0 - s)
+
+
+def k0nc_of_csl(m):
+    return (6.0 - 2.0 * m) / (m + 6.0)
+
+
+def cubic_real_roots(a, b, c, d):
+    """The real roots of a x^3 + b x^2 + c x + d, by Cardano's formula in complex numbers."""
+    import cmath
+    p = (3.0 * a * c - b * b) / (3.0 * a * a)
+    q = (2.0 * b ** 3 - 9.0 * a * b * c + 27.0 * a * a * d) / (27.0 * a ** 3)
+    disc = cmath.sqrt((q / 2.0) ** 2 + (p / 3.0) ** 3)
+    u = (-q / 2.0 + disc) ** (1.0 / 3.0)
+    if abs(u) < 1e-300:
+        u = (-q / 2.0 - disc) ** (1.0 / 3.0)
+    omega = complex(-0.5, math.sqrt(3.0) / 2.0)
+    roots = []
+    for k in range(3):
+        uk = u * omega ** k
+        t = uk - p / (3.0 * uk) if abs(uk) > 1e-300 else 0.0
+        roots.append(t - b / (3.0 * a))
+    return sorted(r.real for r in roots if abs(r.imag) <= 1e-7 * max(1.0, abs(r.real)))
+
+
+def k0nc_cam_clay(m, nu, ratio):
+    """K0nc of the Modified Cam-Clay model: the root at or below 1 of the documented cubic."""
+    big_a = m * m / 9.0 * (1.0 - 2.0 * nu) * ratio
+    big_b = -m * m / 9.0 * (1.0 + nu) - (1.0 - 2.0 * nu) * (ratio - 1.0)
+    big_c = (2.0 * nu - 1.0) * ratio
+    big_d = 1.0 + nu
+    a = 8 * big_a - 4 * big_b + 2 * big_c - big_d
+    b = 12 * big_a - 3 * big_c + 3 * big_d
+    c = 6 * big_a + 3 * big_b - 3 * big_d
+    d = big_a + big_b + big_c + big_d
+    roots = cubic_real_roots(a, b, c, d)
+    if len(roots) == 1:
+        return roots[0]
+    usable = [r for r in roots if r <= 1.0]
+    return max(usable) if usable else float("nan")
+
+
+def gref_cam_clay(nu, kappa, e):
+    """3 p (1 - 2 nu) (1 + e) / (2 (1 + nu) kappa) at p = 100 kPa."""
+    return 3.0 * 100000.0 * (1.0 - 2.0 * nu) * (1.0 + e) / (2.0 * (1.0 + nu) * kappa)
+
+
+def gref_soft_soil(p_ref, nu, kappa_star):
+    return 0.0 if abs(kappa_star) <= ZERO else 3.0 * (1.0 - 2.0 * nu) * p_ref / (2.0 * (1.0 + nu) * kappa_star)
+
+
+def nu_ubc(k, g):
+    return min(0.45, max(0.0, 0.0 if abs(3.0 * k + g) <= ZERO else poisson_of(k, g)))
+
+
+def modified_indices(cc, cs, c_alpha, e):
+    """lambda*, kappa* and mu* of the one-dimensional compression relations: the slopes of
+    volumetric strain over ln p' (eps_v = de / (1 + e)), de = Cc dlog10(p'); kappa* of the
+    unloading line, whose Cs is taken as half the slope."""
+    ln10 = math.log(10.0)
+    return cc / ln10 / (1.0 + e), 2.0 * cs / ln10 / (1.0 + e), c_alpha / ln10 / (1.0 + e)
+
+
+def specific_surface_area(clay, silt, sand):
+    """SSA = 3.89 dg^-0.905, dg the geometric mean of 0.001, 0.026 and 1.025 weighted by the fractions."""
+    dg = 0.001 ** (clay / 100.0) * 0.026 ** (silt / 100.0) * 1.025 ** (sand / 100.0)
+    return 3.89 * dg ** -0.905
+
+
+SSA_CASES = [(100.0, 0.0, 0.0), (0.0, 0.0, 100.0), (20.0, 30.0, 50.0), (0.0, 100.0, 0.0)]
+SOIL_INDEX_CASES = [(0.23026, 0.046052, 0.01, 1.0), (0.5, 0.05, 0.02, 0.8), (0.1, 0.02, 0.0, 2.5)]
+SOIL_STIFFNESS_CASES = [(1000.0, 0.25, 0.4), (1.0e7, 0.3, 0.2), (5.0e6, 0.0, 0.49), (2.0e4, -0.5, 0.1)]
+SOIL_WAVE_CASES = [(1.0e7, 0.25, 9.81, 20000.0), (5.0e7, 0.3, 9.81, 18000.0), (2.0e6, 0.45, 10.0, 16000.0)]
+SOIL_UNIT_WEIGHT_CASES = [(2.0 / 3.0, 2650.0, 1000.0, 50.0, 9.81), (0.5, 2700.0, 1000.0, 100.0, 9.81),
+                          (1.2, 2600.0, 1030.0, 0.0, 10.0)]
+RELATIVE_DENSITY_CASES = [(0.4, 0.9, 0.6), (0.4, 0.9, 0.9), (0.5, 0.5, 0.6)]
+SKEMPTON_CASES = [(1.0e7, 0.2, 1.0, 0.98), (5.0e6, 0.3, 0.9, 0.5), (2.0e6, 0.0, 1.0, 0.0)]
+NU_U_CASES = [(0.2, 1.0, 0.495), (0.3, 1.0, 0.45), (0.25, 0.8, 0.4)]
+BIOT_CASES = [(1.0e7, 0.2, 0.4, 2.2e9, 1.0), (5.0e6, 0.3, 0.3, 1.0e8, 0.9)]
+K0_PHI_CASES = [(30.0, 1.0), (30.0, 4.0), (25.0, 2.0), (0.0, 3.0), (40.0, 1.5)]
+K0_OCR_CASES = [(0.5, 0.2, 2.0), (0.6, 0.15, 1.0), (0.45, 0.25, 3.5)]
+CSL_CASES = [30.0, 25.0, 35.0, 20.0]
+K0NC_CSL_CASES = [1.5, 1.2, 0.8]
+CAM_CLAY_CASES = [(1.0, 0.2, 1.5), (1.2, 0.2, 5.0), (1.4, 0.25, 8.0), (0.9, 0.3, 3.0)]
+GREF_CASES = [(0.2, 0.02, 1.0), (0.25, 0.05, 0.8)]
+GREF_SOFT_CASES = [(100000.0, 0.15, 0.01), (100000.0, 0.2, 0.0), (50000.0, 0.3, 0.02)]
+NU_UBC_CASES = [(0.0, 0.0), (1.0, 0.0), (500.0, 300.0), (300.0, 400.0)]
+
+
+# ---- beam sections: type (0 solid circle, 1 tube, 2 rectangle, 3 square), D, t, H, W ->
+# A, I2, I3, W2, W3 (section moduli as I over the distance to the outer fibre),
+# then the equivalent rectangle H2eq, H3eq, Aeq, W2eq, W3eq.
+
+def beam_section(kind, d, t, h, w):
+    if kind == 0:
+        a, i2 = math.pi * d * d / 4.0, math.pi * d ** 4 / 64.0
+        i3, w2 = i2, i2 / (d / 2.0)
+        w3 = w2
+    elif kind == 1:
+        di = d - 2.0 * t
+        a, i2 = math.pi * (d * d - di * di) / 4.0, math.pi * (d ** 4 - di ** 4) / 64.0
+        i3, w2 = i2, i2 / (d / 2.0)
+        w3 = w2
+    elif kind == 2:
+        a, i2, i3 = w * h, h * w ** 3 / 12.0, w * h ** 3 / 12.0
+        w2, w3 = i2 / (w / 2.0), i3 / (h / 2.0)
+    else:
+        a, i2 = w * w, w ** 4 / 12.0
+        i3, w2 = i2, i2 / (w / 2.0)
+        w3 = w2
+    h2, h3 = math.sqrt(12.0 * i3 / a), math.sqrt(12.0 * i2 / a)
+    aeq = h2 * h3
+    return a, i2, i3, w2, w3, h2, h3, aeq, math.sqrt(3.0) / 6.0 * aeq * h3, math.sqrt(3.0) / 6.0 * aeq * h2
+
+
+BEAM_CASES = [(0, 0.5, 0.0, 0.0, 0.0), (1, 0.5, 0.05, 0.0, 0.0), (1, 0.5, 0.25, 0.0, 0.0), (2, 0.0, 0.0, 0.6, 0.3),
+              (3, 0.0, 0.0, 9.0, 0.4), (2, 0.0, 0.0, 0.25, 1.2)]
+
+
+def soil_rows():
+    for g, nu, nu_new in SOIL_STIFFNESS_CASES:
+        yield ["soil_stiffness", g, nu, nu_new, *soil_stiffness(g, nu, nu_new)]
+    for g, nu, gravity, gamma in SOIL_WAVE_CASES:
+        yield ["soil_waves", g, nu, gravity, gamma, *soil_waves(g, nu, gravity, gamma)]
+    for e, rho_s, rho_f, sat, gravity in SOIL_UNIT_WEIGHT_CASES:
+        yield ["soil_unit_weights", e, rho_s, rho_f, sat, gravity, *soil_unit_weights(e, rho_s, rho_f, sat, gravity)]
+    for cc, cs, c_alpha, e in SOIL_INDEX_CASES:
+        yield ["modified_indices", cc, cs, c_alpha, e, *modified_indices(cc, cs, c_alpha, e)]
+    for clay, silt, sand in SSA_CASES:
+        yield ["specific_surface_area", clay, silt, sand, specific_surface_area(clay, silt, sand)]
+    for e_min, e_max, e in RELATIVE_DENSITY_CASES:
+        yield ["relative_density", e_min, e_max, e, relative_density(e_min, e_max, e)]
+    for g, nu, alpha, b in SKEMPTON_CASES:
+        yield ["nu_u_of_skempton", g, nu, alpha, b, nu_u_of_skempton(g, nu, alpha, b)]
+    for nu, alpha, nu_u in NU_U_CASES:
+        yield ["skempton_of_nu_u", nu, alpha, nu_u, skempton_of_nu_u(nu, alpha, nu_u), kwn_of(1.0, nu, nu_u)]
+    for g, nu, n, kw, alpha in BIOT_CASES:
+        yield ["skempton_biot", g, nu, n, kw, alpha, skempton_biot(g, nu, n, kw, alpha)]
+    for phi, ocr in K0_PHI_CASES:
+        yield ["k0_of_phi", phi, ocr, k0_of_phi(phi, ocr, False), k0_of_phi(phi, ocr, True)]
+    for k0nc, nu_ur, ocr in K0_OCR_CASES:
+        yield ["k0_overconsolidated", k0nc, nu_ur, ocr, k0_overconsolidated(k0nc, nu_ur, ocr)]
+    for phi in CSL_CASES:
+        yield ["csl_slope", phi, csl_slope(phi)]
+    for m in K0NC_CSL_CASES:
+        yield ["k0nc_of_csl", m, k0nc_of_csl(m)]
+    for m, nu, ratio in CAM_CLAY_CASES:
+        yield ["k0nc_cam_clay", m, nu, ratio, k0nc_cam_clay(m, nu, ratio)]
+    for nu, kappa, e in GREF_CASES:
+        yield ["gref_cam_clay", nu, kappa, e, gref_cam_clay(nu, kappa, e)]
+    for p_ref, nu, kappa_star in GREF_SOFT_CASES:
+        yield ["gref_soft_soil", p_ref, nu, kappa_star, gref_soft_soil(p_ref, nu, kappa_star)]
+    for k, g in NU_UBC_CASES:
+        yield ["nu_ubc", k, g, nu_ubc(k, g)]
+
+
 def rows():
     for xi1, xi2, f1, f2 in RAYLEIGH_CASES:
         alpha, beta = rayleigh(xi1, xi2, f1, f2)
@@ -73,6 +307,9 @@ def rows():
     for alpha, beta, f in DAMPING_AT_CASES:
         textbook = textbook_ratio(alpha, beta, f) * 100.0 if f > 0 else 0.0
         yield ["target_damping", alpha, beta, f, target_damping(alpha, beta, f), textbook]
+    yield from soil_rows()
+    for kind, d, t, h, w in BEAM_CASES:
+        yield ["beam_section", kind, d, t, h, w, *beam_section(kind, d, t, h, w)]
 
 
 def table():

@@ -1,0 +1,805 @@
+#include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
+
+#include <cmath>
+
+#include "core/HiddenSettings.h"
+#include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "objects/QvxIPScalars.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace soil_derived_functions {
+
+using SF = TSMXParametersConstructorFunctions;
+using SDT = TMaterialXTools;
+
+constexpr double kSoilZero = 1e-12;
+
+bool soilIsZero(double AValue) { return std::fabs(AValue) <= kSoilZero; }
+bool equals(double ALeft, double ARight) { return std::fabs(ALeft - ARight) <= kSoilZero; }
+
+[[noreturn]] void raise(const std::string& AMessage) { throw ESoilMaterialXDerivedParametersConstructor(AMessage); }
+
+[[noreturn]] void raiseDivisionByZero(const char* AName) {
+  raise(Format("Cannot get %s because of a division by zero.", {std::string(AName)}));
+}
+
+// The square root of a velocity's radicand: 0 when it is zero, an error when negative.
+double rootOfRadicand(double ARadicand, const char* AName) {
+  if (ARadicand < -kSoilZero) raiseDivisionByZero(AName);
+  if (ARadicand <= kSoilZero) return 0.0;
+  return std::sqrt(ARadicand);
+}
+
+bool enhancedPOP() {
+  static const TCachedHiddenSetting setting("ENABLE_ENHANCED_POP");
+  return setting.Get();
+}
+
+// The run time's power function: x^0 is 1, 0^y is 0 for y > 0, and a negative
+// base with a non-integral exponent is an invalid operation.
+double power(double ABase, double AExponent) {
+  if (AExponent == 0.0) return 1.0;
+  if (ABase < 0.0 && std::trunc(AExponent) != AExponent) throw EInvalidOp("Invalid floating point operation");
+  return std::pow(ABase, AExponent);
+}
+
+// K0 of a friction angle's sine, the OCR read only when the enhanced formula needs it.
+double k0FromSin(TQvxObject* AObject, double ASinPhi) {
+  if (soilIsZero(ASinPhi) || !enhancedPOP()) return SF::K0FromSinPhi(ASinPhi, 1.0);
+  return SF::K0FromSinPhi(ASinPhi, SDT::GetUserPropertyValueFrom(AObject, "OCR"));
+}
+
+double effectiveNu(TQvxObject* AObject, const TNuGetterFunc& ANuGetter) {
+  return ANuGetter ? ANuGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, "nuUR");
+}
+
+double shearModulus(TQvxObject* AObject, const TGrefGetterFunc& AGrefGetter) {
+  return AGrefGetter ? AGrefGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, "GRef");
+}
+
+TMXSoil_UndrainedBehaviourMethod undrainedBehaviour(TQvxObject* AObject) {
+  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AObject, "ExcessPorePressureDetermination");
+}
+
+TMXSoil_UndrainedNuDefinitionMethod nuDefinition(TQvxObject* AObject) {
+  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedNuDefinitionMethod>(AObject, "UndrainedNuDefinitionMethod");
+}
+
+bool gammaDerived(TQvxObject* AObject) {
+  return SDT::GetInternalEnumValueFrom<TMXSoil_GammaInputMethod>(AObject, "GammaInputMethod") == mxsgimDerived;
+}
+
+bool hsAlternatives(TQvxObject* AObject) {
+  return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AObject, "ModulusMethod") == mxsirmAlternatives;
+}
+
+int ordinal(auto AValue) { return static_cast<int>(AValue); }
+
+// νu of the Skempton-B way: α and B shown, ν' of the model.
+double nuUOfSkemptonB(TQvxObject* AObject, const TNuGetterFunc& ANuGetter) {
+  double alpha = 0, b = 0;
+  SDT::GetUserPropertyValuesFrom(AObject, {{"alphaBiot", &alpha}, {"SkemptonB", &b}});
+  return SF::NuUFromSkemptonB(effectiveNu(AObject, ANuGetter), alpha, b);
+}
+
+// The modified index of an index Cx: AFactor Cx / ln 10 / (1 + e), guarded against e = −1.
+double modifiedIndex(TQvxObject* AObject, const char* AIndexName, double AFactor, const char* AName) {
+  double index = 0, e = 0;
+  SDT::GetUserPropertyValuesFrom(AObject, {{AIndexName, &index}, {"eInit", &e}});
+  if (soilIsZero(1.0 + e)) raiseDivisionByZero(AName);
+  return AFactor * index / std::log(10.0) / (1.0 + e);
+}
+
+// A modified index: typed while the indices are computed from it, else of its index.
+TGetIPDoubleValue modifiedIndexGetter(const char* ADirectName, const char* AIndexName, double AFactor,
+                                      const char* AName) {
+  return [=](TIPDouble* AProperty) {
+    if (TSoilMaterialXSupport::UseCsCcRelatedValuesFromDirect(AProperty, "IndexMethod"))
+      return SDT::GetInternalPropertyValueFrom(AProperty, ADirectName);
+    return modifiedIndex(AProperty, AIndexName, AFactor, AName);
+  };
+}
+
+// An index by origin: ln 10 AFactor x (1 + e) of the modified index x, typed, or the intrinsic one.
+TGetIPDoubleValue indexGetter(std::string AModifiedName, const char* ADirectName, const char* AIntrinsicName,
+                              double AFactor, const char* AUnexpected) {
+  return [=](TIPDouble* AProperty) {
+    const TSoilMaterialXSupport::TCsCcOrigin origin =
+        TSoilMaterialXSupport::DetermineCsCcOrigin(AProperty, "IndexMethod");
+    switch (origin) {
+      case TSoilMaterialXSupport::ccoFromCalculation: {
+        double modified = 0, e = 0;
+        SDT::GetUserPropertyValuesFrom(AProperty, {{AModifiedName, &modified}, {"eInit", &e}});
+        return std::log(10.0) * AFactor * modified * (1.0 + e);
+      }
+      case TSoilMaterialXSupport::ccoFromDirect: return SDT::GetInternalPropertyValueFrom(AProperty, ADirectName);
+      case TSoilMaterialXSupport::ccoFromSoilIntrinsics:
+        return SDT::GetUserPropertyValueFrom(AProperty, AIntrinsicName);
+    }
+    raise(Format(AUnexpected, {ordinal(origin)}));
+  };
+}
+
+}  // namespace soil_derived_functions
+
+using namespace soil_derived_functions;
+
+// ---------------------------------------------------------------------------
+// Stiffness
+
+TGetIPDoubleValue SF::EGetter(const std::string& AGIntrPropName) {
+  return [AGIntrPropName](TIPDouble* AProperty) {
+    double g = 0, nu = 0;
+    SDT::GetInternalPropertyValuesFrom(AProperty, {{AGIntrPropName, &g}, {"ElasticNu", &nu}});
+    return 2.0 * g * (1.0 + nu);
+  };
+}
+
+TSetIPDoubleValue SF::ESetter(const std::string& AGIntrPropName) {
+  return [AGIntrPropName](TIPDouble* AProperty, double AValue) {
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "ElasticNu");
+    if (equals(nu, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {AGIntrPropName}));
+    SDT::SetInternalPropertyValueFrom(AProperty, AGIntrPropName, AValue * 0.5 / (nu + 1.0));
+  };
+}
+
+TGetIPDoubleValue SF::NuGetter() {
+  return [](TIPDouble* AProperty) { return SDT::GetInternalPropertyValueFrom(AProperty, "ElasticNu"); };
+}
+
+TSetIPDoubleValue SF::NuSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    double g = 0, nuOld = 0;
+    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nuOld}});
+    if (equals(AValue, nuOld)) return;
+    // ν = −1 would turn G infinite: refused before anything is written.
+    if (equals(AValue, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {std::string("GRef")}));
+    SDT::SetInternalPropertyValueFrom(AProperty, "ElasticNu", AValue);
+    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", g * (nuOld + 1.0) / (AValue + 1.0));
+  };
+}
+
+TGetIPDoubleValue SF::EOedGetter() {
+  return [](TIPDouble* AProperty) {
+    double g = 0, nu = 0;
+    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nu}});
+    if (soilIsZero(1.0 - 2.0 * nu)) raise("Cannot get EOed because \u03bd is 0.5");
+    return 2.0 * g * (1.0 - nu) / (1.0 - 2.0 * nu);
+  };
+}
+
+TSetIPDoubleValue SF::EOedSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    if (equals(nu, 1.0)) raise("Cannot set EOed because \u03bd is 1.0, which would lead to invalid GRef");
+    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * 0.5 * (1.0 - 2.0 * nu) / (1.0 - nu));
+  };
+}
+
+TGetIPDoubleValue SF::VsGetter() {
+  return [](TIPDouble* AProperty) {
+    const double g = SDT::GetInternalPropertyValueFrom(AProperty, "GRef");
+    double gravity = 0, gamma = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    if (soilIsZero(gamma)) return 0.0;
+    return rootOfRadicand(g * gravity / gamma, "V_s#");
+  };
+}
+
+TSetIPDoubleValue SF::VsSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    double gravity = 0, gamma = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    if (soilIsZero(gravity) || soilIsZero(gamma)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * gamma / gravity);
+  };
+}
+
+TGetIPDoubleValue SF::VpGetter() {
+  return [](TIPDouble* AProperty) {
+    double g = 0, nu = 0, gravity = 0, gamma = 0;
+    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nu}});
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    const double d = (1.0 - 2.0 * nu) * gamma;
+    if (soilIsZero(d)) return 0.0;
+    return rootOfRadicand(2.0 * g * (1.0 - nu) * gravity / d, "V_p#");
+  };
+}
+
+TSetIPDoubleValue SF::VpSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    double gravity = 0, gamma = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    const double d = gravity * (1.0 - nu);
+    if (soilIsZero(d) || soilIsZero(gamma)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * 0.5 * (1.0 - 2.0 * nu) * gamma / d);
+  };
+}
+
+TGetIPDoubleValue SF::GetKRefCrGetter() {
+  return [](TIPDouble* AProperty) {
+    const double e = SDT::GetUserPropertyValueFrom(AProperty, "E28");
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "ConcreteNu");
+    const double d = 3.0 * (1.0 - 2.0 * nu);
+    if (soilIsZero(d)) raise(Format("Division by zero when calculating %s for concrete", {std::string("KRef")}));
+    return e / d;
+  };
+}
+
+TGetIPDoubleValue SF::KrefUBC3DQLMGetter() {
+  return [](TIPDouble* AProperty) {
+    return SDT::GetInternalPropertyValueFrom(AProperty, "KBeModified") *
+           SDT::GetUserPropertyValueFrom(AProperty, "UBCPRef");
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Hardening Soil stiffness input
+
+void SF::HSModulusSaveToStandard(TQvxObject* AObject) {
+  SDT::SetInternalPropertyValueFrom(AObject, "EoedRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EOedRef"));
+  SDT::SetInternalPropertyValueFrom(AObject, "EurRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EURRef"));
+}
+
+void SF::HSModulusSaveToAlternatives(TQvxObject* AObject) {
+  SDT::SetInternalPropertyValueFrom(AObject, "HSCsDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCs"));
+  SDT::SetInternalPropertyValueFrom(AObject, "HSCcDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCc"));
+}
+
+TGetIPBooleanValue SF::HSUseAlternativesGetter() {
+  return [](TIPBoolean* AProperty) { return hsAlternatives(AProperty); };
+}
+
+TSetIPBooleanValue SF::HSUseAlternativesSetter() {
+  return [](TIPBoolean* AProperty, bool AValue) {
+    if (AValue) {
+      HSModulusSaveToAlternatives(AProperty);
+      SDT::SetInternalEnumValueFrom(AProperty, "ModulusMethod", mxsirmAlternatives);
+    } else {
+      HSModulusSaveToStandard(AProperty);
+      SDT::SetInternalEnumValueFrom(AProperty, "ModulusMethod", mxsirmStandard);
+    }
+  };
+}
+
+TGetIPDoubleValue SF::HSPowerMGetter() {
+  return [](TIPDouble* AProperty) {
+    return hsAlternatives(AProperty) ? 1.0 : SDT::GetInternalPropertyValueFrom(AProperty, "PowerMDirect");
+  };
+}
+
+TSetIPDoubleValue SF::HSPowerMSetter() {
+  return
+      [](TIPDouble* AProperty, double AValue) { SDT::SetInternalPropertyValueFrom(AProperty, "PowerMDirect", AValue); };
+}
+
+TSetIPDoubleValue SF::HSModulusToStandardSetter() {
+  return [](TIPDouble* AProperty, double) { HSModulusSaveToStandard(AProperty); };
+}
+
+TSetIPDoubleValue SF::HSModulusToAlternativesSetter() {
+  return [](TIPDouble* AProperty, double) { HSModulusSaveToAlternatives(AProperty); };
+}
+
+TGetIPDoubleValue SF::HSModulusToK0ncGetter() {
+  return [](TIPDouble* AProperty) {
+    if (SDT::GetInternalBooleanValueFrom(AProperty, "HSUseDefault"))
+      return 1.0 - SDT::GetUserPropertyValueFrom(AProperty, "sinPhi");
+    return SDT::GetInternalPropertyValueFrom(AProperty, "HSK0ncDirect");
+  };
+}
+
+TSetIPDoubleValue SF::HSModulusToK0ncSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (equals(SDT::GetUserPropertyValueFrom(AProperty, "HSK0nc"), AValue)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSK0ncDirect", AValue);
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSNuUr", SDT::GetUserPropertyValueFrom(AProperty, "HSNuUr"));
+  };
+}
+
+TSetIPDoubleValue SF::HSModulusToNuUrSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (equals(SDT::GetUserPropertyValueFrom(AProperty, "HSNuUr"), AValue)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSNuUr", AValue);
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSK0ncDirect", SDT::GetUserPropertyValueFrom(AProperty, "HSK0nc"));
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Project values, unit weights, porosity
+
+TGetIPDoubleValue SF::GravityGetter() {
+  return [](TIPDouble* AProperty) {
+    double gravity = 0;
+    if (!SDT::TryGetQueryValueFrom(AProperty, "Gravity", gravity)) raise("Gravity from project is not accessible");
+    return gravity;
+  };
+}
+
+TGetIPDoubleValue SF::RhoWaterGetter() {
+  return [](TIPDouble* AProperty) {
+    double weight = 0, gravity = 0;
+    const bool hasWeight = SDT::TryGetQueryValueFrom(AProperty, "WaterWeight", weight);
+    const bool hasGravity = SDT::TryGetQueryValueFrom(AProperty, "Gravity", gravity);
+    if (!hasWeight || !hasGravity) raise("Water density from project is not accessible");
+    if (soilIsZero(gravity)) raise("Water density from project cannot be calculated, because the gravity is zero");
+    return weight / gravity;
+  };
+}
+
+TGetIPDoubleValue SF::RhoPoreGetter() {
+  return [](TIPDouble* AProperty) { return SDT::GetUserPropertyValueFrom(AProperty, "RhoWater"); };
+}
+
+TGetIPDoubleValue SF::GammaSaturatedGetter() {
+  return [](TIPDouble* AProperty) {
+    const TMXSoil_DrainageType drainage =
+        SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType");
+    switch (drainage) {
+      case mxsdtDrained:
+      case mxsdtUndrainedA:
+      case mxsdtUndrainedB: {
+        if (!gammaDerived(AProperty)) return SDT::GetInternalPropertyValueFrom(AProperty, "GammaSatDirect");
+        double n = 0, rhoS = 0, rhoF = 0, gravity = 0;
+        SDT::GetUserPropertyValuesFrom(
+            AProperty, {{"nInit", &n}, {"rhoS", &rhoS}, {"rhoPoreFluid", &rhoF}, {"GravityAcceleration", &gravity}});
+        return ((1.0 - n) * rhoS + n * rhoF) * gravity;
+      }
+      case mxsdtUndrainedC:
+      case mxsdtNonPorous: return SDT::GetUserPropertyValueFrom(AProperty, "gammaUnsat");
+    }
+    throw Exception(Format("Undefined drainage type type: %d", {ordinal(drainage)}));
+  };
+}
+
+TSetIPDoubleValue SF::GammaSaturatedSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (!gammaDerived(AProperty)) SDT::SetInternalPropertyValueFrom(AProperty, "GammaSatDirect", AValue);
+  };
+}
+
+TGetIPDoubleValue SF::GammaUnsaturatedGetter() {
+  return [](TIPDouble* AProperty) {
+    if (!gammaDerived(AProperty)) return SDT::GetInternalPropertyValueFrom(AProperty, "GammaUnsatDirect");
+    double n = 0, rhoS = 0, s = 0, rhoF = 0, gravity = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"nInit", &n},
+                                               {"rhoS", &rhoS},
+                                               {"SaturationAssumed", &s},
+                                               {"rhoPoreFluid", &rhoF},
+                                               {"GravityAcceleration", &gravity}});
+    return ((1.0 - n) * rhoS + n * (s / 100.0) * rhoF) * gravity;
+  };
+}
+
+TSetIPDoubleValue SF::GammaUnsaturatedSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (!gammaDerived(AProperty)) SDT::SetInternalPropertyValueFrom(AProperty, "GammaUnsatDirect", AValue);
+  };
+}
+
+TGetIPDoubleValue SF::SaturationAssumedGetter() {
+  return [](TIPDouble* AProperty) {
+    double gravity = 0, rhoS = 0, n = 0, gamma = 0, rhoF = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity},
+                                               {"rhoS", &rhoS},
+                                               {"nInit", &n},
+                                               {"gammaUnsat", &gamma},
+                                               {"rhoPoreFluid", &rhoF}});
+    if (soilIsZero(rhoS)) return 0.0;
+    if (soilIsZero(n * rhoF)) return 100.0;
+    return 100.0 * (gamma / gravity - (1.0 - n) * rhoS) / (n * rhoF);
+  };
+}
+
+TSetIPDoubleValue SF::SaturationAssumedSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    SDT::SetInternalPropertyValueFrom(AProperty, "SaturationAssumedDirect", AValue);
+    double rhoS = 0, e = 0, rhoF = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"rhoS", &rhoS}, {"eInit", &e}, {"rhoPoreFluid", &rhoF}});
+    if (!soilIsZero(rhoS)) SDT::SetUserPropertyValueFrom(AProperty, "Wn", AValue * e * rhoF / rhoS);
+  };
+}
+
+TGetIPDoubleValue SF::VoidRatioGetter_N_Init() {
+  return [](TIPDouble* AProperty) {
+    const double e = SDT::GetUserPropertyValueFrom(AProperty, "eInit");
+    if (equals(e, -1.0))
+      raise(Format("Cannot get %s because %s is -1.0.", {std::string("nInit"), std::string("eInit")}));
+    return e / (1.0 + e);
+  };
+}
+
+TSetIPDoubleValue SF::VoidRatioSetter_N_Init() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (soilIsZero(1.0 - AValue)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "eInit", AValue / (1.0 - AValue));
+  };
+}
+
+TGetIPDoubleValue SF::VoidRatioGetter_RelativeDensity() {
+  return [](TIPDouble* AProperty) {
+    double eMin = 0, eMax = 0, e = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"eMin", &eMin}, {"eMax", &eMax}, {"eInit", &e}});
+    if (equals(eMax, e)) return 0.0;
+    if (soilIsZero(eMax - eMin)) return 0.0;
+    return (eMax - e) * 100.0 / (eMax - eMin);
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Undrained parameters
+
+double SF::NuUFromSkemptonB(double ANuEffective, double AAlpha, double ASkemptonB) {
+  const double c = AAlpha * ASkemptonB * (1.0 - 2.0 * ANuEffective);
+  const double d = 3.0 - c;
+  RaiseIfZeroDivisor(d, kSoilZero);
+  return (3.0 * ANuEffective + c) / d;
+}
+
+TGetIPDoubleValue SF::GetNuUEqGetter(TNuGetterFunc ABaseNuGetter) {
+  return [ABaseNuGetter](TIPDouble* AProperty) {
+    double nuU = 0;
+    if (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType") == mxsdtUndrainedC) {
+      nuU = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    } else {
+      const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+      if (behaviour == mxsubNuUDefinition) {
+        const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(AProperty);
+        if (definition == mxsundDirect) nuU = SDT::GetInternalPropertyValueFrom(AProperty, "nuUEquivalentDirect");
+        else if (definition == mxsundSkemptonBBased) nuU = nuUOfSkemptonB(AProperty, ABaseNuGetter);
+        else raise(Format("Invalid undrained Nu definition encountered: %d", {ordinal(definition)}));
+      } else if (behaviour == mxsubBiotEffectiveStress) {
+        nuU = nuUOfSkemptonB(AProperty, ABaseNuGetter);
+      } else {
+        raise(Format("Invalid undrained behaviour encountered: %d", {ordinal(behaviour)}));
+      }
+    }
+    return TIPDouble::GetValueWithLimits(nuU, AProperty->MinValue(), AProperty->MaxValue());
+  };
+}
+
+TSetIPDoubleValue SF::GetNuUEqSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (undrainedBehaviour(AProperty) != mxsubBiotEffectiveStress && nuDefinition(AProperty) != mxsundSkemptonBBased)
+      SDT::SetInternalPropertyValueFrom(AProperty, "nuUEquivalentDirect", AValue);
+  };
+}
+
+TGetIPDoubleValue SF::GetSkemptonBGetter(TGrefGetterFunc ASpecificGrefGetter, TNuGetterFunc ASpecificNuGetter) {
+  return [ASpecificGrefGetter, ASpecificNuGetter](TIPDouble* AProperty) {
+    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+    if (behaviour == mxsubNuUDefinition) {
+      const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(AProperty);
+      if (definition == mxsundDirect) {
+        const double alpha = SDT::GetUserPropertyValueFrom(AProperty, "alphaBiot");
+        const double nu = effectiveNu(AProperty, ASpecificNuGetter);
+        const double nuU = SDT::GetUserPropertyValueFrom(AProperty, "nuUEquivalent");
+        const double d = alpha * (1.0 - 2.0 * nu) * (1.0 + nuU);
+        if (soilIsZero(d)) return 0.0;
+        return 3.0 * (nuU - nu) / d;
+      }
+      if (definition == mxsundSkemptonBBased) return SDT::GetInternalPropertyValueFrom(AProperty, "SkemptonBDirect");
+      raise(Format("Invalid undrained Nu definition encountered: %d", {ordinal(definition)}));
+    }
+    if (behaviour == mxsubBiotEffectiveStress) {
+      double alpha = 0, n = 0, kw = 0;
+      SDT::GetUserPropertyValuesFrom(AProperty, {{"alphaBiot", &alpha}, {"nInit", &n}, {"Kw", &kw}});
+      const double nu = effectiveNu(AProperty, ASpecificNuGetter);
+      const double g = shearModulus(AProperty, ASpecificGrefGetter);
+      if (soilIsZero(kw)) return 0.0;
+      RaiseIfZeroDivisor(1.0 - 2.0 * nu, kSoilZero);
+      const double kSkeleton = 2.0 * g * (1.0 + nu) / (3.0 * (1.0 - 2.0 * nu));
+      const double d = alpha + n * (kSkeleton / kw + alpha - 1.0);
+      if (soilIsZero(d)) return 0.0;
+      return alpha / d;
+    }
+    raise(Format("Invalid undrained behaviour encountered: %d", {ordinal(behaviour)}));
+  };
+}
+
+TSetIPDoubleValue SF::GetSkemptonBSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (undrainedBehaviour(AProperty) == mxsubNuUDefinition && nuDefinition(AProperty) == mxsundSkemptonBBased)
+      SDT::SetInternalPropertyValueFrom(AProperty, "SkemptonBDirect", AValue);
+  };
+}
+
+TGetIPDoubleValue SF::GetKwnGetter(TGrefGetterFunc ASpecificGrefGetter, TNuGetterFunc ASpecificNuGetter) {
+  return [ASpecificGrefGetter, ASpecificNuGetter](TIPDouble* AProperty) {
+    if (undrainedBehaviour(AProperty) != mxsubNuUDefinition) {
+      const double n = SDT::GetUserPropertyValueFrom(AProperty, "nInit");
+      if (soilIsZero(n)) return 0.0;
+      return SDT::GetUserPropertyValueFrom(AProperty, "Kw") / n;
+    }
+    const double nuU = SDT::GetUserPropertyValueFrom(AProperty, "nuUEquivalent");
+    const double nu = effectiveNu(AProperty, ASpecificNuGetter);
+    const double g = shearModulus(AProperty, ASpecificGrefGetter);
+    if (equals(nuU, 0.5) || equals(nu, 0.5)) raiseDivisionByZero("Kwn");
+    return (2.0 * g / 3.0) * ((1.0 + nuU) / (1.0 - 2.0 * nuU) - (1.0 + nu) / (1.0 - 2.0 * nu));
+  };
+}
+
+TGetIPDoubleValue SF::GetKwGetter() {
+  return [](TIPDouble* AProperty) {
+    double kwn = 0, n = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{"Kwn", &kwn}, {"nInit", &n}});
+    return kwn * n;
+  };
+}
+
+TGetIPDoubleValue SF::GetKsGetter() {
+  return [](TIPDouble* AProperty) {
+    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+    if (behaviour == mxsubNuUDefinition) return KsOfNuUDefinition;
+    if (behaviour == mxsubBiotEffectiveStress) {
+      const double alpha = SDT::GetUserPropertyValueFrom(AProperty, "alphaBiot");
+      const double k = SDT::GetUserPropertyValueFrom(AProperty, "KRef");
+      const double d = soilIsZero(1.0 - alpha) ? kSoilZero : 1.0 - alpha;
+      return k / d;
+    }
+    raise(Format("Invalid undrained behaviour ordinal encountered: %d", {ordinal(behaviour)}));
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Compression and creep indices
+
+TGetIPDoubleValue SF::LambdaStarGetter() {
+  return modifiedIndexGetter("LambdaStarDirect", "SSSOCc", 1.0, "\u03bb^*# (lambda*)");
+}
+
+TGetIPDoubleValue SF::KappaStarGetter() {
+  return modifiedIndexGetter("KappaStarDirect", "SSSOCs", 2.0, "\u03ba^*# (kappa*)");
+}
+
+TGetIPDoubleValue SF::AlphaStarGetter() { return modifiedIndexGetter("AlphaStarDirect", "CAlpha", 1.0, "\u03b1^*#"); }
+
+TGetIPDoubleValue SF::MuStarGetter() { return modifiedIndexGetter("MuStarDirect", "CAlpha", 1.0, "\u03bc^*#"); }
+
+TGetIPDoubleValue SF::SSSO_CcGetter() {
+  return indexGetter("lambdaModified", "SSSOCcDirect", "IntrinsicCC", 1.0, "Unexpected Cs/Cc origin: %d");
+}
+
+TGetIPDoubleValue SF::SSSO_CsGetter() {
+  return indexGetter("kappaModified", "SSSOCsDirect", "IntrinsicCS", 0.5, "Unexpected Cs/Cc origin: %d");
+}
+
+TGetIPDoubleValue SF::CAlphaGetter(const std::string& APlasticAnisotropyPropName) {
+  return indexGetter(APlasticAnisotropyPropName, "CAlphaDirect", "IntrinsicCAlpha", 1.0,
+                     "Unexpected Cs/Cc/C\u03b1 origin: %d");
+}
+
+void SF::SSIndexSaveToStandard(TQvxObject* AObject, const std::string& AAdditionalPropName,
+                               const std::string& AAdditionalDirectPropName) {
+  SDT::SetInternalPropertyValueFrom(AObject, "LambdaStarDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, "lambdaModified"));
+  SDT::SetInternalPropertyValueFrom(AObject, "KappaStarDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, "kappaModified"));
+  if (!AAdditionalPropName.empty() && !AAdditionalDirectPropName.empty())
+    SDT::SetInternalPropertyValueFrom(AObject, AAdditionalDirectPropName,
+                                      SDT::GetUserPropertyValueFrom(AObject, AAdditionalPropName));
+}
+
+void SF::SSIndexSaveToAlternatives(TQvxObject* AObject, bool ACopyCAlpha) {
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCsDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCs"));
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCcDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCc"));
+  if (ACopyCAlpha)
+    SDT::SetInternalPropertyValueFrom(AObject, "CAlphaDirect", SDT::GetUserPropertyValueFrom(AObject, "CAlpha"));
+}
+
+TSetIPDoubleValue SF::SSIndexToStandardSetter(const std::string& AAdditionalPropName,
+                                              const std::string& AAdditionalDirectPropName) {
+  return [AAdditionalPropName, AAdditionalDirectPropName](TIPDouble* AProperty, double) {
+    SSIndexSaveToStandard(AProperty, AAdditionalPropName, AAdditionalDirectPropName);
+  };
+}
+
+TSetIPDoubleValue SF::SSIndexToAlternativesSetter(bool ACopyCAlpha) {
+  return [ACopyCAlpha](TIPDouble* AProperty, double) { SSIndexSaveToAlternatives(AProperty, ACopyCAlpha); };
+}
+
+TGetIPBooleanValue SF::SSSO_UseAlternativesGetter() {
+  return [](TIPBoolean* AProperty) {
+    return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AProperty, "IndexMethod") ==
+           mxsirmAlternatives;
+  };
+}
+
+TSetIPBooleanValue SF::SSSO_UseAlternativesSetter(bool ACopyCAlpha, const std::string& AStandardAdditionalPropName,
+                                                  const std::string& AStandardAdditionalDirectPropName) {
+  return [=](TIPBoolean* AProperty, bool AValue) {
+    if (AValue) {
+      SSIndexSaveToAlternatives(AProperty, ACopyCAlpha);
+      SDT::SetInternalEnumValueFrom(AProperty, "IndexMethod", mxsirmAlternatives);
+    } else {
+      SSIndexSaveToStandard(AProperty, AStandardAdditionalPropName, AStandardAdditionalDirectPropName);
+      SDT::SetInternalEnumValueFrom(AProperty, "IndexMethod", mxsirmStandard);
+    }
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Model options
+
+namespace soil_derived_functions {
+using SCF = TCMXParametersConstructorFunctions;
+}
+
+TGetIPDoubleValue SF::GetE1E28RatioGetter() {
+  return SCF::GetBooleanDependentGetter("TimeDependentMechanicalProperties", "E1E28RationDirect", 1.0, true);
+}
+TGetIPDoubleValue SF::GetFc1Fc28RatioGetter() {
+  return SCF::GetBooleanDependentGetter("TimeDependentMechanicalProperties", "Fc1Fc28RatioDirect", 1.0, true);
+}
+TGetIPDoubleValue SF::GetEpsInfShrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeShrinkage", "EpsInfiniteShrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetT50ShrPGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeShrinkage", "T50ShrPDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetPhiCrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeCreep", "PhiCrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::GetT50CrGetter() {
+  return SCF::GetBooleanDependentGetter("IncludeCreep", "T50CrDirect", 0.0, true);
+}
+TGetIPDoubleValue SF::FDensGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "FDensDirect", 1.0, false);
+}
+TGetIPDoubleValue SF::FEPostGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "FEPostDirect", 1.0, false);
+}
+TGetIPDoubleValue SF::PRefGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "UBCPRefDirect", 100000.0, false);
+}
+TGetIPDoubleValue SF::RFGetter() {
+  return SCF::GetBooleanDependentGetter("SetToDefaultValues", "UBCRFDirect", 0.9, false);
+}
+
+TSetIPDoubleValue SF::FDensSetter() {
+  return SCF::GetBooleanDependentSetter("FDens", "SetToDefaultValues", "FDensDirect", false);
+}
+TSetIPDoubleValue SF::FEPostSetter() {
+  return SCF::GetBooleanDependentSetter("FEPost", "SetToDefaultValues", "FEPostDirect", false);
+}
+TSetIPDoubleValue SF::PRefSetter() {
+  return SCF::GetBooleanDependentSetter("UBCPRef", "SetToDefaultValues", "UBCPRefDirect", false);
+}
+TSetIPDoubleValue SF::RFSetter() {
+  return SCF::GetBooleanDependentSetter("UBCRF", "SetToDefaultValues", "UBCRFDirect", false);
+}
+
+TSetIPDoubleValue SF::GetEpsCpPSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    for (const char* name : {"EpsCpPDirect", "EpsCp1hPDirect", "EpsCp8hPDirect", "EpsCp24hPDirect"})
+      SDT::SetInternalPropertyValueFrom(AProperty, name, AValue);
+  };
+}
+
+TGetIPDoubleValue SF::GetSSAGetter() {
+  return [](TIPDouble* AProperty) {
+    const double clay = SDT::GetUserPropertyValueFrom(AProperty, "ClayFraction");
+    const double silt = SDT::GetUserPropertyValueFrom(AProperty, "SiltFraction");
+    const double sand = SDT::GetUserPropertyValueFrom(AProperty, "SandFraction");
+    // The geometric mean of the representative diameters 0.001, 0.026 and 1.025 mm.
+    const double dg = std::exp(0.01 * (clay * std::log(0.001) + silt * std::log(0.026) + sand * std::log(1.025)));
+    return 3.89 * power(dg, -0.905);
+  };
+}
+
+// ---------------------------------------------------------------------------
+// K0 and strength
+
+double SF::K0FromSinPhi(double ASinPhi, double AOCR) {
+  if (soilIsZero(ASinPhi)) return 0.5;
+  if (enhancedPOP()) return (1.0 - ASinPhi) * power(AOCR, ASinPhi);
+  return 1.0 - ASinPhi;
+}
+
+double SF::K0ncFromCsl(double AM) {
+  if (soilIsZero(AM + 6.0)) raiseDivisionByZero("K_0#^nc#");
+  return 1.0 - 3.0 * AM / (AM + 6.0);
+}
+
+TGetIPDoubleValue SF::K0XGetter(const std::string& AK0NCIntrPropName, const std::string& ANuUrIntrPropName) {
+  return [AK0NCIntrPropName, ANuUrIntrPropName](TIPDouble* AProperty) {
+    double k0nc = 0, nuUr = 0;
+    SDT::GetUserPropertyValuesFrom(AProperty, {{AK0NCIntrPropName, &k0nc}, {ANuUrIntrPropName, &nuUr}});
+    const double ocr = SDT::GetUserPropertyValueFrom(AProperty, "OCR");
+    return k0nc * ocr - (ocr - 1.0) * nuUr / (1.0 - nuUr);
+  };
+}
+
+TSetIPDoubleValue SF::K0XSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    SDT::SetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect", AValue);
+    SDT::SetInternalPropertyValueFrom(AProperty, "K0SecondaryDirect",
+                                      SDT::GetUserPropertyValueFrom(AProperty, "K0Secondary"));
+    SDT::SetInternalEnumValueFrom(AProperty, "K0Determination", mxsamManual);
+  };
+}
+
+TGetIPDoubleValue SF::K0XMCGetter() {
+  return [](TIPDouble* AProperty) {
+    if (!soilIsZero(SDT::GetUserPropertyValueFrom(AProperty, "POP")))
+      return SDT::GetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect");
+    switch (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType")) {
+      case mxsdtDrained:
+      case mxsdtUndrainedA:
+      case mxsdtNonPorous: return k0FromSin(AProperty, SDT::GetUserPropertyValueFrom(AProperty, "sinPhi"));
+      default: return 0.5;
+    }
+  };
+}
+
+TGetIPDoubleValue SF::K0XConcreteGetter() {
+  return [](TIPDouble* AProperty) {
+    return k0FromSin(AProperty, std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "phiMax") * DegToRad));
+  };
+}
+
+TGetIPDoubleValue SF::K0XUBC3DQLMGetter() {
+  return [](TIPDouble* AProperty) {
+    return k0FromSin(AProperty, std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "phiP") * DegToRad));
+  };
+}
+
+TGetIPDoubleValue SF::K0X_LE_UD_HB_JR_Getter() {
+  return [](TIPDouble* AProperty) {
+    if (enhancedPOP()) return 0.5 * std::sqrt(SDT::GetUserPropertyValueFrom(AProperty, "OCR"));
+    return 0.5;
+  };
+}
+
+TGetIPDoubleValue SF::K0XConstantValueGetter(double AValue) {
+  return [AValue](TIPDouble* AProperty) {
+    if (SDT::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(AProperty, "K0Determination") != mxsamAutomatic)
+      return SDT::GetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect");
+    return AValue;
+  };
+}
+
+TGetIPDoubleValue SF::K0ncIntrinsicGetter() {
+  return [](TIPDouble* AProperty) {
+    return 1.0 - std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "PeakPhi") * DegToRad);
+  };
+}
+
+TGetIPDoubleValue SF::SOK0nc_Getter() {
+  return [](TIPDouble* AProperty) {
+    if (!SDT::GetInternalBooleanValueFrom(AProperty, "SOUseDefault"))
+      return SDT::GetInternalPropertyValueFrom(AProperty, "SOK0ncDirect");
+    const double k0nc = K0ncFromCsl(SDT::GetUserPropertyValueFrom(AProperty, "SOMCsl"));
+    return k0nc < 0.001 ? 0.001 : k0nc;
+  };
+}
+
+TGetIPDoubleValue SF::SO_K0ncFromCslGetter() {
+  return [](TIPDouble* AProperty) { return K0ncFromCsl(SDT::GetUserPropertyValueFrom(AProperty, "SOMCsl")); };
+}
+
+TGetIPDoubleValue SF::M_FromPeakPhi_Getter() {
+  return [](TIPDouble* AProperty) {
+    return MFromSinPhi(std::sin(SDT::GetUserPropertyValueFrom(AProperty, "PeakPhi") * DegToRad));
+  };
+}
+
+TGetIPDoubleValue SF::SinOfIntrinsicPropertyGetter(const std::string& AIntrinsicProperty) {
+  return [AIntrinsicProperty](TIPDouble* AProperty) {
+    return std::sin(SDT::GetUserPropertyValueFrom(AProperty, AIntrinsicProperty) * Pi / 180.0);
+  };
+}
+
+TGetIPDoubleValue SF::InterfacedUserValueGetter(const std::string& AInterfacedIntrPropName) {
+  return [AInterfacedIntrPropName](TIPDouble* AProperty) {
+    return SDT::GetUserPropertyValueFrom(AProperty, AInterfacedIntrPropName);
+  };
+}
+
+}  // namespace qvx
