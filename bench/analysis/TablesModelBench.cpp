@@ -35,11 +35,11 @@ test::TBoxSize ElementBoxOf(std::int64_t AElements) {
 }
 
 const TReportInformation& DisplacementItem() {
-  static auto* item = test::MakeSoilTableItem(
-                          960, "Total displacements",
-                          {TContourType::ctUtot, TContourType::ctUx, TContourType::ctUy, TContourType::ctUz},
-                          TNSPMPType::nspmpNode)
-                          .release();
+  static auto* item =
+      test::MakeSoilTableItem(960, "Total displacements",
+                              {TContourType::ctUtot, TContourType::ctUx, TContourType::ctUy, TContourType::ctUz},
+                              TNSPMPType::nspmpNode)
+          .release();
   return *item;
 }
 
@@ -61,8 +61,8 @@ TNodeTable& NodeTableOf(std::int64_t ARows) {
   TNodeTable*& table = tables[ARows == 1014000 ? 1 : 0];
   if (!table) {
     table = new TNodeTable;
-    table->Data = std::make_unique<TTableDataModel>(&test::ModelTableBox(NodeBoxOf(ARows)), DisplacementItem(),
-                                                    nullptr);
+    table->Data =
+        std::make_unique<TTableDataModel>(&test::ModelTableBox(NodeBoxOf(ARows)), DisplacementItem(), nullptr);
     table->Data->Initialize(table->Table.get(), nullptr);
   }
   return *table;

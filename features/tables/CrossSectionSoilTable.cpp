@@ -148,8 +148,7 @@ double TColumnDataAdaptorCrossSectionPoint::AsDouble(const void* AItem) const {
     case I::csiY: return presentation(pointOf().Coord().Y);
     case I::csiZ: return presentation(pointOf().Coord().Z);
     case I::csiNone: return 0.0;
-    default:
-      return pointOf().GetValue(static_cast<int>(FCrossSectionPointPropIndex) - static_cast<int>(I::csiV1));
+    default: return pointOf().GetValue(static_cast<int>(FCrossSectionPointPropIndex) - static_cast<int>(I::csiV1));
   }
 }
 
@@ -195,7 +194,7 @@ bool TColumnDataAdaptorCrossSectionPoint::SameGroup(const void* AItem1, const vo
 
 TSortKeyKind TColumnDataAdaptorCrossSectionPoint::SortKeyKind() const {
   return FCrossSectionPointPropIndex == TCrossSectionPointPropIndex::csiDescription ? TSortKeyKind::skCompare
-                                                                                     : TSortKeyKind::skDouble;
+                                                                                    : TSortKeyKind::skDouble;
 }
 
 // --- the soil-element adaptor and formatter -----------------------------------------------------
@@ -436,8 +435,7 @@ void TTableConstructorCrossSection::AfterFill() {
   }
 }
 
-TTableConstructorSoilStructure::TTableConstructorSoilStructure(TProjectManager* AProjectManager,
-                                                               bool AIs3DCrossSection)
+TTableConstructorSoilStructure::TTableConstructorSoilStructure(TProjectManager* AProjectManager, bool AIs3DCrossSection)
     : TTableConstructorCrossSection(AProjectManager), FIs3DCrossSection(AIs3DCrossSection) {}
 
 void TTableConstructorSoilStructure::InitializeCaption() {

@@ -56,8 +56,8 @@ public:
 
   // By the row's place in its group: 0 "Clus. %d - El. %d"; 1 the cluster's
   // material (the classic one with the legacy materials, else the
-  // framework's; sub- and superscript marks shown literally) or "No soil"; 2 the element's parent entity (empty without entity model or
-  // parent); otherwise empty.
+  // framework's; sub- and superscript marks shown literally) or "No soil"; 2 the element's parent entity (empty without
+  // entity model or parent); otherwise empty.
   std::string GetAsWideString() const override;
   // The element's material colour ($E8E29F without cluster).
   TColor GetColor() const override;

@@ -80,15 +80,15 @@ double TColumnDataAdaptorReportSoilNode::AsDouble(const void* AItem) const {
   TSoilElem* element = row.SoilElement();
   if (dataModel->DoSkipResultDisplay(ContourType(), element)) return kNaN;
   bool failed = false;
-  const double value = dataModel->GetSoilNodeContourTypeData(ContourType(), element, row.Node(), nullptr,
-                                                             StateParameterIndex(), kNoStateParameter,
-                                                             IsSmoothingUsed(), &failed);
+  const double value =
+      dataModel->GetSoilNodeContourTypeData(ContourType(), element, row.Node(), nullptr, StateParameterIndex(),
+                                            kNoStateParameter, IsSmoothingUsed(), &failed);
   return failed ? kNaN : value;
 }
 
 TSortKeyKind TColumnDataAdaptorReportSoilNode::SortKeyKind() const {
   return ReportNodePropIndex() == TReportNodePropIndex::rpiData ? TSortKeyKind::skDouble
-                                                                 : TColumnDataAdaptorReport::SortKeyKind();
+                                                                : TColumnDataAdaptorReport::SortKeyKind();
 }
 
 double TColumnDataAdaptorReportSoilStresspoint::AsDouble(const void* AItem) const {
@@ -364,8 +364,8 @@ void TTableConstructorReportSoilNodes::AddElementRows(TSoilElem* ASoilElement, T
   TElementColumnDataList& rows = ElementColumnDataList();
   const std::int32_t nodes = ASoilElement->NodeCount();
   for (std::int32_t i = 0; i < nodes; ++i) {
-    auto* row = rows.Add<TElementColumnDataSoilElementNode>(ASoilElement, ASoilElement->Node(i),
-                                                            TReportNodePropIndex::rpiNone);
+    auto* row =
+        rows.Add<TElementColumnDataSoilElementNode>(ASoilElement, ASoilElement->Node(i), TReportNodePropIndex::rpiNone);
     row->SetLocalEnumeration(i + 1);
   }
 }
@@ -389,9 +389,7 @@ void TTableConstructorReportSoilStressPoints::CreateColumns() {
   AddItemContourTypeColumns();
 }
 
-std::string TTableConstructorReportSoilStressPoints::GetElementCaption() const {
-  return TranslateText("Stress point");
-}
+std::string TTableConstructorReportSoilStressPoints::GetElementCaption() const { return TranslateText("Stress point"); }
 
 TColumn* TTableConstructorReportSoilStressPoints::AddContourTypeColumn(TContourType AContourType) {
   TDataModel* dataModel = DataModel();
@@ -405,8 +403,7 @@ TColumn* TTableConstructorReportSoilStressPoints::AddContourTypeColumn(TContourT
 }
 
 void TTableConstructorReportSoilStressPoints::ReserveRows(const TSoilElem& AFirst, int AElementCount) {
-  ElementColumnDataList().Reserve<TElementColumnDataSoilElementStressPoint>(AFirst.NrStressPoints() *
-                                                                            AElementCount);
+  ElementColumnDataList().Reserve<TElementColumnDataSoilElementStressPoint>(AFirst.NrStressPoints() * AElementCount);
 }
 
 void TTableConstructorReportSoilStressPoints::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
@@ -445,8 +442,8 @@ std::string TTableConstructorReportSoilMaterialPoints::GetElementCaption() const
 }
 
 TColumn* TTableConstructorReportSoilMaterialPoints::AddMaterialPointNumberColumn() {
-  auto column = MakeSoilColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(
-      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
+  auto column = MakeSoilColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(ElementColumnDataList(), DataModel(),
+                                                                                   TReportNodePropIndex::rpiNodeNumber);
   column->SetHeader(GetElementCaption());
   column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
   column->SearchData().SearchDataType = TSearchDataType::sdtInteger;

@@ -38,8 +38,8 @@ TTableDataModel::TTableDataModel(TVisualizationProject_Abstract* AProjectManager
   SetDisplayType(TTableDataType::tdtUndefined);
 }
 
-TTableDataModel::TTableDataModel(TVisualizationProject_Abstract* AProjectManager,
-                                 const TReportInformation& ATableType, const TSoilElemList* ASoilElements)
+TTableDataModel::TTableDataModel(TVisualizationProject_Abstract* AProjectManager, const TReportInformation& ATableType,
+                                 const TSoilElemList* ASoilElements)
     : TTableDataModel(AProjectManager, TEmpty{}) {
   SetSoilElements(ASoilElements);
   SetTableType(ATableType);
@@ -102,11 +102,11 @@ int TTableDataModel::GetRowHint() {
   const TGenInfo* genInfo = dataModel ? dataModel->GenInfo() : nullptr;
   switch (DisplayType()) {
     case TTableDataType::tdElementNodes: return RowProduct(elements, genInfo ? genInfo->NrNodesPerElement() : 0);
-    case TTableDataType::tdElementStressPoints: return RowProduct(elements, genInfo ? genInfo->NrStressPointsPerElement() : 0);
+    case TTableDataType::tdElementStressPoints:
+      return RowProduct(elements, genInfo ? genInfo->NrStressPointsPerElement() : 0);
     case TTableDataType::tdSoilMaterialPoints:
       return RowProduct(elements, genInfo ? genInfo->NrMaterialPointsPerElement() : 0);
-    case TTableDataType::tdStructureMaterialPoints:
-      throw Exception("Not yet implemented: Structure material points");
+    case TTableDataType::tdStructureMaterialPoints: throw Exception("Not yet implemented: Structure material points");
     default: return elements;
   }
 }
@@ -167,8 +167,7 @@ void TTableDataModel::Initialize(TTableManager* ATable, const TTableProgressEven
   table->CreateColumnMap();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
   const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
-  if (!phaseStep.empty())
-    table->SetCaption(Format("%s, %s, %s", {callType, phaseStep, item.DescriptionWithUnits()}));
+  if (!phaseStep.empty()) table->SetCaption(Format("%s, %s, %s", {callType, phaseStep, item.DescriptionWithUnits()}));
   else table->SetCaption(Format("%s, %s", {callType, item.DescriptionWithUnits()}));
 }
 
@@ -211,11 +210,10 @@ void TTableDataModel::LoadFromXML(const pugi::xml_node& ARoot) {
 }
 
 void registerModelTableData() {
-  TVisualizationDataManager::Register(TTableDataModel::kViewDataIdentifier, "TTableDataModel",
-                                      [](TVisualizationProject_Abstract* AProjectManager) {
-                                        return std::unique_ptr<TVisualizationDataBase>(
-                                            TTableDataModel::CreateEmpty(AProjectManager));
-                                      });
+  TVisualizationDataManager::Register(
+      TTableDataModel::kViewDataIdentifier, "TTableDataModel", [](TVisualizationProject_Abstract* AProjectManager) {
+        return std::unique_ptr<TVisualizationDataBase>(TTableDataModel::CreateEmpty(AProjectManager));
+      });
 }
 
 void unregisterModelTableData() { TVisualizationDataManager::Unregister("TTableDataModel"); }

@@ -84,8 +84,8 @@ TEST_F(TablesCrossSectionSoilTest, VisiblePointsMakeTheRowsOfEachElement) {
   Build(builder);
   ASSERT_EQ(Table.RowCount(), 8 + 6);
   EXPECT_EQ(Table.Caption(), "Cross section");
-  EXPECT_EQ(Headers(), (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y", "Z",
-                                                  "|u|"}));
+  EXPECT_EQ(Headers(),
+            (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y", "Z", "|u|"}));
   EXPECT_EQ(Table.ColumnList()[1]->Width(), 0);
   EXPECT_EQ(Table.ColumnList()[2]->Width(), 0);
   EXPECT_EQ(Table.DefaultSearchColumn(), Table.ColumnList()[0]);
@@ -108,8 +108,8 @@ TEST_F(TablesCrossSectionSoilTest, VisiblePointsMakeTheRowsOfEachElement) {
   plane.Construct(&flat, F.DataModel.get(), {});
   std::vector<std::string> headers;
   for (int i = 0; i < flat.ColumnList().Count(); ++i) headers.push_back(flat.ColumnList()[i]->Header());
-  EXPECT_EQ(headers, (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y",
-                                               "ctUndefined"}));
+  EXPECT_EQ(headers,
+            (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y", "ctUndefined"}));
   flat.Reset();
 }
 
@@ -266,10 +266,12 @@ TEST_F(TablesCrossSectionSoilTest, StructuralForcesInVolumesHaveTheirForceColumn
   using C = TContourType;
   const TCase cases[] = {
       {false, false, {C::ct2DNx, C::ct2DQ, C::ct2DM}},
-      {true, true,
+      {true,
+       true,
        {C::ctPlaneStructureN11, C::ctPlaneStructureN22, C::ctPlaneStructureQ12, C::ctPlaneStructureQ23,
         C::ctPlaneStructureQ13, C::ctPlaneStructureM11, C::ctPlaneStructureM22, C::ctPlaneStructureM12}},
-      {true, false,
+      {true,
+       false,
        {C::ctLinearStructureN, C::ctPlaneStructureQ13, C::ctPlaneStructureQ23, C::ctLinearStructureM2,
         C::ctLinearStructureM3}},
   };

@@ -34,8 +34,7 @@ const TReportInformation& CatalogueTableOf(TNSPMPType AKind) {
   const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
   for (int i = 0; i < catalogue.Count(); ++i) {
     const TReportInformation& item = catalogue.Items(i);
-    if (item.OutputType() == TReportOutputType::otTable && item.FDefaultNSPMPType == AKind &&
-        item.ContourCount() > 0)
+    if (item.OutputType() == TReportOutputType::otTable && item.FDefaultNSPMPType == AKind && item.ContourCount() > 0)
       return item;
   }
   throw std::runtime_error("no such table item");
@@ -90,7 +89,8 @@ TEST_F(TablesModelDataTest, TheElementsListedAreResolvedAtEachFill) {
   // No list, or a list of inactive elements only: every active element.
   TSoilElemList inactive(false);
   inactive.Add(F.DataModel().SoilElementList().Items(1));
-  for (const TSoilElemList* list : {static_cast<const TSoilElemList*>(nullptr), static_cast<const TSoilElemList*>(&inactive)}) {
+  for (const TSoilElemList* list :
+       {static_cast<const TSoilElemList*>(nullptr), static_cast<const TSoilElemList*>(&inactive)}) {
     auto data = F.MakeTable(D::tdSoilElements, {C::ctUx}, list);
     data->Initialize(&F.Table, nullptr);
     ASSERT_EQ(F.Table.RowCount(), 1);
@@ -271,8 +271,7 @@ TEST_F(TablesModelDataTest, TheBoxsNodeTableSortsByDisplacementAndReadsBackFromC
   // The largest |u| of any node first.
   double largest = 0;
   const TNodeList& nodes = model.Nodes();
-  for (int i = 0; i < nodes.Count(); ++i)
-    largest = std::max(largest, BoxFieldValue(C::ctUtot, nodes.Items(i).Coord()));
+  for (int i = 0; i < nodes.Count(); ++i) largest = std::max(largest, BoxFieldValue(C::ctUtot, nodes.Items(i).Coord()));
   EXPECT_DOUBLE_EQ(table.ColumnList()[5]->GetAsDouble(table.GetMappedRowIndex(0)), largest);
 
   const std::string csv = table.GetContentAsCsv(0, table.ColumnList().Count() - 1, 0, table.RowCount() - 1);
@@ -289,7 +288,8 @@ TEST_F(TablesModelDataTest, TheBoxsNodeTableSortsByDisplacementAndReadsBackFromC
     const TQvxPointRec& p = coords.at(std::stoi(rows[r][1]));
     const TContourType types[] = {C::ctUtot, C::ctUx, C::ctUy, C::ctUz};
     for (int k = 0; k < 4; ++k)
-      EXPECT_NEAR(StrToFloat(rows[r][3 + k], InvariantFormatSettings()), BoxFieldValue(types[k], p), 1e-12) << r << " " << k;
+      EXPECT_NEAR(StrToFloat(rows[r][3 + k], InvariantFormatSettings()), BoxFieldValue(types[k], p), 1e-12)
+          << r << " " << k;
     const double u = StrToFloat(rows[r][3], InvariantFormatSettings());
     EXPECT_LE(u, previous) << r;
     previous = u;

@@ -115,7 +115,7 @@ TEST_F(TablesSoilReportStripTest, ATypeFailingAtAFirstStressPointLosesItsColumnA
   TTableConstructorReportSoilStressPoints builder(nullptr);
   Build(builder, {C::ctUx, C::ctUy, C::ctUtot}, nullptr, TNSPMPType::nspmpStressPoint);
   EXPECT_EQ(F.Headers(), (std::vector<std::string>{"Soil element", "Material", "Cluster", "Stress point",
-                                                  "Local number", "u_x#", "|u|"}));
+                                                   "Local number", "u_x#", "|u|"}));
   EXPECT_EQ(builder.ContourTypeList().GetArray(), (TContourTypeArray{C::ctUx, C::ctUtot}));
   // The node table checks nothing.
   F.Table.Reset();
@@ -149,7 +149,7 @@ TEST_F(TablesSoilReportStripTest, StateParametersGetAColumnEachByName) {
   TTableConstructorReportSoilWholeElements whole(nullptr);
   Build(whole, {C::ctStateParameter}, nullptr, TNSPMPType::nspmpSoilElement);
   EXPECT_EQ(F.Headers(), (std::vector<std::string>{"Soil element", "Material", "Suction", "State parameter 2",
-                                                  "Hardening", "Cluster"}));
+                                                   "Hardening", "Cluster"}));
   for (int r = 0; r < F.Table.RowCount(); ++r) {
     const double expected = static_cast<double>(C::ctStateParameter) + 100.0 * (r + 1);
     for (int k = 2; k < 5; ++k) EXPECT_DOUBLE_EQ(Column(k)->GetAsDouble(r), expected) << r << " " << k;

@@ -138,8 +138,8 @@ public:
   // elements (null: every active element); its item lives in the fixture.
   std::unique_ptr<TTableDataModel> MakeTable(TTableDataType AType, std::initializer_list<TContourType> AContourTypes,
                                              const TSoilElemList* AElements = nullptr) {
-    Items.push_back(MakeSoilTableItem(900 + static_cast<int>(Items.size()), "Soil results", AContourTypes,
-                                      LocationKindOf(AType)));
+    Items.push_back(
+        MakeSoilTableItem(900 + static_cast<int>(Items.size()), "Soil results", AContourTypes, LocationKindOf(AType)));
     auto data = std::make_unique<TTableDataModel>(&Project, *Items.back(), AElements);
     data->SetDisplayType(AType);
     return data;
