@@ -514,11 +514,18 @@ void TTableConstructorReportSoilWholeElements::ReserveRows(const TSoilElem&, int
 void TTableConstructorReportSoilWholeElements::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
   TDataModel* dataModel = DataModel();
   TContourTypeList& types = MutableContourTypeList();
+  // The element's value of each type, read once: a type it fails for loses its column.
+  FValues.assign(static_cast<std::size_t>(types.Count()), kNaN);
   if (dataModel) {
     for (int k = types.Count() - 1; k >= 0; --k) {
       bool failed = false;
-      dataModel->GetSoilContourTypeData(types.Items(k), ASoilElement, &failed);
-      if (failed) RemoveContourType(k);
+      const double value = dataModel->GetSoilContourTypeData(types.Items(k), ASoilElement, &failed);
+      if (failed) {
+        RemoveContourType(k);
+        FValues.erase(FValues.begin() + k);
+      } else {
+        FValues[static_cast<std::size_t>(k)] = value;
+      }
     }
   }
   ElementColumnDataList().Add<TElementColumnDataSoilElement>(ASoilElement, TReportNodePropIndex::rpiNone);
@@ -527,13 +534,8 @@ void TTableConstructorReportSoilWholeElements::AddElementRows(TSoilElem* ASoilEl
     const TContourType type = types.Items(i);
     TColumn* column = columns[NrFixedColumns() + i];
     if (auto* numbers = dynamic_cast<TDoubleContainerColumn*>(column)) {
-      double value = kNaN;
-      if (dataModel && !dataModel->DoSkipResultDisplay(type, ASoilElement)) {
-        bool failed = false;
-        value = dataModel->GetSoilContourTypeData(type, ASoilElement, &failed);
-        if (failed) value = kNaN;
-      }
-      numbers->Add(value);
+      const bool skipped = !dataModel || dataModel->DoSkipResultDisplay(type, ASoilElement);
+      numbers->Add(skipped ? kNaN : FValues[static_cast<std::size_t>(i)]);
     } else if (auto* texts = dynamic_cast<TStringContainerColumn*>(column)) {
       bool failed = false;
       texts->Add(dataModel ? dataModel->GetSoilContourTypeText(type, ASoilElement, &failed) : TranslateText("N/A"));

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "features/tables/ReportTableConstructors.h"
 #include "model/MaterialPoints.h"
@@ -190,6 +191,9 @@ protected:
   std::string GetElementCaption() const override;
   void AddElementRows(TSoilElem* ASoilElement, TCluster* ACluster) override;
   void ReserveRows(const TSoilElem& AFirst, int AElementCount) override;
+
+private:
+  std::vector<double> FValues;  // the element's values while its row is made
 };
 
 }  // namespace qvx
