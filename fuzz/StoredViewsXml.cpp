@@ -1,6 +1,6 @@
 // A stored-view element (one view of a project's stored-view file) read against
 // the two tetrahedra with the view kinds the scene builders and the result
-// tables register (structure tables fill themselves once read): whatever
+// tables register (structure and model tables fill themselves once read): whatever
 // the bytes, reading gives a stored view (with or without view data) or raises
 // one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
@@ -17,6 +17,7 @@
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
+#include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -72,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       table->SaveToFile("/dev/null");
     } catch (const Exception&) {
       // a display type without a table, or an item that is no table item: a clear error
+    }
+  }
+
+  if (auto* table = dynamic_cast<TTableDataModel*>(view.VisualizationDataBase())) {
+    try {
+      table->GetRowHint();
+      table->Initialize(nullptr, nullptr);  // into a table of its own, over the two tetrahedra
+      table->SaveToFile("/dev/null");
+      table->Clone();
+    } catch (const Exception&) {
+      // no table type read, a display type without a table or an estimate beyond 32 bits: a clear error
     }
   }
 

@@ -54,7 +54,7 @@ public:
   using TVisualizationDataBase::ReInitialize;
   virtual bool IsCrossection() const { return false; }
   // Fills a table of the object's own and answers its row count.
-  int GetRowHint();
+  virtual int GetRowHint();
 
   const TReportInformation& TableType() const { return *FTableType; }
   // A copy of the related table item; the display type follows its default location kind.

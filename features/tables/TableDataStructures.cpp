@@ -4,6 +4,7 @@
 
 #include "core/QvxIntegerList.h"
 #include "features/tables/ReportTableConstructors.h"
+#include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ElementSides.h"
@@ -250,6 +251,7 @@ void TTableDataStructures::LoadFromXML(const pugi::xml_node& ARoot) {
 }
 
 void initializeTables() {
+  registerModelTableData();
   TVisualizationDataManager::Register(
       TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
       [](TVisualizationProject_Abstract* AProjectManager) {
@@ -257,6 +259,9 @@ void initializeTables() {
       });
 }
 
-void finalizeTables() { TVisualizationDataManager::Unregister("TTableDataStructures"); }
+void finalizeTables() {
+  TVisualizationDataManager::Unregister("TTableDataStructures");
+  unregisterModelTableData();
+}
 
 }  // namespace qvx

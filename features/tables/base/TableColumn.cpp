@@ -408,6 +408,11 @@ int TColumnList::Add(std::unique_ptr<TColumn> AColumn) {
   return Count() - 1;
 }
 
+void TColumnList::Delete(int AIndex) {
+  if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  FItems.erase(FItems.begin() + AIndex);
+}
+
 int TColumnList::IndexOf(const TColumn* AColumn) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i].get() == AColumn) return static_cast<int>(i);

@@ -379,6 +379,8 @@ public:
   // Takes the column; returns its index.
   int Add(std::unique_ptr<TColumn> AColumn);
   int IndexOf(const TColumn* AColumn) const;
+  // Removes and frees the column; EListError "List index out of bounds (%d)" outside the list.
+  void Delete(int AIndex);
   void Clear() { FItems.clear(); }
 
 private:

@@ -543,6 +543,10 @@ std::string TTableManager::GetContentAsCsv(int AColStart, int AColEnd, int ARowS
     appendText(FormattedTextToPlainText(header));
   }
   out += "\r\n";
+  // The kind of each column's values, found once.
+  std::vector<char> doubles(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    doubles[c] = dynamic_cast<const TColumnDataAdaptorDouble*>(columns[c].Column->ColumnDataAdaptor()) != nullptr;
   for (int row = rowStart; row <= rowEnd; ++row) {
     const int dataRow = GetMappedRowIndex(row);
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -552,9 +556,13 @@ std::string TTableManager::GetContentAsCsv(int AColStart, int AColEnd, int ARowS
       if (dataRow >= column.Count()) continue;
       if (adaptor.IsNumeric()) {
         const void* item = column.GetItems(dataRow);
-        if (dynamic_cast<const TColumnDataAdaptorDouble*>(&adaptor)) {
+        if (doubles[c]) {
           const double value = adaptor.AsDouble(item);
-          if (!std::isnan(value) && !std::isinf(value) && std::fabs(value) < 1e200)
+          // Whole numbers below 2^53 (numbers, ids) read the same as their
+          // 17-digit general form, which costs far more to make.
+          if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))
+            out += IntToStr(static_cast<std::int64_t>(value));
+          else if (!std::isnan(value) && !std::isinf(value) && std::fabs(value) < 1e200)
             out += FloatToStrF(value, TFloatFormat::ffGeneral, 17, 0, invariant);
         } else {
           out += IntToStr(adaptor.AsInteger(item));

@@ -1,0 +1,546 @@
+#include "features/tables/SoilReportTableConstructors.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/HiddenSettings.h"
+#include "core/Translate.h"
+#include "features/tables/CrossSectionSoilTable.h"
+#include "features/tables/base/TableContainerColumns.h"
+#include "features/tables/base/TableFilters.h"
+#include "features/tables/base/TableManager.h"
+#include "model/ContourTypeList.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MaterialLookups.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "visualization/core/ReportInformation.h"
+
+namespace qvx {
+
+namespace soil_report_table_constructors {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoStateParameter = std::numeric_limits<double>::infinity();
+
+template <class TFormatter, class TUserInterface, class TAdaptor = TColumnDataAdaptorReport>
+std::unique_ptr<TReferrerColumn> MakeSoilColumn(const TElementColumnDataList& ARows, TDataModel* ADataModel,
+                                                TReportNodePropIndex AIndex) {
+  auto column = std::make_unique<TReferrerColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &ARows);
+  auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
+  adaptor->SetReportNodePropIndex(AIndex);
+  adaptor->SetDataModel(ADataModel);
+  return column;
+}
+
+const TElementColumnDataSoilElement& SoilRowOf(const void* AItem) {
+  return *static_cast<const TElementColumnDataSoilElement*>(static_cast<const TElementColumnData*>(AItem));
+}
+
+bool IsPlasticData(const TColumnDataAdaptorReport& AAdaptor) {
+  return AAdaptor.ReportNodePropIndex() == TReportNodePropIndex::rpiData &&
+         IsPlasticPointContourType(AAdaptor.ContourType());
+}
+
+// Plastic-point texts without regard to case; a missing row first.
+int CompareTexts(const TColumnDataAdaptorReport& AAdaptor, const void* AItem1, const void* AItem2) {
+  if (!AItem1 || !AItem2) return AItem1 ? 1 : (AItem2 ? -1 : 0);
+  const int c = CompareTextAscii(AAdaptor.AsString(AItem1), AAdaptor.AsString(AItem2));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace soil_report_table_constructors
+
+using namespace soil_report_table_constructors;
+
+// --- rows ---------------------------------------------------------------------------------------
+
+std::int32_t TElementColumnDataSoilElementStressPoint::GetNumber() const {
+  return FStressPoint ? FStressPoint->ID() : 0;
+}
+
+std::int32_t TElementColumnDataSoilElementMaterialPoint::GetNumber() const {
+  if (FMaterialPoint.FID > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
+  return static_cast<std::int32_t>(FMaterialPoint.FID);
+}
+
+// --- adaptors ------------------------------------------------------------------------------------
+
+double TColumnDataAdaptorReportSoilNode::AsDouble(const void* AItem) const {
+  if (ReportNodePropIndex() != TReportNodePropIndex::rpiData) return TColumnDataAdaptorReport::AsDouble(AItem);
+  TDataModel* dataModel = DataModel();
+  if (!AItem || !dataModel) return kNaN;
+  const auto& row = static_cast<const TElementColumnDataSoilElementNode&>(SoilRowOf(AItem));
+  TSoilElem* element = row.SoilElement();
+  if (dataModel->DoSkipResultDisplay(ContourType(), element)) return kNaN;
+  bool failed = false;
+  const double value =
+      dataModel->GetSoilNodeContourTypeData(ContourType(), element, row.Node(), nullptr, StateParameterIndex(),
+                                            kNoStateParameter, IsSmoothingUsed(), &failed);
+  return failed ? kNaN : value;
+}
+
+TSortKeyKind TColumnDataAdaptorReportSoilNode::SortKeyKind() const {
+  return ReportNodePropIndex() == TReportNodePropIndex::rpiData ? TSortKeyKind::skDouble
+                                                                : TColumnDataAdaptorReport::SortKeyKind();
+}
+
+double TColumnDataAdaptorReportSoilStresspoint::AsDouble(const void* AItem) const {
+  if (ReportNodePropIndex() != TReportNodePropIndex::rpiData) return TColumnDataAdaptorReport::AsDouble(AItem);
+  TDataModel* dataModel = DataModel();
+  if (!AItem || !dataModel) return kNaN;
+  const auto& row = static_cast<const TElementColumnDataSoilElementStressPoint&>(SoilRowOf(AItem));
+  TSoilElem* element = row.SoilElement();
+  if (!row.StressPoint() || dataModel->DoSkipResultDisplay(ContourType(), element)) return kNaN;
+  bool failed = false;
+  const double value = dataModel->GetSoilStressPointContourTypeData(ContourType(), element, row.StressPoint(),
+                                                                    StateParameterIndex(), kNoStateParameter, &failed);
+  return failed ? kNaN : value;
+}
+
+std::string TColumnDataAdaptorReportSoilStresspoint::AsString(const void* AItem) const {
+  if (!IsPlasticData(*this) || !AItem) return TColumnDataAdaptorReport::AsString(AItem);
+  TDataModel* dataModel = DataModel();
+  const auto& row = static_cast<const TElementColumnDataSoilElementStressPoint&>(SoilRowOf(AItem));
+  if (!dataModel || !row.StressPoint()) return TranslateText("N/A");
+  bool failed = false;
+  std::string text = dataModel->GetSoilStressPointContourTypeText(ContourType(), row.SoilElement(), row.StressPoint(),
+                                                                  StateParameterIndex(), kNoStateParameter, &failed);
+  return failed ? TranslateText("N/A") : text;
+}
+
+int TColumnDataAdaptorReportSoilStresspoint::Compare(const void* AItem1, const void* AItem2) const {
+  if (IsPlasticData(*this)) return CompareTexts(*this, AItem1, AItem2);
+  return TColumnDataAdaptorReport::Compare(AItem1, AItem2);
+}
+
+TSortKeyKind TColumnDataAdaptorReportSoilStresspoint::SortKeyKind() const {
+  if (ReportNodePropIndex() == TReportNodePropIndex::rpiData && !IsPlasticData(*this)) return TSortKeyKind::skDouble;
+  return TColumnDataAdaptorReport::SortKeyKind();
+}
+
+double TColumnDataAdaptorReportSoilMaterialpoint::AsDouble(const void* AItem) const {
+  if (ReportNodePropIndex() != TReportNodePropIndex::rpiData) return TColumnDataAdaptorReport::AsDouble(AItem);
+  TDataModel* dataModel = DataModel();
+  if (!AItem || !dataModel) return kNaN;
+  const auto& row = static_cast<const TElementColumnDataSoilElementMaterialPoint&>(SoilRowOf(AItem));
+  if (dataModel->DoSkipResultDisplay(ContourType(), row.SoilElement())) return kNaN;
+  return dataModel->GetSoilMaterialPointContourTypeData(ContourType(), row.MaterialPoint(), StateParameterIndex(),
+                                                        kNoStateParameter);
+}
+
+std::string TColumnDataAdaptorReportSoilMaterialpoint::AsString(const void* AItem) const {
+  if (!IsPlasticData(*this) || !AItem) return TColumnDataAdaptorReport::AsString(AItem);
+  TDataModel* dataModel = DataModel();
+  if (!dataModel) return TranslateText("N/A");
+  const auto& row = static_cast<const TElementColumnDataSoilElementMaterialPoint&>(SoilRowOf(AItem));
+  return dataModel->GetSoilMaterialPointContourTypeText(ContourType(), row.MaterialPoint(), StateParameterIndex(),
+                                                        kNoStateParameter);
+}
+
+int TColumnDataAdaptorReportSoilMaterialpoint::Compare(const void* AItem1, const void* AItem2) const {
+  if (IsPlasticData(*this)) return CompareTexts(*this, AItem1, AItem2);
+  return TColumnDataAdaptorReport::Compare(AItem1, AItem2);
+}
+
+TSortKeyKind TColumnDataAdaptorReportSoilMaterialpoint::SortKeyKind() const {
+  if (ReportNodePropIndex() == TReportNodePropIndex::rpiData && !IsPlasticData(*this)) return TSortKeyKind::skDouble;
+  return TColumnDataAdaptorReport::SortKeyKind();
+}
+
+// --- the soil-element base ------------------------------------------------------------------------
+
+void TTableConstructorReportSoilElement::FillTable() {
+  TElementColumnDataList& rows = ElementColumnDataList();
+  rows.Clear();
+  rows.SetContext(DataModel(), Model());
+  TDataModel* dataModel = DataModel();
+  if (TSoilElemList* selected = SoilElements(); selected && selected->Count() > 0) {
+    const int count = selected->Count();
+    ReserveRows(*selected->Items(0), count);
+    for (int i = 0; i < count; ++i) {
+      TSoilElem* element = selected->Items(i);
+      AddElementRows(element, element->Cluster());
+      DoProgress(i + 1, count);
+    }
+    return;
+  }
+  if (!dataModel) return;
+  const TSoilElemList& all = dataModel->SoilElementList();
+  const int count = all.Count();
+  int active = 0;
+  const TSoilElem* first = nullptr;
+  for (int i = 0; i < count; ++i)
+    if (const TSoilElem* element = all.Items(i); element && element->IsActive()) {
+      if (!first) first = element;
+      ++active;
+    }
+  if (first) ReserveRows(*first, active);
+  for (int i = 0; i < count; ++i) {
+    TSoilElem* element = all.Items(i);
+    if (element && element->IsActive()) AddElementRows(element, element->Cluster());
+    DoProgress(i + 1, count);
+  }
+}
+
+void TTableConstructorReportSoilElement::AfterFill() {
+  TDataModel* dataModel = DataModel();
+  for (int c = 0; c < TableManager()->ColumnList().Count(); ++c) {
+    TColumn* column = TableManager()->ColumnList()[c];
+    auto* adaptor = dynamic_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
+    auto* filter = dynamic_cast<TEnumColumnFilter*>(column->Filter());
+    if (!dynamic_cast<TReferrerColumn*>(column) || !adaptor || !filter) continue;
+    if (adaptor->ReportNodePropIndex() == TReportNodePropIndex::rpiNodeMatDescription) {
+      filter->EnumColumnFilterValueList().clear();
+      if (!dataModel) continue;
+      const std::int32_t n = UseLegacyMaterials() ? SoilMaterialCount(dataModel->MaterialList())
+                                                  : SoilMaterialXCount(dataModel->MaterialXList());
+      for (std::int32_t m = 1; m <= n; ++m) {
+        std::string name;
+        if (UseLegacyMaterials()) {
+          if (const TQvxMaterial_Virtual* material = GetSoilMaterialByNumber(dataModel->MaterialList(), m))
+            name = material->Name();
+        } else if (const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(dataModel->MaterialXList(), m)) {
+          name = material->Name();
+        }
+        filter->AddValue(m, name);
+      }
+    } else if (adaptor->ReportNodePropIndex() == TReportNodePropIndex::rpiNodeCluster) {
+      filter->EnumColumnFilterValueList().clear();
+      if (!dataModel) continue;
+      const TClusterList& clusters = dataModel->Clusters();
+      for (int i = 0; i < clusters.Count(); ++i) {
+        const std::int32_t id = clusters.Items(i)->ID();
+        filter->AddValue(id, TranslateText("Cluster ") + std::to_string(id));
+      }
+    }
+  }
+}
+
+TColumn* TTableConstructorReportSoilElement::AddSoilElementColumn() {
+  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeDescription);
+  column->SetHeader(TranslateText("Soil element"));
+  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
+  TColumnSearchData& search = column->SearchData();
+  search.SearchText = TranslateText("Soil element to find");
+  search.Caption = TranslateText("Find soil element");
+  search.SearchDataType = TSearchDataType::sdtInteger;
+  TColumn* added = AddColumn(std::move(column));
+  TableManager()->SetDefaultSearchColumn(added);
+  return added;
+}
+
+TColumn* TTableConstructorReportSoilElement::AddMaterialColumn() {
+  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeMatDescription);
+  column->SetHeader(TranslateText("Material"));
+  column->SetFilter(std::make_unique<TEnumColumnFilter>(column.get()));
+  return AddColumn(std::move(column));
+}
+
+TColumn* TTableConstructorReportSoilElement::AddHiddenMaterialColumn() {
+  TColumn* column = AddMaterialColumn();
+  column->SetWidth(0);
+  return column;
+}
+
+TColumn* TTableConstructorReportSoilElement::AddClusterColumn() {
+  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeCluster);
+  column->SetHeader(TranslateText("Cluster"));
+  column->SetFilter(std::make_unique<TEnumColumnFilter>(column.get()));
+  column->SetWidth(0);
+  return AddColumn(std::move(column));
+}
+
+TColumn* TTableConstructorReportSoilElement::AddNumberColumn() {
+  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TFixedColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
+  column->SetHeader(GetElementCaption());
+  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
+  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  return AddColumn(std::move(column));
+}
+
+TColumn* TTableConstructorReportSoilElement::AddLocalNumberColumn() {
+  auto column = MakeSoilColumn<TFixedColumnFormatter, TFixedColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeLocalEnumeration);
+  column->SetHeader(TranslateText("Local number"));
+  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
+  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  return AddColumn(std::move(column));
+}
+
+void TTableConstructorReportSoilElement::AddItemContourTypeColumns() {
+  const TReportInformation& item = ReportInformation();
+  const std::int32_t count = item.ContourCount();
+  for (std::int32_t i = 0; i < count; ++i) AddContourTypeColumn(item.GetContourType(i));
+}
+
+void TTableConstructorReportSoilElement::RemoveContourType(int AIndex) {
+  MutableContourTypeList().Delete(AIndex);
+  TableManager()->ColumnList().Delete(NrFixedColumns() + AIndex);
+}
+
+template <class TAdaptor>
+TColumn* TTableConstructorReportSoilElement::AddResultColumn(TContourType AContourType, std::int32_t AIndex,
+                                                             bool AAsParameter) {
+  TDataModel* dataModel = DataModel();
+  auto column = MakeSoilColumn<TGroupedColumnFormatter, TDefaultColumnUserInterface, TAdaptor>(
+      ElementColumnDataList(), dataModel, TReportNodePropIndex::rpiData);
+  auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
+  adaptor->SetContourType(AContourType);
+  adaptor->SetStateParameterIndex(AIndex);
+  TGenInfo* genInfo = dataModel ? dataModel->GenInfo() : nullptr;
+  const auto unitOf = [&](TQuantityType_DataModel AType, const std::string& AText) {
+    if (AType != TQuantityType_DataModel::qtdmUndefined && genInfo) return genInfo->QuantityTypeToString(AType);
+    return AText;
+  };
+  if (AAsParameter && dataModel && AContourType == TContourType::ctStateParameter) {
+    TStateParameterRec parameter;
+    TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
+    dataModel->GetStateParameterData(AIndex, parameter, type);
+    column->SetHeader(parameter.Name);
+    column->SetDataUnit(unitOf(type, parameter.QuantityType));
+  } else if (AAsParameter && dataModel && AContourType == TContourType::ctCalcParameter) {
+    std::string name, quantity;
+    TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
+    dataModel->GetCalcParameterData(AIndex, name, quantity, type);
+    column->SetHeader(name);
+    column->SetDataUnit(unitOf(type, quantity));
+  } else {
+    column->SetHeader(ContourTypeReportNames()[AContourType]);
+    if (dataModel) column->SetDataUnit(dataModel->GetUnit(AContourType));
+  }
+  if constexpr (std::is_same_v<TAdaptor, TColumnDataAdaptorReportSoilStresspoint>) {
+    if (AContourType == TContourType::ctPlasticPoint)
+      column->SetFilter(TTableConstructorReportSoilStressPoints::CreatePlasticPointFilter(column.get()));
+  }
+  TColumn* added = AddColumn(std::move(column));
+  MutableContourTypeList().Add(AContourType);
+  return added;
+}
+
+// --- nodes -----------------------------------------------------------------------------------------
+
+void TTableConstructorReportSoilNodes::CreateColumns() {
+  AddSoilElementColumn();
+  AddHiddenMaterialColumn();
+  AddClusterColumn();
+  AddNumberColumn();
+  AddLocalNumberColumn();
+  AddItemContourTypeColumns();
+}
+
+std::string TTableConstructorReportSoilNodes::GetElementCaption() const { return TranslateText("Node"); }
+
+TColumn* TTableConstructorReportSoilNodes::AddContourTypeColumn(TContourType AContourType) {
+  TDataModel* dataModel = DataModel();
+  int n = 1;
+  if (dataModel && AContourType == TContourType::ctStateParameter) n = dataModel->TotalUDSMStateParameterCount();
+  else if (dataModel && AContourType == TContourType::ctCalcParameter) n = dataModel->MaxNumberCalcParameters();
+  if (IsSkipped(AContourType)) return nullptr;
+  TColumn* last = nullptr;
+  for (int k = 0; k < n; ++k) {
+    last = AddResultColumn<TColumnDataAdaptorReportSoilNode>(AContourType, k, true);
+    static_cast<TColumnDataAdaptorReport*>(last->ColumnDataAdaptor())
+        ->SetSmoothingType(SmoothingTypeFromBoolean(FSmoothed));
+  }
+  return last;
+}
+
+void TTableConstructorReportSoilNodes::ReserveRows(const TSoilElem& AFirst, int AElementCount) {
+  ElementColumnDataList().Reserve<TElementColumnDataSoilElementNode>(AFirst.NodeCount() * AElementCount);
+}
+
+void TTableConstructorReportSoilNodes::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
+  TElementColumnDataList& rows = ElementColumnDataList();
+  const std::int32_t nodes = ASoilElement->NodeCount();
+  for (std::int32_t i = 0; i < nodes; ++i) {
+    auto* row =
+        rows.Add<TElementColumnDataSoilElementNode>(ASoilElement, ASoilElement->Node(i), TReportNodePropIndex::rpiNone);
+    row->SetLocalEnumeration(i + 1);
+  }
+}
+
+// --- stress points ----------------------------------------------------------------------------------
+
+std::unique_ptr<TEnumColumnFilter> TTableConstructorReportSoilStressPoints::CreatePlasticPointFilter(
+    TReferrerColumn* AColumn) {
+  auto filter = std::make_unique<TEnumColumnFilter>(AColumn);
+  for (int state : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16})
+    filter->AddValue(state, PlasticPointStateNames()[static_cast<TPlasticPointState>(state)]);
+  return filter;
+}
+
+void TTableConstructorReportSoilStressPoints::CreateColumns() {
+  AddSoilElementColumn();
+  AddHiddenMaterialColumn();
+  AddClusterColumn();
+  AddNumberColumn();
+  AddLocalNumberColumn();
+  AddItemContourTypeColumns();
+}
+
+std::string TTableConstructorReportSoilStressPoints::GetElementCaption() const { return TranslateText("Stress point"); }
+
+TColumn* TTableConstructorReportSoilStressPoints::AddContourTypeColumn(TContourType AContourType) {
+  TDataModel* dataModel = DataModel();
+  int n = 1;
+  if (dataModel && AContourType == TContourType::ctStateParameter) n = dataModel->TotalUDSMStateParameterCount();
+  else if (dataModel && AContourType == TContourType::ctCalcParameter) n = dataModel->MaxNumberCalcParameters();
+  if (IsSkipped(AContourType)) return nullptr;
+  TColumn* last = nullptr;
+  for (int k = 0; k < n; ++k) last = AddResultColumn<TColumnDataAdaptorReportSoilStresspoint>(AContourType, k, true);
+  return last;
+}
+
+void TTableConstructorReportSoilStressPoints::ReserveRows(const TSoilElem& AFirst, int AElementCount) {
+  ElementColumnDataList().Reserve<TElementColumnDataSoilElementStressPoint>(AFirst.NrStressPoints() * AElementCount);
+}
+
+void TTableConstructorReportSoilStressPoints::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
+  TDataModel* dataModel = DataModel();
+  TElementColumnDataList& rows = ElementColumnDataList();
+  const std::int32_t n = ASoilElement->GetNrStressPoints();
+  const std::int64_t e = ASoilElement->GlobalID().AsZeroBasedIndex();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int64_t number = e * n + i + 1;
+    if (number > std::numeric_limits<std::int32_t>::max()) throw EIntOverflow("Integer overflow");
+    TStressPoint* point = dataModel ? dataModel->StressPoints().Get(static_cast<std::int32_t>(number)) : nullptr;
+    if (i == 0 && point) {
+      TContourTypeList& types = MutableContourTypeList();
+      for (int k = types.Count() - 1; k >= 0; --k) {
+        bool failed = false;
+        dataModel->GetSoilStressPointContourTypeData(types.Items(k), ASoilElement, point, 0, kNoStateParameter,
+                                                     &failed);
+        if (failed) RemoveContourType(k);
+      }
+    }
+    auto* row = rows.Add<TElementColumnDataSoilElementStressPoint>(ASoilElement, point, TReportNodePropIndex::rpiNone);
+    row->SetLocalEnumeration(i + 1);
+  }
+}
+
+// --- material points --------------------------------------------------------------------------------
+
+void TTableConstructorReportSoilMaterialPoints::CreateColumns() {
+  AddSoilElementColumn();
+  AddMaterialPointNumberColumn();
+  AddItemContourTypeColumns();
+}
+
+std::string TTableConstructorReportSoilMaterialPoints::GetElementCaption() const {
+  return TranslateText("Material point");
+}
+
+TColumn* TTableConstructorReportSoilMaterialPoints::AddMaterialPointNumberColumn() {
+  auto column = MakeSoilColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(ElementColumnDataList(), DataModel(),
+                                                                                   TReportNodePropIndex::rpiNodeNumber);
+  column->SetHeader(GetElementCaption());
+  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
+  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  return AddColumn(std::move(column));
+}
+
+TColumn* TTableConstructorReportSoilMaterialPoints::AddContourTypeColumn(TContourType AContourType) {
+  TDataModel* dataModel = DataModel();
+  const int n = dataModel && AContourType == TContourType::ctCalcParameter ? dataModel->MaxNumberCalcParameters() : 1;
+  if (IsSkipped(AContourType)) return nullptr;
+  TColumn* last = nullptr;
+  for (int k = 0; k < n; ++k)
+    last = AddResultColumn<TColumnDataAdaptorReportSoilMaterialpoint>(AContourType, k,
+                                                                      AContourType == TContourType::ctCalcParameter);
+  return last;
+}
+
+void TTableConstructorReportSoilMaterialPoints::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
+  TDataModel* dataModel = DataModel();
+  IMesh* mesh = dataModel ? dataModel->TessikMesh().get() : nullptr;
+  TElementColumnDataList& rows = ElementColumnDataList();
+  const std::int32_t n = ASoilElement->GetNrMaterialPoints(mesh);
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::uint64_t id = ASoilElement->GetMaterialPointID(j, mesh);
+    if (id > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+      throw ERangeError("Range check error");
+    TMaterialPoint point;
+    point.Initialize(id);
+    if (j == 0 && dataModel) {
+      TContourTypeList& types = MutableContourTypeList();
+      for (int k = types.Count() - 1; k >= 0; --k) {
+        try {
+          dataModel->GetSoilMaterialPointContourTypeData(types.Items(k), point, 0, kNoStateParameter);
+        } catch (const std::exception&) {
+          RemoveContourType(k);
+        }
+      }
+    }
+    auto* row =
+        rows.Add<TElementColumnDataSoilElementMaterialPoint>(ASoilElement, point, TReportNodePropIndex::rpiNone);
+    row->SetLocalEnumeration(j + 1);
+  }
+}
+
+// --- whole elements ----------------------------------------------------------------------------------
+
+void TTableConstructorReportSoilWholeElements::CreateColumns() {
+  AddSoilElementColumn();
+  AddMaterialColumn();
+  const TReportInformation& item = ReportInformation();
+  for (std::int32_t i = 0; i < item.ContourCount(); ++i)
+    TTableConstructorReport::AddContourTypeColumn(item.GetContourType(i));
+  AddClusterColumn();
+}
+
+std::string TTableConstructorReportSoilWholeElements::GetElementCaption() const {
+  return TranslateText("Soil element");
+}
+
+void TTableConstructorReportSoilWholeElements::ReserveRows(const TSoilElem&, int AElementCount) {
+  ElementColumnDataList().Reserve<TElementColumnDataSoilElement>(AElementCount);
+  TColumnList& columns = TableManager()->ColumnList();
+  for (int i = 0; i < ContourTypeList().Count(); ++i)
+    if (auto* numbers = dynamic_cast<TDoubleContainerColumn*>(columns[NrFixedColumns() + i]))
+      numbers->SetCapacity(numbers->Count() + AElementCount);
+}
+
+void TTableConstructorReportSoilWholeElements::AddElementRows(TSoilElem* ASoilElement, TCluster*) {
+  TDataModel* dataModel = DataModel();
+  TContourTypeList& types = MutableContourTypeList();
+  // The element's value of each type, read once: a type it fails for loses its column.
+  FValues.assign(static_cast<std::size_t>(types.Count()), kNaN);
+  if (dataModel) {
+    for (int k = types.Count() - 1; k >= 0; --k) {
+      bool failed = false;
+      const double value = dataModel->GetSoilContourTypeData(types.Items(k), ASoilElement, &failed);
+      if (failed) {
+        RemoveContourType(k);
+        FValues.erase(FValues.begin() + k);
+      } else {
+        FValues[static_cast<std::size_t>(k)] = value;
+      }
+    }
+  }
+  ElementColumnDataList().Add<TElementColumnDataSoilElement>(ASoilElement, TReportNodePropIndex::rpiNone);
+  TColumnList& columns = TableManager()->ColumnList();
+  for (int i = 0; i < types.Count(); ++i) {
+    const TContourType type = types.Items(i);
+    TColumn* column = columns[NrFixedColumns() + i];
+    if (auto* numbers = dynamic_cast<TDoubleContainerColumn*>(column)) {
+      const bool skipped = !dataModel || dataModel->DoSkipResultDisplay(type, ASoilElement);
+      numbers->Add(skipped ? kNaN : FValues[static_cast<std::size_t>(i)]);
+    } else if (auto* texts = dynamic_cast<TStringContainerColumn*>(column)) {
+      bool failed = false;
+      texts->Add(dataModel ? dataModel->GetSoilContourTypeText(type, ASoilElement, &failed) : TranslateText("N/A"));
+    }
+  }
+}
+
+}  // namespace qvx
