@@ -53,8 +53,7 @@ struct TPileSections {
   std::vector<R> Points;
   double CutElements = 0;
 
-  TPileSections(TBoxSize ASize, int ACount)
-      : Size(ASize), Box(ASize, ASize.NX / 2 - 2, 4) {
+  TPileSections(TBoxSize ASize, int ACount) : Size(ASize), Box(ASize, ASize.NX / 2 - 2, 4) {
     for (int i = 0; i < ACount; ++i) {
       // Between node layers, spread over the pile's height.
       const double z = (i + 0.5) * ASize.NZ / ACount + 1e-3;

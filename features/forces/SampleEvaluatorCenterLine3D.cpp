@@ -7,8 +7,7 @@ namespace qvx {
 
 // --- beams ---------------------------------------------------------------------------------------------
 
-TSampleEvaluatorCenterLine3D::TSampleEvaluatorCenterLine3D(TVisualizationProject_Abstract* AProject,
-                                                           bool AUseSmoothing)
+TSampleEvaluatorCenterLine3D::TSampleEvaluatorCenterLine3D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing)
     : TSampleEvaluatorCenterLine(AProject, AUseSmoothing) {
   SetContourType(TContourType::ctLinearStructureN);
 }

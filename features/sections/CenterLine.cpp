@@ -111,8 +111,8 @@ void TCenterLine::SetIsVisible(bool AValue) {
 
 QvxPtr<TObservableCenterLines> TObservableCenterLines::CreateWith(TQvxObjectManager* AObjectManager, bool AOwnsObjects,
                                                                   TGenInfo* AGenInfo, bool AIs3D) {
-  QvxPtr<TObservableCenterLines> list = MetaClassAccess::Downcast<TObservableCenterLines>(
-      StaticClassType().Create(AObjectManager, AOwnsObjects));
+  QvxPtr<TObservableCenterLines> list =
+      MetaClassAccess::Downcast<TObservableCenterLines>(StaticClassType().Create(AObjectManager, AOwnsObjects));
   list->FGenInfo = AGenInfo;
   list->FIs3D = AIs3D;
   return list;

@@ -32,9 +32,12 @@ TEST(CylinderFit, BoundingBoxGrowsPointByPoint) {
   EXPECT_EQ(box.Maximum().Z, -std::numeric_limits<double>::infinity());
   const struct {
     R Point, Min, Max;
-  } steps[] = {{O, O, O},           {X, O, X},
-               {-1.0 * X, -1.0 * X, X},       {Y, -1.0 * X, X + Y},
-               {-1.0 * Y, -1.0 * X - Y, X + Y}, {Z, -1.0 * X - Y, X + Y + Z},
+  } steps[] = {{O, O, O},
+               {X, O, X},
+               {-1.0 * X, -1.0 * X, X},
+               {Y, -1.0 * X, X + Y},
+               {-1.0 * Y, -1.0 * X - Y, X + Y},
+               {Z, -1.0 * X - Y, X + Y + Z},
                {-1.0 * Z, -1.0 * X - Y - Z, X + Y + Z}};
   for (const auto& step : steps) {
     box.Include(step.Point);
@@ -144,8 +147,8 @@ TEST(SegmentUtilities, MedianLocationOfAChain) {
   EXPECT_EQ(degenerate.GetValue().second, 0);
 
   // Halfway inside the first of three segments, off the axes.
-  const auto bent = FindMedianLocation(
-      {TSegment::Create(O, 3.0 * Y), TSegment::Create(3.0 * Y, 3.0 * Y + Z), TSegment::Create(3.0 * Y + Z, 3.0 * Y + 2.0 * Z)});
+  const auto bent = FindMedianLocation({TSegment::Create(O, 3.0 * Y), TSegment::Create(3.0 * Y, 3.0 * Y + Z),
+                                        TSegment::Create(3.0 * Y + Z, 3.0 * Y + 2.0 * Z)});
   ASSERT_TRUE(bent.HasValue());
   ExpectPoint(bent.GetValue().first, 2.5 * Y);
   EXPECT_EQ(bent.GetValue().second, 0);

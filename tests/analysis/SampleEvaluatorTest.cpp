@@ -68,7 +68,8 @@ TEST(SampleEvaluator, EachKindAcceptsItsOwnContourTypes) {
   EXPECT_FALSE(beam.IsSupportedContourType(ctLinearStructureM1));
 
   // A refused contour type leaves the old one.
-  EXPECT_EQ(MessageOf([&] { beam.SetContourType(ctLinearStructureQ12); }), "Contour type provided is not supported 105");
+  EXPECT_EQ(MessageOf([&] { beam.SetContourType(ctLinearStructureQ12); }),
+            "Contour type provided is not supported 105");
   EXPECT_EQ(beam.ContourType(), ctLinearStructureN);
   beam.SetContourType(ctPlaneStructureQ13);
   EXPECT_EQ(beam.ContourType(), ctPlaneStructureQ13);
@@ -79,7 +80,8 @@ TEST(SampleEvaluator, EachKindAcceptsItsOwnContourTypes) {
   EXPECT_EQ(plane.GetRequiredContourTypes(), (std::vector<TContourType>{ctTotNormalStress, ctTotShearStress}));
   EXPECT_EQ(beam.GetRequiredContourTypes(),
             (std::vector<TContourType>{ctTotNormalStress, ctVerticalShearStress, ctHorizontalShearStress}));
-  EXPECT_EQ(plate.GetRequiredContourTypes(), (std::vector<TContourType>{ctSigxxT, ctSigyyT, ctSigxy, ctSigzx, ctSigyz}));
+  EXPECT_EQ(plate.GetRequiredContourTypes(),
+            (std::vector<TContourType>{ctSigxxT, ctSigyyT, ctSigxy, ctSigzx, ctSigyz}));
 }
 
 // --- the pile -------------------------------------------------------------------------------------------
@@ -213,7 +215,8 @@ const TLocalAxes WallAxes2D{{R{0, 1, 0}, R{1, 0, 0}, R{0, 0, 1}}};
 
 std::unique_ptr<TBaseCrossSection> CutStrip(TWallStrip& AStrip, const R& P) {
   auto section = TBaseCrossSection::CreateFromCSPoints(
-      &AStrip.Model(), 0, TCrossSectionPoints::Create2DCSPoints(P - 0.5 * WallAxes2D[1], P + 0.5 * WallAxes2D[1], false),
+      &AStrip.Model(), 0,
+      TCrossSectionPoints::Create2DCSPoints(P - 0.5 * WallAxes2D[1], P + 0.5 * WallAxes2D[1], false),
       TCSDataMode::csdmBoth, &AStrip.Filter);
   section->BuildCrossSectionList(1e-12);
   return section;

@@ -47,7 +47,9 @@ TEST(DataPoint, NewCoordinatesResetValueAndIDWhileMovesKeepThem) {
       +[](TDataPoint& p) { p.SetPoint(1, 2, 3); },
       +[](TDataPoint& p) { static_cast<TQvxPoint&>(p).SetPoint(1, 2, 3); },
       +[](TDataPoint& p) { p.SetPoint(TQvxPoint(1, 2, 3)); },
-      +[](TDataPoint& p) { p.SetPoint(TQvxPointRec{1, 2, 3}); },
+      +[](TDataPoint& p) {
+        p.SetPoint(TQvxPointRec{1, 2, 3});
+      },
   };
   for (const auto set : setters) {
     TDataPoint p(0, 0, 0, 7.5, 3);

@@ -67,12 +67,14 @@ private:
 
 // The elements of one cluster.
 inline TStructureElementFilter ClusterFilter(std::int32_t AClusterID) {
-  return TStructureElementFilter([AClusterID](const TSoilElem& AElement) { return AElement.ClusterID() == AClusterID; });
+  return TStructureElementFilter(
+      [AClusterID](const TSoilElem& AElement) { return AElement.ClusterID() == AClusterID; });
 }
 
 namespace pile_fixtures {
-inline std::unique_ptr<TDataModel> MakeBox(TBoxSize ASize, const std::vector<std::string>& AMaterials,
-                                           const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& ACluster) {
+inline std::unique_ptr<TDataModel> MakeBox(
+    TBoxSize ASize, const std::vector<std::string>& AMaterials,
+    const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& ACluster) {
   auto model = CreateDataModel();
   BuildBoxModel(*model, ASize, AMaterials, ACluster);
   return model;
