@@ -1027,6 +1027,7 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, const std::vector<std::st
   });
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();
+  AModel.InitializeSoilAdjacencies(false);
 }
 
 void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra) {

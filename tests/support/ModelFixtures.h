@@ -249,7 +249,8 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
 
 // The box with its clusters chosen cell by cell: AClusterOfCell (the cell's x,
 // y and z index) gives a cluster from 1 to the number of materials; cluster c
-// has the material AMaterialNames[c - 1]. Every element active.
+// has the material AMaterialNames[c - 1]. Every element active, the
+// neighbours linked.
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, const std::vector<std::string>& AMaterialNames,
                    const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& AClusterOfCell);
 

@@ -1,0 +1,51 @@
+// Helpers that turn point lists into centre lines and prepare their geometry:
+// the local axes of a stretch of centre line, centre lines from (drawn or
+// detected) point lists, and the extension of 2D centre lines to the model's
+// boundary.
+#pragma once
+
+#include <vector>
+
+#include "core/Box.h"
+#include "core/QvxPoint.h"
+#include "features/sections/CenterLine.h"
+#include "model/datamodel/MshGeometry.h"
+
+namespace qvx {
+
+class TQvxObjectManager;
+
+class TCenterLineHelper {
+public:
+  TCenterLineHelper() = delete;
+
+  // Axis 1 along APoint1 − APoint0, axes 2 and 3 across it. 2D: axis 2 is axis
+  // 1 turned by 90° in the plane, axis 3 their cross product (+z). 3D: a
+  // reference direction from the largest component of axis 1 (y for x, z for
+  // y, x for z, signed against it; a horizontal direction at 45° takes z),
+  // axis 3 := axis 1 × reference, axis 2 := axis 3 × axis 1, all of unit length.
+  static TLocalAxes EstimateLocalAxes(const TQvxPointRec& APoint0, const TQvxPointRec& APoint1, bool AIs3D);
+  // One entry per consecutive pair of points; none for fewer than two.
+  static TLocalAxesList CreateLocalAxes(const TQvxPointRecList& APoints, bool AIs3D);
+  // The values of the line's observable points, in order.
+  static TQvxPointRecList CreatePointsListRecFrom(const TCenterLine& ACenterLine);
+  // A centre line through the points, leaving out each point whose distance to
+  // the point kept before it is within the tolerance (0: 1e-12); null when
+  // fewer than two points remain.
+  static QvxPtr<TCenterLine> PointsToCenterLine(const TQvxPointRecList& APoints, TQvxObjectManager* AObjectManager,
+                                                TCenterLineType ACenterLineType, bool AIs3D,
+                                                double ARejectVeryClosePointsTolerance);
+  // PointsToCenterLine on every list in order; the lines made (the caller's).
+  static std::vector<QvxPtr<TCenterLine>> PointsListToCenterLines(const std::vector<TQvxPointRecList>& APointsList,
+                                                                  TQvxObjectManager* AObjectManager,
+                                                                  TCenterLineType ACenterLineType, bool AIs3D,
+                                                                  double ARejectVeryClosePointsTolerance);
+  // Extends each open polyline (of at least two points) in the xy plane to the
+  // boundary of the box: the end nearer to the boundary, or both when they are
+  // equally near within 0.01. The new points continue the end's direction in
+  // steps of the line's length over its point count; the last lies on the
+  // boundary.
+  static void Extend2DCenterLines(std::vector<TQvxPointRecList>& ACenterLines, const TBox& AGeometryBounds);
+};
+
+}  // namespace qvx
