@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "core/VectorGeometryDouble.h"
 #include "features/sections/QvxObservablePoint.h"
@@ -134,10 +135,8 @@ std::vector<QvxPtr<TCenterLine>> TCenterLineHelper::PointsListToCenterLines(
 void TCenterLineHelper::Extend2DCenterLines(std::vector<TQvxPointRecList>& ACenterLines, const TBox& AGeometryBounds) {
   const double x0 = AGeometryBounds.MinX(), x1 = AGeometryBounds.MaxX();
   const double y0 = AGeometryBounds.MinY(), y1 = AGeometryBounds.MaxY();
-  const std::vector<TBoundaryEdge> edges{{{x0, y0, 0}, {x1, y0, 0}},
-                                 {{x1, y0, 0}, {x1, y1, 0}},
-                                 {{x1, y1, 0}, {x0, y1, 0}},
-                                 {{x0, y1, 0}, {x0, y0, 0}}};
+  const std::vector<TBoundaryEdge> edges{
+      {{x0, y0, 0}, {x1, y0, 0}}, {{x1, y0, 0}, {x1, y1, 0}}, {{x1, y1, 0}, {x0, y1, 0}}, {{x0, y1, 0}, {x0, y0, 0}}};
   for (TQvxPointRecList& points : ACenterLines) {
     if (points.Count() < 2) continue;
     const R first = points.First(), last = points.Last();
@@ -154,6 +153,56 @@ void TCenterLineHelper::Extend2DCenterLines(std::vector<TQvxPointRecList>& ACent
       ExtendTowards(points, hitEnd, false);
     }
   }
+}
+
+std::vector<TVector4d> TCenterLineHelper::CreateSymmetryPlanes(const TSymmetryFlags& AFlags,
+                                                               const TBox& AGeometryBounds) {
+  std::vector<TVector4d> planes;
+  const auto add = [&](bool AFlag, const TVector3d& ANormal, double ABound) {
+    if (AFlag) planes.push_back(PlaneFromNormalAndPoint(Vector3dScale(ANormal, ABound), ANormal));
+  };
+  add(AFlags.XMinSymmetry, {1, 0, 0}, AGeometryBounds.MinX());
+  add(AFlags.XMaxSymmetry, {1, 0, 0}, AGeometryBounds.MaxX());
+  add(AFlags.YMinSymmetry, {0, 1, 0}, AGeometryBounds.MinY());
+  add(AFlags.YMaxSymmetry, {0, 1, 0}, AGeometryBounds.MaxY());
+  return planes;
+}
+
+std::vector<TVector4d> TCenterLineHelper::CreateIntersectionPlanesWithElements(const std::vector<TVector4d>& APlanes,
+                                                                               const TElementDictionary& AElements) {
+  std::vector<TVector4d> touched;
+  for (const TVector4d& plane : APlanes) {
+    const std::vector<TSoilElem*>& elements = AElements.Elements();
+    if (std::any_of(elements.begin(), elements.end(),
+                    [&](const TSoilElem* AElement) { return TSoilElemUtils::IsElementLiesOnPlane(*AElement, plane); }))
+      touched.push_back(plane);
+  }
+  return touched;
+}
+
+void TCenterLineHelper::SnapToSymmetryPlane(TQvxPointRecList& APoints, const TElementDictionary& AElements,
+                                            const TSymmetryFlags& AFlags, const TBox& AGeometryBounds) {
+  const std::vector<TVector4d> touched =
+      CreateIntersectionPlanesWithElements(CreateSymmetryPlanes(AFlags, AGeometryBounds), AElements);
+  if (touched.size() == 1) {
+    const R n{touched[0][0], touched[0][1], touched[0][2]};
+    for (int i = 0; i < APoints.Count(); ++i) {
+      const R p = APoints[i];
+      APoints.SetItem(i, p - SignedDistanceToPlane(p, touched[0]) * n);
+    }
+  } else if (touched.size() == 2) {
+    const TVector3d n0 = Vector4dXYZ(touched[0]), n1 = Vector4dXYZ(touched[1]);
+    const double degrees = Vector3dAngle(n0, n1) * 180 / std::numbers::pi;
+    if (std::fabs(degrees - 90) > 1) return;
+    const R s = R(Vector3dScale(n0, -touched[0][3])) + R(Vector3dScale(n1, -touched[1][3]));
+    for (int i = 0; i < APoints.Count(); ++i) APoints.SetItem(i, R{s.X, s.Y, APoints[i].Z});
+  }
+}
+
+void TCenterLineHelper::SnapToSymmetryPlane(std::vector<TQvxPointRecList>& APointsList,
+                                            const TElementDictionary& AElements, const TSymmetryFlags& AFlags,
+                                            const TBox& AGeometryBounds) {
+  for (TQvxPointRecList& points : APointsList) SnapToSymmetryPlane(points, AElements, AFlags, AGeometryBounds);
 }
 
 }  // namespace qvx

@@ -8,12 +8,23 @@
 
 #include "core/Box.h"
 #include "core/QvxPoint.h"
+#include "core/QvxVectorTypes.h"
+#include "features/forces/SoilElemUtils.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/MshGeometry.h"
 
 namespace qvx {
 
 class TQvxObjectManager;
+
+// The symmetry planes a structure may lie on: the model's bounds at minimum and
+// maximum x and y (the flags of a centre-line criteria object).
+struct TSymmetryFlags {
+  bool XMinSymmetry = false;
+  bool XMaxSymmetry = false;
+  bool YMinSymmetry = false;
+  bool YMaxSymmetry = false;
+};
 
 class TCenterLineHelper {
 public:
@@ -46,6 +57,20 @@ public:
   // steps of the line's length over its point count; the last lies on the
   // boundary.
   static void Extend2DCenterLines(std::vector<TQvxPointRecList>& ACenterLines, const TBox& AGeometryBounds);
+
+  // One plane per flag set, in the order x minimum, x maximum, y minimum, y
+  // maximum: x = v or y = v with v the bound.
+  static std::vector<TVector4d> CreateSymmetryPlanes(const TSymmetryFlags& AFlags, const TBox& AGeometryBounds);
+  // The planes on which at least one of the elements lies, in order.
+  static std::vector<TVector4d> CreateIntersectionPlanesWithElements(const std::vector<TVector4d>& APlanes,
+                                                                     const TElementDictionary& AElements);
+  // Moves the points onto the symmetry plane the structure's elements touch,
+  // or onto the vertical line of two perpendicular ones (within 1°); nothing
+  // with none, with more than two, or with two that are not perpendicular.
+  static void SnapToSymmetryPlane(TQvxPointRecList& APoints, const TElementDictionary& AElements,
+                                  const TSymmetryFlags& AFlags, const TBox& AGeometryBounds);
+  static void SnapToSymmetryPlane(std::vector<TQvxPointRecList>& APointsList, const TElementDictionary& AElements,
+                                  const TSymmetryFlags& AFlags, const TBox& AGeometryBounds);
 };
 
 }  // namespace qvx

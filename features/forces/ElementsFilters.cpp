@@ -9,10 +9,8 @@ namespace qvx {
 
 void TElementsFilterBase::FilterElements(const std::vector<TSoilElem*>& AElements) {
   for (TSoilElem* element : AElements) {
-    if (PassesFilter(*element))
-      FFilteredElements->AddOrSetValue(element);
-    else if (FRemoveNonIntersectingElements)
-      FFilteredElements->Remove(element->GlobalID());
+    if (PassesFilter(*element)) FFilteredElements->AddOrSetValue(element);
+    else if (FRemoveNonIntersectingElements) FFilteredElements->Remove(element->GlobalID());
   }
 }
 

@@ -48,8 +48,7 @@ public:
       : TElementsFilterBase(AFilteredElements, ARemoveNonIntersectingElements), FMaterials(std::move(AMaterials)) {}
   TMaterialsElementsFilter(TElementDictionary* AFilteredElements, bool ARemoveNonIntersectingElements,
                            std::vector<const TQvxMaterialX_Virtual*> AMaterialsX)
-      : TElementsFilterBase(AFilteredElements, ARemoveNonIntersectingElements),
-        FMaterialsX(std::move(AMaterialsX)) {}
+      : TElementsFilterBase(AFilteredElements, ARemoveNonIntersectingElements), FMaterialsX(std::move(AMaterialsX)) {}
   std::string ClassName() const override { return "TMaterialsElementsFilter"; }
   bool PassesFilter(const TSoilElem& AElement) const override;
 
@@ -104,7 +103,9 @@ class TCriteriaSoilElemFilter : public TSoilElemFilter {
 public:
   explicit TCriteriaSoilElemFilter(const TElementDictionary* AElements) : FElements(AElements) {}
   std::string ClassName() const override { return "TCriteriaSoilElemFilter"; }
-  std::unique_ptr<TSoilElemFilter> Clone() const override { return std::make_unique<TCriteriaSoilElemFilter>(FElements); }
+  std::unique_ptr<TSoilElemFilter> Clone() const override {
+    return std::make_unique<TCriteriaSoilElemFilter>(FElements);
+  }
   bool ShouldSkip(const TSoilElem* ASoilElem) const override;
   const std::vector<TSoilElem*>* CandidateElements() const override { return &FElements->Elements(); }
   const TElementDictionary& Elements() const { return *FElements; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/TriangleLocalCoordSystem.h"
+#include "features/forces/CenterLineHelpers.h"
 #include "core/VectorGeometryDouble.h"
 #include "features/sections/PlaneCrossSections.h"
 #include "runtime/Exceptions.h"
@@ -84,7 +85,8 @@ TEST(SoilElemUtils, PlaneTests) {
   const TSoilElem& first = *bottom.front();
   EXPECT_TRUE(TSoilElemUtils::IsElementLiesOnPlane(first, {0, 0, 1, -1e-13}));
   EXPECT_FALSE(TSoilElemUtils::IsElementLiesOnPlane(first, {0, 0, 1, -0.25}));
-  const auto onX1 = TSoilElemUtils::CreateElementsLiesOnAPlane(box.All(), PlaneFromNormalAndPoint({1, 0, 0}, {1, 0, 0}));
+  const auto onX1 =
+      TSoilElemUtils::CreateElementsLiesOnAPlane(box.All(), PlaneFromNormalAndPoint({1, 0, 0}, {1, 0, 0}));
   for (TSoilElem* e : onX1->Elements()) EXPECT_LT(std::fabs(e->GetCenterPoint().X - 1), 1) << e->GlobalID().FValue;
   EXPECT_GT(onX1->Count(), 0);
   EXPECT_LT(onX1->Count(), static_cast<int>(box.All().size()));
@@ -149,9 +151,10 @@ TEST(ElementsFilters, FiltersRecordAcceptedElementsAndRemoveOnlyWhenAsked) {
   ASSERT_NE(pile, nullptr);
   TElementDictionary result;
   TCompositeElementsFilter composite(&result, true);
-  composite.Filters().push_back(std::make_unique<TMaterialsElementsFilter>(
-      &result, true, std::vector<const TQvxMaterialX_Virtual*>{pile}));
-  composite.Filters().push_back(std::make_unique<TClustersIDsElementsFilter>(&result, true, std::vector<std::int32_t>{1}));
+  composite.Filters().push_back(
+      std::make_unique<TMaterialsElementsFilter>(&result, true, std::vector<const TQvxMaterialX_Virtual*>{pile}));
+  composite.Filters().push_back(
+      std::make_unique<TClustersIDsElementsFilter>(&result, true, std::vector<std::int32_t>{1}));
   composite.FilterElements(all);
   EXPECT_EQ(result.Count(), static_cast<int>(all.size()) - 18);
   for (TSoilElem* e : result.Elements()) EXPECT_EQ(e->ClusterID(), 1);
@@ -187,4 +190,73 @@ TEST(ElementsFilters, CriteriaFilterLetsCutsSeeOnlyItsElements) {
 }
 
 }  // namespace elements_filters_test
+}  // namespace qvx
+
+namespace qvx {
+namespace symmetry_snapping_test {
+
+using namespace qvx::test;
+using R = TQvxPointRec;
+
+// The box's bounds and a structure of the columns of cells given.
+struct TSnapBox {
+  elements_filters_test::TColumnsBox Box;
+  TBox Bounds;
+  TElementDictionary Structure;
+  // Every column is part of the structure.
+  explicit TSnapBox(std::vector<std::pair<int, int>> AColumns) : Box(AColumns) {
+    Bounds.SetMinX(0), Bounds.SetMinY(0), Bounds.SetMinZ(0), Bounds.SetMaxX(3), Bounds.SetMaxY(3), Bounds.SetMaxZ(3);
+    std::vector<std::int32_t> clusters;
+    for (std::size_t i = 0; i < AColumns.size(); ++i) clusters.push_back(static_cast<std::int32_t>(i + 2));
+    Structure = Box.Dictionary(clusters);
+  }
+  TQvxPointRecList Line() const {
+    TQvxPointRecList line;
+    line.Add({0.4, 0.6, 3});
+    line.Add({0.5, 0.45, 0});
+    return line;
+  }
+};
+
+TEST(SymmetrySnapping, PlanesFollowTheFlagsInOrder) {
+  TSnapBox box({{0, 0}});
+  const std::vector<TVector4d> planes = TCenterLineHelper::CreateSymmetryPlanes({true, true, false, true}, box.Bounds);
+  ASSERT_EQ(planes.size(), 3u);
+  EXPECT_EQ(planes[0], (TVector4d{1, 0, 0, 0}));
+  EXPECT_EQ(planes[1], (TVector4d{1, 0, 0, -3}));
+  EXPECT_EQ(planes[2], (TVector4d{0, 1, 0, -3}));
+  // The corner pile touches x = 0 only.
+  const auto touched = TCenterLineHelper::CreateIntersectionPlanesWithElements(planes, box.Structure);
+  ASSERT_EQ(touched.size(), 1u);
+  EXPECT_EQ(touched[0], planes[0]);
+}
+
+TEST(SymmetrySnapping, OntoOnePlaneOrTheLineOfTwo) {
+  const struct {
+    const char* Name;
+    std::vector<std::pair<int, int>> Columns;
+    TSymmetryFlags Flags;
+    std::vector<R> Expected;
+  } cases[] = {
+      {"one plane", {{0, 1}}, {true, false, false, false}, {{0, 0.6, 3}, {0, 0.45, 0}}},
+      {"the corner of two", {{0, 0}}, {true, false, true, false}, {{0, 0, 3}, {0, 0, 0}}},
+      // Elements on x minimum and on x maximum: parallel normals, nothing changes.
+      {"two parallel", {{0, 1}, {2, 1}}, {true, true, false, false}, {{0.4, 0.6, 3}, {0.5, 0.45, 0}}},
+      {"none touched", {{1, 1}}, {true, false, true, false}, {{0.4, 0.6, 3}, {0.5, 0.45, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSnapBox box(c.Columns);
+    TQvxPointRecList line = box.Line();
+    TCenterLineHelper::SnapToSymmetryPlane(line, box.Structure, c.Flags, box.Bounds);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(line[i], c.Expected[static_cast<std::size_t>(i)]);
+  }
+  // A wide structure on the x minimum and both y planes: three touched, nothing changes.
+  TSnapBox wide({{0, 0}, {0, 1}, {0, 2}});
+  TQvxPointRecList line = wide.Line();
+  TCenterLineHelper::SnapToSymmetryPlane(line, wide.Structure, {true, false, true, true}, wide.Bounds);
+  EXPECT_EQ(line[0], (R{0.4, 0.6, 3}));
+}
+
+}  // namespace symmetry_snapping_test
 }  // namespace qvx
