@@ -38,7 +38,13 @@ TEST(CenterLineHelpers, LocalAxesOfAStretch) {
       {"2D along +y", {1, 1, 0}, {1, 4, 0}, false, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
       {"3D down", {0, 0, 0}, {0, 0, -3}, true, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
       {"3D mostly y", {0, 0, 0}, {3, 4, 0}, true, {0.6, 0.8, 0}, {0, 0, -1}, {-0.8, 0.6, 0}},
-      {"3D y and z tie", {0, 0, 0}, {1, 2, 2}, true, {1.0 / 3, 2.0 / 3, 2.0 / 3}, {-4 * k / 3, k / 3, k / 3}, {0, -k, k}},
+      {"3D y and z tie",
+       {0, 0, 0},
+       {1, 2, 2},
+       true,
+       {1.0 / 3, 2.0 / 3, 2.0 / 3},
+       {-4 * k / 3, k / 3, k / 3},
+       {0, -k, k}},
       // A horizontal direction at 45°: unit axes, not zero ones.
       {"3D horizontal tie", {0, 0, 0}, {1, 1, 0}, true, {k, k, 0}, {0, 0, -1}, {-k, k, 0}},
   };
@@ -68,8 +74,8 @@ TEST(CenterLineHelpers, PointListsBecomeCentreLinesWithoutVeryClosePoints) {
   ExpectPoint(near->GetPoint(1), {0, 0, -4});
   ExpectPoint(TCenterLineHelper::CreatePointsListRecFrom(*near)[1], {0, 0, -4});
 
-  EXPECT_EQ(TCenterLineHelper::PointsToCenterLine(Points({{1, 1, 0}, {1, 1, 0}}), &manager,
-                                                  TCenterLineType::cltManual, false, 0),
+  EXPECT_EQ(TCenterLineHelper::PointsToCenterLine(Points({{1, 1, 0}, {1, 1, 0}}), &manager, TCenterLineType::cltManual,
+                                                  false, 0),
             nullptr);
   EXPECT_EQ(TCenterLineHelper::PointsToCenterLine(Points({{1, 1, 0}}), &manager, TCenterLineType::cltManual, false, 0),
             nullptr);
