@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "core/VectorGeometryDouble.h"
 
@@ -24,6 +26,17 @@ double ProjectedParameter(const std::vector<R>& APoints, const TCylinderFit& AFi
     s = ALargest ? std::max(s, t) : std::min(s, t);
   }
   return s;
+}
+
+// The projections with the smallest and the largest parameter, in one pass.
+std::pair<R, R> ProjectedEnds(const std::vector<R>& APoints, const TCylinderFit& AFit) {
+  double lo = Infinity, hi = -Infinity;
+  for (const R& p : APoints) {
+    const double t = R::Dot(AFit.Direction, p - AFit.Origin);
+    lo = std::min(lo, t);
+    hi = std::max(hi, t);
+  }
+  return {AFit.Origin + lo * AFit.Direction, AFit.Origin + hi * AFit.Direction};
 }
 
 }  // namespace cylinder_fit
@@ -114,9 +127,9 @@ TCylinderFit TCylinderFit::Create(const std::vector<TQvxPointRec>& APoints, int 
   fit.PointEndIndex = AEndIndex;
   const std::vector<R> run(APoints.begin() + ABeginIndex, APoints.begin() + AEndIndex + 1);
   OrthogonalLeastSquaresFitStable(run, fit.Origin, fit.Direction);
-  fit.Length = R::Distance(CalculateProjectedStartPoint(run, fit), CalculateProjectedEndPoint(run, fit));
-  fit.LineSegment.StartPoint = CalculateProjectedStartPoint(APoints, fit);
-  fit.LineSegment.EndPoint = CalculateProjectedEndPoint(APoints, fit);
+  const auto [runStart, runEnd] = ProjectedEnds(run, fit);
+  fit.Length = R::Distance(runStart, runEnd);
+  std::tie(fit.LineSegment.StartPoint, fit.LineSegment.EndPoint) = ProjectedEnds(APoints, fit);
   fit.Radius = 0.0;
   for (const R& q : run)
     fit.Radius = std::max(fit.Radius, DistanceToLine(q, fit.LineSegment.StartPoint, fit.LineSegment.EndPoint));
