@@ -133,7 +133,13 @@ double TQvxPointRec::Volume(const TQvxPointRec& P1, const TQvxPointRec& P2, cons
 
 void TQvxPoint::SetVectorLength(double Value) {
   const double n = VectorLength();
-  if (std::fabs(n) > 1e-10) SetPoint(Value * FX / n, Value * FY / n, Value * FZ / n);
+  // A rescaled vector is the same point object moved: a descendant's data stays
+  // (the coordinates are written directly, not through the virtual SetPoint).
+  if (std::fabs(n) > 1e-10) {
+    FX = Value * FX / n;
+    FY = Value * FY / n;
+    FZ = Value * FZ / n;
+  }
 }
 
 std::string TQvxPoint::AsString() const { return AsQvxPointRec().ToString(); }

@@ -170,6 +170,15 @@ QVX_VECTOR_INLINE double DistancePointToLine3d(const TVector3d& P, const TVector
   T = Vector3dDot(d, w) / dd;
   return std::sqrt(Vector3dSqrLength(Vector3dCross(d, w)) / dd);
 }
+// Distance from Q to the infinite line through S and E, |(Q − S) × (E − S)| / |E − S|;
+// the distance from Q to S when |E − S|² < 1e-12.
+QVX_VECTOR_INLINE double DistanceToLine(const TVector3d& Q, const TVector3d& S, const TVector3d& E) {
+  const TVector3d d = Vector3dSubtract(E, S);
+  const TVector3d w = Vector3dSubtract(Q, S);
+  const double dd = Vector3dSqrLength(d);
+  if (dd < 1e-12) return Vector3dLength(w);
+  return Vector3dLength(Vector3dCross(w, d)) / std::sqrt(dd);
+}
 // As DistancePointToLine3d, with T clamped to [0, 1] and the distance to the nearer end outside.
 QVX_VECTOR_INLINE double DistancePointToSegment3d(const TVector3d& P, const TVector3d& A, const TVector3d& B,
                                                   double& T) {

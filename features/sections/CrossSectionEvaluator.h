@@ -36,6 +36,7 @@
 #include "model/Nodes.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StrainBuffer.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Object.h"
@@ -45,13 +46,6 @@ namespace qvx {
 class TDataModel;
 class TResultFilter;
 class TSoilElem;
-
-// Three axis vectors a0, a1, a2 (the local axes of a cut plane or a structure).
-struct TLocalAxes {
-  std::array<TQvxPointRec, 3> Axes;
-
-  const TQvxPointRec& operator[](int AIndex) const { return Axes[static_cast<std::size_t>(AIndex)]; }
-};
 
 // Values of every node of an element, entry k for node k.
 using TCrossSectionNodeValues = std::array<double, 15>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "features/sections/CenterLine.h"
 #include "features/sections/CrossSectionLine.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MaterialPointsTemporaryInterface.h"
@@ -58,9 +59,11 @@ void initializeSections() {
   SetCrossSectionPointsMaker([] { return std::make_unique<TCrossSectionPoints>(); });
   ReadLineCrossSectionToggles();
   sections_init::InstallKindMakers();
+  RegisterCenterLineClasses();
 }
 
 void finalizeSections() {
+  UnregisterCenterLineClasses();
   sections_init::RemoveKindMakers();
   SetCrossSectionPointsMaker({});
   TMaterialPointsTemporaryInterface::FinalizeCache();

@@ -14,6 +14,7 @@
 
 #include "features/sections/CrossSectionHelper.h"
 #include "features/sections/MeshCrossSection.h"
+#include "model/datamodel/ElementSides.h"
 #include "runtime/Lists.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "visualization/core/VisualizationBase.h"

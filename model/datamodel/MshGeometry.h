@@ -86,6 +86,15 @@ public:
   TQvxPointRec PosDeformed;
 };
 
+// Three axis vectors: for a centre line, axis 1 along a stretch of it and axes
+// 2 and 3 across it; for a cut plane, its own frame.
+struct TLocalAxes {
+  std::array<TQvxPointRec, 3> Axes;
+
+  const TQvxPointRec& operator[](int AIndex) const { return Axes[static_cast<std::size_t>(AIndex)]; }
+  TQvxPointRec& operator[](int AIndex) { return Axes[static_cast<std::size_t>(AIndex)]; }
+};
+
 // Asked to load the results that a derived object needs before it is built.
 using TOnPrepareResultData = std::function<void(std::span<const TContourType> AContourTypes)>;
 

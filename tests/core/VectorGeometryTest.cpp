@@ -104,6 +104,10 @@ TEST(VectorGeometry, LineDistancesAndClosestPoints) {
   EXPECT_EQ(t, 1);
   EXPECT_DOUBLE_EQ(DistancePointToLine3d({3, 4, 0}, {1, 1, 1}, {1, 1, 1}, t), std::sqrt(14.0));
   EXPECT_EQ(t, 0);
+  // The infinite line, beyond its defining points too; a line shorter than 1e-6 is its start point.
+  EXPECT_DOUBLE_EQ(DistanceToLine({5, 3, 4}, {0, 0, 0}, {2, 0, 0}), 5);
+  EXPECT_DOUBLE_EQ(DistanceToLine({1, 1, 0}, {0, 0, 0}, {2, 2, 0}), 0);
+  EXPECT_DOUBLE_EQ(DistanceToLine({3, 4, 1}, {0, 0, 1}, {1e-7, 0, 1}), 5);
   EXPECT_TRUE(IsPointOnSegment3d({1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1e-12));
   EXPECT_FALSE(IsPointOnSegment3d({3, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1e-12));
   EXPECT_TRUE(IsPointNearSegment3d({1, 1e-7, 0}, {0, 0, 0}, {2, 0, 0}, 1e-6));

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ public:
   std::string GetStepFile(std::int32_t AStepNr) const override { return FStepFileNamer ? FStepFileNamer(AStepNr) : ""; }
   std::string GetPhaseStepDescription() const override { return FPhaseStepDescription; }
   std::string GetFormattedStepTime(std::int32_t) const override { return ""; }
+  // Safe from several threads at once, as the project manager's.
   void PrepareResultData(std::span<const TContourType> AContourTypes) override {
+    const std::lock_guard<std::mutex> lock(FPreparedLock);
     FPreparedContourTypes.insert(FPreparedContourTypes.end(), AContourTypes.begin(), AContourTypes.end());
   }
   TModel* GetModel() const override { return FModel; }
@@ -111,6 +114,7 @@ private:
   std::function<std::string(std::int32_t)> FStepFileNamer;
   TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<TContourType> FPreparedContourTypes;
+  std::mutex FPreparedLock;
   TViewStepChangeEvent FOnBeforeStepChange{this};
   TViewStepChangeEvent FOnStepChanged{this};
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -987,6 +988,46 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();
   mf::AddBoxStructures(AModel, ASize, firstNode, AStructures);
+}
+
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, const std::vector<std::string>& AMaterialNames,
+                   const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& AClusterOfCell) {
+  namespace mf = model_fixtures;
+  AModel.GenInfo()->SetNrNodesPerElement(10);
+  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  AModel.SetIs3D(true);
+  const auto clusterCount = static_cast<std::int32_t>(AMaterialNames.size());
+  const std::int32_t firstNode = mf::AddBoxNodes(AModel.Nodes(), ASize);
+  // Cells are numbered x fastest, then y, then z.
+  auto clusterOfCell = [&](std::int64_t ACell) {
+    const auto x = static_cast<std::int32_t>(ACell % ASize.NX);
+    const auto y = static_cast<std::int32_t>(ACell / ASize.NX % ASize.NY);
+    const auto z = static_cast<std::int32_t>(ACell / (std::int64_t{ASize.NX} * ASize.NY));
+    const std::int32_t c = AClusterOfCell(x, y, z);
+    if (c < 1 || c > clusterCount) throw std::out_of_range("a cell's cluster is not one of the materials");
+    return static_cast<std::size_t>(c - 1);
+  };
+  std::vector<TCluster*> clusters;
+  std::vector<std::int32_t> placed(static_cast<std::size_t>(clusterCount), 0);
+  for (std::int32_t c = 0; c < clusterCount; ++c) {
+    mf::AddSoilMaterial(AModel, AMaterialNames[static_cast<std::size_t>(c)], 0x808080 + c);
+    clusters.push_back(mf::AddModelCluster(AModel, c + 1, c + 1));
+  }
+  for (std::int64_t cell = 0; cell < ASize.NX * std::int64_t{ASize.NY} * ASize.NZ; ++cell)
+    placed[clusterOfCell(cell)] += 6;
+  AModel.AnticipateSoilElementCount(static_cast<std::int32_t>(ASize.ElementCount()));
+  for (std::size_t c = 0; c < clusters.size(); ++c) clusters[c]->AnticipateSoilElementCount(placed[c]);
+  std::fill(placed.begin(), placed.end(), 0);
+  std::array<TNode, 10> nodes;
+  std::int32_t number = 0;
+  mf::ForEachBoxTetra(ASize, firstNode, [&](std::int64_t ACell, const std::array<std::int32_t, 10>& ANumbers) {
+    for (std::size_t k = 0; k < 10; ++k) nodes[k] = AModel.Nodes().Get(ANumbers[k]);
+    const std::size_t c = clusterOfCell(ACell);
+    mf::PlaceElement(AModel, ++number, clusters[c], placed[c]++, nodes)->SetIsActive(true);
+  });
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  AModel.InitializeSoilAdjacencies(false);
 }
 
 void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra) {

@@ -16,7 +16,9 @@
 #include <array>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -244,6 +246,13 @@ struct TBoxStructures {
   std::int32_t SoilModel = 0;
 };
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount, const TBoxStructures& AStructures);
+
+// The box with its clusters chosen cell by cell: AClusterOfCell (the cell's x,
+// y and z index) gives a cluster from 1 to the number of materials; cluster c
+// has the material AMaterialNames[c - 1]. Every element active, the
+// neighbours linked.
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, const std::vector<std::string>& AMaterialNames,
+                   const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& AClusterOfCell);
 
 // One straight tetrahedron of a small 3D model: its corners, its cluster (from
 // 1; 0 for an element without cluster) and whether it is active.

@@ -83,7 +83,8 @@ void TContourTetra::cut(double ALevel, TColor AColor) {
 void TContourTetra::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData* APlotData) {
   for (std::size_t i = 0; i < 4; ++i)
     for (std::size_t j = i + 1; j < 4; ++j)
-      if (FDataPoint[i]->IsIdenticalTo(*FDataPoint[j])) return;
+      // Coinciding corners by position alone (the data-point test also compares values).
+      if (static_cast<const TQvxPoint&>(*FDataPoint[i]).IsIdenticalTo(*FDataPoint[j])) return;
   if (!hasFiniteValues()) return;
   FPlotData = APlotData;
   FElementSide = AElementSide;

@@ -107,27 +107,27 @@ TCsCurvesConnectionData CloneCsCurvesConnectionData(const TCsCurvesConnectionDat
 namespace {
 
 using geometry_compare::CompareValue;
-using TSegment = TCrossSectionCurveSegment;
+using TArrangedSegment = TCrossSectionCurveSegment;
 
 constexpr double kPositionTolerance = 1e-10;
 constexpr double kSortTolerance = 1e-5;
 
 bool SamePosition(const TQvxPointRec& A, const TQvxPointRec& B) { return A == B; }
 
-const TQvxPointRec& First(const TSegment& S) { return S.front().FPosition; }
-const TQvxPointRec& Last(const TSegment& S) { return S.back().FPosition; }
+const TQvxPointRec& First(const TArrangedSegment& S) { return S.front().FPosition; }
+const TQvxPointRec& Last(const TArrangedSegment& S) { return S.back().FPosition; }
 
-bool SegmentsAreConnected(const TSegment& A, const TSegment& B) {
+bool SegmentsAreConnected(const TArrangedSegment& A, const TArrangedSegment& B) {
   return SamePosition(First(A), First(B)) || SamePosition(First(A), Last(B)) || SamePosition(Last(A), First(B)) ||
          SamePosition(Last(A), Last(B));
 }
 
-bool IsClosedSegment(const TSegment& S) { return S.empty() || SamePosition(First(S), Last(S)); }
+bool IsClosedSegment(const TArrangedSegment& S) { return S.empty() || SamePosition(First(S), Last(S)); }
 
-TQvxPointRec AveragePosition(const std::vector<const TSegment*>& ASegments) {
+TQvxPointRec AveragePosition(const std::vector<const TArrangedSegment*>& ASegments) {
   TQvxPointRec sum{0, 0, 0};
   std::size_t count = 0;
-  for (const TSegment* segment : ASegments)
+  for (const TArrangedSegment* segment : ASegments)
     for (const TCrossSectionCurvePoint& point : *segment) {
       sum = sum + point.FPosition;
       ++count;
@@ -147,7 +147,7 @@ int CompareTopLeft(const TQvxPointRec& P, const TQvxPointRec& Q) {
   return CompareValue(-P.X, -Q.X, kSortTolerance);
 }
 
-TQvxPointRec FindTopLeftPoint(const TSegment& S) {
+TQvxPointRec FindTopLeftPoint(const TArrangedSegment& S) {
   TQvxPointRec best = S.front().FPosition;
   for (const TCrossSectionCurvePoint& point : S)
     if (CompareTopLeft(point.FPosition, best) >= 0) best = point.FPosition;
@@ -156,7 +156,7 @@ TQvxPointRec FindTopLeftPoint(const TSegment& S) {
 
 // Signed area of the triangle far end of A, joint, far end of B; positive when
 // it turns clockwise.
-double TriangularArea(const TSegment& A, const TSegment& B) {
+double TriangularArea(const TArrangedSegment& A, const TArrangedSegment& B) {
   TQvxPointRec p0 = First(A), p1 = Last(A), p2 = Last(B);
   if (SamePosition(First(A), First(B))) p0 = Last(A), p1 = First(A), p2 = Last(B);
   if (SamePosition(First(A), Last(B))) p0 = Last(A), p1 = First(A), p2 = First(B);
@@ -165,7 +165,7 @@ double TriangularArea(const TSegment& A, const TSegment& B) {
   return 0.5 * (t(p0, p1) + t(p1, p2) + t(p2, p0));
 }
 
-std::size_t MinAnglePointIndex(const TSegment& S) {
+std::size_t MinAnglePointIndex(const TArrangedSegment& S) {
   if (S.empty())
     throw Exception("Fatal error: empty segment found during cross section curves path unlooping algorithm");
   std::size_t best = 0;
@@ -174,7 +174,7 @@ std::size_t MinAnglePointIndex(const TSegment& S) {
   return best;
 }
 
-double AverageAngle(const TSegment& S) {
+double AverageAngle(const TArrangedSegment& S) {
   double sum = 0;
   for (const TCrossSectionCurvePoint& point : S) sum += point.FAngle;
   return S.empty() ? 0.0 : sum / static_cast<double>(S.size());
@@ -244,7 +244,7 @@ private:
 // The unlooping of one group's segments, by index into FSegments.
 class TGroupUnlooper {
 public:
-  explicit TGroupUnlooper(std::vector<TSegment>&& ASegments) : FSegments(std::move(ASegments)) {
+  explicit TGroupUnlooper(std::vector<TArrangedSegment>&& ASegments) : FSegments(std::move(ASegments)) {
     FOriginalCount = static_cast<int>(FSegments.size());
     FProcessed.assign(FSegments.size(), 0);
     FMarks.assign(FSegments.size(), 0);
@@ -252,7 +252,7 @@ public:
     SortTopLeft();
   }
 
-  std::vector<TSegment> Run() {
+  std::vector<TArrangedSegment> Run() {
     std::vector<int> appended;
     appended.reserve(FSegments.size());
     std::vector<int> path;
@@ -268,7 +268,7 @@ public:
         appended.push_back(segment);
       }
     }
-    std::vector<TSegment> result;
+    std::vector<TArrangedSegment> result;
     result.reserve(appended.size());
     for (int segment : appended) result.push_back(std::move(FSegments[segment]));
     return result;
@@ -277,7 +277,7 @@ public:
 private:
   void CreateConnections() {
     double extent = 0;
-    for (const TSegment& segment : FSegments)
+    for (const TArrangedSegment& segment : FSegments)
       for (const TQvxPointRec* p : {&First(segment), &Last(segment)})
         for (double v : {p->X, p->Y, p->Z})
           if (std::isfinite(v)) extent = std::max(extent, std::fabs(v));
@@ -303,7 +303,7 @@ private:
 
   int CompareSegments(int A, int B) const {
     if (int c = CompareTopLeft(FTopLeft[A], FTopLeft[B])) return c;
-    const TSegment &a = FSegments[A], &b = FSegments[B];
+    const TArrangedSegment &a = FSegments[A], &b = FSegments[B];
     return CompareTopLeft(0.5 * (First(a) + Last(a)), 0.5 * (First(b) + Last(b)));
   }
 
@@ -311,7 +311,7 @@ private:
   // greatest unprocessed one is the next candidate to start a path with.
   void SortTopLeft() {
     FTopLeft.reserve(FSegments.size());
-    for (const TSegment& segment : FSegments) FTopLeft.push_back(FindTopLeftPoint(segment));
+    for (const TArrangedSegment& segment : FSegments) FTopLeft.push_back(FindTopLeftPoint(segment));
     FTopLeftOrder.resize(FOriginalCount);
     for (int i = 0; i < FOriginalCount; ++i) FTopLeftOrder[i] = i;
     std::stable_sort(FTopLeftOrder.begin(), FTopLeftOrder.end(),
@@ -392,8 +392,8 @@ private:
 
   void OrientPathSegments(const std::vector<int>& APath) {
     for (std::size_t i = 1; i < APath.size(); ++i) {
-      TSegment& left = FSegments[APath[i - 1]];
-      TSegment& right = FSegments[APath[i]];
+      TArrangedSegment& left = FSegments[APath[i - 1]];
+      TArrangedSegment& right = FSegments[APath[i]];
       if (SamePosition(First(left), First(right))) std::reverse(left.begin(), left.end());
       if (SamePosition(First(left), Last(right))) {
         std::reverse(right.begin(), right.end());
@@ -405,7 +405,7 @@ private:
 
   void ComputeAnglesInXYPlane(const std::vector<int>& APath) {
     if (APath.empty()) return;
-    std::vector<const TSegment*> segments;
+    std::vector<const TArrangedSegment*> segments;
     for (int segment : APath) segments.push_back(&FSegments[segment]);
     const TQvxPointRec origin = AveragePosition(segments);
     for (int segment : APath)
@@ -421,7 +421,7 @@ private:
     std::size_t best = 0;
     double minimum = FSegments[APath[0]][MinAnglePointIndex(FSegments[APath[0]])].FAngle;
     for (std::size_t i = 1; i < APath.size(); ++i) {
-      const TSegment& segment = FSegments[APath[i]];
+      const TArrangedSegment& segment = FSegments[APath[i]];
       const double candidate = segment[MinAnglePointIndex(segment)].FAngle;
       if (minimum > candidate ||
           (minimum == candidate && AverageAngle(segment) > AverageAngle(FSegments[APath[best]]))) {
@@ -435,10 +435,10 @@ private:
   void CutLoopAtMinAngle(std::vector<int>& APath) {
     const std::size_t k = MinAngleSegmentIndex(APath);
     std::rotate(APath.begin(), APath.begin() + static_cast<std::ptrdiff_t>(k), APath.end());
-    TSegment& first = FSegments[APath[0]];
+    TArrangedSegment& first = FSegments[APath[0]];
     const std::size_t b = MinAnglePointIndex(first);
     if (b == 0) return;
-    TSegment head(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
+    TArrangedSegment head(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
     first.erase(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
     FSegments.push_back(std::move(head));
     FProcessed.push_back(0);
@@ -447,7 +447,7 @@ private:
     APath.push_back(static_cast<int>(FSegments.size()) - 1);
   }
 
-  std::vector<TSegment> FSegments;
+  std::vector<TArrangedSegment> FSegments;
   int FOriginalCount = 0;
   std::vector<std::vector<int>> FConnections;
   std::vector<char> FProcessed;
@@ -461,7 +461,7 @@ private:
 
 void UnloopGroup(TCrossSectionCurveSegmentGroup& AGroup) {
   if (AGroup.FSegments.empty()) return;
-  std::vector<TSegment>& segments = AGroup.FSegments;
+  std::vector<TArrangedSegment>& segments = AGroup.FSegments;
   segments.erase(std::remove_if(segments.begin(), segments.end(), IsClosedSegment), segments.end());
   TGroupUnlooper unlooper(std::move(segments));
   AGroup.FSegments = unlooper.Run();
@@ -476,7 +476,7 @@ TMatrix4d PlaneToXYPlaneMatrix(const TVector4d& APlane) {
 }
 
 void TransformGroup(TCrossSectionCurveSegmentGroup& AGroup, const TMatrix4d& AMatrix) {
-  for (TSegment& segment : AGroup.FSegments)
+  for (TArrangedSegment& segment : AGroup.FSegments)
     for (TCrossSectionCurvePoint& point : segment) {
       const TVector3d p =
           TransformPointByMatrix(TVector3d{point.FPosition.X, point.FPosition.Y, point.FPosition.Z}, AMatrix);
@@ -489,8 +489,8 @@ void ArrangeStep(std::vector<TCrossSectionCurveSegmentGroup>& AGroups) {
   means.reserve(AGroups.size());
   std::vector<std::size_t> order(AGroups.size());
   for (std::size_t i = 0; i < AGroups.size(); ++i) {
-    std::vector<const TSegment*> segments;
-    for (const TSegment& segment : AGroups[i].FSegments) segments.push_back(&segment);
+    std::vector<const TArrangedSegment*> segments;
+    for (const TArrangedSegment& segment : AGroups[i].FSegments) segments.push_back(&segment);
     means.push_back(AveragePosition(segments));
     order[i] = i;
   }
@@ -532,7 +532,7 @@ void ComputePathDistances(std::vector<TCrossSectionCurveSegmentGroup>& AGroups) 
     TCrossSectionCurvePoint& first = group.FSegments[0][0];
     first.FDistance = previous->FDistance;
     previous = &first;
-    for (TSegment& segment : group.FSegments)
+    for (TArrangedSegment& segment : group.FSegments)
       for (TCrossSectionCurvePoint& point : segment) {
         point.FDistance = previous->FDistance + TQvxPointRec::Distance(previous->FPosition, point.FPosition);
         previous = &point;

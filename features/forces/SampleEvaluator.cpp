@@ -1,0 +1,74 @@
+#include "features/forces/SampleEvaluator.h"
+
+#include "core/MulticastEvent.h"
+#include "features/sections/CrossSectionSoilElem.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx {
+
+namespace sample_evaluator {
+
+// A sampler answering value AValueIndex of a cut point; each call of an
+// integral makes its own, so concurrent evaluations share nothing.
+TFunctionSampler ValueSampler(int AValueIndex) {
+  return [AValueIndex](const TCrossSectionSoilElemPoint& APoint) { return APoint.GetValue(AValueIndex); };
+}
+
+}  // namespace sample_evaluator
+
+TSampleEvaluator::TSampleEvaluator(bool AUseSmoothing) : FUseSmoothing(AUseSmoothing) {
+  TMulticastEventManager::Register(this);
+}
+
+TSampleEvaluator::~TSampleEvaluator() { TMulticastEventManager::Unregister(this); }
+
+void TSampleEvaluator::SetContourType(TContourType AContourType) {
+  if (!IsSupportedContourType(AContourType))
+    throw Exception(Format("Contour type provided is not supported %d", {static_cast<int>(AContourType)}));
+  FContourType = AContourType;
+}
+
+double TSampleEvaluator::Evaluate(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
+                                  TBaseCrossSection& ASecondaryCrossSection) {
+  PrepareCrossSection(APoint, ASecondaryCrossSection);
+  return ComputeValue(APoint, ALocalAxes, ASecondaryCrossSection);
+}
+
+TSampleEvaluatorCenterLine::TSampleEvaluatorCenterLine(TVisualizationProject_Abstract* AProject, bool AUseSmoothing)
+    : TSampleEvaluator(AUseSmoothing), FProject(AProject) {}
+
+void TSampleEvaluatorCenterLine::PrepareCrossSection(const TCrossSectionSoilElemPoint& /*APoint*/,
+                                                     TBaseCrossSection& ASecondaryCrossSection) {
+  const std::vector<TContourType> types = GetRequiredContourTypes();
+  if (FProject) FProject->PrepareResultData(std::span<const TContourType>(types.data(), types.size()));
+  // No state parameter: the stresses do not depend on one.
+  ASecondaryCrossSection.CalculateValuesForCrossSectionSoilElemList(types, UseSmoothing(), -1);
+}
+
+double TSampleEvaluatorCenterLine::ComputeValue(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
+                                                const TBaseCrossSection& ASecondaryCrossSection) {
+  return IntegrateCrossSection(ASecondaryCrossSection, TSampleFrame{APoint.Coord(), ALocalAxes});
+}
+
+double TSampleEvaluatorCenterLine::IntegrateLineForce(const TBaseCrossSection& ACrossSection, int AValueIndex) {
+  return ACrossSection.IntegrateLineValuesForce(sample_evaluator::ValueSampler(AValueIndex));
+}
+
+double TSampleEvaluatorCenterLine::IntegrateLineMoment(const TBaseCrossSection& ACrossSection,
+                                                       const TQvxPointRec& AAnchor, int AValueIndex) {
+  return ACrossSection.IntegrateLineValuesMoment(AAnchor, sample_evaluator::ValueSampler(AValueIndex));
+}
+
+double TSampleEvaluatorCenterLine::IntegratePlaneForce(const TBaseCrossSection& ACrossSection, int AValueIndex) {
+  return ACrossSection.IntegratePlaneValuesForce(sample_evaluator::ValueSampler(AValueIndex));
+}
+
+double TSampleEvaluatorCenterLine::IntegratePlaneMoment(const TBaseCrossSection& ACrossSection,
+                                                        const TQvxPointRec& AAnchor, const TQvxPointRec& AArmDirection,
+                                                        int AValueIndex) {
+  return ACrossSection.IntegratePlaneValuesMoment(AAnchor, AArmDirection, sample_evaluator::ValueSampler(AValueIndex));
+}
+
+}  // namespace qvx
