@@ -1,5 +1,6 @@
 // Start and end of the cross sections: the process-wide cache of material-point
-// trees, and the maker of cross-section points the project manager uses.
+// trees, the maker of cross-section points the project manager uses, the
+// node and stress-point search and the cross-section view kind.
 #pragma once
 
 namespace qvx {
