@@ -138,6 +138,7 @@ std::unique_ptr<TVisualizationDataCrossSection> TVisualizationDataCrossSection::
   view->Construct(ADisplayManager, nullptr);
   // Cross-section views hide loads and prescribed displacements.
   TVisibilityManager& states = view->VisibilityManager();
+  if (!states.Model()) return view;  // a project without entities has none to hide
   states.Visibilities().SetStateByClass<TStructureLoadEntityAdapter>(false);
   states.Visibilities().SetStateByClass<TStructurePrescribedDisplEntityAdapter>(false);
   return view;
