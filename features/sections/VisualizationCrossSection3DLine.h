@@ -14,13 +14,12 @@
 
 #include "features/sections/CrossSectionHelper.h"
 #include "features/sections/MeshCrossSection.h"
+#include "model/datamodel/ElementSides.h"
 #include "runtime/Lists.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "visualization/core/VisualizationBase.h"
 
 namespace qvx {
-
-class T3DElemSide;
 
 class TVisualizationCrossSection3DLine : public TVisualizationBase {
 public:
