@@ -188,8 +188,8 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "cross-section", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir",
-                          "language", "scripting-port"})
+  for (const char* key : {"picture", "cross-section", "paraview", "version", "help", "savecommands", "saveobjects",
+                          "tempdir", "language", "scripting-port"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }

@@ -54,15 +54,14 @@ TCrossSectionPoints ParseCrossSectionText(const std::string& AText) {
     throw wrong("name its kind (cstHorizontal, cstVertical, cstFree, cst2D or cst3DLine) and its numbers");
   std::optional<TCrossSectionType> kind;
   for (std::size_t k = 0; k < EnumCount<TCrossSectionType>(); ++k)
-    if (SameTextAscii(EnumName(static_cast<TCrossSectionType>(k)), words[0]))
-      kind = static_cast<TCrossSectionType>(k);
+    if (SameTextAscii(EnumName(static_cast<TCrossSectionType>(k)), words[0])) kind = static_cast<TCrossSectionType>(k);
   if (!kind || *kind == TCrossSectionType::cstNone)
-    throw wrong(Format("%s is no kind of section (cstHorizontal, cstVertical, cstFree, cst2D or cst3DLine)",
-                       {words[0]}));
+    throw wrong(
+        Format("%s is no kind of section (cstHorizontal, cstVertical, cstFree, cst2D or cst3DLine)", {words[0]}));
   const std::size_t count = hcsp::NumberCount(*kind);
   if (words.size() != count + 1)
-    throw wrong(Format("%s takes %d numbers, not %d", {words[0], static_cast<std::int32_t>(count),
-                                                       static_cast<std::int32_t>(words.size() - 1)}));
+    throw wrong(Format("%s takes %d numbers, not %d",
+                       {words[0], static_cast<std::int32_t>(count), static_cast<std::int32_t>(words.size() - 1)}));
   std::vector<double> numbers;
   for (std::size_t i = 1; i < words.size(); ++i) {
     double value = 0;

@@ -105,10 +105,11 @@ void THeadlessPicture::WriteToStream(TStream& AStream) {
     throw EHeadlessPicture("The project could not be shown at the step of the picture.");
 }
 
-void THeadlessPicture::WriteToFile(const std::string& AFileName) { WritePlotPicture(*FPlot, AFileName, FWidth, FHeight); }
+void THeadlessPicture::WriteToFile(const std::string& AFileName) {
+  WritePlotPicture(*FPlot, AFileName, FWidth, FHeight);
+}
 
-void WritePlotPicture(TObservablePlot& APlot, const std::string& AFileName, std::int32_t AWidth,
-                      std::int32_t AHeight) {
+void WritePlotPicture(TObservablePlot& APlot, const std::string& AFileName, std::int32_t AWidth, std::int32_t AHeight) {
   CheckPictureFileType(AFileName);
   CheckPictureFolder(AFileName);
   if (!IsJpegFileName(AFileName)) {

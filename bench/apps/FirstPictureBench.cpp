@@ -196,7 +196,8 @@ void RenderSectionPicture(benchmark::State& state, const TCrossSectionPoints& AP
 }
 
 void BM_CrossSectionPicture(benchmark::State& state) {
-  RenderSectionPicture(state, TCrossSectionPoints::CreateHorizontalCSPoints(0.5 * static_cast<double>(state.range(2)) + 0.25));
+  RenderSectionPicture(state,
+                       TCrossSectionPoints::CreateHorizontalCSPoints(0.5 * static_cast<double>(state.range(2)) + 0.25));
 }
 
 void BM_LinePicture(benchmark::State& state) {
@@ -216,8 +217,8 @@ void BM_FindClosestPoints(benchmark::State& state) {
   TDataModel& model = *opened.Manager->DataModel();
   std::vector<TQvxPointRec> picks;
   for (int i = 0; i < 10000; ++i)
-    picks.push_back({std::fmod(0.37 * i, 1.0 * size.NX), std::fmod(0.53 * i, 1.0 * size.NY),
-                     std::fmod(0.71 * i, 1.0 * size.NZ)});
+    picks.push_back(
+        {std::fmod(0.37 * i, 1.0 * size.NX), std::fmod(0.53 * i, 1.0 * size.NY), std::fmod(0.71 * i, 1.0 * size.NZ)});
   TNodeStressPointFinder finder;
   // The grid of the elements is made on the first pick, before the timing.
   finder.FindNodesAndStressPoints(model, TClosestPointSearchCriteria(picks[0]), 0);

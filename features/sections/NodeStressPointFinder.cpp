@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "features/sections/MaterialPointsTemporaryInterface.h"
@@ -41,9 +42,7 @@ TPointSets PointSetsOf(std::int32_t AFilterKind) {
 
 bool Searched(const TSoilElem* AElement) { return AElement && AElement->IsActive() && !AElement->IsFiltered(); }
 
-bool IsRigidBodyPoint(const TNodeStressPoint& APoint) {
-  return APoint.StructureType() == TStructureType::fsRigidBody;
-}
+bool IsRigidBodyPoint(const TNodeStressPoint& APoint) { return APoint.StructureType() == TStructureType::fsRigidBody; }
 
 }  // namespace node_stress_point_finder
 
@@ -97,10 +96,14 @@ bool TEqualIdCriteria::DoesItPass(const TNode& ANode) { return ANode.ID() == FId
 bool TEqualIdCriteria::DoesItPass(const TStressPoint& AStressPoint) { return AStressPoint.ID() == FId; }
 
 void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList) {
-  AList.Sort([&APoint](const TNodeStressPoint* A, const TNodeStressPoint* B) {
+  // Each entry's distance once (a stress point's position is computed from its element).
+  std::unordered_map<const TNodeStressPoint*, double> distances;
+  distances.reserve(static_cast<std::size_t>(AList.Count()));
+  for (const TNodeStressPoint* point : AList) distances.emplace(point, TQvxPointRec::Distance(point->Coord(), APoint));
+  AList.Sort([&distances](const TNodeStressPoint* A, const TNodeStressPoint* B) {
     const bool rigidA = nspf::IsRigidBodyPoint(*A), rigidB = nspf::IsRigidBodyPoint(*B);
     if (rigidA != rigidB) return rigidA;
-    return TQvxPointRec::Distance(A->Coord(), APoint) < TQvxPointRec::Distance(B->Coord(), APoint);
+    return distances.at(A) < distances.at(B);
   });
 }
 
@@ -307,9 +310,10 @@ std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStress
       std::vector<std::pair<std::uint32_t, TSoilElem*>> near;
       {
         const std::lock_guard lock(FLock);
-        GridOf(ADataModel).ForElementsNear(bounds->Centre, bounds->Radius, [&](std::uint32_t AIndex, TSoilElem* AElement) {
-          if (nspf::Searched(AElement)) near.emplace_back(AIndex, AElement);
-        });
+        GridOf(ADataModel)
+            .ForElementsNear(bounds->Centre, bounds->Radius, [&](std::uint32_t AIndex, TSoilElem* AElement) {
+              if (nspf::Searched(AElement)) near.emplace_back(AIndex, AElement);
+            });
       }
       // The stress points are visited in the model's element order.
       std::sort(near.begin(), near.end());
@@ -325,24 +329,34 @@ std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStress
     for (const TSoilElem* element : elements)
       for (std::int32_t i = 0; i < element->NodeCount(); ++i)
         if (const TNode node = element->Node(i); node && nodes.insert(node).second) ordered.push_back(node);
+    // Each entry is offered once, so the list's own look-up is the only one.
     for (const TNode& node : ordered)
-      if (ACriteria.DoesItPass(node)) list->AddIfNotExists(TPointVariant(node));
+      if (ACriteria.DoesItPass(node)) {
+        const TNodeStressPoint entry{TPointVariant(node)};
+        list->AddIfNotExists(&entry);
+      }
   }
   if (sets.StructureNodes)
     for (const TStructure* structure : ADataModel.StructureList()) {
       if (!structure || !structure->Enabled() || structure->StructureType() == TStructureType::fsNodeFixity) continue;
       for (const TNode& node : structure->Nodes())
-        if (node && ACriteria.DoesItPass(node))
-          list->AddIfNotExists(TPointVariant(node), structure->StructureType(), structure->ID());
+        if (node && ACriteria.DoesItPass(node)) {
+          const TNodeStressPoint entry(TPointVariant(node), structure->StructureType(), structure->ID());
+          list->AddIfNotExists(&entry);
+        }
     }
   if (sets.SoilStressPoints)
     for (const TSoilElem* element : elements)
       for (std::int32_t i = 0; i < element->NrStressPoints(); ++i)
-        if (TStressPoint* point = element->GetStressPoint(i); point && ACriteria.DoesItPass(*point))
-          list->AddIfNotExists(TPointVariant(point));
+        if (TStressPoint* point = element->GetStressPoint(i); point && ACriteria.DoesItPass(*point)) {
+          const TNodeStressPoint entry{TPointVariant(point)};
+          list->AddIfNotExists(&entry);
+        }
   if (sets.MaterialPoints && ADataModel.IsMPM())
-    for (const TMaterialPointWithCoordinateRec& point : ACriteria.CreatePassingMaterialPointList(ADataModel))
-      list->AddIfNotExists(TPointVariant(point));
+    for (const TMaterialPointWithCoordinateRec& point : ACriteria.CreatePassingMaterialPointList(ADataModel)) {
+      const TNodeStressPoint entry{TPointVariant(point)};
+      list->AddIfNotExists(&entry);
+    }
   ACriteria.Finalize(*list);
   return list;
 }

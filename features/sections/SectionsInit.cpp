@@ -62,11 +62,11 @@ void initializeSections() {
   ReadLineCrossSectionToggles();
   sections_init::InstallKindMakers();
   SetNodeAndStressPointSearch(std::make_shared<TNodeStressPointFinder>());
-  TVisualizationDataManager::Register(TVisualizationDataCrossSection::kViewIdentifier,
-                                      "TVisualizationDataCrossSection", [](TVisualizationProject_Abstract* AProject) {
-                                        return std::unique_ptr<TVisualizationDataBase>(
-                                            TVisualizationDataCrossSection::CreateEmpty(AProject));
-                                      });
+  TVisualizationDataManager::Register(
+      TVisualizationDataCrossSection::kViewIdentifier, "TVisualizationDataCrossSection",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCrossSection::CreateEmpty(AProject));
+      });
 }
 
 void finalizeSections() {

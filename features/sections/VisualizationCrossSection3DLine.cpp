@@ -170,9 +170,7 @@ void TVisualizationCrossSection3DLine::DrawDistributions(TPlotType APlotType) {
       const R &pa = a.Coord(), &pb = b.Coord();
       switch (APlotType) {
         case ptDistributionPlane:
-        case ptDistribution:
-          DrawFilledDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));
-          break;
+        case ptDistribution: DrawFilledDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i)); break;
         case ptDistributionOpen: DrawOutlinedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3)); break;
         case ptDistributionColor:
           DrawBandedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));

@@ -364,10 +364,9 @@ void TVisualizationDataCrossSection::CrossSectionToPlotData(TPlotData& APlotData
 TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSectionCurveDataFactory() const {
   const TBaseCrossSection& s = *FCrossSectionData;
   const bool is3D = ProjectManager() && ProjectManager()->GetIs3D();
-  const TCrossSectionPoints points = is3D ? TCrossSectionPoints::Create3DLineCSPoints(s.StartPoint(), s.EndPoint(),
-                                                                                      s.IsInfinite())
-                                          : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(),
-                                                                                  s.IsInfinite());
+  const TCrossSectionPoints points =
+      is3D ? TCrossSectionPoints::Create3DLineCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite())
+           : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite());
   return [points](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
                   const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
     TCrossSectionCurveData data;

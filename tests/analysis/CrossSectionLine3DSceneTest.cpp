@@ -97,8 +97,10 @@ TEST(CrossSectionLine3DScene, DrawsThePlaneKindsOfDeformationAndDistribution) {
     bool Lines;      // the deformed line on layerMain
     bool Triangles;  // a filled diagram
   };
-  const TCase cases[] = {{ptDeformationsPlane, true, false}, {ptDeformation, true, false},
-                         {ptDistributionPlane, false, true}, {ptDistribution, false, true},
+  const TCase cases[] = {{ptDeformationsPlane, true, false},
+                         {ptDeformation, true, false},
+                         {ptDistributionPlane, false, true},
+                         {ptDistribution, false, true},
                          {ptShadings, false, false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.PlotType));
@@ -116,7 +118,8 @@ TEST(CrossSectionLine3DScene, MaterialPipesAreWiderThanThe2DLines) {
   SetGeometryFlag(view.Display(), geometry_flags::kMaterials, true);
   view.Build();
   int edges = 0;
-  for (const TCrossSectionSoilElem* polygon : view.Section().CrossSectionSoilElemList()) edges += polygon->NrPoints() - 1;
+  for (const TCrossSectionSoilElem* polygon : view.Section().CrossSectionSoilElemList())
+    edges += polygon->NrPoints() - 1;
   std::vector<TPlotRecPipe*> pipes = view.Records<TPlotRecPipe>(TPlotRecLayer::layerStructures);
   ASSERT_EQ(static_cast<int>(pipes.size()), edges);
   for (const TPlotRecPipe* pipe : pipes) EXPECT_EQ(pipe->LineWidth(), 3.75);

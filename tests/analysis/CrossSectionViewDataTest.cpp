@@ -87,11 +87,12 @@ TEST(CrossSectionViewData, MakesTheSceneBuilderOfTheKind) {
   }
   // Above the box the cut meets no soil element.
   EXPECT_FALSE(views.Show(P::CreateHorizontalCSPoints(10))->Visualization()->HasCorrectData());
-  EXPECT_THROW(TVisualizationDataCrossSection::Create(&views.Project(), nullptr, 0, [] {
-                 P none;
-                 none.CSType = TCrossSectionType::cstNone;
-                 return none;
-               }()),
+  EXPECT_THROW(TVisualizationDataCrossSection::Create(&views.Project(), nullptr, 0,
+                                                      [] {
+                                                        P none;
+                                                        none.CSType = TCrossSectionType::cstNone;
+                                                        return none;
+                                                      }()),
                EArgumentException);
 }
 
@@ -197,10 +198,14 @@ TEST(CrossSectionViewData, RefusesAStoredSectionOfNoKindOrWithBadNumbers) {
     const char* Text;     // its new text; null removes it
   };
   const TCase cases[] = {
-      {"no kind", "CSType", "0"},          {"a kind past the last", "CSType", "6"},
-      {"a negative kind", "CSType", "-1"}, {"the kind missing", "CSType", nullptr},
-      {"a kind in words", "CSType", "cstVertical"}, {"a coordinate in words", "Point2/X", "four"},
-      {"a coordinate not finite", "Point1/Y", "NAN"}, {"a Boolean in words", "IsInfinite", "perhaps"},
+      {"no kind", "CSType", "0"},
+      {"a kind past the last", "CSType", "6"},
+      {"a negative kind", "CSType", "-1"},
+      {"the kind missing", "CSType", nullptr},
+      {"a kind in words", "CSType", "cstVertical"},
+      {"a coordinate in words", "Point2/X", "four"},
+      {"a coordinate not finite", "Point1/Y", "NAN"},
+      {"a Boolean in words", "IsInfinite", "perhaps"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -250,7 +255,8 @@ TEST(CrossSectionViewData, MarksItsSectionInOtherViews) {
   const auto plane = RecordsOfLayer<TPlotRecCrossSec>(planes, TPlotRecLayer::layerCrossSection);
   ASSERT_EQ(plane.size(), 1u);
   EXPECT_GE(plane[0]->Poly().Count(), 3);
-  for (int i = 0; i < plane[0]->Poly().Count(); ++i) EXPECT_DOUBLE_EQ(plane[0]->Poly().GetItems(i)->AsQvxPointRec().Z, 1.5);
+  for (int i = 0; i < plane[0]->Poly().Count(); ++i)
+    EXPECT_DOUBLE_EQ(plane[0]->Poly().GetItems(i)->AsQvxPointRec().Z, 1.5);
 }
 
 TEST(CrossSectionViewData, SetsThePickingPlaneOfItsKind) {

@@ -33,7 +33,10 @@ using R = TQvxPointRec;
 using TEntry = std::tuple<int, std::int32_t, TStructureType, std::int32_t>;
 
 TEntry EntryOf(const TNodeStressPoint& APoint) {
-  return {APoint.IsNode() ? 0 : APoint.IsStressPoint() ? 1 : 2, APoint.ID(), APoint.StructureType(),
+  return {APoint.IsNode()          ? 0
+          : APoint.IsStressPoint() ? 1
+                                   : 2,
+          APoint.ID(), APoint.StructureType(),
           APoint.StructureType() == TStructureType::fsNone ? 0 : APoint.StructureID()};
 }
 
@@ -106,7 +109,8 @@ TEST_F(NodeStressPointFinder, ListsRigidBodyPointsFirstThenByDistance) {
   ASSERT_GT(list->Count(), 2);
   // The rigid body's point leads, although soil points lie nearer.
   EXPECT_EQ(list->GetNodeStresspoint(0)->StructureType(), TStructureType::fsRigidBody);
-  EXPECT_GT(R::Distance(list->GetNodeStresspoint(0)->Coord(), at), R::Distance(list->GetNodeStresspoint(1)->Coord(), at));
+  EXPECT_GT(R::Distance(list->GetNodeStresspoint(0)->Coord(), at),
+            R::Distance(list->GetNodeStresspoint(1)->Coord(), at));
   bool rigid = true;
   double last = -1;
   for (const TNodeStressPoint* point : *list) {
@@ -197,8 +201,12 @@ TEST(NodeStressPointFinderModels, PicksOverTheBoxFindWhatTheRadiusHolds) {
   BuildCrossSectionBox(*model, {1, 1, 1});
   const auto list = finder.FindNodesAndStressPoints(*model, TClosestPointSearchCriteria({0.5, 0.5, 0.5}), 2);
   const double radius = TClosestPointCriteria::GetClosestPointSearchRadius(*model, {0.5, 0.5, 0.5});
-  EXPECT_EQ(EntriesOf(*list),
-            Expected(*model, [&](const R& P, std::int32_t) { return R::Distance(P, {0.5, 0.5, 0.5}) <= radius; }, 2));
+  EXPECT_EQ(EntriesOf(*list), Expected(
+                                  *model,
+                                  [&](const R& P, std::int32_t) {
+                                    return R::Distance(P, {0.5, 0.5, 0.5}) <= radius;
+                                  },
+                                  2));
 }
 
 TEST(NodeStressPointFinderModels, IsTheSearchTheViewsReach) {

@@ -199,7 +199,8 @@ TEST(CommandLineTest, ACrossSectionPictureIsWrittenOrRefusedWithItsReason) {
   } cases[] = {
       {{"--cross-section=cstHorizontal 1.5", "--picture=cut.png"}, 0, "Wrote the cross-section picture of box.q3d"},
       {{"--cross-section=cst3DLine 0 0 0 6 6 3", "--picture=cut.png"}, 0, "Wrote the cross-section picture"},
-      {{"--cross-section=cstHorizontal 10", "--picture=cut.png"}, 1,
+      {{"--cross-section=cstHorizontal 10", "--picture=cut.png"},
+       1,
        "Cross section does not intersect any soil elements."},
       {{"--cross-section=cstSideways 1", "--picture=cut.png"}, 2, "\"cstSideways 1\" is not one"},
       {{"--cross-section=cst3DLine 0 0 0", "--picture=cut.png"}, 2, "cst3DLine takes 6 numbers, not 3"},

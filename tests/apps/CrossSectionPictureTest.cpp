@@ -75,10 +75,21 @@ struct TOpenedSampleBox {
     Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), TProjectRoute::prFiles);
   }
 };
-TOpenedSampleBox& SampleBox() {
-  static TOpenedSampleBox* box = new TOpenedSampleBox;
-  return *box;
+// Opened for the tests of the suite and closed after them, before the units end.
+TOpenedSampleBox*& SampleBoxSlot() {
+  static TOpenedSampleBox* box = nullptr;
+  return box;
 }
+TOpenedSampleBox& SampleBox() { return *SampleBoxSlot(); }
+
+class CrossSectionPicture : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { SampleBoxSlot() = new TOpenedSampleBox; }
+  static void TearDownTestSuite() {
+    delete SampleBoxSlot();
+    SampleBoxSlot() = nullptr;
+  }
+};
 
 TSectionPicture MakePicture(const std::string& AText, const std::vector<R>& ACut) {
   TOpenedSampleBox& box = SampleBox();
@@ -101,21 +112,16 @@ TSectionPicture MakePicture(const std::string& AText, const std::vector<R>& ACut
     return TPixel{result.Layout.Image.Left + p.X, result.Layout.Image.Top + p.Y};
   };
   for (int corner = 0; corner < 8; ++corner)
-    result.BoxCorners.push_back(onPage({(corner & 1) ? 1.0 * kBox.NX : 0.0, (corner & 2) ? 1.0 * kBox.NY : 0.0,
-                                        (corner & 4) ? 1.0 * kBox.NZ : 0.0}));
+    result.BoxCorners.push_back(onPage(
+        {(corner & 1) ? 1.0 * kBox.NX : 0.0, (corner & 2) ? 1.0 * kBox.NY : 0.0, (corner & 4) ? 1.0 * kBox.NZ : 0.0}));
   for (const R& p : ACut) result.CutOutline.push_back(onPage(p));
   return result;
 }
 
-const TSectionPicture& Horizontal() {
-  static const TSectionPicture picture =
-      MakePicture("cstHorizontal 1.5", {{0, 0, 1.5}, {6, 0, 1.5}, {6, 6, 1.5}, {0, 6, 1.5}});
-  return picture;
+TSectionPicture Horizontal() {
+  return MakePicture("cstHorizontal 1.5", {{0, 0, 1.5}, {6, 0, 1.5}, {6, 6, 1.5}, {0, 6, 1.5}});
 }
-const TSectionPicture& Line() {
-  static const TSectionPicture picture = MakePicture("cst3DLine 0 0 0 6 6 3", {{0, 0, 0}, {6, 6, 3}});
-  return picture;
-}
+TSectionPicture Line() { return MakePicture("cst3DLine 0 0 0 6 6 3", {{0, 0, 0}, {6, 6, 3}}); }
 
 // Inside the convex polygon of the points (either turning), at least AMargin pixels from its edges.
 bool InsideConvex(std::vector<TPixel> APoints, double AX, double AY, double AMargin) {
@@ -184,20 +190,22 @@ void ExpectBackgroundAroundTheBoxAndATitle(const TSectionPicture& APicture,
     for (int x = APicture.Layout.Image.Left; x < APicture.Layout.Image.Right; ++x) {
       if (InsideConvex(APicture.BoxCorners, x, y, -6) || (AExcept && AExcept(x, y))) continue;
       ++outside;
-      const bool triad = x >= APicture.Layout.Image.Right - kTriadCorner && y >= APicture.Layout.Image.Bottom - kTriadCorner;
+      const bool triad =
+          x >= APicture.Layout.Image.Right - kTriadCorner && y >= APicture.Layout.Image.Bottom - kTriadCorner;
       if (!triad && image.pixelColor(x, y) != APicture.Background) ++notBackground;
     }
   EXPECT_GT(outside, 100000);
   EXPECT_EQ(notBackground, 0);
   int text = 0;
-  for (int y = APicture.Layout.Image.Bottom + 8; y < APicture.Layout.Image.Bottom + APicture.Layout.TitleHeight - 8; ++y)
+  for (int y = APicture.Layout.Image.Bottom + 8; y < APicture.Layout.Image.Bottom + APicture.Layout.TitleHeight - 8;
+       ++y)
     for (int x = APicture.Layout.Image.Left + 8; x < APicture.Layout.Image.Right - 8; ++x)
       if (image.pixelColor(x, y).value() < 100) ++text;
   EXPECT_GT(text, 1000);
 }
 
-TEST(CrossSectionPicture, AHorizontalCutIsShadedInsideItsOutlineInTheLegendsColours) {
-  const TSectionPicture& picture = Horizontal();
+TEST_F(CrossSectionPicture, AHorizontalCutIsShadedInsideItsOutlineInTheLegendsColours) {
+  const TSectionPicture picture = Horizontal();
   ASSERT_EQ(picture.Image.width(), 1800);
   ASSERT_EQ(picture.Image.height(), 1250);
   ExpectLegendStripInOrder(picture);
@@ -219,8 +227,8 @@ TEST(CrossSectionPicture, AHorizontalCutIsShadedInsideItsOutlineInTheLegendsColo
   ExpectBackgroundAroundTheBoxAndATitle(picture);
 }
 
-TEST(CrossSectionPicture, ALineCutIsABandedDiagramAlongTheLine) {
-  const TSectionPicture& picture = Line();
+TEST_F(CrossSectionPicture, ALineCutIsABandedDiagramAlongTheLine) {
+  const TSectionPicture picture = Line();
   ExpectLegendStripInOrder(picture);
   // Coloured pixels lie along the projected line, and nowhere far from it inside the plot.
   const TPixel &a = picture.CutOutline[0], &b = picture.CutOutline[1];
@@ -238,11 +246,12 @@ TEST(CrossSectionPicture, ALineCutIsABandedDiagramAlongTheLine) {
   ExpectBackgroundAroundTheBoxAndATitle(picture, [&](int x, int y) { return DistanceToSegment(a, b, x, y) < 40; });
 }
 
-TEST(CrossSectionPicture, ACutOutsideTheModelOrABadTextIsRefused) {
+TEST_F(CrossSectionPicture, ACutOutsideTheModelOrABadTextIsRefused) {
   TOpenedSampleBox& box = SampleBox();
   ASSERT_TRUE(box.Opened.Loaded);
-  EXPECT_EQ(MessageOf([&] { THeadlessCrossSectionPicture(*box.Opened.Manager, ParseCrossSectionText("cstHorizontal 10")); }),
-            "Cross section does not intersect any soil elements.");
+  EXPECT_EQ(
+      MessageOf([&] { THeadlessCrossSectionPicture(*box.Opened.Manager, ParseCrossSectionText("cstHorizontal 10")); }),
+      "Cross section does not intersect any soil elements.");
   const struct {
     const char* Text;
     const char* Said;
