@@ -387,7 +387,8 @@ TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSection
     } restorer{manager, found};
     for (const std::int32_t step : AStepNumbers) {
       std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
-      if (manager) manager->SetStepNr(step);
+      // A step the project cannot show leaves its entry empty.
+      if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
       TDataModel* model = AProject.GetDataModel();
       if (!model) continue;
       PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);

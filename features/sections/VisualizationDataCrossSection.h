@@ -73,8 +73,8 @@ public:
   void CrossSectionToPlotData(TPlotData& APlotData) override;
   // Per step of the list: the project goes to that step, the cut is made
   // anew and the contour type evaluated at its points, one segment group of
-  // all cut elements. The project's step is restored afterwards, also when a
-  // step fails.
+  // all cut elements (none for a step the project cannot show). The
+  // project's step is restored afterwards, also when a step fails.
   TCrossSectionCurveDataFactory CreateCrossSectionCurveDataFactory() const;
   // The equivalent force of the last build (none before it).
   const TEquivalentForcesRec* EquivalentForces() const;

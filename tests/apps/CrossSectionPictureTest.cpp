@@ -33,6 +33,8 @@
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/VistarVisualizationProject.h"
+#include "model/datamodel/MshGeometry.h"
 
 namespace qvx {
 namespace cross_section_picture_test {
@@ -271,6 +273,36 @@ TEST_F(CrossSectionPicture, ACutOutsideTheModelOrABadTextIsRefused) {
   const TCrossSectionPoints line = ParseCrossSectionText("CST3DLINE 0 0 0 6 6 3");
   EXPECT_EQ(line.CSType, TCrossSectionType::cst3DLine);
   EXPECT_EQ(line.P2.Z, 3.0);
+}
+
+TEST_F(CrossSectionPicture, TheCurveFactoryCutsEachStepAndReturnsToTheStepShown) {
+  TOpenedSampleBox& box = SampleBox();
+  ASSERT_TRUE(box.Opened.Loaded);
+  TVistarProjectManager& manager = *box.Opened.Manager;
+  const std::int32_t shown = manager.StepNr();
+  TVistarVisualizationProject project(manager);
+  const auto view = TVisualizationDataCrossSection::Create(
+      &project, nullptr, 0, TCrossSectionPoints::Create3DLineCSPoints({0, 0, 0.5}, {6, 6, 2.5}, false));
+  const TCrossSectionCurveDataFactory factory = view->CreateCrossSectionCurveDataFactory();
+  const TCrossSectionCurveData data = factory(project, *view->DisplayManager(), {1, 99, 3}, TContourType::ctUtot);
+  ASSERT_EQ(data.size(), 3u);
+  EXPECT_TRUE(data[1].empty());  // no step 99
+  double last[2] = {0, 0};
+  for (const std::size_t entry : {std::size_t{0}, std::size_t{2}}) {
+    ASSERT_EQ(data[entry].size(), 1u);
+    const TCrossSectionCurveSegmentGroup& group = data[entry][0];
+    ASSERT_FALSE(group.FSegments.empty());
+    double largest = 0;
+    for (const TCrossSectionCurveSegment& segment : group.FSegments)
+      for (const TCrossSectionCurvePoint& point : segment) {
+        ASSERT_TRUE(std::isfinite(point.FValue));
+        largest = std::max(largest, point.FValue);
+      }
+    last[entry / 2] = largest;
+  }
+  // The displacements grow from phase to phase.
+  EXPECT_GT(last[1], last[0]);
+  EXPECT_EQ(manager.StepNr(), shown);
 }
 
 }  // namespace cross_section_picture_test
