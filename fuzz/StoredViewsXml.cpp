@@ -1,6 +1,6 @@
 // A stored-view element (one view of a project's stored-view file) read against
-// the two tetrahedra with the view kinds the scene builders and the result
-// tables register (structure and model tables fill themselves once read): whatever
+// the two tetrahedra with the view kinds the scene builders, the cross sections and
+// the result tables register (structure and model tables fill themselves once read): whatever
 // the bytes, reading gives a stored view (with or without view data) or raises
 // one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
@@ -18,6 +18,7 @@
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
 #include "features/tables/TableDataModel.h"
+#include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
 
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     // Views read the user's settings: never the real registry here.
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     initializeScene();
+    initializeSections();
     initializeTables();
     Setting();
   });

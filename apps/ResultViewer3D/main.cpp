@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "apps/ResultViewer3D/MainWindowRun.h"
+#include "apps/headless/HeadlessCrossSectionPicture.h"
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/headless/HeadlessScripting.h"
@@ -58,6 +59,8 @@ void printUsage() {
       "  --picture=FILE   write the first picture of the (first) project to FILE, a .png or .jpg (.jpeg)\n"
       "                   file; without a display and without this key each project's goes to\n"
       "                   <project name>.png in the current folder\n"
+      "  --cross-section=TEXT  with --picture: the picture of that cross section instead, given as\n"
+      "                   \"cstHorizontal 1.5\" (a height) or \"cst3DLine 0 0 0 6 6 3\" (two points)\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
       "  --version        print the version and end\n"
@@ -124,6 +127,8 @@ struct TPictureRequest {
   bool Display = false;
   // A run that exports to ParaView writes pictures only where asked.
   bool Exporting = false;
+  // The picture is of this cross section (--cross-section).
+  std::optional<qvx::TCrossSectionPoints> CrossSection;
 
   bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display && !Exporting; }
 };
@@ -141,6 +146,12 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
   try {
     const std::string file = ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
     if (!AGui) AGui.emplace();
+    if (ARequest.CrossSection) {
+      qvx::THeadlessCrossSectionPicture picture(*AOpened.Manager, *ARequest.CrossSection);
+      picture.WriteToFile(file);
+      return {true, qvx::Format("Wrote the cross-section picture of %s to %s\n",
+                                {project, std::filesystem::absolute(file).string()})};
+    }
     qvx::THeadlessPicture picture(*AOpened.Manager);
     picture.WriteToFile(file);
     // Without the key the file is the program's choice, made because there is no display to show the project on.
@@ -181,8 +192,8 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "paraview", "version", "help", "savecommands", "saveobjects", "tempdir",
-                          "language", "scripting-port", "exit-after-first-frame"})
+  for (const char* key : {"picture", "cross-section", "paraview", "version", "help", "savecommands", "saveobjects",
+                          "tempdir", "language", "scripting-port", "exit-after-first-frame"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -304,6 +315,10 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   ABadRequest = true;
   if (request.Keyed && request.FileName.empty()) throw qvx::Exception("--picture needs a file name (--picture=FILE)");
   if (request.Keyed) qvx::CheckPictureFileType(request.FileName);
+  if (AParser.HasKey("cross-section")) {
+    if (!request.Keyed) throw qvx::Exception("--cross-section needs --picture=FILE to write its picture to");
+    request.CrossSection = qvx::ParseCrossSectionText(AParser.GetParamValue("cross-section", ""));
+  }
   ABadRequest = false;
   if (request.Keyed) qvx::CheckPictureFolder(request.FileName);
   if (request.Keyed || (!request.Display && !request.Exporting)) qvx::CheckPictureDriver();

@@ -106,16 +106,21 @@ void THeadlessPicture::WriteToStream(TStream& AStream) {
 }
 
 void THeadlessPicture::WriteToFile(const std::string& AFileName) {
+  WritePlotPicture(*FPlot, AFileName, FWidth, FHeight);
+}
+
+void WritePlotPicture(TObservablePlot& APlot, const std::string& AFileName, std::int32_t AWidth, std::int32_t AHeight) {
   CheckPictureFileType(AFileName);
   CheckPictureFolder(AFileName);
   if (!IsJpegFileName(AFileName)) {
     // Drawn whole before the file is touched: a failed drawing leaves none.
-    if (!FPlot->ExportImage(AFileName, FWidth, FHeight))
+    if (!APlot.ExportImage(AFileName, AWidth, AHeight))
       throw EHeadlessPicture(Format("The picture could not be written to %s", {AFileName}));
     return;
   }
   TMemoryStream png;
-  WriteToStream(png);
+  if (!APlot.ExportImageToStream(AWidth, AHeight, png))
+    throw EHeadlessPicture("The project could not be shown at the step of the picture.");
   QImage image;
   if (!image.loadFromData(static_cast<const uchar*>(png.Memory()), static_cast<int>(png.Size()), "PNG"))
     throw EHeadlessPicture("The picture could not be made.");

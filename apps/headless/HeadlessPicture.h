@@ -89,6 +89,9 @@ private:
   TPlotPageLayout FLayout;
 };
 
+// A plot's picture into a file, as THeadlessPicture::WriteToFile writes it.
+void WritePlotPicture(TObservablePlot& APlot, const std::string& AFileName, std::int32_t AWidth, std::int32_t AHeight);
+
 // The file a picture of the project goes to when none is named: "<project
 // name>.png" in the current folder.
 std::string DefaultPictureFileName(const TVistarProjectManager& AManager);

@@ -5,6 +5,7 @@
 
 #include "commands/CommandsInit.h"
 #include "features/export/OANewDataModel.h"
+#include "features/sections/AnalysisInit.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
@@ -70,6 +71,8 @@ void initializeUnits() {
   // stops the start.
   initializeReportCatalogue();
   CheckConsistencyOfReportInfoManager();
+  // Cross sections, curves and tables: the cross-section view kind and the node and stress-point search.
+  initializeAnalysis();
   // The ParaView export and its command on every project.
   initializeExport();
   initializeScripting();
@@ -78,6 +81,7 @@ void initializeUnits() {
 void finalizeUnits() {
   finalizeScripting();
   finalizeExport();
+  finalizeAnalysis();
   finalizeReportCatalogue();
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();

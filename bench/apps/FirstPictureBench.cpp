@@ -8,6 +8,12 @@
 //   memory, on the same box in one run.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
+// - BM_CrossSectionPicture/NX/NY/NZ and BM_LinePicture/NX/NY/NZ: the same for
+//   the cross-section view of a horizontal cut at mid-height and of the line
+//   from corner to corner: view data (the cut and its values), scene, render, PNG.
+// - BM_FindClosestPoints/NX/NY/NZ: 10^4 picks of the nodes and stress points
+//   closest to points spread over the open box, through the node and
+//   stress-point search (filter kind 0).
 // The box of NX × NY × NZ cells (six 10-node tetrahedra a cell, its initial
 // phase only, in block files and a project database) is written by write-sample-project once
 // and kept beside the benchmark program for later runs. Smoke runs take the
@@ -21,6 +27,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +38,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/headless/HeadlessCrossSectionPicture.h"
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
+#include "features/sections/NodeStressPointFinder.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
 #include "runtime/Format.h"
 #include "runtime/Streams.h"
 #include "tests/support/ReportCatalogue.h"
@@ -162,6 +173,65 @@ void BM_RenderFirstPicture(benchmark::State& state) {
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
+// The section's picture into memory per iteration, with the box open before.
+void RenderSectionPicture(benchmark::State& state, const TCrossSectionPoints& APoints) {
+  StartOnce();
+  const TBox size = BoxOf(state);
+  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
+  if (!opened.Loaded) {
+    state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
+    return;
+  }
+  const std::int32_t width = FullSize() ? THeadlessCrossSectionPicture::kWidth : 600;
+  const std::int32_t height = FullSize() ? THeadlessCrossSectionPicture::kHeight : 420;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    THeadlessCrossSectionPicture picture(*opened.Manager, APoints, width, height);
+    TMemoryStream stream;
+    picture.WriteToStream(stream);
+    bytes = stream.Size();
+  }
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_CrossSectionPicture(benchmark::State& state) {
+  RenderSectionPicture(state,
+                       TCrossSectionPoints::CreateHorizontalCSPoints(0.5 * static_cast<double>(state.range(2)) + 0.25));
+}
+
+void BM_LinePicture(benchmark::State& state) {
+  const TBox size = BoxOf(state);
+  RenderSectionPicture(state, TCrossSectionPoints::Create3DLineCSPoints(
+                                  {0, 0, 0}, {1.0 * size.NX, 1.0 * size.NY, 1.0 * size.NZ}, false));
+}
+
+void BM_FindClosestPoints(benchmark::State& state) {
+  StartOnce();
+  const TBox size = BoxOf(state);
+  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
+  if (!opened.Loaded) {
+    state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
+    return;
+  }
+  TDataModel& model = *opened.Manager->DataModel();
+  std::vector<TQvxPointRec> picks;
+  for (int i = 0; i < 10000; ++i)
+    picks.push_back(
+        {std::fmod(0.37 * i, 1.0 * size.NX), std::fmod(0.53 * i, 1.0 * size.NY), std::fmod(0.71 * i, 1.0 * size.NZ)});
+  TNodeStressPointFinder finder;
+  // The grid of the elements is made on the first pick, before the timing.
+  finder.FindNodesAndStressPoints(model, TClosestPointSearchCriteria(picks[0]), 0);
+  std::int64_t found = 0;
+  for (auto _ : state)
+    for (const TQvxPointRec& pick : picks)
+      found += finder.FindNodesAndStressPoints(model, TClosestPointSearchCriteria(pick), 0)->Count();
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["points_per_pick"] =
+      static_cast<double>(found) / static_cast<double>(picks.size() * static_cast<std::size_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picks.size()));
+}
+
 // One picture a size at smoke size, three at full size.
 void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Args({2, 2, 2});
@@ -173,5 +243,11 @@ BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
 // Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
+// Goal of BM_CrossSectionPicture: under 1.0 s on 8 cores.
+BENCHMARK(BM_CrossSectionPicture)->Apply(Sizes);
+// Goal of BM_LinePicture: under 1.0 s on 8 cores.
+BENCHMARK(BM_LinePicture)->Apply(Sizes);
+// Goal of BM_FindClosestPoints: under 0.05 s.
+BENCHMARK(BM_FindClosestPoints)->Apply(Sizes);
 
 }  // namespace first_picture_bench

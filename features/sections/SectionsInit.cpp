@@ -8,8 +8,11 @@
 #include "features/sections/MaterialPointsTemporaryInterface.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/MeshCrossSection2D.h"
+#include "features/sections/NodeStressPointFinder.h"
 #include "features/sections/PlaneCrossSections.h"
+#include "features/sections/VisualizationDataCrossSection.h"
 #include "project/manager/VistarScriptingServices.h"
+#include "visualization/core/VisualizationDataManager.h"
 
 namespace qvx {
 
@@ -60,9 +63,17 @@ void initializeSections() {
   ReadLineCrossSectionToggles();
   sections_init::InstallKindMakers();
   RegisterCenterLineClasses();
+  SetNodeAndStressPointSearch(std::make_shared<TNodeStressPointFinder>());
+  TVisualizationDataManager::Register(
+      TVisualizationDataCrossSection::kViewIdentifier, "TVisualizationDataCrossSection",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCrossSection::CreateEmpty(AProject));
+      });
 }
 
 void finalizeSections() {
+  TVisualizationDataManager::Unregister("TVisualizationDataCrossSection");
+  SetNodeAndStressPointSearch(nullptr);
   UnregisterCenterLineClasses();
   sections_init::RemoveKindMakers();
   SetCrossSectionPointsMaker({});

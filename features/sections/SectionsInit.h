@@ -1,6 +1,7 @@
 // Start and end of the cross sections: the process-wide cache of material-point
-// trees, the maker of cross-section points the project manager uses, and the
-// classes of centre lines known to the command language.
+// trees, the maker of cross-section points the project manager uses, the
+// node and stress-point search, the cross-section view kind and the classes
+// of centre lines known to the command language.
 #pragma once
 
 namespace qvx {

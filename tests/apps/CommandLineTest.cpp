@@ -189,6 +189,38 @@ TEST(CommandLineTest, APictureNamedJpgIsAJpegFile) {
   EXPECT_EQ(ReadFile(folder.Path("box.png")).substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
 }
 
+TEST(CommandLineTest, ACrossSectionPictureIsWrittenOrRefusedWithItsReason) {
+  ScopedTempFolder folder;
+  const std::string box = WriteBox(folder.Folder());
+  const struct {
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Said;  // on the error output, or (status 0) on the output
+  } cases[] = {
+      {{"--cross-section=cstHorizontal 1.5", "--picture=cut.png"}, 0, "Wrote the cross-section picture of box.q3d"},
+      {{"--cross-section=cst3DLine 0 0 0 6 6 3", "--picture=cut.png"}, 0, "Wrote the cross-section picture"},
+      {{"--cross-section=cstHorizontal 10", "--picture=cut.png"},
+       1,
+       "Cross section does not intersect any soil elements."},
+      {{"--cross-section=cstSideways 1", "--picture=cut.png"}, 2, "\"cstSideways 1\" is not one"},
+      {{"--cross-section=cst3DLine 0 0 0", "--picture=cut.png"}, 2, "cst3DLine takes 6 numbers, not 3"},
+      {{"--cross-section=cstHorizontal 1.5"}, 2, "--cross-section needs --picture=FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arguments[0]);
+    std::filesystem::remove(folder.Path("cut.png"));
+    std::vector<std::string> arguments{box};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const TRun run = RunProgram(folder.Folder(), arguments);
+    EXPECT_EQ(run.Status, c.Status) << run.Text();
+    EXPECT_NE((c.Status == 0 ? run.Output : run.Errors).find(c.Said), std::string::npos) << run.Text();
+    EXPECT_EQ(std::filesystem::exists(folder.Path("cut.png")), c.Status == 0);
+    if (c.Status == 0) {
+      EXPECT_EQ(ReadFile(folder.Path("cut.png")).substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
+    }
+  }
+}
+
 TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
   const struct {
     const char* Name;

@@ -1,0 +1,71 @@
+// A picture of a cross section of an opened project, made without windows: the
+// cross-section view of the report item "Total displacements" (|u|) for the
+// section, with the plot the project manager makes for it (plot type
+// "Shadings" for plane cuts, the coloured bands of a distribution along a
+// line cut, no page frame), exported as an 1800 × 1250 PNG with its title,
+// legend and rulers, as THeadlessPicture makes the model view's.
+//
+// A section that meets no soil element is refused before anything is drawn
+// (EHeadlessPicture "Cross section does not intersect any soil elements.").
+// The section is given in its text form ("cstHorizontal 1.5",
+// "cst3DLine 0 0 0 6 6 3"); ParseCrossSectionText checks it.
+//
+//   THeadlessGui gui;
+//   THeadlessCrossSectionPicture picture(*opened.Manager, ParseCrossSectionText("cstHorizontal 1.5"));
+//   picture.WriteToFile("box-horizontal.png");
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "apps/headless/HeadlessPicture.h"
+#include "features/sections/CrossSectionPoints.h"
+
+namespace qvx {
+
+class TObservablePlot;
+class TStream;
+class TVistarProjectManager;
+class TVistarVisualizationProject;
+class TVisualizationDataCrossSection;
+
+// The section of a text "<kind> <numbers>": the kind's name (any letter case;
+// cstHorizontal, cstVertical, cstFree, cst2D, cst3DLine) and exactly its
+// numbers (one height, six or nine coordinates), each a finite number with a
+// decimal point. EHeadlessPicture naming the text and what is wrong with it.
+TCrossSectionPoints ParseCrossSectionText(const std::string& AText);
+
+class THeadlessCrossSectionPicture {
+public:
+  static constexpr std::int32_t kWidth = THeadlessPicture::kWidth;
+  static constexpr std::int32_t kHeight = THeadlessPicture::kHeight;
+
+  // Makes the view of the section and its plot for the step the project shows
+  // (checking the driver first); EHeadlessPicture "Cross section does not
+  // intersect any soil elements." when the cut meets no soil element.
+  THeadlessCrossSectionPicture(TVistarProjectManager& AManager, const TCrossSectionPoints& APoints,
+                               std::int32_t AWidth = kWidth, std::int32_t AHeight = kHeight);
+  ~THeadlessCrossSectionPicture();
+  THeadlessCrossSectionPicture(const THeadlessCrossSectionPicture&) = delete;
+  THeadlessCrossSectionPicture& operator=(const THeadlessCrossSectionPicture&) = delete;
+
+  TVisualizationDataCrossSection& View() const { return *FView; }
+  TObservablePlot& Plot() const { return *FPlot; }
+  const TPlotPageLayout& Layout() const { return FLayout; }
+
+  // As THeadlessPicture's: PNG, or JPEG for .jpg and .jpeg; whole or not at all.
+  void WriteToFile(const std::string& AFileName);
+  void WriteToStream(TStream& AStream);
+
+private:
+  TVistarProjectManager& FManager;
+  std::unique_ptr<TVistarVisualizationProject> FProject;
+  std::unique_ptr<TVisualizationDataCrossSection> FView;
+  TObservablePlot* FPlot = nullptr;
+  std::int32_t FWidth = kWidth;
+  std::int32_t FHeight = kHeight;
+  TPlotPageLayout FLayout;
+};
+
+}  // namespace qvx

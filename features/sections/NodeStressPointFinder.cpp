@@ -1,0 +1,364 @@
+#include "features/sections/NodeStressPointFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "features/sections/MaterialPointsTemporaryInterface.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace node_stress_point_finder {
+
+constexpr double kSqrt3 = 1.7320508075688772;
+// The grid's cells per axis at most (the largest models stay near one element a cell).
+constexpr std::int32_t kMaxCellsPerAxis = 512;
+
+struct TPointSets {
+  bool SoilNodes = false;
+  bool StructureNodes = false;
+  bool SoilStressPoints = false;
+  bool MaterialPoints = false;
+};
+
+TPointSets PointSetsOf(std::int32_t AFilterKind) {
+  switch (AFilterKind) {
+    case 0: return {true, true, true, true};
+    case 1: return {true, false, true, true};
+    case 2: return {true, false, false, false};
+    default: throw Exception(Format("Fatal error: unexpected node stress point filter type: %d", {AFilterKind}));
+  }
+}
+
+bool Searched(const TSoilElem* AElement) { return AElement && AElement->IsActive() && !AElement->IsFiltered(); }
+
+bool IsRigidBodyPoint(const TNodeStressPoint& APoint) { return APoint.StructureType() == TStructureType::fsRigidBody; }
+
+}  // namespace node_stress_point_finder
+
+namespace nspf = node_stress_point_finder;
+
+// --- the criteria ---------------------------------------------------------------------------------
+
+double TClosestPointCriteria::GetClosestPointSearchRadius(TDataModel& ADataModel, const TQvxPointRec& APoint) {
+  const TSoilElemList& elements = ADataModel.SoilElementList();
+  if (elements.Count() == 0) return -1;
+  TSoilElem* found = nullptr;
+  if (!ADataModel.FindSoilElementAt(APoint, found, {}, false) || !found) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (TSoilElem* element : elements) {
+      if (!element) continue;
+      const double distance = TQvxPointRec::Distance(element->GetCenterPoint(), APoint);
+      // A later element replaces the one kept only when strictly nearer.
+      if (!found || distance < nearest) {
+        found = element;
+        nearest = distance;
+      }
+    }
+  }
+  return found ? found->GetApproximateSize() * nspf::kSqrt3 : -1;
+}
+
+void TClosestPointCriteria::Initialize(TDataModel& ADataModel, TNodeStressPointList&) {
+  FMaxDistance = GetClosestPointSearchRadius(ADataModel, FPoint);
+}
+
+void TClosestPointCriteria::Finalize(TNodeStressPointList& AList) { SortNodeStressPointListByDistance(FPoint, AList); }
+
+bool TClosestPointCriteria::DoesItPass(const TNode& ANode) {
+  return TQvxPointRec::Distance(FPoint, ANode.Coord()) <= FMaxDistance;
+}
+
+bool TClosestPointCriteria::DoesItPass(const TStressPoint& AStressPoint) {
+  return TQvxPointRec::Distance(FPoint, AStressPoint.Coord()) <= FMaxDistance;
+}
+
+std::vector<TMaterialPointWithCoordinateRec> TClosestPointCriteria::CreatePassingMaterialPointList(
+    TDataModel& ADataModel) {
+  if (FMaxDistance < 0) return {};
+  return TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(
+      ADataModel.TessikMesh(), ADataModel.ResultData() ? ADataModel.ResultData()->TessikResults() : nullptr,
+      ADataModel.StepNr(), FPoint.X, FPoint.Y, FPoint.Z, FMaxDistance, 0);
+}
+
+bool TEqualIdCriteria::DoesItPass(const TNode& ANode) { return ANode.ID() == FId; }
+
+bool TEqualIdCriteria::DoesItPass(const TStressPoint& AStressPoint) { return AStressPoint.ID() == FId; }
+
+void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList) {
+  // Each entry's distance once (a stress point's position is computed from its element).
+  std::unordered_map<const TNodeStressPoint*, double> distances;
+  distances.reserve(static_cast<std::size_t>(AList.Count()));
+  for (const TNodeStressPoint* point : AList) distances.emplace(point, TQvxPointRec::Distance(point->Coord(), APoint));
+  AList.Sort([&distances](const TNodeStressPoint* A, const TNodeStressPoint* B) {
+    const bool rigidA = nspf::IsRigidBodyPoint(*A), rigidB = nspf::IsRigidBodyPoint(*B);
+    if (rigidA != rigidB) return rigidA;
+    return distances.at(A) < distances.at(B);
+  });
+}
+
+// --- the grid of the elements ---------------------------------------------------------------------
+
+// Every soil element of a model (active or not: the flags are asked at each
+// search) in each cell its box overlaps, over the box of all elements.
+class TNodeStressPointFinder::TElementGrid {
+public:
+  explicit TElementGrid(TDataModel& ADataModel) : FModel(&ADataModel), FFingerprint(FingerprintOf(ADataModel)) {
+    const TSoilElemList& elements = ADataModel.SoilElementList();
+    const std::size_t count = static_cast<std::size_t>(elements.Count());
+    FElements.reserve(count);
+    FBoxes.reserve(count);
+    for (TSoilElem* element : elements) {
+      if (!element || element->NodeCount() == 0) continue;
+      TBoxRec box;
+      for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+        if (const TNode node = element->Node(i)) box.Expand(node.Coord());
+      if (!box.Valid()) continue;
+      FElements.push_back(element);
+      FBoxes.push_back(box);
+      FBounds.Expand(box);
+    }
+    if (FElements.empty()) return;
+    // About one element a cell, over the axes the model extends along.
+    double volume = 1;
+    int dimensions = 0;
+    for (int a = 0; a < 3; ++a)
+      if (FBounds.Max[a] > FBounds.Min[a]) {
+        volume *= FBounds.Max[a] - FBounds.Min[a];
+        ++dimensions;
+      }
+    const double step =
+        dimensions == 0 ? 1.0 : std::pow(volume / static_cast<double>(FElements.size()), 1.0 / dimensions);
+    for (int a = 0; a < 3; ++a) {
+      const double extent = FBounds.Max[a] - FBounds.Min[a];
+      FCells[a] = extent > 0 && step > 0
+                      ? std::clamp(static_cast<std::int32_t>(std::ceil(extent / step)), 1, nspf::kMaxCellsPerAxis)
+                      : 1;
+      FStep[a] = extent > 0 ? extent / FCells[a] : 1.0;
+    }
+    const std::size_t cells = static_cast<std::size_t>(FCells[0]) * FCells[1] * FCells[2];
+    FStart.assign(cells + 1, 0);
+    for (const TBoxRec& box : FBoxes) ForCells(box, [&](std::size_t ACell) { ++FStart[ACell + 1]; });
+    for (std::size_t c = 0; c < cells; ++c) FStart[c + 1] += FStart[c];
+    FEntries.resize(FStart[cells]);
+    std::vector<std::uint32_t> fill(FStart.begin(), FStart.end() - 1);
+    for (std::uint32_t e = 0; e < FBoxes.size(); ++e)
+      ForCells(FBoxes[e], [&](std::size_t ACell) { FEntries[fill[ACell]++] = e; });
+    FStamps.assign(FElements.size(), 0);
+  }
+
+  bool Fits(TDataModel& ADataModel) const { return FModel == &ADataModel && FFingerprint == FingerprintOf(ADataModel); }
+
+  // Each element whose box reaches the sphere, once, in no particular order,
+  // with its position in the model's element order.
+  template <class Visit>
+  void ForElementsNear(const TQvxPointRec& ACentre, double ARadius, Visit AVisit) const {
+    if (FElements.empty() || ARadius < 0) return;
+    TBoxRec query;
+    query.Expand(TQvxPointRec{ACentre.X - ARadius, ACentre.Y - ARadius, ACentre.Z - ARadius});
+    query.Expand(TQvxPointRec{ACentre.X + ARadius, ACentre.Y + ARadius, ACentre.Z + ARadius});
+    if (++FStamp == 0) {
+      std::fill(FStamps.begin(), FStamps.end(), 0);
+      FStamp = 1;
+    }
+    ForCells(query, [&](std::size_t ACell) {
+      for (std::uint32_t i = FStart[ACell]; i < FStart[ACell + 1]; ++i) {
+        const std::uint32_t e = FEntries[i];
+        if (FStamps[e] == FStamp) continue;
+        FStamps[e] = FStamp;
+        if (FBoxes[e].Meets(query)) AVisit(e, FElements[e]);
+      }
+    });
+  }
+
+private:
+  struct TBoxRec {
+    double Min[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    double Max[3] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()};
+    void Expand(const TQvxPointRec& P) {
+      const double c[3] = {P.X, P.Y, P.Z};
+      for (int a = 0; a < 3; ++a) {
+        Min[a] = std::min(Min[a], c[a]);
+        Max[a] = std::max(Max[a], c[a]);
+      }
+    }
+    void Expand(const TBoxRec& B) {
+      for (int a = 0; a < 3; ++a) {
+        Min[a] = std::min(Min[a], B.Min[a]);
+        Max[a] = std::max(Max[a], B.Max[a]);
+      }
+    }
+    bool Valid() const {
+      for (int a = 0; a < 3; ++a)
+        if (!(Min[a] <= Max[a]) || !std::isfinite(Min[a]) || !std::isfinite(Max[a])) return false;
+      return true;
+    }
+    bool Meets(const TBoxRec& B) const {
+      for (int a = 0; a < 3; ++a)
+        if (Max[a] < B.Min[a] || Min[a] > B.Max[a]) return false;
+      return true;
+    }
+  };
+  // What tells a model's elements from another set at the same address.
+  struct TFingerprint {
+    std::int32_t Elements = 0;
+    std::int32_t Nodes = 0;
+    std::int32_t StressPoints = 0;
+    const TSoilElem* First = nullptr;
+    const TSoilElem* Last = nullptr;
+    bool operator==(const TFingerprint&) const = default;
+  };
+  static TFingerprint FingerprintOf(TDataModel& ADataModel) {
+    const TSoilElemList& elements = ADataModel.SoilElementList();
+    TFingerprint f;
+    f.Elements = elements.Count();
+    f.Nodes = ADataModel.Nodes().Count();
+    f.StressPoints = ADataModel.StressPoints().Count();
+    if (f.Elements > 0) {
+      f.First = elements.Items(0);
+      f.Last = elements.Items(f.Elements - 1);
+    }
+    return f;
+  }
+
+  std::int32_t CellOf(double ACoordinate, int AAxis) const {
+    const double at = (ACoordinate - FBounds.Min[AAxis]) / FStep[AAxis];
+    if (!(at > 0)) return 0;
+    return std::min(static_cast<std::int32_t>(at), FCells[AAxis] - 1);
+  }
+  // The cells the box overlaps (clamped to the grid); nothing for a box beside it.
+  template <class Visit>
+  void ForCells(const TBoxRec& ABox, Visit AVisit) const {
+    for (int a = 0; a < 3; ++a)
+      if (ABox.Max[a] < FBounds.Min[a] || ABox.Min[a] > FBounds.Max[a]) return;
+    std::int32_t from[3], to[3];
+    for (int a = 0; a < 3; ++a) {
+      from[a] = CellOf(ABox.Min[a], a);
+      to[a] = CellOf(ABox.Max[a], a);
+    }
+    for (std::int32_t z = from[2]; z <= to[2]; ++z)
+      for (std::int32_t y = from[1]; y <= to[1]; ++y)
+        for (std::int32_t x = from[0]; x <= to[0]; ++x)
+          AVisit((static_cast<std::size_t>(z) * FCells[1] + y) * FCells[0] + x);
+  }
+
+  TDataModel* FModel;
+  TFingerprint FFingerprint;
+  std::vector<TSoilElem*> FElements;
+  std::vector<TBoxRec> FBoxes;
+  TBoxRec FBounds;
+  std::int32_t FCells[3] = {1, 1, 1};
+  double FStep[3] = {1, 1, 1};
+  std::vector<std::uint32_t> FStart;
+  std::vector<std::uint32_t> FEntries;
+  // Elements met in the current search (the finder's lock guards them).
+  mutable std::vector<std::uint32_t> FStamps;
+  mutable std::uint32_t FStamp = 0;
+};
+
+// --- the finder ------------------------------------------------------------------------------------
+
+TNodeStressPointFinder::TNodeStressPointFinder() = default;
+TNodeStressPointFinder::~TNodeStressPointFinder() = default;
+
+const TNodeStressPointFinder::TElementGrid& TNodeStressPointFinder::GridOf(TDataModel& ADataModel) {
+  if (!FGrid || !FGrid->Fits(ADataModel)) {
+    FGrid.reset();
+    FGrid = std::make_unique<TElementGrid>(ADataModel);
+  }
+  return *FGrid;
+}
+
+std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStressPoints(TDataModel& ADataModel,
+                                                                                       const TSearchCriteria& ACriteria,
+                                                                                       std::int32_t AFilterKind) {
+  if (const auto* closest = dynamic_cast<const TClosestPointSearchCriteria*>(&ACriteria)) {
+    TClosestPointCriteria criteria(closest->Point());
+    return FindNodesAndStressPoints(ADataModel, criteria, AFilterKind);
+  }
+  if (const auto* equal = dynamic_cast<const TEqualIdSearchCriteria*>(&ACriteria)) {
+    TEqualIdCriteria criteria(equal->Id());
+    return FindNodesAndStressPoints(ADataModel, criteria, AFilterKind);
+  }
+  throw Exception(Format("The node and stress-point search does not know the criteria %s", {ACriteria.ClassName()}));
+}
+
+std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStressPoints(TDataModel& ADataModel,
+                                                                                       IPointSearchCriteria& ACriteria,
+                                                                                       std::int32_t AFilterKind) {
+  const nspf::TPointSets sets = nspf::PointSetsOf(AFilterKind);
+  auto list = std::make_unique<TNodeStressPointList>(&ADataModel.Nodes(), &ADataModel.StressPoints(),
+                                                     &ADataModel.StructureList());
+  ACriteria.Initialize(ADataModel, *list);
+  const std::optional<IPointSearchCriteria::TSphere> bounds = ACriteria.Bounds();
+  // The elements searched: near the sphere when there is one, else all, in list order.
+  std::vector<TSoilElem*> elements;
+  if (bounds) {
+    if (bounds->Radius >= 0) {
+      std::vector<std::pair<std::uint32_t, TSoilElem*>> near;
+      {
+        const std::lock_guard lock(FLock);
+        GridOf(ADataModel)
+            .ForElementsNear(bounds->Centre, bounds->Radius, [&](std::uint32_t AIndex, TSoilElem* AElement) {
+              if (nspf::Searched(AElement)) near.emplace_back(AIndex, AElement);
+            });
+      }
+      // The stress points are visited in the model's element order.
+      std::sort(near.begin(), near.end());
+      for (const auto& entry : near) elements.push_back(entry.second);
+    }
+  } else
+    for (TSoilElem* element : ADataModel.SoilElementList())
+      if (nspf::Searched(element)) elements.push_back(element);
+
+  if (sets.SoilNodes) {
+    std::unordered_set<TNode, TNodeHandleHash> nodes;
+    std::vector<TNode> ordered;
+    for (const TSoilElem* element : elements)
+      for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+        if (const TNode node = element->Node(i); node && nodes.insert(node).second) ordered.push_back(node);
+    // Each entry is offered once, so the list's own look-up is the only one.
+    for (const TNode& node : ordered)
+      if (ACriteria.DoesItPass(node)) {
+        const TNodeStressPoint entry{TPointVariant(node)};
+        list->AddIfNotExists(&entry);
+      }
+  }
+  if (sets.StructureNodes)
+    for (const TStructure* structure : ADataModel.StructureList()) {
+      if (!structure || !structure->Enabled() || structure->StructureType() == TStructureType::fsNodeFixity) continue;
+      for (const TNode& node : structure->Nodes())
+        if (node && ACriteria.DoesItPass(node)) {
+          const TNodeStressPoint entry(TPointVariant(node), structure->StructureType(), structure->ID());
+          list->AddIfNotExists(&entry);
+        }
+    }
+  if (sets.SoilStressPoints)
+    for (const TSoilElem* element : elements)
+      for (std::int32_t i = 0; i < element->NrStressPoints(); ++i)
+        if (TStressPoint* point = element->GetStressPoint(i); point && ACriteria.DoesItPass(*point)) {
+          const TNodeStressPoint entry{TPointVariant(point)};
+          list->AddIfNotExists(&entry);
+        }
+  if (sets.MaterialPoints && ADataModel.IsMPM())
+    for (const TMaterialPointWithCoordinateRec& point : ACriteria.CreatePassingMaterialPointList(ADataModel)) {
+      const TNodeStressPoint entry{TPointVariant(point)};
+      list->AddIfNotExists(&entry);
+    }
+  ACriteria.Finalize(*list);
+  return list;
+}
+
+}  // namespace qvx

@@ -1,0 +1,417 @@
+#include "features/sections/VisualizationDataCrossSection.h"
+
+#include <cmath>
+#include <pugixml.hpp>
+#include <utility>
+
+#include "core/NumberFormat.h"
+#include "core/Poly.h"
+#include "core/Translate.h"
+#include "features/sections/CrossSectionHelper.h"
+#include "features/sections/MeshCrossSection.h"
+#include "features/sections/VisualizationCrossSection.h"
+#include "features/sections/VisualizationCrossSection2D.h"
+#include "features/sections/VisualizationCrossSection3DLine.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/StructureEntities.h"
+#include "project/manager/ProjectManager.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/DisplayManagers.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotWorld.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/ViewSettingsXml.h"
+#include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/VisibilitySoilElemFilter.h"
+
+namespace qvx {
+
+namespace visualization_data_cross_section {
+
+using R = TQvxPointRec;
+
+constexpr const char* kCSPoints = "CSPoints";
+constexpr const char* kCSType = "CSType";
+constexpr const char* kPointNames[3] = {"Point1", "Point2", "Point3"};
+constexpr const char* kIsInfinite = "IsInfinite";
+// Cuts of soil polygons are built with this tolerance.
+constexpr double kBuildTolerance = 1e-12;
+// The search over every kind of point.
+constexpr std::int32_t kAllPointKinds = 0;
+
+bool IsHydraulicGradient(TContourType AType) {
+  using enum TContourType;
+  return AType == ctHydraulicGradientTot || AType == ctHydraulicGradientx || AType == ctHydraulicGradienty ||
+         AType == ctHydraulicGradientz;
+}
+
+TQuantityType_DataModel DischargeQuantity(TContourType AType) {
+  using enum TContourType;
+  switch (AType) {
+    case ctQtx:
+    case ctQty:
+    case ctQtz:
+    case ctQtTot: return TQuantityType_DataModel::qtdmTotalDischargeHeatFlux;
+    case ctVapourFluxX:
+    case ctVapourFluxY:
+    case ctVapourFluxZ:
+    case ctVapourFluxTot: return TQuantityType_DataModel::qtdmTotalDischargeVapourFlux;
+    default: return TQuantityType_DataModel::qtdmTotalDischarge;
+  }
+}
+
+void WritePoint(pugi::xml_node& AParent, const char* AName, const R& APoint) {
+  pugi::xml_node node = AddXmlElement(AParent, AName);
+  WriteXmlDouble(node, "X", APoint.X);
+  WriteXmlDouble(node, "Y", APoint.Y);
+  WriteXmlDouble(node, "Z", APoint.Z);
+}
+
+// A coordinate of the point element (0 when missing); EConvertError for a text
+// that is no number or a number that is not finite.
+double ReadCoordinate(const pugi::xml_node& APoint, const char* AName) {
+  if (!APoint) return 0;
+  const std::optional<double> value = ReadXmlChildDouble(APoint, AName);
+  if (!value) return 0;
+  if (!std::isfinite(*value))
+    throw EConvertError(Format("'%s' is not a finite coordinate (element %s of %s)",
+                               {DoubleToXmlText(*value), std::string(AName), std::string(APoint.name())}));
+  return *value;
+}
+
+// The section the "CSPoints" element describes; EConvertError when it names no
+// kind (a missing kind, cstNone or an ordinal outside the kinds) or holds a
+// value that is no number of its kind.
+TCrossSectionPoints ReadCSPoints(const pugi::xml_node& ACSPoints) {
+  TCrossSectionPoints points;
+  points.P1 = points.P2 = points.P3 = R{};
+  points.IsInfinite = false;
+  const std::optional<std::int32_t> kind = ReadXmlChildInteger(ACSPoints, kCSType);
+  if (!kind || *kind <= static_cast<std::int32_t>(TCrossSectionType::cstNone) ||
+      *kind >= static_cast<std::int32_t>(EnumCount<TCrossSectionType>()))
+    throw EConvertError(Format("'%s' is not a kind of cross section (element %s of %s)",
+                               {kind ? IntToStr(*kind) : std::string(), std::string(kCSType), std::string(kCSPoints)}));
+  points.CSType = static_cast<TCrossSectionType>(*kind);
+  R* targets[3] = {&points.P1, &points.P2, &points.P3};
+  for (int i = 0; i < 3; ++i) {
+    const pugi::xml_node point = FindXmlChild(ACSPoints, kPointNames[i]);
+    *targets[i] = {ReadCoordinate(point, "X"), ReadCoordinate(point, "Y"), ReadCoordinate(point, "Z")};
+  }
+  points.IsInfinite = ReadXmlChildBoolean(ACSPoints, kIsInfinite).value_or(false);
+  return points;
+}
+
+}  // namespace visualization_data_cross_section
+
+namespace vdcs = visualization_data_cross_section;
+
+TVisualizationDataCrossSection::TVisualizationDataCrossSection(TVisualizationProject_Abstract* AProjectManager)
+    : TVisualizationData(AProjectManager) {}
+
+TVisualizationDataCrossSection::~TVisualizationDataCrossSection() {
+  // The scene builder refers to the section: it goes first.
+  SetVisualization(nullptr);
+  FCrossSectionData.reset();
+}
+
+std::unique_ptr<TVisualizationDataCrossSection> TVisualizationDataCrossSection::Create(
+    TVisualizationProject_Abstract* AProjectManager, const TDisplayManager* ADisplayManager,
+    std::uint8_t ACrossSectionNumber, const TCrossSectionPoints& APoints) {
+  if (APoints.CSType == TCrossSectionType::cstNone)
+    throw EArgumentException("A cross-section view needs a section of some kind");
+  std::unique_ptr<TVisualizationDataCrossSection> view(new TVisualizationDataCrossSection(AProjectManager));
+  {
+    // The section follows this view's visibility; it keeps a copy of the filter.
+    const TSoilVisibilityFilter filter(view.get());
+    view->FCrossSectionData =
+        TBaseCrossSection::CreateFromCSPoints(AProjectManager ? AProjectManager->GetDataModel() : nullptr,
+                                              ACrossSectionNumber, APoints, TCSDataMode::csdmSoil, &filter);
+  }
+  // The display manager and the scene builder read the section.
+  view->Construct(ADisplayManager, nullptr);
+  // Cross-section views hide loads and prescribed displacements.
+  TVisibilityManager& states = view->VisibilityManager();
+  if (!states.Model()) return view;  // a project without entities has none to hide
+  states.Visibilities().SetStateByClass<TStructureLoadEntityAdapter>(false);
+  states.Visibilities().SetStateByClass<TStructurePrescribedDisplEntityAdapter>(false);
+  return view;
+}
+
+std::unique_ptr<TVisualizationDataCrossSection> TVisualizationDataCrossSection::CreateEmpty(
+    TVisualizationProject_Abstract* AProjectManager) {
+  TCrossSectionPoints points;
+  points.Clear();
+  return Create(AProjectManager, nullptr, 0, points);
+}
+
+TCrossSectionType TVisualizationDataCrossSection::CrossSectionType() const {
+  return FCrossSectionData ? FCrossSectionData->CrossSectionType() : TCrossSectionType::cstNone;
+}
+
+// --- the kind's parts -------------------------------------------------------------------------------
+
+void TVisualizationDataCrossSection::CreateVisualization() {
+  TBaseCrossSection& section = *FCrossSectionData;
+  switch (CrossSectionType()) {
+    case TCrossSectionType::cst2D:
+      SetVisualization(std::make_unique<TVisualizationCrossSection2D>(DisplayManager(), ProjectManager(),
+                                                                      &VisibilityManager(), section));
+      break;
+    case TCrossSectionType::cst3DLine:
+      SetVisualization(std::make_unique<TVisualizationCrossSection3DLine>(DisplayManager(), ProjectManager(),
+                                                                          &VisibilityManager(), section));
+      break;
+    default:
+      SetVisualization(std::make_unique<TVisualizationCrossSection>(DisplayManager(), ProjectManager(),
+                                                                    &VisibilityManager(), section));
+      break;
+  }
+}
+
+std::unique_ptr<TDisplayManager> TVisualizationDataCrossSection::CreateDisplayManager(
+    const TDisplayManager* ADisplayManager, const TReportInformation*) {
+  const TDisplayManProjectData data = TDisplayManager::FillDisplayManProjectData(*ProjectManager(), CrossSectionType());
+  const TReportInformation* displayType = nullptr;
+  if (!ADisplayManager)
+    if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
+      displayType = catalogue->NamedItem(TNamedReportItem::nriTotalDisplacements);
+  std::unique_ptr<TDisplayManager> display =
+      TDisplayManager::Create<TDisplayManagerCrossSection>(displayType, ADisplayManager, data, {});
+  if (TDataModel* model = ProjectManager()->GetDataModel()) {
+    display->SetMeshDiagonal(model->MeshDiag(), model->GenInfo()->GetDistancePresentationCoefficient());
+    display->SetStateParamInfoGetter(
+        [model](std::int32_t AIndex, TStateParameterRec& ARecord, TQuantityType_DataModel& AQuantityType) {
+          model->GetStateParameterData(AIndex, ARecord, AQuantityType);
+        });
+    display->SetCalcParamInfoGetter(
+        [model](std::int32_t AIndex, std::string& AName, std::string& AQuantityText, TQuantityType_DataModel& AType) {
+          model->GetCalcParameterData(AIndex, AName, AQuantityText, AType);
+        });
+    display->UpdateLoads(model->MagnitudeExtents());
+  }
+  return display;
+}
+
+std::unique_ptr<TVisualizationData> TVisualizationDataCrossSection::CreateEmptyClone() const {
+  return Create(ProjectManager(), DisplayManager(), FCrossSectionData->CrossSectionNumber(),
+                FCrossSectionData->GetCSPoints());
+}
+
+void TVisualizationDataCrossSection::DoInitialize() { SetHitPlane(); }
+
+void TVisualizationDataCrossSection::SetHitPlane() {
+  TPlotData* plot = PlotData();
+  if (!plot || !FCrossSectionData) return;
+  THitPlane& plane = plot->HitPlane();
+  const TBaseCrossSection& s = *FCrossSectionData;
+  switch (CrossSectionType()) {
+    case TCrossSectionType::cstHorizontal: plane.SetZPlane(s.HeightValue()); break;
+    case TCrossSectionType::cstVertical:
+      plane.SetPoints(s.StartPoint(), s.EndPoint(), s.StartPoint() - vdcs::R{0, 0, 100});
+      break;
+    case TCrossSectionType::cstFree: plane.SetPoints(s.StartPoint(), s.EndPoint(), s.P3()); break;
+    case TCrossSectionType::cst2D: plane.SetPoints({0, 0, 0}, {1, 0, 0}, {0, 1, 0}); break;
+    default: break;
+  }
+}
+
+void TVisualizationDataCrossSection::UpdateDisplayManagerFromModel() {
+  TDataModel* model = DataModel();
+  if (!model) return;
+  TDisplayManager& display = *DisplayManager();
+  display.SetMeshDiagonal(model->MeshDiag(), model->GenInfo()->GetDistancePresentationCoefficient());
+  display.SetStateParamInfoGetter(
+      [model](std::int32_t AIndex, TStateParameterRec& ARecord, TQuantityType_DataModel& AQuantityType) {
+        model->GetStateParameterData(AIndex, ARecord, AQuantityType);
+      });
+  display.SetCalcParamInfoGetter(
+      [model](std::int32_t AIndex, std::string& AName, std::string& AQuantityText, TQuantityType_DataModel& AType) {
+        model->GetCalcParameterData(AIndex, AName, AQuantityText, AType);
+      });
+  display.UpdateLoads(model->MagnitudeExtents());
+}
+
+void TVisualizationDataCrossSection::SwitchProjectManager(TVisualizationProject_Abstract* AProjectManager) {
+  TVisualizationData::SwitchProjectManager(AProjectManager);
+  FCrossSectionData->SwitchDataModel(DataModel());
+  UpdateDisplayManagerFromModel();
+  UpdateMeshDimensions();
+}
+
+// --- title and description ---------------------------------------------------------------------------
+
+const TEquivalentForcesRec* TVisualizationDataCrossSection::EquivalentForces() const {
+  TVisualizationBase* scene = Visualization();
+  if (auto* line2D = dynamic_cast<TVisualizationCrossSection2D*>(scene)) return &line2D->EquivalentForces();
+  if (auto* line3D = dynamic_cast<TVisualizationCrossSection3DLine*>(scene)) return &line3D->EquivalentForces();
+  if (auto* plane = dynamic_cast<TVisualizationCrossSection*>(scene)) return &plane->EquivalentForces();
+  return nullptr;
+}
+
+TTitleLines TVisualizationDataCrossSection::DetermineTitleText() const {
+  TTitleLines lines = TVisualizationData::DetermineTitleText();
+  const TEquivalentForcesRec* forces = EquivalentForces();
+  const TDataModel* model = DataModel();
+  if (!forces || !forces->Present || !model) return lines;
+  const TContourType shown = DisplayManager()->DisplayType().GetLeadingContourType();
+  if (vdcs::IsHydraulicGradient(shown)) return lines;
+  const TGenInfo& info = *model->GenInfo();
+  const std::string force = FloatToFormattedText(forces->Force, 4);
+  if (IsFluxContourType(shown)) {
+    lines[3] = Format(TranslateText("Total discharge is %s %s"),
+                      {force, info.QuantityTypeToString(vdcs::DischargeQuantity(shown))});
+    return lines;
+  }
+  const double k = info.GetDistancePresentationCoefficient();
+  const vdcs::R arm = k * forces->ArmPos;
+  const std::string position = Is3D() ? FormatInvariant("(%.3f, %.3f, %.3f)", {arm.X, arm.Y, arm.Z})
+                                      : FormatInvariant("(%.3f, %.3f)", {arm.X, arm.Y});
+  lines[3] = Format(TranslateText("Equivalent force is %s %s at position %s %s"),
+                    {force, info.QuantityTypeToString(TQuantityType_DataModel::qtdmPointForce), position,
+                     info.QuantityTypeToString(TQuantityType_DataModel::qtdmDistance)});
+  return lines;
+}
+
+std::string TVisualizationDataCrossSection::GetDescription() const {
+  const TVisualizationProject_Abstract* project = ProjectManager();
+  const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
+  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string id = Utf16ToUtf8(std::u16string(1, FCrossSectionData->ID()));
+  const std::string title = DisplayManager()->GetTitle();
+  if (phaseStep.empty()) return Format(TranslateText("%s, cross section %s-%s*, %s"), {callType, id, id, title});
+  return Format(TranslateText("%s, cross section %s-%s*, %s, %s"), {callType, id, id, phaseStep, title});
+}
+
+// --- XML ---------------------------------------------------------------------------------------------
+
+void TVisualizationDataCrossSection::SaveToXML(pugi::xml_node& ARoot) const {
+  TVisualizationData::SaveToXML(ARoot);
+  const TCrossSectionPoints points = FCrossSectionData->GetCSPoints();
+  pugi::xml_node node = AddXmlElement(ARoot, vdcs::kCSPoints);
+  WriteXmlInteger(node, vdcs::kCSType, static_cast<std::int64_t>(points.CSType));
+  vdcs::WritePoint(node, vdcs::kPointNames[0], points.P1);
+  vdcs::WritePoint(node, vdcs::kPointNames[1], points.P2);
+  vdcs::WritePoint(node, vdcs::kPointNames[2], points.P3);
+  WriteXmlBoolean(node, vdcs::kIsInfinite, points.IsInfinite);
+}
+
+void TVisualizationDataCrossSection::LoadFromXML(const pugi::xml_node& ARoot) {
+  // The section is read first, so that a damaged one raises before the view has changed.
+  const pugi::xml_node node = FindXmlChild(ARoot, vdcs::kCSPoints);
+  std::optional<TCrossSectionPoints> points;
+  if (node) points = vdcs::ReadCSPoints(node);
+  TVisualizationData::LoadFromXML(ARoot);
+  if (!points) return;
+  std::unique_ptr<TBaseCrossSection> section =
+      TBaseCrossSection::CreateFromCSPoints(DataModel(), 0, *points, TCSDataMode::csdmSoil, nullptr);
+  SetVisualization(nullptr);
+  FCrossSectionData = std::move(section);
+  CreateVisualization();
+  CreatePlotComponents();
+  // The new camera takes the stored one again.
+  PlotWorld()->LoadFromXML(ARoot);
+  UpdateMeshDimensions();
+}
+
+// --- what others ask of the view ---------------------------------------------------------------------
+
+std::unique_ptr<TNodeStressPointList> TVisualizationDataCrossSection::GetClosestNodesAndStressPoints(
+    const TQvxPointRec& APoint) {
+  const std::shared_ptr<TNodeAndStressPointSearch_Abstract> search = GetNodeAndStressPointSearch();
+  if (!search || !DataModel()) return nullptr;
+  return search->FindNodesAndStressPoints(*DataModel(), TClosestPointSearchCriteria(APoint), vdcs::kAllPointKinds);
+}
+
+void TVisualizationDataCrossSection::CrossSectionToPlotData(TPlotData& APlotData) {
+  if (!ProjectManager() || !FCrossSectionData) return;
+  const TColor colour = ProjectManager()->GetColorManager().GetColor(clCrossSection);
+  const std::int32_t number = FCrossSectionData->CrossSectionNumber();
+  const TBaseCrossSection& s = *FCrossSectionData;
+  switch (CrossSectionType()) {
+    case TCrossSectionType::cstHorizontal:
+    case TCrossSectionType::cstVertical:
+    case TCrossSectionType::cstFree: {
+      const std::unique_ptr<TPoly> plane = s.GetCrossSectionPlane();
+      APlotData.AddCrossSectionPlane(*plane, number, colour, TPenStyle::psDot, TPlotRecLayer::layerCrossSection);
+      break;
+    }
+    case TCrossSectionType::cst2D: {
+      const TQvxPoint a(s.StartPoint().X, s.StartPoint().Y, s.StartPoint().Z);
+      const TQvxPoint b(s.EndPoint().X, s.EndPoint().Y, s.EndPoint().Z);
+      APlotData.AddCrossSectionLine(a, b, number, colour, TPenStyle::psDot, TPlotRecLayer::layerCrossSection);
+      break;
+    }
+    case TCrossSectionType::cst3DLine: {
+      vdcs::R u = s.StartPoint() - s.EndPoint();
+      u.Normalize();
+      const double reach = kLineMarkerExtension * (DataModel() ? DataModel()->MeshDiag() : 0.0);
+      const vdcs::R p1 = s.StartPoint() + reach * u, p2 = s.EndPoint() - reach * u;
+      APlotData.AddCrossSectionLine(TQvxPoint(p1.X, p1.Y, p1.Z), TQvxPoint(p2.X, p2.Y, p2.Z), number, colour,
+                                    TPenStyle::psDot, TPlotRecLayer::layerCrossSection);
+      break;
+    }
+    default: break;
+  }
+}
+
+TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSectionCurveDataFactory() const {
+  const TBaseCrossSection& s = *FCrossSectionData;
+  const bool is3D = ProjectManager() && ProjectManager()->GetIs3D();
+  const TCrossSectionPoints points =
+      is3D ? TCrossSectionPoints::Create3DLineCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite())
+           : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite());
+  return [points](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
+                  const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
+    TCrossSectionCurveData data;
+    TProjectManager* manager = AProject.GetProjectManager();
+    const std::int32_t found = manager ? manager->StepNr() : 0;
+    // The project returns to the step it was at, also when a step fails.
+    struct TStepRestorer {
+      TProjectManager* Manager;
+      std::int32_t Step;
+      ~TStepRestorer() {
+        if (!Manager || Manager->StepNr() == Step) return;
+        try {
+          Manager->SetStepNr(Step);
+        } catch (...) {
+          // A step that cannot be shown again leaves the project where it is.
+        }
+      }
+    } restorer{manager, found};
+    for (const std::int32_t step : AStepNumbers) {
+      std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
+      // A step the project cannot show leaves its entry empty.
+      if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
+      TDataModel* model = AProject.GetDataModel();
+      if (!model) continue;
+      PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);
+      const std::unique_ptr<TBaseCrossSection> section =
+          TBaseCrossSection::CreateFromCSPoints(model, 0, points, TCSDataMode::csdmSoil, nullptr);
+      section->BuildCrossSectionList(vdcs::kBuildTolerance);
+      section->CalculateValuesForCrossSectionSoilElemList({AContourType}, ADisplayManager.UseSmoothing(),
+                                                          ADisplayManager.StateParameterIndex());
+      const double k = model->GenInfo()->GetDistancePresentationCoefficient();
+      const TQvxPointRec a = section->StartPoint(), n = section->Normal();
+      TVector4d plane{n.X, n.Y, n.Z, -TQvxPointRec::Dot(n, a)};
+      TCrossSectionCurveSegmentGroup& group = groups.emplace_back(plane);
+      for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList()) {
+        TCrossSectionCurveSegment& segment = group.FSegments.emplace_back();
+        for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
+          TCrossSectionCurvePoint& p = segment.emplace_back();
+          p.FPosition = k * point->Coord();
+          p.FValue = point->ValueCount() > 0 ? point->GetValue(0) : NAN;
+        }
+      }
+    }
+    return data;
+  };
+}
+
+}  // namespace qvx

@@ -1,0 +1,100 @@
+// TVisualizationDataCrossSection: the view data of one cross-section view. It
+// owns the cut, makes the scene builder of the cut's kind (plane cuts of 3D
+// models, line cuts of 2D models, straight lines through 3D models) and the
+// view's display manager, writes the title line with the equivalent force or
+// the total discharge, describes the view in one line, keeps the section in the
+// view's XML ("CSPoints"), sets the picking plane, marks the section in the
+// model views' plots and hands the curve windows a factory that cuts the model
+// anew step by step.
+//
+// Registered as view kind 30 by initializeSections. A stored view whose
+// "CSPoints" names no kind of section, or holds a coordinate that is no finite
+// number, is refused with EConvertError naming the element.
+//
+//   auto view = TVisualizationDataCrossSection::Create(&project, nullptr, 0,
+//                                                      TCrossSectionPoints::CreateHorizontalCSPoints(1.5));
+//   view->Initialize();
+//   if (!view->Visualization()->HasCorrectData()) ...  // "Cross section does not intersect any soil elements."
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "features/sections/CrossSectionPoints.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "visualization/core/CrossSectionCurves.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/scene/SceneServices.h"
+
+namespace qvx {
+
+class TBaseCrossSection;
+struct TEquivalentForcesRec;
+
+class TVisualizationDataCrossSection : public TVisualizationData, public TVisualizationDataView {
+public:
+  // The view kind under which stored views name cross-section views.
+  static constexpr std::int32_t kViewIdentifier = 30;
+  // The share of the mesh diagonal a 3D line's marker reaches beyond each end.
+  static constexpr double kLineMarkerExtension = 0.05;
+
+  // The view of the section APoints for the project: EArgumentException for
+  // a section of no kind (cstNone). ADisplayManager (to copy) may be null: the
+  // view then shows the total displacements.
+  static std::unique_ptr<TVisualizationDataCrossSection> Create(TVisualizationProject_Abstract* AProjectManager,
+                                                                const TDisplayManager* ADisplayManager,
+                                                                std::uint8_t ACrossSectionNumber,
+                                                                const TCrossSectionPoints& APoints);
+  // A horizontal section at height 0, number 0 (what a stored view is read into).
+  static std::unique_ptr<TVisualizationDataCrossSection> CreateEmpty(TVisualizationProject_Abstract* AProjectManager);
+  ~TVisualizationDataCrossSection() override;
+
+  std::string ClassName() const override { return "TVisualizationDataCrossSection"; }
+  std::string ToString() const override { return ClassName(); }
+
+  TBaseCrossSection& CrossSectionData() const { return *FCrossSectionData; }
+  TCrossSectionType CrossSectionType() const;
+
+  // The fourth title line: the equivalent force and its arm, or the total
+  // discharge of a flux, when the cut has one (never for hydraulic gradients).
+  TTitleLines DetermineTitleText() const override;
+  // "<call type>, cross section A-A*, <phase and step>, <title>" (without the
+  // phase and step part when there is none).
+  std::string GetDescription() const override;
+  void SaveToXML(pugi::xml_node& ARoot) const override;
+  // Reads the view and its section; the section gets number 0.
+  void LoadFromXML(const pugi::xml_node& ARoot) override;
+  void SwitchProjectManager(TVisualizationProject_Abstract* AProjectManager) override;
+  // The nodes and stress points nearest to APoint over all kinds of points;
+  // null without an installed search.
+  std::unique_ptr<TNodeStressPointList> GetClosestNodesAndStressPoints(const TQvxPointRec& APoint) override;
+  // Marks this section in another view's plot.
+  void CrossSectionToPlotData(TPlotData& APlotData) override;
+  // Per step of the list: the project goes to that step, the cut is made
+  // anew and the contour type evaluated at its points, one segment group of
+  // all cut elements (none for a step the project cannot show). The
+  // project's step is restored afterwards, also when a step fails.
+  TCrossSectionCurveDataFactory CreateCrossSectionCurveDataFactory() const;
+  // The equivalent force of the last build (none before it).
+  const TEquivalentForcesRec* EquivalentForces() const;
+  // The picking plane of the plot data, by the section's kind.
+  void SetHitPlane();
+
+protected:
+  friend class TVisualizationData;
+  explicit TVisualizationDataCrossSection(TVisualizationProject_Abstract* AProjectManager);
+
+  void CreateVisualization() override;
+  std::unique_ptr<TDisplayManager> CreateDisplayManager(const TDisplayManager* ADisplayManager,
+                                                        const TReportInformation* ADisplayType) override;
+  std::unique_ptr<TVisualizationData> CreateEmptyClone() const override;
+  void DoInitialize() override;
+
+private:
+  void UpdateDisplayManagerFromModel();
+
+  std::unique_ptr<TBaseCrossSection> FCrossSectionData;
+};
+
+}  // namespace qvx
