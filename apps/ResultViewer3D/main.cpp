@@ -1,10 +1,12 @@
-// ResultViewer3D: the results viewer. The program starts its units, reads its
-// command line through the process-wide parser and, until the viewer's windows
-// exist, opens the projects named on it without windows (on the file route, or
-// on the database route with --ENABLE_NDM), says what it loaded and writes the
-// first picture of a project (its total displacements) where --picture=FILE
-// says (PNG or JPEG by the name's extension), or, without a display and without
-// the key, of every project to "<project name>.png" in the current folder.
+// ResultViewer3D: the results viewer. The program starts its units and reads its
+// command line through the process-wide parser. With a display and nothing to
+// write it opens the first project in its main window. Otherwise it opens the
+// projects named on it without windows (on the file route, or on the database
+// route with --ENABLE_NDM), says what it loaded and writes the first picture of
+// a project (its total displacements, or the cross section of --cross-section)
+// where --picture=FILE says (PNG or JPEG by the name's extension), or, without a
+// display and without the key, of every project to "<project name>.png" in the
+// current folder.
 //
 // Its exit status: 0 when it did all it was asked, 1 when a project could not
 // be opened or a picture not written (or a display asks for a window this build
