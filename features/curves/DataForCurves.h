@@ -28,6 +28,7 @@ namespace qvx {
 
 class TGenInfo;
 class TNodeStressPointList;
+class TPointOrigin;
 
 // The quantity kind of a project-data index: the unit its values convert with.
 TQuantityType_DataModel ProjectDataQuantityType(std::size_t AProjectDataType);

@@ -99,13 +99,17 @@ TNDMCurvePointList ReadRecords(TProjectDBFacade_Abstract& AFacade, TDataModel& A
 double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, const TNodeStressPoint& APoint,
                       TContourType AContourType, TFMOStep* AStep) {
   const TContourType alias = TContourTypeAliasRegistry::GetAliasFor(AContourType, ADataModel.CallType());
-  const TMappedVariableArray variables = TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
-      alias, APoint.StructureType(), ADataModel.Is3D());
+  // The mapping keeps soil under fsSoil.
+  const TStructureType structure =
+      APoint.StructureType() == TStructureType::fsNone ? TStructureType::fsSoil : APoint.StructureType();
+  const TMappedVariableArray variables =
+      TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
+      alias, structure, ADataModel.Is3D(), TOptional<std::int32_t>(1));
   for (const TMappedVariable& variable : variables) {
     TMappedVariableQuery query;
     query.MappedVariable = variable;
     query.MeshEntity = ACandidate.MeshEntity();
-    query.StructureType = APoint.StructureType();
+    query.StructureType = structure;
     query.DataLayout = APoint.IsNode() ? dlNodal : dlStressPoint;
     query.RequestedSize = 1;
     query.GlobalResultIndex = 0;
