@@ -37,42 +37,8 @@ namespace curve_data_routes_test {
 
 using namespace qvx::test;
 
-// The node followed: one of the box's and one of the strip's, away from the origin.
-constexpr std::int32_t BoxNode = 14;
-constexpr std::int32_t StripNode = 9;
-
-// A sample project opened as the program opens it, on one route.
-class OpenedSample {
-public:
-  OpenedSample(TSampleKind AKind, bool ADatabase, const std::string& AFolder, TSampleProjectSpec ASpec = {}) {
-    ASpec.Kind = AKind;
-    ASpec.Box = {2, 2, 2};
-    ASpec.Triangles = 8;
-    if (ASpec.CurvePoints.empty()) ASpec.CurvePoints = {AKind == TSampleKind::skBox ? BoxNode : StripNode};
-    Spec = ASpec;
-    File = WriteSampleProject(AFolder, AKind == TSampleKind::skBox ? "box" : "strip", ASpec);
-    Reopen(ADatabase);
-  }
-
-  void Reopen(bool ADatabase) {
-    Manager.reset();
-    SetHiddenSetting("ENABLE_NDM", ADatabase);
-    SetHiddenSetting(UseLegacyMaterialsSetting, true);
-    Manager = std::make_unique<TVistarProjectManager>(nullptr, "test", File, TCallType::cltProjectFile,
-                                                      TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
-    Loaded = Manager->InitializeProject(0);
-  }
-
-  TDataModel& Model() { return *Manager->DataModel(); }
-  int Dimension() const { return Spec.Kind == TSampleKind::skBox ? 3 : 2; }
-
-  ScopedToggles Toggles;
-  ScopedPrompts Prompts;
-  TSampleProjectSpec Spec;
-  std::string File;
-  std::unique_ptr<TVistarProjectManager> Manager;
-  bool Loaded = false;
-};
+constexpr std::int32_t BoxNode = TSampleCurveData::BoxNode;
+constexpr std::int32_t StripNode = TSampleCurveData::StripNode;
 
 // A curve of the point's contour type over the step number.
 TCurve& AddPointCurve(TGraph& AGraph, const TNodeStressPoint& APoint, TContourType AType) {
@@ -95,9 +61,9 @@ TEST(ProjectDataForCurvesEndToEnd, TheNodeFollowsTheSampleFieldOnBothRoutes) {
     std::vector<std::vector<double>> components[2];
     for (const bool database : {true, false}) {
       SCOPED_TRACE(database ? "database" : "files");
-      OpenedSample sample(kind, database, folder.Path(database ? "db" : "files"));
+      TSampleCurveData sample(kind, database, folder.Path(database ? "db" : "files"));
       ASSERT_TRUE(sample.Loaded);
-      TProjectDataForCurvesPreCalc data(*sample.Manager, sample.Model());
+      TProjectDataForCurvesPreCalc& data = sample.PreCalc();
       ASSERT_EQ(data.CurvePointCount(), 1);
       const TNodeStressPoint& point = data.CurvePoint(0);
       ASSERT_TRUE(point.IsNode());
@@ -152,9 +118,9 @@ TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACu
   TSampleProjectSpec spec;
   spec.Files = false;
   spec.StepsInLastPhase = 10;
-  OpenedSample sample(TSampleKind::skBox, true, folder.Folder(), spec);
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder(), spec);
   ASSERT_TRUE(sample.Loaded);
-  TProjectDataForCurvesPreCalc data(*sample.Manager, sample.Model());
+  TProjectDataForCurvesPreCalc& data = sample.PreCalc();
   ASSERT_EQ(data.GetNumSteps(), 13);
   const std::vector<TSamplePhase> phases = SamplePhases(sample.Spec);
   std::span<TStepData> steps = data.GetSteps();
@@ -195,6 +161,13 @@ TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACu
   ASSERT_NE(step, nullptr);
   EXPECT_DOUBLE_EQ(ReadMultiplier(facade, step, 2), SampleStepFactor(4));
   EXPECT_EQ(MessageOf([&] { ReadMultiplier(facade, step, 4); }), "Unsupported multiplier: 4");
+  // The points chosen after the calculation (none here) get their records when the curves manager asks.
+  TDataForCurvesPostCalc& post = sample.PostCalc();
+  EXPECT_EQ(post.CurvePointCount(), 0);
+  EXPECT_EQ(post.GetNumSteps(), 0);
+  post.DiscoverAvailableResults();
+  ASSERT_EQ(post.GetNumSteps(), 13);
+  EXPECT_EQ(post.GetSteps()[12].GlobalStepNr, 12);
   // A curve over the step number alone reads nothing.
   EXPECT_NO_THROW(data.Generate(graph, AddPointCurve(graph, data.CurvePoint(0), TContourType::ctUx)));
 }
@@ -203,9 +176,9 @@ TEST(ProjectDataForCurvesEndToEnd, UpdatedMeshFromTheLastStepFileOfThePhase) {
   ScopedTempFolder folder;
   TSampleProjectSpec spec;
   spec.Database = false;
-  OpenedSample sample(TSampleKind::skStrip, false, folder.Folder(), spec);
+  TSampleCurveData sample(TSampleKind::skStrip, false, folder.Folder(), spec);
   ASSERT_TRUE(sample.Loaded);
-  TProjectDataForCurvesPreCalc data(*sample.Manager, sample.Model());
+  TProjectDataForCurvesPreCalc& data = sample.PreCalc();
   TStepData step = StepRecord(2, 4, 3);
   // The strip's step files say "not updated" in CALTYPE.
   EXPECT_FALSE(data.IsUpdatedMesh(step));
@@ -242,7 +215,7 @@ TEST(ProjectDataForCurvesEndToEnd, PerStepCurveFilesStopAtTheFirstMissingOne) {
     ScopedTempFolder folder;
     TSampleProjectSpec spec;
     spec.Database = false;
-    OpenedSample sample(TSampleKind::skStrip, false, folder.Folder(), spec);
+    TSampleCurveData sample(TSampleKind::skStrip, false, folder.Folder(), spec);
     ASSERT_TRUE(sample.Loaded);
     TProjectDir& directory = *sample.Manager->ProjectDir();
     const std::int32_t nodes[] = {StripNode};
@@ -252,7 +225,7 @@ TEST(ProjectDataForCurvesEndToEnd, PerStepCurveFilesStopAtTheFirstMissingOne) {
       contents.Steps.push_back(CurveStepOf(sample.Model(), nodes, {}, j, 0, false, false));
       WriteCurveStepFile(directory.GetXXXCXX(0, j), contents, TCurveFileArrangement::cfaStep);
     }
-    TProjectDataForCurvesPreCalc data(*sample.Manager, sample.Model());
+    TProjectDataForCurvesPreCalc& data = sample.PreCalc();
     ASSERT_EQ(data.GetNumSteps(), 6);
     std::int32_t valid = 0;
     for (const TStepData& step : data.GetSteps()) valid += step.ValidData;
@@ -269,7 +242,7 @@ TEST(ProjectDataForCurvesEndToEnd, ChartsLiveInTheProjectFolder) {
   ScopedTempFolder folder;
   TSampleProjectSpec spec;
   spec.Files = false;
-  OpenedSample sample(TSampleKind::skBox, true, folder.Folder(), spec);
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder(), spec);
   ASSERT_TRUE(sample.Loaded);
   TProjectDir& directory = *sample.Manager->ProjectDir();
   TGraphList list(*sample.Manager);
