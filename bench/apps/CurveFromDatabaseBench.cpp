@@ -49,7 +49,8 @@ struct TWrittenBox {
     spec.StepsInLastPhase = ABox.Steps - 3;
     // Ten nodes spread over the box's node numbers.
     const auto nodes = static_cast<std::int64_t>(spec.Box.NodeCount());
-    for (std::int64_t i = 0; i < 10; ++i) spec.CurvePoints.push_back(static_cast<std::int32_t>(1 + i * (nodes - 1) / 9));
+    for (std::int64_t i = 0; i < 10; ++i)
+      spec.CurvePoints.push_back(static_cast<std::int32_t>(1 + i * (nodes - 1) / 9));
     ProjectFile = WriteSampleProject(Folder.Folder(), "box", spec);
   }
   ScopedTempFolder Folder;

@@ -102,8 +102,7 @@ double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, 
   // The mapping keeps soil under fsSoil.
   const TStructureType structure =
       APoint.StructureType() == TStructureType::fsNone ? TStructureType::fsSoil : APoint.StructureType();
-  const TMappedVariableArray variables =
-      TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
+  const TMappedVariableArray variables = TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
       alias, structure, ADataModel.Is3D(), TOptional<std::int32_t>(1));
   for (const TMappedVariable& variable : variables) {
     TMappedVariableQuery query;
@@ -136,7 +135,8 @@ std::span<const std::uint8_t> MultiplierIndexes() { return MultiplierIndexList; 
 double ReadMultiplier(TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep, std::int32_t AProjectDataType) {
   for (const TMultiplierSource& source : MultiplierSources) {
     if (source.Index != AProjectDataType) continue;
-    const std::vector<double> values = TNDMStepCalculationInfo::GetMeshlessResultValues(AFacade, AStep, source.Variable);
+    const std::vector<double> values =
+        TNDMStepCalculationInfo::GetMeshlessResultValues(AFacade, AStep, source.Variable);
     const auto n = static_cast<std::int32_t>(values.size());
     if (n == 0 || source.Component < -n || source.Component >= n) return NaN;
     return values[static_cast<std::size_t>((source.Component + n) % n)];
@@ -145,7 +145,8 @@ double ReadMultiplier(TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep, std::
 }
 
 void ReadStepMultipliers(TStepData& ARecord, TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep) {
-  for (const std::uint8_t index : MultiplierIndexList) ARecord.ProjectData[index] = ReadMultiplier(AFacade, AStep, index);
+  for (const std::uint8_t index : MultiplierIndexList)
+    ARecord.ProjectData[index] = ReadMultiplier(AFacade, AStep, index);
 }
 
 std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDataModel& ADataModel,
@@ -293,8 +294,7 @@ bool TProjectDataForCurves<TBase>::IsUpdatedMesh(const TStepData& AStep) {
   bool updated = false;
   if (auto* caltype = dynamic_cast<TIntegerBlock*>(steps.GetByName("CALTYPE", btInteger)))
     updated = caltype->Count() > 1 && caltype->GetValue(1) == 1;
-  else
-    updated = steps.Header().find("UPDA") != std::string::npos;
+  else updated = steps.Header().find("UPDA") != std::string::npos;
   FPhaseToUpdatedMeshCache[phaseNr] = updated;
   return updated;
 }
@@ -302,8 +302,7 @@ bool TProjectDataForCurves<TBase>::IsUpdatedMesh(const TStepData& AStep) {
 template <class TBase>
 TCurvePointReadProc TProjectDataForCurves<TBase>::Reporter() const {
   TOnCurvePointAdded added = FOnCurvePointAdded;
-  return [added](TNodeStressPoint&, TCurvePointCalcOrigin, const std::string&, const std::string&,
-                 const std::string&) {
+  return [added](TNodeStressPoint&, TCurvePointCalcOrigin, const std::string&, const std::string&, const std::string&) {
     if (added) added();
   };
 }
@@ -424,8 +423,7 @@ void TProjectDataForCurvesPreCalc::loadLegacyStepData() {
   if (!directory) return;
   TCXXLoader loader(&DataModel(), directory);
   const TPhaseDataList& phases = Phases();
-  if (phases.Count() > 0 &&
-      !ExistingFileIgnoringCase(directory->GetXXXCXX(phases.Items(0)->PhaseNr(), 0)).empty()) {
+  if (phases.Count() > 0 && !ExistingFileIgnoringCase(directory->GetXXXCXX(phases.Items(0)->PhaseNr(), 0)).empty()) {
     if (!loadPerStepFiles(loader)) return;
   } else if (!ExistingFileIgnoringCase(directory->GetCNN(0)).empty()) {
     for (const TPhaseData* phase : phases) {
@@ -469,10 +467,10 @@ void TDataForCurvesPostCalc::LoadCurvePoints() {
   TProjectDir* directory = ProjectManager().ProjectDir();
   if (!directory) return;
   const TOnCurvePointAdded added = FOnCurvePointAdded;
-  list.Load(directory->NSL(), [added](TNodeStressPoint*, bool, const std::string&, const std::string&,
-                                      const std::string&) {
-    if (added) added();
-  });
+  list.Load(directory->NSL(),
+            [added](TNodeStressPoint*, bool, const std::string&, const std::string&, const std::string&) {
+              if (added) added();
+            });
 }
 
 void TDataForCurvesPostCalc::DiscoverAvailableResults() {

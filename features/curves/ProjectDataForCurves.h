@@ -52,8 +52,7 @@ std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDa
 // The candidates whose entity has, at the last step of the phase, a variable
 // the contour type is read from; none for a phase without steps.
 std::vector<TNDMCurvePoint*> FindBestPoints(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase,
-                                            const std::vector<TNDMCurvePoint*>& ACandidates,
-                                            TContourType AContourType);
+                                            const std::vector<TNDMCurvePoint*>& ACandidates, TContourType AContourType);
 // The point's values of the contour type at every step of every phase that
 // has a best candidate: per step the first candidate's value that is a number
 // (NaN when none is). Runs in the caller's transaction.
