@@ -2,6 +2,7 @@
 
 #include "features/curves/CurvePoints.h"
 #include "features/curves/GlobalCurveDefinitions.h"
+#include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/ResultTypes.h"
 #include "features/curves/VistarCurvesServices.h"
 #include <memory>
@@ -14,6 +15,7 @@ namespace qvx {
 namespace curves_init {
 UnitGuard guard;
 std::shared_ptr<IVistarCurvesServices> previousServices;
+TDataForCurvesPreCalcFactory previousPreCalcFactory;
 }  // namespace curves_init
 
 void initializeCurves() {
@@ -22,10 +24,18 @@ void initializeCurves() {
   RegisterCurvePointClasses();
   RegisterResultTypeClasses();
   curves_init::previousServices = SetVistarCurvesServices(std::make_shared<TVistarCurvesServices>());
+  // The project manager reads the reached values of a step from the curve data it makes through this.
+  curves_init::previousPreCalcFactory = SetDataForCurvesPreCalcFactory(
+      [](TProjectManager& AProjectManager, TDataModel& ADataModel,
+         TOnCurvePointAdded AOnCurvePointAdded) -> std::unique_ptr<TDataForCurvesPreCalc> {
+        return std::make_unique<TProjectDataForCurvesPreCalc>(AProjectManager, ADataModel,
+                                                              std::move(AOnCurvePointAdded));
+      });
 }
 
 void finalizeCurves() {
   if (!curves_init::guard.Leave()) return;
+  SetDataForCurvesPreCalcFactory(std::move(curves_init::previousPreCalcFactory));
   SetVistarCurvesServices(std::move(curves_init::previousServices));
   UnregisterResultTypeClasses();
   ClearCurveDefinitions();

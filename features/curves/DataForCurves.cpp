@@ -210,6 +210,7 @@ void TDataForCurvesOf<TBase>::Generate(TGraph& AGraph, TCurve& ACurve) {
   const TPointOrigin* origins[3] = {&ACurve.PointX(), &ACurve.PointY(), &ACurve.PointZ()};
   for (const TPointOrigin* origin : origins)
     if (origin->NSP()) this->EnsureDataAvailable(*origin->NSP(), origin->StateParam(), origin->ContourType());
+    else EnsureProjectDataAvailable(origin->ProjectDataType());
 
   const std::vector<TStepData>& steps = GetStepDataContainer().Steps;
   const auto count = static_cast<std::int32_t>(steps.size());

@@ -97,6 +97,9 @@ protected:
   virtual void LoadStepData() {}
   // Fills the project's phases; none by default.
   virtual void LoadPhases(TPhaseDataList& APhases) { (void)APhases; }
+  // Makes a project quantity (a project-data index) available at every step
+  // for an origin without point; nothing by default (the records hold it).
+  virtual void EnsureProjectDataAvailable(std::uint8_t AProjectDataType) { (void)AProjectDataType; }
 
 private:
   double originValue(const TPointOrigin& AOrigin, const TStepData& AStep) const;

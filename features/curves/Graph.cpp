@@ -25,6 +25,8 @@
 #include "runtime/Format.h"
 #include "runtime/Lists.h"
 #include "visualization/core/ViewSettingsXml.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "project/manager/ProjectManager.h"
 
 namespace qvx {
 
@@ -717,8 +719,20 @@ void TGraph::LoadFromXML(const pugi::xml_node& AGraphNode) {
 TGraphList::TGraphList(TDataModel* ADataModel, TProjectType AProjectType)
     : FDataModel(ADataModel), FProjectType(AProjectType) {}
 
+TGraphList::TGraphList(TProjectManager& AProjectManager)
+    : FDataModel(AProjectManager.DataModel()),
+      FProjectManager(&AProjectManager),
+      FProjectDir(AProjectManager.ProjectDir()),
+      FProjectType(AProjectManager.ProjectType()) {}
+
+bool TGraphList::Load(const TProjectDir& AProjectDir) { return Load(AProjectDir.GXL(), AProjectDir.GPV()); }
+
+bool TGraphList::Save(const TProjectDir& AProjectDir) { return Save(AProjectDir.GXL(), AProjectDir.GPV()); }
+
 std::unique_ptr<TGraph> TGraphList::newGraph() const {
   auto graph = std::make_unique<TGraph>(FDataModel, FProjectType);
+  graph->SetProjectManager(FProjectManager);
+  graph->SetProjectDir(FProjectDir);
   graph->OnUpdateCurvePhases = OnUpdateCurvePhases;
   return graph;
 }

@@ -25,6 +25,8 @@ class xml_node;
 namespace qvx {
 
 class TDataModel;
+class TProjectDir;
+class TProjectManager;
 
 #define QVX_GRAPH_TYPE(X) \
   X(gtNormal)             \
@@ -166,6 +168,13 @@ public:
   TProjectType ProjectType() const { return FProjectType; }
   void SetProjectType(TProjectType AValue) { FProjectType = AValue; }
   TDataModel* DataModel() const { return FDataModel; }
+  // The project the chart belongs to and the folder of its files (not owned; null for a chart of no project).
+  TProjectManager* ProjectManager() const { return FProjectManager; }
+  void SetProjectManager(TProjectManager* AValue) { FProjectManager = AValue; }
+  TProjectDir* ProjectDir() const { return FProjectDir; }
+  void SetProjectDir(TProjectDir* AValue) { FProjectDir = AValue; }
+  // The name the chart window goes by while the chart is shown.
+  std::string CurrentChartW;
   bool OnDisk() const { return FOnDisk; }
   void SetOnDisk(bool AValue) { FOnDisk = AValue; }
   bool ShowLegend = true;
@@ -192,6 +201,8 @@ private:
   std::int32_t axisKind(TAxes AAxis) const;
 
   TDataModel* FDataModel = nullptr;
+  TProjectManager* FProjectManager = nullptr;
+  TProjectDir* FProjectDir = nullptr;
   TProjectType FProjectType;
   bool FChanged = false;
   bool FOnDisk = false;
@@ -204,6 +215,9 @@ private:
 class TGraphList {
 public:
   TGraphList(TDataModel* ADataModel, TProjectType AProjectType);
+  // The charts of an open project: its data model and project type; its
+  // folder names the charts files. Every chart made by the list belongs to it.
+  explicit TGraphList(TProjectManager& AProjectManager);
 
   TGraph& AddNewGraph();
   TGraph& CopyGraph(std::int32_t AIndex);
@@ -221,6 +235,9 @@ public:
   // renamed when complete); nothing before the list was loaded. A failure
   // shows an error box, keeps the previous files and answers false.
   bool Save(const std::string& AChartsFile, const std::string& APreviewsFile);
+  // The same with the project folder's charts file (".gxl") and previews file (".gpv").
+  bool Load(const TProjectDir& AProjectDir);
+  bool Save(const TProjectDir& AProjectDir);
   // The charts file's text and the previews' bytes as Save writes them.
   std::string ChartsText();
   std::vector<std::uint8_t> PreviewBytes();
@@ -229,12 +246,18 @@ public:
   // Reads the previews of the charts on disk; false on an error (the error box shown).
   bool ReadPreviews(const std::vector<std::uint8_t>& ABytes);
   bool LoadedFromDisk() const { return FLoadedFromDisk; }
+  TProjectManager* ProjectManager() const { return FProjectManager; }
+  TProjectDir* ProjectDir() const { return FProjectDir; }
+  void SetProjectDir(TProjectDir* AValue) { FProjectDir = AValue; }
+  TProjectType ProjectType() const { return FProjectType; }
   TUpdateCurvePhasesProc OnUpdateCurvePhases;
 
 private:
   std::unique_ptr<TGraph> newGraph() const;
 
   TDataModel* FDataModel = nullptr;
+  TProjectManager* FProjectManager = nullptr;
+  TProjectDir* FProjectDir = nullptr;
   TProjectType FProjectType;
   bool FLoadedFromDisk = false;
   std::vector<std::unique_ptr<TGraph>> FGraphs;

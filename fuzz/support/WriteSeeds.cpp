@@ -791,6 +791,19 @@ void WriteProjectFolderSeeds(const fs::path& ATemp) {
   put("strip-steps.bin", true, ReadFile(vpi));
 }
 
+// A sample box with two curve points chosen before the calculation and 12
+// steps: the kernel's curve file of its last phase and its project database.
+void WriteCurveSampleSeeds(const fs::path& ATemp) {
+  sample::TSampleProjectSpec spec;
+  spec.Box = {1, 1, 1};
+  spec.StepsInLastPhase = 9;
+  spec.CurvePoints = {2, 5};
+  const fs::path file = sample::WriteSampleProject((ATemp / "curve-sample").string(), "box", spec);
+  const fs::path data = file.parent_path() / (file.stem().string() + ".q3dat");
+  Put("CurveStepFiles", "sample_curve_points.c02", ReadFile(data / "data.c02"));
+  Put("ProjectDatabase", "box-curve-points.db", ReadFile(data / "data.db"));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -824,6 +837,7 @@ int main(int argc, char** argv) {
     WriteSettingsObjectSeeds();
     WriteProgramCommandLineSeeds();
     WriteProjectFolderSeeds(temp);
+    WriteCurveSampleSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

@@ -4,17 +4,31 @@
 //
 //   test::TListedDataForCurves data(*model, test::EdgeCasePhases(), steps);
 //   data.Generate(graph, curve);
+//
+// TSampleCurveData opens a sample project with curve points through the
+// viewer's project manager on either route (a program that started every unit,
+// as the program tests do) and makes both kinds of its curve data on first use:
+//
+//   test::TSampleCurveData box(TSampleKind::skBox, /*database*/ true, folder.Folder());
+//   box.PreCalc().CurvePoint(0);  // node TSampleCurveData::BoxNode
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/HiddenSettings.h"
 #include "features/curves/DataForCurves.h"
+#include "features/curves/ProjectDataForCurves.h"
 #include "model/PhaseData.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedToggles.h"
 
 namespace qvx::test {
 
@@ -97,6 +111,60 @@ protected:
 private:
   std::vector<TPhaseSpec> FPhaseSpecs;
   std::vector<TStepData> FStepRecords;
+};
+
+// A sample project (box of 2 × 2 × 2 cells or strip of 8 triangles, three
+// phases of 1, 2 and StepsInLastPhase steps) with curve points chosen before
+// the calculation, opened on one route, and its curve data.
+class TSampleCurveData {
+public:
+  // The node followed by default: one of the box's and one of the strip's, away from the origin.
+  static constexpr std::int32_t BoxNode = 14;
+  static constexpr std::int32_t StripNode = 9;
+
+  TSampleCurveData(TSampleKind AKind, bool ADatabase, const std::string& AFolder, TSampleProjectSpec ASpec = {}) {
+    ASpec.Kind = AKind;
+    ASpec.Box = {2, 2, 2};
+    ASpec.Triangles = 8;
+    if (ASpec.CurvePoints.empty()) ASpec.CurvePoints = {AKind == TSampleKind::skBox ? BoxNode : StripNode};
+    Spec = ASpec;
+    File = WriteSampleProject(AFolder, AKind == TSampleKind::skBox ? "box" : "strip", ASpec);
+    Reopen(ADatabase);
+  }
+
+  // Opens the project again on the route (the curve data made anew on next use).
+  void Reopen(bool ADatabase) {
+    FPreCalc.reset();
+    FPostCalc.reset();
+    Manager.reset();
+    SetHiddenSetting("ENABLE_NDM", ADatabase);
+    SetHiddenSetting(UseLegacyMaterialsSetting, true);
+    Manager = std::make_unique<TVistarProjectManager>(nullptr, "test", File, TCallType::cltProjectFile,
+                                                      TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+    Loaded = Manager->InitializeProject(0);
+  }
+
+  TDataModel& Model() { return *Manager->DataModel(); }
+  int Dimension() const { return Spec.Kind == TSampleKind::skBox ? 3 : 2; }
+  TProjectDataForCurvesPreCalc& PreCalc() {
+    if (!FPreCalc) FPreCalc = std::make_unique<TProjectDataForCurvesPreCalc>(*Manager, Model());
+    return *FPreCalc;
+  }
+  TDataForCurvesPostCalc& PostCalc() {
+    if (!FPostCalc) FPostCalc = std::make_unique<TDataForCurvesPostCalc>(*Manager, Model());
+    return *FPostCalc;
+  }
+
+  ScopedToggles Toggles;
+  ScopedPrompts Prompts;
+  TSampleProjectSpec Spec;
+  std::string File;
+  std::unique_ptr<TVistarProjectManager> Manager;
+  bool Loaded = false;
+
+private:
+  std::unique_ptr<TProjectDataForCurvesPreCalc> FPreCalc;
+  std::unique_ptr<TDataForCurvesPostCalc> FPostCalc;
 };
 
 }  // namespace qvx::test

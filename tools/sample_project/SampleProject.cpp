@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,6 +123,7 @@ std::int32_t Int32Of(std::uint64_t AValue, const char* AWhat) {
 void CheckSpec(const TSampleProjectSpec& ASpec) {
   if (!ASpec.Database && !ASpec.Files) throw std::invalid_argument("a sample needs the database or the files");
   if (ASpec.Phases < 1 || ASpec.Phases > 3) throw std::invalid_argument("a sample has 1 to 3 phases");
+  if (ASpec.StepsInLastPhase < 1) throw std::invalid_argument("the last phase of a sample has at least one step");
   if (ASpec.Kind == TSampleKind::skBox) {
     if (ASpec.Box.NX < 1 || ASpec.Box.NY < 1 || ASpec.Box.NZ < 1)
       throw std::invalid_argument("the box needs at least one cell along each axis");
@@ -135,10 +138,19 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
 
 // --- the values --------------------------------------------------------------------------
 
-std::int32_t PhaseOfStep(std::int32_t AStep) {
-  for (const TSamplePhase& phase : Phases)
+using TPhases = std::span<const TSamplePhase>;
+
+std::int32_t PhaseOfStep(TPhases APhases, std::int32_t AStep) {
+  for (const TSamplePhase& phase : APhases)
     if (AStep <= phase.LastStep) return phase.Number;
-  return Phases[2].Number;
+  return APhases.back().Number;
+}
+
+// The phases a spec writes: the first Phases of the three, the third with StepsInLastPhase steps.
+std::vector<TSamplePhase> PhasesOfSpec(const TSampleProjectSpec& ASpec) {
+  std::vector<TSamplePhase> phases(std::begin(Phases), std::begin(Phases) + ASpec.Phases);
+  if (ASpec.Phases == 3) phases[2].LastStep = phases[2].FirstStep + ASpec.StepsInLastPhase - 1;
+  return phases;
 }
 
 // Per node, Dimension components of the displacement after AStep.
@@ -292,9 +304,9 @@ std::string StepFileName(const TProjectFolder& AProject, std::int32_t AStep) {
 }
 
 // The multipliers of a step: the stage multiplier at position 3 grows to 1 over the phase.
-std::vector<double> Multipliers(std::int32_t AStep) {
+std::vector<double> Multipliers(TPhases APhases, std::int32_t AStep) {
   std::vector<double> values(26, 0.0);
-  const TSamplePhase& phase = Phases[PhaseOfStep(AStep)];
+  const TSamplePhase& phase = APhases[static_cast<std::size_t>(PhaseOfStep(APhases, AStep))];
   values[3] = static_cast<double>(AStep - phase.FirstStep + 1) / (phase.LastStep - phase.FirstStep + 1);
   values[15] = SampleStepFactor(AStep);  // the time
   return values;
@@ -302,16 +314,16 @@ std::vector<double> Multipliers(std::int32_t AStep) {
 
 // The step file of a box step: the phase file's number, the soil's material,
 // the displacements of the nodes and the six stresses of every stress point.
-void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t AStep,
+void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases, std::int32_t AStep,
                      std::vector<double>& ANodeValues, std::vector<float>& APointValues) {
   TBinaryFile file;
   file.SetHeader(StepFileHeader());
-  AddIntegers(file, "LXXFILE", {PhaseOfStep(AStep)});
+  AddIntegers(file, "LXXFILE", {PhaseOfStep(APhases, AStep)});
   std::vector<std::int32_t> materials(AMesh.ElementCount());
   for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) materials[e - 1] = AMesh.ClusterOf(e);
   AddIntegers(file, "FSSOILS", materials);
   materials = {};
-  AddDoubles(file, "MULTIPN", Multipliers(AStep));
+  AddDoubles(file, "MULTIPN", Multipliers(APhases, AStep));
   AddDoubles(file, "CALINFO", {0.5, 1.0, 1.0});
   NodeDisplacements(AMesh, AStep, ANodeValues);
   AddDoubles(file, "UTOT___", ANodeValues);
@@ -328,14 +340,14 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, s
 // The step file of a strip step: with the status of every element and cluster,
 // the node displacements and "SOILSTP" (runs of σxx, σyy, σxy, σzz, then the
 // excess pore pressure, of every stress point).
-void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t AStep,
+void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases, std::int32_t AStep,
                      std::vector<double>& ANodeValues) {
   const auto elements = static_cast<std::size_t>(AMesh.ElementCount());
   const std::size_t points = elements * static_cast<std::size_t>(AMesh.StressPointsPerElement());
   TBlockFile2DContents contents;
   TBlockFileContents& c = contents.Blocks;
   c.Header = StepFileHeader2D();
-  c.Ints["LXXFILE"] = {PhaseOfStep(AStep)};
+  c.Ints["LXXFILE"] = {PhaseOfStep(APhases, AStep)};
   c.Ints["PLASGPS"] = std::vector<std::int32_t>(points, 0);
   c.Ints["ELEMSWT"] = std::vector<std::int32_t>(elements, 1);
   std::vector<std::int32_t>& soilSets = c.Ints["SOILSET"];
@@ -344,7 +356,7 @@ void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, s
   c.Ints["INTFSET"];
   c.Ints["DISCSET"];
   c.Floats["CALINFO"] = {0.5, 1.0, 1.0};
-  c.Floats["MULTIPN"] = Multipliers(AStep);
+  c.Floats["MULTIPN"] = Multipliers(APhases, AStep);
   c.Floats["FORCEXY"] = {0.0, 0.0};
   NodeDisplacements(AMesh, AStep, ANodeValues);
   c.Floats["UTOT___"] = ANodeValues;
@@ -378,22 +390,70 @@ void WritePhaseFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, c
   WriteBlockFile(AProject.DataFile(Format(".w%.2d", {APhase.Number})), water);
 }
 
-void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t APhases) {
+// The kernel's curve file of a phase: the curve nodes, no stress points, an
+// opening container and one container per step with the phase, the
+// dimension, the multipliers (the stage and safety multipliers and the time,
+// as the database holds them) and the displacements of the nodes.
+void WritePhaseCurveFile(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases,
+                         const TSamplePhase& APhase, std::span<const std::int32_t> ANodes) {
+  TBinaryFile file;
+  file.SetHeader(Format("CURVES %d", {APhase.Number}));
+  AddIntegers(file, "SOILNOD", std::vector<std::int32_t>(ANodes.begin(), ANodes.end()));
+  AddIntegers(file, "SOILSTP", {});
+  // Per node its identification and name, as the database names the point.
+  TTextBlock* texts = file.AddTextBlock("SOILNOD");
+  for (const std::int32_t node : ANodes)
+    for (const std::string& text : {Format("%d", {node}), Format("Node %d", {node})})
+      texts->Insert(texts->Count(), text);
+  const std::int32_t dimension = AMesh.Dimension();
+  const auto general = [&](TBlocksContainer& ABlocks) {
+    auto* block = ABlocks.AddIntegerBlock("GENERAL");
+    block->Add(std::vector<std::int32_t>{APhase.Number, 0, 1, dimension, 0});
+  };
+  general(file.AddContainerBlock("S000000")->Blocks());
+  for (std::int32_t step = APhase.FirstStep; step <= APhase.LastStep; ++step) {
+    TBlocksContainer& blocks =
+        file.AddContainerBlock(Format("S%.6d", {static_cast<std::int64_t>(step - APhase.FirstStep + 1)}))->Blocks();
+    general(blocks);
+    const std::vector<double> multipliers = Multipliers(APhases, step);
+    std::vector<double> curve(20, 0.0);
+    curve[5] = multipliers[3];
+    curve[6] = 1.0;
+    curve[8] = multipliers[15];
+    auto* values = blocks.AddFloatBlock("MULTIPL");
+    values->CopyValuesFromBuffer(curve.data(), static_cast<std::int32_t>(curve.size()), -1);
+    std::vector<double> displacements;
+    for (const std::int32_t node : ANodes) {
+      const canonical::TPoint u = AMesh.Displacement(static_cast<std::uint64_t>(node), step);
+      displacements.insert(displacements.end(), {u.X, u.Y});
+      if (dimension == 3) displacements.push_back(u.Z);
+    }
+    auto* block = blocks.AddFloatBlock("DISPLAC");
+    if (!displacements.empty())
+      block->CopyValuesFromBuffer(displacements.data(), static_cast<std::int32_t>(displacements.size()), -1);
+  }
+  file.SaveAsBinary(AProject.DataFile(Format(".c%.2d", {APhase.Number})), false);
+}
+
+void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases,
+                std::span<const std::int32_t> ACurvePoints) {
   if (AMesh.Is3D()) WriteMeshFiles3D(AProject, AMesh);
   else WriteMeshFiles2D(AProject, AMesh);
   std::vector<double> nodeValues;
   std::vector<float> pointValues;
-  for (std::int32_t p = 0; p < APhases; ++p) {
-    WritePhaseFiles(AProject, AMesh, Phases[p]);
-    for (std::int32_t step = Phases[p].FirstStep; step <= Phases[p].LastStep; ++step)
-      if (AMesh.Is3D()) WriteStepFile3D(AProject, AMesh, step, nodeValues, pointValues);
-      else WriteStepFile2D(AProject, AMesh, step, nodeValues);
+  for (const TSamplePhase& phase : APhases) {
+    WritePhaseFiles(AProject, AMesh, phase);
+    if (!ACurvePoints.empty()) WritePhaseCurveFile(AProject, AMesh, APhases, phase, ACurvePoints);
+    for (std::int32_t step = phase.FirstStep; step <= phase.LastStep; ++step)
+      if (AMesh.Is3D()) WriteStepFile3D(AProject, AMesh, APhases, step, nodeValues, pointValues);
+      else WriteStepFile2D(AProject, AMesh, APhases, step, nodeValues);
   }
 }
 
 // --- the project database ----------------------------------------------------------------
 
-void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::int32_t APhases) {
+void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhases APhases,
+                   std::span<const std::int32_t> ACurvePoints) {
   TDatabaseFileWriter writer(AFileName);
   TSQLiteApi& api = writer.Api();
   TBlobScratch scratch;
@@ -447,9 +507,29 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::
     rows.Feature = api.InsertStagedUserFeature(name, GuidOf(c), rows.Entity, Id(mstSoil));
   }
 
+  // The curve points chosen before the calculation: each node on the first
+  // element that holds it, named "Node <n> [<n>]".
+  for (const std::int32_t node : ACurvePoints) {
+    bool placed = false;
+    for (const TClusterRows& rows : clusters) {
+      for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements && !placed; ++e) {
+        std::uint64_t local = 0;
+        AMesh.ForEachNodeOf(e, [&](std::uint64_t n) {
+          if (!placed && n == static_cast<std::uint64_t>(node)) {
+            api.CreateCurvePoint(Format("Node %d [%d]", {node, node}), local, e - rows.FirstElement,
+                                 Id(appPartialNodal), rows.Entity, Id(crInput));
+            placed = true;
+          }
+          ++local;
+        });
+      }
+      if (placed) break;
+    }
+    if (!placed) throw std::invalid_argument(Format("the sample has no node %d for a curve point", {node}));
+  }
+
   TDBId parent = NullDBId;
-  for (std::int32_t p = 0; p < APhases; ++p) {
-    const TSamplePhase& phase = Phases[p];
+  for (const TSamplePhase& phase : APhases) {
     const TDBId id = api.InsertPhase(phase.Number, phase.Description, project, parent);
     parent = id;
     // Every soil is active with its material and saturated.
@@ -488,7 +568,7 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::
       const auto scalar = [&](TResultVariable AVariable, double AValue) {
         api.InsertMeshlessResult(1, Id(crKernel), step, Id(AVariable), Id(diDouble), OneValueBytes(AValue));
       };
-      const std::vector<double> multipliers = Multipliers(number);
+      const std::vector<double> multipliers = Multipliers(APhases, number);
       scalar(rvTime, multipliers[15]);
       scalar(rvSumMStage, multipliers[3]);
       scalar(rvSumMSF, 1.0);
@@ -499,10 +579,10 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, std::
 
 // --- the folder --------------------------------------------------------------------------
 
-void WriteProjectInformation(const TProjectFolder& AProject, const TSampleMesh& AMesh, std::int32_t APhases) {
+void WriteProjectInformation(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases) {
   std::vector<TVPIPhaseSpec> phases;
-  for (std::int32_t p = 0; p < APhases; ++p) {
-    const TSamplePhase& phase = Phases[p];
+  for (std::int32_t p = 0; p < static_cast<std::int32_t>(APhases.size()); ++p) {
+    const TSamplePhase& phase = APhases[static_cast<std::size_t>(p)];
     TVPIPhaseSpec& spec = phases.emplace_back(phase.Number, p - 1, phase.Description, phase.FirstStep, phase.LastStep);
     spec.CalcType = p == 0 ? 7 : 301;  // the initial phase by K0, then plastic phases
     spec.LoadInput = 201;              // staged construction
@@ -534,6 +614,11 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
 using namespace sample_project;
 
 std::span<const TSamplePhase> SamplePhases() { return Phases; }
+
+std::vector<TSamplePhase> SamplePhases(const TSampleProjectSpec& ASpec) {
+  CheckSpec(ASpec);
+  return PhasesOfSpec(ASpec);
+}
 
 canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension) {
   // u = s (a + B x) with s the step's factor, a in metres and B small.
@@ -578,10 +663,11 @@ std::string WriteSampleProject(const std::string& AFolder, const std::string& AN
     if (entry.path().filename().string().rfind("data.", 0) == 0 &&
         entry.path().filename().string() != "data" + project.ProjectExtension())
       std::filesystem::remove(entry.path(), ignored);
-  WriteProjectInformation(project, mesh, ASpec.Phases);
+  const std::vector<TSamplePhase> phases = PhasesOfSpec(ASpec);
+  WriteProjectInformation(project, mesh, phases);
   WriteMaterials(project, mesh);
-  if (ASpec.Files) WriteFiles(project, mesh, ASpec.Phases);
-  if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, ASpec.Phases);
+  if (ASpec.Files) WriteFiles(project, mesh, phases, ASpec.CurvePoints);
+  if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, phases, ASpec.CurvePoints);
   return project.ProjectFile();
 }
 

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/sample_project/CanonicalGeometry.h"
 
@@ -56,6 +57,12 @@ struct TSampleProjectSpec {
   // its height alone, SampleLayeredDisplacement), so that the nodes of one
   // level share their |u|, and those of the top level the largest.
   bool Layered = false;
+  // The steps of the third phase (written with Phases = 3), 3 by default.
+  std::int32_t StepsInLastPhase = 3;
+  // Nodes (by number) stored as curve points chosen before the calculation:
+  // database curve-point entities and, with the files, the kernel's curve file
+  // of every phase (data.cNN) with their displacements at every step.
+  std::vector<std::int32_t> CurvePoints;
 };
 
 struct TSamplePhase {
@@ -68,6 +75,8 @@ struct TSamplePhase {
 
 // The three phases, in order.
 std::span<const TSamplePhase> SamplePhases();
+// The phases a spec writes (its first Phases, the third with StepsInLastPhase steps).
+std::vector<TSamplePhase> SamplePhases(const TSampleProjectSpec& ASpec);
 
 // The factor of step AStep (from 0): AStep + 1.
 double SampleStepFactor(std::int32_t AStep);

@@ -1,0 +1,269 @@
+// The curve data of the sample projects opened through the viewer's project
+// manager with every real loader, on the database route and on the route of
+// the kernel's files: the curve points stored before the calculation, one
+// record per step linked to the step it continues from, multipliers read on
+// demand, and a node's displacement over every step equal to the sample's
+// field on both routes; the updated-mesh answer and the per-step curve files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/HiddenSettings.h"
+#include "features/curves/Curve.h"
+#include "features/curves/Graph.h"
+#include "features/curves/ProjectDataForCurves.h"
+#include "loaders/BlockFile.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/VistarProjectManager.h"
+#include "projectdb/FMOStep.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/CurveDataFixtures.h"
+#include "tests/support/CurveStepFiles.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace curve_data_routes_test {
+
+using namespace qvx::test;
+
+constexpr std::int32_t BoxNode = TSampleCurveData::BoxNode;
+constexpr std::int32_t StripNode = TSampleCurveData::StripNode;
+
+// A curve of the point's contour type over the step number.
+TCurve& AddPointCurve(TGraph& AGraph, const TNodeStressPoint& APoint, TContourType AType) {
+  TCurve& curve = AGraph.AddCurve();
+  curve.PointX().SetContourType(TContourType::ctNone);
+  curve.PointX().SetProjectDataType(ProjectDataStep);
+  curve.PointY().SetNSP(&APoint);
+  curve.PointY().SetContourType(AType);
+  return curve;
+}
+
+double Length(const sample::canonical::TPoint& AVector) {
+  return std::sqrt(AVector.X * AVector.X + AVector.Y * AVector.Y + AVector.Z * AVector.Z);
+}
+
+TEST(ProjectDataForCurvesEndToEnd, TheNodeFollowsTheSampleFieldOnBothRoutes) {
+  ScopedTempFolder folder;
+  for (const TSampleKind kind : {TSampleKind::skBox, TSampleKind::skStrip}) {
+    SCOPED_TRACE(kind == TSampleKind::skBox ? "box" : "strip");
+    std::vector<std::vector<double>> components[2];
+    for (const bool database : {true, false}) {
+      SCOPED_TRACE(database ? "database" : "files");
+      TSampleCurveData sample(kind, database, folder.Path(database ? "db" : "files"));
+      ASSERT_TRUE(sample.Loaded);
+      TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+      ASSERT_EQ(data.CurvePointCount(), 1);
+      const TNodeStressPoint& point = data.CurvePoint(0);
+      ASSERT_TRUE(point.IsNode());
+      EXPECT_EQ(point.ID(), kind == TSampleKind::skBox ? BoxNode : StripNode);
+      ASSERT_EQ(data.GetNumSteps(), 6);
+      const TQvxPointRec x = point.Coord();
+
+      TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+      const TContourType types[] = {TContourType::ctUx, TContourType::ctUy, TContourType::ctUz};
+      std::vector<std::vector<double>>& values = components[database ? 0 : 1];
+      for (int c = 0; c < sample.Dimension(); ++c) {
+        TCurve& curve = AddPointCurve(graph, point, types[c]);
+        data.Generate(graph, curve);
+        ASSERT_EQ(curve.Points.size(), 6u);
+        values.emplace_back();
+        for (std::int32_t step = 0; step < 6; ++step) {
+          const TPointRec& p = curve.Points[static_cast<std::size_t>(step)];
+          EXPECT_EQ(p.FStepNr, step);
+          EXPECT_EQ(p.X(), step);
+          values.back().push_back(p.Y());
+          const sample::canonical::TPoint u = SampleDisplacement({x.X, x.Y, x.Z}, step, sample.Dimension());
+          const double expected = c == 0 ? u.X : c == 1 ? u.Y : u.Z;
+          EXPECT_NEAR(p.Y(), expected, 1e-12 * std::fabs(expected)) << "component " << c << ", step " << step;
+        }
+        // The first step of a phase that follows the initial phase continues
+        // from record 0, which links nothing; the others from the step before.
+        EXPECT_EQ(curve.Points[1].FPrevPoint, 1);
+        EXPECT_EQ(curve.Points[2].FPrevPoint, 1);
+        EXPECT_EQ(curve.Points[3].FPrevPoint, 2);
+      }
+      if (database) {
+        // |u| comes from the database's own length of the displacement.
+        TCurve& curve = AddPointCurve(graph, point, TContourType::ctUtot);
+        data.Generate(graph, curve);
+        ASSERT_EQ(curve.Points.size(), 6u);
+        for (std::int32_t step = 0; step < 6; ++step) {
+          const double expected = Length(SampleDisplacement({x.X, x.Y, x.Z}, step, sample.Dimension()));
+          EXPECT_NEAR(curve.Points[static_cast<std::size_t>(step)].Y(), expected, 1e-12 * expected) << step;
+        }
+      }
+      EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
+    }
+    ASSERT_EQ(components[0].size(), components[1].size());
+    for (std::size_t c = 0; c < components[0].size(); ++c)
+      for (std::size_t s = 0; s < components[0][c].size(); ++s)
+        EXPECT_NEAR(components[0][c][s], components[1][c][s], 1e-12 * std::fabs(components[1][c][s]));
+  }
+}
+
+TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACurveAsks) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Files = false;
+  spec.StepsInLastPhase = 10;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder(), spec);
+  ASSERT_TRUE(sample.Loaded);
+  TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+  ASSERT_EQ(data.GetNumSteps(), 13);
+  const std::vector<TSamplePhase> phases = SamplePhases(sample.Spec);
+  std::span<TStepData> steps = data.GetSteps();
+  for (std::int32_t i = 0; i < 13; ++i) {
+    const TStepData& step = steps[static_cast<std::size_t>(i)];
+    const bool first = i == 0 || i == 1 || i == 3;
+    EXPECT_EQ(step.GlobalStepNr, i);
+    EXPECT_DOUBLE_EQ(step.ProjectData[ProjectDataStep], i);
+    EXPECT_EQ(std::isnan(step.ProjectData[16]), !first) << i;
+    EXPECT_TRUE(step.ValidData);
+    // The sample stores no reaction force, weight multiplier or global error.
+    EXPECT_TRUE(std::isnan(step.ProjectData[5]));
+    EXPECT_TRUE(std::isnan(step.ProjectData[26]));
+  }
+  EXPECT_EQ(steps[3].PhaseNumber, 2);
+  EXPECT_EQ(steps[3].PrevStepNr, 2);
+  EXPECT_EQ(steps[1].PrevStepNr, 0);
+  EXPECT_TRUE(data.GetProjectDataPresent(16));
+  EXPECT_FALSE(data.GetProjectDataPresent(5));
+
+  TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+  TCurve& curve = AddPointCurve(graph, data.CurvePoint(0), TContourType::ctUx);
+  curve.PointX().SetProjectDataType(16);
+  data.Generate(graph, curve);
+  steps = data.GetSteps();
+  for (std::int32_t i = 0; i < 13; ++i) {
+    const TSamplePhase& phase = phases[static_cast<std::size_t>(i == 0 ? 0 : i < 3 ? 1 : 2)];
+    const double stage = static_cast<double>(i - phase.FirstStep + 1) / (phase.LastStep - phase.FirstStep + 1);
+    EXPECT_DOUBLE_EQ(steps[static_cast<std::size_t>(i)].ProjectData[16], stage) << i;
+  }
+  // ΣMstage starts again in phases 1 and 2: a reset point before each of their first steps.
+  ASSERT_EQ(curve.Points.size(), 15u);
+  EXPECT_DOUBLE_EQ(curve.Points[1].X(), 0.0);
+  EXPECT_DOUBLE_EQ(curve.Points[14].X(), 1.0);
+
+  TProjectDBFacade_Abstract& facade = *sample.Manager->DBFacade();
+  TFMOStep* step = facade.GetStep(facade.GetProject(), 4);
+  ASSERT_NE(step, nullptr);
+  EXPECT_DOUBLE_EQ(ReadMultiplier(facade, step, 2), SampleStepFactor(4));
+  EXPECT_EQ(MessageOf([&] { ReadMultiplier(facade, step, 4); }), "Unsupported multiplier: 4");
+  // The points chosen after the calculation (none here) get their records when the curves manager asks.
+  TDataForCurvesPostCalc& post = sample.PostCalc();
+  EXPECT_EQ(post.CurvePointCount(), 0);
+  EXPECT_EQ(post.GetNumSteps(), 0);
+  post.DiscoverAvailableResults();
+  ASSERT_EQ(post.GetNumSteps(), 13);
+  EXPECT_EQ(post.GetSteps()[12].GlobalStepNr, 12);
+  // A curve over the step number alone reads nothing.
+  EXPECT_NO_THROW(data.Generate(graph, AddPointCurve(graph, data.CurvePoint(0), TContourType::ctUx)));
+}
+
+TEST(ProjectDataForCurvesEndToEnd, UpdatedMeshFromTheLastStepFileOfThePhase) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Database = false;
+  TSampleCurveData sample(TSampleKind::skStrip, false, folder.Folder(), spec);
+  ASSERT_TRUE(sample.Loaded);
+  TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+  TStepData step = StepRecord(2, 4, 3);
+  // The strip's step files say "not updated" in CALTYPE.
+  EXPECT_FALSE(data.IsUpdatedMesh(step));
+  // Phase 1 ends with step 2: its file says updated, and the answer is kept.
+  const std::string stepFile = sample.Manager->ProjectDir()->GetXXX(2);
+  {
+    TBinaryFile file;
+    file.SetHeader("STEP");
+    file.AddIntegerBlock("CALTYPE")->Add(std::vector<std::int32_t>{0, 1});
+    file.SaveAsBinary(stepFile, false);
+  }
+  step = StepRecord(1, 1, 0);
+  EXPECT_TRUE(data.IsUpdatedMesh(step));
+  std::filesystem::remove(stepFile);
+  EXPECT_TRUE(data.IsUpdatedMesh(step));
+  // Without the file of its phase's last step nothing is known (and nothing kept).
+  data.ReloadPhases();
+  EXPECT_FALSE(data.IsUpdatedMesh(step));
+  {
+    TBinaryFile file;
+    file.SetHeader("UPDATED MESH STEP");
+    file.SaveAsBinary(stepFile, false);
+  }
+  EXPECT_TRUE(data.IsUpdatedMesh(step));
+}
+
+TEST(ProjectDataForCurvesEndToEnd, PerStepCurveFilesStopAtTheFirstMissingOne) {
+  // The per-step files of the first phase: the opening one (0), then the steps from 1.
+  struct TCase {
+    std::vector<std::int32_t> Files;
+    std::int32_t Valid;
+  };
+  for (const TCase& c : {TCase{{0}, 0}, TCase{{0, 1}, 1}}) {
+    ScopedTempFolder folder;
+    TSampleProjectSpec spec;
+    spec.Database = false;
+    TSampleCurveData sample(TSampleKind::skStrip, false, folder.Folder(), spec);
+    ASSERT_TRUE(sample.Loaded);
+    TProjectDir& directory = *sample.Manager->ProjectDir();
+    const std::int32_t nodes[] = {StripNode};
+    for (const std::int32_t j : c.Files) {
+      TCurveStepFileContents contents;
+      contents.SoilNodes = {StripNode};
+      contents.Steps.push_back(CurveStepOf(sample.Model(), nodes, {}, j, 0, false, false));
+      WriteCurveStepFile(directory.GetXXXCXX(0, j), contents, TCurveFileArrangement::cfaStep);
+    }
+    TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+    ASSERT_EQ(data.GetNumSteps(), 6);
+    std::int32_t valid = 0;
+    for (const TStepData& step : data.GetSteps()) valid += step.ValidData;
+    EXPECT_EQ(valid, c.Valid);
+    if (c.Valid) {
+      EXPECT_EQ(data.GetSteps()[0].GlobalStepNr, 1);
+    }
+  }
+}
+
+// The charts of an open project: their files are the project folder's, and
+// every chart made by the list belongs to the project.
+TEST(ProjectDataForCurvesEndToEnd, ChartsLiveInTheProjectFolder) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Files = false;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder(), spec);
+  ASSERT_TRUE(sample.Loaded);
+  TProjectDir& directory = *sample.Manager->ProjectDir();
+  TGraphList list(*sample.Manager);
+  EXPECT_TRUE(list.Load(directory));
+  TGraph& chart = list.AddNewGraph();
+  EXPECT_EQ(chart.ProjectManager(), sample.Manager.get());
+  EXPECT_EQ(chart.ProjectDir(), &directory);
+  EXPECT_EQ(chart.ProjectType(), sample.Manager->ProjectType());
+  chart.CurrentChartW = "ChartWindow1";
+  chart.Save();
+  ASSERT_TRUE(list.Save(directory));
+  EXPECT_TRUE(std::filesystem::exists(directory.GXL()));
+  EXPECT_TRUE(std::filesystem::exists(directory.GPV()));
+  TGraphList read(*sample.Manager);
+  EXPECT_TRUE(read.Load(directory));
+  ASSERT_EQ(read.Count(), 1);
+  EXPECT_EQ(read.Graph(0).GetChartTitle(), chart.GetChartTitle());
+  EXPECT_EQ(read.Graph(0).ProjectDir(), &directory);
+  // The window's name is the session's, not the file's.
+  EXPECT_TRUE(read.Graph(0).CurrentChartW.empty());
+}
+
+}  // namespace curve_data_routes_test
+}  // namespace qvx
