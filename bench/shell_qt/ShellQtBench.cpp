@@ -1,0 +1,72 @@
+// The shell's windows: a refresh of the "Active tasks" window and the splash window's start.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/CoreInit.h"
+#include "tests/support/ControlledTasks.h"
+#include "ui/shell/qt/GenSplash.h"
+#include "ui/shell/qt/QvxTaskProgressForm.h"
+#include "ui/shell/qt/ShellQtInit.h"
+
+namespace qvx {
+namespace shell_qt_bench {
+
+// Qt on the offscreen platform unless a display is there; the shell's units once.
+void StartShell() {
+  if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "bench_shell_qt";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = [] {
+    auto* app = new QApplication(argc, argv);
+    initializeCore();
+    initializeShellQt();
+    return app;
+  }();
+  (void)application;
+}
+
+// Goal of BM_TaskProgressRefresh: one refresh with 8 running tasks and their frames under 1 ms.
+void BM_TaskProgressRefresh(benchmark::State& AState) {
+  StartShell();
+  test::TSettableClock clock;
+  TfrmTaskProgress form(nullptr, [&clock] { return clock.Now(); });
+  form.MoreInfoClick();  // every task in a frame (nothing runs: the form is not shown)
+  std::vector<TQvxTaskInfo> tasks;
+  for (int i = 0; i < 8; ++i) {
+    TQvxTaskInfo info = test::TaskRecord("Task", clock.Ago(5000));
+    info.HasProgress = true;
+    info.MaxProgress = 1000;
+    info.FCanPause = true;
+    info.FCanStop = true;
+    tasks.push_back(info);
+  }
+  form.RefreshTasks(tasks);  // the frames exist before timing
+  int step = 0;
+  for (auto _ : AState) {
+    for (TQvxTaskInfo& t : tasks) t.CurrentProgress = (step * 7) % 1000;
+    ++step;
+    form.RefreshTasks(tasks);
+    benchmark::DoNotOptimize(form.FrameCount());
+  }
+}
+BENCHMARK(BM_TaskProgressRefresh)->Unit(benchmark::kMicrosecond);
+
+// Goal of BM_ShowSplash: the splash window created and shown under 50 ms.
+void BM_ShowSplash(benchmark::State& AState) {
+  StartShell();
+  for (auto _ : AState) {
+    TFrmSplash splash(2, {1998, 2023}, "2023.2.0.1234");
+    splash.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(splash.isVisible());
+  }
+}
+BENCHMARK(BM_ShowSplash)->Unit(benchmark::kMillisecond);
+
+}  // namespace shell_qt_bench
+}  // namespace qvx
