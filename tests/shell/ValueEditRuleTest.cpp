@@ -88,7 +88,7 @@ TEST(ValueEditRule, TextsOfPrecisionsAndFormats) {
   const struct {
     double value;
     const char* text;
-  } exponent[] = {{12346, "1.235E04"}, {0.5, "0.500"}, {1e-101, "0.000"}, {1e200, "1.000E200"},
+  } exponent[] = {{12346, "1.235E04"},    {0.5, "0.500"},        {1e-101, "0.000"}, {1e200, "1.000E200"},
                   {0.00123, "0.123E-02"}, {-12346, "-1.235E04"}, {1000, "1.000E03"}};
   for (const auto& c : exponent) {
     rule.SetValue(c.value);

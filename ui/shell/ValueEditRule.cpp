@@ -121,17 +121,13 @@ void TValueEditRule::SetSpecialState(TSpecialState AValue) {
 }
 
 void TValueEditRule::SetIsNA(bool AValue) {
-  if (AValue)
-    SetSpecialState(ssNotApplicable);
-  else if (FSpecialState == ssNotApplicable)
-    SetSpecialState(ssNone);
+  if (AValue) SetSpecialState(ssNotApplicable);
+  else if (FSpecialState == ssNotApplicable) SetSpecialState(ssNone);
 }
 
 void TValueEditRule::SetIsVarious(bool AValue) {
-  if (AValue)
-    SetSpecialState(ssVarious);
-  else if (FSpecialState == ssVarious)
-    SetSpecialState(ssNone);
+  if (AValue) SetSpecialState(ssVarious);
+  else if (FSpecialState == ssVarious) SetSpecialState(ssNone);
 }
 
 void TValueEditRule::SetText(std::string_view AText) {
@@ -153,9 +149,10 @@ double TValueEditRule::ApplyLimits(double AValue) const {
   double v = AValue;
   if (FRoundoffDecimals >= -20 && FRoundoffDecimals <= 20 && std::isfinite(v)) {
     // Scaling by the power's inverse for decimals keeps 0.01 steps exact enough.
-    const double rounded = FRoundoffDecimals < 0
-                               ? std::nearbyint(v * std::pow(10.0, -FRoundoffDecimals)) / std::pow(10.0, -FRoundoffDecimals)
-                               : std::nearbyint(v / std::pow(10.0, FRoundoffDecimals)) * std::pow(10.0, FRoundoffDecimals);
+    const double rounded =
+        FRoundoffDecimals < 0
+            ? std::nearbyint(v * std::pow(10.0, -FRoundoffDecimals)) / std::pow(10.0, -FRoundoffDecimals)
+            : std::nearbyint(v / std::pow(10.0, FRoundoffDecimals)) * std::pow(10.0, FRoundoffDecimals);
     if (std::isfinite(rounded)) v = rounded;
   }
   if (!(std::fabs(FMaxValue - FMinValue) > kSameValue)) return v;
@@ -237,20 +234,16 @@ bool TValueEditRule::CommitText() {
 void TValueEditRule::SpinUp() {
   if (!FShowSpin || FReadOnly) return;
   if (FText.empty()) SetValue(0);
-  if (FIncrementType == itStep)
-    SetValue(FValue + FIncrement);
-  else
-    SetValue(FValue * (FIncrement * 0.01 + 1));
+  if (FIncrementType == itStep) SetValue(FValue + FIncrement);
+  else SetValue(FValue * (FIncrement * 0.01 + 1));
   if (OnSpin) OnSpin();
 }
 
 void TValueEditRule::SpinDown() {
   if (!FShowSpin || FReadOnly) return;
   if (FText.empty()) SetValue(0);
-  if (FIncrementType == itStep)
-    SetValue(FValue - FIncrement);
-  else
-    SetValue(FValue / (FIncrement * 0.01 + 1));
+  if (FIncrementType == itStep) SetValue(FValue - FIncrement);
+  else SetValue(FValue / (FIncrement * 0.01 + 1));
   if (OnSpin) OnSpin();
 }
 
