@@ -177,10 +177,8 @@ void TQvxValueEdit::keyPressEvent(QKeyEvent* AEvent) {
     case TTypedCharAction::SkipOver: {
       // Over the equal character on the right; the selection shrinks by one.
       const int length = std::max(0, selectionEnd - caret - 1);
-      if (length > 0)
-        setSelection(caret + 1, length);
-      else
-        setCursorPosition(caret + 1);
+      if (length > 0) setSelection(caret + 1, length);
+      else setCursorPosition(caret + 1);
       AEvent->accept();
       return;
     }
