@@ -67,7 +67,7 @@ TEST(MarkupLabel, AcceleratorsAreUnderlined) {
   const QImage b = Picture(accel, QSize(100, 30));
   const QRect inkA = InkOf(a), inkB = InkOf(b);
   EXPECT_LE(std::abs(inkA.left() - inkB.left()), 1);  // no "&" drawn before the "F"
-  EXPECT_GT(inkB.bottom(), inkA.bottom());  // the line under the "F"
+  EXPECT_GT(inkB.bottom(), inkA.bottom());            // the line under the "F"
   TQvxLabel doubled(QStringLiteral("A&&B"));
   TQvxLabel single(QStringLiteral("A&B"));
   EXPECT_GT(InkOf(Picture(doubled, QSize(100, 30))).width(), InkOf(Picture(single, QSize(100, 30))).width());

@@ -63,8 +63,7 @@ QSize TQvxLabel::sizeHint() const {
   TQtPainterCanvas canvas(painter, logicalDpiY());
   prepareCanvas(canvas, palette().color(QPalette::WindowText));
   const int lineHeight = canvas.TextHeight("Wg");
-  const int width =
-      FormattedTextWidth(canvas, 0, Caption(), IsFormatDisabled(), FShowAccelChar) + 2;
+  const int width = FormattedTextWidth(canvas, 0, Caption(), IsFormatDisabled(), FShowAccelChar) + 2;
   return {width, 2 * lineHeight + 2};
 }
 
@@ -83,8 +82,7 @@ void TQvxLabel::drawCaption(QPainter& APainter, int ADx, int ADy, const QColor& 
   else if (horizontal & Qt::AlignHCenter)
     DrawFormattedText(canvas, (r.left() + r.right() + 1) / 2 + ADx, y, 0, caption, TPosition::pCenterX, false,
                       FShowAccelChar);
-  else
-    DrawFormattedText(canvas, r.left() + ADx, y, 0, caption, TPosition::pLeft, false, FShowAccelChar);
+  else DrawFormattedText(canvas, r.left() + ADx, y, 0, caption, TPosition::pLeft, false, FShowAccelChar);
 }
 
 void TQvxLabel::paintEvent(QPaintEvent* AEvent) {
