@@ -63,8 +63,7 @@ TEST(FeedbackFrames, GroupedUnderHeadersErrorsFirstAndReusedWhenFilledAgain) {
   for (TFrameFeedback* f : after) EXPECT_NE(std::find(before.begin(), before.end(), f), before.end());
   for (TFrameFeedback* f : after) EXPECT_TRUE(f->Feedback() == again->Items(0) || f->Feedback() == again->Items(1));
   std::vector<std::string> headers;
-  for (TGroupHeader* h : ChildrenOf<TGroupHeader>(control))
-    headers.push_back(h->Caption().toStdString());
+  for (TGroupHeader* h : ChildrenOf<TGroupHeader>(control)) headers.push_back(h->Caption().toStdString());
   EXPECT_EQ(headers, (std::vector<std::string>{"Errors", "Warnings"}));
 
   new QLabel(&control);

@@ -59,10 +59,8 @@ void TFeedbackActionButton::SetHighlighted(bool AValue) {
     QFont f = font();
     f.setUnderline(AValue);
     setFont(f);
-    if (AValue)
-      setCursor(Qt::PointingHandCursor);
-    else
-      unsetCursor();
+    if (AValue) setCursor(Qt::PointingHandCursor);
+    else unsetCursor();
   }
   if (OnHighlight) OnHighlight(AValue);
 }
@@ -71,14 +69,10 @@ void TFeedbackActionButton::runAction(TObject* AChosen, bool AUseChosen) {
   if (!FFeedbackAction) return;
   TObject* external = nullptr;
   const bool hasExternal = OnGetExternalParameter && OnGetExternalParameter(external);
-  if (hasExternal && AUseChosen)
-    FFeedbackAction->Run(external, AChosen);
-  else if (hasExternal)
-    FFeedbackAction->Run(external);
-  else if (AUseChosen)
-    FFeedbackAction->Run(AChosen);
-  else
-    FFeedbackAction->Run();
+  if (hasExternal && AUseChosen) FFeedbackAction->Run(external, AChosen);
+  else if (hasExternal) FFeedbackAction->Run(external);
+  else if (AUseChosen) FFeedbackAction->Run(AChosen);
+  else FFeedbackAction->Run();
 }
 
 QMenu* TFeedbackActionButton::BuildPopupMenu() {
