@@ -1064,14 +1064,6 @@ void WaitForAllThreads(const TQvxTaskArray& ATasks) {
   for (TQvxTask* task : ATasks) task->joinThread();
 }
 
-bool WaitForTaskThreads(const TQvxTaskArray& ATasks, std::chrono::milliseconds ATimeout) {
-  return WaitWhileDrainingPrompts(
-      [&ATasks] {
-        return std::all_of(ATasks.begin(), ATasks.end(), [](const TQvxTask* t) { return t->threadEnded(); });
-      },
-      ATimeout);
-}
-
 void WaitForTasks(const TQvxTaskArray& ATasks, const TWaitForTasksEvent& AWaitForTaskHandler, bool AIsOutermostWait) {
   if (AIsOutermostWait && AWaitForTaskHandler) {
     AWaitForTaskHandler(ATasks);

@@ -26,7 +26,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -261,7 +260,6 @@ private:
   friend struct TQvxTaskWorker;
   friend void WaitForTasks(const TQvxTaskArray&, const TWaitForTasksEvent&, bool);
   friend void WaitForAllThreads(const TQvxTaskArray&);
-  friend bool WaitForTaskThreads(const TQvxTaskArray&, std::chrono::milliseconds);
 
   // Shared by the task and the worker that runs it, so that the worker can tell
   // that the task has ended even when the task has freed itself.
@@ -464,10 +462,6 @@ void WaitForTasks(const TQvxTaskArray& ATasks, const TWaitForTasksEvent& AWaitFo
 // Waits, with no time-out, until every task's thread has ended (running queued
 // prompts meanwhile on the UI thread).
 void WaitForAllThreads(const TQvxTaskArray& ATasks);
-// Waits at most `ATimeout` (negative: without limit) until every task's thread
-// has ended, running queued prompts meanwhile on the UI thread; true when they
-// have. The threads are not joined (WaitForTasks does that).
-bool WaitForTaskThreads(const TQvxTaskArray& ATasks, std::chrono::milliseconds ATimeout);
 
 // Unit start and end: the crash-report handler that shows a worker's call stack
 // as its own report section, and the monitors.

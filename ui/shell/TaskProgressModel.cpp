@@ -4,9 +4,18 @@
 #include <cmath>
 
 #include "core/Translate.h"
+#include "platform/os/Prompts.h"
 #include "runtime/Format.h"
 
 namespace qvx {
+
+bool WaitForTasksFinished(const TQvxTaskArray& ATasks, std::chrono::milliseconds ATimeout) {
+  return WaitWhileDrainingPrompts(
+      [&ATasks] {
+        return std::all_of(ATasks.begin(), ATasks.end(), [](const TQvxTask* t) { return t->State() == tsFinished; });
+      },
+      ATimeout);
+}
 
 int TaskProgressRefreshInterval(int ALogicalProcessorCount) {
   const int n = std::max(1, ALogicalProcessorCount);

@@ -5,6 +5,7 @@
 // size and place, and each frame's look. The window (ui/shell/qt) only applies it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@
 #include "runtime/DateTime.h"
 
 namespace qvx {
+
+// Waits at most `ATimeout` (negative: without limit) until every task has
+// finished (its work and its finish handling), running queued prompts meanwhile
+// on the UI thread; true when they have. The controller joins the threads
+// afterwards.
+bool WaitForTasksFinished(const TQvxTaskArray& ATasks, std::chrono::milliseconds ATimeout);
 
 // Milliseconds between two refreshes: 250 x 0.75^(processors - 1), halves to
 // even, at least 50 (1 processor: 250, 2: 188, 4: 105, 8: 50).

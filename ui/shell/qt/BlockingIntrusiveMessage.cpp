@@ -80,7 +80,8 @@ void TfrmBlockingIntrusiveTranslucent::paintEvent(QPaintEvent*) {
 
 bool TfrmBlockingIntrusiveTranslucent::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == parentWidget() && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Move)) {
-    if (OnRearrange) QTimer::singleShot(0, this, [this] {
+    if (OnRearrange)
+      QTimer::singleShot(0, this, [this] {
         if (OnRearrange) OnRearrange();
       });
   }

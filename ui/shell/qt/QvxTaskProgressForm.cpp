@@ -306,7 +306,7 @@ TWaitForTasksEvent TfrmTaskProgress::WaitHandler() {
 void TfrmTaskProgress::WaitForTasksWithProgress(const TQvxTaskArray& ATasks) {
   QWidget* mainForm = ApplicationMainForm();
   const bool mainEnabled = mainForm && mainForm->isEnabled();
-  if (!WaitForTaskThreads(ATasks, std::chrono::milliseconds(1000)) && QApplication::instance()) {
+  if (!WaitForTasksFinished(ATasks, std::chrono::milliseconds(1000)) && QApplication::instance()) {
     struct TRestore {
       QPointer<QWidget> Form;
       bool Enabled;
@@ -318,7 +318,7 @@ void TfrmTaskProgress::WaitForTasksWithProgress(const TQvxTaskArray& ATasks) {
     form.setWindowModality(Qt::ApplicationModal);
     form.exec();
   }
-  WaitForTaskThreads(ATasks, std::chrono::milliseconds(-1));
+  WaitForTasksFinished(ATasks, std::chrono::milliseconds(-1));
 }
 
 void TfrmTaskProgress::showEvent(QShowEvent* AEvent) {
