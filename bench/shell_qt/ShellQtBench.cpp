@@ -4,12 +4,15 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/CoreInit.h"
 #include "tests/support/ControlledTasks.h"
+#include "ui/shell/qt/FeedbackFrame.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/QvxTaskProgressForm.h"
+#include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/shell/qt/ShellQtInit.h"
 
 namespace qvx {
@@ -67,6 +70,39 @@ void BM_ShowSplash(benchmark::State& AState) {
   }
 }
 BENCHMARK(BM_ShowSplash)->Unit(benchmark::kMillisecond);
+
+// Goal of BM_ValueEditSetValue: 10^5 values set and shown under 50 ms.
+void BM_ValueEditSetValue(benchmark::State& AState) {
+  StartShell();
+  ui::TQvxValueEdit edit;
+  edit.show();
+  for (auto _ : AState) {
+    for (int i = 0; i < 100000; ++i) edit.SetValue(i * 0.37);
+    benchmark::DoNotOptimize(edit.text().size());
+  }
+}
+BENCHMARK(BM_ValueEditSetValue)->Unit(benchmark::kMillisecond);
+
+// Goal of BM_PopulateFeedback: 200 feedbacks into a control that already holds their frames under 30 ms.
+void BM_PopulateFeedback(benchmark::State& AState) {
+  StartShell();
+  QWidget control;
+  control.resize(460, 10);
+  auto* list = new TFeedbackList(true);
+  for (int i = 0; i < 200; ++i) {
+    auto* feedback = new TFeedback(static_cast<TFeedbackSeverity>(i % 4), "Finding " + std::to_string(i),
+                                   "The details of this finding, long enough to wrap onto a second line in the frame.");
+    feedback->AddAction(new TFeedbackAction("Select", TRunMethod([] {})));
+    list->Add(feedback);
+  }
+  TFrameFeedbackManager manager(list, true);
+  manager.PopulateControl(&control);  // the frames exist before timing
+  for (auto _ : AState) {
+    manager.PopulateControl(&control);
+    benchmark::DoNotOptimize(control.height());
+  }
+}
+BENCHMARK(BM_PopulateFeedback)->Unit(benchmark::kMillisecond);
 
 }  // namespace shell_qt_bench
 }  // namespace qvx
