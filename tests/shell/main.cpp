@@ -1,0 +1,4 @@
+#include "core/CoreInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) { return qvx::test::RunTests(argc, argv, qvx::initializeCore, qvx::finalizeCore); }
