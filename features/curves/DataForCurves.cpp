@@ -64,6 +64,19 @@ template <class TBase>
 TDataForCurvesOf<TBase>::~TDataForCurvesOf() = default;
 
 template <class TBase>
+void TDataForCurvesOf<TBase>::LoadStepData() {}
+
+template <class TBase>
+void TDataForCurvesOf<TBase>::LoadPhases(TPhaseDataList& APhases) {
+  (void)APhases;
+}
+
+template <class TBase>
+void TDataForCurvesOf<TBase>::EnsureProjectDataAvailable(std::uint8_t AProjectDataType) {
+  (void)AProjectDataType;
+}
+
+template <class TBase>
 void TDataForCurvesOf<TBase>::ReloadPhases() {
   FPhases.Clear();
   LoadPhases(FPhases);

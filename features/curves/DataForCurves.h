@@ -94,12 +94,14 @@ public:
 
 protected:
   // Fills the step records (and what goes with them) of a new container.
-  virtual void LoadStepData() {}
+  // (The defaults are defined with the class's explicit instantiations: the
+  // declarations of those instantiations keep other files from emitting them.)
+  virtual void LoadStepData();
   // Fills the project's phases; none by default.
-  virtual void LoadPhases(TPhaseDataList& APhases) { (void)APhases; }
+  virtual void LoadPhases(TPhaseDataList& APhases);
   // Makes a project quantity (a project-data index) available at every step
   // for an origin without point; nothing by default (the records hold it).
-  virtual void EnsureProjectDataAvailable(std::uint8_t AProjectDataType) { (void)AProjectDataType; }
+  virtual void EnsureProjectDataAvailable(std::uint8_t AProjectDataType);
 
 private:
   double originValue(const TPointOrigin& AOrigin, const TStepData& AStep) const;
