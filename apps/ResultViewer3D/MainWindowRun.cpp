@@ -1,6 +1,7 @@
 #include "apps/ResultViewer3D/MainWindowRun.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QTimer>
 
 #include <clocale>
@@ -28,6 +29,16 @@ int RunMainWindow(std::chrono::steady_clock::time_point AStarted, bool AExitAfte
   QApplication application(ArgumentCount, Arguments);
   // Qt takes the user's locale for the C library; our number texts never depend on it, other libraries may.
   std::setlocale(LC_NUMERIC, "C");
+  // The views draw with OpenGL: a platform without it (Qt's offscreen platform, a display without GLX or
+  // EGL) cannot show them, and Qt fails inside its own painting when asked to, so the program says so first.
+  if (QOpenGLContext probe; !probe.create()) {
+    std::fputs(
+        "ResultViewer3D: the display offers no OpenGL, so no window can show a project: name --picture=FILE to "
+        "write the first picture, or run without a display (DISPLAY and WAYLAND_DISPLAY unset) to write each "
+        "project's to <project name>.png\n",
+        stderr);
+    return 1;
+  }
   const std::shared_ptr<IPromptService> previousPrompts = GetPromptService();
   InstallQtPromptService();
   InstallQtProjectOpenDialog();

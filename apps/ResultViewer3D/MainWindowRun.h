@@ -4,7 +4,8 @@
 //
 // With AExitAfterFirstFrame the program prints, once the first view has
 // painted its first frame, "First frame after <seconds> s" (seconds since
-// AStarted) and ends; status 1 when no frame came within AFrameTimeoutMs.
+// AStarted) and ends; status 1 when no frame came within AFrameTimeoutMs, or
+// when the display offers no OpenGL (said on the error output, no window shown).
 #pragma once
 
 #include <chrono>

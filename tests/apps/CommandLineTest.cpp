@@ -146,7 +146,12 @@ TEST(CommandLineTest, EachRequestGetsItsExitStatusAndMessagesOnce) {
        {"--TASKS_FORCE_SINGLE_THREAD", "--PRETEND_4_CPUS", box, "--picture=named.png"},
        0,
        {"Wrote the first picture of box.q3d to " + folder.Path("named.png")}},
-      {"a display without --picture", {box}, 1, {"this build shows no window yet", "name --picture=FILE"}, ":99"},
+      // The tests' display is Qt's offscreen platform, which has no OpenGL for the main window's views.
+      {"a display without OpenGL and no --picture",
+       {box},
+       1,
+       {"the display offers no OpenGL", "name --picture=FILE"},
+       ":99"},
       {"a display with --picture", {box, "--picture=shown.png"}, 0, {"Wrote the first picture of box.q3d"}, ":99"},
   };
   for (const auto& c : cases) {
