@@ -401,6 +401,34 @@ void TTableConstructorCrossSection::AddElementRows(int AIndex) {
   }
 }
 
+void FillSoilMaterialFilterValues(TEnumColumnFilter& AFilter, TDataModel* ADataModel) {
+  AFilter.EnumColumnFilterValueList().clear();
+  if (!ADataModel) return;
+  const bool legacy = UseLegacyMaterials();
+  const std::int32_t n =
+      legacy ? SoilMaterialCount(ADataModel->MaterialList()) : SoilMaterialXCount(ADataModel->MaterialXList());
+  for (std::int32_t m = 1; m <= n; ++m) {
+    std::string name;
+    if (legacy) {
+      if (const TQvxMaterial_Virtual* material = GetSoilMaterialByNumber(ADataModel->MaterialList(), m))
+        name = material->Name();
+    } else if (const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(ADataModel->MaterialXList(), m)) {
+      name = material->Name();
+    }
+    AFilter.AddValue(m, name);
+  }
+}
+
+void FillClusterFilterValues(TEnumColumnFilter& AFilter, TDataModel* ADataModel) {
+  AFilter.EnumColumnFilterValueList().clear();
+  if (!ADataModel) return;
+  const TClusterList& clusters = ADataModel->Clusters();
+  for (int i = 0; i < clusters.Count(); ++i) {
+    const std::int32_t id = clusters.Items(i)->ID();
+    AFilter.AddValue(id, TranslateText("Cluster ") + std::to_string(id));
+  }
+}
+
 void TTableConstructorCrossSection::AfterFill() {
   TDataModel* dataModel = DataModel();
   for (int c = 0; c < TableManager()->ColumnList().Count(); ++c) {
@@ -409,28 +437,9 @@ void TTableConstructorCrossSection::AfterFill() {
     auto* filter = dynamic_cast<TEnumColumnFilter*>(column->Filter());
     if (!dynamic_cast<TReferrerColumn*>(column) || !adaptor || !filter) continue;
     if (adaptor->CrossSectionPointPropIndex() == TCrossSectionPointPropIndex::csiMaterial) {
-      filter->EnumColumnFilterValueList().clear();
-      if (!dataModel) continue;
-      const std::int32_t n = UseLegacyMaterials() ? SoilMaterialCount(dataModel->MaterialList())
-                                                  : SoilMaterialXCount(dataModel->MaterialXList());
-      for (std::int32_t m = 1; m <= n; ++m) {
-        std::string name;
-        if (UseLegacyMaterials()) {
-          if (const TQvxMaterial_Virtual* material = GetSoilMaterialByNumber(dataModel->MaterialList(), m))
-            name = material->Name();
-        } else if (const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(dataModel->MaterialXList(), m)) {
-          name = material->Name();
-        }
-        filter->AddValue(m, name);
-      }
+      FillSoilMaterialFilterValues(*filter, dataModel);
     } else if (adaptor->CrossSectionPointPropIndex() == TCrossSectionPointPropIndex::csiCluster) {
-      filter->EnumColumnFilterValueList().clear();
-      if (!dataModel) continue;
-      const TClusterList& clusters = dataModel->Clusters();
-      for (int i = 0; i < clusters.Count(); ++i) {
-        const std::int32_t id = clusters.Items(i)->ID();
-        filter->AddValue(id, TranslateText("Cluster ") + std::to_string(id));
-      }
+      FillClusterFilterValues(*filter, dataModel);
     }
   }
 }

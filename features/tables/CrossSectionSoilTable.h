@@ -28,7 +28,16 @@ namespace qvx {
 class T3DElemSide;
 class TCrossSectionSoilElem;
 class TCrossSectionSoilElemList;
+class TDataModel;
+class TEnumColumnFilter;
 class TGenInfo;
+
+// The values of the hidden columns' enumeration filters, which the soil tables
+// share: the soil materials numbered from 1 (classic or framework, as
+// USE_LEGACY_MATERIALS says) by name, and the clusters by "Cluster <number>".
+// Each clears the filter's list first; without a data model the list stays empty.
+void FillSoilMaterialFilterValues(TEnumColumnFilter& AFilter, TDataModel* ADataModel);
+void FillClusterFilterValues(TEnumColumnFilter& AFilter, TDataModel* ADataModel);
 
 // clang-format off
 #define QVX_CROSS_SECTION_POINT_PROP_INDEX(X) \

@@ -197,28 +197,9 @@ void TTableConstructorReportSoilElement::AfterFill() {
     auto* filter = dynamic_cast<TEnumColumnFilter*>(column->Filter());
     if (!dynamic_cast<TReferrerColumn*>(column) || !adaptor || !filter) continue;
     if (adaptor->ReportNodePropIndex() == TReportNodePropIndex::rpiNodeMatDescription) {
-      filter->EnumColumnFilterValueList().clear();
-      if (!dataModel) continue;
-      const std::int32_t n = UseLegacyMaterials() ? SoilMaterialCount(dataModel->MaterialList())
-                                                  : SoilMaterialXCount(dataModel->MaterialXList());
-      for (std::int32_t m = 1; m <= n; ++m) {
-        std::string name;
-        if (UseLegacyMaterials()) {
-          if (const TQvxMaterial_Virtual* material = GetSoilMaterialByNumber(dataModel->MaterialList(), m))
-            name = material->Name();
-        } else if (const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(dataModel->MaterialXList(), m)) {
-          name = material->Name();
-        }
-        filter->AddValue(m, name);
-      }
+      FillSoilMaterialFilterValues(*filter, dataModel);
     } else if (adaptor->ReportNodePropIndex() == TReportNodePropIndex::rpiNodeCluster) {
-      filter->EnumColumnFilterValueList().clear();
-      if (!dataModel) continue;
-      const TClusterList& clusters = dataModel->Clusters();
-      for (int i = 0; i < clusters.Count(); ++i) {
-        const std::int32_t id = clusters.Items(i)->ID();
-        filter->AddValue(id, TranslateText("Cluster ") + std::to_string(id));
-      }
+      FillClusterFilterValues(*filter, dataModel);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "materials/framework/derived/StructuralMaterialXDerivedParametersConstructorFunctions.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MaterialXStructuralFixtures.h"
 #include "tests/support/MessageOf.h"
 
@@ -14,27 +15,10 @@ namespace beam_sections_test {
 using test::MessageOf;
 using SMF = TStructMXParametersConstructorFunctions;
 
-std::vector<std::vector<double>> BeamReferenceRows(const std::string& AFormula) {
-  std::ifstream file(QVX_MATFRAMEWORK_REFERENCE_TABLE);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, field;
-    std::getline(fields, name, '\t');
-    if (name != AFormula) continue;
-    std::vector<double> row;
-    while (std::getline(fields, field, '\t')) row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 struct BeamSectionsTest : ::testing::Test, test::mxstruct::BeamMaterialFixture {};
 
 TEST_F(BeamSectionsTest, SectionsMatchTheReferenceTable) {
-  const auto rows = BeamReferenceRows("beam_section");
+  const auto rows = test::ReferenceRows("beam_section");
   ASSERT_GE(rows.size(), 5u) << QVX_MATFRAMEWORK_REFERENCE_TABLE;
   const char* const names[] = {"A", "I2", "I3", "W2", "W3", "H2eq", "H3eq", "Aeq", "W2eq", "W3eq"};
   for (const auto& row : rows) {

@@ -8,6 +8,7 @@
 #include "materials/framework/core/MaterialXIPConfigurator.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
@@ -16,24 +17,6 @@ namespace {
 using namespace test::mxcons;
 using F = TCMXParametersConstructorFunctions;
 using T = TMaterialXTools;
-
-// The rows of the reference table of one formula, as numbers.
-std::vector<std::vector<double>> ReferenceRows(const std::string& AFormula) {
-  std::ifstream file(QVX_MATFRAMEWORK_REFERENCE_TABLE);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, field;
-    std::getline(fields, name, '\t');
-    if (name != AFormula) continue;
-    std::vector<double> row;
-    while (std::getline(fields, field, '\t')) row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 void ExpectClose(double AActual, double AExpected, const std::string& AWhat) {
   EXPECT_NEAR(AActual, AExpected, 1e-12 * std::max(1.0, std::fabs(AExpected))) << AWhat;
@@ -75,7 +58,7 @@ struct CommonDerivedParametersTest : ::testing::Test, ConstructedMaterialFixture
 };
 
 TEST_F(CommonDerivedParametersTest, CoefficientsAndRatiosMatchTheReferenceTable) {
-  const auto rayleigh = ReferenceRows("rayleigh");
+  const auto rayleigh = test::ReferenceRows("rayleigh");
   ASSERT_GE(rayleigh.size(), 5u) << QVX_MATFRAMEWORK_REFERENCE_TABLE;
   for (const std::vector<double>& row : rayleigh) {
     const std::string at = "xi " + std::to_string(row[0]) + ", " + std::to_string(row[1]) + " at f " +
@@ -91,7 +74,7 @@ TEST_F(CommonDerivedParametersTest, CoefficientsAndRatiosMatchTheReferenceTable)
     ExpectClose(Shown("TargetDamping1"), row[6], "xi1, " + at);
     ExpectClose(Shown("TargetDamping2"), row[7], "xi2, " + at);
   }
-  const auto dampingAt = ReferenceRows("target_damping");
+  const auto dampingAt = test::ReferenceRows("target_damping");
   ASSERT_GE(dampingAt.size(), 2u);
   for (const std::vector<double>& row : dampingAt) {
     SetMethod(mxcrdimDirect);

@@ -19,6 +19,7 @@
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
 #include "materials/framework/classes/QvxSoilMaterialXPersistentPropertyCollections.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/classes/QvxStructuralMaterialXDerivedPropertyCollections.h"
 #include "materials/framework/classes/QvxStructuralMaterialXPersistentPropertyCollections.h"
 #include "objects/QvxIPTexts.h"
@@ -188,7 +189,10 @@ struct MaterialXUserDefinedSoilTest : MaterialXSoilTest {
                        {"UserDefinedModel", "ModelInDLLDirect", mxpctPersistent, nullptr}});
     TQvxSoilMaterialX::SetUDSMParametersService(Service);
   }
-  ~MaterialXUserDefinedSoilTest() override { TQvxSoilMaterialX::SetUDSMParametersService(nullptr); }
+  // The program's own service comes back when the framework had installed it, for the tests that follow.
+  ~MaterialXUserDefinedSoilTest() override { TMXSoilUDSMFunctions::InstallUDSMParametersService(HadService); }
+
+  const bool HadService = TQvxSoilMaterialX::UDSMParametersService() != nullptr;
 
   QvxPtr<TQvxMaterialX> UserDefined(const std::string& ADll, const std::string& AModel, int AParameters) {
     QvxPtr<TQvxMaterialX> soil = Soil(100, "Udsm");

@@ -7,6 +7,7 @@
 #include "core/HiddenSettings.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MaterialXSoilFixtures.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedToggles.h"
@@ -17,24 +18,6 @@ namespace soil_derived_parameters_test {
 using test::MessageOf;
 using test::mxsoil::H;
 using SF = TSMXParametersConstructorFunctions;
-
-// The rows of the reference table of one formula, as numbers.
-std::vector<std::vector<double>> SoilReferenceRows(const std::string& AFormula) {
-  std::ifstream file(QVX_MATFRAMEWORK_REFERENCE_TABLE);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, field;
-    std::getline(fields, name, '\t');
-    if (name != AFormula) continue;
-    std::vector<double> row;
-    while (std::getline(fields, field, '\t')) row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 void ExpectNear(double AActual, double AExpected, const std::string& AWhat, double ARelative = 1e-12) {
   EXPECT_NEAR(AActual, AExpected, ARelative * std::max(1.0, std::fabs(AExpected))) << AWhat;
@@ -57,7 +40,7 @@ struct SoilDerivedParametersTest : ::testing::Test, test::mxsoil::SoilMaterialFi
 // ---- stiffness
 
 TEST_F(SoilDerivedParametersTest, StiffnessAndWaveVelocitiesMatchTheReferenceTable) {
-  const auto stiffness = SoilReferenceRows("soil_stiffness");
+  const auto stiffness = test::ReferenceRows("soil_stiffness");
   ASSERT_GE(stiffness.size(), 3u) << QVX_MATFRAMEWORK_REFERENCE_TABLE;
   for (const auto& row : stiffness) {
     Store("GRef", row[0]);
@@ -73,7 +56,7 @@ TEST_F(SoilDerivedParametersTest, StiffnessAndWaveVelocitiesMatchTheReferenceTab
     Type("ERef", row[3]);
     ExpectNear(Stored("GRef"), row[5], "G of E " + Row(row));
   }
-  const auto waves = SoilReferenceRows("soil_waves");
+  const auto waves = test::ReferenceRows("soil_waves");
   ASSERT_GE(waves.size(), 2u);
   for (const auto& row : waves) {
     Store("GRef", row[0]);
@@ -239,7 +222,7 @@ TEST_F(SoilDerivedParametersTest, HardeningSoilK0ncAndUnloadingPoissonsRatio) {
 // ---- project values, unit weights, porosity
 
 TEST_F(SoilDerivedParametersTest, UnitWeightsMatchTheReferenceTableBothWays) {
-  const auto rows = SoilReferenceRows("soil_unit_weights");
+  const auto rows = test::ReferenceRows("soil_unit_weights");
   ASSERT_GE(rows.size(), 3u);
   for (const auto& row : rows) {
     // e, ρs, ρf, S, g → n, γsat, γunsat.
@@ -335,7 +318,7 @@ TEST_F(SoilDerivedParametersTest, PorosityAndRelativeDensity) {
   EXPECT_DOUBLE_EQ(Stored("eInit"), 1.0);
   Store("eInit", -1.0);
   EXPECT_EQ(MessageOf([&] { Shown("nInit"); }), "Cannot get nInit because eInit is -1.0.");
-  for (const auto& row : SoilReferenceRows("relative_density")) {
+  for (const auto& row : test::ReferenceRows("relative_density")) {
     Store("eMin", row[0]);
     Store("eMax", row[1]);
     Store("eInit", row[2]);
@@ -349,7 +332,7 @@ TEST_F(SoilDerivedParametersTest, UndrainedParametersMatchTheReferenceTable) {
   Select("DrainageType", mxsdtUndrainedA);
   Select("ExcessPorePressureDetermination", mxsubNuUDefinition);
   Select("UndrainedNuDefinitionMethod", mxsundSkemptonBBased);
-  for (const auto& row : SoilReferenceRows("nu_u_of_skempton")) {
+  for (const auto& row : test::ReferenceRows("nu_u_of_skempton")) {
     Store("GRef", row[0]);
     Store("nuUR", row[1]);
     Store("alphaBiot", row[2]);
@@ -359,7 +342,7 @@ TEST_F(SoilDerivedParametersTest, UndrainedParametersMatchTheReferenceTable) {
   }
   Select("UndrainedNuDefinitionMethod", mxsundDirect);
   Store("GRef", 1.0);
-  for (const auto& row : SoilReferenceRows("skempton_of_nu_u")) {
+  for (const auto& row : test::ReferenceRows("skempton_of_nu_u")) {
     Store("nuUR", row[0]);
     Store("alphaBiot", row[1]);
     Store("nuUEquivalentDirect", row[2]);
@@ -369,7 +352,7 @@ TEST_F(SoilDerivedParametersTest, UndrainedParametersMatchTheReferenceTable) {
     ExpectNear(Shown("Kw"), row[4] * Shown("nInit"), "Kw " + Row(row), 1e-9);
   }
   Select("ExcessPorePressureDetermination", mxsubBiotEffectiveStress);
-  for (const auto& row : SoilReferenceRows("skempton_biot")) {
+  for (const auto& row : test::ReferenceRows("skempton_biot")) {
     Store("GRef", row[0]);
     Store("nuUR", row[1]);
     Store("eInit", row[2] / (1.0 - row[2]));
@@ -436,7 +419,7 @@ TEST_F(SoilDerivedParametersTest, UndrainedEdgeCases) {
 // ---- compression and creep indices
 
 TEST_F(SoilDerivedParametersTest, ModifiedIndicesMatchTheReferenceTableBothWays) {
-  const auto rows = SoilReferenceRows("modified_indices");
+  const auto rows = test::ReferenceRows("modified_indices");
   ASSERT_GE(rows.size(), 3u);
   for (const auto& row : rows) {
     // The indices typed: the modified ones follow.
@@ -572,7 +555,7 @@ TEST_F(SoilDerivedParametersTest, PlasticStrainAtPeakAndSpecificSurfaceArea) {
   for (const char* name : {"EpsCpPDirect", "EpsCp1hPDirect", "EpsCp8hPDirect", "EpsCp24hPDirect"})
     EXPECT_EQ(Stored(name), 5e-3) << name;
   EXPECT_EQ(Shown("epsCPP"), 5e-3);
-  for (const auto& row : SoilReferenceRows("specific_surface_area")) {
+  for (const auto& row : test::ReferenceRows("specific_surface_area")) {
     Store("ClayFraction", row[0]);
     Store("SiltFraction", row[1]);
     Store("SandFraction", row[2]);
@@ -590,7 +573,7 @@ TEST_F(SoilDerivedParametersTest, K0OfTheFrictionAngleMatchesTheReferenceTable) 
   test::ScopedToggles toggles;
   for (const bool enhanced : {false, true}) {
     SetHiddenSetting("ENABLE_ENHANCED_POP", enhanced);
-    for (const auto& row : SoilReferenceRows("k0_of_phi")) {
+    for (const auto& row : test::ReferenceRows("k0_of_phi")) {
       const std::string at = Row(row) + (enhanced ? "enhanced" : "plain");
       Store("phi", row[0]);
       Store("phiMax", row[0]);
@@ -645,7 +628,7 @@ TEST_F(SoilDerivedParametersTest, OverconsolidatedK0AndTheK0PrimaryDeclaration) 
   EXPECT_EQ(Selected<TMXSoil_AutoOrManualMethod>("K0Determination"), mxsamAutomatic);
   EXPECT_DOUBLE_EQ(Shown("K0Primary"), 0.75);
   EXPECT_EQ(Property("K0Primary")->Caption(), "K_0,x#");
-  for (const auto& row : SoilReferenceRows("k0_overconsolidated")) {
+  for (const auto& row : test::ReferenceRows("k0_overconsolidated")) {
     Store("HSK0ncDirect", row[0]);
     Store("HSNuUr", row[1]);
     Store("OCR", row[2]);
@@ -661,11 +644,11 @@ TEST_F(SoilDerivedParametersTest, OverconsolidatedK0AndTheK0PrimaryDeclaration) 
 }
 
 TEST_F(SoilDerivedParametersTest, CriticalStateLineAndNormallyConsolidatedK0) {
-  for (const auto& row : SoilReferenceRows("csl_slope")) {
+  for (const auto& row : test::ReferenceRows("csl_slope")) {
     Store("PeakPhi", row[0]);
     ExpectNear(Shown("SOMCsl"), row[1], "M " + Row(row));
   }
-  for (const auto& row : SoilReferenceRows("k0nc_of_csl")) ExpectNear(SF::K0ncFromCsl(row[0]), row[1], Row(row));
+  for (const auto& row : test::ReferenceRows("k0nc_of_csl")) ExpectNear(SF::K0ncFromCsl(row[0]), row[1], Row(row));
   Store("PeakPhi", 30.0);
   EXPECT_NEAR(Shown("SOMCsl"), 1.2, 1e-12);
   // M = 1.5 (sin φ = 0.6): 0.4, by default and from the line.

@@ -13,6 +13,7 @@
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/StructuralMaterialXSupport.h"
 #include "materials/framework/core/MMSupportFunctions.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MaterialXSoilFixtures.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedToggles.h"
@@ -22,23 +23,6 @@ namespace soil_support_test {
 
 using test::MessageOf;
 using S = TSoilMaterialXSupport;
-
-std::vector<std::vector<double>> SupportReferenceRows(const std::string& AFormula) {
-  std::ifstream file(QVX_MATFRAMEWORK_REFERENCE_TABLE);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, field;
-    std::getline(fields, name, '\t');
-    if (name != AFormula) continue;
-    std::vector<double> row;
-    while (std::getline(fields, field, '\t')) row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 struct SoilSupportTest : ::testing::Test, test::mxsoil::SoilMaterialFixture {};
 
@@ -69,13 +53,13 @@ TEST_F(SoilSupportTest, CompressionIndexOrigin) {
 }
 
 TEST_F(SoilSupportTest, ReferenceShearModulusPerModel) {
-  for (const auto& row : SupportReferenceRows("gref_cam_clay")) {
+  for (const auto& row : test::ReferenceRows("gref_cam_clay")) {
     Store("MCCNuUr", row[0]);
     Store("kappa", row[1]);
     Store("eInit", row[2]);
     EXPECT_NEAR(S::GrefForMCCGetter(M()), row[3], 1e-12 * row[3]);
   }
-  for (const auto& row : SupportReferenceRows("gref_soft_soil")) {
+  for (const auto& row : test::ReferenceRows("gref_soft_soil")) {
     Store("SSSOPRef", row[0]);
     Store("SONuUr", row[1]);
     Store("SSNuUr", row[1]);
@@ -110,7 +94,7 @@ TEST_F(SoilSupportTest, ReferenceShearModulusPerModel) {
 }
 
 TEST_F(SoilSupportTest, PoissonsRatioPerModel) {
-  for (const auto& row : SupportReferenceRows("nu_ubc")) {
+  for (const auto& row : test::ReferenceRows("nu_ubc")) {
     Store("KBeModified", row[0]);
     Store("KGeModified", row[1]);
     EXPECT_NEAR(S::NuForUBCGetter(M()), row[2], 1e-15) << row[0] << " " << row[1];
@@ -207,7 +191,7 @@ TEST_F(StructuralSupportTest, AllowedCrossSectionsAndMaterialTypes) {
 // ---- K0nc of the Modified Cam-Clay model
 
 TEST(MMSupportFunctionsTest, K0ncMatchesTheReferenceTable) {
-  const auto rows = SupportReferenceRows("k0nc_cam_clay");
+  const auto rows = test::ReferenceRows("k0nc_cam_clay");
   ASSERT_GE(rows.size(), 3u);
   for (const auto& row : rows)
     EXPECT_NEAR(TMMSupportFunctions::Calculate_K0Nc(row[0], row[1], row[2]), row[3], 1e-9)
