@@ -9,8 +9,8 @@
 // current folder.
 //
 // Its exit status: 0 when it did all it was asked, 1 when a project could not
-// be opened or a picture not written (or a display asks for a window this build
-// cannot show), 2 when the command line is wrong (an unknown option, a project
+// be opened or a picture not written (or the display offers no OpenGL for the
+// main window), 2 when the command line is wrong (an unknown option, a project
 // file that does not exist, a folder in place of one, a key without its value);
 // a wrong command line opens nothing. Each failure is said once, on the error
 // output.
@@ -397,15 +397,6 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     return qvx::ServeScriptingHeadless(port, std::move(kept), route) == 0 ? 0 : kExitFailed;
   }
   const bool opened = openProjects(line.ProjectFiles, pictures, paraview, APrompts);
-  if (pictures.Display && !pictures.Keyed && !paraview) {
-    // The display asks for the window this build cannot show yet: nothing went where the user would look.
-    std::fputs(
-        "ResultViewer3D: this build shows no window yet, and with a display no picture is written unless asked: "
-        "name --picture=FILE to write the first picture, or run without a display (DISPLAY and WAYLAND_DISPLAY "
-        "unset) to write each project's to <project name>.png\n",
-        stderr);
-    return kExitFailed;
-  }
   return opened ? 0 : kExitFailed;
 }
 
