@@ -5,17 +5,12 @@
 
 #include "core/NumberFormat.h"
 #include "features/sections/VisualizationDataCrossSection.h"
-#include "project/manager/VistarProjectManager.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Enum.h"
 #include "runtime/Format.h"
-#include "runtime/Streams.h"
 #include "visualization/core/DisplayManager.h"
-#include "visualization/core/PlotWorld.h"
-#include "visualization/core/ReportInformation.h"
-#include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VistarVisualizationProject.h"
-#include "visualization/scene/ObservablePlot.h"
+#include "visualization/core/VisualizationBase.h"
 
 namespace qvx {
 
@@ -79,13 +74,10 @@ TCrossSectionPoints ParseCrossSectionText(const std::string& AText) {
 THeadlessCrossSectionPicture::THeadlessCrossSectionPicture(TVistarProjectManager& AManager,
                                                            const TCrossSectionPoints& APoints, std::int32_t AWidth,
                                                            std::int32_t AHeight)
-    : FManager(AManager), FWidth(AWidth), FHeight(AHeight) {
-  CheckPictureDriver();
-  if (!ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements))
-    throw EHeadlessPicture("The report catalogue has no item \"Total displacements\".");
-  FProject = std::make_unique<TVistarVisualizationProject>(AManager);
-  FView = TVisualizationDataCrossSection::Create(FProject.get(), nullptr, 0, APoints);
-  TDisplayManager& display = *FView->DisplayManager();
+    : THeadlessPlotPicture(AManager, AWidth, AHeight) {
+  std::unique_ptr<TVisualizationDataCrossSection> view =
+      TVisualizationDataCrossSection::Create(Project(), nullptr, 0, APoints);
+  TDisplayManager& display = *view->DisplayManager();
   display.SetPlotTypes();
   // A line cut is drawn as a diagram in the legend's colour bands, a plane cut shaded.
   const bool line = APoints.CSType == TCrossSectionType::cst2D || APoints.CSType == TCrossSectionType::cst3DLine;
@@ -93,36 +85,16 @@ THeadlessCrossSectionPicture::THeadlessCrossSectionPicture(TVistarProjectManager
   if (!display.PlotTypeSet().Contains(plotType))
     display.SetAllowedPlotTypes(display.PlotTypeSet() | TPlotTypes{plotType}, plotType);
   // The plot knows the view as the plot view data it is.
-  TVisualizationData* view = FView.get();
-  FManager.AddPlotFromVisualizationData(view);
-  FPlot = dynamic_cast<TObservablePlot*>(FManager.GetPlotFromVisualizationData(view));
-  if (!FPlot) throw EHeadlessPicture("The project manager made no plot for the view.");
-  FPlot->SetPlotType(plotType);
+  AttachView(std::unique_ptr<TVisualizationData>(std::move(view)), plotType);
   display.SetPlotType(plotType);
-  FPlot->SetDrawFrame(false);
-  FView->Initialize();
-  if (!FView->Visualization()->HasCorrectData())
+  ViewData().Initialize();
+  if (!ViewData().Visualization()->HasCorrectData())
     throw EHeadlessPicture("Cross section does not intersect any soil elements.");
-  FView->Visualization()->DrawPlot();
-  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
-  FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
-  FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
-  FPlot->ResetZoom();
+  FitToPage();
 }
 
-THeadlessCrossSectionPicture::~THeadlessCrossSectionPicture() {
-  if (FView && FPlot) FManager.RemovePlotFromVisualizationData(static_cast<TVisualizationData*>(FView.get()));
-  FView.reset();
-  FProject.reset();
-}
-
-void THeadlessCrossSectionPicture::WriteToStream(TStream& AStream) {
-  if (!FPlot->ExportImageToStream(FWidth, FHeight, AStream))
-    throw EHeadlessPicture("The project could not be shown at the step of the picture.");
-}
-
-void THeadlessCrossSectionPicture::WriteToFile(const std::string& AFileName) {
-  WritePlotPicture(*FPlot, AFileName, FWidth, FHeight);
+TVisualizationDataCrossSection& THeadlessCrossSectionPicture::View() const {
+  return static_cast<TVisualizationDataCrossSection&>(ViewData());
 }
 
 }  // namespace qvx

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "apps/headless/HeadlessPicture.h"
@@ -24,10 +23,7 @@
 
 namespace qvx {
 
-class TObservablePlot;
-class TStream;
 class TVistarProjectManager;
-class TVistarVisualizationProject;
 class TVisualizationDataCrossSection;
 
 // The section of a text "<kind> <numbers>": the kind's name (any letter case;
@@ -36,36 +32,15 @@ class TVisualizationDataCrossSection;
 // decimal point. EHeadlessPicture naming the text and what is wrong with it.
 TCrossSectionPoints ParseCrossSectionText(const std::string& AText);
 
-class THeadlessCrossSectionPicture {
+class THeadlessCrossSectionPicture : public THeadlessPlotPicture {
 public:
-  static constexpr std::int32_t kWidth = THeadlessPicture::kWidth;
-  static constexpr std::int32_t kHeight = THeadlessPicture::kHeight;
-
   // Makes the view of the section and its plot for the step the project shows
   // (checking the driver first); EHeadlessPicture "Cross section does not
   // intersect any soil elements." when the cut meets no soil element.
   THeadlessCrossSectionPicture(TVistarProjectManager& AManager, const TCrossSectionPoints& APoints,
                                std::int32_t AWidth = kWidth, std::int32_t AHeight = kHeight);
-  ~THeadlessCrossSectionPicture();
-  THeadlessCrossSectionPicture(const THeadlessCrossSectionPicture&) = delete;
-  THeadlessCrossSectionPicture& operator=(const THeadlessCrossSectionPicture&) = delete;
 
-  TVisualizationDataCrossSection& View() const { return *FView; }
-  TObservablePlot& Plot() const { return *FPlot; }
-  const TPlotPageLayout& Layout() const { return FLayout; }
-
-  // As THeadlessPicture's: PNG, or JPEG for .jpg and .jpeg; whole or not at all.
-  void WriteToFile(const std::string& AFileName);
-  void WriteToStream(TStream& AStream);
-
-private:
-  TVistarProjectManager& FManager;
-  std::unique_ptr<TVistarVisualizationProject> FProject;
-  std::unique_ptr<TVisualizationDataCrossSection> FView;
-  TObservablePlot* FPlot = nullptr;
-  std::int32_t FWidth = kWidth;
-  std::int32_t FHeight = kHeight;
-  TPlotPageLayout FLayout;
+  TVisualizationDataCrossSection& View() const;
 };
 
 }  // namespace qvx

@@ -67,47 +67,61 @@ THeadlessGui::~THeadlessGui() {
   qInstallMessageHandler(nullptr);
 }
 
-THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight)
+THeadlessPlotPicture::THeadlessPlotPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight)
     : FManager(AManager), FWidth(AWidth), FHeight(AHeight) {
   CheckPictureDriver();
-  const TReportInformation* displayType = ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements);
-  if (!displayType) throw EHeadlessPicture("The report catalogue has no item \"Total displacements\".");
+  if (!ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements))
+    throw EHeadlessPicture("The report catalogue has no item \"Total displacements\".");
   FProject = std::make_unique<TVistarVisualizationProject>(AManager);
-  FView = TVisualizationData::Create<TVisualizationDataModel>(FProject.get(), nullptr, displayType);
-  TDisplayManager& display = *FView->DisplayManager();
-  // The plot offers the plot types of the view's display type.
-  display.SetPlotTypes();
-  FManager.AddPlotFromVisualizationData(FView.get());
-  FPlot = dynamic_cast<TObservablePlot*>(FManager.GetPlotFromVisualizationData(FView.get()));
-  if (!FPlot) throw EHeadlessPicture("The project manager made no plot for the view.");
-  FPlot->SetPlotType(TPlotType::ptShadings);
-  FPlot->SetDrawFrame(false);
-  // Shown once, as the view's window shows it: the scene and its legend range are made.
-  FView->Initialize();
-  FView->Visualization()->DrawPlot();
-  // The camera gets the plot image's size before it is zoomed to the model, as
-  // the view's plot control would have it.
-  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
-  FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
-  FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
-  FPlot->ResetZoom();
 }
 
-THeadlessPicture::~THeadlessPicture() {
+THeadlessPlotPicture::~THeadlessPlotPicture() {
   // The plot goes with the project manager's list before its view.
   if (FView) FManager.RemovePlotFromVisualizationData(FView.get());
   FView.reset();
   FProject.reset();
 }
 
-void THeadlessPicture::WriteToStream(TStream& AStream) {
+void THeadlessPlotPicture::AttachView(std::unique_ptr<TVisualizationData> AView, TPlotType APlotType) {
+  FView = std::move(AView);
+  FManager.AddPlotFromVisualizationData(FView.get());
+  FPlot = dynamic_cast<TObservablePlot*>(FManager.GetPlotFromVisualizationData(FView.get()));
+  if (!FPlot) throw EHeadlessPicture("The project manager made no plot for the view.");
+  FPlot->SetPlotType(APlotType);
+  FPlot->SetDrawFrame(false);
+}
+
+void THeadlessPlotPicture::FitToPage() {
+  FView->Visualization()->DrawPlot();
+  FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
+  FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
+  FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
+  FPlot->ResetZoom();
+}
+
+void THeadlessPlotPicture::WriteToStream(TStream& AStream) {
   if (!FPlot->ExportImageToStream(FWidth, FHeight, AStream))
     throw EHeadlessPicture("The project could not be shown at the step of the picture.");
 }
 
-void THeadlessPicture::WriteToFile(const std::string& AFileName) {
+void THeadlessPlotPicture::WriteToFile(const std::string& AFileName) {
   WritePlotPicture(*FPlot, AFileName, FWidth, FHeight);
 }
+
+THeadlessPicture::THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight)
+    : THeadlessPlotPicture(AManager, AWidth, AHeight) {
+  const TReportInformation* displayType = ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements);
+  std::unique_ptr<TVisualizationDataModel> view =
+      TVisualizationData::Create<TVisualizationDataModel>(Project(), nullptr, displayType);
+  // The plot offers the plot types of the view's display type.
+  view->DisplayManager()->SetPlotTypes();
+  AttachView(std::move(view), TPlotType::ptShadings);
+  // Shown once, as the view's window shows it: the scene and its legend range are made.
+  ViewData().Initialize();
+  FitToPage();
+}
+
+TVisualizationDataModel& THeadlessPicture::View() const { return static_cast<TVisualizationDataModel&>(ViewData()); }
 
 void WritePlotPicture(TObservablePlot& APlot, const std::string& AFileName, std::int32_t AWidth, std::int32_t AHeight) {
   CheckPictureFileType(AFileName);

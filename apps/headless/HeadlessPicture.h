@@ -22,6 +22,7 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
 #include "visualization/core/VisualizationData.h"
 
 class QGuiApplication;
@@ -51,21 +52,18 @@ private:
   std::unique_ptr<QGuiApplication> FApplication;
 };
 
-class THeadlessPicture {
+// What the pictures of the views share: the view's project over the manager,
+// the plot the manager makes for the view (no page frame), the page layout
+// and the writers. The plot goes from the manager's list with the picture.
+class THeadlessPlotPicture {
 public:
   static constexpr std::int32_t kWidth = 1800;
   static constexpr std::int32_t kHeight = 1250;
 
-  // Makes the view and its plot for the step the project shows, for a picture
-  // of that size (checking the driver first). Exception "No report catalogue
-  // is installed." without one.
-  explicit THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth = kWidth,
-                            std::int32_t AHeight = kHeight);
-  ~THeadlessPicture();
-  THeadlessPicture(const THeadlessPicture&) = delete;
-  THeadlessPicture& operator=(const THeadlessPicture&) = delete;
+  virtual ~THeadlessPlotPicture();
+  THeadlessPlotPicture(const THeadlessPlotPicture&) = delete;
+  THeadlessPlotPicture& operator=(const THeadlessPlotPicture&) = delete;
 
-  TVisualizationDataModel& View() const { return *FView; }
   TObservablePlot& Plot() const { return *FPlot; }
   // Where the picture's parts lie (its plot image is where the camera's client pixels go).
   const TPlotPageLayout& Layout() const { return FLayout; }
@@ -79,14 +77,39 @@ public:
   // The PNG into a stream.
   void WriteToStream(TStream& AStream);
 
+protected:
+  // Checks the driver and that the catalogue has "Total displacements", and
+  // makes the views' project.
+  THeadlessPlotPicture(TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight);
+
+  TVistarVisualizationProject* Project() const { return FProject.get(); }
+  TVisualizationData& ViewData() const { return *FView; }
+  // Takes the view, whose plot types are set, and has the manager make its plot of APlotType.
+  void AttachView(std::unique_ptr<TVisualizationData> AView, TPlotType APlotType);
+  // After the view's Initialize: draws once, then gives the camera the plot
+  // image's size before it is zoomed to the model, as the view's plot control
+  // of that size would give it.
+  void FitToPage();
+
 private:
   TVistarProjectManager& FManager;
   std::unique_ptr<TVistarVisualizationProject> FProject;
-  std::unique_ptr<TVisualizationDataModel> FView;
+  std::unique_ptr<TVisualizationData> FView;
   TObservablePlot* FPlot = nullptr;
   std::int32_t FWidth = kWidth;
   std::int32_t FHeight = kHeight;
   TPlotPageLayout FLayout;
+};
+
+class THeadlessPicture : public THeadlessPlotPicture {
+public:
+  // Makes the view and its plot for the step the project shows, for a picture
+  // of that size (checking the driver first). Exception "No report catalogue
+  // is installed." without one.
+  explicit THeadlessPicture(TVistarProjectManager& AManager, std::int32_t AWidth = kWidth,
+                            std::int32_t AHeight = kHeight);
+
+  TVisualizationDataModel& View() const;
 };
 
 // A plot's picture into a file, as THeadlessPicture::WriteToFile writes it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionHelper.h"
+#include "features/sections/CrossSectionLineDiagram.h"
 #include "features/sections/MeshCrossSection.h"
 #include "runtime/Lists.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -23,6 +24,9 @@ class T3DElemSide;
 
 class TVisualizationCrossSection2D : public TVisualizationModel2D {
 public:
+  // The width of the material pipes and of the selected element's pipes.
+  static constexpr double kPipeWidth = 2.0;
+
   // The section is not owned (the view data owns it).
   TVisualizationCrossSection2D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
                                TStateManager* AVisibilityManager, TBaseCrossSection& ACrossSection);
@@ -56,11 +60,7 @@ protected:
 private:
   void DrawMaterialPipes();
   void DrawArrows();
-  void DrawDeformedLine();
-  void DrawDistributions(TPlotType APlotType);
-  // Present, and shown for the displayed type unless AIgnoreResultFilter.
-  bool Takes(const TCrossSectionSoilElem& AElement, bool AIgnoreResultFilter) const;
-  T3DElemSide* SideOf(int AIndex) const;
+  TCrossSectionLineDiagram Diagram();
 
   TBaseCrossSection& FCrossSectionData;
   std::unique_ptr<TCrossSectionHelper2DLine> FCrossSectionHelper;

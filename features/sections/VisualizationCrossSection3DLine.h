@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionHelper.h"
+#include "features/sections/CrossSectionLineDiagram.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/ElementSides.h"
 #include "runtime/Lists.h"
@@ -57,10 +58,8 @@ protected:
 private:
   void DrawMaterialPipes();
   void DrawArrows();
-  void DrawDeformedLine();
-  void DrawDistributions(TPlotType APlotType);
   bool Flag(int AFlag) const;
-  T3DElemSide* SideOf(int AIndex) const;
+  TCrossSectionLineDiagram Diagram();
 
   std::unique_ptr<TCrossSectionHelper3DLine> FCrossSectionHelper;
   TBaseCrossSection& FCrossSectionData;
