@@ -26,10 +26,8 @@ namespace qvx {
 class TVistarProjectManager;
 class TVisualizationDataCrossSection;
 
-// The section of a text "<kind> <numbers>": the kind's name (any letter case;
-// cstHorizontal, cstVertical, cstFree, cst2D, cst3DLine) and exactly its
-// numbers (one height, six or nine coordinates), each a finite number with a
-// decimal point. EHeadlessPicture naming the text and what is wrong with it.
+// The section of a text as features/sections' strict reader takes it;
+// EHeadlessPicture naming the text and what is wrong with it.
 TCrossSectionPoints ParseCrossSectionText(const std::string& AText);
 
 class THeadlessCrossSectionPicture : public THeadlessPlotPicture {

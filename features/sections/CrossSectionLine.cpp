@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <numbers>
 #include <set>
 #include <unordered_map>
 #include <utility>
 
+#include "core/OrderedThreadedCollect.h"
 #include "core/BobJenkinsHash.h"
 #include "core/HiddenSettings.h"
-#include "core/QvxTasks.h"
 #include "core/TextFile.h"
 #include "core/VectorGeometryDouble.h"
 #include "model/ShapeData.h"
@@ -302,40 +301,25 @@ void TCrossSectionLine::BuildCrossSectionListByElementSearch() {
       FIsInfinite ? std::numeric_limits<double>::infinity() : R::Dot(FP2 - FOffSetPoint, FDirection) + 1e-6;
   const double boxTolerance = 1e-9 * std::max(1.0, model->MeshDiag());
 
-  struct TBlock {
-    int First;
-    std::vector<std::pair<TSoilElem*, TIntersectionSegment>> Crossings;
-  };
-  std::mutex lock;
-  std::vector<TBlock> blocks;
-  const auto search = [&](int AFirst, int ALast) {
-    TBlock block{AFirst, {}};
-    for (int i = AFirst; i <= ALast; ++i) {
-      TSoilElem* element = elementAt(i);
-      if (!element || Filter().ShouldSkip(element)) continue;
-      if (!LineMeetsBox(FOffSetPoint, FDirection, element->BoundingBox(), boxTolerance, lo, hi)) continue;
-      const TOptional<TIntersectionSegment> crossing = FindIntersections(FOffSetPoint, FDirection, *element);
-      if (!crossing.HasValue()) continue;
-      const TOptional<TIntersectionSegment> clipped = ClipIntersectionSegment(crossing.GetValue());
-      if (clipped.HasValue()) block.Crossings.emplace_back(element, clipped.GetValue());
-    }
-    if (block.Crossings.empty()) return;
-    std::lock_guard guard(lock);
-    blocks.push_back(std::move(block));
-  };
-  if (count > SearchBlock)
-    TQvxTaskController::ExecuteThreadedLoopNoProgress("Line cross section", search, count, SearchBlock);
-  else if (count > 0) search(0, count - 1);
-  std::sort(blocks.begin(), blocks.end(), [](const TBlock& A, const TBlock& B) { return A.First < B.First; });
+  using TCrossing = std::pair<TSoilElem*, TIntersectionSegment>;
+  const std::vector<TCrossing> crossings = CollectThreadedInOrder<TCrossing>(
+      "Line cross section", count, SearchBlock, [&](int AIndex, std::vector<TCrossing>& AOut) {
+        TSoilElem* element = elementAt(AIndex);
+        if (!element || Filter().ShouldSkip(element)) return;
+        if (!LineMeetsBox(FOffSetPoint, FDirection, element->BoundingBox(), boxTolerance, lo, hi)) return;
+        const TOptional<TIntersectionSegment> crossing = FindIntersections(FOffSetPoint, FDirection, *element);
+        if (!crossing.HasValue()) return;
+        const TOptional<TIntersectionSegment> clipped = ClipIntersectionSegment(crossing.GetValue());
+        if (clipped.HasValue()) AOut.emplace_back(element, clipped.GetValue());
+      });
 
   // Segments in element order, then sorted along the line (equal keys keep element order).
   std::vector<std::pair<double, std::unique_ptr<TCrossSectionSoilElem>>> segments;
-  for (const TBlock& block : blocks)
-    for (const auto& [element, crossing] : block.Crossings)
-      if (auto segment = CreateSegmentSoilElem(element, crossing)) {
-        const double key = R::Dot(segment->GetPoint(0)->Coord() - FOffSetPoint, FDirection);
-        segments.emplace_back(key, std::move(segment));
-      }
+  for (const auto& [element, crossing] : crossings)
+    if (auto segment = CreateSegmentSoilElem(element, crossing)) {
+      const double key = R::Dot(segment->GetPoint(0)->Coord() - FOffSetPoint, FDirection);
+      segments.emplace_back(key, std::move(segment));
+    }
   std::stable_sort(segments.begin(), segments.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   list.SetCapacity(static_cast<int>(segments.size()));
   for (auto& [key, segment] : segments) list.Add(segment.release());

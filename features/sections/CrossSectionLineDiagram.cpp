@@ -129,7 +129,9 @@ void TCrossSectionLineDiagram::DrawDistributions(TPlotType APlotType) const {
         case ptDistribution:
           FScene.DrawFilledDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));
           break;
-        case ptDistributionOpen: FScene.DrawOutlinedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3)); break;
+        case ptDistributionOpen:
+          FScene.DrawOutlinedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3));
+          break;
         case ptDistributionColor:
           FScene.DrawBandedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));
           break;

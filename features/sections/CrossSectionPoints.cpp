@@ -1,22 +1,28 @@
 #include "features/sections/CrossSectionPoints.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Enum.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 
 namespace cross_section_points {
 
-std::vector<std::string> Words(const std::string& AText) {
+// The words of AText, separated by runs of the characters of ABlanks.
+std::vector<std::string> Words(const std::string& AText, std::string_view ABlanks = " ") {
+  const auto blank = [&](char C) { return ABlanks.find(C) != std::string_view::npos; };
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < AText.size()) {
-    while (i < AText.size() && AText[i] == ' ') ++i;
+    while (i < AText.size() && blank(AText[i])) ++i;
     const std::size_t start = i;
-    while (i < AText.size() && AText[i] != ' ') ++i;
+    while (i < AText.size() && !blank(AText[i])) ++i;
     if (i > start) words.push_back(AText.substr(start, i - start));
   }
   return words;
@@ -123,6 +129,46 @@ void TCrossSectionPoints::FromString(const std::string& AText) {
     TQvxPointRec& p = *points[i / 3];
     (i % 3 == 0 ? p.X : i % 3 == 1 ? p.Y : p.Z) = number(i + 1);
   }
+}
+
+bool ParseCrossSectionText(const std::string& AText, TCrossSectionPoints& APoints, std::string& AWhy) {
+  const std::vector<std::string> words = Words(AText, " \t");
+  if (words.empty()) {
+    AWhy = "name its kind (cstHorizontal, cstVertical, cstFree, cst2D or cst3DLine) and its numbers";
+    return false;
+  }
+  std::optional<TCrossSectionType> kind;
+  for (std::size_t k = 0; k < EnumCount<TCrossSectionType>(); ++k)
+    if (SameTextAscii(EnumName(static_cast<TCrossSectionType>(k)), words[0])) kind = static_cast<TCrossSectionType>(k);
+  if (!kind || *kind == TCrossSectionType::cstNone) {
+    AWhy = Format("%s is no kind of section (cstHorizontal, cstVertical, cstFree, cst2D or cst3DLine)", {words[0]});
+    return false;
+  }
+  const int count = NumberCount(*kind);
+  if (static_cast<int>(words.size()) != count + 1) {
+    AWhy = Format("%s takes %d numbers, not %d", {words[0], count, static_cast<std::int32_t>(words.size() - 1)});
+    return false;
+  }
+  std::vector<double> numbers(9, 0.0);
+  for (int i = 0; i < count; ++i) {
+    const std::string& word = words[static_cast<std::size_t>(i + 1)];
+    double& value = numbers[static_cast<std::size_t>(i)];
+    if (!TryStrToFloatInvariant(word, value) || !std::isfinite(value)) {
+      AWhy = Format("%s is not a finite number", {word});
+      return false;
+    }
+  }
+  APoints.Clear();
+  APoints.CSType = *kind;
+  if (count == 1) APoints.SetHeight(numbers[0]);
+  else {
+    APoints.P1 = TQvxPointRec{numbers[0], numbers[1], numbers[2]};
+    APoints.P2 = TQvxPointRec{numbers[3], numbers[4], numbers[5]};
+    APoints.P3 = TQvxPointRec{numbers[6], numbers[7], numbers[8]};
+  }
+  APoints.IsInfinite = *kind != TCrossSectionType::cst3DLine;
+  AWhy.clear();
+  return true;
 }
 
 }  // namespace qvx

@@ -42,4 +42,12 @@ struct TCrossSectionPoints : public TCrossSectionPoints_Virtual {
   void FromString(const std::string& AText) override;
 };
 
+// The section of a user's text "<kind> <numbers>", strictly: the kind's name
+// (any letter case; cstHorizontal, cstVertical, cstFree, cst2D, cst3DLine) and
+// exactly its numbers (one height, six or nine coordinates), each a finite
+// number with a decimal point. Lines and vertical planes go on beyond their two
+// points (IsInfinite), as the view's dialogs make them; line cuts of a 3D model
+// end at theirs. False with the reason in AWhy for a text that is not one.
+bool ParseCrossSectionText(const std::string& AText, TCrossSectionPoints& APoints, std::string& AWhy);
+
 }  // namespace qvx

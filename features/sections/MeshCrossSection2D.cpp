@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <span>
 #include <vector>
 
-#include "core/QvxTasks.h"
+#include "core/OrderedThreadedCollect.h"
 
 #include "core/TriangleIntersect.h"
 #include "model/ShapeData.h"
@@ -145,34 +144,20 @@ void TMeshCrossSection2D::BuildSoilList(double ATolerance, double AOffset) {
   const TSoilElemList& elements = model->SoilElementList();
   const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
   const double diagonal = model->MeshDiag();
-  // Blocks of elements on the task controller, joined in element order.
-  struct TBlock {
-    int First;
-    std::vector<std::unique_ptr<TCrossSectionSoilElem>> Chains;
-  };
-  std::mutex lock;
-  std::vector<TBlock> blocks;
-  const auto scan = [&](int AFirst, int ALast) {
-    TBlock block{AFirst, {}};
-    for (int i = AFirst; i <= ALast; ++i) {
-      TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(i)] : elements.Items(i);
-      if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) continue;
-      std::unique_ptr<TCrossSectionSoilElem> polygon = CutElement(*element, ATolerance);
-      if (!HasExtent(*polygon, ATolerance)) continue;
-      OrderIntersectionPoints(*polygon);
-      polygon->SubDivideSegment(diagonal, 0);
-      block.Chains.push_back(std::move(polygon));
-    }
-    if (block.Chains.empty()) return;
-    std::lock_guard guard(lock);
-    blocks.push_back(std::move(block));
-  };
+  using TChain = std::unique_ptr<TCrossSectionSoilElem>;
   constexpr int Block = 4096;
-  if (count > Block) TQvxTaskController::ExecuteThreadedLoopNoProgress("2D cross section", scan, count, Block);
-  else if (count > 0) scan(0, count - 1);
-  std::sort(blocks.begin(), blocks.end(), [](const TBlock& A, const TBlock& B) { return A.First < B.First; });
-  for (TBlock& block : blocks)
-    for (auto& chain : block.Chains) list.Add(chain.release());
+  std::vector<TChain> chains =
+      CollectThreadedInOrder<TChain>("2D cross section", count, Block, [&](int AIndex, std::vector<TChain>& AOut) {
+        TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(AIndex)] : elements.Items(AIndex);
+        if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) return;
+        TChain polygon = CutElement(*element, ATolerance);
+        if (!HasExtent(*polygon, ATolerance)) return;
+        OrderIntersectionPoints(*polygon);
+        polygon->SubDivideSegment(diagonal, 0);
+        AOut.push_back(std::move(polygon));
+      });
+  list.SetCapacity(static_cast<int>(chains.size()));
+  for (TChain& chain : chains) list.Add(chain.release());
 }
 
 void TMeshCrossSection2D::DoBuildCrossSectionList(double ATolerance) {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
+#include "core/OrderedThreadedCollect.h"
 #include "core/Box.h"
-#include "core/QvxTasks.h"
 #include "features/sections/ShapeDataCube.h"
 #include "features/sections/SoilCSHelper.h"
 #include "model/ShapeData.h"
@@ -111,32 +110,15 @@ void TPlaneMeshCrossSection::DoBuildCrossSectionList(double /*ATolerance*/) {
     const TSoilElemList& elements = model->SoilElementList();
     const std::vector<TSoilElem*>* candidates = Filter().CandidateElements();
     const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
-    struct TBlock {
-      int First;
-      std::vector<std::unique_ptr<TCrossSectionSoilElem>> Polygons;
-    };
-    std::mutex lock;
-    std::vector<TBlock> blocks;
-    const auto scan = [&](int AFirst, int ALast) {
-      TBlock block{AFirst, {}};
-      for (int i = AFirst; i <= ALast; ++i) {
-        TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(i)] : elements.Items(i);
-        if (!element || Filter().ShouldSkip(element)) continue;
-        if (auto polygon = CutSoilElement(*element)) block.Polygons.push_back(std::move(polygon));
-      }
-      if (block.Polygons.empty()) return;
-      std::lock_guard guard(lock);
-      blocks.push_back(std::move(block));
-    };
-    if (count > ScanBlock)
-      TQvxTaskController::ExecuteThreadedLoopNoProgress("Plane cross section", scan, count, ScanBlock);
-    else if (count > 0) scan(0, count - 1);
-    std::sort(blocks.begin(), blocks.end(), [](const TBlock& A, const TBlock& B) { return A.First < B.First; });
-    std::size_t total = 0;
-    for (const TBlock& block : blocks) total += block.Polygons.size();
-    list.SetCapacity(static_cast<int>(total));
-    for (TBlock& block : blocks)
-      for (auto& polygon : block.Polygons) list.Add(polygon.release());
+    using TPolygon = std::unique_ptr<TCrossSectionSoilElem>;
+    std::vector<TPolygon> polygons = CollectThreadedInOrder<TPolygon>(
+        "Plane cross section", count, ScanBlock, [&](int AIndex, std::vector<TPolygon>& AOut) {
+          TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(AIndex)] : elements.Items(AIndex);
+          if (!element || Filter().ShouldSkip(element)) return;
+          if (auto polygon = CutSoilElement(*element)) AOut.push_back(std::move(polygon));
+        });
+    list.SetCapacity(static_cast<int>(polygons.size()));
+    for (TPolygon& polygon : polygons) list.Add(polygon.release());
   }
   if (UpdatesPointCoordinates()) UpdatePointCoordinates();
   CalculateBounds();

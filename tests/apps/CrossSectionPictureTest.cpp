@@ -273,6 +273,12 @@ TEST_F(CrossSectionPicture, ACutOutsideTheModelOrABadTextIsRefused) {
   const TCrossSectionPoints line = ParseCrossSectionText("CST3DLINE 0 0 0 6 6 3");
   EXPECT_EQ(line.CSType, TCrossSectionType::cst3DLine);
   EXPECT_EQ(line.P2.Z, 3.0);
+  EXPECT_FALSE(line.IsInfinite);
+  // Tabs separate words as blanks do (the kind was once read from the whole text).
+  const TCrossSectionPoints tabbed = ParseCrossSectionText("cstVertical\t0 0 0\t6 6 3");
+  EXPECT_EQ(tabbed.CSType, TCrossSectionType::cstVertical);
+  EXPECT_EQ(tabbed.P2.X, 6.0);
+  EXPECT_TRUE(tabbed.IsInfinite);
 }
 
 TEST_F(CrossSectionPicture, TheCurveFactoryCutsEachStepAndReturnsToTheStepShown) {

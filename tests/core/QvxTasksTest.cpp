@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CrashReport.h"
+#include "core/OrderedThreadedCollect.h"
 #include "core/HiddenSettings.h"
 #include "core/ProcessorCounter.h"
 #include "platform/os/ProcessorInfo.h"
@@ -495,6 +496,26 @@ TEST(QvxTasksConcurrency, WaitRunsPromptsOfWorkers) {
       6, 1);
   SetPromptService(previous);
   EXPECT_EQ(askedOnUi.load(), 6);
+}
+
+// The collected results keep the items' order however the blocks finish, skip
+// items that give nothing, and the scan's failure reaches the caller.
+TEST(QvxTasks, CollectThreadedInOrderKeepsItemOrder) {
+  const test::ScopedLoopThreads threads(4);
+  for (const int count : {0, 7, 10000}) {
+    const std::vector<int> odd = CollectThreadedInOrder<int>("odd", count, 64, [](int AIndex, std::vector<int>& AOut) {
+      // Later blocks finish first now and then.
+      if (AIndex % 640 == 1) std::this_thread::sleep_for(std::chrono::microseconds(200 - AIndex / 64));
+      if (AIndex % 2 == 1) AOut.push_back(AIndex);
+    });
+    ASSERT_EQ(odd.size(), static_cast<std::size_t>(count / 2));
+    for (std::size_t k = 0; k < odd.size(); ++k) EXPECT_EQ(odd[k], static_cast<int>(2 * k + 1));
+  }
+  EXPECT_THROW(CollectThreadedInOrder<int>("fails", 1000, 10,
+                                           [](int AIndex, std::vector<int>&) {
+                                             if (AIndex == 500) throw Exception("item 500");
+                                           }),
+               Exception);
 }
 
 }  // namespace qvx_tasks_test
