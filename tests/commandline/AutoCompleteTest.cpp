@@ -15,6 +15,7 @@
 #include "tests/support/ObjectFactories.h"
 #include "tests/support/ScopedRegistry.h"
 #include "ui/commandline/AutoCompleteInterpreter.h"
+#include "ui/commandline/AutoCompletePopupLayout.h"
 #include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/AutoCompleteObjectRegistry.h"
 #include "ui/commandline/AutoCompleteResultCache.h"
@@ -550,6 +551,68 @@ TEST_F(AutoCompleter, MissingPartsAreNamedAndTheFactoryFollowsTheStoredSwitch) {
   EXPECT_FALSE(TAutoCompleterFactory::CreateQvxAutoCompleter(&interpreter, &TAutoCompleteObjectRegistryVistar::Class(),
                                                              &TAutoCompleteTypeNameGenerator::Class())
                    ->Enabled());
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The pop-up's geometry, with every character 6 pixels wide (bold 7)
+
+TAutoCompleteMeasure FixedMeasure() {
+  return {[](const std::string& AText) { return 6 * static_cast<int>(AText.size()); },
+          [](const std::string& AText) { return 7 * static_cast<int>(AText.size()); }};
+}
+
+TEST(AutoCompletePopupLayout, SizeFollowsTheRowsWithinItsLimits) {
+  const std::vector<std::string> three{"Plate_1", "Plate_2", "Plate_3"};
+  const TAutoCompletePopupSize small = AutoCompletePopupSize(three, {"", "", ""}, 16, FixedMeasure());
+  EXPECT_EQ(small.Height, 75);  // 3 x 16 + 20 = 68, raised
+  EXPECT_EQ(small.Width, 150);  // short names
+  const std::vector<std::string> twenty(20, "Plate_1");
+  EXPECT_EQ(AutoCompletePopupSize(twenty, std::vector<std::string>(20), 16, FixedMeasure()).Height, 150);  // 340
+  EXPECT_EQ(AutoCompletePopupSize({"Plate_1"}, {std::string(200, 'i')}, 16, FixedMeasure()).Width, 500);
+  // Between the limits: widest name + widest "<info>" + "   ... ".
+  EXPECT_EQ(AutoCompletePopupSize({"Plate_10", "P"}, {"Plate", std::string(20, 'x')}, 16, FixedMeasure()).Width,
+            6 * (8 + 22 + 7));
+}
+
+TEST(AutoCompletePopupLayout, ATooNarrowRowShortensTheLongerOfNameAndInformation) {
+  // The tag is the wider: the information is shortened and ends with "... ".
+  const TAutoCompleteRowLayout info =
+      LayoutAutoCompleteRow(0, 120, "Plate_1", "A rather long description", "", FixedMeasure());
+  EXPECT_EQ(info.Tail, "Plate_1");
+  ASSERT_TRUE(info.Tag.ends_with("... >")) << info.Tag;
+  EXPECT_EQ(info.TagX, 120 - 6 * static_cast<int>(info.Tag.size()));
+  EXPECT_LE(6 * (3 + 7) + 6 * static_cast<int>(info.Tag.size()), 120 + 6 * 4);
+  // The name is the wider: the name is shortened, the tag stays whole at the right edge.
+  const TAutoCompleteRowLayout name =
+      LayoutAutoCompleteRow(0, 100, "Phase_with_a_very_long_name", "Ph", "", FixedMeasure());
+  EXPECT_EQ(name.Tag, "<Ph>");
+  EXPECT_EQ(name.TagX, 100 - 24);
+  EXPECT_TRUE(name.Tail.ends_with("... ")) << name.Tail;
+  // Enough room: nothing changes.
+  EXPECT_EQ(LayoutAutoCompleteRow(0, 600, "Phase_1", "Phase", "", FixedMeasure()).Tail, "Phase_1");
+  // No cut makes it: the text stays.
+  EXPECT_EQ(ShortenToWidth(1000, "Phase", FixedMeasure()), "Phase");
+  EXPECT_EQ(ShortenToWidth(0, "Phase_1", FixedMeasure()), "Pha... ");  // the last 4 characters give the room
+  EXPECT_EQ(ShortenToWidth(0, "\xC3\xA9\xC3\xA9\xC3\xA9", FixedMeasure()), "\xC3\xA9... ");  // whole characters only
+}
+
+TEST(AutoCompletePopupLayout, TheTypedPartIsTheBoldHeadAsTheNameSpellsIt) {
+  const TAutoCompleteRowLayout row = LayoutAutoCompleteRow(4, 300, "Phase_1", "Phase", "ph", FixedMeasure());
+  EXPECT_EQ(row.Head, "Ph");
+  EXPECT_EQ(row.Tail, "ase_1");
+  EXPECT_EQ(row.HeadX, 4);
+  EXPECT_EQ(row.TailX, 4 + 14 + 1);
+  EXPECT_EQ(row.Tag, "<Phase>");
+  const TAutoCompleteRowLayout other = LayoutAutoCompleteRow(0, 300, "InitialPhase_1", "", "ph", FixedMeasure());
+  EXPECT_EQ(other.Head, "");
+  EXPECT_EQ(other.Tail, "InitialPhase_1");
+  EXPECT_EQ(other.Tag, "");  // no information, no brackets
 }
 
 }  // namespace
