@@ -59,8 +59,7 @@ TAutoCompleteRowLayout LayoutAutoCompleteRow(int ALeft, int ARight, const std::s
   const int rowWidth = ARight - ALeft;
   if (rowWidth < gap + nameWidth + tagWidth) {
     const int excess = gap + nameWidth + tagWidth - rowWidth;
-    if (tagWidth < nameWidth)
-      name = ShortenToWidth(excess, name, AMeasure);
+    if (tagWidth < nameWidth) name = ShortenToWidth(excess, name, AMeasure);
     else {
       info = ShortenToWidth(excess, info, AMeasure);
       tag = acpl::Tag(info);
@@ -72,8 +71,7 @@ TAutoCompleteRowLayout LayoutAutoCompleteRow(int ALeft, int ARight, const std::s
       SameTextAscii(std::string_view(name).substr(0, AFixedText.size()), AFixedText)) {
     row.Head = name.substr(0, AFixedText.size());
     row.Tail = name.substr(AFixedText.size());
-  } else
-    row.Tail = name;
+  } else row.Tail = name;
   row.HeadX = ALeft;
   row.TailX = row.Head.empty() ? ALeft : ALeft + AMeasure.Bold(row.Head) + 1;
   // An empty information text takes the room of its brackets but shows nothing.

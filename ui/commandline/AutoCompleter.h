@@ -41,8 +41,8 @@ public:
   // The caret counts the characters in front of it; the selection's bounds are
   // only compared. The caller clears the results first; when nothing can be
   // completed they stay as they were.
-  void GetResults(const std::string& AInputText, std::int32_t ACaretPos, std::int32_t ASelStart,
-                  std::int32_t ASelEnd, TAutoCompleteResults& AResults) {
+  void GetResults(const std::string& AInputText, std::int32_t ACaretPos, std::int32_t ASelStart, std::int32_t ASelEnd,
+                  TAutoCompleteResults& AResults) {
     DoGetResults(AInputText, ACaretPos, ASelStart, ASelEnd, AResults);
   }
   virtual void RebuildThesaurus() = 0;
@@ -86,8 +86,8 @@ protected:
   // Exception "No Thesaurus assigned" or "No Interpreter assigned" without
   // them. A line beginning with one "_" (not "__") is completed without it and
   // LeftText gets it back.
-  void DoGetResults(const std::string& AInputText, std::int32_t ACaretPos, std::int32_t ASelStart,
-                    std::int32_t ASelEnd, TAutoCompleteResults& AResults) override;
+  void DoGetResults(const std::string& AInputText, std::int32_t ACaretPos, std::int32_t ASelStart, std::int32_t ASelEnd,
+                    TAutoCompleteResults& AResults) override;
 
 private:
   bool ShouldTrackObject(TQvxObject* AObject) const;

@@ -49,11 +49,11 @@ public:
     APainter->save();
     APainter->fillRect(AOption.rect, selected ? AOption.palette.highlight() : QBrush(kListBackground));
     const QFont plain = RowFont(false), bold = RowFont(true);
-    const TAutoCompleteRowLayout layout =
-        LayoutAutoCompleteRow(AOption.rect.left(), AOption.rect.right(), FPopup.Matches()[static_cast<std::size_t>(row)],
-                              FPopup.Infos()[static_cast<std::size_t>(row)], FPopup.FixedText(), MeasureOf(plain, bold));
-    const int baseline = AOption.rect.top() + (AOption.rect.height() + QFontMetrics(plain).ascent() -
-                                               QFontMetrics(plain).descent()) / 2;
+    const TAutoCompleteRowLayout layout = LayoutAutoCompleteRow(
+        AOption.rect.left(), AOption.rect.right(), FPopup.Matches()[static_cast<std::size_t>(row)],
+        FPopup.Infos()[static_cast<std::size_t>(row)], FPopup.FixedText(), MeasureOf(plain, bold));
+    const int baseline =
+        AOption.rect.top() + (AOption.rect.height() + QFontMetrics(plain).ascent() - QFontMetrics(plain).descent()) / 2;
     if (!layout.Head.empty()) {
       APainter->setFont(bold);
       APainter->setPen(Qt::black);
@@ -69,9 +69,7 @@ public:
     APainter->restore();
   }
 
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {0, FPopup.RowHeight()};
-  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, FPopup.RowHeight()}; }
 
 private:
   TFrmAutoComplete& FPopup;
@@ -108,7 +106,9 @@ TFrmAutoComplete::TFrmAutoComplete(QWidget* AParent)
 
 TFrmAutoComplete::~TFrmAutoComplete() = default;
 
-TAutoCompleteMeasure TFrmAutoComplete::Measure() const { return acp::MeasureOf(acp::RowFont(false), acp::RowFont(true)); }
+TAutoCompleteMeasure TFrmAutoComplete::Measure() const {
+  return acp::MeasureOf(acp::RowFont(false), acp::RowFont(true));
+}
 
 int TFrmAutoComplete::RowHeight() const { return QFontMetrics(acp::RowFont(false)).height() + 2; }
 
@@ -122,10 +122,8 @@ void TFrmAutoComplete::SetMatches(const std::vector<std::string>& AMatches, cons
 
 void TFrmAutoComplete::UpdatePopupData(const TAutoCompleteResults& AResults) {
   FFixedText = AResults.FixedText;
-  if (AResults.Count() > 0)
-    SetMatches(AResults.Matches, AResults.Infos);
-  else
-    CloseAndNotify();
+  if (AResults.Count() > 0) SetMatches(AResults.Matches, AResults.Infos);
+  else CloseAndNotify();
 }
 
 void TFrmAutoComplete::FocusDefaultControl() {
