@@ -85,9 +85,10 @@ TTabOutline ComputeTabOutline(double AX, double ATH, double AW, double AMid, dou
   TTabOutline outline;
   outline.DistanceBetweenTabs = c;
   const double x = AX, th = ATH, w = AW;
-  outline.Outer = {{x, 0}, {x + th + w, 0}, {x + 2 * th + w, AMid}, {x + th + w, ABottom}, {x, ABottom}, {x + th, AMid}};
-  outline.Inner = {{x + m, l},         {x + th + w - o, l},         {x + 2 * th + w - c, AMid},
-                   {x + th + w - o, ABottom - l}, {x + m, ABottom - l}, {x + th + c, AMid}};
+  outline.Outer = {{x, 0},       {x + th + w, 0}, {x + 2 * th + w, AMid}, {x + th + w, ABottom},
+                   {x, ABottom}, {x + th, AMid}};
+  outline.Inner = {{x + m, l},           {x + th + w - o, l}, {x + 2 * th + w - c, AMid}, {x + th + w - o, ABottom - l},
+                   {x + m, ABottom - l}, {x + th + c, AMid}};
   if (!ANotch) {
     outline.Outer.pop_back();
     outline.Inner.pop_back();

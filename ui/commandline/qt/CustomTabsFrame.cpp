@@ -70,9 +70,7 @@ TCustomTabsMeasure TframeCustomTabs::Measure() const {
   return {[plain, bold](const std::string& AText, bool ABold) {
             return QFontMetrics(ABold ? bold : plain).horizontalAdvance(ToQString(AText));
           },
-          [plain](const std::string& AText) {
-            return QFontMetrics(plain).boundingRect(ToQString(AText)).height();
-          }};
+          [plain](const std::string& AText) { return QFontMetrics(plain).boundingRect(ToQString(AText)).height(); }};
 }
 
 const QImage& TframeCustomTabs::Picture() {
@@ -95,16 +93,15 @@ void TframeCustomTabs::PaintTabs() {
     }
     FImage.fill(Qt::transparent);
     painter.drawImage(0, 0, FBackground);
-  } else
-    painter.fillRect(QRect(0, -1, width(), height() + 1), ctf::ToQColor(FStrip.BackgroundColor()));
+  } else painter.fillRect(QRect(0, -1, width(), height() + 1), ctf::ToQColor(FStrip.BackgroundColor()));
 
   const TCustomTabLayout layout = FStrip.Layout(height(), Measure());
   if (layout.CaptionWidth > 0) {
     painter.setFont(ctf::TabFont(font(), {}));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRectF(layout.CaptionLeft, FStrip.TabSpacing(), layout.CaptionWidth,
-                            height() - FStrip.TabSpacing()),
-                     Qt::AlignCenter, ToQString(FStrip.Caption()));
+    painter.drawText(
+        QRectF(layout.CaptionLeft, FStrip.TabSpacing(), layout.CaptionWidth, height() - FStrip.TabSpacing()),
+        Qt::AlignCenter, ToQString(FStrip.Caption()));
   }
   const double glossEnd = layout.Bottom + layout.PenWidth;
   const TCustomTabDrawing* active = nullptr;
