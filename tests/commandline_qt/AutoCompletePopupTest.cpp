@@ -2,7 +2,7 @@
 // the keys and clicks, where it stands, and its rows as drawn.
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(AutoCompletePopupQt, EnterTakesTheRowOtherKeysOnlyCloseAndResultsWithoutMatchesClose) {
   ASSERT_TRUE(FPopup->isVisible());
-  EXPECT_EQ(FPopup->List()->currentRow(), 0);
+  EXPECT_EQ(FPopup->CurrentRow(), 0);
   QTest::keyClick(FPopup->List(), Qt::Key_Down);
   EXPECT_TRUE(FPopup->isVisible());
   QTest::keyClick(FPopup->List(), Qt::Key_Return);
@@ -64,14 +64,14 @@ TEST_F(AutoCompletePopupQt, EnterTakesTheRowOtherKeysOnlyCloseAndResultsWithoutM
   EXPECT_EQ(FLog, (std::vector<std::string>{"close"}));
   // Tab's forwarding without a selected row tells nothing.
   FLog.clear();
-  FPopup->List()->setCurrentRow(-1);
+  FPopup->SetCurrentRow(-1);
   FPopup->SelectCurrentMatch();
   EXPECT_TRUE(FLog.empty());
 }
 
 TEST_F(AutoCompletePopupQt, ALeftClickTakesTheRowUnderItARightClickNothing) {
-  QListWidget& list = *FPopup->List();
-  const QPoint second = list.visualItemRect(list.item(1)).center();
+  QListView& list = *FPopup->List();
+  const QPoint second = FPopup->RowRect(1).center();
   QTest::mouseClick(list.viewport(), Qt::RightButton, {}, second);
   EXPECT_TRUE(FLog.empty());
   EXPECT_TRUE(FPopup->isVisible());
@@ -96,7 +96,7 @@ TEST_F(AutoCompletePopupQt, ItStandsAboveThePositionAndWithinTheParentsRightEdge
 }
 
 TEST_F(AutoCompletePopupQt, RowsShowTheTypedPartBoldTheRestNavyAndTheInformationGrey) {
-  FPopup->List()->setCurrentRow(-1);
+  FPopup->SetCurrentRow(-1);
   QApplication::processEvents();
   const QImage picture = FPopup->grab().toImage();
   int black = 0, navy = 0, grey = 0;

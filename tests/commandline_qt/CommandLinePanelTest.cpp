@@ -93,8 +93,9 @@ TEST_F(CommandLinePanelQt, TheTranscriptsFollowTheHistoriesAndUpAndDownWalkTheCo
 
   const std::string comment = FAll.GetCommand(0);
   const std::vector<std::pair<Qt::Key, std::string>> walk = {
-      {Qt::Key_Up, "echo Plate_2"}, {Qt::Key_Up, "no_such_command 1"}, {Qt::Key_Up, "echo Plate_1"},
-      {Qt::Key_Up, comment},        {Qt::Key_Up, comment},             {Qt::Key_Down, comment}};
+      {Qt::Key_Up, "echo Plate_2"}, {Qt::Key_Up, "no_such_command 1"},
+      {Qt::Key_Up, "echo Plate_1"}, {Qt::Key_Up, comment},
+      {Qt::Key_Up, comment},        {Qt::Key_Down, comment}};
   for (const auto& [key, shown] : walk) {
     Key(key);
     EXPECT_EQ(FPanel->Input().Text(), shown);

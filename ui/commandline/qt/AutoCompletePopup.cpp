@@ -3,7 +3,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -77,6 +78,23 @@ private:
 
 }  // namespace auto_complete_popup
 
+// The rows as a count only: the delegate draws them from the pop-up's lists,
+// so that thousands of matches cost no items.
+class TFrmAutoComplete::TRowModel : public QAbstractListModel {
+public:
+  explicit TRowModel(QObject* AParent) : QAbstractListModel(AParent) {}
+  int rowCount(const QModelIndex& AParent) const override { return AParent.isValid() ? 0 : FCount; }
+  QVariant data(const QModelIndex&, int) const override { return {}; }
+  void SetCount(int ACount) {
+    beginResetModel();
+    FCount = ACount;
+    endResetModel();
+  }
+
+private:
+  int FCount = 0;
+};
+
 namespace acp = auto_complete_popup;
 
 TFrmAutoComplete::TFrmAutoComplete(QWidget* AParent)
@@ -89,7 +107,9 @@ TFrmAutoComplete::TFrmAutoComplete(QWidget* AParent)
   resize(315, 152);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FMatchesList = new QListWidget(this);
+  FMatchesList = new QListView(this);
+  FRows = new TRowModel(this);
+  FMatchesList->setModel(FRows);
   FMatchesList->setObjectName(QStringLiteral("lbMatches"));
   FMatchesList->setItemDelegate(new acp::TRowDelegate(*this));
   FMatchesList->setUniformItemSizes(true);
@@ -116,9 +136,21 @@ void TFrmAutoComplete::SetMatches(const std::vector<std::string>& AMatches, cons
   FMatches = AMatches;
   FInfos = AInfos;
   FInfos.resize(FMatches.size());
-  FMatchesList->clear();
-  for (std::size_t k = 0; k < FMatches.size(); ++k) FMatchesList->addItem(QString());
+  FRows->SetCount(static_cast<int>(FMatches.size()));
 }
+
+int TFrmAutoComplete::CurrentRow() const { return FMatchesList->currentIndex().row(); }
+
+void TFrmAutoComplete::SetCurrentRow(int ARow) {
+  if (ARow < 0 || ARow >= FRows->rowCount(QModelIndex())) {
+    FMatchesList->setCurrentIndex(QModelIndex());
+    FMatchesList->clearSelection();
+    return;
+  }
+  FMatchesList->setCurrentIndex(FRows->index(ARow));
+}
+
+QRect TFrmAutoComplete::RowRect(int ARow) const { return FMatchesList->visualRect(FRows->index(ARow)); }
 
 void TFrmAutoComplete::UpdatePopupData(const TAutoCompleteResults& AResults) {
   FFixedText = AResults.FixedText;
@@ -128,7 +160,7 @@ void TFrmAutoComplete::UpdatePopupData(const TAutoCompleteResults& AResults) {
 
 void TFrmAutoComplete::FocusDefaultControl() {
   FMatchesList->setFocus();
-  FMatchesList->setCurrentRow(FMatches.empty() ? -1 : 0);
+  SetCurrentRow(FMatches.empty() ? -1 : 0);
 }
 
 void TFrmAutoComplete::ResizePopup() {
@@ -151,7 +183,7 @@ void TFrmAutoComplete::PopupAt(const QPoint& APosition) {
 }
 
 void TFrmAutoComplete::SelectCurrentMatch() {
-  const int row = FMatchesList->currentRow();
+  const int row = CurrentRow();
   if (FMatches.empty() || row < 0 || row >= static_cast<int>(FMatches.size())) return;
   FSelectedMatch = FMatches[static_cast<std::size_t>(row)];
   if (FOnSelectMatchHandler) FOnSelectMatchHandler(FSelectedMatch);
@@ -174,14 +206,14 @@ bool TFrmAutoComplete::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::MouseButtonPress) {
       if (static_cast<QMouseEvent*>(AEvent)->button() != Qt::LeftButton) return true;
       const int row = FMatchesList->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint()).row();
-      if (row >= 0) FMatchesList->setCurrentRow(row);
+      if (row >= 0) SetCurrentRow(row);
       SelectCurrentMatch();
       CloseAndNotify();
       return true;
     }
     if (AEvent->type() == QEvent::MouseMove) {
       const int row = FMatchesList->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint()).row();
-      FMatchesList->setCurrentRow(row);
+      SetCurrentRow(row);
       return false;
     }
   }

@@ -23,7 +23,7 @@
 #include "ui/commandline/AutoCompletePopupLayout.h"
 #include "ui/commandline/AutoCompleteResults.h"
 
-class QListWidget;
+class QListView;
 
 namespace qvx {
 
@@ -60,7 +60,11 @@ public:
   const std::vector<std::string>& Infos() const { return FInfos; }
   const std::string& SelectedMatch() const { return FSelectedMatch; }
   const std::string& FixedText() const { return FFixedText; }
-  QListWidget* List() const { return FMatchesList; }
+  QListView* List() const { return FMatchesList; }
+  // The selected row, -1 for none; another row selects it (-1 or beyond: none).
+  int CurrentRow() const;
+  void SetCurrentRow(int ARow);
+  QRect RowRect(int ARow) const;
   // The measure of the rows' font (plain and bold).
   TAutoCompleteMeasure Measure() const;
   int RowHeight() const;
@@ -71,7 +75,9 @@ protected:
 private:
   void SetMatches(const std::vector<std::string>& AMatches, const std::vector<std::string>& AInfos);
 
-  QListWidget* FMatchesList = nullptr;
+  class TRowModel;
+  QListView* FMatchesList = nullptr;
+  TRowModel* FRows = nullptr;
   std::vector<std::string> FMatches;
   std::vector<std::string> FInfos;
   std::string FSelectedMatch;

@@ -110,9 +110,9 @@ TfrCommandLine::TfrCommandLine(QWidget* AParent, bool AAllowPopOut) : TfrQvxFram
   layout->addWidget(FEditPanel);
 
   // The input line and the two transcripts, from the registry.
-  FCommandLineEditor = TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText},
-                                                                  {clefHighlighting})
-                           .Create();
+  FCommandLineEditor =
+      TCommandLineEditor_Virtual::GetEditorClass({clefSingleLine, clefEditable}, {clefHugeText}, {clefHighlighting})
+          .Create();
   FCommandLineEditor->SetIsSingleLine(true);
   QWidget& input = clp::Widget(*FCommandLineEditor);
   input.setObjectName(QStringLiteral("CommandLineEditor"));
@@ -134,7 +134,8 @@ TfrCommandLine::TfrCommandLine(QWidget* AParent, bool AAllowPopOut) : TfrQvxFram
   const TCommandLineEditorClass& transcripts = TCommandLineEditor_Virtual::GetEditorClass(
       {clefMultiLine}, {clefHighlighting, clefMixedHighlighting}, {clefHugeText});
   auto* hook = new clp::TMenuHook(*this, this);
-  for (auto [editor, page] : {std::pair{&FSessionCommandsViewer, FSessionPage}, {&FSuccessfulCommandsViewer, FHistoryPage}}) {
+  for (auto [editor, page] :
+       {std::pair{&FSessionCommandsViewer, FSessionPage}, {&FSuccessfulCommandsViewer, FHistoryPage}}) {
     *editor = transcripts.Create();
     (*editor)->SetReadOnly(true);
     QWidget& widget = clp::Widget(**editor);
@@ -186,7 +187,8 @@ void TfrCommandLine::BuildContextMenu() {
                              [this] { ExecuteAction_Copy(); });
   copy->addSeparator();
   FCopySuccessfulCommands = copy->addAction(ToQString(TranslateText("Successful commands")), this, [this] {
-    if (TCommandLineEditor_Virtual* editor = FocusedEditor(); editor && FInterpreter && FInterpreter->SuccessfulCommands())
+    if (TCommandLineEditor_Virtual* editor = FocusedEditor();
+        editor && FInterpreter && FInterpreter->SuccessfulCommands())
       editor->CopyAllSuccessfulCommandsFromSelection(*FInterpreter->SuccessfulCommands());
   });
   copy->addSeparator();
@@ -200,8 +202,8 @@ void TfrCommandLine::BuildContextMenu() {
   FMenu->addAction(ToQString(TranslateText("Select &all")), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                    [this] { ExecuteAction_SelectAll(); });
   FMenu->addSeparator();
-  FSaveAsTestcase = FMenu->addAction(ToQString(TranslateText("&Save as testcase")), this,
-                                     [this] { ExecuteAction_SaveAsTestcase(); });
+  FSaveAsTestcase =
+      FMenu->addAction(ToQString(TranslateText("&Save as testcase")), this, [this] { ExecuteAction_SaveAsTestcase(); });
   FMenu->addSeparator();
   FPopOutAction = FMenu->addAction(ToQString(TranslateText("&Pop out")), this, [this] { PopOut(); });
   FPopOutAction->setVisible(FAllowPopOut);
@@ -242,10 +244,8 @@ std::unique_ptr<TCommandLineEntity> TfrCommandLine::CommandEntity(const std::str
   const bool ok = AResult && AResult->Result();
   entity->Add<TCLA_Command>(AText, ANumber, ok, AResult ? AResult->ErrorPos() : 0);
   const std::string info = AResult ? AResult->AdditionalInfo() : std::string();
-  if (ok)
-    entity->Add<TCLA_Feedback>(info.empty() ? TranslateText("OK") : info, fkSuccess);
-  else
-    entity->Add<TCLA_Feedback>(info, fkError);
+  if (ok) entity->Add<TCLA_Feedback>(info.empty() ? TranslateText("OK") : info, fkSuccess);
+  else entity->Add<TCLA_Feedback>(info, fkError);
   if (GetHiddenSetting("REPORT_COMMAND_RUNTIME") && FInterpreter)
     entity->Add<TCLA_Feedback>(
         Format(TranslateText("Executed in %d ms"), {static_cast<std::int32_t>(FInterpreter->LastRunMilliSeconds())}),
@@ -253,10 +253,9 @@ std::unique_ptr<TCommandLineEntity> TfrCommandLine::CommandEntity(const std::str
   if (GetHiddenSetting("REPORT_COMMAND_RUNTIME_DETAILS") && AResult && !AResult->AdditionalComments().empty())
     entity->Add<TCLA_Feedback>(AResult->AdditionalComments(), fkComment);
   if (TQvxInterpreter::MeasureMemory() && FInterpreter)
-    entity->Add<TCLA_Feedback>(
-        Format(TranslateText("Peak private memory use: %d MB"),
-               {static_cast<std::int32_t>(FInterpreter->LastRunMaxMemUseBytes() / 1048576)}),
-        fkComment);
+    entity->Add<TCLA_Feedback>(Format(TranslateText("Peak private memory use: %d MB"),
+                                      {static_cast<std::int32_t>(FInterpreter->LastRunMaxMemUseBytes() / 1048576)}),
+                               fkComment);
   return entity;
 }
 
@@ -302,9 +301,8 @@ void TfrCommandLine::Initialize(TQvxInterpreter* AInterpreter, const std::string
             this,
             [this](TCommandHistory* AHistory, int AIndex) {
               FSessionCommandsViewer->BeginUpdate();
-              const int number = FInterpreter && FInterpreter->SuccessfulCommands()
-                                     ? FInterpreter->SuccessfulCommands()->Count()
-                                     : 0;
+              const int number =
+                  FInterpreter && FInterpreter->SuccessfulCommands() ? FInterpreter->SuccessfulCommands()->Count() : 0;
               AddSessionCommand(*AHistory, AIndex, number);
               FSessionCommandsViewer->EndUpdate();
               ShowSession();
@@ -381,8 +379,7 @@ TCommandLineEditor_Virtual* TfrCommandLine::FocusedEditor() const {
 }
 
 void TfrCommandLine::ExecuteAction_Copy() {
-  if (TCommandLineEditor_Virtual* editor = FocusedEditor(); editor && editor->SelLength() != 0)
-    editor->CopySelection();
+  if (TCommandLineEditor_Virtual* editor = FocusedEditor(); editor && editor->SelLength() != 0) editor->CopySelection();
 }
 
 void TfrCommandLine::ExecuteAction_Cut() {
@@ -438,15 +435,14 @@ bool TfrCommandLine::SaveAsTestcase(const std::string& AFileName) {
 
 void TfrCommandLine::PopOut() {
   if (!FPopOutWindow) {
-    FPopOutWindow = new QWidget(this, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                                          Qt::WindowCloseButtonHint);
+    FPopOutWindow = new QWidget(
+        this, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     FPopOutWindow->setObjectName(QStringLiteral("CommandLinePopout"));
     FPopOutWindow->setWindowTitle(ToQString(TranslateText("Command line")));
     FPopOutWindow->setMinimumSize(200, 200);
     FPopOutWindow->resize(500, 600);
     FPopOutWindow->setFont(font());
-    if (QWidget* main = ApplicationMainForm())
-      FPopOutWindow->move(main->geometry().center() - QPoint(250, 300));
+    if (QWidget* main = ApplicationMainForm()) FPopOutWindow->move(main->geometry().center() - QPoint(250, 300));
     auto* layout = new QVBoxLayout(FPopOutWindow);
     layout->setContentsMargins(0, 0, 0, 0);
     FPopOutCommandLine = new TfrCommandLine(FPopOutWindow, false);
@@ -454,8 +450,8 @@ void TfrCommandLine::PopOut() {
     FPopOutCommandLine->Initialize(FInterpreter, {}, nullptr);
     RestoreFormPlacement(FPopOutWindow, clp::kPopOutPlacement);
   }
-  for (TCommandLineEditor_Virtual* editor : {&FPopOutCommandLine->Input(), &FPopOutCommandLine->Session(),
-                                             &FPopOutCommandLine->History()})
+  for (TCommandLineEditor_Virtual* editor :
+       {&FPopOutCommandLine->Input(), &FPopOutCommandLine->Session(), &FPopOutCommandLine->History()})
     editor->SetSelLength(0);
   FPopOutWindow->show();
 }
@@ -560,8 +556,7 @@ void TfrCommandLine::UpdateAutoComplete(int AKey) {
     if (AKey != Qt::Key_Backspace && AKey != Qt::Key_Delete && AKey != Qt::Key_Space && AKey != Qt::Key_Left &&
         AKey != Qt::Key_Right)
       ShowInlineCompletion();
-  } else
-    FFrmAutoComplete->hide();
+  } else FFrmAutoComplete->hide();
 }
 
 void TfrCommandLine::PlacePopup(int AKey) {
