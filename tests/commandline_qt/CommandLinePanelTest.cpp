@@ -134,6 +134,14 @@ TEST_F(CommandLinePanelQt, CompletionShowsInlineAndEnterTakesItBeforeItRuns) {
   ASSERT_EQ(FAll.Count(), 2);  // after the version comment
   EXPECT_EQ(FAll.Last(), "echo Material_1");
 
+  // Tab takes it too, the caret after it.
+  FPanel->ClearCommandText();
+  Type("echo Mat");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(FPanel->Input().Text(), "echo Material");
+  EXPECT_EQ(FPanel->Input().CurrentCharacterPos(), 13);
+  EXPECT_EQ(FPanel->Input().SelLength(), 0);
+
   // A full stop takes the inline part and itself.
   FPanel->ClearCommandText();
   Type("echo Mat");
