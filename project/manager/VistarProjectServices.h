@@ -100,6 +100,10 @@ public:
 class IVistarAutoCompleter {
 public:
   virtual ~IVistarAutoCompleter() = default;
+  // The main window's switch of autocompletion; switching it on rebuilds the
+  // vocabulary (also when it was on).
+  virtual bool Enabled() const = 0;
+  virtual void SetEnabled(bool AValue) = 0;
 };
 
 // What the project manager asks of the main window that owns it (its owner

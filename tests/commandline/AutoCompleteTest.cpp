@@ -7,7 +7,16 @@
 #include "tests/support/AutoCompleteNamespace.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/ExplorerFixtures.h"
+#include <set>
+
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
+#include "storage/QueltoRegistry.h"
+#include "tests/support/ObjectFactories.h"
+#include "tests/support/ScopedRegistry.h"
 #include "ui/commandline/AutoCompleteInterpreter.h"
+#include "ui/commandline/AutoCompletePopupLayout.h"
+#include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/AutoCompleteObjectRegistry.h"
 #include "ui/commandline/AutoCompleteResultCache.h"
 #include "ui/commandline/AutoCompleteSearchStrategies.h"
@@ -381,6 +390,229 @@ TEST(AutoCompleteStrategies, FuzzyMatchesTakeTheInputsCharactersInOrder) {
   EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("anything", ""));
   EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phasé_1", "PÉ1") == false);  // only ASCII folds
   EXPECT_TRUE(TAutoCompleteSearchStrategyFuzzy::IsFuzzyMatch("Phasé_1", "pé1"));
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The autocompleter: one request through analysis, thesaurus and strategies
+
+TEST(AutoCompleteInline, TheContinuationIsWhatEveryMatchSharesAfterTheTypedWord) {
+  const struct {
+    const char* Word;
+    std::vector<std::string> Matches;
+    const char* Inline;
+  } cases[] = {
+      {"Ph", {"Phase_1", "Phase_2"}, "ase_"},
+      {"p", {"Phase", "phase"}, "hase"},  // letters compared ignoring case, the first match's kept
+      {"Pl", {}, ""},
+      {"Phase", {"Phase"}, ""},  // nothing beyond the word
+      {"Pl", {"Plate_1"}, "ate_1"},
+      {"a", {"a\xC3\xA9", "a\xC3\xA8"}, ""},  // never half a character
+      {"a", {"ab\xC3\xA9", "ab\xC3\xA9x"}, "b\xC3\xA9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExtractInline(c.Word, c.Matches), c.Inline) << c.Word;
+}
+
+class AutoCompleter : public ::testing::Test {
+protected:
+  AutoCompleter() {
+    FCompleter = std::make_unique<TQvxAutoCompleter>(
+        std::make_unique<TAutoCompleteThesaurus>(&TAutoCompleteObjectRegistryVistar::Class(),
+                                                 &TAutoCompleteTypeNameGenerator::Class()),
+        std::make_unique<TAutoCompleteInterpreter>(&FNs.Environment()));
+    FCompleter->SetEnabled(true);
+  }
+  TAutoCompleteResults Complete(const std::string& ALine, int ACaret, int ASelStart = 0, int ASelEnd = 0) {
+    TAutoCompleteResults results;
+    FCompleter->GetResults(ALine, ACaret, ASelStart, ASelEnd, results);
+    return results;
+  }
+  test::AutoCompleteNamespace FNs{30};
+  std::unique_ptr<TQvxAutoCompleter> FCompleter;
+};
+
+TEST_F(AutoCompleter, ExactPrefixMatchesComeFirstGiveTheInlineTextAndNoNameIsOfferedTwice) {
+  const TAutoCompleteResults r = Complete("echo Mat", 8);
+  EXPECT_EQ(r.LeftText, "echo ");
+  EXPECT_EQ(r.FixedText, "Mat");
+  EXPECT_EQ(r.InlineText, "erial");  // Material_1 .. Material_5, Materials, MaterialsX
+  ASSERT_GE(r.Count(), 7);
+  EXPECT_THAT(
+      std::vector<std::string>(r.Matches.begin(), r.Matches.begin() + 7),
+      ElementsAre("Material_1", "Material_2", "Material_3", "Material_4", "Material_5", "Materials", "MaterialsX"));
+  ASSERT_EQ(r.Infos.size(), r.Matches.size());
+  std::set<std::string> seen;
+  for (const std::string& name : r.Matches) EXPECT_TRUE(seen.insert(name).second) << name;
+
+  const TAutoCompleteResults phases = Complete("echo Ph", 7);
+  EXPECT_EQ(phases.InlineText, "ase");  // PhaseList, Phase_1 ..
+  const auto initial = std::find(phases.Matches.begin(), phases.Matches.end(), "InitialPhase_1");
+  ASSERT_NE(initial, phases.Matches.end());  // the fuzzy search's, after every prefix match
+  for (auto k = initial; k != phases.Matches.end(); ++k) EXPECT_FALSE(k->starts_with("Ph")) << *k;
+
+  // Only the fuzzy search finds "hs1": matches, but no inline text.
+  const TAutoCompleteResults fuzzy = Complete("echo hs1", 8);
+  EXPECT_GT(fuzzy.Count(), 0);
+  EXPECT_EQ(fuzzy.InlineText, "");
+}
+
+TEST_F(AutoCompleter, OneLeadingUnderscoreIsSetAsideAndGivenBackTwoAreKept) {
+  const TAutoCompleteResults one = Complete("_echo Mat", 9);
+  EXPECT_EQ(one.LeftText, "_echo ");
+  EXPECT_EQ(one.InlineText, "erial");
+  const TAutoCompleteResults plain = Complete("echo Mat", 8);
+  EXPECT_EQ(one.Matches, plain.Matches);
+  const TAutoCompleteResults two = Complete("__echo Mat", 10);
+  // "__echo" is a name of its own: the line is analysed as typed.
+  EXPECT_EQ(two.LeftText, "__echo ");
+  EXPECT_EQ(two.Matches, plain.Matches);
+}
+
+TEST_F(AutoCompleter, ASelectionGivesInlineTextWhereTheCaretDoesNot) {
+  // The caret inside "Phase": not at the end of the word.
+  EXPECT_EQ(Complete("echo Phase", 7).InlineText, "");
+  EXPECT_NE(Complete("echo Phase", 7, 7, 10).InlineText, "");
+}
+
+TEST_F(AutoCompleter, FollowsTheRegistryWhileSubscribedAndRebuildsOnEveryEnable) {
+  const auto offers = [&](const std::string& AName) {
+    const TAutoCompleteResults r = Complete("echo " + AName.substr(0, 4), 9);
+    return std::find(r.Matches.begin(), r.Matches.end(), AName) != r.Matches.end();
+  };
+  QvxPtr<test::TACPlate> pebble = test::CreateOutsideUndo<test::TACPlate>(*FNs.Manager(), "Pebble_1");
+  EXPECT_TRUE(offers("Pebble_1"));
+  pebble.reset();
+  EXPECT_FALSE(offers("Pebble_1"));
+
+  const int commands = FCompleter->Thesaurus()->CommandCount();
+  const int objects = FCompleter->Thesaurus()->ObservableCount();
+  FCompleter->SetEnabled(true);
+  FCompleter->SetEnabled(true);
+  EXPECT_EQ(FCompleter->Thesaurus()->CommandCount(), commands);
+  EXPECT_EQ(FCompleter->Thesaurus()->ObservableCount(), objects);
+  // Switched off it keeps its vocabulary and still answers.
+  FCompleter->SetEnabled(false);
+  EXPECT_TRUE(offers("Plate_1"));
+  EXPECT_EQ(FCompleter->Thesaurus()->ObservableCount(), objects);
+}
+
+TEST_F(AutoCompleter, DefaultObjectsAlwaysGiveTheirCommands) {
+  // A list the registry does not offer by name, as the environment's default object.
+  test::AutoCompleteNamespace ns(25);
+  ns.Environment().AddDefaultObject(ns.Structures.get());
+  TQvxAutoCompleter completer(std::make_unique<TAutoCompleteThesaurus>(&TAutoCompleteObjectRegistryVistar::Class(),
+                                                                       &TAutoCompleteTypeNameGenerator::Class()),
+                              std::make_unique<TAutoCompleteInterpreter>(&ns.Environment()));
+  EXPECT_EQ(completer.Thesaurus()->CommandCount(), 0);  // created disabled: nothing built
+  completer.SetEnabled(true);
+  TAutoCompleteCandidates commands;
+  completer.Thesaurus()->CreateCandidates(TAutoCompleteCommandSearchData(""), commands);
+  TAutoCompleteThesaurus listOnly(&TAutoCompleteObjectRegistryVistar::Class(),
+                                  &TAutoCompleteTypeNameGenerator::Class());
+  listOnly.AddObject(ns.Structures.get());
+  TAutoCompleteCandidates expected;
+  listOnly.CreateCandidates(TAutoCompleteCommandSearchData(""), expected);
+  for (const auto& [name, info] : expected) EXPECT_TRUE(commands.ContainsKey(name)) << name;
+}
+
+TEST_F(AutoCompleter, MissingPartsAreNamedAndTheFactoryFollowsTheStoredSwitch) {
+  TQvxAutoCompleter bare(nullptr, std::make_unique<TAutoCompleteInterpreter>(&FNs.Environment()));
+  TAutoCompleteResults results;
+  EXPECT_THROW(
+      {
+        try {
+          bare.GetResults("echo", 4, 0, 0, results);
+        } catch (const Exception& e) {
+          EXPECT_STREQ(e.what(), "No Thesaurus assigned");
+          throw;
+        }
+      },
+      Exception);
+  bare.SetThesaurus(std::make_unique<TAutoCompleteThesaurus>(&TAutoCompleteObjectRegistryVistar::Class(),
+                                                             &TAutoCompleteTypeNameGenerator::Class()));
+  bare.SetInterpreter(nullptr);
+  EXPECT_THROW(bare.GetResults("echo", 4, 0, 0, results), Exception);
+
+  test::ScopedRegistry registry;
+  TCommandHistory successful, all;
+  TQvxInterpreter interpreter(FNs.Manager(), {}, &successful, &all);
+  EXPECT_TRUE(TAutoCompleterFactory::CreateQvxAutoCompleter(&interpreter, &TAutoCompleteObjectRegistryVistar::Class(),
+                                                            &TAutoCompleteTypeNameGenerator::Class())
+                  ->Enabled());
+  // The project managers' factory, which the command line's start installs, makes the same.
+  const std::unique_ptr<IVistarAutoCompleter> managers = CreateVistarAutoCompleter(&interpreter);
+  EXPECT_NE(dynamic_cast<TQvxAutoCompleter*>(managers.get()), nullptr);
+  TQueltoRegistry::SetIsAutocompleteEnabled(false, AutoCompleteProductType());
+  EXPECT_FALSE(TAutoCompleterFactory::CreateQvxAutoCompleter(&interpreter, &TAutoCompleteObjectRegistryVistar::Class(),
+                                                             &TAutoCompleteTypeNameGenerator::Class())
+                   ->Enabled());
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The pop-up's geometry, with every character 6 pixels wide (bold 7)
+
+TAutoCompleteMeasure FixedMeasure() {
+  return {[](const std::string& AText) { return 6 * static_cast<int>(AText.size()); },
+          [](const std::string& AText) { return 7 * static_cast<int>(AText.size()); }};
+}
+
+TEST(AutoCompletePopupLayout, SizeFollowsTheRowsWithinItsLimits) {
+  const std::vector<std::string> three{"Plate_1", "Plate_2", "Plate_3"};
+  const TAutoCompletePopupSize small = AutoCompletePopupSize(three, {"", "", ""}, 16, FixedMeasure());
+  EXPECT_EQ(small.Height, 75);  // 3 x 16 + 20 = 68, raised
+  EXPECT_EQ(small.Width, 150);  // short names
+  const std::vector<std::string> twenty(20, "Plate_1");
+  EXPECT_EQ(AutoCompletePopupSize(twenty, std::vector<std::string>(20), 16, FixedMeasure()).Height, 150);  // 340
+  EXPECT_EQ(AutoCompletePopupSize({"Plate_1"}, {std::string(200, 'i')}, 16, FixedMeasure()).Width, 500);
+  // Between the limits: widest name + widest "<info>" + "   ... ".
+  EXPECT_EQ(AutoCompletePopupSize({"Plate_10", "P"}, {"Plate", std::string(20, 'x')}, 16, FixedMeasure()).Width,
+            6 * (8 + 22 + 7));
+}
+
+TEST(AutoCompletePopupLayout, ATooNarrowRowShortensTheLongerOfNameAndInformation) {
+  // The tag is the wider: the information is shortened and ends with "... ".
+  const TAutoCompleteRowLayout info =
+      LayoutAutoCompleteRow(0, 120, "Plate_1", "A rather long description", "", FixedMeasure());
+  EXPECT_EQ(info.Tail, "Plate_1");
+  ASSERT_TRUE(info.Tag.ends_with("... >")) << info.Tag;
+  EXPECT_EQ(info.TagX, 120 - 6 * static_cast<int>(info.Tag.size()));
+  EXPECT_LE(6 * (3 + 7) + 6 * static_cast<int>(info.Tag.size()), 120 + 6 * 4);
+  // The name is the wider: the name is shortened, the tag stays whole at the right edge.
+  const TAutoCompleteRowLayout name =
+      LayoutAutoCompleteRow(0, 100, "Phase_with_a_very_long_name", "Ph", "", FixedMeasure());
+  EXPECT_EQ(name.Tag, "<Ph>");
+  EXPECT_EQ(name.TagX, 100 - 24);
+  EXPECT_TRUE(name.Tail.ends_with("... ")) << name.Tail;
+  // Enough room: nothing changes.
+  EXPECT_EQ(LayoutAutoCompleteRow(0, 600, "Phase_1", "Phase", "", FixedMeasure()).Tail, "Phase_1");
+  // No cut makes it: the text stays.
+  EXPECT_EQ(ShortenToWidth(1000, "Phase", FixedMeasure()), "Phase");
+  EXPECT_EQ(ShortenToWidth(0, "Phase_1", FixedMeasure()), "Pha... ");  // the last 4 characters give the room
+  EXPECT_EQ(ShortenToWidth(0, "\xC3\xA9\xC3\xA9\xC3\xA9", FixedMeasure()), "\xC3\xA9... ");  // whole characters only
+}
+
+TEST(AutoCompletePopupLayout, TheTypedPartIsTheBoldHeadAsTheNameSpellsIt) {
+  const TAutoCompleteRowLayout row = LayoutAutoCompleteRow(4, 300, "Phase_1", "Phase", "ph", FixedMeasure());
+  EXPECT_EQ(row.Head, "Ph");
+  EXPECT_EQ(row.Tail, "ase_1");
+  EXPECT_EQ(row.HeadX, 4);
+  EXPECT_EQ(row.TailX, 4 + 14 + 1);
+  EXPECT_EQ(row.Tag, "<Phase>");
+  const TAutoCompleteRowLayout other = LayoutAutoCompleteRow(0, 300, "InitialPhase_1", "", "ph", FixedMeasure());
+  EXPECT_EQ(other.Head, "");
+  EXPECT_EQ(other.Tail, "InitialPhase_1");
+  EXPECT_EQ(other.Tag, "");  // no information, no brackets
 }
 
 }  // namespace

@@ -166,7 +166,10 @@ private:
   struct TCompleter : IVistarAutoCompleter {
     explicit TCompleter(ScopedVistarProjectResources* AOwner) : Owner(AOwner) {}
     ~TCompleter() override { Owner->Calls.push_back("AutoCompleter.Free"); }
+    bool Enabled() const override { return FEnabled; }
+    void SetEnabled(bool AValue) override { FEnabled = AValue; }
     ScopedVistarProjectResources* Owner;
+    bool FEnabled = false;
   };
 
   TVistarResultServicesFactory FPreviousResults;

@@ -25,6 +25,19 @@ struct TAutoCompleteResults {
   std::string RightText;
   std::vector<std::string> Matches;
   std::vector<std::string> Infos;
+
+  int Count() const { return static_cast<int>(Matches.size()); }
+  // Empties the four texts and both lists; IsCaretAtEndOfToken stays.
+  void Clear();
+  // The common continuation of the matches, when part of the line is selected
+  // or the caret ends the typed word; empty otherwise.
+  void ExtractInlineText(bool APartSelected);
 };
+
+// The continuation that every candidate shares after the typed word: the
+// candidates' common prefix (letters compared ignoring ASCII case, the first
+// candidate's characters kept) without the word's length; empty when it is
+// no longer than the word.
+std::string ExtractInline(const std::string& AInputWord, const std::vector<std::string>& ACandidates);
 
 }  // namespace qvx

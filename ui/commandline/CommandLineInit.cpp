@@ -2,7 +2,9 @@
 
 #include "core/HiddenSettings.h"
 #include "objects/SystemOfUnits.h"
+#include "project/manager/VistarProjectServices.h"
 #include "ui/commandline/AutoCompleteObjectRegistry.h"
+#include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
 
 namespace qvx {
@@ -15,9 +17,15 @@ void initializeCommandLine() {
   SetSuperscriptDigitsEnabled(!GetHiddenSetting("FORMAT_DISABLED"));
   // The lists autocompletion offers by name: the viewer's registry.
   TAutoCompleteObjectRegistryVistar::Class().RegisterClasses();
+  // Each project manager makes its completer over its interpreter through this.
+  SetVistarAutoCompleterFactory([](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
+    return TAutoCompleterFactory::CreateQvxAutoCompleter(AInterpreter, &TAutoCompleteObjectRegistryVistar::Class(),
+                                                         &TAutoCompleteTypeNameGenerator::Class());
+  });
 }
 
 void finalizeCommandLine() {
+  SetVistarAutoCompleterFactory({});
   ClearEditorClassRegistry();
   SetCommandLineFontName({});
   TAutoCompleteObjectRegistry_Virtual::ClearRegisteredClasses();
