@@ -14,8 +14,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/MessageBoxes.h"
+#include "core/Translate.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/PlotOutputDevices.h"
 #include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/qt/QtPainterCanvas.h"
@@ -160,6 +163,7 @@ private:
 
 TTreeDataForm::TTreeDataForm(QWidget* AOwner, std::unique_ptr<TRootTreeNodeInfo> ARoot)
     : QWidget(AOwner, Qt::Window), FRoot(std::move(ARoot)) {
+  setObjectName("TTreeDataForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   resize(646, 448);
@@ -203,9 +207,11 @@ TTreeDataForm::TTreeDataForm(QWidget* AOwner, std::unique_ptr<TRootTreeNodeInfo>
   setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FRoot->Description())));
   ResizeTreeColumns();
   FTreeMain->expandAll();
+  RestoreFormPlacement(this, "");
 }
 
 TTreeDataForm::~TTreeDataForm() {
+  SaveFormPlacement(this, "");
   // The view goes before the model and the tree it shows.
   delete FTreeMain;
   FTreeMain = nullptr;
@@ -231,8 +237,8 @@ void TTreeDataForm::CopyTree() {
 void TTreeDataForm::PrintTree() {
   try {
     FRoot->OutputToPrinter(*FormPrinter());
-  } catch (const std::exception&) {
-    // The print job reports its own errors; the window stays as it is.
+  } catch (const std::exception& AError) {
+    ShowErrorMessage(AError.what(), windowTitle().toStdString());
   }
 }
 
@@ -250,6 +256,7 @@ struct TFrmModelTable::TGridEntry final : TModelTableGrid {
 TFrmModelTable::TFrmModelTable(QWidget* AOwner, TVisualizationProject_Abstract* AProjectManager,
                                std::unique_ptr<TTabelDataModel> ATabelDataModel)
     : QWidget(AOwner, Qt::Window), FProjectManager(AProjectManager), FTabelDataModel(std::move(ATabelDataModel)) {
+  setObjectName("TFrmModelTable");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(TrText("Model information"));
@@ -283,9 +290,11 @@ TFrmModelTable::TFrmModelTable(QWidget* AOwner, TVisualizationProject_Abstract* 
   connect(FPrintAll, &QPushButton::clicked, this, [this] { PrintAllTables(); });
   connect(FClose, &QPushButton::clicked, this, [this] { close(); });
   BuildTables();
+  RestoreFormPlacement(this, "");
 }
 
 TFrmModelTable::~TFrmModelTable() {
+  SaveFormPlacement(this, "");
   // The grids show the data's tables: they go first.
   ClearTables();
 }
@@ -370,11 +379,16 @@ void TFrmModelTable::CopyTable() {
 }
 
 void TFrmModelTable::PrintTable() {
-  if (TTableGrid* grid = ShownGrid()) grid->OutputToPrinter({});
+  if (TTableGrid* grid = ShownGrid())
+    if (!grid->OutputToPrinter({})) ShowErrorMessage(TranslateText("Unable to print the table."), windowTitle().toStdString());
 }
 
 void TFrmModelTable::PrintAllTables() {
-  for (TTableGrid* grid : Grids()) grid->OutputToPrinter({});
+  for (TTableGrid* grid : Grids())
+    if (!grid->OutputToPrinter({})) {
+      ShowErrorMessage(TranslateText("Unable to print the table."), windowTitle().toStdString());
+      return;
+    }
 }
 
 }  // namespace qvx
