@@ -20,8 +20,8 @@ QApplication& PrintApplication() {
   static char name[] = "bench_analysis_qt";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* application = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                              : new QApplication(argc, argv);
+  static QApplication* application =
+      QApplication::instance() ? static_cast<QApplication*>(QApplication::instance()) : new QApplication(argc, argv);
   return *application;
 }
 

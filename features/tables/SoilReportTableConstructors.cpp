@@ -378,8 +378,8 @@ std::string TTableConstructorReportSoilMaterialPoints::GetElementCaption() const
 }
 
 TColumn* TTableConstructorReportSoilMaterialPoints::AddMaterialPointNumberColumn() {
-  auto column = MakeReportColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(ElementColumnDataList(), DataModel(),
-                                                                                   TReportNodePropIndex::rpiNodeNumber);
+  auto column = MakeReportColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
   column->SetHeader(GetElementCaption());
   SetIntegerSearch(*column);
   return AddColumn(std::move(column));

@@ -174,8 +174,8 @@ void TTabelDataModel::SaveToReportFile(int AIndex, const std::string& AFileName)
   WriteTable(AIndex, AFileName, FormattedTextToReportText);
 }
 
-void TTabelDataModel::AddTableToReport(TReportResultData& AReportResultData, int AIndex,
-                                       const std::string& AChapterNr, bool AConvertText) {
+void TTabelDataModel::AddTableToReport(TReportResultData& AReportResultData, int AIndex, const std::string& AChapterNr,
+                                       bool AConvertText) {
   Initialize(nullptr, AIndex);
   const std::string description = Format("%s %s", {AChapterNr, TableManager(AIndex)->Caption()});
   const std::string file = AReportResultData.WorkingDirectory() + ToValidFileName(description + ".TXT");

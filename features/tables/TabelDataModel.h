@@ -97,8 +97,7 @@ using TObjectListList = std::vector<std::unique_ptr<TObjectRowList>>;
 // A column whose items are the rows of a row list it does not own.
 class TObjectRowListColumn : public TColumn {
 public:
-  TObjectRowListColumn(const TColumnClasses& AClasses, const TObjectRowList* AList)
-      : TColumn(AClasses), FList(AList) {}
+  TObjectRowListColumn(const TColumnClasses& AClasses, const TObjectRowList* AList) : TColumn(AClasses), FList(AList) {}
   std::string ClassName() const override { return "TObjectRowListColumn"; }
   int GetCount() const override { return FList ? FList->Count() : 0; }
   const void* GetItems(int AIndex) const override { return FList->Items(AIndex); }

@@ -51,8 +51,9 @@ TTreeNodeInfo* TTreeNodeInfo::AddChild(std::unique_ptr<TTreeNodeInfo> ANode) {
 }
 
 void TTreeNodeInfo::DeleteChild(const TTreeNodeInfo* ANode) {
-  const auto found = std::find_if(FChildList.begin(), FChildList.end(),
-                                  [ANode](const std::unique_ptr<TTreeNodeInfo>& AChild) { return AChild.get() == ANode; });
+  const auto found =
+      std::find_if(FChildList.begin(), FChildList.end(),
+                   [ANode](const std::unique_ptr<TTreeNodeInfo>& AChild) { return AChild.get() == ANode; });
   if (found != FChildList.end()) FChildList.erase(found);
 }
 
@@ -135,8 +136,8 @@ void TCommentTreeNodeInfo::UserDraw(TCanvas& ACanvas, int AColumn, const TRect& 
   if (AColumn < 0 || AColumn >= static_cast<int>(Strings().size())) return;
   const int lineHeight = ACanvas.TextHeight(kHeightSample);
   int y = ARect.Top;
-  for (const std::string& line : WrapTextToWidth(ACanvas, Strings()[static_cast<std::size_t>(AColumn)],
-                                                 ARect.Right - ARect.Left)) {
+  for (const std::string& line :
+       WrapTextToWidth(ACanvas, Strings()[static_cast<std::size_t>(AColumn)], ARect.Right - ARect.Left)) {
     if (y >= ARect.Bottom) break;
     ACanvas.TextOut(ARect.Left, y, line);
     y += lineHeight;
@@ -262,8 +263,8 @@ void TRootTreeNodeInfo::PrintHeaderRow(TPrintJob& AJob, TTreeNodeInfo& ANode) {
   const int top = FOffsetY;
   const int bottom = top + Scaled(kRowHeight);
   PrintCells(AJob, ANode, top, bottom);
-  const std::array<TPoint, 4> border = {
-      TPoint{FOffsetX, bottom}, TPoint{FOffsetX, top}, TPoint{FRightOfPage, top}, TPoint{FRightOfPage, bottom}};
+  const std::array<TPoint, 4> border = {TPoint{FOffsetX, bottom}, TPoint{FOffsetX, top}, TPoint{FRightOfPage, top},
+                                        TPoint{FRightOfPage, bottom}};
   AJob.Canvas.Polyline(border);
   FOffsetY = bottom;
   SetBold(AJob.Canvas, false);

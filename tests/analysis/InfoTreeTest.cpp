@@ -171,10 +171,10 @@ TEST_F(InfoTreePrinting, ARowThatWouldReachTheFramesBottomStartsTheNextPage) {
     EXPECT_EQ(frame.PageNumber(), std::to_string(c.Pages));
     // The description heads every page after the first, bold, before the row.
     const std::vector<TCanvasCall>& calls = printer.PageCanvas.Calls;
-    const auto info = std::find_if(calls.begin(), calls.end(),
-                                   [](const TCanvasCall& ACall) { return ACall.Text == "Info"; });
-    const auto row = std::find_if(calls.begin(), calls.end(),
-                                  [](const TCanvasCall& ACall) { return ACall.Text == "Tall"; });
+    const auto info =
+        std::find_if(calls.begin(), calls.end(), [](const TCanvasCall& ACall) { return ACall.Text == "Info"; });
+    const auto row =
+        std::find_if(calls.begin(), calls.end(), [](const TCanvasCall& ACall) { return ACall.Text == "Tall"; });
     EXPECT_EQ(info != calls.end(), c.Pages == 2);
     if (info != calls.end()) {
       EXPECT_TRUE(info->FontStyle.Contains(TFontStyle::fsBold));

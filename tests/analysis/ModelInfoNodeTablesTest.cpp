@@ -42,7 +42,7 @@ TEST(InputNodeTable, EntriesNamingNoNodeGiveNoRow) {
   const TColumn& x = *data->TableManager(0)->ColumnList()[2];
   const TGenInfo& genInfo = *model.GenInfo();
   EXPECT_DOUBLE_EQ(x.GetAsDouble(0), genInfo.GetPresentationValueFromStorage(model.Nodes().Get(12).Coord().X,
-                                                                              TQuantityType_DataModel::qtdmDistance));
+                                                                             TQuantityType_DataModel::qtdmDistance));
   EXPECT_EQ(x.DataUnit(), genInfo.QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   EXPECT_EQ(data->TableManager(0)->ColumnList()[0]->DataUnit(), "");
 }
@@ -73,12 +73,14 @@ TEST(NodeFixityTable, TheColumnsFollowTheModelAndItsRotationFixities) {
     bool RotationAtNode1;
     std::vector<std::string> Headers;
   };
-  for (const TCase& c : {TCase{FakeVisualizationProject::ModelKind::TriangleStrip, true,
-                               {"Node", "Fixity_x#", "Fixity_y#", "Rotation fixity"}},
-                         TCase{FakeVisualizationProject::ModelKind::TriangleStrip, false,
-                               {"Node", "Fixity_x#", "Fixity_y#"}},
-                         TCase{FakeVisualizationProject::ModelKind::TwoTetrahedra, false,
-                               {"Node", "Fixity_x#", "Fixity_y#", "Fixity_z#"}}}) {
+  for (const TCase& c :
+       {TCase{FakeVisualizationProject::ModelKind::TriangleStrip,
+              true,
+              {"Node", "Fixity_x#", "Fixity_y#", "Rotation fixity"}},
+        TCase{FakeVisualizationProject::ModelKind::TriangleStrip, false, {"Node", "Fixity_x#", "Fixity_y#"}},
+        TCase{FakeVisualizationProject::ModelKind::TwoTetrahedra,
+              false,
+              {"Node", "Fixity_x#", "Fixity_y#", "Fixity_z#"}}}) {
     FakeVisualizationProject project(c.Kind);
     project.SetPhaseStepDescription("Phase 1, step 3");
     TDataModel& model = *project.GetDataModel();

@@ -77,7 +77,8 @@ TEST(TabelDataModel, DataCountsTheTablesThatHaveRows) {
     bool HasData;
     int WithData;
   };
-  for (const TCase& c : {TCase{{0}, false, 0}, TCase{{0, 0, 0}, false, 0}, TCase{{2, 0, 1}, true, 2}, TCase{{3}, true, 1}}) {
+  for (const TCase& c :
+       {TCase{{0}, false, 0}, TCase{{0, 0, 0}, false, 0}, TCase{{2, 0, 1}, true, 2}, TCase{{3}, true, 1}}) {
     std::vector<std::pair<std::string, int>> tables;
     for (int rows : c.Rows) tables.emplace_back("T", rows);
     auto data = Probe(tables);

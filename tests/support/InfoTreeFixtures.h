@@ -49,8 +49,7 @@ private:
   int FHeight = 0;
 };
 
-inline std::unique_ptr<TTreeNodeInfo> InfoRow(std::vector<std::string> ACells,
-                                              TTextType AType = TTextType::ttPlain) {
+inline std::unique_ptr<TTreeNodeInfo> InfoRow(std::vector<std::string> ACells, TTextType AType = TTextType::ttPlain) {
   return std::make_unique<TTreeNodeInfo>(std::move(ACells), AType);
 }
 
@@ -58,8 +57,8 @@ inline std::unique_ptr<TTreeNodeInfo> InfoRow(std::vector<std::string> ACells,
 // rows, "Comments" with a comment row, "Empty" without rows, and "Deep" with a
 // row that has a row of its own.
 inline std::unique_ptr<TTestRootTreeNodeInfo> MakeInfoTree(TVisualizationProject_Abstract* AProject = nullptr) {
-  auto root = std::make_unique<TTestRootTreeNodeInfo>("Model information", std::vector<std::int32_t>{300, 100, 50},
-                                                      AProject);
+  auto root =
+      std::make_unique<TTestRootTreeNodeInfo>("Model information", std::vector<std::int32_t>{300, 100, 50}, AProject);
   TTreeNodeInfo* bounds = root->AddChild(InfoRow({"Bounds", "Value"}));
   bounds->AddChild(InfoRow({"Min_x#", "0 m"}, TTextType::ttQuelto));
   bounds->AddChild(InfoRow({"Max_x#", "1.5*10^3# m"}, TTextType::ttQuelto));
@@ -76,11 +75,9 @@ inline std::unique_ptr<TTestRootTreeNodeInfo> MakeInfoTree(TVisualizationProject
 // One group "Rows" of ACount rows "Row <n>" / "<n> kN".
 inline std::unique_ptr<TTestRootTreeNodeInfo> MakeRowsTree(int ACount,
                                                            TVisualizationProject_Abstract* AProject = nullptr) {
-  auto root =
-      std::make_unique<TTestRootTreeNodeInfo>("Row information", std::vector<std::int32_t>{300, 100}, AProject);
+  auto root = std::make_unique<TTestRootTreeNodeInfo>("Row information", std::vector<std::int32_t>{300, 100}, AProject);
   TTreeNodeInfo* group = root->AddChild(InfoRow({"Rows", "Value"}));
-  for (int i = 1; i <= ACount; ++i)
-    group->AddChild(InfoRow({Format("Row %d", {i}), Format("%d kN", {i})}));
+  for (int i = 1; i <= ACount; ++i) group->AddChild(InfoRow({Format("Row %d", {i}), Format("%d kN", {i})}));
   return root;
 }
 

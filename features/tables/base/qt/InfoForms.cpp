@@ -106,7 +106,8 @@ public:
     APainter->save();
     // Groups are light green across every column; deeper rows show a strip at the left of the first.
     if (node->Level() == 1) APainter->fillRect(cell, GroupColor());
-    else if (AIndex.column() == 0) APainter->fillRect(QRect(cell.left(), cell.top(), TTreeDataForm::kStripWidth, cell.height()), GroupColor());
+    else if (AIndex.column() == 0)
+      APainter->fillRect(QRect(cell.left(), cell.top(), TTreeDataForm::kStripWidth, cell.height()), GroupColor());
     const auto column = static_cast<std::size_t>(AIndex.column());
     if (column < node->Strings().size()) {
       QFont font = AOption.font;
@@ -115,8 +116,8 @@ public:
       APainter->setPen(AOption.palette.color(QPalette::Text));
       TQtPainterCanvas canvas(*APainter);
       const std::string& text = node->Strings()[column];
-      const QRect content = AIndex.column() == 0 ? cell.adjusted(TTreeDataForm::kStripWidth + 4, 0, 0, 0)
-                                                 : cell.adjusted(4, 0, 0, 0);
+      const QRect content =
+          AIndex.column() == 0 ? cell.adjusted(TTreeDataForm::kStripWidth + 4, 0, 0, 0) : cell.adjusted(4, 0, 0, 0);
       const TRect rect{content.left(), content.top(), content.right() + 1, content.bottom() + 1};
       switch (node->GetTextType(AIndex.column())) {
         case TTextType::ttPlain: {
@@ -380,7 +381,8 @@ void TFrmModelTable::CopyTable() {
 
 void TFrmModelTable::PrintTable() {
   if (TTableGrid* grid = ShownGrid())
-    if (!grid->OutputToPrinter({})) ShowErrorMessage(TranslateText("Unable to print the table."), windowTitle().toStdString());
+    if (!grid->OutputToPrinter({}))
+      ShowErrorMessage(TranslateText("Unable to print the table."), windowTitle().toStdString());
 }
 
 void TFrmModelTable::PrintAllTables() {
