@@ -1,7 +1,9 @@
 #include "features/tables/TableDataInputNodes.h"
 
 #include <array>
-#include <unordered_set>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "core/Translate.h"
 #include "model/GenInfo.h"
@@ -34,13 +36,31 @@ const TNodeFixData& NodeFixRow(const void* AItem) {
   return *static_cast<const TNodeFixData*>(static_cast<const TObject*>(AItem));
 }
 
-// The numbers of a fixity list, for lookups by node number.
-std::unordered_set<std::int32_t> NumberSet(const TQvxIntegerList& AList) {
-  std::unordered_set<std::int32_t> numbers;
-  numbers.reserve(static_cast<std::size_t>(AList.Count()));
-  for (int i = 0; i < AList.Count(); ++i) numbers.insert(AList[i]);
-  return numbers;
-}
+// The fixed directions of each node number: a table by number for the numbers
+// 1 .. 4 × the node count (meshes number their nodes so), a hash for the rest.
+class TFixityFlags {
+public:
+  static constexpr std::uint8_t kX = 1, kY = 2, kZ = 4, kR = 8;
+  explicit TFixityFlags(std::int32_t ANodeCount)
+      : FTable(static_cast<std::size_t>(std::max(ANodeCount, 0)) * 4 + 1, 0) {}
+  void Mark(const TQvxIntegerList& AList, std::uint8_t AFlag) {
+    for (int i = 0; i < AList.Count(); ++i) {
+      const std::int32_t id = AList[i];
+      if (id > 0 && static_cast<std::size_t>(id) < FTable.size()) FTable[static_cast<std::size_t>(id)] |= AFlag;
+      else FOthers[id] |= AFlag;
+    }
+  }
+  std::uint8_t Of(std::int32_t AID) const {
+    if (AID > 0 && static_cast<std::size_t>(AID) < FTable.size()) return FTable[static_cast<std::size_t>(AID)];
+    if (FOthers.empty()) return 0;
+    const auto found = FOthers.find(AID);
+    return found == FOthers.end() ? 0 : found->second;
+  }
+
+private:
+  std::vector<std::uint8_t> FTable;
+  std::unordered_map<std::int32_t, std::uint8_t> FOthers;
+};
 
 }  // namespace table_data_input_nodes
 
@@ -192,9 +212,10 @@ void TTableDataNodeFixities::CreateColumns() {
   // rotation is asked of the fixity lists here.
   FHasRotFix = false;
   if (TDataModel* dataModel = DataModel()) {
-    const std::unordered_set<std::int32_t> rotations = NumberSet(dataModel->RotFix());
+    TFixityFlags rotations(dataModel->Nodes().Count());
+    rotations.Mark(dataModel->RotFix(), TFixityFlags::kR);
     for (const TNode& node : dataModel->Nodes())
-      if (rotations.count(node.ID())) {
+      if (rotations.Of(node.ID()) != 0) {
         FHasRotFix = true;
         break;
       }
@@ -214,18 +235,20 @@ void TTableDataNodeFixities::CreateColumns() {
 void TTableDataNodeFixities::FillRows() {
   TDataModel* dataModel = DataModel();
   if (!dataModel) return;
-  const std::unordered_set<std::int32_t> fixX = NumberSet(dataModel->FixationsX());
-  const std::unordered_set<std::int32_t> fixY = NumberSet(dataModel->FixationsY());
-  const std::unordered_set<std::int32_t> fixZ = NumberSet(dataModel->FixationsZ());
-  const std::unordered_set<std::int32_t> fixR = NumberSet(dataModel->RotFix());
+  TFixityFlags flags(dataModel->Nodes().Count());
+  flags.Mark(dataModel->FixationsX(), TFixityFlags::kX);
+  flags.Mark(dataModel->FixationsY(), TFixityFlags::kY);
+  flags.Mark(dataModel->FixationsZ(), TFixityFlags::kZ);
+  flags.Mark(dataModel->RotFix(), TFixityFlags::kR);
   TObjectRowList& rows = RowList(0);
   FHasRotFix = false;
   for (const TNode& node : dataModel->Nodes()) {
-    const std::int32_t id = node.ID();
-    const bool x = fixX.count(id) > 0, y = fixY.count(id) > 0, z = fixZ.count(id) > 0, r = fixR.count(id) > 0;
-    if (!(x || y || z || r)) continue;
+    const std::uint8_t fixed = flags.Of(node.ID());
+    if (fixed == 0) continue;
+    const bool r = (fixed & TFixityFlags::kR) != 0;
     FHasRotFix = FHasRotFix || r;
-    rows.Add(std::make_unique<TNodeFixData>(node, x, y, z, r));
+    rows.Add(std::make_unique<TNodeFixData>(node, (fixed & TFixityFlags::kX) != 0, (fixed & TFixityFlags::kY) != 0,
+                                            (fixed & TFixityFlags::kZ) != 0, r));
   }
 }
 

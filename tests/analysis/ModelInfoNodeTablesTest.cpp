@@ -127,3 +127,23 @@ TEST(NodeFixityTable, RotationFixitiesAloneAreListedWithEmptyDirections) {
 
 }  // namespace
 }  // namespace qvx::test
+
+namespace qvx::test {
+namespace {
+
+TEST(NodeFixityTable, NodesNumberedFarBeyondTheCountAreFoundToo) {
+  FakeVisualizationProject project(FakeVisualizationProject::ModelKind::TriangleStrip);
+  TDataModel& model = *project.GetDataModel();
+  model.FixationsX().Clear();
+  model.FixationsY().Clear();
+  model.RotFix().Clear();
+  const std::int32_t far = model.Nodes().Count() * 100;
+  model.Nodes().AddNode(far, 1, 1, 0);
+  model.FixationsY().AddArray({far, -7});
+  auto data = TTabelDataModel::Create<TTableDataNodeFixities>(&project);
+  ASSERT_EQ(data->RowList(0).Count(), 1);
+  EXPECT_EQ(Row(*data, 0), (std::vector<std::string>{std::to_string(far), "", "X"}));
+}
+
+}  // namespace
+}  // namespace qvx::test

@@ -91,8 +91,28 @@ TEST(InfoFormsEndToEnd, TheTreeFormShowsGroupsOnGreenAndCopiesAndPrintsEveryRow)
   EXPECT_TRUE(alive.isNull());
 }
 
+TEST(InfoFormsEndToEnd, ALongTreePrintsOnSeveralPagesEachHeadedByTheDescription) {
+  ScopedTempFolder folder;
+  const std::string pdf = folder.Path("rows.pdf");
+  TQtPagePrinter printer(pdf);
+  auto root = MakeRowsTree(200);
+  root->OutputToPrinter(printer);
+  const std::string text = PdfText(pdf);
+  const auto pages = std::count(text.begin(), text.end(), '\f');
+  EXPECT_GE(pages, 3);
+  for (const char* expected : {"Row 1 ", "Row 100 ", "Row 200 ", "200 kN"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  // The first page starts with the group, every later one with the description.
+  std::size_t descriptions = 0;
+  for (std::size_t at = text.find("Row information"); at != std::string::npos;
+       at = text.find("Row information", at + 1))
+    ++descriptions;
+  EXPECT_EQ(static_cast<long>(descriptions), pages - 1);
+}
+
 TEST(InfoFormsEndToEnd, ARootWithoutChildrenShowsItsDescriptionOnly) {
-  auto* form = new TTreeDataForm(nullptr, std::make_unique<TTestRootTreeNodeInfo>("Nothing here", std::vector<int>{100}));
+  auto* form =
+      new TTreeDataForm(nullptr, std::make_unique<TTestRootTreeNodeInfo>("Nothing here", std::vector<int>{100}));
   form->show();
   EXPECT_EQ(form->windowTitle(), "Nothing here");
   EXPECT_EQ(form->TreeMain().model()->rowCount(), 0);
@@ -116,9 +136,8 @@ protected:
   }
   void CreateColumns() override {
     for (int i = 0; i < NrTabels(); ++i)
-      AddTableColumn<TColumnDataAdaptortNodeFixities>(i, true, "Node", [](TColumnDataAdaptortNodeFixities& A) {
-        A.SetNodeFixPropIndex(TNodeFixPropIndex::nfID);
-      });
+      AddTableColumn<TColumnDataAdaptortNodeFixities>(
+          i, true, "Node", [](TColumnDataAdaptortNodeFixities& A) { A.SetNodeFixPropIndex(TNodeFixPropIndex::nfID); });
   }
   void FillRows() override {
     for (int i = 0; i < NrTabels(); ++i)
