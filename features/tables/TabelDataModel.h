@@ -213,4 +213,12 @@ private:
 // Makes model-information data of one kind for a project (the menus keep such references).
 using TTableDataModelClass = std::unique_ptr<TTabelDataModel> (*)(TVisualizationProject_Abstract* AProjectManager);
 
+// The class reference of the kind T: TableDataModelClass<TTableDataInputNodes>().
+template <class T>
+TTableDataModelClass TableDataModelClass() {
+  return [](TVisualizationProject_Abstract* AProjectManager) -> std::unique_ptr<TTabelDataModel> {
+    return TTabelDataModel::Create<T>(AProjectManager);
+  };
+}
+
 }  // namespace qvx

@@ -63,7 +63,10 @@ TEST(InputNodeTable, ANodeOutOfPlaceIsFoundByItsNumber) {
 
 TEST(InputNodeTable, ThreeDimensionalModelsHaveAZColumn) {
   FakeVisualizationProject project(FakeVisualizationProject::ModelKind::TwoTetrahedra);
-  auto data = TTabelDataModel::Create<TTableDataInputNodes>(&project);
+  // Made through its class reference, as the menus make it.
+  const TTableDataModelClass kind = TableDataModelClass<TTableDataInputNodes>();
+  std::unique_ptr<TTabelDataModel> data = kind(&project);
+  EXPECT_EQ(data->ClassName(), "TTableDataInputNodes");
   EXPECT_EQ(Headers(*data).back(), "Z");
 }
 
