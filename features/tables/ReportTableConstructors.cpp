@@ -1,5 +1,6 @@
 #include "features/tables/ReportTableConstructors.h"
 
+#include "features/tables/ReportColumnHelpers.h"
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "features/tables/base/TableContainerColumns.h"
@@ -18,26 +19,8 @@
 
 namespace qvx {
 
-namespace report_table_constructors {
-
-// A referrer column over the rows with a report adaptor showing AIndex.
-template <class TFormatter, class TUserInterface, class TAdaptor = TColumnDataAdaptorReport>
-std::unique_ptr<TReferrerColumn> MakeReportColumn(const TElementColumnDataList& ARows, TDataModel* ADataModel,
-                                                  TReportNodePropIndex AIndex) {
-  auto column = std::make_unique<TReferrerColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &ARows);
-  auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
-  adaptor->SetReportNodePropIndex(AIndex);
-  adaptor->SetDataModel(ADataModel);
-  return column;
-}
-
-std::unique_ptr<TColumnFilter> IntegerFilter(TColumn* AColumn) {
-  return std::make_unique<TIntegerColumnFilter>(AColumn);
-}
-
-}  // namespace report_table_constructors
-
-using namespace report_table_constructors;
+using report_columns::MakeReportColumn;
+using report_columns::SetIntegerSearch;
 
 // --- the report base -----------------------------------------------------------------------
 
@@ -81,9 +64,7 @@ void TTableConstructorReport::AddContourTypeColumns() {
 
 TColumn* TTableConstructorReport::AddContourTypeColumn(TContourType AContourType) {
   TDataModel* dataModel = DataModel();
-  int n = 1;
-  if (dataModel && AContourType == TContourType::ctStateParameter) n = dataModel->TotalUDSMStateParameterCount();
-  else if (dataModel && AContourType == TContourType::ctCalcParameter) n = dataModel->MaxNumberCalcParameters();
+  const int n = report_columns::ResultColumnCount(dataModel, AContourType);
   TColumn* last = nullptr;
   for (int k = 0; k < n; ++k) {
     if (IsSkipped(AContourType)) continue;
@@ -92,27 +73,7 @@ TColumn* TTableConstructorReport::AddContourTypeColumn(TContourType AContourType
     std::unique_ptr<TColumn> column;
     if (IsPlasticPointContourType(AContourType)) column = std::make_unique<TStringContainerColumn>(classes);
     else column = std::make_unique<TDoubleContainerColumn>(classes);
-    const auto unitOf = [&](TQuantityType_DataModel AType, const std::string& AText) {
-      if (AType != TQuantityType_DataModel::qtdmUndefined && dataModel->GenInfo())
-        return dataModel->GenInfo()->QuantityTypeToString(AType);
-      return AText;
-    };
-    if (dataModel && AContourType == TContourType::ctStateParameter) {
-      TStateParameterRec parameter;
-      TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
-      dataModel->GetStateParameterData(k, parameter, type);
-      column->SetHeader(parameter.Name);
-      column->SetDataUnit(unitOf(type, parameter.QuantityType));
-    } else if (dataModel && AContourType == TContourType::ctCalcParameter) {
-      std::string name, quantity;
-      TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
-      dataModel->GetCalcParameterData(k, name, quantity, type);
-      column->SetHeader(name);
-      column->SetDataUnit(unitOf(type, quantity));
-    } else {
-      column->SetHeader(ContourTypeCaptions()[AContourType]);
-      if (dataModel) column->SetDataUnit(dataModel->GetUnit(AContourType));
-    }
+    report_columns::SetResultHeader(*column, dataModel, AContourType, k, true, ContourTypeCaptions()[AContourType]);
     last = AddColumn(std::move(column));
     FContourTypeList->Add(AContourType);
   }
@@ -178,12 +139,9 @@ void TTableConstructorReportStructure::AfterFill() {
 TColumn* TTableConstructorReportStructure::AddStructureElementColumn() {
   auto column = MakeReportColumn<TStructureElementColumnFormatter, TElementColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeDescription);
-  column->SetHeader(TranslateText("Structural element"));
-  column->SetFilter(IntegerFilter(column.get()));
-  TColumnSearchData& search = column->SearchData();
-  search.SearchText = TranslateText("Structural element to find");
-  search.Caption = TranslateText("Find structural element");
-  search.SearchDataType = TSearchDataType::sdtInteger;
+  report_columns::SetElementSearch(*column, TranslateText("Structural element"),
+                                   TranslateText("Structural element to find"),
+                                   TranslateText("Find structural element"));
   TColumn* added = AddColumn(std::move(column));
   TableManager()->SetDefaultSearchColumn(added);
   return added;
@@ -202,8 +160,7 @@ TColumn* TTableConstructorReportStructure::AddNumberColumn() {
   auto column = MakeReportColumn<TStructureElementColumnFormatter, TFixedColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
   column->SetHeader(TranslateText(GetElementCaption()));
-  column->SetFilter(IntegerFilter(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  SetIntegerSearch(*column);
   return AddColumn(std::move(column));
 }
 
@@ -211,18 +168,12 @@ TColumn* TTableConstructorReportStructure::AddWallNumberColumn(const TWallColumn
   auto column = MakeReportColumn<TStructureElementColumnFormatter, TFixedColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiWallNodeNumber);
   column->SetHeader(TranslateText(AInfo.Name));
-  column->SetFilter(IntegerFilter(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  SetIntegerSearch(*column);
   return AddColumn(std::move(column));
 }
 
 TColumn* TTableConstructorReportStructure::AddLocalNumberColumn() {
-  auto column = MakeReportColumn<TFixedColumnFormatter, TFixedColumnUserInterface>(
-      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeLocalEnumeration);
-  column->SetHeader(TranslateText("Local number"));
-  column->SetFilter(IntegerFilter(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
-  return AddColumn(std::move(column));
+  return AddColumn(report_columns::MakeLocalNumberColumn(ElementColumnDataList(), DataModel()));
 }
 
 // --- elements --------------------------------------------------------------------------------
@@ -275,8 +226,7 @@ TColumn* TTableConstructorReportStructureNodes::AddContourTypeColumn(TContourTyp
   adaptor->SetContourType(AContourType);
   adaptor->SetStateParameterIndex(0);
   adaptor->SetSmoothingType(FSmoothingType);
-  column->SetHeader(ContourTypeCaptions()[AContourType]);
-  if (DataModel()) column->SetDataUnit(DataModel()->GetUnit(AContourType));
+  report_columns::SetResultHeader(*column, DataModel(), AContourType, 0, false, ContourTypeCaptions()[AContourType]);
   TColumn* added = AddColumn(std::move(column));
   MutableContourTypeList().Add(AContourType);
   return added;
@@ -334,14 +284,9 @@ TColumn* TTableConstructorReportStructureStressPoints::AddContourTypeColumn(TCon
   auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
   adaptor->SetContourType(AContourType);
   adaptor->SetStateParameterIndex(0);
-  column->SetHeader(ContourTypeCaptions()[AContourType]);
-  if (DataModel()) column->SetDataUnit(DataModel()->GetUnit(AContourType));
-  if (AContourType == TContourType::ctPlasticPoint) {
-    auto filter = std::make_unique<TEnumColumnFilter>(column.get());
-    for (int state : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16})
-      filter->AddValue(state, PlasticPointStateNames()[static_cast<TPlasticPointState>(state)]);
-    column->SetFilter(std::move(filter));
-  }
+  report_columns::SetResultHeader(*column, DataModel(), AContourType, 0, false, ContourTypeCaptions()[AContourType]);
+  if (AContourType == TContourType::ctPlasticPoint)
+    column->SetFilter(report_columns::CreatePlasticPointFilter(column.get()));
   TColumn* added = AddColumn(std::move(column));
   MutableContourTypeList().Add(AContourType);
   return added;

@@ -6,6 +6,7 @@
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "features/tables/CrossSectionSoilTable.h"
+#include "features/tables/ReportColumnHelpers.h"
 #include "features/tables/base/TableContainerColumns.h"
 #include "features/tables/base/TableFilters.h"
 #include "features/tables/base/TableManager.h"
@@ -28,16 +29,6 @@ namespace soil_report_table_constructors {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNoStateParameter = std::numeric_limits<double>::infinity();
 
-template <class TFormatter, class TUserInterface, class TAdaptor = TColumnDataAdaptorReport>
-std::unique_ptr<TReferrerColumn> MakeSoilColumn(const TElementColumnDataList& ARows, TDataModel* ADataModel,
-                                                TReportNodePropIndex AIndex) {
-  auto column = std::make_unique<TReferrerColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &ARows);
-  auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
-  adaptor->SetReportNodePropIndex(AIndex);
-  adaptor->SetDataModel(ADataModel);
-  return column;
-}
-
 const TElementColumnDataSoilElement& SoilRowOf(const void* AItem) {
   return *static_cast<const TElementColumnDataSoilElement*>(static_cast<const TElementColumnData*>(AItem));
 }
@@ -57,6 +48,8 @@ int CompareTexts(const TColumnDataAdaptorReport& AAdaptor, const void* AItem1, c
 }  // namespace soil_report_table_constructors
 
 using namespace soil_report_table_constructors;
+using report_columns::MakeReportColumn;
+using report_columns::SetIntegerSearch;
 
 // --- rows ---------------------------------------------------------------------------------------
 
@@ -205,21 +198,17 @@ void TTableConstructorReportSoilElement::AfterFill() {
 }
 
 TColumn* TTableConstructorReportSoilElement::AddSoilElementColumn() {
-  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+  auto column = MakeReportColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeDescription);
-  column->SetHeader(TranslateText("Soil element"));
-  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
-  TColumnSearchData& search = column->SearchData();
-  search.SearchText = TranslateText("Soil element to find");
-  search.Caption = TranslateText("Find soil element");
-  search.SearchDataType = TSearchDataType::sdtInteger;
+  report_columns::SetElementSearch(*column, TranslateText("Soil element"), TranslateText("Soil element to find"),
+                                   TranslateText("Find soil element"));
   TColumn* added = AddColumn(std::move(column));
   TableManager()->SetDefaultSearchColumn(added);
   return added;
 }
 
 TColumn* TTableConstructorReportSoilElement::AddMaterialColumn() {
-  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+  auto column = MakeReportColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeMatDescription);
   column->SetHeader(TranslateText("Material"));
   column->SetFilter(std::make_unique<TEnumColumnFilter>(column.get()));
@@ -233,7 +222,7 @@ TColumn* TTableConstructorReportSoilElement::AddHiddenMaterialColumn() {
 }
 
 TColumn* TTableConstructorReportSoilElement::AddClusterColumn() {
-  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
+  auto column = MakeReportColumn<TSoilElementColumnFormatter, TElementColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeCluster);
   column->SetHeader(TranslateText("Cluster"));
   column->SetFilter(std::make_unique<TEnumColumnFilter>(column.get()));
@@ -242,21 +231,15 @@ TColumn* TTableConstructorReportSoilElement::AddClusterColumn() {
 }
 
 TColumn* TTableConstructorReportSoilElement::AddNumberColumn() {
-  auto column = MakeSoilColumn<TSoilElementColumnFormatter, TFixedColumnUserInterface>(
+  auto column = MakeReportColumn<TSoilElementColumnFormatter, TFixedColumnUserInterface>(
       ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
   column->SetHeader(GetElementCaption());
-  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  SetIntegerSearch(*column);
   return AddColumn(std::move(column));
 }
 
 TColumn* TTableConstructorReportSoilElement::AddLocalNumberColumn() {
-  auto column = MakeSoilColumn<TFixedColumnFormatter, TFixedColumnUserInterface>(
-      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeLocalEnumeration);
-  column->SetHeader(TranslateText("Local number"));
-  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
-  return AddColumn(std::move(column));
+  return AddColumn(report_columns::MakeLocalNumberColumn(ElementColumnDataList(), DataModel()));
 }
 
 void TTableConstructorReportSoilElement::AddItemContourTypeColumns() {
@@ -274,44 +257,36 @@ template <class TAdaptor>
 TColumn* TTableConstructorReportSoilElement::AddResultColumn(TContourType AContourType, std::int32_t AIndex,
                                                              bool AAsParameter) {
   TDataModel* dataModel = DataModel();
-  auto column = MakeSoilColumn<TGroupedColumnFormatter, TDefaultColumnUserInterface, TAdaptor>(
+  auto column = MakeReportColumn<TGroupedColumnFormatter, TDefaultColumnUserInterface, TAdaptor>(
       ElementColumnDataList(), dataModel, TReportNodePropIndex::rpiData);
   auto* adaptor = static_cast<TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
   adaptor->SetContourType(AContourType);
   adaptor->SetStateParameterIndex(AIndex);
-  TGenInfo* genInfo = dataModel ? dataModel->GenInfo() : nullptr;
-  const auto unitOf = [&](TQuantityType_DataModel AType, const std::string& AText) {
-    if (AType != TQuantityType_DataModel::qtdmUndefined && genInfo) return genInfo->QuantityTypeToString(AType);
-    return AText;
-  };
-  if (AAsParameter && dataModel && AContourType == TContourType::ctStateParameter) {
-    TStateParameterRec parameter;
-    TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
-    dataModel->GetStateParameterData(AIndex, parameter, type);
-    column->SetHeader(parameter.Name);
-    column->SetDataUnit(unitOf(type, parameter.QuantityType));
-  } else if (AAsParameter && dataModel && AContourType == TContourType::ctCalcParameter) {
-    std::string name, quantity;
-    TQuantityType_DataModel type = TQuantityType_DataModel::qtdmUndefined;
-    dataModel->GetCalcParameterData(AIndex, name, quantity, type);
-    column->SetHeader(name);
-    column->SetDataUnit(unitOf(type, quantity));
-  } else {
-    column->SetHeader(ContourTypeReportNames()[AContourType]);
-    if (dataModel) column->SetDataUnit(dataModel->GetUnit(AContourType));
-  }
+  report_columns::SetResultHeader(*column, dataModel, AContourType, AIndex, AAsParameter,
+                                  ContourTypeReportNames()[AContourType]);
   if constexpr (std::is_same_v<TAdaptor, TColumnDataAdaptorReportSoilStresspoint>) {
     if (AContourType == TContourType::ctPlasticPoint)
-      column->SetFilter(TTableConstructorReportSoilStressPoints::CreatePlasticPointFilter(column.get()));
+      column->SetFilter(report_columns::CreatePlasticPointFilter(column.get()));
   }
   TColumn* added = AddColumn(std::move(column));
   MutableContourTypeList().Add(AContourType);
   return added;
 }
 
-// --- nodes -----------------------------------------------------------------------------------------
+template <class TAdaptor>
+TColumn* TTableConstructorReportSoilElement::AddResultColumns(
+    TContourType AContourType, int ACount, bool AAsParameter,
+    const std::function<void(TColumnDataAdaptorReport&)>& ASetUp) {
+  if (IsSkipped(AContourType)) return nullptr;
+  TColumn* last = nullptr;
+  for (int k = 0; k < ACount; ++k) {
+    last = AddResultColumn<TAdaptor>(AContourType, k, AAsParameter);
+    if (ASetUp) ASetUp(*static_cast<TColumnDataAdaptorReport*>(last->ColumnDataAdaptor()));
+  }
+  return last;
+}
 
-void TTableConstructorReportSoilNodes::CreateColumns() {
+void TTableConstructorReportSoilElement::AddPointColumns() {
   AddSoilElementColumn();
   AddHiddenMaterialColumn();
   AddClusterColumn();
@@ -320,21 +295,17 @@ void TTableConstructorReportSoilNodes::CreateColumns() {
   AddItemContourTypeColumns();
 }
 
+// --- nodes -----------------------------------------------------------------------------------------
+
+void TTableConstructorReportSoilNodes::CreateColumns() { AddPointColumns(); }
+
 std::string TTableConstructorReportSoilNodes::GetElementCaption() const { return TranslateText("Node"); }
 
 TColumn* TTableConstructorReportSoilNodes::AddContourTypeColumn(TContourType AContourType) {
-  TDataModel* dataModel = DataModel();
-  int n = 1;
-  if (dataModel && AContourType == TContourType::ctStateParameter) n = dataModel->TotalUDSMStateParameterCount();
-  else if (dataModel && AContourType == TContourType::ctCalcParameter) n = dataModel->MaxNumberCalcParameters();
-  if (IsSkipped(AContourType)) return nullptr;
-  TColumn* last = nullptr;
-  for (int k = 0; k < n; ++k) {
-    last = AddResultColumn<TColumnDataAdaptorReportSoilNode>(AContourType, k, true);
-    static_cast<TColumnDataAdaptorReport*>(last->ColumnDataAdaptor())
-        ->SetSmoothingType(SmoothingTypeFromBoolean(FSmoothed));
-  }
-  return last;
+  const TSmoothingType smoothing = SmoothingTypeFromBoolean(FSmoothed);
+  return AddResultColumns<TColumnDataAdaptorReportSoilNode>(
+      AContourType, report_columns::ResultColumnCount(DataModel(), AContourType), true,
+      [smoothing](TColumnDataAdaptorReport& AAdaptor) { AAdaptor.SetSmoothingType(smoothing); });
 }
 
 void TTableConstructorReportSoilNodes::ReserveRows(const TSoilElem& AFirst, int AElementCount) {
@@ -355,32 +326,16 @@ void TTableConstructorReportSoilNodes::AddElementRows(TSoilElem* ASoilElement, T
 
 std::unique_ptr<TEnumColumnFilter> TTableConstructorReportSoilStressPoints::CreatePlasticPointFilter(
     TReferrerColumn* AColumn) {
-  auto filter = std::make_unique<TEnumColumnFilter>(AColumn);
-  for (int state : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16})
-    filter->AddValue(state, PlasticPointStateNames()[static_cast<TPlasticPointState>(state)]);
-  return filter;
+  return report_columns::CreatePlasticPointFilter(AColumn);
 }
 
-void TTableConstructorReportSoilStressPoints::CreateColumns() {
-  AddSoilElementColumn();
-  AddHiddenMaterialColumn();
-  AddClusterColumn();
-  AddNumberColumn();
-  AddLocalNumberColumn();
-  AddItemContourTypeColumns();
-}
+void TTableConstructorReportSoilStressPoints::CreateColumns() { AddPointColumns(); }
 
 std::string TTableConstructorReportSoilStressPoints::GetElementCaption() const { return TranslateText("Stress point"); }
 
 TColumn* TTableConstructorReportSoilStressPoints::AddContourTypeColumn(TContourType AContourType) {
-  TDataModel* dataModel = DataModel();
-  int n = 1;
-  if (dataModel && AContourType == TContourType::ctStateParameter) n = dataModel->TotalUDSMStateParameterCount();
-  else if (dataModel && AContourType == TContourType::ctCalcParameter) n = dataModel->MaxNumberCalcParameters();
-  if (IsSkipped(AContourType)) return nullptr;
-  TColumn* last = nullptr;
-  for (int k = 0; k < n; ++k) last = AddResultColumn<TColumnDataAdaptorReportSoilStresspoint>(AContourType, k, true);
-  return last;
+  return AddResultColumns<TColumnDataAdaptorReportSoilStresspoint>(
+      AContourType, report_columns::ResultColumnCount(DataModel(), AContourType), true);
 }
 
 void TTableConstructorReportSoilStressPoints::ReserveRows(const TSoilElem& AFirst, int AElementCount) {
@@ -423,23 +378,17 @@ std::string TTableConstructorReportSoilMaterialPoints::GetElementCaption() const
 }
 
 TColumn* TTableConstructorReportSoilMaterialPoints::AddMaterialPointNumberColumn() {
-  auto column = MakeSoilColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(ElementColumnDataList(), DataModel(),
-                                                                                   TReportNodePropIndex::rpiNodeNumber);
+  auto column = MakeReportColumn<TDefaultColumnFormatter, TFixedColumnUserInterface>(
+      ElementColumnDataList(), DataModel(), TReportNodePropIndex::rpiNodeNumber);
   column->SetHeader(GetElementCaption());
-  column->SetFilter(std::make_unique<TIntegerColumnFilter>(column.get()));
-  column->SearchData().SearchDataType = TSearchDataType::sdtInteger;
+  SetIntegerSearch(*column);
   return AddColumn(std::move(column));
 }
 
 TColumn* TTableConstructorReportSoilMaterialPoints::AddContourTypeColumn(TContourType AContourType) {
-  TDataModel* dataModel = DataModel();
-  const int n = dataModel && AContourType == TContourType::ctCalcParameter ? dataModel->MaxNumberCalcParameters() : 1;
-  if (IsSkipped(AContourType)) return nullptr;
-  TColumn* last = nullptr;
-  for (int k = 0; k < n; ++k)
-    last = AddResultColumn<TColumnDataAdaptorReportSoilMaterialpoint>(AContourType, k,
-                                                                      AContourType == TContourType::ctCalcParameter);
-  return last;
+  const bool calculated = AContourType == TContourType::ctCalcParameter;
+  return AddResultColumns<TColumnDataAdaptorReportSoilMaterialpoint>(
+      AContourType, report_columns::ResultColumnCount(DataModel(), AContourType, false), calculated);
 }
 
 void TTableConstructorReportSoilMaterialPoints::AddElementRows(TSoilElem* ASoilElement, TCluster*) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,14 @@ protected:
   // contour type's column header say; appended with its list entry.
   template <class TAdaptor>
   TColumn* AddResultColumn(TContourType AContourType, std::int32_t AIndex, bool AAsParameter);
+  // ACount result columns of the contour type (none where it is skipped),
+  // each adaptor then set up by ASetUp; the last one, or null.
+  template <class TAdaptor>
+  TColumn* AddResultColumns(TContourType AContourType, int ACount, bool AAsParameter,
+                            const std::function<void(TColumnDataAdaptorReport&)>& ASetUp = {});
+  // The columns of the node and stress-point tables: element, hidden material,
+  // cluster, number, local number, then the item's contour types.
+  void AddPointColumns();
 };
 
 class TTableConstructorReportSoilNodes : public TTableConstructorReportSoilElement {

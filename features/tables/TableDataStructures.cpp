@@ -4,6 +4,7 @@
 
 #include "core/QvxIntegerList.h"
 #include "features/tables/ReportTableConstructors.h"
+#include "features/tables/TableDataInputNodes.h"
 #include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
 #include "model/GenInfo.h"
@@ -252,6 +253,9 @@ void TTableDataStructures::LoadFromXML(const pugi::xml_node& ARoot) {
 
 void initializeTables() {
   registerModelTableData();
+  // The column names of the model-information tables, in the program body's order.
+  RegisterInputNodeColumnNames();
+  RegisterNodeFixityColumnNames();
   TVisualizationDataManager::Register(
       TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
       [](TVisualizationProject_Abstract* AProjectManager) {
@@ -261,6 +265,8 @@ void initializeTables() {
 
 void finalizeTables() {
   TVisualizationDataManager::Unregister("TTableDataStructures");
+  UnregisterNodeFixityColumnNames();
+  UnregisterInputNodeColumnNames();
   unregisterModelTableData();
 }
 

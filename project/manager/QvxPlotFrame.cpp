@@ -43,7 +43,28 @@ void TQvxPlotFrame::SetPlotFrameParameters(const std::string& ADescription, bool
   FPageNumber = "0";
 }
 
-TRect TQvxPlotFrame::DrawFrame(TFrameType) {
+void TQvxPlotFrame::SetTableFrameParameters(double AMultiplierX, double AMultiplierY,
+                                            const std::string& AProjectDescription, const std::string& AOutput,
+                                            std::int32_t APageWidth, std::int32_t APageHeight, TDateTime ADate,
+                                            ICanvas* ACanvas) {
+  FMultiplierX = AMultiplierX;
+  FMultiplierY = AMultiplierY;
+  FPrinterPageWidth = APageWidth;
+  FPrinterPageHeight = APageHeight;
+  FCanvas = ACanvas;
+  if (FCanvas != nullptr) FCanvas->SetBrushStyle(TBrushStyle::bsClear);
+  FProjectDescription = AProjectDescription;
+  FDate = ADate;
+  FPageNumber = "0";
+  FOutput = AOutput;
+}
+
+TRect TQvxPlotFrame::DrawFrame(TFrameType AFrameType) {
+  if (AFrameType == TFrameType::ftTableFrame) {
+    // 7 mm at the resolution the multiplier stands for (printer pixels × 1.2 / 96).
+    const std::int32_t t = RoundToInt(FMultiplierX * 96.0 / 1.2 * kMarginCm / kCmPerInch);
+    return {t, t, FPrinterPageWidth - t, FPrinterPageHeight - t};
+  }
   const std::int32_t m = MarginPixels();
   return {m, FPrinterPageHeight - m, FPrinterPageWidth - m, m};
 }

@@ -61,10 +61,24 @@ public:
   void SetPlotFrameParameters(const std::string& ADescription, bool APrintProjectDirectory, TDateTime ADate,
                               std::int32_t AResolution, std::int32_t APageHeight, std::int32_t APageWidth,
                               std::int32_t AColorDepth, ICanvas* ACanvas);
+  // The page of a printed table: the lengths of its header (multipliers of the
+  // printer's pixels), the project description, the name of the printed item,
+  // the page size and the date; the page number becomes "0".
+  void SetTableFrameParameters(double AMultiplierX, double AMultiplierY, const std::string& AProjectDescription,
+                               const std::string& AOutput, std::int32_t APageWidth, std::int32_t APageHeight,
+                               TDateTime ADate, ICanvas* ACanvas);
+  // The page number the frame shows.
+  void SetPageNumber(std::int32_t AValue) { FPageNumber = std::to_string(AValue); }
+  // A negative step hides the step.
+  void SetStepNr(std::int32_t AValue) { FStepNr = AValue; }
+  double MultiplierX() const { return FMultiplierX; }
+  double MultiplierY() const { return FMultiplierY; }
+  const std::string& Output() const { return FOutput; }
   // Draws the frame of the kind and returns the rectangle left for the plot. A
   // plot frame's rectangle is (left, lower edge, right, upper edge): its second
   // coordinate is the larger page y. This class draws nothing for any kind and
-  // leaves the page inside the margins; the printing side overrides it.
+  // leaves the page inside the margins; the printing side overrides it. The
+  // rectangle of a table frame is (left, top, right, bottom), top above bottom.
   virtual TRect DrawFrame(TFrameType AFrameType);
 
   const std::string& ProjectDescription() const { return FProjectDescription; }
@@ -112,6 +126,9 @@ private:
   std::int32_t FTopMargin = 0;
   std::int32_t FRightMargin = 0;
   std::int32_t FBottomMargin = 0;
+  double FMultiplierX = 1.0;
+  double FMultiplierY = 1.0;
+  std::string FOutput;
 };
 
 }  // namespace qvx

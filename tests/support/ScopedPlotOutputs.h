@@ -70,6 +70,7 @@ public:
     Log.push_back("EndDoc");
     FPrinting = false;
   }
+  void NewPage() override { Log.push_back("NewPage"); }
   bool Printing() const override { return FPrinting; }
   TCanvas& Canvas() override {
     if (OutOfMemory) throw std::bad_alloc();

@@ -71,6 +71,8 @@ public:
   virtual void BeginDoc() = 0;
   // Ends the document; nothing when none is open.
   virtual void EndDoc() = 0;
+  // Starts the next page of the open document (the canvas stays valid).
+  virtual void NewPage() {}
   virtual bool Printing() const = 0;
   virtual TCanvas& Canvas() = 0;
   virtual int PageWidth() const = 0;

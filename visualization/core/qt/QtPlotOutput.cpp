@@ -209,6 +209,10 @@ void TQtPagePrinter::EndDoc() {
   }
 }
 
+void TQtPagePrinter::NewPage() {
+  if (FPainter) Printer().newPage();
+}
+
 TCanvas& TQtPagePrinter::Canvas() {
   if (!FCanvas) throw Exception("Not printing");
   return *FCanvas;

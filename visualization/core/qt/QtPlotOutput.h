@@ -70,6 +70,7 @@ public:
   // Raises Exception "Cannot print to "%s"" when the printer or file does not take the document.
   void BeginDoc() override;
   void EndDoc() override;
+  void NewPage() override;
   bool Printing() const override { return FCanvas != nullptr; }
   // Raises Exception "Not printing" outside a document.
   TCanvas& Canvas() override;
