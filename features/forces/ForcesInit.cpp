@@ -1,6 +1,7 @@
 #include "features/forces/ForcesInit.h"
 
 #include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/StructuralForcesCenterLine.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -12,11 +13,15 @@ UnitGuard guard;
 void initializeForces() {
   if (!forces_init::guard.Enter()) return;
   RegisterCenterLineCriteriaClasses();
+  RegisterStructuralForcesCenterLineClasses();
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();
+  SetPrimarySubdivisionCount(0);
+  SetSecondarySubdivisionCount(0);
 }
 
 }  // namespace qvx

@@ -86,6 +86,7 @@ inline std::unique_ptr<TDataModel> MakeBox(
     const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& ACluster) {
   auto model = CreateDataModel();
   BuildBoxModel(*model, ASize, AMaterials, ACluster);
+  model->InitializeXZDiagonal();
   return model;
 }
 }  // namespace pile_fixtures
@@ -103,7 +104,7 @@ struct TColumnsBox {
         if (AColumns[i] == std::pair<int, int>{X, Y}) return static_cast<std::int32_t>(i + 2);
       return 1;
     });
-    SetGeometryBounds(*Model);
+    Model->InitializeXZDiagonal();
   }
   std::vector<TSoilElem*> All() const {
     std::vector<TSoilElem*> elements;
@@ -145,6 +146,17 @@ struct TPileBox {
     Filter.NameCandidates(Model());
   }
   TDataModel& Model() const { return *Project.GetDataModel(); }
+  // The next step: every stress and the pore pressure times the factor, the
+  // project told of the step change.
+  void NextStep(double AFactor) {
+    TStressRec& s = Fields.Sigma0;
+    for (double* v : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx}) *v *= AFactor;
+    for (TQvxPointRec& g : Fields.SigmaGradient) g = AFactor * g;
+    Fields.P0 *= AFactor;
+    Fields.PGradient *= AFactor;
+    Fields.Install(Results.Last());
+    Project.OnStepChanged().Notify(&Model(), 1, 2);
+  }
 };
 
 // The box with the wall slab x in [1, 2]; the wall is cluster 2.
