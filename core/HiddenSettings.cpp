@@ -121,6 +121,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "USE_LEGACY_MATERIALS",
       "USE_NEW_KERNEL",
       "USE_NEW_MESHER",
+      "VISTAR_DEBUG_WRITE_CENTER_LINES",
       "VISTAR_EXPERIMENTAL_PLOTS",
       "VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR",
       "VISTAR_HIDE_PHREATIC_LEVEL_PP",

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <fstream>
 #include <unordered_set>
+
+#include <pugixml.hpp>
 
 #include "core/HiddenSettings.h"
 #include "core/QvxTasks.h"
@@ -21,6 +24,8 @@
 #include "project/TypeInfoRegisters.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -40,6 +45,35 @@ TCrossSectionPoints LineAround(const R& APoint, const R& ADirection, const TOpti
     return TCrossSectionPoints::Create2DCSPoints(APoint - ADirection, APoint + ADirection, true);
   const double h = AHalfWidth.GetValue();
   return TCrossSectionPoints::Create2DCSPoints(APoint - h * ADirection, APoint + h * ADirection, false);
+}
+
+// Every element of that exact name below the node, depth first in document order.
+std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string_view(child.name()) == AName) found.push_back(child);
+    for (const pugi::xml_node& inner : FindNodes(child, AName)) found.push_back(inner);
+  }
+  return found;
+}
+
+pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName) {
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string_view(child.name()) == AName) return child;
+    if (pugi::xml_node inner = FindNode(child, AName)) return inner;
+  }
+  return {};
+}
+
+double ReadFloatAttribute(const pugi::xml_node& ANode, const char* AName) {
+  const pugi::xml_attribute attribute = ANode.attribute(AName);
+  if (!attribute) return 0;
+  double value = 0;
+  if (!TryStrToFloat(attribute.value(), value, InvariantFormatSettings()))
+    throw EConvertError(Format("'%s' is not a valid floating point value of %s", {attribute.value(), AName}));
+  return value;
 }
 
 }  // namespace sf_center_line
@@ -355,6 +389,26 @@ double TStructuralForcesSegment::MeasureRadius(const R& APoint, TOffsetDirection
   return best == Infinity ? 0.0 : best;
 }
 
+void TStructuralForcesSegment::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLineSegment");
+  SavePointToXML(node, FPoints[0], "Point0");
+  SavePointToXML(node, FPoints[1], "Point1");
+  node.append_attribute("Radius0").set_value(DoubleToXmlText(FRadii[0]).c_str());
+  node.append_attribute("Radius1").set_value(DoubleToXmlText(FRadii[1]).c_str());
+  SavePointToXML(node, FLocalAxes[0], "Axis1");
+  SavePointToXML(node, FLocalAxes[1], "Axis2");
+  SavePointToXML(node, FLocalAxes[2], "Axis3");
+}
+
+void TStructuralForcesSegment::LoadFromXML(const pugi::xml_node& AElement) {
+  const R p0 = LoadPointFromXML(AElement, "Point0"), p1 = LoadPointFromXML(AElement, "Point1");
+  const double r0 = ReadFloatAttribute(AElement, "Radius0"), r1 = ReadFloatAttribute(AElement, "Radius1");
+  const TLocalAxes axes{
+      {LoadPointFromXML(AElement, "Axis1"), LoadPointFromXML(AElement, "Axis2"), LoadPointFromXML(AElement, "Axis3")}};
+  SetGeometry(p0, p1, axes, r0, r1);
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
 // --- TCenterLineSegment2D ----------------------------------------------------------------------------------
 
 TCenterLineSegment2D::TCenterLineSegment2D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
@@ -610,6 +664,32 @@ void TStructuralForcesCenterLine::SetIsVisible(bool AValue) {
   if (FOnInvalidated) FOnInvalidated->Notify();
 }
 
+void TStructuralForcesCenterLine::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLine");
+  node.append_attribute("CenterLineUID").set_value(FCenterLineUniqueID.AsText().c_str());
+  pugi::xml_node segments = node.append_child("CenterLineSegments");
+  for (const auto& segment : FSegments) segment->SaveToXML(segments);
+}
+
+void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisualizationProject_Abstract* AProject,
+                                              bool AUseSmoothing) {
+  if (const pugi::xml_attribute id = ANode.attribute("CenterLineUID"))
+    FCenterLineUniqueID = TUniqueID::FromText(id.value());
+  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments");
+  if (!list) return;
+  const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
+  const bool is3D = model && model->Is3D();
+  for (const pugi::xml_node& element : FindNodes(list, "CenterLineSegment")) {
+    std::unique_ptr<TStructuralForcesSegment> segment;
+    if (is3D)
+      segment =
+          std::make_unique<TCenterLineSegment3D>(AProject, AUseSmoothing, TOptional<TVector4d>{}, nullptr, nullptr);
+    else segment = std::make_unique<TCenterLineSegment2D>(AProject, AUseSmoothing, nullptr, nullptr);
+    segment->LoadFromXML(element);
+    AddSegment(std::move(segment));
+  }
+}
+
 bool TStructuralForcesCenterLine::IsCalculated() const {
   return std::all_of(FSegments.begin(), FSegments.end(), [](const auto& S) { return S->IsCalculated(); });
 }
@@ -682,6 +762,62 @@ void TStructuralForcesCenterLines::WalkSegments(const TSegmentVisitor& AVisitor)
 
 void TStructuralForcesCenterLines::CalculateCenterlines() {
   WalkSegments([](TStructuralForcesSegment& ASegment) { ASegment.CrossSection(); });
+  if (GetHiddenSetting("VISTAR_DEBUG_WRITE_CENTER_LINES"))
+    for (TStructuralForcesCenterLine* line : FItems)
+      WriteCenterLineDebugFile(*line, CenterLineDebugFileName(line->Name()));
+}
+
+void TStructuralForcesCenterLines::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLines");
+  for (const TStructuralForcesCenterLine* line : FItems) line->SaveToXML(node);
+}
+
+void TStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& AParent, TQvxObjectManager* AObjectManager,
+                                               TVisualizationProject_Abstract* AProject, bool AUseSmoothing) {
+  const pugi::xml_node list = FindNode(AParent, "CenterLines");
+  if (!list) return;
+  // Everything is read before anything joins the list.
+  std::vector<QvxPtr<TStructuralForcesCenterLine>> lines;
+  for (const pugi::xml_node& element : FindNodes(list, "CenterLine")) {
+    QvxPtr<TStructuralForcesCenterLine> line = TStructuralForcesCenterLine::Create(AObjectManager);
+    line->LoadFromXML(element, AProject, AUseSmoothing);
+    lines.push_back(std::move(line));
+  }
+  for (QvxPtr<TStructuralForcesCenterLine>& line : lines) Add(line.release());
+}
+
+std::string CenterLineDebugFileName(const std::string& AName) {
+  std::string name = AName;
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool plain =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' || c == '-' || c == '.';
+    if (!plain) c = '_';
+  }
+  return Format("%s.debug.txt", {name});
+}
+
+void WriteCenterLineDebugFile(TStructuralForcesCenterLine& ACenterLine, const std::string& AFileName) {
+  std::string text = "\xEF\xBB\xBF" + Format("Centerline Name =  %s", {ACenterLine.Name()}) + "\r\n";
+  for (const auto& segment : ACenterLine.Segments()) {
+    const TBaseCrossSection* primary = segment->CurrentCrossSection();
+    if (!primary) continue;
+    for (const TCrossSectionSoilElem* polygon : primary->CrossSectionSoilElemList())
+      for (int i = 0; i < polygon->NrPoints(); ++i) {
+        const TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
+        const TBaseCrossSection* section = segment->SecondaryCrossSectionOf(point);
+        if (!section) continue;
+        const R& p = point->Coord();
+        const R &a = section->StartPoint(), &b = section->EndPoint(), &c = section->P3();
+        text += Format("SC at {%e %e %e}: {%e %e %e}, {%e %e %e} {%e %e %e}",
+                       {p.X, p.Y, p.Z, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z}) +
+                "\r\n";
+      }
+  }
+  std::ofstream file(AFileName, std::ios::binary | std::ios::trunc);
+  if (!file) throw EInOutError(Format("Cannot create file \"%s\".", {AFileName}));
+  file << text;
+  if (!file) throw EInOutError(Format("Cannot write file \"%s\".", {AFileName}));
 }
 
 bool TStructuralForcesCenterLines::CalcMinMax(double& AMinValue, double& AMaxValue) {

@@ -35,6 +35,10 @@
 #include "objects/QvxObservableObjectList.h"
 #include "runtime/Enum.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace qvx {
 
 class TCenterLine;
@@ -121,6 +125,13 @@ public:
   virtual std::unique_ptr<TStructuralForcesSegment> Clone() const = 0;
   // The direction in which values of the contour type are drawn at the segment.
   virtual TQvxPointRec GetVisualizationNormal(TContourType AContourType);
+
+  // One element "CenterLineSegment" under AParent: "Point0", "Point1", the
+  // attributes "Radius0" and "Radius1" ("INF" while not measured), "Axis1" to "Axis3".
+  void SaveToXML(pugi::xml_node& AParent) const;
+  // Reads the element written so (missing parts read as 0) and must be cut
+  // anew; EConvertError for a number that is none.
+  void LoadFromXML(const pugi::xml_node& AElement);
 
   // The radius measured across the segment at the point: the nearest boundary
   // of the structure farther than MeshDiag · 1e-7; 0 with none.
@@ -264,6 +275,13 @@ public:
   void GenerateSegments(const TCenterLine& ACenterLine, TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
                         const TOptional<TVector4d>& ACrossSection, const TSoilElemFilter* APrimaryFilter,
                         const TSoilElemFilter* ASecondaryFilter, bool AUseEndPointsOnly);
+  // "CenterLine" with the attribute "CenterLineUID" and the element
+  // "CenterLineSegments" holding the segments.
+  void SaveToXML(pugi::xml_node& AParent) const;
+  // Reads the identity and appends the segments of the element (3D segments
+  // when the project's model is 3D), without filters.
+  void LoadFromXML(const pugi::xml_node& ANode, TVisualizationProject_Abstract* AProject, bool AUseSmoothing);
+
   // Takes the segment; its invalidations raise the line's OnInvalidated.
   void AddSegment(std::unique_ptr<TStructuralForcesSegment> ASegment);
   // A new line of the same class in the same manager with clones of the segments; visible.
@@ -333,7 +351,16 @@ public:
   // Every segment of every line in order; the walk flag is reset also on failure.
   void WalkSegments(const TSegmentVisitor& AVisitor);
   bool IsSegmentWalkInProgress() const { return FIsSegmentWalkInProgress; }
-  // Computes every segment not yet calculated.
+  // One element "CenterLines" under AParent with each line.
+  void SaveToXML(pugi::xml_node& AParent) const;
+  // Appends the lines of the first "CenterLines" below AParent (none without
+  // one); on an error nothing is appended.
+  void LoadFromXML(const pugi::xml_node& AParent, TQvxObjectManager* AObjectManager,
+                   TVisualizationProject_Abstract* AProject, bool AUseSmoothing);
+
+  // Computes every segment not yet calculated; with the toggle
+  // VISTAR_DEBUG_WRITE_CENTER_LINES each line is dumped to "<name>.debug.txt"
+  // in the current folder.
   void CalculateCenterlines();
   // The extremes of the sample values of all segments (calculated first);
   // false, writing nothing, for no lines and inside a walk with lines to calculate.
@@ -346,6 +373,13 @@ private:
   TCenterLineEvent FOnStructuralForcesCLDeleted{this};
   TCenterLineEvent FOnStructuralForcesCLAdded{this};
 };
+
+// The file name of a line's debug dump: its name with every character other
+// than a letter, digit, "_", "-" or "." made "_", and ".debug.txt".
+std::string CenterLineDebugFileName(const std::string& AName);
+// A UTF-8 text (byte-order mark, CR LF) with the line's name and, per sample
+// point, its position and the three points of its secondary cross section.
+void WriteCenterLineDebugFile(TStructuralForcesCenterLine& ACenterLine, const std::string& AFileName);
 
 // Unit start and end: the centre line's class.
 void RegisterStructuralForcesCenterLineClasses();

@@ -6,8 +6,11 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -20,6 +23,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 
 namespace qvx {
@@ -354,4 +358,122 @@ TEST_F(CentreLines, TheListTellsOfItsLinesAndGivesTheExtremes) {
 }
 
 }  // namespace structural_forces_center_line_test
+}  // namespace qvx
+
+namespace qvx {
+namespace structural_forces_xml_test {
+
+using namespace qvx::test;
+using R = TQvxPointRec;
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+struct CentreLinesXml : structural_forces_center_line_test::CentreLines {
+  TPileBox Box;
+  // Two lines of one and two segments, the first measured.
+  TStructuralForcesCenterLines Saved{true};
+  CentreLinesXml() {
+    auto first = Line({{1.5, 1.5, 0.5}, {1.5, 1.5, 2.5}});
+    auto second = Line({{1.3, 1.5, 0}, {1.3, 1.5, 1}, {1.4, 1.6, 3}});
+    Saved.Add(TStructuralForcesCenterLine::CreateFrom(&Manager, &Box.Project, *first, false, &Box.Filter, &Box.Filter)
+                  .release());
+    Saved.Add(
+        TStructuralForcesCenterLine::CreateFrom(&Manager, &Box.Project, *second, false, nullptr, nullptr).release());
+    Saved.Items(0)->Segments()[0]->CrossSection();
+  }
+};
+
+TEST_F(CentreLinesXml, WhatIsSavedLoadsBackAppendedAndUncut) {
+  pugi::xml_document document;
+  pugi::xml_node view = document.append_child("View");
+  Saved.SaveToXML(view);
+  // Loading appends to what the list holds.
+  TStructuralForcesCenterLines loaded(true);
+  auto other = Line({{1.5, 1.5, 0}, {1.5, 1.5, 3}});
+  loaded.Add(TStructuralForcesCenterLine::CreateFrom(&Manager, *other).release());
+  loaded.LoadFromXML(document, &Manager, &Box.Project, false);
+  ASSERT_EQ(loaded.Count(), 3);
+  for (int l = 0; l < 2; ++l) {
+    const TStructuralForcesCenterLine& saved = *Saved.Items(l);
+    const TStructuralForcesCenterLine& back = *loaded.Items(l + 1);
+    EXPECT_EQ(back.CenterLineUniqueID(), saved.CenterLineUniqueID());
+    ASSERT_EQ(back.Segments().size(), saved.Segments().size());
+    for (std::size_t s = 0; s < saved.Segments().size(); ++s) {
+      const TStructuralForcesSegment& a = *saved.Segments()[s];
+      const TStructuralForcesSegment& b = *back.Segments()[s];
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(b.GetPoint(i), a.GetPoint(i));
+        EXPECT_EQ(b.GetRadius(i), a.GetRadius(i));
+      }
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(b.LocalAxes()[k], a.LocalAxes()[k]);
+      EXPECT_EQ(b.PrimaryFilter(), nullptr);
+      EXPECT_TRUE(b.IsIntersectionInvalid());
+      auto* b3 = dynamic_cast<const TCenterLineSegment3D*>(&b);
+      ASSERT_NE(b3, nullptr);
+      EXPECT_FALSE(b3->CrossSectionPlane().HasValue());
+      EXPECT_FALSE(b3->InitializeAsInfinite());
+    }
+  }
+  // A radius not measured yet comes back as not measured.
+  EXPECT_EQ(loaded.Items(2)->Segments()[0]->GetRadius(0), Inf);
+  EXPECT_NE(loaded.Items(1)->Segments()[0]->GetRadius(0), Inf);
+}
+
+TEST_F(CentreLinesXml, MissingPartsReadAsZeroAndBadNumbersAddNothing) {
+  const struct {
+    const char* Name;
+    const char* Xml;
+    int Lines;
+  } cases[] = {
+      {"no list", "<View/>", 0},
+      {"no segments", "<View><CenterLines><CenterLine/></CenterLines></View>", 1},
+      {"bare segment",
+       "<View><CenterLines><CenterLine><CenterLineSegments><CenterLineSegment><Point1><Z>2</Z></Point1>"
+       "</CenterLineSegment></CenterLineSegments></CenterLine></CenterLines></View>",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(c.Xml));
+    TStructuralForcesCenterLines list(true);
+    list.LoadFromXML(document, &Manager, &Box.Project, false);
+    ASSERT_EQ(list.Count(), c.Lines);
+    if (c.Lines && !list.Items(0)->Segments().empty()) {
+      const TStructuralForcesSegment& segment = *list.Items(0)->Segments()[0];
+      EXPECT_EQ(segment.GetPoint(0), (R{0, 0, 0}));
+      EXPECT_EQ(segment.GetPoint(1), (R{0, 0, 2}));
+      EXPECT_EQ(segment.GetRadius(0), 0);
+      EXPECT_TRUE(list.Items(0)->CenterLineUniqueID().IsEmpty());
+    }
+  }
+  pugi::xml_document bad;
+  ASSERT_TRUE(
+      bad.load_string("<View><CenterLines><CenterLine/><CenterLine><CenterLineSegments><CenterLineSegment "
+                      "Radius0=\"wide\"/></CenterLineSegments></CenterLine></CenterLines></View>"));
+  TStructuralForcesCenterLines list(true);
+  EXPECT_THROW(list.LoadFromXML(bad, &Manager, &Box.Project, false), EConvertError);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {
+  EXPECT_EQ(CenterLineDebugFileName("../up/Pile 1"), ".._up_Pile_1.debug.txt");
+  EXPECT_EQ(CenterLineDebugFileName("Wall-2.a"), "Wall-2.a.debug.txt");
+  ScopedTempFolder folder;
+  const std::string uncut = folder.Path("uncut.txt"), cut = folder.Path("cut.txt");
+  WriteCenterLineDebugFile(*Saved.Items(1), uncut);
+  WriteCenterLineDebugFile(*Saved.Items(0), cut);
+  const auto read = [](const std::string& APath) {
+    std::ifstream file(APath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string name = "Centerline Name =  " + Saved.Items(1)->Name() + "\r\n";
+  EXPECT_EQ(read(uncut), "\xEF\xBB\xBF" + name);
+  const std::string text = read(cut);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\nSC at {"); at != std::string::npos; at = text.find("\r\nSC at {", at + 1))
+    ++lines;
+  EXPECT_GT(lines, 2u);
+}
+
+}  // namespace structural_forces_xml_test
 }  // namespace qvx
