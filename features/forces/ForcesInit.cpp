@@ -14,10 +14,13 @@ void initializeForces() {
   if (!forces_init::guard.Enter()) return;
   RegisterCenterLineCriteriaClasses();
   RegisterStructuralForcesCenterLineClasses();
+  // Every view's centre-line holder gets an owning list of these lines.
+  TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  TStructuralForcesCenterLinesList::SetFactory({});
   UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();
   SetPrimarySubdivisionCount(0);

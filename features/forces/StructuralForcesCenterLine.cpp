@@ -715,7 +715,19 @@ TStructuralForcesCenterLine* TStructuralForcesCenterLines::Items(int AIndex) con
 int TStructuralForcesCenterLines::Add(TStructuralForcesCenterLine* ALine) {
   FItems.push_back(ALine);
   FOnStructuralForcesCLAdded.Notify(ALine);
+  NotifyAdded(ALine);
   return Count() - 1;
+}
+
+void TStructuralForcesCenterLines::SetContourType(TContourType AContourType) {
+  for (TStructuralForcesCenterLine* line : FItems)
+    for (const auto& segment : line->Segments()) segment->SampleEvaluator().SetContourType(AContourType);
+}
+
+void TStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& AParent, TStructuralForcesCenterLinesList*,
+                                               TVisualizationProject_Abstract* AProject, bool AUseSmoothing) {
+  // The lines join no object manager: a view's lines are not objects of the command language.
+  LoadFromXML(AParent, static_cast<TQvxObjectManager*>(nullptr), AProject, AUseSmoothing);
 }
 
 void TStructuralForcesCenterLines::Delete(int AIndex) {

@@ -34,6 +34,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "objects/QvxObservableObjectList.h"
 #include "runtime/Enum.h"
+#include "visualization/core/CenterLineVisualizationData.h"
 
 namespace pugi {
 class xml_node;
@@ -318,8 +319,9 @@ private:
 // The start and end of each segment, in order.
 TArray2<TSegment> GetSegments(const TStructuralForcesCenterLine& ACenterLine);
 
-// The structural-forces centre lines of a view or table, owning them or not.
-class TStructuralForcesCenterLines : public TObject {
+// The structural-forces centre lines of a view or table, owning them or not:
+// what a view's centre-line holder makes through the installed factory.
+class TStructuralForcesCenterLines : public TStructuralForcesCenterLinesList {
 public:
   using TCenterLineEvent = TMulticastEvent<TStructuralForcesCenterLine*>;
   using TSegmentVisitor = std::function<void(TStructuralForcesSegment&)>;
@@ -333,8 +335,10 @@ public:
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TStructuralForcesCenterLine* Items(int AIndex) const;
-  // Added event; an owning list takes the line.
+  // Added events (this list's and the holder's); an owning list takes the line.
   int Add(TStructuralForcesCenterLine* ALine);
+  void AddCenterLine(TStructuralForcesCenterLine* ACenterLine) override { Add(ACenterLine); }
+  void SetContourType(TContourType AContourType) override;
   // Deleted event, then an owning list frees the line.
   void Delete(int AIndex);
   void Clear();
@@ -352,7 +356,10 @@ public:
   void WalkSegments(const TSegmentVisitor& AVisitor);
   bool IsSegmentWalkInProgress() const { return FIsSegmentWalkInProgress; }
   // One element "CenterLines" under AParent with each line.
-  void SaveToXML(pugi::xml_node& AParent) const;
+  void SaveToXML(pugi::xml_node& AParent) const override;
+  // The same for a view's holder (lines outside any object manager).
+  void LoadFromXML(const pugi::xml_node& AParent, TStructuralForcesCenterLinesList* AProjectCenterLines,
+                   TVisualizationProject_Abstract* AProject, bool AUseSmoothing) override;
   // Appends the lines of the first "CenterLines" below AParent (none without
   // one); on an error nothing is appended.
   void LoadFromXML(const pugi::xml_node& AParent, TQvxObjectManager* AObjectManager,

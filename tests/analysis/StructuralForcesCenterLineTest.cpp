@@ -22,6 +22,7 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/PileFixtures.h"
+#include "visualization/core/CenterLineVisualizationData.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -476,4 +477,59 @@ TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {
 }
 
 }  // namespace structural_forces_xml_test
+}  // namespace qvx
+
+namespace qvx {
+namespace centre_line_holder_test {
+
+using namespace qvx::test;
+using R = TQvxPointRec;
+
+using CentreLineHolder = structural_forces_xml_test::CentreLinesXml;
+
+TEST_F(CentreLineHolder, AViewsHolderPassesLinesAndContourTypesOn) {
+  // The holder's list comes from the factory the forces install.
+  TCenterLineVisualizationData holder;
+  auto* list = dynamic_cast<TStructuralForcesCenterLines*>(holder.StructuralForcesCenterLines());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Count(), 0);
+  holder.SetContourType(TContourType::ctLinearStructureM2);
+
+  int told = 0;
+  const auto onAdded = list->OnAdded().MakeAnonymousHandler([&](TStructuralForcesCenterLine* const&) { ++told; });
+  list->OnAdded().AddHandler(onAdded);
+  // A pile line (hidden), a line without segments, then a wall line cut in a plane.
+  auto pile = Line({{1.5, 1.5, 0.5}, {1.5, 1.5, 1.5}, {1.5, 1.5, 2.5}});
+  auto hidden = TStructuralForcesCenterLine::CreateFrom(&Manager, &Box.Project, *pile, false, nullptr, nullptr);
+  hidden->SetIsVisible(false);
+  holder.AddCenterLine(hidden.release());
+  EXPECT_EQ(told, 1);
+  holder.AddCenterLine(TStructuralForcesCenterLine::CreateFrom(&Manager, *pile).release());
+  auto wall = TStructuralForcesCenterLine::CreateFrom(&Manager, *pile);
+  wall->GenerateSegments(*pile, &Box.Project, false, TVector4d{0, 1, 0, -1.5}, nullptr, nullptr, false);
+  holder.AddCenterLine(wall.release());
+  EXPECT_EQ(told, 3);
+
+  // Every segment of every line in order, the hidden one too; the wall's
+  // evaluator refuses a pile's moment: the pile's kept it, the wall's keeps its own.
+  EXPECT_THROW(holder.SetContourType(TContourType::ctLinearStructureM3), Exception);
+  ASSERT_EQ(list->Items(0)->Segments().size(), 2u);
+  for (const auto& segment : list->Items(0)->Segments())
+    EXPECT_EQ(segment->SampleEvaluator().ContourType(), TContourType::ctLinearStructureM3);
+  ASSERT_EQ(list->Items(2)->Segments().size(), 2u);
+  for (const auto& segment : list->Items(2)->Segments())
+    EXPECT_EQ(segment->SampleEvaluator().ContourType(), TContourType::ctPlaneStructureN11);
+
+  // A view's stored lines load into its holder's list.
+  pugi::xml_document document;
+  pugi::xml_node view = document.append_child("View");
+  Saved.SaveToXML(view);
+  TStructuralForcesCenterLinesList* asView = list;
+  asView->LoadFromXML(view, nullptr, &Box.Project, false);
+  ASSERT_EQ(list->Count(), 5);
+  EXPECT_EQ(list->Items(4)->Segments().size(), 2u);
+  EXPECT_EQ(told, 5);
+}
+
+}  // namespace centre_line_holder_test
 }  // namespace qvx
