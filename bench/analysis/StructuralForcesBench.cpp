@@ -159,6 +159,7 @@ void BM_StructuralForcesAlongCentreLine(benchmark::State& state) {
   const ScopedLoopThreads threads(8);
   std::int64_t kept = 0;
   int samples = 0;
+  double polygons = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto forces = pile.Forces();
@@ -170,11 +171,15 @@ void BM_StructuralForcesAlongCentreLine(benchmark::State& state) {
     counting_allocator::StopCounting();
     kept = counting_allocator::RetainedBytes();
     samples = SamplePoints(segment);
+    polygons = 0;
+    for (const TBaseCrossSection* section : segment.SecondaryCrossSections())
+      polygons += section->CrossSectionSoilElemList().Count();
     forces.reset();
     state.ResumeTiming();
   }
   state.counters["sample_points"] = samples;
   state.counters["bytes_per_element"] = samples ? static_cast<double>(kept) / samples : 0.0;
+  state.counters["cut_elements_per_sample"] = samples ? polygons / samples : 0.0;
 }
 BENCHMARK(BM_StructuralForcesAlongCentreLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
