@@ -16,9 +16,16 @@
 
 #include "bench/support/BenchSizes.h"
 #include "core/QvxTasks.h"
+#include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CylinderFit.h"
 #include "features/forces/SampleEvaluatorCenterLine3D.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "features/sections/AnalysisInit.h"
+#include "features/sections/CenterLine.h"
 #include "features/sections/PlaneCrossSections.h"
+#include "objects/QvxObjectManager.h"
+#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
 
@@ -103,6 +110,96 @@ void BM_EvaluatePileSection(benchmark::State& state) {
   state.counters["cut_elements"] = sections.CutElements;
 }
 BENCHMARK(BM_EvaluatePileSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A vertical centre line down the middle of the 4 x 4-cell pile, its cuts
+// kept to the pile by the criteria filter of its material.
+struct TPileCentreLine {
+  TBoxSize Size;
+  TPileBox Box;
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  QvxPtr<TCenterLineCriteriaObject> Criteria;
+  QvxPtr<TCenterLine> Line;
+  std::unique_ptr<TCriteriaSoilElemFilter> Filter;
+
+  explicit TPileCentreLine(TBoxSize ASize) : Size(ASize), Box(ASize, ASize.NX / 2 - 2, 4) {
+    // The kinds of cross sections the segments make.
+    initializeAnalysis();
+    Criteria = TCenterLineCriteriaObject::CreateWith(&Manager, &Box.Model());
+    Criteria->MaterialsXNames().push_back("Pile");
+    TQvxPointRecList points;
+    // Off the cells' diagonals, so that the line does not run inside element faces.
+    points.Add({ASize.NX / 2.0 - 0.1, ASize.NY / 2.0 + 0.05, 0});
+    points.Add({ASize.NX / 2.0 - 0.1, ASize.NY / 2.0 + 0.05, static_cast<double>(ASize.NZ)});
+    Line = TCenterLine::CreateWith(&Manager, TCenterLineType::cltManual, points, {PileAxes});
+    Filter = Criteria->CreateCenterLineFilter(*Line);
+  }
+  QvxPtr<TStructuralForcesCenterLine> Forces() {
+    return TStructuralForcesCenterLine::CreateFrom(&Manager, &Box.Project, *Line, false, Filter.get(), Filter.get());
+  }
+};
+
+TPileCentreLine& PileCentreLine() {
+  static TPileCentreLine line(bench::SmokeOr(TBoxSize{8, 8, 5}, TBoxSize{50, 50, 67}));
+  return line;
+}
+
+int SamplePoints(TStructuralForcesSegment& ASegment) {
+  int count = 0;
+  for (const TCrossSectionSoilElem* polygon : ASegment.CrossSection()->CrossSectionSoilElemList())
+    count += polygon->NrPoints();
+  return count;
+}
+
+// Goal of BM_StructuralForcesAlongCentreLine: the normal force along a vertical centre line through the 4 x 4-cell
+//     pile (6,432 tet10) of the 50 x 50 x 67 box from uncut (primary cut, measured radii, about 1,200 secondary
+//     cuts, N evaluated) in at most 0.5 s on 8 cores, at most 3,000 bytes_per_element (bytes kept per sample point).
+void BM_StructuralForcesAlongCentreLine(benchmark::State& state) {
+  TPileCentreLine& pile = PileCentreLine();
+  const ScopedLoopThreads threads(8);
+  std::int64_t kept = 0;
+  int samples = 0;
+  double polygons = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto forces = pile.Forces();
+    TStructuralForcesSegment& segment = *forces->Segments()[0];
+    counting_allocator::StartCounting();
+    state.ResumeTiming();
+    segment.Compute();
+    state.PauseTiming();
+    counting_allocator::StopCounting();
+    kept = counting_allocator::RetainedBytes();
+    samples = SamplePoints(segment);
+    polygons = 0;
+    for (const TBaseCrossSection* section : segment.SecondaryCrossSections())
+      polygons += section->CrossSectionSoilElemList().Count();
+    forces.reset();
+    state.ResumeTiming();
+  }
+  state.counters["sample_points"] = samples;
+  state.counters["bytes_per_element"] = samples ? static_cast<double>(kept) / samples : 0.0;
+  state.counters["cut_elements_per_sample"] = samples ? polygons / samples : 0.0;
+}
+BENCHMARK(BM_StructuralForcesAlongCentreLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Goal of BM_StructuralForcesStepChange: the same centre line's values again after a step change (cuts kept) in at
+//     most 0.15 s on 8 cores.
+void BM_StructuralForcesStepChange(benchmark::State& state) {
+  TPileCentreLine& pile = PileCentreLine();
+  const ScopedLoopThreads threads(8);
+  auto forces = pile.Forces();
+  TStructuralForcesSegment& segment = *forces->Segments()[0];
+  segment.Compute();
+  for (auto _ : state) {
+    state.PauseTiming();
+    pile.Box.Project.OnStepChanged().Notify(&pile.Box.Model(), 1, 2);
+    state.ResumeTiming();
+    segment.Compute();
+  }
+  state.counters["sample_points"] = SamplePoints(segment);
+}
+BENCHMARK(BM_StructuralForcesStepChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace structural_forces_bench
 }  // namespace qvx

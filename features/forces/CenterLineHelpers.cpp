@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/VectorGeometryDouble.h"
+#include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/sections/QvxObservablePoint.h"
 
 namespace qvx {
@@ -203,6 +204,11 @@ void TCenterLineHelper::SnapToSymmetryPlane(std::vector<TQvxPointRecList>& APoin
                                             const TElementDictionary& AElements, const TSymmetryFlags& AFlags,
                                             const TBox& AGeometryBounds) {
   for (TQvxPointRecList& points : APointsList) SnapToSymmetryPlane(points, AElements, AFlags, AGeometryBounds);
+}
+
+const TElementDictionary* TCenterLineHelper::GetRegionIntersectsWithCenterLine(
+    const TCenterLine& ACenterLine, TCenterLineCriteriaObject& ACriteriaObject) {
+  return ACriteriaObject.GetRegionIntersectsWithCenterLine(ACenterLine);
 }
 
 }  // namespace qvx

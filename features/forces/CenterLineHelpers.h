@@ -15,6 +15,7 @@
 
 namespace qvx {
 
+class TCenterLineCriteriaObject;
 class TQvxObjectManager;
 
 // The symmetry planes a structure may lie on: the model's bounds at minimum and
@@ -57,6 +58,11 @@ public:
   // steps of the line's length over its point count; the last lies on the
   // boundary.
   static void Extend2DCenterLines(std::vector<TQvxPointRecList>& ACenterLines, const TBox& AGeometryBounds);
+
+  // The region of the criteria object's structure the line runs through (the
+  // object's), or null: see TCenterLineCriteriaObject.
+  static const TElementDictionary* GetRegionIntersectsWithCenterLine(const TCenterLine& ACenterLine,
+                                                                     TCenterLineCriteriaObject& ACriteriaObject);
 
   // One plane per flag set, in the order x minimum, x maximum, y minimum, y
   // maximum: x = v or y = v with v the bound.

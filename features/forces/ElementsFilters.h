@@ -15,6 +15,8 @@
 
 namespace qvx {
 
+class TBaseCrossSection;
+class TEntityProxy;
 class TQvxMaterial_Virtual;
 class TQvxMaterialX_Virtual;
 class TStateAccessor;
@@ -95,6 +97,14 @@ public:
 private:
   std::vector<std::unique_ptr<TElementsFilterBase>> FFilters;
 };
+
+// Keeps in the list (in order) the proxies of the soil clusters the section's
+// plane cuts or touches: a cluster stays at the first of its children whose
+// elements (updated coordinates) meet the plane; the others leave the list
+// (they are not freed). Nothing for no section. EInvalidCast for a proxy
+// whose entity is no soil cluster.
+void RemoveClustersNotIntersectingCrossSection(std::vector<TEntityProxy*>& AList,
+                                               const TBaseCrossSection* ACrossSection);
 
 // Lets a cut see only the elements of the dictionary (not owned; clones share
 // it, so its owner keeps it alive while they are in use); the cut visits only

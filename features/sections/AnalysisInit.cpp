@@ -1,6 +1,7 @@
 #include "features/sections/AnalysisInit.h"
 
 #include "features/curves/CurvesInit.h"
+#include "features/forces/ForcesInit.h"
 #include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
 #include "runtime/UnitGuard.h"
@@ -17,12 +18,14 @@ void initializeAnalysis() {
   initializeScene();
   initializeSections();
   initializeCurves();
+  initializeForces();
   initializeTables();
 }
 
 void finalizeAnalysis() {
   if (!analysis_init::guard.Leave()) return;
   finalizeTables();
+  finalizeForces();
   finalizeCurves();
   finalizeSections();
   finalizeScene();

@@ -22,39 +22,6 @@ namespace elements_filters_test {
 using namespace qvx::test;
 using R = TQvxPointRec;
 
-// The box of 3 × 3 × 3 cells with the columns of cells named by (x, y) as clusters 2, 3, ...
-struct TColumnsBox {
-  ScopedRegistry Registry;
-  ScopedFakeResultData Results;
-  std::unique_ptr<TDataModel> Model = CreateDataModel();
-
-  explicit TColumnsBox(std::vector<std::pair<int, int>> AColumns) {
-    std::vector<std::string> names{"Soil"};
-    for (std::size_t i = 0; i < AColumns.size(); ++i) names.push_back("Pile " + std::to_string(i + 1));
-    BuildBoxModel(*Model, CrossSectionBox, names, [=](std::int32_t X, std::int32_t Y, std::int32_t) {
-      for (std::size_t i = 0; i < AColumns.size(); ++i)
-        if (AColumns[i] == std::pair<int, int>{X, Y}) return static_cast<std::int32_t>(i + 2);
-      return 1;
-    });
-  }
-  std::vector<TSoilElem*> All() const {
-    std::vector<TSoilElem*> elements;
-    for (int i = 0; i < Model->SoilElementList().Count(); ++i) elements.push_back(Model->SoilElementList().Items(i));
-    return elements;
-  }
-  std::vector<TSoilElem*> OfClusters(std::vector<std::int32_t> AClusters) const {
-    std::vector<TSoilElem*> elements;
-    for (TSoilElem* e : All())
-      if (std::find(AClusters.begin(), AClusters.end(), e->ClusterID()) != AClusters.end()) elements.push_back(e);
-    return elements;
-  }
-  TElementDictionary Dictionary(std::vector<std::int32_t> AClusters) const {
-    TElementDictionary dictionary;
-    for (TSoilElem* e : OfClusters(AClusters)) dictionary.Add(e);
-    return dictionary;
-  }
-};
-
 TTriangleLocalCoordSystem HorizontalPlane(double AZ) {
   return TTriangleLocalCoordSystem(TTriangle3d::Create({0, 0, AZ}, {1, 0, AZ}, {0, 1, AZ}));
 }
@@ -200,7 +167,7 @@ using R = TQvxPointRec;
 
 // The box's bounds and a structure of the columns of cells given.
 struct TSnapBox {
-  elements_filters_test::TColumnsBox Box;
+  TColumnsBox Box;
   TBox Bounds;
   TElementDictionary Structure;
   // Every column is part of the structure.

@@ -34,8 +34,8 @@ public:
     for (const std::string& name : FNames) ARoot.append_child("CenterLine").append_attribute("Name") = name.c_str();
   }
   // A child without a name is malformed: nothing is taken then.
-  void LoadFromXML(const pugi::xml_node& ARoot, TStructuralForcesCenterLinesList* AProjectCenterLines, TProjectManager*,
-                   bool AUseSmoothing) override {
+  void LoadFromXML(const pugi::xml_node& ARoot, TStructuralForcesCenterLinesList* AProjectCenterLines,
+                   TVisualizationProject_Abstract*, bool AUseSmoothing) override {
     std::vector<std::string> names;
     for (const pugi::xml_node line : ARoot.children("CenterLine")) {
       const pugi::xml_attribute name = line.attribute("Name");
@@ -46,6 +46,11 @@ public:
     LoadedProjectCenterLines = AProjectCenterLines;
     LoadedSmoothing = AUseSmoothing;
   }
+
+  // The fake holds names only: a line handed to it is told of and not kept.
+  void AddCenterLine(TStructuralForcesCenterLine* ACenterLine) override { NotifyAdded(ACenterLine); }
+  void SetContourType(TContourType AContourType) override { LastContourType = AContourType; }
+  TContourType LastContourType{};
 
 private:
   std::vector<std::string> FNames;

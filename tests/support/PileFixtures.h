@@ -8,6 +8,12 @@
 // - TWallStrip: the 2D strip of [0, 4] × [0, 1] whose cell x in [1, 2] is the
 //   wall, plane strain or axisymmetric.
 //
+// - TColumnsBox: the 3 × 3 × 3 box whose columns of cells named by (x, y)
+//   are clusters of their own (2, 3, ..., material "Pile 1", ...), the rest
+//   cluster 1 ("Soil"): piles joined only through another cluster's column,
+//   piles meeting along an edge, piles on the box's faces and corners; a
+//   column outside the box is a cluster without elements.
+//
 // Each holds its data model inside a project as the views see it, the fields
 // (TAnalyticFields: every stress component and the pore pressure linear in
 // the position, so that the quadratic elements interpolate them exactly) and
@@ -17,12 +23,15 @@
 // end)) / 12 for a unit stretch: the closed forms the tests compare with.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "features/forces/SoilElemUtils.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "tests/support/CrossSectionFixtures.h"
@@ -77,9 +86,43 @@ inline std::unique_ptr<TDataModel> MakeBox(
     const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& ACluster) {
   auto model = CreateDataModel();
   BuildBoxModel(*model, ASize, AMaterials, ACluster);
+  model->InitializeXZDiagonal();
   return model;
 }
 }  // namespace pile_fixtures
+
+struct TColumnsBox {
+  ScopedRegistry Registry;
+  ScopedFakeResultData Results;
+  std::unique_ptr<TDataModel> Model = CreateDataModel();
+
+  explicit TColumnsBox(std::vector<std::pair<int, int>> AColumns, TBoxSize ASize = CrossSectionBox) {
+    std::vector<std::string> names{"Soil"};
+    for (std::size_t i = 0; i < AColumns.size(); ++i) names.push_back("Pile " + std::to_string(i + 1));
+    BuildBoxModel(*Model, ASize, names, [=](std::int32_t X, std::int32_t Y, std::int32_t) {
+      for (std::size_t i = 0; i < AColumns.size(); ++i)
+        if (AColumns[i] == std::pair<int, int>{X, Y}) return static_cast<std::int32_t>(i + 2);
+      return 1;
+    });
+    Model->InitializeXZDiagonal();
+  }
+  std::vector<TSoilElem*> All() const {
+    std::vector<TSoilElem*> elements;
+    for (int i = 0; i < Model->SoilElementList().Count(); ++i) elements.push_back(Model->SoilElementList().Items(i));
+    return elements;
+  }
+  std::vector<TSoilElem*> OfClusters(std::vector<std::int32_t> AClusters) const {
+    std::vector<TSoilElem*> elements;
+    for (TSoilElem* e : All())
+      if (std::find(AClusters.begin(), AClusters.end(), e->ClusterID()) != AClusters.end()) elements.push_back(e);
+    return elements;
+  }
+  TElementDictionary Dictionary(std::vector<std::int32_t> AClusters) const {
+    TElementDictionary dictionary;
+    for (TSoilElem* e : OfClusters(AClusters)) dictionary.Add(e);
+    return dictionary;
+  }
+};
 
 // The box with the pile column; the pile is cluster 2.
 struct TPileBox {
@@ -103,6 +146,17 @@ struct TPileBox {
     Filter.NameCandidates(Model());
   }
   TDataModel& Model() const { return *Project.GetDataModel(); }
+  // The next step: every stress and the pore pressure times the factor, the
+  // project told of the step change.
+  void NextStep(double AFactor) {
+    TStressRec& s = Fields.Sigma0;
+    for (double* v : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx}) *v *= AFactor;
+    for (TQvxPointRec& g : Fields.SigmaGradient) g = AFactor * g;
+    Fields.P0 *= AFactor;
+    Fields.PGradient *= AFactor;
+    Fields.Install(Results.Last());
+    Project.OnStepChanged().Notify(&Model(), 1, 2);
+  }
 };
 
 // The box with the wall slab x in [1, 2]; the wall is cluster 2.

@@ -27,4 +27,12 @@ TCenterLineVisualizationData::TCenterLineVisualizationData()
 
 TCenterLineVisualizationData::~TCenterLineVisualizationData() = default;
 
+void TCenterLineVisualizationData::AddCenterLine(TStructuralForcesCenterLine* ACenterLine) {
+  if (FStructuralForcesCenterLines) FStructuralForcesCenterLines->AddCenterLine(ACenterLine);
+}
+
+void TCenterLineVisualizationData::SetContourType(TContourType AContourType) {
+  if (FStructuralForcesCenterLines) FStructuralForcesCenterLines->SetContourType(AContourType);
+}
+
 }  // namespace qvx

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/MulticastEvent.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Object.h"
 
 namespace pugi {
@@ -18,8 +19,8 @@ class xml_node;
 
 namespace qvx {
 
-class TProjectManager;
 class TStructuralForcesCenterLine;
+class TVisualizationProject_Abstract;
 
 class TStructuralForcesCenterLinesList : public TObject {
 public:
@@ -41,11 +42,16 @@ public:
   // Writes the lines as children of ARoot.
   virtual void SaveToXML(pugi::xml_node& ARoot) const = 0;
   // Reads the lines under ARoot; a line refers to the project's own centre line
-  // data (AProjectCenterLines) where it names one, and is sampled with or
-  // without smoothing. Malformed content raises the implementation's error and
-  // leaves the list as it was.
+  // data (AProjectCenterLines) where it names one, is sampled in the project
+  // AProject, with or without smoothing. Malformed content raises the
+  // implementation's error and leaves the list as it was.
   virtual void LoadFromXML(const pugi::xml_node& ARoot, TStructuralForcesCenterLinesList* AProjectCenterLines,
-                           TProjectManager* AProjectManager, bool AUseSmoothing) = 0;
+                           TVisualizationProject_Abstract* AProject, bool AUseSmoothing) = 0;
+  // Appends the line, which the list takes; OnAdded tells of it.
+  virtual void AddCenterLine(TStructuralForcesCenterLine* ACenterLine) = 0;
+  // The contour type of the evaluator of every segment of every line, in
+  // order; the first evaluator that refuses it raises, the ones before keep it.
+  virtual void SetContourType(TContourType AContourType) = 0;
 
 protected:
   // For the implementation's Add.
@@ -66,6 +72,9 @@ public:
   std::string ClassName() const override { return "TCenterLineVisualizationData"; }
 
   TStructuralForcesCenterLinesList* StructuralForcesCenterLines() const { return FStructuralForcesCenterLines.get(); }
+  // The list's; nothing without a list (the line is then freed).
+  void AddCenterLine(TStructuralForcesCenterLine* ACenterLine);
+  void SetContourType(TContourType AContourType);
 
 private:
   std::unique_ptr<TStructuralForcesCenterLinesList> FStructuralForcesCenterLines;

@@ -100,6 +100,23 @@ void WriteXmlDouble(pugi::xml_node& AParent, std::string_view AName, double AVal
   AddXmlElement(AParent, AName).text().set(DoubleToXmlText(AValue).c_str());
 }
 
+void SavePointToXML(pugi::xml_node& AParent, const TQvxPointRec& APoint, std::string_view ANodeName) {
+  pugi::xml_node node = ANodeName.empty() ? AParent : AddXmlElement(AParent, ANodeName);
+  WriteXmlDouble(node, "X", APoint.X);
+  WriteXmlDouble(node, "Y", APoint.Y);
+  WriteXmlDouble(node, "Z", APoint.Z);
+}
+
+TQvxPointRec LoadPointFromXML(const pugi::xml_node& AParent, std::string_view ANodeName) {
+  TQvxPointRec point{0, 0, 0};
+  const pugi::xml_node node = ANodeName.empty() ? AParent : FindXmlElement(AParent, ANodeName);
+  if (!node) return point;
+  point.X = ReadXmlDouble(node, "X").value_or(0);
+  point.Y = ReadXmlDouble(node, "Y").value_or(0);
+  point.Z = ReadXmlDouble(node, "Z").value_or(0);
+  return point;
+}
+
 bool XmlElementAsBoolean(const pugi::xml_node& AElement) {
   const std::string_view text = ElementText(AElement);
   if (SameTextAscii(text, "true")) return true;

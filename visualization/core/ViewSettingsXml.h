@@ -21,6 +21,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/QvxPoint.h"
+
 namespace qvx {
 
 // The first element below ANode (its descendants in document order, not ANode
@@ -65,6 +67,14 @@ private:
   // By ASCII lower-cased name.
   std::unordered_map<std::string, pugi::xml_node> FElements;
 };
+
+// A point as the element ANodeName under AParent holding the elements "X",
+// "Y" and "Z"; with an empty name the three go directly under AParent.
+void SavePointToXML(pugi::xml_node& AParent, const TQvxPointRec& APoint, std::string_view ANodeName);
+// The point of the element ANodeName below AParent (or of AParent itself for
+// an empty name): (0, 0, 0) without the element, a missing coordinate 0;
+// EConvertError for a coordinate that is no number.
+TQvxPointRec LoadPointFromXML(const pugi::xml_node& AParent, std::string_view ANodeName);
 
 // The text form of a double used above: the shortest of 15, 16 or 17 significant
 // digits that reads back to the same value.

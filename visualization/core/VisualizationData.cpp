@@ -351,8 +351,7 @@ void TVisualizationData::LoadFromXML(const pugi::xml_node& ARoot) {
   if (const pugi::xml_node centerLines = FindXmlElement(ARoot, kCenterLines))
     if (TStructuralForcesCenterLinesList* lines = FCenterLineVisualizationData->StructuralForcesCenterLines())
       lines->LoadFromXML(centerLines, ProjectManager() ? ProjectManager()->GetProjectCenterLines() : nullptr,
-                         ProjectManager() ? ProjectManager()->GetProjectManager() : nullptr,
-                         FDisplayManager->UseSmoothing());
+                         ProjectManager(), FDisplayManager->UseSmoothing());
 }
 
 // --- title -------------------------------------------------------------------------------------

@@ -1,0 +1,30 @@
+#include "features/forces/ForcesInit.h"
+
+#include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "runtime/UnitGuard.h"
+
+namespace qvx {
+
+namespace forces_init {
+UnitGuard guard;
+}
+
+void initializeForces() {
+  if (!forces_init::guard.Enter()) return;
+  RegisterCenterLineCriteriaClasses();
+  RegisterStructuralForcesCenterLineClasses();
+  // Every view's centre-line holder gets an owning list of these lines.
+  TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
+}
+
+void finalizeForces() {
+  if (!forces_init::guard.Leave()) return;
+  TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterStructuralForcesCenterLineClasses();
+  UnregisterCenterLineCriteriaClasses();
+  SetPrimarySubdivisionCount(0);
+  SetSecondarySubdivisionCount(0);
+}
+
+}  // namespace qvx

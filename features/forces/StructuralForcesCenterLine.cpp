@@ -1,0 +1,875 @@
+#include "features/forces/StructuralForcesCenterLine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <fstream>
+#include <unordered_set>
+
+#include <pugixml.hpp>
+
+#include "core/HiddenSettings.h"
+#include "core/QvxTasks.h"
+#include "core/Translate.h"
+#include "features/forces/CenterLineHelpers.h"
+#include "features/forces/CylinderFit.h"
+#include "features/forces/SampleEvaluatorCenterLine2D.h"
+#include "features/forces/SampleEvaluatorCenterLine3D.h"
+#include "features/sections/CenterLine.h"
+#include "features/sections/CrossSectionEvaluator.h"
+#include "features/sections/CrossSectionLine.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultFilter.h"
+#include "project/TypeInfoRegisters.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "visualization/core/ViewSettingsXml.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx {
+
+namespace sf_center_line {
+
+using R = TQvxPointRec;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+std::atomic<int> primarySubdivisions{0};
+std::atomic<int> secondarySubdivisions{0};
+
+// A line of half width h around the point along the direction, or, without
+// one, an infinite line through the point and a point 1 away.
+TCrossSectionPoints LineAround(const R& APoint, const R& ADirection, const TOptional<double>& AHalfWidth) {
+  if (!AHalfWidth.HasValue())
+    return TCrossSectionPoints::Create2DCSPoints(APoint - ADirection, APoint + ADirection, true);
+  const double h = AHalfWidth.GetValue();
+  return TCrossSectionPoints::Create2DCSPoints(APoint - h * ADirection, APoint + h * ADirection, false);
+}
+
+// Every element of that exact name below the node, depth first in document order.
+std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string_view(child.name()) == AName) found.push_back(child);
+    for (const pugi::xml_node& inner : FindNodes(child, AName)) found.push_back(inner);
+  }
+  return found;
+}
+
+pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName) {
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string_view(child.name()) == AName) return child;
+    if (pugi::xml_node inner = FindNode(child, AName)) return inner;
+  }
+  return {};
+}
+
+double ReadFloatAttribute(const pugi::xml_node& ANode, const char* AName) {
+  const pugi::xml_attribute attribute = ANode.attribute(AName);
+  if (!attribute) return 0;
+  double value = 0;
+  if (!TryStrToFloat(attribute.value(), value, InvariantFormatSettings()))
+    throw EConvertError(Format("'%s' is not a valid floating point value of %s", {attribute.value(), AName}));
+  return value;
+}
+
+}  // namespace sf_center_line
+
+using namespace sf_center_line;
+
+int PrimarySubdivisionCount() { return primarySubdivisions.load(std::memory_order_relaxed); }
+void SetPrimarySubdivisionCount(int AValue) { primarySubdivisions.store(AValue, std::memory_order_relaxed); }
+int SecondarySubdivisionCount() { return secondarySubdivisions.load(std::memory_order_relaxed); }
+void SetSecondarySubdivisionCount(int AValue) { secondarySubdivisions.store(AValue, std::memory_order_relaxed); }
+
+TOptional<double> RadiusToHalfWidth(double ARadius) {
+  if (ARadius == Infinity) return {};
+  return std::max(ARadius, 1e-10);
+}
+
+// --- TStructuralForcesSegment ----------------------------------------------------------------------------
+
+TStructuralForcesSegment::TStructuralForcesSegment(TVisualizationProject_Abstract* AProject,
+                                                   const TSoilElemFilter* APrimaryFilter,
+                                                   const TSoilElemFilter* ASecondaryFilter)
+    : FPrimaryFilter(APrimaryFilter ? APrimaryFilter->Clone() : nullptr),
+      FSecondaryFilter(ASecondaryFilter ? ASecondaryFilter->Clone() : nullptr),
+      FProject(AProject) {}
+
+void TStructuralForcesSegment::Initialize(bool AUseSmoothing) {
+  TMulticastEventManager::Register(this);
+  FSubscribed = true;
+  if (FProject) FProject->OnStepChanged().AddHandler({this, &TStructuralForcesSegment::handleStepChanged});
+  FSampleEvaluator = CreateSampleEvaluator(AUseSmoothing);
+  FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+void TStructuralForcesSegment::SetGeometry(const R& AP0, const R& AP1, const TLocalAxes& ALocalAxes, double AR0,
+                                           double AR1) {
+  FPoints[0] = AP0;
+  FPoints[1] = AP1;
+  FLocalAxes = ALocalAxes;
+  FRadii[0] = AR0;
+  FRadii[1] = AR1;
+}
+
+TStructuralForcesSegment::~TStructuralForcesSegment() {
+  // Unregistering also ends the step-change subscription.
+  if (FSubscribed) TMulticastEventManager::Unregister(this);
+  FSecondarySlots.clear();
+  FSecondaryCrossSections.clear();
+  FCrossSection.reset();
+  FOnInvalidated.reset();
+  FSampleEvaluator.reset();
+}
+
+std::size_t TStructuralForcesSegment::index(int AIndex) {
+  if (AIndex != 0 && AIndex != 1) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  return static_cast<std::size_t>(AIndex);
+}
+
+TDataModel* TStructuralForcesSegment::DataModel() const { return FProject ? FProject->GetDataModel() : nullptr; }
+
+void TStructuralForcesSegment::handleStepChanged(TDataModel* const&, const std::int32_t&, const std::int32_t&) {
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitSampleSourceDataAndEvaluate);
+}
+
+void TStructuralForcesSegment::Invalidate(TStructuralForcesSegmentInvalidationType AInvalidationType) {
+  Invalidate(static_cast<int>(AInvalidationType));
+}
+
+void TStructuralForcesSegment::Invalidate(int AInvalidationType) {
+  using enum TStructuralForcesSegmentInvalidationType;
+  FIsEvaluationInvalid = true;
+  switch (static_cast<TStructuralForcesSegmentInvalidationType>(AInvalidationType)) {
+    case sfsitIntersect: FIsIntersectionInvalid = true; break;
+    case sfsitSampleSourceDataAndEvaluate:
+      for (auto& [point, section] : FSecondaryCrossSections)
+        if (section) section->InvalidateEvaluation();
+      break;
+    case sfsitEvaluate: break;
+    default: throw Exception(Format("Fatal error: unknown invalidation type: %d", {AInvalidationType}));
+  }
+  if (FOnInvalidated) FOnInvalidated->Notify();
+}
+
+void TStructuralForcesSegment::SetPoint(int AIndex, const R& AValue) {
+  FPoints[index(AIndex)] = AValue;
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+void TStructuralForcesSegment::SetRadius(int AIndex, double AValue) {
+  FRadii[index(AIndex)] = AValue;
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+void TStructuralForcesSegment::Compute() {
+  if (!FIsIntersectionInvalid && !FIsEvaluationInvalid) return;
+  TQvxTaskController::ExecuteThreaded(
+      TranslateText("Calculating structural forces"),
+      [this] {
+        intersect();
+        evaluate();
+      },
+      tppNormal);
+}
+
+TBaseCrossSection* TStructuralForcesSegment::CrossSection() {
+  Compute();
+  return FCrossSection.get();
+}
+
+std::vector<TBaseCrossSection*> TStructuralForcesSegment::SecondaryCrossSections() {
+  Compute();
+  std::vector<TBaseCrossSection*> sections;
+  sections.reserve(FSecondaryCrossSections.size());
+  for (auto& [point, section] : FSecondaryCrossSections) sections.push_back(section.get());
+  return sections;
+}
+
+TBaseCrossSection* TStructuralForcesSegment::SecondaryCrossSectionOf(const TCrossSectionSoilElemPoint* APoint) const {
+  const auto slot = FSecondarySlots.find(APoint);
+  return slot == FSecondarySlots.end() ? nullptr : FSecondaryCrossSections[slot->second].second.get();
+}
+
+R TStructuralForcesSegment::GetStartPointOf(const TBaseCrossSection* ACrossSection) const {
+  if (!ACrossSection || ACrossSection->CrossSectionSoilElemList().Count() == 0) return FPoints[0];
+  const TCrossSectionSoilElem* first = ACrossSection->CrossSectionSoilElemList().Items(0);
+  return first->NrPoints() > 0 ? first->GetPoint(0)->Coord() : FPoints[0];
+}
+
+R TStructuralForcesSegment::GetEndPointOf(const TBaseCrossSection* ACrossSection) const {
+  if (!ACrossSection || ACrossSection->CrossSectionSoilElemList().Count() == 0) return FPoints[1];
+  const TCrossSectionSoilElemList& list = ACrossSection->CrossSectionSoilElemList();
+  const TCrossSectionSoilElem* last = list.Items(list.Count() - 1);
+  return last->NrPoints() > 0 ? last->GetPoint(last->NrPoints() - 1)->Coord() : FPoints[1];
+}
+
+void TStructuralForcesSegment::intersect() {
+  if (!FIsIntersectionInvalid) return;
+  FSecondarySlots.clear();
+  FSecondaryCrossSections.clear();
+  buildPrimaryCrossSection();
+  computeSecondaryCrossSections();
+  FIsIntersectionInvalid = false;
+  FIsEvaluationInvalid = true;
+}
+
+void TStructuralForcesSegment::buildPrimaryCrossSection() {
+  FCrossSection.reset();
+  FCrossSection = TBaseCrossSection::CreateFromCSPoints(DataModel(), 0, GetPrimaryCrossSectionPoints(),
+                                                        TCSDataMode::csdmBoth, nullptr);
+  FCrossSection->BuildCrossSectionList(1e-12);
+  if (FPrimaryFilter) {
+    // Only the structure's elements stay.
+    TCrossSectionSoilElemList& list = FCrossSection->CrossSectionSoilElemList();
+    std::vector<TCrossSectionSoilElem*> skipped;
+    for (TCrossSectionSoilElem* polygon : list)
+      if (FPrimaryFilter->ShouldSkip(polygon->SoilElem())) skipped.push_back(polygon);
+    for (TCrossSectionSoilElem* polygon : skipped) list.Remove(polygon);
+  }
+  SubdivideCrossSection(*FCrossSection, PrimarySubdivisionCount());
+}
+
+void TStructuralForcesSegment::computeSecondaryCrossSections() {
+  const TBaseCrossSection& primary = *FCrossSection;
+  if (FRadii[0] == Infinity) FRadii[0] = MeasureRadius(GetStartPointOf(&primary), TOffsetDirection::odPositive);
+  if (FRadii[1] == Infinity) FRadii[1] = MeasureRadius(GetEndPointOf(&primary), TOffsetDirection::odNegative);
+
+  // Every key is entered before the loop: each iteration then writes only its own slot.
+  const TCrossSectionSoilElemList& elements = primary.CrossSectionSoilElemList();
+  std::vector<std::size_t> firstSlot(static_cast<std::size_t>(elements.Count()));
+  for (int e = 0; e < elements.Count(); ++e) {
+    firstSlot[static_cast<std::size_t>(e)] = FSecondaryCrossSections.size();
+    const TCrossSectionSoilElem* polygon = elements.Items(e);
+    for (int i = 0; i < polygon->NrPoints(); ++i) {
+      TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
+      FSecondarySlots.emplace(point, FSecondaryCrossSections.size());
+      FSecondaryCrossSections.emplace_back(point, nullptr);
+    }
+  }
+  const R start = GetStartPointOf(&primary);
+  const R end = GetEndPointOf(&primary);
+  const double length2 = (end - start).SqrLength();
+  TQvxTaskController::ExecuteThreadedLoop(
+      TranslateText("Calculating intersections"),
+      [&](int AFrom, int ATo) {
+        for (int e = AFrom; e <= ATo; ++e) {
+          const TCrossSectionSoilElem* polygon = elements.Items(e);
+          const int count = polygon->NrPoints();
+          for (int i = 0; i < count; ++i) {
+            const R p = polygon->GetPoint(i)->Coord();
+            // Where the point lies along the cut; at the start when the cut has no length.
+            const double alpha = length2 > 0 ? R::Dot(end - start, p - start) / length2 : 0.0;
+            const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
+            const TOffsetDirection offset = i == 0           ? TOffsetDirection::odPositive
+                                            : i == count - 1 ? TOffsetDirection::odNegative
+                                                             : TOffsetDirection::odNoOffset;
+            FSecondaryCrossSections[firstSlot[static_cast<std::size_t>(e)] + static_cast<std::size_t>(i)].second =
+                ComputeSecondaryCrossSection(p, offset, radius);
+          }
+        }
+      },
+      elements.Count(), 1, tppNormal);
+}
+
+void TStructuralForcesSegment::evaluate() {
+  if (!FIsEvaluationInvalid) return;
+  TDataModel* model = DataModel();
+  TResultData* results = model ? model->ResultData() : nullptr;
+  if (results) results->BeginDisallowUnloading();
+  try {
+    // The points of one element together.
+    std::vector<std::size_t> order(FSecondaryCrossSections.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](std::size_t A, std::size_t B) {
+      return CompareCrossSectionSoilElemPoints(FSecondaryCrossSections[A].first, FSecondaryCrossSections[B].first) < 0;
+    });
+    TQvxTaskController::ExecuteThreadedLoop(
+        TranslateText("Calculating evaluations"),
+        [&](int AFrom, int ATo) {
+          for (int k = AFrom; k <= ATo; ++k) {
+            auto& [point, section] = FSecondaryCrossSections[order[static_cast<std::size_t>(k)]];
+            point->SetValue(0, FSampleEvaluator->Evaluate(*point, FLocalAxes, *section));
+          }
+        },
+        static_cast<int>(order.size()), 1, tppNormal);
+  } catch (...) {
+    if (results) results->EndDisallowUnloading();
+    throw;
+  }
+  if (results) results->EndDisallowUnloading();
+  FIsEvaluationInvalid = false;
+}
+
+R TStructuralForcesSegment::OffsetPoint(const R& APoint, TOffsetDirection AOffsetDirection) const {
+  if (AOffsetDirection == TOffsetDirection::odNoOffset || !FCrossSection) return APoint;
+  const TDataModel* model = DataModel();
+  const double distance = (model ? model->MeshDiag() : 0.0) * 1e-10;
+  const R u = (FCrossSection->EndPoint() - FCrossSection->StartPoint()).Normalized();
+  const double s = AOffsetDirection == TOffsetDirection::odPositive ? 1.0 : -1.0;
+  return APoint + (s * distance) * u;
+}
+
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CreateSecondaryCrossSection(const R& APoint,
+                                                                                         double ARadius) const {
+  return TBaseCrossSection::CreateFromCSPoints(DataModel(), 0,
+                                               GetSecondaryCrossSectionPoints(APoint, FLocalAxes, ARadius),
+                                               TCSDataMode::csdmBoth, FSecondaryFilter.get());
+}
+
+void TStructuralForcesSegment::PrepareSecondaryCrossSection(TBaseCrossSection& ACrossSection) {
+  ACrossSection.ResultFilter().SetShowStressForNonPorous(TShowStressForNonPorous::ssfnpAlways);
+  ACrossSection.BuildCrossSectionList(1e-12);
+}
+
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::ComputeSecondaryCrossSection(
+    const R& APoint, TOffsetDirection AOffsetDirection, double ARadius) const {
+  const bool finite = ARadius != Infinity;
+  std::unique_ptr<TBaseCrossSection> section =
+      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius);
+  PrepareSecondaryCrossSection(*section);
+  if (finite) SubdivideCrossSection(*section, SecondarySubdivisionCount());
+  return section;
+}
+
+void TStructuralForcesSegment::SubdivideCrossSection(TBaseCrossSection&, int) const {}
+
+TQvxPointRec TStructuralForcesSegment::GetVisualizationNormal(TContourType) {
+  Compute();
+  return FCrossSection ? FCrossSection->Normal() : R{};
+}
+
+std::vector<R> TStructuralForcesSegment::collectBoundaryPoints(const TBaseCrossSection& ACrossSection) const {
+  std::vector<R> points;
+  const TCrossSectionSoilElemList& elements = ACrossSection.CrossSectionSoilElemList();
+  if (elements.Count() == 0) return points;
+  points.push_back(GetStartPointOf(&ACrossSection));
+  const R normal = FCrossSection ? FCrossSection->Normal() : R{};
+  const auto firstOf = [](const TCrossSectionSoilElem* E) { return E->GetPoint(0)->Coord(); };
+  const auto lastOf = [](const TCrossSectionSoilElem* E) { return E->GetPoint(E->NrPoints() - 1)->Coord(); };
+  if (FPrimaryFilter) {
+    const R s = GetStartPointOf(FCrossSection.get());
+    for (int i = 0; i < elements.Count(); ++i) {
+      const TCrossSectionSoilElem* e = elements.Items(i);
+      if (e->NrPoints() == 0) continue;
+      if (FPrimaryFilter->ShouldSkip(e->SoilElem())) {
+        points.push_back(lastOf(e));
+      } else if (i > 0 && static_cast<int>(e->SoilElem()->IsAdjacentSoil(elements.Items(i - 1)->SoilElem())) == 0) {
+        const R first = firstOf(e), last = lastOf(e);
+        points.push_back(std::fabs(R::Dot(last - s, normal)) > std::fabs(R::Dot(first - s, normal)) ? last : first);
+      }
+    }
+  } else {
+    for (int i = 0; i + 1 < elements.Count(); ++i) {
+      const TCrossSectionSoilElem* e = elements.Items(i);
+      if (e->NrPoints() > 0 && e->SoilElem()->MaterialID() != elements.Items(i + 1)->SoilElem()->MaterialID())
+        points.push_back(lastOf(e));
+    }
+  }
+  points.push_back(GetEndPointOf(&ACrossSection));
+  return points;
+}
+
+double TStructuralForcesSegment::MeasureRadius(const R& APoint, TOffsetDirection AOffsetDirection) const {
+  const std::unique_ptr<TBaseCrossSection> section = ComputeSecondaryCrossSection(APoint, AOffsetDirection, Infinity);
+  const std::vector<R> points = collectBoundaryPoints(*section);
+  const TDataModel* model = DataModel();
+  const double least = (model ? model->MeshDiag() : 0.0) * 1e-7;
+  const R normal = FCrossSection ? FCrossSection->Normal() : R{};
+  double best = Infinity;
+  for (const R& q : points) {
+    const double d = std::fabs(R::Dot(q - APoint, normal));
+    if (d >= least - 1e-12 && d <= best) best = d;
+  }
+  return best == Infinity ? 0.0 : best;
+}
+
+void TStructuralForcesSegment::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLineSegment");
+  SavePointToXML(node, FPoints[0], "Point0");
+  SavePointToXML(node, FPoints[1], "Point1");
+  node.append_attribute("Radius0").set_value(DoubleToXmlText(FRadii[0]).c_str());
+  node.append_attribute("Radius1").set_value(DoubleToXmlText(FRadii[1]).c_str());
+  SavePointToXML(node, FLocalAxes[0], "Axis1");
+  SavePointToXML(node, FLocalAxes[1], "Axis2");
+  SavePointToXML(node, FLocalAxes[2], "Axis3");
+}
+
+void TStructuralForcesSegment::LoadFromXML(const pugi::xml_node& AElement) {
+  const R p0 = LoadPointFromXML(AElement, "Point0"), p1 = LoadPointFromXML(AElement, "Point1");
+  const double r0 = ReadFloatAttribute(AElement, "Radius0"), r1 = ReadFloatAttribute(AElement, "Radius1");
+  const TLocalAxes axes{
+      {LoadPointFromXML(AElement, "Axis1"), LoadPointFromXML(AElement, "Axis2"), LoadPointFromXML(AElement, "Axis3")}};
+  SetGeometry(p0, p1, axes, r0, r1);
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+// --- TCenterLineSegment2D ----------------------------------------------------------------------------------
+
+TCenterLineSegment2D::TCenterLineSegment2D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
+                                           const TSoilElemFilter* APrimaryFilter,
+                                           const TSoilElemFilter* ASecondaryFilter)
+    : TStructuralForcesSegment(AProject, APrimaryFilter, ASecondaryFilter) {
+  Initialize(AUseSmoothing);
+}
+
+TCenterLineSegment2D::TCenterLineSegment2D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
+                                           const TSoilElemFilter* APrimaryFilter,
+                                           const TSoilElemFilter* ASecondaryFilter, const R& AP0, const R& AP1,
+                                           const TLocalAxes& ALocalAxes, double AR0, double AR1)
+    : TCenterLineSegment2D(AProject, AUseSmoothing, APrimaryFilter, ASecondaryFilter) {
+  SetGeometry(AP0, AP1, ALocalAxes, AR0, AR1);
+}
+
+std::unique_ptr<TSampleEvaluator> TCenterLineSegment2D::CreateSampleEvaluator(bool AUseSmoothing) const {
+  return std::make_unique<TSampleEvaluatorCenterLine2D>(Project(), AUseSmoothing);
+}
+
+TCrossSectionPoints TCenterLineSegment2D::GetPrimaryCrossSectionPoints() const {
+  return TCrossSectionPoints::Create2DCSPoints(GetPoint(0), GetPoint(1), false);
+}
+
+TCrossSectionPoints TCenterLineSegment2D::GetSecondaryCrossSectionPoints(const R& APoint, const TLocalAxes& ALocalAxes,
+                                                                         double ARadius) const {
+  return LineAround(APoint, ALocalAxes[1], RadiusToHalfWidth(ARadius));
+}
+
+void TCenterLineSegment2D::SubdivideCrossSection(TBaseCrossSection& ACrossSection, int ACount) const {
+  const TDataModel* model = DataModel();
+  const double meshDiag = model ? model->MeshDiag() : 0.0;
+  for (TCrossSectionSoilElem* polygon : ACrossSection.CrossSectionSoilElemList())
+    polygon->SubDivideSegment(meshDiag, ACount + 2);
+}
+
+std::unique_ptr<TStructuralForcesSegment> TCenterLineSegment2D::Clone() const {
+  return std::make_unique<TCenterLineSegment2D>(Project(), SampleEvaluator().UseSmoothing(), PrimaryFilter(),
+                                                SecondaryFilter(), GetPoint(0), GetPoint(1), LocalAxes(), GetRadius(0),
+                                                GetRadius(1));
+}
+
+// --- TCenterLineSegment3D ----------------------------------------------------------------------------------
+
+TCenterLineSegment3D::TCenterLineSegment3D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
+                                           const TOptional<TVector4d>& ACrossSectionPlane,
+                                           const TSoilElemFilter* APrimaryFilter,
+                                           const TSoilElemFilter* ASecondaryFilter)
+    : TStructuralForcesSegment(AProject, APrimaryFilter, ASecondaryFilter), FCrossSectionPlane(ACrossSectionPlane) {
+  Initialize(AUseSmoothing);
+}
+
+TCenterLineSegment3D::TCenterLineSegment3D(TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
+                                           const TOptional<TVector4d>& ACrossSectionPlane,
+                                           const TSoilElemFilter* APrimaryFilter,
+                                           const TSoilElemFilter* ASecondaryFilter, const R& AP0, const R& AP1,
+                                           bool AInitializeAsInfinite, const TLocalAxes& ALocalAxes, double AR0,
+                                           double AR1)
+    : TCenterLineSegment3D(AProject, AUseSmoothing, ACrossSectionPlane, APrimaryFilter, ASecondaryFilter) {
+  SetGeometry(AP0, AP1, ALocalAxes, AR0, AR1);
+  FInitializeAsInfinite = AInitializeAsInfinite;
+}
+
+std::unique_ptr<TSampleEvaluator> TCenterLineSegment3D::CreateSampleEvaluator(bool AUseSmoothing) const {
+  if (FCrossSectionPlane.HasValue())
+    return std::make_unique<TSampleEvaluatorCenterLine3DCrossSection>(Project(), AUseSmoothing);
+  return std::make_unique<TSampleEvaluatorCenterLine3D>(Project(), AUseSmoothing);
+}
+
+TLocalAxes TCenterLineSegment3D::PlaneLocalAxes() const {
+  const TVector4d& plane = FCrossSectionPlane.GetValue();
+  const R e1 = (GetPoint(1) - GetPoint(0)).Normalized();
+  const R e2{plane[0], plane[1], plane[2]};
+  return TLocalAxes{{e1, e2, R::Cross(e1, e2)}};
+}
+
+TCrossSectionPoints TCenterLineSegment3D::GetPrimaryCrossSectionPoints() const {
+  return TCrossSectionPoints::Create3DLineCSPoints(GetPoint(0), GetPoint(1), FInitializeAsInfinite);
+}
+
+TCrossSectionPoints TCenterLineSegment3D::GetSecondaryCrossSectionPoints(const R& APoint, const TLocalAxes& ALocalAxes,
+                                                                         double) const {
+  if (!FCrossSectionPlane.HasValue())
+    return TCrossSectionPoints::CreateFreeCSPoints(APoint, APoint + ALocalAxes[1], APoint + ALocalAxes[2]);
+  const TVector4d& plane = FCrossSectionPlane.GetValue();
+  const R t = R::Cross((GetPoint(1) - GetPoint(0)).Normalized(), R{plane[0], plane[1], plane[2]});
+  return TCrossSectionPoints::Create3DLineCSPoints(APoint - t, APoint + t, true);
+}
+
+std::unique_ptr<TBaseCrossSection> TCenterLineSegment3D::ComputeSecondaryCrossSection(const R& APoint,
+                                                                                      TOffsetDirection AOffsetDirection,
+                                                                                      double ARadius) const {
+  if (!FCrossSectionPlane.HasValue())
+    return TStructuralForcesSegment::ComputeSecondaryCrossSection(APoint, AOffsetDirection, ARadius);
+  std::unique_ptr<TBaseCrossSection> section =
+      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius);
+  auto* line = dynamic_cast<TCrossSectionLine*>(section.get());
+  if (!line) throw EInvalidCast("Invalid class typecast");
+  line->SetUseOnlyTheClosestBorderPoint(true);
+  PrepareSecondaryCrossSection(*line);
+  const TLocalAxes axes = PlaneLocalAxes();
+  line->SetEvaluatorFactory([axes](TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
+                                   bool AUseSmoothing) -> std::unique_ptr<TCrossSectionEvaluator> {
+    return std::make_unique<TCrossSectionEvaluator3DPlaneStructure>(ADataModel, AResultFilter, ASoilElem, AUseSmoothing,
+                                                                    axes);
+  });
+  return section;
+}
+
+std::unique_ptr<TStructuralForcesSegment> TCenterLineSegment3D::Clone() const {
+  return std::make_unique<TCenterLineSegment3D>(Project(), SampleEvaluator().UseSmoothing(), FCrossSectionPlane,
+                                                PrimaryFilter(), SecondaryFilter(), GetPoint(0), GetPoint(1),
+                                                FInitializeAsInfinite, LocalAxes(), GetRadius(0), GetRadius(1));
+}
+
+TQvxPointRec TCenterLineSegment3D::GetVisualizationNormal(TContourType AContourType) {
+  if (!FCrossSectionPlane.HasValue()) return TStructuralForcesSegment::GetVisualizationNormal(AContourType);
+  const TLocalAxes axes = PlaneLocalAxes();
+  using enum TContourType;
+  switch (AContourType) {
+    case ctPlaneStructureN11:
+    case ctPlaneStructureQ23:
+    case ctPlaneStructureQ13:
+    case ctPlaneStructureM11:
+    case ctPlaneStructureM22:
+    case ctPlaneStructureM12: return axes[2];
+    case ctPlaneStructureN22:
+    case ctPlaneStructureQ12: return axes[1];
+    default: throw Exception(Format("Fatal error: contour type not supported: %d", {static_cast<int>(AContourType)}));
+  }
+}
+
+// --- TStructuralForcesCenterLine ---------------------------------------------------------------------------
+
+const TClassTypeInfo& TStructuralForcesCenterLine::ClassTypeInfo() {
+  static const TClassTypeInfo info =
+      TClassTypeInfoOf<TStructuralForcesCenterLine>("TStructuralForcesCenterLine")
+          .Property("IsVisible", &TStructuralForcesCenterLine::IsVisible, &TStructuralForcesCenterLine::SetIsVisible,
+                    IntrinsicAttribute("Visible", "Visible", {}));
+  return info;
+}
+
+TQvxIntrinsicPropertyDeclarationList* TStructuralForcesCenterLine::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  TypeInfoRegisters::CreateDeclarations<TStructuralForcesCenterLine>(list);
+  return list;
+}
+
+QvxPtr<TStructuralForcesCenterLine> TStructuralForcesCenterLine::CreateFrom(TQvxObjectManager* AObjectManager,
+                                                                            const TCenterLine& ACenterLine) {
+  QvxPtr<TStructuralForcesCenterLine> line = Create(AObjectManager);
+  line->FCenterLineUniqueID = ACenterLine.UniqueID();
+  return line;
+}
+
+QvxPtr<TStructuralForcesCenterLine> TStructuralForcesCenterLine::CreateFrom(
+    TQvxObjectManager* AObjectManager, TVisualizationProject_Abstract* AProject, const TCenterLine& ACenterLine,
+    bool AUseSmoothing, const TSoilElemFilter* APrimaryFilter, const TSoilElemFilter* ASecondaryFilter) {
+  QvxPtr<TStructuralForcesCenterLine> line = CreateFrom(AObjectManager, ACenterLine);
+  line->GenerateSegments(ACenterLine, AProject, AUseSmoothing, {}, APrimaryFilter, ASecondaryFilter, false);
+  return line;
+}
+
+void TStructuralForcesCenterLine::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  inherited::ConstructCreate(AObjectManager);
+}
+
+void TStructuralForcesCenterLine::AfterConstruction() {
+  inherited::AfterConstruction();
+  if (CreatedForRevert()) return;
+  TMulticastEventManager::Register(this);
+  FRegisteredAsPublisher = true;
+}
+
+void TStructuralForcesCenterLine::_Destroy() {
+  if (FRegisteredAsPublisher) {
+    FRegisteredAsPublisher = false;
+    TMulticastEventManager::Unregister(this);
+  }
+  FSegments.clear();
+  FOnInvalidated.reset();
+  inherited::_Destroy();
+}
+
+void TStructuralForcesCenterLine::segmentInvalidated() {
+  if (FOnInvalidated) FOnInvalidated->Notify();
+}
+
+void TStructuralForcesCenterLine::AddSegment(std::unique_ptr<TStructuralForcesSegment> ASegment) {
+  ASegment->OnInvalidated().AddHandler({this, &TStructuralForcesCenterLine::segmentInvalidated});
+  FSegments.push_back(std::move(ASegment));
+}
+
+void TStructuralForcesCenterLine::GenerateSegments(const TCenterLine& ACenterLine,
+                                                   TVisualizationProject_Abstract* AProject, bool AUseSmoothing,
+                                                   const TOptional<TVector4d>& ACrossSection,
+                                                   const TSoilElemFilter* APrimaryFilter,
+                                                   const TSoilElemFilter* ASecondaryFilter, bool AUseEndPointsOnly) {
+  FSegments.clear();
+  const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
+  const bool is3D = model && model->Is3D();
+  const int count = ACenterLine.Count();
+  if (!AUseEndPointsOnly || GetHiddenSetting("AUTOMATIC_CENTERLINE_NO_SINGLE_SEGMENT")) {
+    for (int i = 0; i + 1 < count; ++i) {
+      const R p = ACenterLine.GetPoint(i), q = ACenterLine.GetPoint(i + 1);
+      if ((q - p).Length() <= 1e-12) continue;
+      const TLocalAxes axes = static_cast<std::size_t>(i) < ACenterLine.LocalAxes().size()
+                                  ? ACenterLine.LocalAxes()[static_cast<std::size_t>(i)]
+                                  : TCenterLineHelper::EstimateLocalAxes(p, q, is3D);
+      if (is3D)
+        AddSegment(std::make_unique<TCenterLineSegment3D>(AProject, AUseSmoothing, ACrossSection, APrimaryFilter,
+                                                          ASecondaryFilter, p, q, false, axes, Infinity, Infinity));
+      else
+        AddSegment(std::make_unique<TCenterLineSegment2D>(AProject, AUseSmoothing, APrimaryFilter, ASecondaryFilter, p,
+                                                          q, axes, Infinity, Infinity));
+    }
+    return;
+  }
+  std::vector<R> points;
+  for (int i = 0; i < count; ++i) points.push_back(ACenterLine.GetPoint(i));
+  const TLineSegment axis = DetermineBestCylinderFit(points);
+  const TLocalAxes axes = TCenterLineHelper::EstimateLocalAxes(axis.StartPoint, axis.EndPoint, is3D);
+  if (is3D)
+    AddSegment(std::make_unique<TCenterLineSegment3D>(AProject, AUseSmoothing, ACrossSection, APrimaryFilter,
+                                                      ASecondaryFilter, axis.StartPoint, axis.EndPoint, true, axes,
+                                                      Infinity, Infinity));
+  else
+    AddSegment(std::make_unique<TCenterLineSegment2D>(AProject, AUseSmoothing, APrimaryFilter, ASecondaryFilter,
+                                                      axis.StartPoint, axis.EndPoint, axes, Infinity, Infinity));
+}
+
+QvxPtr<TStructuralForcesCenterLine> TStructuralForcesCenterLine::Clone() {
+  QvxPtr<TQvxObject> copy = ClassType().Create(GetObjectManager());
+  copy->Assign(this);
+  return MetaClassAccess::Downcast<TStructuralForcesCenterLine>(std::move(copy));
+}
+
+void TStructuralForcesCenterLine::DoAssign(TQvxObject* ASource) {
+  inherited::DoAssign(ASource);
+  auto* source = dynamic_cast<TStructuralForcesCenterLine*>(ASource);
+  if (!source) throw EInvalidCast("Invalid class typecast");
+  FCenterLineUniqueID = source->FCenterLineUniqueID;
+  FSegments.clear();
+  for (const auto& segment : source->FSegments) AddSegment(segment->Clone());
+}
+
+void TStructuralForcesCenterLine::SetIsVisible(bool AValue) {
+  if (AValue == FIsVisible) return;
+  FIsVisible = AValue;
+  if (FOnInvalidated) FOnInvalidated->Notify();
+}
+
+void TStructuralForcesCenterLine::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLine");
+  node.append_attribute("CenterLineUID").set_value(FCenterLineUniqueID.AsText().c_str());
+  pugi::xml_node segments = node.append_child("CenterLineSegments");
+  for (const auto& segment : FSegments) segment->SaveToXML(segments);
+}
+
+void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisualizationProject_Abstract* AProject,
+                                              bool AUseSmoothing) {
+  if (const pugi::xml_attribute id = ANode.attribute("CenterLineUID"))
+    FCenterLineUniqueID = TUniqueID::FromText(id.value());
+  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments");
+  if (!list) return;
+  const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
+  const bool is3D = model && model->Is3D();
+  for (const pugi::xml_node& element : FindNodes(list, "CenterLineSegment")) {
+    std::unique_ptr<TStructuralForcesSegment> segment;
+    if (is3D)
+      segment =
+          std::make_unique<TCenterLineSegment3D>(AProject, AUseSmoothing, TOptional<TVector4d>{}, nullptr, nullptr);
+    else segment = std::make_unique<TCenterLineSegment2D>(AProject, AUseSmoothing, nullptr, nullptr);
+    segment->LoadFromXML(element);
+    AddSegment(std::move(segment));
+  }
+}
+
+bool TStructuralForcesCenterLine::IsCalculated() const {
+  return std::all_of(FSegments.begin(), FSegments.end(), [](const auto& S) { return S->IsCalculated(); });
+}
+
+TArray2<TSegment> GetSegments(const TStructuralForcesCenterLine& ACenterLine) {
+  std::vector<TSegment> segments;
+  for (const auto& segment : ACenterLine.Segments())
+    segments.push_back(TSegment::Create(segment->GetPoint(0), segment->GetPoint(1)));
+  return TArray2<TSegment>(std::move(segments));
+}
+
+// --- TStructuralForcesCenterLines --------------------------------------------------------------------------
+
+TStructuralForcesCenterLines::TStructuralForcesCenterLines(bool AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
+
+TStructuralForcesCenterLines::~TStructuralForcesCenterLines() { Clear(); }
+
+TStructuralForcesCenterLine* TStructuralForcesCenterLines::Items(int AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  return FItems[static_cast<std::size_t>(AIndex)];
+}
+
+int TStructuralForcesCenterLines::Add(TStructuralForcesCenterLine* ALine) {
+  FItems.push_back(ALine);
+  FOnStructuralForcesCLAdded.Notify(ALine);
+  NotifyAdded(ALine);
+  return Count() - 1;
+}
+
+void TStructuralForcesCenterLines::SetContourType(TContourType AContourType) {
+  for (TStructuralForcesCenterLine* line : FItems)
+    for (const auto& segment : line->Segments()) segment->SampleEvaluator().SetContourType(AContourType);
+}
+
+void TStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& AParent, TStructuralForcesCenterLinesList*,
+                                               TVisualizationProject_Abstract* AProject, bool AUseSmoothing) {
+  // The lines join no object manager: a view's lines are not objects of the command language.
+  LoadFromXML(AParent, static_cast<TQvxObjectManager*>(nullptr), AProject, AUseSmoothing);
+}
+
+void TStructuralForcesCenterLines::Delete(int AIndex) {
+  TStructuralForcesCenterLine* line = Items(AIndex);
+  FItems.erase(FItems.begin() + AIndex);
+  FOnStructuralForcesCLDeleted.Notify(line);
+  if (FOwnsObjects) QvxPtr<TStructuralForcesCenterLine>{line}.reset();
+}
+
+void TStructuralForcesCenterLines::Clear() {
+  while (!FItems.empty()) Delete(Count() - 1);
+}
+
+TStructuralForcesCenterLine* TStructuralForcesCenterLines::Extract(TStructuralForcesCenterLine* ALine) {
+  const auto found = std::find(FItems.begin(), FItems.end(), ALine);
+  if (found == FItems.end()) return nullptr;
+  FItems.erase(found);
+  return ALine;
+}
+
+void TStructuralForcesCenterLines::Assign(const TStructuralForcesCenterLines& ASource) {
+  if (&ASource == this) return;
+  Clear();
+  for (TStructuralForcesCenterLine* line : ASource.FItems) Add(line->Clone().release());
+}
+
+std::unique_ptr<TStructuralForcesCenterLines> TStructuralForcesCenterLines::Clone() const {
+  auto list = std::make_unique<TStructuralForcesCenterLines>(true);
+  list->Assign(*this);
+  return list;
+}
+
+void TStructuralForcesCenterLines::WalkSegments(const TSegmentVisitor& AVisitor) {
+  FIsSegmentWalkInProgress = true;
+  try {
+    for (TStructuralForcesCenterLine* line : FItems)
+      for (const auto& segment : line->Segments()) AVisitor(*segment);
+  } catch (...) {
+    FIsSegmentWalkInProgress = false;
+    throw;
+  }
+  FIsSegmentWalkInProgress = false;
+}
+
+void TStructuralForcesCenterLines::CalculateCenterlines() {
+  WalkSegments([](TStructuralForcesSegment& ASegment) { ASegment.CrossSection(); });
+  if (GetHiddenSetting("VISTAR_DEBUG_WRITE_CENTER_LINES"))
+    for (TStructuralForcesCenterLine* line : FItems)
+      WriteCenterLineDebugFile(*line, CenterLineDebugFileName(line->Name()));
+}
+
+void TStructuralForcesCenterLines::SaveToXML(pugi::xml_node& AParent) const {
+  pugi::xml_node node = AParent.append_child("CenterLines");
+  for (const TStructuralForcesCenterLine* line : FItems) line->SaveToXML(node);
+}
+
+void TStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& AParent, TQvxObjectManager* AObjectManager,
+                                               TVisualizationProject_Abstract* AProject, bool AUseSmoothing) {
+  const pugi::xml_node list = FindNode(AParent, "CenterLines");
+  if (!list) return;
+  // Everything is read before anything joins the list.
+  std::vector<QvxPtr<TStructuralForcesCenterLine>> lines;
+  for (const pugi::xml_node& element : FindNodes(list, "CenterLine")) {
+    QvxPtr<TStructuralForcesCenterLine> line = TStructuralForcesCenterLine::Create(AObjectManager);
+    line->LoadFromXML(element, AProject, AUseSmoothing);
+    lines.push_back(std::move(line));
+  }
+  for (QvxPtr<TStructuralForcesCenterLine>& line : lines) Add(line.release());
+}
+
+std::string CenterLineDebugFileName(const std::string& AName) {
+  std::string name = AName;
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool plain =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' || c == '-' || c == '.';
+    if (!plain) c = '_';
+  }
+  return Format("%s.debug.txt", {name});
+}
+
+void WriteCenterLineDebugFile(TStructuralForcesCenterLine& ACenterLine, const std::string& AFileName) {
+  std::string text = "\xEF\xBB\xBF" + Format("Centerline Name =  %s", {ACenterLine.Name()}) + "\r\n";
+  for (const auto& segment : ACenterLine.Segments()) {
+    const TBaseCrossSection* primary = segment->CurrentCrossSection();
+    if (!primary) continue;
+    for (const TCrossSectionSoilElem* polygon : primary->CrossSectionSoilElemList())
+      for (int i = 0; i < polygon->NrPoints(); ++i) {
+        const TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
+        const TBaseCrossSection* section = segment->SecondaryCrossSectionOf(point);
+        if (!section) continue;
+        const R& p = point->Coord();
+        const R &a = section->StartPoint(), &b = section->EndPoint(), &c = section->P3();
+        text += Format("SC at {%e %e %e}: {%e %e %e}, {%e %e %e} {%e %e %e}",
+                       {p.X, p.Y, p.Z, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z}) +
+                "\r\n";
+      }
+  }
+  std::ofstream file(AFileName, std::ios::binary | std::ios::trunc);
+  if (!file) throw EInOutError(Format("Cannot create file \"%s\".", {AFileName}));
+  file << text;
+  if (!file) throw EInOutError(Format("Cannot write file \"%s\".", {AFileName}));
+}
+
+bool TStructuralForcesCenterLines::CalcMinMax(double& AMinValue, double& AMaxValue) {
+  if (FItems.empty()) return false;
+  const bool allCalculated =
+      std::all_of(FItems.begin(), FItems.end(), [](const TStructuralForcesCenterLine* L) { return L->IsCalculated(); });
+  if (!allCalculated) {
+    if (FIsSegmentWalkInProgress) return false;
+    CalculateCenterlines();
+  }
+  double least = std::numeric_limits<double>::max();
+  double most = -std::numeric_limits<double>::max();
+  TQvxTaskController::ExecuteThreaded(
+      TranslateText("Calculating structural forces"),
+      [&] {
+        WalkSegments([&](TStructuralForcesSegment& ASegment) {
+          const TBaseCrossSection* section = ASegment.CurrentCrossSection();
+          if (!section) return;
+          for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+            for (int i = 0; i < polygon->NrPoints(); ++i) {
+              const double v = polygon->GetPoint(i)->GetValue(0);
+              least = std::min(least, v);
+              most = std::max(most, v);
+            }
+        });
+      },
+      tppNormal);
+  AMinValue = least;
+  AMaxValue = most;
+  return true;
+}
+
+// --- registration ----------------------------------------------------------------------------------------
+
+void RegisterStructuralForcesCenterLineClasses() {
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TStructuralForcesCenterLine::StaticClassType());
+}
+
+void UnregisterStructuralForcesCenterLineClasses() {
+  TQvxObjectClassRegistry::UnregisterClass(&TStructuralForcesCenterLine::StaticClassType());
+}
+
+}  // namespace qvx
