@@ -91,9 +91,24 @@ TAxisRange ZoomRange(const TChartAxis& AAxis, double AAtValue, double AFactor) {
   return {snap(na), snap(nb)};
 }
 
+TAxisRange TChartAxisRules::extentsOf(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
+  for (const TExtentsCache& c : FExtents) {
+    if (c.Series == ASeries.data() && c.Count == ASeries.size() && c.Horizontal == AAxis.Horizontal &&
+        c.Logarithmic == AAxis.Logarithmic) {
+      return c.Extents;
+    }
+  }
+  return GetChartMinMaxExtents(AAxis, ASeries);
+}
+
+void TChartAxisRules::cacheExtents(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
+  FExtents.push_back({ASeries.data(), ASeries.size(), AAxis.Horizontal, AAxis.Logarithmic,
+                      GetChartMinMaxExtents(AAxis, ASeries)});
+}
+
 TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
   if (AAxis.Logarithmic) return GetLogAxisRange(AAxis, ASeries);
-  TAxisRange r = GetChartMinMaxExtents(AAxis, ASeries);
+  TAxisRange r = extentsOf(AAxis, ASeries);
   const double d = r.Maximum - r.Minimum;
   if (r.Minimum > 0.0 && std::fabs(r.Minimum) < std::fabs(0.01 * d)) r.Minimum = 0.0;
   if (r.Maximum < 0.0 && std::fabs(r.Maximum) < std::fabs(0.01 * d)) r.Maximum = 0.0;
@@ -119,7 +134,7 @@ TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<cons
 }
 
 TAxisRange TChartAxisRules::GetLogAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
-  TAxisRange r = GetChartMinMaxExtents(AAxis, ASeries);
+  TAxisRange r = extentsOf(AAxis, ASeries);
   if (r.Minimum > r.Maximum) {
     r = {1.0, 10.0};
   } else {
@@ -212,10 +227,19 @@ bool TChartAxisRules::AdjustOrthoNormalAxes(TChartAxis& ABottom, TChartAxis& ALe
 }
 
 bool TChartAxisRules::AdjustAxes(TChartAxis& ABottom, TChartAxis& ALeft, std::span<const TSeriesValues> ASeries) const {
-  if (OrthoNormal) return AdjustOrthoNormalAxes(ABottom, ALeft, ASeries);
-  const bool bottom = AdjustAxis(ABottom, ASeries);
-  const bool left = AdjustAxis(ALeft, ASeries);
-  return bottom || left;
+  FExtents.clear();
+  cacheExtents(ABottom, ASeries);
+  cacheExtents(ALeft, ASeries);
+  bool changed = false;
+  if (OrthoNormal) {
+    changed = AdjustOrthoNormalAxes(ABottom, ALeft, ASeries);
+  } else {
+    const bool bottom = AdjustAxis(ABottom, ASeries);
+    const bool left = AdjustAxis(ALeft, ASeries);
+    changed = bottom || left;
+  }
+  FExtents.clear();
+  return changed;
 }
 
 TAxisRange TChartAxisRules::dataRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {

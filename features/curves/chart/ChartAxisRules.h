@@ -113,6 +113,19 @@ public:
   TAxisRange PanLogarithmic(const TChartAxis& AAxis, double ARatio, std::span<const TSeriesValues> ASeries) const;
 
 private:
+  // Extents of the series along an axis, kept while one adjustment runs (its
+  // passes scan the same data again and again).
+  struct TExtentsCache {
+    const TSeriesValues* Series = nullptr;
+    std::size_t Count = 0;
+    bool Horizontal = false;
+    bool Logarithmic = false;
+    TAxisRange Extents;
+  };
+  TAxisRange extentsOf(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
+  void cacheExtents(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
+  mutable std::vector<TExtentsCache> FExtents;
+
   // The range the data would give an automatic axis.
   TAxisRange dataRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
   bool incrementStep(TChartAxis& AAxis) const;

@@ -11,20 +11,51 @@ namespace qvx::chart {
 
 namespace {
 
-void collectExtremeValues(const TPointGatherer_Virtual& AGatherer, std::int32_t ASign, double AExtreme,
-                          double ATolerance, TExtremeValueList& AList) {
+// The points read once: x, y, the data value and whether the point is valid.
+struct TSnapshot {
+  std::vector<double> X, Y, Data;
+  std::vector<char> Valid;
+};
+
+TSnapshot snapshot(const TPointGatherer_Virtual& AGatherer) {
+  TSnapshot s;
+  const auto n = static_cast<std::size_t>(std::max(AGatherer.Count(), 0));
+  s.X.resize(n);
+  s.Y.resize(n);
+  s.Data.resize(n);
+  s.Valid.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    s.X[i] = AGatherer.GetX(index);
+    s.Y[i] = AGatherer.GetY(index);
+    s.Data[i] = AGatherer.GetData(index);
+    s.Valid[i] = AGatherer.IsEnabled(index) && std::isfinite(s.X[i]) && std::isfinite(s.Y[i]);
+  }
+  return s;
+}
+
+double extremeData(const TSnapshot& ASnapshot, std::int32_t ASign) {
+  double c = ASign * -std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i < ASnapshot.Data.size(); ++i) {
+    if (ASnapshot.Valid[i] && geometry_compare::CompareValue(ASnapshot.Data[i], c) == ASign) c = ASnapshot.Data[i];
+  }
+  return c;
+}
+
+void collectExtremeValues(const TSnapshot& ASnapshot, std::int32_t ASign, double AExtreme, double ATolerance,
+                          TExtremeValueList& AList) {
   using geometry_compare::CompareValue;
-  const std::int32_t count = AGatherer.Count();
   bool previousAtExtreme = false;
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (!TExtremeSeriesUtil::IsValidPoint(AGatherer, i)) continue;
-    const double value = AGatherer.GetData(i);
+  for (std::size_t i = 0; i < ASnapshot.Data.size(); ++i) {
+    if (!ASnapshot.Valid[i]) continue;
+    const double value = ASnapshot.Data[i];
     if (previousAtExtreme) {
-      const int cmp = CompareValue(value, AGatherer.GetData(i - 1), 1e-9);
+      // i > 0 here: the flag is set by an earlier point.
+      const int cmp = CompareValue(value, ASnapshot.Data[i - 1], 1e-9);
       if (cmp == ASign && !AList.empty()) AList.pop_back();
-      if (cmp == ASign || cmp == 0) AList.emplace_back(AGatherer.GetX(i), AGatherer.GetY(i), ASign);
+      if (cmp == ASign || cmp == 0) AList.emplace_back(ASnapshot.X[i], ASnapshot.Y[i], ASign);
     } else if (CompareValue(value, AExtreme, ATolerance) == 0) {
-      AList.emplace_back(AGatherer.GetX(i), AGatherer.GetY(i), ASign);
+      AList.emplace_back(ASnapshot.X[i], ASnapshot.Y[i], ASign);
     }
     previousAtExtreme = CompareValue(value, AExtreme, ATolerance) == 0;
   }
@@ -57,13 +88,7 @@ bool TExtremeSeriesUtil::IsValidPoint(const TPointGatherer_Virtual& APointGather
 }
 
 double TExtremeSeriesUtil::GetExtremeData(const TPointGatherer_Virtual& APointGatherer, std::int32_t ASign) {
-  double c = ASign * -std::numeric_limits<double>::max();
-  for (std::int32_t i = 0; i < APointGatherer.Count(); ++i) {
-    if (!IsValidPoint(APointGatherer, i)) continue;
-    const double v = APointGatherer.GetData(i);
-    if (geometry_compare::CompareValue(v, c) == ASign) c = v;
-  }
-  return c;
+  return extremeData(snapshot(APointGatherer), ASign);
 }
 
 double TExtremeSeriesUtil::GetExtremeTolerance(double AMagnitude) {
@@ -77,11 +102,12 @@ std::int32_t TExtremeSeriesUtil::GetExtremeMarkerSize(std::int32_t AMarkerWidth)
 TExtremeValueList TExtremeSeriesUtil::CreateExtremeValues(const TPointGatherer_Virtual& APointGatherer) {
   TExtremeValueList list;
   if (APointGatherer.Count() == 0) return list;
-  const double minimum = GetExtremeData(APointGatherer, -1);
-  const double maximum = GetExtremeData(APointGatherer, +1);
+  const TSnapshot points = snapshot(APointGatherer);
+  const double minimum = extremeData(points, -1);
+  const double maximum = extremeData(points, +1);
   const double tolerance = GetExtremeTolerance(std::max(std::fabs(minimum), std::fabs(maximum)));
-  collectExtremeValues(APointGatherer, -1, minimum, tolerance, list);
-  collectExtremeValues(APointGatherer, +1, maximum, tolerance, list);
+  collectExtremeValues(points, -1, minimum, tolerance, list);
+  collectExtremeValues(points, +1, maximum, tolerance, list);
   return list;
 }
 
