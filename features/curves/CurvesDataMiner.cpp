@@ -97,9 +97,9 @@ TCurvesDataMiner::TCurvesDataMiner(const std::string& AProjectFileName, bool AIs
 
 TCurvesDataMiner::~TCurvesDataMiner() = default;
 
-TSoilElem* TCurvesDataMiner::SoilElementOfNode(TDataModel& ADataModel, std::int32_t ANodeID) {
+TSoilElem* TCurvesDataMiner::SoilElementOfNode(const TSoilElemList& AElements, std::int32_t ANodeID) {
   TSoilElem* found = nullptr;
-  TSoilElemList& elements = ADataModel.SoilElementList();
+  const TSoilElemList& elements = AElements;
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     TSoilElem* element = elements[i];
     if (!element || element->IsFiltered() || !element->Cluster() || !element->HasMaterial()) continue;
@@ -164,7 +164,7 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
         bool failed = true;
         try {
           if (point->IsNode()) {
-            TSoilElem* element = SoilElementOfNode(model, point->ID());
+            TSoilElem* element = SoilElementOfNode(model.SoilElementList(), point->ID());
             if (!element) break;
             value = results->GetSoilNodeScalarData(c, element, nodeOf(*element, point->ID()), 0, kNaN, false,
                                                    &failed);

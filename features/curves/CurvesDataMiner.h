@@ -25,6 +25,7 @@ namespace qvx {
 class TDataModel;
 class TNodeStressPoint;
 class TSoilElem;
+class TSoilElemList;
 class TVistarProjectManager;
 
 // A step of a phase; two are the same when both numbers are.
@@ -63,7 +64,7 @@ public:
   // The soil element a node is read from: among the elements with cluster and
   // material that hold the node (filtered ones never), a porous one wins over
   // a non-porous one whichever comes first; null when none holds it.
-  static TSoilElem* SoilElementOfNode(TDataModel& ADataModel, std::int32_t ANodeID);
+  static TSoilElem* SoilElementOfNode(const TSoilElemList& AElements, std::int32_t ANodeID);
 
 private:
   void mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,

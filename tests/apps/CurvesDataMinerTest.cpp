@@ -121,7 +121,7 @@ TEST(CurvesDataMinerEndToEnd, PostCalculationCurvesOnTheFileRoute) {
   }
   // The open project still reads its own results afterwards.
   TDataModel& model = sample.Model();
-  TSoilElem* element = TCurvesDataMiner::SoilElementOfNode(model, point->ID());
+  TSoilElem* element = TCurvesDataMiner::SoilElementOfNode(model.SoilElementList(), point->ID());
   ASSERT_NE(element, nullptr);
   bool failed = true;
   model.ResultData()->GetSoilNodeScalarData(TContourType::ctUx, element, point->Node(), 0, 0, false, &failed);
