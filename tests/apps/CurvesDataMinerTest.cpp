@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "features/curves/Curve.h"
 #include "features/curves/CurvesDataMiner.h"
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/VistarProjectManager.h"
@@ -126,6 +128,26 @@ TEST(CurvesDataMinerEndToEnd, PostCalculationCurvesOnTheFileRoute) {
   bool failed = true;
   model.ResultData()->GetSoilNodeScalarData(TContourType::ctUx, element, point->Node(), 0, 0, false, &failed);
   EXPECT_FALSE(failed);
+}
+
+TEST(CurvesDataMinerEndToEnd, WithoutStepFilesNothingIsMined) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skStrip, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  const TNodeStressPoint& point = sample.PreCalc().CurvePoint(0);
+  TDataForCurvesPostCalc& post = sample.PostCalc();
+  post.SetNumSteps(2);
+  post.GetSteps()[1].GlobalStepNr = 77;
+  for (std::int32_t step = 0; step < 6; ++step) std::filesystem::remove(sample.Manager->ProjectDir()->GetXXX(step));
+  TCurvesDataMiner miner(sample.Manager->CompleteProjectFileName(), false);
+  EXPECT_TRUE(miner.Steps().empty());
+  miner.GetSingleCurve(post, point, TContourType::ctUx);
+  const TNodeStressPoint* points[] = {&point};
+  miner.DiscoverAvailableResults(post, points);
+  // The curve data keeps its state.
+  ASSERT_EQ(post.GetNumSteps(), 2);
+  EXPECT_EQ(post.GetSteps()[1].GlobalStepNr, 77);
+  EXPECT_FALSE(post.GetCurvesData().GetResultDataPresent(point, TContourType::ctUx, 0));
 }
 
 }  // namespace curves_data_miner_test
