@@ -120,8 +120,8 @@ void TCurvesDataMiner::DiscoverAvailableResults(TDataForCurvesOf<TDataForCurves>
   for (std::size_t c = 0; c < ContourTypeCount; ++c) all[c] = static_cast<TContourType>(c);
   if (FStepList.empty()) return;
   TQvxTaskController::ExecuteThreaded(
-      TranslateText("Retrieving data for curves"),
-      [&] { mine(ADataForCurves, firsts, APoints, all, true); }, tppNormal);
+      TranslateText("Retrieving data for curves"), [&] { mine(ADataForCurves, firsts, APoints, all, true); },
+      tppNormal);
 }
 
 void TCurvesDataMiner::GetSingleCurve(TDataForCurvesOf<TDataForCurves>& ADataForCurves, const TNodeStressPoint& APoint,
@@ -136,8 +136,8 @@ void TCurvesDataMiner::GetData(TDataForCurvesOf<TDataForCurves>& ADataForCurves,
                                std::span<const TContourType> AResults) {
   if (FStepList.empty()) return;
   TQvxTaskController::ExecuteThreaded(
-      TranslateText("Retrieving data for curves"),
-      [&] { mine(ADataForCurves, ASteps, APoints, AResults, false); }, tppNormal);
+      TranslateText("Retrieving data for curves"), [&] { mine(ADataForCurves, ASteps, APoints, AResults, false); },
+      tppNormal);
 }
 
 void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
@@ -166,8 +166,7 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
           if (point->IsNode()) {
             TSoilElem* element = SoilElementOfNode(model.SoilElementList(), point->ID());
             if (!element) break;
-            value = results->GetSoilNodeScalarData(c, element, nodeOf(*element, point->ID()), 0, kNaN, false,
-                                                   &failed);
+            value = results->GetSoilNodeScalarData(c, element, nodeOf(*element, point->ID()), 0, kNaN, false, &failed);
           } else if (point->IsStressPoint()) {
             TStressPoint* sp = model.GetStressPoint(point->ID(), true);
             TSoilElem* element = sp ? model.GetStressPointSoil(sp, false) : nullptr;

@@ -494,8 +494,10 @@ void TDataForCurvesPostCalc::EnsureDataAvailable(const TNodeStressPoint& APoint,
     return;
   }
   // Each point's quantity is mined once over every step.
-  const TMinedKey key{APoint.IsNode() ? 0 : APoint.IsStressPoint() ? 1 : 2, APoint.ID(), APoint.StructureType(),
-                      APoint.StructureID(), AContourType};
+  const TMinedKey key{APoint.IsNode()          ? 0
+                      : APoint.IsStressPoint() ? 1
+                                               : 2,
+                      APoint.ID(), APoint.StructureType(), APoint.StructureID(), AContourType};
   for (const TMinedKey& mined : FMined) {
     if (mined == key) return;
   }

@@ -39,9 +39,9 @@ TEST(ChartAxisRules, LinearRangesFromTheData) {
     double Margin, Min, Max;
   } cases[] = {
       {{0.004, 5.0, 10.0}, 0.05, 0.0, 10.0 + 9.996 * 0.05},  // below 1 % of the range: starts at 0
-      {{2.0, 10.0}, 0.05, 1.6, 10.4},                         // 2 - 8 * 0.05
-      {{-10.0, -0.05}, 0.05, -10.0 - 9.95 * 0.05, 0.0},       // the maximum snaps to 0
-      {{3.0, 3.0, 3.0}, 0.05, 2.0, 4.0},                      // equal values: [v - 1, v + 1]
+      {{2.0, 10.0}, 0.05, 1.6, 10.4},                        // 2 - 8 * 0.05
+      {{-10.0, -0.05}, 0.05, -10.0 - 9.95 * 0.05, 0.0},      // the maximum snaps to 0
+      {{3.0, 3.0, 3.0}, 0.05, 2.0, 4.0},                     // equal values: [v - 1, v + 1]
       {{0.0, 0.0}, 0.05, -1.0, 1.0},
   };
   for (const TCase& c : cases) {
@@ -139,15 +139,14 @@ TEST(ChartAxisRules, NiceIncrementsAreAtLeastFortyPixelsAndRoundHalfToEven) {
     double Min, Max, Increment;
     std::int32_t Minor;
   } cases[] = {
-      {800, 0.0, 10.0, 1.0, 1},      // 80 pixels a label: 1 unit
-      {400, 0.0, 10.0, 1.0, 1},      // 40 pixels: 1 unit
-      {400, 0.0, 25.0, 2.0, 1},      // 2.5 units rounds to the even 2
-      {400, 0.0, 15.0, 2.0, 1},      // 1.5 units rounds to 2
-      {400, 0.0, 30.0, 3.0, 2},      // 3 units, two minor ticks
-      {400, 0.0, 35.0, 10.0, 1},     // 3.5 units are nearer a decade of 10
-      {400, 0.0, 1e-3, 1e-4, 1},
-      {0, 0.0, 10.0, 100.0, 1},      // no pixels: one unit a pixel, 40 units
-      {400, 5.0, 5.0, 100.0, 1},     // no range: the same
+      {800, 0.0, 10.0, 1.0, 1},                             // 80 pixels a label: 1 unit
+      {400, 0.0, 10.0, 1.0, 1},                             // 40 pixels: 1 unit
+      {400, 0.0, 25.0, 2.0, 1},                             // 2.5 units rounds to the even 2
+      {400, 0.0, 15.0, 2.0, 1},                             // 1.5 units rounds to 2
+      {400, 0.0, 30.0, 3.0, 2},                             // 3 units, two minor ticks
+      {400, 0.0, 35.0, 10.0, 1},                            // 3.5 units are nearer a decade of 10
+      {400, 0.0, 1e-3, 1e-4, 1}, {0, 0.0, 10.0, 100.0, 1},  // no pixels: one unit a pixel, 40 units
+      {400, 5.0, 5.0, 100.0, 1},                            // no range: the same
   };
   for (const TCase& c : cases) {
     const TAxisIncrement inc = CalculateNiceIncrement(c.Pixels, c.Min, c.Max);

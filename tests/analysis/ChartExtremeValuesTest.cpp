@@ -97,7 +97,7 @@ std::unique_ptr<TCurve> CurveWithPhases() {
 TEST(ChartExtremeValues, MeasuredCurvesSkipDisabledPhasesAndSortByX) {
   const auto curve = CurveWithPhases();
   const TExtremeValueList list = CreateExtremeValues(*curve, TGraphType::gtNormal);
-  ASSERT_EQ(list.size(), 2u);  // 9 and -5 lie in the disabled phase
+  ASSERT_EQ(list.size(), 2u);   // 9 and -5 lie in the disabled phase
   EXPECT_EQ(list[0].X(), 9.0);  // the maximum at x 9 before the minimum at x 10
   EXPECT_EQ(list[0].Y(), 4.0);
   EXPECT_EQ(list[0].ExtremeType(), 1);

@@ -28,8 +28,8 @@ bool Contains(const TScreenPolyline& ALine, TScreenPoint APoint) {
 
 TEST(ChartSeriesShapes, NullsBreakRunsAndTheValueAfterANullStartsNothing) {
   const TScreenPoint p{1, 1};
-  const std::vector<std::optional<TScreenPoint>> values{p, p, std::nullopt, p, p, p, std::nullopt, p,
-                                                        std::nullopt, p, p};
+  const std::vector<std::optional<TScreenPoint>> values{p, p, std::nullopt, p, p, p, std::nullopt, p, std::nullopt,
+                                                        p, p};
   const auto runs = SplitIntoRuns(values);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0], (std::vector<std::size_t>{0, 1}));
@@ -118,7 +118,7 @@ TEST(ChartSeriesShapes, FitLineRunsFromTheLeftmostToJustBeforeTheRightmost) {
   const TScreenPolyline line = FitPolyline(run, 1);
   ASSERT_EQ(line.size(), 100u);
   EXPECT_EQ(line.front().X, 100);
-  EXPECT_EQ(line.back().X, 298);  // 100 + 99 * 2
+  EXPECT_EQ(line.back().X, 298);                                           // 100 + 99 * 2
   for (const TScreenPoint& q : line) EXPECT_NEAR(q.Y, 100.0 / 3.0, 0.51);  // the flat least-squares line
 }
 

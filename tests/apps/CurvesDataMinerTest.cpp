@@ -55,8 +55,7 @@ TEST(CurvesDataMinerEndToEnd, ANodeOverEveryStepEqualsTheSampleFieldOnBothRoutes
       const sample::canonical::TPoint u = SampleDisplacement({x.X, x.Y, x.Z}, step, sample.Dimension());
       const double length = post.GetCurvesData().GetResultData(point, step, TContourType::ctUtot, 0);
       EXPECT_NEAR(length, Length(u), 1e-12 * std::max(Length(u), 1e-300)) << step;
-      EXPECT_NEAR(post.GetCurvesData().GetResultData(point, step, TContourType::ctUx, 0), u.X,
-                  1e-12 * std::fabs(u.X))
+      EXPECT_NEAR(post.GetCurvesData().GetResultData(point, step, TContourType::ctUx, 0), u.X, 1e-12 * std::fabs(u.X))
           << step;
       mined.push_back(length);
     }

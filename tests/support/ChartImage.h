@@ -38,7 +38,8 @@ inline QImage RenderChart(TQueltoChart& AChart, QSize ASize) {
 
 // Close to the colour in each channel.
 inline bool NearColour(QRgb APixel, const QColor& AColour, int ATolerance = 60) {
-  return std::abs(qRed(APixel) - AColour.red()) <= ATolerance && std::abs(qGreen(APixel) - AColour.green()) <= ATolerance &&
+  return std::abs(qRed(APixel) - AColour.red()) <= ATolerance &&
+         std::abs(qGreen(APixel) - AColour.green()) <= ATolerance &&
          std::abs(qBlue(APixel) - AColour.blue()) <= ATolerance;
 }
 
@@ -60,9 +61,10 @@ inline double ColourAlongPath(const TQueltoChart& AChart, const QImage& AImage, 
   int samples = 0, hits = 0;
   const QAbstractSeries* reference = AChart.chart()->series().isEmpty() ? nullptr : AChart.chart()->series().front();
   for (std::size_t i = 0; i + 1 < AX.size() && i + 1 < AY.size(); ++i) {
-    const QPointF a = AChart.mapFromScene(AChart.chart()->mapToPosition(QPointF(AX[i], AY[i]), const_cast<QAbstractSeries*>(reference)));
-    const QPointF b =
-        AChart.mapFromScene(AChart.chart()->mapToPosition(QPointF(AX[i + 1], AY[i + 1]), const_cast<QAbstractSeries*>(reference)));
+    const QPointF a = AChart.mapFromScene(
+        AChart.chart()->mapToPosition(QPointF(AX[i], AY[i]), const_cast<QAbstractSeries*>(reference)));
+    const QPointF b = AChart.mapFromScene(
+        AChart.chart()->mapToPosition(QPointF(AX[i + 1], AY[i + 1]), const_cast<QAbstractSeries*>(reference)));
     const int steps = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) / 4.0));
     for (int s = 0; s <= steps; ++s) {
       const QPointF p = a + (b - a) * (static_cast<double>(s) / steps);

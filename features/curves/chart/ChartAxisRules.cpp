@@ -23,9 +23,7 @@ TAxisRange clipToAxisRange(const TChartAxis& AAxis, TAxisRange ARange) {
 }
 
 // 10^AExponent in single precision, widened.
-double singlePower(double AExponent) {
-  return static_cast<double>(std::pow(10.0f, static_cast<float>(AExponent)));
-}
+double singlePower(double AExponent) { return static_cast<double>(std::pow(10.0f, static_cast<float>(AExponent))); }
 
 double fraction(double AValue) { return AValue - std::trunc(AValue); }
 
@@ -102,8 +100,8 @@ TAxisRange TChartAxisRules::extentsOf(const TChartAxis& AAxis, std::span<const T
 }
 
 void TChartAxisRules::cacheExtents(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
-  FExtents.push_back({ASeries.data(), ASeries.size(), AAxis.Horizontal, AAxis.Logarithmic,
-                      GetChartMinMaxExtents(AAxis, ASeries)});
+  FExtents.push_back(
+      {ASeries.data(), ASeries.size(), AAxis.Horizontal, AAxis.Logarithmic, GetChartMinMaxExtents(AAxis, ASeries)});
 }
 
 TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const {
@@ -152,8 +150,8 @@ void TChartAxisRules::UpdateAxisRange(TChartAxis& AAxis, std::span<const TSeries
 }
 
 bool TChartAxisRules::incrementStep(TChartAxis& AAxis) const {
-  const TAxisIncrement inc =
-      AAxis.Logarithmic ? CalculateLogIncrement() : CalculateNiceIncrement(AAxis.Length(), AAxis.Minimum, AAxis.Maximum);
+  const TAxisIncrement inc = AAxis.Logarithmic ? CalculateLogIncrement()
+                                               : CalculateNiceIncrement(AAxis.Length(), AAxis.Minimum, AAxis.Maximum);
   const bool changed = AAxis.Increment != inc.Increment;
   AAxis.Increment = inc.Increment;
   AAxis.MinorTickCount = inc.MinorTickCount;
@@ -181,8 +179,7 @@ bool TChartAxisRules::AdjustAxis(TChartAxis& AAxis, std::span<const TSeriesValue
       if (!rangeChanged && !incrementChanged) break;
     }
   }
-  AAxis.DecadeLabels =
-      AAxis.Logarithmic ? DecadeLabelValues(AAxis.Minimum, AAxis.Maximum) : std::vector<double>{};
+  AAxis.DecadeLabels = AAxis.Logarithmic ? DecadeLabelValues(AAxis.Minimum, AAxis.Maximum) : std::vector<double>{};
   return mustAdjust;
 }
 

@@ -39,9 +39,7 @@ constexpr TKindName kSeriesKinds[] = {
     {"FitCurve", TChartSeriesKind::FitCurve},
 };
 
-QString html(const QString& AText) {
-  return QString::fromStdString(chart::FormattedTextToHtml(AText.toStdString()));
-}
+QString html(const QString& AText) { return QString::fromStdString(chart::FormattedTextToHtml(AText.toStdString())); }
 
 }  // namespace
 
@@ -72,14 +70,9 @@ QImage ChartMarkerImage(TChartMarker AMarker, std::int32_t ASize, const QColor& 
   p.setBrush(AColor);
   const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
   switch (AMarker) {
-    case TChartMarker::None:
-      break;
-    case TChartMarker::Square:
-      p.drawRect(r);
-      break;
-    case TChartMarker::Circle:
-      p.drawEllipse(r);
-      break;
+    case TChartMarker::None: break;
+    case TChartMarker::Square: p.drawRect(r); break;
+    case TChartMarker::Circle: p.drawEllipse(r); break;
     case TChartMarker::Diamond: {
       const QPointF pts[] = {{r.center().x(), r.top()},
                              {r.right(), r.center().y()},
@@ -286,8 +279,8 @@ void TQueltoChart::UpdateExtremeValues(const QXYSeries& ALineSeries, QScatterSer
     x.push_back(p.x());
     y.push_back(p.y());
   }
-  const chart::TExtremeValueList list = chart::TExtremeSeriesUtil::CreateExtremeValues(
-      chart::TLineSeriesPointGatherer(x, y, ALineSeries.isVisible()));
+  const chart::TExtremeValueList list =
+      chart::TExtremeSeriesUtil::CreateExtremeValues(chart::TLineSeriesPointGatherer(x, y, ALineSeries.isVisible()));
   QList<QPointF> marks;
   for (const chart::TExtremeValue& v : list) marks.append(QPointF(v.X(), v.Y()));
   AMinMaxSeries.replace(marks);
@@ -455,17 +448,10 @@ void TQueltoChart::updateCompanions() {
       }
       chart::TScreenPolyline line;
       switch (c->Style.Kind) {
-        case TChartSeriesKind::BSpline2:
-          line = chart::SplinePolyline(pixels);
-          break;
-        case TChartSeriesKind::FitCurve:
-          line = chart::FitPolyline(pixels, c->Style.Degree);
-          break;
-        case TChartSeriesKind::BSpline:
-          line = chart::BezierPolyline(pixels, c->Style.Weight);
-          break;
-        case TChartSeriesKind::Line:
-          break;
+        case TChartSeriesKind::BSpline2: line = chart::SplinePolyline(pixels); break;
+        case TChartSeriesKind::FitCurve: line = chart::FitPolyline(pixels, c->Style.Degree); break;
+        case TChartSeriesKind::BSpline: line = chart::BezierPolyline(pixels, c->Style.Weight); break;
+        case TChartSeriesKind::Line: break;
       }
       QList<QPointF> points;
       points.reserve(static_cast<qsizetype>(line.size()));
