@@ -22,7 +22,7 @@
 
 namespace qvx {
 
-namespace {
+namespace curves_data_miner_detail {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -74,7 +74,9 @@ void fillStepRecord(TStepData& ARecord, const TMinedStep& AStep, std::int32_t AP
   ARecord.ProjectData[26] = r->GlobalError();
 }
 
-}  // namespace
+}  // namespace curves_data_miner_detail
+
+using namespace curves_data_miner_detail;
 
 TCurvesDataMiner::TCurvesDataMiner(const std::string& AProjectFileName, bool AIsNDMEnabled)
     : FIsNDMEnabled(AIsNDMEnabled) {

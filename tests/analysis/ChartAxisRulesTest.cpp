@@ -9,7 +9,7 @@
 #include "features/curves/chart/ChartAxisRules.h"
 
 namespace qvx::chart {
-namespace {
+namespace chart_axis_rules_test {
 
 struct TSeriesData {
   std::vector<double> X, Y;
@@ -280,5 +280,5 @@ TEST(ChartAxisRules, PanningStopsAtTheData) {
   EXPECT_DOUBLE_EQ(r.Maximum, 200.0);
 }
 
-}  // namespace
+}  // namespace chart_axis_rules_test
 }  // namespace qvx::chart

@@ -11,7 +11,7 @@
 #include "runtime/Exceptions.h"
 
 namespace qvx {
-namespace {
+namespace chart_extreme_values_test {
 
 using chart::TExtremeSeriesUtil;
 using chart::TExtremeValueList;
@@ -136,5 +136,5 @@ TEST(ChartExtremeValues, ComputedCurvesUseEveryPointOnTheDataAxis) {
   EXPECT_EQ(list[2].Y(), 2.0);
 }
 
-}  // namespace
+}  // namespace chart_extreme_values_test
 }  // namespace qvx

@@ -11,7 +11,7 @@
 #include "runtime/Exceptions.h"
 
 namespace qvx::chart {
-namespace {
+namespace chart_series_shapes_test {
 
 // Distance of p from the line through a and b.
 double DistanceFromLine(TScreenPoint p, TScreenPoint a, TScreenPoint b) {
@@ -159,5 +159,5 @@ TEST(ChartSeriesShapes, BezierControlPointsFollowTheNeighbouringChords) {
   for (const TScreenPoint& p : points) EXPECT_TRUE(Contains(straight, p));
 }
 
-}  // namespace
+}  // namespace chart_series_shapes_test
 }  // namespace qvx::chart

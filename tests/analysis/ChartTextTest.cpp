@@ -6,7 +6,7 @@
 #include "features/curves/chart/ChartText.h"
 
 namespace qvx::chart {
-namespace {
+namespace chart_text_test {
 
 TEST(ChartText, FormattedTextBecomesRichText) {
   struct TCase {
@@ -26,5 +26,5 @@ TEST(ChartText, FormattedTextBecomesRichText) {
   for (const TCase& c : cases) EXPECT_EQ(FormattedTextToHtml(c.Text), c.Html) << c.Text;
 }
 
-}  // namespace
+}  // namespace chart_text_test
 }  // namespace qvx::chart

@@ -12,7 +12,7 @@
 #include "tests/support/ScopedToggles.h"
 
 namespace qvx {
-namespace {
+namespace curves_data_miner_unit_test {
 
 TEST(CurvesDataMiner, ANodeIsReadFromAPorousElement) {
   test::ScopedToggles toggles;
@@ -50,5 +50,5 @@ TEST(CurvesDataMiner, ANodeIsReadFromAPorousElement) {
   EXPECT_FALSE(IsSoilMXNonPorous(nullptr));
 }
 
-}  // namespace
+}  // namespace curves_data_miner_unit_test
 }  // namespace qvx

@@ -22,7 +22,7 @@
 #include "tests/support/ChartImage.h"
 
 namespace qvx {
-namespace {
+namespace quelto_chart_test {
 
 QValueAxis* ValueAxis(const TQueltoChart& AChart, bool AHorizontal) {
   return qobject_cast<QValueAxis*>(AHorizontal ? AChart.BottomAxis() : AChart.LeftAxis());
@@ -245,5 +245,5 @@ TEST(QueltoChartEndToEnd, EachSeriesColourAlongItsPath) {
   EXPECT_GT(test::CountColour(image, Qt::black, QRect(area.left(), 0, area.width(), area.top() - 4), 90), 30);
 }
 
-}  // namespace
+}  // namespace quelto_chart_test
 }  // namespace qvx

@@ -8,7 +8,7 @@
 
 namespace qvx::chart {
 
-namespace {
+namespace axis_rules_detail {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 
@@ -27,7 +27,9 @@ double singlePower(double AExponent) { return static_cast<double>(std::pow(10.0f
 
 double fraction(double AValue) { return AValue - std::trunc(AValue); }
 
-}  // namespace
+}  // namespace axis_rules_detail
+
+using namespace axis_rules_detail;
 
 double RoundHalfEven(double AValue) { return std::nearbyint(AValue); }
 

@@ -6,7 +6,7 @@
 
 namespace qvx::chart {
 
-namespace {
+namespace chart_text_detail {
 
 std::size_t utf8Length(std::string_view AText, std::size_t APos) {
   const auto c = static_cast<unsigned char>(AText[APos]);
@@ -41,7 +41,9 @@ void appendGreek(std::string& AOut, std::string_view APiece) {
   }
 }
 
-}  // namespace
+}  // namespace chart_text_detail
+
+using namespace chart_text_detail;
 
 std::string FormattedTextToHtml(std::string_view AText) {
   std::string out;

@@ -9,7 +9,7 @@
 
 namespace qvx::chart {
 
-namespace {
+namespace extreme_values_detail {
 
 // The points read once: x, y, the data value and whether the point is valid.
 struct TSnapshot {
@@ -61,7 +61,9 @@ void collectExtremeValues(const TSnapshot& ASnapshot, std::int32_t ASign, double
   }
 }
 
-}  // namespace
+}  // namespace extreme_values_detail
+
+using namespace extreme_values_detail;
 
 void TPointGatherer_Virtual::CheckIndex(std::int32_t APointIndex) const {
   if (APointIndex < 0 || APointIndex >= GetCount()) throw ERangeError("Range check error");

@@ -9,7 +9,7 @@
 
 namespace qvx::chart {
 
-namespace {
+namespace series_shapes_detail {
 
 std::int32_t toPixel(double AValue) { return static_cast<std::int32_t>(RoundHalfEven(AValue)); }
 
@@ -22,7 +22,9 @@ std::pair<double, double> xExtent(std::span<const TScreenPoint> ARun) {
   return {lo, hi};
 }
 
-}  // namespace
+}  // namespace series_shapes_detail
+
+using namespace series_shapes_detail;
 
 std::vector<std::vector<std::size_t>> SplitIntoRuns(std::span<const std::optional<TScreenPoint>> AValues) {
   std::vector<std::vector<std::size_t>> runs;

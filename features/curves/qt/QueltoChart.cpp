@@ -22,7 +22,7 @@
 
 namespace qvx {
 
-namespace {
+namespace quelto_chart_detail {
 
 std::int32_t gWheelScrollLines = 3;
 
@@ -41,7 +41,9 @@ constexpr TKindName kSeriesKinds[] = {
 
 QString html(const QString& AText) { return QString::fromStdString(chart::FormattedTextToHtml(AText.toStdString())); }
 
-}  // namespace
+}  // namespace quelto_chart_detail
+
+using namespace quelto_chart_detail;
 
 bool FindChartSeriesKind(const QString& AName, TChartSeriesKind& AKind) {
   for (const TKindName& k : kSeriesKinds) {
