@@ -14,6 +14,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilElements.h"
 #include "project/manager/PhaseDataListOperations.h"
 #include "project/manager/VistarProjectManager.h"
@@ -153,6 +154,15 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
     if (index == FStepList.size()) continue;
     if (FPM->SetStepNr(step.StepNr) != ceNone) continue;
     TDataModel& model = *FPM->DataModel();
+    // The result groups of the requested types (stresses, strains, ...) beside the displacements.
+    if (AMissingTypesAllowed) {
+      // Discovery asks every type: groups the step does not hold stay out, without a message.
+      const TResultGroupSet toLoad = FPM->GetResultsGroupsToLoad(AResults);
+      model.SetLoadedResultGroups(model.LoadedResultGroups() | ContourTypesToResultGroups(AResults));
+      if (TDataLoader* loader = FPM->DataLoader(); loader && !toLoad.Empty()) loader->LoadResultGroups(toLoad);
+    } else {
+      FPM->PrepareResultData(AResults);
+    }
     TResultData* results = model.ResultData();
     const TPhaseData* phase = FPM->PhaseList() ? FPM->PhaseList()->GetPhaseData(step.PhaseNr) : nullptr;
     fillStepRecord(AData.GetSteps()[index], step, static_cast<std::int32_t>(index) - 1, model,

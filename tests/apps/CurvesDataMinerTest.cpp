@@ -97,6 +97,26 @@ TEST(CurvesDataMinerEndToEnd, DiscoveryReadsTheFirstStepOfEachPhase) {
   }
   EXPECT_TRUE(post.GetCurvesData().GetResultDataPresent(point, TContourType::ctUx, 0));
   EXPECT_TRUE(post.GetCurvesData().GetResultDataPresent(point, TContourType::ctUtot, 0));
+  EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
+}
+
+TEST(CurvesDataMinerEndToEnd, AStressPointOverEveryStep) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  TStressPoint* stressPoint = sample.Model().GetStressPoint(5, true);
+  ASSERT_NE(stressPoint, nullptr);
+  const TNodeStressPoint point{TPointVariant(stressPoint)};
+  TDataForCurvesPostCalc& post = sample.PostCalc();
+  TCurvesDataMiner miner(sample.Manager->CompleteProjectFileName(), false);
+  miner.GetSingleCurve(post, point, TContourType::ctSigyyE);
+  for (std::int32_t step = 0; step < 6; ++step) {
+    const double expected = SampleEffectiveStress(step)[1];
+    EXPECT_NEAR(post.GetCurvesData().GetResultData(point, step, TContourType::ctSigyyE, 0), expected,
+                1e-9 * std::max(1.0, std::fabs(expected)))
+        << step;
+  }
+  EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
 }
 
 TEST(CurvesDataMinerEndToEnd, PostCalculationCurvesOnTheFileRoute) {
