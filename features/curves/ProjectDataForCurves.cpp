@@ -9,6 +9,7 @@
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/curves/CurvePointRecords.h"
+#include "features/curves/CurvesDataMiner.h"
 #include "loaders/BlockFile.h"
 #include "loaders/resultfiles/CXXLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -474,12 +475,35 @@ void TDataForCurvesPostCalc::LoadCurvePoints() {
 }
 
 void TDataForCurvesPostCalc::DiscoverAvailableResults() {
-  if (FromDatabase()) DiscoverAvailableResultsNDM(TCurvePointCalcOrigin::cpcoPostCalc);
+  if (FromDatabase()) {
+    DiscoverAvailableResultsNDM(TCurvePointCalcOrigin::cpcoPostCalc);
+    return;
+  }
+  // The kernel's files: the stored step results read again in a private project.
+  std::vector<const TNodeStressPoint*> points;
+  for (std::int32_t i = 0; i < CurvePointCount(); ++i) points.push_back(&CurvePoint(i));
+  if (points.empty()) return;
+  TCurvesDataMiner miner(ProjectManager().CompleteProjectFileName(), false);
+  miner.DiscoverAvailableResults(*this, points);
 }
 
 void TDataForCurvesPostCalc::EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t,
                                                  TContourType AContourType) {
-  if (FromDatabase()) EnsureValuesFromDatabase(&APoint, 0, AContourType, TCurvePointCalcOrigin::cpcoPostCalc);
+  if (FromDatabase()) {
+    EnsureValuesFromDatabase(&APoint, 0, AContourType, TCurvePointCalcOrigin::cpcoPostCalc);
+    return;
+  }
+  // Each point's quantity is mined once over every step.
+  const TMinedKey key{APoint.IsNode()          ? 0
+                      : APoint.IsStressPoint() ? 1
+                                               : 2,
+                      APoint.ID(), APoint.StructureType(), APoint.StructureID(), AContourType};
+  for (const TMinedKey& mined : FMined) {
+    if (mined == key) return;
+  }
+  TCurvesDataMiner miner(ProjectManager().CompleteProjectFileName(), false);
+  miner.GetSingleCurve(*this, APoint, AContourType);
+  FMined.push_back(key);
 }
 
 void TDataForCurvesPostCalc::EnsureProjectDataAvailable(std::uint8_t AProjectDataType) {

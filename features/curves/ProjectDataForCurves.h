@@ -125,11 +125,25 @@ public:
                            TContourType AContourType) override;
   // The points again: from the database, else the NSL file.
   void LoadCurvePoints();
-  // The step records of the points from the database (the curves manager asks).
+  // The step records of the points and the result types present at them
+  // (the curves manager asks): from the database, else mined from the stored
+  // step results at the first step of every phase.
   void DiscoverAvailableResults();
 
 protected:
   void EnsureProjectDataAvailable(std::uint8_t AProjectDataType) override;
+
+private:
+  // The (point, contour type) pairs mined from the step results so far.
+  struct TMinedKey {
+    std::int32_t Kind = 0;
+    std::int32_t ID = 0;
+    TStructureType StructureType{};
+    std::int32_t StructureID = 0;
+    TContourType ContourType{};
+    friend bool operator==(const TMinedKey&, const TMinedKey&) = default;
+  };
+  std::vector<TMinedKey> FMined;
 };
 
 extern template class TProjectDataForCurves<TDataForCurves>;

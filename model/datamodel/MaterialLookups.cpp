@@ -1,6 +1,7 @@
 #include "model/datamodel/MaterialLookups.h"
 
 #include <limits>
+#include <optional>
 
 #include "runtime/Exceptions.h"
 #include "model/datamodel/Materials.h"
@@ -179,5 +180,13 @@ std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList_Virtual* ALi
 std::int32_t SoilMaterialXCount(const TQvxMaterialXList_Virtual* AList) {
   return MaterialXCountOfClass(AList, material_classes::SoilMaterialX);
 }
+
+bool IsSoilNonPorous(const TQvxMaterial_Virtual* AMaterial) {
+  if (!AMaterial) return false;
+  const std::optional<double> drainage = AMaterial->GetParameterValue("ppDrainage");
+  return drainage && *drainage == 4.0;
+}
+
+bool IsSoilMXNonPorous(const TQvxMaterialX_Virtual*) { return false; }
 
 }  // namespace qvx

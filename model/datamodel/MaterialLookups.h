@@ -70,6 +70,9 @@ std::int32_t MaterialCountForStructureType(const TQvxMaterialList_Virtual* AList
 // prescribed displacements, wells, drains, heat pipes).
 bool StructureTypeHasMaterial(TStructureType AType);
 
+// A soil material whose drainage setting is non-porous (4); false for null.
+bool IsSoilNonPorous(const TQvxMaterial_Virtual* AMaterial);
+
 // --- framework materials -----------------------------------------------------------------
 
 // The class of framework material a structure type uses; empty for none.
@@ -86,5 +89,8 @@ TQvxMaterialX_Virtual* GetGeogridMaterialXByNumber(const TQvxMaterialXList_Virtu
 std::int32_t MaterialXCountOfClass(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName);
 std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType);
 std::int32_t SoilMaterialXCount(const TQvxMaterialXList_Virtual* AList);
+// A framework soil material of drainage type non-porous: false until the
+// material framework gives framework materials a drainage type to read.
+bool IsSoilMXNonPorous(const TQvxMaterialX_Virtual* AMaterialX);
 
 }  // namespace qvx

@@ -1,0 +1,79 @@
+// The values of points chosen after the calculation, mined from the stored step
+// results when a project is read from the kernel's result files: the project is
+// opened a second time in a private project manager, step after step is
+// loaded, and every requested result type at every requested point is read
+// into the curve data, with the step's reached values as its project data.
+//
+// Two jobs: discovery (the first existing step of every phase, every result
+// type) and one curve (one point, one result type, every existing step). A
+// miner is made for a job and freed afterwards.
+//
+//   TCurvesDataMiner miner(manager.CompleteProjectFileName(), false);
+//   miner.GetSingleCurve(data, point, TContourType::ctUtot);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "features/curves/DataForCurves.h"
+
+namespace qvx {
+
+class TDataModel;
+class TNodeStressPoint;
+class TSoilElem;
+class TSoilElemList;
+class TVistarProjectManager;
+
+// A step of a phase; two are the same when both numbers are.
+struct TMinedStep {
+  std::int32_t PhaseNr = 0;
+  std::int32_t StepNr = 0;
+  friend bool operator==(const TMinedStep&, const TMinedStep&) = default;
+};
+
+class TCurvesDataMiner {
+public:
+  // Opens the project privately and lists its existing steps; errors of the
+  // private project manager pass on.
+  TCurvesDataMiner(const std::string& AProjectFileName, bool AIsNDMEnabled);
+  ~TCurvesDataMiner();
+  TCurvesDataMiner(const TCurvesDataMiner&) = delete;
+  TCurvesDataMiner& operator=(const TCurvesDataMiner&) = delete;
+
+  // Every existing step of every phase, in phase order.
+  const std::vector<TMinedStep>& Steps() const { return FStepList; }
+
+  // The first existing step of every phase, every result type, the points.
+  void DiscoverAvailableResults(TDataForCurvesOf<TDataForCurves>& ADataForCurves,
+                                std::span<const TNodeStressPoint* const> APoints);
+  // Every existing step, one point, one result type.
+  void GetSingleCurve(TDataForCurvesOf<TDataForCurves>& ADataForCurves, const TNodeStressPoint& APoint,
+                      TContourType AContourType);
+  // The job as a background task ("Retrieving data for curves") while the
+  // caller waits: one step record per existing step (those of the steps
+  // visited filled anew), the values of the points at the steps, then the
+  // records linked and the presence of project data decided. Nothing happens
+  // when the project has no existing step.
+  void GetData(TDataForCurvesOf<TDataForCurves>& ADataForCurves, std::span<const TMinedStep> ASteps,
+               std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults);
+
+  // The soil element a node is read from: among the elements with cluster and
+  // material that hold the node (filtered ones never), a porous one wins over
+  // a non-porous one whichever comes first; null when none holds it.
+  static TSoilElem* SoilElementOfNode(const TSoilElemList& AElements, std::int32_t ANodeID);
+
+private:
+  void mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
+            std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults,
+            bool AMissingTypesAllowed);
+
+  bool FIsNDMEnabled = false;
+  std::unique_ptr<TVistarProjectManager> FPM;
+  std::vector<TMinedStep> FStepList;
+};
+
+}  // namespace qvx

@@ -1,0 +1,198 @@
+#include "features/curves/chart/SeriesShapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "features/curves/chart/ChartAxisRules.h"
+#include "runtime/Exceptions.h"
+
+namespace qvx::chart {
+
+namespace series_shapes_detail {
+
+std::int32_t toPixel(double AValue) { return static_cast<std::int32_t>(RoundHalfEven(AValue)); }
+
+std::pair<double, double> xExtent(std::span<const TScreenPoint> ARun) {
+  double lo = ARun.front().X, hi = lo;
+  for (const TScreenPoint& p : ARun) {
+    lo = std::min<double>(lo, p.X);
+    hi = std::max<double>(hi, p.X);
+  }
+  return {lo, hi};
+}
+
+}  // namespace series_shapes_detail
+
+using namespace series_shapes_detail;
+
+std::vector<std::vector<std::size_t>> SplitIntoRuns(std::span<const std::optional<TScreenPoint>> AValues) {
+  std::vector<std::vector<std::size_t>> runs;
+  std::vector<std::size_t> run;
+  const auto close = [&] {
+    if (run.size() >= 2) runs.push_back(run);
+    run.clear();
+  };
+  for (std::size_t i = 0; i < AValues.size(); ++i) {
+    if (!AValues[i]) {
+      close();
+    } else if (i > 0 && !AValues[i - 1]) {
+      continue;
+    } else {
+      run.push_back(i);
+    }
+  }
+  close();
+  return runs;
+}
+
+std::vector<double> SplineSecondDerivatives(std::span<const TScreenPoint> ARun) {
+  const std::size_t n = ARun.size();
+  std::vector<double> m(n, 0.0);
+  if (n < 3) return m;
+  std::vector<double> h(n, 0.0), d(n, 0.0), r(n, 0.0);
+  for (std::size_t k = 0; k + 1 < n; ++k) h[k] = ARun[k + 1].X - ARun[k].X;
+  std::vector<bool> turning(n, false);
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    d[k] = 2.0 * (ARun[k + 1].X - ARun[k - 1].X);
+    if (h[k] * h[k - 1] <= 0.0) {
+      turning[k] = true;
+    } else {
+      r[k] = (ARun[k + 1].Y - ARun[k].Y) / h[k] - (ARun[k].Y - ARun[k - 1].Y) / h[k - 1];
+    }
+  }
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    if (!turning[k]) continue;
+    h[k - 1] = 0.0;
+    h[k] = 0.0;
+    d[k] = 1.0;
+    r[k] = 0.0;
+  }
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    r[k + 1] -= r[k] * h[k] / d[k];
+    d[k + 1] -= h[k] * h[k] / d[k];
+  }
+  for (std::size_t k = n - 2; k >= 1; --k) m[k] = (r[k] - h[k] * m[k + 1]) / d[k];
+  return m;
+}
+
+TScreenPolyline SplinePolyline(std::span<const TScreenPoint> ARun) {
+  TScreenPolyline line;
+  const std::size_t n = ARun.size();
+  if (n < 2) return line;
+  const auto [minX, maxX] = xExtent(ARun);
+  line.push_back(ARun.front());
+  if (maxX == minX) {
+    // Every point on one column: the vertical line through them.
+    line.assign(ARun.begin(), ARun.end());
+    return line;
+  }
+  const std::vector<double> m = SplineSecondDerivatives(ARun);
+  const double stepLength = (maxX - minX) / 1000.0;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const TScreenPoint& a = ARun[k];
+    const TScreenPoint& b = ARun[k + 1];
+    const double h = b.X - a.X;
+    const auto steps = static_cast<std::int64_t>(RoundHalfEven(std::fabs(h) / stepLength));
+    if (steps == 0) {
+      line.push_back(b);
+      continue;
+    }
+    for (std::int64_t i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / static_cast<double>(steps);
+      const double u = 1.0 - t;
+      const double x = a.X + h * static_cast<double>(i) / static_cast<double>(steps);
+      const double y = t * b.Y + u * a.Y + h * h * ((t * t * t - t) * m[k + 1] + (u * u * u - u) * m[k]);
+      const TScreenPoint p{toPixel(x), toPixel(y)};
+      if (!(p == line.back())) line.push_back(p);
+    }
+  }
+  return line;
+}
+
+std::optional<std::vector<double>> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree) {
+  if (ADegree < 0 || ADegree > 5) throw ERangeError("Range check error");
+  const auto g = static_cast<std::size_t>(ADegree);
+  std::array<std::array<double, 6>, 6> a{};
+  std::array<double, 6> b{};
+  for (const TScreenPoint& p : ARun) {
+    std::array<double, 6> q{};
+    q[0] = 1.0;
+    for (std::size_t i = 1; i <= g; ++i) q[i] = q[i - 1] * p.X;
+    for (std::size_t i = 0; i <= g; ++i) {
+      b[i] += p.Y * q[i];
+      for (std::size_t j = 0; j <= g; ++j) a[i][j] += q[i] * q[j];
+    }
+  }
+  for (std::size_t i = 0; i <= g; ++i) {
+    if (a[i][i] == 0.0) return std::nullopt;
+  }
+  // Gaussian elimination without pivoting: row i normalised, column i below it cleared.
+  for (std::size_t i = 0; i <= g; ++i) {
+    if (a[i][i] == 0.0) return std::nullopt;
+    b[i] /= a[i][i];
+    for (std::size_t j = i + 1; j <= g; ++j) {
+      b[j] -= a[j][i] * b[i];
+      for (std::size_t k = g + 1; k-- > i;) {
+        a[i][k] /= a[i][i];
+        a[j][k] -= a[j][i] * a[i][k];
+      }
+    }
+  }
+  for (std::size_t t = g; t >= 1; --t) {
+    for (std::size_t i = 0; i < t; ++i) b[i] -= a[i][t] * b[t];
+  }
+  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(g + 1));
+}
+
+TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADegree) {
+  TScreenPolyline line;
+  if (ARun.size() < 2) {
+    if (ADegree < 0 || ADegree > 5) throw ERangeError("Range check error");
+    return line;
+  }
+  const std::optional<std::vector<double>> c = FitPolynomial(ARun, ADegree);
+  const auto [minX, maxX] = xExtent(ARun);
+  const double step = (maxX - minX) / 100.0;
+  if (!c || !(step > 0.0)) return line;
+  for (double x = minX; x < maxX; x += step) {
+    double r = c->back();
+    for (std::size_t i = c->size() - 1; i-- > 0;) r = r * x + (*c)[i];
+    line.push_back({toPixel(x), toPixel(r)});
+  }
+  return line;
+}
+
+std::vector<std::array<TScreenPoint, 4>> BezierSegments(std::span<const TScreenPoint> APoints, double AWeight) {
+  std::vector<std::array<TScreenPoint, 4>> segments;
+  const std::size_t n = APoints.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const TScreenPoint& p = APoints[i];
+    const TScreenPoint& q = APoints[i + 1];
+    const TScreenPoint& prev = APoints[i == 0 ? 0 : i - 1];
+    const TScreenPoint& next2 = APoints[std::min(i + 2, n - 1)];
+    const TScreenPoint c1{toPixel(p.X + AWeight * (p.X - prev.X)), toPixel(p.Y + AWeight * (p.Y - prev.Y))};
+    const TScreenPoint c2{toPixel(q.X + AWeight * (q.X - next2.X)), toPixel(q.Y + AWeight * (q.Y - next2.Y))};
+    segments.push_back({p, c1, c2, q});
+  }
+  return segments;
+}
+
+TScreenPolyline BezierPolyline(std::span<const TScreenPoint> APoints, double AWeight, std::int32_t ASteps) {
+  TScreenPolyline line;
+  if (APoints.empty()) return line;
+  line.push_back(APoints.front());
+  const std::int32_t steps = std::max(ASteps, 1);
+  for (const auto& s : BezierSegments(APoints, AWeight)) {
+    for (std::int32_t i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps, u = 1.0 - t;
+      const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+      const TScreenPoint p{toPixel(w0 * s[0].X + w1 * s[1].X + w2 * s[2].X + w3 * s[3].X),
+                           toPixel(w0 * s[0].Y + w1 * s[1].Y + w2 * s[2].Y + w3 * s[3].Y)};
+      if (!(p == line.back())) line.push_back(p);
+    }
+  }
+  return line;
+}
+
+}  // namespace qvx::chart

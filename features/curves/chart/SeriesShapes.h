@@ -1,0 +1,53 @@
+// The lines of the chart's own series, computed in screen space: a natural
+// cubic spline cut at the points where x turns back, a least-squares
+// polynomial of degree 0 to 5, and cubic Bezier segments whose tangents follow
+// the neighbouring chords. The input is the points' pixel positions (rounded),
+// the output the polyline to draw, so logarithmic and inverted axes shape the
+// line as they shape the points.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qvx::chart {
+
+struct TScreenPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  friend bool operator==(const TScreenPoint&, const TScreenPoint&) = default;
+};
+
+using TScreenPolyline = std::vector<TScreenPoint>;
+
+// Runs of a series with nulls (empty entries): a null ends a run, a value right
+// after a null starts nothing (it is skipped), and runs of fewer than two
+// points are dropped. Each run lists the indexes of its values.
+std::vector<std::vector<std::size_t>> SplitIntoRuns(std::span<const std::optional<TScreenPoint>> AValues);
+
+// One sixth of the spline's second derivative at each point of the run: 0 at
+// both ends and at every turning point (where x changes direction or repeats).
+std::vector<double> SplineSecondDerivatives(std::span<const TScreenPoint> ARun);
+// The spline through the run, about 1000 steps over its x range; a segment of
+// no width is a straight line, and a run on one screen column is the vertical
+// line through its points. Fewer than two points draw nothing.
+TScreenPolyline SplinePolyline(std::span<const TScreenPoint> ARun);
+
+// The least-squares polynomial of degree ADegree through the run's pixels:
+// coefficients c0..cG, none when the normal matrix meets a zero pivot.
+// ERangeError for a degree outside 0 to 5.
+std::optional<std::vector<double>> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
+// The fitted polynomial drawn in 100 steps from the leftmost x to just before
+// the rightmost; empty when the run has no width or the fit has no solution.
+TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
+
+// The four points of each cubic Bezier segment from point i to i + 1, with
+// control points P_i + w(P_i − P_{i−1}) and P_{i+1} + w(P_{i+1} − P_{i+2})
+// (ends repeated at the ends), rounded to pixels.
+std::vector<std::array<TScreenPoint, 4>> BezierSegments(std::span<const TScreenPoint> APoints, double AWeight);
+// The segments flattened into a polyline of ASteps pieces each.
+TScreenPolyline BezierPolyline(std::span<const TScreenPoint> APoints, double AWeight, std::int32_t ASteps = 16);
+
+}  // namespace qvx::chart

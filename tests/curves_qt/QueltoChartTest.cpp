@@ -1,0 +1,249 @@
+// The chart control on Qt Charts: the axis rules applied to the chart's axes,
+// logarithmic decades, curves split at nulls with one legend entry, the own
+// series' lines in pixels, wheel zoom and panning through real events, extreme
+// markers, and an offscreen picture with every series' colour along its path.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "features/curves/chart/ExtremeValues.h"
+#include "features/curves/qt/QueltoChart.h"
+#include "tests/support/ChartImage.h"
+
+namespace qvx {
+namespace quelto_chart_test {
+
+QValueAxis* ValueAxis(const TQueltoChart& AChart, bool AHorizontal) {
+  return qobject_cast<QValueAxis*>(AHorizontal ? AChart.BottomAxis() : AChart.LeftAxis());
+}
+
+TEST(QueltoChart, AxesFollowTheRules) {
+  TQueltoChart chart;
+  const std::vector<double> x{2.0, 6.0, 10.0}, y{0.004, 3.0, 10.0};
+  chart.AddCurve("c", x, y, {});
+  test::RenderChart(chart, QSize(800, 500));
+  QValueAxis* bottom = ValueAxis(chart, true);
+  QValueAxis* left = ValueAxis(chart, false);
+  ASSERT_TRUE(bottom && left);
+  EXPECT_NEAR(bottom->min(), 1.6, 1e-9);
+  EXPECT_NEAR(bottom->max(), 10.4, 1e-9);
+  EXPECT_NEAR(left->min(), 0.0, 1e-12);  // 0.004 is below 1 % of the range
+  EXPECT_NEAR(left->max(), 10.0 + 9.996 * 0.05, 1e-9);
+  EXPECT_EQ(bottom->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_EQ(bottom->tickInterval(), chart.AxisState(true).Increment);
+  // The increment keeps at least 40 pixels between labels.
+  const double pixelsPerUnit = chart.chart()->plotArea().width() / (bottom->max() - bottom->min());
+  EXPECT_GE(bottom->tickInterval() * pixelsPerUnit, 39.0);
+  EXPECT_EQ(bottom->labelFormat(), "%.3g");
+
+  // Equal scale on both axes.
+  chart.SetOrthoNormal(true);
+  test::RenderChart(chart, QSize(800, 500));
+  const QRectF area = chart.chart()->plotArea();
+  EXPECT_NEAR(area.width() / (bottom->max() - bottom->min()), area.height() / (left->max() - left->min()), 0.5);
+}
+
+TEST(QueltoChart, LogarithmicAxesShowDecades) {
+  TQueltoChart chart;
+  const std::vector<double> x{0.3, 5.0, 70.0}, y{1.0, 2.0, 3.0};
+  chart.AddCurve("c", x, y, {});
+  chart.SetLogarithmic(true, false);
+  test::RenderChart(chart, QSize(700, 400));
+  auto* log = qobject_cast<QLogValueAxis*>(chart.BottomAxis());
+  ASSERT_NE(log, nullptr);
+  EXPECT_NEAR(log->min(), 0.1, 1e-8);
+  EXPECT_EQ(log->max(), 100.0);
+  EXPECT_EQ(chart.AxisState(true).DecadeLabels.size(), 4u);
+  EXPECT_EQ(log->minorTickCount(), 8);
+}
+
+TEST(QueltoChart, NullsSplitACurveWithOneLegendEntry) {
+  TQueltoChart chart;
+  const std::vector<double> x{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<double> y{1, 2, NAN, 3, 4, 5, NAN, 6, NAN};
+  chart.AddCurve("broken", x, y, {.Marker = TChartMarker::Square});
+  test::RenderChart(chart, QSize(500, 300));
+  const auto& series = chart.CurveSeries(0);
+  ASSERT_EQ(series.size(), 2u);  // 0-1 and 4-5; 3 follows a null, 7 stands alone
+  EXPECT_EQ(series[1]->points().front(), QPointF(4, 4));
+  const auto legend = [&](QLineSeries* s) { return chart.chart()->legend()->markers(s).front()->isVisible(); };
+  EXPECT_TRUE(legend(series[0]));
+  EXPECT_FALSE(legend(series[1]));
+  EXPECT_FALSE(series[0]->lightMarker().isNull());
+}
+
+TEST(QueltoChart, OwnSeriesDrawTheirLineAsAHiddenCompanion) {
+  TQueltoChart chart;
+  const std::vector<double> x{0, 1, 2, 3}, y{0, 1, 0, 1};
+  chart.AddCurve("spline", x, y, {.Color = Qt::blue, .Kind = TChartSeriesKind::BSpline2});
+  chart.AddCurve("fit", x, y, {.Color = Qt::green, .Kind = TChartSeriesKind::FitCurve, .Degree = 1});
+  test::RenderChart(chart, QSize(600, 400));
+  QLineSeries* spline = chart.CurveCompanion(0);
+  QLineSeries* fit = chart.CurveCompanion(1);
+  ASSERT_TRUE(spline && fit);
+  EXPECT_EQ(chart.CurveSeries(0).front()->pen().style(), Qt::NoPen);
+  EXPECT_FALSE(chart.chart()->legend()->markers(spline).front()->isVisible());
+  EXPECT_GT(spline->count(), 100);
+  // The spline passes through the data points (within a pixel's worth).
+  const double pixel = 1.2 / chart.chart()->plotArea().height();
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    bool through = false;
+    for (const QPointF& p : spline->points()) {
+      if (std::fabs(p.x() - x[i]) < 0.01 && std::fabs(p.y() - y[i]) < 2 * pixel * 1.1) through = true;
+    }
+    EXPECT_TRUE(through) << i;
+  }
+  // The degree-1 fit of 0, 1, 0, 1 is the line 0.2 + 0.2 x, from x 0 to just before 3.
+  ASSERT_EQ(fit->count(), 100);
+  EXPECT_NEAR(fit->points().front().x(), 0.0, 0.02);
+  EXPECT_LT(fit->points().back().x(), 3.0);
+  for (const QPointF& p : fit->points()) EXPECT_NEAR(p.y(), 0.2 + 0.2 * p.x(), 0.02);
+  // A new size recomputes the line in the new pixels.
+  const QPointF before = spline->points()[spline->count() / 2];
+  test::RenderChart(chart, QSize(300, 600));
+  EXPECT_NE(spline->points()[spline->count() / 2], before);
+}
+
+TEST(QueltoChart, WheelZoomsAroundTheMouseAndBack) {
+  TQueltoChart chart;
+  TQueltoChart::SetWheelScrollLines(3);
+  const std::vector<double> x{0.0, 10.0}, y{0.0, 10.0};
+  chart.AddCurve("c", x, y, {});
+  test::RenderChart(chart, QSize(800, 500));
+  QValueAxis* bottom = ValueAxis(chart, true);
+  const double min0 = bottom->min(), max0 = bottom->max();
+  const auto wheelAt = [&](double AValue, int ADelta) {
+    const QPointF at = chart.mapFromScene(chart.chart()->mapToPosition(QPointF(AValue, 5.0)));
+    QWheelEvent event(at, chart.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart.viewport(), &event);
+    test::RenderChart(chart, QSize(800, 500));
+  };
+  // The value under the mouse, as the chart maps the pixel.
+  const QPointF at = chart.mapFromScene(chart.chart()->mapToPosition(QPointF(3.0, 5.0)));
+  const double atValue = chart.chart()->mapToValue(chart.mapToScene(at.toPoint())).x();
+  wheelAt(3.0, 120);
+  EXPECT_NEAR(bottom->max() - bottom->min(), (max0 - min0) / 1.1, 1e-6);
+  EXPECT_NEAR((atValue - bottom->min()) / (bottom->max() - bottom->min()), (atValue - min0) / (max0 - min0), 1e-6);
+  EXPECT_FALSE(chart.IsAxisAutomatic(true));
+  // Back around the pixel of the same value: the first range again.
+  const QPointF again = chart.mapFromScene(chart.chart()->mapToPosition(QPointF(atValue, 5.0)));
+  const double againValue = chart.chart()->mapToValue(chart.mapToScene(again.toPoint())).x();
+  wheelAt(againValue, -120);
+  // (A1 - x')·1.1 + x' is A0 up to the mouse pixel's rounding, kept inside the data range.
+  EXPECT_NEAR(bottom->min(), std::max(min0, min0 + 0.1 * (atValue - againValue)), 1e-9);
+  EXPECT_NEAR(bottom->max(), max0 + 0.1 * (atValue - againValue), 1e-9);
+  chart.UndoZoom();
+  test::RenderChart(chart, QSize(800, 500));
+  EXPECT_NEAR(bottom->min(), min0, 1e-12);
+  EXPECT_NEAR(bottom->max(), max0, 1e-12);
+}
+
+TEST(QueltoChart, MiddleButtonPanningStopsAtTheData) {
+  TQueltoChart chart;
+  const std::vector<double> x{0.0, 100.0}, y{0.0, 100.0};
+  chart.AddCurve("c", x, y, {});
+  test::RenderChart(chart, QSize(800, 500));
+  chart.SetAxisLimits(true, 40.0, 60.0);
+  test::RenderChart(chart, QSize(800, 500));
+  QValueAxis* bottom = ValueAxis(chart, true);
+  ASSERT_NEAR(bottom->min(), 40.0, 1e-9);
+  const QPointF start = chart.chart()->plotArea().center();
+  const auto send = [&](QEvent::Type AType, QPointF APos, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    QMouseEvent event(AType, APos, chart.mapToGlobal(APos.toPoint()), AButton, AButtons, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart.viewport(), &event);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::MiddleButton, Qt::MiddleButton);
+  // Dragging right by a quarter of the plot moves the view left by 5 units.
+  const QPointF quarter = start + QPointF(chart.chart()->plotArea().width() / 4.0, 0.0);
+  send(QEvent::MouseMove, quarter, Qt::NoButton, Qt::MiddleButton);
+  test::RenderChart(chart, QSize(800, 500));
+  EXPECT_NEAR(bottom->min(), 35.0, 0.1);
+  EXPECT_NEAR(bottom->max() - bottom->min(), 20.0, 1e-6);
+  send(QEvent::MouseButtonRelease, quarter, Qt::MiddleButton, Qt::NoButton);
+  // Dragged on far to the right: the view stops at the data's start.
+  for (int i = 0; i < 12; ++i) {
+    send(QEvent::MouseButtonPress, start, Qt::MiddleButton, Qt::MiddleButton);
+    send(QEvent::MouseMove, quarter, Qt::NoButton, Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, quarter, Qt::MiddleButton, Qt::NoButton);
+    test::RenderChart(chart, QSize(800, 500));
+  }
+  EXPECT_NEAR(bottom->min(), 0.0, 1e-9);
+  EXPECT_NEAR(bottom->max(), 20.0, 1e-6);
+}
+
+TEST(QueltoChart, ExtremeMarkersAndSeriesKinds) {
+  TQueltoChart chart;
+  const std::vector<double> x{0, 1, 2, 3, 4}, y{1, 5, 2, 5, -1};
+  chart.AddCurve("c", x, y, {});
+  QScatterSeries* marks = chart.AddExtremeSeries(6, 0);
+  TQueltoChart::UpdateExtremeValues(*chart.CurveSeries(0).front(), *marks);
+  const QList<QPointF> expected{{4, -1}, {1, 5}, {3, 5}};
+  EXPECT_EQ(marks->points(), expected);
+  EXPECT_EQ(marks->name(), chart::ExtremeValueSeriesTitle);
+  EXPECT_EQ(marks->markerSize(), 9.0);
+  EXPECT_FALSE(chart.chart()->legend()->markers(marks).front()->isVisible());
+
+  TChartSeriesKind kind{};
+  for (const char* name : {"BSpline", "BSpline2", "FitCurve"}) {
+    ASSERT_TRUE(FindChartSeriesKind(name, kind)) << name;
+    EXPECT_EQ(ChartSeriesKindName(kind), name);
+  }
+  EXPECT_FALSE(FindChartSeriesKind("Pie", kind));
+}
+
+// The picture of a chart with a plain line, a spline with markers and a fit,
+// formatted titles and a background text: each colour lies along its path.
+TEST(QueltoChartEndToEnd, EachSeriesColourAlongItsPath) {
+  TQueltoChart chart;
+  chart.SetTitleText("Settlement u_y# at @s#^2#");
+  chart.SetBottomAxisTitleText("Time t_dyn# [s]");
+  chart.SetLeftAxisTitleText("u_y# [m]");
+  chart.AddWatermarkText("Preview");
+  const std::vector<double> x{0, 1, 2, 3, 4, 5, 6}, line{0, 2, 1, 3, 2, 4, 3};
+  const std::vector<double> wave{4, 5, 4.5, 6, 5.5, 7, 6.5};
+  const std::vector<double> trend{-1, 0.5, 0, 1.5, 1, 2.5, 2};
+  const QColor red(220, 0, 0), blue(0, 0, 230), green(0, 150, 0);
+  chart.AddCurve("Line", x, line, {.Color = red, .LineWidth = 2});
+  chart.AddCurve("Spline", x, wave,
+                 {.Color = blue, .LineWidth = 2, .Marker = TChartMarker::Diamond, .Kind = TChartSeriesKind::BSpline2});
+  chart.AddCurve("Fit", x, trend, {.Color = green, .LineWidth = 2, .Kind = TChartSeriesKind::FitCurve, .Degree = 1});
+  const QImage image = test::RenderChart(chart, QSize(900, 560));
+  if (const char* picture = std::getenv("QVX_CHART_PICTURE")) image.save(picture);
+
+  EXPECT_GT(test::ColourAlongPath(chart, image, x, line, red), 0.9);
+  const auto along = [&](QLineSeries* ASeries, const QColor& AColour) {
+    std::vector<double> px, py;
+    for (const QPointF& p : ASeries->points()) {
+      px.push_back(p.x());
+      py.push_back(p.y());
+    }
+    return test::ColourAlongPath(chart, image, px, py, AColour);
+  };
+  EXPECT_GT(along(chart.CurveCompanion(1), blue), 0.9);
+  EXPECT_GT(along(chart.CurveCompanion(2), green), 0.9);
+  // The spline's markers sit on its points; the fit has none of its own line colour off its path.
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const QPoint p = chart.mapFromScene(chart.chart()->mapToPosition(QPointF(x[i], wave[i])));
+    EXPECT_TRUE(test::ColourNear(image, p, blue, 1)) << i;
+  }
+  // The title is drawn formatted: rich text with a subscript and a superscript.
+  EXPECT_TRUE(chart.chart()->title().contains("<sub>y</sub>"));
+  EXPECT_TRUE(chart.chart()->title().contains(QString::fromUtf8("σ<sup>2</sup>")));
+  const QRectF area = chart.chart()->plotArea();
+  EXPECT_GT(test::CountColour(image, Qt::black, QRect(area.left(), 0, area.width(), area.top() - 4), 90), 30);
+}
+
+}  // namespace quelto_chart_test
+}  // namespace qvx

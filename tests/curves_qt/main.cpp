@@ -1,0 +1,11 @@
+#include "tests/support/QtWidgetsApplication.h"
+#include "tests/support/TestMain.h"
+
+namespace {
+void noUnit() {}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qvx::test::QtWidgetsApplication application(argc, argv);
+  return qvx::test::RunTests(argc, argv, noUnit, noUnit);
+}
