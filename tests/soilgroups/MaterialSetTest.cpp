@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "materials/soil/SoilMX_APG_MaterialSet.h"
 #include "materials/soil/SoilMX_APG_SS_SSC.h"
@@ -194,6 +196,27 @@ TEST_F(MaterialSetTest, TheSoilModelAloneChangesTheStructureAndConfiguresTheDrai
   EXPECT_THAT(relations, testing::Contains(std::make_tuple(APGClass<TSoilMX_APG_MaterialSet>(),
                                                            std::string("DrainageType"), std::string("SoilModel"),
                                                            mxprtConfig)));
+}
+
+TEST_F(MaterialSetTest, CommandsSetTheMaterialSetByEitherNameAndRefuseModelsNotOffered) {
+  QvxPtr<TQvxMaterialX> sand = MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &Manager, "Sand");
+  TCommandHistory successful, all;
+  TQvxInterpreter interpreter(&Manager, std::span<TObject* const>(), &successful, &all);
+  auto run = [&interpreter](const std::string& ALine) {
+    std::int32_t position = 0;
+    std::string message, comments;
+    const bool ok = interpreter.Interpret(ALine, position, message, comments);
+    return ok ? std::string("ok") : message;
+  };
+  EXPECT_EQ(run("setproperties Sand \"DrainageType\" \"Undrained B\" \"Comments\" \"loose at the top\""), "ok");
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(sand.get(), "DrainageType"), mxsdtUndrainedB);
+  EXPECT_EQ(T::GetUserTextValueFrom(sand.get(), "MXComments"), "loose at the top");
+  // A placeholder is no model on offer: refused, the model kept.
+  EXPECT_NE(run("setproperties Sand \"SoilModel\" \"Unused 4\""), "ok");
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(sand.get(), "SoilModel"), mxsmmMohrCoulomb);
+  EXPECT_EQ(run("setproperties Sand \"SoilModel\" \"NGI-ADP\""), "ok");
+  EXPECT_EQ(sand->RootAPGClass(), APGClass<TSoilMX_RootAPG_NGIADP>());
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(sand.get(), "DrainageType"), mxsdtUndrainedC);
 }
 
 // ---- the category groups
