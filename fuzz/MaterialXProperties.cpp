@@ -22,11 +22,23 @@ namespace material_x_properties_fuzz {
 
 using namespace qvx;
 
-constexpr TMXSoil_MaterialModel kModels[] = {
-    mxsmmNone,         mxsmmLinearElastic, mxsmmMohrCoulomb,     mxsmmHardeningSoil, mxsmmHardeningSoilSmall,
-    mxsmmSoftSoil,     mxsmmSoftSoilCreep, mxsmmJointedRock,     mxsmmModifiedCamClay, mxsmmNGIADP,
-    mxsmmHoekBrown,    mxsmmSOInviscid,    mxsmmSOViscid,        mxsmmConcrete,      mxsmmUBC3DQLM,
-    mxsmmUDCAMSimplified, mxsmmUserDefined};
+constexpr TMXSoil_MaterialModel kModels[] = {mxsmmNone,
+                                             mxsmmLinearElastic,
+                                             mxsmmMohrCoulomb,
+                                             mxsmmHardeningSoil,
+                                             mxsmmHardeningSoilSmall,
+                                             mxsmmSoftSoil,
+                                             mxsmmSoftSoilCreep,
+                                             mxsmmJointedRock,
+                                             mxsmmModifiedCamClay,
+                                             mxsmmNGIADP,
+                                             mxsmmHoekBrown,
+                                             mxsmmSOInviscid,
+                                             mxsmmSOViscid,
+                                             mxsmmConcrete,
+                                             mxsmmUBC3DQLM,
+                                             mxsmmUDCAMSimplified,
+                                             mxsmmUserDefined};
 
 // Every derived property's value, read as a store would.
 void ReadEveryDerivedProperty(TQvxMaterialX* AMaterial) {

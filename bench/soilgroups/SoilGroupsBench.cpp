@@ -34,8 +34,8 @@ void BM_SoilGroupLists(benchmark::State& state) {
     std::size_t groups = 0;
     for (std::int64_t round = 0; round < state.range(0); ++round)
       for (const auto& [model, root] : SoilRootGroupBindings())
-        TMaterialXRegistries::EnumerateAPGDependencies(root, true,
-                                                       [&groups](const TMXAssociatedParameterGroupClass*) { ++groups; });
+        TMaterialXRegistries::EnumerateAPGDependencies(
+            root, true, [&groups](const TMXAssociatedParameterGroupClass*) { ++groups; });
     // 15 to 31 groups a model.
     if (groups < static_cast<std::size_t>(state.range(0)) * 17 * 15) state.SkipWithError("group lists too short");
     benchmark::DoNotOptimize(groups);

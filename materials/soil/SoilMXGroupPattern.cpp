@@ -33,9 +33,8 @@ void DeclareStoredParameters(TQvxIntrinsicPropertyDeclarationList* AList,
         AList->Add(visual ? std::make_unique<TIPEnumerationDeclaration>(name, enumeration.PropertyClass(),
                                                                         row.Configuration, enumeration.Strings(),
                                                                         *visual, caption)
-                          : std::make_unique<TIPEnumerationDeclaration>(name, enumeration.PropertyClass(),
-                                                                        row.Configuration, enumeration.Strings(),
-                                                                        caption));
+                          : std::make_unique<TIPEnumerationDeclaration>(
+                                name, enumeration.PropertyClass(), row.Configuration, enumeration.Strings(), caption));
         break;
       }
     }
@@ -99,8 +98,7 @@ bool IsDeclaredByADerivedConstructor(const std::string& AName) {
     if (declared) return;
     TMaterialXRegistries::EnumerateParametersConstructorsFor(
         AGroup, mxpctDerived,
-        [&](TMXParametersConstructor* AConstructor) { declared = declared || AConstructor->SupportsIP(AName); },
-        false);
+        [&](TMXParametersConstructor* AConstructor) { declared = declared || AConstructor->SupportsIP(AName); }, false);
   });
   answers.emplace(AName, declared);
   return declared;
@@ -116,13 +114,14 @@ void EnumerateDeclaredDerivedPlacements(std::span<const TMXDerivedPlacementRow> 
 
 void RegisterParameterGroupCompanions(
     TMXAPGClassRef AGroup, std::unique_ptr<TMXParametersConstructor> APersistent,
-    const std::function<std::unique_ptr<TMXParametersConstructor>(TMXParametersConstructor* AReference)>&
-        AMakeDerived,
+    const std::function<std::unique_ptr<TMXParametersConstructor>(TMXParametersConstructor* AReference)>& AMakeDerived,
     TMXAssociatedParameterGroupOrganizerClass APersistentOrganizer,
     TMXAssociatedParameterGroupOrganizerClass ADerivedOrganizer, TMXIPConfigurationGroupClass AConfigGroup) {
   TMXParametersConstructor* reference = APersistent.get();
-  if (APersistent) TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctPersistent, std::move(APersistent));
-  if (AMakeDerived) TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctDerived, AMakeDerived(reference));
+  if (APersistent)
+    TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctPersistent, std::move(APersistent));
+  if (AMakeDerived)
+    TMaterialXRegistries::RegisterMXParametersConstructor(AGroup, mxpctDerived, AMakeDerived(reference));
   if (APersistentOrganizer)
     TMaterialXRegistries::RegisterMXParametersOrganizer(AGroup, mxpctPersistent, APersistentOrganizer);
   if (ADerivedOrganizer) TMaterialXRegistries::RegisterMXParametersOrganizer(AGroup, mxpctDerived, ADerivedOrganizer);

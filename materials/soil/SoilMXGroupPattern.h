@@ -36,7 +36,9 @@
 // so that one table both declares and places them. Derived declarations, their
 // closures and the rules are code; derived placements are a table of
 // TMXDerivedPlacementRow (category, name) reported by EnumerateDerivedPlacements.
-// Values, bounds and defaults of doubles are in internal (SI) units.
+// Values, bounds and defaults of doubles are in internal (SI) units. A group's
+// tables and file-local helpers live in a namespace named after its file
+// (soilmx_apg_<g>) and are named with it: the target is built in unity batches.
 #pragma once
 
 #include <cstdint>
@@ -157,8 +159,7 @@ struct TMXDerivedPlacementRow {
 // the row's quantity and bounds; Booleans, integers, colours and texts are plain
 // declarations of their property class; enumerations carry the texts of their
 // type (and the display order, when the type has one).
-void DeclareStoredParameters(TQvxIntrinsicPropertyDeclarationList* AList,
-                             std::span<const TMXStoredParameterRow> ARows);
+void DeclareStoredParameters(TQvxIntrinsicPropertyDeclarationList* AList, std::span<const TMXStoredParameterRow> ARows);
 // The row's default as an initialiser; empty for a row without default.
 TIPInitializationProc StoredDefaultInitializer(const TMXStoredParameterRow& ARow);
 // Places every row in its category with its default, in row order, or in the
@@ -184,8 +185,7 @@ bool IsDeclaredByADerivedConstructor(const std::string& AName);
 // class. The group's relations and aliases follow in its own function.
 void RegisterParameterGroupCompanions(
     TMXAPGClassRef AGroup, std::unique_ptr<TMXParametersConstructor> APersistent,
-    const std::function<std::unique_ptr<TMXParametersConstructor>(TMXParametersConstructor* AReference)>&
-        AMakeDerived,
+    const std::function<std::unique_ptr<TMXParametersConstructor>(TMXParametersConstructor* AReference)>& AMakeDerived,
     TMXAssociatedParameterGroupOrganizerClass APersistentOrganizer,
     TMXAssociatedParameterGroupOrganizerClass ADerivedOrganizer, TMXIPConfigurationGroupClass AConfigGroup);
 

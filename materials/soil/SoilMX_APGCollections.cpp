@@ -14,13 +14,16 @@
 namespace qvx {
 
 void TSoilMX_APGCollection_AllSoilMaterials::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                                  const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_MaterialSet, TSoilMX_APGCollection_GeneralProperties, TSoilMX_APG_Groundwater, TSoilMX_APG_Thermal, TSoilMX_APG_Interfaces, TSoilMX_APG_Initial, TSoilMX_APG_ProjectParameters, TCommonMX_APG_ClientGeometry>(AEnumProc);
+                                                                   const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_MaterialSet, TSoilMX_APGCollection_GeneralProperties, TSoilMX_APG_Groundwater,
+             TSoilMX_APG_Thermal, TSoilMX_APG_Interfaces, TSoilMX_APG_Initial, TSoilMX_APG_ProjectParameters,
+             TCommonMX_APG_ClientGeometry>(AEnumProc);
 }
 
 void TSoilMX_APGCollection_GeneralProperties::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                                   const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_GeneralProperties, TSoilMX_APG_GeneralPropertiesDamping, TSoilMX_APG_GeneralPropertiesVoidRatio>(AEnumProc);
+                                                                    const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_GeneralProperties, TSoilMX_APG_GeneralPropertiesDamping,
+             TSoilMX_APG_GeneralPropertiesVoidRatio>(AEnumProc);
 }
 
 }  // namespace qvx

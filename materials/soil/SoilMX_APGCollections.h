@@ -7,7 +7,9 @@
 
 namespace qvx {
 
-// The groups of every soil model: TSoilMX_APG_MaterialSet, TSoilMX_APGCollection_GeneralProperties, TSoilMX_APG_Groundwater, TSoilMX_APG_Thermal, TSoilMX_APG_Interfaces, TSoilMX_APG_Initial, TSoilMX_APG_ProjectParameters, TCommonMX_APG_ClientGeometry.
+// The groups of every soil model: TSoilMX_APG_MaterialSet, TSoilMX_APGCollection_GeneralProperties,
+// TSoilMX_APG_Groundwater, TSoilMX_APG_Thermal, TSoilMX_APG_Interfaces, TSoilMX_APG_Initial,
+// TSoilMX_APG_ProjectParameters, TCommonMX_APG_ClientGeometry.
 class TSoilMX_APGCollection_AllSoilMaterials : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TSoilMX_APGCollection_AllSoilMaterials, TMXAssociatedParameterGroup)
 public:
@@ -15,7 +17,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// The groups of the general properties: TSoilMX_APG_GeneralProperties, TSoilMX_APG_GeneralPropertiesDamping, TSoilMX_APG_GeneralPropertiesVoidRatio.
+// The groups of the general properties: TSoilMX_APG_GeneralProperties, TSoilMX_APG_GeneralPropertiesDamping,
+// TSoilMX_APG_GeneralPropertiesVoidRatio.
 class TSoilMX_APGCollection_GeneralProperties : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TSoilMX_APGCollection_GeneralProperties, TMXAssociatedParameterGroup)
 public:

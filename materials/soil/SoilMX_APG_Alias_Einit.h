@@ -1,5 +1,9 @@
-// The parameter group of the initial void ratio under the name the soft soils and Hardening Soil models share. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio, in this order.
-// Its companions join the group's source as they are built.
+// The void-ratio alias group: "einitAlternatives" (in "Alternatives"), a second
+// view of the initial void ratio "eInit" that the void-ratio group declares,
+// for the models that show it among their alternative parameters (Hardening
+// Soil, HS small, the soft soils and Sekiguchi-Ohta). Reading it reads the
+// derived "eInit"; writing it writes "eInit" unless the value is the same
+// within 1e-12. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -13,7 +17,25 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_Alias_Einit_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_Alias_Einit_DerivedParametersConstructor"; }
+
+protected:
+  // "einitAlternatives", and the alias of it for "eInit" (as the declarations are built).
+  void DoInitializeDeclarations() override;
+};
+
+class TSoilMX_APG_Alias_Einit_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_Alias_Einit_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// The derived organizer, the derived constructor (without reference), then the
+// get and set relation of "einitAlternatives" with "eInit".
 void SoilMX_APG_Register_Alias_Einit();
 
 }  // namespace qvx

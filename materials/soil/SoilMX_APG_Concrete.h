@@ -1,5 +1,5 @@
-// The parameter group of the parameters of the concrete model. Depends on TSoilMX_APG_Initial, TSoilMX_APG_User_Psi, TSoilMX_APG_User_Nu, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the parameters of the concrete model. Depends on TSoilMX_APG_Initial, TSoilMX_APG_User_Psi,
+// TSoilMX_APG_User_Nu, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

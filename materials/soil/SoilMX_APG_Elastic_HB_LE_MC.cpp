@@ -8,9 +8,10 @@
 namespace qvx {
 
 void TSoilMX_APG_Elastic_HB_LE_MC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+                                                         const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_MaterialSet, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_Nu, TSoilMX_APG_User_NuU>(AEnumProc);
+  NameGroups<TSoilMX_APG_MaterialSet, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_Nu, TSoilMX_APG_User_NuU>(
+      AEnumProc);
 }
 
 void SoilMX_APG_Register_Elastic_HB_LE_MC() {}

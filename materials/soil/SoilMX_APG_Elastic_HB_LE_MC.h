@@ -1,4 +1,5 @@
-// The parameter group of the elastic parameters shared by Hoek-Brown, linear elastic and Mohr-Coulomb soils. Depends on TSoilMX_APG_MaterialSet, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_Nu, TSoilMX_APG_User_NuU, in this order.
+// The parameter group of the elastic parameters shared by Hoek-Brown, linear elastic and Mohr-Coulomb soils. Depends on
+// TSoilMX_APG_MaterialSet, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_Nu, TSoilMX_APG_User_NuU, in this order.
 // Its companions join the group's source as they are built.
 #pragma once
 

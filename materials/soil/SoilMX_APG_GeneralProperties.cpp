@@ -8,9 +8,10 @@
 namespace qvx {
 
 void TSoilMX_APG_GeneralProperties::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                         const TMX_APG_EnumerationProc& AEnumProc) {
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_ProjectParameters, TSoilMX_APG_Intrinsic, TSoilMX_APG_MaterialSet>(AEnumProc);
+  NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_ProjectParameters, TSoilMX_APG_Intrinsic,
+             TSoilMX_APG_MaterialSet>(AEnumProc);
 }
 
 void SoilMX_APG_Register_GeneralProperties() {}

@@ -1,5 +1,6 @@
-// The parameter group of the unit weights and general properties of every soil. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_ProjectParameters, TSoilMX_APG_Intrinsic, TSoilMX_APG_MaterialSet, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the unit weights and general properties of every soil. Depends on
+// TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_ProjectParameters, TSoilMX_APG_Intrinsic,
+// TSoilMX_APG_MaterialSet, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

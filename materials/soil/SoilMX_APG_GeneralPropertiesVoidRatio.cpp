@@ -3,7 +3,7 @@
 namespace qvx {
 
 void TSoilMX_APG_GeneralPropertiesVoidRatio::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                                  const TMX_APG_EnumerationProc& AEnumProc) {
+                                                                   const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
 }
 

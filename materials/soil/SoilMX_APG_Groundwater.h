@@ -1,5 +1,6 @@
-// The parameter group of the soil's groundwater flow parameters. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_MaterialSet, TCommonMX_APG_ClientGeometry, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the soil's groundwater flow parameters. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio,
+// TSoilMX_APG_MaterialSet, TCommonMX_APG_ClientGeometry, in this order. Its companions join the group's source as they
+// are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

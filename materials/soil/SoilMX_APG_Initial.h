@@ -1,5 +1,6 @@
-// The parameter group of the initial stress state: K0 settings and overconsolidation. Depends on TCommonMX_APG_ClientGeometry, TSoilMX_APG_MaterialSet, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the initial stress state: K0 settings and overconsolidation. Depends on
+// TCommonMX_APG_ClientGeometry, TSoilMX_APG_MaterialSet, in this order. Its companions join the group's source as they
+// are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

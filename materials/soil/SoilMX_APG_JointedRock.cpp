@@ -8,9 +8,10 @@
 namespace qvx {
 
 void TSoilMX_APG_JointedRock::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                    const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour>(AEnumProc);
+  NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour>(
+      AEnumProc);
 }
 
 void SoilMX_APG_Register_JointedRock() {}

@@ -6,7 +6,7 @@
 namespace qvx {
 
 void TSoilMX_APG_MC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                          const TMX_APG_EnumerationProc& AEnumProc) {
+                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_MCFailureCriteria>(AEnumProc);
 }

@@ -8,7 +8,7 @@
 namespace qvx {
 
 void TSoilMX_APG_MCFailureCriteria::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                         const TMX_APG_EnumerationProc& AEnumProc) {
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_Tension, TSoilMX_APG_Intrinsic, TSoilMX_APG_MaterialSet, TSoilMX_APG_User_Psi>(AEnumProc);
 }

@@ -1,5 +1,6 @@
-// The parameter group of the Mohr-Coulomb strength (cohesion, friction and dilatancy angles). Depends on TSoilMX_APG_Tension, TSoilMX_APG_Intrinsic, TSoilMX_APG_MaterialSet, TSoilMX_APG_User_Psi, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the Mohr-Coulomb strength (cohesion, friction and dilatancy angles). Depends on
+// TSoilMX_APG_Tension, TSoilMX_APG_Intrinsic, TSoilMX_APG_MaterialSet, TSoilMX_APG_User_Psi, in this order. Its
+// companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

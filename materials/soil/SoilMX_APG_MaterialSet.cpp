@@ -25,8 +25,15 @@ TIPInitializationProc soilModelDefault(std::int32_t AOrdinal) {
 constexpr TMXRowEnumeration kSoilModel{&soilModelClass, &SoilModelStrings, &soilModelVisualOrder, &soilModelDefault};
 
 constexpr TMXStoredParameterRow kRows[] = {
-    {"DrainageType", "Drainage type", MXRowEnumeration<TMXSoil_DrainageType>(), qtDummy, 0, 0, MXDefault(mxsdtDrained),
-     "MaterialSet", {}},
+    {"DrainageType",
+     "Drainage type",
+     MXRowEnumeration<TMXSoil_DrainageType>(),
+     qtDummy,
+     0,
+     0,
+     MXDefault(mxsdtDrained),
+     "MaterialSet",
+     {}},
     {"SoilModel", "Soil model", TMXRowKind(&kSoilModel), qtDummy, 0, 0, kMXNoDefault, "MaterialSet", {}},
 };
 constexpr std::string_view kPlacementOrder[] = {"SoilModel", "DrainageType"};
@@ -51,8 +58,6 @@ std::vector<std::int32_t> ordinals(const std::vector<TMXSoil_DrainageType>& ATyp
 
 }  // namespace soilmx_apg_materialset
 
-using namespace soilmx_apg_materialset;
-
 const std::vector<std::string>& SoilModelStrings() {
   static const std::vector<std::string> strings = [] {
     std::vector<std::string> result;
@@ -69,7 +74,8 @@ const std::vector<std::string>& SoilModelVisualOrderStrings() {
     for (TMXSoil_MaterialModel model : SoilMaterialModelsInVisualOrder()) {
       const auto ordinal = static_cast<std::uint8_t>(model);
       // The placeholders are never offered.
-      if (ordinal >= static_cast<std::uint8_t>(mxsmmFirstUnused) && ordinal <= static_cast<std::uint8_t>(mxsmmLastUnused))
+      if (ordinal >= static_cast<std::uint8_t>(mxsmmFirstUnused) &&
+          ordinal <= static_cast<std::uint8_t>(mxsmmLastUnused))
         continue;
       result.push_back(SoilMaterialModelToText(ordinal));
     }
@@ -79,7 +85,7 @@ const std::vector<std::string>& SoilModelVisualOrderStrings() {
 }
 
 void TSoilMX_APG_MaterialSet_PersistentParametersConstructor::DoInitializeDeclarations() {
-  DeclareStoredParameters(GetDeclarations(), kRows);
+  DeclareStoredParameters(GetDeclarations(), soilmx_apg_materialset::kRows);
 }
 
 void TSoilMX_APG_MaterialSet_DerivedParametersConstructor::DoInitializeDeclarations() {
@@ -89,8 +95,12 @@ void TSoilMX_APG_MaterialSet_DerivedParametersConstructor::DoInitializeDeclarati
   AddInterfaceToTypedEnumeration<TMXSoil_MaterialModel>("SoilModel");
   AddInterfaceToTypedEnumeration<TMXSoil_DrainageType>("DrainageType");
   H::AddDerivedColor(
-      list, "Colour", {}, [](TIPColor* AProperty) { return ownColourOf(AProperty)->GetValue(); },
-      [](TIPColor* AProperty, std::int32_t AValue) { ownColourOf(AProperty)->SetValue(AValue); }, "Colour");
+      list, "Colour", {},
+      [](TIPColor* AProperty) { return soilmx_apg_materialset::ownColourOf(AProperty)->GetValue(); },
+      [](TIPColor* AProperty, std::int32_t AValue) {
+        soilmx_apg_materialset::ownColourOf(AProperty)->SetValue(AValue);
+      },
+      "Colour");
   H::AddDerivedIntegerInRange(list, "IdentificationNumber", {ipkNotPublished}, 0, 2147483647,
                               F::IdentificationNumberGetter(), nullptr, "Identification number");
   H::AddDerivedIdentification(list, "Identification", {}, F::IdentificationGetter(), F::IdentificationSetter(),
@@ -100,12 +110,12 @@ void TSoilMX_APG_MaterialSet_DerivedParametersConstructor::DoInitializeDeclarati
 
 void TSoilMX_APG_MaterialSet_PersistentParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateStoredPlacements(kRows, AEnumProc, kPlacementOrder);
+  EnumerateStoredPlacements(soilmx_apg_materialset::kRows, AEnumProc, soilmx_apg_materialset::kPlacementOrder);
 }
 
 void TSoilMX_APG_MaterialSet_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDerivedPlacements(kDerivedPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_materialset::kDerivedPlacements, AEnumProc);
 }
 
 void TSoilMX_APG_MaterialSet_DerivedParametersOrganizer::DoEnumerateStructuralChangingParameters(
@@ -118,8 +128,7 @@ std::vector<TMXSoil_DrainageType> TSoilMX_APG_MaterialSet_IPConfigGroup::ValidDr
   switch (AModel) {
     case mxsmmNone: return {};
     case mxsmmLinearElastic: return {mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedC, mxsdtNonPorous};
-    case mxsmmMohrCoulomb:
-      return {mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB, mxsdtUndrainedC, mxsdtNonPorous};
+    case mxsmmMohrCoulomb: return {mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB, mxsdtUndrainedC, mxsdtNonPorous};
     case mxsmmHardeningSoil:
     case mxsmmHardeningSoilSmall: return {mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB};
     case mxsmmSoftSoil:
@@ -153,7 +162,7 @@ void TSoilMX_APG_MaterialSet_IPConfigGroup::EnumValidEnumsFunctions(
     return TEnumValuesInfo(std::move(models));
   });
   AEnumProc("DrainageType", [](TQvxMaterialX* AMaterialX) {
-    return TEnumValuesInfo(ordinals(
+    return TEnumValuesInfo(soilmx_apg_materialset::ordinals(
         ValidDrainageTypes(TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterialX, "SoilModel"))));
   });
 }

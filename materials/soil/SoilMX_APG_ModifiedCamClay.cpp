@@ -10,9 +10,10 @@
 namespace qvx {
 
 void TSoilMX_APG_ModifiedCamClay::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                       const TMX_APG_EnumerationProc& AEnumProc) {
+                                                        const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_NuUR, TSoilMX_APG_User_Strength, TSoilMX_APG_User_Miscellaneous>(AEnumProc);
+  NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_NuUR,
+             TSoilMX_APG_User_Strength, TSoilMX_APG_User_Miscellaneous>(AEnumProc);
 }
 
 void SoilMX_APG_Register_ModifiedCamClay() {}

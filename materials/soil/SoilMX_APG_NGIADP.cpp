@@ -8,7 +8,7 @@
 namespace qvx {
 
 void TSoilMX_APG_NGIADP::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                              const TMX_APG_EnumerationProc& AEnumProc) {
+                                               const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_Initial, TSoilMX_APG_RefLevel, TSoilMX_APG_User_NuU>(AEnumProc);
 }

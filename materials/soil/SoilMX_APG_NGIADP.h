@@ -1,5 +1,6 @@
-// The parameter group of the parameters of the NGI-ADP model. Depends on TCommonMX_APG_ClientGeometry, TSoilMX_APG_Initial, TSoilMX_APG_RefLevel, TSoilMX_APG_User_NuU, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the parameters of the NGI-ADP model. Depends on TCommonMX_APG_ClientGeometry,
+// TSoilMX_APG_Initial, TSoilMX_APG_RefLevel, TSoilMX_APG_User_NuU, in this order. Its companions join the group's
+// source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

@@ -1,5 +1,5 @@
-// The parameter group of the reference level of depth-dependent parameters. Depends on nothing (an override that names nothing).
-// Its companions join the group's source as they are built.
+// The parameter group of the reference level of depth-dependent parameters. Depends on nothing (an override that names
+// nothing). Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

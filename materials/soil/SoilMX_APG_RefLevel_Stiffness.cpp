@@ -6,7 +6,7 @@
 namespace qvx {
 
 void TSoilMX_APG_RefLevel_Stiffness::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_RefLevel>(AEnumProc);
 }

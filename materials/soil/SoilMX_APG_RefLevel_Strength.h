@@ -1,5 +1,6 @@
-// The parameter group of the strength increase with depth below a reference level. Depends on TCommonMX_APG_ClientGeometry, TSoilMX_APG_RefLevel, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the strength increase with depth below a reference level. Depends on
+// TCommonMX_APG_ClientGeometry, TSoilMX_APG_RefLevel, in this order. Its companions join the group's source as they are
+// built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

@@ -8,9 +8,10 @@
 namespace qvx {
 
 void TSoilMX_APG_SOI_SOV_SS_SSC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                      const TMX_APG_EnumerationProc& AEnumProc) {
+                                                       const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_Intrinsic, TSoilMX_APG_User_Stiffness, TSoilMX_APG_User_StiffnessAlternatives>(AEnumProc);
+  NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_Intrinsic, TSoilMX_APG_User_Stiffness,
+             TSoilMX_APG_User_StiffnessAlternatives>(AEnumProc);
 }
 
 void SoilMX_APG_Register_SOI_SOV_SS_SSC() {}

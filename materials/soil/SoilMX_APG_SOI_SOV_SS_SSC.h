@@ -1,5 +1,6 @@
-// The parameter group of the parameters shared by the soft soil and Sekiguchi-Ohta models. Depends on TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_Intrinsic, TSoilMX_APG_User_Stiffness, TSoilMX_APG_User_StiffnessAlternatives, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the parameters shared by the soft soil and Sekiguchi-Ohta models. Depends on
+// TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_Intrinsic, TSoilMX_APG_User_Stiffness,
+// TSoilMX_APG_User_StiffnessAlternatives, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

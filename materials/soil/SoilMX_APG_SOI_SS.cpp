@@ -7,7 +7,7 @@
 namespace qvx {
 
 void TSoilMX_APG_SOI_SS::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                              const TMX_APG_EnumerationProc& AEnumProc) {
+                                               const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_Intrinsic, TSoilMX_APG_SOI_SOV_SS_SSC>(AEnumProc);
 }

@@ -9,9 +9,10 @@
 namespace qvx {
 
 void TSoilMX_APG_SOViscid::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                const TMX_APG_EnumerationProc& AEnumProc) {
+                                                 const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_GeneralProperties, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC, TSoilMX_APG_User_CreepDeformation>(AEnumProc);
+  NameGroups<TSoilMX_APG_GeneralProperties, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC,
+             TSoilMX_APG_User_CreepDeformation>(AEnumProc);
 }
 
 void SoilMX_APG_Register_SOViscid() {}

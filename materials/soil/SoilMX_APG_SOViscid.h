@@ -1,5 +1,6 @@
-// The parameter group of the viscid Sekiguchi-Ohta model's own parameters. Depends on TSoilMX_APG_GeneralProperties, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC, TSoilMX_APG_User_CreepDeformation, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the viscid Sekiguchi-Ohta model's own parameters. Depends on TSoilMX_APG_GeneralProperties,
+// TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC, TSoilMX_APG_User_CreepDeformation, in this
+// order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

@@ -12,9 +12,11 @@
 namespace qvx {
 
 void TSoilMX_APG_SS_SSC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                              const TMX_APG_EnumerationProc& AEnumProc) {
+                                               const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_NuUR, TSoilMX_APG_User_Strength, TSoilMX_APG_User_Miscellaneous, TSoilMX_APG_User_MiscellaneousDefaults>(AEnumProc);
+  NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SOI_SOV_SS_SSC,
+             TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_NuUR, TSoilMX_APG_User_Strength,
+             TSoilMX_APG_User_Miscellaneous, TSoilMX_APG_User_MiscellaneousDefaults>(AEnumProc);
 }
 
 void SoilMX_APG_Register_SS_SSC() {}

@@ -7,7 +7,7 @@
 namespace qvx {
 
 void TSoilMX_APG_SoftSoil::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                const TMX_APG_EnumerationProc& AEnumProc) {
+                                                 const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_GeneralProperties, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC>(AEnumProc);
 }

@@ -1,5 +1,6 @@
-// The parameter group of the Soft Soil model's own parameters. Depends on TSoilMX_APG_GeneralProperties, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the Soft Soil model's own parameters. Depends on TSoilMX_APG_GeneralProperties,
+// TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, in this order. Its companions join the group's source as they are
+// built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

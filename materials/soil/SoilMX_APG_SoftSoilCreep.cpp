@@ -8,9 +8,10 @@
 namespace qvx {
 
 void TSoilMX_APG_SoftSoilCreep::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+                                                      const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
-  NameGroups<TSoilMX_APG_SOV_SSC, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, TSoilMX_APG_User_CreepDeformation>(AEnumProc);
+  NameGroups<TSoilMX_APG_SOV_SSC, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, TSoilMX_APG_User_CreepDeformation>(
+      AEnumProc);
 }
 
 void SoilMX_APG_Register_SoftSoilCreep() {}

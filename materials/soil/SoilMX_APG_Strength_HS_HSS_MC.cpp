@@ -5,7 +5,7 @@
 namespace qvx {
 
 void TSoilMX_APG_Strength_HS_HSS_MC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_MaterialSet>(AEnumProc);
 }

@@ -1,5 +1,5 @@
-// The parameter group of the strength parameters shared by Mohr-Coulomb and the Hardening Soil models. Depends on TSoilMX_APG_MaterialSet, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the strength parameters shared by Mohr-Coulomb and the Hardening Soil models. Depends on
+// TSoilMX_APG_MaterialSet, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

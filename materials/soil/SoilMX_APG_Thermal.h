@@ -1,5 +1,5 @@
-// The parameter group of the soil's thermal parameters. Depends on TCommonMX_APG_ClientGeometry, TSoilMX_APG_Groundwater, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the soil's thermal parameters. Depends on TCommonMX_APG_ClientGeometry,
+// TSoilMX_APG_Groundwater, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

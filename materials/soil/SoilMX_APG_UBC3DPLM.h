@@ -1,4 +1,5 @@
-// The parameter group of the parameters of the UBC3D liquefaction model. Depends on TSoilMX_APG_Initial, TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_MiscellaneousDefaults, TSoilMX_APG_User_Stiffness, in this order.
+// The parameter group of the parameters of the UBC3D liquefaction model. Depends on TSoilMX_APG_Initial,
+// TSoilMX_APG_UndrainedBehaviour, TSoilMX_APG_User_MiscellaneousDefaults, TSoilMX_APG_User_Stiffness, in this order.
 // Its companions join the group's source as they are built.
 #pragma once
 

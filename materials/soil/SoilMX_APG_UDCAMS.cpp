@@ -5,7 +5,7 @@
 namespace qvx {
 
 void TSoilMX_APG_UDCAMS::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                              const TMX_APG_EnumerationProc& AEnumProc) {
+                                               const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_NGIADP>(AEnumProc);
 }

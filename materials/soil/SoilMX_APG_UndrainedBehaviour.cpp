@@ -6,7 +6,7 @@
 namespace qvx {
 
 void TSoilMX_APG_UndrainedBehaviour::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TSoilMX_APG_GeneralPropertiesVoidRatio, TSoilMX_APG_MaterialSet>(AEnumProc);
 }

@@ -1,5 +1,5 @@
-// The parameter group of the library, model and parameters of a user-defined soil model. Depends on TSoilMX_APG_Initial, TSoilMX_APG_Interfaces, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the library, model and parameters of a user-defined soil model. Depends on
+// TSoilMX_APG_Initial, TSoilMX_APG_Interfaces, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

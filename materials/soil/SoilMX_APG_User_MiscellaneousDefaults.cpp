@@ -6,12 +6,15 @@ namespace soilmx_apg_user_miscellaneousdefaults {
 constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "UseDefaults"}};
 }  // namespace soilmx_apg_user_miscellaneousdefaults
 
-void TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const {
+void TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
+    const TEnumRegisteredParametersProc& AEnumProc) const {
   EnumerateDeclaredDerivedPlacements(soilmx_apg_user_miscellaneousdefaults::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_MiscellaneousDefaults() {
-  RegisterParameterGroupCompanions(APGClass<TSoilMX_APG_User_MiscellaneousDefaults>(), nullptr, nullptr, nullptr, &TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::StaticClassType(), nullptr);
+  RegisterParameterGroupCompanions(
+      APGClass<TSoilMX_APG_User_MiscellaneousDefaults>(), nullptr, nullptr, nullptr,
+      &TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::StaticClassType(), nullptr);
 }
 
 }  // namespace qvx

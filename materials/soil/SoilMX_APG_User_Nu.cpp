@@ -6,12 +6,14 @@ namespace soilmx_apg_user_nu {
 constexpr TMXDerivedPlacementRow kPlacements[] = {{"Stiffness", "nu"}};
 }  // namespace soilmx_apg_user_nu
 
-void TSoilMX_APG_User_Nu_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const {
+void TSoilMX_APG_User_Nu_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
+    const TEnumRegisteredParametersProc& AEnumProc) const {
   EnumerateDeclaredDerivedPlacements(soilmx_apg_user_nu::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Nu() {
-  RegisterParameterGroupCompanions(APGClass<TSoilMX_APG_User_Nu>(), nullptr, nullptr, nullptr, &TSoilMX_APG_User_Nu_DerivedParametersOrganizer::StaticClassType(), nullptr);
+  RegisterParameterGroupCompanions(APGClass<TSoilMX_APG_User_Nu>(), nullptr, nullptr, nullptr,
+                                   &TSoilMX_APG_User_Nu_DerivedParametersOrganizer::StaticClassType(), nullptr);
 }
 
 }  // namespace qvx

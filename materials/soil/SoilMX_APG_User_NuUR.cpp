@@ -6,12 +6,14 @@ namespace soilmx_apg_user_nuur {
 constexpr TMXDerivedPlacementRow kPlacements[] = {{"Stiffness", "nuUR"}};
 }  // namespace soilmx_apg_user_nuur
 
-void TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const {
+void TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
+    const TEnumRegisteredParametersProc& AEnumProc) const {
   EnumerateDeclaredDerivedPlacements(soilmx_apg_user_nuur::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_NuUR() {
-  RegisterParameterGroupCompanions(APGClass<TSoilMX_APG_User_NuUR>(), nullptr, nullptr, nullptr, &TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::StaticClassType(), nullptr);
+  RegisterParameterGroupCompanions(APGClass<TSoilMX_APG_User_NuUR>(), nullptr, nullptr, nullptr,
+                                   &TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::StaticClassType(), nullptr);
 }
 
 }  // namespace qvx

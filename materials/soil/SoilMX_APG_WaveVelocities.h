@@ -1,5 +1,5 @@
-// The parameter group of the shear and compression wave velocities. Depends on TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_GeneralProperties, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the shear and compression wave velocities. Depends on TSoilMX_APG_Elastic_HB_LE_MC,
+// TSoilMX_APG_GeneralProperties, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"

@@ -44,88 +44,115 @@
 namespace qvx {
 
 void TSoilMX_RootAPG_NoMaterialModel::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                           const TMX_APG_EnumerationProc& AEnumProc) {
+                                                            const TMX_APG_EnumerationProc& AEnumProc) {
   NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_NoMaterialDummy>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_LinearElastic::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                         const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_Elastic_LE_MC_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_Elastic, TSoilMX_APG_ElasticInc, TSoilMX_APG_WaveVelocities, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Stiffness, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_LinearElastic>(AEnumProc);
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_Elastic_LE_MC_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_Elastic,
+             TSoilMX_APG_ElasticInc, TSoilMX_APG_WaveVelocities, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Stiffness,
+             TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_LinearElastic>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_MohrCoulomb::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                       const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_Elastic_LE_MC_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_Elastic, TSoilMX_APG_ElasticInc, TSoilMX_APG_WaveVelocities, TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Stiffness, TSoilMX_APG_RefLevel_Strength, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_MC, TSoilMX_APG_MCFailureCriteria>(AEnumProc);
+                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_Elastic_LE_MC_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_Elastic,
+             TSoilMX_APG_ElasticInc, TSoilMX_APG_WaveVelocities, TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel,
+             TSoilMX_APG_RefLevel_Stiffness, TSoilMX_APG_RefLevel_Strength, TSoilMX_APGCollection_AllSoilMaterials,
+             TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_MC, TSoilMX_APG_MCFailureCriteria>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_HardeningSoil::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                         const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Strength, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_HardeningSoil, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Strength,
+             TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_HardeningSoil, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_Alias_Einit>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_HSSmall::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                   const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Strength, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_HardeningSoil, TSoilMX_APG_HSSmall, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                    const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_Strength_HS_HSS_MC, TSoilMX_APG_RefLevel, TSoilMX_APG_RefLevel_Strength,
+             TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_HardeningSoil, TSoilMX_APG_HSSmall, TSoilMX_APG_Alias_Einit>(
+      AEnumProc);
 }
 
 void TSoilMX_RootAPG_SoftSoil::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                    const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SoftSoil, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, TSoilMX_APG_SOI_SS, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SoftSoil, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC,
+             TSoilMX_APG_SOI_SS, TSoilMX_APG_Alias_Einit>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_SoftSoilCreep::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                         const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SoftSoilCreep, TSoilMX_APG_SOV_SSC, TSoilMX_APG_SS_SSC, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_MCFailureCriteria, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SoftSoilCreep, TSoilMX_APG_SOV_SSC,
+             TSoilMX_APG_SS_SSC, TSoilMX_APG_Alias_Einit>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_JointedRock::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                       const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_JointedRock>(AEnumProc);
+                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_JointedRock>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_ModifiedCamClay::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                           const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_ModifiedCamClay, TSoilMX_APG_MCFailureCriteriaInterfaces>(AEnumProc);
+                                                            const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_ModifiedCamClay,
+             TSoilMX_APG_MCFailureCriteriaInterfaces>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_NGIADP::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                  const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_RefLevel, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_NGIADP>(AEnumProc);
+                                                   const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_RefLevel, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_NGIADP>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_HoekBrown::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                     const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_HB_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_HoekBrown>(AEnumProc);
+                                                      const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters,
+             TSoilMX_APG_HB_Stiffness, TSoilMX_APG_Elastic_HB_LE_MC, TSoilMX_APG_HoekBrown>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_SOInviscid::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                      const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SS, TSoilMX_APG_SOInviscid, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                       const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces,
+             TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SS, TSoilMX_APG_SOInviscid,
+             TSoilMX_APG_Alias_Einit>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_SOViscid::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                    const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces, TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOViscid, TSoilMX_APG_Alias_Einit>(AEnumProc);
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces,
+             TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SOV_SSC, TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOViscid,
+             TSoilMX_APG_Alias_Einit>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_Concrete::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                    const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_Concrete>(AEnumProc);
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_Concrete>(
+      AEnumProc);
 }
 
 void TSoilMX_RootAPG_UBC3DPLM::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                    const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_UBC3DPLM>(AEnumProc);
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_UBC3DPLM>(
+      AEnumProc);
 }
 
 void TSoilMX_RootAPG_UDCAMS::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                  const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APG_UDCAMS, TSoilMX_APG_RefLevel, TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_NGIADP>(AEnumProc);
+                                                   const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APG_UDCAMS, TSoilMX_APG_RefLevel, TSoilMX_APGCollection_AllSoilMaterials,
+             TSoilMX_APG_Interfaces_StrengthParameters, TSoilMX_APG_NGIADP>(AEnumProc);
 }
 
 void TSoilMX_RootAPG_UserDefined::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                                       const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces, TSoilMX_APG_Interfaces, TSoilMX_APG_UserDefined>(AEnumProc);
+                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TSoilMX_APGCollection_AllSoilMaterials, TSoilMX_APG_MCFailureCriteriaInterfaces, TSoilMX_APG_Interfaces,
+             TSoilMX_APG_UserDefined>(AEnumProc);
 }
 
 const std::vector<std::pair<TMXSoil_MaterialModel, TMXAPGClassRef>>& SoilRootGroupBindings() {

@@ -56,8 +56,7 @@ std::string Kind(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   if (auto* withUnit = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(ADeclaration))
     return "double " + std::string(EnumName(withUnit->QuantityType())) + " [" + Number(withUnit->Min()) + ", " +
            Number(withUnit->Max()) + "]";
-  if (auto* integer = dynamic_cast<const TIPIntegerDeclaration*>(ADeclaration);
-      integer && !Is<TIPColor>(ADeclaration))
+  if (auto* integer = dynamic_cast<const TIPIntegerDeclaration*>(ADeclaration); integer && !Is<TIPColor>(ADeclaration))
     return "integer [" + std::to_string(integer->Min()) + ", " + std::to_string(integer->Max()) + "]";
   if (Is<TIPColor>(ADeclaration)) return "colour";
   if (Is<TIPBoolean>(ADeclaration)) return "boolean";
@@ -85,8 +84,8 @@ void PrintDeclarations(std::ostream& AOut, const char* AWhat, TMXAPGClassRef AGr
       [&](TMXParametersConstructor* AConstructor) {
         AConstructor->EnumerateIntrinsicPropertyNames([&](const std::string& AName) {
           const TQvxIntrinsicPropertyDeclaration* declaration = AConstructor->GetIPDeclarationFor(AName);
-          AOut << "  " << AWhat << " " << AName << " \"" << declaration->Caption() << "\" " << Kind(declaration)
-               << " " << Configuration(declaration->Configuration()) << "\n";
+          AOut << "  " << AWhat << " " << AName << " \"" << declaration->Caption() << "\" " << Kind(declaration) << " "
+               << Configuration(declaration->Configuration()) << "\n";
         });
       },
       false);

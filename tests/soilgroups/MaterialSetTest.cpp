@@ -95,9 +95,8 @@ TEST_F(MaterialSetTest, TheIdentificationNumberIsHiddenAndReadOnlyAndTheComments
   ASSERT_NE(number, nullptr);
   EXPECT_FALSE(number->IsPublished());
   // Read from the project's numbering; a value written is not kept.
-  sand->SetPropertyQueryFunc([](const std::string& AName) {
-    return AName == "IdentificationNumber" ? TValue::FromInteger(7) : TValue();
-  });
+  sand->SetPropertyQueryFunc(
+      [](const std::string& AName) { return AName == "IdentificationNumber" ? TValue::FromInteger(7) : TValue(); });
   auto* integer = dynamic_cast<TIPInteger*>(number);
   ASSERT_NE(integer, nullptr);
   EXPECT_EQ(integer->GetValue(), 7);
@@ -134,8 +133,7 @@ TEST_F(MaterialSetTest, EachModelAllowsItsDrainageTypes) {
   const std::vector<std::pair<TMXSoil_MaterialModel, std::vector<std::int32_t>>> table = {
       {mxsmmNone, {}},
       {mxsmmLinearElastic, Ordinals({mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedC, mxsdtNonPorous})},
-      {mxsmmMohrCoulomb,
-       Ordinals({mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB, mxsdtUndrainedC, mxsdtNonPorous})},
+      {mxsmmMohrCoulomb, Ordinals({mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB, mxsdtUndrainedC, mxsdtNonPorous})},
       {mxsmmHardeningSoil, Ordinals({mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB})},
       {mxsmmHardeningSoilSmall, Ordinals({mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB})},
       {mxsmmSoftSoil, Ordinals({mxsdtDrained, mxsdtUndrainedA})},
@@ -155,10 +153,8 @@ TEST_F(MaterialSetTest, EachModelAllowsItsDrainageTypes) {
     QvxPtr<TQvxMaterialX> soil = Soil(model);
     // A model without valid drainage type leaves the value alone.
     EXPECT_EQ(Enabled(soil.get(), "DrainageType"), valid.empty() ? std::vector<std::int32_t>{} : valid);
-    if (!valid.empty())
-      EXPECT_EQ(Enumeration(soil.get(), "DrainageType")->IntValue(), valid.front());
-    else
-      EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(soil.get(), "DrainageType"), mxsdtDrained);
+    if (!valid.empty()) EXPECT_EQ(Enumeration(soil.get(), "DrainageType")->IntValue(), valid.front());
+    else EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(soil.get(), "DrainageType"), mxsdtDrained);
   }
   try {
     Rules::ValidDrainageTypes(mxsmmFirstUnused);
@@ -188,14 +184,14 @@ TEST_F(MaterialSetTest, TheSoilModelAloneChangesTheStructureAndConfiguresTheDrai
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(names, sand.get());
   EXPECT_THAT(names, testing::ElementsAre("SoilModel"));
   std::vector<std::tuple<TMXAPGClassRef, std::string, std::string, TMXParameterRelationType>> relations;
-  TMaterialXRegistries::EnumInterAPGParameterRelations(
-      [&](TMXAPGClassRef AGroup, const std::string& AMaster, const std::string& ASlave, TMXParameterRelationType AType) {
-        relations.emplace_back(AGroup, AMaster, ASlave, AType);
-        return false;
-      });
-  EXPECT_THAT(relations, testing::Contains(std::make_tuple(APGClass<TSoilMX_APG_MaterialSet>(),
-                                                           std::string("DrainageType"), std::string("SoilModel"),
-                                                           mxprtConfig)));
+  TMaterialXRegistries::EnumInterAPGParameterRelations([&](TMXAPGClassRef AGroup, const std::string& AMaster,
+                                                           const std::string& ASlave, TMXParameterRelationType AType) {
+    relations.emplace_back(AGroup, AMaster, ASlave, AType);
+    return false;
+  });
+  EXPECT_THAT(relations,
+              testing::Contains(std::make_tuple(APGClass<TSoilMX_APG_MaterialSet>(), std::string("DrainageType"),
+                                                std::string("SoilModel"), mxprtConfig)));
 }
 
 TEST_F(MaterialSetTest, CommandsSetTheMaterialSetByEitherNameAndRefuseModelsNotOffered) {
@@ -239,7 +235,8 @@ TEST(SoilCategoryGroups, EachPlacesItsSharedNamesInItsCategory) {
        {{"Alternatives", "CC"}, {"Alternatives", "CS"}}},
       {&TSoilMX_APG_User_Strength_DerivedParametersOrganizer::StaticClassType(), {{"Strength", "M"}}}};
   // A root whose derived constructor declares every shared name.
-  const std::vector<std::string> shared = {"tau", "K0NC", "UseDefaults", "nu", "nuU", "nuUR", "psi", "pRef", "CC", "CS", "M"};
+  const std::vector<std::string> shared = {"tau", "K0NC", "UseDefaults", "nu", "nuU", "nuUR",
+                                           "psi", "pRef", "CC",          "CS", "M"};
   TMaterialXRegistries::RegisterMXRootParameterGroup(
       test::mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 1), APGClass<TSoilMX_APG_SS_SSC>());
   test::mxbuild::RegisterConstructors(
@@ -280,8 +277,8 @@ TEST_F(MaterialSetTest, SharedNamesSitInTheirCategoryWhicheverModelDeclaresThem)
   TMaterialXInternalBuilder::ResetAssociations();
   QvxPtr<TQvxMaterialX> clay = Soil(mxsmmSoftSoil);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"nuUR", "Stiffness"},        {"M", "Strength"},    {"K0NC", "Miscellaneous"}, {"UseDefaults", "Miscellaneous"},
-      {"pRef", "Miscellaneous"},    {"CC", "Alternatives"}, {"CS", "Alternatives"}};
+      {"nuUR", "Stiffness"},     {"M", "Strength"},      {"K0NC", "Miscellaneous"}, {"UseDefaults", "Miscellaneous"},
+      {"pRef", "Miscellaneous"}, {"CC", "Alternatives"}, {"CS", "Alternatives"}};
   for (const auto& [name, category] : expected) {
     SCOPED_TRACE(name);
     TQvxIntrinsicProperty* property = T::GetUserPropertyFrom(clay.get(), name);
