@@ -72,12 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   TCommandHistory successful, all;
-  QvxPtr<TQvxMaterialX> soil;
-  try {
-    soil = test::MakeSoilMaterialX(model, {}, &manager, "Soil");
-  } catch (const Exception&) {
-    __builtin_trap();  // every model builds
-  }
+  // Built under its model's root at once (a project's soils are loaded so);
+  // commands that change the model rebuild it.
+  const auto* soilClass = &TQvxSoilMaterialX::StaticClassType();
+  // Without an undo step of its own: the building is not what is explored.
+  manager.LockRevert();
+  QvxPtr<TQvxMaterialX> soil = TMaterialXFactory::CreateMaterialXOfClass(
+      &manager, "Soil", soilClass,
+      TMaterialXRegistries::GetRootAPGFor(soilClass, TValue::FromInteger(static_cast<std::int64_t>(model))), nullptr);
+  TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(soil.get(), "SoilModel", model);
+  manager.UnlockRevert();
   TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
   std::istringstream lines(std::string(reinterpret_cast<const char*>(AData + 1), ASize - 1));
   int count = 0;
