@@ -20,8 +20,7 @@ TEST(IntrinsicParametersGroup, ANewSoilDerivesK0ncAndTheIndicesFromItsPeakAngle)
   EXPECT_EQ(T::GetInternalPropertyValueFrom(sand.get(), "rhoS"), 2600.0);
   EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_FromSoilIntrinsicsMethod>(sand.get(), "IntrinsicK0NCMethod"),
             mxsfsimFromSoilIntrinsics);
-  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(sand.get(), "IntrinsicCSCCMethod"),
-            mxsamAutomatic);
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(sand.get(), "IntrinsicCSCCMethod"), mxsamAutomatic);
   EXPECT_NEAR(T::GetUserPropertyValueFrom(sand.get(), "IntrinsicK0NC"), 0.5, 1e-12);
   for (const char* index : {"IntrinsicCS", "IntrinsicCC", "IntrinsicCAlpha"})
     EXPECT_EQ(T::GetUserPropertyValueFrom(sand.get(), index), 1e-9) << index;
@@ -53,8 +52,7 @@ TEST(IntrinsicParametersGroup, TypedValuesSwitchToDirectAndTheAutomaticValueSwit
   T::SetUserPropertyValueFrom(clay.get(), "IntrinsicCS", 1e-9);
   EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(clay.get(), "IntrinsicCSCCMethod"), mxsamManual);
   T::SetUserPropertyValueFrom(clay.get(), "IntrinsicCAlpha", 1e-9);
-  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(clay.get(), "IntrinsicCSCCMethod"),
-            mxsamAutomatic);
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(clay.get(), "IntrinsicCSCCMethod"), mxsamAutomatic);
   EXPECT_EQ(T::GetUserPropertyValueFrom(clay.get(), "IntrinsicCC"), 1e-9);
   EXPECT_EQ(T::GetInternalPropertyValueFrom(clay.get(), "IntrinsicCcDirect"), 0.2);
 }

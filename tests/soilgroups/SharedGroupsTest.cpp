@@ -88,8 +88,7 @@ TEST(VoidRatioAliasGroup, TheAlternativeViewReadsAndWritesTheInitialVoidRatio) {
   EXPECT_EQ(T::GetInternalPropertyValueFrom(clay.get(), "eInit"), 0.7);
   T::SetUserPropertyValueFrom(clay.get(), "eInit", 0.9);
   EXPECT_EQ(T::GetUserPropertyValueFrom(clay.get(), "einitAlternatives"), 0.9);
-  EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxSoilMaterialX::StaticClassType(), "einitAlternatives"),
-            "eInit");
+  EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxSoilMaterialX::StaticClassType(), "einitAlternatives"), "eInit");
   // Only the models that name the group show it.
   EXPECT_EQ(T::GetUserPropertyFrom(MakeSoilMaterialX(mxsmmMohrCoulomb).get(), "einitAlternatives"), nullptr);
 }
