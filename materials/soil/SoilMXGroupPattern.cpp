@@ -81,34 +81,42 @@ void EnumerateDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
     AProc(std::string(row.Category), std::string(row.Name), mxpctDerived, nullptr);
 }
 
-bool IsDeclaredByADerivedConstructor(const std::string& AName) {
+bool IsDeclaredByEveryDependentOf(TMXAPGClassRef AGroup, const std::string& AName) {
   // Materials may be built on loader threads.
   static std::mutex lock;
   static std::uint64_t generation = 0;
-  static std::map<std::string, bool> answers;
+  static std::map<std::pair<TMXAPGClassRef, std::string>, bool> answers;
   std::lock_guard guard(lock);
   if (generation != TMaterialXRegistries::Generation()) {
     answers.clear();
     generation = TMaterialXRegistries::Generation();
   }
-  auto found = answers.find(AName);
+  auto found = answers.find({AGroup, AName});
   if (found != answers.end()) return found->second;
-  bool declared = false;
-  TMaterialXRegistries::EnumerateAssociatedParameterGroups([&](const TMXAssociatedParameterGroupClass* AGroup) {
-    if (declared) return;
+  bool anyDependent = false;
+  bool everyDeclares = true;
+  TMaterialXRegistries::EnumerateAssociatedParameterGroups([&](const TMXAssociatedParameterGroupClass* AOther) {
+    bool names = false;
+    AOther->EnumAPGDependencies(
+        [&](const TMXAssociatedParameterGroupClass* ADependency) { names = names || ADependency == AGroup; });
+    if (!names) return;
+    anyDependent = true;
+    bool declares = false;
     TMaterialXRegistries::EnumerateParametersConstructorsFor(
-        AGroup, mxpctDerived,
-        [&](TMXParametersConstructor* AConstructor) { declared = declared || AConstructor->SupportsIP(AName); }, false);
+        AOther, mxpctDerived,
+        [&](TMXParametersConstructor* AConstructor) { declares = declares || AConstructor->SupportsIP(AName); }, false);
+    everyDeclares = everyDeclares && declares;
   });
-  answers.emplace(AName, declared);
-  return declared;
+  const bool answer = anyDependent && everyDeclares;
+  answers.emplace(std::make_pair(AGroup, AName), answer);
+  return answer;
 }
 
-void EnumerateDeclaredDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
+void EnumerateDeclaredDerivedPlacements(TMXAPGClassRef AGroup, std::span<const TMXDerivedPlacementRow> ARows,
                                         const TEnumRegisteredParametersProc& AProc) {
   for (const TMXDerivedPlacementRow& row : ARows) {
     const std::string name(row.Name);
-    if (IsDeclaredByADerivedConstructor(name)) AProc(std::string(row.Category), name, mxpctDerived, nullptr);
+    if (IsDeclaredByEveryDependentOf(AGroup, name)) AProc(std::string(row.Category), name, mxpctDerived, nullptr);
   }
 }
 

@@ -169,15 +169,17 @@ void EnumerateStoredPlacements(std::span<const TMXStoredParameterRow> ARows, con
 // Places every derived row, without default.
 void EnumerateDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
                                 const TEnumRegisteredParametersProc& AProc);
-// The same for the shared names of the category groups, but only the names
-// that a registered derived constructor declares: the groups that name a
-// category group declare its names, and while one of them is not registered
-// yet its name has no declaration, which the material builder would refuse.
-void EnumerateDeclaredDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
+// The same for a group that places names other groups declare (the category
+// groups, the tension group): each name is placed once every registered group
+// that names AGroup among its dependencies declares it in its derived
+// constructor. The material builder refuses a placement that no group of the
+// material declares, and until the declaring groups are all built a material
+// holding one that does not yet would fail to build.
+void EnumerateDeclaredDerivedPlacements(TMXAPGClassRef AGroup, std::span<const TMXDerivedPlacementRow> ARows,
                                         const TEnumRegisteredParametersProc& AProc);
-// Whether the derived constructor of any group of the registered roots'
-// closures declares the name (answers are kept until the registries change).
-bool IsDeclaredByADerivedConstructor(const std::string& AName);
+// Whether every registered group that depends on AGroup directly (at least one)
+// declares the derived name (answers are kept until the registries change).
+bool IsDeclaredByEveryDependentOf(TMXAPGClassRef AGroup, const std::string& AName);
 
 // Steps 1 to 4 of a group's registration, for what the group has (a null
 // argument: the group lacks it): the persistent constructor, the derived

@@ -8,7 +8,8 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "UseDefaults
 
 void TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(soilmx_apg_user_miscellaneousdefaults::kPlacements, AEnumProc);
+  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_MiscellaneousDefaults>(),
+                                     soilmx_apg_user_miscellaneousdefaults::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_MiscellaneousDefaults() {

@@ -8,7 +8,8 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "pRef"}};
 
 void TSoilMX_APG_User_Stiffness_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(soilmx_apg_user_stiffness::kPlacements, AEnumProc);
+  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Stiffness>(), soilmx_apg_user_stiffness::kPlacements,
+                                     AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Stiffness() {

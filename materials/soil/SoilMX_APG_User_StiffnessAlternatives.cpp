@@ -8,7 +8,8 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Alternatives", "CC"}, {"Alte
 
 void TSoilMX_APG_User_StiffnessAlternatives_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(soilmx_apg_user_stiffnessalternatives::kPlacements, AEnumProc);
+  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_StiffnessAlternatives>(),
+                                     soilmx_apg_user_stiffnessalternatives::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_StiffnessAlternatives() {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,17 @@
 #include "commands/QvxInterpreter.h"
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "materials/soil/SoilMX_APG_MaterialSet.h"
+#include "materials/soil/SoilMX_APG_SoftSoilCreep.h"
+#include "materials/soil/SoilMX_APG_SOViscid.h"
+#include "materials/soil/SoilMX_APG_HardeningSoil.h"
+#include "materials/soil/SoilMX_APG_ModifiedCamClay.h"
+#include "materials/soil/SoilMX_APG_SOI_SOV.h"
+#include "materials/soil/SoilMX_APG_UBC3DPLM.h"
+#include "materials/soil/SoilMX_APG_Concrete.h"
+#include "materials/soil/SoilMX_APG_Elastic_HB_LE_MC.h"
+#include "materials/soil/SoilMX_APG_NGIADP.h"
+#include "materials/soil/SoilMX_APG_MCFailureCriteria.h"
+#include "materials/soil/SoilMX_APG_SOI_SOV_SS_SSC.h"
 #include "materials/soil/SoilMX_APG_SS_SSC.h"
 #include "materials/soil/SoilMX_APG_User_CreepDeformation.h"
 #include "materials/soil/SoilMX_APG_User_Miscellaneous.h"
@@ -217,79 +230,153 @@ TEST_F(MaterialSetTest, CommandsSetTheMaterialSetByEitherNameAndRefuseModelsNotO
 
 // ---- the category groups
 
-// What each category group's organizer places, with every name declared.
-TEST(SoilCategoryGroups, EachPlacesItsSharedNamesInItsCategory) {
-  test::ScopedMaterialXFramework framework;
-  using TPlacement = std::pair<std::string, std::string>;
-  const std::vector<std::pair<TMXAssociatedParameterGroupOrganizerClass, std::vector<TPlacement>>> table = {
-      {&TSoilMX_APG_User_CreepDeformation_DerivedParametersOrganizer::StaticClassType(), {{"Mechanical", "tau"}}},
-      {&TSoilMX_APG_User_Miscellaneous_DerivedParametersOrganizer::StaticClassType(), {{"Miscellaneous", "K0NC"}}},
-      {&TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::StaticClassType(),
+// The groups that name a category group and declare its names, by the
+// category groups' table: group, names it declares.
+const std::vector<std::pair<TMXAPGClassRef, std::vector<std::string>>>& DeclaringGroups() {
+  static const std::vector<std::pair<TMXAPGClassRef, std::vector<std::string>>> groups = {
+      {APGClass<TSoilMX_APG_SoftSoilCreep>(), {"tau"}},
+      {APGClass<TSoilMX_APG_SOViscid>(), {"tau"}},
+      {APGClass<TSoilMX_APG_HardeningSoil>(), {"K0NC", "UseDefaults", "nuUR", "pRef", "CC", "CS"}},
+      {APGClass<TSoilMX_APG_ModifiedCamClay>(), {"K0NC", "nuUR", "M"}},
+      {APGClass<TSoilMX_APG_SS_SSC>(), {"K0NC", "UseDefaults", "nuUR", "M"}},
+      {APGClass<TSoilMX_APG_SOI_SOV>(), {"K0NC", "UseDefaults", "nuUR", "M"}},
+      {APGClass<TSoilMX_APG_UBC3DPLM>(), {"UseDefaults", "pRef"}},
+      {APGClass<TSoilMX_APG_Concrete>(), {"nu", "psi"}},
+      {APGClass<TSoilMX_APG_Elastic_HB_LE_MC>(), {"nu", "nuU"}},
+      {APGClass<TSoilMX_APG_NGIADP>(), {"nuU"}},
+      {APGClass<TSoilMX_APG_MCFailureCriteria>(), {"psi"}},
+      {APGClass<TSoilMX_APG_SOI_SOV_SS_SSC>(), {"pRef", "CC", "CS"}}};
+  return groups;
+}
+
+// Until the declaring groups are built: each of them declares its shared names
+// as derived constants (AGroups: all of them, or those given).
+void DeclareSharedNames(const std::vector<TMXAPGClassRef>& AGroups = {}) {
+  for (const auto& [group, names] : DeclaringGroups()) {
+    if (!AGroups.empty() && std::find(AGroups.begin(), AGroups.end(), group) == AGroups.end()) continue;
+    test::mxbuild::RegisterConstructors(
+        group, [](test::mxcons::TScriptedConstructor&) {},
+        [names](test::mxcons::TScriptedConstructor& c) {
+          for (const std::string& name : names)
+            TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedDouble(
+                c.GetDeclarations(), name, {}, [](TIPDouble*) { return 0.5; }, nullptr, name);
+        });
+  }
+  TMaterialXInternalBuilder::ResetAssociations();
+}
+
+using TPlacement = std::pair<std::string, std::string>;
+struct TCategoryGroup {
+  TMXAPGClassRef Group;
+  TMXAssociatedParameterGroupOrganizerClass Organizer;
+  std::vector<TPlacement> Placements;
+};
+const std::vector<TCategoryGroup>& CategoryGroups() {
+  static const std::vector<TCategoryGroup> groups = {
+      {APGClass<TSoilMX_APG_User_CreepDeformation>(),
+       &TSoilMX_APG_User_CreepDeformation_DerivedParametersOrganizer::StaticClassType(),
+       {{"Mechanical", "tau"}}},
+      {APGClass<TSoilMX_APG_User_Miscellaneous>(),
+       &TSoilMX_APG_User_Miscellaneous_DerivedParametersOrganizer::StaticClassType(),
+       {{"Miscellaneous", "K0NC"}}},
+      {APGClass<TSoilMX_APG_User_MiscellaneousDefaults>(),
+       &TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::StaticClassType(),
        {{"Miscellaneous", "UseDefaults"}}},
-      {&TSoilMX_APG_User_Nu_DerivedParametersOrganizer::StaticClassType(), {{"Stiffness", "nu"}}},
-      {&TSoilMX_APG_User_NuU_DerivedParametersOrganizer::StaticClassType(), {{"Stiffness", "nuU"}}},
-      {&TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::StaticClassType(), {{"Stiffness", "nuUR"}}},
-      {&TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType(), {{"Shear", "psi"}}},
-      {&TSoilMX_APG_User_Stiffness_DerivedParametersOrganizer::StaticClassType(), {{"Miscellaneous", "pRef"}}},
-      {&TSoilMX_APG_User_StiffnessAlternatives_DerivedParametersOrganizer::StaticClassType(),
+      {APGClass<TSoilMX_APG_User_Nu>(),
+       &TSoilMX_APG_User_Nu_DerivedParametersOrganizer::StaticClassType(),
+       {{"Stiffness", "nu"}}},
+      {APGClass<TSoilMX_APG_User_NuU>(),
+       &TSoilMX_APG_User_NuU_DerivedParametersOrganizer::StaticClassType(),
+       {{"Stiffness", "nuU"}}},
+      {APGClass<TSoilMX_APG_User_NuUR>(),
+       &TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::StaticClassType(),
+       {{"Stiffness", "nuUR"}}},
+      {APGClass<TSoilMX_APG_User_Psi>(),
+       &TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType(),
+       {{"Shear", "psi"}}},
+      {APGClass<TSoilMX_APG_User_Stiffness>(),
+       &TSoilMX_APG_User_Stiffness_DerivedParametersOrganizer::StaticClassType(),
+       {{"Miscellaneous", "pRef"}}},
+      {APGClass<TSoilMX_APG_User_StiffnessAlternatives>(),
+       &TSoilMX_APG_User_StiffnessAlternatives_DerivedParametersOrganizer::StaticClassType(),
        {{"Alternatives", "CC"}, {"Alternatives", "CS"}}},
-      {&TSoilMX_APG_User_Strength_DerivedParametersOrganizer::StaticClassType(), {{"Strength", "M"}}}};
-  // A root whose derived constructor declares every shared name.
-  const std::vector<std::string> shared = {"tau", "K0NC", "UseDefaults", "nu", "nuU", "nuUR",
-                                           "psi", "pRef", "CC",          "CS", "M"};
-  TMaterialXRegistries::RegisterMXRootParameterGroup(
-      test::mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 1), APGClass<TSoilMX_APG_SS_SSC>());
-  test::mxbuild::RegisterConstructors(
-      APGClass<TSoilMX_APG_SS_SSC>(), [](test::mxcons::TScriptedConstructor&) {},
-      [shared](test::mxcons::TScriptedConstructor& c) {
-        for (const std::string& name : shared)
-          TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedDouble(
-              c.GetDeclarations(), name, {}, [](TIPDouble*) { return 0.0; }, nullptr, name);
+      {APGClass<TSoilMX_APG_User_Strength>(),
+       &TSoilMX_APG_User_Strength_DerivedParametersOrganizer::StaticClassType(),
+       {{"Strength", "M"}}}};
+  return groups;
+}
+
+std::vector<TPlacement> PlacementsOf(TMXAssociatedParameterGroupOrganizerClass AOrganizer) {
+  std::vector<TPlacement> placed;
+  AOrganizer->EnumerateRegisteredParameters([&](const std::string& ACategory, const std::string& AName,
+                                                TMXParameterConstructorType AType,
+                                                const TIPInitializationProc& AInitializer) {
+    EXPECT_EQ(AType, mxpctDerived);
+    EXPECT_FALSE(AInitializer);
+    placed.emplace_back(ACategory, AName);
+  });
+  return placed;
+}
+
+TEST_F(MaterialSetTest, CategoryGroupsPlaceTheirNamesOnceEveryGroupNamingThemDeclaresThem) {
+  // The groups that name each category group are the table's.
+  for (const TCategoryGroup& category : CategoryGroups()) {
+    SCOPED_TRACE(category.Group->ClassName());
+    std::set<TMXAPGClassRef> naming;
+    TMaterialXRegistries::EnumerateAssociatedParameterGroups([&](TMXAPGClassRef AGroup) {
+      AGroup->EnumAPGDependencies([&](TMXAPGClassRef ADependency) {
+        if (ADependency == category.Group) naming.insert(AGroup);
       });
-  for (const auto& [organizer, expected] : table) {
-    SCOPED_TRACE(organizer->ClassName());
-    std::vector<TPlacement> placed;
-    organizer->EnumerateRegisteredParameters([&](const std::string& ACategory, const std::string& AName,
-                                                 TMXParameterConstructorType AType,
-                                                 const TIPInitializationProc& AInitializer) {
-      EXPECT_EQ(AType, mxpctDerived);
-      EXPECT_FALSE(AInitializer);
-      placed.emplace_back(ACategory, AName);
     });
-    EXPECT_EQ(placed, expected);
+    std::set<TMXAPGClassRef> expected;
+    for (const auto& [group, names] : DeclaringGroups())
+      for (const auto& [where, name] : category.Placements)
+        if (std::find(names.begin(), names.end(), name) != names.end()) expected.insert(group);
+    EXPECT_EQ(naming, expected);
+    // Nothing placed while those groups do not declare the names.
+    EXPECT_THAT(PlacementsOf(category.Organizer), testing::IsEmpty());
+  }
+  // "psi": one of its two declaring groups is not enough.
+  DeclareSharedNames({APGClass<TSoilMX_APG_MCFailureCriteria>()});
+  EXPECT_THAT(PlacementsOf(&TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType()), testing::IsEmpty());
+  DeclareSharedNames({APGClass<TSoilMX_APG_Concrete>()});
+  EXPECT_THAT(PlacementsOf(&TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType()),
+              testing::ElementsAre(TPlacement{"Shear", "psi"}));
+}
+
+TEST_F(MaterialSetTest, EachCategoryGroupPlacesItsSharedNamesInItsCategory) {
+  DeclareSharedNames();
+  for (const TCategoryGroup& category : CategoryGroups()) {
+    SCOPED_TRACE(category.Group->ClassName());
+    EXPECT_EQ(PlacementsOf(category.Organizer), category.Placements);
     bool structural = false;
-    organizer->EnumerateStructuralChangingParameters([&](const std::string&) { structural = true; });
+    category.Organizer->EnumerateStructuralChangingParameters([&](const std::string&) { structural = true; });
     EXPECT_FALSE(structural);
   }
 }
 
 // The soft soil and Hardening Soil case: the shared names land in the same
-// categories, whichever group declares them; a name nobody declares yet is not placed.
+// categories whichever group declares them.
 TEST_F(MaterialSetTest, SharedNamesSitInTheirCategoryWhicheverModelDeclaresThem) {
-  const std::vector<std::string> shared = {"nuUR", "M", "K0NC", "UseDefaults", "pRef", "CC", "CS"};
-  test::mxbuild::RegisterConstructors(
-      APGClass<TSoilMX_APG_SS_SSC>(), [](test::mxcons::TScriptedConstructor&) {},
-      [shared](test::mxcons::TScriptedConstructor& c) {
-        for (const std::string& name : shared)
-          TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedDouble(
-              c.GetDeclarations(), name, {}, [](TIPDouble*) { return 0.5; }, nullptr, name);
-      });
-  TMaterialXInternalBuilder::ResetAssociations();
-  QvxPtr<TQvxMaterialX> clay = Soil(mxsmmSoftSoil);
+  DeclareSharedNames();
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"nuUR", "Stiffness"},     {"M", "Strength"},      {"K0NC", "Miscellaneous"}, {"UseDefaults", "Miscellaneous"},
-      {"pRef", "Miscellaneous"}, {"CC", "Alternatives"}, {"CS", "Alternatives"}};
-  for (const auto& [name, category] : expected) {
-    SCOPED_TRACE(name);
-    TQvxIntrinsicProperty* property = T::GetUserPropertyFrom(clay.get(), name);
-    ASSERT_NE(property, nullptr);
-    auto* collection = dynamic_cast<TMXPropertyCollection*>(property->Owner());
-    ASSERT_NE(collection, nullptr);
-    EXPECT_EQ(collection->CollectionClassType().GetPropertyCollectionName(), category);
+      {"nuUR", "Stiffness"},     {"K0NC", "Miscellaneous"}, {"UseDefaults", "Miscellaneous"},
+      {"pRef", "Miscellaneous"}, {"CC", "Alternatives"},    {"CS", "Alternatives"}};
+  for (TMXSoil_MaterialModel model : {mxsmmSoftSoil, mxsmmHardeningSoil}) {
+    SCOPED_TRACE(SoilMaterialModelToText(model));
+    QvxPtr<TQvxMaterialX> clay = Soil(model);
+    auto check = [&clay](const std::string& AName, const std::string& ACategory) {
+      SCOPED_TRACE(AName);
+      TQvxIntrinsicProperty* property = T::GetUserPropertyFrom(clay.get(), AName);
+      ASSERT_NE(property, nullptr);
+      auto* collection = dynamic_cast<TMXPropertyCollection*>(property->Owner());
+      ASSERT_NE(collection, nullptr);
+      EXPECT_EQ(collection->CollectionClassType().GetPropertyCollectionName(), ACategory);
+    };
+    for (const auto& [name, category] : expected) check(name, category);
+    if (model == mxsmmSoftSoil) check("M", "Strength");
+    else EXPECT_EQ(T::GetUserPropertyFrom(clay.get(), "M"), nullptr);
   }
-  // Declared by no group of the registries: left out, not refused.
-  EXPECT_EQ(T::GetUserPropertyFrom(clay.get(), "tau"), nullptr);
-  EXPECT_EQ(T::GetUserPropertyFrom(clay.get(), "psi"), nullptr);
 }
 
 }  // namespace
