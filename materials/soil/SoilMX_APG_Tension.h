@@ -1,5 +1,7 @@
-// The parameter group of the tension cut-off and tensile strength. No dependencies.
-// Its companions join the group's source as they are built.
+// The tension group: places "TensionCutOff" and "TensileStrength" in "Tension"
+// (declared by the Mohr-Coulomb strength and the Hoek-Brown groups, each as it
+// stores them) and shows the tensile strength only while the cut-off is on.
+// No dependencies.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -10,7 +12,22 @@ class TSoilMX_APG_Tension : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TSoilMX_APG_Tension, TMXAssociatedParameterGroup)
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_Tension_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_Tension_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TSoilMX_APG_Tension_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TSoilMX_APG_Tension_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  // "TensileStrength": shown while the derived "TensionCutOff" is on.
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override;
+};
+
+// The derived organizer, the rule class, then "TensileStrength" configured by "TensionCutOff".
 void SoilMX_APG_Register_Tension();
 
 }  // namespace qvx

@@ -249,11 +249,15 @@ const std::vector<std::pair<TMXAPGClassRef, std::vector<std::string>>>& Declarin
   return groups;
 }
 
-// Until the declaring groups are built: each of them declares its shared names
-// as derived constants (AGroups: all of them, or those given).
+// Until the declaring groups are built: each of them not built yet declares its
+// shared names as derived constants (AGroups: all of them, or those given).
 void DeclareSharedNames(const std::vector<TMXAPGClassRef>& AGroups = {}) {
   for (const auto& [group, names] : DeclaringGroups()) {
     if (!AGroups.empty() && std::find(AGroups.begin(), AGroups.end(), group) == AGroups.end()) continue;
+    // A group that is built declares its names itself.
+    if (TMaterialXRegistries::EnumerateParametersConstructorsFor(
+            group, mxpctDerived, [](TMXParametersConstructor*) {}, false))
+      continue;
     test::mxbuild::RegisterConstructors(
         group, [](test::mxcons::TScriptedConstructor&) {},
         [names](test::mxcons::TScriptedConstructor& c) {
