@@ -121,8 +121,7 @@ TEST_F(MohrCoulombStrengthTest, TheFrictionAngleFollowsThePeakAngleUntilTypedAnd
     EXPECT_EQ(T::GetUserPropertyValueFrom(sand.get(), name), 12000.0) << name;
   EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxSoilMaterialX::StaticClassType(), "CRefDrainedUndrainedA"),
             "cRef");
-  EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxSoilMaterialX::StaticClassType(), "PhiDrainedUndrainedA"),
-            "phi");
+  EXPECT_EQ(TIPAliasRegistry::GetMasterInContext(&TQvxSoilMaterialX::StaticClassType(), "PhiDrainedUndrainedA"), "phi");
 }
 
 TEST_F(MohrCoulombStrengthTest, TheTensileStrengthShowsWhileTheCutOffIsOn) {

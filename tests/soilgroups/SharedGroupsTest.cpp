@@ -58,25 +58,8 @@ TEST(ClientGeometryGroup, EverySoilReadsTheClientsGeometryOnEachRead) {
   EXPECT_EQ(T::GetUserEnumValueFrom<TMXCommon_ClientGeometry>(sand.get(), "ClientGeometry"), mxccg2D);
 }
 
-// The void-ratio group's "eInit" as a stored value with its mirror, until that group is built.
-void DeclareVoidRatio() {
-  test::mxbuild::RegisterConstructors(
-      APGClass<TSoilMX_APG_GeneralPropertiesVoidRatio>(),
-      [](test::mxcons::TScriptedConstructor& c) {
-        TQvxIntrinsicPropertyDeclarationListHelper::AddDoubleWithUnit(c.GetDeclarations(), "eInit", {}, 0.0, 0.0,
-                                                                      qtDummy, "e_init#");
-      },
-      [](test::mxcons::TScriptedConstructor& c) { c.AddInterfaceTo("eInit", {}, {}); });
-  test::mxbuild::RegisterOrganizer(APGClass<TSoilMX_APG_GeneralPropertiesVoidRatio>(), mxpctPersistent,
-                                   {{"VoidRatio", "eInit", mxpctPersistent, test::mxbuild::Default(0.5)}});
-  test::mxbuild::RegisterOrganizer(APGClass<TSoilMX_APG_GeneralPropertiesVoidRatio>(), mxpctDerived,
-                                   {{"VoidRatio", "eInit", mxpctDerived, nullptr}});
-}
-
 TEST(VoidRatioAliasGroup, TheAlternativeViewReadsAndWritesTheInitialVoidRatio) {
   ScopedSoilMaterialsX soils;
-  DeclareVoidRatio();
-  TMaterialXInternalBuilder::ResetAssociations();
   TUniqueIDRegister ids;
   TQvxObjectManager manager{&ids};
   QvxPtr<TQvxMaterialX> clay = MakeSoilMaterialX(mxsmmHardeningSoil, {}, &manager);
