@@ -1,0 +1,92 @@
+// The soil parameter groups: the group lists of the 17 soil models (the
+// breadth-first closure of each root, as every build and configuration of a
+// material walks it), and soil materials of the 17 models built in bulk.
+//
+// Counter bytes_per_element: the heap kept per material built.
+// Sizes: the smoke size by default, the goal's size with QVX_BENCH_FULL=1.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchSizes.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/SoilMaterialsX.h"
+
+namespace qvx {
+namespace soil_groups_bench {
+
+void EnsureUnits() {
+  static const bool initialized = [] {
+    initializeMaterialFramework();
+    return true;
+  }();
+  (void)initialized;
+}
+
+// Goal of BM_SoilGroupLists: the group lists of the 17 soil models, 10^3 rounds, under 0.05 s.
+void BM_SoilGroupLists(benchmark::State& state) {
+  EnsureUnits();
+  test::ScopedSoilMaterialsX soils;
+  for (auto _ : state) {
+    std::size_t groups = 0;
+    for (std::int64_t round = 0; round < state.range(0); ++round)
+      for (const auto& [model, root] : SoilRootGroupBindings())
+        TMaterialXRegistries::EnumerateAPGDependencies(
+            root, true, [&groups](const TMXAssociatedParameterGroupClass*) { ++groups; });
+    // 15 to 31 groups a model.
+    if (groups < static_cast<std::size_t>(state.range(0)) * 17 * 15) state.SkipWithError("group lists too short");
+    benchmark::DoNotOptimize(groups);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 17);
+}
+BENCHMARK(BM_SoilGroupLists)->Arg(bench::SmokeOr<std::int64_t>(10, 1000))->Unit(benchmark::kMillisecond);
+
+std::vector<QvxPtr<TQvxMaterialX>> MakeSoils(TQvxObjectManager& AManager, std::int64_t ACount) {
+  const auto& bindings = SoilRootGroupBindings();
+  std::vector<QvxPtr<TQvxMaterialX>> soils;
+  soils.reserve(static_cast<std::size_t>(ACount));
+  // Built under the model's root at once, as a project's materials are loaded
+  // (with undo locked a change of model would rebuild nothing).
+  for (std::int64_t n = 0; n < ACount; ++n) {
+    const auto& [model, root] = bindings[static_cast<std::size_t>(n) % bindings.size()];
+    soils.push_back(TMaterialXFactory::CreateMaterialXOfClass(&AManager, "Soil " + std::to_string(n),
+                                                              &TQvxSoilMaterialX::StaticClassType(), root, nullptr));
+    TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(soils.back().get(), "SoilModel", model);
+  }
+  return soils;
+}
+
+// Goal of BM_CreateSoilMaterialsX: 10^3 soil materials spread over the 17 models, built, given their model and
+//   configured, under 0.4 s, at most 131072 bytes_per_element.
+void BM_CreateSoilMaterialsX(benchmark::State& state) {
+  EnsureUnits();
+  test::ScopedSoilMaterialsX soils;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.LockRevert();
+  MakeSoils(manager, 17).clear();
+  test::counting_allocator::StartCounting();
+  std::vector<QvxPtr<TQvxMaterialX>> measured = MakeSoils(manager, state.range(0));
+  test::counting_allocator::StopCounting();
+  const auto bytes = static_cast<double>(test::counting_allocator::RetainedBytes());
+  measured.clear();
+  for (auto _ : state) {
+    std::vector<QvxPtr<TQvxMaterialX>> materials = MakeSoils(manager, state.range(0));
+    if (!TMaterialXTools::GetUserPropertyFrom(materials.back().get(), "DrainageType") ||
+        materials[1]->RootAPGClass() != SoilRootGroupBindings()[1].second)
+      state.SkipWithError("material not built");
+    state.PauseTiming();
+    materials.clear();
+    state.ResumeTiming();
+  }
+  manager.UnlockRevert();
+  state.counters["bytes_per_element"] = bytes / static_cast<double>(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateSoilMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(34, 1000))->Unit(benchmark::kMillisecond);
+
+}  // namespace soil_groups_bench
+}  // namespace qvx

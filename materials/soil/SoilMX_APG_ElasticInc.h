@@ -1,0 +1,19 @@
+// The parameter group of the stiffness increment with depth. Depends on TSoilMX_APG_Elastic_HB_LE_MC, in this order.
+// Its companions join the group's source as they are built.
+#pragma once
+
+#include "materials/soil/SoilMXGroupPattern.h"
+
+namespace qvx {
+
+class TSoilMX_APG_ElasticInc : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TSoilMX_APG_ElasticInc, TMXAssociatedParameterGroup)
+public:
+  static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
+                                    const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// Registers the group's companions.
+void SoilMX_APG_Register_ElasticInc();
+
+}  // namespace qvx

@@ -1,0 +1,19 @@
+// The parameter group of the soil's thermal parameters. Depends on TCommonMX_APG_ClientGeometry,
+// TSoilMX_APG_Groundwater, in this order. Its companions join the group's source as they are built.
+#pragma once
+
+#include "materials/soil/SoilMXGroupPattern.h"
+
+namespace qvx {
+
+class TSoilMX_APG_Thermal : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TSoilMX_APG_Thermal, TMXAssociatedParameterGroup)
+public:
+  static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
+                                    const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// Registers the group's companions.
+void SoilMX_APG_Register_Thermal();
+
+}  // namespace qvx

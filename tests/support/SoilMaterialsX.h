@@ -1,0 +1,78 @@
+// The soil parameter groups registered for a test, and soil materials of any
+// model made from them:
+//
+//   ScopedSoilMaterialsX soils;                          // registries of the test, soil groups in
+//   QvxPtr<TQvxMaterialX> clay = MakeSoilMaterialX(mxsmmSoftSoil,
+//       {{"DrainageType", TValue::FromInteger(1)}, {"Identification", TValue::FromString("Clay")}});
+//
+// ScopedSoilMaterialsX, inside a ScopedMaterialXFramework (empty registries, a
+// 3D client unless told otherwise), registers the soil factory functions and
+// collection classes, the soil root groups and every soil and common parameter
+// group as the program's start does, and hands the aliases to the object
+// layer; afterwards the registries, aliases and enabled soil models of before
+// are back. MakeSoilMaterialX builds a material under the root of the model
+// (outside any object manager unless one is given), stores the model in its
+// "SoilModel" and writes each (name, value) pair to the derived property of
+// that name, in order.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXRegisters_Soil.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/soil/SoilMX_ParameterGroups.h"
+#include "materials/soil/SoilMX_RootAPGs.h"
+#include "objects/DynamicValue.h"
+#include "tests/support/MaterialXFixtures.h"
+
+namespace qvx::test {
+
+class ScopedSoilMaterialsX {
+public:
+  explicit ScopedSoilMaterialsX(TMaterialXClientGeometryType AClient = mxcgt3D) : FFramework(AClient) {
+    TMaterialXRegisters_Soil::RegisterMaterialXFactoryFunctions();
+    TMaterialXRegisters_Soil::RegisterMXPropertyCollections();
+    RegisterSoilRootGroups();
+    RegisterSoilParameterGroups();
+    TMaterialXRegistries::TransferAliasesToIPRegistry();
+  }
+  ~ScopedSoilMaterialsX() { TMaterialXRegisters_Soil::ResetEnabledSoilMaterialModels(); }
+  ScopedSoilMaterialsX(const ScopedSoilMaterialsX&) = delete;
+  ScopedSoilMaterialsX& operator=(const ScopedSoilMaterialsX&) = delete;
+
+private:
+  ScopedMaterialXFramework FFramework;
+};
+
+using TSoilValue = std::pair<std::string, TValue>;
+
+inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
+                                               std::initializer_list<TSoilValue> AValues = {},
+                                               TQvxObjectManager* AManager = nullptr,
+                                               const std::string& AName = "Soil") {
+  const auto* soil = &TQvxSoilMaterialX::StaticClassType();
+  auto rootOf = [soil](TMXSoil_MaterialModel AOf) {
+    return TMaterialXRegistries::GetRootAPGFor(soil, TValue::FromInteger(static_cast<std::int64_t>(AOf)));
+  };
+  QvxPtr<TQvxMaterialX> material;
+  if (AManager) {
+    // As a user makes one: a soil without model, then the model chosen (its
+    // change rebuilds the material).
+    material = TMaterialXFactory::CreateMaterialXOfClass(AManager, AName, soil, rootOf(mxsmmNone), nullptr);
+    TMaterialXTools::SetUserPropertyValueFrom(material.get(), "SoilModel",
+                                              TValue::FromInteger(static_cast<std::int64_t>(AModel)));
+  } else {
+    // Outside a manager a change rebuilds nothing: built for the model at once.
+    material = TMaterialXFactory::CreateMaterialXOfClass(nullptr, AName, soil, rootOf(AModel), nullptr);
+    TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(material.get(), "SoilModel", AModel);
+  }
+  for (const auto& [name, value] : AValues) TMaterialXTools::SetUserPropertyValueFrom(material.get(), name, value);
+  return material;
+}
+
+}  // namespace qvx::test
