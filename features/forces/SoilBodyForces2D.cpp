@@ -1,0 +1,418 @@
+#include "features/forces/SoilBodyForces2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/HiddenSettings.h"
+#include "model/CalcInfo.h"
+#include "model/GenInfo.h"
+#include "model/ShapeData.h"
+#include "model/SystemOfUnits_DataModel.h"
+#include "model/datamodel/MaterialLookups.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureAnchor.h"
+
+namespace qvx {
+
+namespace soil_body_forces_2d_detail {
+
+constexpr double Tolerance = 1e-12;
+
+bool Greater(double A, double B) { return A > B + Tolerance; }
+bool IsZero(double A) { return std::fabs(A) <= Tolerance; }
+
+bool IsPlateType(TStructureType AType) {
+  return AType == TStructureType::fsPlate2D || AType == TStructureType::fsGeoGrid2D;
+}
+
+TQvxPointRec MeanOfNodes(const TStructure& AStructure) {
+  TQvxPointRec sum;
+  const TStructureNodeList& nodes = AStructure.Nodes();
+  for (const TNode& node : nodes) sum = sum + node.Coord();
+  return nodes.Count() > 0 ? (1.0 / nodes.Count()) * sum : sum;
+}
+
+}  // namespace soil_body_forces_2d_detail
+
+using namespace soil_body_forces_2d_detail;
+
+double TDataModelNodeValues::NodeValue(TContourType AContourType, TSoilElem& ASoilElem, const TNode& ANode) const {
+  return FDataModel.GetSoilNodeContourTypeData(AContourType, &ASoilElem, ANode, nullptr, 0, 0.0, false, nullptr);
+}
+
+TSoilBodyForces2D::TSoilBodyForces2D(TDataModel& ADataModel, const ISoilBodySelection& ASelection,
+                                     const ISoilBodyNodeValues& ANodeValues,
+                                     const IClassicMaterialParameters& AMaterialParameters)
+    : FDataModel(ADataModel),
+      FSelection(ASelection),
+      FNodeValues(ANodeValues),
+      FMaterialParameters(AMaterialParameters),
+      FIsAxiSymetric(ADataModel.GenInfo()->AnalysisType() == TAnalysisType::atAxisymmetric) {}
+
+bool TSoilBodyForces2D::IsSelectedSoilElem(const TSoilElem& ASoilElem) const {
+  return !ASoilElem.IsFiltered() && ASoilElem.IsActive() && FSelection.IsSoilElemVisible(ASoilElem);
+}
+
+bool TSoilBodyForces2D::isShownPlate(const TStructure& AStructure) const {
+  return IsPlateType(AStructure.StructureType()) && AStructure.Enabled() && FSelection.IsStructureVisible(AStructure);
+}
+
+double TSoilBodyForces2D::ToPresentation(double AValue, TQuantityType_DataModel AQuantityType) const {
+  return FDataModel.GenInfo()->GetPresentationValueFromStorage(AValue, AQuantityType);
+}
+
+TQvxPointRec TSoilBodyForces2D::VectorToPresentation(const TQvxPointRec& AValue,
+                                                     TQuantityType_DataModel AQuantityType) const {
+  return {ToPresentation(AValue.X, AQuantityType), ToPresentation(AValue.Y, AQuantityType),
+          ToPresentation(AValue.Z, AQuantityType)};
+}
+
+double TSoilBodyForces2D::radiusFactor(const TNode& ANode) const {
+  return FIsAxiSymetric ? ToPresentation(ANode.Coord().X, TQuantityType_DataModel::qtdmDistance) : 1.0;
+}
+
+// --- weight and centre of gravity -----------------------------------------------------------
+
+TContourType TSoilBodyForces2D::GetPhreaticPressureContourType() const {
+  return FDataModel.CalcInfo()->IsFullyCoupled() ? TContourType::ctPActive : TContourType::ctPSteadyWithSuction;
+}
+
+TSaturationState TSoilBodyForces2D::GetSaturationState(TSoilElem& ASoilElem) const {
+  const TContourType type = GetPhreaticPressureContourType();
+  double pmin = 1e100;
+  double pmax = -1e100;
+  for (std::int32_t i = 0; i < ASoilElem.NodeCount(); ++i) {
+    const double p = FNodeValues.NodeValue(type, ASoilElem, ASoilElem.Node(i));
+    pmin = std::min(pmin, p);
+    pmax = std::max(pmax, p);
+  }
+  if (pmax < -Tolerance) return TSaturationState::ssWet;
+  if (pmin < -Tolerance) return TSaturationState::ssPartlyWet;
+  return TSaturationState::ssDry;
+}
+
+double TSoilBodyForces2D::GetWetAreaOfTriangle(TSoilElem& ASoilElem, std::int32_t A, std::int32_t B,
+                                               std::int32_t C) const {
+  const TContourType type = GetPhreaticPressureContourType();
+  const auto pressure = [&](std::int32_t i) { return FNodeValues.NodeValue(type, ASoilElem, ASoilElem.Node(i)); };
+  const auto coord = [&](std::int32_t i) { return ASoilElem.Node(i).Coord(); };
+  const double pa = pressure(A), pb = pressure(B), pc = pressure(C);
+  std::int32_t m, M, q;
+  double pm, pM, pq;
+  if (!Greater(pa, pb) && !Greater(pa, pc)) {
+    m = A, pm = pa;
+    if (Greater(pb, pc)) M = B, pM = pb, q = C, pq = pc;
+    else M = C, pM = pc, q = B, pq = pb;
+  } else if (Greater(pb, pc)) {
+    m = C, pm = pc;
+    if (Greater(pa, pb)) M = A, pM = pa, q = B, pq = pb;
+    else M = B, pM = pb, q = A, pq = pa;
+  } else {
+    m = B, pm = pb;
+    if (Greater(pa, pc)) M = A, pM = pa, q = C, pq = pc;
+    else M = C, pM = pc, q = A, pq = pa;
+  }
+  // The point between nodes i and j where the pressure is 0.
+  const auto zero = [&](std::int32_t i, double pi, std::int32_t j, double pj) {
+    if (IsZero(pi - pj)) return coord(i);
+    const double f = -pi / (pj - pi);
+    return (1.0 - f) * coord(i) + f * coord(j);
+  };
+  if (pm > Tolerance) return 0.0;
+  const double whole = TQvxPointRec::TriArea(coord(A), coord(B), coord(C));
+  if (pM < -Tolerance) return whole;
+  if (IsZero(pM) && IsZero(pm)) return 0.0;
+  if (pq > Tolerance) return TQvxPointRec::TriArea(zero(m, pm, M, pM), zero(m, pm, q, pq), coord(m));
+  return whole - TQvxPointRec::TriArea(zero(m, pm, M, pM), zero(q, pq, M, pM), coord(M));
+}
+
+double TSoilBodyForces2D::GetWetArea(TSoilElem& ASoilElem) const {
+  const TShapeData* shape = ASoilElem.ShapeData();
+  double area = 0.0;
+  for (int f = 0; f < shape->GetNrFaces(); ++f)
+    area += GetWetAreaOfTriangle(ASoilElem, shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1),
+                                 shape->GetFaceNode(f, 2));
+  return area;
+}
+
+TSoilElemAreas TSoilBodyForces2D::GetSoilElemAreas(TSoilElem& ASoilElem) const {
+  TSoilElemAreas areas;
+  const double whole = ASoilElem.Det() / 2.0;
+  switch (GetSaturationState(ASoilElem)) {
+    case TSaturationState::ssDry: areas.Dry = whole; break;
+    case TSaturationState::ssWet: areas.Wet = whole; break;
+    case TSaturationState::ssPartlyWet:
+      areas.Wet = GetWetArea(ASoilElem);
+      areas.Dry = whole - areas.Wet;
+      break;
+  }
+  if (FIsAxiSymetric) {
+    double x = 0.0;
+    for (std::int32_t i = 0; i < ASoilElem.NodeCount(); ++i) x += ASoilElem.Node(i).Coord().X;
+    const double radius = ASoilElem.NodeCount() > 0 ? x / ASoilElem.NodeCount() : 0.0;
+    areas.Wet *= radius;
+    areas.Dry *= radius;
+  }
+  return areas;
+}
+
+void TSoilBodyForces2D::GetSoilUnitWeights(const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat) const {
+  AGammaSat = AGammaUnsat = 0.0;
+  const TSystemOfUnits_DataModel* presentation = FDataModel.GenInfo()->PresentationSystemOfUnits();
+  if (UseLegacyMaterials()) {
+    // The classic sets hold unit weights in standard units.
+    const TQvxMaterial_Virtual* set = GetSoilMaterialByNumber(FDataModel.MaterialList(), ASoilElem.MaterialID());
+    if (!set) return;
+    const TUnit_Abstract* unit = presentation->GetUnitFor(TQuantityType_DataModel::qtdmVolumetricWeight);
+    AGammaSat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaSat(set));
+    AGammaUnsat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaUnsat(set));
+    return;
+  }
+  const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(FDataModel.MaterialXList(), ASoilElem.MaterialID());
+  if (!material) return;
+  AGammaSat = material->GetPropertyValue("gammaSat", presentation).value_or(0.0);
+  AGammaUnsat = material->GetPropertyValue("gammaUnsat", presentation).value_or(0.0);
+}
+
+double TSoilBodyForces2D::GetPlateWeight(const TStructure& APlate) const {
+  const TSystemOfUnits_DataModel* presentation = FDataModel.GenInfo()->PresentationSystemOfUnits();
+  if (UseLegacyMaterials()) {
+    const TQvxMaterial_Virtual* set =
+        GetMaterialForStructureType(FDataModel.MaterialList(), TStructureType::fsPlate2D, APlate.MaterialID());
+    if (!set) return 0.0;
+    // A weight per length and width: the unit of a stress.
+    return presentation->GetUnitFor(TQuantityType_DataModel::qtdmStress)
+        ->ToPresentation(FMaterialParameters.GetMaterialPlateWeight(set));
+  }
+  const TQvxMaterialX_Virtual* material = GetPlateMaterialXByNumber(FDataModel.MaterialXList(), APlate.MaterialID());
+  if (!material) return 0.0;
+  return material->GetPropertyValue("w", presentation).value_or(0.0);
+}
+
+void TSoilBodyForces2D::CalculateGravity(TForceData& AForceData) const {
+  double W = 0.0;
+  TQvxPointRec G;
+  const TSoilElemList& elements = FDataModel.SoilElementList();
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    TSoilElem* element = elements.Items(i);
+    if (!IsSelectedSoilElem(*element)) continue;
+    const TSoilElemAreas areas = GetSoilElemAreas(*element);
+    double gammaSat = 0.0, gammaUnsat = 0.0;
+    GetSoilUnitWeights(*element, gammaSat, gammaUnsat);
+    const double w = gammaSat * ToPresentation(areas.Wet, TQuantityType_DataModel::qtdmArea) +
+                     gammaUnsat * ToPresentation(areas.Dry, TQuantityType_DataModel::qtdmArea);
+    if (IsZero(w)) continue;
+    const TQvxPointRec centre =
+        (1.0 / 3.0) * (element->Node(0).Coord() + element->Node(1).Coord() + element->Node(2).Coord());
+    W += w;
+    G = G + w * centre;
+  }
+  for (TStructure* plate : FDataModel.StructureList()) {
+    if (plate->StructureType() != TStructureType::fsPlate2D || !plate->Enabled() ||
+        !FSelection.IsStructureVisible(*plate))
+      continue;
+    const TStructureNodeList& nodes = plate->Nodes();
+    double length = 0.0;
+    for (std::int32_t k = 1; k < nodes.Count(); ++k)
+      length += TQvxPointRec::Distance(nodes.Items(k - 1).Coord(), nodes.Items(k).Coord());
+    if (IsZero(length)) continue;
+    double w = ToPresentation(length, TQuantityType_DataModel::qtdmDistance) * GetPlateWeight(*plate);
+    if (FIsAxiSymetric) w *= radiusFactor(nodes.Items(nodes.Count() / 2));
+    W += w;
+    G = G + w * MeanOfNodes(*plate);
+  }
+  AForceData.SetWeight(W);
+  if (W > 1e-10) G = (1.0 / W) * G;
+  AForceData.GravityPoint().SetPoint(G);
+  AForceData.GravityForce().SetPoint(0.0, -W, 0.0);
+}
+
+// --- structures, loads and anchors ------------------------------------------------------------
+
+void TSoilBodyForces2D::CollectSelectedNodes(const TForceData&) {
+  FSelectedNodes.clear();
+  const TSoilElemList& elements = FDataModel.SoilElementList();
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    const TSoilElem* element = elements.Items(i);
+    if (!IsSelectedSoilElem(*element)) continue;
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) FSelectedNodes.push_back(element->Node(k).ID());
+  }
+  for (const TStructure* structure : FDataModel.StructureList())
+    if (isShownPlate(*structure))
+      for (const TNode& node : structure->Nodes()) FSelectedNodes.push_back(node.ID());
+  std::sort(FSelectedNodes.begin(), FSelectedNodes.end());
+  FSelectedNodes.erase(std::unique(FSelectedNodes.begin(), FSelectedNodes.end()), FSelectedNodes.end());
+}
+
+bool TSoilBodyForces2D::IsNodeSelected(const TNode& ANode) const {
+  return ANode && std::binary_search(FSelectedNodes.begin(), FSelectedNodes.end(), ANode.ID());
+}
+
+void TSoilBodyForces2D::CollectLoadsAndAnchors(TForceData& AForceData) const {
+  TStructureInformation& info = AForceData.StructureInformation();
+  info.Clear();
+  const auto addForce = [&](TStructure* AStructure, const TNode& AAt, const TQvxPointRec& AForce) {
+    auto force = std::make_unique<TStructuresForce>(AStructure);
+    force->Location().SetPoint(AAt.Coord());
+    force->Force().SetPoint(radiusFactor(AAt) * AForce);
+    info.StructuresForces().Add(std::move(force));
+  };
+  for (TStructure* load : FDataModel.GetStructureTypeList(TStructureType::fsPointLoad)) {
+    if (!load->Enabled() || !IsNodeSelected(load->FirstNode())) continue;
+    addForce(load, load->FirstNode(),
+             VectorToPresentation(load->Forces().Items(0)->GetResultVector(TStructureForcesResultTypeVector::rtvLoad),
+                                  TQuantityType_DataModel::qtdmForce));
+  }
+  for (const TStructureType type : {TStructureType::fsLineLoad, TStructureType::fsPrediscDispl})
+    for (TStructure* load : FDataModel.GetStructureTypeList(type))
+      if (load->Enabled() && IsNodeSelected(load->Nodes().Items(load->Nodes().Count() / 2)))
+        info.LoadStructures().Add(load);
+  for (TStructure* anchor : FDataModel.GetStructureTypeList(TStructureType::fsFixedAnchor)) {
+    if (!anchor->Enabled() || !IsNodeSelected(anchor->FirstNode())) continue;
+    const double N = ToPresentation(anchor->Forces().Items(0)->GetResult(TStructureForcesResultType::rtN),
+                                    TQuantityType_DataModel::qtdmForce);
+    const auto* fixed = dynamic_cast<const TStructureFixedAnchor*>(anchor);
+    const double angle = fixed ? fixed->Angle() : 0.0;
+    addForce(anchor, anchor->FirstNode(), {std::cos(angle) * N, std::sin(angle) * N, 0.0});
+  }
+  for (TStructure* anchor : FDataModel.GetStructureTypeList(TStructureType::fsNodeToNodeAnchor)) {
+    if (!anchor->Enabled()) continue;
+    const double N = ToPresentation(anchor->Forces().Items(0)->GetResult(TStructureForcesResultType::rtN),
+                                    TQuantityType_DataModel::qtdmForce);
+    const TNode a = anchor->Nodes().Items(0);
+    const TNode b = anchor->Nodes().Items(1);
+    if (IsNodeSelected(a)) addForce(anchor, a, N * (b.Coord() - a.Coord()).Normalized());
+    if (IsNodeSelected(b)) addForce(anchor, b, N * (a.Coord() - b.Coord()).Normalized());
+  }
+  info.BuildStraightSides();
+  CalculateEquivalentLoads(AForceData);
+}
+
+void TSoilBodyForces2D::CalculateEquivalentLoads(TForceData& AForceData) const {
+  const double reach = 2.0 * FDataModel.MeshDiag();
+  for (TEQStructureSideList* group : AForceData.StructureInformation().EQStructureSideListList().List()) {
+    const TStructure& first = *group->Structures().Items(0);
+    const TQvxPointRec dir = (first.LastNode().Coord() - first.FirstNode().Coord()).Normalized();
+    const TQvxPointRec nrm{dir.Y, -dir.X, 0.0};
+    const TQvxPointRec ref = first.Nodes().Items(0).Coord() - reach * dir;
+    double N = 0.0, T = 0.0, M = 0.0;
+    TQvxPointRec middles;
+    for (const TStructure* structure : group->Structures().List()) {
+      middles = middles + structure->Nodes().Items(structure->Nodes().Count() / 2).Coord();
+      for (std::int32_t k = 0; k < structure->Nodes().Count(); ++k) {
+        const TQvxPointRec q = structure->Forces().Items(k)->GetResultVector(TStructureForcesResultTypeVector::rtvLoad);
+        double factor = TEQStructureSideList::SideLength(*structure, k);
+        if (FIsAxiSymetric) factor *= TEQStructureSideList::SideAvgX(*structure, k);
+        const TQvxPointRec normal = TQvxPointRec::Dot(nrm, q) * nrm;
+        const TQvxPointRec qn = factor * normal;
+        const TQvxPointRec qt = factor * (q - normal);
+        if (TQvxPointRec::Dot(qt, dir) > Tolerance) T += qt.Length();
+        else T -= qt.Length();
+        const double distance = TQvxPointRec::Distance(ref, structure->Nodes().Items(k).Coord());
+        if (TQvxPointRec::Dot(qn, nrm) > Tolerance) {
+          N += qn.Length();
+          M += qn.Length() * distance;
+        } else {
+          N -= qn.Length();
+          M -= qn.Length() * distance;
+        }
+      }
+    }
+    // Without a normal resultant the lever arm has no value: such a group
+    // (pure shear) acts at the middle of its structures.
+    if (IsZero(N)) group->EQForceLocation().SetPoint((1.0 / group->Structures().Count()) * middles);
+    else group->EQForceLocation().SetPoint(ref + (M / N) * dir);
+    group->EQForce().SetPoint(VectorToPresentation(N * nrm + T * dir, TQuantityType_DataModel::qtdmForce));
+  }
+}
+
+void TSoilBodyForces2D::endAxes(const TStructure& APlate, const TNode& AEnd, TQvxPointRec& AAxis1,
+                                TQvxPointRec& AAxis2) const {
+  const TStructureCoordSystem& axes = APlate.LocalCoords();
+  if (axes.IsCircle) {
+    const TQvxPointRec r = (AEnd.Coord() - axes.Location).Normalized();
+    AAxis1 = {r.Y, -r.X, 0.0};
+    AAxis2 = r;
+  } else {
+    AAxis1 = axes.Axis1;
+    AAxis2 = axes.Axis2;
+  }
+}
+
+TStructure* TSoilBodyForces2D::FindConnectedStructure(const TStructure& APlate, const TNode& ANode) const {
+  for (TStructure* other : FDataModel.StructureList()) {
+    if (other == &APlate || other->StructureType() != APlate.StructureType() || !other->Enabled()) continue;
+    if (other->LastNode() == ANode || other->FirstNode() == ANode) return other;
+  }
+  return nullptr;
+}
+
+void TSoilBodyForces2D::CalculatePlateConnectionForces(TForceData& AForceData) const {
+  TStructureInformation& info = AForceData.StructureInformation();
+  for (TStructure* plate : FDataModel.StructureList()) {
+    if (!isShownPlate(*plate)) continue;
+    for (const bool atFirst : {true, false}) {
+      const TNode end = atFirst ? plate->FirstNode() : plate->LastNode();
+      TStructure* other = FindConnectedStructure(*plate, end);
+      if (!other || !other->Enabled() || FSelection.IsStructureVisible(*other)) continue;
+      // The section forces at the node the two plates share, whichever way
+      // the neighbour runs.
+      const std::int32_t at = other->LastNode() == end ? other->Nodes().Count() - 1 : 0;
+      const TStructureForces& record = *other->Forces().Items(at);
+      TQvxPointRec axis1, axis2;
+      endAxes(*plate, end, axis1, axis2);
+      const double sign = atFirst ? 1.0 : -1.0;
+      const double nxx = ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx),
+                                        TQuantityType_DataModel::qtdmForce);
+      const double qxy = ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy),
+                                        TQuantityType_DataModel::qtdmForce);
+      auto force = std::make_unique<TStructuresForce>(other);
+      force->Location().SetPoint(other->Nodes().Items(at).Coord());
+      force->Force().SetPoint((sign * radiusFactor(end)) * (nxx * axis1 + qxy * axis2));
+      force->SetMoment(sign * ToPresentation(record.GetResult(TStructureForcesResultType::rtMxx),
+                                             TQuantityType_DataModel::qtdmLinearMoment));
+      info.StructuresForces().Add(std::move(force));
+    }
+  }
+}
+
+void TSoilBodyForces2D::CalculatePlateSupportReactions(TForceData& AForceData) const {
+  TStructureInformation& info = AForceData.StructureInformation();
+  TQvxIntegerList& fixedX = FDataModel.FixationsX();
+  TQvxIntegerList& fixedY = FDataModel.FixationsY();
+  TQvxIntegerList& fixedRotation = FDataModel.RotFix();
+  for (TStructure* plate : FDataModel.StructureList()) {
+    if (!isShownPlate(*plate)) continue;
+    for (const bool atFirst : {true, false}) {
+      const TNode end = atFirst ? plate->FirstNode() : plate->LastNode();
+      const bool inX = fixedX.IndexOf(end.ID()) >= 0;
+      const bool inY = fixedY.IndexOf(end.ID()) >= 0;
+      if (!inX && !inY) continue;
+      auto owned = std::make_unique<TStructuresForce>(plate);
+      TStructuresForce& force = *owned;
+      info.StructuresForces().Add(std::move(owned));
+      force.Location().SetPoint(end.Coord());
+      const TStructureForces& record = *plate->Forces().Items(atFirst ? 0 : plate->Nodes().Count() - 1);
+      TQvxPointRec axis1, axis2;
+      endAxes(*plate, end, axis1, axis2);
+      const double sign = atFirst ? 1.0 : -1.0;
+      TQvxPointRec f = sign * (ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx),
+                                              TQuantityType_DataModel::qtdmForce) *
+                                   axis1 +
+                               ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy),
+                                              TQuantityType_DataModel::qtdmForce) *
+                                   axis2);
+      if (!inX) f.X = 0.0;
+      if (!inY) f.Y = 0.0;
+      if (fixedRotation.IndexOf(end.ID()) >= 0)
+        force.SetMoment(-sign * ToPresentation(record.GetResult(TStructureForcesResultType::rtMxx),
+                                               TQuantityType_DataModel::qtdmLinearMoment));
+      force.Force().SetPoint(-radiusFactor(end) * f);
+    }
+  }
+}
+
+}  // namespace qvx
