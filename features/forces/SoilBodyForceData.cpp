@@ -1,5 +1,6 @@
 #include "features/forces/SoilBodyForceData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -90,7 +91,8 @@ void TSFSide::SetOutSideNodes(std::int32_t AIndex, const TNode& ANode) {
 
 double TSFSide::Length() const {
   double length = 0.0;
-  for (std::size_t i = 1; i < FNodes.size(); ++i) length += TQvxPointRec::Distance(FNodes[i - 1].Coord(), FNodes[i].Coord());
+  for (std::size_t i = 1; i < FNodes.size(); ++i)
+    length += TQvxPointRec::Distance(FNodes[i - 1].Coord(), FNodes[i].Coord());
   return length;
 }
 
@@ -126,17 +128,59 @@ void TSFSideList::AddSide(TSFSide* ANewSide) {
   ANewSide->SetIndex(Count() - 1);
 }
 
+namespace soil_body_force_data_detail {
+
+// The sides of a list by the x coordinate of one of their end nodes, to find
+// the sides that end or begin at a point without scanning them all.
+class TSideEndIndex {
+public:
+  TSideEndIndex(const std::vector<TSFSide*>& ASides, bool AFirstNodes) : FFirstNodes(AFirstNodes) {
+    FEntries.reserve(ASides.size());
+    for (std::size_t i = 0; i < ASides.size(); ++i) FEntries.push_back({endOf(*ASides[i]).Coord().X, i});
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const TEntry& A, const TEntry& B) { return A.X < B.X || (A.X == B.X && A.Position < B.Position); });
+  }
+
+  // The positions, in list order, of the sides whose end node is ANode or lies
+  // within the linking distance of it.
+  void Find(const std::vector<TSFSide*>& ASides, const TNode& ANode, std::vector<std::size_t>& APositions) const {
+    APositions.clear();
+    const double x = ANode.Coord().X;
+    auto it = std::lower_bound(FEntries.begin(), FEntries.end(), x - SameNodeDistance,
+                               [](const TEntry& A, double AValue) { return A.X < AValue; });
+    for (; it != FEntries.end() && it->X <= x + SameNodeDistance; ++it)
+      if (IsSameNode(endOf(*ASides[it->Position]), ANode)) APositions.push_back(it->Position);
+    std::sort(APositions.begin(), APositions.end());
+  }
+
+private:
+  struct TEntry {
+    double X;
+    std::size_t Position;
+  };
+  TNode endOf(const TSFSide& ASide) const { return FFirstNodes ? ASide.FirstNode() : ASide.LastNode(); }
+
+  bool FFirstNodes;
+  std::vector<TEntry> FEntries;
+};
+
+}  // namespace soil_body_force_data_detail
+
 void TSFSideList::LinkSides() {
-  for (TSFSide* side : List()) {
+  const std::vector<TSFSide*>& sides = List();
+  const TSideEndIndex byFirstNode(sides, true);
+  const TSideEndIndex byLastNode(sides, false);
+  std::vector<std::size_t> candidates;
+  for (TSFSide* side : sides) {
     if (!side->Next()) {
       TSFSide* best = nullptr;
       double bestAngle = 1e100;
-      for (TSFSide* candidate : List()) {
-        if (!IsSameNode(candidate->FirstNode(), side->LastNode())) continue;
-        const double angle = TurnAngle(*side, *candidate);
+      byFirstNode.Find(sides, side->LastNode(), candidates);
+      for (const std::size_t c : candidates) {
+        const double angle = TurnAngle(*side, *sides[c]);
         if (angle < bestAngle) {
           bestAngle = angle;
-          best = candidate;
+          best = sides[c];
         }
       }
       if (best) {
@@ -147,12 +191,12 @@ void TSFSideList::LinkSides() {
     if (!side->Previous()) {
       TSFSide* best = nullptr;
       double bestAngle = 1e100;
-      for (TSFSide* candidate : List()) {
-        if (!IsSameNode(candidate->LastNode(), side->FirstNode())) continue;
-        const double angle = TurnAngle(*candidate, *side);
+      byLastNode.Find(sides, side->FirstNode(), candidates);
+      for (const std::size_t c : candidates) {
+        const double angle = TurnAngle(*sides[c], *side);
         if (angle < bestAngle) {
           bestAngle = angle;
-          best = candidate;
+          best = sides[c];
         }
       }
       if (best) {
@@ -286,20 +330,23 @@ void TSFSideStructure::Clear() {
 
 void TSFSideStructure::AddNodeSides() {
   const std::int32_t count = FSideList.Count();
+  // The sides without successor, in list order; the gap sides join them.
+  std::vector<TSFSide*> open;
+  for (TSFSide* side : FSideList.List())
+    if (!side->Next()) open.push_back(side);
   for (std::int32_t i = 0; i < count; ++i) {
     const TSFSide* side = FSideList.Items(i);
     if (side->NodeCount() == 2 || side->Previous()) continue;
     const TNode first = side->FirstNode();
-    for (std::int32_t k = 0; k < FSideList.Count(); ++k) {
-      const TSFSide* other = FSideList.Items(k);
-      if (other->Next()) continue;
-      const TNode last = other->LastNode();
+    for (std::size_t k = 0; k < open.size(); ++k) {
+      const TNode last = open[k]->LastNode();
       if (last == first || TQvxPointRec::Distance(last.Coord(), first.Coord()) >= GapDistance) continue;
       auto gap = std::make_unique<TSFSide>(2);
       gap->SetNodes(0, last);
       gap->SetNodes(1, first);
       gap->SetOutSideSoil(nullptr);
       gap->SetOutSideType(TStructureType::fsNone);
+      open.push_back(gap.get());
       FSideList.AddSide(std::move(gap));
     }
   }
@@ -327,15 +374,30 @@ void TSFSideStructure::BuildLoops() {
 }
 
 void TSFSideStructure::BuildStraightSides() {
+  // Per side the number of the last run that took it, so that a walk never
+  // takes a side twice.
+  std::vector<std::int32_t> takenBy(static_cast<std::size_t>(FSideList.Count()), -1);
+  const auto take = [&](TEQSFSideList& ARun, TSFSide* ASide, std::int32_t ARunNumber) {
+    const auto index = static_cast<std::size_t>(ASide->Index());
+    if (index < takenBy.size()) {
+      if (takenBy[index] == ARunNumber) return false;
+      takenBy[index] = ARunNumber;
+    } else if (ARun.IndexOf(ASide) >= 0) {
+      return false;
+    }
+    ARun.Add(ASide);
+    return true;
+  };
   for (TSFSide* side : FSideList.List()) {
     if (side->Previous() && NormalDistance(*side, *side->Previous()) < RunNormalDistance) continue;
+    const std::int32_t runNumber = FStraightSides.Count();
     TEQSFSideList& run = FStraightSides.NewList();
-    run.Add(side);
+    take(run, side, runNumber);
     TSFSide* current = side;
-    while (current->Next() && current->Next() != side && NormalDistance(*current, *current->Next()) < RunNormalDistance) {
+    while (current->Next() && current->Next() != side &&
+           NormalDistance(*current, *current->Next()) < RunNormalDistance) {
       current = current->Next();
-      if (run.IndexOf(current) >= 0) break;
-      run.Add(current);
+      if (!take(run, current, runNumber)) break;
     }
   }
 }
@@ -455,8 +517,9 @@ TValueIdentifier TForceData::CalculateMaxStructureForce() const {
   for (const TEQStructureSideList* group : FStructureInformation.EQStructureSideListList().List()) {
     const double value = group->EQForce().VectorLength();
     if (value > result.Value)
-      result = {value, TranslateText(group->StructureType() == TStructureType::fsPrediscDispl ? "Prescribed displacement"
-                                                                                             : "Load")};
+      result = {
+          value,
+          TranslateText(group->StructureType() == TStructureType::fsPrediscDispl ? "Prescribed displacement" : "Load")};
   }
   for (const TStructuresForce* force : FStructureInformation.StructuresForces().List()) {
     const double value = force->Force().VectorLength();

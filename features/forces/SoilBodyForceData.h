@@ -77,8 +77,9 @@ public:
   void SetOutSideNodes(std::int32_t AIndex, const TNode& ANode);
 
   std::int32_t NodeCount() const { return static_cast<std::int32_t>(FNodes.size()); }
-  TNode FirstNode() const { return GetNodes(0); }
-  TNode LastNode() const { return GetNodes(NodeCount() - 1); }
+  // ERangeError for a side without nodes.
+  TNode FirstNode() const { return FNodes.empty() ? GetNodes(0) : FNodes.front(); }
+  TNode LastNode() const { return FNodes.empty() ? GetNodes(-1) : FNodes.back(); }
   // The sum of the distances between consecutive nodes.
   double Length() const;
   // The unit normal (last minus first node turned clockwise in 2D), held in

@@ -1,6 +1,8 @@
 #include "features/forces/SoilBodyForces2D.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 #include "core/HiddenSettings.h"
@@ -33,6 +35,74 @@ TQvxPointRec MeanOfNodes(const TStructure& AStructure) {
   const TStructureNodeList& nodes = AStructure.Nodes();
   for (const TNode& node : nodes) sum = sum + node.Coord();
   return nodes.Count() > 0 ? (1.0 / nodes.Count()) * sum : sum;
+}
+
+}  // namespace soil_body_forces_2d_detail
+
+// The element's reference pore pressures, node by node.
+struct TSoilBodyForces2D::TNodePressures {
+  std::array<double, 16> Values{};
+  std::int32_t Count = 0;
+};
+
+namespace soil_body_forces_2d_detail {
+
+TSaturationState SaturationOf(const TSoilBodyForces2D::TNodePressures& APressures) {
+  double pmin = 1e100;
+  double pmax = -1e100;
+  for (std::int32_t i = 0; i < APressures.Count; ++i) {
+    pmin = std::min(pmin, APressures.Values[static_cast<std::size_t>(i)]);
+    pmax = std::max(pmax, APressures.Values[static_cast<std::size_t>(i)]);
+  }
+  if (pmax < -Tolerance) return TSaturationState::ssWet;
+  if (pmin < -Tolerance) return TSaturationState::ssPartlyWet;
+  return TSaturationState::ssDry;
+}
+
+// The wet part of the triangle A, B, C with pressures pa, pb, pc, linear between them.
+double WetAreaOfTriangle(const TQvxPointRec& PA, const TQvxPointRec& PB, const TQvxPointRec& PC, double pa, double pb,
+                         double pc) {
+  const TQvxPointRec* m;
+  const TQvxPointRec* M;
+  const TQvxPointRec* q;
+  double pm, pM, pq;
+  if (!Greater(pa, pb) && !Greater(pa, pc)) {
+    m = &PA, pm = pa;
+    if (Greater(pb, pc)) M = &PB, pM = pb, q = &PC, pq = pc;
+    else M = &PC, pM = pc, q = &PB, pq = pb;
+  } else if (Greater(pb, pc)) {
+    m = &PC, pm = pc;
+    if (Greater(pa, pb)) M = &PA, pM = pa, q = &PB, pq = pb;
+    else M = &PB, pM = pb, q = &PA, pq = pa;
+  } else {
+    m = &PB, pm = pb;
+    if (Greater(pa, pc)) M = &PA, pM = pa, q = &PC, pq = pc;
+    else M = &PC, pM = pc, q = &PA, pq = pa;
+  }
+  // The point between i and j where the pressure is 0.
+  const auto zero = [](const TQvxPointRec& Pi, double pi, const TQvxPointRec& Pj, double pj) {
+    if (IsZero(pi - pj)) return Pi;
+    const double f = -pi / (pj - pi);
+    return (1.0 - f) * Pi + f * Pj;
+  };
+  if (pm > Tolerance) return 0.0;
+  if (pM < -Tolerance) return TQvxPointRec::TriArea(PA, PB, PC);
+  if (IsZero(pM) && IsZero(pm)) return 0.0;
+  if (pq > Tolerance) return TQvxPointRec::TriArea(zero(*m, pm, *M, pM), zero(*m, pm, *q, pq), *m);
+  return TQvxPointRec::TriArea(PA, PB, PC) - TQvxPointRec::TriArea(zero(*m, pm, *M, pM), zero(*q, pq, *M, pM), *M);
+}
+
+double WetAreaOf(const TSoilElem& ASoilElem, const TSoilBodyForces2D::TNodePressures& APressures) {
+  const TShapeData* shape = ASoilElem.ShapeData();
+  double area = 0.0;
+  for (int f = 0; f < shape->GetNrFaces(); ++f) {
+    const int a = shape->GetFaceNode(f, 0), b = shape->GetFaceNode(f, 1), c = shape->GetFaceNode(f, 2);
+    area += WetAreaOfTriangle(ASoilElem.Node(a).Coord(), ASoilElem.Node(b).Coord(), ASoilElem.Node(c).Coord(),
+                              APressures.Values[static_cast<std::size_t>(a)],
+                              APressures.Values[static_cast<std::size_t>(b)],
+                              APressures.Values[static_cast<std::size_t>(c)]);
+  }
+  return area;
 }
 
 }  // namespace soil_body_forces_2d_detail
@@ -80,72 +150,44 @@ TContourType TSoilBodyForces2D::GetPhreaticPressureContourType() const {
   return FDataModel.CalcInfo()->IsFullyCoupled() ? TContourType::ctPActive : TContourType::ctPSteadyWithSuction;
 }
 
+TSoilBodyForces2D::TNodePressures TSoilBodyForces2D::nodePressures(TSoilElem& ASoilElem,
+                                                                   TContourType AContourType) const {
+  TNodePressures pressures;
+  pressures.Count = std::min<std::int32_t>(ASoilElem.NodeCount(), static_cast<std::int32_t>(pressures.Values.size()));
+  for (std::int32_t i = 0; i < pressures.Count; ++i)
+    pressures.Values[static_cast<std::size_t>(i)] = FNodeValues.NodeValue(AContourType, ASoilElem, ASoilElem.Node(i));
+  return pressures;
+}
+
 TSaturationState TSoilBodyForces2D::GetSaturationState(TSoilElem& ASoilElem) const {
-  const TContourType type = GetPhreaticPressureContourType();
-  double pmin = 1e100;
-  double pmax = -1e100;
-  for (std::int32_t i = 0; i < ASoilElem.NodeCount(); ++i) {
-    const double p = FNodeValues.NodeValue(type, ASoilElem, ASoilElem.Node(i));
-    pmin = std::min(pmin, p);
-    pmax = std::max(pmax, p);
-  }
-  if (pmax < -Tolerance) return TSaturationState::ssWet;
-  if (pmin < -Tolerance) return TSaturationState::ssPartlyWet;
-  return TSaturationState::ssDry;
+  return SaturationOf(nodePressures(ASoilElem, GetPhreaticPressureContourType()));
 }
 
 double TSoilBodyForces2D::GetWetAreaOfTriangle(TSoilElem& ASoilElem, std::int32_t A, std::int32_t B,
                                                std::int32_t C) const {
   const TContourType type = GetPhreaticPressureContourType();
   const auto pressure = [&](std::int32_t i) { return FNodeValues.NodeValue(type, ASoilElem, ASoilElem.Node(i)); };
-  const auto coord = [&](std::int32_t i) { return ASoilElem.Node(i).Coord(); };
-  const double pa = pressure(A), pb = pressure(B), pc = pressure(C);
-  std::int32_t m, M, q;
-  double pm, pM, pq;
-  if (!Greater(pa, pb) && !Greater(pa, pc)) {
-    m = A, pm = pa;
-    if (Greater(pb, pc)) M = B, pM = pb, q = C, pq = pc;
-    else M = C, pM = pc, q = B, pq = pb;
-  } else if (Greater(pb, pc)) {
-    m = C, pm = pc;
-    if (Greater(pa, pb)) M = A, pM = pa, q = B, pq = pb;
-    else M = B, pM = pb, q = A, pq = pa;
-  } else {
-    m = B, pm = pb;
-    if (Greater(pa, pc)) M = A, pM = pa, q = C, pq = pc;
-    else M = C, pM = pc, q = A, pq = pa;
-  }
-  // The point between nodes i and j where the pressure is 0.
-  const auto zero = [&](std::int32_t i, double pi, std::int32_t j, double pj) {
-    if (IsZero(pi - pj)) return coord(i);
-    const double f = -pi / (pj - pi);
-    return (1.0 - f) * coord(i) + f * coord(j);
-  };
-  if (pm > Tolerance) return 0.0;
-  const double whole = TQvxPointRec::TriArea(coord(A), coord(B), coord(C));
-  if (pM < -Tolerance) return whole;
-  if (IsZero(pM) && IsZero(pm)) return 0.0;
-  if (pq > Tolerance) return TQvxPointRec::TriArea(zero(m, pm, M, pM), zero(m, pm, q, pq), coord(m));
-  return whole - TQvxPointRec::TriArea(zero(m, pm, M, pM), zero(q, pq, M, pM), coord(M));
+  return WetAreaOfTriangle(ASoilElem.Node(A).Coord(), ASoilElem.Node(B).Coord(), ASoilElem.Node(C).Coord(), pressure(A),
+                           pressure(B), pressure(C));
 }
 
 double TSoilBodyForces2D::GetWetArea(TSoilElem& ASoilElem) const {
-  const TShapeData* shape = ASoilElem.ShapeData();
-  double area = 0.0;
-  for (int f = 0; f < shape->GetNrFaces(); ++f)
-    area += GetWetAreaOfTriangle(ASoilElem, shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1),
-                                 shape->GetFaceNode(f, 2));
-  return area;
+  return WetAreaOf(ASoilElem, nodePressures(ASoilElem, GetPhreaticPressureContourType()));
 }
 
 TSoilElemAreas TSoilBodyForces2D::GetSoilElemAreas(TSoilElem& ASoilElem) const {
+  return soilElemAreas(ASoilElem, GetPhreaticPressureContourType());
+}
+
+TSoilElemAreas TSoilBodyForces2D::soilElemAreas(TSoilElem& ASoilElem, TContourType AContourType) const {
   TSoilElemAreas areas;
   const double whole = ASoilElem.Det() / 2.0;
-  switch (GetSaturationState(ASoilElem)) {
+  const TNodePressures pressures = nodePressures(ASoilElem, AContourType);
+  switch (SaturationOf(pressures)) {
     case TSaturationState::ssDry: areas.Dry = whole; break;
     case TSaturationState::ssWet: areas.Wet = whole; break;
     case TSaturationState::ssPartlyWet:
-      areas.Wet = GetWetArea(ASoilElem);
+      areas.Wet = WetAreaOf(ASoilElem, pressures);
       areas.Dry = whole - areas.Wet;
       break;
   }
@@ -195,15 +237,22 @@ double TSoilBodyForces2D::GetPlateWeight(const TStructure& APlate) const {
 void TSoilBodyForces2D::CalculateGravity(TForceData& AForceData) const {
   double W = 0.0;
   TQvxPointRec G;
+  const TContourType pressureType = GetPhreaticPressureContourType();
+  // Areas convert by a factor; unit weights are looked up once per material.
+  const double areaFactor = ToPresentation(1.0, TQuantityType_DataModel::qtdmArea);
+  std::map<std::int32_t, std::pair<double, double>> unitWeights;
   const TSoilElemList& elements = FDataModel.SoilElementList();
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     TSoilElem* element = elements.Items(i);
     if (!IsSelectedSoilElem(*element)) continue;
-    const TSoilElemAreas areas = GetSoilElemAreas(*element);
-    double gammaSat = 0.0, gammaUnsat = 0.0;
-    GetSoilUnitWeights(*element, gammaSat, gammaUnsat);
-    const double w = gammaSat * ToPresentation(areas.Wet, TQuantityType_DataModel::qtdmArea) +
-                     gammaUnsat * ToPresentation(areas.Dry, TQuantityType_DataModel::qtdmArea);
+    const TSoilElemAreas areas = soilElemAreas(*element, pressureType);
+    auto found = unitWeights.find(element->MaterialID());
+    if (found == unitWeights.end()) {
+      std::pair<double, double> gammas;
+      GetSoilUnitWeights(*element, gammas.first, gammas.second);
+      found = unitWeights.emplace(element->MaterialID(), gammas).first;
+    }
+    const double w = found->second.first * areaFactor * areas.Wet + found->second.second * areaFactor * areas.Dry;
     if (IsZero(w)) continue;
     const TQvxPointRec centre =
         (1.0 / 3.0) * (element->Node(0).Coord() + element->Node(1).Coord() + element->Node(2).Coord());
@@ -365,10 +414,10 @@ void TSoilBodyForces2D::CalculatePlateConnectionForces(TForceData& AForceData) c
       TQvxPointRec axis1, axis2;
       endAxes(*plate, end, axis1, axis2);
       const double sign = atFirst ? 1.0 : -1.0;
-      const double nxx = ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx),
-                                        TQuantityType_DataModel::qtdmForce);
-      const double qxy = ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy),
-                                        TQuantityType_DataModel::qtdmForce);
+      const double nxx =
+          ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx), TQuantityType_DataModel::qtdmForce);
+      const double qxy =
+          ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy), TQuantityType_DataModel::qtdmForce);
       auto force = std::make_unique<TStructuresForce>(other);
       force->Location().SetPoint(other->Nodes().Items(at).Coord());
       force->Force().SetPoint((sign * radiusFactor(end)) * (nxx * axis1 + qxy * axis2));
@@ -399,12 +448,12 @@ void TSoilBodyForces2D::CalculatePlateSupportReactions(TForceData& AForceData) c
       TQvxPointRec axis1, axis2;
       endAxes(*plate, end, axis1, axis2);
       const double sign = atFirst ? 1.0 : -1.0;
-      TQvxPointRec f = sign * (ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx),
-                                              TQuantityType_DataModel::qtdmForce) *
-                                   axis1 +
-                               ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy),
-                                              TQuantityType_DataModel::qtdmForce) *
-                                   axis2);
+      TQvxPointRec f =
+          sign *
+          (ToPresentation(record.GetResult(TStructureForcesResultType::rtNxx), TQuantityType_DataModel::qtdmForce) *
+               axis1 +
+           ToPresentation(record.GetResult(TStructureForcesResultType::rtQxy), TQuantityType_DataModel::qtdmForce) *
+               axis2);
       if (!inX) f.X = 0.0;
       if (!inY) f.Y = 0.0;
       if (fixedRotation.IndexOf(end.ID()) >= 0)

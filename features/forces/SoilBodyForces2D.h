@@ -122,7 +122,12 @@ public:
   double ToPresentation(double AValue, TQuantityType_DataModel AQuantityType) const;
   TQvxPointRec VectorToPresentation(const TQvxPointRec& AValue, TQuantityType_DataModel AQuantityType) const;
 
+  // The reference pore pressures of an element's nodes.
+  struct TNodePressures;
+
 private:
+  TNodePressures nodePressures(TSoilElem& ASoilElem, TContourType AContourType) const;
+  TSoilElemAreas soilElemAreas(TSoilElem& ASoilElem, TContourType AContourType) const;
   // The first two local axes of a plate at one of its end nodes.
   void endAxes(const TStructure& APlate, const TNode& AEnd, TQvxPointRec& AAxis1, TQvxPointRec& AAxis2) const;
   bool isShownPlate(const TStructure& AStructure) const;

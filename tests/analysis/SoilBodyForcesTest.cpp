@@ -271,8 +271,8 @@ TEST_F(SoilBodySides, RunsIn3DGrowOverSharedNodesUntilAPassAddsNothing) {
 }
 
 TEST_F(SoilBodySides, RunAxesAreOrthonormalAndInThePlaneOfTheRun) {
-  for (const TQvxPointRec& normal : {TQvxPointRec{0, -1, 0}, TQvxPointRec{0, 0, 1}, TQvxPointRec{0, 0, -1},
-                                     TQvxPointRec{0.6, 0, 0.8}}) {
+  for (const TQvxPointRec& normal :
+       {TQvxPointRec{0, -1, 0}, TQvxPointRec{0, 0, 1}, TQvxPointRec{0, 0, -1}, TQvxPointRec{0.6, 0, 0.8}}) {
     TSideWithNormal side({Node(0, 0), Node(1, 0)}, normal);
     TEQSFSideList run;
     run.Add(&side);
@@ -632,7 +632,7 @@ TEST_F(SoilBodyStructureForces, PointLoadsAndAnchorsInTheBodyGiveSingleForces) {
     TQvxPointRec Location, Force;
   };
   const Expected expected[] = {
-      {Strip.PointLoads[0], {2, 0, 0}, {3, -4, 0}},    {Strip.FixedAnchors[0], {1, 0.5, 0}, {7, 0, 0}},
+      {Strip.PointLoads[0], {2, 0, 0}, {3, -4, 0}},     {Strip.FixedAnchors[0], {1, 0.5, 0}, {7, 0, 0}},
       {Strip.NodeAnchors[0], {0.5, 0.5, 0}, {5, 0, 0}}, {Strip.NodeAnchors[0], {1.5, 0.5, 0}, {-5, 0, 0}},
       {Strip.NodeAnchors[1], {1.5, 0, 0}, {5, 0, 0}},
   };

@@ -75,8 +75,8 @@ public:
   std::set<const TStructure*> Hidden;
 
   bool IsSoilElemVisible(const TSoilElem& ASoilElem) const override {
-    const TQvxPointRec c = (1.0 / 3.0) * (ASoilElem.Node(0).Coord() + ASoilElem.Node(1).Coord() +
-                                          ASoilElem.Node(2).Coord());
+    const TQvxPointRec c =
+        (1.0 / 3.0) * (ASoilElem.Node(0).Coord() + ASoilElem.Node(1).Coord() + ASoilElem.Node(2).Coord());
     return c.X < ShownUpToX;
   }
   bool IsStructureVisible(const TStructure& AStructure) const override { return !Hidden.contains(&AStructure); }
