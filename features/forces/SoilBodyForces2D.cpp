@@ -13,6 +13,7 @@
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureAnchor.h"
@@ -109,8 +110,22 @@ double WetAreaOf(const TSoilElem& ASoilElem, const TSoilBodyForces2D::TNodePress
 
 using namespace soil_body_forces_2d_detail;
 
+TDataModelNodeValues::TDataModelNodeValues(TDataModel& ADataModel)
+    : FDataModel(ADataModel), FResultFilter(std::make_unique<TResultFilter>(&ADataModel)) {}
+
+TDataModelNodeValues::~TDataModelNodeValues() = default;
+
 double TDataModelNodeValues::NodeValue(TContourType AContourType, TSoilElem& ASoilElem, const TNode& ANode) const {
   return FDataModel.GetSoilNodeContourTypeData(AContourType, &ASoilElem, ANode, nullptr, 0, 0.0, false, nullptr);
+}
+
+double TDataModelNodeValues::StructureNodeValue(TContourType AContourType, TStructure& AStructure,
+                                                const TNode& ANode) const {
+  return FDataModel.GetStructureNodeContourTypeData(AContourType, &AStructure, ANode, false, nullptr);
+}
+
+bool TDataModelNodeValues::IsResultFiltered(TContourType AContourType, const TSoilElem& ASoilElem) const {
+  return FResultFilter->IsResultFiltered(AContourType, ASoilElem);
 }
 
 TSoilBodyForces2D::TSoilBodyForces2D(TDataModel& ADataModel, const ISoilBodySelection& ASelection,
@@ -461,6 +476,181 @@ void TSoilBodyForces2D::CalculatePlateSupportReactions(TForceData& AForceData) c
                                                TQuantityType_DataModel::qtdmLinearMoment));
       force.Force().SetPoint(-radiusFactor(end) * f);
     }
+  }
+}
+
+// --- water pressure and soil stress on the boundary ------------------------------------------
+
+bool TSoilBodyForces2D::IsSideFixed(const TSFSide& ASide) const {
+  const std::int32_t id = ASide.GetNodes(ASide.NodeCount() / 2).ID();
+  return FDataModel.FixationsX().IndexOf(id) >= 0 || FDataModel.FixationsY().IndexOf(id) >= 0;
+}
+
+double TSoilBodyForces2D::GetWaterLoadValue(const TSFSide& ASide, std::int32_t AIndex) const {
+  const TNode node = ASide.GetNodes(AIndex);
+  double value = 0.0;
+  for (const TStructure* load : FDataModel.GetStructureTypeList(TStructureType::fsWDistLoad)) {
+    if (!load->Enabled() || load->Nodes().Count() != ASide.NodeCount()) continue;
+    const bool same = load->FirstNode() == ASide.FirstNode() && load->LastNode() == ASide.LastNode();
+    const bool opposite = load->FirstNode() == ASide.LastNode() && load->LastNode() == ASide.FirstNode();
+    if (!same && !opposite) continue;
+    for (std::int32_t k = 0; k < load->Nodes().Count(); ++k)
+      if (load->Nodes().Items(k) == node)
+        value = -load->Forces().Items(k)->GetResultVector(TStructureForcesResultTypeVector::rtvWaterLoad).Length();
+  }
+  return value;
+}
+
+double TSoilBodyForces2D::nodeWeight(const TSFSide& ASide, std::int32_t AIndex) const {
+  return ToPresentation(ASide.PartSize(AIndex), TQuantityType_DataModel::qtdmDistance) *
+         radiusFactor(ASide.GetNodes(AIndex));
+}
+
+void TSoilBodyForces2D::CalculateWaterPressureForces(TForceData& AForceData) const {
+  constexpr TContourType active = TContourType::ctPActive;
+  for (TSFSide* side : AForceData.SideStructure().SideList().List()) {
+    const TQvxPointRec normal = side->Normal().AsQvxPointRec();
+    for (std::int32_t i = 0; i < side->NodeCount(); ++i) {
+      double p = 0.0;
+      if (side->OutSideType() == TStructureType::fsSoil && side->OutSideSoil()) {
+        TSoilElem& outside = *side->OutSideSoil();
+        if (!outside.IsActive() && !FNodeValues.IsResultFiltered(active, outside))
+          p = FNodeValues.NodeValue(active, outside, side->GetOutSideNodes(i));
+      } else if (side->OutSideType() == TStructureType::fsInterface && side->OutSideStructure()) {
+        p = FNodeValues.StructureNodeValue(active, *side->OutSideStructure(), side->GetOutSideNodes(i));
+      } else {
+        p = GetWaterLoadValue(*side, i);
+        if (IsZero(p) && side->InsideSoil() && IsSideFixed(*side) &&
+            !FNodeValues.IsResultFiltered(active, *side->InsideSoil()))
+          p = FNodeValues.NodeValue(active, *side->InsideSoil(), side->GetNodes(i));
+      }
+      TSFForces& forces = side->GetForces(i);
+      forces.SetWaterLoadValue(p);
+      const double factor =
+          radiusFactor(side->GetNodes(i)) * ToPresentation(side->PartSize(i), TQuantityType_DataModel::qtdmDistance);
+      forces.WaterForce().SetPoint((p * factor) * normal);
+    }
+  }
+  MergeWaterForceAtSideEnds(AForceData.SideStructure());
+  CalculateTotalWaterPressure(AForceData);
+  CalculateEquivalentWaterPressure(AForceData);
+}
+
+void TSoilBodyForces2D::CalculateSoilStressForces(TForceData& AForceData) const {
+  for (TSFSide* side : AForceData.SideStructure().SideList().List()) {
+    const TQvxPointRec n = side->Normal().AsQvxPointRec();
+    const TQvxPointRec t{n.Y, -n.X, 0.0};
+    for (std::int32_t i = 0; i < side->NodeCount(); ++i) {
+      double sn = 0.0, tau = 0.0;
+      const auto fromSoil = [&](TSoilElem& AElement, const TNode& ANode) {
+        const double sxx = FNodeValues.NodeValue(TContourType::ctSigxxE, AElement, ANode);
+        const double syy = FNodeValues.NodeValue(TContourType::ctSigyyE, AElement, ANode);
+        const double sxy = FNodeValues.NodeValue(TContourType::ctSigxy, AElement, ANode);
+        sn = sxx * n.X * n.X + syy * n.Y * n.Y + 2.0 * sxy * n.X * n.Y;
+        tau = n.X * n.Y * (sxx - syy) - sxy * (n.X * n.X - n.Y * n.Y);
+      };
+      if (side->OutSideType() == TStructureType::fsSoil && side->OutSideSoil()) {
+        fromSoil(*side->OutSideSoil(), side->GetOutSideNodes(i));
+      } else if (side->OutSideType() == TStructureType::fsInterface && side->OutSideStructure()) {
+        TStructure& interface = *side->OutSideStructure();
+        const std::int32_t k = interface.GetLocalNodeIndex(side->GetOutSideNodes(i));
+        if (k >= 0) {
+          const TStructureForces& record = *interface.Forces().Items(k);
+          sn = ToPresentation(record.GetResult(TStructureForcesResultType::rtTrn), TQuantityType_DataModel::qtdmStress);
+          tau =
+              ToPresentation(record.GetResult(TStructureForcesResultType::rtTrs), TQuantityType_DataModel::qtdmStress);
+        }
+      } else if (side->InsideSoil() && IsSideFixed(*side)) {
+        fromSoil(*side->InsideSoil(), side->GetNodes(i));
+      }
+      TSFForces& forces = side->GetForces(i);
+      forces.SetSoilStressNormalLoadValue(sn);
+      forces.SetSoilStressShearLoadSValue(tau);
+      forces.SoilStressForce().SetPoint(nodeWeight(*side, i) * (sn * n + tau * t));
+    }
+  }
+  MergeSoilStressAtSideEnds(AForceData.SideStructure());
+  CalculateEquivalentSoilStress(AForceData);
+  CalculateTotalSoilStress(AForceData);
+}
+
+void TSoilBodyForces2D::MergeWaterForceAtSideEnds(TSFSideStructure& ASides) {
+  for (TSFSide* side : ASides.SideList().List()) {
+    if (!side->Next()) continue;
+    TQvxPoint& last = side->GetForces(side->NodeCount() - 1).WaterForce();
+    TQvxPoint& first = side->Next()->GetForces(0).WaterForce();
+    last.Add(first);
+    first.SetPoint(last);
+  }
+}
+
+void TSoilBodyForces2D::MergeSoilStressAtSideEnds(TSFSideStructure& ASides) {
+  for (TSFSide* side : ASides.SideList().List()) {
+    if (!side->Next()) continue;
+    TQvxPoint& last = side->GetForces(side->NodeCount() - 1).SoilStressForce();
+    TQvxPoint& first = side->Next()->GetForces(0).SoilStressForce();
+    last.Add(first);
+    first.SetPoint(last);
+  }
+}
+
+void TSoilBodyForces2D::CalculateTotalWaterPressure(TForceData& AForceData) const {
+  TQvxPointRec total;
+  for (const TSFSide* side : AForceData.SideStructure().SideList().List())
+    for (std::int32_t i = 0; i + 1 < side->NodeCount(); ++i)
+      total = total + side->GetForces(i).WaterForce().AsQvxPointRec();
+  AForceData.TotalWaterPressure().SetPoint(total);
+}
+
+void TSoilBodyForces2D::CalculateTotalSoilStress(TForceData& AForceData) const {
+  TQvxPointRec total;
+  for (const TSFSide* side : AForceData.SideStructure().SideList().List())
+    for (std::int32_t i = 0; i + 1 < side->NodeCount(); ++i)
+      total = total + side->GetForces(i).SoilStressForce().AsQvxPointRec();
+  AForceData.TotalSoilStress().SetPoint(total);
+}
+
+void TSoilBodyForces2D::CalculateEquivalentWaterPressure(TForceData& AForceData) const {
+  for (TEQSFSideList* run : AForceData.SideStructure().StraightSides().List()) {
+    const TQvxPointRec start = run->StartPoint();
+    double P = 0.0, M = 0.0;
+    for (const TSFSide* side : run->List())
+      for (std::int32_t i = 0; i < side->NodeCount(); ++i) {
+        const double value = side->GetForces(i).WaterLoadValue() * nodeWeight(*side, i);
+        P += value;
+        M += value * TQvxPointRec::Distance(start, side->GetNodes(i).Coord());
+      }
+    if (std::fabs(P) <= 1e-10) {
+      run->WaterPressureLocation().SetPoint(0.0, 0.0, 0.0);
+      run->WaterPressureForce().SetPoint(0.0, 0.0, 0.0);
+      continue;
+    }
+    const TQvxPointRec direction = run->Direction().AsQvxPointRec();
+    run->WaterPressureLocation().SetPoint(start + (M / P) * direction);
+    run->WaterPressureForce().SetPoint(P * run->Normal().AsQvxPointRec());
+  }
+}
+
+void TSoilBodyForces2D::CalculateEquivalentSoilStress(TForceData& AForceData) const {
+  for (TEQSFSideList* run : AForceData.SideStructure().StraightSides().List()) {
+    const TQvxPointRec start = run->StartPoint();
+    double N = 0.0, T = 0.0, M = 0.0;
+    for (const TSFSide* side : run->List())
+      for (std::int32_t i = 0; i < side->NodeCount(); ++i) {
+        const double w = nodeWeight(*side, i);
+        const TSFForces& forces = side->GetForces(i);
+        N += forces.SoilStressNormalLoadValue() * w;
+        T += forces.SoilStressShearLoadSValue() * w;
+        M += forces.SoilStressNormalLoadValue() * w * TQvxPointRec::Distance(start, side->GetNodes(i).Coord());
+      }
+    if (std::fabs(N) <= 1e-10) {
+      run->SoilStressLocation().SetPoint(0.0, 0.0, 0.0);
+      run->SoilStressForce().SetPoint(0.0, 0.0, 0.0);
+      continue;
+    }
+    const TQvxPointRec n = run->Normal().AsQvxPointRec();
+    run->SoilStressLocation().SetPoint(start + (M / N) * TQvxPointRec{-n.Y, n.X, 0.0});
+    run->SoilStressForce().SetPoint(N * n + T * TQvxPointRec{n.Y, -n.X, 0.0});
   }
 }
 

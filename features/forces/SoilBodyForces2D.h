@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/QuantityTypeDataModel.h"
@@ -21,6 +22,7 @@
 namespace qvx {
 
 class TDataModel;
+class TResultFilter;
 class TQvxMaterial_Virtual;
 class TSoilElem;
 class TStructure;
@@ -34,21 +36,28 @@ public:
   virtual bool IsStructureVisible(const TStructure& AStructure) const = 0;
 };
 
-// Node values of soil elements, in presentation units.
+// Node values of soil elements and structures, in presentation units, and
+// whether a result is filtered out for a soil element.
 class ISoilBodyNodeValues {
 public:
   virtual ~ISoilBodyNodeValues() = default;
   virtual double NodeValue(TContourType AContourType, TSoilElem& ASoilElem, const TNode& ANode) const = 0;
+  virtual double StructureNodeValue(TContourType AContourType, TStructure& AStructure, const TNode& ANode) const = 0;
+  virtual bool IsResultFiltered(TContourType AContourType, const TSoilElem& ASoilElem) const = 0;
 };
 
-// The node values of the data model's loaded results.
+// The node values of the data model's loaded results and its result filter.
 class TDataModelNodeValues : public ISoilBodyNodeValues {
 public:
-  explicit TDataModelNodeValues(TDataModel& ADataModel) : FDataModel(ADataModel) {}
+  explicit TDataModelNodeValues(TDataModel& ADataModel);
+  ~TDataModelNodeValues() override;
   double NodeValue(TContourType AContourType, TSoilElem& ASoilElem, const TNode& ANode) const override;
+  double StructureNodeValue(TContourType AContourType, TStructure& AStructure, const TNode& ANode) const override;
+  bool IsResultFiltered(TContourType AContourType, const TSoilElem& ASoilElem) const override;
 
 private:
   TDataModel& FDataModel;
+  std::unique_ptr<TResultFilter> FResultFilter;
 };
 
 // Parameters of a classic material set, as the set holds them (standard
@@ -118,6 +127,28 @@ public:
   // The first other enabled structure of P's type with an end at ANode.
   TStructure* FindConnectedStructure(const TStructure& APlate, const TNode& ANode) const;
 
+  // --- water pressure and soil stress on the boundary ----------------------------------
+  // (after the sides are made and linked, their runs built)
+
+  // The side's middle node is fixed in x or in y.
+  bool IsSideFixed(const TSFSide& ASide) const;
+  // Minus the length of the water load that covers the side exactly, at node
+  // AIndex; 0 without one.
+  double GetWaterLoadValue(const TSFSide& ASide, std::int32_t AIndex) const;
+  // Pore pressure and its force at every side node, merged at shared ends,
+  // with the total and the resultant of every run.
+  void CalculateWaterPressureForces(TForceData& AForceData) const;
+  // Normal and shear stress and their force at every side node, merged at
+  // shared ends, with the resultant of every run and the total.
+  void CalculateSoilStressForces(TForceData& AForceData) const;
+  // Both records of a node that ends one side and begins the next hold the sum of both.
+  static void MergeWaterForceAtSideEnds(TSFSideStructure& ASides);
+  static void MergeSoilStressAtSideEnds(TSFSideStructure& ASides);
+  void CalculateTotalWaterPressure(TForceData& AForceData) const;
+  void CalculateTotalSoilStress(TForceData& AForceData) const;
+  void CalculateEquivalentWaterPressure(TForceData& AForceData) const;
+  void CalculateEquivalentSoilStress(TForceData& AForceData) const;
+
   // Stored values in presentation units.
   double ToPresentation(double AValue, TQuantityType_DataModel AQuantityType) const;
   TQvxPointRec VectorToPresentation(const TQvxPointRec& AValue, TQuantityType_DataModel AQuantityType) const;
@@ -131,6 +162,8 @@ private:
   // The first two local axes of a plate at one of its end nodes.
   void endAxes(const TStructure& APlate, const TNode& AEnd, TQvxPointRec& AAxis1, TQvxPointRec& AAxis2) const;
   bool isShownPlate(const TStructure& AStructure) const;
+  // The node's part of the side in presentation length, times its radius in axisymmetric models.
+  double nodeWeight(const TSFSide& ASide, std::int32_t AIndex) const;
   double radiusFactor(const TNode& ANode) const;
 
   TDataModel& FDataModel;

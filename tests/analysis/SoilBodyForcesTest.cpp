@@ -784,3 +784,158 @@ TEST_F(SoilBodyStructureForces, MaximaNameTheLargestStructureForce) {
 
 }  // namespace
 }  // namespace qvx
+
+// --- water pressure and soil stress on the boundary --------------------------------------------
+
+namespace qvx {
+namespace {
+
+class SoilBodyBoundaryForces : public ::testing::Test {
+protected:
+  TSoilBodyStrip2D Strip;
+  TForceData Data;
+
+  void SetUp() override {
+    Strip.Build({.Cells = 2});
+    Strip.Pressures.Level = 1.0;
+  }
+  TSoilElem& Element(std::int32_t AIndex) { return *Strip.Model->SoilElementList().Items(AIndex); }
+  // A side of the body through the strip's nodes at those points, the inside element given.
+  TSFSide& AddSide(std::initializer_list<TQvxPointRec> APoints, TSoilElem* AInside) {
+    auto side = std::make_unique<TSFSide>(static_cast<std::int32_t>(APoints.size()));
+    std::int32_t i = 0;
+    for (const TQvxPointRec& p : APoints) side->SetNodes(i++, Strip.NodeAt(p.X, p.Y));
+    side->SetInsideSoil(AInside);
+    TSFSide& result = *side;
+    Data.SideStructure().SideList().AddSide(std::move(side));
+    return result;
+  }
+  // The left end of the strip, top down: the upper element of the first cell.
+  TSFSide& LeftEnd() { return AddSide({{0, 1, 0}, {0, 0.5, 0}, {0, 0, 0}}, &Element(1)); }
+  void Topology() {
+    Data.SideStructure().SideList().LinkSides();
+    Data.SideStructure().BuildStraightSides();
+  }
+};
+
+TEST_F(SoilBodyBoundaryForces, AFixedVerticalSideCarriesHalfGammaWHSquaredAtAThirdOfItsHeight) {
+  TSFSide& side = LeftEnd();
+  Strip.Model->FixationsX().Add(side.GetNodes(1).ID());
+  Topology();
+  Strip.Steps().CalculateWaterPressureForces(Data);
+  const test::TWaterResultant expected = test::WaterResultantOfVerticalSide(Strip.Pressures.GammaWater, 1.0);
+  const TEQSFSideList& run = *Data.SideStructure().StraightSides().Items(0);
+  // Outward normal (-1, 0): the compressive pressure pushes along +x.
+  ExpectPoint({expected.Force, 0, 0}, run.WaterPressureForce().AsQvxPointRec(), 1e-12 * expected.Force);
+  EXPECT_NEAR(-10.0, side.GetForces(2).WaterLoadValue(), 1e-12);
+  // The nodes' parts of the side (¼, ½, ¼) weigh the diagram: its centroid
+  // comes out at a quarter of the height above the foot, not at the third of
+  // the exact triangle.
+  ExpectPoint({0, 0.25, 0}, run.WaterPressureLocation().AsQvxPointRec(), 1e-12);
+  // A uniform pressure acts at the middle.
+  for (std::int32_t i = 0; i < 3; ++i) Strip.Pressures.Fixed[side.GetNodes(i).ID()] = -7.0;
+  Strip.Steps().CalculateWaterPressureForces(Data);
+  ExpectPoint({7, 0, 0}, run.WaterPressureForce().AsQvxPointRec(), 1e-12);
+  ExpectPoint({0, 0.5, 0}, run.WaterPressureLocation().AsQvxPointRec(), 1e-12);
+}
+
+TEST_F(SoilBodyBoundaryForces, WaterPressureComesFromTheFirstCaseThatApplies) {
+  TSFSide& free = LeftEnd();
+  TSFSide& diagonal = AddSide({{0, 0, 0}, {0.5, 0.5, 0}, {1, 1, 0}}, &Element(1));
+  diagonal.SetOutSideSoil(&Element(0));
+  diagonal.SetOutSideType(TStructureType::fsSoil);
+  Topology();
+  struct Case {
+    const char* Name;
+    bool OutsideActive;
+    bool Filtered;
+    double Expected;  // at the diagonal's first node (0, 0)
+  };
+  for (const Case& c : {Case{"active neighbour", true, false, 0.0}, Case{"excavated neighbour", false, false, -10.0},
+                        Case{"filtered neighbour", false, true, 0.0}}) {
+    Element(0).SetIsActive(c.OutsideActive);
+    Strip.Pressures.Filtered.clear();
+    if (c.Filtered) Strip.Pressures.Filtered.insert(&Element(0));
+    Strip.Steps().CalculateWaterPressureForces(Data);
+    EXPECT_NEAR(c.Expected, diagonal.GetForces(0).WaterLoadValue(), 1e-12) << c.Name;
+    // A free boundary without water load carries nothing.
+    EXPECT_EQ(0.0, free.GetForces(2).WaterLoadValue()) << c.Name;
+  }
+  // An interface outside gives its own node values.
+  TStructure& interface = *Strip.AddStructure<TStructureLineLoad>({{0, 1, 0}, {0, 0.5, 0}, {0, 0, 0}}, 9, 3);
+  free.SetOutSideType(TStructureType::fsInterface);
+  free.SetOutSideStructure(&interface);
+  Strip.Steps().CalculateWaterPressureForces(Data);
+  EXPECT_NEAR(-5.0, free.GetForces(1).WaterLoadValue(), 1e-12);
+}
+
+TEST_F(SoilBodyBoundaryForces, AWaterLoadCoveringTheSideInEitherOrderGivesMinusItsLength) {
+  for (const bool reversed : {false, true}) {
+    TSoilBodyStrip2D strip;
+    strip.Build({.Cells = 2});
+    TForceData data;
+    auto side = std::make_unique<TSFSide>(3);
+    const TQvxPointRec points[] = {{0, 1, 0}, {0, 0.5, 0}, {0, 0, 0}};
+    for (std::int32_t i = 0; i < 3; ++i) side->SetNodes(i, strip.NodeAt(points[i].X, points[i].Y));
+    TSFSide& s = *side;
+    data.SideStructure().SideList().AddSide(std::move(side));
+    TStructure& load = reversed ? *strip.AddStructure<TStructureWDistLoad2d>({points[2], points[1], points[0]}, 1, 3)
+                                : *strip.AddStructure<TStructureWDistLoad2d>({points[0], points[1], points[2]}, 1, 3);
+    for (std::int32_t k = 0; k < 3; ++k)
+      load.Forces().Items(k)->SetResultVector(TStructureForcesResultTypeVector::rtvWaterLoad, {3.0 * k, 4.0 * k, 0});
+    strip.Model->FillStructureTypeList();
+    strip.Steps().CalculateWaterPressureForces(data);
+    // The load's node k lies at side node 2 - k when reversed.
+    EXPECT_NEAR(-5.0 * (reversed ? 2 : 0), s.GetForces(0).WaterLoadValue(), 1e-12) << reversed;
+    EXPECT_NEAR(-5.0, s.GetForces(1).WaterLoadValue(), 1e-12) << reversed;
+  }
+}
+
+TEST_F(SoilBodyBoundaryForces, OnTheAxisNodesContributeNothing) {
+  TSoilBodyStrip2D strip;
+  strip.Build({.Cells = 2, .Analysis = TAnalysisType::atAxisymmetric});
+  strip.Pressures.Level = 1.0;
+  std::swap(Strip.Model, strip.Model);
+  TSFSide& side = LeftEnd();
+  Strip.Model->FixationsX().Add(side.GetNodes(1).ID());
+  Topology();
+  Strip.Steps().CalculateWaterPressureForces(Data);
+  for (std::int32_t i = 0; i < 3; ++i) ExpectPoint({0, 0, 0}, side.GetForces(i).WaterForce().AsQvxPointRec());
+  ExpectPoint({0, 0, 0}, Data.TotalWaterPressure().AsQvxPointRec());
+}
+
+TEST_F(SoilBodyBoundaryForces, SoilStressOnAVerticalSideFromTheElementOutside) {
+  TSFSide& side = LeftEnd();
+  side.SetOutSideSoil(&Element(0));
+  side.SetOutSideType(TStructureType::fsSoil);
+  Strip.Pressures.Stresses = {
+      {TContourType::ctSigxxE, -20.0}, {TContourType::ctSigyyE, -30.0}, {TContourType::ctSigxy, 5.0}};
+  Topology();
+  Strip.Steps().CalculateSoilStressForces(Data);
+  // n = (-1, 0): σn = σxx, τ = -σxy (nx² - ny²) along t = (0, 1).
+  EXPECT_EQ(-20.0, side.GetForces(0).SoilStressNormalLoadValue());
+  EXPECT_EQ(-5.0, side.GetForces(0).SoilStressShearLoadSValue());
+  const TEQSFSideList& run = *Data.SideStructure().StraightSides().Items(0);
+  ExpectPoint({20, -5, 0}, run.SoilStressForce().AsQvxPointRec());
+  ExpectPoint({0, 0.5, 0}, run.SoilStressLocation().AsQvxPointRec());
+  // Each node's part: ¼, ½, ¼ of the traction (20, -5).
+  ExpectPoint({10, -2.5, 0}, side.GetForces(1).SoilStressForce().AsQvxPointRec());
+}
+
+TEST_F(SoilBodyBoundaryForces, SharedEndNodesHoldTheSumOfBothSidesAndCountOnceInTheTotal) {
+  TSFSide& left = LeftEnd();
+  TSFSide& bottom = AddSide({{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}}, &Element(0));
+  Topology();
+  ASSERT_EQ(&bottom, left.Next());
+  left.GetForces(2).WaterForce().SetPoint(1, 0, 0);
+  bottom.GetForces(0).WaterForce().SetPoint(0, 2, 0);
+  bottom.GetForces(2).WaterForce().SetPoint(0, 100, 0);  // an end without successor
+  TSoilBodyForces2D::MergeWaterForceAtSideEnds(Data.SideStructure());
+  ExpectPoint({1, 2, 0}, left.GetForces(2).WaterForce().AsQvxPointRec());
+  ExpectPoint({1, 2, 0}, bottom.GetForces(0).WaterForce().AsQvxPointRec());
+  Strip.Steps().CalculateTotalWaterPressure(Data);
+  ExpectPoint({1, 2, 0}, Data.TotalWaterPressure().AsQvxPointRec());
+}
+
+}  // namespace
+}  // namespace qvx

@@ -49,6 +49,16 @@
 
 namespace qvx::test {
 
+// The resultant of hydrostatic pressure on a vertical side of height h whose
+// top is at the phreatic level: ½·γw·h², acting h/3 above its foot.
+struct TWaterResultant {
+  double Force = 0.0;
+  double Height = 0.0;
+};
+inline TWaterResultant WaterResultantOfVerticalSide(double AGammaWater, double AHeight) {
+  return {0.5 * AGammaWater * AHeight * AHeight, AHeight / 3.0};
+}
+
 // The parameters of classic sets by their descriptions ("gammaSat", "gammaUnsat", "w").
 class TClassicSetParameters : public IClassicMaterialParameters {
 public:
@@ -91,7 +101,25 @@ public:
   // Pressures by node number that take the place of the level's.
   std::map<std::int32_t, double> Fixed;
 
-  double NodeValue(TContourType, TSoilElem&, const TNode& ANode) const override {
+  // Effective stresses by contour type (σxx, σyy, σxy), the same everywhere.
+  std::map<TContourType, double> Stresses;
+  // Results filtered out for these elements.
+  std::set<const TSoilElem*> Filtered;
+
+  double NodeValue(TContourType AContourType, TSoilElem&, const TNode& ANode) const override {
+    if (AContourType != TContourType::ctPActive && AContourType != TContourType::ctPSteadyWithSuction) {
+      const auto it = Stresses.find(AContourType);
+      return it == Stresses.end() ? 0.0 : it->second;
+    }
+    return pressureAt(ANode);
+  }
+  double StructureNodeValue(TContourType, TStructure&, const TNode& ANode) const override { return pressureAt(ANode); }
+  bool IsResultFiltered(TContourType, const TSoilElem& ASoilElem) const override {
+    return Filtered.contains(&ASoilElem);
+  }
+
+private:
+  double pressureAt(const TNode& ANode) const {
     const auto it = Fixed.find(ANode.ID());
     if (it != Fixed.end()) return it->second;
     return std::isnan(Level) ? 0.0 : GammaWater * (ANode.Coord().Y - Level);
