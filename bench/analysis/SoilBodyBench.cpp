@@ -6,10 +6,13 @@
 //    of a strip boundary (4,999 cells) in at most 0.02 s.
 // Goal of BM_Weight2D: weight and centre of gravity of 5 x 10^4 selected
 //    six-node triangles, every one cut by the phreatic level, in at most 0.02 s.
+// Goal of BM_SoilBodyForces2D: the whole force build of a strip of 10^5
+//    six-node triangles with half of them selected in at most 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "features/forces/SoilBodyForceBuilder2D.h"
 #include "features/forces/SoilBodyForceData.h"
 #include "features/forces/SoilBodyForces2D.h"
 #include "model/Nodes.h"
@@ -77,6 +80,23 @@ void BM_Weight2D(benchmark::State& AState) {
   AState.counters["elements"] = static_cast<double>(strip.Model->SoilElementList().Count());
 }
 BENCHMARK(BM_Weight2D)->Unit(benchmark::kMillisecond);
+
+void BM_SoilBodyForces2D(benchmark::State& AState) {
+  test::TLegacyMaterialsScope legacy(true);
+  test::TSoilBodyStrip2D strip;
+  strip.Build({.Cells = 50000});
+  strip.Shown.ShownUpToX = 25000.0;
+  strip.Pressures.Level = 0.5;
+  strip.Model->FixationsX().Add(strip.NodeAt(0, 0.5).ID());
+  TForceData data;
+  for (auto _ : AState) {
+    TForceDataBuilder builder(*strip.Model, strip.Shown, strip.Pressures, strip.Parameters);
+    builder.Build(data);
+    benchmark::DoNotOptimize(data.TotalWaterPressure().X());
+  }
+  AState.counters["sides"] = data.SideStructure().SideList().Count();
+}
+BENCHMARK(BM_SoilBodyForces2D)->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_body_bench
 }  // namespace qvx

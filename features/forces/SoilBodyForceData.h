@@ -211,6 +211,7 @@ public:
   const TClassicList<TSoilElem*>& SoilElemList() const { return FSoilElemList; }
   // True for null and for an element already listed.
   bool KnowsSide(const TSoilElem* ASoilElem) const;
+  void AddSoilElem(TSoilElem* ASoilElem) { FSoilElemList.Add(ASoilElem); }
   // The share of listed element AIndex that lies beyond the corner's bisector.
   double GetSoilWeight(std::int32_t AIndex);
 

@@ -135,7 +135,8 @@ TSoilBodyForces2D::TSoilBodyForces2D(TDataModel& ADataModel, const ISoilBodySele
       FSelection(ASelection),
       FNodeValues(ANodeValues),
       FMaterialParameters(AMaterialParameters),
-      FIsAxiSymetric(ADataModel.GenInfo()->AnalysisType() == TAnalysisType::atAxisymmetric) {}
+      FIsAxiSymetric(ADataModel.GenInfo()->AnalysisType() == TAnalysisType::atAxisymmetric),
+      FDistanceFactor(ToPresentation(1.0, TQuantityType_DataModel::qtdmDistance)) {}
 
 bool TSoilBodyForces2D::IsSelectedSoilElem(const TSoilElem& ASoilElem) const {
   return !ASoilElem.IsFiltered() && ASoilElem.IsActive() && FSelection.IsSoilElemVisible(ASoilElem);
@@ -156,7 +157,7 @@ TQvxPointRec TSoilBodyForces2D::VectorToPresentation(const TQvxPointRec& AValue,
 }
 
 double TSoilBodyForces2D::radiusFactor(const TNode& ANode) const {
-  return FIsAxiSymetric ? ToPresentation(ANode.Coord().X, TQuantityType_DataModel::qtdmDistance) : 1.0;
+  return FIsAxiSymetric ? FDistanceFactor * ANode.Coord().X : 1.0;
 }
 
 // --- weight and centre of gravity -----------------------------------------------------------
@@ -297,18 +298,32 @@ void TSoilBodyForces2D::CalculateGravity(TForceData& AForceData) const {
 // --- structures, loads and anchors ------------------------------------------------------------
 
 void TSoilBodyForces2D::CollectSelectedNodes(const TForceData&) {
-  FSelectedNodes.clear();
+  // Marks by node number, then the marked numbers in order.
+  std::vector<std::uint8_t> marked(static_cast<std::size_t>(FDataModel.Nodes().Count()) + 1, 0);
+  std::vector<std::int32_t> negative;
+  const auto mark = [&](const TNode& ANode) {
+    if (!ANode) return;
+    const std::int32_t id = ANode.ID();
+    if (id < 0) {
+      negative.push_back(id);
+      return;
+    }
+    if (static_cast<std::size_t>(id) >= marked.size()) marked.resize(static_cast<std::size_t>(id) + 1, 0);
+    marked[static_cast<std::size_t>(id)] = 1;
+  };
   const TSoilElemList& elements = FDataModel.SoilElementList();
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     const TSoilElem* element = elements.Items(i);
     if (!IsSelectedSoilElem(*element)) continue;
-    for (std::int32_t k = 0; k < element->NodeCount(); ++k) FSelectedNodes.push_back(element->Node(k).ID());
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) mark(element->Node(k));
   }
   for (const TStructure* structure : FDataModel.StructureList())
     if (isShownPlate(*structure))
-      for (const TNode& node : structure->Nodes()) FSelectedNodes.push_back(node.ID());
-  std::sort(FSelectedNodes.begin(), FSelectedNodes.end());
-  FSelectedNodes.erase(std::unique(FSelectedNodes.begin(), FSelectedNodes.end()), FSelectedNodes.end());
+      for (const TNode& node : structure->Nodes()) mark(node);
+  std::sort(negative.begin(), negative.end());
+  FSelectedNodes.assign(negative.begin(), std::unique(negative.begin(), negative.end()));
+  for (std::size_t id = 0; id < marked.size(); ++id)
+    if (marked[id]) FSelectedNodes.push_back(static_cast<std::int32_t>(id));
 }
 
 bool TSoilBodyForces2D::IsNodeSelected(const TNode& ANode) const {
@@ -502,8 +517,7 @@ double TSoilBodyForces2D::GetWaterLoadValue(const TSFSide& ASide, std::int32_t A
 }
 
 double TSoilBodyForces2D::nodeWeight(const TSFSide& ASide, std::int32_t AIndex) const {
-  return ToPresentation(ASide.PartSize(AIndex), TQuantityType_DataModel::qtdmDistance) *
-         radiusFactor(ASide.GetNodes(AIndex));
+  return FDistanceFactor * ASide.PartSize(AIndex) * radiusFactor(ASide.GetNodes(AIndex));
 }
 
 void TSoilBodyForces2D::CalculateWaterPressureForces(TForceData& AForceData) const {
@@ -526,9 +540,7 @@ void TSoilBodyForces2D::CalculateWaterPressureForces(TForceData& AForceData) con
       }
       TSFForces& forces = side->GetForces(i);
       forces.SetWaterLoadValue(p);
-      const double factor =
-          radiusFactor(side->GetNodes(i)) * ToPresentation(side->PartSize(i), TQuantityType_DataModel::qtdmDistance);
-      forces.WaterForce().SetPoint((p * factor) * normal);
+      forces.WaterForce().SetPoint((p * nodeWeight(*side, i)) * normal);
     }
   }
   MergeWaterForceAtSideEnds(AForceData.SideStructure());

@@ -172,6 +172,8 @@ private:
   const IClassicMaterialParameters& FMaterialParameters;
   std::vector<std::int32_t> FSelectedNodes;
   bool FIsAxiSymetric = false;
+  // Stored lengths to presentation lengths.
+  double FDistanceFactor = 1.0;
 };
 
 }  // namespace qvx

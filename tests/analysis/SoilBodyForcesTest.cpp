@@ -939,3 +939,118 @@ TEST_F(SoilBodyBoundaryForces, SharedEndNodesHoldTheSumOfBothSidesAndCountOnceIn
 
 }  // namespace
 }  // namespace qvx
+
+// --- the whole 2D build ------------------------------------------------------------------------
+
+#include "features/forces/SoilBodyForceBuilder2D.h"
+
+namespace qvx {
+namespace {
+
+class SoilBodyBuild2D : public ::testing::Test {
+protected:
+  test::TLegacyMaterialsScope Legacy{true};
+  TSoilBodyStrip2D Strip;
+  TForceData Data;
+
+  void Build() {
+    TForceDataBuilder builder(*Strip.Model, Strip.Shown, Strip.Pressures, Strip.Parameters);
+    builder.Build(Data);
+  }
+  TSoilElem& Element(std::int32_t AIndex) { return *Strip.Model->SoilElementList().Items(AIndex); }
+};
+
+TEST_F(SoilBodyBuild2D, OneTriangleInsideActiveSoilIsBoundedByItsNeighbours) {
+  Strip.Build({.Cells = 3});
+  // The lower triangle of the middle cell: (1, 0), (2, 0), (2, 1).
+  TSoilElem& selected = Element(2);
+  Strip.Shown.ShownUpToX = -1.0;
+  struct TOnly : ISoilBodySelection {
+    const TSoilElem* Element;
+    bool IsSoilElemVisible(const TSoilElem& E) const override { return &E == Element; }
+    bool IsStructureVisible(const TStructure&) const override { return true; }
+  } only;
+  only.Element = &selected;
+  Strip.Pressures.Level = 2.0;
+  TForceDataBuilder builder(*Strip.Model, only, Strip.Pressures, Strip.Parameters);
+  builder.Build(Data);
+  const TSFSideList& sides = Data.SideStructure().SideList();
+  ASSERT_EQ(3, sides.Count());
+  std::int32_t soil = 0;
+  for (const TSFSide* side : sides.List()) {
+    EXPECT_EQ(&selected, side->InsideSoil());
+    EXPECT_EQ(3, side->NodeCount());
+    if (side->OutSideType() == TStructureType::fsSoil) {
+      ++soil;
+      EXPECT_NE(nullptr, side->OutSideSoil());
+      EXPECT_NE(&selected, side->OutSideSoil());
+    } else {
+      EXPECT_EQ(TStructureType::fsNone, side->OutSideType());  // the bottom: model boundary
+    }
+    // The neighbours are active: no water pressure from them.
+    for (std::int32_t i = 0; i < 3; ++i) EXPECT_EQ(0.0, side->GetForces(i).WaterLoadValue());
+  }
+  EXPECT_EQ(2, soil);
+  EXPECT_TRUE(Data.SideStructure().CorrectList());
+  EXPECT_EQ(1, Data.SideStructure().LoopList().Count());
+  EXPECT_EQ(3, Data.SideStructure().StraightSides().Count());
+  EXPECT_EQ(3, Data.SideStructure().CornerNodeList().Count());
+  // Wet below the level: γsat times the area ½.
+  EXPECT_NEAR(10.0, Data.Weight(), 1e-12);
+}
+
+TEST_F(SoilBodyBuild2D, HalfTheStripWithItsLeftEndFixedCarriesTheWaterResultant) {
+  Strip.Build();
+  Strip.Shown.ShownUpToX = 2.0;
+  Strip.Pressures.Level = 1.0;
+  Strip.Model->FixationsX().Add(Strip.NodeAt(0, 0.5).ID());
+  Build();
+  const TSFSideStructure& boundary = Data.SideStructure();
+  // Two bottom sides, the right end, two top sides, the left end.
+  ASSERT_EQ(6, boundary.SideList().Count());
+  EXPECT_TRUE(boundary.CorrectList());
+  ASSERT_EQ(1, boundary.LoopList().Count());
+  ASSERT_EQ(4, boundary.StraightSides().Count());
+  const test::TWaterResultant expected = test::WaterResultantOfVerticalSide(Strip.Pressures.GammaWater, 1.0);
+  ExpectPoint({expected.Force, 0, 0}, Data.TotalWaterPressure().AsQvxPointRec(), 1e-12 * expected.Force);
+  const TStripWeight weight = StripWeight(2, 1.0, 20.0, 16.0);
+  EXPECT_NEAR(weight.Weight, Data.Weight(), 1e-12 * weight.Weight);
+  ExpectPoint({0, -weight.Weight, 0}, Data.GravityForce().AsQvxPointRec(), 1e-12 * weight.Weight);
+  // The side at x = 2 looks into the unselected soil.
+  std::int32_t intoSoil = 0;
+  for (const TSFSide* side : boundary.SideList().List())
+    if (side->OutSideType() == TStructureType::fsSoil) {
+      ++intoSoil;
+      EXPECT_EQ(2.0, side->FirstNode().Coord().X);
+    }
+  EXPECT_EQ(1, intoSoil);
+}
+
+TEST_F(SoilBodyBuild2D, AShownPlateOnTheBodyGivesTwoFacesInPlaceOfTheSoilSide) {
+  Strip.Build();
+  Strip.Shown.ShownUpToX = 1.0;
+  // A plate on the top of the first cell, on the upper element's side from (1, 1) to (0, 1).
+  TStructure& plate = *Strip.AddStructure<TStructurePlate2D>({{0, 1, 0}, {0.5, 1, 0}, {1, 1, 0}}, 7, 3);
+  plate.SetMaterialID(1);
+  Strip.Model->SoilStructureLink().AddLink(&Element(1), TModelComponentType::esSoil_TSide_2, &plate);
+  Strip.Model->FillStructureTypeList();
+  Build();
+  const TSFSideList& sides = Data.SideStructure().SideList();
+  // Bottom, right end and left end of the cell, then the plate's two faces.
+  ASSERT_EQ(5, sides.Count());
+  for (std::int32_t i = 0; i < 3; ++i) EXPECT_NE(1.0, sides.Items(i)->Normal().Y()) << i;
+  const TSFSide& intoSoil = *sides.Items(3);
+  EXPECT_EQ(TStructureType::fsSoil, intoSoil.OutSideType());
+  EXPECT_EQ(&Element(1), intoSoil.OutSideSoil());
+  EXPECT_EQ(&Element(1), intoSoil.InsideSoil());
+  ExpectPoint({0, -1, 0}, intoSoil.Normal().AsQvxPointRec());
+  const TSFSide& outer = *sides.Items(4);
+  EXPECT_EQ(TStructureType::fsNone, outer.OutSideType());
+  EXPECT_EQ(nullptr, outer.InsideSoil());
+  ExpectPoint({0, 1, 0}, outer.Normal().AsQvxPointRec());
+  // The plate's weight joins the soil's (w = 5 on length 1).
+  EXPECT_NEAR(16.0 + 5.0, Data.Weight(), 1e-12);
+}
+
+}  // namespace
+}  // namespace qvx

@@ -211,6 +211,7 @@ public:
         ++number;
       }
     model.InitializeSoilElements();
+    model.InitializeSoilAdjacencies(false);
     for (TSoilElem* element : model.SoilElementList()) element->SetIsActive(true);
     model.InitializeXZDiagonal();
   }
