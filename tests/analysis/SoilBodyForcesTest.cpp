@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "features/forces/SoilBodyForceBuilder2D.h"
 #include "features/forces/SoilBodyForceData.h"
 #include "features/forces/SoilBodyForces2D.h"
 #include "model/datamodel/StructureGeoTextile2D.h"
@@ -942,8 +943,6 @@ TEST_F(SoilBodyBoundaryForces, SharedEndNodesHoldTheSumOfBothSidesAndCountOnceIn
 
 // --- the whole 2D build ------------------------------------------------------------------------
 
-#include "features/forces/SoilBodyForceBuilder2D.h"
-
 namespace qvx {
 namespace {
 
@@ -1024,6 +1023,20 @@ TEST_F(SoilBodyBuild2D, HalfTheStripWithItsLeftEndFixedCarriesTheWaterResultant)
       EXPECT_EQ(2.0, side->FirstNode().Coord().X);
     }
   EXPECT_EQ(1, intoSoil);
+}
+
+TEST_F(SoilBodyBuild2D, AViewWithoutVisibilityStatesSelectsTheWholeStrip) {
+  Strip.Build();
+  const TViewSoilBodySelection everything(nullptr);
+  TForceDataBuilder builder(*Strip.Model, everything, Strip.Pressures, Strip.Parameters);
+  builder.Build(Data);
+  // Four bottom sides, the right end, four top sides, the left end; all on the model boundary.
+  ASSERT_EQ(10, Data.SideStructure().SideList().Count());
+  for (const TSFSide* side : Data.SideStructure().SideList().List())
+    EXPECT_EQ(TStructureType::fsNone, side->OutSideType());
+  EXPECT_EQ(1, Data.SideStructure().LoopList().Count());
+  EXPECT_EQ(4, Data.SideStructure().StraightSides().Count());
+  EXPECT_NEAR(4 * 16.0, Data.Weight(), 1e-12);
 }
 
 TEST_F(SoilBodyBuild2D, AShownPlateOnTheBodyGivesTwoFacesInPlaceOfTheSoilSide) {
