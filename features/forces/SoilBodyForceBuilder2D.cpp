@@ -11,9 +11,8 @@ namespace qvx {
 
 namespace soil_body_force_builder_2d_detail {
 
-constexpr TModelComponentType TriangleSides[] = {TModelComponentType::esSoil_TSide_1,
-                                                 TModelComponentType::esSoil_TSide_2,
-                                                 TModelComponentType::esSoil_TSide_3};
+constexpr TModelComponentType TriangleSides[] = {
+    TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2, TModelComponentType::esSoil_TSide_3};
 
 bool HasFaces(TStructureType AType) {
   return AType == TStructureType::fsPlate2D || AType == TStructureType::fsGeoGrid2D ||
@@ -39,7 +38,9 @@ bool TViewSoilBodySelection::IsStructureVisible(const TStructure& AStructure) co
 TForceDataBuilder::TForceDataBuilder(TDataModel& ADataModel, const ISoilBodySelection& ASelection,
                                      const ISoilBodyNodeValues& ANodeValues,
                                      const IClassicMaterialParameters& AMaterialParameters)
-    : FDataModel(ADataModel), FSelection(ASelection), FSteps(ADataModel, ASelection, ANodeValues, AMaterialParameters) {}
+    : FDataModel(ADataModel),
+      FSelection(ASelection),
+      FSteps(ADataModel, ASelection, ANodeValues, AMaterialParameters) {}
 
 void TForceDataBuilder::Build(TForceData& AForceData) {
   FSteps.CalculateGravity(AForceData);

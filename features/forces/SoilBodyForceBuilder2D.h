@@ -51,8 +51,7 @@ public:
 private:
   bool hasSelectedStructureOnSide(const TSoilElem& AElement, TModelComponentType AKind) const;
   bool isShownStructure(const TStructure* AStructure) const;
-  TSFSide& addStructureSide(TForceData& AForceData, const TStructure& AStructure,
-                            std::unique_ptr<TSFSide> ASide) const;
+  TSFSide& addStructureSide(TForceData& AForceData, const TStructure& AStructure, std::unique_ptr<TSFSide> ASide) const;
   void addStructureSoilSide(TForceData& AForceData, const TStructure& AStructure, TSoilElem* AElement,
                             TModelComponentType AKind) const;
   static bool hasSameNormalAsSoilSide(const TSFSide& ASide, TSoilElem& AElement, TModelComponentType AKind);
