@@ -55,8 +55,7 @@ TSFSide::TSFSide(std::int32_t ANodeCount) {
   const std::size_t count = ANodeCount > 0 ? static_cast<std::size_t>(ANodeCount) : 0;
   FNodes.resize(count);
   FOutSideNodes.resize(count);
-  FForces.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) FForces.push_back(std::make_unique<TSFForces>());
+  FForces = std::vector<TSFForces>(count);
 }
 
 void TSFSide::checkIndex(std::int32_t AIndex) const {
@@ -75,7 +74,7 @@ TNode TSFSide::GetOutSideNodes(std::int32_t AIndex) const {
 
 TSFForces& TSFSide::GetForces(std::int32_t AIndex) const {
   checkIndex(AIndex);
-  return *FForces[static_cast<std::size_t>(AIndex)];
+  return FForces[static_cast<std::size_t>(AIndex)];
 }
 
 void TSFSide::SetNodes(std::int32_t AIndex, const TNode& ANode) {

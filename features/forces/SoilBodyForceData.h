@@ -120,7 +120,8 @@ protected:
 private:
   std::vector<TNode> FNodes;
   std::vector<TNode> FOutSideNodes;
-  std::vector<std::unique_ptr<TSFForces>> FForces;
+  // Made once at construction, so that references to the records stay valid.
+  mutable std::vector<TSFForces> FForces;
   TSoilElem* FOutSideSoil = nullptr;
   TSFSide* FPrevious = nullptr;
   TSFSide* FNext = nullptr;
