@@ -173,6 +173,9 @@ TEST_F(CommandLinePanelQt, TheSessionSavesAsATestCaseWithCrLfLines) {
   FPanel->Initialize(FInterpreter.get(), {}, nullptr);
   Run("echo Plate_1");
   Run("no_such_command 1");
+  // Focus needs the active window (on an X server too).
+  FWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
   FPanel->Session().SetFocus();
   QApplication::processEvents();
   ASSERT_EQ(FPanel->FocusedEditor(), &FPanel->Session());
