@@ -1,5 +1,6 @@
 #include "ui/views/ViewMenus.h"
 
+#include "core/Translate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/views/ViewWindowRules.h"
@@ -193,13 +194,17 @@ std::vector<D> MakePopupMenuDesign() {
   };
 }
 
-TMenuEntry* FindIn(TMenuEntry& AMenu, std::string_view ACaption) {
+TMenuEntry* FindCaption(TMenuEntry& AMenu, const std::string& ACaption) {
   for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
     TMenuEntry& entry = AMenu.Items(i);
     if (entry.Caption() == ACaption) return &entry;
-    if (TMenuEntry* found = FindIn(entry, ACaption)) return found;
+    if (TMenuEntry* found = FindCaption(entry, ACaption)) return found;
   }
   return nullptr;
+}
+
+TMenuEntry* FindIn(TMenuEntry& AMenu, std::string_view ACaption) {
+  return FindCaption(AMenu, TranslateText(std::string(ACaption)));
 }
 
 bool Is2DCallTypeOfResults(TCallType ACallType) {
@@ -237,9 +242,16 @@ bool IsIntervalRulerPlotType(TPlotType APlotType, bool AAfterPlotTypeSwitch) {
 }
 
 TViewMenus::TViewMenus(TMenuEntry& AMainMenu, TMenuEntry& APopupMenu, TSetCaption ASetCaption)
-    : FMainMenu(AMainMenu), FPopupMenu(APopupMenu), FSetCaption(std::move(ASetCaption)) {}
+    : FMainMenu(AMainMenu),
+      FPopupMenu(APopupMenu),
+      FSetCaption(std::move(ASetCaption)),
+      // Renamed by the dimension's step: kept by the entry, not by its caption.
+      FSoilStructureForces(FindCaption(AMainMenu, std::string(kSoilStructureForcesItem))) {}
 
-TMenuEntry* TViewMenus::Find(std::string_view ACaption) const { return FindIn(FMainMenu, ACaption); }
+TMenuEntry* TViewMenus::Find(std::string_view ACaption) const {
+  if (ACaption == kSoilStructureForcesItem) return FSoilStructureForces;
+  return FindIn(FMainMenu, ACaption);
+}
 
 TMenuEntry* TViewMenus::FindPopup(std::string_view ACaption) const { return FindIn(FPopupMenu, ACaption); }
 

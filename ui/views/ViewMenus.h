@@ -100,7 +100,7 @@ public:
 
   TViewMenus(TMenuEntry& AMainMenu, TMenuEntry& APopupMenu, TSetCaption ASetCaption = {});
 
-  // The first item of that caption, depth first; null for none.
+  // The first item of that caption (the design's, as translated), depth first; null for none.
   TMenuEntry* Find(std::string_view ACaption) const;
   TMenuEntry* FindPopup(std::string_view ACaption) const;
   // Hides and disables each item found.
@@ -141,6 +141,7 @@ protected:
   TMenuEntry& FMainMenu;
   TMenuEntry& FPopupMenu;
   TSetCaption FSetCaption;
+  TMenuEntry* FSoilStructureForces = nullptr;
   bool FIntervalRulerEnabled = false;
 };
 

@@ -18,7 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/views/ViewCommands.h"
 #include "ui/views/ViewFactoryRules.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/ViewWindowRules.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "visualization/core/Manipulators.h"
@@ -38,6 +40,7 @@ class TPlot;
 class TQvxDrawPanel;
 class TQvxSplitter;
 class TVisualizationBase;
+class TQtMenuEntry;
 
 class TFrmVisualization : public TFrmMDIViewBase {
 public:
@@ -100,6 +103,39 @@ public:
   // "Zoom out" and "Reset view" (Ctrl+R), as the camera allows them.
   QAction* ZoomOutAction() const { return FZoomOutAction; }
   QAction* ResetViewAction() const { return FResetViewAction; }
+
+  // --- menus, commands and keys ------------------------------------------------------------------
+  // The view's menus of the menu bar (merged into the main form's while the view is active) and its popup.
+  std::vector<QMenu*> ViewMenus() const override;
+  QMenu* PopupMenuOfView() const;
+  TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
+  TViewMenus& Menus() const { return *FMenus; }
+  // The item of that design caption in the main menu (or the popup); null for none.
+  QAction* MenuAction(std::string_view ACaption) const;
+  QAction* PopupAction(std::string_view ACaption) const;
+  QAction* PlotTypeAction(TPlotType APlotType) const;
+  QAction* GeometryFlagAction(int AFlag) const;
+  QAction* ViewFlagAction(TViewFlag AFlag) const;
+  // The view's own visibilities of its menus; every concrete view has them (raises here).
+  virtual void AdjustMenuToCurrentView();
+  // The four adaptations of an activation: project type, call type, result, data model.
+  void AdjustMenus();
+  TViewMenuContext MenuContext() const;
+  void UpdatePlotTypeMenuItems();
+  void UpdateFlagMenuItems();
+  void UpdatePlotType(TPlotType APlotType);
+  void HandleFlagsChanged();
+  void OnGeometryFlagClick(int AFlag, bool ANumbers);
+  void OnViewFlagClick(TViewFlag AFlag);
+  void mnuHideAllPanelsClick();
+  // The catalogue's image item becomes the picture.
+  virtual void HandlePlotReportInformationClicked(const TReportInformation& AItem);
+  std::string HandleCommand(const std::string& ACommand) override;
+  // The view's keys (virtual-key code, Shift, Alt and Ctrl as a whole set); true when one was handled.
+  virtual bool FormKeyDown(int AKey, TShiftState AShift);
+  // Copies the picture (no action yet) and opens a view of the selection.
+  virtual void OnCopyClick() {}
+  virtual void OnStructuresClick() { HandleSelection(nullptr); }
 
   // --- parts (for the view's descendants and its tests) ---------------------------------------
   TPlot* PlotPanel() const { return FPlotPanel; }
@@ -175,6 +211,14 @@ private:
   QProgressBar* FProgressBar = nullptr;
   QAction* FZoomOutAction = nullptr;
   QAction* FResetViewAction = nullptr;
+  void CreateMenus();
+  std::unique_ptr<TQtMenuEntry> FMainMenu;
+  std::unique_ptr<TQtMenuEntry> FPopupEntries;
+  std::unique_ptr<TViewMenus> FMenus;
+  std::array<QAction*, EnumCount<TPlotType>()> FPlotTypeActions{};
+  std::array<QAction*, 101> FGeometryFlagActions{};
+  std::array<QAction*, 7> FViewFlagActions{};
+  QAction* FHideAllPanelsAction = nullptr;
   bool FFramePainted = false;
 };
 

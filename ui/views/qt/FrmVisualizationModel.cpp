@@ -128,6 +128,7 @@ void TFrmVisualizationModel::FormActivate() {
 }
 
 bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
+  if (TFrmVisualization::FormKeyDown(AKey, AShift)) return true;
   using enum TShiftStateItem;
   const TShiftState ctrlShift{ssCtrl, ssShift};
   const TShiftState ctrlAlt{ssCtrl, ssAlt};
@@ -161,10 +162,16 @@ bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
   return false;
 }
 
-void TFrmVisualizationModel::keyPressEvent(QKeyEvent* AEvent) {
-  TFrmVisualization::keyPressEvent(AEvent);
-  const int key = AEvent->key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) FormKeyDown(key, ShiftOf(AEvent->modifiers()));
+void TFrmVisualizationModel::AdjustMenuToCurrentView() {
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  const TProjectManager* project = ProjectManager();
+  if (!catalogue || !project) return;
+  TMenuVisibiltyData data;
+  data.ProjectType = project->ProjectType();
+  data.IsMPM = project->IsMPM();
+  data.CallType = project->GetCallType();
+  data.OutputTypes = {TReportOutputType::otImage, TReportOutputType::otTable};
+  catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
 }
 
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
