@@ -249,7 +249,11 @@ TViewMenus::TViewMenus(TMenuEntry& AMainMenu, TMenuEntry& APopupMenu, TSetCaptio
       FSoilStructureForces(FindCaption(AMainMenu, std::string(kSoilStructureForcesItem))) {}
 
 TMenuEntry* TViewMenus::Find(std::string_view ACaption) const {
-  if (ACaption == kSoilStructureForcesItem) return FSoilStructureForces;
+  if (ACaption == kSoilStructureForcesItem) {
+    // Items added after the menus were handed over are found on first need.
+    if (!FSoilStructureForces) FSoilStructureForces = FindCaption(FMainMenu, std::string(kSoilStructureForcesItem));
+    return FSoilStructureForces;
+  }
   return FindIn(FMainMenu, ACaption);
 }
 

@@ -141,7 +141,7 @@ protected:
   TMenuEntry& FMainMenu;
   TMenuEntry& FPopupMenu;
   TSetCaption FSetCaption;
-  TMenuEntry* FSoilStructureForces = nullptr;
+  mutable TMenuEntry* FSoilStructureForces = nullptr;
   bool FIntervalRulerEnabled = false;
 };
 

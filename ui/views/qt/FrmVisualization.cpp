@@ -68,7 +68,15 @@ TVirtualKey VirtualKeyOf(const QKeyEvent& AEvent) {
     case Qt::Key_Enter: return 0x0D;
     case Qt::Key_PageUp: return 0x21;
     case Qt::Key_PageDown: return 0x22;
-    default: return static_cast<TVirtualKey>(AEvent.key() & 0xFFFF);
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    default:
+      if (AEvent.key() >= Qt::Key_F1 && AEvent.key() <= Qt::Key_F24)
+        return static_cast<TVirtualKey>(0x70 + (AEvent.key() - Qt::Key_F1));
+      // Qt's other special keys have codes of their own; no virtual key stands for them.
+      if (AEvent.key() >= Qt::Key_Escape) return 0;
+      return static_cast<TVirtualKey>(AEvent.key() & 0xFFFF);
   }
 }
 
@@ -347,6 +355,9 @@ void TFrmVisualization::UpdatePanelLayout() {
   ArrangePanels();
   UpdateLegendParameters();
   if (FBottomPanel->isVisible()) FBottomPanel->update();
+  // The legend's range comes with the first drawing: "&Legend" follows the panel.
+  if (FMenus && FDisplayManager && FLegendSettingsEnabled && !FDisplayManager->FlagManager().HideAllPanels())
+    FMenus->Enable("&Legend", true);
 }
 
 bool TFrmVisualization::CanShowForm() const { return FVisualization != nullptr; }
@@ -517,7 +528,7 @@ void TFrmVisualization::FormActivate() {
   try {
     AdjustMenus();
   } catch (const Exception& AError) {
-    qWarning("%s", AError.what());
+    qWarning("The view's menus: %s", AError.what());
   }
 }
 
@@ -840,8 +851,12 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
   if (FDisplayManager) {
     context.PlotType = FDisplayManager->PlotType();
     context.CanDisplayScanLine = FDisplayManager->CanDisplayScanline();
+    context.ScalableDisplay = FDisplayManager->IsScalable();
+    // The scale dialog's groups: the defaults, or the result's own group for a plot drawn to a length scale.
+    context.HasScaleGroups =
+        !FDisplayManager->GetDefaultScaleGroups().empty() || IsScaledPlotType(FDisplayManager->PlotType());
   }
-  context.CanShowLegendPanel = FLegendSettingsEnabled;
+  context.CanShowLegendPanel = FLegendSettingsEnabled || (FDisplayManager && FDisplayManager->CanDisplayLegend());
   return context;
 }
 

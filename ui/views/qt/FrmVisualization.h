@@ -116,6 +116,8 @@ public:
   QAction* PlotTypeAction(TPlotType APlotType) const;
   QAction* GeometryFlagAction(int AFlag) const;
   QAction* ViewFlagAction(TViewFlag AFlag) const;
+  // "Hide panels" or "Show panels".
+  QAction* HideAllPanelsAction() const { return FHideAllPanelsAction; }
   // The view's own visibilities of its menus; every concrete view has them (raises here).
   virtual void AdjustMenuToCurrentView();
   // The four adaptations of an activation: project type, call type, result, data model.

@@ -163,15 +163,25 @@ bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
 }
 
 void TFrmVisualizationModel::AdjustMenuToCurrentView() {
+  // 1 and 2. The catalogue's result entries for the project and a view of the soil.
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
-  const TProjectManager* project = ProjectManager();
-  if (!catalogue || !project) return;
-  TMenuVisibiltyData data;
-  data.ProjectType = project->ProjectType();
-  data.IsMPM = project->IsMPM();
-  data.CallType = project->GetCallType();
-  data.OutputTypes = {TReportOutputType::otImage, TReportOutputType::otTable};
-  catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
+  if (const TProjectManager* project = ProjectManager(); catalogue && project) {
+    TMenuVisibiltyData data;
+    data.ProjectType = project->ProjectType();
+    data.IsMPM = project->IsMPM();
+    data.CallType = project->GetCallType();
+    data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
+    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
+      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
+    catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
+  }
+  // 3 to 5. No structure results here; the deformations only with an item to show.
+  TViewMenus& menus = Menus();
+  menus.Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses"});
+  if (TMenuEntry* deformations = menus.Find("&Deformations")) TViewMenus::HideEmptyMenu(*deformations);
+  menus.Hide({"Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
+              "Show whole structures", "Show structure on cross section", "Forces", "Cross section structures"});
 }
 
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
