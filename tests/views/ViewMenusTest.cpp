@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -14,15 +15,16 @@ namespace view_menus_test {
 using test::TFakeMenu;
 
 // A view's main and popup menus in memory, as the design has them.
-struct ViewMenusFixture {
+template <class TMenus>
+struct MenusOfAView {
   TFakeMenu Main;
   TFakeMenu Popup;
   std::map<std::string, std::pair<std::string, std::int32_t>> Renamed;
-  TViewMenus Menus{Main, Popup, [this](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
-                     Renamed[AEntry.Caption()] = {ACaption, AImage};
-                   }};
+  TMenus Menus{Main, Popup, [this](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
+                 Renamed[AEntry.Caption()] = {ACaption, AImage};
+               }};
 
-  ViewMenusFixture() {
+  MenusOfAView() {
     TFakeMenu* menu = nullptr;
     for (const TViewMenuDesignItem& item : ViewMainMenuDesign()) {
       TFakeMenu& entry = item.Level == 0 ? Main.AddOwn(std::string(item.Caption))
@@ -36,6 +38,8 @@ struct ViewMenusFixture {
   bool Visible(std::string_view ACaption) const { return Menus.Find(ACaption)->Visible(); }
   bool Enabled(std::string_view ACaption) const { return Menus.Find(ACaption)->Enabled(); }
 };
+using ViewMenusFixture = MenusOfAView<TViewMenus>;
+using StructuresMenusFixture = MenusOfAView<TStructuresViewMenus>;
 
 TEST(ViewMenus, DesignNamesEveryItemTheRulesTouchAndMergesViewApart) {
   ViewMenusFixture f;
@@ -257,6 +261,84 @@ TEST(ViewMenus, NumberingFlagsAreExclusiveAndFollowTheMaterials) {
   EXPECT_TRUE(IsFlagItemEnabled(flags, 82));
   EXPECT_FALSE(IsFlagItemEnabled(flags, 81));
   EXPECT_TRUE(IsFlagItemEnabled(flags, 4));
+}
+
+TEST(StructuresViewMenus, OneStructureResultMenuFitsTheShownKinds) {
+  using enum TModelComponentType;
+  const struct {
+    TModelComponentSet Shown;
+    bool Is3D;
+    const char* On;
+  } cases[] = {
+      {{esInterface}, true, "Interface &stresses"},
+      {{esPlate, esInterface}, true, "Interface &stresses"},
+      {{esDiscontinuity2D}, false, "Discontinuity &stresses"},
+      {{esPlate}, true, "F&orces"},
+      {{esBeam, esPlate}, false, "F&orces"},
+  };
+  for (const auto& c : cases) {
+    StructuresMenusFixture f;
+    TViewMenuContext context;
+    context.ProjectType = c.Is3D ? TProjectType::ptQuelto3DComplete : TProjectType::ptQuelto2DX;
+    context.ShownComponents = c.Shown;
+    f.Menus.AdjustMenuForCallType(context);
+    for (const char* menu : {"Interface &stresses", "Discontinuity &stresses", "F&orces"}) {
+      EXPECT_EQ(f.Visible(menu), std::string_view(menu) == c.On) << c.On << " / " << menu;
+      EXPECT_EQ(f.Enabled(menu), std::string_view(menu) == c.On) << c.On << " / " << menu;
+    }
+  }
+  // Before the calculation there are no structure results at all.
+  StructuresMenusFixture f;
+  TViewMenuContext context;
+  context.CallType = TCallType::cltPreview;
+  context.ShownComponents = {esInterface};
+  f.Menus.AdjustMenuForCallType(context);
+  EXPECT_FALSE(f.Visible("Interface &stresses"));
+  EXPECT_FALSE(f.Visible("&Deformations"));
+}
+
+TEST(StructuresViewMenus, SoilItemsGoWhereTheStructuresStandAlone) {
+  using enum TModelComponentType;
+  const struct {
+    TModelComponentSet Shown;
+    bool Is3D;
+    bool SoilItems;
+  } cases[] = {
+      {{esPlate}, true, true},
+      {{esPlate, esEmbeddedPile}, true, false},
+      {{esCable3D}, true, false},
+      {{esPlate}, false, false},
+  };
+  for (const auto& c : cases) {
+    StructuresMenusFixture f;
+    TViewMenuContext context;
+    context.ProjectType = c.Is3D ? TProjectType::ptQuelto3DComplete : TProjectType::ptQuelto2DX;
+    context.ShownComponents = c.Shown;
+    f.Menus.AdjustMenuForProjectType(context);
+    EXPECT_EQ(f.Visible("&Materials"), c.SoilItems);
+    EXPECT_EQ(f.Enabled("&Legend"), c.SoilItems);
+    EXPECT_EQ(f.Visible("M&aterial set numbers"), c.SoilItems);
+    EXPECT_FALSE(f.Visible("P&hreatic level"));
+    EXPECT_FALSE(f.Visible("&Distance measurement..."));
+  }
+  StructuresMenusFixture f;
+  f.Menus.HideItemsOfStructuresView();
+  EXPECT_FALSE(f.Visible("&Stresses"));
+  EXPECT_FALSE(f.Visible("Forces"));
+  EXPECT_TRUE(f.Visible("F&orces"));
+}
+
+TEST(StructuresViewMenus, DrawnPolylinesSplitAtSeparators) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TQvxPointRec a{0, 0, 0}, b{1, 0, 0}, c{2, 0, 0}, cut{nan, 0, 0}, cutZ{0, 0, nan};
+  const auto lines = SplitPolylineAtSeparators({a, b, cut, c, a, cutZ, b, c});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 2u);
+  EXPECT_EQ(lines[1].size(), 2u);
+  EXPECT_EQ(lines[2][1].X, 2);
+  // Separators at the start, in a row or at the end make no empty line.
+  EXPECT_EQ(SplitPolylineAtSeparators({cut, a, b, cut, cut, c, cut}).size(), 2u);
+  EXPECT_TRUE(SplitPolylineAtSeparators({cut}).empty());
 }
 
 }  // namespace view_menus_test

@@ -1,5 +1,7 @@
 #include "ui/views/ViewMenus.h"
 
+#include <cmath>
+
 #include "core/Translate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -76,6 +78,7 @@ std::vector<D> MakeMainMenuDesign() {
       Item("Scan &line"),
       Item("-"),
       Item("Use result smoothing"),
+      Item("Ignore transitions", 0, true),
       Item("Show stress for nonporous material", kF9, true),
       Item("Hide items without strength reduction"),
       Item("-"),
@@ -433,6 +436,88 @@ TMainFormButtonStates TViewMenus::MainFormButtons(const TViewMenuContext& AConte
   states.SoilStructureForces = IsOn(kSoilStructureForcesItem);
   states.CrossSectionCurves = IsOn("Cross section curves");
   return states;
+}
+
+// --- Structures views ------------------------------------------------------------------------------------
+
+void TStructuresViewMenus::ShowStructureResultMenus(const TStructureTypeSet& AStructureTypes) const {
+  using enum TStructureType;
+  const bool interfaces = AStructureTypes.Contains(fsInterface);
+  const bool discontinuities =
+      !interfaces && (AStructureTypes.Contains(fsDiscontinuity2D) || AStructureTypes.Contains(fsDiscontinuity3D));
+  SetOn("Interface &stresses", interfaces);
+  SetOn("Discontinuity &stresses", discontinuities);
+  SetOn("F&orces", !interfaces && !discontinuities);
+}
+
+void TStructuresViewMenus::HideSoilMenuItems() const {
+  Enable("&Legend", false);
+  Hide({"Vertical &cross section", "Free cross section", "Horizontal cross section", "&Element contours",
+        "Element deformation &contours", "&Materials", "C&hain numbers"});
+  for (std::string_view caption : {"Element n&umbers", "M&aterial set numbers", "Structure material set numbers",
+                                   "Group numbering", "Cl&uster numbers", "Cluster/su&bcluster numbers"})
+    if (TMenuEntry* entry = Find(caption)) entry->SetVisible(false);
+}
+
+void TStructuresViewMenus::HideItemsOfStructuresView() const {
+  Hide({"Cross section &height", "Cross section &points", "Line cross section", "Show whole structures",
+        "Show structure on cross section", "Cluster/su&bcluster numbers", "Forces", "&Stresses", "Connection axes",
+        "Cross section structures"});
+}
+
+void TStructuresViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForGeneratedMesh(AContext);
+  Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations"});
+}
+
+void TStructuresViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForPreview(AContext);
+  Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations"});
+}
+
+void TStructuresViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForMeshPointSelection(AContext);
+  Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses"});
+}
+
+void TStructuresViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForCalculationResults(AContext);
+  ShowStructureResultMenus(
+      ModelComponentsToStructureTypes(IsViewProjectType3D(AContext.ProjectType), AContext.ShownComponents));
+}
+
+void TStructuresViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor3DProject(AContext);
+  Hide({"&Distance measurement...", "P&hreatic level", "Frost line", "Cl&uster numbers", "Cluster/su&bcluster numbers",
+        "Cross section curves"});
+  using enum TModelComponentType;
+  // Line-like structures stand alone: the soil's items mean nothing there.
+  const TModelComponentSet lineLike{esBeam,          esEmbeddedPile,    esVolumePile, esNodeToNodeAnchor,
+                                    esAnchorGroutBody, esEmbeddedPileRow, esCable2D,    esCable3D};
+  if (!(AContext.ShownComponents & lineLike).Empty()) HideSoilMenuItems();
+}
+
+void TStructuresViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor2DProject(AContext);
+  Hide({"Vertical &cross section", "Free cross section", "Horizontal cross section", "&Distance measurement...",
+        "P&hreatic level", "Frost line", "Cl&uster numbers", "Cluster/su&bcluster numbers"});
+  HideSoilMenuItems();
+}
+
+std::vector<std::vector<TQvxPointRec>> SplitPolylineAtSeparators(const std::vector<TQvxPointRec>& APoints) {
+  std::vector<std::vector<TQvxPointRec>> lines;
+  std::vector<TQvxPointRec> gathered;
+  for (const TQvxPointRec& point : APoints) {
+    if (std::isnan(point.X) || std::isnan(point.Y) || std::isnan(point.Z)) {
+      // Two separators in a row (or one at the start) gather nothing: no empty line.
+      if (!gathered.empty()) lines.push_back(std::move(gathered));
+      gathered.clear();
+      continue;
+    }
+    gathered.push_back(point);
+  }
+  if (!gathered.empty()) lines.push_back(std::move(gathered));
+  return lines;
 }
 
 // --- Flag rules ------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/QvxPoint.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "visualization/core/FlagManager.h"
@@ -72,6 +73,8 @@ struct TViewMenuContext {
   bool ScalableDisplay = false;
   bool HasScaleGroups = false;
   TPlotType PlotType = TPlotType::ptNone;
+  // A structures view: the model components it shows.
+  TModelComponentSet ShownComponents;
 };
 
 // The tool buttons of the main form that follow the active view.
@@ -144,6 +147,31 @@ protected:
   mutable TMenuEntry* FSoilStructureForces = nullptr;
   bool FIntervalRulerEnabled = false;
 };
+
+// The menus of a view of chosen structures: the structure result menu that
+// fits the shown kinds, and no soil items where the structures stand alone.
+class TStructuresViewMenus : public TViewMenus {
+public:
+  using TViewMenus::TViewMenus;
+
+  // Exactly one of "Interface &stresses" (interfaces shown), "Discontinuity
+  // &stresses" (else discontinuities) and "F&orces" (else) is on.
+  void ShowStructureResultMenus(const TStructureTypeSet& AStructureTypes) const;
+  void HideSoilMenuItems() const;
+  // The view's own hiding (after the catalogue's visibilities).
+  void HideItemsOfStructuresView() const;
+
+  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
+  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
+  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override;
+  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+};
+
+// A drawn polyline's points with separators (a point with a NaN coordinate
+// ends one line): the lines, none empty.
+std::vector<std::vector<TQvxPointRec>> SplitPolylineAtSeparators(const std::vector<TQvxPointRec>& APoints);
 
 // --- Flag rules of the flag items --------------------------------------------------------------------
 
