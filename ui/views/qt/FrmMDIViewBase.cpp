@@ -1,5 +1,8 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 
+#include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -167,9 +170,11 @@ void initializeViewsQt() {
   frm_mdi_view_base::PreviousDeleter() = SetViewWindowDeleter(&frm_mdi_view_base::DeleteLater);
   InstallQtManipulatorScreen();
   InstallViewFactory();
+  InstallStructuresViewMaker();
 }
 
 void finalizeViewsQt() {
+  ViewFactoryMakers().Structures = nullptr;
   UninstallViewFactory();
   UninstallQtManipulatorScreen();
   SetViewWindowDeleter(std::move(frm_mdi_view_base::PreviousDeleter()));

@@ -782,15 +782,7 @@ void TFrmVisualization::CreateMenus() {
   }
   if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
     connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
-  FMenus = std::make_unique<TViewMenus>(*FMainMenu, popup,
-                                        [](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
-                                          auto& entry = static_cast<TQtMenuEntry&>(AEntry);
-                                          if (!entry.Action()) return;
-                                          entry.Action()->setText(QString::fromStdString(TranslateText(ACaption)));
-                                          const QIcon icon = GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage);
-                                          if (!icon.isNull()) entry.Action()->setIcon(icon);
-                                        });
-  FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
+  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
@@ -802,6 +794,23 @@ void TFrmVisualization::CreateMenus() {
       if (AItem->IsImage()) HandlePlotReportInformationClicked(*AItem);
     });
 }
+
+TViewMenus::TSetCaption TFrmVisualization::MenuCaptionSetter() {
+  return [](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
+    auto& entry = static_cast<TQtMenuEntry&>(AEntry);
+    if (!entry.Action()) return;
+    entry.Action()->setText(QString::fromStdString(TranslateText(ACaption)));
+    const QIcon icon = GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage);
+    if (!icon.isNull()) entry.Action()->setIcon(icon);
+  };
+}
+
+void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
+  FMenus = std::move(AMenus);
+  FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
+}
+
+TQtMenuEntry& TFrmVisualization::PopupEntries() const { return static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)); }
 
 std::vector<QMenu*> TFrmVisualization::ViewMenus() const { return FMainMenu ? FMainMenu->Menus() : std::vector<QMenu*>{}; }
 

@@ -122,7 +122,7 @@ public:
   virtual void AdjustMenuToCurrentView();
   // The four adaptations of an activation: project type, call type, result, data model.
   void AdjustMenus();
-  TViewMenuContext MenuContext() const;
+  virtual TViewMenuContext MenuContext() const;
   void UpdatePlotTypeMenuItems();
   void UpdateFlagMenuItems();
   void UpdatePlotType(TPlotType APlotType);
@@ -165,6 +165,14 @@ public:
   void UnLockLegendClicked();
 
 protected:
+  // A descendant's own menu rules over the same menus.
+  template <class TMenus>
+  void UseMenuRules() {
+    SetMenuRules(std::make_unique<TMenus>(*FMainMenu, PopupEntries(), MenuCaptionSetter()));
+  }
+  void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
+  TQtMenuEntry& PopupEntries() const;
+  static TViewMenus::TSetCaption MenuCaptionSetter();
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();
   // The same in two steps, for a view that builds its manipulators between them.
