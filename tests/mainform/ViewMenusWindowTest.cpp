@@ -48,6 +48,8 @@ TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProje
   EXPECT_FALSE(view.MenuAction("Save view")->isVisible());
   EXPECT_TRUE(view.MenuAction("Show saved views...")->isVisible());
   EXPECT_FALSE(view.MenuAction("&Remove annotations")->isVisible());
+  EXPECT_FALSE(view.GeometryFlagAction(75)->isEnabled());  // "Selection labels"
+  EXPECT_TRUE(view.MenuAction("Explode")->isVisible());
   ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
   const TPlotType current = view.DisplayManager()->PlotType();
   EXPECT_TRUE(view.PlotTypeAction(current)->isVisible());

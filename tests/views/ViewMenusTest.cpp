@@ -40,6 +40,7 @@ struct MenusOfAView {
 };
 using ViewMenusFixture = MenusOfAView<TViewMenus>;
 using StructuresMenusFixture = MenusOfAView<TStructuresViewMenus>;
+using ModelMenusFixture = MenusOfAView<TModelViewMenus>;
 
 TEST(ViewMenus, DesignNamesEveryItemTheRulesTouchAndMergesViewApart) {
   ViewMenusFixture f;
@@ -261,6 +262,49 @@ TEST(ViewMenus, NumberingFlagsAreExclusiveAndFollowTheMaterials) {
   EXPECT_TRUE(IsFlagItemEnabled(flags, 82));
   EXPECT_FALSE(IsFlagItemEnabled(flags, 81));
   EXPECT_TRUE(IsFlagItemEnabled(flags, 4));
+}
+
+TEST(ModelViewMenus, FilterExplodeAndScanLineFollowTheModel) {
+  // 3D results: the explode items and their separator come; the scan line does not; the filter stays without soil.
+  {
+    ModelMenusFixture f;
+    TViewMenuContext context;
+    context.HasSoil = false;
+    context.CanDisplayScanLine = true;
+    f.Menus.AdjustMenuForProjectType(context);
+    f.Menus.AdjustMenuForCallType(context);
+    f.Menus.UpdateResultMenus(context);
+    EXPECT_TRUE(f.Menus.IsOn("Explode"));
+    EXPECT_TRUE(f.Menus.IsOn("Connection axes"));
+    TMenuEntry& shrink = *f.Menus.Find("Shrink");
+    EXPECT_TRUE(shrink.Parent()->Items(shrink.Parent()->IndexOf(shrink) - 1).Visible());
+    EXPECT_FALSE(f.Enabled("Scan &line"));
+    EXPECT_TRUE(f.Visible("Filter"));
+    EXPECT_FALSE(f.Enabled("Filter"));
+  }
+  // 2D generated mesh: plain element numbers, no chain or cluster/subcluster numbers, no water levels.
+  {
+    ModelMenusFixture f;
+    TViewMenuContext context;
+    context.ProjectType = TProjectType::ptQuelto2DX;
+    context.CallType = TCallType::cltGeneratedMesh;
+    f.Menus.AdjustMenuForProjectType(context);
+    f.Menus.AdjustMenuForCallType(context);
+    EXPECT_EQ(f.Renamed["Element n&umbers"].first, "Element numbers");
+    EXPECT_FALSE(f.Visible("C&hain numbers"));
+    EXPECT_FALSE(f.Visible("Cluster/su&bcluster numbers"));
+    EXPECT_FALSE(f.Visible("P&hreatic level"));
+    EXPECT_FALSE(f.Visible("Explode"));
+  }
+  // 2D results offer the scan line when the display can show one.
+  {
+    ModelMenusFixture f;
+    TViewMenuContext context;
+    context.ProjectType = TProjectType::ptQuelto2DX;
+    context.CanDisplayScanLine = true;
+    f.Menus.UpdateResultMenus(context);
+    EXPECT_TRUE(f.Enabled("Scan &line"));
+  }
 }
 
 TEST(StructuresViewMenus, OneStructureResultMenuFitsTheShownKinds) {

@@ -139,7 +139,12 @@ std::vector<D> MakeMainMenuDesign() {
       Item("&Nodes", kCtrl | Key('N'), true),
       Flag("Inp&ut points", 12),
       Item("S&tress points", kCtrl | Key('I'), true),
-      Flag("Selection labels", 75),
+      // Disabled whenever the view's tool list changes, which it does as soon as the view has tools.
+      [] {
+        D d = Flag("Selection labels", 75);
+        d.Disabled = true;
+        return d;
+      }(),
       Menu("&Deformations"),
       Menu("F&orces"),
       Menu("Interface &stresses"),
@@ -436,6 +441,66 @@ TMainFormButtonStates TViewMenus::MainFormButtons(const TViewMenuContext& AConte
   states.SoilStructureForces = IsOn(kSoilStructureForcesItem);
   states.CrossSectionCurves = IsOn("Cross section curves");
   return states;
+}
+
+// --- Model views ------------------------------------------------------------------------------------------
+
+void TModelViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForGeneratedMesh(AContext);
+  Enable("Filter", AContext.HasSoil);
+  if (!IsViewProjectType3D(AContext.ProjectType)) {
+    if (TMenuEntry* numbers = Find("Element n&umbers"); numbers && FSetCaption)
+      FSetCaption(*numbers, "Element numbers", numbers->ImageIndex());
+    Hide({"Cluster/su&bcluster numbers"});
+  }
+  Hide({"P&hreatic level", "Frost line"});
+}
+
+void TModelViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForPreview(AContext);
+  Enable("Filter", AContext.HasSoil);
+}
+
+void TModelViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForMeshPointSelection(AContext);
+  Enable("Filter", AContext.HasSoil);
+  Hide({"Connection axes"});
+  if (IsViewProjectType3D(AContext.ProjectType)) Hide({"&Fixities"});
+  Hide({"P&hreatic level", "Frost line"});
+}
+
+void TModelViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForCalculationResults(AContext);
+  if (TMenuEntry* filter = Find("Filter")) {
+    filter->SetEnabled(AContext.HasSoil);
+    filter->SetVisible(AContext.HasSoil || IsViewProjectType3D(AContext.ProjectType));
+  }
+}
+
+void TModelViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor3DProject(AContext);
+  for (std::string_view caption : {"Shrink", "Expand", "Explode", "Implode", "Connection axes"}) SetOn(caption, true);
+  // The explode items' separator stands right before "Shrink".
+  if (TMenuEntry* shrink = Find("Shrink"))
+    if (TMenuEntry* menu = shrink->Parent(); menu && menu->IndexOf(*shrink) > 0) {
+      TMenuEntry& separator = menu->Items(menu->IndexOf(*shrink) - 1);
+      separator.SetVisible(true);
+      separator.SetEnabled(true);
+    }
+}
+
+void TModelViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor2DProject(AContext);
+  Hide({"C&hain numbers"});
+}
+
+void TModelViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
+  TViewMenus::UpdateScanLineAndScaleMenus(AContext);
+  using enum TCallType;
+  const TCallType callType = MenuCallType(AContext.CallType);
+  if (callType == cltWaterPreview || callType == cltPreview || callType == cltCalculationResults ||
+      callType == cltPreviewIntermediateResults)
+    Enable("Scan &line", AContext.CanDisplayScanLine && !IsViewProjectType3D(AContext.ProjectType));
 }
 
 // --- Structures views ------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ struct TViewMenuContext {
   TPlotType PlotType = TPlotType::ptNone;
   // A structures view: the model components it shows.
   TModelComponentSet ShownComponents;
+  // A model view: the data model has soil.
+  bool HasSoil = true;
 };
 
 // The tool buttons of the main form that follow the active view.
@@ -146,6 +148,21 @@ protected:
   TSetCaption FSetCaption;
   mutable TMenuEntry* FSoilStructureForces = nullptr;
   bool FIntervalRulerEnabled = false;
+};
+
+// The menus of a view of the whole model: the filter needs soil, the explode
+// items are 3D's, and the scan line is for 2D models only.
+class TModelViewMenus : public TViewMenus {
+public:
+  using TViewMenus::TViewMenus;
+
+  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
+  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
+  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override;
+  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+  void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
 };
 
 // The menus of a view of chosen structures: the structure result menu that

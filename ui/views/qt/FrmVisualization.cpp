@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QActionGroup>
 #include <QMenu>
 
@@ -417,6 +420,7 @@ void TFrmVisualization::HandleSelection(TObject*) {
 void TFrmVisualization::HandleManipulatorListChange(bool) {
   const TManipulatorBase* active = ManipulatorList().ActiveManipulator();
   if (active && !active->Enabled()) SetDefaultManipulator();
+  if (QAction* labels = GeometryFlagAction(geometry_flags::kSelectionLabels)) labels->setEnabled(false);
 }
 
 void TFrmVisualization::HandleAfterCrossSection(TManipulatorBase*, TObject*) {
@@ -910,8 +914,11 @@ void TFrmVisualization::UpdateFlagMenuItems() {
     if (QAction* action = GeometryFlagAction(flag)) {
       action->setChecked(flags.IsGeometryFlagSet(flag));
       if (mpm) action->setVisible(GeometryFlagProperties(flag).IsAvailableForMPM);
-      if (flag >= 20 && !IsFlagItemEnabled(flags, flag)) action->setEnabled(false);
-      else if (flag >= 20 && flag != 75) action->setEnabled(true);
+      // The numbers follow "&Materials" and each other; the other items keep what the menus' steps gave them.
+      if (std::find(std::begin(kNumberingGeometryFlags), std::end(kNumberingGeometryFlags), flag) !=
+              std::end(kNumberingGeometryFlags) ||
+          flag == 81 || flag == 82)
+        action->setEnabled(IsFlagItemEnabled(flags, flag));
     }
   if (QAction* distance = MenuAction("&Distance measurement...")) distance->setEnabled(true);
 }

@@ -46,6 +46,7 @@ using namespace frm_visualization_model;
 TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<TVisualizationDataModel> AData,
                                                TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
+  UseMenuRules<TModelViewMenus>();
   // 1. The data's display manager and scene builder.
   KeepVisualization();
   // 2. The panels follow the display manager's flags and legend range.
