@@ -41,7 +41,8 @@ void BM_AdjustViewMenus(benchmark::State& AState) {
   data.ProjectType = TProjectType::ptQuelto3DComplete;
   data.CallType = TCallType::cltCalculationResults;
   data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
-  for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i) data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+  for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
+    data.OutputTypes.Include(static_cast<TReportOutputType>(i));
   // The model view's own step: the catalogue's visibilities and its hiding.
   rules.OnAdjustToCurrentView = [&] {
     ReportInfoManager().SetMainMenuVisibilities(menus.Main, data);
@@ -61,4 +62,3 @@ BENCHMARK(BM_AdjustViewMenus)->Unit(benchmark::kMillisecond);
 
 }  // namespace view_menus_bench
 }  // namespace qvx
-

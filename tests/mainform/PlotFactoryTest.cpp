@@ -57,9 +57,9 @@ TEST_F(PlotFactoryTest, EachStructuresPlotIsItsOwnWindowsAndNoneIsAnError) {
   // The box has no structures: no window, an error.
   EXPECT_THROW(factory->CreateStructurePlot({}), Exception);
   // A view factory that always makes a window: each request answers the plot of its own new window.
-  ScopedHook<decltype(TPlotFactoryViews::AddStructuresView)> hook(PlotFactoryViews().AddStructuresView, [](TVistarProjectManager& AProject, TDisplayManager*) {
-    return TViewFactory::AddModelView(&AProject, nullptr);
-  });
+  ScopedHook<decltype(TPlotFactoryViews::AddStructuresView)> hook(
+      PlotFactoryViews().AddStructuresView,
+      [](TVistarProjectManager& AProject, TDisplayManager*) { return TViewFactory::AddModelView(&AProject, nullptr); });
   TObservablePlot_Virtual* first = factory->CreateStructurePlot({});
   TObservablePlot_Virtual* second = factory->CreateStructurePlot({});
   ASSERT_NE(first, nullptr);
@@ -76,19 +76,19 @@ TEST_F(PlotFactoryTest, LineSectionsTakeTheFormOfTheParentsDimension) {
     std::vector<std::string> texts;
     TCrossSectionPointsMaker previous =
         SetCrossSectionPointsMaker([&texts] { return std::make_unique<TextPoints>(texts); });
-    TObservablePlot_Virtual* parent = f.Project()->Plots()->Count() ? dynamic_cast<TObservablePlot_Virtual*>(
-                                                                          f.Project()->Plots()->Last())
-                                                                    : nullptr;
+    TObservablePlot_Virtual* parent =
+        f.Project()->Plots()->Count() ? dynamic_cast<TObservablePlot_Virtual*>(f.Project()->Plots()->Last()) : nullptr;
     ASSERT_NE(parent, nullptr);
     int sections = 0;
     {
-      ScopedHook<decltype(TPlotFactoryViews::AddCrossSectionView)> hook(PlotFactoryViews().AddCrossSectionView,
-                      [&](TVistarProjectManager& AProject, TDisplayManager*, TStateManager* AParent,
-                          const TCrossSectionPoints_Virtual&) -> std::int32_t {
-                        EXPECT_NE(AParent, nullptr);
-                        ++sections;
-                        return TViewFactory::AddModelView(&AProject, nullptr) ? 0 : -1;
-                      });
+      ScopedHook<decltype(TPlotFactoryViews::AddCrossSectionView)> hook(
+          PlotFactoryViews().AddCrossSectionView,
+          [&](TVistarProjectManager& AProject, TDisplayManager*, TStateManager* AParent,
+              const TCrossSectionPoints_Virtual&) -> std::int32_t {
+            EXPECT_NE(AParent, nullptr);
+            ++sections;
+            return TViewFactory::AddModelView(&AProject, nullptr) ? 0 : -1;
+          });
       TObservablePlot_Virtual* section = factory->CreateLineCrossSectionPlot(parent, {0, 0, 0}, {2.5, 0, 0.125});
       EXPECT_NE(section, nullptr);
       EXPECT_NE(section, parent);

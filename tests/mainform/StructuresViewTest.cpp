@@ -28,8 +28,8 @@ protected:
                                                            TModelComponentSet AKinds) {
     auto* list = dynamic_cast<TVistarViewList*>(AFixture.Project()->ViewList());
     const TQvxIntegerList none;
-    auto data = TVisualizationDataStructures::Create(list->VisualizationProject(),
-                                                     AFixture.View().DisplayManager(), AKinds, &none);
+    auto data = TVisualizationDataStructures::Create(list->VisualizationProject(), AFixture.View().DisplayManager(),
+                                                     AKinds, &none);
     return std::make_unique<TFrmVisualizationStructures>(nullptr, std::move(data), AFixture.Project());
   }
 };
@@ -39,11 +39,11 @@ TEST_F(StructuresViewTest, MadeOverTheConnectivityPlotItOpensTheTotalDisplacemen
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
   f.View().DisplayManager()->SetDisplayType(catalogue.NamedItem(TNamedReportItem::nriConnectivityPlot));
-  ASSERT_TRUE(f.View().DisplayManager()->DisplayType().IsEqual(
-      catalogue.NamedItem(TNamedReportItem::nriConnectivityPlot)));
+  ASSERT_TRUE(
+      f.View().DisplayManager()->DisplayType().IsEqual(catalogue.NamedItem(TNamedReportItem::nriConnectivityPlot)));
   std::unique_ptr<TFrmVisualizationStructures> view = Make(f, {TModelComponentType::esPlate});
-  EXPECT_TRUE(view->DisplayManager()->DisplayType().IsEqual(
-      catalogue.NamedItem(TNamedReportItem::nriTotalDisplacements)));
+  EXPECT_TRUE(
+      view->DisplayManager()->DisplayType().IsEqual(catalogue.NamedItem(TNamedReportItem::nriTotalDisplacements)));
   // Its own tools: the reset button first and active.
   ASSERT_GT(view->ManipulatorList().Count(), 0);
   EXPECT_EQ(view->ManipulatorList().ActiveManipulator(), view->ManipulatorList().GetManipulator(0));
@@ -73,7 +73,8 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   plates->resize(800, 500);
   plates->show();
   f.RunEvents();
-  EXPECT_NE(plates->windowTitle().toStdString().find("Plate"), std::string::npos) << plates->windowTitle().toStdString();
+  EXPECT_NE(plates->windowTitle().toStdString().find("Plate"), std::string::npos)
+      << plates->windowTitle().toStdString();
   plates->grab().save("/tmp/qvx_structures_view.png");
   // The model view has no such option.
   EXPECT_FALSE(f.View().MenuAction("Ignore transitions")->isVisible());

@@ -15,9 +15,7 @@ namespace qvx {
 
 namespace plot_factory {
 
-TVistarViewList* ListOf(TVistarProjectManager& AProject) {
-  return dynamic_cast<TVistarViewList*>(AProject.ViewList());
-}
+TVistarViewList* ListOf(TVistarProjectManager& AProject) { return dynamic_cast<TVistarViewList*>(AProject.ViewList()); }
 
 TVisualizationData* DataOf(const TObservablePlot_Virtual* APlot) {
   return APlot ? dynamic_cast<TVisualizationData*>(APlot->ViewData()) : nullptr;
@@ -102,7 +100,8 @@ TObservablePlot_Virtual* TPlotFactory::CreateLineCrossSectionPlot(TObservablePlo
   const TVisualizationData* parent = DataOf(AParentPlot);
   const bool is3D = parent && parent->Is3D();
   return CreateCrossSectionPlot(
-      AParentPlot, CrossSectionPointsText(is3D ? TCrossSectionType::cst3DLine : TCrossSectionType::cst2D, {AStart, AEnd}));
+      AParentPlot,
+      CrossSectionPointsText(is3D ? TCrossSectionType::cst3DLine : TCrossSectionType::cst2D, {AStart, AEnd}));
 }
 
 TObservablePlot_Virtual* TPlotFactory::CreateCrossSectionPlot(TObservablePlot_Virtual* AParentPlot,

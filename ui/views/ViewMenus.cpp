@@ -291,10 +291,8 @@ void TViewMenus::AdjustMenuForProjectType(const TViewMenuContext& AContext) {
   AdjustToCurrentView();
   Hide({"&Remove annotations"});
   // 7 and 11 are laid out for 3D, 3, 4, 12 and 13 for 2D; other types raise.
-  if (IsViewProjectType3D(AContext.ProjectType))
-    AdjustMenuFor3DProject(AContext);
-  else
-    AdjustMenuFor2DProject(AContext);
+  if (IsViewProjectType3D(AContext.ProjectType)) AdjustMenuFor3DProject(AContext);
+  else AdjustMenuFor2DProject(AContext);
 }
 
 void TViewMenus::AdjustMenuForCallType(const TViewMenuContext& AContext) {
@@ -335,10 +333,9 @@ void TViewMenus::AdjustMenuForPreview(const TViewMenuContext&) {
 
 void TViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
   AdjustToCurrentView();
-  Hide({"&Scale...", "Scan &line", "Legend settings...", "Save view", "Show saved views...",
-        "Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section", "T&itle",
-        "&Legend", "&Forces view", kSoilStructureForcesItem, "&Select points for curves", "&Curves manager...",
-        "Connection axes"});
+  Hide({"&Scale...", "Scan &line", "Legend settings...", "Save view", "Show saved views...", "Vertical &cross section",
+        "Horizontal cross section", "Free cross section", "Line cross section", "T&itle", "&Legend", "&Forces view",
+        kSoilStructureForcesItem, "&Select points for curves", "&Curves manager...", "Connection axes"});
   if (IsViewProjectType3D(AContext.ProjectType)) Hide({"&Fixities"});
   Hide({"&Deformations", "&Stresses", "Node-to-node anchors", "Fixed-end anchors", "Drains", "Wells", "Added mass"});
 }
@@ -406,8 +403,8 @@ void TViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
       callType == cltPreviewIntermediateResults) {
     Enable("Scan &line", AContext.CanDisplayScanLine);
     Enable("&Legend", AContext.CanShowLegendPanel);
-    const bool scaling = callType == cltPreview || callType == cltCalculationResults ||
-                         callType == cltPreviewIntermediateResults;
+    const bool scaling =
+        callType == cltPreview || callType == cltCalculationResults || callType == cltPreviewIntermediateResults;
     Enable("&Scale...", scaling && AContext.ScalableDisplay);
   }
 }
@@ -557,8 +554,9 @@ void TStructuresViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AConte
         "Cross section curves"});
   using enum TModelComponentType;
   // Line-like structures stand alone: the soil's items mean nothing there.
-  const TModelComponentSet lineLike{esBeam,          esEmbeddedPile,    esVolumePile, esNodeToNodeAnchor,
-                                    esAnchorGroutBody, esEmbeddedPileRow, esCable2D,    esCable3D};
+  const TModelComponentSet lineLike{
+      esBeam,    esEmbeddedPile, esVolumePile, esNodeToNodeAnchor, esAnchorGroutBody, esEmbeddedPileRow,
+      esCable2D, esCable3D};
   if (!(AContext.ShownComponents & lineLike).Empty()) HideSoilMenuItems();
 }
 

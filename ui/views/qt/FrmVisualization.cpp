@@ -667,7 +667,6 @@ void TFrmVisualization::resizeEvent(QResizeEvent* AEvent) {
   if (!FDestroying) UpdatePanelLayout();
 }
 
-
 // --- Menus, commands and keys ----------------------------------------------------------------------
 
 namespace frm_visualization {
@@ -778,8 +777,8 @@ void TFrmVisualization::CreateMenus() {
     FPlotTypeActions[i] = entry.Action();
   }
   for (const TViewMenuDesignItem& item : ViewPopupMenuDesign()) {
-    TQtMenuEntry& entry = item.Caption == "-" ? popup.AddSeparator()
-                                              : popup.AddItem(TranslateText(std::string(item.Caption)));
+    TQtMenuEntry& entry =
+        item.Caption == "-" ? popup.AddSeparator() : popup.AddItem(TranslateText(std::string(item.Caption)));
     if (item.ShortCut != 0) entry.SetShortCut(item.ShortCut);
     entry.SetVisible(!item.Hidden);
     entry.SetEnabled(!item.Disabled);
@@ -816,7 +815,9 @@ void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
 
 TQtMenuEntry& TFrmVisualization::PopupEntries() const { return static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)); }
 
-std::vector<QMenu*> TFrmVisualization::ViewMenus() const { return FMainMenu ? FMainMenu->Menus() : std::vector<QMenu*>{}; }
+std::vector<QMenu*> TFrmVisualization::ViewMenus() const {
+  return FMainMenu ? FMainMenu->Menus() : std::vector<QMenu*>{};
+}
 
 QMenu* TFrmVisualization::PopupMenuOfView() const {
   return FPopupEntries && FPopupEntries->Count() ? static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)).Menu() : nullptr;
@@ -933,10 +934,8 @@ void TFrmVisualization::HandleFlagsChanged() {
 void TFrmVisualization::OnGeometryFlagClick(int AFlag, bool ANumbers) {
   if (!FDisplayManager) return;
   TFlagManager& flags = FDisplayManager->FlagManager();
-  if (ANumbers)
-    SwitchNumbersFlag(flags, AFlag);
-  else
-    flags.SwitchGeometryFlag(AFlag);
+  if (ANumbers) SwitchNumbersFlag(flags, AFlag);
+  else flags.SwitchGeometryFlag(AFlag);
   UpdateFlagMenuItems();
   if (FVisualization) FVisualization->Invalidate({});
   if (FPlotPanel) FPlotPanel->update();
@@ -981,7 +980,7 @@ void TFrmVisualization::HandlePlotReportInformationClicked(const TReportInformat
   if (FMenus) {
     UpdatePlotTypeMenuItems();
     FMenus->UpdateResultMenus(MenuContext());
-    }
+  }
   if (FVisualization) FVisualization->Invalidate({});
   if (FPlotPanel) FPlotPanel->update();
 }
@@ -1024,10 +1023,8 @@ bool TFrmVisualization::FormKeyDown(int AKey, TShiftState AShift) {
   }
   if (AKey == 0x1B) {
     TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
-    if (selection && selection->ElementCount() > 0)
-      selection->RemoveAllElements();
-    else
-      SetDefaultManipulator();
+    if (selection && selection->ElementCount() > 0) selection->RemoveAllElements();
+    else SetDefaultManipulator();
     handled = true;
   }
   ShowViewpointInStatusBar();
