@@ -2,6 +2,7 @@
 
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/QtOpenGLPropWindow.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -174,6 +175,7 @@ void initializeViewsQt() {
   InstallQtManipulatorScreen();
   InstallViewFactory();
   InstallStructuresViewMaker();
+  InstallOpenGLPropWindow();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {
@@ -200,6 +202,7 @@ void initializeViewsQt() {
 
 void finalizeViewsQt() {
   ViewFactoryMakers().Structures = nullptr;
+  UninstallOpenGLPropWindow();
   PlotFactoryViews() = {};
   UninstallViewFactory();
   UninstallQtManipulatorScreen();

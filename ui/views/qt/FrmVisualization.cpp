@@ -45,6 +45,7 @@
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/core/qt/QtImageCanvas.h"
+#include "visualization/rendering/OpenGLProp.h"
 #include "visualization/rendering/Renderer.h"
 
 namespace qvx {
@@ -739,6 +740,8 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
       };
+    } else if (item.Caption == "OpenGL properties") {
+      onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
     } else if (item.Caption == "&Deselect all") {
       onClick = [this](TMenuEntry&) {
         if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
