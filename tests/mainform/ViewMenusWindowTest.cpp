@@ -11,6 +11,7 @@
 #include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/Manipulators.h"
@@ -137,6 +138,29 @@ TEST_F(ViewMenusWindowTest, NumbersAreExclusiveAndHidingAllPanelsComesBackToTheS
   EXPECT_EQ(flags.ViewFlags(), before);
   EXPECT_TRUE(view.ViewFlagAction(TViewFlag::vfLegend)->isChecked());
   EXPECT_TRUE(view.ViewFlagAction(TViewFlag::vfLegend)->isEnabled());
+}
+
+TEST_F(ViewMenusWindowTest, SelectionItemsFollowTheSelectionAndAClosedViewHearsNoMore) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  QAction* deselect = f.View().MenuAction("&Deselect all");
+  deselect->setEnabled(true);
+  // The box has no structures: an emptied selection leaves nothing to deselect.
+  selection.RemoveAllElements();
+  EXPECT_FALSE(deselect->isEnabled());
+  EXPECT_FALSE(f.View().PopupAction("Select all")->isEnabled());
+  // A closed view is no longer told (a second view goes; the first keeps the project open).
+  ASSERT_TRUE(TViewFactory::AddModelView(f.Project(), nullptr));
+  auto& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+  ASSERT_EQ(list.Count(), 2);
+  auto* second = dynamic_cast<TFrmMDIViewBase*>(list.GetViews(1));
+  ASSERT_NE(second, nullptr);
+  second->SubWindow()->close();
+  f.RunEvents();
+  ASSERT_EQ(list.Count(), 1);
+  selection.RemoveAllElements();
+  EXPECT_FALSE(deselect->isEnabled());
 }
 
 TEST_F(ViewMenusWindowTest, KeysOfTheView) {

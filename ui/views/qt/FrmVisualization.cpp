@@ -108,10 +108,16 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
   ManipulatorList().AddNotifyChangeHandler(
       this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
   CreateMenus();
+  if (TSelectionManager* selection = AProjectManager ? AProjectManager->SelectionManager() : nullptr) {
+    FOnSelectionChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { HandleSelectionChanged(); });
+    selection->OnSelectionChanged().AddHandler(FOnSelectionChanged);
+  }
 }
 
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
+  if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+    selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
   ManipulatorList().RemoveNotifyChangeHandler(this);
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
@@ -742,6 +748,8 @@ void TFrmVisualization::CreateMenus() {
       };
     } else if (item.Caption == "OpenGL properties") {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
+    } else if (item.Caption == "Select &all") {
+      onClick = [this](TMenuEntry&) { mnuSelectAllClick(); };
     } else if (item.Caption == "&Deselect all") {
       onClick = [this](TMenuEntry&) {
         if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
@@ -788,6 +796,13 @@ void TFrmVisualization::CreateMenus() {
   }
   if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
     connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
+  if (QAction* selectAll = PopupAction("Select all"))
+    connect(selectAll, &QAction::triggered, this, [this] { mnuSelectAllClick(); });
+  if (QAction* deselectAll = PopupAction("Deselect all"))
+    connect(deselectAll, &QAction::triggered, this, [this] {
+      if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+        selection->RemoveAllElements();
+    });
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
@@ -991,6 +1006,22 @@ void TFrmVisualization::HandlePlotReportInformationClicked(const TReportInformat
 std::string TFrmVisualization::HandleCommand(const std::string& ACommand) {
   TViewWindowCommands commands(*this);
   return HandleViewCommand(ACommand, commands);
+}
+
+void TFrmVisualization::HandleSelectionChanged() {
+  if (FDestroying) return;
+  const TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  const bool structural = selection && !(selection->GetSelectedElementTypes() & SelectableStructuralElements).Empty();
+  for (QAction* action :
+       {MenuAction("Select &all"), MenuAction("&Deselect all"), PopupAction("Select all"), PopupAction("Deselect all")})
+    if (action) action->setEnabled(structural);
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmSelectionChanged});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuSelectAllClick() {
+  TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (selection && FVisualization) selection->SelectStructuralElementAll(FVisualization->VisibilityManager());
 }
 
 bool TFrmVisualization::FormKeyDown(int AKey, TShiftState AShift) {

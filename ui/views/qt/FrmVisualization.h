@@ -135,6 +135,10 @@ public:
   std::string HandleCommand(const std::string& ACommand) override;
   // The view's keys (virtual-key code, Shift, Alt and Ctrl as a whole set); true when one was handled.
   virtual bool FormKeyDown(int AKey, TShiftState AShift);
+  // "Select all" and "Deselect all" (with their popup twins) follow the selection's structural elements.
+  virtual void HandleSelectionChanged();
+  // Every structural element the view shows joins the selection.
+  void mnuSelectAllClick();
   // Copies the picture (no action yet) and opens a view of the selection.
   virtual void OnCopyClick() {}
   virtual void OnStructuresClick() { HandleSelection(nullptr); }
@@ -229,6 +233,7 @@ private:
   std::array<QAction*, 101> FGeometryFlagActions{};
   std::array<QAction*, 7> FViewFlagActions{};
   QAction* FHideAllPanelsAction = nullptr;
+  std::shared_ptr<const std::function<void()>> FOnSelectionChanged;
   bool FFramePainted = false;
 };
 
