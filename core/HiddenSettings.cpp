@@ -104,6 +104,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "FORMULA_EDITOR",
       "HIDE_BETA_DETAILS",
       "IGNORE_UDSMS",
+      "INTERACTION_DIAGRAM",
       "LINECROSS_SECTION_REFERENCE_CHECK",
       "MATERIALS_COPY_VALUE_ON_MODEL_CHANGE",
       "MATERIALS_NO_DRAINAGETYPE_HINT",

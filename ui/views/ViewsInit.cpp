@@ -1,5 +1,7 @@
 #include "ui/views/ViewsInit.h"
 
+#include "ui/views/PlotFactory.h"
+
 #include <memory>
 
 #include "project/manager/VistarProjectManager.h"
@@ -22,8 +24,12 @@ void initializeViews() {
         auto* mainForm = AProject ? dynamic_cast<IViewListMainForm*>(AProject->OwnerApplication()) : nullptr;
         return std::make_unique<TVistarViewList>(AProject, mainForm);
       });
+  InstallPlotFactoryMaker();
 }
 
-void finalizeViews() { SetVistarViewListFactory(std::move(views_init::PreviousFactory())); }
+void finalizeViews() {
+  UninstallPlotFactoryMaker();
+  SetVistarViewListFactory(std::move(views_init::PreviousFactory()));
+}
 
 }  // namespace qvx

@@ -1,5 +1,12 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 
+#include "ui/views/PlotFactory.h"
+#include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/QtOpenGLPropWindow.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -167,9 +174,36 @@ void initializeViewsQt() {
   frm_mdi_view_base::PreviousDeleter() = SetViewWindowDeleter(&frm_mdi_view_base::DeleteLater);
   InstallQtManipulatorScreen();
   InstallViewFactory();
+  InstallStructuresViewMaker();
+  InstallOpenGLPropWindow();
+  // The plot factory of the command language opens and closes its windows through the view factory.
+  TPlotFactoryViews& plots = PlotFactoryViews();
+  plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {
+    return TViewFactory::AddStructuresView(&AProject, AActive);
+  };
+  plots.AddSoilStructureForcesView = [](TVistarProjectManager& AProject, TObject* AViewData) {
+    return TViewFactory::AddSoilStructureForcesView(&AProject, AViewData);
+  };
+  plots.AddCrossSectionView = [](TVistarProjectManager& AProject, TDisplayManager* AActive, TStateManager* AParent,
+                                 const TCrossSectionPoints_Virtual& APoints) {
+    return TViewFactory::AddCrossSectionView(&AProject, AActive, AParent, APoints, false);
+  };
+  plots.AddCSStructureView = [](TVistarProjectManager& AProject, TDisplayManager* AActive, TStateManager* AParent,
+                                TModelComponentSet ATypes, const std::vector<std::int32_t>& AIndices,
+                                const TCrossSectionPoints_Virtual& APoints) {
+    return TViewFactory::AddCSStructureView(&AProject, AActive, AParent, ATypes, AIndices, APoints);
+  };
+  plots.DelayedCloseView = [](TFrmMDIViewBase_Virtual& AView) {
+    auto* view = dynamic_cast<TFrmMDIViewBase*>(&AView);
+    auto* form = view ? dynamic_cast<TZirVstMainForm*>(view->window()) : nullptr;
+    if (form && view->SubWindow()) form->DelayedCloseView(view->SubWindow());
+  };
 }
 
 void finalizeViewsQt() {
+  ViewFactoryMakers().Structures = nullptr;
+  UninstallOpenGLPropWindow();
+  PlotFactoryViews() = {};
   UninstallViewFactory();
   UninstallQtManipulatorScreen();
   SetViewWindowDeleter(std::move(frm_mdi_view_base::PreviousDeleter()));

@@ -48,6 +48,8 @@ struct TMDIViewServices {
   std::function<void(TFrmMDIViewBase& AView)> OnFirstFramePainted;
   TDatabaseLocationDescriber DescribeDatabaseLocation;
   std::function<void(bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible)> SetMainFormButtons;
+  // The whole program goes to the next (or previous) step of the calculation.
+  std::function<void(bool ANext)> GoToStep;
 };
 TMDIViewServices& MDIViewServices();
 
@@ -93,6 +95,8 @@ public:
   // Whether the window has anything to show (a cross section that meets nothing has not).
   virtual bool CanShowForm() const { return true; }
   virtual void SaveChart() {}
+  // The window's menus that join the main form's menu bar while it is active, in merge order.
+  virtual std::vector<QMenu*> ViewMenus() const { return {}; }
 
   // Sets the caption from the project and GetViewDescription.
   void DetermineCaption();

@@ -12,6 +12,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <iterator>
+
+#include <QActionGroup>
+#include <QMenu>
+
+#include "core/HiddenSettings.h"
 #include "core/SystemColors.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
@@ -20,6 +27,7 @@
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/VistarImageResources.h"
 #include "visualization/core/Canvas.h"
@@ -37,6 +45,7 @@
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/core/qt/QtImageCanvas.h"
+#include "visualization/rendering/OpenGLProp.h"
 #include "visualization/rendering/Renderer.h"
 
 namespace qvx {
@@ -58,7 +67,20 @@ TVirtualKey VirtualKeyOf(const QKeyEvent& AEvent) {
     case Qt::Key_Down: return 0x28;
     case Qt::Key_Plus: return AEvent.modifiers().testFlag(Qt::KeypadModifier) ? 0x6B : 0xBB;
     case Qt::Key_Minus: return AEvent.modifiers().testFlag(Qt::KeypadModifier) ? 0x6D : 0xBD;
-    default: return static_cast<TVirtualKey>(AEvent.key() & 0xFFFF);
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    default:
+      if (AEvent.key() >= Qt::Key_F1 && AEvent.key() <= Qt::Key_F24)
+        return static_cast<TVirtualKey>(0x70 + (AEvent.key() - Qt::Key_F1));
+      // Qt's other special keys have codes of their own; no virtual key stands for them.
+      if (AEvent.key() >= Qt::Key_Escape) return 0;
+      return static_cast<TVirtualKey>(AEvent.key() & 0xFFFF);
   }
 }
 
@@ -85,10 +107,17 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
   addAction(FResetViewAction);
   ManipulatorList().AddNotifyChangeHandler(
       this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
+  CreateMenus();
+  if (TSelectionManager* selection = AProjectManager ? AProjectManager->SelectionManager() : nullptr) {
+    FOnSelectionChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { HandleSelectionChanged(); });
+    selection->OnSelectionChanged().AddHandler(FOnSelectionChanged);
+  }
 }
 
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
+  if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+    selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
   ManipulatorList().RemoveNotifyChangeHandler(this);
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
@@ -336,6 +365,9 @@ void TFrmVisualization::UpdatePanelLayout() {
   ArrangePanels();
   UpdateLegendParameters();
   if (FBottomPanel->isVisible()) FBottomPanel->update();
+  // The legend's range comes with the first drawing: "&Legend" follows the panel.
+  if (FMenus && FDisplayManager && FLegendSettingsEnabled && !FDisplayManager->FlagManager().HideAllPanels())
+    FMenus->Enable("&Legend", true);
 }
 
 bool TFrmVisualization::CanShowForm() const { return FVisualization != nullptr; }
@@ -364,6 +396,8 @@ void TFrmVisualization::HandlePlotPanelCameraChange(TObject*) {
   FZoomOutAction->setEnabled(zoomOut);
   ManipulatorList().EnableManipulatorByType<TManipulatorZoomOut>(zoomOut);
   FResetViewAction->setEnabled(reset);
+  if (QAction* item = MenuAction("Zoom &out")) item->setEnabled(zoomOut);
+  if (QAction* item = MenuAction("&Reset view")) item->setEnabled(reset);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(reset);
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
   ShowViewpointInStatusBar();
@@ -393,6 +427,7 @@ void TFrmVisualization::HandleSelection(TObject*) {
 void TFrmVisualization::HandleManipulatorListChange(bool) {
   const TManipulatorBase* active = ManipulatorList().ActiveManipulator();
   if (active && !active->Enabled()) SetDefaultManipulator();
+  if (QAction* labels = GeometryFlagAction(geometry_flags::kSelectionLabels)) labels->setEnabled(false);
 }
 
 void TFrmVisualization::HandleAfterCrossSection(TManipulatorBase*, TObject*) {
@@ -499,6 +534,13 @@ void TFrmVisualization::FormActivate() {
   FVerticalRuler->update();
   if (FBottomPanel->isVisible()) FBottomPanel->update();
   if (FIs3DProject) ShowViewpointInStatusBar();
+  // The menus fit the project, the call type, the result and the data model; a project the menus do not know
+  // keeps them as they are.
+  try {
+    AdjustMenus();
+  } catch (const Exception& AError) {
+    qWarning("The view's menus: %s", AError.what());
+  }
 }
 
 void TFrmVisualization::FormDeactivate() {
@@ -604,9 +646,11 @@ bool TFrmVisualization::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TFrmVisualization::keyPressEvent(QKeyEvent* AEvent) {
   TVirtualKey key = VirtualKeyOf(*AEvent);
-  if (FPlotPanel && FPlotPanel->hasFocus())
-    if (TManipulatorUserIO* manipulator = ActiveManipulator()) manipulator->KeyDown(this, key, KeyboardShiftState());
-  ShowViewpointInStatusBar();
+  TShiftState shift;
+  if (AEvent->modifiers().testFlag(Qt::ShiftModifier)) shift.Include(TShiftStateItem::ssShift);
+  if (AEvent->modifiers().testFlag(Qt::AltModifier)) shift.Include(TShiftStateItem::ssAlt);
+  if (AEvent->modifiers().testFlag(Qt::ControlModifier)) shift.Include(TShiftStateItem::ssCtrl);
+  FormKeyDown(key, shift);
   if (FPlotPanel) FPlotPanel->RepaintIfInvalidated();
   TFrmMDIViewBase::keyPressEvent(AEvent);
 }
@@ -628,6 +672,397 @@ void TFrmVisualization::wheelEvent(QWheelEvent* AEvent) {
 void TFrmVisualization::resizeEvent(QResizeEvent* AEvent) {
   TFrmMDIViewBase::resizeEvent(AEvent);
   if (!FDestroying) UpdatePanelLayout();
+}
+
+// --- Menus, commands and keys ----------------------------------------------------------------------
+
+namespace frm_visualization {
+
+constexpr TShortCut kResetViewShortCut = 0x4000 | 'R';
+
+// The view's commands over its display manager, the catalogue and its flags.
+class TViewWindowCommands final : public TViewCommandTarget {
+public:
+  explicit TViewWindowCommands(TFrmVisualization& AView) : FView(AView) {}
+  TPlotTypes AvailablePlotTypes() const override {
+    return FView.DisplayManager() ? FView.DisplayManager()->PlotTypeSet() : TPlotTypes{};
+  }
+  void UpdatePlotType(TPlotType APlotType) override { FView.UpdatePlotType(APlotType); }
+  const TReportInformation* FindImageItem(TContourType AContourType, std::int32_t AID) const override {
+    const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+    if (!catalogue) return nullptr;
+    return AID < 0 ? catalogue->FindInformationOfContourType(TReportOutputType::otImage, AContourType)
+                   : catalogue->FindInformationOfContourTypeOrID(TReportOutputType::otImage, AContourType, AID);
+  }
+  void ShowImageItem(const TReportInformation& AItem) override { FView.HandlePlotReportInformationClicked(AItem); }
+  TFlagManager* Flags() const override {
+    return FView.DisplayManager() ? &FView.DisplayManager()->FlagManager() : nullptr;
+  }
+  void Repaint() override { FView.HandleFlagsChanged(); }
+
+private:
+  TFrmVisualization& FView;
+};
+
+}  // namespace frm_visualization
+
+void TFrmVisualization::CreateMenus() {
+  FMainMenu = std::make_unique<TQtMenuEntry>();
+  FPopupEntries = std::make_unique<TQtMenuEntry>();
+  TQtMenuEntry* menu = nullptr;
+  TQtMenuEntry& popup = FPopupEntries->AddMenu(TranslateText("Popup"));
+  for (const TViewMenuDesignItem& item : ViewMainMenuDesign()) {
+    const std::string caption = TranslateText(std::string(item.Caption));
+    if (item.Level == 0) {
+      menu = &FMainMenu->AddMenu(caption);
+      menu->SetVisible(!item.Hidden);
+      continue;
+    }
+    if (item.Caption == "-") {
+      TQtMenuEntry& separator = menu->AddSeparator();
+      separator.SetVisible(!item.Hidden);
+      continue;
+    }
+    TMenuClickEvent onClick;
+    if (item.GeometryFlag > 0) {
+      onClick = [this, flag = item.GeometryFlag, numbers = item.Numbers](TMenuEntry&) {
+        OnGeometryFlagClick(flag, numbers);
+      };
+    } else if (item.ViewFlag >= 0) {
+      onClick = [this, flag = static_cast<TViewFlag>(item.ViewFlag)](TMenuEntry&) { OnViewFlagClick(flag); };
+    } else if (item.Caption == "Zoom &out") {
+      onClick = [this](TMenuEntry&) { OnZoomOutClick(); };
+    } else if (item.Caption == "Zoom &in") {
+      onClick = [this](TMenuEntry&) { OnZoomInClick(); };
+    } else if (item.Caption == "&Reset view") {
+      onClick = [this](TMenuEntry&) { OnResetViewClick(); };
+    } else if (item.Caption == "Hide all panels") {
+      onClick = [this](TMenuEntry&) { mnuHideAllPanelsClick(); };
+    } else if (item.Caption == "&Model") {
+      onClick = [this](TMenuEntry&) {
+        TViewFactory::AddModelView(dynamic_cast<TVistarProjectManager*>(ProjectManager()), nullptr);
+      };
+    } else if (item.Caption == "&Forces view") {
+      onClick = [this](TMenuEntry&) {
+        TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
+      };
+    } else if (item.Caption == "OpenGL properties") {
+      onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
+    } else if (item.Caption == "Select &all") {
+      onClick = [this](TMenuEntry&) { mnuSelectAllClick(); };
+    } else if (item.Caption == "&Deselect all") {
+      onClick = [this](TMenuEntry&) {
+        if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+          selection->RemoveAllElements();
+      };
+    }
+    TQtMenuEntry& entry = menu->AddItem(caption, std::move(onClick), item.Fixed ? kFixedMenuEntryHelpContext : 0);
+    // Ctrl+R belongs to the window's own reset action.
+    if (item.ShortCut != 0 && item.ShortCut != kResetViewShortCut) entry.SetShortCut(item.ShortCut);
+    entry.SetVisible(!item.Hidden);
+    entry.SetEnabled(!item.Disabled);
+    QAction* action = entry.Action();
+    if (item.GeometryFlag > 0) {
+      action->setCheckable(true);
+      FGeometryFlagActions[static_cast<std::size_t>(item.GeometryFlag)] = action;
+    }
+    if (item.ViewFlag >= 0) {
+      action->setCheckable(true);
+      FViewFlagActions[static_cast<std::size_t>(item.ViewFlag)] = action;
+    }
+    if (item.Caption == "Hide all panels") FHideAllPanelsAction = action;
+    if (item.Caption == "Use result smoothing" || item.Caption == "Hide items without strength reduction")
+      action->setCheckable(true);
+  }
+  // The plot types, radio items at the end of "&View".
+  TQtMenuEntry& view = static_cast<TQtMenuEntry&>(FMainMenu->Items(0));
+  auto* plotTypes = new QActionGroup(this);
+  for (std::size_t i = 0; i < FPlotTypeActions.size(); ++i) {
+    const auto plotType = static_cast<TPlotType>(i);
+    TQtMenuEntry& entry =
+        view.AddItem(PlotTypeDisplayName(plotType), [this, plotType](TMenuEntry&) { UpdatePlotType(plotType); });
+    entry.SetTag(static_cast<std::int32_t>(i));
+    entry.Action()->setCheckable(true);
+    plotTypes->addAction(entry.Action());
+    entry.SetVisible(false);
+    FPlotTypeActions[i] = entry.Action();
+  }
+  for (const TViewMenuDesignItem& item : ViewPopupMenuDesign()) {
+    TQtMenuEntry& entry =
+        item.Caption == "-" ? popup.AddSeparator() : popup.AddItem(TranslateText(std::string(item.Caption)));
+    if (item.ShortCut != 0) entry.SetShortCut(item.ShortCut);
+    entry.SetVisible(!item.Hidden);
+    entry.SetEnabled(!item.Disabled);
+  }
+  if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
+    connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
+  if (QAction* selectAll = PopupAction("Select all"))
+    connect(selectAll, &QAction::triggered, this, [this] { mnuSelectAllClick(); });
+  if (QAction* deselectAll = PopupAction("Deselect all"))
+    connect(deselectAll, &QAction::triggered, this, [this] {
+      if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+        selection->RemoveAllElements();
+    });
+  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
+  // The catalogue's result entries, each switching the picture to its item.
+  if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
+    catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
+      if (!AItem) return;
+      const TReportInfoManager_Abstract* items = GetReportInfoManager();
+      if (items && FDisplayManager &&
+          (AItem->IsEqual(items->StateParameterItem()) || AItem->IsEqual(items->CalcParameterItem())))
+        FDisplayManager->SetStateParameterIndex(AStateParameterIndex);
+      if (AItem->IsImage()) HandlePlotReportInformationClicked(*AItem);
+    });
+}
+
+TViewMenus::TSetCaption TFrmVisualization::MenuCaptionSetter() {
+  return [](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
+    auto& entry = static_cast<TQtMenuEntry&>(AEntry);
+    if (!entry.Action()) return;
+    entry.Action()->setText(QString::fromStdString(TranslateText(ACaption)));
+    const QIcon icon = GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage);
+    if (!icon.isNull()) entry.Action()->setIcon(icon);
+  };
+}
+
+void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
+  FMenus = std::move(AMenus);
+  FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
+}
+
+TQtMenuEntry& TFrmVisualization::PopupEntries() const { return static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)); }
+
+std::vector<QMenu*> TFrmVisualization::ViewMenus() const {
+  return FMainMenu ? FMainMenu->Menus() : std::vector<QMenu*>{};
+}
+
+QMenu* TFrmVisualization::PopupMenuOfView() const {
+  return FPopupEntries && FPopupEntries->Count() ? static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)).Menu() : nullptr;
+}
+
+QAction* TFrmVisualization::MenuAction(std::string_view ACaption) const {
+  TMenuEntry* entry = FMenus ? FMenus->Find(ACaption) : nullptr;
+  return entry ? static_cast<TQtMenuEntry*>(entry)->Action() : nullptr;
+}
+
+QAction* TFrmVisualization::PopupAction(std::string_view ACaption) const {
+  TMenuEntry* entry = FMenus ? FMenus->FindPopup(ACaption) : nullptr;
+  return entry ? static_cast<TQtMenuEntry*>(entry)->Action() : nullptr;
+}
+
+QAction* TFrmVisualization::PlotTypeAction(TPlotType APlotType) const {
+  const auto i = static_cast<std::size_t>(APlotType);
+  return i < FPlotTypeActions.size() ? FPlotTypeActions[i] : nullptr;
+}
+
+QAction* TFrmVisualization::GeometryFlagAction(int AFlag) const {
+  return AFlag > 0 && AFlag < static_cast<int>(FGeometryFlagActions.size())
+             ? FGeometryFlagActions[static_cast<std::size_t>(AFlag)]
+             : nullptr;
+}
+
+QAction* TFrmVisualization::ViewFlagAction(TViewFlag AFlag) const {
+  const auto i = static_cast<std::size_t>(AFlag);
+  return i < FViewFlagActions.size() ? FViewFlagActions[i] : nullptr;
+}
+
+void TFrmVisualization::AdjustMenuToCurrentView() {
+  throw EReportException("Menu cannot be adjusted (abstract called)");
+}
+
+TViewMenuContext TFrmVisualization::MenuContext() const {
+  TViewMenuContext context;
+  if (const TProjectManager* project = ProjectManager()) {
+    context.ProjectType = project->ProjectType();
+    context.CallType = project->GetCallType();
+    context.IsMPM = project->IsMPM();
+    context.Axisymmetric = project->AnalysisType() == TAnalysisType::atAxisymmetric;
+  }
+  context.InteractionDiagram = GetHiddenSetting("INTERACTION_DIAGRAM");
+  if (FDisplayManager) {
+    context.PlotType = FDisplayManager->PlotType();
+    context.CanDisplayScanLine = FDisplayManager->CanDisplayScanline();
+    context.ScalableDisplay = FDisplayManager->IsScalable();
+    // The scale dialog's groups: the defaults, or the result's own group for a plot drawn to a length scale.
+    context.HasScaleGroups =
+        !FDisplayManager->GetDefaultScaleGroups().empty() || IsScaledPlotType(FDisplayManager->PlotType());
+  }
+  context.CanShowLegendPanel = FLegendSettingsEnabled || (FDisplayManager && FDisplayManager->CanDisplayLegend());
+  return context;
+}
+
+void TFrmVisualization::AdjustMenus() {
+  if (!FMenus) return;
+  const TViewMenuContext context = MenuContext();
+  FMenus->AdjustMenuForProjectType(context);
+  FMenus->AdjustMenuForCallType(context);
+  UpdatePlotTypeMenuItems();
+  FMenus->UpdateResultMenus(context);
+  if (ProjectManager()) FMenus->AdjustModelMenus(context);
+  UpdateFlagMenuItems();
+  const TMainFormButtonStates buttons = FMenus->MainFormButtons(context);
+  if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);
+  if (const auto& set = MDIViewServices().SetMainFormButtons)
+    set(buttons.SoilStructureForces, buttons.CrossSectionCurves);
+}
+
+void TFrmVisualization::UpdatePlotTypeMenuItems() {
+  for (QAction* action : FPlotTypeActions) action->setVisible(false);
+  if (!FDisplayManager) return;
+  const TPlotTypes offered = FDisplayManager->PlotTypeSet();
+  for (std::size_t i = 0; i < FPlotTypeActions.size(); ++i)
+    if (offered.Contains(static_cast<TPlotType>(i))) FPlotTypeActions[i]->setVisible(true);
+  if (QAction* current = PlotTypeAction(FDisplayManager->PlotType())) current->setChecked(true);
+  if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
+}
+
+void TFrmVisualization::UpdateFlagMenuItems() {
+  if (!FDisplayManager) return;
+  const TFlagManager& flags = FDisplayManager->FlagManager();
+  for (std::size_t i = 0; i < FViewFlagActions.size(); ++i)
+    if (QAction* action = FViewFlagActions[i]) {
+      action->setChecked(flags.IsViewFlagSet(static_cast<TViewFlag>(i)));
+      action->setEnabled(flags.IsViewFlagEnabled(static_cast<TViewFlag>(i)));
+    }
+  if (FHideAllPanelsAction)
+    FHideAllPanelsAction->setText(
+        QString::fromStdString(TranslateText(flags.HideAllPanels() ? "Show panels" : "Hide panels")));
+  const bool mpm = ProjectManager() && ProjectManager()->IsMPM();
+  for (int flag = kFirstGeometryFlag; flag <= kLastGeometryFlag; ++flag)
+    if (QAction* action = GeometryFlagAction(flag)) {
+      action->setChecked(flags.IsGeometryFlagSet(flag));
+      if (mpm) action->setVisible(GeometryFlagProperties(flag).IsAvailableForMPM);
+      // The numbers follow "&Materials" and each other; the other items keep what the menus' steps gave them.
+      if (std::find(std::begin(kNumberingGeometryFlags), std::end(kNumberingGeometryFlags), flag) !=
+              std::end(kNumberingGeometryFlags) ||
+          flag == 81 || flag == 82)
+        action->setEnabled(IsFlagItemEnabled(flags, flag));
+    }
+  if (QAction* distance = MenuAction("&Distance measurement...")) distance->setEnabled(true);
+}
+
+void TFrmVisualization::HandleFlagsChanged() {
+  UpdateFlagMenuItems();
+  ArrangePanels();
+  if (FVisualization) FVisualization->Invalidate({});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::OnGeometryFlagClick(int AFlag, bool ANumbers) {
+  if (!FDisplayManager) return;
+  TFlagManager& flags = FDisplayManager->FlagManager();
+  if (ANumbers) SwitchNumbersFlag(flags, AFlag);
+  else flags.SwitchGeometryFlag(AFlag);
+  UpdateFlagMenuItems();
+  if (FVisualization) FVisualization->Invalidate({});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::OnViewFlagClick(TViewFlag AFlag) {
+  if (!FDisplayManager) return;
+  FDisplayManager->FlagManager().SwitchViewFlag(AFlag);
+  HandleFlagsChanged();
+}
+
+void TFrmVisualization::mnuHideAllPanelsClick() {
+  if (!FDisplayManager) return;
+  TFlagManager& flags = FDisplayManager->FlagManager();
+  flags.SetHideAllPanels(!flags.HideAllPanels());
+  HandleFlagsChanged();
+}
+
+void TFrmVisualization::UpdatePlotType(TPlotType APlotType) {
+  if (!FDisplayManager) return;
+  FDisplayManager->SetPlotType(APlotType);
+  FDisplayManager->SetScanLineType(TScanLineType::sltOFF);
+  UpdatePlotTypeMenuItems();
+  if (FMenus) {
+    const TViewMenuContext context = MenuContext();
+    FMenus->UpdateScanLineAndScaleMenus(context);
+    AdjustMenuToCurrentView();
+  }
+  UpdatePanelLayout();
+  if (FVisualization) FVisualization->Invalidate({});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::HandlePlotReportInformationClicked(const TReportInformation& AItem) {
+  if (!AItem.IsImage() || !FDisplayManager) return;
+  FDisplayManager->SetDisplayType(&AItem);
+  UpdateFlagMenuItems();
+  if (!FDisplayManager->ChangedDisplaySettings()) return;
+  DetermineCaption();
+  FDisplayManager->SetPlotTypes();
+  if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
+  if (FMenus) {
+    UpdatePlotTypeMenuItems();
+    FMenus->UpdateResultMenus(MenuContext());
+  }
+  if (FVisualization) FVisualization->Invalidate({});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+std::string TFrmVisualization::HandleCommand(const std::string& ACommand) {
+  TViewWindowCommands commands(*this);
+  return HandleViewCommand(ACommand, commands);
+}
+
+void TFrmVisualization::HandleSelectionChanged() {
+  if (FDestroying) return;
+  const TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  const bool structural = selection && !(selection->GetSelectedElementTypes() & SelectableStructuralElements).Empty();
+  for (QAction* action :
+       {MenuAction("Select &all"), MenuAction("&Deselect all"), PopupAction("Select all"), PopupAction("Deselect all")})
+    if (action) action->setEnabled(structural);
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmSelectionChanged});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuSelectAllClick() {
+  TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (selection && FVisualization) selection->SelectStructuralElementAll(FVisualization->VisibilityManager());
+}
+
+bool TFrmVisualization::FormKeyDown(int AKey, TShiftState AShift) {
+  using enum TShiftStateItem;
+  bool handled = false;
+  if (FPlotPanel && FPlotPanel->hasFocus()) {
+    if (TManipulatorUserIO* manipulator = ActiveManipulator()) {
+      TVirtualKey key = static_cast<TVirtualKey>(AKey);
+      manipulator->KeyDown(this, key, AShift);
+    }
+    if (AShift == TShiftState{ssCtrl} && AKey == 'C') {
+      OnCopyClick();
+      handled = true;
+    }
+  }
+  if ((AShift == TShiftState{ssCtrl, ssAlt} || AShift == TShiftState{ssShift, ssCtrl}) && FDisplayManager) {
+    if (AKey == 'C') {
+      FDisplayManager->SetColorScheme((FDisplayManager->ColorScheme() + 1) % 5);
+      if (FVisualization) FVisualization->Invalidate({});
+      if (FPlotPanel) FPlotPanel->update();
+      handled = true;
+    }
+  }
+  if (AShift == TShiftState{ssCtrl} && (AKey == 0x22 || AKey == 0x21)) {
+    if (const auto& step = MDIViewServices().GoToStep) step(AKey == 0x22);
+    handled = true;
+  }
+  if (AKey == 0x0D && AShift.Empty()) {
+    if (QAction* structures = PopupAction("Structures"); structures && structures->isEnabled()) {
+      OnStructuresClick();
+      handled = true;
+    }
+  }
+  if (AKey == 0x1B) {
+    TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+    if (selection && selection->ElementCount() > 0) selection->RemoveAllElements();
+    else SetDefaultManipulator();
+    handled = true;
+  }
+  ShowViewpointInStatusBar();
+  return handled;
 }
 
 }  // namespace qvx

@@ -18,7 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/views/ViewCommands.h"
 #include "ui/views/ViewFactoryRules.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/ViewWindowRules.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "visualization/core/Manipulators.h"
@@ -38,6 +40,7 @@ class TPlot;
 class TQvxDrawPanel;
 class TQvxSplitter;
 class TVisualizationBase;
+class TQtMenuEntry;
 
 class TFrmVisualization : public TFrmMDIViewBase {
 public:
@@ -101,6 +104,45 @@ public:
   QAction* ZoomOutAction() const { return FZoomOutAction; }
   QAction* ResetViewAction() const { return FResetViewAction; }
 
+  // --- menus, commands and keys ------------------------------------------------------------------
+  // The view's menus of the menu bar (merged into the main form's while the view is active) and its popup.
+  std::vector<QMenu*> ViewMenus() const override;
+  QMenu* PopupMenuOfView() const;
+  TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
+  TViewMenus& Menus() const { return *FMenus; }
+  // The item of that design caption in the main menu (or the popup); null for none.
+  QAction* MenuAction(std::string_view ACaption) const;
+  QAction* PopupAction(std::string_view ACaption) const;
+  QAction* PlotTypeAction(TPlotType APlotType) const;
+  QAction* GeometryFlagAction(int AFlag) const;
+  QAction* ViewFlagAction(TViewFlag AFlag) const;
+  // "Hide panels" or "Show panels".
+  QAction* HideAllPanelsAction() const { return FHideAllPanelsAction; }
+  // The view's own visibilities of its menus; every concrete view has them (raises here).
+  virtual void AdjustMenuToCurrentView();
+  // The four adaptations of an activation: project type, call type, result, data model.
+  void AdjustMenus();
+  virtual TViewMenuContext MenuContext() const;
+  void UpdatePlotTypeMenuItems();
+  void UpdateFlagMenuItems();
+  void UpdatePlotType(TPlotType APlotType);
+  void HandleFlagsChanged();
+  void OnGeometryFlagClick(int AFlag, bool ANumbers);
+  void OnViewFlagClick(TViewFlag AFlag);
+  void mnuHideAllPanelsClick();
+  // The catalogue's image item becomes the picture.
+  virtual void HandlePlotReportInformationClicked(const TReportInformation& AItem);
+  std::string HandleCommand(const std::string& ACommand) override;
+  // The view's keys (virtual-key code, Shift, Alt and Ctrl as a whole set); true when one was handled.
+  virtual bool FormKeyDown(int AKey, TShiftState AShift);
+  // "Select all" and "Deselect all" (with their popup twins) follow the selection's structural elements.
+  virtual void HandleSelectionChanged();
+  // Every structural element the view shows joins the selection.
+  void mnuSelectAllClick();
+  // Copies the picture (no action yet) and opens a view of the selection.
+  virtual void OnCopyClick() {}
+  virtual void OnStructuresClick() { HandleSelection(nullptr); }
+
   // --- parts (for the view's descendants and its tests) ---------------------------------------
   TPlot* PlotPanel() const { return FPlotPanel; }
   TQvxDrawPanel* HorizontalRuler() const { return FHorizontalRuler; }
@@ -127,6 +169,14 @@ public:
   void UnLockLegendClicked();
 
 protected:
+  // A descendant's own menu rules over the same menus.
+  template <class TMenus>
+  void UseMenuRules() {
+    SetMenuRules(std::make_unique<TMenus>(*FMainMenu, PopupEntries(), MenuCaptionSetter()));
+  }
+  void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
+  TQtMenuEntry& PopupEntries() const;
+  static TViewMenus::TSetCaption MenuCaptionSetter();
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();
   // The same in two steps, for a view that builds its manipulators between them.
@@ -175,6 +225,15 @@ private:
   QProgressBar* FProgressBar = nullptr;
   QAction* FZoomOutAction = nullptr;
   QAction* FResetViewAction = nullptr;
+  void CreateMenus();
+  std::unique_ptr<TQtMenuEntry> FMainMenu;
+  std::unique_ptr<TQtMenuEntry> FPopupEntries;
+  std::unique_ptr<TViewMenus> FMenus;
+  std::array<QAction*, EnumCount<TPlotType>()> FPlotTypeActions{};
+  std::array<QAction*, 101> FGeometryFlagActions{};
+  std::array<QAction*, 7> FViewFlagActions{};
+  QAction* FHideAllPanelsAction = nullptr;
+  std::shared_ptr<const std::function<void()>> FOnSelectionChanged;
   bool FFramePainted = false;
 };
 

@@ -46,6 +46,7 @@ using namespace frm_visualization_model;
 TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<TVisualizationDataModel> AData,
                                                TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
+  UseMenuRules<TModelViewMenus>();
   // 1. The data's display manager and scene builder.
   KeepVisualization();
   // 2. The panels follow the display manager's flags and legend range.
@@ -128,6 +129,7 @@ void TFrmVisualizationModel::FormActivate() {
 }
 
 bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
+  if (TFrmVisualization::FormKeyDown(AKey, AShift)) return true;
   using enum TShiftStateItem;
   const TShiftState ctrlShift{ssCtrl, ssShift};
   const TShiftState ctrlAlt{ssCtrl, ssAlt};
@@ -161,10 +163,26 @@ bool TFrmVisualizationModel::FormKeyDown(int AKey, TShiftState AShift) {
   return false;
 }
 
-void TFrmVisualizationModel::keyPressEvent(QKeyEvent* AEvent) {
-  TFrmVisualization::keyPressEvent(AEvent);
-  const int key = AEvent->key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) FormKeyDown(key, ShiftOf(AEvent->modifiers()));
+void TFrmVisualizationModel::AdjustMenuToCurrentView() {
+  // 1 and 2. The catalogue's result entries for the project and a view of the soil.
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  if (const TProjectManager* project = ProjectManager(); catalogue && project) {
+    TMenuVisibiltyData data;
+    data.ProjectType = project->ProjectType();
+    data.IsMPM = project->IsMPM();
+    data.CallType = project->GetCallType();
+    data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
+    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
+      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
+    catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
+  }
+  // 3 to 5. No structure results here; the deformations only with an item to show.
+  TViewMenus& menus = Menus();
+  menus.Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses"});
+  if (TMenuEntry* deformations = menus.Find("&Deformations")) TViewMenus::HideEmptyMenu(*deformations);
+  menus.Hide({"Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
+              "Show whole structures", "Show structure on cross section", "Forces", "Cross section structures"});
 }
 
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {

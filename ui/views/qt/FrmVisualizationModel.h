@@ -41,7 +41,9 @@ public:
   void FormActivate() override;
 
   // The view's keys after the base's (virtual-key code, Shift, Alt and Ctrl); true when one was handled.
-  bool FormKeyDown(int AKey, TShiftState AShift);
+  bool FormKeyDown(int AKey, TShiftState AShift) override;
+  // The catalogue's result entries of this project and view.
+  void AdjustMenuToCurrentView() override;
 
   // The right-click menu over the plot point (device pixels): prepared, not shown.
   QMenu* PopupMenu() const { return FPopupMenu; }
@@ -53,7 +55,6 @@ public:
   virtual void mnuCreateChartClick(QAction* ASender);
 
 protected:
-  void keyPressEvent(QKeyEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:

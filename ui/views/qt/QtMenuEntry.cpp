@@ -104,8 +104,10 @@ QAction* TQtMenuEntry::MakeAction(const std::string& ACaption, std::int32_t AInd
     return holder->menuAction();
   }
   QMenu& menu = EnsureMenu();
-  QAction* action = new QAction(QString::fromStdString(ACaption), &menu);
-  if (ACaption == "-") action->setSeparator(true);
+  // A separator has no text: some styles would draw it.
+  const bool separator = ACaption == "-";
+  QAction* action = new QAction(separator ? QString() : QString::fromStdString(ACaption), &menu);
+  if (separator) action->setSeparator(true);
   menu.insertAction(before, action);
   return action;
 }
@@ -165,7 +167,10 @@ void TQtMenuEntry::Delete(std::int32_t AIndex) {
   }
 }
 
-std::string TQtMenuEntry::Caption() const { return FAction ? FAction->text().toStdString() : std::string(); }
+std::string TQtMenuEntry::Caption() const {
+  if (!FAction) return {};
+  return FAction->isSeparator() ? std::string("-") : FAction->text().toStdString();
+}
 
 bool TQtMenuEntry::Visible() const { return FAction ? FAction->isVisible() : FVisible; }
 

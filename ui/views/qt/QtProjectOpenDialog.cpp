@@ -14,6 +14,7 @@
 #include <map>
 
 #include "project/manager/FileRequester.h"
+#include "project/manager/ProjectPreviewPane.h"
 #include "ui/views/qt/ProjectOpenForms.h"
 
 namespace qvx {

@@ -118,7 +118,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   FMdiArea->setTabsMovable(true);
   FMdiArea->setDocumentMode(true);
   setCentralWidget(FMdiArea);
-  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* AWindow) {
+    MergeViewMenus(AWindow);
     FActiveProject = GetActiveProject();
     UpdateMenuState();
     UpdateCaption();
@@ -225,8 +226,10 @@ void TZirVstMainForm::BuildMenus() {
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, [this] { close(); });
 
+  FFirstMainMenuAfterFile = nullptr;
   if (FServices.ShowRemoteScripting) {
     QMenu* options = menuBar()->addMenu(MainFormText("&Options"));
+    FFirstMainMenuAfterFile = options->menuAction();
     QAction* scripting = options->addAction(QIcon::fromTheme("network-server"), MainFormText("Remote &scripting..."));
     connect(scripting, &QAction::triggered, this, [this] {
       FServices.ShowRemoteScripting(this, FServer.get());
@@ -235,6 +238,7 @@ void TZirVstMainForm::BuildMenus() {
   }
 
   QMenu* window = menuBar()->addMenu(MainFormText("&Window"));
+  if (!FFirstMainMenuAfterFile) FFirstMainMenuAfterFile = window->menuAction();
   QAction* manager = window->addAction(QIcon::fromTheme("view-list-tree"), MainFormText("Project &manager..."));
   connect(manager, &QAction::triggered, this, [this] { ShowProjectManagerDialog(); });
   window->addSeparator();
@@ -261,6 +265,19 @@ void TZirVstMainForm::BuildMenus() {
   tools->addAction(open);
   tools->addAction(manager);
   tools->addAction(FCloseProjectAction);
+}
+
+void TZirVstMainForm::MergeViewMenus(QMdiSubWindow* AWindow) {
+  // A view's menus stand between "&File" and the main form's own: its "&View" first, then the others.
+  for (const QPointer<QMenu>& menu : FMergedViewMenus)
+    if (menu) menuBar()->removeAction(menu->menuAction());
+  FMergedViewMenus.clear();
+  auto* view = AWindow ? dynamic_cast<TFrmMDIViewBase*>(AWindow->widget()) : nullptr;
+  if (!view || !FFirstMainMenuAfterFile) return;
+  for (QMenu* menu : view->ViewMenus()) {
+    menuBar()->insertMenu(FFirstMainMenuAfterFile, menu);
+    FMergedViewMenus.emplace_back(menu);
+  }
 }
 
 void TZirVstMainForm::UpdateMenuState() {

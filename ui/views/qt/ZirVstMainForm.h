@@ -182,6 +182,10 @@ private:
   QMdiArea* FMdiArea = nullptr;
   QLocalServer* FInputServer = nullptr;
   QMenu* FRecentMenu = nullptr;
+  // The menus of the active view in the menu bar, after "&File".
+  std::vector<QPointer<QMenu>> FMergedViewMenus;
+  QAction* FFirstMainMenuAfterFile = nullptr;
+  void MergeViewMenus(QMdiSubWindow* AWindow);
   QAction* FCloseProjectAction = nullptr;
   QAction* FCloseAllAction = nullptr;
   QAction* FCloseWindowAction = nullptr;

@@ -1,0 +1,67 @@
+#include "ui/views/ViewCommands.h"
+
+#include "core/TextHelpers.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "visualization/core/FlagManager.h"
+
+namespace qvx {
+
+namespace view_commands {
+
+// The word at AIndex, as a string list's index check reports a missing one.
+const std::string& WordAt(const std::vector<std::string>& AWords, std::size_t AIndex) {
+  if (AIndex >= AWords.size())
+    throw EListError(Format("List index out of bounds (%d)", {static_cast<std::int32_t>(AIndex)}));
+  return AWords[AIndex];
+}
+
+std::string UpperCase(std::string AText) {
+  for (char& c : AText)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return AText;
+}
+
+// Plot types beyond this cannot be members of the view's set.
+constexpr int kPlotTypeSetSize = 64;
+
+}  // namespace view_commands
+
+using namespace view_commands;
+
+std::vector<std::string> SplitCommandWords(std::string_view ACommand) { return SetDelimitedText(ACommand, ' '); }
+
+std::string HandleViewCommand(std::string_view ACommand, TViewCommandTarget& ATarget) {
+  const std::vector<std::string> words = SplitCommandWords(ACommand);
+  const std::string command = words.empty() ? std::string() : UpperCase(words.front());
+  if (command == "SWITCHPLOTTYPE") {
+    const TPlotType plotType = PlotTypeFromString(WordAt(words, 1));
+    if (static_cast<int>(plotType) < kPlotTypeSetSize && ATarget.AvailablePlotTypes().Contains(plotType))
+      ATarget.UpdatePlotType(plotType);
+    return {};
+  }
+  if (command == "SWITCHRESULTTYPE") {
+    if (words.size() != 2 && words.size() != 3) return std::string(kUnknownCommand);
+    const TContourType contourType = ContourTypeFromIdentifier(words[1]);
+    const std::int32_t id = words.size() == 3 ? StrToInt(words[2]) : -1;
+    if (const TReportInformation* item = ATarget.FindImageItem(contourType, id)) ATarget.ShowImageItem(*item);
+    return {};
+  }
+  const bool setView = command == "SETVIEWFLAG";
+  const bool clearView = command == "CLEARVIEWFLAG";
+  const bool setGeometry = command == "SETGEOMETRYFLAG";
+  const bool clearGeometry = command == "CLEARGEOMETRYFLAG";
+  if (!setView && !clearView && !setGeometry && !clearGeometry) return std::string(kUnknownCommand);
+  const std::string& name = WordAt(words, 1);
+  if (TFlagManager* flags = ATarget.Flags()) {
+    if (setView) flags->AddViewFlag(std::string_view(name));
+    if (clearView) flags->RemoveViewFlag(std::string_view(name));
+    if (setGeometry) flags->AddGeometryFlag(std::string_view(name));
+    if (clearGeometry) flags->RemoveGeometryFlag(std::string_view(name));
+  }
+  ATarget.Repaint();
+  return {};
+}
+
+}  // namespace qvx

@@ -1,0 +1,152 @@
+#include "ui/views/qt/FrmVisualizationStructures.h"
+
+#include <QAction>
+
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
+#include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/VisualizationDataStructures.h"
+
+namespace qvx {
+
+namespace frm_visualization_structures {
+
+bool ShowsResults(TCallType ACallType) {
+  const TCallType callType = MenuCallType(ACallType);
+  return callType == TCallType::cltCalculationResults || callType == TCallType::cltPreviewIntermediateResults;
+}
+
+}  // namespace frm_visualization_structures
+
+using namespace frm_visualization_structures;
+
+TFrmVisualizationStructures::TFrmVisualizationStructures(QWidget* AOwner,
+                                                         std::unique_ptr<TVisualizationDataStructures> AData,
+                                                         TProjectManager* AProjectManager)
+    : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
+  UseMenuRules<TStructuresViewMenus>();
+  if (QAction* ignore = MenuAction("Ignore transitions")) {
+    ignore->setCheckable(true);
+    ignore->setVisible(true);
+    connect(ignore, &QAction::triggered, this, [this] { mnuIgnoreTransitionsClick(); });
+  }
+  // 1. The data's display manager and scene builder; the panels follow its flags and legend range.
+  KeepVisualization();
+  TDisplayManager* display = DisplayManager();
+  if (display) {
+    FOnFlagChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { UpdatePanelLayout(); });
+    FOnMinMaxChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { UpdatePanelLayout(); }, Qt::QueuedConnection);
+    });
+    display->OnFlagChanged().AddHandler(FOnFlagChanged);
+    display->OnMinMaxChanged().AddHandler(FOnMinMaxChanged);
+  }
+  // 2. The connectivity plot is the soil's: results open with the total displacements.
+  if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+      catalogue && display && AProjectManager && ShowsResults(AProjectManager->GetCallType()) &&
+      display->DisplayType().IsEqual(catalogue->NamedItem(TNamedReportItem::nriConnectivityPlot)))
+    display->SetDisplayType(catalogue->NamedItem(TNamedReportItem::nriTotalDisplacements));
+  // 3. The kinds shown, fixed for the view's life.
+  if (TVisualizationDataStructures* data = GetVisualizationDataStructures()) FStructureTypes = data->StructureTypes();
+  DetermineCaption();
+  // 4. The mouse tools of a structures view, the first one active.
+  BuildManipulatorList(*this);
+  // 6. The panels, the plot and its render data.
+  AttachPlot();
+  // 7. The scene; the selection the structures were taken from is done with.
+  if (TVisualizationData* data = GetVisualizationData()) data->Initialize();
+  if (TSelectionManager* selection = AProjectManager ? AProjectManager->SelectionManager() : nullptr)
+    selection->RemoveAllElements();
+  // 8. The mesh's sizes and the panels.
+  if (TVisualizationData* data = GetVisualizationData()) data->UpdateMeshDimensions();
+  UpdatePanelLayout();
+  if (display && display->NodeSelection() && Visualization())
+    Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+}
+
+TFrmVisualizationStructures::~TFrmVisualizationStructures() {
+  if (TDisplayManager* display = DisplayManager()) {
+    display->OnFlagChanged().RemoveHandler(FOnFlagChanged);
+    display->OnMinMaxChanged().RemoveHandler(FOnMinMaxChanged);
+  }
+}
+
+TVisualizationDataStructures* TFrmVisualizationStructures::GetVisualizationDataStructures() const {
+  return dynamic_cast<TVisualizationDataStructures*>(GetVisualizationData());
+}
+
+TManipulatorSetInputs TFrmVisualizationStructures::ManipulatorSetInputs() const {
+  TManipulatorSetInputs inputs = TFrmVisualization::ManipulatorSetInputs();
+  using enum TModelComponentType;
+  const TModelComponentSet surfaces{esPlate, esInterface, esGeoGrid, esAddedMass, esDiscontinuity3D};
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  inputs.StructuresWithSurfaces = data && !(data->StructureTypes() & surfaces).Empty();
+  return inputs;
+}
+
+void TFrmVisualizationStructures::FormActivate() {
+  TFrmVisualization::FormActivate();
+  // Points picked after the calculation belong to the structures here.
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (TSelectionManager* selection = project ? project->SelectionManager() : nullptr)
+    if (selection->NodeSelectionMode() == TNodeSelectionMode::nsmPostCalc)
+      selection->SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalcStructures);
+}
+
+TViewMenuContext TFrmVisualizationStructures::MenuContext() const {
+  TViewMenuContext context = TFrmVisualization::MenuContext();
+  context.ShownComponents = FStructureTypes;
+  if (const TVisualizationDataStructures* data = GetVisualizationDataStructures())
+    context.CanDisplayScanLine = data->CanDisplayScanline();
+  return context;
+}
+
+void TFrmVisualizationStructures::AdjustMenuToCurrentView() {
+  const TProjectManager* project = ProjectManager();
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  if (catalogue && project) {
+    TMenuVisibiltyData data;
+    data.ProjectType = project->ProjectType();
+    data.IsMPM = project->IsMPM();
+    data.CallType = project->GetCallType();
+    data.StructureTypeSet = ModelComponentsToStructureTypes(Is3DProject(), FStructureTypes);
+    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
+      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+    data.SoilModelTypes = {TSoilModelType::smNone};
+    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
+    catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
+  }
+  static_cast<TStructuresViewMenus&>(Menus()).HideItemsOfStructuresView();
+  if (QAction* ignore = MenuAction("Ignore transitions"); ignore && DisplayManager())
+    ignore->setChecked(DisplayManager()->IgnoreTransitions());
+}
+
+void TFrmVisualizationStructures::mnuIgnoreTransitionsClick() {
+  QAction* ignore = MenuAction("Ignore transitions");
+  if (!ignore || !DisplayManager()) return;
+  DisplayManager()->SetIgnoreTransitions(ignore->isChecked());
+  if (TVisualizationData* data = GetVisualizationData()) data->Initialize();
+  if (PlotPanel()) PlotPanel()->update();
+}
+
+void InstallStructuresViewMaker() {
+  ViewFactoryMakers().Structures = [](QWidget* AOwner, TVistarProjectManager& AProject,
+                                      TDisplayManager* AActive) -> TViewWindow {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (!list) return nullptr;
+    // The kinds and structures of the selection.
+    std::unique_ptr<TVisualizationDataStructures> data =
+        TVisualizationDataStructures::Create(list->VisualizationProject(), AActive, {});
+    if (!data) return nullptr;
+    return std::make_unique<TFrmVisualizationStructures>(AOwner, std::move(data), &AProject);
+  };
+}
+
+}  // namespace qvx

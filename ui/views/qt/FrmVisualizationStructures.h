@@ -1,0 +1,45 @@
+// TFrmVisualizationStructures: the view window of chosen structural elements
+// (plates, beams, anchors, interfaces, piles, cables ...) without the soil
+// around them. The view factory makes it for the selected structures; the
+// selection is cleared once the view holds them. Over the result view window
+// it adds the structure result menu that fits the shown kinds, the "Ignore
+// transitions" option and its own mouse tools.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ui/views/qt/FrmVisualization.h"
+
+namespace qvx {
+
+class TVisualizationDataStructures;
+
+class TFrmVisualizationStructures : public TFrmVisualization {
+public:
+  TFrmVisualizationStructures(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructures> AData,
+                              TProjectManager* AProjectManager);
+  ~TFrmVisualizationStructures() override;
+
+  std::string ClassName() const override { return "TFrmVisualizationStructures"; }
+  TManipulatorSetKind ManipulatorSetKind() const override { return TManipulatorSetKind::mskStructures; }
+  TManipulatorSetInputs ManipulatorSetInputs() const override;
+  TVisualizationDataStructures* GetVisualizationDataStructures() const;
+  TModelComponentSet StructureTypes() const { return FStructureTypes; }
+
+  void FormActivate() override;
+  void AdjustMenuToCurrentView() override;
+  TViewMenuContext MenuContext() const override;
+  // The option's check state becomes the display manager's and the data is made anew.
+  void mnuIgnoreTransitionsClick();
+
+private:
+  TModelComponentSet FStructureTypes;
+  std::shared_ptr<const std::function<void()>> FOnFlagChanged;
+  std::shared_ptr<const std::function<void()>> FOnMinMaxChanged;
+};
+
+// The structures view as the view factory's maker (ViewFactoryMakers().Structures).
+void InstallStructuresViewMaker();
+
+}  // namespace qvx
