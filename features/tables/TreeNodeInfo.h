@@ -74,6 +74,7 @@ public:
   // The node and everything below it, depth first: each node's cells joined by
   // tabs and ended by CR LF; formatted cells go through AConvert when one is given.
   std::string ToString(TTextConversionFunction AConvert) const;
+  using TObject::ToString;
 
   // Draws cell AColumn of a ttUser cell into ARect; nothing here.
   virtual void UserDraw(TCanvas& ACanvas, int AColumn, const TRect& ARect) {}
