@@ -42,7 +42,8 @@ struct TPanelSetup {
     initializeCommandLineQt();
     test::initializeAutoCompleteNamespaceUnits();
     Namespace = std::make_unique<test::AutoCompleteNamespace>(bench::SmokeOr(500, 10000));
-    Interpreter = std::make_unique<TQvxInterpreter>(Namespace->Manager(), std::span<TObject* const>{}, &Successful, &All);
+    Interpreter =
+        std::make_unique<TQvxInterpreter>(Namespace->Manager(), std::span<TObject* const>{}, &Successful, &All);
     Completer = std::make_unique<TQvxAutoCompleter>(
         std::make_unique<TAutoCompleteThesaurus>(&TAutoCompleteObjectRegistryVistar::Class(),
                                                  &TAutoCompleteTypeNameGenerator::Class()),

@@ -14,6 +14,9 @@
 
 #include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/commandline/CommandLineEditors_Virtual.h"
+#include "ui/commandline/qt/CLE_Widget.h"
+#include "ui/commandline/qt/CommandLinePanel.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/QvxSplitter.h"
@@ -229,6 +232,37 @@ TEST_F(ModelViewTest, ASectionThatMeetsNothingIsToldOnlyWhenAskedAndLeavesItsNum
   EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(f.Project(), nullptr));
   EXPECT_FALSE(TViewFactory::AddModelView(nullptr, nullptr));
   EXPECT_EQ(TViewFactory::AddCrossSectionView(nullptr, nullptr, nullptr, points, true), -1);
+}
+
+// "Command line" shows the panel below the box's plot; typing "ech" offers
+// "echo" inline, Tab takes it, Enter runs it and the session shows it.
+TEST_F(ModelViewTest, TheCommandLineBelowThePlotCompletesAndRunsACommand) {
+  test::MainWindowFixture f;
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  EXPECT_EQ(view.CommandPanelContent(), nullptr);  // made when first shown
+  view.OnViewFlagClick(TViewFlag::vfCommandLine);
+  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(view.CommandPanel()->isVisible());
+  f.Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Form()));
+  panel->Activate();
+  QWidget* input = WidgetOf(panel->Input());
+  QTest::keyClicks(input, QStringLiteral("ech"));
+  EXPECT_EQ(panel->Input().Text(), "echo");
+  EXPECT_EQ(panel->Input().SelText(), "o");
+  QTest::keyClick(input, Qt::Key_Tab);
+  EXPECT_EQ(panel->Input().Text(), "echo");
+  QTest::keyClicks(input, QStringLiteral(" 12"));
+  QTest::keyClick(input, Qt::Key_Return);
+  EXPECT_NE(panel->Session().Text().find("echo 12"), std::string::npos) << panel->Session().Text();
+  const QByteArray folder = qgetenv("QVX_PICTURE_DIR");
+  if (!folder.isEmpty()) f.Form().grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/box-command-line.png"));
+  // Switched off, the panel hides and stays for the next time.
+  view.OnViewFlagClick(TViewFlag::vfCommandLine);
+  EXPECT_FALSE(view.CommandPanel()->isVisible());
+  EXPECT_EQ(view.CommandPanelContent(), panel);
 }
 
 TEST_F(ModelViewTest, AStructuresViewNeedsASelection) {

@@ -30,7 +30,7 @@ struct UnitWeightsTest : testing::Test {
   }
   static void Derived(TQvxMaterialX* ASoil, bool AValue) {
     T::SetInternalEnumValueFrom<TMXSoil_GammaInputMethod>(ASoil, "GammaInputMethod",
-                                                         AValue ? mxsgimDerived : mxsgimDirect);
+                                                          AValue ? mxsgimDerived : mxsgimDirect);
   }
 };
 

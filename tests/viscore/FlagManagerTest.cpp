@@ -66,7 +66,8 @@ TEST_F(FlagManagerTest, DefaultsFollowTheCallType) {
     const TFlagManagerModel flags(c.CallType, c.Is3D);
     EXPECT_EQ(FlagsOf(flags), c.Flags) << EnumName(c.CallType) << (c.Is3D ? " 3D" : " 2D");
     EXPECT_TRUE(flags.Changed());
-    EXPECT_EQ(flags.ViewFlags(), TViewFlagSet::All());
+    // Every panel but the command line, which is asked for.
+    EXPECT_EQ(flags.ViewFlags(), TViewFlagSet::All() - TViewFlagSet{vfCommandLine});
   }
   for (TCallType callType : {TCallType::cltUndefined, TCallType::cltSurface, TCallType::cltGeneratedMeshZIR2D})
     EXPECT_EQ(test::MessageOf([&] { TFlagManagerModel flags(callType, true); }),
@@ -252,7 +253,7 @@ TEST_F(FlagManagerTest, SavedFlagsLoadBackExactly) {
   EXPECT_EQ(sender, nullptr);
   EXPECT_FALSE(loaded.Changed());
   EXPECT_EQ(FlagsOf(loaded), (std::vector<int>{1, 3, 18, 20}));  // unmanaged ones were not saved
-  EXPECT_EQ(loaded.ViewFlags(), TViewFlagSet::All() - TViewFlagSet{vfTitle});
+  EXPECT_EQ(loaded.ViewFlags(), (TViewFlagSet::All() - TViewFlagSet{vfTitle, vfCommandLine}));
   EXPECT_TRUE(loaded.HideAllPanels());
 }
 

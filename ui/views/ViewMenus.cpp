@@ -87,7 +87,7 @@ std::vector<D> MakeMainMenuDesign() {
       ViewFlag("R&ulers", vfRulers),
       ViewFlag("&Legend", vfLegend),
       ViewFlag("T&itle", vfTitle),
-      ViewFlag("Command line", vfCommandLine, true),
+      ViewFlag("Command line", vfCommandLine),
       ViewFlag("Model explorer", vfModelExplorer),
       Flag("Local axes", 62),
       [] {

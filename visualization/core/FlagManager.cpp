@@ -151,6 +151,8 @@ void TFlagManager::Construct(TCallType ACallType, bool AIs3D) {
   FForceNotPersistGeometryFlags = {};
   AddGeometryFlag(kSelectionLabelsFlag);
   FViewFlags = TViewFlagSet::All();
+  // The command line under the plot is asked for; every other panel shows unless stored off.
+  FViewFlags.Exclude(TViewFlag::vfCommandLine);
 
   TRegistry registry(true);
   if (registry.OpenKeyReadOnly(TGlobalGUIDefinitionsRegistry::GetViewSettingsKey())) {

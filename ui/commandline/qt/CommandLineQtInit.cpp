@@ -1,7 +1,13 @@
 #include "ui/commandline/qt/CommandLineQtInit.h"
 
+#include "commands/QvxInterpreter.h"
+#include "core/Translate.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/qt/CLE_Scintilla.h"
 #include "ui/commandline/qt/CLE_VCL.h"
+#include "ui/commandline/qt/CommandLinePanel.h"
+#include "ui/views/qt/ViewCommandPanel.h"
 
 namespace qvx {
 
@@ -11,9 +17,20 @@ void initializeCommandLineQt() {
   RegisterEditorClass(TCLE_Edit::Class());
   RegisterEditorClass(TCLE_Scintilla_CommandHistory::Class());
   RegisterEditorClass(TCLE_Scintilla_Editable::Class());
+  // A view's "Command line": the panel over the project's interpreter and completer.
+  SetViewCommandPanelFactory([](QWidget* AParent, TProjectManager* AProject) -> QWidget* {
+    auto* project = dynamic_cast<TVistarProjectManager*>(AProject);
+    auto* interpreter = project ? dynamic_cast<TQvxInterpreter*>(project->Interpreter()) : nullptr;
+    if (!interpreter) return nullptr;
+    auto* panel = new TfrCommandLine(AParent);
+    panel->Initialize(interpreter, TranslateText("Type commands; Tab takes a completion."),
+                      dynamic_cast<TAutoCompleter*>(project->GetAutoCompleter()));
+    return panel;
+  });
 }
 
 void finalizeCommandLineQt() {
+  SetViewCommandPanelFactory({});
   UnregisterEditorClass(TCLE_Scintilla_Editable::Class());
   UnregisterEditorClass(TCLE_Scintilla_CommandHistory::Class());
   UnregisterEditorClass(TCLE_Edit::Class());

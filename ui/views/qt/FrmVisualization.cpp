@@ -1,5 +1,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "ui/views/qt/ViewCommandPanel.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
@@ -150,6 +152,14 @@ void TFrmVisualization::CreatePanels() {
   body->addWidget(FExplorerSplitter);
 
   FRenderPanel = new QWidget(this);
+  // The command line below the plot, made by the command line's factory when first shown.
+  FCommandPanel = new QWidget(this);
+  FCommandPanel->setObjectName(QStringLiteral("pnlCommand"));
+  FCommandPanel->setMinimumHeight(160);
+  auto* commandLayout = new QVBoxLayout(FCommandPanel);
+  commandLayout->setContentsMargins(0, 0, 0, 0);
+  FCommandPanel->hide();
+  root->addWidget(FCommandPanel);
   FRenderLayout = new QGridLayout(FRenderPanel);
   FRenderLayout->setContentsMargins(0, 0, 0, 0);
   FRenderLayout->setSpacing(0);
@@ -347,6 +357,13 @@ void TFrmVisualization::ArrangePanels() {
                         !FModelExplorerPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
   FModelExplorerPanel->setVisible(explorer);
   FExplorerSplitter->setVisible(explorer);
+  const bool commandLine = FDisplayManager && !FDisplayManager->FlagManager().HideAllPanels() &&
+                           FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfCommandLine);
+  if (commandLine && !FCommandPanelContent && ViewCommandPanelFactory()) {
+    FCommandPanelContent = ViewCommandPanelFactory()(FCommandPanel, ProjectManager());
+    if (FCommandPanelContent) FCommandPanel->layout()->addWidget(FCommandPanelContent);
+  }
+  FCommandPanel->setVisible(commandLine && FCommandPanelContent);
   FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
 }
 

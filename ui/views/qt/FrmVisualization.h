@@ -153,6 +153,9 @@ public:
   QWidget* FillTopRight() const { return FFillTopRight; }
   QWidget* FillBottomLeft() const { return FFillBottomLeft; }
   QWidget* ModelExplorerPanel() const { return FModelExplorerPanel; }
+  // The command panel below the plot and what the command line made in it (null until first shown).
+  QWidget* CommandPanel() const { return FCommandPanel; }
+  QWidget* CommandPanelContent() const { return FCommandPanelContent; }
   QToolButton* LockLegendButton() const { return FLockLegend; }
   QToolButton* UnLockLegendButton() const { return FUnLockLegend; }
   QStatusBar* StatusBar() const { return FStatusBar; }
@@ -214,6 +217,8 @@ private:
   QToolButton* FLockLegend = nullptr;
   QToolButton* FUnLockLegend = nullptr;
   QWidget* FModelExplorerPanel = nullptr;
+  QWidget* FCommandPanel = nullptr;
+  QWidget* FCommandPanelContent = nullptr;
   TQvxSplitter* FExplorerSplitter = nullptr;
   QWidget* FRenderPanel = nullptr;
   QGridLayout* FRenderLayout = nullptr;
