@@ -384,11 +384,15 @@ inline TTreeMX_Material* TreeOf(TQvxIntrinsicProperty* AProperty) {
   return static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(AProperty));
 }
 
+// At most this many rows of strain and stress.
+inline constexpr std::int32_t TTreeCurveRowLimit = 20;
+
 // Strain and stress (a pressure).
 class TTreeMX_CurveTable : public TIPAdvancedTableTwoDoubles {
   QVX_METACLASS(TTreeMX_CurveTable, TIPAdvancedTableTwoDoubles)
 
 public:
+  TOptional<std::int32_t> GetMaxRowCount() const override { return TTreeCurveRowLimit; }
   void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
     if (AColumnNr == 0) ADeclaration.Reset("Strain", "Strain", {}, qtDummy, 0.0, 0.0);
     else ADeclaration.Reset("Stress", "Stress", {}, qtPressure, 0.0, 0.0);

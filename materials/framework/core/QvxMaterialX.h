@@ -140,6 +140,9 @@ public:
   int UsersPropertiesObserverSubjectCount() const { return FUsersPropertiesObserver.ObservableCount(); }
   // Creates the construction parameters when there are none.
   void EnsureConstructionParametersExist();
+  // Replaces the construction parameters by a set holding only "materialclass"
+  // (empty), which a read fills.
+  TQvxMaterialConstructionParameters* CreateEmptyConstructionParameters();
   TQvxMaterialConstructionParameters* ConstructionParameters() const;
 
   // A derived property of the tree, then the inherited lookup, then the "User"
