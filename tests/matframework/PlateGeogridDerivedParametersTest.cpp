@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MaterialXStructuralFixtures.h"
 #include "tests/support/MessageOf.h"
 
@@ -42,6 +44,23 @@ TEST_F(PlateGeogridTest, ThicknessAndYoungsModulusFollowTheClientGeometry) {
   // Without a client there is no geometry to choose by.
   test::ScopedMaterialXClient none(mxcgtNone);
   EXPECT_EQ(MessageOf([&] { Shown("d"); }), "TMaterialXClient_Abstract is not instantiated yet");
+}
+
+TEST_F(PlateGeogridTest, TwoDimensionalPlatesMatchTheReferenceTable) {
+  const auto rows = test::ReferenceRows("plate_2d");
+  ASSERT_GE(rows.size(), 3u) << QVX_MATFRAMEWORK_REFERENCE_TABLE;
+  test::ScopedMaterialXClient client(mxcgt2D);
+  Isotropic(true);
+  for (const auto& row : rows) {
+    Store("EA1Direct", row[0]);
+    Store("EIDirect", row[1]);
+    Store("StructNu12", row[2]);
+    const double expected[] = {row[3], row[4], row[5]};
+    const char* names[] = {"d", "E1", "G12"};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(Shown(names[i]), expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i])))
+          << names[i] << " of EA " << row[0] << " EI " << row[1] << " nu " << row[2];
+  }
 }
 
 TEST_F(PlateGeogridTest, AnIsotropicPlateDerivesItsShearModuliFromE1AndNu) {
