@@ -31,7 +31,7 @@ class TSystemOfUnits;
 // Outside values that derived properties may ask for by name; empty when unknown.
 using TPropertyQueryFunc = std::function<TValue(const std::string& AValueName)>;
 // The system of units the material's values are presented in.
-using TSystemOfUnitsQueryFunc = std::function<const TSystemOfUnits*()>;
+using TMaterialXSystemOfUnitsQueryFunc = std::function<const TSystemOfUnits*()>;
 
 // The metaclass of materials; material classes are pointers to it. The four
 // class-level questions go to the statics of the class.
@@ -111,8 +111,8 @@ public:
   void SetIsUnderConstruction(bool AValue) { FIsUnderConstruction = AValue; }
   const TPropertyQueryFunc& PropertyQueryFunc() const { return FPropertyQueryFunc; }
   void SetPropertyQueryFunc(TPropertyQueryFunc AValue) { FPropertyQueryFunc = std::move(AValue); }
-  const TSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
-  void SetSystemOfUnitsQueryFunc(TSystemOfUnitsQueryFunc AValue) { FSystemOfUnitsQueryFunc = std::move(AValue); }
+  const TMaterialXSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
+  void SetSystemOfUnitsQueryFunc(TMaterialXSystemOfUnitsQueryFunc AValue) { FSystemOfUnitsQueryFunc = std::move(AValue); }
   // Told after a structure-changing property has changed (the tree may be new).
   TObservable* PropertyCollectionObservable() { return &FPropertyCollectionObservable; }
 
@@ -174,7 +174,7 @@ private:
   void usersPropertiesChanged();
 
   TPropertyQueryFunc FPropertyQueryFunc;
-  TSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
+  TMaterialXSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
   TObservable FPropertyCollectionObservable{this};
   TObserver FUsersPropertiesObserver;
   bool FIsUnderConstruction = false;
