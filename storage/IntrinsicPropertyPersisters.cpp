@@ -150,7 +150,8 @@ void THPIPAdvancedTable::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THi
   for (int i = 0; i < AStorage.GetChildCount(); ++i)
     if (THierarchicStorage* child = AStorage.GetChildByIndex(i); child && SameTextAscii(child->GetName(), "Row"))
       rowNodes.push_back(child);
-  table->SetRowCount(static_cast<std::int32_t>(std::min<std::size_t>(rowNodes.size(), TIPAdvancedTable::NoMaxRowCount)));
+  table->SetRowCount(
+      static_cast<std::int32_t>(std::min<std::size_t>(rowNodes.size(), TIPAdvancedTable::NoMaxRowCount)));
   const std::int32_t rows = table->RowCount();
   if (AErrors && rows < static_cast<std::int32_t>(rowNodes.size()))
     AErrors->AddError(hresWarning,

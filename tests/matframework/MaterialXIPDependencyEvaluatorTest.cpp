@@ -108,7 +108,8 @@ TEST(MaterialXIPDependencyEvaluator, RelationsOfTheReachableGroupsOrderTheDerive
   // Components by their first entry point (Curve, E, gammaUnsat, Identification,
   // phi, psi), each level by level; special, structure-changing ("SoilModel")
   // and stored names are left out.
-  EXPECT_EQ(order, (TNames{"Curve", "E", "nu", "G", "gammaUnsat", "DrainageType", "Identification", "phi", "c", "psi"}));
+  EXPECT_EQ(order,
+            (TNames{"Curve", "E", "nu", "G", "gammaUnsat", "DrainageType", "Identification", "phi", "c", "psi"}));
   EXPECT_EQ(order, E::ResolveCreateMaterialIPDependency(soil.get()));
   // Asked again, the cached order; the function ends the walk with its first false.
   int calls = 0;

@@ -117,8 +117,9 @@ TEST(MaterialXPersistence, StoredConstructionParametersComeBackWithTheirFrozenVa
   QvxPtr<TQvxMaterialXList> list = files.SampleList();
   TQvxMaterialX* clay = list->GetMaterialX(0);
   CurveOf(clay)->SetValues({0.0, 0.0, 0.01, 40.0, 0.02, 55.0});
-  TQvxMaterialConstructionParameters::SetPropertyNamesSource(
-      [](TQvxMaterialX*) { return std::vector<std::string>{"c", "Curve", "G"}; });
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource([](TQvxMaterialX*) {
+    return std::vector<std::string>{"c", "Curve", "G"};
+  });
   clay->EnsureConstructionParametersExist();
   TQvxMaterialConstructionParameters::SetPropertyNamesSource(nullptr);
   // The file's snapshot holds another c than the material: the copy reads the snapshot's.

@@ -90,8 +90,8 @@ TEST(MaterialXRegisters, AStructuralMaterialOffersTheTypesRegisteredForItsClass)
             (std::vector<std::int32_t>{static_cast<std::int32_t>(mxsmtNoMaterialType),
                                        static_cast<std::int32_t>(mxsmtElastoplastic)}));
   EXPECT_FALSE(TStructuralMaterialXSupport::IsMaterialTypeEnabled(plate, mxsmtViscoelastic));
-  EXPECT_TRUE(TStructuralMaterialXSupport::IsMaterialTypeEnabled(&TQvxGeogridMaterialX::StaticClassType(),
-                                                                 mxsmtViscoelastic));
+  EXPECT_TRUE(
+      TStructuralMaterialXSupport::IsMaterialTypeEnabled(&TQvxGeogridMaterialX::StaticClassType(), mxsmtViscoelastic));
 }
 
 TEST(MaterialXRegisters, StartupRegistersFactoriesAndCollectionsOnceAndNothingForLegacyMaterials) {

@@ -52,8 +52,7 @@ TEST(MaterialXTableProperties, EveryTableDeclaresItsAdvancedColumns) {
        {{"Temperature", "T", qtTemperature, -kMax, kMax}, {"UnfrozenWaterContent", "Wu/W0", qtDummy, -kMax, kMax}}},
       {&TIPMKDiagramTable::StaticClassType(),
        {{"kappa", "\u03ba", qtPerLength, 0, kMax}, {"M", "M", qtBendingMomentPerLength, 0, kMax}}},
-      {&TIPNEpsDiagramTable::StaticClassType(),
-       {{"eps", "\u03f5", qtDummy, 0, kMax}, {"N", "N", qtLinload, 0, kMax}}}};
+      {&TIPNEpsDiagramTable::StaticClassType(), {{"eps", "\u03f5", qtDummy, 0, kMax}, {"N", "N", qtLinload, 0, kMax}}}};
   for (const auto& [tableClass, columns] : tables) {
     SCOPED_TRACE(tableClass->ClassName());
     TableOf table(tableClass);

@@ -95,7 +95,8 @@ TEST(MaterialXValues, TheOrderedArgumentsFollowTheMaterialsPresentation) {
 }
 
 TEST(MaterialXValues, SnapshotsCompareWithinATenBillionth) {
-  const auto snapshot = [](const TQvxMaterialXClass* AClass, const std::vector<std::pair<std::string, double>>& APairs) {
+  const auto snapshot = [](const TQvxMaterialXClass* AClass,
+                           const std::vector<std::pair<std::string, double>>& APairs) {
     TMaterialXValues values;
     values.SetMaterialClass(AClass);
     for (const auto& [name, value] : APairs) values.ParameterValuePairList().AddParameter(name, TVarRec(value));

@@ -104,11 +104,29 @@ struct BeamMaterialFixture : mxcons::ConstructedMaterialFixture {
 // "YieldStress11", "W11", "EA1Short" and "EA1Long", and each plate and geogrid
 // closure under its derived name ("EIMK", "EA1NEps" and "EA2NEps" for the
 // diagram stiffnesses).
-inline constexpr const char* kPlateStores[] = {
-    "E1Direct",       "E2Direct",      "EIDirect",      "D3d",       "StructNuDirect", "StructNu12",
-    "G12Direct",      "G13Direct",     "G23Direct",     "YieldStress11", "YieldStress22Direct", "W11",
-    "W22Direct",      "EA1Direct",     "EA2Direct",     "EA1Short",  "EA1Long",        "EA2ShortDirect",
-    "EA2LongDirect",  "GAShortDirect", "Np1Direct",     "Np2Direct", "GADirect"};
+inline constexpr const char* kPlateStores[] = {"E1Direct",
+                                               "E2Direct",
+                                               "EIDirect",
+                                               "D3d",
+                                               "StructNuDirect",
+                                               "StructNu12",
+                                               "G12Direct",
+                                               "G13Direct",
+                                               "G23Direct",
+                                               "YieldStress11",
+                                               "YieldStress22Direct",
+                                               "W11",
+                                               "W22Direct",
+                                               "EA1Direct",
+                                               "EA2Direct",
+                                               "EA1Short",
+                                               "EA1Long",
+                                               "EA2ShortDirect",
+                                               "EA2LongDirect",
+                                               "GAShortDirect",
+                                               "Np1Direct",
+                                               "Np2Direct",
+                                               "GADirect"};
 
 inline std::unique_ptr<mxcons::TScriptedConstructor> PlatePersistentConstructor() {
   return std::make_unique<mxcons::TScriptedConstructor>(

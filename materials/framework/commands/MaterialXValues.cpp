@@ -56,7 +56,9 @@ void TMaterialParameterValueList::AddParameter(TQvxIntrinsicProperty* AIntrinsic
   addPair(VarRecAsString(appended[0], false), appended[1]);
 }
 
-void TMaterialParameterValueList::AddParameter(const std::string& AName, const TVarRec& AValue) { addPair(AName, AValue); }
+void TMaterialParameterValueList::AddParameter(const std::string& AName, const TVarRec& AValue) {
+  addPair(AName, AValue);
+}
 
 TOptional<TMaterialParameterValuePair> TMaterialParameterValueList::GetItemByName(const std::string& AName) const {
   const auto found = FParameterIndexCache.find(AName);

@@ -46,7 +46,9 @@ public:
   int Count() const { return static_cast<int>(FPairs.size()); }
   const TMaterialParameterValuePair& Items(int AIndex) const { return FPairs.at(static_cast<std::size_t>(AIndex)); }
   // The argument (value) of pair AIndex.
-  const TVarRec& ArgumentOf(int AIndex) const { return FParameterArrayCache.at(2 * static_cast<std::size_t>(AIndex) + 1); }
+  const TVarRec& ArgumentOf(int AIndex) const {
+    return FParameterArrayCache.at(2 * static_cast<std::size_t>(AIndex) + 1);
+  }
   // Exact names only.
   TOptional<TMaterialParameterValuePair> GetItemByName(const std::string& AName) const;
   // A copy of the arguments in the order of addition.

@@ -37,7 +37,7 @@ struct TIsolatedSet {
 
 // Names that never become nodes of a material's graph.
 std::set<std::string> specialNamesOf(TQvxMaterialX* AMaterialX) {
-  std::set<std::string> names{"Name", "Parent", "UserFeatures", "TypeName", "Metadata", "GravityAcceleration",
+  std::set<std::string> names{"Name",    "Parent", "UserFeatures", "TypeName", "Metadata", "GravityAcceleration",
                               "RhoWater"};
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(names, AMaterialX);
   return names;
@@ -56,13 +56,14 @@ std::set<TMXAPGClassRef> registeredAPGsOf(TQvxMaterialX* AMaterialX) {
   return result;
 }
 
-void forEachRelation(const std::set<TMXAPGClassRef>& AGroups,
-                     const std::function<void(const std::string&, const std::string&, TMXParameterRelationType)>& AProc) {
-  TMaterialXRegistries::EnumInterAPGParameterRelations(
-      [&](TMXAPGClassRef AClass, const std::string& AMaster, const std::string& ASlave, TMXParameterRelationType AType) {
-        if (AGroups.count(AClass)) AProc(AMaster, ASlave, AType);
-        return false;
-      });
+void forEachRelation(
+    const std::set<TMXAPGClassRef>& AGroups,
+    const std::function<void(const std::string&, const std::string&, TMXParameterRelationType)>& AProc) {
+  TMaterialXRegistries::EnumInterAPGParameterRelations([&](TMXAPGClassRef AClass, const std::string& AMaster,
+                                                           const std::string& ASlave, TMXParameterRelationType AType) {
+    if (AGroups.count(AClass)) AProc(AMaster, ASlave, AType);
+    return false;
+  });
 }
 
 // Depth-first pre-order over the user features below AObject.
@@ -257,7 +258,7 @@ bool TMaterialXIPDependencyEvaluator::CompareNames(const std::string& ALeft, con
 }
 
 std::set<std::string> TMaterialXIPDependencyEvaluator::CreateIPAndValidAliasesSet(TQvxMaterialX* AMaterialX,
-                                                                                 const std::string& AIPName) {
+                                                                                  const std::string& AIPName) {
   std::set<std::string> result;
   TMaterialXRegistries::EnumerateAliasesOf(AIPName, [&](const std::string& AName) {
     if (AName == AIPName || TMaterialXTools::GetUserPropertyFrom(AMaterialX, AName)) result.insert(AName);
@@ -322,8 +323,7 @@ std::vector<std::string> TMaterialXIPDependencyEvaluator::ResolveCreateMaterialI
       case TNeighbourDirection::Predecessors: neighbours = graph.CreateNodesFromSet(AName); break;
       case TNeighbourDirection::Successors: neighbours = graph.CreateNodesToSet(AName); break;
       default:
-        throw EMaterialXIPDependencyEvaluatorException(
-            Format("Unexpected type: %d", {static_cast<int>(ADirection)}));
+        throw EMaterialXIPDependencyEvaluatorException(Format("Unexpected type: %d", {static_cast<int>(ADirection)}));
     }
     for (const std::string& neighbour : neighbours) {
       const std::set<std::string> aliases = CreateIPAndValidAliasesSet(AMaterialX, neighbour);

@@ -101,7 +101,7 @@ public:
   // The modifiers the material has properties of, in reverse order, then the
   // name itself when the material has it.
   static std::vector<std::string> GetUserIPModifierListForIntrinsicProperty(TQvxMaterialX* AMaterialX,
-                                                                           const std::string& AName);
+                                                                            const std::string& AName);
 
   // The key of the material's structure: per structure-changing property
   // "<root group>: <name>=<value>", joined by ", "; empty without any.

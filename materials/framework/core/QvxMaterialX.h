@@ -112,7 +112,9 @@ public:
   const TPropertyQueryFunc& PropertyQueryFunc() const { return FPropertyQueryFunc; }
   void SetPropertyQueryFunc(TPropertyQueryFunc AValue) { FPropertyQueryFunc = std::move(AValue); }
   const TMaterialXSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
-  void SetSystemOfUnitsQueryFunc(TMaterialXSystemOfUnitsQueryFunc AValue) { FSystemOfUnitsQueryFunc = std::move(AValue); }
+  void SetSystemOfUnitsQueryFunc(TMaterialXSystemOfUnitsQueryFunc AValue) {
+    FSystemOfUnitsQueryFunc = std::move(AValue);
+  }
   // Told after a structure-changing property has changed (the tree may be new).
   TObservable* PropertyCollectionObservable() { return &FPropertyCollectionObservable; }
 
