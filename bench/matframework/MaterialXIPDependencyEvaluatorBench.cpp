@@ -1,7 +1,8 @@
 // The dependency order of a material's derived parameters: the first order of
 // each root's default material (the graph built and sorted), and the order of
 // materials that were just switched to another root (the cache key built, the
-// cached order walked).
+// cached order walked); and the conversion of materials into the snapshots of
+// their non-default values, which walks that order.
 //
 // The family: the test family of the factory tests (soil roots None, Linear
 // Elastic and Mohr-Coulomb, beam roots None, Elastic and Elastoplastic) with
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "bench/support/BenchSizes.h"
+#include "materials/framework/commands/MaterialXValuesConverter.h"
 #include "materials/framework/config/MaterialXIPDependencyEvaluator.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXFactory.h"
+#include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
@@ -103,6 +107,42 @@ void BM_DependencyOrderAfterChange(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DependencyOrderAfterChange)->Arg(bench::SmokeOr<std::int64_t>(30, 1000))->Unit(benchmark::kMillisecond);
+
+// Goal of BM_ConvertMaterialX: ConvertMaterial of 10^3 materials over every model and type (here the six roots of
+//   the test family, each with two changed values) under 1.0 s.
+void BM_ConvertMaterialX(benchmark::State& state) {
+  EnsureUnits();
+  BuildFamilyFixture family;
+  RegisterRelations();
+  TSystemOfUnits units;
+  TSystemOfUnitsQueryFunctionRegistration registration([&units](TObject*) { return &units; },
+                                                       TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest);
+  family.Manager.LockRevert();
+  E::ClearCaches();
+  std::vector<QvxPtr<TQvxMaterialX>> materials;
+  for (std::int64_t n = 0; n < state.range(0); ++n) {
+    const int root = static_cast<int>(n % 6);
+    const std::string name = "Material " + std::to_string(n);
+    materials.push_back(root < 3 ? family.Soil(root, name) : family.Beam(root - 3, name));
+    TQvxMaterialX* material = materials.back().get();
+    if (TMaterialXTools::GetUserPropertyFrom(material, "E"))
+      TMaterialXTools::SetUserPropertyValueFrom(material, "E", 2000.0 + static_cast<double>(n));
+    if (TMaterialXTools::GetUserPropertyFrom(material, "Np"))
+      TMaterialXTools::SetInternalPropertyValueFrom(material, "Np", 300.0 + static_cast<double>(n));
+  }
+  for (auto _ : state) {
+    std::size_t pairs = 0;
+    for (auto& material : materials)
+      pairs += static_cast<std::size_t>(
+          TMaterialXValuesConverter::ConvertMaterial(material.get())->ParameterValuePairList().Count());
+    if (pairs == 0) state.SkipWithError("nothing converted");
+  }
+  materials.clear();
+  E::ClearCaches();
+  family.Manager.UnlockRevert();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConvertMaterialX)->Arg(bench::SmokeOr<std::int64_t>(3, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace dependency_evaluator_bench
 }  // namespace qvx

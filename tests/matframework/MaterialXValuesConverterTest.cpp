@@ -107,7 +107,8 @@ TEST(MaterialXValuesConverter, IncludeFunctionsDecideByNameAndOtherwiseWritableA
   // A read-only property that differs is neither applied nor recorded.
   T::SetInternalPropertyValueFrom(soil.get(), "phi", 33.0);
   EXPECT_EQ(NamesOf(*C::ConvertMaterial(soil.get())), (TNames{"SoilModel", "Identification"}));
-  EXPECT_EQ(MessageRaisedBy([] { TIncludePropertyFunctions::Instance().RegisterIncludeFunction("TablePsiPermSat", nullptr); }),
+  EXPECT_EQ(MessageRaisedBy(
+                [] { TIncludePropertyFunctions::Instance().RegisterIncludeFunction("TablePsiPermSat", nullptr); }),
             "Include function for \"TablePsiPermSat\" is already registered");
 }
 

@@ -66,8 +66,7 @@ TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
 // ---------------------------------------------------------------------------
 // TMaterialXValuesConverter
 
-bool TMaterialXValuesConverter::HaveSameValue(TQvxMaterialX* AFirst, TQvxMaterialX* ASecond,
-                                              const std::string& AName) {
+bool TMaterialXValuesConverter::HaveSameValue(TQvxMaterialX* AFirst, TQvxMaterialX* ASecond, const std::string& AName) {
   TQvxIntrinsicProperty* first = TMaterialXTools::GetUserPropertyFrom(AFirst, AName);
   TQvxIntrinsicProperty* second = TMaterialXTools::GetUserPropertyFrom(ASecond, AName);
   if (!first || !second) return false;
