@@ -1,5 +1,10 @@
 #include "storage/IntrinsicPropertyPersisters.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "objects/QvxAdvancedTables.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 #include "runtime/Streams.h"
 #include "objects/QvxIPBlob.h"
@@ -124,6 +129,45 @@ void THPIPQvxObject::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierar
   static_cast<TIPQvxObject*>(AProperty)->SetObjectIDFromStorage(text.empty() ? TUniqueID{} : TUniqueID::FromText(text));
 }
 
+const ClassInfo* THPIPAdvancedTable::SupportedClass() const { return &TIPAdvancedTable::StaticClassType(); }
+
+void THPIPAdvancedTable::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  auto* table = static_cast<TIPAdvancedTable*>(AProperty);
+  for (std::int32_t row = 0; row < table->RowCount(); ++row) {
+    THierarchicStorage& rowNode = *AStorage.AddChild("Row");
+    for (std::int32_t column = 0; column < table->ColCount(); ++column) {
+      TQvxIntrinsicProperty* cell = table->GetCellByIndex(row, column);
+      THPObject* persister = cell ? THierarchicPersisters::GetPersisterForObject(cell) : nullptr;
+      if (persister) persister->PersistObjectDirectlyInStorage(cell, *rowNode.AddChild(cell->CleanName()));
+    }
+  }
+}
+
+void THPIPAdvancedTable::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                           THPReadErrorList* AErrors) {
+  auto* table = static_cast<TIPAdvancedTable*>(AProperty);
+  std::vector<THierarchicStorage*> rowNodes;
+  for (int i = 0; i < AStorage.GetChildCount(); ++i)
+    if (THierarchicStorage* child = AStorage.GetChildByIndex(i); child && SameTextAscii(child->GetName(), "Row"))
+      rowNodes.push_back(child);
+  table->SetRowCount(
+      static_cast<std::int32_t>(std::min<std::size_t>(rowNodes.size(), TIPAdvancedTable::NoMaxRowCount)));
+  const std::int32_t rows = table->RowCount();
+  if (AErrors && rows < static_cast<std::int32_t>(rowNodes.size()))
+    AErrors->AddError(hresWarning,
+                      Format("The table \"%s\" holds at most %d rows; the other %d stored rows were skipped.",
+                             {AProperty->Name(), rows, static_cast<std::int32_t>(rowNodes.size()) - rows}),
+                      AProperty->Name(), AProperty, nullptr);
+  for (std::int32_t row = 0; row < rows; ++row)
+    for (std::int32_t column = 0; column < table->ColCount(); ++column) {
+      TQvxIntrinsicProperty* cell = table->GetCellByIndex(row, column);
+      if (!cell) continue;
+      THierarchicStorage* cellNode = rowNodes[static_cast<std::size_t>(row)]->GetChildByName(cell->CleanName());
+      THPObject* persister = THierarchicPersisters::GetPersisterForObject(cell);
+      if (cellNode && persister) persister->LoadObjectDirectlyFromStorage(cell, *cellNode, AErrors);
+    }
+}
+
 // --- Registration --------------------------------------------------------------------
 
 void RegisterIntrinsicPropertyPersisters() {
@@ -136,6 +180,7 @@ void RegisterIntrinsicPropertyPersisters() {
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPEnumeration>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyBlob>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyImage>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPAdvancedTable>());
 }
 
 void UnregisterIntrinsicPropertyPersisters() {
@@ -143,7 +188,7 @@ void UnregisterIntrinsicPropertyPersisters() {
        {&THPIntrinsicProperty::StaticClassType(), &THPIPBoolean::StaticClassType(), &THPIPInteger::StaticClassType(),
         &THPIPDouble::StaticClassType(), &THPIPText::StaticClassType(), &THPIntrinsicPropertyBlob::StaticClassType(),
         &THPIntrinsicPropertyImage::StaticClassType(), &THPIPEnumeration::StaticClassType(),
-        &THPIPQvxObject::StaticClassType()})
+        &THPIPQvxObject::StaticClassType(), &THPIPAdvancedTable::StaticClassType()})
     THierarchicPersisters::UnregisterPersister(c);
 }
 

@@ -77,6 +77,19 @@ public:
   virtual std::string TranslateStoredText(const std::string& AText) { return AText; }
 };
 
+// A table as one child "Row" per row, in order, holding one child per cell
+// named by its column's clean name, each written by the cell's persister. Read
+// back into as many rows as the table allows (rows beyond its maximum are
+// skipped with a warning); a cell without child keeps the new row's value.
+class THPIPAdvancedTable : public THPIntrinsicProperty {
+  QVX_ASSOCIATION_CLASS(THPIPAdvancedTable, THPIntrinsicProperty)
+public:
+  const ClassInfo* SupportedClass() const override;
+  void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                         THPReadErrorList* AErrors) override;
+  void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) override;
+};
+
 // Unit start and end.
 void RegisterIntrinsicPropertyPersisters();
 void UnregisterIntrinsicPropertyPersisters();

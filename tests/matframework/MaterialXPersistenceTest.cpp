@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 using namespace test;
 using namespace test::mxfiles;
+using test::mxtree::TTreeCurveRowLimit;
 
 // The stored parameters of a material by name.
 std::map<std::string, TQvxIntrinsicProperty*> StoredParametersOf(TQvxMaterialX* AMaterial) {
@@ -48,6 +50,21 @@ bool DerivedNodeHoldsProperties(THierarchicStorage& ANode) {
   return false;
 }
 
+// The stored table "Curve" of a material of the test family.
+TIPAdvancedTableDoubles* CurveOf(TQvxMaterialX* AMaterial) {
+  return dynamic_cast<TIPAdvancedTableDoubles*>(TMaterialXTools::GetInternalPropertyFrom(AMaterial, "Curve"));
+}
+
+// The first node of that name below ANode, depth first.
+THierarchicStorage* FindChild(THierarchicStorage& ANode, const std::string& AName) {
+  for (int i = 0; i < ANode.GetChildCount(); ++i) {
+    THierarchicStorage* child = ANode.GetChildByIndex(i);
+    if (SameTextAscii(child->GetName(), AName)) return child;
+    if (THierarchicStorage* found = FindChild(*child, AName)) return found;
+  }
+  return nullptr;
+}
+
 using TWriter = std::string (MaterialXFilesFixture::*)(TQvxMaterialXList&, const std::string&);
 using TReader = void (*)(TQvxMaterialXList&, const std::string&, THPReadErrorList*);
 
@@ -57,6 +74,8 @@ TEST(MaterialXPersistence, ARoundTripKeepsEveryStoredValueRootIdentityNameAndCol
   for (const auto& [write, read] : forms) {
     MaterialXFilesFixture files;
     QvxPtr<TQvxMaterialXList> saved = files.SampleList();
+    // A table of three rows in place of the two default ones.
+    CurveOf(saved->GetMaterialX(0))->SetValues({0.0, 0.0, 0.01, 40.0, 0.02, 55.0});
     const std::string file = (files.*write)(*saved, "materials.file");
     // A second manager: the identifiers are free there.
     TUniqueIDRegister ids;
@@ -80,8 +99,6 @@ TEST(MaterialXPersistence, ARoundTripKeepsEveryStoredValueRootIdentityNameAndCol
       EXPECT_EQ(read.size(), stored.size());
       for (const auto& [name, property] : stored) {
         ASSERT_TRUE(read.count(name)) << name;
-        // Tables have no persister of their own yet: only that they are there is checked.
-        if (dynamic_cast<TIPAdvancedTable*>(property)) continue;
         EXPECT_TRUE(read.at(name)->HasSameValueAs(property)) << name;
       }
     }
@@ -90,7 +107,85 @@ TEST(MaterialXPersistence, ARoundTripKeepsEveryStoredValueRootIdentityNameAndCol
     EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "G"), 2500.0 / 2.6);
     EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "c"), 12.0);
     EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(loaded->GetMaterialX(3), "Np"), 250.0);
+    ASSERT_EQ(CurveOf(clay)->RowCount(), 3);
+    EXPECT_DOUBLE_EQ(CurveOf(clay)->GetValue(1, 2), 55.0);
   }
+}
+
+TEST(MaterialXPersistence, StoredConstructionParametersComeBackWithTheirFrozenValues) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  TQvxMaterialX* clay = list->GetMaterialX(0);
+  CurveOf(clay)->SetValues({0.0, 0.0, 0.01, 40.0, 0.02, 55.0});
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource([](TQvxMaterialX*) {
+    return std::vector<std::string>{"c", "Curve", "G"};
+  });
+  clay->EnsureConstructionParametersExist();
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource(nullptr);
+  // The file's snapshot holds another c than the material: the copy reads the snapshot's.
+  const std::string file = files.WriteDamaged(*list, [](THierarchicStorage& AList) {
+    THierarchicStorage* stored = AList.GetChildByIndex(0)->GetChildByName("ConstructionParameters");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->GetChildByName("c"), nullptr);
+    stored->GetChildByName("c")->SetValueAsDouble(99.0);
+    // A name the material has no derived parameter of is skipped.
+    stored->AddChild("Gone")->SetValueAsDouble(1.0);
+  });
+  THPReadErrorList errors;
+  QvxPtr<TQvxMaterialXList> loaded = files.Load(file, &errors);
+  EXPECT_EQ(ReadErrorTexts(errors), std::vector<std::string>{});
+  TQvxMaterialX* read = loaded->GetMaterialX(0);
+  TQvxMaterialConstructionParameters* parameters = read->ConstructionParameters();
+  ASSERT_NE(parameters, nullptr);
+  EXPECT_EQ(parameters->Property<TIPText>("materialclass")->GetValue(), "TQvxSoilMaterialX");
+  EXPECT_EQ(parameters->GetIntrinsicPropertyByName("Gone"), nullptr);
+  auto* c = dynamic_cast<TIPDouble*>(parameters->GetIntrinsicPropertyByName("c"));
+  auto* g = dynamic_cast<TIPDouble*>(parameters->GetIntrinsicPropertyByName("G"));
+  auto* curve = dynamic_cast<TIPAdvancedTable*>(parameters->GetIntrinsicPropertyByName("Curve"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_DOUBLE_EQ(c->GetValue(), 99.0);
+  EXPECT_DOUBLE_EQ(g->GetValue(), 2500.0 / 2.6);
+  ASSERT_EQ(curve->RowCount(), 3);
+  EXPECT_DOUBLE_EQ(dynamic_cast<TIPDouble*>(curve->GetCellByIndex(1, 1))->GetValue(), 40.0);
+  // The material's own value is the file's material's.
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(read, "c"), 12.0);
+}
+
+TEST(MaterialXPersistence, StoredTablesKeepTheirRowsWithinTheTablesLimit) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  CurveOf(list->GetMaterialX(0))->SetValues({});
+  // The second soil's table: its second row lacks a cell, and there are more rows than the table takes.
+  const std::string file = files.WriteDamaged(*list, [](THierarchicStorage& AList) {
+    THierarchicStorage* curve = FindChild(*AList.GetChildByIndex(1), "Curve");
+    ASSERT_NE(curve, nullptr);
+    curve->Clear();
+    for (int row = 0; row < TTreeCurveRowLimit + 3; ++row) {
+      THierarchicStorage* node = curve->AddChild("Row");
+      node->AddChild("Strain")->SetValueAsDouble(row);
+      if (row != 1) node->AddChild("Stress")->SetValueAsDouble(10.0 * row);
+    }
+  });
+  THPReadErrorList errors;
+  QvxPtr<TQvxMaterialXList> loaded = files.Load(file, &errors);
+  // An empty table stays empty (the default rows are not brought back).
+  EXPECT_EQ(CurveOf(loaded->GetMaterialX(0))->RowCount(), 0);
+  TIPAdvancedTableDoubles* many = CurveOf(loaded->GetMaterialX(1));
+  ASSERT_EQ(many->RowCount(), TTreeCurveRowLimit);
+  EXPECT_DOUBLE_EQ(many->GetValue(1, 2), 20.0);
+  EXPECT_DOUBLE_EQ(many->GetValue(0, 1), 1.0);
+  EXPECT_DOUBLE_EQ(many->GetValue(1, 1), 0.0);
+  EXPECT_DOUBLE_EQ(many->GetValue(1, TTreeCurveRowLimit - 1), 10.0 * (TTreeCurveRowLimit - 1));
+  const std::vector<std::string> texts = ReadErrorTexts(errors);
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                         [](const std::string& AText) {
+                           return AText.find("holds at most 20 rows; the other 3 stored rows were skipped") !=
+                                  std::string::npos;
+                         }),
+            texts.end())
+      << ::testing::PrintToString(texts);
 }
 
 TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayChildrenAreNeverRead) {

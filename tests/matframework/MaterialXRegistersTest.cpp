@@ -4,6 +4,7 @@
 #include "materials/framework/classes/QvxCableMaterialX.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/classes/StructuralMaterialXSupport.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXRegisters_Soil.h"
 #include "materials/framework/core/MaterialXRegisters_Structural.h"
@@ -71,6 +72,26 @@ TEST(MaterialXRegisters, StructuralRootsArePerClassAndType) {
             "Cannot find the registered root associated parameter group for \"TQvxBeamMaterialX\"");
   // A value of another kind is no material type.
   EXPECT_NE(MessageRaisedBy([&] { R::GetRootAPGFor(beam, TValue::FromString("Elastic")); }), "(nothing raised)");
+}
+
+TEST(MaterialXRegisters, AStructuralMaterialOffersTheTypesRegisteredForItsClass) {
+  RegistersFixture fixture;
+  const auto* plate = &TQvxPlateMaterialX::StaticClassType();
+  Structural::RegisterMaterialToList(plate, APGClass<TTestMX_APG_Leaf>(), mxsmtElastoplastic);
+  Structural::RegisterMaterialToList(plate, APGClass<TTestMX_RootAPG_Extra>(), mxsmtNoMaterialType);
+  // A root registered around the structural registers does not make a type enabled.
+  R::RegisterMXRootParameterGroup(MaterialAndModel(plate, static_cast<int>(mxsmtElastic)),
+                                  APGClass<TTestMX_RootAPG_Diamond>());
+  Structural::RegisterMaterialToList(&TQvxGeogridMaterialX::StaticClassType(), APGClass<TTestMX_RootAPG_2DOnly>(),
+                                     mxsmtViscoelastic);
+  QvxPtr<TQvxObject> material = plate->Create(nullptr);
+  EXPECT_EQ(TStructuralMaterialXSupport::GetAllowedMaterialTypeEnumValues(static_cast<TQvxMaterialX*>(material.get()))
+                .ValidEnumValues,
+            (std::vector<std::int32_t>{static_cast<std::int32_t>(mxsmtNoMaterialType),
+                                       static_cast<std::int32_t>(mxsmtElastoplastic)}));
+  EXPECT_FALSE(TStructuralMaterialXSupport::IsMaterialTypeEnabled(plate, mxsmtViscoelastic));
+  EXPECT_TRUE(
+      TStructuralMaterialXSupport::IsMaterialTypeEnabled(&TQvxGeogridMaterialX::StaticClassType(), mxsmtViscoelastic));
 }
 
 TEST(MaterialXRegisters, StartupRegistersFactoriesAndCollectionsOnceAndNothingForLegacyMaterials) {

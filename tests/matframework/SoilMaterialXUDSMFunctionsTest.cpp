@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +211,55 @@ TEST(UDSMFunctions, AssignAndLoadRecreateTheParametersOfTheModel) {
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(read, "User1"), 4000.0);
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(read, "User3"), 33.0);
   EXPECT_TRUE(UserParameterNames(loaded->GetMaterialX(1), DerivedParameters()).empty());
+}
+
+// The index of AEntry in the value list of the derived enumeration.
+std::int32_t EntryIndex(TIPEnumeration* AEnumeration, const std::string& AEntry) {
+  const auto& entries =
+      dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AEnumeration->Declaration())->EnumerationStrings();
+  const auto found = std::find(entries.begin(), entries.end(), AEntry);
+  return found == entries.end() ? -1 : static_cast<std::int32_t>(found - entries.begin());
+}
+
+TEST(UDSMFunctions, ChoosingTheLibraryOrTheModelStoresItAndRebuildsTheParameters) {
+  ScopedUserLibraries libraries({{kThree, "mxthree64.so"}, {kThree, "mxcopy64.so"}});
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialX> soil = UserDefinedSoil(files, "Chosen", "gone64.so", "Hypo");
+  auto* library = dynamic_cast<TIPEnumeration*>(TMaterialXTools::GetUserPropertyFrom(soil.get(), "DllFile"));
+  auto* model = dynamic_cast<TIPEnumeration*>(TMaterialXTools::GetUserPropertyFrom(soil.get(), "ModelInDll"));
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(model, nullptr);
+  const std::int32_t three = EntryIndex(library, "mxthree64.so");
+  const std::int32_t copy = EntryIndex(library, "mxcopy64.so");
+  ASSERT_GE(three, 0);
+  ASSERT_GE(copy, 0);
+  // A library no longer offered shows the first entry; an offered one shows its own.
+  EXPECT_EQ(library->GetIntValue(), 0);
+  library->SetIntValue(three);
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "DllFileDirect"), "mxthree64.so");
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "ModelInDLLDirect"), "");
+  EXPECT_EQ(library->GetIntValue(), three);
+  // A model: its parameters for the stored library.
+  model->SetIntValue(EntryIndex(model, "Clay"));
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "ModelInDLLDirect"), "Clay");
+  EXPECT_EQ(UserParameterNames(soil.get(), StoredParameters()), (std::vector<std::string>{"User1"}));
+  model->SetIntValue(EntryIndex(model, "Hypo"));
+  EXPECT_EQ(model->GetIntValue(), EntryIndex(model, "Hypo"));
+  EXPECT_EQ(UserParameterNames(soil.get(), StoredParameters()), (std::vector<std::string>{"User1", "User2", "User3"}));
+  EXPECT_EQ(UserParameterNames(soil.get(), DerivedParameters()), (std::vector<std::string>{"User1", "User2", "User3"}));
+  EXPECT_FALSE(files.Manager.IsUndoRedoSnapshotOpened());
+  // Another library empties the model and removes the parameters.
+  library->SetIntValue(copy);
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "DllFileDirect"), "mxcopy64.so");
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "ModelInDLLDirect"), "");
+  EXPECT_TRUE(UserParameterNames(soil.get(), StoredParameters()).empty());
+  EXPECT_TRUE(UserParameterNames(soil.get(), DerivedParameters()).empty());
+  // An index outside the list raises the list's error and leaves no snapshot open.
+  using SF = TSMXParametersConstructorFunctions;
+  EXPECT_EQ(MessageRaisedBy([&] { SF::UserModelSetter()(model, 7); }), "List index out of bounds (7)");
+  EXPECT_EQ(MessageRaisedBy([&] { SF::UserDLLNameSetter()(library, -1); }), "List index out of bounds (-1)");
+  EXPECT_FALSE(files.Manager.IsUndoRedoSnapshotOpened());
+  EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(soil.get(), "DllFileDirect"), "mxcopy64.so");
 }
 
 }  // namespace

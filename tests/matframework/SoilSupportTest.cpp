@@ -186,6 +186,7 @@ TEST_F(StructuralSupportTest, AllowedCrossSectionsAndMaterialTypes) {
             (std::vector<std::int32_t>{0, 1, 2, 3, 5, 6, 7}));
   TS::SetMaterialTypeEnabledFunc(nullptr);
   EXPECT_TRUE(TS::GetAllowedMaterialTypeEnumValues(plate.get()).ValidEnumValues.empty());
+  TS::SetMaterialTypeEnabledFunc(&TMaterialXRegisters_Structural::IsMaterialModelEnabled);
 }
 
 // ---- K0nc of the Modified Cam-Clay model

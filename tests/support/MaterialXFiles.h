@@ -9,18 +9,24 @@
 //   files.WriteDamaged(*list, [](THierarchicStorage& AList) { ... });
 //
 // The user-defined root (model mxsmmUserDefined) has General and a group of
-// the stored texts "DllFileDirect" and "ModelInDLLDirect" in "UserDefinedModel".
+// the stored texts "DllFileDirect" and "ModelInDLLDirect" in "UserDefinedModel",
+// with the derived choices "DllFile" and "ModelInDll" among the scanned libraries
+// and models.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
 #include "materials/framework/classes/QvxSoilMaterialXPersistentPropertyCollections.h"
 #include "materials/framework/classes/QvxStructuralMaterialXDerivedPropertyCollections.h"
 #include "materials/framework/classes/QvxStructuralMaterialXPersistentPropertyCollections.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/core/MaterialXFiles.h"
+#include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
+#include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "storage/HierarchicPersisters.h"
@@ -64,13 +70,25 @@ inline void RegisterUserDefinedSoil() {
       [](C& c) {
         c.AddInterfaceTo("DllFileDirect", {}, {});
         c.AddInterfaceTo("ModelInDLLDirect", {}, {});
+        // The choice among the libraries and models the scan offers when the group is registered.
+        using H = TQvxIntrinsicPropertyDeclarationListHelper;
+        using SF = TSMXParametersConstructorFunctions;
+        std::vector<std::string> libraries, models;
+        TMXSoilUDSMFunctions::GetUserDLLNames(libraries);
+        TMXSoilUDSMFunctions::GetUserModelNames(models);
+        H::AddDerivedEnumeration(c.GetDeclarations(), "DllFile", &TIPEnumeration_DerivedExternal::StaticClassType(), {},
+                                 libraries, SF::UserDLLNameGetter(), SF::UserDLLNameSetter(), "DLL file");
+        H::AddDerivedEnumeration(c.GetDeclarations(), "ModelInDll", &TIPEnumeration_DerivedExternal::StaticClassType(),
+                                 {}, models, SF::UserModelGetter(), SF::UserModelSetter(), "Model in DLL");
       });
   RegisterOrganizer(group, mxpctPersistent,
                     {{"UserDefinedModel", "DllFileDirect", mxpctPersistent, nullptr},
                      {"UserDefinedModel", "ModelInDLLDirect", mxpctPersistent, nullptr}});
   RegisterOrganizer(group, mxpctDerived,
                     {{"UserDefinedModel", "DllFileDirect", mxpctDerived, nullptr},
-                     {"UserDefinedModel", "ModelInDLLDirect", mxpctDerived, nullptr}});
+                     {"UserDefinedModel", "ModelInDLLDirect", mxpctDerived, nullptr},
+                     {"UserDefinedModel", "DllFile", mxpctDerived, nullptr},
+                     {"UserDefinedModel", "ModelInDll", mxpctDerived, nullptr}});
 }
 
 struct MaterialXFilesFixture : mxbuild::BuildFamilyFixture {

@@ -39,6 +39,7 @@
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "materials/framework/core/MaterialXParametersConstructor.h"
+#include "materials/framework/core/MaterialXRegisters_Structural.h"
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -81,18 +82,22 @@ private:
 
 // For the life of the guard: empty registries, an empty material alias context
 // and a client of its own (the viewer's, of the geometry given; none for
-// mxcgtNone); afterwards the registries, the aliases and the client of before are
+// mxcgtNone) and no enabled structural material types; afterwards the registries,
+// the aliases, the enabled types and the client of before are
 // back (the classes registered meanwhile have left the object class registry).
 class ScopedMaterialXFramework {
 public:
   explicit ScopedMaterialXFramework(TMaterialXClientGeometryType AClient = mxcgt3D)
-      : FClient(AClient), FSaved(TMaterialXRegistries::TakeRegistries()) {
+      : FClient(AClient),
+        FSaved(TMaterialXRegistries::TakeRegistries()),
+        FSavedTypes(TMaterialXRegisters_Structural::TakeEnabledMaterialTypes()) {
     TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());
     TMaterialXInternalBuilder::ResetAssociations();
   }
   ~ScopedMaterialXFramework() {
     TMaterialXInternalBuilder::ResetAssociations();
     TMaterialXRegistries::RestoreRegistries(std::move(FSaved));
+    TMaterialXRegisters_Structural::RestoreEnabledMaterialTypes(std::move(FSavedTypes));
     TMaterialXRegistries::TransferAliasesToIPRegistry();
   }
   ScopedMaterialXFramework(const ScopedMaterialXFramework&) = delete;
@@ -101,6 +106,7 @@ public:
 private:
   ScopedMaterialXClient FClient;
   TMaterialXRegistries::TSavedRegistries FSaved;
+  TMaterialXRegisters_Structural::TEnabledMaterialTypes FSavedTypes;
 };
 
 namespace mxfamily {
@@ -378,11 +384,15 @@ inline TTreeMX_Material* TreeOf(TQvxIntrinsicProperty* AProperty) {
   return static_cast<TTreeMX_Material*>(TMaterialXTools::GetRootMaterialXFrom(AProperty));
 }
 
+// At most this many rows of strain and stress.
+inline constexpr std::int32_t TTreeCurveRowLimit = 20;
+
 // Strain and stress (a pressure).
 class TTreeMX_CurveTable : public TIPAdvancedTableTwoDoubles {
   QVX_METACLASS(TTreeMX_CurveTable, TIPAdvancedTableTwoDoubles)
 
 public:
+  TOptional<std::int32_t> GetMaxRowCount() const override { return TTreeCurveRowLimit; }
   void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
     if (AColumnNr == 0) ADeclaration.Reset("Strain", "Strain", {}, qtDummy, 0.0, 0.0);
     else ADeclaration.Reset("Stress", "Stress", {}, qtPressure, 0.0, 0.0);
@@ -1105,7 +1115,7 @@ inline void RegisterBeamGroups() {
       {APGClass<TBuildMX_BeamRoot_Elastic>(), mxsmtElastic},
       {APGClass<TBuildMX_BeamRoot_Elastoplastic>(), mxsmtElastoplastic}};
   for (const auto& [root, type] : roots) {
-    TMaterialXRegistries::RegisterMXRootParameterGroup(mxfamily::MaterialAndModel(beam, static_cast<int>(type)), root);
+    TMaterialXRegisters_Structural::RegisterMaterialToList(beam, root, type);
     RegisterOrganizer(root, mxpctPersistent,
                       {{"MaterialSet", "MaterialType", mxpctPersistent,
                         TMXAssociatedParameterGroupOrganizer::CreateEnumerationDefaultValue(type)}});

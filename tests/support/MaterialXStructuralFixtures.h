@@ -1,4 +1,6 @@
-// A test beam group that binds the beam section closures of the structural
+// Test groups that bind the structural derived parameters to test stored
+// parameters: the beam group below, and the plate and geogrid group further
+// down. The beam group binds the beam section closures of the structural
 // derived parameters to test stored parameters (namespace
 // qvx::test::mxstruct), so that they are tested before the structural
 // parameter groups exist:
@@ -17,7 +19,12 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "materials/framework/classes/CommonMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialXTableProperties.h"
+#include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/derived/StructuralMaterialXDerivedParametersConstructorFunctions.h"
 #include "tests/support/MaterialXFixtures.h"
 
@@ -82,6 +89,120 @@ struct BeamMaterialFixture : mxcons::ConstructedMaterialFixture {
     Store("Thickness", At);
     Store("Height", AH);
     Store("Width", AW);
+  }
+};
+
+// ---- plates and geogrids
+//
+//   PlateMaterialFixture f;            // registries for the test (3D client), one material
+//   f.Store("EA1Direct", 1.2e7);
+//   f.Shown("D2d");
+//
+// Stored: the Boolean "Isotropic", the tables "MkappaDiagram" (M-κ), "N1eps1"
+// and "N2eps2" (N-ϵ) and the doubles of kPlateStores. Derived: the typed
+// "ClientGeometry" of the client, mirrors of "Isotropic", "D3d", "StructNu12",
+// "YieldStress11", "W11", "EA1Short" and "EA1Long", and each plate and geogrid
+// closure under its derived name ("EIMK", "EA1NEps" and "EA2NEps" for the
+// diagram stiffnesses).
+inline constexpr const char* kPlateStores[] = {"E1Direct",
+                                               "E2Direct",
+                                               "EIDirect",
+                                               "D3d",
+                                               "StructNuDirect",
+                                               "StructNu12",
+                                               "G12Direct",
+                                               "G13Direct",
+                                               "G23Direct",
+                                               "YieldStress11",
+                                               "YieldStress22Direct",
+                                               "W11",
+                                               "W22Direct",
+                                               "EA1Direct",
+                                               "EA2Direct",
+                                               "EA1Short",
+                                               "EA1Long",
+                                               "EA2ShortDirect",
+                                               "EA2LongDirect",
+                                               "GAShortDirect",
+                                               "Np1Direct",
+                                               "Np2Direct",
+                                               "GADirect"};
+
+inline std::unique_ptr<mxcons::TScriptedConstructor> PlatePersistentConstructor() {
+  return std::make_unique<mxcons::TScriptedConstructor>(
+      "TPlateTestPersistent", nullptr, [](mxcons::TScriptedConstructor& c) {
+        TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
+        list->Add("Isotropic", &TIPBoolean::StaticClassType(), {}, "Isotropic");
+        for (const char* name : kPlateStores) H::AddDoubleWithUnit(list, name, {}, -1e300, 1e300, qtDummy, name);
+        list->Add("MkappaDiagram", &TIPMKDiagramTable::StaticClassType(), {}, "M-\u03ba diagram");
+        list->Add("N1eps1", &TIPNEpsDiagramTable::StaticClassType(), {}, "N_1#-\u03f5_1# diagram");
+        list->Add("N2eps2", &TIPNEpsDiagramTable::StaticClassType(), {}, "N_2#-\u03f5_2# diagram");
+      });
+}
+
+inline std::unique_ptr<mxcons::TScriptedConstructor> PlateDerivedConstructor(TMXParametersConstructor* APersistent) {
+  return std::make_unique<mxcons::TScriptedConstructor>(
+      "TPlateTestDerived", APersistent, [](mxcons::TScriptedConstructor& c) {
+        using F = TCMXParametersConstructorFunctions;
+        TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
+        c.AddDerivedTypedEnumeration<TMXCommon_ClientGeometry>("ClientGeometry", {}, "Client geometry",
+                                                               F::ClientGeometryGetter(), nullptr);
+        for (const char* name : {"Isotropic", "D3d", "StructNu12", "YieldStress11", "W11", "EA1Short", "EA1Long"})
+          c.AddInterfaceTo(name, {}, {});
+        const std::tuple<const char*, TGetIPDoubleValue, TSetIPDoubleValue> closures[] = {
+            {"E1", SMF::E1Getter(), SMF::E1Setter()},
+            {"E2", SMF::E2Getter(), F::GetInternalParameterSetter("E2Direct")},
+            {"d", SMF::DGetter(), SMF::DSetter()},
+            {"D2d", SMF::D2DGetter(), nullptr},
+            {"StructNu", SMF::PlateNuGetter(), SMF::PlateNuSetter()},
+            {"EI", SMF::EIGetter(), SMF::EISetter()},
+            {"G12", SMF::G12Getter(), SMF::G12Setter()},
+            {"G13", SMF::G13Getter(), F::GetInternalParameterSetter("G13Direct")},
+            {"G23", SMF::G23Getter(), F::GetInternalParameterSetter("G23Direct")},
+            {"AxialStiffness1", SMF::AxialStiffness1Getter(), nullptr},
+            {"AxialStiffness2", SMF::AxialStiffness2Getter(), nullptr},
+            {"FlexuralRigidity1", SMF::FlexuralRigidity1Getter(), nullptr},
+            {"FlexuralRigidity2", SMF::FlexuralRigidity2Getter(), nullptr},
+            {"YieldStress22", SMF::YieldStress22Getter(), F::GetInternalParameterSetter("YieldStress22Direct")},
+            {"W22", SMF::W22Getter(), F::GetInternalParameterSetter("W22Direct")},
+            {"MP11eq", SMF::Mp11eqGetter(), nullptr},
+            {"MP22eq", SMF::Mp22eqGetter(), nullptr},
+            {"Np1eq", SMF::Np1eqGetter(), nullptr},
+            {"Np2eq", SMF::Np2eqGetter(), nullptr},
+            {"EIMK", SMF::EIMKGetter(), nullptr},
+            {"EA1", SMF::EA1Getter(), SMF::EA1Setter()},
+            {"EA2", SMF::EA2Getter(), F::GetInternalParameterSetter("EA2Direct")},
+            {"EA2Short", SMF::EA2ShortGetter(), F::GetInternalParameterSetter("EA2ShortDirect")},
+            {"EA2Long", SMF::EA2LongGetter(), F::GetInternalParameterSetter("EA2LongDirect")},
+            {"GAShort", SMF::GAShortGetter(), F::GetInternalParameterSetter("GAShortDirect")},
+            {"GALong", SMF::GALongGetter(), nullptr},
+            {"Np1", SMF::Np1Getter(), SMF::Np1Setter()},
+            {"Np2", SMF::Np2Getter(), F::GetInternalParameterSetter("Np2Direct")},
+            {"EA1NEps", SMF::EA1_NEpsGetter(), nullptr},
+            {"EA2NEps", SMF::EA2_NEpsGetter(), nullptr},
+            {"GA", SMF::GAGetter(), F::GetInternalParameterSetter("GADirect")}};
+        for (const auto& [name, getter, setter] : closures) H::AddDerivedDouble(list, name, {}, getter, setter, name);
+      });
+}
+
+// A manager, the framework's registries for the test (3D client) and one
+// material of the plate and geogrid group, anisotropic with every store 0.
+struct PlateMaterialFixture : mxcons::ConstructedMaterialFixture {
+  std::unique_ptr<mxcons::TScriptedConstructor> Persistent = PlatePersistentConstructor();
+  std::unique_ptr<mxcons::TScriptedConstructor> Derived = PlateDerivedConstructor(Persistent.get());
+  QvxPtr<mxcons::TConsMX_Material> Material = NewMaterial({Persistent.get()}, {Derived.get()});
+
+  TQvxMaterialX* M() { return Material.get(); }
+  double Shown(const std::string& AName) { return TMaterialXTools::GetUserPropertyValueFrom(M(), AName); }
+  double Stored(const std::string& AName) { return TMaterialXTools::GetInternalPropertyValueFrom(M(), AName); }
+  void Store(const std::string& AName, double AValue) {
+    TMaterialXTools::SetInternalPropertyValueFrom(M(), AName, AValue);
+  }
+  void Type(const std::string& AName, double AValue) { TMaterialXTools::SetUserPropertyValueFrom(M(), AName, AValue); }
+  void Isotropic(bool AValue) { TMaterialXTools::SetInternalBooleanValueFrom(M(), "Isotropic", AValue); }
+  // The stored table of that name, row by row.
+  void Diagram(const std::string& AName, const std::vector<double>& AValues) {
+    dynamic_cast<TIPAdvancedTableDoubles*>(TMaterialXTools::GetInternalPropertyFrom(M(), AName))->SetValues(AValues);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "materials/framework/classes/MaterialXClassRegistration.h"
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
+#include "materials/framework/classes/StructuralMaterialXSupport.h"
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/framework/core/MaterialXPersisters.h"
@@ -39,6 +40,8 @@ void initializeMaterialFramework() {
     // New data models keep their framework materials in a material list, which the data loader fills.
     InstallMaterialXDataModel(true);
     TMXSoilUDSMFunctions::InstallUDSMParametersService(true);
+    // A structural material offers the material types registered for its class.
+    TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(&TMaterialXRegisters_Structural::IsMaterialModelEnabled);
   }
   // The models whose K0 may follow from a pre-overburden pressure, fixed at start.
   TSoilMaterialXSupport::InitializePOP_OCRModelSet();
@@ -48,6 +51,7 @@ void initializeMaterialFramework() {
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
+  TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(nullptr);
   TMXSoilUDSMFunctions::InstallUDSMParametersService(false);
   InstallMaterialXDataModel(false);
   UnregisterMaterialXPersisters();

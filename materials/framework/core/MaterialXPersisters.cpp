@@ -23,6 +23,7 @@
 #include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -94,6 +95,31 @@ std::vector<TPendingChild>& pendingChildren() {
   return pending;
 }
 
+// The stored construction parameters of the material being read: their frozen
+// copies are made again once the material has its derived parameters.
+THierarchicStorage*& pendingConstructionParameters() {
+  static THierarchicStorage* node = nullptr;
+  return node;
+}
+
+// A frozen copy of the material's derived property of each stored child's
+// name, holding the stored value. Children of names the material has no
+// derived property of (or that the set holds already) are skipped.
+void restoreFrozenCopies(TQvxMaterialX* AMaterialX, THierarchicStorage& AStored, THPReadErrorList* AErrors) {
+  TQvxMaterialConstructionParameters* parameters = AMaterialX->ConstructionParameters();
+  if (!parameters) return;
+  for (int i = 0; i < AStored.GetChildCount(); ++i) {
+    THierarchicStorage* child = AStored.GetChildByIndex(i);
+    const std::string name = child->GetName();
+    if (parameters->GetIntrinsicPropertyByName(name) || SameTextAscii(name, "UserFeatures")) continue;
+    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, name);
+    if (!property) continue;
+    TQvxIntrinsicProperty* copy = parameters->AddFrozenCopyOf(property);
+    if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(copy))
+      persister->LoadObjectDirectlyFromStorage(copy, *child, AErrors);
+  }
+}
+
 }  // namespace material_x_persisters
 
 using namespace material_x_persisters;
@@ -130,12 +156,17 @@ void THPQvxMaterialX::AddAdditionalPersistObjects(TObject* AObject, TAdditionalP
 
 void THPQvxMaterialX::BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
   pendingChildren().clear();
+  pendingConstructionParameters() = nullptr;
   THPQvxObservableObject::BeforeLoadObject(AObject, AErrors);
 }
 
 void THPQvxMaterialX::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   auto* material = static_cast<TQvxMaterialX*>(AObject);
-  if (AStorage.GetChildByName("ConstructionParameters")) material->EnsureConstructionParametersExist();
+  // An empty set first: the stored one is read into it, its frozen copies after the derived side is built.
+  if (THierarchicStorage* stored = AStorage.GetChildByName("ConstructionParameters")) {
+    material->CreateEmptyConstructionParameters();
+    pendingConstructionParameters() = stored;
+  }
   THPQvxObservableObject::LoadAdditionalObjects(AObject, AStorage, AErrors);
 }
 
@@ -196,6 +227,7 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
       const std::string model = internalText(material, "ModelInDLLDirect");
       if (!dll.empty() && !model.empty()) TMXSoilUDSMFunctions::PopulateUserDerivedParameters(material, dll, model);
     }
+    if (THierarchicStorage* stored = pendingConstructionParameters()) restoreFrozenCopies(material, *stored, AErrors);
     material->ReattachUserPropertiesObserver();
     material->BumpStructureSerial();
     // 5.
@@ -203,6 +235,7 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
   }
   // What the material's groups did not take is skipped; nothing outlives the read.
   pendingChildren().clear();
+  pendingConstructionParameters() = nullptr;
   // 6.
   THPQvxObservableObject::AfterLoadObject(AObject, AErrors);
 }

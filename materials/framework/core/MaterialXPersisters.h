@@ -27,7 +27,9 @@ public:
   void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
   // Forgets stored children left over from reads outside a material.
   void BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
-  // Stored construction parameters are read into a new set of them.
+  // Stored construction parameters are read into an empty set; the frozen
+  // copies it held are made again from the derived parameters of their names
+  // once the material has them, holding the stored values.
   void LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
   // Rebuilds the derived side (also after a failed read).
   void AfterLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;

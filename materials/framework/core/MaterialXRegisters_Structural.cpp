@@ -1,8 +1,7 @@
 #include "materials/framework/core/MaterialXRegisters_Structural.h"
 
-#include <bitset>
 #include <cstddef>
-#include <map>
+#include <utility>
 
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
@@ -18,11 +17,9 @@ namespace qvx {
 
 namespace material_x_registers_structural {
 
-// Indexed by the type's ordinal.
-using TMaterialTypeSet = std::bitset<64>;
-
-std::map<const TQvxMaterialXClass*, TMaterialTypeSet>& enabledTypes() {
-  static std::map<const TQvxMaterialXClass*, TMaterialTypeSet> types;
+// Per class, indexed by the type's ordinal.
+TMaterialXRegisters_Structural::TEnabledMaterialTypes& enabledTypes() {
+  static TMaterialXRegisters_Structural::TEnabledMaterialTypes types;
   return types;
 }
 
@@ -66,5 +63,15 @@ bool TMaterialXRegisters_Structural::IsMaterialModelEnabled(const TQvxMaterialXC
 }
 
 void TMaterialXRegisters_Structural::ResetEnabledMaterialTypes() { enabledTypes().clear(); }
+
+TMaterialXRegisters_Structural::TEnabledMaterialTypes TMaterialXRegisters_Structural::TakeEnabledMaterialTypes() {
+  TEnabledMaterialTypes taken = std::move(enabledTypes());
+  enabledTypes().clear();
+  return taken;
+}
+
+void TMaterialXRegisters_Structural::RestoreEnabledMaterialTypes(TEnabledMaterialTypes ATypes) {
+  enabledTypes() = std::move(ATypes);
+}
 
 }  // namespace qvx

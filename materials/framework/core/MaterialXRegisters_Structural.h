@@ -5,6 +5,9 @@
 // Class methods only; filled once while the program starts, read afterwards.
 #pragma once
 
+#include <bitset>
+#include <map>
+
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 
@@ -32,6 +35,11 @@ public:
 
   // The state of the program's start: no class has enabled types.
   static void ResetEnabledMaterialTypes();
+
+  // The enabled types of every class, taken out (none are left) and put back.
+  using TEnabledMaterialTypes = std::map<const TQvxMaterialXClass*, std::bitset<64>>;
+  static TEnabledMaterialTypes TakeEnabledMaterialTypes();
+  static void RestoreEnabledMaterialTypes(TEnabledMaterialTypes ATypes);
 };
 
 }  // namespace qvx

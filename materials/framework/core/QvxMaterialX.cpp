@@ -128,6 +128,11 @@ void TQvxMaterialX::EnsureConstructionParametersExist() {
   if (!FConstructionParameters) FConstructionParameters = TQvxMaterialConstructionParameters::CreateFrom(this);
 }
 
+TQvxMaterialConstructionParameters* TQvxMaterialX::CreateEmptyConstructionParameters() {
+  FConstructionParameters = TQvxMaterialConstructionParameters::Create(nullptr);
+  return ConstructionParameters();
+}
+
 TQvxObject* TQvxMaterialX::GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) {
   TMXPropertyCollection* user = GetUserMXPropertyCollection();
   if (user)

@@ -31,7 +31,7 @@ class TSystemOfUnits;
 // Outside values that derived properties may ask for by name; empty when unknown.
 using TPropertyQueryFunc = std::function<TValue(const std::string& AValueName)>;
 // The system of units the material's values are presented in.
-using TSystemOfUnitsQueryFunc = std::function<const TSystemOfUnits*()>;
+using TMaterialXSystemOfUnitsQueryFunc = std::function<const TSystemOfUnits*()>;
 
 // The metaclass of materials; material classes are pointers to it. The four
 // class-level questions go to the statics of the class.
@@ -111,8 +111,10 @@ public:
   void SetIsUnderConstruction(bool AValue) { FIsUnderConstruction = AValue; }
   const TPropertyQueryFunc& PropertyQueryFunc() const { return FPropertyQueryFunc; }
   void SetPropertyQueryFunc(TPropertyQueryFunc AValue) { FPropertyQueryFunc = std::move(AValue); }
-  const TSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
-  void SetSystemOfUnitsQueryFunc(TSystemOfUnitsQueryFunc AValue) { FSystemOfUnitsQueryFunc = std::move(AValue); }
+  const TMaterialXSystemOfUnitsQueryFunc& SystemOfUnitsQueryFunc() const { return FSystemOfUnitsQueryFunc; }
+  void SetSystemOfUnitsQueryFunc(TMaterialXSystemOfUnitsQueryFunc AValue) {
+    FSystemOfUnitsQueryFunc = std::move(AValue);
+  }
   // Told after a structure-changing property has changed (the tree may be new).
   TObservable* PropertyCollectionObservable() { return &FPropertyCollectionObservable; }
 
@@ -140,6 +142,9 @@ public:
   int UsersPropertiesObserverSubjectCount() const { return FUsersPropertiesObserver.ObservableCount(); }
   // Creates the construction parameters when there are none.
   void EnsureConstructionParametersExist();
+  // Replaces the construction parameters by a set holding only "materialclass"
+  // (empty), which a read fills.
+  TQvxMaterialConstructionParameters* CreateEmptyConstructionParameters();
   TQvxMaterialConstructionParameters* ConstructionParameters() const;
 
   // A derived property of the tree, then the inherited lookup, then the "User"
@@ -171,7 +176,7 @@ private:
   void usersPropertiesChanged();
 
   TPropertyQueryFunc FPropertyQueryFunc;
-  TSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
+  TMaterialXSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
   TObservable FPropertyCollectionObservable{this};
   TObserver FUsersPropertiesObserver;
   bool FIsUnderConstruction = false;

@@ -5,9 +5,14 @@
 #include "core/HiddenSettings.h"
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/framework/classes/SoilMaterialXSupport.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
 #include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "runtime/Lists.h"
+#include "runtime/TryFinally.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -690,6 +695,70 @@ TGetIPDoubleValue SF::GetSSAGetter() {
     // The geometric mean of the representative diameters 0.001, 0.026 and 1.025 mm.
     const double dg = std::exp(0.01 * (clay * std::log(0.001) + silt * std::log(0.026) + sand * std::log(1.025)));
     return 3.89 * power(dg, -0.905);
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Library and model of a user-defined soil model
+
+namespace soil_derived_functions {
+
+// The stored text of that name of the material; EMaterialXTools when the
+// material has no such text.
+TIPText* storedText(TQvxObject* AObject, const std::string& AName) {
+  auto* text = dynamic_cast<TIPText*>(SDT::GetInternalPropertyFrom(AObject, AName));
+  if (!text) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AName}));
+  return text;
+}
+
+// Entry AIndex of the enumeration's value list.
+std::string enumerationEntry(TIPEnumeration* AProperty, std::int32_t AIndex) {
+  const auto* declaration = dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AProperty->Declaration());
+  if (!declaration) throw EInvalidCast("Invalid class typecast");
+  const std::vector<std::string>& entries = declaration->EnumerationStrings();
+  if (AIndex < 0 || AIndex >= static_cast<std::int32_t>(entries.size())) lists_detail::RaiseListIndexError(AIndex);
+  return entries[static_cast<std::size_t>(AIndex)];
+}
+
+// AStep inside one undo snapshot of the material of AObject.
+void insideUndoSnapshot(TQvxObject* AObject, const std::function<void(TQvxMaterialX* AMaterialX)>& AStep) {
+  TQvxMaterialX* material = SDT::GetRootMaterialXFrom(AObject);
+  if (!material) throw EMaterialXTools("The object belongs to no material.");
+  material->BeginUndoSnapshot("");
+  TryFinally([&] { AStep(material); }, [&] { material->EndUndoSnapshot(); });
+}
+
+}  // namespace soil_derived_functions
+
+TGetIPEnumerationIntValue SF::UserDLLNameGetter() {
+  return [](TIPEnumeration* AProperty) { return SCF::GetEnumerationIndexFromStringIP(AProperty, "DllFileDirect", 0); };
+}
+
+TGetIPEnumerationIntValue SF::UserModelGetter() {
+  return
+      [](TIPEnumeration* AProperty) { return SCF::GetEnumerationIndexFromStringIP(AProperty, "ModelInDLLDirect", 0); };
+}
+
+TSetIPEnumerationIntValue SF::UserDLLNameSetter() {
+  return [](TIPEnumeration* AProperty, std::int32_t AIndex) {
+    insideUndoSnapshot(AProperty, [&](TQvxMaterialX* AMaterialX) {
+      const std::string library = enumerationEntry(AProperty, AIndex);
+      storedText(AMaterialX, "DllFileDirect")->SetValue(library);
+      storedText(AMaterialX, "ModelInDLLDirect")->SetValue("");
+      TMXSoilUDSMFunctions::ResetUserParameters(AMaterialX);
+    });
+  };
+}
+
+TSetIPEnumerationIntValue SF::UserModelSetter() {
+  return [](TIPEnumeration* AProperty, std::int32_t AIndex) {
+    insideUndoSnapshot(AProperty, [&](TQvxMaterialX* AMaterialX) {
+      const std::string model = enumerationEntry(AProperty, AIndex);
+      storedText(AMaterialX, "ModelInDLLDirect")->SetValue(model);
+      TMXSoilUDSMFunctions::ResetUserParameters(AMaterialX);
+      const std::string library = storedText(AMaterialX, "DllFileDirect")->GetValue();
+      TMXSoilUDSMFunctions::CreateUserParameters(AMaterialX, library, model, nullptr);
+    });
   };
 }
 

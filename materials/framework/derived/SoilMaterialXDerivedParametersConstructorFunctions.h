@@ -175,6 +175,20 @@ public:
   // silt and sand fractions (percent).
   static TGetIPDoubleValue GetSSAGetter();
 
+  // ---- the library and model of a user-defined soil model: derived
+  // enumerations whose value lists are the offered libraries and models; the
+  // stored choices are the texts "DllFileDirect" and "ModelInDLLDirect".
+  // The index of the stored text in the value list, 0 when it is not offered.
+  static TGetIPEnumerationIntValue UserDLLNameGetter();
+  static TGetIPEnumerationIntValue UserModelGetter();
+  // Inside one undo snapshot of the material (closed also when a step raises):
+  // the entry stored as the library, the model emptied, the user parameters
+  // removed. EListError "List index out of bounds (%d)" outside the list.
+  static TSetIPEnumerationIntValue UserDLLNameSetter();
+  // The same for the model, after which the parameters of the stored library's
+  // model are created again.
+  static TSetIPEnumerationIntValue UserModelSetter();
+
   // K0 from a friction angle's sine: 0.5 for a zero sine; with
   // "ENABLE_ENHANCED_POP" (read on every call) (1 − s) OCR^s, else 1 − s.
   // EInvalidOp for a negative OCR with a non-integral exponent.

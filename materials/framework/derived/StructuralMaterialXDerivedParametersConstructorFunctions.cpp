@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "materials/framework/classes/CommonMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "runtime/Format.h"
 
@@ -47,9 +48,216 @@ double tubeFourth(double AD, double At) {
   return AD * AD * AD * AD - inner * inner * inner * inner;
 }
 
+bool structIsZero(double AValue) { return std::fabs(AValue) <= kStructZero; }
+
+double shown(TQvxObject* AObject, const char* AName) { return STT::GetUserPropertyValueFrom(AObject, AName); }
+double stored(TQvxObject* AObject, const char* AName) { return STT::GetInternalPropertyValueFrom(AObject, AName); }
+void store(TQvxObject* AObject, const char* AName, double AValue) {
+  STT::SetInternalPropertyValueFrom(AObject, AName, AValue);
+}
+bool shownIsotropic(TQvxObject* AObject) { return STT::GetUserBooleanValueFrom(AObject, "Isotropic"); }
+bool storedIsotropic(TQvxObject* AObject) { return STT::GetInternalBooleanValueFrom(AObject, "Isotropic"); }
+TMXCommon_ClientGeometry geometryOf(TQvxObject* AObject) {
+  return STT::GetUserEnumValueFrom<TMXCommon_ClientGeometry>(AObject, "ClientGeometry");
+}
+
+TGetIPDoubleValue storedGetter(const char* AName) {
+  return [AName](TIPDouble* AProperty) { return stored(AProperty, AName); };
+}
+TSetIPDoubleValue storedSetter(const char* AName) {
+  return [AName](TIPDouble* AProperty, double AValue) { store(AProperty, AName, AValue); };
+}
+// The first store when the stored switch is on, the second otherwise.
+TGetIPDoubleValue storedIsotropicGetter(const char* AIfIsotropic, const char* AOtherwise) {
+  return [AIfIsotropic, AOtherwise](TIPDouble* AProperty) {
+    return stored(AProperty, storedIsotropic(AProperty) ? AIfIsotropic : AOtherwise);
+  };
+}
+// The shown G12 when isotropic, the store otherwise.
+TGetIPDoubleValue shearOutOfPlaneGetter(const char* ADirect) {
+  return [ADirect](TIPDouble* AProperty) {
+    return shownIsotropic(AProperty) ? shown(AProperty, "G12") : stored(AProperty, ADirect);
+  };
+}
+// d3 times the shown modulus, or d3³ / 12 times it.
+TGetIPDoubleValue thicknessTimes(const char* AModulus, bool ACubed) {
+  return [AModulus, ACubed](TIPDouble* AProperty) {
+    const double d3 = shown(AProperty, "D3d");
+    const double factor = ACubed ? d3 * d3 * d3 / 12.0 : d3;
+    return factor * shown(AProperty, AModulus);
+  };
+}
+TGetIPDoubleValue productGetter(const char* ALeft, const char* ARight) {
+  return [ALeft, ARight](TIPDouble* AProperty) { return shown(AProperty, ALeft) * shown(AProperty, ARight); };
+}
+// The normal force of the rectangle of thickness d3 whose plastic moment is M.
+TGetIPDoubleValue equivalentNormalForceGetter(const char* AMoment) {
+  return [AMoment](TIPDouble* AProperty) {
+    const double d3 = shown(AProperty, "D3d");
+    if (structIsZero(d3)) return 0.0;
+    return d3 * (shown(AProperty, AMoment) / (kSqrt3Over6 * d3 * d3));
+  };
+}
+
+double storedTableSlope(TQvxObject* AObject, const std::string& AName) {
+  TQvxIntrinsicProperty* property = STT::GetInternalPropertyFrom(AObject, AName);
+  if (!property) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AName}));
+  const auto* table = dynamic_cast<const TIPAdvancedTableDoubles*>(property);
+  if (!table) throw EInvalidCast("Invalid class typecast");
+  return TStructMXParametersConstructorFunctions::FirstSegmentSlope(*table);
+}
+
+TGetIPDoubleValue tableSlopeGetter(const char* AName) {
+  return [AName](TIPDouble* AProperty) { return storedTableSlope(AProperty, AName); };
+}
+
 }  // namespace structural_derived_functions
 
 using namespace structural_derived_functions;
+
+// ---------------------------------------------------------------------------
+// Plates
+
+TGetIPDoubleValue SMF::E1Getter() {
+  return [](TIPDouble* AProperty) {
+    if (geometryOf(AProperty) == mxccg3D) return stored(AProperty, "E1Direct");
+    return DivideOrDefault(shown(AProperty, "EA1"), shown(AProperty, "D2d"), 0.0, 0.0);
+  };
+}
+TSetIPDoubleValue SMF::E1Setter() { return storedSetter("E1Direct"); }
+
+TGetIPDoubleValue SMF::E2Getter() {
+  return [](TIPDouble* AProperty) {
+    if (shownIsotropic(AProperty)) return shown(AProperty, "E1");
+    if (geometryOf(AProperty) == mxccg3D) return stored(AProperty, "E2Direct");
+    return DivideOrDefault(shown(AProperty, "EA2"), shown(AProperty, "D2d"), 0.0, 0.0);
+  };
+}
+
+TGetIPDoubleValue SMF::DGetter() {
+  return [](TIPDouble* AProperty) {
+    const TMXCommon_ClientGeometry geometry = geometryOf(AProperty);
+    if (geometry == mxccg2D) return shown(AProperty, "D2d");
+    if (geometry == mxccg3D) return shown(AProperty, "D3d");
+    throw EStructuralMaterialXDerivedParametersConstructor(
+        Format("Unknown client geometry type %s", {std::string(EnumName(geometry))}));
+  };
+}
+TSetIPDoubleValue SMF::DSetter() { return storedSetter("D3d"); }
+
+TGetIPDoubleValue SMF::D2DGetter() {
+  return [](TIPDouble* AProperty) {
+    const double ei = shown(AProperty, "EI");
+    const double ea1 = shown(AProperty, "EA1");
+    if (structIsZero(ea1)) return 0.0;
+    return std::sqrt(12.0 * ei / ea1);
+  };
+}
+
+TGetIPDoubleValue SMF::PlateNuGetter() {
+  return [](TIPDouble* AProperty) { return storedIsotropic(AProperty) ? stored(AProperty, "StructNuDirect") : 0.0; };
+}
+TSetIPDoubleValue SMF::PlateNuSetter() { return storedSetter("StructNuDirect"); }
+TGetIPDoubleValue SMF::EIGetter() { return storedGetter("EIDirect"); }
+TSetIPDoubleValue SMF::EISetter() { return storedSetter("EIDirect"); }
+
+TGetIPDoubleValue SMF::G12Getter() {
+  return [](TIPDouble* AProperty) {
+    if (!shownIsotropic(AProperty)) return stored(AProperty, "G12Direct");
+    const double e1 = shown(AProperty, "E1");
+    const double divisor = 2.0 * (1.0 + shown(AProperty, "StructNu12"));
+    RaiseIfZeroDivisor(divisor, 0.0);
+    return e1 / divisor;
+  };
+}
+
+TSetIPDoubleValue SMF::G12Setter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    const bool isotropic = shownIsotropic(AProperty);
+    store(AProperty, "G12Direct", AValue);
+    if (isotropic)
+      STT::SetUserPropertyValueFrom(AProperty, "E1", AValue * 2.0 * (1.0 + shown(AProperty, "StructNu12")));
+  };
+}
+
+TGetIPDoubleValue SMF::G13Getter() { return shearOutOfPlaneGetter("G13Direct"); }
+TGetIPDoubleValue SMF::G23Getter() { return shearOutOfPlaneGetter("G23Direct"); }
+TGetIPDoubleValue SMF::AxialStiffness1Getter() { return thicknessTimes("E1", false); }
+TGetIPDoubleValue SMF::AxialStiffness2Getter() { return thicknessTimes("E2", false); }
+TGetIPDoubleValue SMF::FlexuralRigidity1Getter() { return thicknessTimes("E1", true); }
+TGetIPDoubleValue SMF::FlexuralRigidity2Getter() { return thicknessTimes("E2", true); }
+TGetIPDoubleValue SMF::YieldStress22Getter() { return storedIsotropicGetter("YieldStress11", "YieldStress22Direct"); }
+TGetIPDoubleValue SMF::W22Getter() { return storedIsotropicGetter("W11", "W22Direct"); }
+TGetIPDoubleValue SMF::Mp11eqGetter() { return productGetter("W11", "YieldStress11"); }
+TGetIPDoubleValue SMF::Mp22eqGetter() { return productGetter("W22", "YieldStress22"); }
+TGetIPDoubleValue SMF::Np1eqGetter() { return equivalentNormalForceGetter("MP11eq"); }
+TGetIPDoubleValue SMF::Np2eqGetter() { return equivalentNormalForceGetter("MP22eq"); }
+TGetIPDoubleValue SMF::EIMKGetter() { return tableSlopeGetter("MkappaDiagram"); }
+
+// ---------------------------------------------------------------------------
+// Geogrids
+
+TGetIPDoubleValue SMF::EA1Getter() { return storedGetter("EA1Direct"); }
+
+TSetIPDoubleValue SMF::EA1Setter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    if (std::fabs(AValue - stored(AProperty, "EA1Direct")) > 0.001) store(AProperty, "EA1Direct", AValue);
+  };
+}
+
+TGetIPDoubleValue SMF::EA2Getter() { return storedIsotropicGetter("EA1Direct", "EA2Direct"); }
+TGetIPDoubleValue SMF::EA2ShortGetter() { return storedIsotropicGetter("EA1Short", "EA2ShortDirect"); }
+TGetIPDoubleValue SMF::EA2LongGetter() { return storedIsotropicGetter("EA1Long", "EA2LongDirect"); }
+TGetIPDoubleValue SMF::Np2Getter() { return storedIsotropicGetter("Np1Direct", "Np2Direct"); }
+
+TGetIPDoubleValue SMF::GAShortGetter() {
+  return [](TIPDouble* AProperty) {
+    return shownIsotropic(AProperty) ? shown(AProperty, "EA1Short") / 2.0 : stored(AProperty, "GAShortDirect");
+  };
+}
+
+TGetIPDoubleValue SMF::GALongGetter() {
+  return [](TIPDouble* AProperty) {
+    return shown(AProperty, "GAShort") *
+           DivideOrDefault(shown(AProperty, "EA1Long"), shown(AProperty, "EA1Short"), 0.0, 0.0);
+  };
+}
+
+TGetIPDoubleValue SMF::Np1Getter() { return storedGetter("Np1Direct"); }
+
+TSetIPDoubleValue SMF::Np1Setter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    store(AProperty, "Np1Direct", AValue);
+    if (shownIsotropic(AProperty)) store(AProperty, "Np2Direct", AValue);
+  };
+}
+
+TGetIPDoubleValue SMF::EA1_NEpsGetter() { return tableSlopeGetter("N1eps1"); }
+
+TGetIPDoubleValue SMF::EA2_NEpsGetter() {
+  return [](TIPDouble* AProperty) {
+    return storedIsotropic(AProperty) ? shown(AProperty, "EA1") : storedTableSlope(AProperty, "N2eps2");
+  };
+}
+
+TGetIPDoubleValue SMF::GAGetter() {
+  return [](TIPDouble* AProperty) {
+    return shownIsotropic(AProperty) ? shown(AProperty, "EA1") * 0.5 : stored(AProperty, "GADirect");
+  };
+}
+
+double SMF::FirstSegmentSlope(const TIPAdvancedTableDoubles& ATable) {
+  const double x0 = ATable.GetValue(0, 0);
+  const double x1 = ATable.GetValue(0, 1);
+  const double y0 = ATable.GetValue(1, 0);
+  const double y1 = ATable.GetValue(1, 1);
+  const double dx = x1 - x0;
+  if (structIsZero(dx)) return 0.0;
+  return (y1 - y0) / dx;
+}
+
+// ---------------------------------------------------------------------------
+// Beam sections
 
 double SMF::SectionArea(TSection AType, double AD, double At, double AH, double AW) {
   switch (AType) {

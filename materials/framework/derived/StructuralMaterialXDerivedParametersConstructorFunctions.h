@@ -1,6 +1,8 @@
 // The getters of the derived parameters of structural materials, which the
-// structural parameter groups hand to the parameters constructor. Here: the
-// section properties of beams and embedded beams (area, second moments and
+// structural parameter groups hand to the parameters constructor: the
+// stiffnesses, thicknesses and capacities of plates and geogrids (orthotropic
+// values that follow the isotropy switch, and stiffnesses read from the first
+// segment of a diagram), and the section properties of beams and embedded beams (area, second moments and
 // section moduli of the predefined cross sections), the equivalent rectangular
 // section that stands for any section, and the equivalent plastic capacities.
 //
@@ -10,6 +12,7 @@
 #pragma once
 
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "runtime/Exceptions.h"
 
@@ -20,6 +23,74 @@ QVX_DECLARE_EXCEPTION(EStructuralMaterialXDerivedParametersConstructor, Exceptio
 class TStructMXParametersConstructorFunctions {
 public:
   static constexpr double Pi = 3.141592653589793;
+
+  // ---- plates: "Isotropic" is the shown switch unless "stored" is said; d3
+  // is the shown "D3d", the 2D thickness "D2d" = sqrt(12 EI / EA1)
+  // "E1Direct" in 3D, EA1 / D2d in 2D (0 for a zero D2d).
+  static TGetIPDoubleValue E1Getter();
+  static TSetIPDoubleValue E1Setter();
+  // E1 when isotropic, else "E2Direct" in 3D and EA2 / D2d in 2D.
+  static TGetIPDoubleValue E2Getter();
+  // "D2d" in 2D, "D3d" in 3D; EStructuralMaterialXDerivedParametersConstructor
+  // "Unknown client geometry type %s" otherwise. The setter stores "D3d".
+  static TGetIPDoubleValue DGetter();
+  static TSetIPDoubleValue DSetter();
+  static TGetIPDoubleValue D2DGetter();
+  // "StructNuDirect" when stored isotropic, else 0.
+  static TGetIPDoubleValue PlateNuGetter();
+  static TSetIPDoubleValue PlateNuSetter();
+  static TGetIPDoubleValue EIGetter();
+  static TSetIPDoubleValue EISetter();
+  // Isotropic: E1 / (2 (1 + ν12)) of the shown "E1" and "StructNu12"
+  // (EMaterialXDivisionByZero for ν12 = −1); else "G12Direct". The setter
+  // stores "G12Direct" and, when isotropic, sets E1 to G 2 (1 + ν12).
+  static TGetIPDoubleValue G12Getter();
+  static TSetIPDoubleValue G12Setter();
+  // G12 when isotropic, else "G13Direct" / "G23Direct".
+  static TGetIPDoubleValue G13Getter();
+  static TGetIPDoubleValue G23Getter();
+  // d3 E1, d3 E2, d3³ / 12 E1, d3³ / 12 E2.
+  static TGetIPDoubleValue AxialStiffness1Getter();
+  static TGetIPDoubleValue AxialStiffness2Getter();
+  static TGetIPDoubleValue FlexuralRigidity1Getter();
+  static TGetIPDoubleValue FlexuralRigidity2Getter();
+  // Stored isotropic: "YieldStress11" / "W11", else "YieldStress22Direct" / "W22Direct".
+  static TGetIPDoubleValue YieldStress22Getter();
+  static TGetIPDoubleValue W22Getter();
+  // W11 σ11 and W22 σ22; Np = d3 M / (√3 / 6 d3²), 0 for a zero d3.
+  static TGetIPDoubleValue Mp11eqGetter();
+  static TGetIPDoubleValue Mp22eqGetter();
+  static TGetIPDoubleValue Np1eqGetter();
+  static TGetIPDoubleValue Np2eqGetter();
+  // The slope of the first segment of the stored "MkappaDiagram".
+  static TGetIPDoubleValue EIMKGetter();
+
+  // ---- geogrids (and plates' axial stiffness)
+  static TGetIPDoubleValue EA1Getter();
+  // Stores "EA1Direct" only for a value more than 0.001 from the stored one.
+  static TSetIPDoubleValue EA1Setter();
+  // Stored isotropic: "EA1Direct", "EA1Short", "EA1Long", "Np1Direct"; else
+  // "EA2Direct", "EA2ShortDirect", "EA2LongDirect", "Np2Direct".
+  static TGetIPDoubleValue EA2Getter();
+  static TGetIPDoubleValue EA2ShortGetter();
+  static TGetIPDoubleValue EA2LongGetter();
+  static TGetIPDoubleValue Np2Getter();
+  // Isotropic: EA1Short / 2, else "GAShortDirect".
+  static TGetIPDoubleValue GAShortGetter();
+  // GAShort EA1Long / EA1Short; 0 for a zero EA1Short.
+  static TGetIPDoubleValue GALongGetter();
+  static TGetIPDoubleValue Np1Getter();
+  // Stores "Np1Direct", and "Np2Direct" too when isotropic.
+  static TSetIPDoubleValue Np1Setter();
+  // The first segment's slope of "N1eps1"; of "N2eps2" (stored not isotropic) or EA1.
+  static TGetIPDoubleValue EA1_NEpsGetter();
+  static TGetIPDoubleValue EA2_NEpsGetter();
+  // Isotropic: EA1 / 2, else "GADirect".
+  static TGetIPDoubleValue GAGetter();
+
+  // (M1 − M0) / (κ1 − κ0) of the first two rows of a two-column table of
+  // doubles; 0 when κ1 = κ0 (missing cells read 0).
+  static double FirstSegmentSlope(const TIPAdvancedTableDoubles& ATable);
 
   // ---- predefined sections ("PredefinedCrossSectionType", "Diameter",
   // "Thickness", "Height", "Width"); a negative result reads 0

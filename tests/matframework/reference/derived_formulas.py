@@ -262,6 +262,19 @@ BEAM_CASES = [(0, 0.5, 0.0, 0.0, 0.0), (1, 0.5, 0.05, 0.0, 0.0), (1, 0.5, 0.25, 
               (3, 0.0, 0.0, 9.0, 0.4), (2, 0.0, 0.0, 0.25, 1.2)]
 
 
+# ---- plates in 2D: axial stiffness EA, bending stiffness EI, Poisson's ratio ->
+# the thickness of the solid rectangle with both stiffnesses, d = sqrt(12 EI / EA),
+# its Young's modulus E = EA / d and the isotropic shear modulus E / (2 (1 + nu)).
+
+def plate_2d(ea, ei, nu):
+    d = math.sqrt(12.0 * ei / ea)
+    e = ea / d
+    return d, e, e / (2.0 * (1.0 + nu))
+
+
+PLATE_CASES = [(1.2e7, 1.0e5, 0.3), (5.0e6, 8.5e3, 0.15), (2.0e5, 1.0e2, 0.0)]
+
+
 def soil_rows():
     for g, nu, nu_new in SOIL_STIFFNESS_CASES:
         yield ["soil_stiffness", g, nu, nu_new, *soil_stiffness(g, nu, nu_new)]
@@ -310,6 +323,8 @@ def rows():
     yield from soil_rows()
     for kind, d, t, h, w in BEAM_CASES:
         yield ["beam_section", kind, d, t, h, w, *beam_section(kind, d, t, h, w)]
+    for ea, ei, nu in PLATE_CASES:
+        yield ["plate_2d", ea, ei, nu, *plate_2d(ea, ei, nu)]
 
 
 def table():

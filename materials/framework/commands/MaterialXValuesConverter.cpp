@@ -1,0 +1,130 @@
+#include "materials/framework/commands/MaterialXValuesConverter.h"
+
+#include <vector>
+
+#include "core/MathHelpers.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/config/MaterialXIPDependencyEvaluator.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace material_x_values_converter {
+
+// The groundwater table counts only for a user-defined classification fitted by splines.
+TIncludePropertyFunc psiPermSatTableIncludeFunc() {
+  return [](TQvxIntrinsicProperty* AProperty) {
+    TQvxObject* owner = AProperty->Owner();
+    if (TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(
+            owner, "GroundwaterClassificationType") != mxsgctUserDefined)
+      return false;
+    return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(owner, "SWCCFittingMethod") ==
+           mxssfmSpline;
+  };
+}
+
+// Applies the order-defining material's property of that name to the other and records it.
+void carry(TQvxMaterialX* AFrom, TQvxMaterialX* ATo, TQvxIntrinsicProperty* AProperty, TMaterialXValues& AResult) {
+  TMaterialXTools::ApplyIntrinsicPropertyToMaterial(ATo, AProperty);
+  AResult.ParameterValuePairList().AddParameter(AProperty);
+}
+
+}  // namespace material_x_values_converter
+
+using namespace material_x_values_converter;
+
+// ---------------------------------------------------------------------------
+// TIncludePropertyFunctions
+
+void TIncludePropertyFunctions::RegisterIncludeFunction(const std::string& AIPName, TIncludePropertyFunc AFunction) {
+  if (FFunctionsRegistry.count(AIPName))
+    throw Exception(Format("Include function for \"%s\" is already registered", {AIPName}));
+  FFunctionsRegistry.emplace(AIPName, std::move(AFunction));
+}
+
+bool TIncludePropertyFunctions::ShouldIncludeProperty(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
+  if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
+  return !AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished();
+}
+
+TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
+  static TIncludePropertyFunctions instance = [] {
+    TIncludePropertyFunctions functions;
+    functions.RegisterIncludeFunction("TablePsiPermSat", psiPermSatTableIncludeFunc());
+    return functions;
+  }();
+  return instance;
+}
+
+// ---------------------------------------------------------------------------
+// TMaterialXValuesConverter
+
+bool TMaterialXValuesConverter::HaveSameValue(TQvxMaterialX* AFirst, TQvxMaterialX* ASecond, const std::string& AName) {
+  TQvxIntrinsicProperty* first = TMaterialXTools::GetUserPropertyFrom(AFirst, AName);
+  TQvxIntrinsicProperty* second = TMaterialXTools::GetUserPropertyFrom(ASecond, AName);
+  if (!first || !second) return false;
+  const auto* firstDouble = dynamic_cast<const TIPDouble*>(first);
+  const auto* secondDouble = dynamic_cast<const TIPDouble*>(second);
+  if (firstDouble && secondDouble)
+    return IsCloseAbsRel(firstDouble->GetValue(), secondDouble->GetValue(), 1e-15, 1e-12);
+  return first->HasSameValueAs(second);
+}
+
+std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(TQvxMaterialX* AOrderDefiningMaterialX,
+                                                                                TQvxMaterialX* AOtherMaterialX,
+                                                                                bool ACanModifyOtherMaterial) {
+  // 1. and 2.
+  auto result = std::make_unique<TMaterialXValues>();
+  result->SetMaterialClass(&AOrderDefiningMaterialX->MaterialXClassType());
+  QvxPtr<TQvxMaterialX> copy;
+  TQvxMaterialX* other = AOtherMaterialX;
+  if (!ACanModifyOtherMaterial) {
+    copy = TMaterialXFactory::CreateCopy(nullptr, AOtherMaterialX);
+    other = copy.get();
+  }
+  // 3.
+  if (other->RootAPGClass() != AOrderDefiningMaterialX->RootAPGClass())
+    TMaterialXFactory::ApplyRootAPGTo(other, AOrderDefiningMaterialX->RootAPGClass());
+  // 4.
+  std::vector<std::string> structural;
+  TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, AOrderDefiningMaterialX);
+  for (const std::string& name : structural) {
+    if (HaveSameValue(AOrderDefiningMaterialX, other, name)) continue;
+    if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, name))
+      carry(AOrderDefiningMaterialX, other, property, *result);
+  }
+  // 5. to 7.
+  TMaterialXIPCacheScope caching;
+  const TIncludePropertyFunctions& include = TIncludePropertyFunctions::Instance();
+  TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
+      AOrderDefiningMaterialX, [&](const std::string& AName) {
+        if (HaveSameValue(AOrderDefiningMaterialX, other, AName)) return true;
+        TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, AName);
+        if (property && include.ShouldIncludeProperty(property))
+          carry(AOrderDefiningMaterialX, other, property, *result);
+        return true;
+      });
+  return result;
+}
+
+std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::ConvertMaterial(TQvxMaterialX* AMaterialX) {
+  QvxPtr<TQvxMaterialX> defaults = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "", AMaterialX);
+  return IntersectMaterials(AMaterialX, defaults.get(), true);
+}
+
+std::vector<std::string> TMaterialXValuesConverter::SnapshotNamesOf(TQvxMaterialX* AMaterialX) {
+  std::unique_ptr<TMaterialXValues> values = ConvertMaterial(AMaterialX);
+  std::vector<std::string> names;
+  const TMaterialParameterValueList& pairs = values->ParameterValuePairList();
+  for (int i = 0; i < pairs.Count(); ++i) names.push_back(pairs.Items(i).Key);
+  return names;
+}
+
+}  // namespace qvx
