@@ -105,6 +105,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "IGNORE_UDSMS",
       "LINECROSS_SECTION_REFERENCE_CHECK",
       "MATERIALS_COPY_VALUE_ON_MODEL_CHANGE",
+      "MANUAL_BUGREPORT",
       "MATERIALS_NO_DRAINAGETYPE_HINT",
       "MPM_MODE",
       "NO_CRASH_TREE_ON_NIL_CONTROLLERS",
