@@ -52,9 +52,8 @@ class BugReportFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ::setenv("TMPDIR", FTemp.Folder().c_str(), 1);
-    FPreviousOpener = SetBugReportOpener([this](const std::string& ATarget, bool AIsFolder) {
-      FOpened.emplace_back(ATarget, AIsFolder);
-    });
+    FPreviousOpener = SetBugReportOpener(
+        [this](const std::string& ATarget, bool AIsFolder) { FOpened.emplace_back(ATarget, AIsFolder); });
     TLinkServiceSettings sites;
     sites.ServiceAddress.clear();
     sites.SupportSite = "https://support.test";
@@ -125,7 +124,8 @@ TEST_F(BugReportFixture, AttachmentsGoIntoZipsByNameAndPlainOnesAsTheyAre) {
   report.Settings.CreateBugReport = false;
   const std::string a = FProject.WriteFile("a.txt", "A"), b = FProject.WriteFile("b.txt", "B"),
                     c = FProject.WriteFile("c.txt", "C"), log = FProject.WriteFile("run.log", "L");
-  report.Attachments = {{a, "", "one.zip", ""}, {b, "", "two.zip", ""}, {c, "", "one.zip", ""}, {log, "log.txt", "", ""}};
+  report.Attachments = {
+      {a, "", "one.zip", ""}, {b, "", "two.zip", ""}, {c, "", "one.zip", ""}, {log, "log.txt", "", ""}};
   test::ScopedTempFolder out;
   EXPECT_TRUE(TMadExceptSendBugReportHandler::WriteReportFiles(out.Folder(), report));
   EXPECT_EQ(FolderEntries(out.Folder()), (std::vector<std::string>{"log.txt", "one.zip", "two.zip"}));
@@ -177,7 +177,7 @@ TEST(BugReportKeysTest, F5AndF9RaiseAReportOnlyWithTheSettingAndTheGuard) {
   EXPECT_TRUE(shown.empty());
 
   SetHiddenSetting("MANUAL_BUGREPORT", true);
-  EXPECT_TRUE(keys.KeyChanged(TKey::F9, true));   // held and repeated: one report per press
+  EXPECT_TRUE(keys.KeyChanged(TKey::F9, true));  // held and repeated: one report per press
   EXPECT_TRUE(keys.KeyChanged(TKey::Other, true));
   EXPECT_FALSE(keys.KeyChanged(TKey::F5, false));
   EXPECT_FALSE(keys.KeyChanged(TKey::F9, true));  // F5 is up

@@ -8,7 +8,8 @@
 namespace qvx::html_generator_test {
 
 const std::string kParagraph =
-    "<p>To read the full post click here: <a rel=\"nofollow\" target=\"qvxconnect\" href=\"https://x.test/p\">T</a></p>";
+    "<p>To read the full post click here: <a rel=\"nofollow\" target=\"qvxconnect\" "
+    "href=\"https://x.test/p\">T</a></p>";
 
 TEST(HtmlGeneratorTest, LongDescriptionsAreCutAtTheirLastBlank) {
   const auto part = [](std::string ADescription) {
@@ -35,7 +36,8 @@ TEST(HtmlGeneratorTest, LongDescriptionsAreCutAtTheirLastBlank) {
 TEST(HtmlGeneratorTest, OnlyLowerCaseHrefGetsTheTarget) {
   const std::string part = TNewsFeedUtils::DescriptionPart(
       {"<a HREF=\"https://a.test\">A</a> <a href=\"https://b.test\">B</a>", "https://x.test/p", "T"});
-  EXPECT_EQ(part, "<a HREF=\"https://a.test\">A</a> <a target=\"qvxconnect\" href=\"https://b.test\">B</a>" + kParagraph);
+  EXPECT_EQ(part,
+            "<a HREF=\"https://a.test\">A</a> <a target=\"qvxconnect\" href=\"https://b.test\">B</a>" + kParagraph);
 }
 
 TEST(HtmlGeneratorTest, PagesAreWholeDocumentsWithoutLineBreaks) {
@@ -93,11 +95,20 @@ TEST(HtmlGeneratorTest, TheTableHoldsTheNamedReferences) {
     const char* Char;
   };
   // Decoded on the long road (a bad reference in front), so the table answers.
-  const Case cases[] = {{"&nbsp;", " "},          {"&iexcl;", "\xC2\xA1"},  {"&yuml;", "\xC3\xBF"},
-                        {"&atilde;", "\xC3\xA3"}, {"&acirc;", "\xC3\x82"} /* no entry of its own: &Acirc; matches it */,   {"&par;", "\xE2\x88\xA5"},
-                        {"&apos;", "'"},          {"&Rho;", "\xCE\xA1"},    {"&Sigma;", "\xCE\xA3"},
-                        {"&Omega;", "\xCE\xA9"},  {"&sigma;", "\xCF\x83"},  {"&omega;", "\xCF\x89"},
-                        {"&sigmaf;", "&sigmaf;"}, {"&sdot;", "\xE2\x8B\x85"}};
+  const Case cases[] = {{"&nbsp;", " "},
+                        {"&iexcl;", "\xC2\xA1"},
+                        {"&yuml;", "\xC3\xBF"},
+                        {"&atilde;", "\xC3\xA3"},
+                        {"&acirc;", "\xC3\x82"} /* no entry of its own: &Acirc; matches it */,
+                        {"&par;", "\xE2\x88\xA5"},
+                        {"&apos;", "'"},
+                        {"&Rho;", "\xCE\xA1"},
+                        {"&Sigma;", "\xCE\xA3"},
+                        {"&Omega;", "\xCE\xA9"},
+                        {"&sigma;", "\xCF\x83"},
+                        {"&omega;", "\xCF\x89"},
+                        {"&sigmaf;", "&sigmaf;"},
+                        {"&sdot;", "\xE2\x8B\x85"}};
   for (const Case& c : cases)
     EXPECT_EQ(THTMLDecoder::Decode(std::string("&#0;") + c.Name), std::string("&#0;") + c.Char) << c.Name;
 }

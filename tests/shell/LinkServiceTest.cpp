@@ -16,7 +16,8 @@ namespace qvx::link_service_test {
 class ScopedLinkService {
 public:
   ScopedLinkService(TLinkServiceSettings ASettings, std::shared_ptr<IHttpClient> AClient)
-      : FSettings(TLokarServerInterface::Settings()), FClient(TLokarServerInterface::SetHttpClient(std::move(AClient))) {
+      : FSettings(TLokarServerInterface::Settings()),
+        FClient(TLokarServerInterface::SetHttpClient(std::move(AClient))) {
     TLokarServerInterface::SetSettings(std::move(ASettings));
     TLokarServerInterface::ResetServiceFailed();
   }
@@ -110,7 +111,8 @@ TEST(LinkServiceTest, FallbacksAreBuiltFromTheSites) {
   EXPECT_EQ(LokarFallbackURL(llQueltoUrlBrand, sites, "ja"), "https://web.test/ja/products/brands/quelto");
   EXPECT_EQ(LokarFallbackURL(llQueltoUrlDownloads, sites, "ja"), "https://downloads.test");
   EXPECT_EQ(LokarFallbackURL(llQuelto2dUrlDownloads, sites, ""), "https://downloads.test/en/ProductDetails/3162");
-  EXPECT_EQ(LokarFallbackURL(llQuelto3dUrlManual, sites, ""), "https://docs.test/LiveContent/web/Quelto3DReadme-v1/en/");
+  EXPECT_EQ(LokarFallbackURL(llQuelto3dUrlManual, sites, ""),
+            "https://docs.test/LiveContent/web/Quelto3DReadme-v1/en/");
   EXPECT_EQ(LokarLinkKeyText(llQuelto2dUrlProduct), "QUELTO.2D.url.product");
   EXPECT_EQ(LokarLinkKeyText(llQueltoFeedEvents), "QUELTO.feed.events");
 

@@ -41,8 +41,11 @@ public:
   struct Reply {
     Reply(int AStatus = 200, std::string ABody = {}, std::string AContentType = "application/json",
           std::vector<std::pair<std::string, std::string>> AHeaders = {}, int ADelayMs = 0)
-        : Status(AStatus), Body(std::move(ABody)), ContentType(std::move(AContentType)),
-          Headers(std::move(AHeaders)), DelayMs(ADelayMs) {}
+        : Status(AStatus),
+          Body(std::move(ABody)),
+          ContentType(std::move(AContentType)),
+          Headers(std::move(AHeaders)),
+          DelayMs(ADelayMs) {}
     int Status;
     std::string Body;
     std::string ContentType;
@@ -191,8 +194,8 @@ private:
   }
 
   void makeCertificates() {
-    FFolder = (std::filesystem::temp_directory_path() /
-               ("qvx-loopback-tls-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+    FFolder = (std::filesystem::temp_directory_path() / ("qvx-loopback-tls-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(reinterpret_cast<std::uintptr_t>(this))))
                   .string();
     std::filesystem::create_directories(FFolder);
     EVP_PKEY* caKey = newKey();

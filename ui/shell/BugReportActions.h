@@ -46,7 +46,8 @@ struct TBugReport {
 };
 
 #define QVX_BUG_REPORT_ACTION(X) \
-  X(eaSendBugReport) X(eaSendAssistant) X(eaSaveBugReport) X(eaShowBugDetails) X(eaContinueApplication) X(eaCloseApplication)
+  X(eaSendBugReport)             \
+  X(eaSendAssistant) X(eaSaveBugReport) X(eaShowBugDetails) X(eaContinueApplication) X(eaCloseApplication)
 QVX_ENUM(TBugReportAction, int, QVX_BUG_REPORT_ACTION)
 #undef QVX_BUG_REPORT_ACTION
 using enum TBugReportAction;

@@ -48,16 +48,15 @@ const std::vector<TEntry>& Table() {
     };
     // Latin-1 from 160 to 255, without the a with circumflex (226).
     constexpr std::string_view latin1[] = {
-        "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
-        "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
-        "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
-        "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-        "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
-        "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
-        "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "",       "atilde", "auml",   "aring",
-        "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-        "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-        "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+        "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+        "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+        "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+        "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+        "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+        "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+        "",       "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+        "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+        "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
     static_assert(std::size(latin1) == 96);
     for (std::size_t i = 0; i < std::size(latin1); ++i)
       if (!latin1[i].empty()) add(latin1[i], static_cast<char16_t>(160 + i));
@@ -67,9 +66,9 @@ const std::vector<TEntry>& Table() {
         {"apos", 39},    {"mdash", 8212}, {"dagger", 8224}, {"bull", 8226}, {"permil", 8240}, {"euro", 8364},
         {"trade", 8482}, {"infin", 8734}, {"par", 8741},    {"perp", 8869}, {"sdot", 8901}};
     for (const auto& [name, code] : others) add(name, code);
-    constexpr std::string_view greek[] = {"Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",    "Eta",   "Theta",
-                                          "Iota",  "Kappa", "Lambda", "Mu",    "Nu",      "Xi",      "Omicron", "Pi",
-                                          "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",   "Chi",     "Psi",   "Omega"};
+    constexpr std::string_view greek[] = {"Alpha", "Beta",  "Gamma",  "Delta",   "Epsilon", "Zeta", "Eta",     "Theta",
+                                          "Iota",  "Kappa", "Lambda", "Mu",      "Nu",      "Xi",   "Omicron", "Pi",
+                                          "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",     "Chi",  "Psi",     "Omega"};
     for (bool lower : {false, true}) {
       for (std::size_t i = 0; i < std::size(greek); ++i) {
         // Capital letters from 913, small ones from 945; 930 is no letter and
@@ -220,10 +219,8 @@ std::string THTMLDecoder::Decode(const std::string& AEncoded) {
   const auto numeric = [&](bool AIgnoreCase) {
     std::string text = AEncoded;
     for (const TEntry& entry : table) {
-      if (AIgnoreCase)
-        ReplaceAllIgnoringCase(text, entry.Name, entry.Def.Numeric);
-      else
-        ReplaceAll(text, entry.Name, entry.Def.Numeric);
+      if (AIgnoreCase) ReplaceAllIgnoringCase(text, entry.Name, entry.Def.Numeric);
+      else ReplaceAll(text, entry.Name, entry.Def.Numeric);
     }
     return text;
   };

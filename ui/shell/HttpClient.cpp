@@ -75,7 +75,8 @@ THttpReply TCurlHttpClient::Get(const THttpRequest& ARequest) {
   }
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
-  for (const auto& [name, value] : ARequest.Headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  for (const auto& [name, value] : ARequest.Headers)
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
 
   curl_easy_setopt(curl, CURLOPT_URL, ARequest.Url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -94,11 +95,8 @@ THttpReply TCurlHttpClient::Get(const THttpRequest& ARequest) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long{(ARequest.ReadTimeoutMs + 999) / 1000});
   }
   switch (ARequest.Proxy.Mode) {
-    case THttpProxyMode::Direct:
-      curl_easy_setopt(curl, CURLOPT_PROXY, "");
-      break;
-    case THttpProxyMode::Environment:
-      break;  // libcurl reads http_proxy, https_proxy and no_proxy itself
+    case THttpProxyMode::Direct: curl_easy_setopt(curl, CURLOPT_PROXY, ""); break;
+    case THttpProxyMode::Environment: break;  // libcurl reads http_proxy, https_proxy and no_proxy itself
     case THttpProxyMode::Explicit:
       curl_easy_setopt(curl, CURLOPT_PROXY, ARequest.Proxy.Server.c_str());
       curl_easy_setopt(curl, CURLOPT_PROXYPORT, long{ARequest.Proxy.Port});

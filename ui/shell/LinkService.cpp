@@ -43,14 +43,16 @@ constexpr TLinkEntry kLinks[] = {
      "tags=quelto"},
     {"QUELTO.feed.communities", TSite::Community, "/searchrss?category=wiki&groups=690&tags=quelto"},
     {"QUELTO.feed.events", TSite::Community,
-     "/searchrss?q=SIG%20OR%20TechTalk%20OR%20webinar%20OR%20workshop%20OR%20course&category=blog&groups=690&tags=quelto"},
+     "/searchrss?q=SIG%20OR%20TechTalk%20OR%20webinar%20OR%20workshop%20OR%20course&category=blog&groups=690&tags="
+     "quelto"},
     {"QUELTO.feed.wiki", TSite::Community, "/searchrss?category=wiki&groups=690&tags=quelto"},
 };
 static_assert(std::size(kLinks) == EnumCount<TLokarLink>());
 
 const TLinkEntry& EntryOf(TLokarLink ALink) {
   const auto index = static_cast<std::size_t>(ALink);
-  if (index >= std::size(kLinks)) throw ELokarServerInterface(Format("Unknown link key: %d", {static_cast<int>(ALink)}));
+  if (index >= std::size(kLinks))
+    throw ELokarServerInterface(Format("Unknown link key: %d", {static_cast<int>(ALink)}));
   return kLinks[index];
 }
 

@@ -32,7 +32,8 @@ struct TProxyInfo {
 std::optional<TProxyInfo> ParseProxyServerText(const std::string& AText);
 // The proxy is in use when its text is not blank and, when "ProxyEnable" is
 // there, that is not 0.
-bool IsProxyServerInUse(const std::optional<std::string>& AProxyServer, const std::optional<std::int64_t>& AProxyEnable);
+bool IsProxyServerInUse(const std::optional<std::string>& AProxyServer,
+                        const std::optional<std::int64_t>& AProxyEnable);
 
 // The answer of the proxy's log-in dialog; empty names mean none was given.
 struct TProxyCredentials {
