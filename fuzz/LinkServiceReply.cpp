@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   std::string expected;
   try {
     expected = ParseLokarReply(body);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   TLokarServerInterface::ResetServiceFailed();
   const std::size_t before = client->Count;
   client->Body = body;

@@ -14,8 +14,8 @@ namespace shell_network_bench {
 
 // Feed texts of 200 characters with the references feeds carry.
 std::vector<std::string> FeedTexts(int ACount) {
-  static const std::string pieces[] = {"Caf&#233; ", "&amp; ", "Tunnel ", "&quot;deep&quot; ", "&#8230; ", "&copy; ",
-                                       "excavation ", "l&apos;eau "};
+  static const std::string pieces[] = {"Caf&#233; ", "&amp; ",  "Tunnel ",     "&quot;deep&quot; ",
+                                       "&#8230; ",   "&copy; ", "excavation ", "l&apos;eau "};
   std::vector<std::string> texts;
   for (int i = 0; i < ACount; ++i) {
     std::string text;
@@ -47,7 +47,8 @@ TLinkServiceSettings ClosedService() {
   return settings;
 }
 
-// Goal of BM_GetURLOffline: the first GetURL against a closed loopback port under 50 ms, each later one under 1 us (no request).
+// Goal of BM_GetURLOffline: the first GetURL against a closed loopback port under 50 ms, each later one under 1 us (no
+// request).
 void BM_GetURLOffline(benchmark::State& AState) {
   const TLinkServiceSettings previous = TLokarServerInterface::Settings();
   TLokarServerInterface::SetSettings(ClosedService());

@@ -27,6 +27,7 @@
 #include "ui/shell/ProxyServer.h"
 #include "ui/shell/qt/BugReportDialog.h"
 #include "ui/shell/qt/ProxyAuthentication.h"
+#include "ui/shell/qt/ShellNetworkSetup.h"
 
 namespace qvx {
 namespace network_dialogs_test {
@@ -131,9 +132,8 @@ protected:
     FSites = TLokarServerInterface::Settings();
     TLokarServerInterface::SetSettings(sites);
     SetUpCrashReportHandlers({});
-    FOpener = SetBugReportOpener([this](const std::string& ATarget, bool AIsFolder) {
-      FOpened.emplace_back(ATarget, AIsFolder);
-    });
+    FOpener = SetBugReportOpener(
+        [this](const std::string& ATarget, bool AIsFolder) { FOpened.emplace_back(ATarget, AIsFolder); });
     FReport.Report.ExceptionClass = "EAccessViolation";
     FReport.Report.ExceptionMessage = "Access violation at address 0000000000000010 in the plot's legend.";
     FReport.Report.Sections = {{"main thread ($1a2b):", "00 0x4f10 TLegend::Paint\r\n01 0x4e00 TPlotView::Paint"}};
@@ -224,4 +224,26 @@ TEST_F(BugReportWindow, DialogsPicturedUnderX) {
 }
 
 }  // namespace network_dialogs_test
+}  // namespace qvx
+
+namespace qvx {
+namespace shell_network_setup_test {
+
+TEST(ShellNetworkSetup, SettingsComeFromTheViewersAndTheProductsKeys) {
+  test::ScopedRegistry registry;
+  {
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey(LinkServiceSettingsKey(), true));
+    writer.WriteString("SupportSite", "https://help.test");
+  }
+  const TLinkServiceSettings previous = TLokarServerInterface::Settings();
+  SetUpShellNetwork([] { return true; });
+  EXPECT_EQ(TLokarServerInterface::Settings().SupportSite, "https://help.test");
+  EXPECT_NE(LinkServiceSettingsKey().find("\\Vistar\\LinkService"), std::string::npos);
+  TearDownShellNetwork();
+  TLokarServerInterface::SetSettings(previous);
+  TProxyServer::SetSettings({});
+}
+
+}  // namespace shell_network_setup_test
 }  // namespace qvx

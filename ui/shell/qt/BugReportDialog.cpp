@@ -59,10 +59,10 @@ TFrmBugReport::TFrmBugReport(TBugReport& AReport, QWidget* AParent) : QDialog(AP
   setWindowTitle(QStr(TranslateText("Error")));
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
-  lbMessage = new QLabel(
-      QStr(TranslateText("An error occurred in the application.")) + QStringLiteral("\n\n") +
-          QStr(AReport.Report.ExceptionMessage.empty() ? AReport.Report.ExceptionClass : AReport.Report.ExceptionMessage),
-      this);
+  lbMessage = new QLabel(QStr(TranslateText("An error occurred in the application.")) + QStringLiteral("\n\n") +
+                             QStr(AReport.Report.ExceptionMessage.empty() ? AReport.Report.ExceptionClass
+                                                                          : AReport.Report.ExceptionMessage),
+                         this);
   lbMessage->setWordWrap(true);
   lbMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
   meDetails = new QPlainTextEdit(QStr(AReport.BugReportText()), this);
