@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "runtime/DateTime.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/NewsFeedFiles.h"
 #include "ui/shell/QueltoNews.h"
 
@@ -44,7 +45,7 @@ TEST(QueltoNewsTest, FeedFilesBecomeItemsNewestFirst) {
   // The first of two equal guids stays, the blank title goes; newest first over both feeds.
   EXPECT_EQ(Titles(news), (std::vector<std::string>{"Webinar", "Dam", "Tunnel", "Course"}));
   const TNewsItem& dam = news.GetItem(news.IndexOf("DAM-SAFETY", ncNews));
-  EXPECT_EQ(dam.ID, "dam-safety");  // from the /news/ link
+  EXPECT_EQ(dam.ID, "dam-safety");                         // from the /news/ link
   EXPECT_EQ(dam.Description, "<p>Dam <b>safety</b></p>");  // the CDATA section
   EXPECT_EQ(news.GetItem(news.IndexOf("G-1", ncNews)).Description, "Tunnel & shaft");
   EXPECT_EQ(news.GetItem(news.IndexOf("e-1", ncEvents)).Description, "Caf\xC3\xA9");
@@ -147,9 +148,9 @@ TEST(QueltoNewsTest, BackupsStandInForFeedsThatAreGone) {
 TEST(QueltoNewsTest, RssDatesAreReadWithoutTheirZone) {
   EXPECT_EQ(RFC822ToDateTime("Tue, 05 Mar 2024 14:07:09 +0100"), EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
   EXPECT_EQ(RFC822ToDateTime("  Tue,   5   mar 2024   23:59:59 GMT "), EncodeDateTime(2024, 3, 5, 23, 59, 59, 0));
-  for (const char* broken : {"Tue, 05 Mrz 2024 14:07:09 +0100", "Tue, 05 Mar 2024", "Tue, xx Mar 2024 14:07:09",
-                             "Tue, 05 Mar 2024 25:07:09", "Tue, 05 Mar 99999 14:07:09", "Sat, 31 Apr 2024 14:07:09",
-                             "Tue, 05 Mar 2024 14:07", ""}) {
+  for (const char* broken :
+       {"Tue, 05 Mrz 2024 14:07:09 +0100", "Tue, 05 Mar 2024", "Tue, xx Mar 2024 14:07:09", "Tue, 05 Mar 2024 25:07:09",
+        "Tue, 05 Mar 99999 14:07:09", "Sat, 31 Apr 2024 14:07:09", "Tue, 05 Mar 2024 14:07", ""}) {
     const TDateTime before = Now();
     const TDateTime read = RFC822ToDateTime(broken);
     EXPECT_GE(read, before) << broken;

@@ -63,10 +63,8 @@ public:
     ::setenv("XDG_DATA_HOME", FFolder.Folder().c_str(), 1);
   }
   ~ScopedNewsFolder() {
-    if (FPrevious)
-      ::setenv("XDG_DATA_HOME", FPrevious->c_str(), 1);
-    else
-      ::unsetenv("XDG_DATA_HOME");
+    if (FPrevious) ::setenv("XDG_DATA_HOME", FPrevious->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
   }
   ScopedNewsFolder(const ScopedNewsFolder&) = delete;
   ScopedNewsFolder& operator=(const ScopedNewsFolder&) = delete;

@@ -90,9 +90,7 @@ TNewsCategory CategoryOfFeed(TRssFeedType AType) {
   return static_cast<TNewsCategory>(static_cast<int>(AType));
 }
 std::string FeedFileName(TRssFeedType AType) { return quelto_news_detail::RowOf(static_cast<int>(AType)).File; }
-std::string FeedBackupFileName(TRssFeedType AType) {
-  return quelto_news_detail::RowOf(static_cast<int>(AType)).Backup;
-}
+std::string FeedBackupFileName(TRssFeedType AType) { return quelto_news_detail::RowOf(static_cast<int>(AType)).Backup; }
 std::string CategoryElementName(TNewsCategory ACategory) {
   return quelto_news_detail::RowOf(static_cast<int>(ACategory)).Element;
 }
@@ -179,9 +177,8 @@ bool TQueltoNews::readFeedFile(TRssFeedType AType) {
     item->Description = ChildText(node, "description");
     item->Content = ChildText(node, "content:encoded");
     item->ID = node.child("guid") ? ChildText(node, "guid") : TNewsItem::ParseNewsGUID(item->Link);
-    const bool seen = std::any_of(ids.begin(), ids.end(), [&](const std::string& AId) {
-      return SameTextAscii(AId, item->ID);
-    });
+    const bool seen =
+        std::any_of(ids.begin(), ids.end(), [&](const std::string& AId) { return SameTextAscii(AId, item->ID); });
     if (TrimBlanks(item->Title).empty() || seen) continue;
     ids.push_back(item->ID);
     FItems.push_back(std::move(item));
@@ -289,7 +286,8 @@ int TQueltoNews::GetIndexByNewsLink(const std::string& ALink) const {
 }
 
 int TQueltoNews::GetReadNewsCount() const {
-  return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](const auto& AItem) { return AItem->AlreadyShown; }));
+  return static_cast<int>(
+      std::count_if(FItems.begin(), FItems.end(), [](const auto& AItem) { return AItem->AlreadyShown; }));
 }
 
 bool TQueltoNews::HasUpdatedRssFeedFiles() const {
@@ -322,8 +320,7 @@ TQueltoNews& TQueltoNewsServer::LoadNewsFromXml() {
   if (!loaded) {
     try {
       FQueltoNews.LoadNewsDataFromBackupFiles();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   return FQueltoNews;
 }
