@@ -1,13 +1,16 @@
 // The news texts' decoding and the link service's client without a network.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchSizes.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NewsFeedFiles.h"
 #include "ui/shell/HtmlGenerator.h"
 #include "ui/shell/LinkService.h"
+#include "ui/shell/QueltoNews.h"
 
 namespace qvx {
 namespace shell_network_bench {
@@ -62,6 +65,32 @@ void BM_GetURLOffline(benchmark::State& AState) {
 }
 // Argument 0: the first call (the service is asked and fails); 1: the later ones.
 BENCHMARK(BM_GetURLOffline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Goal of BM_LoadNewsFeeds: three feeds of 200 items with read marks, from files, under 30 ms.
+void BM_LoadNewsFeeds(benchmark::State& AState) {
+  const int count = static_cast<int>(AState.range(0));
+  test::ScopedNewsFolder folder;
+  TQueltoNews news("3D");
+  for (TRssFeedType type : {rftCorvaneNews, rftCorvaneOnlineEvents, rftCorvaneCommunities}) {
+    std::vector<test::RssItem> items;
+    for (int i = 0; i < count; ++i) {
+      const std::string id = std::to_string(static_cast<int>(type)) + "-" + std::to_string(i);
+      items.push_back({"Item " + id, "https://community.test/b/news/item-" + id + "/", id,
+                       "Tue, " + std::to_string(1 + i % 28) + " Mar 2024 " + std::to_string(10 + i % 12) + ":07:09 +0100",
+                       "<![CDATA[<p>A post about tunnels, dams &amp; excavations, number " + id + ".</p>]]>"});
+    }
+    std::ofstream(news.GetXmlFileName(type)) << test::RssFeed(items);
+  }
+  news.LoadNewsData();
+  for (int i = 0; i < news.Count(); i += 2) news.GetItem(i).AlreadyShown = true;
+  news.WriteOldNews();
+  for (auto _ : AState) {
+    news.LoadNewsData();
+    benchmark::DoNotOptimize(news.GetReadNewsCount());
+  }
+  AState.SetItemsProcessed(AState.iterations() * 3 * count);
+}
+BENCHMARK(BM_LoadNewsFeeds)->Arg(bench::SmokeOr(20, 200))->Unit(benchmark::kMillisecond);
 
 }  // namespace shell_network_bench
 }  // namespace qvx
