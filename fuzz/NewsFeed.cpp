@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   fuzz::InitializeOnce([] { ::setenv("XDG_DATA_HOME", fuzz::TemporaryFolder().c_str(), 1); });
   static TQueltoNews news("3D");
   const std::string file = news.GetXmlFileName(rftCorvaneNews);
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(AData),
-                                                                static_cast<std::streamsize>(ASize));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(AData), static_cast<std::streamsize>(ASize));
   const bool loaded = news.LoadNewsData();
   if (loaded != std::filesystem::exists(file)) std::abort();
   for (int i = 0; i < news.Count(); ++i) {

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   static TQueltoNews news("2DX");
   std::ofstream(news.GetXmlFileName(rftCorvaneOnlineEvents), std::ios::trunc) << kFeed;
   const std::string file = news.GetReadNewsFileName();
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(AData),
-                                                                static_cast<std::streamsize>(ASize));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(AData), static_cast<std::streamsize>(ASize));
   if (!news.LoadNewsData() || news.Count() != 3) std::abort();
   const int marked = news.GetReadNewsCount();
   news.WriteOldNews();

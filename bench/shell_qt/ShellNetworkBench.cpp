@@ -75,9 +75,10 @@ void BM_LoadNewsFeeds(benchmark::State& AState) {
     std::vector<test::RssItem> items;
     for (int i = 0; i < count; ++i) {
       const std::string id = std::to_string(static_cast<int>(type)) + "-" + std::to_string(i);
-      items.push_back({"Item " + id, "https://community.test/b/news/item-" + id + "/", id,
-                       "Tue, " + std::to_string(1 + i % 28) + " Mar 2024 " + std::to_string(10 + i % 12) + ":07:09 +0100",
-                       "<![CDATA[<p>A post about tunnels, dams &amp; excavations, number " + id + ".</p>]]>"});
+      items.push_back(
+          {"Item " + id, "https://community.test/b/news/item-" + id + "/", id,
+           "Tue, " + std::to_string(1 + i % 28) + " Mar 2024 " + std::to_string(10 + i % 12) + ":07:09 +0100",
+           "<![CDATA[<p>A post about tunnels, dams &amp; excavations, number " + id + ".</p>]]>"});
     }
     std::ofstream(news.GetXmlFileName(type)) << test::RssFeed(items);
   }

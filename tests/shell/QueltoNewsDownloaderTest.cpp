@@ -40,8 +40,8 @@ protected:
       ++FFeedRequests;
       if (!FFeedsUp) return LoopbackHttpServer::Reply{503, "down", "text/plain"};
       const bool events = target.find("events") != std::string::npos;
-      return LoopbackHttpServer::Reply{200, test::RssFeed(events ? test::EventItems() : test::NewsItems()),
-                                       "application/rss+xml", {}, FDelayMs};
+      return LoopbackHttpServer::Reply{
+          200, test::RssFeed(events ? test::EventItems() : test::NewsItems()), "application/rss+xml", {}, FDelayMs};
     });
     TLinkServiceSettings settings;
     settings.ServiceAddress = FServer.Url("/WebService/");

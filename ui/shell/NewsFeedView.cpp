@@ -78,8 +78,8 @@ std::string TNewsListModel::SelectRow(int ARow, const std::string& ALogoBase64) 
     ++FReadNewsCount;
   }
   if (ALogoBase64.empty()) throw Exception("Can not show any news without a logo!");
-  return TNewsFeedUtils::GenerateHTML({item.GetDescription(), item.Link, item.Title},
-                                      CategoryCaption(item.Category()), ALogoBase64);
+  return TNewsFeedUtils::GenerateHTML({item.GetDescription(), item.Link, item.Title}, CategoryCaption(item.Category()),
+                                      ALogoBase64);
 }
 
 std::string TNewsListModel::IdlePage(const std::string& ALogoBase64) {

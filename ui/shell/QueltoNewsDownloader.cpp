@@ -35,7 +35,8 @@ bool TCredentials::IsSameAs(const TCredentials& ACredentials) const {
   return SameTextAscii(ServerAddress, ACredentials.ServerAddress);
 }
 
-std::string DownloadAddress(const TCredentials& ACredentials, const TValidityData& AValidity, double ANow, int ARandom) {
+std::string DownloadAddress(const TCredentials& ACredentials, const TValidityData& AValidity, double ANow,
+                            int ARandom) {
   const std::string address = ACredentials.ServerAddress + AValidity.ServerPath;
   const char joint = address.find('?') == std::string::npos ? '?' : '&';
   return address + joint + "skipcache=" + FloatToStrInvariant(ANow) + std::to_string(ARandom);
