@@ -130,7 +130,8 @@ TfrNewsFeedFrame::TfrNewsFeedFrame(QWidget* AParent) : QWidget(AParent) {
     if (!FHandler->TimerEnabled()) FTimer.stop();
   });
   QObject::connect(lvNews, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
-  QObject::connect(lvNews->header(), &QHeaderView::sectionClicked, this, [this](int AColumn) { headerClicked(AColumn); });
+  QObject::connect(lvNews->header(), &QHeaderView::sectionClicked, this,
+                   [this](int AColumn) { headerClicked(AColumn); });
   OpenLink = [](const QUrl& AUrl) { QDesktopServices::openUrl(AUrl); };
   QObject::connect(wbNewsBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& AUrl) {
     if (OpenLink) OpenLink(AUrl);
@@ -165,7 +166,8 @@ void TfrNewsFeedFrame::fillRows() {
 
 void TfrNewsFeedFrame::UpdateDisplay() {
   const bool newestFirst = FModel.DateSort() == TDataSortMode::dsDescending;
-  lvNews->headerItem()->setText(1, QStr(TranslateText("Date")) + (newestFirst ? QStringLiteral(" \u25BE") : QStringLiteral(" \u25B4")));
+  lvNews->headerItem()->setText(
+      1, QStr(TranslateText("Date")) + (newestFirst ? QStringLiteral(" \u25BE") : QStringLiteral(" \u25B4")));
   if (!FModel.News()) {
     lvNews->clear();
     FHandler->RenderHTML(TNewsListModel::IdlePage(FLogoBase64Encoded), false);
