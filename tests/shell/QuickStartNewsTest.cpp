@@ -46,9 +46,10 @@ TEST(QuickStartNewsTest, TheSameItemsWithTheBadgeHiddenKeepThePage) {
   const auto first = pages.RenderNews(true, 2, true);
   EXPECT_FALSE(first.Html.empty());
   EXPECT_FALSE(first.Force);
-  EXPECT_NE(first.Html.find("<div class=\"news\"><a href=\"https://c.test/dam\" style=\"color: #0491D2;\"><b>Dam</b></a>"
-                            "<span style=\"color: rgb(116,118,120);\"><br><small>06 Mar 2024</small></span></div>"),
-            std::string::npos);
+  EXPECT_NE(
+      first.Html.find("<div class=\"news\"><a href=\"https://c.test/dam\" style=\"color: #0491D2;\"><b>Dam</b></a>"
+                      "<span style=\"color: rgb(116,118,120);\"><br><small>06 Mar 2024</small></span></div>"),
+      std::string::npos);
   EXPECT_EQ(first.Html.find("<b></b>"), std::string::npos);  // the empty third record is not shown
   // Same items in another letter case, badge hidden: the page stays.
   news[0].Title = "DAM";

@@ -70,8 +70,8 @@ std::string TNewsGroupPages::BuildNewsItemsHTML(const std::string& AClassName) c
 }
 
 std::string TNewsGroupPages::BuildShowMoreHTML(const std::string& AClassName, int AUnreadNewsCount) const {
-  std::string html = "<a href=\"" + FUrlToOpen + "\" class=\"" + AClassName + "\"><span>" +
-                     TranslateText("Show more") + "</span>";
+  std::string html =
+      "<a href=\"" + FUrlToOpen + "\" class=\"" + AClassName + "\"><span>" + TranslateText("Show more") + "</span>";
   if (AUnreadNewsCount > 0)
     html += "<span id=\"badge\">" + (AUnreadNewsCount <= 9 ? std::to_string(AUnreadNewsCount) : std::string("9+")) +
             "</span>";

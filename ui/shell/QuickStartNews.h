@@ -44,6 +44,7 @@ public:
   std::string BuildNoNewsHTML() const;
   // True for the "Show more" target: the owner shows the news window and the browser does not navigate.
   bool IsShowMoreUrl(const std::string& AUrl) const;
+  const std::string& ShowMoreUrl() const { return FUrlToOpen; }
 
   const TSimpleNewsCache& Cache() const { return FSimpleNewsCache; }
 
