@@ -36,7 +36,8 @@ TEST_F(QuickStartGroupsFixture, ItemsAreClickedOnlyWhenPressedAndReleasedOnThem)
   form.resize(400, 300);
   TfrQuickStartGroup group(&form, "Start");
   int opened = 0, recent = 0;
-  TfrQuickStartGroupItem* open = group.AddItem("Open an existing project", "Browse for a project", {}, [&] { ++opened; });
+  TfrQuickStartGroupItem* open =
+      group.AddItem("Open an existing project", "Browse for a project", {}, [&] { ++opened; });
   TfrQuickStartGroupItem* last = group.AddItem("box.q3d", "", {}, [&] { ++recent; });
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -75,8 +76,7 @@ TEST_F(QuickStartGroupsFixture, ShowMoreNeverNavigatesAndNewsLinksOpenOutside) {
   QTest::qWait(50);
   EXPECT_NE(news.wbBrowser->toPlainText().toStdString().find("9+"), std::string::npos)
       << news.wbBrowser->toPlainText().toStdString();
-  const std::string showMore =
-      LokarFallbackURL(llQueltoFeedEvents, TLokarServerInterface::Settings(), "");
+  const std::string showMore = LokarFallbackURL(llQueltoFeedEvents, TLokarServerInterface::Settings(), "");
   Q_EMIT news.wbBrowser->anchorClicked(QUrl(QString::fromStdString(showMore)));
   EXPECT_EQ(more, 1);
   EXPECT_TRUE(opened.empty());
@@ -87,13 +87,13 @@ TEST_F(QuickStartGroupsFixture, ShowMoreNeverNavigatesAndNewsLinksOpenOutside) {
 
 TEST(DragDropFilesHandlerTest, DropsKeepTheirOrderAndReplaceTheLast) {
   TDragDropFilesHandler handler;
-  EXPECT_EQ(handler.HandleDrop({QUrl::fromLocalFile(QStringLiteral("/p/b.q3d")),
-                                QUrl::fromLocalFile(QStringLiteral("/p/a.q3d"))}),
+  EXPECT_EQ(handler.HandleDrop(
+                {QUrl::fromLocalFile(QStringLiteral("/p/b.q3d")), QUrl::fromLocalFile(QStringLiteral("/p/a.q3d"))}),
             2);
   EXPECT_EQ(handler.GetDroppedFile(0), "/p/b.q3d");
   EXPECT_EQ(handler.GetDroppedFile(1), "/p/a.q3d");
-  EXPECT_EQ(handler.HandleDrop({QUrl(QStringLiteral("https://x.test/c.q3d")),
-                                QUrl::fromLocalFile(QStringLiteral("/p/c.q3d"))}),
+  EXPECT_EQ(handler.HandleDrop(
+                {QUrl(QStringLiteral("https://x.test/c.q3d")), QUrl::fromLocalFile(QStringLiteral("/p/c.q3d"))}),
             1);
   EXPECT_EQ(handler.GetDroppedFile(0), "/p/c.q3d");
 }

@@ -45,7 +45,8 @@ TfrQuickStartGroupItem::TfrQuickStartGroupItem(QWidget* AOwner, const std::strin
   imgIcon = new QLabel(this);
   imgIcon->setGeometry(kIconTop, kIconTop, kIconSize, kIconSize);
   imgIcon->setAlignment(Qt::AlignCenter);
-  if (!AImage.isNull()) imgIcon->setPixmap(AImage.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (!AImage.isNull())
+    imgIcon->setPixmap(AImage.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   lbCaption = new QLabel(QStr(ACaption), this);
   QFont big = lbCaption->font();
   // One and a half times the size, to the nearest integer with halves to even (8 points become 12).
@@ -63,8 +64,8 @@ TfrQuickStartGroupItem::TfrQuickStartGroupItem(QWidget* AOwner, const std::strin
     lbExtraInfo->hide();
     resize(width(), 2 * kIconTop + kIconSize);
   }
-  for (QWidget* child : {static_cast<QWidget*>(imgIcon), static_cast<QWidget*>(lbCaption),
-                         static_cast<QWidget*>(lbExtraInfo)})
+  for (QWidget* child :
+       {static_cast<QWidget*>(imgIcon), static_cast<QWidget*>(lbCaption), static_cast<QWidget*>(lbExtraInfo)})
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
   setCursor(Qt::PointingHandCursor);
 }
@@ -116,6 +117,12 @@ void TfrQuickStartGroupItem::changeEvent(QEvent* AEvent) {
     update();
   }
   TfrQvxFrame::changeEvent(AEvent);
+}
+
+void TfrQuickStartGroupItem::resizeEvent(QResizeEvent* AEvent) {
+  // The extra text is anchored on all sides: it follows the item's width.
+  lbExtraInfo->resize(std::max(0, width() - 41 - 7), lbExtraInfo->height());
+  TfrQvxFrame::resizeEvent(AEvent);
 }
 
 TfrQuickStartGroup::TfrQuickStartGroup(QWidget* AOwner, const std::string& ACaption)

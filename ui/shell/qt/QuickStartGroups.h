@@ -41,6 +41,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
   std::function<void()> FClickHandler;
