@@ -110,8 +110,8 @@ TEST_F(QuickStartFormFixture, RecoverTextsDocuvaultEscAndDrops) {
   EXPECT_TRUE(form->isVisible());
   // Three files, the filter refuses one.
   FConfig.OnBeforeAcceptDroppedFile = [](const std::string& AFile) { return AFile.find(".txt") == std::string::npos; };
-  EXPECT_TRUE(form->DropFiles({QUrl::fromLocalFile("/p/b.q3d"), QUrl::fromLocalFile("/p/notes.txt"),
-                               QUrl::fromLocalFile("/p/a.q3d")}));
+  EXPECT_TRUE(form->DropFiles(
+      {QUrl::fromLocalFile("/p/b.q3d"), QUrl::fromLocalFile("/p/notes.txt"), QUrl::fromLocalFile("/p/a.q3d")}));
   EXPECT_EQ(FConfig.SelectedMode, qsmDragDropFiles);
   ASSERT_EQ(FConfig.DroppedFilesCount(), 2);
   EXPECT_EQ(FConfig.GetDroppedFile(0), "/p/b.q3d");

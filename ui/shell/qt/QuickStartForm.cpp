@@ -32,9 +32,7 @@ constexpr int kColumnWidth = 480;
 constexpr int kBottomHeight = 21;
 constexpr const char* kSupportAddress = "support@corvane.com";
 
-QPixmap Icon(QStyle::StandardPixmap AWhich) {
-  return QApplication::style()->standardIcon(AWhich).pixmap(32, 32);
-}
+QPixmap Icon(QStyle::StandardPixmap AWhich) { return QApplication::style()->standardIcon(AWhich).pixmap(32, 32); }
 
 // The grey strip along the bottom.
 class TBottomStrip : public QWidget {
@@ -116,8 +114,9 @@ TfrmQuickStart::TfrmQuickStart(QWidget* AOwner, const QPixmap& ABanner, TQuickSt
   item(StartOptionsGroup, actOpenProject, "Open an existing project", "", Icon(QStyle::SP_DialogOpenButton),
        [this] { choose(qsmOpen); });
   if (FConfig.ShowDocuvault) {
-    TfrQuickStartGroupItem* docuvault = item(StartOptionsGroup, actOpenDocuvaultProject, "Open a Docuvault project", "",
-                                             Icon(QStyle::SP_DriveNetIcon), [this] { choose(qsmOpenDocuvaultProject); });
+    TfrQuickStartGroupItem* docuvault =
+        item(StartOptionsGroup, actOpenDocuvaultProject, "Open a Docuvault project", "", Icon(QStyle::SP_DriveNetIcon),
+             [this] { choose(qsmOpenDocuvaultProject); });
     docuvault->setEnabled(FConfig.HasDocuvault);
     actOpenDocuvaultProject->setEnabled(FConfig.HasDocuvault);
   }
@@ -189,7 +188,8 @@ void TfrmQuickStart::updateLayout() {
   FRecentPanel->setGeometry(0, kBannerHeight + FStartOptionsHeight, kColumnWidth, FRecentProjectsGroupHeight);
   NewsGroup->setGeometry(kColumnWidth + 12, kBannerHeight, kColumnWidth - 24, FStartOptionsHeight);
   for (QObject* child : children())
-    if (auto* strip = dynamic_cast<TBottomStrip*>(child)) strip->setGeometry(0, height - kBottomHeight, 2 * kColumnWidth, kBottomHeight);
+    if (auto* strip = dynamic_cast<TBottomStrip*>(child))
+      strip->setGeometry(0, height - kBottomHeight, 2 * kColumnWidth, kBottomHeight);
   setFixedSize(2 * kColumnWidth, height);
 }
 
@@ -222,7 +222,8 @@ void TfrmQuickStart::CloseWithoutSelection() { choose(qsmNone); }
 bool TfrmQuickStart::DropFiles(const QList<QUrl>& AUrls) {
   FDragDropFilesHandler.HandleDrop(AUrls);
   std::vector<std::string> files;
-  for (int i = 0; i < FDragDropFilesHandler.DroppedFilesCount(); ++i) files.push_back(FDragDropFilesHandler.GetDroppedFile(i));
+  for (int i = 0; i < FDragDropFilesHandler.DroppedFilesCount(); ++i)
+    files.push_back(FDragDropFilesHandler.GetDroppedFile(i));
   if (!FConfig.TakeDroppedFiles(files)) return false;
   accept();
   return true;
