@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <iomanip>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -65,6 +68,9 @@ void onTerminate() {
   std::abort();
 }
 
+// The file the next fatal signal writes its raw frames into, opened beforehand (-1: none).
+int crashDumpDescriptor = -1;
+
 void onFatalSignal(int signal) {
   // Only async-signal-safe calls here.
   const char* name = signal == SIGSEGV  ? "SIGSEGV"
@@ -79,6 +85,7 @@ void onFatalSignal(int signal) {
   void* frames[64];
   const int count = ::backtrace(frames, 64);
   ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+  if (crashDumpDescriptor >= 0) boost::stacktrace::safe_dump_to(0, 64, crashDumpDescriptor);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -221,6 +228,32 @@ TCrashReportSink SetCrashReportSink(TCrashReportSink ASink) {
 void InstallCrashHandlers() {
   std::set_terminate(crash_report_detail::onTerminate);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, crash_report_detail::onFatalSignal);
+}
+
+bool SetCrashDumpFile(const std::string& AFileName) {
+  const int descriptor = ::open(AFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int previous = crash_report_detail::crashDumpDescriptor;
+  crash_report_detail::crashDumpDescriptor = descriptor;
+  if (previous >= 0) ::close(previous);
+  return descriptor >= 0;
+}
+
+std::string TakeCrashDump(const std::string& AFileName) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(AFileName, error) || std::filesystem::file_size(AFileName, error) == 0) {
+    std::filesystem::remove(AFileName, error);
+    return {};
+  }
+  std::string text;
+  {
+    std::ifstream in(AFileName, std::ios::binary);
+    const boost::stacktrace::stacktrace frames = boost::stacktrace::stacktrace::from_dump(in);
+    std::ostringstream out;
+    for (std::size_t i = 0; i < frames.size(); ++i) out << std::setw(2) << i << "# " << frames[i] << "\n";
+    text = out.str();
+  }
+  std::filesystem::remove(AFileName, error);
+  return text;
 }
 
 }  // namespace qvx

@@ -71,4 +71,13 @@ TCrashReportSink SetCrashReportSink(TCrashReportSink ASink);
 // (std::terminate) and fatal signals with the call stack before the process ends.
 void InstallCrashHandlers();
 
+// The call stack of a fatal signal, kept for the next start: SetCrashDumpFile
+// opens (and empties) the file now, so that the signal handler only writes the
+// raw frames into it, which is all a signal handler may safely do. At the next
+// start TakeCrashDump reads a dump left there, turns it into text (one frame a
+// line, with names) and removes the file; empty when the last run ended well.
+// Returns false when the file cannot be opened (no dump is written then).
+bool SetCrashDumpFile(const std::string& AFileName);
+std::string TakeCrashDump(const std::string& AFileName);
+
 }  // namespace qvx

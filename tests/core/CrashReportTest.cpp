@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "runtime/Exceptions.h"
@@ -73,4 +75,31 @@ TEST(CrashReportTest, SinkReceivesReports) {
 }
 
 }  // namespace crash_report_test
+}  // namespace qvx
+
+namespace qvx {
+namespace crash_dump_test {
+
+TEST(CrashReportDeathTest, AFatalSignalLeavesItsCallStackForTheNextStart) {
+  // One name for this process and a child that runs the test again (no process id in it).
+  const std::string file = ::testing::TempDir() + "qvx-crash-dump-test";
+  ASSERT_TRUE(SetCrashDumpFile(file));
+  EXPECT_EQ(TakeCrashDump(file), "");  // a run that ended well leaves an empty file
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_DEATH(
+      {
+        InstallCrashHandlers();
+        SetCrashDumpFile(file);
+        std::raise(SIGSEGV);
+      },
+      "Fatal signal: SIGSEGV");
+  const std::string dump = TakeCrashDump(file);
+  EXPECT_NE(dump.find(" 0# "), std::string::npos) << dump;
+  EXPECT_NE(dump.find(" 1# "), std::string::npos) << dump;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(TakeCrashDump(file), "");
+  EXPECT_FALSE(SetCrashDumpFile("/nonexistent-folder/dump"));
+}
+
+}  // namespace crash_dump_test
 }  // namespace qvx

@@ -46,6 +46,12 @@ TEST(ContentDataTest, SimpleValuesAreTextsReadAsAnyKind) {
   EXPECT_EQ(blob.GetStringValue().size(), 138u);
   EXPECT_EQ(blob.GetStringValue().substr(76, 2), "\r\n");
   EXPECT_EQ(blob.GetBytesValue(), bytes);
+  // In the JSON text the line break travels as the escapes \r\n.
+  TCDObject holder;
+  holder.Add("b", new TCDSimpleValue(bytes));
+  const std::string text = Json().ContentDataToString(&holder);
+  EXPECT_NE(text.find(blob.GetStringValue().substr(0, 76) + "\\r\\n"), std::string::npos);
+  EXPECT_EQ(text.find('\n', 4), text.rfind("\r\n}") + 1);  // the only raw break closes the object
 }
 
 TEST(ContentDataTest, MembersAreFoundByExactNameAndKind) {
@@ -106,6 +112,13 @@ TEST(ContentDataTest, JsonReadsBackIntoContent) {
   EXPECT_EQ(dynamic_cast<TCDSimpleValue*>(object->GetItem("n"))->ValueType(), svtInteger);
   EXPECT_DOUBLE_EQ(static_cast<TCDSimpleValue*>(object->GetCDArray("values")->GetItem(0))->GetDoubleValue(), 1.25);
   EXPECT_EQ(Json().CreateContentDataFromString("null"), nullptr);
+  // A member read from null holds no value: no object, no error, and it counts as a key.
+  const std::unique_ptr<TQASContentData> withNull = Json().CreateContentDataFromString("{\"o\": null}");
+  auto* nullHolder = dynamic_cast<TCDObject*>(withNull.get());
+  ASSERT_NE(nullHolder, nullptr);
+  EXPECT_TRUE(nullHolder->HasKey("o"));
+  EXPECT_EQ(nullHolder->GetCDObject("o"), nullptr);
+  EXPECT_EQ(nullHolder->GetString("o", "default"), "default");
 
   // A stream in UTF-16 with its mark; a byte stream that is no UTF-8 is read byte per character.
   const std::u16string units = u"{\"a\":\"\u00e9\"}";

@@ -1,0 +1,172 @@
+#include "ui/shell/qt/BugReportDialog.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+#include "core/Translate.h"
+#include "platform/os/Prompts.h"
+#include "ui/shell/qt/ShellQtText.h"
+
+namespace qvx {
+
+namespace bug_report_dialog_detail {
+
+// Sees every key of the application for the testers' key combination.
+class TManualBugReportFilter : public QObject {
+public:
+  TManualBugReportFilter(std::function<bool()> AGuardHeld, QObject* AParent)
+      : QObject(AParent), FKeys(std::move(AGuardHeld)) {}
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease) {
+      auto* key = static_cast<QKeyEvent*>(AEvent);
+      // A key event reaches the filter once for the window it came to, then for each widget on its
+      // way up; the window's alone counts.
+      if (AWatched->isWindowType()) {
+        using TKey = TManualBugReportKeys::TKey;
+        const TKey which = key->key() == Qt::Key_F5 ? TKey::F5 : key->key() == Qt::Key_F9 ? TKey::F9 : TKey::Other;
+        FKeys.KeyChanged(which, AEvent->type() == QEvent::KeyPress);
+      }
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+  }
+
+private:
+  TManualBugReportKeys FKeys;
+};
+
+QPointer<TManualBugReportFilter>& filter() {
+  static QPointer<TManualBugReportFilter> instance;
+  return instance;
+}
+
+}  // namespace bug_report_dialog_detail
+
+TFrmBugReport::TFrmBugReport(TBugReport& AReport, QWidget* AParent) : QDialog(AParent), FReport(AReport) {
+  setWindowTitle(QStr(TranslateText("Error")));
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+  lbMessage = new QLabel(QStr(TranslateText("An error occurred in the application.")) + QStringLiteral("\n\n") +
+                             QStr(AReport.Report.ExceptionMessage.empty() ? AReport.Report.ExceptionClass
+                                                                          : AReport.Report.ExceptionMessage),
+                         this);
+  lbMessage->setWordWrap(true);
+  lbMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  meDetails = new QPlainTextEdit(QStr(AReport.BugReportText()), this);
+  meDetails->setReadOnly(true);
+  meDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+  meDetails->setVisible(false);
+  btnDetails = new QPushButton(QStr(TranslateText("Show bug report")), this);
+  btnSend = new QPushButton(QStr(TranslateText("Send bug report")), this);
+  btnContinue = new QPushButton(QStr(TranslateText("Continue application")), this);
+  btnSend->setDefault(true);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addWidget(lbMessage, 1, Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnDetails);
+  buttons->addStretch(1);
+  buttons->addWidget(btnSend);
+  buttons->addWidget(btnContinue);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(meDetails, 1);
+  layout->addStretch(0);
+  layout->addLayout(buttons);
+  resize(520, 180);
+
+  QObject::connect(btnDetails, &QPushButton::clicked, this, [this] {
+    const bool show = !meDetails->isVisible();
+    meDetails->setVisible(show);
+    btnDetails->setText(QStr(TranslateText(show ? "Hide bug report" : "Show bug report")));
+    resize(width(), show ? 480 : 180);
+  });
+  QObject::connect(btnSend, &QPushButton::clicked, this, [this] { RunAction(eaSendBugReport); });
+  QObject::connect(btnContinue, &QPushButton::clicked, this, [this] {
+    RunAction(eaContinueApplication);
+    accept();
+  });
+}
+
+void TFrmBugReport::RunAction(TBugReportAction AAction) {
+  if (RunBugReportAction(AAction, FReport)) accept();
+}
+
+std::vector<std::uint8_t> GrabActiveWindowPng() {
+  QWidget* window = QApplication::activeWindow();
+  if (!window) {
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+      if (candidate->isVisible() && !dynamic_cast<TFrmBugReport*>(candidate)) {
+        window = candidate;
+        break;
+      }
+  }
+  if (!window) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!window->grab().save(&buffer, "PNG")) return {};
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void InstallBugReportDialogs(std::function<bool()> AGuardHeld) {
+  SetBugReportScreenshot([] {
+    std::vector<std::uint8_t> png;
+    RunPrompt([&] {
+      png = GrabActiveWindowPng();
+      return 0;
+    });
+    return png;
+  });
+  SetBugReportPresenter([](TBugReport& AReport) {
+    RunPrompt([&] {
+      TFrmBugReport dialog(AReport, QApplication::activeWindow());
+      dialog.exec();
+      return 0;
+    });
+  });
+  SetBugReportOpener([](const std::string& ATarget, bool AIsFolder) {
+    const QUrl url = AIsFolder ? QUrl::fromLocalFile(QStr(ATarget)) : QUrl(QStr(ATarget));
+    RunPrompt([&] {
+      QDesktopServices::openUrl(url);
+      return 0;
+    });
+  });
+  auto& filter = bug_report_dialog_detail::filter();
+  if (!filter && qApp) {
+    filter = new bug_report_dialog_detail::TManualBugReportFilter(std::move(AGuardHeld), qApp);
+    qApp->installEventFilter(filter);
+  }
+}
+
+void UninstallBugReportDialogs() {
+  SetBugReportScreenshot({});
+  SetBugReportPresenter({});
+  SetBugReportOpener({});
+  if (auto& filter = bug_report_dialog_detail::filter()) delete filter.data();
+}
+
+bool TQvxApplication::notify(QObject* AReceiver, QEvent* AEvent) {
+  try {
+    return QApplication::notify(AReceiver, AEvent);
+  } catch (...) {
+    ShowBugReport(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace qvx
