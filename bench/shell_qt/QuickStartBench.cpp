@@ -67,7 +67,8 @@ void BM_ShowQuickStart(benchmark::State& AState) {
   for (auto _ : AState) {
     TQuickStartFormConfig config;
     config.ApplicationName = "Quelto Viewer";
-    for (const char* path : {"/p/dam.q3d", "/p/tunnel.q3d", "/p/pit.q3d", "/p/slope.q3d"}) config.AddRecentProject(path);
+    for (const char* path : {"/p/dam.q3d", "/p/tunnel.q3d", "/p/pit.q3d", "/p/slope.q3d"})
+      config.AddRecentProject(path);
     TfrmQuickStart form(nullptr, banner, config, newsFeed.get());
     form.show();
     QApplication::processEvents();

@@ -10,9 +10,10 @@
 
 namespace qvx {
 
-#define QVX_QUICK_START_MODE(X)                                                                                        \
-  X(qsmNone)                                                                                                           \
-  X(qsmRecover) X(qsmNew) X(qsmOpen) X(qsmOpenRecent) X(qsmDragDropFiles) X(qsmStartFromClipboard) X(qsmNewAutomation) \
+#define QVX_QUICK_START_MODE(X)                                                                          \
+  X(qsmNone)                                                                                             \
+  X(qsmRecover)                                                                                          \
+  X(qsmNew) X(qsmOpen) X(qsmOpenRecent) X(qsmDragDropFiles) X(qsmStartFromClipboard) X(qsmNewAutomation) \
       X(qsmOpenDocuvaultProject)
 QVX_ENUM(TQuickStartMode, int, QVX_QUICK_START_MODE)
 #undef QVX_QUICK_START_MODE
