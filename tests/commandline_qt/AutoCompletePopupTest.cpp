@@ -69,6 +69,18 @@ TEST_F(AutoCompletePopupQt, EnterTakesTheRowOtherKeysOnlyCloseAndResultsWithoutM
   EXPECT_TRUE(FLog.empty());
 }
 
+// Tab, wherever the focus is, takes the shown pop-up's chosen row; without one it passes on.
+TEST_F(AutoCompletePopupQt, TabAnywhereTakesTheChosenRow) {
+  FPopup->SetCurrentRow(-1);
+  QTest::keyClick(&FWindow, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(FLog.empty());
+  FPopup->SetCurrentRow(2);
+  QTest::keyClick(&FWindow, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(FLog, (std::vector<std::string>{"select InitialPhase_1"}));
+}
+
 TEST_F(AutoCompletePopupQt, ALeftClickTakesTheRowUnderItARightClickNothing) {
   QListView& list = *FPopup->List();
   const QPoint second = FPopup->RowRect(1).center();

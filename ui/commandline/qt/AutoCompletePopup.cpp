@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QAbstractListModel>
+#include <QApplication>
+#include <QPointer>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,6 +78,41 @@ private:
   TFrmAutoComplete& FPopup;
 };
 
+// Tab reaches a shown pop-up with a chosen row before Qt's focus chain moves
+// the focus: the pop-up takes that row (after the key's own handling is done).
+class TTabForwarder : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier) return false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* popup = dynamic_cast<TFrmAutoComplete*>(window);
+          popup && popup->isVisible() && popup->CurrentRow() >= 0) {
+        QMetaObject::invokeMethod(
+            popup,
+            [guard = QPointer<TFrmAutoComplete>(popup)] {
+              if (guard) guard->SelectCurrentMatch();
+            },
+            Qt::QueuedConnection);
+        return true;
+      }
+    return false;
+  }
+};
+
+// One forwarder per application, made with the first pop-up (found by its name:
+// the class has no meta object of its own to search by).
+void EnsureTabForwarder() {
+  QCoreApplication* application = QCoreApplication::instance();
+  const QString name = QStringLiteral("AutoCompleteTabForwarder");
+  if (!application || application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* forwarder = new TTabForwarder(application);
+  forwarder->setObjectName(name);
+  application->installEventFilter(forwarder);
+}
+
 }  // namespace auto_complete_popup
 
 // The rows as a count only: the delegate draws them from the pop-up's lists,
@@ -100,6 +137,7 @@ namespace acp = auto_complete_popup;
 TFrmAutoComplete::TFrmAutoComplete(QWidget* AParent)
     : QWidget(AParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("FrmAutoComplete"));
+  acp::EnsureTabForwarder();
   setAttribute(Qt::WA_ShowWithoutActivating, false);
   QFont font(ToQString(TCommandLineEditor_Virtual::GetCommandLineFontName()));
   font.setPixelSize(11);

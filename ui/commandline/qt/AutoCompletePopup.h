@@ -11,7 +11,8 @@
 //
 // Enter takes the selected row; every key but Up and Down (Enter too) then
 // closes the pop-up, a left click takes the row under it and closes. Closing
-// on its own tells the close handler.
+// on its own tells the close handler. Tab anywhere in the program takes the
+// selected row of a shown pop-up (an application-wide filter sees it first).
 #pragma once
 
 #include <QWidget>
