@@ -17,6 +17,19 @@ bool SameTo15Digits(double A, double B) {
   return std::fabs(A - B) <= 1e-14 * std::fmax(std::fabs(A), std::fabs(B)) || std::fabs(A - B) < 1e-300;
 }
 
+// The points written as text and read again: the same kind and coordinates.
+bool ReadsBackAlike(const qvx::TCrossSectionPoints& APoints) {
+  qvx::TCrossSectionPoints back;
+  back.FromString(APoints.ToString());
+  if (back.CSType != APoints.CSType) return false;
+  const qvx::TQvxPointRec* a[3] = {&APoints.P1, &APoints.P2, &APoints.P3};
+  const qvx::TQvxPointRec* b[3] = {&back.P1, &back.P2, &back.P3};
+  for (int i = 0; i < 3; ++i)
+    if (!SameTo15Digits(a[i]->X, b[i]->X) || !SameTo15Digits(a[i]->Y, b[i]->Y) || !SameTo15Digits(a[i]->Z, b[i]->Z))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -25,15 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   TCrossSectionPoints points;
   points.FromString(text);
   if (points.IsInfinite) __builtin_trap();
-  TCrossSectionPoints back;
-  back.FromString(points.ToString());
-  if (back.CSType != points.CSType) __builtin_trap();
-  const double a[9] = {points.P1.X, points.P1.Y, points.P1.Z, points.P2.X, points.P2.Y,
-                       points.P2.Z, points.P3.X, points.P3.Y, points.P3.Z};
-  const double b[9] = {back.P1.X, back.P1.Y, back.P1.Z, back.P2.X, back.P2.Y,
-                       back.P2.Z, back.P3.X, back.P3.Y, back.P3.Z};
-  for (int i = 0; i < 9; ++i)
-    if (!SameTo15Digits(a[i], b[i])) __builtin_trap();
+  if (!ReadsBackAlike(points)) __builtin_trap();
 
   TCrossSectionPoints strict;
   std::string why;
@@ -43,14 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   if (!why.empty() || strict.CSType == TCrossSectionType::cstNone) __builtin_trap();
   if (strict.IsInfinite != (strict.CSType != TCrossSectionType::cst3DLine)) __builtin_trap();
-  TCrossSectionPoints again;
-  again.FromString(strict.ToString());
-  if (again.CSType != strict.CSType) __builtin_trap();
-  const double s9[9] = {strict.P1.X, strict.P1.Y, strict.P1.Z, strict.P2.X, strict.P2.Y,
-                        strict.P2.Z, strict.P3.X, strict.P3.Y, strict.P3.Z};
-  const double g9[9] = {again.P1.X, again.P1.Y, again.P1.Z, again.P2.X, again.P2.Y,
-                        again.P2.Z, again.P3.X, again.P3.Y, again.P3.Z};
-  for (int i = 0; i < 9; ++i)
-    if (!SameTo15Digits(s9[i], g9[i])) __builtin_trap();
+  if (!ReadsBackAlike(strict)) __builtin_trap();
   return 0;
 }
