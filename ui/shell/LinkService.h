@@ -21,20 +21,27 @@ namespace qvx {
 
 class IHttpClient;
 
-#define QVX_LOKAR_LINK(X)                                                                      \
-  X(llQueltoUrlBrand)                                                                          \
-  X(llQueltoUrlCommunities)                                                                    \
-  X(llQueltoUrlWiki)                                                                           \
-  X(llQueltoUrlVideo)                                                                          \
-  X(llQueltoUrlDownloads)                                                                      \
-  X(llQueltoUrlSupport)                                                                        \
-  X(llQuelto2dUrlProduct)                                                                      \
-  X(llQuelto2dUrlSupport)                                                                      \
-  X(llQuelto2dUrlManual)                                                                       \
-  X(llQuelto2dUrlDownloads)                                                                    \
-  X(llQuelto3dUrlProduct)                                                                      \
-  X(llQuelto3dUrlSupport) X(llQuelto3dUrlManual) X(llQuelto3dUrlDownloads) X(llQueltoFeedNews) \
-      X(llQueltoFeedCommunities) X(llQueltoFeedEvents) X(llQueltoFeedWiki)
+// clang-format off
+#define QVX_LOKAR_LINK(X) \
+  X(llQueltoUrlBrand) \
+  X(llQueltoUrlCommunities) \
+  X(llQueltoUrlWiki) \
+  X(llQueltoUrlVideo) \
+  X(llQueltoUrlDownloads) \
+  X(llQueltoUrlSupport) \
+  X(llQuelto2dUrlProduct) \
+  X(llQuelto2dUrlSupport) \
+  X(llQuelto2dUrlManual) \
+  X(llQuelto2dUrlDownloads) \
+  X(llQuelto3dUrlProduct) \
+  X(llQuelto3dUrlSupport) \
+  X(llQuelto3dUrlManual) \
+  X(llQuelto3dUrlDownloads) \
+  X(llQueltoFeedNews) \
+  X(llQueltoFeedCommunities) \
+  X(llQueltoFeedEvents) \
+  X(llQueltoFeedWiki)
+// clang-format on
 QVX_ENUM(TLokarLink, int, QVX_LOKAR_LINK)
 #undef QVX_LOKAR_LINK
 using enum TLokarLink;

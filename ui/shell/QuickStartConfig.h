@@ -10,11 +10,18 @@
 
 namespace qvx {
 
-#define QVX_QUICK_START_MODE(X)                                                                          \
-  X(qsmNone)                                                                                             \
-  X(qsmRecover)                                                                                          \
-  X(qsmNew) X(qsmOpen) X(qsmOpenRecent) X(qsmDragDropFiles) X(qsmStartFromClipboard) X(qsmNewAutomation) \
-      X(qsmOpenDocuvaultProject)
+// clang-format off
+#define QVX_QUICK_START_MODE(X) \
+  X(qsmNone) \
+  X(qsmRecover) \
+  X(qsmNew) \
+  X(qsmOpen) \
+  X(qsmOpenRecent) \
+  X(qsmDragDropFiles) \
+  X(qsmStartFromClipboard) \
+  X(qsmNewAutomation) \
+  X(qsmOpenDocuvaultProject)
+// clang-format on
 QVX_ENUM(TQuickStartMode, int, QVX_QUICK_START_MODE)
 #undef QVX_QUICK_START_MODE
 using enum TQuickStartMode;
