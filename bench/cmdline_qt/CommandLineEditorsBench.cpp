@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "tests/support/CommandEntities.h"
@@ -17,18 +18,15 @@
 namespace qvx {
 namespace command_line_editors_bench {
 
-// One application for the program's benchmarks, on the offscreen platform unless another is named.
+// The program's application, with the command line's units started once.
 void EnsureApplication() {
-  static std::unique_ptr<QApplication> application = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_cmdline_qt";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
+  static const bool started = [] {
+    bench::EnsureBenchApplication();
     initializeCommands();
     initializeCommandLine();
-    return app;
+    return true;
   }();
+  (void)started;
 }
 
 // A command of 200 characters with tokens of every kind.

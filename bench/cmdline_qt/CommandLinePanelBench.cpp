@@ -2,7 +2,7 @@
 // offscreen platform: one typed character (completion, inline text, pop-up)
 // and one command run from the panel to its transcript.
 #include <QApplication>
-#include <QTest>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
 #include "commands/QvxCommandHistory.h"
@@ -29,13 +30,7 @@ namespace command_line_panel_bench {
 
 struct TPanelSetup {
   TPanelSetup() {
-    if (!QApplication::instance()) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "bench_cmdline_qt";
-      static char* argv[] = {name, nullptr};
-      Application = std::make_unique<QApplication>(argc, argv);
-    }
+    bench::EnsureBenchApplication();
     initializeProjMgr();
     initializeCommands();
     initializeCommandLine();
@@ -58,7 +53,6 @@ struct TPanelSetup {
   }
   QWidget& Input() const { return *WidgetOf(Panel->Input()); }
 
-  std::unique_ptr<QApplication> Application;
   std::unique_ptr<test::AutoCompleteNamespace> Namespace;
   TCommandHistory Successful, All;
   std::unique_ptr<TQvxInterpreter> Interpreter;
@@ -67,9 +61,19 @@ struct TPanelSetup {
   TfrCommandLine* Panel = nullptr;
 };
 
+// Kept to the end: the application may be another benchmark's.
 TPanelSetup& Setup() {
   static TPanelSetup* setup = new TPanelSetup();
   return *setup;
+}
+
+// One key pressed and released on the widget, as the platform would send it
+// (Qt's test devices would outlive the application's end at exit).
+void Press(QWidget& AWidget, int AKey, const QString& AText) {
+  QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+  QCoreApplication::sendEvent(&AWidget, &press);
+  QKeyEvent release(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
+  QCoreApplication::sendEvent(&AWidget, &release);
 }
 
 void ReportLatencies(benchmark::State& AState, std::vector<double>& ALatencies) {
@@ -92,7 +96,8 @@ static void BM_AutoCompleteKeystroke(benchmark::State& state) {
     setup.Panel->ClearCommandText();
     for (const char c : typed) {
       const auto start = std::chrono::steady_clock::now();
-      QTest::keyClick(&setup.Input(), c);
+      const QChar character = QLatin1Char(c);
+      Press(setup.Input(), character.isLetter() ? character.toUpper().unicode() : c, QString(character));
       latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
@@ -107,7 +112,7 @@ static void BM_RunCommandFromPanel(benchmark::State& state) {
   setup.Panel->Initialize(setup.Interpreter.get(), {}, nullptr);  // Enter runs at once, no completion
   for (auto _ : state) {
     setup.Panel->Input().SetText("echo Plate_1");
-    QTest::keyClick(&setup.Input(), Qt::Key_Return);
+    Press(setup.Input(), Qt::Key_Return, QStringLiteral("\r"));
   }
   state.counters["commands"] = setup.All.Count();
 }
