@@ -9,21 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/support/BenchQtApplication.h"
 #include "tests/support/InfoTreeFixtures.h"
 #include "visualization/core/qt/QtPlotOutput.h"
 
 namespace qvx {
 namespace info_tree_print_bench {
 
-QApplication& PrintApplication() {
-  static int argc = 1;
-  static char name[] = "bench_analysis_qt";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* application =
-      QApplication::instance() ? static_cast<QApplication*>(QApplication::instance()) : new QApplication(argc, argv);
-  return *application;
-}
+QApplication& PrintApplication() { return bench::EnsureBenchApplication(); }
 
 void BM_PrintInfoTree(benchmark::State& AState) {
   PrintApplication();

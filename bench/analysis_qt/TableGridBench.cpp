@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "tests/support/TableFixtures.h"
@@ -19,14 +20,7 @@
 namespace qvx {
 namespace table_grid_bench {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_analysis_qt";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* application = new QApplication(argc, argv);
-  return *application;
-}
+QApplication& Application() { return bench::EnsureBenchApplication(); }
 
 // A window of the page's size with a grid over a table of ARows rows and ten columns.
 struct TGridWindow {

@@ -151,7 +151,10 @@ void StartOnce() {
   (void)started;
 }
 
-void BM_RenderFirstPicture(benchmark::State& state) {
+// A picture AMake makes of the opened box, into memory per iteration, at the
+// program's page size (a small page for smoke runs).
+template <class TPicture, class TMake>
+void RenderPicture(benchmark::State& state, const TMake& AMake) {
   StartOnce();
   const TBox size = BoxOf(state);
   THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
@@ -159,12 +162,11 @@ void BM_RenderFirstPicture(benchmark::State& state) {
     state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
     return;
   }
-  // The program's page at full size; a small one for smoke runs.
-  const std::int32_t width = FullSize() ? THeadlessPicture::kWidth : 600;
-  const std::int32_t height = FullSize() ? THeadlessPicture::kHeight : 420;
+  const std::int32_t width = FullSize() ? TPicture::kWidth : 600;
+  const std::int32_t height = FullSize() ? TPicture::kHeight : 420;
   std::int64_t bytes = 0;
   for (auto _ : state) {
-    THeadlessPicture picture(*opened.Manager, width, height);
+    TPicture picture = AMake(*opened.Manager, width, height);
     TMemoryStream stream;
     picture.WriteToStream(stream);
     bytes = stream.Size();
@@ -173,26 +175,18 @@ void BM_RenderFirstPicture(benchmark::State& state) {
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
-// The section's picture into memory per iteration, with the box open before.
+void BM_RenderFirstPicture(benchmark::State& state) {
+  RenderPicture<THeadlessPicture>(state,
+                                  [](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
+                                    return THeadlessPicture(AManager, AWidth, AHeight);
+                                  });
+}
+
 void RenderSectionPicture(benchmark::State& state, const TCrossSectionPoints& APoints) {
-  StartOnce();
-  const TBox size = BoxOf(state);
-  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
-  if (!opened.Loaded) {
-    state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
-    return;
-  }
-  const std::int32_t width = FullSize() ? THeadlessCrossSectionPicture::kWidth : 600;
-  const std::int32_t height = FullSize() ? THeadlessCrossSectionPicture::kHeight : 420;
-  std::int64_t bytes = 0;
-  for (auto _ : state) {
-    THeadlessCrossSectionPicture picture(*opened.Manager, APoints, width, height);
-    TMemoryStream stream;
-    picture.WriteToStream(stream);
-    bytes = stream.Size();
-  }
-  state.counters["elements"] = static_cast<double>(size.Elements());
-  state.counters["png_bytes"] = static_cast<double>(bytes);
+  RenderPicture<THeadlessCrossSectionPicture>(
+      state, [&](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
+        return THeadlessCrossSectionPicture(AManager, APoints, AWidth, AHeight);
+      });
 }
 
 void BM_CrossSectionPicture(benchmark::State& state) {

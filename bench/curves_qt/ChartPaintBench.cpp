@@ -9,20 +9,14 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "features/curves/qt/QueltoChart.h"
 
 namespace qvx {
 namespace chart_paint_bench {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_curves_qt";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* application = new QApplication(argc, argv);
-  return *application;
-}
+QApplication& Application() { return bench::EnsureBenchApplication(); }
 
 void BM_ChartPaint(benchmark::State& AState) {
   Application();
