@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/support/BenchSizes.h"
 #include "commands/CommandsInit.h"
@@ -41,13 +43,16 @@ std::unique_ptr<TAutoCompleteThesaurus> FilledThesaurus() {
 std::size_t Search(TAutoCompleteThesaurus& AThesaurus, const TAutoCompleteSearchData& AData) {
   TAutoCompleteCandidates candidates;
   AThesaurus.CreateCandidates(AData, candidates);
+  std::vector<TAutoCompleteCandidateRef> pool;
+  pool.reserve(static_cast<std::size_t>(candidates.Count()));
+  for (const auto& [name, info] : candidates) pool.push_back({&name, &info});
   TAutoCompleteResults results;
-  TAutoCompleteSearchStrategyExactPrefix().PopulateResults(AData.Input, candidates, results);
-  TAutoCompleteSearchStrategyExactPrefix_Info().PopulateResults(AData.Input, candidates, results);
-  TAutoCompleteSearchStrategyFuzzy().PopulateResults(AData.Input, candidates, results);
-  TAutoCompleteCandidates matched;
+  TAutoCompleteSearchStrategyExactPrefix().TakeResults(AData.Input, pool, results);
+  TAutoCompleteSearchStrategyExactPrefix_Info().TakeResults(AData.Input, pool, results);
+  TAutoCompleteSearchStrategyFuzzy().TakeResults(AData.Input, pool, results);
+  TAutoCompleteCandidates matched(static_cast<int>(results.Matches.size()));
   for (std::size_t i = 0; i < results.Matches.size(); ++i) matched.AddOrSetValue(results.Matches[i], results.Infos[i]);
-  AThesaurus.CacheResults(AData, matched);
+  AThesaurus.CacheResults(AData, std::move(matched));
   return results.Matches.size();
 }
 

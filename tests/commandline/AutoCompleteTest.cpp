@@ -580,6 +580,34 @@ TEST(AutoCompletePopupLayout, SizeFollowsTheRowsWithinItsLimits) {
             6 * (8 + 22 + 7));
 }
 
+// Measuring many rows: each distinct text once, names that differ in their
+// digits once when digits share one width, and nothing past the widest pop-up.
+TEST(AutoCompletePopupLayout, SizeMeasuresEachShapeOnce) {
+  std::vector<std::string> measured;
+  TAutoCompleteMeasure counting = FixedMeasure();
+  counting.Plain = [&measured](const std::string& AText) {
+    measured.push_back(AText);
+    return 6 * static_cast<int>(AText.size());
+  };
+  std::vector<std::string> names;
+  for (int i = 1; i <= 1000; ++i) names.push_back("Plate_" + std::to_string(i));
+  names.push_back("W");
+  const std::vector<std::string> infos(names.size(), "Plate");
+  counting.DigitsShareWidth = true;
+  EXPECT_EQ(AutoCompletePopupSize(names, infos, 16, counting).Width, 6 * (11 + 7 + 7));  // "Plate_1000"
+  // "<Plate>", "   ... ", then Plate_0 .. Plate_0000 and "W".
+  EXPECT_EQ(measured.size(), 2u + 4u + 1u);
+  measured.clear();
+  counting.DigitsShareWidth = false;
+  EXPECT_EQ(AutoCompletePopupSize(names, infos, 16, counting).Width, 6 * (11 + 7 + 7));
+  EXPECT_EQ(measured.size(), 2u + names.size());
+  // Once a name fills the widest pop-up the rest is not measured.
+  measured.clear();
+  names.insert(names.begin(), std::string(100, 'x'));
+  EXPECT_EQ(AutoCompletePopupSize(names, infos, 16, counting).Width, 500);
+  EXPECT_EQ(measured.size(), 2u + 1u);
+}
+
 TEST(AutoCompletePopupLayout, ATooNarrowRowShortensTheLongerOfNameAndInformation) {
   // The tag is the wider: the information is shortened and ends with "... ".
   const TAutoCompleteRowLayout info =

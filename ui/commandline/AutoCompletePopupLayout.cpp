@@ -1,6 +1,8 @@
 #include "ui/commandline/AutoCompletePopupLayout.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "runtime/AsciiText.h"
 
@@ -25,11 +27,27 @@ namespace acpl = auto_complete_popup_layout;
 TAutoCompletePopupSize AutoCompletePopupSize(const std::vector<std::string>& ANames,
                                              const std::vector<std::string>& AInfos, int ARowHeight,
                                              const TAutoCompleteMeasure& AMeasure) {
-  int names = 0;
+  // Information texts are mostly a few type names.
   int infos = 0;
-  for (const std::string& name : ANames) names = std::max(names, AMeasure.Plain(name));
-  for (const std::string& info : AInfos) infos = std::max(infos, AMeasure.Plain("<" + info + ">"));
+  std::unordered_set<std::string_view> seenInfos;
+  for (const std::string& info : AInfos)
+    if (seenInfos.insert(info).second) infos = std::max(infos, AMeasure.Plain(acpl::Tag(info)));
   const int extra = AMeasure.Plain("   ... ");
+  // A name this wide already gives the widest pop-up.
+  const int enough = acpl::kMaxWidth - infos - extra;
+  int names = 0;
+  std::unordered_set<std::string> shapes;
+  for (const std::string& name : ANames) {
+    if (names >= enough) break;
+    if (!AMeasure.DigitsShareWidth) {
+      names = std::max(names, AMeasure.Plain(name));
+      continue;
+    }
+    std::string shape = name;
+    std::replace_if(
+        shape.begin(), shape.end(), [](char c) { return c >= '0' && c <= '9'; }, '0');
+    if (shapes.insert(shape).second) names = std::max(names, AMeasure.Plain(shape));
+  }
   TAutoCompletePopupSize size;
   size.Width = std::clamp(names + infos + extra, acpl::kMinWidth, acpl::kMaxWidth);
   const long rows = static_cast<long>(ANames.size()) * ARowHeight + 20;

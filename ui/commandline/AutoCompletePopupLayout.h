@@ -18,6 +18,9 @@ namespace qvx {
 struct TAutoCompleteMeasure {
   std::function<int(const std::string&)> Plain;
   std::function<int(const std::string&)> Bold;
+  // The ten digits are equally wide in the plain face: names that differ only
+  // in their digits ("Plate_12", "Plate_47") are then measured once.
+  bool DigitsShareWidth = false;
 };
 
 struct TAutoCompletePopupSize {
@@ -26,7 +29,8 @@ struct TAutoCompletePopupSize {
 };
 
 // Widest name + widest "<info>" + "   ... ", within 150 to 500 pixels; rows x
-// row height + 20, within 75 to 150 pixels.
+// row height + 20, within 75 to 150 pixels. Each distinct text is measured
+// once, and measuring stops when the widest pop-up is reached.
 TAutoCompletePopupSize AutoCompletePopupSize(const std::vector<std::string>& ANames,
                                              const std::vector<std::string>& AInfos, int ARowHeight,
                                              const TAutoCompleteMeasure& AMeasure);

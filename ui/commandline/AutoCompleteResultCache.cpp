@@ -14,14 +14,11 @@ const TCacheCandidates::TCache* TCacheCandidates::CacheFor(const TAutoCompleteSe
   return nullptr;
 }
 
-void TCacheCandidates::AddToCache(const TAutoCompleteSearchData& ASearchData,
-                                  const TAutoCompleteCandidates& ACandidates) {
+void TCacheCandidates::AddToCache(const TAutoCompleteSearchData& ASearchData, TAutoCompleteCandidates&& ACandidates) {
   if (ASearchData.Input.empty()) return;
   TCache* cache = CacheFor(ASearchData);
   if (!cache || cache->ContainsKey(ASearchData.Input)) return;
-  auto copy = std::make_shared<TAutoCompleteCandidates>();
-  for (const auto& [name, info] : ACandidates) copy->Add(name, info);
-  cache->Add(ASearchData.Input, std::move(copy));
+  cache->Add(ASearchData.Input, std::make_shared<const TAutoCompleteCandidates>(std::move(ACandidates)));
 }
 
 bool TCacheCandidates::GetCachedCandidates(const TAutoCompleteSearchData& ASearchData,
@@ -32,7 +29,9 @@ bool TCacheCandidates::GetCachedCandidates(const TAutoCompleteSearchData& ASearc
   for (;;) {
     std::shared_ptr<const TAutoCompleteCandidates> found;
     if (cache->TryGetValue(prefix, found)) {
-      for (const auto& [name, info] : *found) ACashedCandidates.AddOrSetValue(name, info);
+      if (ACashedCandidates.IsEmpty()) ACashedCandidates = *found;  // one copy of the table, no rehashing
+      else
+        for (const auto& [name, info] : *found) ACashedCandidates.AddOrSetValue(name, info);
       return true;
     }
     if (prefix.empty()) return false;

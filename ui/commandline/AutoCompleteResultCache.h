@@ -23,7 +23,10 @@ public:
 
   // Keeps a copy under the search's input (nothing for an empty input, a member
   // search or an input cached already).
-  void AddToCache(const TAutoCompleteSearchData& ASearchData, const TAutoCompleteCandidates& ACandidates);
+  void AddToCache(const TAutoCompleteSearchData& ASearchData, const TAutoCompleteCandidates& ACandidates) {
+    AddToCache(ASearchData, TAutoCompleteCandidates(ACandidates));
+  }
+  void AddToCache(const TAutoCompleteSearchData& ASearchData, TAutoCompleteCandidates&& ACandidates);
   // Adds the candidates cached under the longest prefix of the input (the input
   // itself first, down to the empty text) to ACashedCandidates; false, and
   // nothing added, when no prefix is cached.

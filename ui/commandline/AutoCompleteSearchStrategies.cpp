@@ -46,16 +46,31 @@ bool StartsWithIgnoringCase(std::string_view AText, std::string_view APrefix) {
 
 void TAutoCompleteSearchStrategy::PopulateResults(const std::string& AInput, const TAutoCompleteCandidates& ACandidates,
                                                   TAutoCompleteResults& AResults) const {
-  std::vector<std::pair<const std::string*, const std::string*>> found;
-  for (const auto& [name, info] : ACandidates)
-    if (Matches(AInput, name, info)) found.emplace_back(&name, &info);
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-  AResults.Matches.reserve(AResults.Matches.size() + found.size());
-  AResults.Infos.reserve(AResults.Infos.size() + found.size());
-  for (const auto& [name, info] : found) {
-    AResults.Matches.push_back(*name);
-    AResults.Infos.push_back(*info);
+  std::vector<TAutoCompleteCandidateRef> pool;
+  pool.reserve(static_cast<std::size_t>(ACandidates.Count()));
+  for (const auto& [name, info] : ACandidates) pool.push_back({&name, &info});
+  TakeResults(AInput, pool, AResults);
+}
+
+void TAutoCompleteSearchStrategy::TakeResults(std::string_view AInput, std::vector<TAutoCompleteCandidateRef>& APool,
+                                              TAutoCompleteResults& AResults) const {
+  // Matches first, each part in its old order: a pool from the cache of a
+  // shorter input mostly holds its matches sorted already, so sorting is skipped.
+  const auto rest = std::stable_partition(APool.begin(), APool.end(), [&](const TAutoCompleteCandidateRef& c) {
+    return Matches(AInput, *c.Name, *c.Info);
+  });
+  const auto byName = [](const TAutoCompleteCandidateRef& a, const TAutoCompleteCandidateRef& b) {
+    return *a.Name < *b.Name;
+  };
+  if (!std::is_sorted(APool.begin(), rest, byName)) std::sort(APool.begin(), rest, byName);
+  const auto found = static_cast<std::size_t>(rest - APool.begin());
+  AResults.Matches.reserve(AResults.Matches.size() + found);
+  AResults.Infos.reserve(AResults.Infos.size() + found);
+  for (auto c = APool.begin(); c != rest; ++c) {
+    AResults.Matches.push_back(*c->Name);
+    AResults.Infos.push_back(*c->Info);
   }
+  APool.erase(APool.begin(), rest);
 }
 
 bool TAutoCompleteSearchStrategyExactPrefix::Matches(std::string_view AInput, const std::string& AName,

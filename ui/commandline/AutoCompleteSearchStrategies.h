@@ -9,10 +9,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/commandline/AutoCompleteResults.h"
 
 namespace qvx {
+
+// A candidate's name and information text where the candidates dictionary keeps them.
+struct TAutoCompleteCandidateRef {
+  const std::string* Name = nullptr;
+  const std::string* Info = nullptr;
+};
 
 class TAutoCompleteSearchStrategy {
 public:
@@ -21,6 +28,10 @@ public:
   // to Infos; never removes what is there.
   void PopulateResults(const std::string& AInput, const TAutoCompleteCandidates& ACandidates,
                        TAutoCompleteResults& AResults) const;
+  // The same over a pool of candidates, which keeps only those not taken: the
+  // next search sees what this one left without copying or removing entries.
+  void TakeResults(std::string_view AInput, std::vector<TAutoCompleteCandidateRef>& APool,
+                   TAutoCompleteResults& AResults) const;
 
 protected:
   virtual bool Matches(std::string_view AInput, const std::string& AName, const std::string& AInfo) const = 0;

@@ -58,7 +58,10 @@ public:
   // Fills the caller's empty dictionary for the search.
   void CreateCandidates(const TAutoCompleteSearchData& ASearchData, TAutoCompleteCandidates& ACandidates);
   void CacheResults(const TAutoCompleteSearchData& ASearchData, const TAutoCompleteCandidates& ACandidates) {
-    FCacheCandidates.AddToCache(ASearchData, ACandidates);
+    FCacheCandidates.AddToCache(ASearchData, TAutoCompleteCandidates(ACandidates));
+  }
+  void CacheResults(const TAutoCompleteSearchData& ASearchData, TAutoCompleteCandidates&& ACandidates) {
+    FCacheCandidates.AddToCache(ASearchData, std::move(ACandidates));
   }
   bool IsObjectAutoCompleted(TQvxObject* AObject) const {
     return TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject);

@@ -1,6 +1,8 @@
 #include "ui/commandline/AutoCompleter.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "commands/QvxInterpreter.h"
 #include "commands/QvxInterpreterEnvironment.h"
@@ -99,26 +101,24 @@ void TQvxAutoCompleter::DoGetResults(const std::string& AInputText, std::int32_t
   if (!data) return;
   FACInterpreter->UpdateResults(line, data->Input, caret, &AResults);
   TAutoCompleteCandidates candidates;
-  TAutoCompleteCandidates matched;
   FThesaurus->CreateCandidates(*data, candidates);
-  // Each strategy sees what the earlier ones left; what it offered moves to the matched set.
+  std::vector<TAutoCompleteCandidateRef> pool;
+  pool.reserve(static_cast<std::size_t>(candidates.Count()));
+  for (const auto& [name, info] : candidates) pool.push_back({&name, &info});
+  // Each strategy sees what the earlier ones left; what it offered joins the matched set.
+  TAutoCompleteCandidates matched(candidates.Count());
   const auto run = [&](const TAutoCompleteSearchStrategy& AStrategy) {
     const std::size_t before = AResults.Matches.size();
-    AStrategy.PopulateResults(data->Input, candidates, AResults);
-    for (std::size_t k = before; k < AResults.Matches.size(); ++k) {
-      const std::string& name = AResults.Matches[k];
-      if (const std::string* info = candidates.Find(name)) {
-        matched.AddOrSetValue(name, *info);
-        candidates.Remove(name);
-      }
-    }
+    AStrategy.TakeResults(data->Input, pool, AResults);
+    for (std::size_t k = before; k < AResults.Matches.size(); ++k)
+      matched.AddOrSetValue(AResults.Matches[k], AResults.Infos[k]);
   };
   run(TAutoCompleteSearchStrategyExactPrefix());
   // The inline continuation comes from the exact-prefix matches alone.
   AResults.ExtractInlineText(ASelStart != ASelEnd);
   run(TAutoCompleteSearchStrategyExactPrefix_Info());
   run(TAutoCompleteSearchStrategyFuzzy());
-  FThesaurus->CacheResults(*data, matched);
+  FThesaurus->CacheResults(*data, std::move(matched));
   if (droppedUnderscore) AResults.LeftText = "_" + AResults.LeftText;
 }
 

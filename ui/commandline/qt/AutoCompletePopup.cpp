@@ -36,8 +36,11 @@ QFont RowFont(bool ABold) {
 
 TAutoCompleteMeasure MeasureOf(const QFont& APlain, const QFont& ABold) {
   const QFontMetrics plain(APlain), bold(ABold);
+  bool digitsShareWidth = true;
+  for (char digit = '1'; digit <= '9'; ++digit)
+    digitsShareWidth = digitsShareWidth && plain.horizontalAdvance(QLatin1Char(digit)) == plain.horizontalAdvance('0');
   return {[plain](const std::string& AText) { return plain.horizontalAdvance(ToQString(AText)); },
-          [bold](const std::string& AText) { return bold.horizontalAdvance(ToQString(AText)); }};
+          [bold](const std::string& AText) { return bold.horizontalAdvance(ToQString(AText)); }, digitsShareWidth};
 }
 
 // Draws the pop-up's rows from its lists (the items carry no text).
