@@ -168,8 +168,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
         // The window as it was then, where QVX_MAIN_WINDOW_PNG says (for the end-to-end checks).
         if (const QByteArray file = qgetenv("QVX_MAIN_WINDOW_PNG"); !file.isEmpty())
           if (!form->grab().save(QString::fromUtf8(file)))
-            std::fprintf(stderr, "ResultViewer3D: the window's picture could not be written to %s\n",
-                         file.constData());
+            std::fprintf(stderr, "ResultViewer3D: the window's picture could not be written to %s\n", file.constData());
         QCoreApplication::exit(0);
       });
     };

@@ -174,7 +174,8 @@ TCommandLine readCommandLine(const qvx::TParametersParser& AParser) {
   for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
     const std::string& word = AParser.GetSourceParameter(i);
     // The start marks of the suite's launcher.
-    if (word == "@" || (word.size() > 1 && (word[0] == '-' || word[0] == '/') && qvx::SameTextAscii(word.substr(1), "nosplash")))
+    if (word == "@" ||
+        (word.size() > 1 && (word[0] == '-' || word[0] == '/') && qvx::SameTextAscii(word.substr(1), "nosplash")))
       continue;
     if (word == "-h") {
       line.Help = true;
@@ -372,7 +373,8 @@ bool asksForCatalogues(const qvx::TParametersParser& AParser) {
     if (!AParser.GetParamValue(key, "").empty()) return true;
     const std::string word = std::string("--") + key;
     for (int i = 0; i + 1 < AParser.SourceParametersCount(); ++i)
-      if (qvx::SameTextAscii(AParser.GetSourceParameter(i), word) && AParser.GetSourceParameter(i + 1).rfind("-", 0) != 0)
+      if (qvx::SameTextAscii(AParser.GetSourceParameter(i), word) &&
+          AParser.GetSourceParameter(i + 1).rfind("-", 0) != 0)
         return true;
   }
   return false;

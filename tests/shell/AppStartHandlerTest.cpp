@@ -23,8 +23,8 @@ using test::StartScope;
 const std::string kApplication = std::string(kProductFamilyDisplayName) + " 3D";
 
 bool StartApp(const TApplicationConfigurationRec& AConfiguration = {}) {
-  return TAppStartHandler::InitializeApp(kApplication, "Vistar", [] { return TFormPosition{}; },
-                                         {pt3DVistarViewer, "2023.2.0.1234"}, AConfiguration);
+  return TAppStartHandler::InitializeApp(
+      kApplication, "Vistar", [] { return TFormPosition{}; }, {pt3DVistarViewer, "2023.2.0.1234"}, AConfiguration);
 }
 
 TEST(AppStartHandler, ProgramInfoAndProductTypeBeforeTheStart) {
@@ -93,9 +93,15 @@ TEST(AppStartHandler, RunsItsServicesInOrderAndStopsTheWatcherBeforeTheGuard) {
   ASSERT_TRUE(StartApp(configuration));
   TAppStartHandler::FinalizeApp();
 
-  const std::vector<std::string> expected = {"crash handlers",  "disclaimer", "splash 2023.2.0.1234",
-                                             "status Finalizing...", "watcher",  "title " + kApplication + " Vistar",
-                                             "splash freed",    "crash handlers removed", "watcher stopped"};
+  const std::vector<std::string> expected = {"crash handlers",
+                                             "disclaimer",
+                                             "splash 2023.2.0.1234",
+                                             "status Finalizing...",
+                                             "watcher",
+                                             "title " + kApplication + " Vistar",
+                                             "splash freed",
+                                             "crash handlers removed",
+                                             "watcher stopped"};
   EXPECT_EQ(ran, expected);
   EXPECT_TRUE(guardWhenWatcherStopped);
 }
@@ -144,7 +150,8 @@ TEST_P(AppStartHandlerCatalogues, WriteWhatTheKeysNameAndEndTheStart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppStartHandlerCatalogues,
     testing::Values(TCatalogueCase{"EmptyCommandsAlone", {"--savecommands="}, {}, {}, true},
-                    TCatalogueCase{"Both", {"--savecommands=c.txt", "--saveobjects=o.txt"}, {"c.txt"}, {"o.txt"}, false},
+                    TCatalogueCase{
+                        "Both", {"--savecommands=c.txt", "--saveobjects=o.txt"}, {"c.txt"}, {"o.txt"}, false},
                     TCatalogueCase{"FileAsTheNextWord", {"--SAVEOBJECTS", "o.txt"}, {}, {"o.txt"}, false},
                     TCatalogueCase{"NextWordIsAKey", {"--savecommands", "--nosplash"}, {}, {}, true}),
     [](const testing::TestParamInfo<TCatalogueCase>& AInfo) { return std::string(AInfo.param.Name); });

@@ -37,11 +37,20 @@ TEST(StartSequence, RunsTheBodyInItsOrderAroundTheHandler) {
 
   EXPECT_TRUE(sequence.Run());
 
-  const std::vector<std::string> expected = {
-      "InitializeUnits",  "CheckReportCatalogue",        "StoreProductPackageAndMode", "RegisterSelfTestSuites",
-      "CreateApplication", "SetFloatingPointControl",    "InitializeRegistrySettings", "InitializeApplicationObject",
-      "GlobalDataModelTexts", "ReportCatalogue",         "CreateMaterialClient",       "CreateForms",
-      "RunMessageLoop",    "FinalizeUnits"};
+  const std::vector<std::string> expected = {"InitializeUnits",
+                                             "CheckReportCatalogue",
+                                             "StoreProductPackageAndMode",
+                                             "RegisterSelfTestSuites",
+                                             "CreateApplication",
+                                             "SetFloatingPointControl",
+                                             "InitializeRegistrySettings",
+                                             "InitializeApplicationObject",
+                                             "GlobalDataModelTexts",
+                                             "ReportCatalogue",
+                                             "CreateMaterialClient",
+                                             "CreateForms",
+                                             "RunMessageLoop",
+                                             "FinalizeUnits"};
   EXPECT_EQ(steps.Ran(), expected);
   EXPECT_EQ(state.ExitCode, 3);
   EXPECT_EQ(steps.ControlWord, 0x133Fu);
@@ -83,8 +92,9 @@ TEST(StartSequence, AWrittenCatalogueEndsTheStartQuietlyWithoutForms) {
 
   EXPECT_EQ(sequence.StoppedAt(), "InitializeApp");
   EXPECT_EQ(written, std::vector<std::string>{"commands.txt"});
-  const std::vector<std::string> expected = {"InitializeUnits", "CheckReportCatalogue", "StoreProductPackageAndMode",
-                                             "RegisterSelfTestSuites", "CreateApplication", "FinalizeUnits"};
+  const std::vector<std::string> expected = {
+      "InitializeUnits",        "CheckReportCatalogue", "StoreProductPackageAndMode",
+      "RegisterSelfTestSuites", "CreateApplication",    "FinalizeUnits"};
   EXPECT_EQ(steps.Ran(), expected);
 }
 
@@ -136,16 +146,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartSequenceBody,
     testing::Values(
         TBodyCase{"PlainStart", {}, "/opt/viewer/ResultViewer3D", false, "", true, pt3DVistarViewer, " 3D"},
-        TBodyCase{"InputProgramWithoutLanguage", {"@"}, "/opt/viewer/ResultViewer3D", true, "en", true,
-                  pt3DVistarViewer, " 3D"},
-        TBodyCase{"InputProgramWithJapanese", {"@", "--language=ja"}, "/opt/viewer/ResultViewer3D", true, "", true,
-                  pt3DVistarViewer, " 3D"},
-        TBodyCase{"HyphenNoSplash", {"-nosplash"}, "/opt/viewer/ResultViewer3D", false, "", false, pt3DVistarViewer,
+        TBodyCase{"InputProgramWithoutLanguage",
+                  {"@"},
+                  "/opt/viewer/ResultViewer3D",
+                  true,
+                  "en",
+                  true,
+                  pt3DVistarViewer,
                   " 3D"},
-        TBodyCase{"SlashNoSplashInCapitals", {"/NOSPLASH"}, "/opt/viewer/ResultViewer3D", false, "", false,
-                  pt3DVistarViewer, " 3D"},
-        TBodyCase{"TwoHyphensKeepTheSplash", {"--nosplash"}, "/opt/viewer/ResultViewer3D", false, "", true,
-                  pt3DVistarViewer, " 3D"},
+        TBodyCase{"InputProgramWithJapanese",
+                  {"@", "--language=ja"},
+                  "/opt/viewer/ResultViewer3D",
+                  true,
+                  "",
+                  true,
+                  pt3DVistarViewer,
+                  " 3D"},
+        TBodyCase{
+            "HyphenNoSplash", {"-nosplash"}, "/opt/viewer/ResultViewer3D", false, "", false, pt3DVistarViewer, " 3D"},
+        TBodyCase{"SlashNoSplashInCapitals",
+                  {"/NOSPLASH"},
+                  "/opt/viewer/ResultViewer3D",
+                  false,
+                  "",
+                  false,
+                  pt3DVistarViewer,
+                  " 3D"},
+        TBodyCase{"TwoHyphensKeepTheSplash",
+                  {"--nosplash"},
+                  "/opt/viewer/ResultViewer3D",
+                  false,
+                  "",
+                  true,
+                  pt3DVistarViewer,
+                  " 3D"},
         TBodyCase{"TwoDimensionalExecutable", {}, "/opt/viewer/Viewer2D", false, "", true, pt2DVistarViewer, " 2D"},
         TBodyCase{"NeitherEditionNamed", {}, "/opt/viewer/viewer", false, "", true, pt3DVistarViewer, " 3D"}),
     [](const testing::TestParamInfo<TBodyCase>& AInfo) { return std::string(AInfo.param.Name); });

@@ -72,8 +72,8 @@ TEST(StartServicesQt, TheHandlersStartShowsTheSplashOnlyWhileItRunsAndNamesTheAp
   TApplicationConfigurationRec configuration;
   configuration.ShowSplash = true;
 
-  ASSERT_TRUE(TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, {pt3DVistarViewer, "2023.2.0.1"},
-                                              configuration));
+  ASSERT_TRUE(
+      TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, {pt3DVistarViewer, "2023.2.0.1"}, configuration));
 
   EXPECT_EQ(splashesDuringTitle, 1);
   for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFrmSplash*>(window), nullptr);

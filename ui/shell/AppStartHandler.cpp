@@ -141,9 +141,8 @@ bool TAppStartHandler::IsGuardHeld() {
   return ash::State().Guard != nullptr;
 }
 
-bool TAppStartHandler::InitializeApp(const std::string& AEnglishApplicationName,
-                                     const std::string& AEnglishModuleName, TPositionLoader ALoadMainFormPosition,
-                                     const TMainProductInfo& AMainProductInfo,
+bool TAppStartHandler::InitializeApp(const std::string& AEnglishApplicationName, const std::string& AEnglishModuleName,
+                                     TPositionLoader ALoadMainFormPosition, const TMainProductInfo& AMainProductInfo,
                                      const TApplicationConfigurationRec& AConfiguration) {
   ash::TStartHandlerState& state = ash::State();
   const TAppStartServices services = ash::CurrentServices();
@@ -170,8 +169,8 @@ bool TAppStartHandler::InitializeApp(const std::string& AEnglishApplicationName,
   ReadAllowMultipleInstancesToggle();
   // 11.
   if (!InitializeJustOne() && !state.Configuration.AllowMultipleInstances) {
-    const std::string text =
-        Format(TranslateText("Cannot start %s, because there is an already running instance!"), {state.ApplicationName});
+    const std::string text = Format(TranslateText("Cannot start %s, because there is an already running instance!"),
+                                    {state.ApplicationName});
     if (services.ShowError) services.ShowError(TranslateText("Error"), text);
     else ShowErrorMessage(text, TranslateText("Error"));
     return false;
@@ -252,16 +251,14 @@ const TProgramInfo& TAppStartHandler::GetProgramInfo() {
   return *info;
 }
 
-std::string TAppStartHandler::GetQueltoRootKey() {
-  return TQueltoRegistry::GetProductKey(GetProductType());
-}
+std::string TAppStartHandler::GetQueltoRootKey() { return TQueltoRegistry::GetProductKey(GetProductType()); }
 
 std::string TAppStartHandler::GetDefaultPassword() {
   const TAppStartServices services = ash::CurrentServices();
   if (!services.PasswordGen) throw Exception("No password generator is installed.");
   // The English name: a password that changed with the user's language could not be computed by clients.
   const std::string name = ash::State().EnglishApplicationName.empty() ? DetermineApplicationName(ptUnsupported)
-                                                                  : ash::State().EnglishApplicationName;
+                                                                       : ash::State().EnglishApplicationName;
   return services.PasswordGen(name, ComputerNameForPassword());
 }
 

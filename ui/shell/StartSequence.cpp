@@ -151,8 +151,7 @@ std::string ForcedLanguageOfStart(bool AStartedByInputProgram) {
 bool HasNoSplashSwitch(const TParametersParser& AParser) {
   for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
     const std::string& word = AParser.GetSourceParameter(i);
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "nosplash"))
-      return true;
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "nosplash")) return true;
   }
   return false;
 }
