@@ -33,3 +33,6 @@ done
 for picture in start-page open-dialog main-window; do
   [ -s "$pictures/$picture.png" ] || { echo "no picture $picture.png"; exit 1; }
 done
+# The start page is 960 pixels wide (the PNG's width: bytes 16 to 19, big-endian).
+width=$(od -An -tu1 -j16 -N4 "$pictures/start-page.png" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+[ "$width" -eq 960 ] || { echo "the start page is $width pixels wide"; exit 1; }
