@@ -23,8 +23,8 @@ TmodCommonImages::TmodCommonImages() : TmodCommonImages(TAppStartHandler::GetPro
 
 TmodCommonImages::TmodCommonImages(TMainProductType AProductType)
     : imgQvxViewerSmallLogos(common_images::LogosAt("logo", QSize(120, 40))),
-      imgQvxViewerMediumLogos(common_images::LogosAt("logo", QSize(240, 80))),
-      imgQvxViewerLargeLogos(common_images::LogosAt("logo", QSize(480, 160))),
+      imgQvxViewerMediumLogos(common_images::LogosAt("logo", QSize(420, 140))),
+      imgQvxViewerLargeLogos(common_images::LogosAt("logo", QSize(720, 240))),
       imgModuleLogos(common_images::LogosAt("module", QSize(64, 64))),
       FDefaultImageName(CommonImageName(AProductType)) {}
 
