@@ -101,6 +101,7 @@ const std::vector<std::string_view>& KnownHiddenSettingNames() {
       "FORCE_QVXML_VERSION_1",
       "FORCE_QVXML_VERSION_2",
       "FORMAT_DISABLED",
+      "FPE_TRAPS",
       "FORMULA_EDITOR",
       "HIDE_BETA_DETAILS",
       "IGNORE_UDSMS",

@@ -1,6 +1,11 @@
-// ResultViewer3D: the results viewer. The program starts its units and reads its
-// command line through the process-wide parser. With a display and nothing to
-// write it opens the first project in its main window. Otherwise it opens the
+// ResultViewer3D: the results viewer. The program reads its command line
+// through the process-wide parser. With a display and nothing to write it runs
+// its start sequence: the units, the start-up handler (language, single-instance
+// guard, splash), the text tables and the main window, which opens the first
+// project named or, without one, shows the start page. The catalogue keys
+// (--savecommands=FILE, --saveobjects=FILE) run the same start up to the
+// handler, which writes them and ends the run, with or without a display.
+// Otherwise the program starts its units and opens the
 // projects named on it without windows (on the file route, or on the database
 // route with --ENABLE_NDM), says what it loaded and writes the first picture of
 // a project (its total displacements, or the cross section of --cross-section)
@@ -31,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/ResultViewer3D/MainWindowRun.h"
+#include "apps/ResultViewer3D/ProgramStart.h"
 #include "apps/headless/HeadlessCrossSectionPicture.h"
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
@@ -74,51 +79,15 @@ void printUsage() {
       "  --saveobjects=FILE   write the catalogue of objects and their properties to FILE and end\n"
       "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n"
       "  --exit-after-first-frame  with a display: print when the first view has painted, then end\n"
+      "  --exit-when-shown    with a display: print when the main window is shown, then end\n"
+      "  -nosplash, /nosplash  start without the splash window\n"
+      "  @                    started by the input program, which sends the project to open\n"
       "exit status: 0 done, 1 a project or picture failed, 2 the command line is wrong\n"
       "\n"
       "With a display (DISPLAY or WAYLAND_DISPLAY) and no --picture, --paraview or --scripting-port the\n"
       "first project opens in the main window; otherwise projects open without windows and the program\n"
       "describes what it loaded.\n",
       QVX_VERSION_TEXT);
-}
-
-// The file named by a catalogue key: its value ("--savecommands=out.txt"), else
-// the word after the key ("--savecommands out.txt") unless that is a key itself.
-std::string catalogueFileName(const qvx::TParametersParser& parser, std::string_view key) {
-  std::string value = parser.GetParamValue(key, "");
-  if (!value.empty()) return value;
-  const std::string word = "--" + std::string(key);
-  for (int i = 0; i + 1 < parser.SourceParametersCount(); ++i)
-    if (qvx::SameTextAscii(parser.GetSourceParameter(i), word)) {
-      const std::string& next = parser.GetSourceParameter(i + 1);
-      return next.rfind("--", 0) == 0 ? std::string() : next;
-    }
-  return std::string();
-}
-
-// Writes the catalogues the command line asks for; false when it asks for none.
-// Raises when a file name is missing or a file cannot be written.
-bool writeCatalogues(const qvx::TParametersParser& parser) {
-  struct Catalogue {
-    const char* key;
-    const char* what;
-    void (*write)(const std::string&);
-  };
-  static const Catalogue catalogues[] = {
-      {"savecommands", "command", [](const std::string& file) { qvx::TObjectAccessors::SaveCommands(file); }},
-      {"saveobjects", "object",
-       [](const std::string& file) { qvx::TQvxObservableObject::SaveRegisteredObjectsAndProperties(file); }},
-  };
-  bool asked = false;
-  for (const Catalogue& catalogue : catalogues) {
-    if (!parser.HasKey(catalogue.key)) continue;
-    asked = true;
-    const std::string fileName = catalogueFileName(parser, catalogue.key);
-    if (fileName.empty()) throw qvx::Exception(std::string("--") + catalogue.key + " needs a file name");
-    catalogue.write(fileName);
-    std::printf("%s catalogue written to %s\n", catalogue.what, fileName.c_str());
-  }
-  return asked;
 }
 
 // Where the first pictures go: the file of --picture for the first project,
@@ -195,7 +164,7 @@ struct TCommandLine {
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
   for (const char* key : {"picture", "cross-section", "paraview", "version", "help", "savecommands", "saveobjects",
-                          "tempdir", "language", "scripting-port", "exit-after-first-frame"})
+                          "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -205,7 +174,9 @@ TCommandLine readCommandLine(const qvx::TParametersParser& AParser) {
   for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
     const std::string& word = AParser.GetSourceParameter(i);
     // The start marks of the suite's launcher.
-    if (word == "@" || qvx::SameTextAscii(word, "nosplash")) continue;
+    if (word == "@" ||
+        (word.size() > 1 && (word[0] == '-' || word[0] == '/') && qvx::SameTextAscii(word.substr(1), "nosplash")))
+      continue;
     if (word == "-h") {
       line.Help = true;
       continue;
@@ -327,9 +298,7 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   return request;
 }
 
-int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APrompts,
-        std::chrono::steady_clock::time_point AStarted) {
-  if (writeCatalogues(AParser)) return 0;  // the catalogues are all this run was asked for
+int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APrompts) {
   if (AParser.HasKey("version")) {
     std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
     return 0;
@@ -383,9 +352,6 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
     return kExitUsage;
   }
-  // With a display the first project opens in the main window, unless the run asks for files or a server.
-  if (pictures.Display && !pictures.Keyed && !paraview && !serving && !line.ProjectFiles.empty())
-    return qvx::RunMainWindow(AStarted, AParser.HasKey("exit-after-first-frame"));
   if (serving) {
     // A served run writes a picture only when asked for one.
     if (!pictures.Keyed) pictures.Display = true;
@@ -398,6 +364,30 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
   }
   const bool opened = openProjects(line.ProjectFiles, pictures, paraview, APrompts);
   return opened ? 0 : kExitFailed;
+}
+
+// True when a catalogue key names its file: the run writes the catalogues and ends.
+bool asksForCatalogues(const qvx::TParametersParser& AParser) {
+  for (const char* key : {"savecommands", "saveobjects"}) {
+    if (!AParser.HasKey(key)) continue;
+    if (!AParser.GetParamValue(key, "").empty()) return true;
+    const std::string word = std::string("--") + key;
+    for (int i = 0; i + 1 < AParser.SourceParametersCount(); ++i)
+      if (qvx::SameTextAscii(AParser.GetSourceParameter(i), word) &&
+          AParser.GetSourceParameter(i + 1).rfind("-", 0) != 0)
+        return true;
+  }
+  return false;
+}
+
+// True when the run is for the main window: a display, nothing to write or
+// serve, and a command line without faults (those are told by the run without windows).
+bool wantsMainWindow(const qvx::TParametersParser& AParser) {
+  if (!qvx::HasDisplay()) return false;
+  for (const char* key : {"picture", "cross-section", "paraview", "scripting-port", "version", "help"})
+    if (AParser.HasKey(key)) return false;
+  const TCommandLine line = readCommandLine(AParser);
+  return !line.Help && line.Problems.empty();
 }
 
 }  // namespace main_detail
@@ -414,9 +404,22 @@ int main() {
   try {
     const auto& parser = qvx::TParametersParser::GetParser();
     // Until the material framework reads its files, projects open with the classic material file.
-    if (!parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
+    // The main window may open one later, from its start page or its open dialog.
+    const bool catalogues = main_detail::asksForCatalogues(parser);
+    const bool window = !catalogues && main_detail::wantsMainWindow(parser);
+    if (window || !parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
+    if (catalogues || window) {
+      qvx::TProgramStartOptions options;
+      options.Started = started;
+      options.ExitAfterFirstFrame = parser.HasKey("exit-after-first-frame");
+      options.ExitWhenShown = parser.HasKey("exit-when-shown");
+      options.CataloguesOnly = catalogues;
+      status = qvx::RunProgramStart(options);
+      main_detail::sayPrompts(*prompts);
+      return status;
+    }
     qvx::initializeUnits();
-    status = main_detail::run(parser, *prompts, started);
+    status = main_detail::run(parser, *prompts);
     main_detail::sayPrompts(*prompts);
     qvx::finalizeUnits();
   } catch (const std::exception& e) {

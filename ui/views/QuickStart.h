@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace qvx {
+// The start page of the shell has classes of the same names; the main form's own
+// live in a namespace of their own, so that a program holding both links each once.
+inline namespace main_form_quick_start {
 
 // How the quick-start dialog was left.
 enum class TQuickStartMode : std::uint8_t {
@@ -38,4 +41,5 @@ struct TQuickStartFormConfig {
   std::vector<std::string> DroppedFiles;
 };
 
+}  // namespace main_form_quick_start
 }  // namespace qvx

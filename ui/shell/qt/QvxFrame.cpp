@@ -1,5 +1,6 @@
 #include "ui/shell/qt/QvxFrame.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>

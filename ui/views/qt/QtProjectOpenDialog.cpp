@@ -32,7 +32,8 @@ QStringList NameFilters(const std::string& AFilter) {
     const QString description = parts[i].trimmed();
     const QString masks = parts[i + 1].trimmed().replace(';', ' ');
     if (description.isEmpty() || masks.isEmpty()) continue;
-    filters << (description.contains('(') ? description : description + " (" + masks + ")");
+    // Qt separates the masks in the parentheses by blanks, not by ";".
+    filters << (description.contains('(') ? QString(description).replace(';', ' ') : description + " (" + masks + ")");
   }
   filters << QObject::tr("All files (*)");
   return filters;

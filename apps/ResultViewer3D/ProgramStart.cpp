@@ -1,0 +1,227 @@
+#include "apps/ResultViewer3D/ProgramStart.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "apps/ResultViewer3D/StartPage.h"
+#include "apps/ResultViewer3D/UiScript.h"
+#include "apps/units/Units.h"
+#include "features/reports/ReportCatalogue.h"
+#include "features/reports/ReportConsistency.h"
+#include "objects/ObjectAccessors.h"
+#include "objects/QvxObservableObject.h"
+#include "platform/os/KnownFolders.h"
+#include "platform/os/Prompts.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "project/ProjectEnvironmentDefinitions.h"
+#include "project/manager/VistarProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "scripting/ServerEncryption.h"
+#include "ui/shell/AppStartHandler.h"
+#include "ui/shell/CommonImages.h"
+#include "ui/shell/ShellBuildSettings.h"
+#include "ui/shell/StartSequence.h"
+#include "ui/shell/qt/BugReportDialog.h"
+#include "ui/shell/qt/CommonImagesQt.h"
+#include "ui/shell/qt/GenAbout.h"
+#include "ui/shell/qt/ShellQtInit.h"
+#include "ui/shell/qt/StartServicesQt.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/QtProjectOpenDialog.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
+
+namespace qvx {
+
+namespace program_start {
+
+// Qt keeps the arguments it is given for the life of the application.
+int ArgumentCount = 1;
+char ProgramName[] = "ResultViewer3D";
+char* Arguments[] = {ProgramName, nullptr};
+
+// What the window parts of the body make and the later ones use.
+struct TWindowRun {
+  std::unique_ptr<QCoreApplication> Application;
+  std::shared_ptr<IPromptService> PreviousPrompts;
+  std::unique_ptr<TmodCommonImages> CommonImages;
+  std::unique_ptr<TZirVstMainForm> MainForm;
+  bool ShellQtInitialized = false;
+  bool ViewsQtInitialized = false;
+};
+
+// The main form's start page in the form's own terms, over the shell's page.
+void ShowQuickStart(QWidget* AParent, TQuickStartFormConfig& AConfig, QWidget* ANewsFeedForm) {
+  TStartPageRequest request;
+  request.ApplicationName = AConfig.ApplicationName;
+  request.ShowNew = AConfig.ShowNew;
+  request.CloseOnEscape = AConfig.CloseOnEscape;
+  request.TerminateOnClose = AConfig.TerminateOnClose;
+  request.ShowDocuvault = AConfig.ShowDocuvault;
+  request.AllowStartFromClipboard = AConfig.AllowStartFromClipboard;
+  request.RecentProjects = AConfig.RecentEntries;
+  const QPixmap* banner = modCommonImages() ? modCommonImages()->GetProductMediumLogo() : nullptr;
+  ShowStartPage(AParent, banner ? *banner : QPixmap(), request, ANewsFeedForm);
+  switch (request.Choice) {
+    case TStartPageChoice::Open: AConfig.SelectedMode = TQuickStartMode::qsmOpen; break;
+    case TStartPageChoice::OpenRecent:
+      AConfig.SelectedMode = TQuickStartMode::qsmOpenRecent;
+      if (request.RecentProject >= 0 && static_cast<std::size_t>(request.RecentProject) < AConfig.RecentEntries.size())
+        AConfig.SelectedRecentEntry = AConfig.RecentEntries[static_cast<std::size_t>(request.RecentProject)];
+      else AConfig.SelectedMode = TQuickStartMode::qsmNone;
+      break;
+    case TStartPageChoice::DroppedFiles:
+      AConfig.SelectedMode = TQuickStartMode::qsmDragDropFiles;
+      AConfig.DroppedFiles = request.DroppedFiles;
+      break;
+    case TStartPageChoice::New: AConfig.SelectedMode = TQuickStartMode::qsmNew; break;
+    case TStartPageChoice::NewAutomation: AConfig.SelectedMode = TQuickStartMode::qsmNewAutomation; break;
+    case TStartPageChoice::Clipboard: AConfig.SelectedMode = TQuickStartMode::qsmStartFromClipboard; break;
+    case TStartPageChoice::Docuvault: AConfig.SelectedMode = TQuickStartMode::qsmDocuvault; break;
+    case TStartPageChoice::Recover:
+    case TStartPageChoice::None: AConfig.SelectedMode = TQuickStartMode::qsmNone; break;
+  }
+}
+
+TMainFormServices MainFormServicesOfTheProgram() {
+  TMainFormServices services;
+  services.ProgramInfo = [] {
+    TMainFormProgramInfo info;
+    if (const TProgramInfo* program = ProgramInfo()) {
+      info.ApplicationName = program->ApplicationName();
+      info.ModuleName = program->ModuleName();
+      info.FirstYear = program->Copyright.First;
+      info.LastYear = program->Copyright.Last;
+    }
+    info.Maker = kMakerName;
+    return info;
+  };
+  services.ProductType = [] { return static_cast<std::int32_t>(TAppStartHandler::GetProductType()); };
+  services.ShowQuickStart = ShowQuickStart;
+  services.CreateNewsFeedForm = CreateNewsFeedForm;
+  services.ShowAbout = [](QWidget* AParent) {
+    const QPixmap* logo = modCommonImages() ? modCommonImages()->GetProductMediumLogo() : nullptr;
+    ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
+  };
+  services.DescribeDatabaseLocation = DescribeDatabaseLocation;
+  return services;
+}
+
+// The body's parts above the shell.
+TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOptions) {
+  TProgramBodyParts parts;
+  parts.InitializeUnits = [] { initializeUnits(); };
+  parts.CheckReportCatalogue = [] { CheckConsistencyOfReportInfoManager(); };
+  parts.CreateApplication = [&ARun, AOptions] {
+    if (AOptions.CataloguesOnly) ARun.Application = std::make_unique<QCoreApplication>(ArgumentCount, Arguments);
+    else ARun.Application = std::make_unique<TQvxApplication>(ArgumentCount, Arguments);
+    // Qt takes the user's locale for the C library; our number texts never depend on it, other libraries may.
+    std::setlocale(LC_NUMERIC, "C");
+    std::string folder = IncludeTrailingPathDelimiter(GetUserDataFolder()) + "ResultViewer3D/";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    InstallStartServicesQt(folder);
+    TAppStartServices services = SetAppStartServices({});
+    services.PasswordGen = PasswordGen;
+    SetAppStartServices(std::move(services));
+  };
+  parts.InitializeApplicationObject = [&ARun] {
+    // The views draw with OpenGL: a platform without it (Qt's offscreen platform, a display without GLX or
+    // EGL) cannot show them, and Qt fails inside its own painting when asked to, so the program says so first.
+    if (QOpenGLContext probe; !probe.create())
+      throw Exception(
+          "the display offers no OpenGL, so no window can show a project: name --picture=FILE to write the first "
+          "picture, or run without a display (DISPLAY and WAYLAND_DISPLAY unset) to write each project's to "
+          "<project name>.png");
+    initializeShellQt();
+    ARun.ShellQtInitialized = true;
+    ARun.PreviousPrompts = GetPromptService();
+    InstallQtPromptService();
+    InstallQtProjectOpenDialog();
+    initializeViewsQt();
+    ARun.ViewsQtInitialized = true;
+  };
+  parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
+                            InitializeReportCatalogue};
+  parts.CreateForms = [&ARun, AOptions] {
+    ARun.CommonImages = std::make_unique<TmodCommonImages>();
+    SetCommonImages(ARun.CommonImages.get());
+    ARun.MainForm = std::make_unique<TZirVstMainForm>(MainFormServicesOfTheProgram());
+    SetApplicationMainForm(ARun.MainForm.get());
+    TZirVstMainForm* form = ARun.MainForm.get();
+    const auto started = AOptions.Started;
+    MDIViewServices().OnFirstFramePainted = [started, form, AOptions](TFrmMDIViewBase&) {
+      UiScriptFramePainted();
+      if (!AOptions.ExitAfterFirstFrame) return;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::printf("First frame after %.3f s\n", seconds);
+      std::fflush(stdout);
+      QTimer::singleShot(0, form, [form] {
+        // The window as it was then, where QVX_MAIN_WINDOW_PNG says (for the end-to-end checks).
+        if (const QByteArray file = qgetenv("QVX_MAIN_WINDOW_PNG"); !file.isEmpty())
+          if (!form->grab().save(QString::fromUtf8(file)))
+            std::fprintf(stderr, "ResultViewer3D: the window's picture could not be written to %s\n", file.constData());
+        QCoreApplication::exit(0);
+      });
+    };
+    if (AOptions.ExitAfterFirstFrame)
+      QTimer::singleShot(AOptions.FrameTimeoutMs, form, [] {
+        std::fputs("ResultViewer3D: no frame was painted in time\n", stderr);
+        QCoreApplication::exit(1);
+      });
+    form->show();
+    if (AOptions.ExitWhenShown)
+      QTimer::singleShot(0, form, [started] {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("Main window shown after %.3f s\n", seconds);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+      });
+    StartUiScriptFromEnvironment();
+  };
+  parts.RunMessageLoop = [&ARun] { return ARun.Application->exec(); };
+  parts.FinalizeUnits = [&ARun] {
+    MDIViewServices().OnFirstFramePainted = {};
+    SetApplicationMainForm(nullptr);
+    ARun.MainForm.reset();
+    SetCommonImages(nullptr);
+    ARun.CommonImages.reset();
+    if (ARun.ViewsQtInitialized) finalizeViewsQt();
+    if (ARun.PreviousPrompts) SetPromptService(ARun.PreviousPrompts);
+    if (ARun.ShellQtInitialized) finalizeShellQt();
+    UninstallStartServicesQt();
+    finalizeUnits();
+    ARun.Application.reset();
+  };
+  return parts;
+}
+
+}  // namespace program_start
+
+int RunProgramStart(const TProgramStartOptions& AOptions) {
+  program_start::TWindowRun run;
+  SetCatalogueWriters({[](const std::string& AFile) {
+                         TObjectAccessors::SaveCommands(AFile);
+                         std::printf("command catalogue written to %s\n", AFile.c_str());
+                       },
+                       [](const std::string& AFile) {
+                         TQvxObservableObject::SaveRegisteredObjectsAndProperties(AFile);
+                         std::printf("object catalogue written to %s\n", AFile.c_str());
+                       }});
+  TProgramStartState state;
+  TStartSequence sequence = ProgramBodySequence(state, program_start::WindowParts(run, AOptions));
+  sequence.Run();
+  SetCatalogueWriters({});
+  TAppStartHandler::ResetState();
+  return state.ExitCode;
+}
+
+}  // namespace qvx

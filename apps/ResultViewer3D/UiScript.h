@@ -1,0 +1,26 @@
+// A user's steps played against the running program, for the end-to-end checks
+// that run it under an X server as a user would: the file named by the
+// environment variable QVX_UI_SCRIPT holds one step a line, each waiting until
+// it can be done (at most 60 s, else the program ends with status 1):
+//   window NAME          a window of that object name (or class name) is shown
+//   grab NAME FILE       ... and its picture is written to FILE (PNG)
+//   click TEXT           the item whose caption is TEXT is clicked (press and release)
+//   open-file PATH       the project-open dialog is shown; PATH is chosen in it and accepted
+//   frame                a view has painted its first frame
+//   close NAME           the window of that name is closed
+//   pause MS             MS milliseconds pass
+//   list                 the shown windows are printed (to write a script)
+// Lines starting with "#" and empty lines are skipped; each step done is printed.
+#pragma once
+
+#include <string>
+
+namespace qvx {
+
+// Starts the script of QVX_UI_SCRIPT on the event loop (nothing without it).
+// Call once the application exists; the steps run as the loop runs.
+void StartUiScriptFromEnvironment();
+// Tells the script that a view painted its first frame.
+void UiScriptFramePainted();
+
+}  // namespace qvx

@@ -1,0 +1,89 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/Exceptions.h"
+#include "tests/shell/StartScope.h"
+#include "tests/shell_qt/ShellPictures.h"
+#include "ui/shell/qt/ChooseLanguageDialog.h"
+#include "ui/shell/qt/CommonImagesQt.h"
+#include "ui/shell/qt/GenSplash.h"
+#include "ui/shell/qt/StartServicesQt.h"
+
+namespace qvx {
+namespace {
+
+TEST(CommonImagesQt, TheProductsLogoOfEachCollectionOrNone) {
+  const TmodCommonImages images2D(pt2DVistarViewer);
+  EXPECT_EQ(images2D.DefaultImageName(), "2DX");
+  ASSERT_NE(images2D.GetProductMediumLogo(), nullptr);
+  EXPECT_EQ(images2D.GetProductMediumLogo(), &images2D.imgQvxViewerMediumLogos[0].second);
+  EXPECT_FALSE(images2D.GetProductMediumLogo()->isNull());
+  EXPECT_LT(images2D.GetProductSmallLogo()->width(), images2D.GetProductLargeLogo()->width());
+  EXPECT_FALSE(images2D.GetModuleLogo()->isNull());
+  const TmodCommonImages images3D(pt3DQuelto);
+  EXPECT_EQ(images3D.GetProductLargeLogo(), &images3D.imgQvxViewerLargeLogos[1].second);
+  // The company logo of printouts starts empty.
+  TmodCommonImages shared(pt3DVistarViewer);
+  EXPECT_TRUE(shared.ActualCompanyLogo().isNull());
+  EXPECT_THROW(TmodCommonImages{ptPylora}, Exception);
+}
+
+TEST(CommonImagesQt, TheFirstEntryOfTheNameInAnyCaseWinsAndAMissingOneIsNone) {
+  const QPixmap first(4, 4), second(8, 8);
+  const TmodCommonImages::TImageList list = {{"2dx", first}, {"3D", QPixmap()}, {"3d", second}};
+  EXPECT_EQ(TmodCommonImages::FindImage(list, "2DX"), &list[0].second);
+  EXPECT_EQ(TmodCommonImages::FindImage(list, "3D"), &list[1].second);
+  EXPECT_EQ(TmodCommonImages::FindImage(list, "MPM"), nullptr);
+}
+
+TEST(ChooseLanguageDialog, AClickOnALanguageChoosesIt) {
+  TFrmChooseLanguage form({"en", "ja"}, "ja");
+  TQtChooseLanguageDialog dialog(form);
+  ASSERT_EQ(dialog.Buttons().size(), 2u);
+  EXPECT_TRUE(dialog.Buttons()[1]->isChecked());
+  EXPECT_EQ(dialog.Buttons()[1]->toolTip(), "ja");
+  EXPECT_EQ(dialog.OKButton()->isEnabled(), form.OKEnabled());
+  dialog.Buttons()[0]->click();
+  EXPECT_TRUE(dialog.OKButton()->isEnabled());
+  EXPECT_EQ(form.Choice(), "en");
+  EXPECT_FALSE(dialog.Buttons()[1]->isChecked());
+  test::GrabWindowPicture(dialog, "choose-language");
+}
+
+TEST(StartServicesQt, TheHandlersStartShowsTheSplashOnlyWhileItRunsAndNamesTheApplication) {
+  test::StartScope scope;
+  InstallStartServicesQt(scope.Folder().MakeFolder("data") + "/");
+  int splashesDuringTitle = 0;
+  TAppStartServices services = SetAppStartServices({});
+  const auto setTitle = services.SetApplicationTitle;
+  services.SetApplicationTitle = [&](const std::string& ATitle) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFrmSplash*>(window) && window->isVisible()) ++splashesDuringTitle;
+    setTitle(ATitle);
+  };
+  SetAppStartServices(services);
+  TApplicationConfigurationRec configuration;
+  configuration.ShowSplash = true;
+
+  ASSERT_TRUE(
+      TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, {pt3DVistarViewer, "2023.2.0.1"}, configuration));
+
+  EXPECT_EQ(splashesDuringTitle, 1);
+  for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFrmSplash*>(window), nullptr);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Viewer 3D Vistar");
+  // The call stack of a fatal signal would go to the data folder.
+  EXPECT_TRUE(std::filesystem::exists(scope.Folder().Path("data/crash-stack.dump")));
+  TAppStartHandler::FinalizeApp();
+  UninstallStartServicesQt();
+  QGuiApplication::setApplicationDisplayName({});
+}
+
+}  // namespace
+}  // namespace qvx

@@ -1,0 +1,73 @@
+#include "ui/shell/qt/StartServicesQt.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/CrashReport.h"
+#include "ui/shell/AppStartHandler.h"
+#include "ui/shell/BugReportActions.h"
+#include "ui/shell/qt/ChooseLanguageDialog.h"
+#include "ui/shell/qt/GenSplash.h"
+#include "ui/shell/qt/ShellNetworkSetup.h"
+
+namespace qvx {
+
+namespace start_services_qt {
+
+class TQtStartSplash : public IStartSplash {
+public:
+  TQtStartSplash(const TMainProductInfo& AProduct, const TProgramInfo& AInfo, const TPositionLoader& ALoader)
+      : FSplash(static_cast<int>(AProduct.ProductType), AInfo.Copyright, AProduct.ProductVersion) {
+    const TFormPosition position = ALoader ? ALoader() : TFormPosition{};
+    FSplash.PlaceNear(QRect(QPoint(position.Left, position.Top), QPoint(position.Right, position.Bottom)));
+    FSplash.show();
+    QCoreApplication::processEvents();
+  }
+  void SetStatusText(const std::string& AText) override {
+    FSplash.UpdateUserInfo(AText);
+    QCoreApplication::processEvents();
+  }
+
+private:
+  TFrmSplash FSplash;
+};
+
+}  // namespace start_services_qt
+
+void InstallStartServicesQt(const std::string& AUserDataFolder) {
+  TAppStartServices services;
+  const std::string dumpFile = AUserDataFolder + "crash-stack.dump";
+  services.InstallCrashReportHandlers = [dumpFile](const TOnGetFilesForBugReport& AFiles) {
+    SetUpCrashReportHandlers(AFiles);
+    // The call stack the last run left when a fatal signal ended it.
+    if (const std::string stack = TakeCrashDump(dumpFile); !stack.empty())
+      std::fprintf(stderr, "ResultViewer3D: the last run ended on a fatal signal at:\n%s\n", stack.c_str());
+    SetCrashDumpFile(dumpFile);
+  };
+  services.RemoveCrashReportHandlers = [] { TearDownCrashReportHandlers(); };
+  services.StartBugReportWatcher = [] { SetUpShellNetwork([] { return TAppStartHandler::IsGuardHeld(); }); };
+  services.StopBugReportWatcher = [] { TearDownShellNetwork(); };
+  // Boxes and windows need the full application; a run that only writes catalogues has none.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    services.CreateSplash = [](const TMainProductInfo& AProduct, const TProgramInfo& AInfo,
+                               const TPositionLoader& ALoader) -> std::unique_ptr<IStartSplash> {
+      return std::make_unique<start_services_qt::TQtStartSplash>(AProduct, AInfo, ALoader);
+    };
+    services.SetApplicationTitle = [](const std::string& ATitle) {
+      QGuiApplication::setApplicationDisplayName(QString::fromStdString(ATitle));
+    };
+    InstallChooseLanguageDialog();
+  }
+  SetAppStartServices(std::move(services));
+}
+
+void UninstallStartServicesQt() {
+  SetAppStartServices({});
+  SetChooseLanguageDialog(nullptr);
+}
+
+}  // namespace qvx
