@@ -58,6 +58,7 @@ public:
 class TProjectStepSource final : public IStepSelectorProject {
 public:
   explicit TProjectStepSource(TProjectManager& AProject) : FProject(AProject) {}
+  TProjectManager& Project() const { return FProject; }
   TCallType CallType() const override;
   std::vector<TStepSelectorPhase> Phases() const override;
   std::vector<TStepSelectorStep> ExistingSteps() const override;
