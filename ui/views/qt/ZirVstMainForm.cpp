@@ -79,6 +79,21 @@ constexpr std::int32_t kManipulatorButtonCount = 24;
 QString ToQString(const std::string& AText) { return QString::fromStdString(AText); }
 QString MainFormText(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
 
+// The picture of a manipulator's button: its image of the manipulation images, else the desktop's for the
+// navigation tools (rotate, pan, zoom in, zoom out, reset).
+QIcon ManipulatorIcon(std::int32_t AImageIndex) {
+  QIcon icon = GetVistarImageResources().Icon(TVistarImageList::ManipulationImages, AImageIndex);
+  if (!icon.isNull()) return icon;
+  switch (AImageIndex) {
+    case 0: return QIcon::fromTheme("object-rotate-right");
+    case 1: return QIcon::fromTheme("transform-move");
+    case 2: return QIcon::fromTheme("zoom-in");
+    case 11: return QIcon::fromTheme("zoom-out");
+    case 12: return QIcon::fromTheme("zoom-fit-best");
+    default: return GetVistarImageResources().Icon(TVistarImageList::ManipulatorIcons, 0);
+  }
+}
+
 }  // namespace zir_vst_main_form
 
 using namespace zir_vst_main_form;
@@ -535,10 +550,9 @@ TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {
 
 void TZirVstMainForm::OnActiveFormChanged() {
   if (!FProjectManagerList || FIsFormClosing) return;
-  if (GetActiveProject() != FActiveProject) {
-    FActiveProject = GetActiveProject();
-    AdaptToActiveProject();
-  }
+  // The buttons follow the active project whichever road changed it.
+  FActiveProject = GetActiveProject();
+  AdaptToActiveProject();
   if (FExportToFileAction) FExportToFileAction->setShortcut(QKeySequence("Ctrl+E"));
   RebuildManipulatorButtons();
   OnUpdatePlotTypeComboBox();
@@ -566,7 +580,7 @@ void TZirVstMainForm::BuildToolBars() {
   };
   // The five buttons that stand for manipulators take their hint and picture from the view's.
   const auto manipulatorButton = [this, tools](std::int32_t AImageIndex) {
-    QAction* action = tools->addAction(GetVistarImageResources().Icon(TVistarImageList::ManipulatorIcons, AImageIndex), {});
+    QAction* action = tools->addAction(ManipulatorIcon(AImageIndex), {});
     action->setCheckable(true);
     action->setVisible(false);
     const std::size_t index = FManipulatorToolButtons.size();
@@ -716,7 +730,7 @@ void TZirVstMainForm::RebuildManipulatorButtons() {
     const QString hint = ToQString(manipulator->HintDescription());
     button->setToolTip(hint);
     button->setText(hint);
-    button->setIcon(GetVistarImageResources().Icon(TVistarImageList::ManipulatorIcons, manipulator->ImageIndex()));
+    button->setIcon(ManipulatorIcon(manipulator->ImageIndex()));
     bool onToolBar = false;
     for (TManipulatorToolButton& tool : FManipulatorToolButtons)
       if (tool.ImageIndex == manipulator->ImageIndex()) {
