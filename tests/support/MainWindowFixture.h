@@ -54,13 +54,13 @@ public:
 class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
-                             bool AShow = true)
+                             bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3})
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
     TSampleProjectSpec spec;
     spec.Kind = AKind;
-    spec.Box = {6, 6, 3};
+    spec.Box = ABox;
     spec.Triangles = 20;
     spec.Database = false;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);

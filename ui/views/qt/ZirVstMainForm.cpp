@@ -500,6 +500,8 @@ void TZirVstMainForm::UpdateMenuState() {
   FExportToParaViewAction->setVisible(false);
   FExportToParaViewAction->setEnabled(hasWindows);
   if (!hasWindows) ResetViewButtons();
+  // The selector never keeps a project that has gone.
+  OnUpdateStepsComboBox();
   RebuildMenuBar();
 }
 
