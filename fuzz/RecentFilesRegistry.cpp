@@ -87,9 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     list.SetMaximum(10);
     list.SetAutoSaveName("\\Software\\Fuzz\\Vistar\\");
     list.SetAutoSaveKey("MRU");
-    list.SetMRUFilter([](const std::string& AEntry) {
-      return RecentEntryPasses(VersionCompatibility::TProductType::pt3D, AEntry);
-    });
+    list.SetMRUFilter(
+        [](const std::string& AEntry) { return RecentEntryPasses(VersionCompatibility::TProductType::pt3D, AEntry); });
     list.SetMaxCaptionWidth(40);
     list.SetCaptionMeasure([](std::string_view AText) { return static_cast<std::int32_t>(AText.size()); });
     list.SetFileMenu(&exit);

@@ -148,13 +148,13 @@ TEST_F(MainFormToolsTest, ColoursOfTheSettingsReachBothOpenProjects) {
   ASSERT_TRUE(form.OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
   f.RunEvents();
   ASSERT_EQ(form.ProjectManagerList().Count(), 2);
-  form.SetSettingsDialogRunner([](QWidget*, TOpenGLRenderSettings* ARender, TColorManager& AColors, bool AApply,
-                                  auto AOnApply) {
-    EXPECT_TRUE(AApply);
-    AColors.SetColor(clPlotBackground, 0x00FFFF);
-    AOnApply(AColors, ARender, true);
-    return false;
-  });
+  form.SetSettingsDialogRunner(
+      [](QWidget*, TOpenGLRenderSettings* ARender, TColorManager& AColors, bool AApply, auto AOnApply) {
+        EXPECT_TRUE(AApply);
+        AColors.SetColor(clPlotBackground, 0x00FFFF);
+        AOnApply(AColors, ARender, true);
+        return false;
+      });
   form.ShowSettingsDialog();
   for (std::int32_t i = 0; i < 2; ++i)
     EXPECT_EQ(form.ProjectManagerList().Items(i)->ColorManager()->GetColor(clPlotBackground), 0x00FFFF) << i;

@@ -17,8 +17,7 @@ namespace mru_file_list_test {
 // A menu in memory: the file menu's own items and what the list inserts.
 class Menu : public TMenuEntry {
 public:
-  explicit Menu(std::string ACaption = {}, Menu* AParent = nullptr)
-      : FCaption(std::move(ACaption)), FParent(AParent) {}
+  explicit Menu(std::string ACaption = {}, Menu* AParent = nullptr) : FCaption(std::move(ACaption)), FParent(AParent) {}
   Menu& Add(const std::string& ACaption) {
     FItems.push_back(std::make_unique<Menu>(ACaption, this));
     return *FItems.back();
@@ -149,8 +148,7 @@ TEST_F(MRUFixture, MenuItemsStandAboveExitNumberedByTheFilterAndPickTheirOwnEntr
   List.SetFileMenu(Exit);
   Fill({"/w/one.q3d", "/w/two.q2d", "/w/three.q3d"});
   List.SetMRUFilter([](const std::string& AEntry) { return AEntry.ends_with(".q3d"); });
-  EXPECT_EQ(File.Captions(),
-            (Entries{"&Open project...", "-", "&1 /w/one.q3d", "&2 /w/three.q3d", "-", "E&xit"}));
+  EXPECT_EQ(File.Captions(), (Entries{"&Open project...", "-", "&1 /w/one.q3d", "&2 /w/three.q3d", "-", "E&xit"}));
   // The item numbered 2 stands for the third entry.
   File.Items(3).Click();
   RunDeferred();

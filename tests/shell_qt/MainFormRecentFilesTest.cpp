@@ -18,7 +18,8 @@ namespace main_form_recent_files_test {
 
 std::vector<std::string> Texts(const QMenu& AMenu) {
   std::vector<std::string> texts;
-  for (const QAction* action : AMenu.actions()) texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+  for (const QAction* action : AMenu.actions())
+    texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
   return texts;
 }
 

@@ -120,7 +120,8 @@ namespace main_form_commands_test {
 TEST(MainFormButtons, LabelPlotTypesGetNoButton) {
   TPlotTypes offered;
   for (int type = 25; type <= 28; ++type) offered.Include(static_cast<TPlotType>(type));
-  EXPECT_EQ(ShownPlotTypeButtons(offered), (std::vector<TPlotType>{static_cast<TPlotType>(25), static_cast<TPlotType>(28)}));
+  EXPECT_EQ(ShownPlotTypeButtons(offered),
+            (std::vector<TPlotType>{static_cast<TPlotType>(25), static_cast<TPlotType>(28)}));
   EXPECT_EQ(static_cast<int>(TPlotType::ptNodeLabels), 26);
   EXPECT_EQ(static_cast<int>(TPlotType::ptStressPointLabels), 27);
   EXPECT_TRUE(ShownPlotTypeButtons({}).empty());

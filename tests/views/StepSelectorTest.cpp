@@ -109,9 +109,9 @@ TEST(StepSelector, StepListWithPressedButtonOrIntermediateResults) {
   selector.SetStepsPressed(true);
   selector.Refill(&project);
   ASSERT_TRUE(selector.IsStepList());
-  EXPECT_EQ(Texts(selector),
-            (std::vector<std::string>{"Step 1 (Initial phase [InitialPhase])", "Step 2 (Initial phase [InitialPhase])",
-                                      "Step 4 (Excavation [Phase_1])", "Step 5 (Excavation [Phase_1]) (Time 1.5 day)"}));
+  EXPECT_EQ(Texts(selector), (std::vector<std::string>{
+                                 "Step 1 (Initial phase [InitialPhase])", "Step 2 (Initial phase [InitialPhase])",
+                                 "Step 4 (Excavation [Phase_1])", "Step 5 (Excavation [Phase_1]) (Time 1.5 day)"}));
   EXPECT_EQ(selector.ItemIndex(), 2);
   EXPECT_EQ(selector.Hint(), "Change current step\r\nCtrl+Up for previous step\r\nCtrl+Down for next step");
   selector.SetStepsPressed(false);
@@ -185,12 +185,21 @@ TEST(StepSelector, FailedChangesAskAndAnswerWhatTheFormIsToDo) {
   } cases[] = {
       {TChangeStepErrorType::ceStepNotFound, true, {}, TStepChangeOutcome::scoChanged, {"phase 1", "phase 0"}},
       {TChangeStepErrorType::ceDataModelError, false, {}, TStepChangeOutcome::scoCloseProject, {"phase 1"}},
-      {TChangeStepErrorType::ceProjectModified, false, TModifiedProjectChoice::mpcReload,
-       TStepChangeOutcome::scoReloadProject, {"phase 1"}},
-      {TChangeStepErrorType::ceProjectModified, false, TModifiedProjectChoice::mpcContinue,
-       TStepChangeOutcome::scoChanged, {"phase 1", "clear"}},
-      {TChangeStepErrorType::ceProjectModified, false, TModifiedProjectChoice::mpcClose,
-       TStepChangeOutcome::scoCloseProject, {"phase 1"}},
+      {TChangeStepErrorType::ceProjectModified,
+       false,
+       TModifiedProjectChoice::mpcReload,
+       TStepChangeOutcome::scoReloadProject,
+       {"phase 1"}},
+      {TChangeStepErrorType::ceProjectModified,
+       false,
+       TModifiedProjectChoice::mpcContinue,
+       TStepChangeOutcome::scoChanged,
+       {"phase 1", "clear"}},
+      {TChangeStepErrorType::ceProjectModified,
+       false,
+       TModifiedProjectChoice::mpcClose,
+       TStepChangeOutcome::scoCloseProject,
+       {"phase 1"}},
   };
   for (const auto& c : cases) {
     FakeProject project;

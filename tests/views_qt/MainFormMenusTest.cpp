@@ -121,15 +121,15 @@ TEST_F(MainFormMenusTest, TheSettingsCommandWritesWhatOkLeft) {
   RegisterColors();
   TZirVstMainForm& form = MakeForm({"@"});
   int runs = 0;
-  form.SetSettingsDialogRunner([&](QWidget*, TOpenGLRenderSettings* ARender, TColorManager& AColors, bool AApply,
-                                   auto AOnApply) {
-    ++runs;
-    EXPECT_FALSE(AApply);  // no project: no Apply
-    AColors.SetColor(0, 0x123456);
-    ARender->SetSymbolSize(0.02);
-    AOnApply(AColors, ARender, false);
-    return true;
-  });
+  form.SetSettingsDialogRunner(
+      [&](QWidget*, TOpenGLRenderSettings* ARender, TColorManager& AColors, bool AApply, auto AOnApply) {
+        ++runs;
+        EXPECT_FALSE(AApply);  // no project: no Apply
+        AColors.SetColor(0, 0x123456);
+        ARender->SetSymbolSize(0.02);
+        AOnApply(AColors, ARender, false);
+        return true;
+      });
   ItemOf(*form.menuBar(), "&View", "&Settings...")->trigger();
   EXPECT_EQ(runs, 1);
   TColorManager stored;
@@ -165,9 +165,8 @@ TEST_F(SettingsDialogTest, TrackBarsSpanTheirWidthAndOkWritesTheControlsBack) {
   EXPECT_EQ(dialog.DiffuseShading()->value(), dialog.DiffuseShading()->maximum() / 2);
   EXPECT_EQ(dialog.Pages()->count(), 5);
   EXPECT_FALSE(dialog.ApplyButton()->isVisibleTo(&dialog));
-  dialog.SetOnApply([&](TColorManager&, TOpenGLRenderSettings*, bool AJustView) {
-    Applied.push_back(AJustView ? "apply" : "ok");
-  });
+  dialog.SetOnApply(
+      [&](TColorManager&, TOpenGLRenderSettings*, bool AJustView) { Applied.push_back(AJustView ? "apply" : "ok"); });
   EXPECT_TRUE(dialog.ApplyButton()->isVisibleTo(&dialog));
   symbols.setValue(symbols.maximum() / 4);
   dialog.RotateDefault()->setChecked(true);

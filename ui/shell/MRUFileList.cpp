@@ -130,7 +130,8 @@ void TMRUFileList::Place(const std::string& AFile, std::int32_t AIndex, bool AAp
     std::rotate(FItems.begin(), FItems.begin() + found, FItems.begin() + found + 1);
   } else {
     const std::size_t at =
-        AAppend ? FItems.size() : static_cast<std::size_t>(std::clamp<std::int32_t>(AIndex, 0, std::int32_t(FItems.size())));
+        AAppend ? FItems.size()
+                : static_cast<std::size_t>(std::clamp<std::int32_t>(AIndex, 0, std::int32_t(FItems.size())));
     FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), AFile);
     while (FItems.size() > FMaximum) FItems.pop_back();
   }

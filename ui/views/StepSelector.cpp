@@ -18,8 +18,8 @@ std::vector<TStepSelectorPhase> TProjectStepSource::Phases() const {
   if (const TPhaseDataList* list = FProject.PhaseList())
     for (std::int32_t i = 0; i < list->Count(); ++i) {
       const TPhaseData* phase = list->Items(i);
-      phases.push_back({phase->Description(), phase->PhaseNr(), phase->LastStepNr(), phase->HasResults(),
-                        phase->HasPreviewData()});
+      phases.push_back(
+          {phase->Description(), phase->PhaseNr(), phase->LastStepNr(), phase->HasResults(), phase->HasPreviewData()});
     }
   return phases;
 }
@@ -87,9 +87,9 @@ void TStepSelector::BuildPhaseList(bool AStepNumbers) {
       entry.Text += " " + Format(TranslateText("(Step %d)"), {phase.LastStepNr});
     entry.PhaseNr = phase.PhaseNr;
     entry.StepNr = phase.LastStepNr;
-    entry.Grey = (callType == TCallType::cltCalculationResults && !phase.HasResults) ||
-                 ((callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview) &&
-                  !phase.HasPreviewData);
+    entry.Grey =
+        (callType == TCallType::cltCalculationResults && !phase.HasResults) ||
+        ((callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview) && !phase.HasPreviewData);
     // The first phase of the number, as the phase list finds it.
     if (FItemIndex < 0 && phase.PhaseNr == (current < 0 ? 0 : current))
       FItemIndex = static_cast<std::int32_t>(FEntries.size());
@@ -161,7 +161,8 @@ TStepChangeOutcome TStepSelector::Apply() {
     return TStepChangeOutcome::scoNone;
   const std::int32_t previousPhase = FProject->PhaseNr();
   const TStepSelectorEntry& entry = FEntries[static_cast<std::size_t>(FItemIndex)];
-  const TChangeStepErrorType result = entry.IsStep ? FProject->SetStepNr(entry.StepNr) : FProject->SetPhaseNr(entry.PhaseNr);
+  const TChangeStepErrorType result =
+      entry.IsStep ? FProject->SetStepNr(entry.StepNr) : FProject->SetPhaseNr(entry.PhaseNr);
   switch (result) {
     case TChangeStepErrorType::ceNone: return TStepChangeOutcome::scoChanged;
     case TChangeStepErrorType::ceStepNotFound:

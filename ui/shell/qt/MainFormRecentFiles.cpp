@@ -19,8 +19,9 @@ public:
     FList.SetInsertSeparator(false);
     FList.SetUseSubmenu(false);
     FList.SetCaptionMeasure([](std::string_view AText) {
-      return static_cast<std::int32_t>(QFontMetrics(QApplication::font("QMenu"))
-                                           .horizontalAdvance(QString::fromUtf8(AText.data(), qsizetype(AText.size()))));
+      return static_cast<std::int32_t>(
+          QFontMetrics(QApplication::font("QMenu"))
+              .horizontalAdvance(QString::fromUtf8(AText.data(), qsizetype(AText.size()))));
     });
     // The item that was clicked goes with the menu's rebuild: the work waits for the event loop.
     // A list that goes first takes its pending clicks along (they run in its context object).
@@ -35,7 +36,9 @@ public:
   void SetMaxEntries(std::int32_t ACount) override {
     FList.SetMaximum(static_cast<std::uint8_t>(std::clamp<std::int32_t>(ACount, 0, 255)));
   }
-  void SetFilter(std::function<bool(const std::string& AEntry)> AFilter) override { FList.SetMRUFilter(std::move(AFilter)); }
+  void SetFilter(std::function<bool(const std::string& AEntry)> AFilter) override {
+    FList.SetMRUFilter(std::move(AFilter));
+  }
   void Load(const std::string& AKey, const std::string& AEntry) override {
     FList.SetAutoSaveName(AKey);
     FList.SetAutoSaveKey(AEntry);

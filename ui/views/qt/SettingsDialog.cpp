@@ -165,7 +165,8 @@ TFrmSettingsDialog::TFrmSettingsDialog(QWidget* AOwner, TOpenGLRenderSettings* A
   FStressPoints = new QCheckBox(Text("Stress points"), visibilities);
   FDisabledStructures = new QCheckBox(Text("Disabled structures"), visibilities);
   FReactionForces = new QCheckBox(Text("Reaction forces"), visibilities);
-  for (QCheckBox* box : {FNodes, FStressPoints, FDisabledStructures, FReactionForces}) visibilitiesLayout->addWidget(box);
+  for (QCheckBox* box : {FNodes, FStressPoints, FDisabledStructures, FReactionForces})
+    visibilitiesLayout->addWidget(box);
   visibilitiesLayout->addStretch();
   FPages->addTab(visibilities, Text("Default visibilities"));
 
@@ -226,7 +227,8 @@ void TFrmSettingsDialog::LoadControls() {
   if (FRenderSettings) {
     FSymbolSize->setValue(
         static_cast<int>(std::lround(FRenderSettings->SymbolSize() * FSymbolSize->maximum() / kSymbolSizeAtMaximum)));
-    FDiffuseShading->setValue(static_cast<int>(std::lround(FRenderSettings->DiffuseFactor() * FDiffuseShading->maximum())));
+    FDiffuseShading->setValue(
+        static_cast<int>(std::lround(FRenderSettings->DiffuseFactor() * FDiffuseShading->maximum())));
     const int aa = FAntiAliasing->findData(static_cast<int>(FRenderSettings->AAMode()));
     if (aa >= 0) FAntiAliasing->setCurrentIndex(aa);
     FMethod->setCurrentIndex(std::max(0, std::min(FMethod->count() - 1, FRenderSettings->HardwareMode() - 1)));
@@ -250,9 +252,8 @@ void TFrmSettingsDialog::FillColorTree() {
   if (!FColors) return;
   std::vector<int> indices(static_cast<std::size_t>(FColors->Count()));
   for (int i = 0; i < FColors->Count(); ++i) indices[static_cast<std::size_t>(i)] = i;
-  std::stable_sort(indices.begin(), indices.end(), [](int A, int B) {
-    return TColorManager::GetColorName(A) < TColorManager::GetColorName(B);
-  });
+  std::stable_sort(indices.begin(), indices.end(),
+                   [](int A, int B) { return TColorManager::GetColorName(A) < TColorManager::GetColorName(B); });
   const QColor outline = palette().color(QPalette::WindowText);
   for (std::size_t g = 0; g < EnumCount<TColorGroups>(); ++g) {
     const auto group = static_cast<TColorGroups>(g);

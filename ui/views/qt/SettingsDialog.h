@@ -37,7 +37,8 @@ class TOpenGLRenderSettings;
 
 class TFrmSettingsDialog : public QDialog {
 public:
-  using TApplySettings = std::function<void(TColorManager& AColors, TOpenGLRenderSettings* ARenderSettings, bool AJustView)>;
+  using TApplySettings =
+      std::function<void(TColorManager& AColors, TOpenGLRenderSettings* ARenderSettings, bool AJustView)>;
   // Picks a colour starting from the current one; none when the user cancels.
   using TColorChooser = std::function<std::optional<TColor>(QWidget* AParent, TColor ACurrent)>;
 

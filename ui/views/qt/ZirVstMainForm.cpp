@@ -277,7 +277,8 @@ void TZirVstMainForm::BuildMenus() {
 
   TQtMenuEntry& file = root.AddMenu(TranslateText("&File"));
   FFileMenu = file.Menu();
-  QAction* open = item(file, "&Open project...", [this] { OpenProjectCommand(); }, QKeySequence("Ctrl+O"));
+  QAction* open = item(
+      file, "&Open project...", [this] { OpenProjectCommand(); }, QKeySequence("Ctrl+O"));
   open->setIcon(QIcon::fromTheme("document-open"));
   FCloseProjectAction = item(file, "Close active p&roject", [this] { CloseActiveProject(false); });
   FCloseAllAction = item(file, "Close &all projects", [this] {
@@ -305,9 +306,12 @@ void TZirVstMainForm::BuildMenus() {
 
   TQtMenuEntry& view = root.AddMenu(TranslateText("&View"));
   FViewMenu = view.Menu();
-  item(view, "&Settings...", [this] { ShowSettingsDialog(); }, QKeySequence(Qt::Key_F10));
-  hidden(item(view, "Previous Step/Phase", [this] { PreviousStep(); }, QKeySequence("Ctrl+Up")));
-  hidden(item(view, "Next Step/Phase", [this] { NextStep(); }, QKeySequence("Ctrl+Down")));
+  item(
+      view, "&Settings...", [this] { ShowSettingsDialog(); }, QKeySequence(Qt::Key_F10));
+  hidden(item(
+      view, "Previous Step/Phase", [this] { PreviousStep(); }, QKeySequence("Ctrl+Up")));
+  hidden(item(
+      view, "Next Step/Phase", [this] { NextStep(); }, QKeySequence("Ctrl+Down")));
   // Qt disables hidden items: the two keys live on the form itself.
   for (const bool next : {false, true}) {
     auto* key = new QAction(this);
@@ -347,7 +351,8 @@ void TZirVstMainForm::BuildMenus() {
     if (TVistarProjectManager* project = GetActiveProject())
       if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) factory->AddModelView(*project);
   }));
-  FCloseWindowAction = item(window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
+  FCloseWindowAction = item(
+      window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
   window.AddSeparator();
   item(window, "&Cascade", [this] { CascadeWindows(); });
   item(window, "Tile &horizontally", [this] { TileWindows(false); });
@@ -539,8 +544,8 @@ void TZirVstMainForm::AdaptToActiveProject() {
       FStepPhasesButton->setChecked(false);
     }
     FStepSelector.SetStepsPressed(FStepPhasesButton->isChecked());
-    FStepPhasesButton->setToolTip(MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps"
-                                                                               : "Switch between phases"));
+    FStepPhasesButton->setToolTip(
+        MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
   }
   UpdateCaption();
 }
@@ -812,7 +817,8 @@ void TZirVstMainForm::OnUpdateStepsComboBox() {
   if (!FStepsComboBox) return;
   TVistarProjectManager* project = ActiveView() ? GetActiveProject() : nullptr;
   if (project) {
-    if (!FStepSource || &FStepSource->Project() != project) FStepSource = std::make_unique<TProjectStepSource>(*project);
+    if (!FStepSource || &FStepSource->Project() != project)
+      FStepSource = std::make_unique<TProjectStepSource>(*project);
     FStepSelector.Refill(FStepSource.get());
   } else {
     FStepSource.reset();
@@ -826,8 +832,8 @@ void TZirVstMainForm::OnUpdateStepsComboBox() {
   for (const TStepSelectorEntry& entry : FStepSelector.Entries()) {
     FStepsComboBox->addItem(ToQString(entry.Text));
     if (entry.Grey && !FStepSelector.IsStepList())
-      FStepsComboBox->setItemData(FStepsComboBox->count() - 1, QBrush(palette().color(QPalette::Disabled, QPalette::Text)),
-                                  Qt::ForegroundRole);
+      FStepsComboBox->setItemData(FStepsComboBox->count() - 1,
+                                  QBrush(palette().color(QPalette::Disabled, QPalette::Text)), Qt::ForegroundRole);
     if (FStepsComboBox->count() <= 100) widest = std::max(widest, metrics.horizontalAdvance(ToQString(entry.Text)));
   }
   FStepsComboBox->setCurrentIndex(FStepSelector.ItemIndex());
@@ -881,8 +887,8 @@ void TZirVstMainForm::OnStepPhasesClick() {
   FStepSelector.SetStepsPressed(FStepPhasesButton->isChecked());
   OnUpdateStepsComboBox();
   if (!FStepPhasesButton->isChecked()) OnStepChange();
-  FStepPhasesButton->setToolTip(MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps"
-                                                                             : "Switch between phases"));
+  FStepPhasesButton->setToolTip(
+      MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
 }
 
 void TZirVstMainForm::RemoveProjectLater(TVistarProjectManager* AProject, bool AReopen) {
@@ -926,8 +932,9 @@ void TZirVstMainForm::CheckIntermediateResults() {
     const QMdiSubWindow* window = CurrentViewWindow();
     const std::string caption = window ? window->windowTitle().toStdString() : std::string();
     const std::string text =
-        TranslateText("The intermediate results are no longer available (Perhaps the phase calculation has been "
-                      "finished).") +
+        TranslateText(
+            "The intermediate results are no longer available (Perhaps the phase calculation has been "
+            "finished).") +
         "\r\n" + TranslateText("Do you want to close the project?");
     if (AskYesNo(text, caption)) RemoveProject(project);
   }

@@ -131,10 +131,9 @@ public:
   // changed) and the render settings to every project's views.
   void ApplySettings(const TColorManager& AColors, const TOpenGLRenderSettings* ARenderSettings, bool AJustView);
   // Shows the settings dialog modally over the form (tests replace it); true for OK.
-  using TSettingsDialogRunner =
-      std::function<bool(QWidget* AParent, TOpenGLRenderSettings* ARenderSettings, TColorManager& AColors,
-                         bool AApplyAvailable,
-                         std::function<void(TColorManager&, TOpenGLRenderSettings*, bool AJustView)> AOnApply)>;
+  using TSettingsDialogRunner = std::function<bool(
+      QWidget* AParent, TOpenGLRenderSettings* ARenderSettings, TColorManager& AColors, bool AApplyAvailable,
+      std::function<void(TColorManager&, TOpenGLRenderSettings*, bool AJustView)> AOnApply)>;
   void SetSettingsDialogRunner(TSettingsDialogRunner ARunner) { FSettingsDialogRunner = std::move(ARunner); }
   void CascadeWindows();
   // Side by side (AVertical: one above the other would be horizontal) in equal parts of the area.
