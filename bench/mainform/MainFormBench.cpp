@@ -12,7 +12,11 @@
 #include <memory>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "apps/units/Units.h"
 #include "bench/support/BenchSizes.h"
+#include "core/HiddenSettings.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/ViewFactory.h"
 
@@ -33,7 +37,14 @@ void StartQt() {
   static int argc = 1;
   static char name[] = "bench_mainform";
   static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
+  static QApplication* application = [] {
+    // A channel for the input program's requests of this process alone; the program's units, once.
+    qputenv("QVX_INPUT_SERVER", ("qvx-bench-input-" + std::to_string(getpid())).c_str());
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    auto* made = new QApplication(argc, argv);
+    initializeUnits();
+    return made;
+  }();
   (void)application;
 }
 
