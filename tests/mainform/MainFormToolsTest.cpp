@@ -2,6 +2,7 @@
 // settings on the box's calculation results, as a user drives them; on an X
 // server only (ctest's MainForm.PictureUnderX keeps the picture).
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "model/datamodel/MshGeometry.h"
 
 namespace qvx {
 namespace main_form_tools_test {
@@ -102,6 +105,17 @@ TEST_F(MainFormToolsTest, TheStepSelectorListsThePhasesAndASwitchChangesThePictu
   f.Grab().save("/tmp/qvx_main_form_tools.png");
   steps.view()->window()->grab().save("/tmp/qvx_main_form_steps.png");
   steps.hidePopup();
+  // The File and Window menus open with their items.
+  for (const char* caption : {"&File", "&Window"})
+    for (QAction* action : form.menuBar()->actions())
+      if (action->text() == caption && action->menu()) {
+        QMenu* menu = action->menu();
+        menu->popup(form.mapToGlobal(QPoint(10, 30)));
+        f.RunEvents();
+        EXPECT_TRUE(menu->isVisible()) << caption;
+        menu->grab().save(QString("/tmp/qvx_main_form_menu_%1.png").arg(QString(caption).remove('&')));
+        menu->hide();
+      }
 }
 
 TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProjectItemsOff) {
@@ -158,6 +172,34 @@ TEST_F(MainFormToolsTest, ColoursOfTheSettingsReachBothOpenProjects) {
   form.ShowSettingsDialog();
   for (std::int32_t i = 0; i < 2; ++i)
     EXPECT_EQ(form.ProjectManagerList().Items(i)->ColorManager()->GetColor(clPlotBackground), 0x00FFFF) << i;
+}
+
+TEST_F(MainFormToolsTest, TheWatcherWaitsForAModalDialogBeforeItAsksAboutVanishedResults) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TZirVstMainForm& form = f.Form();
+  EXPECT_EQ(form.IntermediateResultsWatcher()->interval(), 1000);
+  // The project shows intermediate results whose folder has gone.
+  f.Project()->DataModel()->SetCallType(TCallType::cltPreviewIntermediateResults);
+  std::string home = f.Project()->HomeProjectDirectoryName();
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  std::filesystem::rename(home, home + ".gone");
+  QDialog modal(&form);
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  f.RunEvents();
+  form.CheckIntermediateResults();
+  EXPECT_EQ(f.Said().find("no longer available"), std::string::npos) << f.Said();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 1);
+  modal.hide();
+  f.RunEvents();
+  // The first tick after the dialog asks; the default answer (Yes) closes the project.
+  form.CheckIntermediateResults();
+  EXPECT_NE(f.Said().find("The intermediate results are no longer available"), std::string::npos) << f.Said();
+  f.RunEvents();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 0);
+  EXPECT_TRUE(form.IntermediateResultsWatcher()->isActive());
+  std::filesystem::rename(home + ".gone", home);
 }
 
 }  // namespace main_form_tools_test
