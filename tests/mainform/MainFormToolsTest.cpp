@@ -26,12 +26,6 @@
 namespace qvx {
 namespace main_form_tools_test {
 
-std::vector<std::string> BarCaptions(QMenuBar& ABar) {
-  std::vector<std::string> captions;
-  for (QAction* action : ABar.actions()) captions.push_back(action->text().toStdString());
-  return captions;
-}
-
 QAction* ItemOf(QMenuBar& ABar, const std::string& AMenu, const std::string& AItem) {
   for (QAction* menu : ABar.actions())
     if (menu->text().toStdString() == AMenu && menu->menu())
@@ -54,9 +48,8 @@ TEST_F(MainFormToolsTest, TheStepSelectorListsThePhasesAndASwitchChangesThePictu
   TZirVstMainForm& form = f.Form();
   QComboBox& steps = *form.StepsComboBox();
   ASSERT_TRUE(steps.isEnabled());
-  ASSERT_EQ(steps.count(), 3);
-  for (int i = 0; i < steps.count(); ++i)
-    EXPECT_NE(steps.itemText(i).indexOf("(Step "), -1) << steps.itemText(i).toStdString();
+  ASSERT_EQ(f.StepTexts().size(), 3u);
+  for (const std::string& text : f.StepTexts()) EXPECT_NE(text.find("(Step "), std::string::npos) << text;
   EXPECT_TRUE(form.StepPhasesButton()->isEnabled());
   const int start = steps.currentIndex();
   ASSERT_GE(start, 0);
@@ -139,7 +132,7 @@ TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProj
       break;
     }
   // With a project: the form's View menu gives way to the view's, the Window menu is there.
-  const std::vector<std::string> bar = BarCaptions(*form.menuBar());
+  const std::vector<std::string> bar = f.MenuBarCaptions();
   EXPECT_EQ(bar.front(), "&File");
   EXPECT_EQ(bar[bar.size() - 2], "&Window");
   EXPECT_NE(ItemOf(*form.menuBar(), "&Window", "Duplicate model view"), nullptr);
@@ -149,7 +142,7 @@ TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProj
   form.MdiArea()->closeAllSubWindows();
   f.RunEvents();
   EXPECT_EQ(form.ProjectManagerList().Count(), 0);
-  EXPECT_EQ(BarCaptions(*form.menuBar()), (std::vector<std::string>{"&File", "&View", "&Help"}));
+  EXPECT_EQ(f.MenuBarCaptions(), (std::vector<std::string>{"&File", "&View", "&Help"}));
   EXPECT_FALSE(ItemOf(*form.menuBar(), "&File", "Close &all projects")->isEnabled());
   EXPECT_FALSE(form.StepsComboBox()->isEnabled());
   for (QAction* button : form.PlotTypeButtons()) EXPECT_FALSE(button->isVisible());
