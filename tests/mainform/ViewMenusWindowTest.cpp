@@ -67,7 +67,8 @@ TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProje
   // A view that goes takes its menus with it.
   f.Form().MdiArea()->closeAllSubWindows();
   f.RunEvents();
-  EXPECT_EQ(MenuBarCaptions(*f.Form().menuBar())[1], "&Window");
+  // With no window left the form's own View menu is back and the Window menu is gone.
+  EXPECT_EQ(MenuBarCaptions(*f.Form().menuBar()), (std::vector<std::string>{"&File", "&View", "&Help"}));
 }
 
 TEST_F(ViewMenusWindowTest, CommandsSwitchThePlotTypeAndTheFlags) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -54,13 +55,13 @@ public:
 class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
-                             bool AShow = true)
+                             bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3})
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
     TSampleProjectSpec spec;
     spec.Kind = AKind;
-    spec.Box = {6, 6, 3};
+    spec.Box = ABox;
     spec.Triangles = 20;
     spec.Database = false;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
@@ -102,6 +103,19 @@ public:
       QCoreApplication::processEvents();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+  // The captions of the merged menu bar, in order (the form shows only the menus that apply).
+  std::vector<std::string> MenuBarCaptions() const {
+    std::vector<std::string> captions;
+    for (QAction* action : FForm->menuBar()->actions()) captions.push_back(action->text().toStdString());
+    return captions;
+  }
+  // The entries of the step selector, in order.
+  std::vector<std::string> StepTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < FForm->StepsComboBox()->count(); ++i)
+      texts.push_back(FForm->StepsComboBox()->itemText(i).toStdString());
+    return texts;
   }
   // The whole main window as it is on the screen.
   QImage Grab() { return FForm->grab().toImage(); }

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace qvx {
 
+class TMenuEntry;
+
 struct TMainFormProgramInfo {
   std::string ApplicationName = "ResultViewer3D";
   std::string ModuleName = "ResultViewer3D";
@@ -40,7 +42,12 @@ public:
   virtual void SetAutoSave(bool AValue) = 0;
   // All entries, the newest first.
   virtual std::vector<std::string> Entries() const = 0;
+  // An equal entry (any letter case) leaves; the entry becomes the first.
   virtual void Add(const std::string& AEntry) = 0;
+  // The menu item the numbered entries stand in front of ("E&xit"); null takes them out.
+  virtual void SetFileMenu(TMenuEntry* AItem) { (void)AItem; }
+  // Picking an entry in the menu (the entry leaves the list until its project opened).
+  virtual void SetOnOpen(std::function<void(const std::string& AEntry)> AOnOpen) { (void)AOnOpen; }
 };
 
 struct TMainFormServices {

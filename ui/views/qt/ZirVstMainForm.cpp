@@ -15,7 +15,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QListView>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -44,6 +50,20 @@
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/VistarImageResources.h"
+#include "ui/views/MainFormCommands.h"
+#include "ui/views/MainFormButtons.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/QtMenuEntry.h"
+#include "ui/views/qt/SettingsDialog.h"
+#include "platform/os/Prompts.h"
+#include "storage/QueltoRegistry.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/GlobalSettings.h"
+#include "visualization/core/ManipulatorSettings.h"
+#include "visualization/core/Manipulators.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "model/datamodel/MshGeometry.h"
 
 namespace qvx {
 
@@ -53,9 +73,26 @@ namespace zir_vst_main_form {
 constexpr qint64 kLargestRequest = 4 + 4 + 1 + 255;
 // A client that sends less than it announced is dropped after this long.
 constexpr int kRequestTimeoutMs = 5000;
+// The buttons of the left panel, one per manipulator of a view.
+constexpr std::int32_t kManipulatorButtonCount = 24;
 
 QString ToQString(const std::string& AText) { return QString::fromStdString(AText); }
 QString MainFormText(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
+
+// The picture of a manipulator's button: its image of the manipulation images, else the desktop's for the
+// navigation tools (rotate, pan, zoom in, zoom out, reset).
+QIcon ManipulatorIcon(std::int32_t AImageIndex) {
+  QIcon icon = GetVistarImageResources().Icon(TVistarImageList::ManipulationImages, AImageIndex);
+  if (!icon.isNull()) return icon;
+  switch (AImageIndex) {
+    case 0: return QIcon::fromTheme("object-rotate-right");
+    case 1: return QIcon::fromTheme("transform-move");
+    case 2: return QIcon::fromTheme("zoom-in");
+    case 11: return QIcon::fromTheme("zoom-out");
+    case 12: return QIcon::fromTheme("zoom-fit-best");
+    default: return GetVistarImageResources().Icon(TVistarImageList::ManipulatorIcons, 0);
+  }
+}
 
 }  // namespace zir_vst_main_form
 
@@ -118,17 +155,35 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   FMdiArea->setTabsMovable(true);
   FMdiArea->setDocumentMode(true);
   setCentralWidget(FMdiArea);
-  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* AWindow) {
-    MergeViewMenus(AWindow);
-    FActiveProject = GetActiveProject();
-    UpdateMenuState();
-    UpdateCaption();
-  });
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { OnActiveFormChanged(); });
   BuildMenus();
+  BuildToolBars();
+  // The watcher of intermediate results that vanish while they are shown.
+  FWatcher = new QTimer(this);
+  FWatcher->setInterval(1000);
+  connect(FWatcher, &QTimer::timeout, this, [this] { CheckIntermediateResults(); });
+  FWatcher->start();
+  FStepSelector.AskYesNo = [](const std::string& ACaption, const std::string& AText) {
+    return AskYesNo(AText, ACaption);
+  };
+  FStepSelector.AskModifiedProject = [] {
+    // Yes reloads, No continues, Cancel closes.
+    const std::string text = TranslateText(kModifiedProjectText) + "\r\n\r\n" +
+                             TranslateText("Yes: reload the project. No: continue. Cancel: close the project.");
+    switch (ShowAMessage(text, TranslateText(kModifiedProjectCaption), MB_YESNOCANCEL | MB_ICONWARNING)) {
+      case IDYES: return TModifiedProjectChoice::mpcReload;
+      case IDNO: return TModifiedProjectChoice::mpcContinue;
+      default: return TModifiedProjectChoice::mpcClose;
+    }
+  };
   // The manipulators' cursors, once the menus and tool bars have their images; the view windows' questions.
   GetVistarImageResources().BuildManipulatorCursors();
   MDIViewServices().IsPrintJobRunning = FServices.IsPrintJobRunning;
   MDIViewServices().DescribeDatabaseLocation = FServices.DescribeDatabaseLocation;
+  MDIViewServices().GoToStep = [this](bool ANext) {
+    if (ANext) NextStep();
+    else PreviousStep();
+  };
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
   // 3. Placement and drops.
@@ -181,6 +236,9 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
 
 TZirVstMainForm::~TZirVstMainForm() {
   MDIViewServices() = {};
+  // The recent files let go of the menu before it goes.
+  if (FRecentFiles) FRecentFiles->SetFileMenu(nullptr);
+  if (FWatcher) FWatcher->stop();
   SaveFormPlacement(this, "");
   FServer.reset();
   delete FProjectManagerDialog;
@@ -198,94 +256,741 @@ TZirVstMainForm::~TZirVstMainForm() {
 // --- Menus ---------------------------------------------------------------------------------------
 
 void TZirVstMainForm::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(MainFormText("&File"));
-  QAction* open = file->addAction(QIcon::fromTheme("document-open"), MainFormText("&Open project..."));
-  open->setShortcut(QKeySequence::Open);
-  connect(open, &QAction::triggered, this, [this] { OpenProjectCommand(); });
-  FRecentMenu = file->addMenu(QIcon::fromTheme("document-open-recent"), MainFormText("&Reopen"));
-  connect(FRecentMenu, &QMenu::aboutToShow, this, [this] {
-    FRecentMenu->clear();
-    if (FRecentFiles)
-      for (const std::string& entry : FRecentFiles->Entries()) {
-        if (!RecentEntryPasses(FProductType, entry)) continue;
-        QAction* item = FRecentMenu->addAction(ToQString(entry));
-        connect(item, &QAction::triggered, this, [this, entry] { OpenRecentFile(entry); });
-      }
-    if (FRecentMenu->isEmpty()) FRecentMenu->addAction(MainFormText("(none)"))->setEnabled(false);
-  });
-  file->addSeparator();
-  FCloseProjectAction = file->addAction(QIcon::fromTheme("document-close"), MainFormText("&Close project"));
-  connect(FCloseProjectAction, &QAction::triggered, this, [this] { CloseActiveProject(false); });
-  FCloseAllAction = file->addAction(MainFormText("Close a&ll projects"));
-  connect(FCloseAllAction, &QAction::triggered, this, [this] {
+  FMainMenu = std::make_unique<TQtMenuEntry>();
+  TQtMenuEntry& root = *FMainMenu;
+  const auto item = [this](TQtMenuEntry& AMenu, const char* ACaption, std::function<void()> AOnClick,
+                           const QKeySequence& AShortCut = {}) {
+    TQtMenuEntry& entry = AMenu.AddItem(TranslateText(ACaption), [AOnClick](TMenuEntry&) {
+      if (AOnClick) AOnClick();
+    });
+    QAction* action = entry.Action();
+    action->setShortcut(AShortCut);
+    // Shortcuts of hidden items still work, as the form's keys do.
+    addAction(action);
+    return action;
+  };
+  const auto hidden = [](QAction* AAction) {
+    AAction->setVisible(false);
+    AAction->setEnabled(false);
+    return AAction;
+  };
+
+  TQtMenuEntry& file = root.AddMenu(TranslateText("&File"));
+  FFileMenu = file.Menu();
+  QAction* open = item(
+      file, "&Open project...", [this] { OpenProjectCommand(); }, QKeySequence("Ctrl+O"));
+  open->setIcon(QIcon::fromTheme("document-open"));
+  FCloseProjectAction = item(file, "Close active p&roject", [this] { CloseActiveProject(false); });
+  FCloseAllAction = item(file, "Close &all projects", [this] {
     CloseAllProjects();
     ShowQuickStart();
   });
-  file->addSeparator();
-  QAction* exit = file->addAction(QIcon::fromTheme("application-exit"), MainFormText("E&xit"));
-  exit->setShortcut(QKeySequence::Quit);
-  connect(exit, &QAction::triggered, this, [this] { close(); });
+  file.AddSeparator();
+  // The directory dialog belongs to the work-directory road, which installs it.
+  hidden(item(file, "Work &directory...", {}));
+  file.AddSeparator();
+  FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", {}));
+  FExportToFileAction = hidden(item(file, "Export to file", {}, QKeySequence("Ctrl+E")));
+  FReportGeneratorAction = hidden(item(file, "Report generator...", {}));
+  FCreateAnimationAction = hidden(item(file, "Create animation...", {}));
+  file.AddSeparator();
+  FPrintAction = hidden(item(file, "&Print...", {}, QKeySequence("Ctrl+P")));
+  file.AddSeparator();
+  QAction* exit = item(file, "E&xit", [this] { close(); });
+  exit->setIcon(QIcon::fromTheme("application-exit"));
+  TQtMenuEntry& exitEntry = static_cast<TQtMenuEntry&>(file.Items(file.Count() - 1));
+  if (FRecentFiles) {
+    FRecentFiles->SetOnOpen([this](const std::string& AEntry) { OpenRecentFile(AEntry); });
+    FRecentFiles->SetFileMenu(&exitEntry);
+  }
 
-  FFirstMainMenuAfterFile = nullptr;
+  TQtMenuEntry& view = root.AddMenu(TranslateText("&View"));
+  FViewMenu = view.Menu();
+  item(
+      view, "&Settings...", [this] { ShowSettingsDialog(); }, QKeySequence(Qt::Key_F10));
+  hidden(item(
+      view, "Previous Step/Phase", [this] { PreviousStep(); }, QKeySequence("Ctrl+Up")));
+  hidden(item(
+      view, "Next Step/Phase", [this] { NextStep(); }, QKeySequence("Ctrl+Down")));
+  // Qt disables hidden items: the two keys live on the form itself.
+  for (const bool next : {false, true}) {
+    auto* key = new QAction(this);
+    key->setObjectName(next ? "actNextStep" : "actPreviousStep");
+    key->setShortcut(QKeySequence(next ? "Ctrl+Down" : "Ctrl+Up"));
+    key->setShortcutContext(Qt::WindowShortcut);
+    connect(key, &QAction::triggered, this, [this, next] {
+      if (next) NextStep();
+      else PreviousStep();
+    });
+    addAction(key);
+  }
+
+  TQtMenuEntry& options = root.AddMenu(TranslateText("&Options"));
+  FOptionsMenu = options.Menu();
+  TQtMenuEntry& autocomplete = options.AddMenu(TranslateText("Autocomplete"));
+  FEnableAutocompleteAction = item(autocomplete, "Enable autocomplete", [this] { ToggleAutocomplete(); });
+  // The check mark follows the auto-completer, not the click.
+  FEnableAutocompleteAction->setCheckable(true);
+  FEnableAutocompleteAction->setChecked(TQueltoRegistry::IsAutocompleteEnabled(AutocompleteProduct()));
   if (FServices.ShowRemoteScripting) {
-    QMenu* options = menuBar()->addMenu(MainFormText("&Options"));
-    FFirstMainMenuAfterFile = options->menuAction();
-    QAction* scripting = options->addAction(QIcon::fromTheme("network-server"), MainFormText("Remote &scripting..."));
-    connect(scripting, &QAction::triggered, this, [this] {
+    FRemoteScriptingAction = item(options, "Remote &scripting...", [this] {
       FServices.ShowRemoteScripting(this, FServer.get());
       UpdateCaption();
     });
+    FRemoteScriptingAction->setIcon(QIcon::fromTheme("network-server"));
   }
 
-  QMenu* window = menuBar()->addMenu(MainFormText("&Window"));
-  if (!FFirstMainMenuAfterFile) FFirstMainMenuAfterFile = window->menuAction();
-  QAction* manager = window->addAction(QIcon::fromTheme("view-list-tree"), MainFormText("Project &manager..."));
-  connect(manager, &QAction::triggered, this, [this] { ShowProjectManagerDialog(); });
-  window->addSeparator();
-  FCloseWindowAction = window->addAction(QIcon::fromTheme("window-close"), MainFormText("&Close window"));
-  connect(FCloseWindowAction, &QAction::triggered, this, [this] { CloseView(CurrentViewWindow()); });
-  QAction* minimise = window->addAction(MainFormText("&Minimize all"));
-  connect(minimise, &QAction::triggered, this, [this] { MinimizeAll(); });
+  TQtMenuEntry& expert = root.AddMenu(TranslateText("&Expert"));
+  FExpertMenu = expert.Menu();
 
-  QMenu* help = menuBar()->addMenu(MainFormText("&Help"));
-  QAction* about = help->addAction(QIcon::fromTheme("help-about"), MainFormText("&About..."));
-  about->setEnabled(static_cast<bool>(FServices.ShowAbout));
-  connect(about, &QAction::triggered, this, [this] {
-    if (FServices.ShowAbout) FServices.ShowAbout(this);
-  });
-  QAction* disclaimer = help->addAction(MainFormText("&Disclaimer..."));
-  disclaimer->setEnabled(static_cast<bool>(FServices.ShowDisclaimer));
-  connect(disclaimer, &QAction::triggered, this, [this] {
+  TQtMenuEntry& window = root.AddMenu(TranslateText("&Window"));
+  FWindowMenu = window.Menu();
+  FProjectManagerAction = item(window, "Project &manager...", [this] { ShowProjectManagerDialog(); });
+  FProjectManagerAction->setIcon(QIcon::fromTheme("view-list-tree"));
+  FDuplicateModelViewAction = hidden(item(window, "Duplicate model view", [this] {
+    if (TVistarProjectManager* project = GetActiveProject())
+      if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) factory->AddModelView(*project);
+  }));
+  FCloseWindowAction = item(
+      window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
+  window.AddSeparator();
+  item(window, "&Cascade", [this] { CascadeWindows(); });
+  item(window, "Tile &horizontally", [this] { TileWindows(false); });
+  item(window, "Tile &vertically", [this] { TileWindows(true); });
+  FWindowMenuFixedCount = static_cast<std::int32_t>(FWindowMenu->actions().size());
+  connect(FWindowMenu, &QMenu::aboutToShow, this, [this] { RefreshWindowMenu(); });
+
+  TQtMenuEntry& help = root.AddMenu(TranslateText("&Help"));
+  FHelpMenu = help.Menu();
+  hidden(item(help, "&Manuals", {}, QKeySequence(Qt::Key_F1)));
+  hidden(item(help, "&Command reference", {}));
+  // The link service's items wait for its hooks.
+  item(help, "Instruction movies", {})->setEnabled(false);
+  help.AddSeparator();
+  item(help, "Re&quest support...", {})->setEnabled(false);
+  help.AddSeparator();
+  item(help, "Visit website", {})->setEnabled(false);
+  item(help, "News Feed", [this] {
+    if (QWidget* news = NewsFeedForm()) {
+      news->show();
+      news->raise();
+    }
+  })->setEnabled(static_cast<bool>(FServices.CreateNewsFeedForm));
+  QAction* disclaimer = item(help, "&Disclaimer...", [this] {
     if (FServices.ShowDisclaimer) FServices.ShowDisclaimer(this);
   });
-
-  QToolBar* tools = addToolBar(MainFormText("Project"));
-  tools->setObjectName("ProjectToolBar");
-  tools->setMovable(false);
-  tools->addAction(open);
-  tools->addAction(manager);
-  tools->addAction(FCloseProjectAction);
+  disclaimer->setEnabled(static_cast<bool>(FServices.ShowDisclaimer));
+  QAction* about = item(help, "&About...", [this] {
+    if (FServices.ShowAbout) FServices.ShowAbout(this);
+  });
+  about->setIcon(QIcon::fromTheme("help-about"));
+  about->setEnabled(static_cast<bool>(FServices.ShowAbout));
+  hidden(item(help, "&Graphics card information", {}, QKeySequence("Ctrl+Alt+G")));
+  hidden(item(help, "Run tests", {}, QKeySequence("Ctrl+Alt+U")));
 }
 
-void TZirVstMainForm::MergeViewMenus(QMdiSubWindow* AWindow) {
-  // A view's menus stand between "&File" and the main form's own: its "&View" first, then the others.
-  for (const QPointer<QMenu>& menu : FMergedViewMenus)
-    if (menu) menuBar()->removeAction(menu->menuAction());
-  FMergedViewMenus.clear();
-  auto* view = AWindow ? dynamic_cast<TFrmMDIViewBase*>(AWindow->widget()) : nullptr;
-  if (!view || !FFirstMainMenuAfterFile) return;
-  for (QMenu* menu : view->ViewMenus()) {
-    menuBar()->insertMenu(FFirstMainMenuAfterFile, menu);
-    FMergedViewMenus.emplace_back(menu);
+std::string TZirVstMainForm::HandleCommand(const std::string& ACommand) {
+  TMainFormCommandTargets targets;
+  targets.OpenSelectedProject = [this](const std::string& AFileName, std::int32_t AStep, TCallType ACallType) {
+    OpenSelectedProject(AFileName, AStep, ACallType);
+  };
+  targets.ActiveViewCommand = [this](const std::string& ACommand) -> std::optional<std::string> {
+    TFrmMDIViewBase* view = ActiveView();
+    if (!view || !view->IsVisualizationWindow()) return std::nullopt;
+    return view->HandleCommand(ACommand);
+  };
+  targets.ActiveProjectCommand = [this](const std::string& ACommand) -> std::optional<std::string> {
+    TVistarProjectManager* project = GetActiveProject();
+    if (!project) return std::nullopt;
+    return project->HandleCommand(ACommand);
+  };
+  return HandleMainFormCommand(ACommand, targets);
+}
+
+TRegistryProduct TZirVstMainForm::AutocompleteProduct() const {
+  const std::int32_t type = FServices.ProductType ? FServices.ProductType() : 0;
+  return type >= 0 && type < static_cast<std::int32_t>(EnumCount<TRegistryProduct>())
+             ? static_cast<TRegistryProduct>(type)
+             : TRegistryProduct::rpShared;
+}
+
+void TZirVstMainForm::ToggleAutocomplete() {
+  TVistarProjectManager* project = GetActiveProject();
+  IVistarAutoCompleter* completer = project ? project->GetAutoCompleter() : nullptr;
+  if (!completer) {
+    FEnableAutocompleteAction->setChecked(TQueltoRegistry::IsAutocompleteEnabled(AutocompleteProduct()));
+    return;
   }
+  const bool enabled = !completer->Enabled();
+  completer->SetEnabled(enabled);
+  FEnableAutocompleteAction->setChecked(enabled);
+  TQueltoRegistry::SetIsAutocompleteEnabled(enabled, AutocompleteProduct());
+}
+
+void TZirVstMainForm::RefreshWindowMenu() {
+  const QList<QAction*> actions = FWindowMenu->actions();
+  for (qsizetype i = FWindowMenuFixedCount; i < actions.size(); ++i) {
+    FWindowMenu->removeAction(actions[i]);
+    delete actions[i];
+  }
+  const QList<QMdiSubWindow*> windows = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  FWindowMenu->addSeparator();
+  QMdiSubWindow* current = CurrentViewWindow();
+  int number = 0;
+  for (QMdiSubWindow* window : windows) {
+    QAction* action = FWindowMenu->addAction(QString("&%1 %2").arg(++number).arg(window->windowTitle()));
+    action->setCheckable(true);
+    action->setChecked(window == current);
+    const QPointer<QMdiSubWindow> target(window);
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (target) FMdiArea->setActiveSubWindow(target);
+    });
+  }
+}
+
+void TZirVstMainForm::CascadeWindows() {
+  if (FMdiArea->viewMode() == QMdiArea::TabbedView) FMdiArea->setViewMode(QMdiArea::SubWindowView);
+  FMdiArea->cascadeSubWindows();
+}
+
+void TZirVstMainForm::TileWindows(bool AVertical) {
+  if (FMdiArea->viewMode() == QMdiArea::TabbedView) FMdiArea->setViewMode(QMdiArea::SubWindowView);
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (!window->isMinimized() && window->isVisible()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  // Equal strips: side by side for vertical tiling, one above the other for horizontal.
+  const QRect area = FMdiArea->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    window->showNormal();
+    if (AVertical) {
+      const int left = area.width() * i / count;
+      window->setGeometry(left, 0, area.width() * (i + 1) / count - left, area.height());
+    } else {
+      const int top = area.height() * i / count;
+      window->setGeometry(0, top, area.width(), area.height() * (i + 1) / count - top);
+    }
+  }
+}
+
+void TZirVstMainForm::RebuildMenuBar() {
+  // "&File", the active view's menus, then the form's other menus that are visible now.
+  QMenuBar* bar = menuBar();
+  bar->clear();
+  bar->addMenu(FFileMenu);
+  if (TFrmMDIViewBase* view = ActiveView())
+    for (QMenu* menu : view->ViewMenus()) bar->addMenu(menu);
+  const bool hasWindows = !FMdiArea->subWindowList().isEmpty();
+  if (!GetActiveProject()) bar->addMenu(FViewMenu);
+  // "Options" shows only with the remote-scripting item; autocompletion is switched from the command line's side.
+  if (FRemoteScriptingAction) bar->addMenu(FOptionsMenu);
+  if (!FExpertMenu->isEmpty()) bar->addMenu(FExpertMenu);
+  if (hasWindows) bar->addMenu(FWindowMenu);
+  bar->addMenu(FHelpMenu);
 }
 
 void TZirVstMainForm::UpdateMenuState() {
   if (!FCloseProjectAction) return;
   const bool hasProjects = FProjectManagerList && FProjectManagerList->Count() > 0;
-  FCloseProjectAction->setEnabled(GetActiveProject() != nullptr);
+  const bool hasWindows = FMdiArea && !FMdiArea->subWindowList().isEmpty();
+  FCloseProjectAction->setEnabled(hasWindows && GetActiveProject() != nullptr);
+  FCloseWindowAction->setEnabled(hasWindows);
   FCloseAllAction->setEnabled(hasProjects);
-  FCloseWindowAction->setEnabled(!FViewWindows.empty());
+  FProjectManagerAction->setEnabled(hasProjects);
+  FPrintAction->setVisible(false);
+  FPrintAction->setEnabled(false);
+  FExportToParaViewAction->setVisible(false);
+  FExportToParaViewAction->setEnabled(hasWindows);
+  if (!hasWindows) ResetViewButtons();
+  // The selector never keeps a project that has gone.
+  OnUpdateStepsComboBox();
+  RebuildMenuBar();
+}
+
+void TZirVstMainForm::ResetViewButtons() {
+  if (FResetViewButton) FResetViewButton->setEnabled(false);
+  for (TManipulatorToolButton& button : FManipulatorToolButtons) {
+    button.Action->setVisible(false);
+    button.Tag = -1;
+  }
+  if (FZoomSeparator) FZoomSeparator->setVisible(false);
+  if (FPanRotateSeparator) FPanRotateSeparator->setVisible(false);
+  if (FPlotTypeComboBox) {
+    FPlotTypeComboBox->clear();
+    FPlotTypeComboBox->setEnabled(false);
+  }
+  for (QAction* button : FPlotTypeButtons) button->setVisible(false);
+  FStepSelector.Refill(nullptr);
+  if (FStepsComboBox) OnUpdateStepsComboBox();
+}
+
+void TZirVstMainForm::AdaptToActiveProject() {
+  TVistarProjectManager* project = FActiveProject;
+  FReportGeneratorAction->setVisible(false);
+  FReportGeneratorAction->setEnabled(false);
+  FCreateAnimationAction->setVisible(false);
+  FCreateAnimationAction->setEnabled(false);
+  FDuplicateModelViewAction->setVisible(project != nullptr);
+  FDuplicateModelViewAction->setEnabled(project != nullptr);
+  if (FStepPhasesButton) {
+    const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
+    FStepPhasesButton->setEnabled(callType == TCallType::cltCalculationResults);
+    if (callType == TCallType::cltPreviewIntermediateResults) {
+      FStepPhasesButton->setChecked(true);
+    } else if (callType != TCallType::cltCalculationResults) {
+      FStepPhasesButton->setChecked(false);
+    }
+    FStepSelector.SetStepsPressed(FStepPhasesButton->isChecked());
+    FStepPhasesButton->setToolTip(
+        MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
+  }
+  UpdateCaption();
+}
+
+TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {
+  QMdiSubWindow* window = CurrentViewWindow();
+  return window ? dynamic_cast<TFrmMDIViewBase*>(window->widget()) : nullptr;
+}
+
+void TZirVstMainForm::OnActiveFormChanged() {
+  if (!FProjectManagerList || FIsFormClosing) return;
+  // The buttons follow the active project whichever road changed it.
+  FActiveProject = GetActiveProject();
+  AdaptToActiveProject();
+  if (FExportToFileAction) FExportToFileAction->setShortcut(QKeySequence("Ctrl+E"));
+  RebuildManipulatorButtons();
+  OnUpdatePlotTypeComboBox();
+  OnUpdateStepsComboBox();
+  UpdateMenuState();
+}
+
+// --- Tool bars -----------------------------------------------------------------------------------
+
+void TZirVstMainForm::BuildToolBars() {
+  QToolBar* tools = addToolBar(MainFormText("Tools"));
+  tools->setObjectName("ToolBar1");
+  tools->setMovable(false);
+  tools->setIconSize(QSize(20, 20));
+  QAction* open = tools->addAction(QIcon::fromTheme("document-open"), MainFormText("Open project"));
+  connect(open, &QAction::triggered, this, [this] { OpenProjectCommand(); });
+  tools->addSeparator();
+  FResetViewButton = tools->addAction(QIcon::fromTheme("zoom-original"), MainFormText("Reset view"));
+  FResetViewButton->setEnabled(false);
+  connect(FResetViewButton, &QAction::triggered, this, [this] {
+    if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->OnResetViewClick();
+  });
+  MDIViewServices().EnableZoomResetButton = [this](bool AEnabled) {
+    if (FResetViewButton) FResetViewButton->setEnabled(AEnabled && ActiveView());
+  };
+  // The five buttons that stand for manipulators take their hint and picture from the view's.
+  const auto manipulatorButton = [this, tools](std::int32_t AImageIndex) {
+    QAction* action = tools->addAction(ManipulatorIcon(AImageIndex), {});
+    action->setCheckable(true);
+    action->setVisible(false);
+    const std::size_t index = FManipulatorToolButtons.size();
+    FManipulatorToolButtons.push_back({AImageIndex, action, -1});
+    connect(action, &QAction::triggered, this, [this, index] {
+      const std::int32_t tag = FManipulatorToolButtons[index].Tag;
+      if (tag >= 0 && tag < static_cast<std::int32_t>(FManipulatorButtons.size())) FManipulatorButtons[tag]->trigger();
+    });
+  };
+  for (const std::int32_t image : {2, 11, 12}) manipulatorButton(image);
+  FZoomSeparator = tools->addSeparator();
+  for (const std::int32_t image : {1, 0}) manipulatorButton(image);
+  FPanRotateSeparator = tools->addSeparator();
+  QAction* settings = tools->addAction(QIcon::fromTheme("preferences-system"), MainFormText("Settings"));
+  connect(settings, &QAction::triggered, this, [this] { ShowSettingsDialog(); });
+  tools->addSeparator();
+  FStepPhasesButton = new QToolButton(tools);
+  FStepPhasesButton->setObjectName("tbStepPhases");
+  FStepPhasesButton->setCheckable(true);
+  FStepPhasesButton->setEnabled(false);
+  FStepPhasesButton->setText(MainFormText("Steps"));
+  FStepPhasesButton->setToolTip(MainFormText("Switch between phases"));
+  FStepPhasesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(FStepPhasesButton, &QToolButton::clicked, this, [this] { OnStepPhasesClick(); });
+  tools->addWidget(FStepPhasesButton);
+
+  // Tool bar 2: the step selector with its arrows, and the plot-type list (hidden).
+  QToolBar* steps = addToolBar(MainFormText("Steps"));
+  steps->setObjectName("ToolBar2");
+  steps->setMovable(false);
+  FStepsComboBox = new QComboBox(steps);
+  FStepsComboBox->setObjectName("cbSteps");
+  FStepsComboBox->setToolTip(MainFormText("Displayed step"));
+  FStepsComboBox->setMinimumWidth(291);
+  FStepsComboBox->setMaxVisibleItems(12);
+  FStepsComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FStepsComboBox->setEnabled(false);
+  // The list keeps no focus: every choice goes back to the view.
+  FStepsComboBox->setFocusPolicy(Qt::NoFocus);
+  connect(FStepsComboBox, &QComboBox::activated, this, [this](int AIndex) {
+    FStepSelector.SetItemIndex(AIndex);
+    OnStepChange();
+  });
+  steps->addWidget(FStepsComboBox);
+  FStepUpButton = new QToolButton(steps);
+  FStepUpButton->setObjectName("udStepsUp");
+  FStepUpButton->setArrowType(Qt::UpArrow);
+  FStepUpButton->setFocusPolicy(Qt::NoFocus);
+  connect(FStepUpButton, &QToolButton::clicked, this, [this] { PreviousStep(); });
+  steps->addWidget(FStepUpButton);
+  FStepDownButton = new QToolButton(steps);
+  FStepDownButton->setObjectName("udStepsDown");
+  FStepDownButton->setArrowType(Qt::DownArrow);
+  FStepDownButton->setFocusPolicy(Qt::NoFocus);
+  connect(FStepDownButton, &QToolButton::clicked, this, [this] { NextStep(); });
+  steps->addWidget(FStepDownButton);
+  FPlotTypeComboBox = new QComboBox(steps);
+  FPlotTypeComboBox->setObjectName("cbPlotType");
+  FPlotTypeComboBox->setToolTip(MainFormText("Presentation options"));
+  FPlotTypeComboBox->setEnabled(false);
+  connect(FPlotTypeComboBox, &QComboBox::activated, this, [this](int AIndex) {
+    if (AIndex < 0) return;
+    const auto type = static_cast<TPlotType>(FPlotTypeComboBox->itemData(AIndex).toInt());
+    if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->UpdatePlotType(type);
+    FocusView();
+  });
+  steps->addWidget(FPlotTypeComboBox)->setVisible(false);
+
+  // Tool bar 3: one exclusive button per plot type, shown while the view offers it.
+  QToolBar* plotTypes = addToolBar(MainFormText("Plot types"));
+  plotTypes->setObjectName("ToolBar3");
+  plotTypes->setMovable(false);
+  plotTypes->setIconSize(QSize(20, 20));
+  FPlotTypeGroup = new QActionGroup(this);
+  FPlotTypeGroup->setExclusive(true);
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(EnumCount<TPlotType>()); ++i) {
+    const auto type = static_cast<TPlotType>(i);
+    const QString name = ToQString(PlotTypeDisplayName(type));
+    QAction* button = plotTypes->addAction(
+        GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, PlotTypeImageIndex(type)), name);
+    button->setToolTip(name);
+    button->setCheckable(true);
+    button->setVisible(false);
+    button->setData(i);
+    FPlotTypeGroup->addAction(button);
+    connect(button, &QAction::triggered, this, [this, type] {
+      if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->UpdatePlotType(type);
+      FocusView();
+    });
+    FPlotTypeButtons.push_back(button);
+  }
+
+  // The left panel: the active view's manipulators, stacked from the top.
+  FManipulatorPanel = new QToolBar(MainFormText("Manipulators"), this);
+  FManipulatorPanel->setObjectName("pnlManipulators");
+  FManipulatorPanel->setMovable(false);
+  FManipulatorPanel->setOrientation(Qt::Vertical);
+  FManipulatorPanel->setFixedWidth(33);
+  FManipulatorPanel->setIconSize(QSize(24, 24));
+  addToolBar(Qt::LeftToolBarArea, FManipulatorPanel);
+  auto* manipulators = new QActionGroup(this);
+  manipulators->setExclusive(true);
+  for (std::int32_t i = 0; i < kManipulatorButtonCount; ++i) {
+    QAction* button = FManipulatorPanel->addAction(QString());
+    button->setCheckable(true);
+    button->setVisible(false);
+    manipulators->addAction(button);
+    connect(button, &QAction::triggered, this, [this, i] {
+      TFrmMDIViewBase* view = ActiveView();
+      if (!view || i >= view->ManipulatorList().Count()) return;
+      view->ManipulatorList().SetActiveManipulator(view->ManipulatorList().GetManipulator(i));
+      UpdateManipulatorButtons();
+    });
+    FManipulatorButtons.push_back(button);
+  }
+  FManipulatorPanel->hide();
+}
+
+void TZirVstMainForm::RebuildManipulatorButtons() {
+  TFrmMDIViewBase* view = ActiveView();
+  if (FManipulatorView && FManipulatorView != view)
+    if (auto* before = dynamic_cast<TFrmMDIViewBase*>(FManipulatorView.data()))
+      before->ManipulatorList().RemoveNotifyChangeHandler(this);
+  FManipulatorView = view;
+  for (TManipulatorToolButton& button : FManipulatorToolButtons) {
+    button.Action->setVisible(false);
+    button.Tag = -1;
+  }
+  if (!view || view->ManipulatorList().Count() == 0) {
+    for (QAction* button : FManipulatorButtons) button->setVisible(false);
+    FManipulatorPanel->hide();
+    if (FZoomSeparator) FZoomSeparator->setVisible(false);
+    if (FPanRotateSeparator) FPanRotateSeparator->setVisible(false);
+    return;
+  }
+  TManipulatorList& list = view->ManipulatorList();
+  list.RemoveNotifyChangeHandler(this);
+  list.AddNotifyChangeHandler(this, [this](TObject*) { UpdateManipulatorButtons(); });
+  bool anyOnPanel = false;
+  for (std::int32_t i = 0; i < kManipulatorButtonCount; ++i) {
+    QAction* button = FManipulatorButtons[static_cast<std::size_t>(i)];
+    TManipulatorBase* manipulator = i < list.Count() ? list.GetManipulator(i) : nullptr;
+    if (!manipulator) {
+      button->setVisible(false);
+      continue;
+    }
+    const QString hint = ToQString(manipulator->HintDescription());
+    button->setToolTip(hint);
+    button->setText(hint);
+    button->setIcon(ManipulatorIcon(manipulator->ImageIndex()));
+    bool onToolBar = false;
+    for (TManipulatorToolButton& tool : FManipulatorToolButtons)
+      if (tool.ImageIndex == manipulator->ImageIndex()) {
+        tool.Tag = i;
+        tool.Action->setToolTip(hint);
+        tool.Action->setText(hint);
+        tool.Action->setVisible(true);
+        onToolBar = true;
+      }
+    button->setVisible(!onToolBar);
+    anyOnPanel = anyOnPanel || !onToolBar;
+  }
+  const auto visible = [this](std::initializer_list<std::int32_t> AImages) {
+    for (const TManipulatorToolButton& tool : FManipulatorToolButtons)
+      for (const std::int32_t image : AImages)
+        if (tool.ImageIndex == image && tool.Tag >= 0) return true;
+    return false;
+  };
+  FZoomSeparator->setVisible(visible({2, 11, 12}));
+  FPanRotateSeparator->setVisible(visible({0, 1}));
+  FManipulatorPanel->setVisible(anyOnPanel);
+  UpdateManipulatorButtons();
+}
+
+void TZirVstMainForm::UpdateManipulatorButtons() {
+  TFrmMDIViewBase* view = ActiveView();
+  if (!view) return;
+  const TManipulatorList& list = view->ManipulatorList();
+  for (std::int32_t i = 0; i < kManipulatorButtonCount && i < list.Count(); ++i) {
+    TManipulatorBase* manipulator = list.GetManipulator(i);
+    QAction* button = FManipulatorButtons[static_cast<std::size_t>(i)];
+    button->setEnabled(manipulator->Enabled());
+    button->setChecked(manipulator == list.ActiveManipulator());
+  }
+  for (TManipulatorToolButton& tool : FManipulatorToolButtons)
+    if (tool.Tag >= 0) {
+      QAction* button = FManipulatorButtons[static_cast<std::size_t>(tool.Tag)];
+      tool.Action->setEnabled(button->isEnabled());
+      tool.Action->setChecked(button->isChecked());
+    }
+}
+
+void TZirVstMainForm::OnUpdatePlotTypeComboBox() {
+  if (!FPlotTypeComboBox) return;
+  FPlotTypeComboBox->clear();
+  FPlotTypeComboBox->setEnabled(false);
+  for (QAction* button : FPlotTypeButtons) button->setVisible(false);
+  auto* view = dynamic_cast<TFrmVisualization*>(ActiveView());
+  const TDisplayManager* display = view ? view->DisplayManager() : nullptr;
+  if (!display) return;
+  const TPlotTypes available = display->PlotTypeSet();
+  const TPlotType current = display->PlotType();
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(EnumCount<TPlotType>()); ++i) {
+    const auto type = static_cast<TPlotType>(i);
+    if (!available.Contains(type)) continue;
+    FPlotTypeComboBox->addItem(ToQString(PlotTypeDisplayName(type)), i);
+    if (type == current) FPlotTypeComboBox->setCurrentIndex(FPlotTypeComboBox->count() - 1);
+  }
+  FPlotTypeComboBox->setEnabled(FPlotTypeComboBox->currentIndex() >= 0);
+  for (const TPlotType type : ShownPlotTypeButtons(available)) {
+    QAction* button = FPlotTypeButtons[static_cast<std::size_t>(type)];
+    button->setVisible(true);
+    button->setChecked(type == current);
+  }
+}
+
+void TZirVstMainForm::FocusView() {
+  const bool plotTypes = FPlotTypeComboBox && FPlotTypeComboBox->isEnabled();
+  if (FPlotTypeComboBox) FPlotTypeComboBox->setEnabled(false);
+  if (TFrmMDIViewBase* view = ActiveView()) view->setFocus();
+  if (FPlotTypeComboBox) FPlotTypeComboBox->setEnabled(plotTypes);
+}
+
+// --- The phase and step selector -----------------------------------------------------------------
+
+void TZirVstMainForm::OnUpdateStepsComboBox() {
+  if (!FStepsComboBox) return;
+  TVistarProjectManager* project = ActiveView() ? GetActiveProject() : nullptr;
+  if (project) {
+    if (!FStepSource || &FStepSource->Project() != project)
+      FStepSource = std::make_unique<TProjectStepSource>(*project);
+    FStepSelector.Refill(FStepSource.get());
+  } else {
+    FStepSource.reset();
+    FStepSelector.Refill(nullptr);
+  }
+  const QSignalBlocker blocker(FStepsComboBox);
+  FStepsComboBox->setUpdatesEnabled(false);
+  FStepsComboBox->clear();
+  int widest = 0;
+  const QFontMetrics metrics(FStepsComboBox->font());
+  for (const TStepSelectorEntry& entry : FStepSelector.Entries()) {
+    FStepsComboBox->addItem(ToQString(entry.Text));
+    if (entry.Grey && !FStepSelector.IsStepList())
+      FStepsComboBox->setItemData(FStepsComboBox->count() - 1,
+                                  QBrush(palette().color(QPalette::Disabled, QPalette::Text)), Qt::ForegroundRole);
+    if (FStepsComboBox->count() <= 100) widest = std::max(widest, metrics.horizontalAdvance(ToQString(entry.Text)));
+  }
+  FStepsComboBox->setCurrentIndex(FStepSelector.ItemIndex());
+  // The list drops down as wide as its widest entry, never narrower than the box.
+  const int margin = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+  FStepsComboBox->view()->setMinimumWidth(std::max(FStepsComboBox->width(), widest + margin));
+  FStepsComboBox->setEnabled(FStepSelector.Enabled());
+  FStepsComboBox->setUpdatesEnabled(true);
+  const QString hint = ToQString(FStepSelector.Hint()).replace("\r\n", "\n");
+  FStepUpButton->setToolTip(hint);
+  FStepDownButton->setToolTip(hint);
+  FStepUpButton->setEnabled(FStepSelector.Enabled());
+  FStepDownButton->setEnabled(FStepSelector.Enabled());
+}
+
+void TZirVstMainForm::ApplyStepOutcome(TStepChangeOutcome AOutcome, TVistarProjectManager* AProject) {
+  switch (AOutcome) {
+    case TStepChangeOutcome::scoCloseProject: RemoveProjectLater(AProject, false); break;
+    case TStepChangeOutcome::scoReloadProject: RemoveProjectLater(AProject, true); break;
+    case TStepChangeOutcome::scoChanged:
+    case TStepChangeOutcome::scoNone: break;
+  }
+  if (FStepsComboBox) {
+    const QSignalBlocker blocker(FStepsComboBox);
+    if (FStepsComboBox->count() != static_cast<int>(FStepSelector.Entries().size())) OnUpdateStepsComboBox();
+    FStepsComboBox->setCurrentIndex(FStepSelector.ItemIndex());
+  }
+  FocusView();
+}
+
+void TZirVstMainForm::NextStep() {
+  TVistarProjectManager* project = GetActiveProject();
+  ApplyStepOutcome(FStepSelector.Next(), project);
+}
+
+void TZirVstMainForm::PreviousStep() {
+  TVistarProjectManager* project = GetActiveProject();
+  ApplyStepOutcome(FStepSelector.Previous(), project);
+}
+
+void TZirVstMainForm::OnStepChange() {
+  TVistarProjectManager* project = GetActiveProject();
+  ApplyStepOutcome(project ? FStepSelector.Apply() : TStepChangeOutcome::scoNone, project);
+}
+
+void TZirVstMainForm::OnStepPhasesClick() {
+  if (!FStepSelector.Enabled()) {
+    FStepPhasesButton->setChecked(FStepSelector.StepsPressed());
+    return;
+  }
+  FStepSelector.SetStepsPressed(FStepPhasesButton->isChecked());
+  OnUpdateStepsComboBox();
+  if (!FStepPhasesButton->isChecked()) OnStepChange();
+  FStepPhasesButton->setToolTip(
+      MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
+}
+
+void TZirVstMainForm::RemoveProjectLater(TVistarProjectManager* AProject, bool AReopen) {
+  if (!AProject) return;
+  // The project may be inside its own event handling: it goes once that has returned.
+  const std::string file = AProject->CompleteProjectFileName();
+  const TCallType callType = AProject->GetCallType();
+  QTimer::singleShot(0, this, [this, AProject, AReopen, file, callType] {
+    if (FProjectManagerList->IndexOf(AProject) < 0) return;
+    if (AReopen) OpenSelectedProject(file, 0, callType);
+    RemoveProject(AProject);
+  });
+}
+
+void TZirVstMainForm::RemoveProject(TProjectManager* AProject) {
+  if (FStepSource && &FStepSource->Project() == AProject) {
+    FStepSelector.Refill(nullptr);
+    FStepSource.reset();
+  }
+  std::vector<QMdiSubWindow*> windows = ViewWindowsOf(AProject);
+  FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
+                                    [&](const TViewWindow& AView) { return AView.Project == AProject; }),
+                     FViewWindows.end());
+  for (QMdiSubWindow* window : windows) ReleaseViewWindow(window);
+  FProjectManagerList->Remove(AProject);
+  OnUpdateMainForm();
+}
+
+void TZirVstMainForm::CheckIntermediateResults() {
+  // Never over a modal dialog or a prompt: the next tick after it asks.
+  if (FInWatcher || QApplication::activeModalWidget()) return;
+  FInWatcher = true;
+  FWatcher->stop();
+  for (std::int32_t i = FProjectManagerList->Count() - 1; i >= 0; --i) {
+    auto* project = dynamic_cast<TVistarProjectManager*>(FProjectManagerList->Items(i));
+    if (!project || project->GetCallType() != TCallType::cltPreviewIntermediateResults) continue;
+    if (project->IgnoreMissingIntermediateResults()) continue;
+    std::error_code error;
+    if (std::filesystem::exists(project->HomeProjectDirectoryName(), error)) continue;
+    project->SetIgnoreMissingIntermediateResults(true);
+    const QMdiSubWindow* window = CurrentViewWindow();
+    const std::string caption = window ? window->windowTitle().toStdString() : std::string();
+    const std::string text =
+        TranslateText(
+            "The intermediate results are no longer available (Perhaps the phase calculation has been "
+            "finished).") +
+        "\r\n" + TranslateText("Do you want to close the project?");
+    if (AskYesNo(text, caption)) RemoveProject(project);
+  }
+  FWatcher->start();
+  FInWatcher = false;
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void TZirVstMainForm::ShowSettingsDialog() {
+  TVistarProjectManager* project = GetActiveProject();
+  TColorManager colors;
+  if (project && project->ColorManager()) colors.Assign(*project->ColorManager());
+  TOpenGLRenderSettings renderSettings;
+  if (project && project->RenderSettings()) renderSettings.Assign(project->RenderSettings());
+  const auto onApply = [this](TColorManager& AColors, TOpenGLRenderSettings* ARender, bool AJustView) {
+    ApplySettings(AColors, ARender, AJustView);
+  };
+  const bool ok = FSettingsDialogRunner
+                      ? FSettingsDialogRunner(this, &renderSettings, colors, project != nullptr, onApply)
+                      : TFrmSettingsDialog::Run(this, &renderSettings, colors, project != nullptr, onApply);
+  if (!ok) return;
+  colors.WriteToRegistry();
+  renderSettings.WriteToRegistry();
+  if (const TManipulatorSettings* manipulators = ManipulatorSettings()) manipulators->WriteToRegistry();
+  ApplyGlobalSettings();
+  if (TGlobalSettings* global = GlobalSettings()) global->WriteToRegistry();
+}
+
+void TZirVstMainForm::ApplyGlobalSettings() {
+  if (!GlobalSettings()) return;
+  TGlobalSettings& settings = *GlobalSettings();
+  if (!settings.StressForNonporusChanged()) return;
+  for (std::int32_t i = 0; i < FProjectManagerList->Count(); ++i) {
+    auto* project = dynamic_cast<TVistarProjectManager*>(FProjectManagerList->Items(i));
+    if (!project) continue;
+    if (TDataModel* model = project->DataModel()) model->SetShowStressForNonPorous(settings.StressForNonporus());
+    if (IVistarViewList* list = project->ViewList()) list->ReinitializeViews();
+  }
+}
+
+void TZirVstMainForm::ApplySettings(const TColorManager& AColors, const TOpenGLRenderSettings* ARenderSettings,
+                                    bool AJustView) {
+  (void)AJustView;
+  for (std::int32_t i = 0; i < FProjectManagerList->Count(); ++i) {
+    TProjectManager* project = FProjectManagerList->Items(i);
+    if (AColors.IsChanged() && project->ColorManager()) project->ColorManager()->Assign(AColors);
+    if (ARenderSettings && project->RenderSettings()) {
+      project->RenderSettings()->Assign(ARenderSettings);
+      project->RenderSettings()->SetChanged(true);
+    }
+    for (QMdiSubWindow* window : ViewWindowsOf(project))
+      if (QWidget* content = window->widget()) content->update();
+  }
+  const_cast<TColorManager&>(AColors).SetIsChanged(false);
+  ApplyGlobalSettings();
 }
 
 void TZirVstMainForm::UpdateCaption() {
@@ -546,10 +1251,9 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
     if (FRecentFiles && ASender && !ASender->FileListText().empty()) FRecentFiles->Add(ASender->FileListText());
   });
   project->SetOnUpdate([this](TProjectManager*) { QueueRefresh(); });
-  project->SetOnActiveFormChanged([this](TObject*) {
-    FActiveProject = GetActiveProject();
-    UpdateMenuState();
-  });
+  project->SetOnActiveFormChanged([this](TObject*) { OnActiveFormChanged(); });
+  project->SetOnUpdateStepsComboBox([this](TObject*) { OnUpdateStepsComboBox(); });
+  project->SetOnUpdatePlotTypeComboBox([this](TObject*) { OnUpdatePlotTypeComboBox(); });
   TVistarProjectManager* opened = project.get();
   if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) factory->AddModelView(*opened);
   AddProject(std::move(project));

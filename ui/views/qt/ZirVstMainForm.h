@@ -28,14 +28,21 @@
 #include <string>
 #include <vector>
 
+#include "core/RegistryLocator.h"
 #include "loaders/resultfiles/VersionCompatibility.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "project/manager/VistarProjectServices.h"
 #include "ui/views/OpenProjectController.h"
 #include "ui/views/ProjectManagerList.h"
+#include "ui/views/StepSelector.h"
 #include "ui/views/qt/MainFormServices.h"
 
+class QActionGroup;
+class QComboBox;
 class QLocalServer;
+class QTimer;
+class QToolBar;
+class QToolButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -43,8 +50,11 @@ class QAction;
 
 namespace qvx {
 
+class TColorManager;
 class TFrmMDIViewBase;
 class TFrmVistarProjectManagerDialog;
+class TOpenGLRenderSettings;
+class TQtMenuEntry;
 class TProjectManager;
 class TVistarProjectManager;
 
@@ -100,6 +110,53 @@ public:
   TFrmVistarProjectManagerDialog* ProjectManagerDialog() const { return FProjectManagerDialog; }
   QMdiArea* MdiArea() const { return FMdiArea; }
 
+  // --- Commands, menus and tool bars ---------------------------------------------------------
+  // The text commands of the command line and of scripts (see MainFormCommands.h).
+  std::string HandleCommand(const std::string& ACommand);
+  TQtMenuEntry& MainMenu() const { return *FMainMenu; }
+  // After a change of the active window: the merged menu bar, the active
+  // project's buttons, the manipulator and plot-type buttons, the step selector.
+  void OnActiveFormChanged();
+  // The plot-type buttons and list of the active visualization window.
+  void OnUpdatePlotTypeComboBox();
+  // The 39 plot-type buttons (index = plot type) and the 24 manipulator buttons.
+  const std::vector<QAction*>& PlotTypeButtons() const { return FPlotTypeButtons; }
+  const std::vector<QAction*>& ManipulatorButtons() const { return FManipulatorButtons; }
+  QToolBar* ManipulatorPanel() const { return FManipulatorPanel; }
+  // "Enable autocomplete": switches the active project's auto-completer and keeps the choice.
+  void ToggleAutocomplete();
+  // "&Settings...": the settings dialog over copies of the active project's colours and render settings.
+  void ShowSettingsDialog();
+  // What OK, Apply and Cancel of the settings dialog hand on: the colours to every project (when
+  // changed) and the render settings to every project's views.
+  void ApplySettings(const TColorManager& AColors, const TOpenGLRenderSettings* ARenderSettings, bool AJustView);
+  // Shows the settings dialog modally over the form (tests replace it); true for OK.
+  using TSettingsDialogRunner = std::function<bool(
+      QWidget* AParent, TOpenGLRenderSettings* ARenderSettings, TColorManager& AColors, bool AApplyAvailable,
+      std::function<void(TColorManager&, TOpenGLRenderSettings*, bool AJustView)> AOnApply)>;
+  void SetSettingsDialogRunner(TSettingsDialogRunner ARunner) { FSettingsDialogRunner = std::move(ARunner); }
+  void CascadeWindows();
+  // Side by side (AVertical: one above the other would be horizontal) in equal parts of the area.
+  void TileWindows(bool AVertical);
+
+  // --- The phase and step selector ------------------------------------------------------------
+  // Refills the selector for the active window's project.
+  void OnUpdateStepsComboBox();
+  void NextStep();
+  void PreviousStep();
+  // The entry the user chose in the list.
+  void OnStepChange();
+  // The phases/steps button was clicked.
+  void OnStepPhasesClick();
+  // One tick of the intermediate-results watcher.
+  void CheckIntermediateResults();
+  QComboBox* StepsComboBox() const { return FStepsComboBox; }
+  QToolButton* StepPhasesButton() const { return FStepPhasesButton; }
+  QToolButton* StepDownButton() const { return FStepDownButton; }
+  QToolButton* StepUpButton() const { return FStepUpButton; }
+  const TStepSelector& StepSelector() const { return FStepSelector; }
+  QTimer* IntermediateResultsWatcher() const { return FWatcher; }
+
   // --- Start -------------------------------------------------------------------------------
   // The deferred start (queued by the constructor; callable once).
   void DeferredStart();
@@ -144,7 +201,21 @@ private:
   };
 
   void BuildMenus();
+  void BuildToolBars();
+  void RebuildMenuBar();
   void UpdateMenuState();
+  void AdaptToActiveProject();
+  void RebuildManipulatorButtons();
+  void UpdateManipulatorButtons();
+  void ResetViewButtons();
+  void ApplyStepOutcome(TStepChangeOutcome AOutcome, TVistarProjectManager* AProject);
+  void RemoveProjectLater(TVistarProjectManager* AProject, bool AReopen);
+  void RemoveProject(TProjectManager* AProject);
+  void FocusView();
+  void RefreshWindowMenu();
+  TFrmMDIViewBase* ActiveView() const;
+  TRegistryProduct AutocompleteProduct() const;
+  void ApplyGlobalSettings();
   void UpdateCaption();
   void ReadWorkDirectory();
   void StartFromCommandLine();
@@ -181,14 +252,53 @@ private:
   std::vector<TViewWindow> FViewWindows;
   QMdiArea* FMdiArea = nullptr;
   QLocalServer* FInputServer = nullptr;
-  QMenu* FRecentMenu = nullptr;
-  // The menus of the active view in the menu bar, after "&File".
-  std::vector<QPointer<QMenu>> FMergedViewMenus;
-  QAction* FFirstMainMenuAfterFile = nullptr;
-  void MergeViewMenus(QMdiSubWindow* AWindow);
+  std::unique_ptr<TQtMenuEntry> FMainMenu;
+  QMenu* FFileMenu = nullptr;
+  QMenu* FViewMenu = nullptr;
+  QMenu* FOptionsMenu = nullptr;
+  QMenu* FExpertMenu = nullptr;
+  QMenu* FWindowMenu = nullptr;
+  QMenu* FHelpMenu = nullptr;
+  // The Window menu's own items; the list of windows follows them.
+  std::int32_t FWindowMenuFixedCount = 0;
   QAction* FCloseProjectAction = nullptr;
   QAction* FCloseAllAction = nullptr;
   QAction* FCloseWindowAction = nullptr;
+  QAction* FProjectManagerAction = nullptr;
+  QAction* FDuplicateModelViewAction = nullptr;
+  QAction* FPrintAction = nullptr;
+  QAction* FExportToFileAction = nullptr;
+  QAction* FExportToParaViewAction = nullptr;
+  QAction* FReportGeneratorAction = nullptr;
+  QAction* FCreateAnimationAction = nullptr;
+  QAction* FEnableAutocompleteAction = nullptr;
+  QAction* FRemoteScriptingAction = nullptr;
+  QAction* FResetViewButton = nullptr;
+  // Pan, rotate, zoom in, zoom out and zoom reset of tool bar 1, with the manipulator button each stands for.
+  struct TManipulatorToolButton {
+    std::int32_t ImageIndex = 0;
+    QAction* Action = nullptr;
+    std::int32_t Tag = -1;
+  };
+  std::vector<TManipulatorToolButton> FManipulatorToolButtons;
+  QAction* FZoomSeparator = nullptr;
+  QAction* FPanRotateSeparator = nullptr;
+  std::vector<QAction*> FPlotTypeButtons;
+  QActionGroup* FPlotTypeGroup = nullptr;
+  QComboBox* FPlotTypeComboBox = nullptr;
+  std::vector<QAction*> FManipulatorButtons;
+  QToolBar* FManipulatorPanel = nullptr;
+  // The view whose manipulator list tells the buttons of its changes.
+  QPointer<QWidget> FManipulatorView;
+  QComboBox* FStepsComboBox = nullptr;
+  QToolButton* FStepPhasesButton = nullptr;
+  QToolButton* FStepDownButton = nullptr;
+  QToolButton* FStepUpButton = nullptr;
+  TStepSelector FStepSelector;
+  std::unique_ptr<TProjectStepSource> FStepSource;
+  QTimer* FWatcher = nullptr;
+  bool FInWatcher = false;
+  TSettingsDialogRunner FSettingsDialogRunner;
 };
 
 }  // namespace qvx

@@ -1,0 +1,123 @@
+// The main window over the sample box on an X server: the next step through
+// the step selector to the repainted view, and the merged menu bar rebuilt when
+// another view becomes active.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "apps/units/Units.h"
+#include "bench/support/BenchSizes.h"
+#include "core/HiddenSettings.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/ViewFactory.h"
+
+namespace qvx {
+namespace main_form_bench {
+
+bool HasDisplay() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string_view(platform) == "offscreen") return false;
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// One application for the process, never freed (its input devices outlive the statics at exit).
+void StartQt() {
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  static int argc = 1;
+  static char name[] = "bench_mainform";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = [] {
+    // A channel for the input program's requests of this process alone; the program's units, once.
+    qputenv("QVX_INPUT_SERVER", ("qvx-bench-input-" + std::to_string(getpid())).c_str());
+    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    auto* made = new QApplication(argc, argv);
+    initializeUnits();
+    return made;
+  }();
+  (void)application;
+}
+
+// The box of the argument's element count (six tetrahedra a cell).
+decltype(sample::TSampleProjectSpec::Box) BoxOf(std::int64_t AElements) {
+  if (AElements == 1005000) return {50, 50, 67};
+  return {4, 4, 4};
+}
+
+void FinishFrame(test::MainWindowFixture& AFixture) {
+  AFixture.View().PlotPanel()->repaint();
+  QApplication::processEvents();
+  (void)AFixture.View().PlotPanel()->grabFramebuffer();
+}
+
+// Goal of BM_StepChange: under 1.2 s from the next step through the selector on the box (three phases) to the
+// repainted view, on 8 cores.
+void BM_StepChange(benchmark::State& AState) {
+  StartQt();
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, BoxOf(AState.range(0)));
+  if (!f.ViewOrNull() || !f.Form().StepsComboBox()->isEnabled()) {
+    AState.SkipWithError("the box has no view with phases");
+    return;
+  }
+  TZirVstMainForm& form = f.Form();
+  QComboBox& steps = *form.StepsComboBox();
+  FinishFrame(f);
+  for (auto _ : AState) {
+    // To and fro through the three phases.
+    if (steps.currentIndex() == steps.count() - 1) {
+      steps.setCurrentIndex(0);
+      form.OnStepChange();
+    } else {
+      form.NextStep();
+    }
+    FinishFrame(f);
+  }
+}
+
+// Goal of BM_MenuBarRebuild: under 30 ms from activating another view to the rebuilt merged menu bar (the
+// view's menus over the report catalogue).
+void BM_MenuBarRebuild(benchmark::State& AState) {
+  StartQt();
+  test::MainWindowFixture f;
+  if (!f.ViewOrNull()) {
+    AState.SkipWithError("the box has no view");
+    return;
+  }
+  GetVistarViewFactory()->AddModelView(*f.Project());
+  f.RunEvents();
+  QMdiArea& area = *f.Form().MdiArea();
+  const QList<QMdiSubWindow*> windows = area.subWindowList();
+  if (windows.size() < 2) {
+    AState.SkipWithError("no second view");
+    return;
+  }
+  int next = 0;
+  for (auto _ : AState) {
+    next = 1 - next;
+    area.setActiveSubWindow(windows[next]);
+  }
+  AState.counters["menus"] = static_cast<double>(f.Form().menuBar()->actions().size());
+}
+
+const bool kRegistered = [] {
+  if (!HasDisplay()) return false;
+  benchmark::RegisterBenchmark("BM_StepChange", BM_StepChange)
+      ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_MenuBarRebuild", BM_MenuBarRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+  return true;
+}();
+
+}  // namespace main_form_bench
+}  // namespace qvx

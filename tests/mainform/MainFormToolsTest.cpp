@@ -1,0 +1,199 @@
+// The main window's tool bars, step selector, plot-type buttons, menus and
+// settings on the box's calculation results, as a user drives them; on an X
+// server only (ctest's MainForm.PictureUnderX keeps the picture).
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "model/datamodel/MshGeometry.h"
+
+namespace qvx {
+namespace main_form_tools_test {
+
+QAction* ItemOf(QMenuBar& ABar, const std::string& AMenu, const std::string& AItem) {
+  for (QAction* menu : ABar.actions())
+    if (menu->text().toStdString() == AMenu && menu->menu())
+      for (QAction* action : menu->menu()->actions())
+        if (action->text().toStdString() == AItem) return action;
+  return nullptr;
+}
+
+class MainFormToolsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
+TEST_F(MainFormToolsTest, TheStepSelectorListsThePhasesAndASwitchChangesThePicture) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  TZirVstMainForm& form = f.Form();
+  QComboBox& steps = *form.StepsComboBox();
+  ASSERT_TRUE(steps.isEnabled());
+  ASSERT_EQ(f.StepTexts().size(), 3u);
+  for (const std::string& text : f.StepTexts()) EXPECT_NE(text.find("(Step "), std::string::npos) << text;
+  EXPECT_TRUE(form.StepPhasesButton()->isEnabled());
+  const int start = steps.currentIndex();
+  ASSERT_GE(start, 0);
+  ASSERT_EQ(form.HandleCommand("ACTIVEVIEW.SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  // The view's plot types have their buttons, the current one pressed.
+  const TPlotType current = f.View().DisplayManager()->PlotType();
+  EXPECT_TRUE(form.PlotTypeButtons()[static_cast<std::size_t>(current)]->isVisible());
+  EXPECT_TRUE(form.PlotTypeButtons()[static_cast<std::size_t>(current)]->isChecked());
+  EXPECT_FALSE(form.PlotTypeButtons()[static_cast<std::size_t>(TPlotType::ptNodeLabels)]->isVisible());
+  // The manipulators: on the left panel or on tool bar 1.
+
+  // Another phase: the project follows and the picture changes.
+  const std::int32_t phaseBefore = f.Project()->PhaseNr();
+  f.View().PlotPanel()->repaint();
+  f.RunEvents();
+  const QImage before = f.View().PlotPanel()->grabFramebuffer();
+  const int target = start == 0 ? 1 : 0;
+  steps.setCurrentIndex(target);
+  Q_EMIT steps.activated(target);
+  f.RunEvents();
+  EXPECT_NE(f.Project()->PhaseNr(), phaseBefore) << f.Said();
+  EXPECT_EQ(steps.currentIndex(), target);
+  f.View().PlotPanel()->repaint();
+  f.RunEvents();
+  const QImage after = f.View().PlotPanel()->grabFramebuffer();
+  EXPECT_NE(before, after);
+  // The arrows move one phase on and back.
+  form.NextStep();
+  f.RunEvents();
+  EXPECT_EQ(steps.currentIndex(), target + 1);
+  form.PreviousStep();
+  f.RunEvents();
+  EXPECT_EQ(steps.currentIndex(), target);
+  // The step list: every existing step of the three phases.
+  form.StepPhasesButton()->click();
+  f.RunEvents();
+  EXPECT_GT(steps.count(), 3);
+  EXPECT_TRUE(steps.itemText(0).startsWith("Step "));
+  form.StepPhasesButton()->click();
+  f.RunEvents();
+  EXPECT_EQ(steps.count(), 3);
+  // Seen: the window with its tool bars and the list dropped down.
+  steps.showPopup();
+  f.RunEvents();
+  f.Grab().save("/tmp/qvx_main_form_tools.png");
+  steps.view()->window()->grab().save("/tmp/qvx_main_form_steps.png");
+  steps.hidePopup();
+  // The File and Window menus open with their items.
+  for (const char* caption : {"&File", "&Window"})
+    for (QAction* action : form.menuBar()->actions())
+      if (action->text() == caption && action->menu()) {
+        QMenu* menu = action->menu();
+        menu->popup(form.mapToGlobal(QPoint(10, 30)));
+        f.RunEvents();
+        EXPECT_TRUE(menu->isVisible()) << caption;
+        menu->grab().save(QString("/tmp/qvx_main_form_menu_%1.png").arg(QString(caption).remove('&')));
+        menu->hide();
+      }
+}
+
+TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProjectItemsOff) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  TZirVstMainForm& form = f.Form();
+  ASSERT_EQ(form.HandleCommand("ACTIVEVIEW.SWITCHRESULTTYPE ctUtot"), "");
+  // The view's own command, through both prefixes, in any letter case.
+  EXPECT_EQ(form.HandleCommand("ACTIVEPROJECT.ACTIVEVIEW.SWITCHPLOTTYPE ptShadings"), "");
+  EXPECT_EQ(f.View().DisplayManager()->PlotType(), TPlotType::ptShadings);
+  f.RunEvents();
+  EXPECT_TRUE(form.PlotTypeButtons()[static_cast<std::size_t>(TPlotType::ptShadings)]->isChecked());
+  EXPECT_EQ(form.HandleCommand("activeview.NOSUCHCOMMAND"), "Unknown Command");
+  // A plot-type button switches the view.
+  for (QAction* button : form.PlotTypeButtons())
+    if (button->isVisible() && !button->isChecked()) {
+      button->trigger();
+      f.RunEvents();
+      EXPECT_EQ(static_cast<int>(f.View().DisplayManager()->PlotType()), button->data().toInt());
+      break;
+    }
+  // With a project: the form's View menu gives way to the view's, the Window menu is there.
+  const std::vector<std::string> bar = f.MenuBarCaptions();
+  EXPECT_EQ(bar.front(), "&File");
+  EXPECT_EQ(bar[bar.size() - 2], "&Window");
+  EXPECT_NE(ItemOf(*form.menuBar(), "&Window", "Duplicate model view"), nullptr);
+  EXPECT_TRUE(ItemOf(*form.menuBar(), "&Window", "Duplicate model view")->isVisible());
+  EXPECT_TRUE(ItemOf(*form.menuBar(), "&File", "Close &all projects")->isEnabled());
+  // The last window goes: its project goes, the project items are off, the View menu is back.
+  form.MdiArea()->closeAllSubWindows();
+  f.RunEvents();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 0);
+  EXPECT_EQ(f.MenuBarCaptions(), (std::vector<std::string>{"&File", "&View", "&Help"}));
+  EXPECT_FALSE(ItemOf(*form.menuBar(), "&File", "Close &all projects")->isEnabled());
+  EXPECT_FALSE(form.StepsComboBox()->isEnabled());
+  for (QAction* button : form.PlotTypeButtons()) EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(MainFormToolsTest, ColoursOfTheSettingsReachBothOpenProjects) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TZirVstMainForm& form = f.Form();
+  ASSERT_TRUE(form.OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_EQ(form.ProjectManagerList().Count(), 2);
+  form.SetSettingsDialogRunner(
+      [](QWidget*, TOpenGLRenderSettings* ARender, TColorManager& AColors, bool AApply, auto AOnApply) {
+        EXPECT_TRUE(AApply);
+        AColors.SetColor(clPlotBackground, 0x00FFFF);
+        AOnApply(AColors, ARender, true);
+        return false;
+      });
+  form.ShowSettingsDialog();
+  for (std::int32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(form.ProjectManagerList().Items(i)->ColorManager()->GetColor(clPlotBackground), 0x00FFFF) << i;
+}
+
+TEST_F(MainFormToolsTest, TheWatcherWaitsForAModalDialogBeforeItAsksAboutVanishedResults) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TZirVstMainForm& form = f.Form();
+  EXPECT_EQ(form.IntermediateResultsWatcher()->interval(), 1000);
+  // The project shows intermediate results whose folder has gone.
+  f.Project()->DataModel()->SetCallType(TCallType::cltPreviewIntermediateResults);
+  std::string home = f.Project()->HomeProjectDirectoryName();
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  std::filesystem::rename(home, home + ".gone");
+  QDialog modal(&form);
+  modal.setWindowModality(Qt::ApplicationModal);
+  modal.show();
+  f.RunEvents();
+  form.CheckIntermediateResults();
+  EXPECT_EQ(f.Said().find("no longer available"), std::string::npos) << f.Said();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 1);
+  modal.hide();
+  f.RunEvents();
+  // The first tick after the dialog asks; the default answer (Yes) closes the project.
+  form.CheckIntermediateResults();
+  EXPECT_NE(f.Said().find("The intermediate results are no longer available"), std::string::npos) << f.Said();
+  f.RunEvents();
+  EXPECT_EQ(form.ProjectManagerList().Count(), 0);
+  EXPECT_TRUE(form.IntermediateResultsWatcher()->isActive());
+  std::filesystem::rename(home + ".gone", home);
+}
+
+}  // namespace main_form_tools_test
+}  // namespace qvx

@@ -1,0 +1,191 @@
+#include "ui/views/StepSelector.h"
+
+#include "core/Translate.h"
+#include "model/PhaseData.h"
+#include "model/PhaseDataList.h"
+#include "project/manager/PhaseDataListOperations.h"
+#include "project/manager/ProjectManager.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+// --- The project's side ----------------------------------------------------------------------------
+
+TCallType TProjectStepSource::CallType() const { return FProject.GetCallType(); }
+
+std::vector<TStepSelectorPhase> TProjectStepSource::Phases() const {
+  std::vector<TStepSelectorPhase> phases;
+  if (const TPhaseDataList* list = FProject.PhaseList())
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+      const TPhaseData* phase = list->Items(i);
+      phases.push_back(
+          {phase->Description(), phase->PhaseNr(), phase->LastStepNr(), phase->HasResults(), phase->HasPreviewData()});
+    }
+  return phases;
+}
+
+std::vector<TStepSelectorStep> TProjectStepSource::ExistingSteps() const {
+  std::vector<TStepSelectorStep> steps;
+  if (!FProject.PhaseList()) return steps;
+  if (const std::unique_ptr<TObjectList<TStep>> list =
+          TPhaseDataListOperations(FProject.PhaseList())
+              .CreateExistingStepsList(FProject.IsNDMEnabled(), FProject.DBFacade(), FProject.ProjectDir(),
+                                       ssAllExistingInPhase))
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+      const TStep* step = list->Items(i);
+      steps.push_back({step->PhaseNr(), step->StepNr().FValue});
+    }
+  return steps;
+}
+
+std::int32_t TProjectStepSource::PhaseNr() const { return FProject.PhaseNr(); }
+std::int32_t TProjectStepSource::StepNr() const { return FProject.StepNr(); }
+std::string TProjectStepSource::FormattedStepTime(std::int32_t AStepNr) {
+  return FProject.GetFormattedStepTime(AStepNr);
+}
+TChangeStepErrorType TProjectStepSource::SetStepNr(std::int32_t AStepNr) { return FProject.SetStepNr(AStepNr); }
+TChangeStepErrorType TProjectStepSource::SetPhaseNr(std::int32_t APhaseNr) { return FProject.SetPhaseNr(APhaseNr); }
+void TProjectStepSource::ReloadPhaseData() { FProject.ReloadPhaseData(); }
+void TProjectStepSource::ClearPhaseList() {
+  if (TPhaseDataList* list = FProject.PhaseList()) list->Clear();
+}
+
+// --- The selector ------------------------------------------------------------------------------------
+
+void TStepSelector::Clear() {
+  FEntries.clear();
+  FItemIndex = -1;
+  FEnabled = false;
+  FStepList = false;
+}
+
+void TStepSelector::SetItemIndex(std::int32_t AIndex) {
+  FItemIndex = AIndex >= 0 && AIndex < static_cast<std::int32_t>(FEntries.size()) ? AIndex : -1;
+}
+
+void TStepSelector::Refill(IStepSelectorProject* AProject) {
+  Clear();
+  FProject = AProject;
+  if (!FProject) return;
+  const TCallType callType = FProject->CallType();
+  const bool suitable = callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview ||
+                        callType == TCallType::cltCalculationResults ||
+                        callType == TCallType::cltPreviewIntermediateResults;
+  if (!suitable || FProject->Phases().empty()) return;
+  if (FStepsPressed || callType == TCallType::cltPreviewIntermediateResults) BuildStepList();
+  else BuildPhaseList(callType == TCallType::cltCalculationResults);
+  FEnabled = !FEntries.empty();
+}
+
+void TStepSelector::BuildPhaseList(bool AStepNumbers) {
+  const TCallType callType = FProject->CallType();
+  const std::int32_t current = FProject->PhaseNr();
+  for (const TStepSelectorPhase& phase : FProject->Phases()) {
+    TStepSelectorEntry entry;
+    entry.Text = phase.Description;
+    if (AStepNumbers && phase.LastStepNr != kNoStepNumber)
+      entry.Text += " " + Format(TranslateText("(Step %d)"), {phase.LastStepNr});
+    entry.PhaseNr = phase.PhaseNr;
+    entry.StepNr = phase.LastStepNr;
+    entry.Grey =
+        (callType == TCallType::cltCalculationResults && !phase.HasResults) ||
+        ((callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview) && !phase.HasPreviewData);
+    // The first phase of the number, as the phase list finds it.
+    if (FItemIndex < 0 && phase.PhaseNr == (current < 0 ? 0 : current))
+      FItemIndex = static_cast<std::int32_t>(FEntries.size());
+    FEntries.push_back(std::move(entry));
+  }
+  FStepList = false;
+}
+
+void TStepSelector::BuildStepList() {
+  const std::vector<TStepSelectorPhase> phases = FProject->Phases();
+  const std::int32_t current = FProject->StepNr();
+  for (const TStepSelectorStep& step : FProject->ExistingSteps()) {
+    std::string description;
+    for (const TStepSelectorPhase& phase : phases)
+      if (phase.PhaseNr == step.PhaseNr) {
+        description = phase.Description;
+        break;
+      }
+    TStepSelectorEntry entry;
+    entry.IsStep = true;
+    entry.PhaseNr = step.PhaseNr;
+    entry.StepNr = step.StepNr;
+    entry.Text = Format(TranslateText("Step %d (%s)"), {step.StepNr, description});
+    if (const std::string time = FProject->FormattedStepTime(step.StepNr); !time.empty()) entry.Text += " " + time;
+    if (FItemIndex < 0 && step.StepNr == current) FItemIndex = static_cast<std::int32_t>(FEntries.size());
+    FEntries.push_back(std::move(entry));
+  }
+  FStepList = true;
+}
+
+std::string TStepSelector::Hint() const {
+  if (FEntries.size() < 2) return {};
+  if (FStepList)
+    return TranslateText("Change current step") + "\r\n" + TranslateText("Ctrl+Up for previous step") + "\r\n" +
+           TranslateText("Ctrl+Down for next step");
+  return TranslateText("Change current phase") + "\r\n" + TranslateText("Ctrl+Up for previous phase") + "\r\n" +
+         TranslateText("Ctrl+Down for next phase");
+}
+
+void TStepSelector::ReloadIntermediateSteps() {
+  if (!FProject || FProject->CallType() != TCallType::cltPreviewIntermediateResults) return;
+  FProject->ReloadPhaseData();
+  FEntries.clear();
+  FItemIndex = -1;
+  BuildStepList();
+  FEnabled = !FEntries.empty();
+}
+
+TStepChangeOutcome TStepSelector::Next() {
+  if (!FEnabled) return TStepChangeOutcome::scoNone;
+  const auto last = static_cast<std::int32_t>(FEntries.size()) - 1;
+  if (FItemIndex == last) {
+    // The list shows the step it was at again; the steps found since follow it.
+    ReloadIntermediateSteps();
+  }
+  if (FItemIndex >= static_cast<std::int32_t>(FEntries.size()) - 1) return TStepChangeOutcome::scoNone;
+  ++FItemIndex;
+  return Apply();
+}
+
+TStepChangeOutcome TStepSelector::Previous() {
+  if (!FEnabled || FItemIndex <= 0) return TStepChangeOutcome::scoNone;
+  --FItemIndex;
+  return Apply();
+}
+
+TStepChangeOutcome TStepSelector::Apply() {
+  if (!FProject || FItemIndex < 0 || FItemIndex >= static_cast<std::int32_t>(FEntries.size()))
+    return TStepChangeOutcome::scoNone;
+  const std::int32_t previousPhase = FProject->PhaseNr();
+  const TStepSelectorEntry& entry = FEntries[static_cast<std::size_t>(FItemIndex)];
+  const TChangeStepErrorType result =
+      entry.IsStep ? FProject->SetStepNr(entry.StepNr) : FProject->SetPhaseNr(entry.PhaseNr);
+  switch (result) {
+    case TChangeStepErrorType::ceNone: return TStepChangeOutcome::scoChanged;
+    case TChangeStepErrorType::ceStepNotFound:
+    case TChangeStepErrorType::ceDataModelError:
+      if (AskYesNo && AskYesNo(TranslateText(kReloadStepCaption), TranslateText(kReloadStepQuestion))) {
+        FProject->SetPhaseNr(previousPhase);
+        Refill(FProject);
+        return TStepChangeOutcome::scoChanged;
+      }
+      return TStepChangeOutcome::scoCloseProject;
+    case TChangeStepErrorType::ceProjectModified: {
+      const TModifiedProjectChoice choice =
+          AskModifiedProject ? AskModifiedProject() : TModifiedProjectChoice::mpcClose;
+      if (choice == TModifiedProjectChoice::mpcReload) return TStepChangeOutcome::scoReloadProject;
+      if (choice == TModifiedProjectChoice::mpcContinue) {
+        FProject->ClearPhaseList();
+        Refill(FProject);
+        return TStepChangeOutcome::scoChanged;
+      }
+      return TStepChangeOutcome::scoCloseProject;
+    }
+  }
+  return TStepChangeOutcome::scoNone;
+}
+
+}  // namespace qvx
