@@ -204,5 +204,27 @@ TEST_F(ElasticStiffnessTest, TheIncreaseWithDepthIsTypedAsEAndStoredAsG) {
   EXPECT_NEAR(Shown(soil.get(), "EInc"), -2600.0, 1e-9);
 }
 
+// The canonical soils keep their twins' values through the stiffness groups.
+TEST_F(ElasticStiffnessTest, TheCanonicalSoilsHoldTheirTwinsValues) {
+  const std::vector<QvxPtr<TQvxMaterialX>> soils = test::CanonicalSoilsX(&Manager);
+  ASSERT_EQ(soils.size(), 2u);
+  for (std::size_t i = 0; i < soils.size(); ++i) {
+    const test::TCanonicalSoil& twin = test::kCanonicalSoils[i];
+    TQvxMaterialX* soil = soils[i].get();
+    SCOPED_TRACE(twin.Identification);
+    EXPECT_EQ(T::GetUserTextValueFrom(soil, "Identification"), twin.Identification);
+    EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(soil, "DrainageType"),
+              twin.UndrainedA ? mxsdtUndrainedA : mxsdtDrained);
+    EXPECT_NEAR(Shown(soil, "ERef"), twin.ERef, 1e-9);
+    EXPECT_NEAR(G(soil), twin.ERef / (2.0 * (1.0 + twin.Nu)), 1e-9);
+    EXPECT_EQ(Nu(soil), twin.Nu);
+    EXPECT_EQ(Shown(soil, "gammaUnsat"), twin.GammaUnsat);
+    EXPECT_EQ(Shown(soil, "gammaSat"), twin.GammaSat);
+  }
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(soils[0].get(), "SoilModel"), mxsmmMohrCoulomb);
+  EXPECT_EQ(Shown(soils[0].get(), "PhiDrainedUndrainedA"), test::kCanonicalSoils[0].Phi);
+  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(soils[1].get(), "SoilModel"), mxsmmLinearElastic);
+}
+
 }  // namespace
 }  // namespace qvx
