@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
-#include "materials/soil/SoilMX_APG_Elastic_HB_LE_MC.h"
 #include "objects/QvxIPEnumerations.h"
 #include "tests/matframework/ReferenceTable.h"
 #include "tests/support/SoilMaterialsX.h"
@@ -45,9 +44,7 @@ struct ElasticStiffnessTest : testing::Test {
     dynamic_cast<TIPEnumeration*>(T::GetUserPropertyFrom(ASoil, "DrainageType"))
         ->SetIntValue(static_cast<std::int32_t>(AType));
   }
-  static double Bulk(TQvxMaterialX* ASoil) {
-    return TSoilMX_APG_Elastic_HB_LE_MC_DerivedParametersConstructor::BulkModulusOf(ASoil);
-  }
+  static double Bulk(TQvxMaterialX* ASoil) { return T::GetUserPropertyValueFrom(ASoil, "KRef"); }
 };
 
 TEST_F(ElasticStiffnessTest, YoungsOedometerAndBulkModuliComeFromGAndNu) {
