@@ -15,6 +15,7 @@
 
 #include "bench/support/BenchSizes.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
+#include "objects/QvxIPEnumerations.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/SoilMaterialsX.h"
 
@@ -93,8 +94,9 @@ BENCHMARK(BM_CreateSoilMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(34, 1000))-
 
 // Linear elastic and Mohr-Coulomb soils built under their model's root, as a
 // project's materials are loaded, then stiffness, strength and unit weights
-// typed, each write followed by the material's reconfiguration (the manager's
-// undo is locked: a revert backup of the material per write is not counted).
+// typed, each write followed by the material's reconfiguration. Callers open
+// one undo snapshot around the work (as a command does), so each material is
+// backed up once, not once a write; with undo locked nothing is reconfigured.
 std::vector<QvxPtr<TQvxMaterialX>> MakeElasticSoils(TQvxObjectManager& AManager, std::int64_t ACount) {
   std::vector<QvxPtr<TQvxMaterialX>> soils;
   soils.reserve(static_cast<std::size_t>(ACount));
@@ -122,7 +124,7 @@ void BM_CreateElasticSoilsX(benchmark::State& state) {
   test::ScopedSoilMaterialsX soils;
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
-  manager.LockRevert();
+  manager.UndoBeginSnapshot("Soils");
   MakeElasticSoils(manager, 2).clear();
   test::counting_allocator::StartCounting();
   std::vector<QvxPtr<TQvxMaterialX>> measured = MakeElasticSoils(manager, state.range(0));
@@ -138,7 +140,7 @@ void BM_CreateElasticSoilsX(benchmark::State& state) {
     materials.clear();
     state.ResumeTiming();
   }
-  manager.UnlockRevert();
+  manager.UndoEndSnapshot();
   state.counters["bytes_per_element"] = bytes / static_cast<double>(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -150,7 +152,7 @@ void BM_SetSoilStiffness(benchmark::State& state) {
   test::ScopedSoilMaterialsX soils;
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
-  manager.LockRevert();
+  manager.UndoBeginSnapshot("Stiffness");
   std::vector<QvxPtr<TQvxMaterialX>> made = MakeElasticSoils(manager, 2);
   TQvxMaterialX* sand = made.back().get();
   for (auto _ : state) {
@@ -161,10 +163,37 @@ void BM_SetSoilStiffness(benchmark::State& state) {
       state.SkipWithError("shear modulus not written");
   }
   made.clear();
-  manager.UnlockRevert();
+  manager.UndoEndSnapshot();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SetSoilStiffness)->Arg(bench::SmokeOr<std::int64_t>(100, 10000))->Unit(benchmark::kMillisecond);
+
+// Goal of BM_SwitchDrainageType: 10^4 drainage-type switches of Mohr-Coulomb soils (drained, undrained A, B, C,
+//   non-porous) with their reconfiguration, under 0.5 s.
+void BM_SwitchDrainageType(benchmark::State& state) {
+  EnsureUnits();
+  test::ScopedSoilMaterialsX soils;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.UndoBeginSnapshot("Drainage");
+  std::vector<QvxPtr<TQvxMaterialX>> made = MakeElasticSoils(manager, 2);
+  TQvxMaterialX* sand = made.back().get();
+  auto* drainage = dynamic_cast<TIPEnumeration*>(TMaterialXTools::GetUserPropertyFrom(sand, "DrainageType"));
+  constexpr TMXSoil_DrainageType kCycle[] = {mxsdtUndrainedA, mxsdtUndrainedB, mxsdtUndrainedC, mxsdtNonPorous,
+                                             mxsdtDrained};
+  for (auto _ : state) {
+    for (std::int64_t n = 0; n < state.range(0); ++n) drainage->SetIntValue(static_cast<std::int32_t>(kCycle[n % 5]));
+    // Undrained C shows the undrained view of Young's modulus only.
+    drainage->SetIntValue(static_cast<std::int32_t>(mxsdtUndrainedC));
+    if (TMaterialXTools::GetUserPropertyFrom(sand, "ERef")->IsPublished() ||
+        !TMaterialXTools::GetUserPropertyFrom(sand, "ERefUndrainedC")->IsPublished())
+      state.SkipWithError("views not reconfigured");
+  }
+  made.clear();
+  manager.UndoEndSnapshot();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SwitchDrainageType)->Arg(bench::SmokeOr<std::int64_t>(100, 10000))->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_groups_bench
 }  // namespace qvx
