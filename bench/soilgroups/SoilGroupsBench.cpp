@@ -111,7 +111,8 @@ std::vector<QvxPtr<TQvxMaterialX>> MakeElasticSoils(TQvxObjectManager& AManager,
     TMaterialXTools::SetUserPropertyValueFrom(material.get(), "ERef", 26000.0 + static_cast<double>(n));
     TMaterialXTools::SetUserPropertyValueFrom(material.get(), "gammaUnsat", 17000.0);
     TMaterialXTools::SetUserPropertyValueFrom(material.get(), "gammaSat", 20000.0);
-    if (model == mxsmmMohrCoulomb) TMaterialXTools::SetUserPropertyValueFrom(material.get(), "PhiDrainedUndrainedA", 30.0);
+    if (model == mxsmmMohrCoulomb)
+      TMaterialXTools::SetUserPropertyValueFrom(material.get(), "PhiDrainedUndrainedA", 30.0);
     soils.push_back(std::move(material));
   }
   return soils;

@@ -11,7 +11,14 @@ namespace qvx {
 namespace soilmx_apg_elasticinc {
 
 constexpr TMXStoredParameterRow kRows[] = {
-    {"GInc", "G_inc#", mxrkDouble, qtPressurePerLength, -kMXNoLimit, kMXNoLimit, kMXNoDefault, "Mechanical",
+    {"GInc",
+     "G_inc#",
+     mxrkDouble,
+     qtPressurePerLength,
+     -kMXNoLimit,
+     kMXNoLimit,
+     kMXNoDefault,
+     "Mechanical",
      {ipkNotPublished}},
 };
 

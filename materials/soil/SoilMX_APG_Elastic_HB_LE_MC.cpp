@@ -109,9 +109,10 @@ void TSoilMX_APG_Elastic_HB_LE_MC_IPConfigGroup::EnumMutabilityFunctions(
     const TFunctionRegistrationProc<TMutabilityFunction>& AEnumProc) const {
   namespace el = soilmx_apg_elastic_hb_le_mc;
   using F = TMXIPConfigurationFunctions;
-  const std::pair<const char*, const el::TDrainages*> rules[] = {
-      {"nu", &el::kEffectiveNu}, {"ElasticNu", &el::kEffectiveNu}, {"nuUndrainedC", &el::kUndrainedC},
-      {"nuU", &el::kUndrainedC}};
+  const std::pair<const char*, const el::TDrainages*> rules[] = {{"nu", &el::kEffectiveNu},
+                                                                 {"ElasticNu", &el::kEffectiveNu},
+                                                                 {"nuUndrainedC", &el::kUndrainedC},
+                                                                 {"nuU", &el::kUndrainedC}};
   for (const auto& [name, drainages] : rules)
     AEnumProc(name, F::GetEnumMutabilityGetter<TMXSoil_DrainageType>("DrainageType", *drainages));
 }
@@ -139,11 +140,11 @@ void SoilMX_APG_Register_Elastic_HB_LE_MC() {
   R::RegisterAPGParameterGetRelation(group, "KRef", {"GRef", "nu"});
   R::RegisterAPGParameterGetRelation(group, "Kwn",
                                      {"ExcessPorePressureDetermination", "GRef", "nu", "nuUEquivalent", "nInit", "Kw"});
-  R::RegisterAPGParameterGetAndSetRelation(group, "nuUEquivalent",
-                                           {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod",
-                                            "nuUEquivalentDirect", "nu", "alphaBiot", "SkemptonB"},
-                                           {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod",
-                                            "nuUEquivalentDirect"});
+  R::RegisterAPGParameterGetAndSetRelation(
+      group, "nuUEquivalent",
+      {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "nuUEquivalentDirect", "nu", "alphaBiot",
+       "SkemptonB"},
+      {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "nuUEquivalentDirect"});
   R::RegisterAPGParameterGetAndSetRelation(
       group, "SkemptonB",
       {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "SkemptonBDirect", "alphaBiot",

@@ -14,8 +14,7 @@ class TSoilMX_APG_GeneralPropertiesDamping : public TMXAssociatedParameterGroup 
 };
 
 class TSoilMX_APG_GeneralPropertiesDamping_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
-  QVX_MX_CLASS(TSoilMX_APG_GeneralPropertiesDamping_PersistentParametersOrganizer,
-               TMXAssociatedParameterGroupOrganizer)
+  QVX_MX_CLASS(TSoilMX_APG_GeneralPropertiesDamping_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
 
 public:
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;

@@ -15,15 +15,43 @@ namespace qvx {
 namespace soilmx_apg_initial {
 
 constexpr TMXStoredParameterRow kRows[] = {
-    {"K0Determination", "K_0# determination", MXRowEnumeration<TMXSoil_AutoOrManualMethod>(), qtDummy, 0, 0,
-     kMXNoDefault, "K0Settings", {}},
-    {"K0PrimaryIsK0Secondary", "K_0,primary# = K_0,secondary#", mxrkBoolean, qtDummy, 0, 0, MXDefault(true),
-     "K0Settings", {ipkNotPublished}},
-    {"K0PrimaryDirect", "K_0,x# (direct)", mxrkDouble, qtDummy, 0, kMXNoLimit, kMXNoDefault, "K0Settings", {}},
-    {"K0SecondaryDirect", "K_0,secondary# (direct)", mxrkDouble, qtDummy, 0, kMXNoLimit, kMXNoDefault, "K0Settings",
+    {"K0Determination",
+     "K_0# determination",
+     MXRowEnumeration<TMXSoil_AutoOrManualMethod>(),
+     qtDummy,
+     0,
+     0,
+     kMXNoDefault,
+     "K0Settings",
      {}},
-    {"OCRPOPMethod", "OCR-POP method", MXRowEnumeration<TMXSoil_POPOCRMethod>(), qtDummy, 0, 0, kMXNoDefault,
-     "Overconsolidation", {ipkReadOnly, ipkNotPublished}},
+    {"K0PrimaryIsK0Secondary",
+     "K_0,primary# = K_0,secondary#",
+     mxrkBoolean,
+     qtDummy,
+     0,
+     0,
+     MXDefault(true),
+     "K0Settings",
+     {ipkNotPublished}},
+    {"K0PrimaryDirect", "K_0,x# (direct)", mxrkDouble, qtDummy, 0, kMXNoLimit, kMXNoDefault, "K0Settings", {}},
+    {"K0SecondaryDirect",
+     "K_0,secondary# (direct)",
+     mxrkDouble,
+     qtDummy,
+     0,
+     kMXNoLimit,
+     kMXNoDefault,
+     "K0Settings",
+     {}},
+    {"OCRPOPMethod",
+     "OCR-POP method",
+     MXRowEnumeration<TMXSoil_POPOCRMethod>(),
+     qtDummy,
+     0,
+     0,
+     kMXNoDefault,
+     "Overconsolidation",
+     {ipkReadOnly, ipkNotPublished}},
     {"POPDirect", "POP (direct)", mxrkDouble, qtPressure, 0, kMXNoLimit, kMXNoDefault, "Overconsolidation", {}},
     {"OCRDirect", "OCR (direct)", mxrkDouble, qtDummy, 1, kMXNoLimit, kMXNoDefault, "Overconsolidation", {}},
 };
@@ -59,8 +87,7 @@ void TSoilMX_APG_Initial_PersistentParametersConstructor::DoInitializeDeclaratio
 }
 
 TMXParametersConstructor::TGetSelectorValue<TMXSoil_POPOCRMethod>
-TSoilMX_APG_Initial_DerivedParametersConstructor::GetPOPOCRMethodSetter(TMXSoil_POPOCRMethod AMethod,
-                                                                         double ANeutral) {
+TSoilMX_APG_Initial_DerivedParametersConstructor::GetPOPOCRMethodSetter(TMXSoil_POPOCRMethod AMethod, double ANeutral) {
   return [AMethod, ANeutral](TQvxObject* AObject, double AValue) {
     if (std::fabs(AValue - ANeutral) <= 1e-12)
       return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_POPOCRMethod>(AObject, "OCRPOPMethod");

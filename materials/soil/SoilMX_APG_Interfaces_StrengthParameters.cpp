@@ -13,11 +13,25 @@ namespace qvx {
 namespace soilmx_apg_interfaces_strengthparameters {
 
 constexpr TMXStoredParameterRow kRows[] = {
-    {"InterfaceStrengthDetermination", "Strength determination", MXRowEnumeration<TMXSoil_InterfacesStrengthMethod>(),
-     qtDummy, 0, 0, MXDefault(mxsismRigid), "InterfacesStrength", {}},
+    {"InterfaceStrengthDetermination",
+     "Strength determination",
+     MXRowEnumeration<TMXSoil_InterfacesStrengthMethod>(),
+     qtDummy,
+     0,
+     0,
+     MXDefault(mxsismRigid),
+     "InterfacesStrength",
+     {}},
     {"Rinter_direct", "R_inter# (direct)", mxrkDouble, qtDummy, 0.01, 1, MXDefault(1.0), "InterfacesStrength", {}},
-    {"RInterResidualDirect", "R_inter,residual# (direct)", mxrkDouble, qtDummy, 0.01, 1, MXDefault(1.0),
-     "InterfacesStrength", {}},
+    {"RInterResidualDirect",
+     "R_inter,residual# (direct)",
+     mxrkDouble,
+     qtDummy,
+     0.01,
+     1,
+     MXDefault(1.0),
+     "InterfacesStrength",
+     {}},
 };
 
 constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"InterfacesStrength", "InterfaceStrengthDetermination"},
@@ -26,7 +40,7 @@ constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"InterfacesStrength", 
 
 TMXSoil_InterfacesStrengthMethod strengthMethod(TQvxObject* AObject) {
   return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_InterfacesStrengthMethod>(AObject,
-                                                                                    "InterfaceStrengthDetermination");
+                                                                                     "InterfaceStrengthDetermination");
 }
 
 // Stores AValue in ADirectName unless it is within 0.001 of the shown AShownName.

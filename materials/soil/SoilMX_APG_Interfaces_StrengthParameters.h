@@ -16,7 +16,9 @@ class TSoilMX_APG_Interfaces_StrengthParameters : public TMXAssociatedParameterG
 class TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersConstructor : public TSMXParametersConstructor {
 public:
   using TSMXParametersConstructor::TSMXParametersConstructor;
-  std::string ClassName() const override { return "TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersConstructor"; }
+  std::string ClassName() const override {
+    return "TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersConstructor";
+  }
 
 protected:
   void DoInitializeDeclarations() override;
@@ -25,21 +27,27 @@ protected:
 class TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersConstructor : public TSMXParametersConstructor {
 public:
   using TSMXParametersConstructor::TSMXParametersConstructor;
-  std::string ClassName() const override { return "TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersConstructor"; }
+  std::string ClassName() const override {
+    return "TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersConstructor";
+  }
 
 protected:
   void DoInitializeDeclarations() override;
 };
 
-class TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
-  QVX_MX_CLASS(TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+class TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersOrganizer
+    : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_Interfaces_StrengthParameters_PersistentParametersOrganizer,
+               TMXAssociatedParameterGroupOrganizer)
 
 public:
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
 };
 
-class TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
-  QVX_MX_CLASS(TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+class TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersOrganizer
+    : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_Interfaces_StrengthParameters_DerivedParametersOrganizer,
+               TMXAssociatedParameterGroupOrganizer)
 
 public:
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;

@@ -4,8 +4,15 @@ namespace qvx {
 
 namespace soilmx_apg_reflevel {
 constexpr TMXStoredParameterRow kRows[] = {
-    {"VerticalRef", "Ref level", mxrkDouble, qtLength, -kMXNoLimit, kMXNoLimit, kMXNoDefault,
-     "StiffnessDepthDependency", {ipkNotPublished}},
+    {"VerticalRef",
+     "Ref level",
+     mxrkDouble,
+     qtLength,
+     -kMXNoLimit,
+     kMXNoLimit,
+     kMXNoDefault,
+     "StiffnessDepthDependency",
+     {ipkNotPublished}},
 };
 constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"StiffnessDepthDependency", "VerticalRef"}};
 }  // namespace soilmx_apg_reflevel

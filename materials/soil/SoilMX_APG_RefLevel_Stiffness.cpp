@@ -10,11 +10,12 @@
 namespace qvx {
 
 namespace soilmx_apg_reflevel_stiffness {
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"StiffnessDepthDependency", "StiffnessYRef"}, {"StiffnessDepthDependency", "StiffnessZRef"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"StiffnessDepthDependency", "StiffnessYRef"},
+                                                         {"StiffnessDepthDependency", "StiffnessZRef"}};
 }  // namespace soilmx_apg_reflevel_stiffness
 
 void TSoilMX_APG_RefLevel_Stiffness::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_RefLevel>(AEnumProc);
 }

@@ -10,11 +10,12 @@
 namespace qvx {
 
 namespace soilmx_apg_reflevel_strength {
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"ShearStrengthDepthDependency", "StrengthYRef"}, {"ShearStrengthDepthDependency", "StrengthZRef"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"ShearStrengthDepthDependency", "StrengthYRef"},
+                                                         {"ShearStrengthDepthDependency", "StrengthZRef"}};
 }  // namespace soilmx_apg_reflevel_strength
 
 void TSoilMX_APG_RefLevel_Strength::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                                        const TMX_APG_EnumerationProc& AEnumProc) {
+                                                          const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TSoilMX_APG_RefLevel>(AEnumProc);
 }

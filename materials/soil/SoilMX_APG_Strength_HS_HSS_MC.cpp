@@ -10,8 +10,15 @@ namespace qvx {
 
 namespace soilmx_apg_strength_hs_hss_mc {
 constexpr TMXStoredParameterRow kRows[] = {
-    {"cInc", "c_inc#", mxrkDouble, qtPressurePerLength, -kMXNoLimit, kMXNoLimit, kMXNoDefault,
-     "ShearStrengthDepthDependency", {}},
+    {"cInc",
+     "c_inc#",
+     mxrkDouble,
+     qtPressurePerLength,
+     -kMXNoLimit,
+     kMXNoLimit,
+     kMXNoDefault,
+     "ShearStrengthDepthDependency",
+     {}},
 };
 constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"ShearStrengthDepthDependency", "cInc"},
                                                          {"ShearStrengthDepthDependency", "CIncDrainedUndrainedA"},

@@ -16,29 +16,49 @@ namespace soilmx_apg_undrainedbehaviour {
 constexpr std::string_view kCategory = "ExcessPorePressureCalculation";
 
 constexpr TMXStoredParameterRow kRows[] = {
-    {"ExcessPorePressureDetermination", "Determination", MXRowEnumeration<TMXSoil_UndrainedBehaviourMethod>(),
-     qtDummy, 0, 0, kMXNoDefault, kCategory, {}},
-    {"UndrainedNuDefinitionMethod", "\u03bd_u# definition method",
-     MXRowEnumeration<TMXSoil_UndrainedNuDefinitionMethod>(), qtDummy, 0, 0, kMXNoDefault, kCategory, {}},
+    {"ExcessPorePressureDetermination",
+     "Determination",
+     MXRowEnumeration<TMXSoil_UndrainedBehaviourMethod>(),
+     qtDummy,
+     0,
+     0,
+     kMXNoDefault,
+     kCategory,
+     {}},
+    {"UndrainedNuDefinitionMethod",
+     "\u03bd_u# definition method",
+     MXRowEnumeration<TMXSoil_UndrainedNuDefinitionMethod>(),
+     qtDummy,
+     0,
+     0,
+     kMXNoDefault,
+     kCategory,
+     {}},
     {"KwDirect", "K_w# (direct)", mxrkDouble, qtPressure, 0, kMXNoLimit, MXDefault(500000000.0), kCategory, {}},
     {"alphaBiotDirect", "\u03b1_Biot# (direct)", mxrkDouble, qtDummy, 0, 1, MXDefault(1.0), kCategory, {}},
-    {"nuUEquivalentDirect", "\u03bd_u,equivalent# (direct)", mxrkDouble, qtDummy, 0, 0.499, MXDefault(0.495),
-     kCategory, {}},
+    {"nuUEquivalentDirect",
+     "\u03bd_u,equivalent# (direct)",
+     mxrkDouble,
+     qtDummy,
+     0,
+     0.499,
+     MXDefault(0.495),
+     kCategory,
+     {}},
     {"SkemptonBDirect", "Skempton B (direct)", mxrkDouble, qtDummy, 0, 1, MXDefault(0.978261), kCategory, {}},
 };
 
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {
-    {kCategory, "ExcessPorePressureDetermination"},
-    {kCategory, "UndrainedNuDefinitionMethod"},
-    {kCategory, "alphaBiot"},
-    {kCategory, "nuUEquivalent"},
-    {kCategory, "SkemptonB"},
-    {kCategory, "Kwn"},
-    {kCategory, "KRef"},
-    {kCategory, "KAir"},
-    {kCategory, "Kw0"},
-    {kCategory, "Kw"},
-    {kCategory, "Ks"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{kCategory, "ExcessPorePressureDetermination"},
+                                                         {kCategory, "UndrainedNuDefinitionMethod"},
+                                                         {kCategory, "alphaBiot"},
+                                                         {kCategory, "nuUEquivalent"},
+                                                         {kCategory, "SkemptonB"},
+                                                         {kCategory, "Kwn"},
+                                                         {kCategory, "KRef"},
+                                                         {kCategory, "KAir"},
+                                                         {kCategory, "Kw0"},
+                                                         {kCategory, "Kw"},
+                                                         {kCategory, "Ks"}};
 
 // Read-only for undrained C and non-porous soils, else while the determination
 // or the nu_u definition is not the one that shows the typed value.
@@ -80,12 +100,12 @@ void TSoilMX_APG_UndrainedBehaviour_DerivedParametersConstructor::DoInitializeDe
                                      CF::ConstValueGetter(100000.0), nullptr, "K_air#");
   H::AddDerivedDoubleWithUnitInRange(list, "Kw0", {ipkReadOnly, ipkNotPublished}, 0, kMXNoLimit, qtPressure,
                                      CF::ConstValueGetter(2000000000.0), nullptr, "K_w0#");
+  AddSelectorDependentDeclaration<TMXSoil_UndrainedBehaviourMethod>("Kw", {}, "K_w#", "ExcessPorePressureDetermination",
+                                                                    mxsubBiotEffectiveStress, "KwDirect",
+                                                                    SF::GetKwGetter(), nullptr, nullptr, false);
   AddSelectorDependentDeclaration<TMXSoil_UndrainedBehaviourMethod>(
-      "Kw", {}, "K_w#", "ExcessPorePressureDetermination", mxsubBiotEffectiveStress, "KwDirect", SF::GetKwGetter(),
-      nullptr, nullptr, false);
-  AddSelectorDependentDeclaration<TMXSoil_UndrainedBehaviourMethod>(
-      "alphaBiot", {}, "\u03b1_Biot#", "ExcessPorePressureDetermination", mxsubBiotEffectiveStress,
-      "alphaBiotDirect", CF::ConstValueGetter(1.0), nullptr, nullptr, false);
+      "alphaBiot", {}, "\u03b1_Biot#", "ExcessPorePressureDetermination", mxsubBiotEffectiveStress, "alphaBiotDirect",
+      CF::ConstValueGetter(1.0), nullptr, nullptr, false);
   H::AddDerivedDoubleWithUnitInRange(list, "Ks", {ipkReadOnly, ipkNotPublished}, 0, kMXNoLimit, qtPressure,
                                      SF::GetKsGetter(), nullptr, "K_s#");
 }
@@ -114,9 +134,10 @@ void TSoilMX_APG_UndrainedBehaviour_IPConfigGroup::EnumVisibilityFunctions(
   const char* determination = "ExcessPorePressureDetermination";
   AEnumProc("alphaBiot", F::GetUndrainedBehaviourCheckerForVisibility(determination, mxsubBiotEffectiveStress));
   AEnumProc("Kw", F::GetUndrainedBehaviourCheckerForVisibility(determination, mxsubBiotEffectiveStress));
-  AEnumProc("UndrainedNuDefinitionMethod", F::GetUndrainedBehaviourCheckerForVisibility(determination, mxsubNuUDefinition));
-  for (const char* name : {"ExcessPorePressureDetermination", "KRef", "Kwn", "KAir", "Kw0", "Ks", "SkemptonB",
-                           "nuUEquivalent"})
+  AEnumProc("UndrainedNuDefinitionMethod",
+            F::GetUndrainedBehaviourCheckerForVisibility(determination, mxsubNuUDefinition));
+  for (const char* name :
+       {"ExcessPorePressureDetermination", "KRef", "Kwn", "KAir", "Kw0", "Ks", "SkemptonB", "nuUEquivalent"})
     AEnumProc(name, F::GetHiddenInSpecificDrainageTypesGetter(name));
 }
 
@@ -145,16 +166,15 @@ void SoilMX_APG_Register_UndrainedBehaviour() {
   using R = TMaterialXRegistries;
   const std::string determination = "ExcessPorePressureDetermination";
   R::RegisterAPGParameterGetAndSetRelation(group, "Kw", {determination, "KwDirect", "Kwn", "nInit"}, {"KwDirect"});
-  R::RegisterAPGParameterGetAndSetRelation(group, "alphaBiot", {determination, "alphaBiotDirect"},
-                                           {"alphaBiotDirect"});
+  R::RegisterAPGParameterGetAndSetRelation(group, "alphaBiot", {determination, "alphaBiotDirect"}, {"alphaBiotDirect"});
   R::RegisterAPGParameterGetRelation(group, "Ks", {determination, "KRef", "alphaBiot"});
   R::RegisterMXIPConfigurationFunctions(group, &TSoilMX_APG_UndrainedBehaviour_IPConfigGroup::StaticClassType());
   for (const char* name : {"nuUEquivalent", "SkemptonB"})
     R::RegisterAPGParameterConfigRelation(group, name, {determination, "UndrainedNuDefinitionMethod", "DrainageType"});
   for (const char* name : {"alphaBiot", "Kw"})
     R::RegisterAPGParameterConfigRelation(group, name, {determination, "DrainageType"});
-  for (const char* name : {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "KRef", "Kwn", "KAir",
-                           "Kw0", "Ks"})
+  for (const char* name :
+       {"ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "KRef", "Kwn", "KAir", "Kw0", "Ks"})
     R::RegisterAPGParameterConfigRelation(group, name, {"DrainageType"});
 }
 

@@ -20,10 +20,10 @@ void TSoilMX_APG_WaveVelocities::DoEnumAPGDependencies(const TMXAssociatedParame
 void TSoilMX_APG_WaveVelocities_DerivedParametersConstructor::DoInitializeDeclarations() {
   using H = TQvxIntrinsicPropertyDeclarationListHelper;
   using SF = TSMXParametersConstructorFunctions;
-  H::AddDerivedDoubleWithUnitInRange(GetDeclarations(), "Vs", {}, 0, kMXNoLimit, qtSpeedAlwaysPerSecond,
-                                     SF::VsGetter(), SF::VsSetter(), "V_s#");
-  H::AddDerivedDoubleWithUnitInRange(GetDeclarations(), "Vp", {}, 0, kMXNoLimit, qtSpeedAlwaysPerSecond,
-                                     SF::VpGetter(), SF::VpSetter(), "V_p#");
+  H::AddDerivedDoubleWithUnitInRange(GetDeclarations(), "Vs", {}, 0, kMXNoLimit, qtSpeedAlwaysPerSecond, SF::VsGetter(),
+                                     SF::VsSetter(), "V_s#");
+  H::AddDerivedDoubleWithUnitInRange(GetDeclarations(), "Vp", {}, 0, kMXNoLimit, qtSpeedAlwaysPerSecond, SF::VpGetter(),
+                                     SF::VpSetter(), "V_p#");
 }
 
 void TSoilMX_APG_WaveVelocities_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
@@ -41,8 +41,7 @@ void SoilMX_APG_Register_WaveVelocities() {
       nullptr, &TSoilMX_APG_WaveVelocities_DerivedParametersOrganizer::StaticClassType(), nullptr);
   using R = TMaterialXRegistries;
   R::RegisterAPGParameterGetAndSetRelation(group, "Vs", {"gammaUnsat", "GRef", "GravityAcceleration"}, {"GRef"});
-  R::RegisterAPGParameterGetAndSetRelation(group, "Vp", {"gammaUnsat", "GRef", "GravityAcceleration", "nu"},
-                                           {"GRef"});
+  R::RegisterAPGParameterGetAndSetRelation(group, "Vp", {"gammaUnsat", "GRef", "GravityAcceleration", "nu"}, {"GRef"});
 }
 
 }  // namespace qvx

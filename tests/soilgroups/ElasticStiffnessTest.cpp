@@ -25,8 +25,7 @@ struct ElasticStiffnessTest : testing::Test {
   TQvxObjectManager Manager{&Ids};
 
   // A soil of G and nu as stored.
-  QvxPtr<TQvxMaterialX> Soil(TMXSoil_MaterialModel AModel = mxsmmMohrCoulomb, double AG = 10000.0,
-                             double ANu = 0.3) {
+  QvxPtr<TQvxMaterialX> Soil(TMXSoil_MaterialModel AModel = mxsmmMohrCoulomb, double AG = 10000.0, double ANu = 0.3) {
     QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(AModel, {}, &Manager);
     T::SetInternalPropertyValueFrom(soil.get(), "GRef", AG);
     T::SetInternalPropertyValueFrom(soil.get(), "ElasticNu", ANu);
@@ -51,7 +50,8 @@ TEST_F(ElasticStiffnessTest, YoungsOedometerAndBulkModuliComeFromGAndNu) {
   for (TMXSoil_MaterialModel model : {mxsmmLinearElastic, mxsmmMohrCoulomb}) {
     SCOPED_TRACE(std::string(EnumName(model)));
     QvxPtr<TQvxMaterialX> soil = Soil(model);
-    for (const char* name : {"ERef", "ERefNonPorous", "ERefUndrainedC"}) EXPECT_DOUBLE_EQ(Shown(soil.get(), name), 26000.0);
+    for (const char* name : {"ERef", "ERefNonPorous", "ERefUndrainedC"})
+      EXPECT_DOUBLE_EQ(Shown(soil.get(), name), 26000.0);
     EXPECT_DOUBLE_EQ(Shown(soil.get(), "EOed"), 35000.0);
     EXPECT_NEAR(Bulk(soil.get()), 21666.666666666668, 1e-9);
     EXPECT_EQ(Shown(soil.get(), "nu"), 0.3);
@@ -158,8 +158,8 @@ TEST_F(ElasticStiffnessTest, EachDrainageTypeShowsItsNamesOfTheStiffness) {
     std::vector<std::string> Shown;
     bool NuEditable;
   };
-  const std::vector<std::string> all = {"ERef", "ERefUndrainedC", "ERefNonPorous", "EInc",
-                                        "EIncUndrainedC", "EIncNonPorous", "ElasticNu", "nuUndrainedC"};
+  const std::vector<std::string> all = {"ERef",           "ERefUndrainedC", "ERefNonPorous", "EInc",
+                                        "EIncUndrainedC", "EIncNonPorous",  "ElasticNu",     "nuUndrainedC"};
   const TRow table[] = {{mxsdtDrained, {"ERef", "EInc", "ElasticNu"}, true},
                         {mxsdtUndrainedA, {"ERef", "EInc", "ElasticNu"}, true},
                         {mxsdtUndrainedB, {"ERef", "EInc", "ElasticNu"}, true},
@@ -194,7 +194,8 @@ TEST_F(ElasticStiffnessTest, TheIncreaseWithDepthIsTypedAsEAndStoredAsG) {
   QvxPtr<TQvxMaterialX> soil = Soil();
   Type(soil.get(), "EInc", 1300.0);
   EXPECT_NEAR(T::GetInternalPropertyValueFrom(soil.get(), "GInc"), 500.0, 1e-12);
-  for (const char* name : {"EInc", "EIncUndrainedC", "EIncNonPorous"}) EXPECT_NEAR(Shown(soil.get(), name), 1300.0, 1e-9);
+  for (const char* name : {"EInc", "EIncUndrainedC", "EIncNonPorous"})
+    EXPECT_NEAR(Shown(soil.get(), name), 1300.0, 1e-9);
   // A decrease with depth is accepted.
   Type(soil.get(), "EIncNonPorous", -2600.0);
   EXPECT_NEAR(T::GetInternalPropertyValueFrom(soil.get(), "GInc"), -1000.0, 1e-12);

@@ -342,8 +342,7 @@ TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOn
   // a model whose groups do not declare them (concrete, not built yet) is
   // built without them.
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmMohrCoulomb);
-  EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(),
-            T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
+  EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(), T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
   EXPECT_NE(T::GetUserPropertyFrom(sand.get(), "nu"), nullptr);
   QvxPtr<TQvxMaterialX> concrete = Soil(mxsmmConcrete);
   EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "psi"), nullptr);

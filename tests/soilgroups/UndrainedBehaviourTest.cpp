@@ -47,9 +47,17 @@ struct UndrainedBehaviourTest : testing::Test {
     return !T::GetUserPropertyFrom(ASoil, AName)->ReadOnly();
   }
   static const std::vector<std::string>& Category() {
-    static const std::vector<std::string> names = {
-        "ExcessPorePressureDetermination", "UndrainedNuDefinitionMethod", "alphaBiot", "nuUEquivalent", "SkemptonB",
-        "Kwn", "KRef", "KAir", "Kw0", "Kw", "Ks"};
+    static const std::vector<std::string> names = {"ExcessPorePressureDetermination",
+                                                   "UndrainedNuDefinitionMethod",
+                                                   "alphaBiot",
+                                                   "nuUEquivalent",
+                                                   "SkemptonB",
+                                                   "Kwn",
+                                                   "KRef",
+                                                   "KAir",
+                                                   "Kw0",
+                                                   "Kw",
+                                                   "Ks"};
     return names;
   }
 };
@@ -180,8 +188,9 @@ TEST_F(UndrainedBehaviourTest, AWriteOutsideItsWayStoresTheTypedValueButShowsThe
   EXPECT_EQ(T::GetInternalPropertyValueFrom(soil.get(), "KwDirect"), 1.0e8);
   EXPECT_EQ(Shown(soil.get(), "alphaBiot"), 1.0);
   EXPECT_NE(Shown(soil.get(), "Kw"), 1.0e8);
-  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(soil.get(), "ExcessPorePressureDetermination"),
-            mxsubNuUDefinition);
+  EXPECT_EQ(
+      T::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(soil.get(), "ExcessPorePressureDetermination"),
+      mxsubNuUDefinition);
 }
 
 }  // namespace
