@@ -137,21 +137,14 @@ TEST_F(UndrainedBehaviourTest, BiotsWayShowsTheTypedKwAndAlpha) {
 }
 
 TEST_F(UndrainedBehaviourTest, EachWayShowsAndLetsTypeItsOwnValues) {
-  struct TRow {
-    TMXSoil_UndrainedBehaviourMethod Method;
-    TMXSoil_UndrainedNuDefinitionMethod Definition;
-    bool BiotShown;  // alphaBiot, Kw
-    bool DefinitionShown;
-    bool NuUEditable;
-    bool BEditable;
-  };
-  const TRow table[] = {{mxsubNuUDefinition, mxsundDirect, false, true, true, false},
-                        {mxsubNuUDefinition, mxsundSkemptonBBased, false, true, false, true},
-                        {mxsubBiotEffectiveStress, mxsundDirect, true, false, false, false}};
-  QvxPtr<TQvxMaterialX> soil = Soil();
-  for (const TRow& row : table) {
-    SCOPED_TRACE(testing::Message() << EnumName(row.Method) << " " << EnumName(row.Definition));
+  for (const test::TUndrainedCaseX& row : test::UndrainedCasesX()) {
+    SCOPED_TRACE(testing::Message() << EnumName(row.Drainage) << " " << EnumName(row.Method) << " "
+                                    << EnumName(row.Definition));
+    QvxPtr<TQvxMaterialX> soil = Soil(1.0e7, row.NuEffective);
     Way(soil.get(), row.Method, row.Definition);
+    Select(soil.get(), "DrainageType", row.Drainage);
+    T::SetInternalPropertyValueFrom(soil.get(), "SkemptonBDirect", row.SkemptonB);
+    const bool undrainedShown = row.Drainage != mxsdtUndrainedC && row.Drainage != mxsdtNonPorous;
     for (const char* name : {"alphaBiot", "Kw"}) {
       EXPECT_EQ(Visible(soil.get(), name), row.BiotShown) << name;
       EXPECT_EQ(Editable(soil.get(), name), row.BiotShown) << name;
@@ -160,24 +153,26 @@ TEST_F(UndrainedBehaviourTest, EachWayShowsAndLetsTypeItsOwnValues) {
     EXPECT_EQ(Editable(soil.get(), "nuUEquivalent"), row.NuUEditable);
     EXPECT_EQ(Editable(soil.get(), "SkemptonB"), row.BEditable);
     for (const char* name : {"ExcessPorePressureDetermination", "nuUEquivalent", "SkemptonB", "Kwn"})
-      EXPECT_TRUE(Visible(soil.get(), name)) << name;
+      EXPECT_EQ(Visible(soil.get(), name), undrainedShown) << name;
     for (const char* name : {"KRef", "KAir", "Kw0", "Ks"}) {
       EXPECT_FALSE(Visible(soil.get(), name)) << name;
       EXPECT_FALSE(Editable(soil.get(), name)) << name;
     }
-  }
-  // Undrained C and non-porous: the whole category hidden and read-only.
-  for (TMXSoil_DrainageType drainage : {mxsdtUndrainedC, mxsdtNonPorous}) {
-    SCOPED_TRACE(std::string(EnumName(drainage)));
-    Select(soil.get(), "DrainageType", drainage);
-    for (const std::string& name : Category()) {
-      EXPECT_FALSE(Visible(soil.get(), name)) << name;
-      EXPECT_FALSE(Editable(soil.get(), name)) << name;
+    if (!undrainedShown) {
+      for (const std::string& name : Category()) {
+        EXPECT_FALSE(Visible(soil.get(), name)) << name;
+        EXPECT_FALSE(Editable(soil.get(), name)) << name;
+      }
+    }
+    // In undrained C nu_u is the soil's own nu; with B typed it comes from B.
+    if (row.Drainage == mxsdtUndrainedC) {
+      EXPECT_EQ(Shown(soil.get(), "nuUEquivalent"), row.NuEffective);
+    }
+    if (row.BEditable) {
+      const double ku = Shown(soil.get(), "KRef") / (1.0 - row.SkemptonB);
+      EXPECT_NEAR(Shown(soil.get(), "nuUEquivalent"), (3.0 * ku - 2.0e7) / (2.0 * (3.0 * ku + 1.0e7)), 1e-12);
     }
   }
-  // In undrained C nu_u is the soil's own nu.
-  Select(soil.get(), "DrainageType", mxsdtUndrainedC);
-  EXPECT_EQ(Shown(soil.get(), "nuUEquivalent"), 0.3);
 }
 
 TEST_F(UndrainedBehaviourTest, AWriteOutsideItsWayStoresTheTypedValueButShowsTheComputedOne) {

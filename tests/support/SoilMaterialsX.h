@@ -77,6 +77,33 @@ inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
   return material;
 }
 
+// Undrained cases every model with undrained behaviour is checked against:
+// drainage type, the way excess pore pressures are determined, nu' and B, and
+// what the rules of the undrained group show for them. In undrained C and for
+// non-porous soils the whole undrained category is hidden and read-only.
+struct TUndrainedCaseX {
+  TMXSoil_DrainageType Drainage;
+  TMXSoil_UndrainedBehaviourMethod Method;
+  TMXSoil_UndrainedNuDefinitionMethod Definition;
+  double NuEffective;
+  double SkemptonB;
+  bool BiotShown;        // alphaBiot and Kw shown and editable
+  bool DefinitionShown;  // UndrainedNuDefinitionMethod shown
+  bool NuUEditable;      // nuUEquivalent typed
+  bool BEditable;        // SkemptonB typed
+};
+inline const std::vector<TUndrainedCaseX>& UndrainedCasesX() {
+  static const std::vector<TUndrainedCaseX> cases = {
+      {mxsdtUndrainedA, mxsubNuUDefinition, mxsundDirect, 0.3, 0.98, false, true, true, false},
+      {mxsdtUndrainedA, mxsubNuUDefinition, mxsundSkemptonBBased, 0.3, 0.98, false, true, false, true},
+      {mxsdtUndrainedA, mxsubBiotEffectiveStress, mxsundDirect, 0.3, 0.98, true, false, false, false},
+      {mxsdtUndrainedB, mxsubNuUDefinition, mxsundSkemptonBBased, 0.2, 0.9, false, true, false, true},
+      {mxsdtDrained, mxsubBiotEffectiveStress, mxsundSkemptonBBased, 0.25, 0.5, true, false, false, false},
+      {mxsdtUndrainedC, mxsubNuUDefinition, mxsundDirect, 0.3, 0.98, false, false, false, false},
+      {mxsdtNonPorous, mxsubBiotEffectiveStress, mxsundSkemptonBBased, 0.3, 0.98, false, false, false, false}};
+  return cases;
+}
+
 // The canonical models' soils as framework materials, with the values of their
 // classic twins (MakeCanonicalSoilSet): "Sand" (number 1, drained) as a
 // Mohr-Coulomb soil with its friction angle typed, "Clay" (number 2, undrained
