@@ -81,45 +81,6 @@ void EnumerateDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
     AProc(std::string(row.Category), std::string(row.Name), mxpctDerived, nullptr);
 }
 
-bool IsDeclaredByEveryDependentOf(TMXAPGClassRef AGroup, const std::string& AName) {
-  // Materials may be built on loader threads.
-  static std::mutex lock;
-  static std::uint64_t generation = 0;
-  static std::map<std::pair<TMXAPGClassRef, std::string>, bool> answers;
-  std::lock_guard guard(lock);
-  if (generation != TMaterialXRegistries::Generation()) {
-    answers.clear();
-    generation = TMaterialXRegistries::Generation();
-  }
-  auto found = answers.find({AGroup, AName});
-  if (found != answers.end()) return found->second;
-  bool anyDependent = false;
-  bool everyDeclares = true;
-  TMaterialXRegistries::EnumerateAssociatedParameterGroups([&](const TMXAssociatedParameterGroupClass* AOther) {
-    bool names = false;
-    AOther->EnumAPGDependencies(
-        [&](const TMXAssociatedParameterGroupClass* ADependency) { names = names || ADependency == AGroup; });
-    if (!names) return;
-    anyDependent = true;
-    bool declares = false;
-    TMaterialXRegistries::EnumerateParametersConstructorsFor(
-        AOther, mxpctDerived,
-        [&](TMXParametersConstructor* AConstructor) { declares = declares || AConstructor->SupportsIP(AName); }, false);
-    everyDeclares = everyDeclares && declares;
-  });
-  const bool answer = anyDependent && everyDeclares;
-  answers.emplace(std::make_pair(AGroup, AName), answer);
-  return answer;
-}
-
-void EnumerateDeclaredDerivedPlacements(TMXAPGClassRef AGroup, std::span<const TMXDerivedPlacementRow> ARows,
-                                        const TEnumRegisteredParametersProc& AProc) {
-  for (const TMXDerivedPlacementRow& row : ARows) {
-    const std::string name(row.Name);
-    if (IsDeclaredByEveryDependentOf(AGroup, name)) AProc(std::string(row.Category), name, mxpctDerived, nullptr);
-  }
-}
-
 void RegisterParameterGroupCompanions(
     TMXAPGClassRef AGroup, std::unique_ptr<TMXParametersConstructor> APersistent,
     const std::function<std::unique_ptr<TMXParametersConstructor>(TMXParametersConstructor* AReference)>& AMakeDerived,

@@ -169,18 +169,9 @@ void EnumerateStoredPlacements(std::span<const TMXStoredParameterRow> ARows, con
 // Places every derived row, without default.
 void EnumerateDerivedPlacements(std::span<const TMXDerivedPlacementRow> ARows,
                                 const TEnumRegisteredParametersProc& AProc);
-// The same for a group that places names other groups declare (the category
-// groups, the tension group): each name is placed once every registered group
-// that names AGroup among its dependencies declares it in its derived
-// constructor. The material builder refuses a placement that no group of the
-// material declares, and until the declaring groups are all built a material
-// holding one that does not yet would fail to build.
-void EnumerateDeclaredDerivedPlacements(TMXAPGClassRef AGroup, std::span<const TMXDerivedPlacementRow> ARows,
-                                        const TEnumRegisteredParametersProc& AProc);
-// Whether every registered group that depends on AGroup directly (at least one)
-// declares the derived name (answers are kept until the registries change).
-bool IsDeclaredByEveryDependentOf(TMXAPGClassRef AGroup, const std::string& AName);
-
+// A group may place names other groups declare (the category groups, the
+// tension group): a material whose groups do not declare a placed name is
+// built without it.
 // Steps 1 to 4 of a group's registration, for what the group has (a null
 // argument: the group lacks it): the persistent constructor, the derived
 // constructor made over it by AMakeDerived, the two organizers and the rule

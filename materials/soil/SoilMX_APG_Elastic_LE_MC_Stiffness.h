@@ -1,5 +1,7 @@
-// The parameter group of the stiffness input of linear elastic and Mohr-Coulomb soils. Depends on
-// TSoilMX_APG_Elastic_HB_LE_MC, in this order. Its companions join the group's source as they are built.
+// Young's modulus of linear elastic and Mohr-Coulomb soils, E = 2 G (1 + nu),
+// under the name that fits the drainage type: "ERef" (drained, undrained A and
+// B), "ERefUndrainedC" and "ERefNonPorous" (aliases of "ERef"). Writing any of
+// them sets "GRef" and keeps nu. Depends on TSoilMX_APG_Elastic_HB_LE_MC.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -13,7 +15,31 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_Elastic_LE_MC_Stiffness_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_Elastic_LE_MC_Stiffness_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TSoilMX_APG_Elastic_LE_MC_Stiffness_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_Elastic_LE_MC_Stiffness_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TSoilMX_APG_Elastic_LE_MC_Stiffness_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TSoilMX_APG_Elastic_LE_MC_Stiffness_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override;
+  void EnumMutabilityFunctions(const TFunctionRegistrationProc<TMutabilityFunction>& AEnumProc) const override;
+};
+
+// The companions, the relation of "ERef" and the drainage type configuring the views.
 void SoilMX_APG_Register_Elastic_LE_MC_Stiffness();
 
 }  // namespace qvx

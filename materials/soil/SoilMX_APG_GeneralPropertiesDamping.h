@@ -1,5 +1,8 @@
-// The parameter group of the Rayleigh damping of soils. No dependencies.
-// Its companions join the group's source as they are built.
+// The Rayleigh damping of soils: the shared damping constructors
+// (CommonMX_APG_Damping.h), placed in "RayleighDamping" with the defaults of
+// soils, the damping rules (the targets shown only for the SDOF-equivalent
+// input, the coefficients editable only when typed) and the input method
+// configuring every damping value. No dependencies.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -10,7 +13,22 @@ class TSoilMX_APG_GeneralPropertiesDamping : public TMXAssociatedParameterGroup 
   QVX_MX_APG(TSoilMX_APG_GeneralPropertiesDamping, TMXAssociatedParameterGroup)
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_GeneralPropertiesDamping_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_GeneralPropertiesDamping_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TSoilMX_APG_GeneralPropertiesDamping_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_GeneralPropertiesDamping_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// The damping constructors and relations, the organizers, the rules, then the
+// eight configuration relations.
 void SoilMX_APG_Register_GeneralPropertiesDamping();
 
 }  // namespace qvx

@@ -1,5 +1,6 @@
-// The parameter group of the small-strain stiffness of the HS small model. No dependencies.
-// Its companions join the group's source as they are built.
+// The small-strain stiffness of Hardening Soil small soils: the reference
+// shear modulus "G0Ref" and the threshold shear strain "gamma07" (0 to 1),
+// stored and shown as they are. No dependencies.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -10,7 +11,39 @@ class TSoilMX_APG_HSSmall : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TSoilMX_APG_HSSmall, TMXAssociatedParameterGroup)
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_HSSmall_PersistentParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_HSSmall_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TSoilMX_APG_HSSmall_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_HSSmall_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TSoilMX_APG_HSSmall_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_HSSmall_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TSoilMX_APG_HSSmall_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_HSSmall_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// The constructors and organizers.
 void SoilMX_APG_Register_HSSmall();
 
 }  // namespace qvx

@@ -1,5 +1,7 @@
-// The parameter group of the linear elastic model's own parameters. Depends on TSoilMX_APG_Initial, in this order.
-// Its companions join the group's source as they are built.
+// "K0Primary" of linear elastic soils: 0.5 (0.5 sqrt(OCR) with
+// ENABLE_ENHANCED_POP) while the K0 determination is automatic, else the typed
+// value; placed, with its rules, by TSoilMX_APG_Initial.
+// Depends on TSoilMX_APG_Initial.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -13,7 +15,16 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_LinearElastic_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_LinearElastic_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+// The derived constructor and the relation of "K0Primary".
 void SoilMX_APG_Register_LinearElastic();
 
 }  // namespace qvx

@@ -1,5 +1,6 @@
 #include "materials/soil/SoilMX_APG_MC.h"
 
+#include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/soil/SoilMX_APG_Initial.h"
 #include "materials/soil/SoilMX_APG_MCFailureCriteria.h"
 
@@ -11,6 +12,19 @@ void TSoilMX_APG_MC::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClas
   NameGroups<TSoilMX_APG_Initial, TSoilMX_APG_MCFailureCriteria>(AEnumProc);
 }
 
-void SoilMX_APG_Register_MC() {}
+void TSoilMX_APG_MC_DerivedParametersConstructor::DoInitializeDeclarations() {
+  AddK0PrimaryDeclaration(TSMXParametersConstructorFunctions::K0XMCGetter());
+}
+
+void SoilMX_APG_Register_MC() {
+  const TMXAPGClassRef group = APGClass<TSoilMX_APG_MC>();
+  RegisterParameterGroupCompanions(
+      group, nullptr,
+      [](TMXParametersConstructor*) { return std::make_unique<TSoilMX_APG_MC_DerivedParametersConstructor>(); },
+      nullptr, nullptr, nullptr);
+  TMaterialXRegistries::RegisterAPGParameterGetAndSetRelation(
+      group, "K0Primary", {"K0Determination", "sinPhi", "K0PrimaryDirect"},
+      {"K0Determination", "K0PrimaryDirect", "K0SecondaryDirect"});
+}
 
 }  // namespace qvx

@@ -1,5 +1,7 @@
-// The parameter group of the Mohr-Coulomb model's own parameters. Depends on TSoilMX_APG_Initial,
-// TSoilMX_APG_MCFailureCriteria, in this order. Its companions join the group's source as they are built.
+// "K0Primary" of Mohr-Coulomb soils: from sin phi while the K0 determination
+// is automatic, else the typed value; placed, with its rules, by
+// TSoilMX_APG_Initial. Depends on TSoilMX_APG_Initial,
+// TSoilMX_APG_MCFailureCriteria, in this order.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -13,7 +15,16 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_MC_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_MC_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+// The derived constructor and the relation of "K0Primary".
 void SoilMX_APG_Register_MC();
 
 }  // namespace qvx

@@ -10,7 +10,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Tension", "TensionCutOff"}, 
 
 void TSoilMX_APG_Tension_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_Tension>(), soilmx_apg_tension::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_tension::kPlacements, AEnumProc);
 }
 
 void TSoilMX_APG_Tension_IPConfigGroup::EnumVisibilityFunctions(

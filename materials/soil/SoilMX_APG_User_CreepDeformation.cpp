@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Mechanical", "tau"}};
 
 void TSoilMX_APG_User_CreepDeformation_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_CreepDeformation>(),
-                                     soilmx_apg_user_creepdeformation::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_creepdeformation::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_CreepDeformation() {

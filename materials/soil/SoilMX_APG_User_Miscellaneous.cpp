@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "K0NC"}};
 
 void TSoilMX_APG_User_Miscellaneous_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Miscellaneous>(),
-                                     soilmx_apg_user_miscellaneous::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_miscellaneous::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Miscellaneous() {

@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "UseDefaults
 
 void TSoilMX_APG_User_MiscellaneousDefaults_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_MiscellaneousDefaults>(),
-                                     soilmx_apg_user_miscellaneousdefaults::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_miscellaneousdefaults::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_MiscellaneousDefaults() {

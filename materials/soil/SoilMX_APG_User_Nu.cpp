@@ -8,7 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Stiffness", "nu"}};
 
 void TSoilMX_APG_User_Nu_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Nu>(), soilmx_apg_user_nu::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_nu::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Nu() {

@@ -8,7 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Stiffness", "nuU"}};
 
 void TSoilMX_APG_User_NuU_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_NuU>(), soilmx_apg_user_nuu::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_nuu::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_NuU() {

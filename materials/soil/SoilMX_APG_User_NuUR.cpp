@@ -8,7 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Stiffness", "nuUR"}};
 
 void TSoilMX_APG_User_NuUR_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_NuUR>(), soilmx_apg_user_nuur::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_nuur::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_NuUR() {

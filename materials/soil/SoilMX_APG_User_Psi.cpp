@@ -8,7 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Shear", "psi"}};
 
 void TSoilMX_APG_User_Psi_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Psi>(), soilmx_apg_user_psi::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_psi::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Psi() {

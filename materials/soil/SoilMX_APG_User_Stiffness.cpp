@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Miscellaneous", "pRef"}};
 
 void TSoilMX_APG_User_Stiffness_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Stiffness>(), soilmx_apg_user_stiffness::kPlacements,
-                                     AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_stiffness::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Stiffness() {

@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Alternatives", "CC"}, {"Alte
 
 void TSoilMX_APG_User_StiffnessAlternatives_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_StiffnessAlternatives>(),
-                                     soilmx_apg_user_stiffnessalternatives::kPlacements, AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_stiffnessalternatives::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_StiffnessAlternatives() {

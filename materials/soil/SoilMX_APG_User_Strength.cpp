@@ -8,8 +8,7 @@ constexpr TMXDerivedPlacementRow kPlacements[] = {{"Strength", "M"}};
 
 void TSoilMX_APG_User_Strength_DerivedParametersOrganizer::DoEnumerateRegisteredParameters(
     const TEnumRegisteredParametersProc& AEnumProc) const {
-  EnumerateDeclaredDerivedPlacements(APGClass<TSoilMX_APG_User_Strength>(), soilmx_apg_user_strength::kPlacements,
-                                     AEnumProc);
+  EnumerateDerivedPlacements(soilmx_apg_user_strength::kPlacements, AEnumProc);
 }
 
 void SoilMX_APG_Register_User_Strength() {

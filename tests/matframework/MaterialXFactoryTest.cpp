@@ -328,6 +328,16 @@ TEST_F(MaterialXFactoryTest, DeclarationsByCollectionAloneNeedExactlyOneGroup) {
   EXPECT_EQ(F::FindParametersConstructorFor(soil.get(), mxpctPersistent, "c"), nullptr);
 }
 
+TEST_F(MaterialXFactoryTest, APlacedNameNoGroupOfTheMaterialDeclaresIsLeftOut) {
+  // A group may place a name only some of the materials holding it declare.
+  RegisterOrganizer(APGClass<TBuildMX_SoilRoot_A>(), mxpctDerived,
+                    {{"MaterialSet", "Undeclared", mxpctDerived, nullptr}});
+  QvxPtr<TQvxMaterialX> soil = Soil(1);
+  EXPECT_EQ(T::GetUserPropertyFrom(soil.get(), "Undeclared"), nullptr);
+  EXPECT_EQ(ParameterNames(Collection<TMXPropertyCollection_Soil_Derived_MaterialSet>(soil.get())),
+            (std::vector<std::string>{"Identification", "SoilModel", "DrainageType"}));
+}
+
 TEST_F(MaterialXFactoryTest, RegisteringAfterFirstUseMakesTheTablesAgain) {
   using B = TMaterialXInternalBuilder;
   QvxPtr<TQvxMaterialX> soil = Soil(1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "materials/framework/core/MaterialXParametersConstructor.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
@@ -53,6 +54,9 @@ std::string Kind(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
       text += ", " + std::to_string(enumeration->VisualOrderStrings().size()) + " offered";
     return text + ")";
   }
+  // Range and quantity taken over from the stored value when the first material is made.
+  if (dynamic_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes*>(ADeclaration))
+    return "double (of the stored value)";
   if (auto* withUnit = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(ADeclaration))
     return "double " + std::string(EnumName(withUnit->QuantityType())) + " [" + Number(withUnit->Min()) + ", " +
            Number(withUnit->Max()) + "]";

@@ -322,7 +322,7 @@ std::vector<TPlacement> PlacementsOf(TMXAssociatedParameterGroupOrganizerClass A
   return placed;
 }
 
-TEST_F(MaterialSetTest, CategoryGroupsPlaceTheirNamesOnceEveryGroupNamingThemDeclaresThem) {
+TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOnlyNamesTheirGroupsDeclare) {
   // The groups that name each category group are the table's.
   for (const TCategoryGroup& category : CategoryGroups()) {
     SCOPED_TRACE(category.Group->ClassName());
@@ -337,15 +337,16 @@ TEST_F(MaterialSetTest, CategoryGroupsPlaceTheirNamesOnceEveryGroupNamingThemDec
       for (const auto& [where, name] : category.Placements)
         if (std::find(names.begin(), names.end(), name) != names.end()) expected.insert(group);
     EXPECT_EQ(naming, expected);
-    // Nothing placed while those groups do not declare the names.
-    EXPECT_THAT(PlacementsOf(category.Organizer), testing::IsEmpty());
   }
-  // "psi": one of its two declaring groups is not enough.
-  DeclareSharedNames({APGClass<TSoilMX_APG_MCFailureCriteria>()});
-  EXPECT_THAT(PlacementsOf(&TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType()), testing::IsEmpty());
-  DeclareSharedNames({APGClass<TSoilMX_APG_Concrete>()});
-  EXPECT_THAT(PlacementsOf(&TSoilMX_APG_User_Psi_DerivedParametersOrganizer::StaticClassType()),
-              testing::ElementsAre(TPlacement{"Shear", "psi"}));
+  // "psi" and "nu" are placed for every model naming their category groups;
+  // a model whose groups do not declare them (concrete, not built yet) is
+  // built without them.
+  QvxPtr<TQvxMaterialX> sand = Soil(mxsmmMohrCoulomb);
+  EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(), T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
+  EXPECT_NE(T::GetUserPropertyFrom(sand.get(), "nu"), nullptr);
+  QvxPtr<TQvxMaterialX> concrete = Soil(mxsmmConcrete);
+  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "psi"), nullptr);
+  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "nu"), nullptr);
 }
 
 TEST_F(MaterialSetTest, EachCategoryGroupPlacesItsSharedNamesInItsCategory) {

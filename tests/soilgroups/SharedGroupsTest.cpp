@@ -78,10 +78,7 @@ TEST(VoidRatioAliasGroup, TheAlternativeViewReadsAndWritesTheInitialVoidRatio) {
 
 TEST(NoModelPlaceholderGroup, ASoilWithoutModelReadsAFixedK0) {
   ScopedSoilMaterialsX soils;
-  // The initial-stress group places "K0Primary"; until it is built, its placement alone.
-  test::mxbuild::RegisterOrganizer(APGClass<TSoilMX_APG_Initial>(), mxpctDerived,
-                                   {{"K0Settings", "K0Primary", mxpctDerived, nullptr}});
-  TMaterialXInternalBuilder::ResetAssociations();
+  // The initial-stress group places "K0Primary".
   QvxPtr<TQvxMaterialX> none = MakeSoilMaterialX(mxsmmNone);
   TQvxIntrinsicProperty* k0 = T::GetUserPropertyFrom(none.get(), "K0Primary");
   ASSERT_NE(k0, nullptr);

@@ -18,6 +18,7 @@
 #include "materials/classic/QvxMaterials.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
+#include "tests/support/CanonicalSoils.h"
 
 namespace qvx::test {
 
@@ -263,15 +264,16 @@ inline QvxPtr<TMatSoil> MakeSoilSet(int AModel, TQvxObjectManager* AObjectManage
 // and "Clay" (number 2, undrained (A), model 3). Needs ScopedTestSoilStrategies.
 inline QvxPtr<TMatSoil> MakeCanonicalSoilSet(int ANumber, TQvxObjectManager* AObjectManager = nullptr) {
   const bool sand = ANumber == 1;
+  const TCanonicalSoil& values = kCanonicalSoils[sand ? 0 : 1];
   QvxPtr<TMatSoil> soil = MakeSoilSet(sand ? 2 : 3, AObjectManager);
-  soil->SetIdentification(sand ? "Sand" : "Clay");
+  soil->SetIdentification(values.Identification);
   soil->SetNumber(ANumber);
-  soil->SetParameterValue(ppGammaUnsat, sand ? 17.0 : 16.0);
-  soil->SetParameterValue(ppGammaSat, sand ? 20.0 : 18.0);
-  soil->SetParameterValue(ppERef, sand ? 40000.0 : 5000.0);
-  soil->SetParameterValue(ppNu, sand ? 0.3 : 0.35);
-  soil->SetParameterValue(ppPhi, sand ? 32.0 : 24.0);
-  if (!sand) soil->DrainageProp()->SetValue(dsUndrainedA);
+  soil->SetParameterValue(ppGammaUnsat, values.GammaUnsat);
+  soil->SetParameterValue(ppGammaSat, values.GammaSat);
+  soil->SetParameterValue(ppERef, values.ERef);
+  soil->SetParameterValue(ppNu, values.Nu);
+  soil->SetParameterValue(ppPhi, values.Phi);
+  if (values.UndrainedA) soil->DrainageProp()->SetValue(dsUndrainedA);
   return soil;
 }
 

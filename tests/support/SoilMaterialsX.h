@@ -13,12 +13,13 @@
 // are back. MakeSoilMaterialX builds a material under the root of the model
 // (outside any object manager unless one is given), stores the model in its
 // "SoilModel" and writes each (name, value) pair to the derived property of
-// that name, in order.
+// that name, in order. CanonicalSoilsX makes the canonical models' two soils.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/core/MaterialXFactory.h"
@@ -28,6 +29,7 @@
 #include "materials/soil/SoilMX_ParameterGroups.h"
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "objects/DynamicValue.h"
+#include "tests/support/CanonicalSoils.h"
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx::test {
@@ -73,6 +75,59 @@ inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
   }
   for (const auto& [name, value] : AValues) TMaterialXTools::SetUserPropertyValueFrom(material.get(), name, value);
   return material;
+}
+
+// Undrained cases every model with undrained behaviour is checked against:
+// drainage type, the way excess pore pressures are determined, nu' and B, and
+// what the rules of the undrained group show for them. In undrained C and for
+// non-porous soils the whole undrained category is hidden and read-only.
+struct TUndrainedCaseX {
+  TMXSoil_DrainageType Drainage;
+  TMXSoil_UndrainedBehaviourMethod Method;
+  TMXSoil_UndrainedNuDefinitionMethod Definition;
+  double NuEffective;
+  double SkemptonB;
+  bool BiotShown;        // alphaBiot and Kw shown and editable
+  bool DefinitionShown;  // UndrainedNuDefinitionMethod shown
+  bool NuUEditable;      // nuUEquivalent typed
+  bool BEditable;        // SkemptonB typed
+};
+inline const std::vector<TUndrainedCaseX>& UndrainedCasesX() {
+  static const std::vector<TUndrainedCaseX> cases = {
+      {mxsdtUndrainedA, mxsubNuUDefinition, mxsundDirect, 0.3, 0.98, false, true, true, false},
+      {mxsdtUndrainedA, mxsubNuUDefinition, mxsundSkemptonBBased, 0.3, 0.98, false, true, false, true},
+      {mxsdtUndrainedA, mxsubBiotEffectiveStress, mxsundDirect, 0.3, 0.98, true, false, false, false},
+      {mxsdtUndrainedB, mxsubNuUDefinition, mxsundSkemptonBBased, 0.2, 0.9, false, true, false, true},
+      {mxsdtDrained, mxsubBiotEffectiveStress, mxsundSkemptonBBased, 0.25, 0.5, true, false, false, false},
+      {mxsdtUndrainedC, mxsubNuUDefinition, mxsundDirect, 0.3, 0.98, false, false, false, false},
+      {mxsdtNonPorous, mxsubBiotEffectiveStress, mxsundSkemptonBBased, 0.3, 0.98, false, false, false, false}};
+  return cases;
+}
+
+// The canonical models' soils as framework materials, with the values of their
+// classic twins (MakeCanonicalSoilSet): "Sand" (number 1, drained) as a
+// Mohr-Coulomb soil with its friction angle typed, "Clay" (number 2, undrained
+// A) as a linear elastic soil (its twin's model is not built here). Unit
+// weights typed, Young's modulus written after Poisson's ratio.
+inline std::vector<QvxPtr<TQvxMaterialX>> CanonicalSoilsX(TQvxObjectManager* AManager = nullptr) {
+  std::vector<QvxPtr<TQvxMaterialX>> soils;
+  for (const TCanonicalSoil& values : kCanonicalSoils) {
+    const bool sand = values.Number == 1;
+    QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(
+        sand ? mxsmmMohrCoulomb : mxsmmLinearElastic,
+        {{"DrainageType",
+          TValue::FromInteger(static_cast<std::int64_t>(values.UndrainedA ? mxsdtUndrainedA : mxsdtDrained))},
+         {"Identification", TValue::FromString(values.Identification)},
+         {"IdentificationNumber", TValue::FromInteger(values.Number)},
+         {"gammaUnsat", TValue::FromDouble(values.GammaUnsat)},
+         {"gammaSat", TValue::FromDouble(values.GammaSat)},
+         {"ElasticNu", TValue::FromDouble(values.Nu)},
+         {"ERef", TValue::FromDouble(values.ERef)}},
+        AManager, values.Identification);
+    if (sand) TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "phi", TValue::FromDouble(values.Phi));
+    soils.push_back(std::move(soil));
+  }
+  return soils;
 }
 
 }  // namespace qvx::test

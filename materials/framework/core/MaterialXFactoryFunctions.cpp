@@ -110,8 +110,9 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
                                                                            TMXParameterConstructorType AType,
                                                                            const TIPInitializationProc& AInitializer) {
     ++position;
+    // A name none of the material's groups declares is skipped.
     TQvxIntrinsicPropertyDeclaration* declaration =
-        TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, AType, AName);
+        TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(material, AType, AName);
     if (!declaration) return;
     if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
       if (isProtected.count(AName)) return;
@@ -151,7 +152,7 @@ void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AM
   TMaterialXInternalBuilder::EnumerateRegisteredParameters(
       collection,
       [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
-        registered.emplace(AName, TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(material, type, AName));
+        registered.emplace(AName, TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(material, type, AName));
       });
   const std::set<std::string>& baseNames = BaseFeaturePropertyNames();
   std::vector<std::string> obsolete;

@@ -186,6 +186,14 @@ void TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
 
 TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetRegisteredParameterDeclaration(
     TQvxMaterialX* AQvxMaterialX, TMXParameterConstructorType AParameterConstructorType, const std::string& AIPName) {
+  TQvxIntrinsicPropertyDeclaration* declaration =
+      FindRegisteredParameterDeclaration(AQvxMaterialX, AParameterConstructorType, AIPName);
+  if (!declaration) throw EMaterialXInternalBuilder(Format("Cannot find parameters constructor for \"%s\"", {AIPName}));
+  return declaration;
+}
+
+TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(
+    TQvxMaterialX* AQvxMaterialX, TMXParameterConstructorType AParameterConstructorType, const std::string& AIPName) {
   TMXParametersConstructor* constructor = nullptr;
   if (AQvxMaterialX && AQvxMaterialX->RootAPGClass()) {
     TRootPlan& plan = planFor(AQvxMaterialX->RootAPGClass(), AParameterConstructorType);
@@ -205,8 +213,7 @@ TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetRegisteredParame
       plan.ConstructorByName.emplace(AIPName, constructor);
     }
   }
-  if (!constructor) throw EMaterialXInternalBuilder(Format("Cannot find parameters constructor for \"%s\"", {AIPName}));
-  return constructor->GetIPDeclarationFor(AIPName);
+  return constructor ? constructor->GetIPDeclarationFor(AIPName) : nullptr;
 }
 
 TQvxIntrinsicPropertyDeclaration* TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(

@@ -50,6 +50,11 @@ public:
   // constructor of that type).
   static TQvxIntrinsicPropertyDeclaration* GetRegisteredParameterDeclaration(
       TQvxMaterialX* AQvxMaterialX, TMXParameterConstructorType AParameterConstructorType, const std::string& AIPName);
+  // The same, but null when none of the material's constructors supports the
+  // name: a group may place a name that only some of the materials holding it
+  // declare, and the population skips it in the others.
+  static TQvxIntrinsicPropertyDeclaration* FindRegisteredParameterDeclaration(
+      TQvxMaterialX* AQvxMaterialX, TMXParameterConstructorType AParameterConstructorType, const std::string& AIPName);
   // The declaration of a parameter known by collection and name alone: of the
   // one group (with exactly one organizer and one constructor) whose organizer
   // places the name (any case) in a collection of that name (any case); null

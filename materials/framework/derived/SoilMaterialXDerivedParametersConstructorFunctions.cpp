@@ -165,7 +165,10 @@ TSetIPDoubleValue SF::NuSetter() {
     // ν = −1 would turn G infinite: refused before anything is written.
     if (equals(AValue, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {std::string("GRef")}));
     SDT::SetInternalPropertyValueFrom(AProperty, "ElasticNu", AValue);
-    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", g * (nuOld + 1.0) / (AValue + 1.0));
+    // The stored ν may be limited to its range: G follows the value kept, so E stays.
+    const double nuNew = SDT::GetInternalPropertyValueFrom(AProperty, "ElasticNu");
+    if (equals(nuNew, nuOld)) return;
+    SDT::SetInternalPropertyValueFrom(AProperty, "GRef", g * (nuOld + 1.0) / (nuNew + 1.0));
   };
 }
 

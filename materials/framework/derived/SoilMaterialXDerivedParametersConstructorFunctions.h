@@ -48,7 +48,8 @@ public:
   // G := E / (2 (1 + ν)) with the shown "ElasticNu"; "Cannot set %s while ν is -1.0".
   static TSetIPDoubleValue ESetter(const std::string& AGIntrPropName);
   static TGetIPDoubleValue NuGetter();
-  // A new ν keeps E: "ElasticNu" first, then "GRef" := G (1 + ν_old) / (1 + ν_new).
+  // A new ν keeps E: "ElasticNu" first, then "GRef" := G (1 + ν_old) / (1 + ν_new)
+  // with the ν the stored parameter kept (its range may limit the value written).
   static TSetIPDoubleValue NuSetter();
   // E_oed = 2 G (1 − ν) / (1 − 2ν); "Cannot get EOed because ν is 0.5".
   static TGetIPDoubleValue EOedGetter();
