@@ -28,6 +28,7 @@
 #include "ui/shell/AppStartHandler.h"
 #include "ui/shell/CommonImages.h"
 #include "ui/shell/ShellBuildSettings.h"
+#include "ui/shell/qt/MainFormRecentFiles.h"
 #include "ui/shell/StartSequence.h"
 #include "ui/shell/qt/BugReportDialog.h"
 #include "ui/shell/qt/CommonImagesQt.h"
@@ -105,6 +106,7 @@ TMainFormServices MainFormServicesOfTheProgram() {
     return info;
   };
   services.ProductType = [] { return static_cast<std::int32_t>(TAppStartHandler::GetProductType()); };
+  services.CreateMRUFileList = CreateMainFormRecentFiles;
   services.ShowQuickStart = ShowQuickStart;
   services.CreateNewsFeedForm = CreateNewsFeedForm;
   services.ShowAbout = [](QWidget* AParent) {
