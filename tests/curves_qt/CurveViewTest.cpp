@@ -352,6 +352,25 @@ TEST_F(CurveView, EndToEndPicturesCarryTheChartAndTheFrame) {
   }
   EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1800, 1250));
 
+  // The chart on screen, the legend inside it: grabbed and read back.
+  TVisualizationCurveChart& chart = view.Chart();
+  chart.SetShowValues(true);
+  chart.resize(900, 560);
+  chart.show();
+  chart.SetShowLegendInChart(true);
+  QApplication::processEvents();
+  const std::string screen = folder.Path("chart-window.png");
+  ASSERT_TRUE(chart.grab().save(QString::fromStdString(screen)));
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    std::filesystem::copy_file(screen, std::string(keep) + "/curve-chart-window.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  const QImage shown(QString::fromStdString(screen));
+  EXPECT_EQ(shown.width(), 900);
+  const std::vector<double> xs{0, 9}, ys{90, 45};
+  EXPECT_GT(test::ColourAlongPath(chart, shown.convertToFormat(QImage::Format_ARGB32), xs, ys, Qt::red), 0.8);
+  EXPECT_TRUE(chart.LegendRect().intersects(chart.ChartRect()));
+  chart.hide();
+
   // The clipboard gets SVG beside PNG.
   view.PlotToClipboardWMF(record);
   const QMimeData* copied = QApplication::clipboard()->mimeData();

@@ -3,6 +3,7 @@
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChart>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -79,6 +80,8 @@ TVisualizationCurveChart::TVisualizationCurveChart(QWidget* AParent) : TQueltoCh
   SetMarginFactor(0.0);
   chart()->setBackgroundBrush(palette().button());
   chart()->legend()->setBrush(palette().button());
+  // One entry a line, right of the plot area (and so also when placed inside it).
+  chart()->legend()->setAlignment(Qt::AlignRight);
   setMouseTracking(true);
   // Detaching the legend or new axis labels change the plot area: the legend follows it.
   connect(chart(), &QChart::plotAreaChanged, this, [this] {
@@ -165,8 +168,15 @@ void TVisualizationCurveChart::PositionLegend() {
     if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
   }
   const QRectF area = chart()->plotArea();
-  QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
-  if (size.isEmpty()) size = legend->size();
+  // One entry a line: as wide as the widest label with its marker, as high as the entries.
+  const QFontMetrics metrics(legend->font());
+  int widest = 0, entries = 0;
+  for (const QLegendMarker* m : legend->markers()) {
+    if (!m->isVisible()) continue;
+    widest = std::max(widest, metrics.horizontalAdvance(m->label()));
+    ++entries;
+  }
+  const QSizeF size(widest + 3.0 * metrics.height() + 8.0, std::max(entries, 1) * 2.0 * metrics.height() + 16.0);
   const QPointF topLeft(RoundEven(area.left() + FLegendPosX * area.width()),
                         RoundEven(area.top() + FLegendPosY * area.height()));
   legend->setGeometry(QRectF(topLeft, size));
