@@ -155,10 +155,13 @@ TEST_F(CurveView, DrawsPhaseJoinsAsRunsWithMarkersAndHints) {
   // at point 5 with twice the marker size.
   bool phaseStart = false;
   bool intervalMarkers = false;
+  std::vector<QPointF> extremes;
   for (QAbstractSeries* s : chart.chart()->series()) {
     auto* line = qobject_cast<QLineSeries*>(s);
     if (!line || line->pen().style() != Qt::NoPen || line->lightMarker().isNull()) continue;
-    if (line->name() == "Start of phase") {
+    if (IsExtremeValueSeries(*line)) {
+      for (const QPointF& p : line->points()) extremes.push_back(p);
+    } else if (line->name() == "Start of phase") {
       phaseStart = true;
       ASSERT_EQ(line->count(), 1);
       EXPECT_EQ(line->at(0), QPointF(5, 50));
@@ -175,6 +178,8 @@ TEST_F(CurveView, DrawsPhaseJoinsAsRunsWithMarkersAndHints) {
   }
   EXPECT_TRUE(phaseStart);
   EXPECT_TRUE(intervalMarkers);
+  // The straight curve's minimum, then its maximum; the joined curve shows none.
+  EXPECT_EQ(extremes, (std::vector<QPointF>{QPointF(9, 45), QPointF(0, 90)}));
 
   // The hint of the point under the mouse; none with value indication off.
   test::RenderChart(chart, QSize(800, 500));

@@ -72,6 +72,19 @@ QLineSeries* AddMarkerSeries(TVisualizationCurveChart& AChart, const std::vector
   return s;
 }
 
+// An orange ring: the marker of a minimum or maximum.
+QImage ExtremeMarkerImage(std::int32_t ASize) {
+  const std::int32_t size = std::max(ASize, 5);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(233, 131, 0), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(1.0, 1.0, size - 2.0, size - 2.0));
+  return image;
+}
+
 }  // namespace
 
 // --- TVisualizationCurveChart ------------------------------------------------------
@@ -405,9 +418,16 @@ void AddCurveExtremeSeries(const TGraph& AGraph, std::int32_t ACurve, std::int32
   const chart::TExtremeValueList extremes = CreateExtremeValues(curve, AGraph.GraphType());
   for (const std::int32_t kind : {-1, 1}) {
     if ((kind < 0 && !curve.IsMinimaShown()) || (kind > 0 && !curve.IsMaximaShown())) continue;
-    QScatterSeries* s = AChart.AddExtremeSeries(curve.DisplayOptions().MarkerWidth, AChartCurve);
+    // Light markers, drawn as one image per point: a spectrum can have thousands of extremes.
+    std::vector<QPointF> points;
     for (const chart::TExtremeValue& e : extremes)
-      if (e.ExtremeType() == kind) s->append(e.X(), e.Y());
+      if (e.ExtremeType() == kind) points.emplace_back(e.X(), e.Y());
+    QLineSeries* s = AddMarkerSeries(AChart, points, TChartMarker::None, 0, QColor(), QString());
+    const std::int32_t size = chart::TExtremeSeriesUtil::GetExtremeMarkerSize(curve.DisplayOptions().MarkerWidth) + 1;
+    s->setLightMarker(ExtremeMarkerImage(size));
+    s->setMarkerSize(size);
+    s->setName(QString::fromLatin1(chart::ExtremeValueSeriesTitle));
+    s->setProperty("curveTag", AChartCurve);
   }
 }
 
