@@ -42,6 +42,7 @@
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "visualization/core/Canvas.h"
+#include "visualization/core/ReportResultData.h"
 #include "visualization/core/qt/QtPlotOutput.h"
 
 namespace qvx {
@@ -382,6 +383,28 @@ TEST_F(CurveView, EndToEndPicturesCarryTheChartAndTheFrame) {
   ASSERT_NE(copied, nullptr);
   EXPECT_TRUE(copied->data("image/svg+xml").contains("Settlement chart"));
   EXPECT_TRUE(copied->hasImage());
+}
+
+TEST_F(CurveView, ReportsGetTheChartAsSvgAndTheCurvesAsTables) {
+  AddTwoCurves();
+  TVisualizationDataCurves view(nullptr, FGraph.get());
+  view.DrawChart();
+  ScopedTempFolder folder;
+  TReportResultData report;
+  report.SetWorkingDirectory(folder.Folder());
+  view.AddImageToReport(report, "2.1");
+  view.AddTablesToReport(report, "2.2", false);
+  ASSERT_EQ(report.Chapters().size(), 3u);
+  EXPECT_EQ(report.Chapters()[0]->Filename(), folder.Folder() + ToValidFileName("2.1 Settlement chart.svg"));
+  EXPECT_NE(ReadText(report.Chapters()[0]->Filename()).find("Settlement chart"), std::string::npos);
+  EXPECT_EQ(report.Chapters()[2]->Description(), "2.2.2 Settlement chart(Straight)");
+  EXPECT_EQ(view.FillTables().Rows(0).size(), 10u);
+  TPrintRecord record;
+  record.PrintLegend = true;
+  record.FontScaling = 96;
+  const QImage png = view.PlotToPNG(record);
+  EXPECT_EQ(png.size(), QSize(1800, 1250));
+  EXPECT_EQ(png.pixel(0, 0), qRgb(255, 255, 255));
 }
 
 // --- the extreme values window --------------------------------------------------------------

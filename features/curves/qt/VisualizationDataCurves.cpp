@@ -4,6 +4,10 @@
 
 #include "features/curves/Graph.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
+#include "project/manager/VistarProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "visualization/core/ReportResultData.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -59,6 +63,35 @@ void TVisualizationDataCurves::SaveLegendData() {
   FGraph->ShowLegendInChart = chart.ShowLegendInChart();
   FGraph->LegendPosX = chart.LegendPosX();
   FGraph->LegendPosY = chart.LegendPosY();
+}
+
+TCurveTables& TVisualizationDataCurves::tables() {
+  if (!FGraph) throw Exception("The curve view has no chart");
+  if (!FTables) FTables = std::make_unique<TCurveTables>(*FGraph);
+  return *FTables;
+}
+
+TCurveTables& TVisualizationDataCurves::FillTables() {
+  TCurveTables& result = tables();
+  result.FillTables();
+  return result;
+}
+
+void TVisualizationDataCurves::AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr) {
+  if (!FGraph) return;
+  TPrintRecord record;
+  record.PrintFrame = true;
+  record.PrintProjectDirectory = false;
+  record.PrintTitle = true;
+  record.PrintLegend = true;
+  record.PrintRulers = false;
+  record.PrintCompanyLogo = false;
+  record.FontScaling = 150;
+  if (ProjectManager()) record.ProjectDescription = ProjectManager()->CurrentProjectDescription();
+  const std::string description = AChapterNr + " " + FGraph->SettingsStrings.ChartTitle;
+  const std::string file = AReportResultData.WorkingDirectory() + ToValidFileName(description + ".svg");
+  if (AReportResultData.CanWriteFile(file)) ExportPlot(file, record);
+  AReportResultData.Add(AChapterNr, FormattedTextToReportText(description), file);
 }
 
 }  // namespace qvx

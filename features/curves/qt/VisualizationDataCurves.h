@@ -14,12 +14,14 @@
 #include <string>
 
 #include "features/curves/CurveSeriesBuilder.h"
+#include "features/curves/CurveTables.h"
 #include "features/curves/qt/VisualizationCurvesBase.h"
 
 namespace qvx {
 
 class TCompoundUnitWithConstUnits;
 class TGraph;
+class TReportResultData;
 
 class TVisualizationDataCurves : public TVisualizationCurvesBase {
 public:
@@ -39,9 +41,24 @@ public:
   // The chart's legend settings into the graph.
   void SaveLegendData();
 
+  // The curves as tables (TCurveTables), made the first time.
+  TCurveTables& FillTables();
+  void SaveTablesToFile(const std::string& AFilename) { tables().SaveTablesToFile(AFilename); }
+  void AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr, bool AConvertText) {
+    tables().AddTablesToReport(AReportResultData, AChapterNr, AConvertText);
+  }
+  // The chart with its frame as an SVG file of the report's working folder,
+  // named after the chapter and the chart's title, registered as chapter AChapterNr.
+  void AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr);
+  // The page as an 1800 × 1250 picture on white at the record's font scaling.
+  QImage PlotToPNG(const TPrintRecord& APrintRecord) { return PlotToGraphic(APrintRecord); }
+
 private:
   TGraph* FGraph = nullptr;
+  TCurveTables& tables();
+
   std::unique_ptr<TCurveSeriesBuilder> FBuilder;
+  std::unique_ptr<TCurveTables> FTables;
 };
 
 }  // namespace qvx
