@@ -63,10 +63,8 @@ struct TBenchCharts {
       for (std::int32_t k = 0; k < ASteps; ++k) {
         const std::int32_t phase = std::min(k / perPhase, APhases - 1) + 1;
         const bool starts = k > 0 && k % perPhase == 0 && phase > 1;
-        curve.Points.push_back(TPointRec{{0.01 * k, c + std::sin(0.05 * k + c), 0.5 * std::cos(0.05 * k)},
-                                         starts ? k - 20 : k - 1,
-                                         phase,
-                                         k});
+        curve.Points.push_back(TPointRec{
+            {0.01 * k, c + std::sin(0.05 * k + c), 0.5 * std::cos(0.05 * k)}, starts ? k - 20 : k - 1, phase, k});
       }
       curve.SetNumSteps(ASteps);
       curve.TimeStep = 0.01;

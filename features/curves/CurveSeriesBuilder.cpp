@@ -129,15 +129,14 @@ TCurveSeries TCurveSeriesBuilder::Build(std::int32_t ACurve) {
   switch (FGraph.GraphType()) {
     case TGraphType::gtNormal: drawNormal(curve, series); break;
     case TGraphType::gtFourierPower:
-      if (curve.TimeStep > 0) spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsPower), kSpectrumMessage);
+      if (curve.TimeStep > 0)
+        spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsPower), kSpectrumMessage);
       else drawNormal(curve, series);
       break;
     case TGraphType::gtFourierAmplitude:
       spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsAmplitude), kSpectrumMessage);
       break;
-    case TGraphType::gtAmplification:
-      spectrum(curve.FillAmplificationData(flags.SpecType), kSpectrumMessage);
-      break;
+    case TGraphType::gtAmplification: spectrum(curve.FillAmplificationData(flags.SpecType), kSpectrumMessage); break;
     case TGraphType::gtPSA:
       // The response spectrum is computed once and kept with the curve.
       spectrum(!curve.ComputedCurveData.empty() || curve.FillPSAData(FGraph.PSAEndTime), kPsaMessage);
@@ -149,8 +148,7 @@ TCurveSeries TCurveSeriesBuilder::Build(std::int32_t ACurve) {
       spectrum(curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit), kAriasMessage);
       break;
     case TGraphType::gtCrossSectionCurves: break;
-    default:
-      throw Exception(Format("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));
+    default: throw Exception(Format("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));
   }
   return series;
 }
@@ -179,18 +177,18 @@ std::string TCurveSeriesBuilder::PointHint(std::int32_t ACurve, std::int32_t AVa
     const TPhase* phase = curve.GetPhase(TPhaseNrRec::Create(point.FPhaseNr));
     if (!phase)
       throw Exception(Format("Fatal error: Could not find phase, no = %d, in curve %d", {point.FPhaseNr, ACurve}));
-    phaseText = Format("\rPhase: %d (%s)\rStep: %d",
-                       {point.FPhaseNr, ExtractTextBetweenBrackets(phase->Name), point.FStepNr});
+    phaseText =
+        Format("\rPhase: %d (%s)\rStep: %d", {point.FPhaseNr, ExtractTextBetweenBrackets(phase->Name), point.FStepNr});
   } else if (type >= TGraphType::gtFourierPower && type <= TGraphType::gtArias) {
     xDescription = FGraph.GetAxesDescription(TAxes::XAxis);
     yDescription = FGraph.GetAxesDescription(TAxes::YAxis);
   } else {
     throw Exception(Format("Fatal error: unknown graph type: %d", {static_cast<int>(type)}));
   }
-  std::string text = Format("Series: %s\r%s = %s\r%s = %s\rPoint: %d",
-                            {curve.CurveTitle(), xDescription, CurveHintValueText(AX), yDescription,
-                             CurveHintValueText(AY), pointIndex}) +
-                     phaseText;
+  std::string text =
+      Format("Series: %s\r%s = %s\r%s = %s\rPoint: %d", {curve.CurveTitle(), xDescription, CurveHintValueText(AX),
+                                                         yDescription, CurveHintValueText(AY), pointIndex}) +
+      phaseText;
   std::replace(text.begin(), text.end(), '|', 'l');
   return text;
 }

@@ -20,8 +20,7 @@ namespace curve_tables {
 template <class T>
 class TCurveRowColumn final : public TColumn {
 public:
-  TCurveRowColumn(const TColumnClasses& AClasses, const std::vector<TCurveTableData>* ARows,
-                  T TCurveTableData::*AField)
+  TCurveRowColumn(const TColumnClasses& AClasses, const std::vector<TCurveTableData>* ARows, T TCurveTableData::*AField)
       : TColumn(AClasses), FRows(ARows), FField(AField) {}
   std::string ClassName() const override { return "TReferrerColumn"; }
   int GetCount() const override { return static_cast<int>(FRows->size()); }
@@ -43,7 +42,9 @@ TCurveTables::TCurveTables(TGraph& AGraph) : FGraph(AGraph) {}
 
 TCurveTables::~TCurveTables() = default;
 
-TTableManager& TCurveTables::Table(std::int32_t AIndex) const { return FTables.at(static_cast<std::size_t>(AIndex))->Manager; }
+TTableManager& TCurveTables::Table(std::int32_t AIndex) const {
+  return FTables.at(static_cast<std::size_t>(AIndex))->Manager;
+}
 
 const std::vector<TCurveTableData>& TCurveTables::Rows(std::int32_t AIndex) const {
   return FTables.at(static_cast<std::size_t>(AIndex))->Rows;
@@ -58,7 +59,8 @@ void TCurveTables::FillTables() {
                                 FGraph.Curves[static_cast<std::size_t>(i)]->CurveTitle() + ")");
       TColumnList& columns = table->Manager.ColumnList();
       const auto fixed = ColumnClasses<TFixedColumnFormatter, TFixedColumnUserInterface, TColumnDataAdaptorInteger>();
-      const auto value = ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
+      const auto value =
+          ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
       auto point = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, &table->Rows, &TCurveTableData::FIndex);
       point->SetHeader(TranslateText("Point"));
       auto step = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, &table->Rows, &TCurveTableData::FStep);
@@ -77,9 +79,9 @@ void TCurveTables::FillTables() {
   for (std::int32_t i = 0; i < Count() && i < FGraph.NrCurves(); ++i) {
     const TCurve& curve = *FGraph.Curves[static_cast<std::size_t>(i)];
     const TGraphType type = FGraph.GraphType();
-    const bool spectrum = type == TGraphType::gtPSA || type == TGraphType::gtDRF || type == TGraphType::gtAmplification ||
-                          ((type == TGraphType::gtFourierPower || type == TGraphType::gtFourierAmplitude) &&
-                           curve.TimeStep > 0);
+    const bool spectrum =
+        type == TGraphType::gtPSA || type == TGraphType::gtDRF || type == TGraphType::gtAmplification ||
+        ((type == TGraphType::gtFourierPower || type == TGraphType::gtFourierAmplitude) && curve.TimeStep > 0);
     if (spectrum) fillSpectrumTable(i, *FTables[static_cast<std::size_t>(i)]);
     else fillNormalTable(i, *FTables[static_cast<std::size_t>(i)]);
   }
@@ -101,7 +103,8 @@ void TCurveTables::finishTable(TTable& ATable, const std::string& AXHeader, cons
 void TCurveTables::fillNormalTable(std::int32_t ACurve, TTable& ATable) {
   const TCurve& curve = *FGraph.Curves[static_cast<std::size_t>(ACurve)];
   ATable.Rows.clear();
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(curve.NumSteps(), 0)), curve.Points.size());
+  const auto count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(curve.NumSteps(), 0)), curve.Points.size());
   ATable.Rows.reserve(count);
   for (std::size_t k = 0; k < count; ++k) {
     const TPointRec& p = curve.Points[k];
@@ -147,8 +150,8 @@ void TCurveTables::SaveTablesToFile(const std::string& AFileName) {
   for (std::int32_t n = 0; n < Count(); ++n) {
     TTableManager& table = Table(n);
     const std::string file = AFileName + "_" + std::to_string(n + 1) + ".TxT";
-    const std::vector<std::string> lines = table.GetContentAsText(0, table.ColumnList().Count() - 1, 0,
-                                                                  table.RowCount() - 1, FormattedTextToPlainText);
+    const std::vector<std::string> lines =
+        table.GetContentAsText(0, table.ColumnList().Count() - 1, 0, table.RowCount() - 1, FormattedTextToPlainText);
     if (!WriteTableTextFile(file, lines)) throw EFCreateError(Format("Cannot create file \"%s\"", {file}));
   }
 }
@@ -162,8 +165,9 @@ void TCurveTables::AddTablesToReport(TReportResultData& AReportResultData, const
     const std::string file = AReportResultData.WorkingDirectory() + ToValidFileName(name + ".TXT");
     const int lastColumn = table.ColumnList().Count() - 1;
     const std::vector<std::string> lines =
-        AConvertText ? table.GetContentAsFormattedText(0, lastColumn, 0, table.RowCount() - 1, FormattedTextToReportText)
-                     : table.GetContentAsText(0, lastColumn, 0, table.RowCount() - 1, FormattedTextToPlainText);
+        AConvertText
+            ? table.GetContentAsFormattedText(0, lastColumn, 0, table.RowCount() - 1, FormattedTextToReportText)
+            : table.GetContentAsText(0, lastColumn, 0, table.RowCount() - 1, FormattedTextToPlainText);
     if (AReportResultData.CanWriteFile(file) && !WriteTableTextFile(file, lines))
       throw EFCreateError(Format("Cannot create file \"%s\"", {file}));
     AReportResultData.Add(AChapterNr + "." + std::to_string(n + 1), FormattedTextToReportText(name), file);

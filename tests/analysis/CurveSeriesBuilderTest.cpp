@@ -56,8 +56,10 @@ protected:
     curve.Phases().push_back(std::move(phase));
     for (std::size_t i = 0; i < ACount; ++i) {
       const double y = std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / 16.0);
-      curve.Points.push_back(TPointRec{{0.01 * static_cast<double>(i), y, 2.0 * y}, static_cast<std::int32_t>(i) - 1,
-                                       1, static_cast<std::int32_t>(i)});
+      curve.Points.push_back(TPointRec{{0.01 * static_cast<double>(i), y, 2.0 * y},
+                                       static_cast<std::int32_t>(i) - 1,
+                                       1,
+                                       static_cast<std::int32_t>(i)});
     }
     curve.SetNumSteps(static_cast<std::int32_t>(ACount));
     curve.TimeStep = 0.01;

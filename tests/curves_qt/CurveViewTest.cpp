@@ -79,7 +79,8 @@ public:
       canvas->SetFontColor(0);
       canvas->SetBrushStyle(TBrushStyle::bsClear);
       canvas->TextOut(10, 2, "Project " + ProjectDescription());
-      if (AFrameType == TFrameType::ftTableFrame) canvas->TextOut(10, rect.Top / 2, "Page : " + PageNumber() + " " + Output());
+      if (AFrameType == TFrameType::ftTableFrame)
+        canvas->TextOut(10, rect.Top / 2, "Page : " + PageNumber() + " " + Output());
     }
     ++Frames;
     return rect;
@@ -490,7 +491,8 @@ TEST_F(ExtremeValues, AnInvalidCurveIndexIsReportedAndClosesTheWindow) {
     window.UpdateTable(nullptr, FGraph.get(), index);
     EXPECT_FALSE(window.isVisible());
     ASSERT_FALSE(FPrompts.Service().Requests().empty());
-    EXPECT_EQ(FPrompts.Service().Requests().back().Text, "Active curve index " + std::to_string(index) + " is not valid");
+    EXPECT_EQ(FPrompts.Service().Requests().back().Text,
+              "Active curve index " + std::to_string(index) + " is not valid");
   }
 }
 

@@ -62,9 +62,7 @@ template <bool AIsX>
 class TExtremeValueDataAdaptor final : public TColumnDataAdaptorDouble {
 public:
   using TColumnDataAdaptorDouble::TColumnDataAdaptorDouble;
-  std::string ClassName() const override {
-    return AIsX ? "TExtremeValueXDataAdaptor" : "TExtremeValueYDataAdaptor";
-  }
+  std::string ClassName() const override { return AIsX ? "TExtremeValueXDataAdaptor" : "TExtremeValueYDataAdaptor"; }
   double AsDouble(const void* AItem) const override {
     if (!AItem) return 0.0;
     const auto* values = static_cast<const double*>(AItem);
@@ -127,11 +125,10 @@ bool TGridPrinter::Print(TTableGrid& ATableGrid, const std::string& APdfFileName
     pdf->setOutputFormat(QPrinter::PdfFormat);
     pdf->setOutputFileName(QString::fromStdString(APdfFileName));
   }
-  const bool printed = ATableGrid.OutputToPrinter(
-      [this](const TRect& APage, TCanvas& ACanvas, int APageNumber, TRect& AContent) {
-        DrawTablePageFrame(APage, ACanvas, APageNumber, AContent);
-      },
-      pdf.get());
+  const bool printed =
+      ATableGrid.OutputToPrinter([this](const TRect& APage, TCanvas& ACanvas, int APageNumber,
+                                        TRect& AContent) { DrawTablePageFrame(APage, ACanvas, APageNumber, AContent); },
+                                 pdf.get());
   if (!printed) ShowErrorMessage(TranslateText("There is no default printer available."), TranslateText("Error"));
   return printed;
 }
@@ -177,11 +174,10 @@ TFrmExtremeValueTable::TFrmExtremeValueTable(QWidget* AOwner) : QDialog(AOwner) 
 
   FTableManager = std::make_unique<TTableManager>(nullptr);
   for (const bool x : {true, false}) {
-    TColumnClasses classes =
-        x ? ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface,
-                          extreme_values_window::TExtremeValueXDataAdaptor>()
-          : ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface,
-                          extreme_values_window::TExtremeValueYDataAdaptor>();
+    TColumnClasses classes = x ? ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface,
+                                               extreme_values_window::TExtremeValueXDataAdaptor>()
+                               : ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface,
+                                               extreme_values_window::TExtremeValueYDataAdaptor>();
     auto column = std::make_unique<TRowColumn>(classes, &FExtremeValuesDataList);
     column->SetHeader("");
     column->SetDataUnit("");
@@ -201,9 +197,7 @@ TFrmExtremeValueTable::TFrmExtremeValueTable(QWidget* AOwner) : QDialog(AOwner) 
   });
 }
 
-TFrmExtremeValueTable::~TFrmExtremeValueTable() {
-  FExtremeValuesTable->SetTableManager(nullptr);
-}
+TFrmExtremeValueTable::~TFrmExtremeValueTable() { FExtremeValuesTable->SetTableManager(nullptr); }
 
 void TFrmExtremeValueTable::UpdateTable(TVistarProjectManager* AVistarProjectManager, TGraph* AGraph,
                                         std::int32_t AActiveCurveIndex) {
@@ -233,7 +227,8 @@ void TFrmExtremeValueTable::ShowCurveTable(std::int32_t AIndex) {
   columns[1]->SetHeader(info.YColumnCaption());
   columns[1]->SetDataUnit(info.YColumnUnit());
   FExtremeValuesDataList.clear();
-  for (const chart::TExtremeValue& e : info.ExtremeValues()) FExtremeValuesDataList.push_back({e.X(), e.Y(), e.ExtremeType()});
+  for (const chart::TExtremeValue& e : info.ExtremeValues())
+    FExtremeValuesDataList.push_back({e.X(), e.Y(), e.ExtremeType()});
   FTableManager->CreateColumnMap();
   FTableManager->CalculateExpFactors();
   FTableManager->NotifyTableDataChanged();

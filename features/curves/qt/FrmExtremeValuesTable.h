@@ -52,7 +52,8 @@ private:
 // Prints a table grid of a chart with the project's table frame on every page.
 class TGridPrinter {
 public:
-  TGridPrinter(QWidget* AOwner, TVistarProjectManager* AVistarProjectManager, TGraph* AGraph, std::int32_t AActiveCurve);
+  TGridPrinter(QWidget* AOwner, TVistarProjectManager* AVistarProjectManager, TGraph* AGraph,
+               std::int32_t AActiveCurve);
   // The frame used instead of the project manager's (tests, or none without a manager).
   void SetPlotFrame(TQvxPlotFrame* AFrame) { FPlotFrame = AFrame; }
   // Prints through the printer service's choice (a PDF file of the temporary

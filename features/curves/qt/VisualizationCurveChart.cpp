@@ -27,7 +27,8 @@ namespace qvx {
 
 QColor CurveColorToQColor(TColor AColor) {
   const TColor rgb = ColorToRGB(AColor);
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 Qt::PenStyle CurvePenStyle(std::uint8_t AStyle) {
@@ -60,8 +61,8 @@ void HideFromLegend(QChart& AChart, QAbstractSeries* ASeries) {
 }
 
 // A series of markers only, outside the legend.
-QLineSeries* AddMarkerSeries(TVisualizationCurveChart& AChart, const std::vector<QPointF>& APoints,
-                             TChartMarker AShape, std::int32_t ASize, const QColor& AColor, const QString& ATitle) {
+QLineSeries* AddMarkerSeries(TVisualizationCurveChart& AChart, const std::vector<QPointF>& APoints, TChartMarker AShape,
+                             std::int32_t ASize, const QColor& AColor, const QString& ATitle) {
   QLineSeries* s = AChart.AddLineSeries();
   s->setName(ATitle);
   s->setPen(Qt::NoPen);
@@ -111,7 +112,8 @@ void TVisualizationCurveChart::UpdateAxisRange(chart::TChartAxis& AAxis,
 void TVisualizationCurveChart::SetCurveValueIndexes(std::int32_t ACurve,
                                                     std::vector<std::vector<std::int32_t>> AIndexes) {
   if (ACurve < 0) return;
-  if (FValueIndexes.size() <= static_cast<std::size_t>(ACurve)) FValueIndexes.resize(static_cast<std::size_t>(ACurve) + 1);
+  if (FValueIndexes.size() <= static_cast<std::size_t>(ACurve))
+    FValueIndexes.resize(static_cast<std::size_t>(ACurve) + 1);
   FValueIndexes[static_cast<std::size_t>(ACurve)] = std::move(AIndexes);
 }
 
@@ -199,8 +201,10 @@ void TVisualizationCurveChart::PositionLegend() {
 void TVisualizationCurveChart::HandleOnLegendDragging(int AX, int AY) {
   const QRect area = ChartRect();
   const QRect legend = LegendRect();
-  if (area.width() > 0) FLegendPosX = static_cast<double>(legend.left() + AX - FLegendDragX - area.left()) / area.width();
-  if (area.height() > 0) FLegendPosY = static_cast<double>(legend.top() + AY - FLegendDragY - area.top()) / area.height();
+  if (area.width() > 0)
+    FLegendPosX = static_cast<double>(legend.left() + AX - FLegendDragX - area.left()) / area.width();
+  if (area.height() > 0)
+    FLegendPosY = static_cast<double>(legend.top() + AY - FLegendDragY - area.top()) / area.height();
   PositionLegend();
   FLegendDragX = AX;
   FLegendDragY = AY;
@@ -209,7 +213,8 @@ void TVisualizationCurveChart::HandleOnLegendDragging(int AX, int AY) {
 void TVisualizationCurveChart::mousePressEvent(QMouseEvent* AEvent) {
   const QPoint p = AEvent->position().toPoint();
   const QRect legend = LegendRect();
-  const bool inside = p.x() > legend.left() && p.x() < legend.right() && p.y() > legend.top() && p.y() < legend.bottom();
+  const bool inside =
+      p.x() > legend.left() && p.x() < legend.right() && p.y() > legend.top() && p.y() < legend.bottom();
   if (ShowLegendInChart() && inside && AEvent->button() == Qt::LeftButton) {
     FLegendDragging = true;
     FLegendDragX = p.x();
@@ -270,14 +275,16 @@ std::string TVisualizationCurveChart::HintAt(QPoint APosition) const {
     const std::vector<QLineSeries*>& runs = CurveSeries(tool.Curve);
     if (runs.empty() || !runs.front()->isVisible()) continue;
     const auto curve = static_cast<std::size_t>(tool.Curve);
-    const std::vector<std::vector<std::int32_t>>* indexes = curve < FValueIndexes.size() ? &FValueIndexes[curve] : nullptr;
+    const std::vector<std::vector<std::int32_t>>* indexes =
+        curve < FValueIndexes.size() ? &FValueIndexes[curve] : nullptr;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const QList<QPointF> points = runs[r]->points();
       for (qsizetype i = 0; i < points.size(); ++i) {
         const QPointF at = mapFromScene(chart()->mapToPosition(points[i], runs[r]));
         if (std::abs(at.x() - APosition.x()) > kReach || std::abs(at.y() - APosition.y()) > kReach) continue;
         const bool known = indexes && r < indexes->size() && static_cast<std::size_t>(i) < (*indexes)[r].size();
-        const std::int32_t valueIndex = known ? (*indexes)[r][static_cast<std::size_t>(i)] : static_cast<std::int32_t>(i);
+        const std::int32_t valueIndex =
+            known ? (*indexes)[r][static_cast<std::size_t>(i)] : static_cast<std::int32_t>(i);
         return tool.Handler(tool.Curve, valueIndex, points[i].x(), points[i].y());
       }
     }
@@ -352,7 +359,8 @@ std::int32_t AddCurveSeries(TGraph& AGraph, std::int32_t ACurve, const TCurveSer
     case TFittingType::ftSpline: style.Kind = TChartSeriesKind::BSpline2; break;
     default:
       style.Kind = TChartSeriesKind::FitCurve;
-      style.Degree = static_cast<std::int32_t>(options.Fitting) - static_cast<std::int32_t>(TFittingType::ftLineair) + 1;
+      style.Degree =
+          static_cast<std::int32_t>(options.Fitting) - static_cast<std::int32_t>(TFittingType::ftLineair) + 1;
       break;
   }
   // The chart's runs: a null ends one; the first value after a null starts

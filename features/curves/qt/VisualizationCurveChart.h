@@ -46,7 +46,8 @@ class TVisualizationCurveChart : public TQueltoChart {
 
 public:
   // The hint of value index AValueIndex of curve ACurve, drawn at (AX, AY).
-  using TMarkTextHandler = std::function<std::string(std::int32_t ACurve, std::int32_t AValueIndex, double AX, double AY)>;
+  using TMarkTextHandler =
+      std::function<std::string(std::int32_t ACurve, std::int32_t AValueIndex, double AX, double AY)>;
   using TClickLegendHandler = std::function<void(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y)>;
 
   explicit TVisualizationCurveChart(QWidget* AParent = nullptr);

@@ -29,8 +29,7 @@ public:
   ~TCurvePrintScope() {
     try {
       FPrinter.EndDoc();
-    } catch (...) {
-    }
+    } catch (...) {}
     FPrinter.SetOrientation(FOrientation);
   }
   TCurvePrintScope(const TCurvePrintScope&) = delete;
@@ -59,7 +58,8 @@ void TVisualizationCurvesBase::DrawPage(QPainter& APainter, TCanvas& ACanvas, st
   frame->SetPlotFrameParameters(APrintRecord.ProjectDescription, APrintRecord.PrintProjectDirectory, Now(), AResolution,
                                 APageHeight, APageWidth, AColorDepth, &ACanvas);
   frame->SetDoDrawCompanyLogo(APrintRecord.PrintCompanyLogo);
-  const TRect free = frame->DrawFrame(APrintRecord.PrintFrame ? TFrameType::ftPlotFrame : TFrameType::ftDefaultPlotFrame);
+  const TRect free =
+      frame->DrawFrame(APrintRecord.PrintFrame ? TFrameType::ftPlotFrame : TFrameType::ftDefaultPlotFrame);
   // The frame's rectangle keeps its lower edge in the second place; the chart exchanges them back.
   const QRect rect(free.Left, free.Top, free.Right - free.Left, free.Bottom - free.Top);
   FChart->PrintToCanvas(AResolution, APrintRecord.PrintLegend, rect, APainter);
@@ -123,7 +123,8 @@ void TVisualizationCurvesBase::PlotToClipboardWMF(const TPrintRecord& APrintReco
 void TVisualizationCurvesBase::PlotToPrinter(const TPrintRecord& APrintRecord) {
   const std::shared_ptr<TPagePrinter> printer = GetPagePrinter();
   if (!printer) return;
-  const std::string title = FProjectManager ? FProjectManager->CurrentProjectDescription() : APrintRecord.ProjectDescription;
+  const std::string title =
+      FProjectManager ? FProjectManager->CurrentProjectDescription() : APrintRecord.ProjectDescription;
   TCurvePrintScope scope(*printer);
   printer->SetOrientation(TPrinterOrientation::poLandscape);
   printer->SetTitle(title);
@@ -134,8 +135,8 @@ void TVisualizationCurvesBase::PlotToPrinter(const TPrintRecord& APrintRecord) {
   if (auto* qtCanvas = dynamic_cast<TQtCanvasBase<TImageCanvas>*>(&canvas)) painter = qtCanvas->DevicePainter();
   else if (auto* plainCanvas = dynamic_cast<TQtCanvasBase<TCanvas>*>(&canvas)) painter = plainCanvas->DevicePainter();
   if (!painter) throw Exception("The printer cannot draw charts");
-  DrawPage(*painter, canvas, printer->PixelsPerInchX(), printer->PageWidth(), printer->PageHeight(), printer->NumColors(),
-           APrintRecord);
+  DrawPage(*painter, canvas, printer->PixelsPerInchX(), printer->PageWidth(), printer->PageHeight(),
+           printer->NumColors(), APrintRecord);
 }
 
 }  // namespace qvx
