@@ -496,6 +496,17 @@ TEST_F(ExtremeValues, AnInvalidCurveIndexIsReportedAndClosesTheWindow) {
   }
 }
 
+TEST_F(ExtremeValues, APrintThatCannotBeMadeSaysThereIsNoPrinter) {
+  AddThreeCurves();
+  TFrmExtremeValueTable window;
+  window.SetPrintFileName("/nonexistent-folder/extremes.pdf");
+  window.UpdateTable(nullptr, FGraph.get(), 1);
+  window.PrintButton().click();
+  ASSERT_EQ(FPrompts.Service().Requests().size(), 1u);
+  EXPECT_EQ(FPrompts.Service().Requests()[0].Text, "There is no default printer available.");
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/extremes.pdf"));
+}
+
 TEST_F(ExtremeValues, EndToEndThePrintedTableCarriesThePageFrame) {
   AddThreeCurves();
   TTextPlotFrame frame;
