@@ -57,7 +57,7 @@ std::string CurveHintValueText(double AValue) { return FloatToCompactText(AValue
 
 // --- Series of the curves --------------------------------------------------------
 
-namespace {
+namespace curve_series_builder {
 
 bool IsValidPoint(const TPointRec& APoint) { return !std::isnan(APoint.X()) && !std::isnan(APoint.Y()); }
 
@@ -66,7 +66,7 @@ constexpr const char* kPsaMessage = "Curve \"%s\" doesn't have enough\\ndata poi
 constexpr const char* kDrfMessage = "Curve \"%s\" doesn't have enough\\ndata points to draw a DRF curve.";
 constexpr const char* kAriasMessage = "Curve \"%s\" doesn't have enough\\ndata points to draw Arias intensity graph.";
 
-}  // namespace
+}  // namespace curve_series_builder
 
 void TCurveSeriesBuilder::record(std::int32_t ACurve, std::size_t AIndex, std::int32_t APointNumber) {
   const auto row = static_cast<std::size_t>(ACurve);
@@ -88,14 +88,14 @@ void TCurveSeriesBuilder::drawNormal(const TCurve& ACurve, TCurveSeries& ASeries
   };
   for (std::size_t k = 0; k < count; ++k) {
     const TPointRec& point = p[k];
-    if (!ACurve.IsPhaseEnabled(point.FPhaseNr) || !IsValidPoint(point)) continue;
+    if (!ACurve.IsPhaseEnabled(point.FPhaseNr) || !curve_series_builder::IsValidPoint(point)) continue;
     const std::int32_t d = point.FPrevPoint;
     // A point continuing from a point of another phase starts a line of its own.
     const bool known = d >= 0 && static_cast<std::size_t>(d) < p.size();
     if (known && p[static_cast<std::size_t>(d)].FPhaseNr != point.FPhaseNr) {
       add(point, static_cast<std::int32_t>(k), true);
       const TPointRec& previous = p[static_cast<std::size_t>(d)];
-      if (ACurve.IsPhaseEnabled(previous.FPhaseNr) && IsValidPoint(previous)) {
+      if (ACurve.IsPhaseEnabled(previous.FPhaseNr) && curve_series_builder::IsValidPoint(previous)) {
         add(previous, d, false);
         ASeries.PhaseStarts.push_back({previous.X(), previous.Y(), false});
       } else {
@@ -130,22 +130,29 @@ TCurveSeries TCurveSeriesBuilder::Build(std::int32_t ACurve) {
     case TGraphType::gtNormal: drawNormal(curve, series); break;
     case TGraphType::gtFourierPower:
       if (curve.TimeStep > 0)
-        spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsPower), kSpectrumMessage);
+        spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsPower),
+                 curve_series_builder::kSpectrumMessage);
       else drawNormal(curve, series);
       break;
     case TGraphType::gtFourierAmplitude:
-      spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsAmplitude), kSpectrumMessage);
+      spectrum(curve.FillFourierData(flags.SpecType, TFourierSpectrum::fsAmplitude),
+               curve_series_builder::kSpectrumMessage);
       break;
-    case TGraphType::gtAmplification: spectrum(curve.FillAmplificationData(flags.SpecType), kSpectrumMessage); break;
+    case TGraphType::gtAmplification:
+      spectrum(curve.FillAmplificationData(flags.SpecType), curve_series_builder::kSpectrumMessage);
+      break;
     case TGraphType::gtPSA:
       // The response spectrum is computed once and kept with the curve.
-      spectrum(!curve.ComputedCurveData.empty() || curve.FillPSAData(FGraph.PSAEndTime), kPsaMessage);
+      spectrum(!curve.ComputedCurveData.empty() || curve.FillPSAData(FGraph.PSAEndTime),
+               curve_series_builder::kPsaMessage);
       break;
     case TGraphType::gtDRF:
-      spectrum(!curve.ComputedCurveData.empty() || curve.FillDRFData(FGraph.PSAEndTime), kDrfMessage);
+      spectrum(!curve.ComputedCurveData.empty() || curve.FillDRFData(FGraph.PSAEndTime),
+               curve_series_builder::kDrfMessage);
       break;
     case TGraphType::gtArias:
-      spectrum(curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit), kAriasMessage);
+      spectrum(curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit),
+               curve_series_builder::kAriasMessage);
       break;
     case TGraphType::gtCrossSectionCurves: break;
     default: throw Exception(Format("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));

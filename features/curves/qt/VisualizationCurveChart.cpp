@@ -42,7 +42,7 @@ Qt::PenStyle CurvePenStyle(std::uint8_t AStyle) {
   }
 }
 
-namespace {
+namespace curve_chart_detail {
 
 // Half-to-even rounding, as the chart's positions are rounded.
 int RoundEven(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
@@ -86,7 +86,7 @@ QImage ExtremeMarkerImage(std::int32_t ASize) {
   return image;
 }
 
-}  // namespace
+}  // namespace curve_chart_detail
 
 // --- TVisualizationCurveChart ------------------------------------------------------
 
@@ -192,8 +192,8 @@ void TVisualizationCurveChart::PositionLegend() {
     ++entries;
   }
   const QSizeF size(widest + 3.0 * metrics.height() + 8.0, std::max(entries, 1) * 2.0 * metrics.height() + 16.0);
-  const QPointF topLeft(RoundEven(area.left() + FLegendPosX * area.width()),
-                        RoundEven(area.top() + FLegendPosY * area.height()));
+  const QPointF topLeft(curve_chart_detail::RoundEven(area.left() + FLegendPosX * area.width()),
+                        curve_chart_detail::RoundEven(area.top() + FLegendPosY * area.height()));
   legend->setGeometry(QRectF(topLeft, size));
   legend->update();
 }
@@ -405,15 +405,17 @@ std::int32_t AddCurveSeries(TGraph& AGraph, std::int32_t ACurve, const TCurveSer
     s->setVisible(curve.Visible());
   }
   if (QLineSeries* companion = AChart.CurveCompanion(index)) companion->setVisible(curve.Visible());
-  const TChartMarker shape = MarkerStyleToPointerStyle(options.MarkerStyle);
+  const TChartMarker shape = curve_chart_detail::MarkerStyleToPointerStyle(options.MarkerStyle);
   const QColor markerColor = CurveColorToQColor(options.MarkerColor);
   if (options.Markers && curve.Visible() && !marked.empty())
-    AddMarkerSeries(AChart, marked, shape, CurvePointerSize(options.MarkerWidth), markerColor, QString());
+    curve_chart_detail::AddMarkerSeries(AChart, marked, shape, CurvePointerSize(options.MarkerWidth), markerColor,
+                                        QString());
   if (!ASeries.PhaseStarts.empty()) {
     std::vector<QPointF> starts;
     for (const TSeriesPoint& p : ASeries.PhaseStarts) starts.emplace_back(p.X, p.Y);
-    QLineSeries* m = AddMarkerSeries(AChart, starts, shape, PhaseStartPointerSize(options.MarkerWidth), markerColor,
-                                     QStringLiteral("Start of phase"));
+    QLineSeries* m =
+        curve_chart_detail::AddMarkerSeries(AChart, starts, shape, PhaseStartPointerSize(options.MarkerWidth),
+                                            markerColor, QStringLiteral("Start of phase"));
     m->setVisible(ASeries.PhaseStartsActive && curve.Visible());
   }
   return index;
@@ -430,9 +432,9 @@ void AddCurveExtremeSeries(const TGraph& AGraph, std::int32_t ACurve, std::int32
     std::vector<QPointF> points;
     for (const chart::TExtremeValue& e : extremes)
       if (e.ExtremeType() == kind) points.emplace_back(e.X(), e.Y());
-    QLineSeries* s = AddMarkerSeries(AChart, points, TChartMarker::None, 0, QColor(), QString());
+    QLineSeries* s = curve_chart_detail::AddMarkerSeries(AChart, points, TChartMarker::None, 0, QColor(), QString());
     const std::int32_t size = chart::TExtremeSeriesUtil::GetExtremeMarkerSize(curve.DisplayOptions().MarkerWidth) + 1;
-    s->setLightMarker(ExtremeMarkerImage(size));
+    s->setLightMarker(curve_chart_detail::ExtremeMarkerImage(size));
     s->setMarkerSize(size);
     s->setName(QString::fromLatin1(chart::ExtremeValueSeriesTitle));
     s->setProperty("curveTag", AChartCurve);

@@ -20,7 +20,7 @@
 
 namespace qvx {
 
-namespace {
+namespace curves_base_detail {
 
 // Ends the print document and puts the printer's orientation back, whatever happens while drawing.
 class TCurvePrintScope {
@@ -40,7 +40,7 @@ private:
   TPrinterOrientation FOrientation;
 };
 
-}  // namespace
+}  // namespace curves_base_detail
 
 TVisualizationCurvesBase::TVisualizationCurvesBase(TVistarProjectManager* AProjectManager)
     : FProjectManager(AProjectManager), FChart(std::make_unique<TVisualizationCurveChart>()) {}
@@ -125,7 +125,7 @@ void TVisualizationCurvesBase::PlotToPrinter(const TPrintRecord& APrintRecord) {
   if (!printer) return;
   const std::string title =
       FProjectManager ? FProjectManager->CurrentProjectDescription() : APrintRecord.ProjectDescription;
-  TCurvePrintScope scope(*printer);
+  curves_base_detail::TCurvePrintScope scope(*printer);
   printer->SetOrientation(TPrinterOrientation::poLandscape);
   printer->SetTitle(title);
   printer->BeginDoc();
