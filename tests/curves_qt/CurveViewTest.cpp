@@ -337,8 +337,22 @@ TEST_F(CurveView, EndToEndPicturesCarryTheChartAndTheFrame) {
   // The printer page as PDF: title, axis captions and the frame's texts.
   const std::string pdf = folder.Path("chart.pdf");
   {
-    test::ScopedPagePrinter printer(std::make_shared<TQtPagePrinter>(pdf));
+    auto pagePrinter = std::make_shared<TQtPagePrinter>(pdf);
+    test::ScopedPagePrinter printer(pagePrinter);
     view.PlotToPrinter(record);
+    // Printed landscape, the printer's orientation given back afterwards.
+    EXPECT_EQ(pagePrinter->Orientation(), TPrinterOrientation::poPortrait);
+    EXPECT_FALSE(pagePrinter->Printing());
+  }
+  if (FILE* info = ::popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
+    std::string text;
+    char buffer[1024];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, info)) text.append(buffer, n);
+    if (::pclose(info) == 0) {
+      std::smatch size;
+      ASSERT_TRUE(std::regex_search(text, size, std::regex("Page size: *([0-9.]+) x ([0-9.]+)"))) << text;
+      EXPECT_GT(std::stod(size[1].str()), std::stod(size[2].str())) << text;
+    }
   }
   const std::string pdfText = PdfText(pdf);
   for (const char* expected : {"Settlement chart", "Time axis", "Settlement axis", "Project Harbour dam", "Straight"})
