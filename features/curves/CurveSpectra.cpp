@@ -76,7 +76,8 @@ void TCurve::fillSpectrumCurveData(const std::vector<double>& ASpectrum, TSpecTy
 
 bool TCurve::FillFourierData(TSpecType ASpecType, TFourierSpectrum AFourierSpectrum) {
   std::vector<double> values;
-  if (!preparePointData(values, TAxes::YAxis)) return false;
+  // Without a positive time step the spectrum's frequencies would be infinite.
+  if (!(TimeStep > 0.0) || !preparePointData(values, TAxes::YAxis)) return false;
   double freqStep = 0.0;
   std::vector<double> spectrum;
   CalcFourierSpectrum(AFourierSpectrum, values, TimeStep, freqStep, spectrum);
@@ -87,7 +88,7 @@ bool TCurve::FillFourierData(TSpecType ASpecType, TFourierSpectrum AFourierSpect
 bool TCurve::FillAmplificationData(TSpecType ASpecType) {
   std::vector<double> y;
   std::vector<double> z;
-  if (!preparePointData(y, TAxes::YAxis) || !preparePointData(z, TAxes::ZAxis)) return false;
+  if (!(TimeStep > 0.0) || !preparePointData(y, TAxes::YAxis) || !preparePointData(z, TAxes::ZAxis)) return false;
   double freqStep = 0.0;
   std::vector<double> spectrumY;
   std::vector<double> spectrumZ;

@@ -116,4 +116,33 @@ inline void FillSampleChartList(TGraphList& AList, TDataModel& AModel) {
   }
 }
 
+// A curve of ten points over two phases: phase 1 ("Initial [Start]") holds
+// points 0 to 7 in a chain, phase 2 ("Excavation [Dig]") holds 8 and 9, and 8
+// continues from point 5. Point k lies at (k, 10 k); its step number is 100 + k.
+// X is a project quantity, Y the displacement u_x.
+inline void FillPhaseJoinCurve(TCurve& ACurve, bool AFirstPhaseEnabled = true) {
+  ACurve.Phases().clear();
+  const char* names[] = {"Initial [Start]", "Excavation [Dig]"};
+  for (std::int32_t i = 0; i < 2; ++i) {
+    auto phase = std::make_unique<TPhase>();
+    phase->PhaseNr = i + 1;
+    phase->ParentPhaseNr = i;
+    phase->Enabled = i == 1 || AFirstPhaseEnabled;
+    phase->Name = names[i];
+    ACurve.Phases().push_back(std::move(phase));
+  }
+  ACurve.Points.clear();
+  for (std::int32_t k = 0; k < 10; ++k) {
+    const std::int32_t previous = k == 8 ? 5 : k - 1;
+    ACurve.Points.push_back(TPointRec{{static_cast<double>(k), 10.0 * k, 0.0}, previous, k < 8 ? 1 : 2, 100 + k});
+  }
+  ACurve.SetNumSteps(10);
+  ACurve.SetNumActiveSteps(10);
+  ACurve.SetCurveTitle("Joined | curve");
+  ACurve.TimeStep = 0.0;
+  ACurve.PointX().SetContourType(TContourType::ctNone);
+  ACurve.PointX().SetProjectDataType(2);
+  ACurve.PointY().SetContourType(TContourType::ctUx);
+}
+
 }  // namespace qvx::test

@@ -8,6 +8,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
 #include "runtime/Utf.h"
 #include "visualization/core/Canvas.h"
 
@@ -446,6 +447,50 @@ void DrawFormattedTextInRect(TCanvas& ACanvas, const TRect& ARect, std::string_v
     throw;
   }
   ACanvas.ClearClipRect();
+}
+
+// --- Numbers -----------------------------------------------------------------
+
+std::string FloatToCompactText(double AValue, double ALowerLimit, double AUpperLimit, int AFixedDecimals,
+                               int AExponentDigits) {
+  if (!std::isfinite(AValue)) return FloatToStr(AValue);
+  const double magnitude = std::fabs(AValue);
+  const std::string& separator = UserFormatSettings().DecimalSeparator;
+  if ((magnitude > 1e-20 && magnitude < ALowerLimit) || AValue >= AUpperLimit) {
+    const TFloatRec rec = FloatToDecimal(AValue, std::clamp(AExponentDigits, 1, MaxDoublePrecision), 9999);
+    const std::string_view digits = rec.DigitText();
+    std::string text = rec.Negative ? "-" : "";
+    text += digits.empty() ? '0' : digits.front();
+    if (digits.size() > 1) {
+      text += separator;
+      text += digits.substr(1);
+    }
+    return text + "e" + std::to_string(digits.empty() ? 0 : rec.Exponent - 1);
+  }
+  std::string text = FloatToStrF(AValue, TFloatFormat::ffFixed, MaxDoublePrecision, std::clamp(AFixedDecimals, 0, 18),
+                                 UserFormatSettings());
+  const std::size_t point = text.find(separator);
+  if (point != std::string::npos) {
+    std::size_t end = text.size();
+    while (end > point + separator.size() && text[end - 1] == '0') --end;
+    if (end == point + separator.size()) end = point;
+    text.erase(end);
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string ExponentToFormattedText(std::string_view ANumberText) {
+  const std::size_t e = ANumberText.find_first_of("eE");
+  if (e == std::string_view::npos) return std::string(ANumberText);
+  std::string_view exponent = ANumberText.substr(e + 1);
+  std::string sign;
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+    if (exponent.front() == '-') sign = "-";
+    exponent.remove_prefix(1);
+  }
+  while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+  return std::string(ANumberText.substr(0, e)) + "*10^" + sign + std::string(exponent) + "#";
 }
 
 }  // namespace qvx

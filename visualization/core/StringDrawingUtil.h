@@ -61,6 +61,19 @@ std::string EscapeFormatCodes(std::string_view AText);
 // Every "&" removed, except that "&&" leaves one "&".
 std::string RemoveAccelerators(std::string_view AText);
 
+// --- Numbers -----------------------------------------------------------------
+
+// A short text of a number for hints and labels: exponent form ("5e-3", "1.25e4")
+// with at most AExponentDigits significant digits when 1e-20 < |AValue| <
+// ALowerLimit or AValue >= AUpperLimit; else fixed form with at most
+// AFixedDecimals decimals, trailing zeros removed ("12.5", "-3"). The decimal
+// separator is the user's.
+std::string FloatToCompactText(double AValue, double ALowerLimit, double AUpperLimit, int AFixedDecimals,
+                               int AExponentDigits);
+// A number text's exponent ("e" or "E") in the markup: "5e-3" gives "5*10^-3#",
+// "1.5E+004" gives "1.5*10^4#"; a text without exponent is unchanged.
+std::string ExponentToFormattedText(std::string_view ANumberText);
+
 // --- Measuring and drawing ----------------------------------------------------
 // Angles are in tenths of a degree, counter-clockwise. APlain measures and draws
 // the text as it stands, ignoring the markup. AStripAmpersand/AShowAccelerators

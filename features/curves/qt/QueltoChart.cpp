@@ -379,6 +379,11 @@ void TQueltoChart::SetAxisAutomatic(bool AHorizontal) {
   markMustAdjust();
 }
 
+void TQueltoChart::SetAxisInverted(bool AHorizontal, bool AValue) {
+  (AHorizontal ? FBottomState : FLeftState).Inverted = AValue;
+  markMustAdjust();
+}
+
 bool TQueltoChart::IsAxisAutomatic(bool AHorizontal) const { return AxisState(AHorizontal).Automatic; }
 
 void TQueltoChart::UpdateAxisRange(chart::TChartAxis& AAxis, std::span<const chart::TSeriesValues> ASeries) const {

@@ -110,6 +110,8 @@ public:
   void SetAxisLimits(bool AHorizontal, double AMin, double AMax);
   void SetAxisAutomatic(bool AHorizontal);
   bool IsAxisAutomatic(bool AHorizontal) const;
+  // An axis drawn from its maximum to its minimum.
+  void SetAxisInverted(bool AHorizontal, bool AValue);
   QAbstractAxis* BottomAxis() const { return FBottom; }
   QAbstractAxis* LeftAxis() const { return FLeft; }
   // The rules' view of an axis (range, increment, pixels).

@@ -88,6 +88,11 @@ public:
   void Draw(int X, int Y, const TRenderBitmap& ABitmap) override;
   void StretchDraw(const TRect& ARect, const TRenderBitmap& ABitmap) override;
 
+  // The painter of a canvas drawing on someone else's device (a printer page);
+  // null for a canvas on an image of its own. Drawing beside the canvas (a
+  // chart rendered through Qt) goes through it.
+  QPainter* DevicePainter() const { return FDevicePainter; }
+
 protected:
   // A canvas drawing on AImage (which outlives it), a painter made for each call.
   TQtCanvasBase(QImage& AImage, int APixelsPerInch);

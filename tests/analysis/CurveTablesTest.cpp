@@ -1,0 +1,121 @@
+// The curves of a chart as tables: the points with their steps, the computed
+// data of spectra (step column hidden, shown again for points), the text files
+// written and the report chapters registered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "features/curves/CurveTables.h"
+#include "features/curves/GlobalCurveDefinitions.h"
+#include "features/tables/base/TableColumn.h"
+#include "features/tables/base/TableManager.h"
+#include "model/datamodel/DataModelInit.h"
+#include "project/GlobalDataModelCurveGroups.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/ChartFixtures.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "visualization/core/ReportResultData.h"
+
+namespace qvx {
+namespace curve_tables_test {
+
+using test::ScopedTempFolder;
+
+std::string ReadWhole(const std::string& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class CurveTables : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    initializeDataModel();
+    InitializeGlobalDataModelTexts();
+    RegisterCurveDefinitions();
+  }
+  void SetUp() override {
+    FModel = test::CreateDataModel();
+    test::BuildTwoTetrahedraModel(*FModel);
+    FGraph = std::make_unique<TGraph>(FModel.get(), TProjectType::ptQuelto3DComplete);
+    FGraph->SettingsStrings.ChartTitle = "Chart";
+    for (int i = 0; i < 2; ++i) {
+      TCurve& curve = FGraph->AddCurve();
+      test::FillPhaseJoinCurve(curve, i == 0);
+      curve.SetCurveTitle(i == 0 ? "A" : "B");
+      curve.TimeStep = 0.1;
+      for (TPointRec& p : curve.Points) p.FCoordinates[1] = std::sin(p.X());
+    }
+  }
+  test::ScopedPrompts FPrompts;
+  std::unique_ptr<TDataModel> FModel;
+  std::unique_ptr<TGraph> FGraph;
+};
+
+TEST_F(CurveTables, PointsThenSpectraThenPointsAgain) {
+  TCurveTables tables(*FGraph);
+  tables.FillTables();
+  ASSERT_EQ(tables.Count(), 2);
+  EXPECT_EQ(tables.Table(0).Caption(), "Chart(A)");
+  ASSERT_EQ(tables.Rows(1).size(), 10u);
+  // Every point is a row, with the visibility of its phase (phase 1 of B is off).
+  EXPECT_EQ(tables.Rows(1)[3].FStep, 103);
+  EXPECT_FALSE(tables.Rows(1)[3].FVisible);
+  EXPECT_TRUE(tables.Rows(1)[8].FVisible);
+  EXPECT_EQ(tables.Rows(1)[8].FPrevPoint, 5);
+  TColumnList& columns = tables.Table(0).ColumnList();
+  EXPECT_EQ(columns[0]->Header(), "Point");
+  EXPECT_EQ(columns[3]->Header(), FGraph->Curves[0]->GetAxesDescription(TAxes::YAxis));
+  EXPECT_GT(columns[1]->Width(), 0);
+
+  FGraph->SetGraphType(TGraphType::gtFourierAmplitude);
+  tables.FillTables();
+  EXPECT_EQ(tables.Rows(0).size(), FGraph->Curves[0]->ComputedCurveData.size());
+  EXPECT_FALSE(tables.Rows(0).empty());
+  EXPECT_EQ(tables.Rows(0)[2].FStep, 2);
+  EXPECT_EQ(columns[1]->Width(), 0);
+  EXPECT_EQ(columns[2]->Header(), FGraph->GetAxesDescription(TAxes::XAxis));
+
+  // A curve too short for a spectrum leaves its table empty, without a message.
+  FGraph->Curves[1]->SetNumSteps(1);
+  tables.FillTables();
+  EXPECT_TRUE(tables.Rows(1).empty());
+  EXPECT_TRUE(FPrompts.Service().Requests().empty());
+
+  // Back to points: the step column shows again.
+  FGraph->SetGraphType(TGraphType::gtNormal);
+  tables.FillTables();
+  EXPECT_GT(columns[1]->Width(), 0);
+  EXPECT_EQ(tables.Rows(1).size(), 1u);
+}
+
+TEST_F(CurveTables, FilesAndReportChapters) {
+  ScopedTempFolder folder;
+  TCurveTables tables(*FGraph);
+  tables.SaveTablesToFile(folder.Path("chart"));
+  const std::string first = ReadWhole(folder.Path("chart_1.TxT"));
+  const std::string second = ReadWhole(folder.Path("chart_2.TxT"));
+  EXPECT_NE(first.find("Point"), std::string::npos);
+  EXPECT_NE(first.find("109"), std::string::npos) << first;
+  EXPECT_FALSE(second.empty());
+  EXPECT_THROW(tables.SaveTablesToFile(folder.Path("missing/chart")), EFCreateError);
+
+  TReportResultData report;
+  report.SetWorkingDirectory(folder.Folder());
+  tables.AddTablesToReport(report, "4", false);
+  ASSERT_EQ(report.Chapters().size(), 2u);
+  EXPECT_EQ(report.Chapters()[1]->Description(), "4.2 Chart(B)");
+  EXPECT_EQ(report.Chapters()[1]->Filename(), report.WorkingDirectory() + ToValidFileName("4.2 Chart(B).TXT"));
+  EXPECT_NE(ReadWhole(report.Chapters()[0]->Filename()).find("Step"), std::string::npos);
+}
+
+}  // namespace curve_tables_test
+}  // namespace qvx
