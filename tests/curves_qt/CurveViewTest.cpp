@@ -326,12 +326,14 @@ TEST_F(CurveView, EndToEndPicturesCarryTheChartAndTheFrame) {
   // One line of the straight curve; the joined one in its two runs.
   EXPECT_EQ(CountLines(text, "#ff0000"), 1);
   EXPECT_EQ(CountLines(text, "#0000ff"), 2);
-  // Another program reads it: rsvg-convert, when installed, makes a PNG of it.
+  // Another program reads it: rsvg-convert, when installed, makes a PNG of it
+  // 1800 pixels wide (the file's own size is in inches), of the picture's shape.
   if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
     const std::string png = folder.Path("chart-from-svg.png");
-    ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert -w 1800 -o '" + png + "' '" + svg + "'").c_str()), 0);
     QImage read(QString::fromStdString(png));
     EXPECT_EQ(read.width(), 1800);
+    EXPECT_NEAR(read.height(), 1250, 1);  // inches to pixels round
   }
 
   // The printer page as PDF: title, axis captions and the frame's texts.
