@@ -13,10 +13,6 @@
 //
 // Goal of BM_AddModelView: under 1.8 s at 1005000 elements (BM_RenderFirstPicture: 1.5 s).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,10 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/XvfbChild.h"
 #include "runtime/Format.h"
 #include "tests/support/ScopedTempFolder.h"
-
-extern char** environ;
 
 namespace first_view_on_screen_bench {
 
@@ -53,12 +48,6 @@ std::string KeptScreenBox(std::int64_t ANX, std::int64_t ANY, std::int64_t ANZ) 
   return (folder / "box.q3d").string();
 }
 
-std::string XvfbRun() {
-  for (const char* candidate : {"/usr/bin/xvfb-run", "/bin/xvfb-run"})
-    if (std::filesystem::exists(candidate)) return candidate;
-  return {};
-}
-
 void BM_FirstViewOnScreen(benchmark::State& state) {
   const std::int64_t elements = state.range(0);
   const bool full = elements == 1005000;
@@ -67,55 +56,28 @@ void BM_FirstViewOnScreen(benchmark::State& state) {
     state.SkipWithError("no box of that many elements");
     return;
   }
-  std::string xvfb = XvfbRun();
+  const std::string xvfb = bench::XvfbRun();
   if (xvfb.empty()) {
     state.SkipWithError("xvfb-run is not installed");
     return;
   }
-  std::string project = KeptScreenBox(nx, ny, nz);
+  const std::string project = KeptScreenBox(nx, ny, nz);
   test::ScopedTempFolder folder;
-  std::string auto_ = "-a", program = QVX_PROGRAM, key = "--exit-after-first-frame";
-  char* arguments[] = {xvfb.data(), auto_.data(), program.data(), key.data(), project.data(), nullptr};
-  std::vector<std::string> storage;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text(*entry);
-    // The child's own X server; the software renderer unless one is named.
-    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        text.rfind("QT_QPA_PLATFORM=", 0) == 0)
-      continue;
-    storage.push_back(text);
-  }
-  if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) storage.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
-  std::vector<char*> environment;
-  for (std::string& entry : storage) environment.push_back(entry.data());
-  environment.push_back(nullptr);
+  const std::vector<std::string> environment = bench::ChildEnvironment();
   const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
   double peakMegabytes = 0;
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, xvfb.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const bench::TChildRun run =
+        bench::RunUnderXvfb(xvfb, {QVX_PROGRAM, "--exit-after-first-frame", project}, environment, output, errors);
+    if (!run.Spawned) {
       state.SkipWithError("xvfb-run could not be started");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    const bool exited = wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::ifstream text(output);
-    const std::string said((std::istreambuf_iterator<char>(text)), {});
-    if (!exited || said.find("First frame after") == std::string::npos) {
-      std::ifstream problems(errors);
-      const std::string told((std::istreambuf_iterator<char>(problems)), {});
-      state.SkipWithError(("no first frame: " + said + told).c_str());
+    if (!run.Succeeded() || run.Output.find("First frame after") == std::string::npos) {
+      state.SkipWithError(("no first frame: " + run.Output + run.Errors).c_str());
       break;
     }
-    // ru_maxrss is in kilobytes: the largest of xvfb-run's waited-for descendants (the program, the X server).
-    peakMegabytes = std::max(peakMegabytes, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    peakMegabytes = std::max(peakMegabytes, run.PeakMegabytes);
   }
   state.counters["elements"] = static_cast<double>(elements);
   state.counters["peak_rss_mb"] = peakMegabytes;
@@ -126,46 +88,23 @@ void BM_AddModelView(benchmark::State& state) {
   const std::int64_t elements = state.range(0);
   const bool full = elements == 1005000;
   const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
-  std::string xvfb = XvfbRun();
+  const std::string xvfb = bench::XvfbRun();
   if (xvfb.empty() || 6 * nx * ny * nz != elements) {
     state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
     return;
   }
-  std::string project = KeptScreenBox(nx, ny, nz);
+  const std::string project = KeptScreenBox(nx, ny, nz);
   test::ScopedTempFolder folder;
-  std::string auto_ = "-a", program = QVX_MODEL_VIEW_ONCE;
-  char* arguments[] = {xvfb.data(), auto_.data(), program.data(), project.data(), nullptr};
-  std::vector<std::string> storage;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text(*entry);
-    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0) storage.push_back(text);
-  }
-  if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) storage.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
-  std::vector<char*> environment;
-  for (std::string& entry : storage) environment.push_back(entry.data());
-  environment.push_back(nullptr);
+  const std::vector<std::string> environment = bench::ChildEnvironment();
   const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, xvfb.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
+    const bench::TChildRun run = bench::RunUnderXvfb(xvfb, {QVX_MODEL_VIEW_ONCE, project}, environment, output, errors);
     double seconds = -1;
     long long loaded = 0;
-    std::ifstream text;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      text.open(output);
-      const std::string said((std::istreambuf_iterator<char>(text)), {});
-      if (std::sscanf(said.c_str(), "seconds=%lf elements=%lld", &seconds, &loaded) != 2) seconds = -1;
-    }
+    if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "seconds=%lf elements=%lld", &seconds, &loaded) != 2)
+      seconds = -1;
     if (seconds < 0 || loaded != elements) {
-      std::ifstream problems(errors);
-      const std::string told((std::istreambuf_iterator<char>(problems)), {});
-      state.SkipWithError(("no model view: " + told).c_str());
+      state.SkipWithError(("no model view: " + run.Errors).c_str());
       break;
     }
     state.SetIterationTime(seconds);

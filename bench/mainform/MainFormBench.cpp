@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "apps/units/Units.h"
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "tests/support/MainWindowFixture.h"
@@ -22,13 +23,6 @@
 
 namespace qvx {
 namespace main_form_bench {
-
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && std::string_view(platform) == "offscreen") return false;
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
 
 // One application for the process, never freed (its input devices outlive the statics at exit).
 void StartQt() {
@@ -110,7 +104,7 @@ void BM_MenuBarRebuild(benchmark::State& AState) {
 }
 
 const bool kRegistered = [] {
-  if (!HasDisplay()) return false;
+  if (!bench::HasDisplay()) return false;
   benchmark::RegisterBenchmark("BM_StepChange", BM_StepChange)
       ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
       ->Unit(benchmark::kMillisecond)

@@ -6,7 +6,19 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace qvx::bench {
+
+// Whether an X server is there (xvfb-run) and Qt is not told to run offscreen:
+// shown windows with OpenGL can be timed.
+inline bool HasDisplay() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string_view(platform) == "offscreen") return false;
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
 
 inline QApplication& EnsureBenchApplication() {
   static QApplication* application = [] {

@@ -14,6 +14,7 @@
 #include <QOpenGLFunctions>
 #include <QTest>
 
+#include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/ModelViewWindowFixture.h"
@@ -27,19 +28,11 @@
 namespace qvx {
 namespace views_qt_bench {
 
-// Whether an X server is there (xvfb-run): shown windows with OpenGL can be timed.
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && std::string_view(platform) == "offscreen") return false;
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
-
 // Widgets need an application; without a display Qt runs offscreen, with one on X through EGL (as the
 // program does). It lives until the process ends (destroyed among the other statics at exit it would
 // outlive the input devices it owns).
 void StartQt() {
-  if (HasDisplay()) {
+  if (bench::HasDisplay()) {
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -194,7 +187,7 @@ void BM_RotateDragFrame(benchmark::State& AState) {
 
 // Timed only where windows can be shown (xvfb-run): without an X server there is no plot to draw into.
 const bool kRotateDragRegistered = [] {
-  if (!HasDisplay()) return false;
+  if (!bench::HasDisplay()) return false;
   benchmark::RegisterBenchmark("BM_RotateDragFrame", BM_RotateDragFrame)
       ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
       ->Unit(benchmark::kMillisecond)
