@@ -43,6 +43,19 @@ bool TClusterSoilElemFilter::ShouldSkip(const TSoilElem* ASoilElem) const {
 
 // --- Centre-line visualization ----------------------------------------------------
 
+namespace center_line_visualization {
+TOpenCrossSectionView& defaultOpener() {
+  static TOpenCrossSectionView opener;
+  return opener;
+}
+}  // namespace center_line_visualization
+
+const TOpenCrossSectionView& DefaultCrossSectionViewOpener() { return center_line_visualization::defaultOpener(); }
+
+void SetDefaultCrossSectionViewOpener(TOpenCrossSectionView AOpener) {
+  center_line_visualization::defaultOpener() = std::move(AOpener);
+}
+
 TCenterLineVisualization::TCenterLineVisualization(TDisplayManager* ADisplayManager,
                                                    TVisualizationProject_Abstract* AProject,
                                                    TQvxObjectManager* AObjectManager,

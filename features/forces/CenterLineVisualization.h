@@ -53,6 +53,11 @@ using TShowImportCenterLinesForm = std::function<bool(TImportCenterLinesModel& A
 // Opens a cross-section view of the cut (the view factory's cross-section row).
 using TOpenCrossSectionView = std::function<void(const TCrossSectionPoints& ASource)>;
 
+// The opener the scenes use for the inspection toggle: installed by the
+// program's view factory; empty (nothing opens) until then.
+const TOpenCrossSectionView& DefaultCrossSectionViewOpener();
+void SetDefaultCrossSectionViewOpener(TOpenCrossSectionView AOpener);
+
 class TCenterLineVisualization : public TObject {
 public:
   // None owned. AObjectManager holds the project's "CenterLines" list;
