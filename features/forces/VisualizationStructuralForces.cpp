@@ -66,19 +66,20 @@ void TVisualizationStructuralForces::HandleInvalidation() {
   RunOnUiThread([this] { rebuildItems(); });
 }
 
-void TVisualizationStructuralForces::rebuildItems() {
-  RemoveVisualizationItemsOf<TVisualizationItemCenterLineSoilLine>(*this);
-  RemoveVisualizationItemsOf<TVisualizationItemCenterLineForces>(*this);
-  TColorManager* colors = Project() ? &Project()->GetColorManager() : nullptr;
-  TStructuralForcesCenterLines& lines = *CenterLines();
-  for (int i = 0; i < lines.Count(); ++i) {
-    TStructuralForcesCenterLine* line = lines.Items(i);
+void RebuildCenterLineItems(TVisualizationBase& AScene, TStructuralForcesCenterLines& ACenterLines) {
+  RemoveVisualizationItemsOf<TVisualizationItemCenterLineSoilLine>(AScene);
+  RemoveVisualizationItemsOf<TVisualizationItemCenterLineForces>(AScene);
+  TColorManager* colors = AScene.Project() ? &AScene.Project()->GetColorManager() : nullptr;
+  for (int i = 0; i < ACenterLines.Count(); ++i) {
+    TStructuralForcesCenterLine* line = ACenterLines.Items(i);
     if (!line->IsVisible()) continue;
-    AddVisualizationItem(TVisualizationItemCenterLineForces::CreateFor(DisplayManager(), colors, line));
-    AddVisualizationItem(TVisualizationItemCenterLineSoilLine::CreateFor(DisplayManager(), colors, line));
+    AScene.AddVisualizationItem(TVisualizationItemCenterLineForces::CreateFor(AScene.DisplayManager(), colors, line));
+    AScene.AddVisualizationItem(TVisualizationItemCenterLineSoilLine::CreateFor(AScene.DisplayManager(), colors, line));
   }
-  Invalidate({TVisChangeModes::vcmAllChanged});
+  AScene.Invalidate({TVisChangeModes::vcmAllChanged});
 }
+
+void TVisualizationStructuralForces::rebuildItems() { RebuildCenterLineItems(*this, *CenterLines()); }
 
 void TVisualizationStructuralForces::CalcMinMax() {
   double low = 0, high = 0;

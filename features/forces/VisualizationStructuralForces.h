@@ -35,6 +35,11 @@ void RemoveVisualizationItemsOf(TVisualizationBase& AScene) {
 // queue, waiting); its error reaches the caller.
 void RunOnUiThread(const std::function<void()>& AProc);
 
+// Throws the scene's diagram and soil-line items away and makes a forces item,
+// then a soil-line item, for every visible line, in list order; then the
+// scene is invalidated with its data.
+void RebuildCenterLineItems(TVisualizationBase& AScene, TStructuralForcesCenterLines& ACenterLines);
+
 class TVisualizationStructuralForces : public TVisualizationModel3D {
 public:
   // None owned. The list's additions and removals and every line's

@@ -103,6 +103,7 @@ TEST_F(CenterLineScene, LinesThroughPointsSeeOnlyTheirClustersAndHideTheModel) {
   ASSERT_EQ(Lines.Count(), 1);
   EXPECT_EQ(ProjectLines->Count(), 1);
   EXPECT_EQ(Visibility.Visibilities().GetState(Model->Root()), false);
+  EXPECT_FALSE(Visibility.Visibilities().GetState(Box.Model().SoilElementList().Items(0)));
   Lines.CalculateCenterlines();
   ASSERT_TRUE(line->IsCalculated());
   for (auto& segment : line->Segments())
