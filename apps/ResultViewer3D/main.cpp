@@ -209,8 +209,9 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "cross-section", "structural-forces", "paraview", "version", "help", "savecommands", "saveobjects",
-                          "tempdir", "language", "scripting-port", "exit-after-first-frame"})
+  for (const char* key :
+       {"picture", "cross-section", "structural-forces", "paraview", "version", "help", "savecommands", "saveobjects",
+        "tempdir", "language", "scripting-port", "exit-after-first-frame"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -338,7 +339,8 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   }
   if (AParser.HasKey("structural-forces")) {
     if (!request.Keyed) throw qvx::Exception("--structural-forces needs --picture=FILE to write its picture to");
-    if (request.CrossSection) throw qvx::Exception("--structural-forces and --cross-section ask for different pictures");
+    if (request.CrossSection)
+      throw qvx::Exception("--structural-forces and --cross-section ask for different pictures");
     request.StructuralForces = AParser.GetParamValue("structural-forces", "");
   }
   ABadRequest = false;

@@ -42,14 +42,15 @@ std::vector<TQvxPointRec> ParseStructuralForcesLine(const std::string& AText, bo
   while (words >> word) {
     double value = 0;
     if (!TryStrToFloat(word, value) || !std::isfinite(value))
-      throw EHeadlessPicture(Format("The structural-forces line \"%s\" holds \"%s\", which is no number", {AText, word}));
+      throw EHeadlessPicture(
+          Format("The structural-forces line \"%s\" holds \"%s\", which is no number", {AText, word}));
     numbers.push_back(value);
   }
   const std::size_t wanted = AIs3D ? 6 : 4;
   if (numbers.size() != wanted)
-    throw EHeadlessPicture(Format("The structural-forces line \"%s\" needs %d numbers in a %s project, not %d",
-                                  {AText, static_cast<int>(wanted), AIs3D ? "3D" : "2D",
-                                   static_cast<int>(numbers.size())}));
+    throw EHeadlessPicture(
+        Format("The structural-forces line \"%s\" needs %d numbers in a %s project, not %d",
+               {AText, static_cast<int>(wanted), AIs3D ? "3D" : "2D", static_cast<int>(numbers.size())}));
   if (AIs3D) return {{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
   return {{numbers[0], numbers[1], 0}, {numbers[2], numbers[3], 0}};
 }
@@ -72,7 +73,8 @@ THeadlessStructuralForcesPicture::THeadlessStructuralForcesPicture(TVistarProjec
   headless_structural_forces::EnsureProjectCenterLines(AManager);
 
   std::unique_ptr<TVisualizationDataStructuralForces> view;
-  if (model->Is3D()) view = TVisualizationData::Create<TVisualizationDataStructuralForces3D>(Project(), nullptr, nullptr);
+  if (model->Is3D())
+    view = TVisualizationData::Create<TVisualizationDataStructuralForces3D>(Project(), nullptr, nullptr);
   else view = TVisualizationData::Create<TVisualizationDataStructuralForces2D>(Project(), nullptr, nullptr);
   TVisualizationDataStructuralForces& data = *view;
   AttachView(std::unique_ptr<TVisualizationData>(std::move(view)), TPlotType::ptDistribution);

@@ -74,9 +74,9 @@ void BM_CenterLineDiagrams(benchmark::State& state) {
   std::vector<std::unique_ptr<TVisualizationItem>> items;
   for (int i = 0; i < kLines; ++i) {
     items.push_back(std::make_unique<TVisualizationItemCenterLineForces>(manager.get(), &colors,
-                                                                          std::make_unique<TLineSamples>(i)));
+                                                                         std::make_unique<TLineSamples>(i)));
     items.push_back(std::make_unique<TVisualizationItemCenterLineSoilLine>(manager.get(), &colors,
-                                                                            std::make_unique<TLineSamples>(i)));
+                                                                           std::make_unique<TLineSamples>(i)));
   }
   std::int64_t kept = 0;
   for (auto _ : state) {

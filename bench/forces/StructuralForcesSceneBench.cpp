@@ -54,9 +54,9 @@ void BM_StructuralForcesScene(benchmark::State& state) {
     points.Add(R{2.1 + 0.18 * i, 2.3 + 0.14 * i, 12});
     auto centerLine = TCenterLine::CreateWith(&objects, TCenterLineType::cltManual, points,
                                               TCenterLineHelper::CreateLocalAxes(points, true));
-    lines.Add(TStructuralForcesCenterLine::CreateFrom(&objects, &box.Project, *centerLine, false, &box.Filter,
-                                                      &box.Filter)
-                  .release());
+    lines.Add(
+        TStructuralForcesCenterLine::CreateFrom(&objects, &box.Project, *centerLine, false, &box.Filter, &box.Filter)
+            .release());
   }
   lines.CalculateCenterlines();
   bool moment = false;

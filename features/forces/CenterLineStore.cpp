@@ -54,8 +54,7 @@ void TSFCenterLineCylindricalObject::setVector(const std::string& APrefix, const
   for (int i = 0; i < 3; ++i) Property<TIPDouble>(APrefix + center_line_store::kComponents[i])->SetValue(AValue[i]);
 }
 
-void THPSFCenterLineCylindricalObject::AddAdditionalPersistObjects(TObject* AObject,
-                                                                   TAdditionalPersistObjects& AList) {
+void THPSFCenterLineCylindricalObject::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
   THPSFCenterLineDataObject::AddAdditionalPersistObjects(AObject, AList);
   AList.Add("SourceID", static_cast<TSFCenterLineCylindricalObject*>(AObject)->SourceIDRef());
 }

@@ -84,11 +84,10 @@ bool TCenterLineVisualization::CalcMinMax(double& AMinValue, double& AMaxValue) 
 }
 
 TStructuralForcesCenterLine* TCenterLineVisualization::AddCenterLine(const TQvxPointRecList& APoints,
-                                                                    const TLocalAxesList& ALocalAxesList,
-                                                                    const std::vector<TCluster*>& AClusters) {
+                                                                     const TLocalAxesList& ALocalAxesList,
+                                                                     const std::vector<TCluster*>& AClusters) {
   const TClusterSoilElemFilter filter(AClusters);
-  TQvxObject* registered =
-      FObjectManager ? FObjectManager->ObjectRegistry()->GetObject("CenterLines") : nullptr;
+  TQvxObject* registered = FObjectManager ? FObjectManager->ObjectRegistry()->GetObject("CenterLines") : nullptr;
   auto* projectLines = dynamic_cast<TObservableCenterLines*>(registered);
   // The list belongs to the project's centre-lines manager, which may not exist.
   if (!projectLines) throw Exception(TranslateText("No centre-line list \"CenterLines\" in the project"));

@@ -24,7 +24,9 @@ public:
 
   int Count() const { return static_cast<int>(FLines.size()); }
   const std::string& Description(int AIndex) const { return FLines.at(static_cast<std::size_t>(AIndex)).Description; }
-  TSFCenterLineCylindricalObject* Object(int AIndex) const { return FLines.at(static_cast<std::size_t>(AIndex)).Object; }
+  TSFCenterLineCylindricalObject* Object(int AIndex) const {
+    return FLines.at(static_cast<std::size_t>(AIndex)).Object;
+  }
   bool Checked(int AIndex) const { return FLines.at(static_cast<std::size_t>(AIndex)).Checked; }
   void SetChecked(int AIndex, bool AValue) { FLines.at(static_cast<std::size_t>(AIndex)).Checked = AValue; }
 

@@ -34,17 +34,17 @@ TVisualizationStructuralForcesCrossSection::TVisualizationStructuralForcesCrossS
       {this, &TVisualizationStructuralForcesCrossSection::centerLineAdded});
   ACenterLines->StructuralForcesCLDeleted().AddHandler(
       {this, &TVisualizationStructuralForcesCrossSection::centerLineDeleted});
-  FCenterLineVisualization = std::make_unique<TCenterLineVisualization>(
-      ADisplayManager, AProject, ProjectObjectManager(AProject), dynamic_cast<TVisibilityManager*>(AVisibilityManager),
-      ACenterLines);
+  FCenterLineVisualization =
+      std::make_unique<TCenterLineVisualization>(ADisplayManager, AProject, ProjectObjectManager(AProject),
+                                                 dynamic_cast<TVisibilityManager*>(AVisibilityManager), ACenterLines);
   ADisplayManager->OnContourTypeChanged().AddHandler(
       {this, &TVisualizationStructuralForcesCrossSection::contourTypeChanged});
 }
 
 TVisualizationStructuralForcesCrossSection::~TVisualizationStructuralForcesCrossSection() = default;
 
-TDisplayManagerCrossSectionStructuralForces& TVisualizationStructuralForcesCrossSection::StructuralForcesDisplayManager()
-    const {
+TDisplayManagerCrossSectionStructuralForces&
+TVisualizationStructuralForcesCrossSection::StructuralForcesDisplayManager() const {
   auto* manager = dynamic_cast<TDisplayManagerCrossSectionStructuralForces*>(DisplayManager());
   if (!manager) throw EInvalidCast("Invalid class typecast");
   return *manager;
@@ -101,8 +101,8 @@ std::unique_ptr<TVisualizationDataStructuralForcesCrossSection> TVisualizationDa
   return view;
 }
 
-TVisualizationStructuralForcesCrossSection* TVisualizationDataStructuralForcesCrossSection::StructuralForcesVisualization()
-    const {
+TVisualizationStructuralForcesCrossSection*
+TVisualizationDataStructuralForcesCrossSection::StructuralForcesVisualization() const {
   auto* scene = dynamic_cast<TVisualizationStructuralForcesCrossSection*>(Visualization());
   if (!scene) throw EInvalidCast("Invalid class typecast");
   return scene;
@@ -150,7 +150,8 @@ std::string TVisualizationDataStructuralForcesCrossSection::GetDescription() con
 }
 
 void TVisualizationDataStructuralForcesCrossSection::CreateVisualization() {
-  auto* lines = dynamic_cast<TStructuralForcesCenterLines*>(CenterLineVisualizationData().StructuralForcesCenterLines());
+  auto* lines =
+      dynamic_cast<TStructuralForcesCenterLines*>(CenterLineVisualizationData().StructuralForcesCenterLines());
   auto* manager = dynamic_cast<TDisplayManagerCrossSectionStructuralForces*>(DisplayManager());
   if (!lines || !manager) throw EInvalidCast("Invalid class typecast");
   SetVisualization(std::make_unique<TVisualizationStructuralForcesCrossSection>(
@@ -161,8 +162,7 @@ std::unique_ptr<TDisplayManager> TVisualizationDataStructuralForcesCrossSection:
     const TDisplayManager*, const TReportInformation*) {
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   const TReportInformation* displayType =
-      catalogue ? catalogue->FindInformationOfContourType(TReportOutputType::otImage,
-                                                          TContourType::ctPlaneStructureN11)
+      catalogue ? catalogue->FindInformationOfContourType(TReportOutputType::otImage, TContourType::ctPlaneStructureN11)
                 : nullptr;
   if (!displayType && catalogue) displayType = catalogue->NamedItem(TNamedReportItem::nriTotalDisplacements);
   auto manager = TDisplayManager::Create<TDisplayManagerCrossSectionStructuralForces>(

@@ -41,7 +41,8 @@ TStructuralForcesCenterLines* TVisualizationDataStructuralForces::GetCenterLines
 const TReportInformation* TVisualizationDataStructuralForces::ForcesDisplayType(TContourType AContourType) const {
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   if (!catalogue) return nullptr;
-  if (const TReportInformation* item = catalogue->FindInformationOfContourType(TReportOutputType::otImage, AContourType))
+  if (const TReportInformation* item =
+          catalogue->FindInformationOfContourType(TReportOutputType::otImage, AContourType))
     return item;
   return catalogue->NamedItem(TNamedReportItem::nriTotalDisplacements);
 }
@@ -118,8 +119,8 @@ void TVisualizationDataStructuralForces3D::CreateVisualization() {
       static_cast<TDisplayManagerStructuralForces*>(DisplayManager()), ProjectManager(), &VisibilityManager(), lines));
 }
 
-std::unique_ptr<TDisplayManager> TVisualizationDataStructuralForces3D::CreateDisplayManager(
-    const TDisplayManager*, const TReportInformation*) {
+std::unique_ptr<TDisplayManager> TVisualizationDataStructuralForces3D::CreateDisplayManager(const TDisplayManager*,
+                                                                                            const TReportInformation*) {
   auto manager = TDisplayManager::Create<TDisplayManagerStructuralForces>(
       ForcesDisplayType(TContourType::ctLinearStructureN), nullptr,
       TDisplayManager::FillDisplayManProjectData(*ProjectManager(), TCrossSectionType::cstNone));
@@ -149,8 +150,8 @@ void TVisualizationDataStructuralForces2D::CreateVisualization() {
       lines));
 }
 
-std::unique_ptr<TDisplayManager> TVisualizationDataStructuralForces2D::CreateDisplayManager(
-    const TDisplayManager*, const TReportInformation*) {
+std::unique_ptr<TDisplayManager> TVisualizationDataStructuralForces2D::CreateDisplayManager(const TDisplayManager*,
+                                                                                            const TReportInformation*) {
   auto manager = TDisplayManager::Create<TDisplayManagerSoilStructureForces>(
       ForcesDisplayType(TContourType::ct2DM), nullptr,
       TDisplayManager::FillDisplayManProjectData(*ProjectManager(), TCrossSectionType::cstNone));

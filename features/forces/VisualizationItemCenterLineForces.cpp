@@ -71,8 +71,7 @@ void TVisualizationItemCenterLineForces::AddSamplePair(const T1DSample& A, const
 
 void TVisualizationItemCenterLineForces::drawPart(const T1DSample& P, const T1DSample& Q) {
   TColorManager& colors = *ColorManager();
-  const TColor fill =
-      colors.GetColor(P.Value >= -kZeroValue && Q.Value >= -kZeroValue ? clPositive : clNegative);
+  const TColor fill = colors.GetColor(P.Value >= -kZeroValue && Q.Value >= -kZeroValue ? clPositive : clNegative);
   const TColor outline = colors.GetColor(clForcesContour);
   const TDisplayManager& manager = *DisplayManager();
   const TQvxPointRec p = P.Coord;

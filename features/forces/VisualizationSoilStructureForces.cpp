@@ -58,7 +58,9 @@ bool TVisualizationSoilStructureForces::ShowSoilLine() const {
 void TVisualizationSoilStructureForces::SetShowSoilLine(bool AValue) {
   setVisible<TVisualizationItemCenterLineSoilLine>(AValue);
 }
-bool TVisualizationSoilStructureForces::ShowForces() const { return firstVisible<TVisualizationItemCenterLineForces>(); }
+bool TVisualizationSoilStructureForces::ShowForces() const {
+  return firstVisible<TVisualizationItemCenterLineForces>();
+}
 void TVisualizationSoilStructureForces::SetShowForces(bool AValue) {
   setVisible<TVisualizationItemCenterLineForces>(AValue);
 }
@@ -123,7 +125,8 @@ void TVisualizationSoilStructureForces::centerLineAdded(TStructuralForcesCenterL
   ACenterLine->OnInvalidated().AddHandler({this, &TVisualizationSoilStructureForces::centerLineInvalidated});
   TColorManager* colors = Project() ? &Project()->GetColorManager() : nullptr;
   RunOnUiThread([&] {
-    addCenterLineItem(ACenterLine, TVisualizationItemCenterLineForces::CreateFor(DisplayManager(), colors, ACenterLine));
+    addCenterLineItem(ACenterLine,
+                      TVisualizationItemCenterLineForces::CreateFor(DisplayManager(), colors, ACenterLine));
     addCenterLineItem(ACenterLine,
                       TVisualizationItemCenterLineSoilLine::CreateFor(DisplayManager(), colors, ACenterLine));
     Invalidate({TVisChangeModes::vcmAllChanged});

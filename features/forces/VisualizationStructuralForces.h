@@ -46,7 +46,8 @@ public:
   // invalidations rebuild the items; AObjectManager null takes the project manager's.
   TVisualizationStructuralForces(TDisplayManagerStructuralForces* ADisplayManager,
                                  TVisualizationProject_Abstract* AProject, TVisibilityManager* AVisibilityManager,
-                                 TStructuralForcesCenterLines* ACenterLines, TQvxObjectManager* AObjectManager = nullptr);
+                                 TStructuralForcesCenterLines* ACenterLines,
+                                 TQvxObjectManager* AObjectManager = nullptr);
   ~TVisualizationStructuralForces() override;
   std::string ClassName() const override { return "TVisualizationStructuralForces"; }
 

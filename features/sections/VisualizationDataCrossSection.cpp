@@ -138,9 +138,8 @@ void TVisualizationDataCrossSection::ConstructSection(const TDisplayManager* ADi
   {
     // The section follows this view's visibility; it keeps a copy of the filter.
     const TSoilVisibilityFilter filter(this);
-    FCrossSectionData = TBaseCrossSection::CreateFromCSPoints(project ? project->GetDataModel() : nullptr,
-                                                              ACrossSectionNumber, APoints, TCSDataMode::csdmSoil,
-                                                              &filter);
+    FCrossSectionData = TBaseCrossSection::CreateFromCSPoints(
+        project ? project->GetDataModel() : nullptr, ACrossSectionNumber, APoints, TCSDataMode::csdmSoil, &filter);
   }
   // The display manager and the scene builder read the section.
   Construct(ADisplayManager, nullptr);

@@ -234,7 +234,8 @@ TEST(CommandLineTest, AStructuralForcesPictureIsWrittenOrRefusedWithItsReason) {
     int Status;
     const char* Said;  // on the error output, or (status 0) on the output
   } cases[] = {
-      {{"--structural-forces=1.5 0.5 0.2 1.5 0.5 1.8", "--picture=forces.png"}, 0,
+      {{"--structural-forces=1.5 0.5 0.2 1.5 0.5 1.8", "--picture=forces.png"},
+       0,
        "Wrote the structural-forces picture of box.q3d"},
       {{"--structural-forces=30 30 1 30 30 2", "--picture=forces.png"}, 1, "lies outside every soil element"},
       {{"--structural-forces=3 3 0.2 3", "--picture=forces.png"}, 1, "needs 6 numbers in a 3D project, not 4"},

@@ -107,8 +107,7 @@ TEST(StructuralForcesPicture, LinesThatMissTheSoilOrAreMistypedAreRefused) {
   TOpenedForcesBox box;
   ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
   EXPECT_EQ(MessageOf([&] {
-              THeadlessStructuralForcesPicture(*box.Opened.Manager,
-                                               ParseStructuralForcesLine("10 10 1 10 10 2", true));
+              THeadlessStructuralForcesPicture(*box.Opened.Manager, ParseStructuralForcesLine("10 10 1 10 10 2", true));
             }),
             "The structural-forces line lies outside every soil element.");
   EXPECT_EQ(MessageOf([] { ParseStructuralForcesLine("1 2 3 4", true); }),

@@ -73,8 +73,8 @@ struct DiagramItems : ::testing::Test {
     Colors.SetColor(clPositive, Positive);
     Colors.SetColor(clNegative, Negative);
     Colors.SetColor(clForcesContour, Contour);
-    Manager = TDisplayManager::Create<TDisplayManagerStructuralForces>(&Catalogue->StructureForce(), nullptr,
-                                                                        ProjectData());
+    Manager =
+        TDisplayManager::Create<TDisplayManagerStructuralForces>(&Catalogue->StructureForce(), nullptr, ProjectData());
     Manager->SetPlotTypes();
   }
   // The built item over the runs.
@@ -152,8 +152,8 @@ TEST_F(DiagramItems, SignChangeMeetsOnTheLineAtTheMiddle) {
     bool meets = false;
     for (int v = 0; v < 3; ++v) {
       const int at = (t * 3 + v) * 3;
-      meets = meets || (std::fabs(tris.GetVectorValueAt(at) - 0.5f) < 1e-6f &&
-                        std::fabs(tris.GetVectorValueAt(at + 1)) < 1e-6f);
+      meets = meets ||
+              (std::fabs(tris.GetVectorValueAt(at) - 0.5f) < 1e-6f && std::fabs(tris.GetVectorValueAt(at + 1)) < 1e-6f);
     }
     EXPECT_TRUE(meets) << t;
   }

@@ -57,10 +57,10 @@ TEST_F(CenterLineStore, TypeNamesMatchInAnyCase) {
 TEST_F(CenterLineStore, AnyReadMessageDiscardsTheWholeStore) {
   // A property missing from the second object (an information), a child of an unknown type (a warning).
   EXPECT_EQ(ReadCenterLineStoreText(WriteCenterLineStore(Lines, RemoveFromObject(1, "CylAxis2Z"))), nullptr);
-  EXPECT_EQ(ReadCenterLineStoreText(WriteCenterLineStore(Lines, [](THierarchicStorage& ARoot) {
-              ARoot.GetChildByIndex(0)->SetName("sfcenterlineplanarobject");
-            })),
-            nullptr);
+  EXPECT_EQ(
+      ReadCenterLineStoreText(WriteCenterLineStore(
+          Lines, [](THierarchicStorage& ARoot) { ARoot.GetChildByIndex(0)->SetName("sfcenterlineplanarobject"); })),
+      nullptr);
   // Without "SourceID" the object reads, with an empty identity.
   auto store = ReadCenterLineStoreText(WriteCenterLineStore(Lines, RemoveFromObject(0, "SourceID")));
   ASSERT_NE(store, nullptr);

@@ -38,9 +38,11 @@ const TUniqueID Elsewhere = TUniqueID::FromText("{0A0A0A0A-0000-4000-8000-000000
 std::string Description() {
   return std::string(R"({"uid": "{0A0A0A0A-0000-4000-8000-0000000000FF}", "type": "Phase", "description": "Phase",
     "objects": [
-      {"uid": ")") + PileVolume.AsText() + R"(", "description": "Pile volume", "objects": [
+      {"uid": ")") +
+         PileVolume.AsText() + R"(", "description": "Pile volume", "objects": [
         {"uid": "c2", "type": "Soil", "ref": "2", "description": "Pile_1"}]},
-      {"uid": ")" + SoilVolume.AsText() + R"(", "description": "Soil volume", "objects": [
+      {"uid": ")" +
+         SoilVolume.AsText() + R"(", "description": "Soil volume", "objects": [
         {"uid": "c1", "type": "Soil", "ref": "1", "description": "Soil_1"}]}
     ]})";
 }
@@ -74,8 +76,8 @@ struct CenterLineScene : ::testing::Test {
     Model = std::make_unique<TModel>(&Box.Model(), Folder.ProjectDir());
     Box.Project.SetModel(Model.get());
     Visibility.Initialize(Model.get());
-    Manager = TDisplayManager::Create<TDisplayManagerStructuralForces>(&Catalogue->StructureForce(), nullptr,
-                                                                        ProjectData());
+    Manager =
+        TDisplayManager::Create<TDisplayManagerStructuralForces>(&Catalogue->StructureForce(), nullptr, ProjectData());
     Scene = std::make_unique<TCenterLineVisualization>(Manager.get(), &Box.Project, &Objects, &Visibility, &Lines);
   }
   void MakeProjectList() {

@@ -55,8 +55,8 @@ struct TViewParts {
     Model = std::make_unique<TModel>(AProject.GetDataModel(), Folder.ProjectDir());
     AProject.SetModel(Model.get());
   }
-  QvxPtr<TStructuralForcesCenterLine> Line(TVisualizationProject_Abstract& AProject, std::vector<R> APoints,
-                                           bool AIs3D, const TSoilElemFilter& AFilter) {
+  QvxPtr<TStructuralForcesCenterLine> Line(TVisualizationProject_Abstract& AProject, std::vector<R> APoints, bool AIs3D,
+                                           const TSoilElemFilter& AFilter) {
     TQvxPointRecList points;
     for (const R& p : APoints) points.Add(p);
     auto line = TCenterLine::CreateWith(&Objects, TCenterLineType::cltManual, points,
@@ -85,16 +85,15 @@ TEST_F(PileViews, ItemsMirrorTheVisibleLinesForcesFirst) {
   TStructuralForcesCenterLine* invisible = hidden.get();
   view->CenterLineVisualizationData().AddCenterLine(hidden.release());
   view->CenterLineVisualizationData().AddCenterLine(PileLine().release());
-  EXPECT_EQ(ItemClasses(scene), (std::vector<std::string>{"TVisualizationItemCenterLineForces",
-                                                          "TVisualizationItemCenterLineSoilLine"}));
+  EXPECT_EQ(ItemClasses(scene),
+            (std::vector<std::string>{"TVisualizationItemCenterLineForces", "TVisualizationItemCenterLineSoilLine"}));
   // Showing the hidden line rebuilds: two items per line, in list order.
   for (TVisualizationItem* item : scene.VisualizationItems()) item->VisualizeData();
   invisible->SetIsVisible(true);
   EXPECT_EQ(scene.VisualizationItems().Count(), 4);
-  EXPECT_EQ(dynamic_cast<TVisualizationItemCenterLineForces*>(scene.VisualizationItems()[0])
-                ->SamplesGenerator()
-                .ClassName(),
-            "TSamplesGeneratorCenterLine");
+  EXPECT_EQ(
+      dynamic_cast<TVisualizationItemCenterLineForces*>(scene.VisualizationItems()[0])->SamplesGenerator().ClassName(),
+      "TSamplesGeneratorCenterLine");
   for (TVisualizationItem* item : scene.VisualizationItems()) EXPECT_TRUE(item->IsChanged());
   // Deleting every line leaves no item and the data marked changed.
   TStructuralForcesCenterLines& lines = *scene.CenterLines();
@@ -164,7 +163,8 @@ TEST_F(PileViews, CopiesCloneTheLinesInOrder) {
   ASSERT_EQ(lines.Count(), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_NE(lines.Items(i), view->GetCenterLines()->Items(i));
-    EXPECT_EQ(lines.Items(i)->Segments()[0]->GetPoint(0).X, view->GetCenterLines()->Items(i)->Segments()[0]->GetPoint(0).X);
+    EXPECT_EQ(lines.Items(i)->Segments()[0]->GetPoint(0).X,
+              view->GetCenterLines()->Items(i)->Segments()[0]->GetPoint(0).X);
   }
   EXPECT_NE(copy->DisplayManager(), view->DisplayManager());
   EXPECT_EQ(copy->GetContourType(), ctLinearStructureM3);
@@ -207,8 +207,8 @@ TEST_F(WallViews, ADisplayManagerStartsAtTheBendingMomentWhateverIsPassed) {
   auto view = View();
   EXPECT_EQ(view->GetContourType(), ct2DM);
   view->SetContourType(ct2DQ);
-  auto other = TVisualizationData::Create<TVisualizationDataStructuralForces2D>(&Strip.Project, view->DisplayManager(),
-                                                                                  nullptr);
+  auto other =
+      TVisualizationData::Create<TVisualizationDataStructuralForces2D>(&Strip.Project, view->DisplayManager(), nullptr);
   EXPECT_EQ(other->GetContourType(), ct2DM);
   EXPECT_EQ(view->DetermineUnitText(), Strip.Model().GetUnit(ct2DQ));
 }
@@ -223,8 +223,8 @@ TEST_F(WallViews, ItemsPerLineFollowTheLinesVisibility) {
   TStructuralForcesCenterLine* line = created.get();
   view->CenterLineVisualizationData().AddCenterLine(created.release());
   ASSERT_EQ(scene.ItemsOf(line).size(), 2u);
-  EXPECT_EQ(ItemClasses(scene), (std::vector<std::string>{"TVisualizationItemCenterLineForces",
-                                                          "TVisualizationItemCenterLineSoilLine"}));
+  EXPECT_EQ(ItemClasses(scene),
+            (std::vector<std::string>{"TVisualizationItemCenterLineForces", "TVisualizationItemCenterLineSoilLine"}));
   // Added while invisible: the diagram hidden, the soil line shown until the line's first invalidation.
   EXPECT_FALSE(scene.ItemsOf(line)[0]->TVisualizationItem::IsVisible());
   EXPECT_TRUE(scene.ItemsOf(line)[1]->TVisualizationItem::IsVisible());
