@@ -71,9 +71,10 @@ TEST_F(ForcesSection, TheOriginalSectionFollowsAReplacedCut) {
 }
 
 TEST_F(ForcesSection, AxesAreDrawnForCalculatedLinesOnly) {
-  auto view = View();
+  // The lines' object manager outlives the view that holds them.
   TUniqueIDRegister ids;
   TQvxObjectManager objects(&ids);
+  auto view = View();
   TQvxPointRecList points;
   points.Add(TQvxPointRec{1.4, 1.55, 0.2});
   points.Add(TQvxPointRec{1.4, 1.55, 2.8});
