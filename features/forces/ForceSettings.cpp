@@ -8,16 +8,28 @@ struct TControlInfo {
   const char* Caption;
 };
 constexpr TControlInfo kControls[] = {
-    {52, "Show stresses"}, {49, "Water load"}, {50, "Normal stress"}, {51, "Shear stress"},
-    {58, "Total stress"},  {46, "Loads"},      {47, "Prescribed displacements"},
-    {54, "Show forces"},   {56, "Water load"}, {57, "Soil stress"},  {48, "Structures"},
-    {45, "Gravity"},       {59, "Loads"},      {60, "Prescribed displacements"},
+    {52, "Show stresses"},
+    {49, "Water load"},
+    {50, "Normal stress"},
+    {51, "Shear stress"},
+    {58, "Total stress"},
+    {46, "Loads"},
+    {47, "Prescribed displacements"},
+    {54, "Show forces"},
+    {56, "Water load"},
+    {57, "Soil stress"},
+    {48, "Structures"},
+    {45, "Gravity"},
+    {59, "Loads"},
+    {60, "Prescribed displacements"},
 };
 }  // namespace force_settings
 
 int TFrmForceSettingsDialog::FlagOf(TControl AControl) { return force_settings::kControls[AControl].Flag; }
 
-const char* TFrmForceSettingsDialog::CaptionOf(TControl AControl) { return force_settings::kControls[AControl].Caption; }
+const char* TFrmForceSettingsDialog::CaptionOf(TControl AControl) {
+  return force_settings::kControls[AControl].Caption;
+}
 
 TGeometryFlagSet TFrmForceSettingsDialog::GeometryFlags() const {
   TGeometryFlagSet flags;
