@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "platform/os/Prompts.h"
 
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterLineVisualization.h"
@@ -189,6 +194,45 @@ TEST_F(PileViews, DescriptionsAndUnits) {
   EXPECT_EQ(view->DetermineUnitText(), Box.Model().GetUnit(ctPlaneStructureQ12));
   view->SetContourType(ctPlaneStructureN11);
   EXPECT_NE(view->DetermineTitleText()[0].find("N_1#"), std::string::npos);
+}
+
+// A prompt service that, like the GUI's, may be used on the UI thread only.
+class TUiThreadPrompts final : public THeadlessPromptService {
+public:
+  TUiThreadPrompts() : THeadlessPromptService(false) {}
+  bool RequiresUiThread() const override { return true; }
+};
+
+using StructuralForcesConcurrency = PileViews;
+
+TEST_F(StructuralForcesConcurrency, AWorkersInvalidationRebuildsTheItemsOnTheUiThread) {
+  auto previous = SetPromptService(std::make_shared<TUiThreadPrompts>());
+  const std::thread::id previousUi = GetPromptUiThread();
+  SetPromptUiThread(std::this_thread::get_id());
+  std::atomic<bool> offUiThread{false};
+  TVisualizationBase::SetRepaintRequest([&] {
+    if (!IsPromptUiThread()) offUiThread = true;
+  });
+  {
+    auto view = View();
+    auto created = PileLine();
+    TStructuralForcesCenterLine* line = created.get();
+    view->CenterLineVisualizationData().AddCenterLine(created.release());
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      line->SetIsVisible(false);
+      line->SetIsVisible(true);
+      done = true;
+      WakePromptWaiters();
+    });
+    EXPECT_TRUE(WaitWhileDrainingPrompts([&] { return done.load(); }, std::chrono::milliseconds(10000)));
+    worker.join();
+    EXPECT_EQ(view->Visualization()->VisualizationItems().Count(), 2);
+  }
+  EXPECT_FALSE(offUiThread.load());
+  TVisualizationBase::SetRepaintRequest({});
+  SetPromptUiThread(previousUi);
+  SetPromptService(std::move(previous));
 }
 
 struct WallViews : ::testing::Test {
