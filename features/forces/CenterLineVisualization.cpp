@@ -1,5 +1,6 @@
 #include "features/forces/CenterLineVisualization.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/MessageBoxes.h"
@@ -12,6 +13,7 @@
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityRegistry.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
@@ -30,6 +32,14 @@ namespace qvx {
 TClusterSoilElemFilter::TClusterSoilElemFilter(const std::vector<TCluster*>& AClusters) {
   for (const TCluster* cluster : AClusters)
     if (!FClusters.insert(cluster).second) throw EListError("Duplicates not allowed");
+  for (TCluster* cluster : AClusters) {
+    if (!cluster) continue;
+    const TSoilElemList& elements = cluster->SoilElemList();
+    for (int i = 0; i < elements.Count(); ++i) FCandidates.push_back(elements.Items(i));
+  }
+  std::sort(FCandidates.begin(), FCandidates.end(), [](const TSoilElem* A, const TSoilElem* B) {
+    return A->GlobalID().AsOneBasedIndex() < B->GlobalID().AsOneBasedIndex();
+  });
 }
 
 std::unique_ptr<TSoilElemFilter> TClusterSoilElemFilter::Clone() const {

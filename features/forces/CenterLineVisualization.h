@@ -43,9 +43,12 @@ public:
   std::string ClassName() const override { return "TClusterSoilElemFilter"; }
   std::unique_ptr<TSoilElemFilter> Clone() const override;
   bool ShouldSkip(const TSoilElem* ASoilElem) const override;
+  // The clusters' elements in element order: a cut visits only those.
+  const std::vector<TSoilElem*>* CandidateElements() const override { return &FCandidates; }
 
 private:
   std::unordered_set<const TCluster*> FClusters;
+  std::vector<TSoilElem*> FCandidates;
 };
 
 // Shows the import form modally; true when it closed with OK.

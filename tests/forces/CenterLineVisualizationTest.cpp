@@ -143,6 +143,14 @@ TEST_F(CenterLineScene, ClusterFilterSkipsWhatItWasNotGiven) {
     pile += inPile;
   }
   EXPECT_GT(pile, 0);
+  // A cut visits only the pile's elements, in element order.
+  const std::vector<TSoilElem*>* candidates = clone->CandidateElements();
+  ASSERT_NE(candidates, nullptr);
+  std::vector<TSoilElem*> expected;
+  for (int i = 0; i < elements.Count(); ++i)
+    if (elements.Items(i)->ClusterID() == 2) expected.push_back(elements.Items(i));
+  EXPECT_EQ(*candidates, expected);
+  EXPECT_TRUE(none.CandidateElements()->empty());
   EXPECT_THROW(TClusterSoilElemFilter({Cluster(1), Cluster(1)}), EListError);
 }
 
