@@ -38,6 +38,8 @@
 
 #include "apps/ResultViewer3D/ProgramStart.h"
 #include "apps/headless/HeadlessCrossSectionPicture.h"
+#include "apps/headless/HeadlessStructuralForcesPicture.h"
+#include "model/datamodel/MshGeometry.h"
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/headless/HeadlessScripting.h"
@@ -68,6 +70,9 @@ void printUsage() {
       "                   <project name>.png in the current folder\n"
       "  --cross-section=TEXT  with --picture: the picture of that cross section instead, given as\n"
       "                   \"cstHorizontal 1.5\" (a height) or \"cst3DLine 0 0 0 6 6 3\" (two points)\n"
+      "  --structural-forces=TEXT  with --picture: the structural forces along a centre line through\n"
+      "                   two points instead, \"x1 y1 z1 x2 y2 z2\" in 3D (volume piles) or \"x1 y1 x2 y2\"\n"
+      "                   in 2D (volume plates)\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
       "  --version        print the version and end\n"
@@ -100,6 +105,8 @@ struct TPictureRequest {
   bool Exporting = false;
   // The picture is of this cross section (--cross-section).
   std::optional<qvx::TCrossSectionPoints> CrossSection;
+  // The picture is of the structural forces along this line (--structural-forces), read per project.
+  std::optional<std::string> StructuralForces;
 
   bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display && !Exporting; }
 };
@@ -117,6 +124,14 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
   try {
     const std::string file = ARequest.Keyed ? ARequest.FileName : qvx::DefaultPictureFileName(*AOpened.Manager);
     if (!AGui) AGui.emplace();
+    if (ARequest.StructuralForces) {
+      const bool is3D = AOpened.Manager->DataModel() && AOpened.Manager->DataModel()->Is3D();
+      qvx::THeadlessStructuralForcesPicture picture(*AOpened.Manager,
+                                                    qvx::ParseStructuralForcesLine(*ARequest.StructuralForces, is3D));
+      picture.WriteToFile(file);
+      return {true, qvx::Format("Wrote the structural-forces picture of %s to %s\n",
+                                {project, std::filesystem::absolute(file).string()})};
+    }
     if (ARequest.CrossSection) {
       qvx::THeadlessCrossSectionPicture picture(*AOpened.Manager, *ARequest.CrossSection);
       picture.WriteToFile(file);
@@ -163,8 +178,9 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "cross-section", "paraview", "version", "help", "savecommands", "saveobjects",
-                          "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown"})
+  for (const char* key :
+       {"picture", "cross-section", "structural-forces", "paraview", "version", "help", "savecommands", "saveobjects",
+        "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -291,6 +307,12 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   if (AParser.HasKey("cross-section")) {
     if (!request.Keyed) throw qvx::Exception("--cross-section needs --picture=FILE to write its picture to");
     request.CrossSection = qvx::ParseCrossSectionText(AParser.GetParamValue("cross-section", ""));
+  }
+  if (AParser.HasKey("structural-forces")) {
+    if (!request.Keyed) throw qvx::Exception("--structural-forces needs --picture=FILE to write its picture to");
+    if (request.CrossSection)
+      throw qvx::Exception("--structural-forces and --cross-section ask for different pictures");
+    request.StructuralForces = AParser.GetParamValue("structural-forces", "");
   }
   ABadRequest = false;
   if (request.Keyed) qvx::CheckPictureFolder(request.FileName);

@@ -40,6 +40,7 @@
 
 #include "apps/headless/HeadlessCrossSectionPicture.h"
 #include "apps/headless/HeadlessPicture.h"
+#include "apps/headless/HeadlessStructuralForcesPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
@@ -200,6 +201,18 @@ void BM_LinePicture(benchmark::State& state) {
                                   {0, 0, 0}, {1.0 * size.NX, 1.0 * size.NY, 1.0 * size.NZ}, false));
 }
 
+// A vertical centre line down the middle of the box: the view made, the line
+// cut and evaluated, the diagrams drawn, rendered and encoded.
+void BM_StructuralForcesPicture(benchmark::State& state) {
+  const TBox size = BoxOf(state);
+  const double x = 0.5 * static_cast<double>(size.NX) + 0.25, y = 0.5 * static_cast<double>(size.NY) + 0.35;
+  const std::vector<TQvxPointRec> points{{x, y, 0.1}, {x, y, static_cast<double>(size.NZ) - 0.1}};
+  RenderPicture<THeadlessStructuralForcesPicture>(
+      state, [&](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
+        return THeadlessStructuralForcesPicture(AManager, points, AWidth, AHeight);
+      });
+}
+
 void BM_FindClosestPoints(benchmark::State& state) {
   StartOnce();
   const TBox size = BoxOf(state);
@@ -241,6 +254,9 @@ BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 BENCHMARK(BM_CrossSectionPicture)->Apply(Sizes);
 // Goal of BM_LinePicture: under 1.0 s on 8 cores.
 BENCHMARK(BM_LinePicture)->Apply(Sizes);
+// Goal of BM_StructuralForcesPicture: under 2.0 s on 8 cores (with FullScaleBox and a 4 x 4-cell pile).
+// Smoke size only: the box's single cluster makes every cross cut span the whole box.
+BENCHMARK(BM_StructuralForcesPicture)->Args({2, 2, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Goal of BM_FindClosestPoints: under 0.05 s.
 BENCHMARK(BM_FindClosestPoints)->Apply(Sizes);
 

@@ -1,6 +1,7 @@
 #include "features/forces/ForcesInit.h"
 
 #include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/CenterLineStore.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "runtime/UnitGuard.h"
 
@@ -14,6 +15,7 @@ void initializeForces() {
   if (!forces_init::guard.Enter()) return;
   RegisterCenterLineCriteriaClasses();
   RegisterStructuralForcesCenterLineClasses();
+  RegisterCenterLineStoreClasses();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
 }
@@ -21,6 +23,7 @@ void initializeForces() {
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterCenterLineStoreClasses();
   UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();
   SetPrimarySubdivisionCount(0);

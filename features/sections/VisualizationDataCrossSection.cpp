@@ -127,21 +127,27 @@ std::unique_ptr<TVisualizationDataCrossSection> TVisualizationDataCrossSection::
   if (APoints.CSType == TCrossSectionType::cstNone)
     throw EArgumentException("A cross-section view needs a section of some kind");
   std::unique_ptr<TVisualizationDataCrossSection> view(new TVisualizationDataCrossSection(AProjectManager));
+  view->ConstructSection(ADisplayManager, ACrossSectionNumber, APoints);
+  return view;
+}
+
+void TVisualizationDataCrossSection::ConstructSection(const TDisplayManager* ADisplayManager,
+                                                      std::uint8_t ACrossSectionNumber,
+                                                      const TCrossSectionPoints& APoints) {
+  TVisualizationProject_Abstract* project = ProjectManager();
   {
     // The section follows this view's visibility; it keeps a copy of the filter.
-    const TSoilVisibilityFilter filter(view.get());
-    view->FCrossSectionData =
-        TBaseCrossSection::CreateFromCSPoints(AProjectManager ? AProjectManager->GetDataModel() : nullptr,
-                                              ACrossSectionNumber, APoints, TCSDataMode::csdmSoil, &filter);
+    const TSoilVisibilityFilter filter(this);
+    FCrossSectionData = TBaseCrossSection::CreateFromCSPoints(
+        project ? project->GetDataModel() : nullptr, ACrossSectionNumber, APoints, TCSDataMode::csdmSoil, &filter);
   }
   // The display manager and the scene builder read the section.
-  view->Construct(ADisplayManager, nullptr);
+  Construct(ADisplayManager, nullptr);
   // Cross-section views hide loads and prescribed displacements.
-  TVisibilityManager& states = view->VisibilityManager();
-  if (!states.Model()) return view;  // a project without entities has none to hide
+  TVisibilityManager& states = VisibilityManager();
+  if (!states.Model()) return;  // a project without entities has none to hide
   states.Visibilities().SetStateByClass<TStructureLoadEntityAdapter>(false);
   states.Visibilities().SetStateByClass<TStructurePrescribedDisplEntityAdapter>(false);
-  return view;
 }
 
 std::unique_ptr<TVisualizationDataCrossSection> TVisualizationDataCrossSection::CreateEmpty(

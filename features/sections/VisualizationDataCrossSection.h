@@ -84,6 +84,10 @@ public:
 protected:
   friend class TVisualizationData;
   explicit TVisualizationDataCrossSection(TVisualizationProject_Abstract* AProjectManager);
+  // What Create does after making the object: the section, the construction
+  // and the hidden loads (kinds over the same section call it the same way).
+  void ConstructSection(const TDisplayManager* ADisplayManager, std::uint8_t ACrossSectionNumber,
+                        const TCrossSectionPoints& APoints);
 
   void CreateVisualization() override;
   std::unique_ptr<TDisplayManager> CreateDisplayManager(const TDisplayManager* ADisplayManager,

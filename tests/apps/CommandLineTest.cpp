@@ -226,6 +226,34 @@ TEST(CommandLineTest, ACrossSectionPictureIsWrittenOrRefusedWithItsReason) {
   }
 }
 
+TEST(CommandLineTest, AStructuralForcesPictureIsWrittenOrRefusedWithItsReason) {
+  ScopedTempFolder folder;
+  const std::string box = WriteBox(folder.Folder());
+  const struct {
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Said;  // on the error output, or (status 0) on the output
+  } cases[] = {
+      {{"--structural-forces=1.5 0.5 0.2 1.5 0.5 1.8", "--picture=forces.png"},
+       0,
+       "Wrote the structural-forces picture of box.q3d"},
+      {{"--structural-forces=30 30 1 30 30 2", "--picture=forces.png"}, 1, "lies outside every soil element"},
+      {{"--structural-forces=3 3 0.2 3", "--picture=forces.png"}, 1, "needs 6 numbers in a 3D project, not 4"},
+      {{"--structural-forces=3 3 a 3 3 2", "--picture=forces.png"}, 1, "holds \"a\", which is no number"},
+      {{"--structural-forces=3 3 0 3 3 2"}, 2, "--structural-forces needs --picture=FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arguments[0]);
+    std::filesystem::remove(folder.Path("forces.png"));
+    std::vector<std::string> arguments{box};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const TRun run = RunProgram(folder.Folder(), arguments);
+    EXPECT_EQ(run.Status, c.Status) << run.Text();
+    EXPECT_NE((c.Status == 0 ? run.Output : run.Errors).find(c.Said), std::string::npos) << run.Text();
+    EXPECT_EQ(std::filesystem::exists(folder.Path("forces.png")), c.Status == 0);
+  }
+}
+
 TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
   const struct {
     const char* Name;
