@@ -3,6 +3,7 @@
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
+#include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -176,6 +177,7 @@ void initializeViewsQt() {
   InstallViewFactory();
   InstallStructuresViewMaker();
   InstallOpenGLPropWindow();
+  InstallSelectStructureForm();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {
