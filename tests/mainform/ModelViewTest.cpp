@@ -126,8 +126,8 @@ TEST_F(ModelViewTest, TheBoxOpensInAModelViewOfTheDeformedMeshWithTheResetButton
   const QList<QTabBar*> tabs = f.Form().MdiArea()->findChildren<QTabBar*>();
   ASSERT_FALSE(tabs.isEmpty());
   EXPECT_TRUE(tabs.front()->tabText(0).startsWith("box")) << tabs.front()->tabText(0).toStdString();
-  // The tools of a 3D model view: reset button, rotate, pan, the three zooms, the selection tools and the
-  // distance (no scan line in 3D; the hint tool has no creator yet); the button is active.
+  // The tools of a 3D model view: reset button, rotate, pan, the three zooms, the selection tools, the
+  // distance and the hint (no scan line in 3D); the button is active.
   TManipulatorList& tools = view.ManipulatorList();
   std::vector<std::string> classes;
   for (std::int32_t i = 0; i < tools.Count(); ++i) classes.push_back(tools.GetManipulator(i)->ClassName());
@@ -135,7 +135,8 @@ TEST_F(ModelViewTest, TheBoxOpensInAModelViewOfTheDeformedMeshWithTheResetButton
                                                "TManipulatorZoomWindow", "TManipulatorZoomOut",
                                                "TManipulatorZoomReset", "TManipulatorStructureSelection",
                                                "TManipulatorStructureSelectRect", "TManipulatorPartialGeometry",
-                                               "TManipulatorSoilSelectRect", "TManipulatorDistanceMes"}));
+                                               "TManipulatorSoilSelectRect", "TManipulatorDistanceMes",
+                                               "TManipulatorHint"}));
   EXPECT_EQ(tools.GetManipulator(0)->ImageIndex(), 22);
   EXPECT_EQ(tools.ActiveManipulator(), tools.GetManipulator(0));
   // A second model view starts from the active one's display manager.

@@ -1,6 +1,7 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 
 #include "ui/views/PlotFactory.h"
+#include "ui/views/qt/FormHintBox.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
 #include "ui/views/qt/SelectStructureForm.h"
@@ -178,6 +179,7 @@ void initializeViewsQt() {
   InstallStructuresViewMaker();
   InstallOpenGLPropWindow();
   InstallSelectStructureForm();
+  InstallHintBox();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {

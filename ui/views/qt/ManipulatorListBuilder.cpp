@@ -4,6 +4,7 @@
 
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/FrmVisualization.h"
@@ -67,6 +68,9 @@ std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
     };
     at(TManipulatorTool::mtDistanceMes) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
       return std::make_unique<TManipulatorDistanceMes>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtHint) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorHint>(AView.GetVisualizationData());
     };
     at(TManipulatorTool::mtIRuler) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
       return std::make_unique<TManipulatorIRuler>(AView.GetVisualizationData());

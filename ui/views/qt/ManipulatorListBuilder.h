@@ -4,9 +4,9 @@
 // the first, the reset button, is made the active one.
 //
 // Every tool has a creator. The navigation, zoom, selection, scan-line,
-// measuring and ruler tools are the main window's own; the hint and
-// centre-line tools come with their subsystems (SetManipulatorCreator), and a
-// tool without a creator is left out of the list.
+// measuring, hint and ruler tools are the main window's own; the centre-line
+// tools come with their subsystem (SetManipulatorCreator), and a tool without
+// a creator is left out of the list.
 #pragma once
 
 #include <functional>
