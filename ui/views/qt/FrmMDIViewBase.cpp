@@ -3,6 +3,7 @@
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/FormHintBox.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
 #include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -180,6 +181,7 @@ void initializeViewsQt() {
   InstallOpenGLPropWindow();
   InstallSelectStructureForm();
   InstallHintBox();
+  InstallSpnavDevice();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {

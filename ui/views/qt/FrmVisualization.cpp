@@ -1,5 +1,6 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/ViewCommandPanel.h"
 
 #include <QAction>
@@ -547,6 +548,9 @@ void TFrmVisualization::FormActivate() {
   // The manipulators' cursors show on this view's plot.
   if (auto* screen = dynamic_cast<TQtManipulatorScreen*>(&ManipulatorScreen())) screen->SetTarget(FPlotPanel);
   ResumeInteraction();
+  F3DMouse.reset();
+  F3DMouse = std::make_unique<TQt3DMouseHandler>(OpenSpaceMouseDevice());
+  F3DMouse->Handler().OnChange = [this](T3DMouseHandler& AHandler) { Handle3DMouseChange(AHandler); };
   FHorizontalRuler->update();
   FVerticalRuler->update();
   if (FBottomPanel->isVisible()) FBottomPanel->update();
@@ -560,8 +564,20 @@ void TFrmVisualization::FormActivate() {
   }
 }
 
+void TFrmVisualization::Handle3DMouseChange(const T3DMouseHandler& AHandler) {
+  TVisualizationData* data = GetVisualizationData();
+  TPlotWorld* world = data ? data->PlotWorld() : nullptr;
+  if (FDestroying || !world) return;
+  world->SetChanged(false);
+  world->Pan(AHandler.TX() * 0.0002, AHandler.TZ() * 0.0002);
+  world->Zoom(AHandler.TY() * 0.001 + 1);
+  world->Rotate(AHandler.R2() * 0.0005, AHandler.R1() * 0.0005);
+  if (world->Changed() && data->Visualization()) data->Visualization()->Invalidate();
+}
+
 void TFrmVisualization::FormDeactivate() {
   TFrmMDIViewBase::FormDeactivate();
+  F3DMouse.reset();
   if (FDisplayManager) FDisplayManager->WriteToRegistry();
 }
 
