@@ -2,6 +2,7 @@
 
 #include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/ViewCommandPanel.h"
+#include "ui/views/qt/ViewDialogs.h"
 
 #include <QAction>
 #include <QEvent>
@@ -779,6 +780,12 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
       };
+    } else if (item.Caption == "&Viewpoint...") {
+      onClick = [this](TMenuEntry&) { ShowViewpointDialog(*this); };
+    } else if (item.Caption == "Legend settings...") {
+      onClick = [this](TMenuEntry&) { ShowLegendDialog(*this); };
+    } else if (item.Caption == "&Scale...") {
+      onClick = [this](TMenuEntry&) { ShowScaleFactorDialog(*this); };
     } else if (item.Caption == "OpenGL properties") {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
     } else if (item.Caption == "Select &all") {
@@ -837,6 +844,8 @@ void TFrmVisualization::CreateMenus() {
         selection->RemoveAllElements();
     });
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
+  if (QAction* legend = PopupAction("Legend settings..."))
+    connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
