@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <functional>
@@ -54,7 +55,7 @@ TEST(ViewDialogsTest, UnderX_TheViewpointDialogShowsWholeDegreesWrapsAndApplies)
   QAction* command = f.Window().MenuAction("&Viewpoint...");
   ASSERT_NE(command, nullptr);
   command->trigger();
-  auto* dialog = f.Window().findChild<TFrmViewpointDialog*>();
+  auto* dialog = FindOwnChild<TFrmViewpointDialog>(f.Window());
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   EXPECT_EQ(dialog->Alpha1()->value(), 4);
@@ -72,7 +73,9 @@ TEST(ViewDialogsTest, UnderX_TheViewpointDialogShowsWholeDegreesWrapsAndApplies)
   dialog->CloseButton()->click();
   EXPECT_FALSE(dialog->isVisible());
   command->trigger();
-  EXPECT_EQ(f.Window().findChildren<TFrmViewpointDialog*>().size(), 1) << "one dialog per view";
+  int dialogs = 0;
+  for (QObject* child : f.Window().children()) dialogs += dynamic_cast<TFrmViewpointDialog*>(child) ? 1 : 0;
+  EXPECT_EQ(dialogs, 1) << "one dialog per view";
 }
 
 TEST(ViewDialogsTest, UnderX_TheLegendDialogStoresManualValuesOnOK) {
@@ -131,6 +134,48 @@ TEST(ViewDialogsTest, UnderX_TheScaleDialogAppliesTheManualFactor) {
   command->trigger();
   ASSERT_TRUE(seen);
   EXPECT_EQ(scales.GetScalingType(group), TScalingType::stManualScaling);
+}
+
+}  // namespace view_dialogs_test
+}  // namespace qvx
+
+namespace qvx {
+namespace view_dialogs_test {
+
+TEST(ViewDialogsTest, UnderX_QuickSettingsMirrorTheFlagItemsVisibleWhenMade) {
+  test::ScopedRegistry registry;
+  test::ViewWindowFixture f;
+  QAction* phreatic = f.Window().GeometryFlagAction(4);
+  QAction* legend = f.Window().ViewFlagAction(TViewFlag::vfLegend);
+  ASSERT_NE(phreatic, nullptr);
+  ASSERT_NE(legend, nullptr);
+  f.Window().show();
+  phreatic->setVisible(false);
+  legend->setVisible(true);
+  legend->setEnabled(true);
+  QAction* command = f.Window().MenuAction("Quick settings");
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+  auto* form = FindOwnChild<TFormQuickSettings>(f.Window());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_EQ(form->ButtonOf(phreatic), nullptr) << "hidden when made: no button";
+  QToolButton* button = form->ButtonOf(legend);
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->text().contains('&'));
+  int triggered = 0;
+  QObject::connect(legend, &QAction::triggered, [&] { ++triggered; });
+  button->click();
+  EXPECT_EQ(triggered, 1) << "the button runs its item";
+  EXPECT_EQ(button->isChecked(), legend->isChecked());
+  legend->setChecked(!legend->isChecked());
+  EXPECT_EQ(button->isChecked(), legend->isChecked()) << "pressed mirrors the item's check mark";
+  legend->setEnabled(false);
+  EXPECT_FALSE(button->isEnabled()) << "the button follows its item";
+  phreatic->setVisible(true);
+  command->trigger();
+  EXPECT_EQ(form->ButtonOf(phreatic), nullptr) << "built once";
+  KeepPicture(*form, "quick_settings.png");
 }
 
 }  // namespace view_dialogs_test

@@ -784,6 +784,8 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { ShowViewpointDialog(*this); };
     } else if (item.Caption == "Legend settings...") {
       onClick = [this](TMenuEntry&) { ShowLegendDialog(*this); };
+    } else if (item.Caption == "Quick settings") {
+      onClick = [this](TMenuEntry&) { ShowQuickSettings(*this); };
     } else if (item.Caption == "&Scale...") {
       onClick = [this](TMenuEntry&) { ShowScaleFactorDialog(*this); };
     } else if (item.Caption == "OpenGL properties") {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QAction>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -412,12 +414,79 @@ TScaleFactorDialogForm::TScaleFactorDialogForm(QWidget* AOwner, const TReportInf
 
 TScaleFactorDialogForm::~TScaleFactorDialogForm() { SaveFormPlacement(this, {}); }
 
+// --- quick settings ------------------------------------------------------------------------------
+
+TFormQuickSettings::TFormQuickSettings(QWidget* AOwner, const std::function<QAction*(TViewFlag)>& AViewFlagAction,
+                                       const std::function<QAction*(int)>& AGeometryFlagAction)
+    : QWidget(AOwner, Qt::Tool) {
+  setObjectName("TFormQuickSettings");
+  setWindowTitle(Tr("Quick settings"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setSpacing(0);
+  const auto label = [this, layout](std::string_view ACaption) {
+    auto* text = new QLabel(Tr(ACaption), this);
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet("color: blue;");
+    if (layout->count() > 0) layout->addSpacing(8);
+    layout->addWidget(text);
+  };
+  const auto button = [this, layout](QAction* AAction, bool AVisibleOnly) {
+    if (!AAction || (AVisibleOnly && !AAction->isVisible())) return;
+    auto* tool = new QToolButton(this);
+    tool->setDefaultAction(AAction);
+    tool->setCheckable(true);
+    tool->setAutoRaise(true);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tool->setText(AAction->text().remove('&'));
+    layout->addWidget(tool);
+    FButtons.push_back(tool);
+  };
+  const auto view = [&](TViewFlag AFlag) { button(AViewFlagAction(AFlag), true); };
+  // The cluster contours need only an existing item.
+  const auto geometry = [&](int AFlag) { button(AGeometryFlagAction(AFlag), AFlag != 15); };
+  label("View");
+  view(TViewFlag::vfRulers);
+  view(TViewFlag::vfTitle);
+  view(TViewFlag::vfLegend);
+  geometry(62);
+  view(TViewFlag::vfAxes);
+  geometry(15);
+  view(TViewFlag::vfModelContour);
+  label("Geometry");
+  for (const int flag : {1, 2, 68, 87, 69}) geometry(flag);
+  label("Other");
+  for (const int flag : {3, 4, 10, 73, 12}) geometry(flag);
+  label("Labels");
+  for (const int flag : {17, 19, 20, 26, 21, 23, 24, 81, 82, 83}) geometry(flag);
+  RestoreFormPlacement(this, {});
+}
+
+TFormQuickSettings::~TFormQuickSettings() { SaveFormPlacement(this, {}); }
+
+QToolButton* TFormQuickSettings::ButtonOf(const QAction* AAction) const {
+  for (QToolButton* tool : FButtons)
+    if (tool->defaultAction() == AAction) return tool;
+  return nullptr;
+}
+
 // --- the view's commands -------------------------------------------------------------------------
+
+void ShowQuickSettings(TFrmVisualization& AView) {
+  auto* form = FindOwnChild<TFormQuickSettings>(AView);
+  if (!form)
+    form = new TFormQuickSettings(
+        &AView, [&AView](TViewFlag AFlag) { return AView.ViewFlagAction(AFlag); },
+        [&AView](int AFlag) { return AView.GeometryFlagAction(AFlag); });
+  form->show();
+  form->raise();
+}
 
 void ShowViewpointDialog(TFrmVisualization& AView) {
   TVisualizationData* data = AView.GetVisualizationData();
   if (!AView.Is3DProject() || !data || !data->PlotWorld()) return;
-  auto* dialog = AView.findChild<TFrmViewpointDialog*>();
+  auto* dialog = FindOwnChild<TFrmViewpointDialog>(AView);
   if (!dialog) {
     const TDataModel* model = data->DataModel();
     const std::string unit = model && model->GenInfo()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/views/ViewDialogRules.h"
+#include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 
 class QButtonGroup;
@@ -27,6 +28,8 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
+class QAction;
 
 namespace qvx {
 
@@ -150,10 +153,37 @@ private:
   QPushButton* FBtnCancel = nullptr;
 };
 
+// TFormQuickSettings ("Quick settings"): a column of toggle buttons bound to
+// the view's display-flag actions (pressed and enabled mirror them), made once
+// for the items visible then.
+class TFormQuickSettings : public QWidget {
+public:
+  TFormQuickSettings(QWidget* AOwner, const std::function<QAction*(TViewFlag)>& AViewFlagAction,
+                     const std::function<QAction*(int)>& AGeometryFlagAction);
+  ~TFormQuickSettings() override;
+  // The button of an action; null when none was made.
+  QToolButton* ButtonOf(const QAction* AAction) const;
+  std::size_t ButtonCount() const { return FButtons.size(); }
+
+private:
+  std::vector<QToolButton*> FButtons;
+};
+
+// The view's child of class T (found by its C++ class: these forms have no
+// meta-object of their own, so findChild would take any widget); null for none.
+template <class T>
+T* FindOwnChild(const QObject& AOwner) {
+  for (QObject* child : AOwner.children())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
+
 // The view window's commands: nothing in 2D projects (viewpoint) or for a
 // distance legend (legend).
 void ShowViewpointDialog(TFrmVisualization& AView);
 void ShowLegendDialog(TFrmVisualization& AView);
 void ShowScaleFactorDialog(TFrmVisualization& AView);
+// Made on first use, kept by the view.
+void ShowQuickSettings(TFrmVisualization& AView);
 
 }  // namespace qvx
