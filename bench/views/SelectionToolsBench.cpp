@@ -117,6 +117,8 @@ void BM_HintAtPointer(benchmark::State& AState) {
   TPlotRecSymbolNode node;
   node.SetNode(box.Model().Nodes().Items(box.Model().Nodes().Count() - 1));
   test::PickingRendererOf(*box.View).Place(&node, {100, 200, 200, 300});
+  // The first move pays for the model's spatial search once; the moves measured find it built.
+  hint.MouseMove(149, 250);
   std::int32_t x = 100;
   for (auto _ : AState) {
     x = x == 150 ? 151 : 150;
