@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "bench/geombridge/BenchSizes.h"
+#include "bench/support/BenchSizes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/SoilElements.h"
@@ -24,7 +24,7 @@
 namespace qvx {
 namespace selection_tools_bench {
 
-using geombridge_bench::SmokeOr;
+using bench::SmokeOr;
 
 test::TBoxSize BoxOf(std::int64_t AElements) {
   return AElements == 1005000 ? test::TBoxSize{50, 50, 67} : test::TBoxSize{4, 4, 4};
@@ -57,7 +57,8 @@ struct BoxView {
   std::unique_ptr<TVisualizationDataModel> View;
 };
 
-// Goal of BM_SoilSelectRect: a window over half of the box hiding about 5 x 10^5 elements in one update bracket under 0.5 s on 8 cores.
+// Goal of BM_SoilSelectRect: a window over half of the box hiding about 5 x 10^5 elements in one update bracket under
+// 0.5 s on 8 cores.
 void BM_SoilSelectRect(benchmark::State& AState) {
   BoxView box(AState.range(0));
   TManipulatorSoilSelectRect tool(box.View.get());
@@ -81,7 +82,8 @@ void BM_SoilSelectRect(benchmark::State& AState) {
 }
 BENCHMARK(BM_SoilSelectRect)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Goal of BM_ToggleNodeForCurves: a click on a node of the box's surface, pick, toggle and repaint request under 0.06 s.
+// Goal of BM_ToggleNodeForCurves: a click on a node of the box's surface, pick, toggle and repaint request under 0.06
+// s.
 void BM_ToggleNodeForCurves(benchmark::State& AState) {
   BoxView box(AState.range(0));
   TManipulatorNodeStressPointSelector selector(box.View.get(), &box.Selection);
@@ -107,7 +109,8 @@ public:
   }
 };
 
-// Goal of BM_HintAtPointer: a mouse move over the box's surface with the hint tool (pick, values of the current item, tree rebuilt) under 40 ms.
+// Goal of BM_HintAtPointer: a mouse move over the box's surface with the hint tool (pick, values of the current item,
+// tree rebuilt) under 40 ms.
 void BM_HintAtPointer(benchmark::State& AState) {
   BoxView box(AState.range(0));
   const THintBoxFactory previous =

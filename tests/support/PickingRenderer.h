@@ -77,10 +77,10 @@ public:
 class ScopedPickingRendererClass {
 public:
   ScopedPickingRendererClass() {
-    RegisterRendererClass(TVisualizationData::kRendererClass, [](TObject* AOwner, bool, TColorManager*,
-                                                                  TVisualizationItems*) {
-      return std::make_unique<TPickingRenderer>(AOwner);
-    });
+    RegisterRendererClass(TVisualizationData::kRendererClass,
+                          [](TObject* AOwner, bool, TColorManager*, TVisualizationItems*) {
+                            return std::make_unique<TPickingRenderer>(AOwner);
+                          });
   }
   ~ScopedPickingRendererClass() { UnregisterRendererClass(TVisualizationData::kRendererClass); }
   ScopedPickingRendererClass(const ScopedPickingRendererClass&) = delete;

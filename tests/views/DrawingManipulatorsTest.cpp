@@ -140,10 +140,10 @@ TEST(DrawingManipulatorsTest, SnappingWithShiftFollowsTheFortyFiveDegreeRule) {
   };
   // From the last point (0, 0) at pixel (100, 300).
   const Case cases[] = {
-      {200, 280, {1, 0, 0}},     // flatter than 45 degrees: horizontal
-      {120, 150, {0, 1.5, 0}},   // steeper: vertical
-      {100, 250, {0, 0.5, 0}},   // straight up (dx = 0): vertical
-      {150, 250, {0, 0.5, 0}},   // exactly 45 degrees: vertical
+      {200, 280, {1, 0, 0}},    // flatter than 45 degrees: horizontal
+      {120, 150, {0, 1.5, 0}},  // steeper: vertical
+      {100, 250, {0, 0.5, 0}},  // straight up (dx = 0): vertical
+      {150, 250, {0, 0.5, 0}},  // exactly 45 degrees: vertical
   };
   for (const Case& c : cases) {
     DrawingFixture f;
@@ -162,7 +162,8 @@ TEST(DrawingManipulatorsTest, SnappingWithShiftFollowsTheFortyFiveDegreeRule) {
 
 struct DistanceFixture : DrawingFixture {
   DistanceFixture() {
-    Previous = SetDistanceInfoShower([this](TVisualizationData*, const TDistanceEnds& AEnds) { Shown.push_back(AEnds); });
+    Previous =
+        SetDistanceInfoShower([this](TVisualizationData*, const TDistanceEnds& AEnds) { Shown.push_back(AEnds); });
     Tool.SetOnFinished([this](TManipulatorBase*, TObject*) { ++Finished; });
     Node.SetNode(Setting.Model().Nodes().Items(0));
     Stress.SetStressPoint(Setting.Model().StressPoints().Items(0));
@@ -226,9 +227,9 @@ TEST(DrawingManipulatorsTest, TheRulerIsANiceLengthWithFiveTicksEachWay) {
     std::int32_t First, Last;
   };
   const Case cases[] = {
-      {-3, 8, 10, 2, -5, 4},     // both signs: -10 to 10
-      {0, 8, 10, 2, 0, 4},       // all positive: 0 to 10
-      {-8, -1, 10, 2, -5, -1},   // all negative: -10 to 0
+      {-3, 8, 10, 2, -5, 4},    // both signs: -10 to 10
+      {0, 8, 10, 2, 0, 4},      // all positive: 0 to 10
+      {-8, -1, 10, 2, -5, -1},  // all negative: -10 to 0
   };
   for (const Case& c : cases) {
     const TRulerLayout ruler = RulerLayout(c.Min, c.Max);

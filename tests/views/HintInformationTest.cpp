@@ -132,8 +132,8 @@ TEST(HintChartTest, FailureLinesAreStraightForMohrCoulombAndCurvedForHoekBrown) 
   EXPECT_LT(curve[curve.size() - 2].second, 400);
   // Not a straight line: the slope falls along the envelope.
   const double first = (curve[2].second - curve[1].second) / (curve[1].first - curve[2].first);
-  const double last = (curve.back().second - curve[curve.size() - 2].second) /
-                      (curve[curve.size() - 2].first - curve.back().first);
+  const double last =
+      (curve.back().second - curve[curve.size() - 2].second) / (curve[curve.size() - 2].first - curve.back().first);
   EXPECT_GT(first, last * 1.05);
 }
 

@@ -23,8 +23,8 @@ TEST(MouseHandler3DTest, WithoutADeviceNothingIsEverFired) {
 TEST(MouseHandler3DTest, OnlyMotionFiresAndOneAxisLeavesTheOthersZero) {
   auto device = std::make_unique<test::TFakeSpaceMouse>();
   test::TFakeSpaceMouse& fake = *device;
-  fake.Script.push_back({0, 0, 0, 0, 175, 0});     // half a turn about Y
-  fake.Script.push_back({0, 0, 0, 0, 0, 0});       // at rest
+  fake.Script.push_back({0, 0, 0, 0, 175, 0});       // half a turn about Y
+  fake.Script.push_back({0, 0, 0, 0, 0, 0});         // at rest
   fake.Script.push_back({9000, -9000, 0, 0, 0, 0});  // beyond the device's range
   T3DMouseHandler handler(std::move(device));
   int changes = 0;
@@ -35,8 +35,7 @@ TEST(MouseHandler3DTest, OnlyMotionFiresAndOneAxisLeavesTheOthersZero) {
   handler.Poll();
   EXPECT_EQ(changes, 1);
   EXPECT_DOUBLE_EQ(handler.R2(), T3DMouseHandler::kRotationAtFull / 2);
-  for (const double other : {handler.TX(), handler.TY(), handler.TZ(), handler.R1(), handler.R3()})
-    EXPECT_EQ(other, 0);
+  for (const double other : {handler.TX(), handler.TY(), handler.TZ(), handler.R1(), handler.R3()}) EXPECT_EQ(other, 0);
   handler.Poll();
   EXPECT_EQ(changes, 1) << "a resting device fires nothing";
   handler.Poll();

@@ -45,7 +45,9 @@ struct SelectionFixture {
   TStructure& Structure(TStructureType AType, std::int32_t AID) {
     return *Model().StructureList().FindElement(AType, AID);
   }
-  std::int32_t IndexOf(const TStructure& AStructure) { return Model().StructureList().IndexOf(const_cast<TStructure*>(&AStructure)); }
+  std::int32_t IndexOf(const TStructure& AStructure) {
+    return Model().StructureList().IndexOf(const_cast<TStructure*>(&AStructure));
+  }
   test::TPickingRenderer& Renderer() { return test::PickingRendererOf(*View); }
   TStateAccessor& Visible() { return View->VisibilityManager().Visibilities(); }
   TModelComponentSet SelectedTypes() const { return Selection.GetSelectedElementTypes(); }
@@ -223,9 +225,10 @@ TEST(SelectionManipulatorsTest, SoilWindowsHideByDirectionAndCtrl) {
   };
   const TRect whole{90, 190, 210, 310}, part{90, 190, 160, 310}, away{300, 10, 400, 100};
   const Case cases[] = {
-      {whole, true, false, true},  {part, true, false, false}, {part, false, false, true},
-      {whole, false, true, false}, {away, true, true, true},   {part, true, true, true},
-      {part, false, true, false},  {{150, 250, 151, 300}, false, false, false},  // under 2 pixels wide
+      {whole, true, false, true}, {part, true, false, false},
+      {part, false, false, true}, {whole, false, true, false},
+      {away, true, true, true},   {part, true, true, true},
+      {part, false, true, false}, {{150, 250, 151, 300}, false, false, false},  // under 2 pixels wide
   };
   for (const Case& c : cases) {
     SelectionFixture f;

@@ -20,7 +20,7 @@ TEST(ViewpointRulesTest, AnglesShowAsWholeDegreesAndTypedOnesWrap) {
   EXPECT_EQ(ShownDegrees(200 * degree), -160);
   EXPECT_EQ(ShownDegrees(-190 * degree), 170);
   EXPECT_EQ(ShownDegrees(std::nan("")), 0);
-  const std::pair<double, double> wraps[] = {{190, -170}, {-540, 180}, {540, -180}, {180, 180},
+  const std::pair<double, double> wraps[] = {{190, -170},  {-540, 180},  {540, -180},    {180, 180},
                                              {-180, -180}, {45.5, 45.5}, {370.25, 10.25}};
   for (const auto& [typed, shown] : wraps) EXPECT_DOUBLE_EQ(WrapDegrees(typed), shown) << typed;
 }
@@ -78,8 +78,8 @@ TEST(ScaleRulesTest, TabsKeepEachGroupOnceInOrderAndOnlyTheConnectivityTabHasANo
   TScaleFactorManager manager(10, 1);
   manager.SetAutoScaleFactor(sgDeformation, 5);
   manager.SetAutoScaleFactor(sgConnectivityPlot, 0);
-  const auto tabs = ScaleTabs(manager, {sgDeformation, sgForce}, {sgConnectivityPlot, sgDeformation}, sgDeformation,
-                              true);
+  const auto tabs =
+      ScaleTabs(manager, {sgDeformation, sgForce}, {sgConnectivityPlot, sgDeformation}, sgDeformation, true);
   ASSERT_EQ(tabs.size(), 3u);
   EXPECT_EQ(tabs[0].Group, sgDeformation);
   EXPECT_TRUE(tabs[0].TrueScaleAllowed);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -143,6 +144,8 @@ namespace qvx {
 namespace view_dialogs_test {
 
 TEST(ViewDialogsTest, UnderX_QuickSettingsMirrorTheFlagItemsVisibleWhenMade) {
+  // The shown view window's OpenGL plot needs a real display.
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::ScopedRegistry registry;
   test::ViewWindowFixture f;
   QAction* phreatic = f.Window().GeometryFlagAction(4);

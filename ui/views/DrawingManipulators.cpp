@@ -37,9 +37,9 @@ void AddOverlayPipe(TVisualizationData* AView, const TQvxPointRec& A, const TQvx
 void AddOverlayText(TVisualizationData* AView, const TQvxPointRec& AAt, const std::string& AText,
                     TAlignment AHorizontal, TVerticalAlignment AVertical) {
   if (!AView || !AView->PlotData()) return;
-  if (auto* text = AView->PlotData()->AddText(AAt, AText, AHorizontal, AVertical, 0, "Arial", 9,
-                                                  TFontStyles{TFontStyle::fsBold}, 0x000000, 0xFFFFFF, false,
-                                                  TPlotRecLayer::layerInteraction))
+  if (auto* text =
+          AView->PlotData()->AddText(AAt, AText, AHorizontal, AVertical, 0, "Arial", 9, TFontStyles{TFontStyle::fsBold},
+                                     0x000000, 0xFFFFFF, false, TPlotRecLayer::layerInteraction))
     text->SetIsDepthSensitive(false);
 }
 

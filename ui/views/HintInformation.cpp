@@ -46,8 +46,8 @@ std::string Formatted(double AValue) { return FloatToFormattedText(AValue, 4); }
 // The material has a Mohr-Coulomb envelope: not linear elastic, not Modified
 // Cam-Clay, not Hoek-Brown and not Jointed Rock.
 bool HasMohrCoulombEnvelope(const TMaterialProperties& AMaterial) {
-  const int model = AMaterial.MaterialX ? SoilModelOfMaterialX(AMaterial.MaterialX)
-                                        : SoilModelOfMaterial(AMaterial.Material);
+  const int model =
+      AMaterial.MaterialX ? SoilModelOfMaterialX(AMaterial.MaterialX) : SoilModelOfMaterial(AMaterial.Material);
   return !AMaterial.IsMaterialElastic && !AMaterial.IsMaterialModiefiedCamClay && !AMaterial.IsMaterialHoekBrown &&
          model != 7;
 }
@@ -130,8 +130,7 @@ THintTree TTreeBuilder::Build() {
     THintGroup values{TranslateText("Stress point values"), {}};
     StressRows(values);
     FTree.Groups.push_back(std::move(values));
-  } else if (component >= hit_component::kFirstSoilSide && component <= hit_component::kLastSoilSide &&
-             hit.SoilElem) {
+  } else if (component >= hit_component::kFirstSoilSide && component <= hit_component::kLastSoilSide && hit.SoilElem) {
     FTree.Root = TranslateText("Soil data");
     THintGroup& first = Group("Soil data");
     Row(first, "Soil element number", std::to_string(hit.SoilElem->GlobalID().AsOneBasedIndex()));
@@ -260,8 +259,7 @@ THintBoxFactory SetHintBoxFactory(THintBoxFactory AFactory) {
   return AFactory;
 }
 
-TManipulatorHint::TManipulatorHint(TVisualizationData* AVisualizationData)
-    : TManipulatorPanRotate(AVisualizationData) {
+TManipulatorHint::TManipulatorHint(TVisualizationData* AVisualizationData) : TManipulatorPanRotate(AVisualizationData) {
   if (BoxFactory()) FHintBox = BoxFactory()();
   if (FHintBox) FHintBox->OnClose = [this] { DoFinished(); };
 }

@@ -159,8 +159,7 @@ void TManipulatorNodeStressPointSelector::DeActivate() {
   if (TVisualizationData* view = VisualizationData(); view && FVisibilitiesChecked) {
     TUpdateBracket bracket(view);
     if (!FNodesVisible) view->VisibilityManager().Visibilities().SetStateByClass<TNodeGroupEntity>(false);
-    if (!FStressPointsVisible)
-      view->VisibilityManager().Visibilities().SetStateByClass<TStressPointGroupEntity>(false);
+    if (!FStressPointsVisible) view->VisibilityManager().Visibilities().SetStateByClass<TStressPointGroupEntity>(false);
   }
   FVisibilitiesChecked = false;
   TManipulatorUserIO::DeActivate();
@@ -263,8 +262,7 @@ std::string TManipulatorPartialGeometry::GetHintDescription() const {
                     "Shift-Click hides the cluster or small group of structural elements"});
 }
 
-void TManipulatorPartialGeometry::MouseDown(TManMouseButton Button, TShiftState Shift, std::int32_t X,
-                                            std::int32_t Y) {
+void TManipulatorPartialGeometry::MouseDown(TManMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) {
   using enum TShiftStateItem;
   const bool modified = Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
   if (Button != TManMouseButton::mmbLeft || !modified) {
@@ -341,8 +339,7 @@ TWindowPlanes MakeWindowPlanes(TVisualizationData* AView, const TRect& AWindow) 
   for (std::size_t i = 0; i < 4; ++i) {
     const TQvxPointRec p = ViewClientToWorldNoHit(AView, corners[i][0], corners[i][1]);
     const TQvxPointRec q = ViewClientToWorldNoHit(AView, corners[i + 1][0], corners[i + 1][1]);
-    const TQvxPointRec eye =
-        is3D && AView->PlotWorld() ? AView->PlotWorld()->CamPosition() : p + TQvxPointRec{0, 0, 1};
+    const TQvxPointRec eye = is3D && AView->PlotWorld() ? AView->PlotWorld()->CamPosition() : p + TQvxPointRec{0, 0, 1};
     planes.Normals[i] = TQvxPointRec::TriNormal(p, q, eye);
     planes.Offsets[i] = TQvxPointRec::Dot(planes.Normals[i], p);
   }
@@ -429,13 +426,23 @@ TStructureTypeChooser& Chooser() {
   return chooser;
 }
 
-constexpr TStructureTypeSet kWindowStructureTypes{
-    TStructureType::fsBeam,          TStructureType::fsPlate,           TStructureType::fsPlate2D,
-    TStructureType::fsInterface,     TStructureType::fsGeoGrid,         TStructureType::fsEmbeddedPile,
-    TStructureType::fsVolumePile,    TStructureType::fsFixedAnchor,     TStructureType::fsNodeToNodeAnchor,
-    TStructureType::fsAnchorGroutBody, TStructureType::fsGeoGrid2D,     TStructureType::fsEmbeddedPileRow,
-    TStructureType::fsAddedMass,     TStructureType::fsDiscontinuity2D, TStructureType::fsDiscontinuity3D,
-    TStructureType::fsCable2D,       TStructureType::fsCable3D};
+constexpr TStructureTypeSet kWindowStructureTypes{TStructureType::fsBeam,
+                                                  TStructureType::fsPlate,
+                                                  TStructureType::fsPlate2D,
+                                                  TStructureType::fsInterface,
+                                                  TStructureType::fsGeoGrid,
+                                                  TStructureType::fsEmbeddedPile,
+                                                  TStructureType::fsVolumePile,
+                                                  TStructureType::fsFixedAnchor,
+                                                  TStructureType::fsNodeToNodeAnchor,
+                                                  TStructureType::fsAnchorGroutBody,
+                                                  TStructureType::fsGeoGrid2D,
+                                                  TStructureType::fsEmbeddedPileRow,
+                                                  TStructureType::fsAddedMass,
+                                                  TStructureType::fsDiscontinuity2D,
+                                                  TStructureType::fsDiscontinuity3D,
+                                                  TStructureType::fsCable2D,
+                                                  TStructureType::fsCable3D};
 
 }  // namespace selection_manipulators
 

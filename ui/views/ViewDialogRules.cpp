@@ -33,12 +33,12 @@ double WrapDegrees(double ADegrees) {
 
 const std::array<TStandardViewpoint, 7>& StandardViewpoints() {
   static const std::array<TStandardViewpoint, 7> views{{{"Top view", 0, -90},
-                                                         {"Bottom view", 0, 90},
-                                                         {"Front view", 0, 0},
-                                                         {"Rear view", 180, 0},
-                                                         {"Right view", -90, 0},
-                                                         {"Left view", 90, 0},
-                                                         {"Default view", -27, -36}}};
+                                                        {"Bottom view", 0, 90},
+                                                        {"Front view", 0, 0},
+                                                        {"Rear view", 180, 0},
+                                                        {"Right view", -90, 0},
+                                                        {"Left view", 90, 0},
+                                                        {"Default view", -27, -36}}};
   return views;
 }
 
@@ -115,9 +115,9 @@ std::vector<TScaleTab> ScaleTabs(const TScaleFactorManager& AManager, const std:
 TScaleFrameModel::TScaleFrameModel(const TScaleFactorManager& AManager, TScaleGroup AGroup, bool ATrueScaleAllowed)
     : FGroup(AGroup), FTrueScaleAllowed(ATrueScaleAllowed) {
   using enum TScaleGroup;
-  for (const TScaleGroup without : {sgUndefined, sgConnectivityPlot, sgLoadPoint, sgWaterLoad, sgPrescDispl,
-                                    sgLoadLine, sgLoadArea, sgReactionForce, sgBendingMomentX, sgBendingMomentY,
-                                    sgBendingMomentZ, sgLocalAxes})
+  for (const TScaleGroup without :
+       {sgUndefined, sgConnectivityPlot, sgLoadPoint, sgWaterLoad, sgPrescDispl, sgLoadLine, sgLoadArea,
+        sgReactionForce, sgBendingMomentX, sgBendingMomentY, sgBendingMomentZ, sgLocalAxes})
     if (AGroup == without) FLogarithmicAllowed = false;
   FAuto = AManager.GetScaleFactorOfType(AGroup, TScalingType::stAutoScaling);
   FManual = AManager.GetScaleFactorOfType(AGroup, TScalingType::stManualScaling);

@@ -110,7 +110,9 @@ public:
   // Checks a radio button: the edit's value and whether it is enabled follow.
   void Choose(TScalingType AType);
   double EditValue() const { return FEdit; }
-  bool EditEnabled() const { return FType == TScalingType::stManualScaling || FType == TScalingType::stLogManualScaling; }
+  bool EditEnabled() const {
+    return FType == TScalingType::stManualScaling || FType == TScalingType::stLogManualScaling;
+  }
   double MaxValue() const { return FMaxValue; }
   double LogPower() const { return FLogPower; }
   void SetLogPower(double AValue) { FLogPower = AValue; }

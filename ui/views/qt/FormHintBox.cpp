@@ -134,9 +134,9 @@ void TFormHintBox::ShowChart(const THintChart& AChart, const TDataModel* AModel)
       minX = std::min(minX, x);
       maxY = std::max(maxY, y);
     }
-  const std::string unit =
-      AModel && AModel->GenInfo() ? AModel->GenInfo()->QuantityTypeToString(static_cast<TQuantityType_DataModel>(11))
-                                  : std::string();
+  const std::string unit = AModel && AModel->GenInfo()
+                               ? AModel->GenInfo()->QuantityTypeToString(static_cast<TQuantityType_DataModel>(11))
+                               : std::string();
   const QList<QAbstractAxis*> bottom = FChartView->chart()->axes(Qt::Horizontal);
   const QList<QAbstractAxis*> left = FChartView->chart()->axes(Qt::Vertical);
   if (!bottom.isEmpty()) {

@@ -255,8 +255,8 @@ TFrmLegendDialog::~TFrmLegendDialog() { SaveFormPlacement(this, {}); }
 
 void TFrmLegendDialog::ScalingChanged() {
   const bool manual = !FRbAutomatic->isChecked();
-  for (QWidget* edit : {static_cast<QWidget*>(FSeIntervals), static_cast<QWidget*>(FSeMinimum),
-                        static_cast<QWidget*>(FSeMaximum)})
+  for (QWidget* edit :
+       {static_cast<QWidget*>(FSeIntervals), static_cast<QWidget*>(FSeMinimum), static_cast<QWidget*>(FSeMaximum)})
     edit->setEnabled(manual);
 }
 
