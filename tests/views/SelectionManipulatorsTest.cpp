@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -313,6 +314,39 @@ TEST(SelectionManipulatorsTest, AStructureCrossingTheWindowIsTakenOnlyLeftwards)
   EXPECT_TRUE(f.Offered[0].Contains(fsPlate));
   EXPECT_FALSE(f.Offered[0].Contains(fsBeam));
   EXPECT_EQ(f.SelectedTypes(), TModelComponentSet{TModelComponentType::esAnchorGroutBody});
+}
+
+}  // namespace selection_manipulators_test
+}  // namespace qvx
+
+namespace qvx {
+namespace selection_manipulators_test {
+
+TEST(SelectionManipulatorsTest, AWindowInADeformedMeshViewTestsTheDeformedPositions) {
+  SelectionFixture f;
+  const TQvxPointRec u{100, 0, 0};
+  f.Setting.Results().SoilNodeVector = [u](TContourType, const TSoilElem*, const TNode&) { return u; };
+  auto view = f.Setting.MakeView(&f.Setting.Catalogue()->DeformedMesh());
+  view->SwitchPlotWorld(&f.World);
+  view->DisplayManager()->AllowScaledDeformedMesh(true);
+  ASSERT_TRUE(view->DisplayManager()->IsDeformedMesh());
+  const double shift = view->DisplayManager()->ScaleDeformationUsingStorageMeshDistance(u).X;
+  ASSERT_GT(shift, 1.5);
+  TSoilElem& element = *f.Model().SoilElementList().Items(0);
+  TStateAccessor& visible = view->VisibilityManager().Visibilities();
+  TManipulatorSoilSelectRect tool(view.get());
+  const auto drag = [&](std::int32_t ALeft, std::int32_t ARight) {
+    tool.MouseDown(TManMouseButton::mmbLeft, {}, ALeft, 190);
+    tool.MouseMove(ARight, 310);
+    tool.MouseUp(ARight, 310);
+  };
+  // Over the element's undeformed place: nothing lies inside any more.
+  drag(90, 210);
+  EXPECT_TRUE(visible.GetState(&element));
+  // Over where the view draws it.
+  const auto at = static_cast<std::int32_t>(std::lround(100 * shift));
+  drag(90 + at, 210 + at);
+  EXPECT_FALSE(visible.GetState(&element));
 }
 
 }  // namespace selection_manipulators_test

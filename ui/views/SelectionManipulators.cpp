@@ -82,10 +82,10 @@ void Invalidate(TVisualizationData* AView, TVisChangeModes AMode) {
   if (AView && AView->Visualization()) AView->Visualization()->Invalidate({AMode});
 }
 
-// Where the scene draws the node (deformed or updated as the view shows it).
-TQvxPointRec NodePosition(TVisualizationData* AView, const TNode& ANode) {
+// Where the scene draws the node of the element or structure (deformed or updated as the view shows it).
+TQvxPointRec NodePosition(TVisualizationData* AView, const TNode& ANode, TSoilElem* AElement, TStructure* AStructure) {
   if (AView && AView->Visualization())
-    return AView->Visualization()->DeformationHelper().GetNodePosition(ANode, false, nullptr, nullptr);
+    return AView->Visualization()->DeformationHelper().GetNodePosition(ANode, false, AStructure, AElement);
   return ANode.Coord();
 }
 
@@ -403,7 +403,7 @@ void TManipulatorSoilSelectRect::ApplyWindow(bool AUsable, bool ARightwards) {
       if (!element || !element->IsActive() || !visible.GetState(element)) continue;
       points.clear();
       for (const TNode node : element->Nodes())
-        if (node) points.push_back(NodePosition(view, node));
+        if (node) points.push_back(NodePosition(view, node, element, nullptr));
       bool hidden = false;
       switch (Planes().Classify(points)) {
         case TWindowClass::wcInside: hidden = !keepInside; break;
@@ -470,7 +470,7 @@ void TManipulatorStructureSelectRect::ApplyWindow(bool AUsable, bool ARightwards
       if (!structure || !kWindowStructureTypes.Contains(structure->StructureType())) continue;
       points.clear();
       for (const TNode node : structure->Nodes())
-        if (node) points.push_back(NodePosition(view, node));
+        if (node) points.push_back(NodePosition(view, node, nullptr, structure));
       TWindowClass where = Planes().Classify(points);
       if (where == TWindowClass::wcOutside && crossingMode && points.size() > 1) {
         const bool closed = points.size() > 2 && !LineStructureTypes.Contains(structure->StructureType());
