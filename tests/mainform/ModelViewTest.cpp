@@ -4,6 +4,9 @@
 // stored views, and (on an X server) the picture a user sees.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QTabBar>
@@ -123,13 +126,17 @@ TEST_F(ModelViewTest, TheBoxOpensInAModelViewOfTheDeformedMeshWithTheResetButton
   const QList<QTabBar*> tabs = f.Form().MdiArea()->findChildren<QTabBar*>();
   ASSERT_FALSE(tabs.isEmpty());
   EXPECT_TRUE(tabs.front()->tabText(0).startsWith("box")) << tabs.front()->tabText(0).toStdString();
-  // The tools made so far of a 3D model view: reset button, rotate, pan, the three zooms; the button is active.
+  // The tools of a 3D model view: reset button, rotate, pan, the three zooms, the selection tools, the
+  // distance and the hint (no scan line in 3D); the button is active.
   TManipulatorList& tools = view.ManipulatorList();
-  ASSERT_EQ(tools.Count(), 6);
-  EXPECT_EQ(tools.GetManipulator(0)->ClassName(), "TManipulatorButton");
+  std::vector<std::string> classes;
+  for (std::int32_t i = 0; i < tools.Count(); ++i) classes.push_back(tools.GetManipulator(i)->ClassName());
+  EXPECT_EQ(classes, (std::vector<std::string>{"TManipulatorButton", "TManipulatorRotate", "TManipulatorPan",
+                                               "TManipulatorZoomWindow", "TManipulatorZoomOut", "TManipulatorZoomReset",
+                                               "TManipulatorStructureSelection", "TManipulatorStructureSelectRect",
+                                               "TManipulatorPartialGeometry", "TManipulatorSoilSelectRect",
+                                               "TManipulatorDistanceMes", "TManipulatorHint"}));
   EXPECT_EQ(tools.GetManipulator(0)->ImageIndex(), 22);
-  EXPECT_EQ(tools.GetManipulator(1)->ClassName(), "TManipulatorRotate");
-  EXPECT_EQ(tools.GetManipulator(5)->ClassName(), "TManipulatorZoomReset");
   EXPECT_EQ(tools.ActiveManipulator(), tools.GetManipulator(0));
   // A second model view starts from the active one's display manager.
   view.DisplayManager()->SetPlotType(TPlotType::ptShadings);

@@ -1,8 +1,11 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 
 #include "ui/views/PlotFactory.h"
+#include "ui/views/qt/FormHintBox.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
+#include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -176,6 +179,9 @@ void initializeViewsQt() {
   InstallViewFactory();
   InstallStructuresViewMaker();
   InstallOpenGLPropWindow();
+  InstallSelectStructureForm();
+  InstallHintBox();
+  InstallSpnavDevice();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {

@@ -1,6 +1,8 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/ViewCommandPanel.h"
+#include "ui/views/qt/ViewDialogs.h"
 
 #include <QAction>
 #include <QEvent>
@@ -547,6 +549,9 @@ void TFrmVisualization::FormActivate() {
   // The manipulators' cursors show on this view's plot.
   if (auto* screen = dynamic_cast<TQtManipulatorScreen*>(&ManipulatorScreen())) screen->SetTarget(FPlotPanel);
   ResumeInteraction();
+  F3DMouse.reset();
+  F3DMouse = std::make_unique<TQt3DMouseHandler>(OpenSpaceMouseDevice());
+  F3DMouse->Handler().OnChange = [this](T3DMouseHandler& AHandler) { Handle3DMouseChange(AHandler); };
   FHorizontalRuler->update();
   FVerticalRuler->update();
   if (FBottomPanel->isVisible()) FBottomPanel->update();
@@ -560,8 +565,20 @@ void TFrmVisualization::FormActivate() {
   }
 }
 
+void TFrmVisualization::Handle3DMouseChange(const T3DMouseHandler& AHandler) {
+  TVisualizationData* data = GetVisualizationData();
+  TPlotWorld* world = data ? data->PlotWorld() : nullptr;
+  if (FDestroying || !world) return;
+  world->SetChanged(false);
+  world->Pan(AHandler.TX() * 0.0002, AHandler.TZ() * 0.0002);
+  world->Zoom(AHandler.TY() * 0.001 + 1);
+  world->Rotate(AHandler.R2() * 0.0005, AHandler.R1() * 0.0005);
+  if (world->Changed() && data->Visualization()) data->Visualization()->Invalidate();
+}
+
 void TFrmVisualization::FormDeactivate() {
   TFrmMDIViewBase::FormDeactivate();
+  F3DMouse.reset();
   if (FDisplayManager) FDisplayManager->WriteToRegistry();
 }
 
@@ -763,6 +780,14 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
       };
+    } else if (item.Caption == "&Viewpoint...") {
+      onClick = [this](TMenuEntry&) { ShowViewpointDialog(*this); };
+    } else if (item.Caption == "Legend settings...") {
+      onClick = [this](TMenuEntry&) { ShowLegendDialog(*this); };
+    } else if (item.Caption == "Quick settings") {
+      onClick = [this](TMenuEntry&) { ShowQuickSettings(*this); };
+    } else if (item.Caption == "&Scale...") {
+      onClick = [this](TMenuEntry&) { ShowScaleFactorDialog(*this); };
     } else if (item.Caption == "OpenGL properties") {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
     } else if (item.Caption == "Select &all") {
@@ -821,6 +846,8 @@ void TFrmVisualization::CreateMenus() {
         selection->RemoveAllElements();
     });
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
+  if (QAction* legend = PopupAction("Legend settings..."))
+    connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {

@@ -41,6 +41,8 @@ class TQvxDrawPanel;
 class TQvxSplitter;
 class TVisualizationBase;
 class TQtMenuEntry;
+class TQt3DMouseHandler;
+class T3DMouseHandler;
 
 class TFrmVisualization : public TFrmMDIViewBase {
 public:
@@ -67,6 +69,10 @@ public:
 
   virtual void SuspendInteraction();
   virtual void ResumeInteraction();
+  // Moves the camera by the 3D mouse's values.
+  void Handle3DMouseChange(const T3DMouseHandler& AHandler);
+  // Null while the window is inactive.
+  TQt3DMouseHandler* Mouse3D() const { return F3DMouse.get(); }
   // The sizes of the four panels now (nothing while the window is being destroyed).
   virtual TViewPanelSizes CalculatePanelSizes();
   void ArrangePanels();
@@ -234,6 +240,8 @@ private:
   std::unique_ptr<TQtMenuEntry> FMainMenu;
   std::unique_ptr<TQtMenuEntry> FPopupEntries;
   std::unique_ptr<TViewMenus> FMenus;
+  // The 3D mouse while the window is active.
+  std::unique_ptr<TQt3DMouseHandler> F3DMouse;
   std::array<QAction*, EnumCount<TPlotType>()> FPlotTypeActions{};
   std::array<QAction*, 101> FGeometryFlagActions{};
   std::array<QAction*, 7> FViewFlagActions{};

@@ -3,9 +3,14 @@
 #include <array>
 
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
+#include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "visualization/core/Manipulators.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
 
@@ -13,6 +18,10 @@ namespace manipulator_list_builder {
 
 // The image of the reset button (the default tool).
 constexpr std::int32_t kResetImage = 22;
+
+TSelectionManager* SelectionManagerOf(TVisualizationData* AData) {
+  return AData && AData->ProjectManager() ? AData->ProjectManager()->GetSelectionManager() : nullptr;
+}
 
 std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
   static std::array<TManipulatorCreator, kManipulatorToolCount> creators = [] {
@@ -40,6 +49,31 @@ std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
     };
     at(TManipulatorTool::mtZoomReset) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
       return std::make_unique<TManipulatorZoomReset>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtStructureSelection) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      TVisualizationData* data = AView.GetVisualizationData();
+      return std::make_unique<TManipulatorStructureSelection>(data, SelectionManagerOf(data));
+    };
+    at(TManipulatorTool::mtStructureSelectRect) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorStructureSelectRect>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtPartialGeometry) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorPartialGeometry>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtSoilSelectRect) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorSoilSelectRect>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtScanline) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorScanline>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtDistanceMes) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorDistanceMes>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtHint) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorHint>(AView.GetVisualizationData());
+    };
+    at(TManipulatorTool::mtIRuler) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      return std::make_unique<TManipulatorIRuler>(AView.GetVisualizationData());
     };
     return own;
   }();

@@ -3,10 +3,10 @@
 // order, each made for the view's data and wired to the view's handlers; then
 // the first, the reset button, is made the active one.
 //
-// Every tool has a creator. The navigation and zoom tools are the main
-// window's own; the selection, measuring, scan-line, hint, ruler and
-// centre-line tools come with their subsystems (SetManipulatorCreator), and a
-// tool without a creator is left out of the list.
+// Every tool has a creator. The navigation, zoom, selection, scan-line,
+// measuring, hint and ruler tools are the main window's own; the centre-line
+// tools come with their subsystem (SetManipulatorCreator), and a tool without
+// a creator is left out of the list.
 #pragma once
 
 #include <functional>
