@@ -24,7 +24,7 @@
 #include "visualization/core/VisualizationDataManager.h"
 
 namespace qvx::test {
-namespace {
+namespace cross_section_table_data_test {
 
 using C = TContourType;
 using D = TTableDataType;
@@ -290,5 +290,5 @@ TEST_F(TablesCrossSectionDataTest, ACutThroughNoElement) {
   EXPECT_EQ(F.Table.ColumnList().Count(), 8);
 }
 
-}  // namespace
+}  // namespace cross_section_table_data_test
 }  // namespace qvx::test
