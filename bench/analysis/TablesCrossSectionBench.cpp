@@ -107,8 +107,9 @@ void BM_StructuralForcesTable(benchmark::State& AState) {
   for (auto _ : AState) {
     // A new step: every force computed again.
     AState.PauseTiming();
-    data.CenterLines().WalkSegments(
-        [](TStructuralForcesSegment& ASegment) { ASegment.Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect); });
+    data.CenterLines().WalkSegments([](TStructuralForcesSegment& ASegment) {
+      ASegment.Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+    });
     AState.ResumeTiming();
     data.Initialize(&table, nullptr);
     benchmark::DoNotOptimize(table.RowCount());

@@ -14,15 +14,14 @@ namespace qvx {
 inline constexpr std::array<TContourType, 5> CenterLineForceTypes2D{
     TContourType::ctX, TContourType::ctY, TContourType::ct2DNx, TContourType::ct2DQ, TContourType::ct2DM};
 
-inline constexpr std::array<TContourType, 8> CenterLineForceTypes3D{
-    TContourType::ctX,
-    TContourType::ctY,
-    TContourType::ctZ,
-    TContourType::ctLinearStructureN,
-    TContourType::ctPlaneStructureQ13,
-    TContourType::ctPlaneStructureQ23,
-    TContourType::ctLinearStructureM2,
-    TContourType::ctLinearStructureM3};
+inline constexpr std::array<TContourType, 8> CenterLineForceTypes3D{TContourType::ctX,
+                                                                    TContourType::ctY,
+                                                                    TContourType::ctZ,
+                                                                    TContourType::ctLinearStructureN,
+                                                                    TContourType::ctPlaneStructureQ13,
+                                                                    TContourType::ctPlaneStructureQ23,
+                                                                    TContourType::ctLinearStructureM2,
+                                                                    TContourType::ctLinearStructureM3};
 
 inline constexpr std::array<TContourType, 8> PlaneStructureForceTypes{
     TContourType::ctPlaneStructureN11, TContourType::ctPlaneStructureN22, TContourType::ctPlaneStructureQ12,

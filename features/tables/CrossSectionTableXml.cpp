@@ -27,8 +27,7 @@ void SaveTableCrossSectionPoints(pugi::xml_node& ARoot, const TCrossSectionPoint
   WriteXmlBoolean(node, "IsInfinite", APoints.IsInfinite);
 }
 
-std::optional<TCrossSectionPoints> LoadTableCrossSectionPoints(const pugi::xml_node& ARoot,
-                                                               bool AInfiniteWhenMissing) {
+std::optional<TCrossSectionPoints> LoadTableCrossSectionPoints(const pugi::xml_node& ARoot, bool AInfiniteWhenMissing) {
   const pugi::xml_node node = FindXmlElement(ARoot, "CSPoints");
   if (!node) return std::nullopt;
   // Only the five kinds make a cross section: a stored table without one would have nothing to cut.

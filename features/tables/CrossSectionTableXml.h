@@ -18,7 +18,6 @@ void SaveTableCrossSectionPoints(pugi::xml_node& ARoot, const TCrossSectionPoint
 // AInfiniteWhenMissing. Exception "Unable to read cross section points" when
 // "CSType" is missing or names no kind, or a coordinate is not finite;
 // EConvertError for a value that is no number.
-std::optional<TCrossSectionPoints> LoadTableCrossSectionPoints(const pugi::xml_node& ARoot,
-                                                               bool AInfiniteWhenMissing);
+std::optional<TCrossSectionPoints> LoadTableCrossSectionPoints(const pugi::xml_node& ARoot, bool AInfiniteWhenMissing);
 
 }  // namespace qvx

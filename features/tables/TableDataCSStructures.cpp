@@ -152,8 +152,7 @@ TTableDataCSStructures::TTableDataCSStructures(TVisualizationProject_Abstract* A
     : TTableDataStructures(AProjectManager, TTableDataStructures::TEmpty{}) {}
 
 TTableDataCSStructures::TTableDataCSStructures(TVisualizationProject_Abstract* AProjectManager,
-                                               const TReportInformation& ATableType,
-                                               TModelComponentSet AStructureTypes,
+                                               const TReportInformation& ATableType, TModelComponentSet AStructureTypes,
                                                const TQvxIntegerList* AStructureIndices,
                                                std::uint8_t ACrossSectionNumber, const TCrossSectionPoints& APoints)
     : TTableDataStructures(AProjectManager, ATableType, AStructureTypes, AStructureIndices,

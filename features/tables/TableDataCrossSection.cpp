@@ -124,8 +124,7 @@ void TTableDataCrossSection::Initialize(TTableManager* ATable, const TTableProgr
         AssignTableType(*related);
   }
   const TReportInformation& shown = TableType();
-  if (shown.OutputType() == TReportOutputType::otTable &&
-      shown.FNSPMPTypeSet.Contains(TNSPMPType::nspmpStressPoint))
+  if (shown.OutputType() == TReportOutputType::otTable && shown.FNSPMPTypeSet.Contains(TNSPMPType::nspmpStressPoint))
     BuildStressPointTable(table, AOnProgress);
   else BuildCrossSectionTable(table, AOnProgress);
 }
@@ -135,10 +134,9 @@ void TTableDataCrossSection::BuildCrossSectionTable(TTableManager* ATable, const
   TVisualizationProject_Abstract* project = ProjectManager();
   TDataModel* dataModel = DataModel();
   const TReportInformation& item = TableType();
-  const bool threeScalars = item.OutputType() != TReportOutputType::otTable && item.HasScalar() &&
-                            item.ScalarCount() == 3 &&
-                            (IsPresent(dataModel, item.GetScalarContour(1)) ||
-                             IsPresent(dataModel, item.GetScalarContour(2)));
+  const bool threeScalars =
+      item.OutputType() != TReportOutputType::otTable && item.HasScalar() && item.ScalarCount() == 3 &&
+      (IsPresent(dataModel, item.GetScalarContour(1)) || IsPresent(dataModel, item.GetScalarContour(2)));
   const TContourType leading = item.GetLeadingContourType();
   FCrossSectionData->BuildCrossSectionList(kCutTolerance);
   std::vector<TContourType> types{leading};
@@ -148,8 +146,7 @@ void TTableDataCrossSection::BuildCrossSectionTable(TTableManager* ATable, const
   }
   FCrossSectionData->CalculateValuesForCrossSectionSoilElemList(types, Smoothed(), StateParameterIndex());
   ATable->Reset();
-  auto builder =
-      std::make_unique<TTableConstructorCrossSection>(project ? project->GetProjectManager() : nullptr);
+  auto builder = std::make_unique<TTableConstructorCrossSection>(project ? project->GetProjectManager() : nullptr);
   builder->SetOnly2DColumns(project && Is2DProjectType(project->GetProjectType()));
   builder->SetCrossSectionSoilElemList(&FCrossSectionData->CrossSectionSoilElemList());
   builder->SetTableType(leading);
@@ -225,9 +222,9 @@ std::string TTableDataCrossSection::GetDescription() const {
 }
 
 std::unique_ptr<TVisualizationDataBase> TTableDataCrossSection::Clone() const {
-  auto clone = std::make_unique<TTableDataCrossSection>(ProjectManager(), TableType(),
-                                                        FCrossSectionData->CrossSectionNumber(),
-                                                        StateParameterIndex(), FCrossSectionData->GetCSPoints());
+  auto clone =
+      std::make_unique<TTableDataCrossSection>(ProjectManager(), TableType(), FCrossSectionData->CrossSectionNumber(),
+                                               StateParameterIndex(), FCrossSectionData->GetCSPoints());
   clone->SetSmoothed(Smoothed());
   clone->SetDisplayType(DisplayType());
   clone->SetElementType(ElementType());

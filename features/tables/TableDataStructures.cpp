@@ -265,9 +265,9 @@ void RegisterTableKind(const char* AClassName) {
                                       });
 }
 
-constexpr const char* kCrossSectionTableClasses[] = {
-    "TTableDataCrossSection", "TTableDataCSStructures", "TTableDataStructuralForces2D",
-    "TTableDataStructuralForces3D", "TTableDataStructuralForces3DCrossSection"};
+constexpr const char* kCrossSectionTableClasses[] = {"TTableDataCrossSection", "TTableDataCSStructures",
+                                                     "TTableDataStructuralForces2D", "TTableDataStructuralForces3D",
+                                                     "TTableDataStructuralForces3DCrossSection"};
 
 }  // namespace table_data_structures
 

@@ -109,7 +109,7 @@ TEST_F(TablesCSStructuresTest, ACutStructureGivesOneNumberedGroupOfRows) {
   grout->SetEnabled(true);
   EXPECT_EQ(Table.Caption(), "Structure cross section");
   EXPECT_EQ(Headers(), (std::vector<std::string>{"Structural element", "Number", ContourTypeReportNames()[C::ctUx],
-                                                  ContourTypeReportNames()[C::ctUy]}));
+                                                 ContourTypeReportNames()[C::ctUy]}));
   ASSERT_EQ(Table.RowCount(), 3);
   TColumn* number = Table.ColumnList()[1];
   TColumn* ux = Table.ColumnList()[2];

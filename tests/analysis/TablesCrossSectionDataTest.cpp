@@ -138,8 +138,8 @@ TEST_F(TablesCrossSectionDataTest, AnImageOfOneScalarTabulatesItsValuesAtTheCutP
   data->Initialize(&F.Table, nullptr);
   ASSERT_GT(VisiblePoints(*data), 0);
   ASSERT_EQ(F.Table.RowCount(), VisiblePoints(*data));
-  EXPECT_EQ(F.Headers(), (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y",
-                                                    "Z", ContourTypeReportNames()[C::ctUx]}));
+  EXPECT_EQ(F.Headers(), (std::vector<std::string>{"Soil element", "Material", "Cluster", "Local number", "X", "Y", "Z",
+                                                   ContourTypeReportNames()[C::ctUx]}));
   // The node field is linear: the cut point's value is the field at the point.
   const TCrossSectionSoilElem& first = *data->CrossSectionData().CrossSectionSoilElemList().Items(0);
   const TQvxPointRec p = first.GetPoint(1)->Coord();
@@ -154,9 +154,8 @@ TEST_F(TablesCrossSectionDataTest, ThreeScalarsEvaluateTheOthersOnlyWhereTheResu
     int Values;
     std::vector<C> Columns;
   };
-  const TCase cases[] = {{{C::ctUy, C::ctUz}, 1, {C::ctUx}},
-                         {{C::ctUy}, 3, {C::ctUx, C::ctUz}},
-                         {{}, 3, {C::ctUx, C::ctUy, C::ctUz}}};
+  const TCase cases[] = {
+      {{C::ctUy, C::ctUz}, 1, {C::ctUx}}, {{C::ctUy}, 3, {C::ctUx, C::ctUz}}, {{}, 3, {C::ctUx, C::ctUy, C::ctUz}}};
   for (const TCase& c : cases) {
     TModelTableFixture fixture;
     InstallPositions(fixture);
@@ -245,9 +244,9 @@ TEST_F(TablesCrossSectionDataTest, DamagedStoredTablesRaiseAndKeepWhatTheyHad) {
   auto data = Make(CatalogueNodeTable());
   const TCrossSectionPoints before = data->CrossSectionData().GetCSPoints();
   const char* damaged[] = {
-      "<V><CSPoints><Point1><X>1</X></Point1></CSPoints></V>",          // no kind
-      "<V><CSPoints><CSType>0</CSType></CSPoints></V>",                  // cstNone
-      "<V><CSPoints><CSType>6</CSType></CSPoints></V>",                  // beyond the kinds
+      "<V><CSPoints><Point1><X>1</X></Point1></CSPoints></V>",                      // no kind
+      "<V><CSPoints><CSType>0</CSType></CSPoints></V>",                             // cstNone
+      "<V><CSPoints><CSType>6</CSType></CSPoints></V>",                             // beyond the kinds
       "<V><CSPoints><CSType>2</CSType><Point1><X>INF</X></Point1></CSPoints></V>",  // not finite
   };
   for (const char* text : damaged) {

@@ -56,8 +56,9 @@ std::vector<double> GatheredValues(const TTableDataStructuralForces& AData, int 
 
 int PolygonCount(TStructuralForcesCenterLines& ALines) {
   int count = 0;
-  ALines.WalkSegments(
-      [&](TStructuralForcesSegment& ASegment) { count += ASegment.CrossSection()->CrossSectionSoilElemList().Count(); });
+  ALines.WalkSegments([&](TStructuralForcesSegment& ASegment) {
+    count += ASegment.CrossSection()->CrossSectionSoilElemList().Count();
+  });
   return count;
 }
 
@@ -168,10 +169,11 @@ TEST_F(TablesStructuralForcesTest, WithoutCentreLinesEachKindShowsItsColumnsAndN
     FakeVisualizationProject* Project;
     int Columns;
   };
-  for (const TCase& c : {TCase{44, &strip.Project, 6 + 3}, TCase{46, &box.Project, 7 + 5},
-                         TCase{47, &box.Project, 7 + 8}}) {
+  for (const TCase& c :
+       {TCase{44, &strip.Project, 6 + 3}, TCase{46, &box.Project, 7 + 5}, TCase{47, &box.Project, 7 + 8}}) {
     SCOPED_TRACE(c.Kind);
-    const std::optional<TVisualizationDataClass> kind = TVisualizationDataManager::GetVisualizationDataBaseClass(c.Kind);
+    const std::optional<TVisualizationDataClass> kind =
+        TVisualizationDataManager::GetVisualizationDataBaseClass(c.Kind);
     ASSERT_TRUE(kind.has_value());
     std::unique_ptr<TVisualizationDataBase> made = kind->CreateEmpty(c.Project);
     auto& data = dynamic_cast<TTableDataStructuralForces&>(*made);

@@ -162,8 +162,8 @@ TEST(QvxMenuStyle, TheApplicationTakesTheStyleOnce) {
 TEST(QvxMenuStyleEndToEnd, AReportMenuShowsItsFormattedCaptions) {
   initializeReportsQt();
   QMenu menu;
-  const char* captions[] = {"Total displacements |u|", "σ'_xx#", "Effective principal stresses σ'_1#", "u_x#",
-                            "γ_s#", "Δu^2#"};
+  const char* captions[] = {
+      "Total displacements |u|", "σ'_xx#", "Effective principal stresses σ'_1#", "u_x#", "γ_s#", "Δu^2#"};
   for (const char* caption : captions) AddItem(menu, QString::fromUtf8(caption), true);
   menu.addSeparator();
   QAction* checked = AddItem(menu, "Plastic &points", true);

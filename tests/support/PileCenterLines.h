@@ -24,9 +24,8 @@ class TPileCenterLines {
 public:
   // The line from AFrom to ATo in ASegments equal stretches (2D lines in a 2D
   // model); a plane (a, b, c, d) makes 3D segments of a wall.
-  QvxPtr<TStructuralForcesCenterLine> Straight(TVisualizationProject_Abstract& AProject,
-                                               const TSoilElemFilter& AFilter, const TQvxPointRec& AFrom,
-                                               const TQvxPointRec& ATo, int ASegments,
+  QvxPtr<TStructuralForcesCenterLine> Straight(TVisualizationProject_Abstract& AProject, const TSoilElemFilter& AFilter,
+                                               const TQvxPointRec& AFrom, const TQvxPointRec& ATo, int ASegments,
                                                const TOptional<TVector4d>& APlane = {}) {
     TQvxPointRecList points;
     for (int i = 0; i <= ASegments; ++i) points.Add(AFrom + (static_cast<double>(i) / ASegments) * (ATo - AFrom));

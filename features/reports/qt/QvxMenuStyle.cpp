@@ -68,7 +68,7 @@ void TQvxMenuStyle::drawControl(ControlElement AElement, const QStyleOption* AOp
   const bool showMnemonics = proxy()->styleHint(SH_UnderlineShortcut, &item, AWidget) != 0;
   const bool enabled = item.state & State_Enabled;
   const bool selected = enabled && (item.state & State_Selected);
-  const QColor color = !enabled  ? item.palette.color(QPalette::Disabled, QPalette::Text)
+  const QColor color = !enabled   ? item.palette.color(QPalette::Disabled, QPalette::Text)
                        : selected ? item.palette.color(QPalette::HighlightedText)
                                   : item.palette.color(QPalette::Text);
 
@@ -79,8 +79,7 @@ void TQvxMenuStyle::drawControl(ControlElement AElement, const QStyleOption* AOp
   const QRect r = item.rect;
   const int middle = r.top() + r.height() / 2;
   const int left = r.left() + std::max(item.maxIconWidth, kMinimumCheckColumn) + kTextMargin;
-  const int right =
-      r.right() - kTextMargin - (item.menuItemType == QStyleOptionMenuItem::SubMenu ? kArrowRoom : 0);
+  const int right = r.right() - kTextMargin - (item.menuItemType == QStyleOptionMenuItem::SubMenu ? kArrowRoom : 0);
   DrawFormattedText(canvas, left, middle, 0, FormattedMenuCaption(caption, showMnemonics), TPosition::pCenterY);
   if (!shortcut.empty())
     DrawFormattedText(canvas, right, middle, 0, FormattedMenuCaption(shortcut, showMnemonics),
