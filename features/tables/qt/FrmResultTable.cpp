@@ -1,0 +1,352 @@
+#include "features/tables/qt/FrmResultTable.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <new>
+
+#include "core/QvxIntegerList.h"
+#include "features/sections/CrossSectionPoints.h"
+#include "features/tables/TableDataCSStructures.h"
+#include "features/tables/TableDataCrossSection.h"
+#include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructures.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/QtTableTexts.h"
+#include "features/tables/base/qt/TableGrid.h"
+#include "project/manager/VistarProjectManager.h"
+#include "runtime/Format.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+#include "ui/views/qt/VistarImageResources.h"
+#include "visualization/core/ReportInformation.h"
+
+namespace qvx {
+
+namespace frm_result_table {
+
+// The kinds of rows of the "View" menu.
+constexpr int kNodes = 0, kStressPoints = 1, kMaterialPoints = 2;
+// The icon of the header line.
+constexpr std::int32_t kInfoImage = 31;
+
+// The model components of 2D anchors, embedded pile rows and cables, whose tables are per element.
+bool IsPerElementComponent(TModelComponentType AComponent) {
+  const int ordinal = static_cast<int>(AComponent);
+  return ordinal == 26 || ordinal == 27 || ordinal == 37 || ordinal == 43;
+}
+
+// Forces, anchor forces, skin frictions and bond stresses: values per structural element.
+bool ShowsValuesPerElement(TContourType AContourType) {
+  const int c = static_cast<int>(AContourType);
+  return c == 104 || (c >= 132 && c <= 134) || c == 438 || c == 439 || (c >= 660 && c <= 663) ||
+         (c >= 742 && c <= 752);
+}
+
+// A restored cursor on every way out of a fill.
+class TWaitCursor {
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+TVisualizationProject_Abstract* VisualizationProjectOf(TVistarProjectManager& AProject) {
+  auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+  return list ? list->VisualizationProject() : nullptr;
+}
+
+std::unique_ptr<TQvxIntegerList> IntegerList(const std::vector<std::int32_t>& AValues) {
+  auto list = std::make_unique<TQvxIntegerList>();
+  for (std::int32_t value : AValues) list->Add(value);
+  return list;
+}
+
+}  // namespace frm_result_table
+
+using namespace frm_result_table;
+
+TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase> ATableData,
+                                 TProjectManager* AProjectManager)
+    : TFrmMDIViewBase(AOwner, AProjectManager), FTableData(std::move(ATableData)) {
+  setWindowTitle(TrText("Table of results"));
+  resize(486, 307);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CreateHeaderPanel();
+  if (FHeaderPanel) layout->addWidget(FHeaderPanel);
+  FTableGrid = new TTableGrid(this);
+  FTableGrid->setObjectName("TableGrid");
+  FTableGrid->SetOnProgress([this](const void*, TProgressStage AStage, std::uint8_t APercent, bool, const TRect&,
+                                   const std::string& AMessage) { TableProgress(AStage, APercent, AMessage); });
+  layout->addWidget(FTableGrid, 1);
+
+  FStatusBar = new QStatusBar(this);
+  FStatusBar->setSizeGripEnabled(false);
+  FViewFactor = new QComboBox(FStatusBar);
+  FViewFactor->setObjectName("cbViewFactor");
+  for (const char* factor : kViewFactors) FViewFactor->addItem(QString::fromLatin1(factor));
+  FViewFactor->setCurrentIndex(3);
+  QObject::connect(FViewFactor, &QComboBox::currentTextChanged,
+                   [this](const QString& AText) { FTableGrid->SetViewFactor(ViewFactorOf(AText)); });
+  FProgressBar = new QProgressBar(FStatusBar);
+  FProgressBar->setRange(0, 100);
+  FProgressBar->setFixedWidth(248);
+  FProgressBar->setVisible(false);
+  FMessage = new QLabel(FStatusBar);
+  FMessage->setMinimumWidth(150);
+  FRowCount = new QLabel(FStatusBar);
+  FRowCount->setMinimumWidth(150);
+  FStatusBar->addWidget(FViewFactor);
+  FStatusBar->addWidget(FProgressBar);
+  FStatusBar->addWidget(FMessage, 1);
+  FStatusBar->addPermanentWidget(FRowCount);
+  layout->addWidget(FStatusBar);
+  BuildMenus();
+  setFocusProxy(FTableGrid);
+}
+
+TFrmResultTable::~TFrmResultTable() {
+  // The table data empties the grid's manager, which the grid owns: the data goes first.
+  FTableData.reset();
+}
+
+double TFrmResultTable::ViewFactorOf(const QString& AText) {
+  QString digits = AText.trimmed();
+  if (digits.endsWith(QLatin1Char('%'))) digits.chop(1);
+  bool ok = false;
+  const int percent = digits.toInt(&ok);
+  return ok && percent > 0 ? percent / 100.0 : 1.0;
+}
+
+std::string TFrmResultTable::GetViewDescription() const {
+  const TTableManager* table = FTableGrid ? FTableGrid->TableManager() : nullptr;
+  return table ? table->Caption() : std::string();
+}
+
+void TFrmResultTable::CreateHeaderPanel() {
+  if (FTableData->Is3D() || !IsPerElementComponent(FTableData->ElementType())) return;
+  FHeaderPanel = new QWidget(this);
+  FHeaderPanel->setObjectName("pnlHeader");
+  auto* row = new QHBoxLayout(FHeaderPanel);
+  row->setContentsMargins(3, 3, 3, 3);
+  auto* icon = new QLabel(FHeaderPanel);
+  icon->setObjectName("imInfoIcon");
+  const QImage image = GetVistarImageResources().Image(TVistarImageList::MainMenuImages, kInfoImage);
+  icon->setPixmap(QPixmap::fromImage(image));
+  icon->setMinimumSize(image.width() + 6, image.height() + 6);
+  icon->setAlignment(Qt::AlignCenter);
+  auto* text = new QLabel(TrText("Results per structural element."), FHeaderPanel);
+  text->setObjectName("lbForcesPerElement");
+  row->addWidget(icon);
+  row->addWidget(text, 1);
+  UpdateHeaderVisibility();
+}
+
+void TFrmResultTable::UpdateHeaderVisibility() {
+  if (!FHeaderPanel) return;
+  bool perElement = false;
+  for (const TContourType type : FTableData->TableType().GetContourTypes())
+    if (ShowsValuesPerElement(type)) perElement = true;
+  FHeaderPanel->setVisible(perElement);
+}
+
+void TFrmResultTable::BuildMenus() {
+  FViewMenu = new QMenu(TrText("&View"), this);
+  auto* kinds = new QActionGroup(this);
+  const auto kind = [&](const char* ACaption, const char* AShortcut, int AKind) {
+    QAction* action = FViewMenu->addAction(TrText(ACaption));
+    action->setCheckable(true);
+    action->setShortcut(QKeySequence(QString::fromLatin1(AShortcut)));
+    kinds->addAction(action);
+    QObject::connect(action, &QAction::triggered, [this, AKind] { ShowKindOfRows(AKind); });
+    return action;
+  };
+  FNodes = kind("&Nodes", "Ctrl+Alt+N", kNodes);
+  FStressPoints = kind("&Stress points", "Ctrl+Alt+S", kStressPoints);
+  FMaterialPoints = kind("&Material points", "Ctrl+Alt+M", kMaterialPoints);
+  FViewMenu->addSeparator();
+  FSmoothing = FViewMenu->addAction(TrText("Use result smoothing"));
+  FSmoothing->setCheckable(true);
+  QObject::connect(FSmoothing, &QAction::triggered, [this](bool AChecked) {
+    FTableData->SetSmoothed(AChecked);
+    InitializeTable();
+  });
+  FToolMenu = new QMenu(TrText("&Tool"), this);
+  QAction* all = FToolMenu->addAction(TrText("Select all"));
+  all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+  QObject::connect(all, &QAction::triggered, [this] { FTableGrid->SelectAll(); });
+  QObject::connect(FToolMenu->addAction(TrText("Find value")), &QAction::triggered,
+                   [this] { FTableGrid->FindValue(); });
+  QObject::connect(FToolMenu->addAction(TrText("Filter")), &QAction::triggered, [this] { FTableGrid->Filter(); });
+  addActions(FViewMenu->actions());
+  addActions(FToolMenu->actions());
+  UpdateChecks();
+}
+
+TTableDataType TFrmResultTable::DisplayTypeOfKind(int AKind) const {
+  switch (AKind) {
+    case kStressPoints: return TTableDataType::tdElementStressPoints;
+    case kMaterialPoints: return TTableDataType::tdSoilMaterialPoints;
+    default: return TTableDataType::tdElementNodes;
+  }
+}
+
+TTableDataType TFrmTableStructures::DisplayTypeOfKind(int AKind) const {
+  switch (AKind) {
+    case kStressPoints: return TTableDataType::tdStructureStressPoints;
+    case kMaterialPoints: return TTableDataType::tdStructureMaterialPoints;
+    default: return TTableDataType::tdStructureNodes;
+  }
+}
+
+void TFrmResultTable::ShowKindOfRows(int AKind) {
+  const TTableDataType type = DisplayTypeOfKind(AKind);
+  // The kind shown already is not filled again.
+  if (type == FTableData->DisplayType()) return;
+  FTableData->SetDisplayType(type);
+  InitializeTable();
+}
+
+void TFrmResultTable::UpdateChecks() {
+  const TTableDataType type = FTableData->DisplayType();
+  FNodes->setChecked(type == DisplayTypeOfKind(kNodes));
+  FStressPoints->setChecked(type == DisplayTypeOfKind(kStressPoints));
+  FMaterialPoints->setChecked(type == DisplayTypeOfKind(kMaterialPoints));
+  FSmoothing->setChecked(FTableData->Smoothed());
+}
+
+void TFrmResultTable::TableProgress(TProgressStage AStage, std::uint8_t APercentDone, const std::string& AMessage) {
+  FProgressBar->setVisible(AStage != TProgressStage::psEnding);
+  FProgressBar->setValue(APercentDone);
+  FMessage->setText(QString::fromStdString(AMessage));
+}
+
+void TFrmResultTable::InitializeTable() {
+  {
+    const TWaitCursor cursor;
+    FProgressBar->setValue(0);
+    FProgressBar->setVisible(true);
+    FMessage->clear();
+    try {
+      FTableData->Initialize(FTableGrid->GetTableManager(),
+                             [this](const void*, TProgressStage AStage, std::uint8_t APercent, bool, const TRect&,
+                                    const std::string& AMessage) { TableProgress(AStage, APercent, AMessage); });
+      FTableGrid->Initialize(false);
+    } catch (const std::bad_alloc&) {
+      FTableGrid->GetTableManager()->Reset();
+      FTableGrid->Initialize(false);
+      FMessage->setText(TrText("Not enough memory for filling the table."));
+    } catch (...) {
+      FProgressBar->setVisible(false);
+      throw;
+    }
+    FProgressBar->setVisible(false);
+  }
+  const int rows = FTableGrid->GetTableManager()->RowCount();
+  FRowCount->setText(QString::fromStdString(Format(TrText("%d rows").toStdString(), {rows})));
+  UpdateHeaderVisibility();
+  UpdateChecks();
+  DetermineCaption();
+}
+
+// --- the view factory's makers ---------------------------------------------------------------------
+
+void initializeTablesQt() {
+  TViewFactoryMakers& makers = ViewFactoryMakers();
+  makers.ModelTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
+                         const TSoilElemList* ASoilElements) -> TViewWindow {
+    TVisualizationProject_Abstract* project = VisualizationProjectOf(AProject);
+    if (!project || !AItem) return nullptr;
+    return std::make_unique<TFrmResultTable>(AOwner, std::make_unique<TTableDataModel>(project, *AItem, ASoilElements),
+                                             &AProject);
+  };
+  makers.StructuresTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
+                              TModelComponentSet ATypes, const std::vector<std::int32_t>& AIndices,
+                              std::uint16_t AOptions) -> TViewWindow {
+    TVisualizationProject_Abstract* project = VisualizationProjectOf(AProject);
+    if (!project || !AItem) return nullptr;
+    const auto indices = IntegerList(AIndices);
+    TTableDataStructuresOptions options;
+    options.UseSmoothing = (AOptions & 0xFF) != 0;
+    options.IgnoreTransitions = (AOptions >> 8) != 0;
+    return std::make_unique<TFrmTableStructures>(
+        AOwner, std::make_unique<TTableDataStructures>(project, *AItem, ATypes, indices.get(), options), &AProject);
+  };
+  makers.CrossSectionTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
+                                std::int32_t AStateParameterIndex, std::int32_t ANumber,
+                                const TCrossSectionPoints_Virtual& APoints) -> TViewWindow {
+    TVisualizationProject_Abstract* project = VisualizationProjectOf(AProject);
+    const auto* points = dynamic_cast<const TCrossSectionPoints*>(&APoints);
+    if (!project || !AItem || !points) return nullptr;
+    return std::make_unique<TFrmResultTable>(
+        AOwner,
+        std::make_unique<TTableDataCrossSection>(project, *AItem, static_cast<std::uint8_t>(ANumber),
+                                                 AStateParameterIndex, *points),
+        &AProject);
+  };
+  makers.CSStructuresTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
+                                TModelComponentSet ATypes, const std::vector<std::int32_t>& AIndices,
+                                std::int32_t ANumber, const TCrossSectionPoints_Virtual& APoints) -> TViewWindow {
+    TVisualizationProject_Abstract* project = VisualizationProjectOf(AProject);
+    const auto* points = dynamic_cast<const TCrossSectionPoints*>(&APoints);
+    if (!project || !AItem || !points) return nullptr;
+    const auto indices = IntegerList(AIndices);
+    return std::make_unique<TFrmResultTable>(
+        AOwner,
+        std::make_unique<TTableDataCSStructures>(project, *AItem, ATypes, indices.get(),
+                                                 static_cast<std::uint8_t>(ANumber), *points),
+        &AProject);
+  };
+  makers.InitializeTable = [](TFrmMDIViewBase& AWindow) {
+    if (auto* table = dynamic_cast<TFrmResultTable*>(&AWindow)) table->InitializeTable();
+  };
+  // Stored tables: structure tables (those of cross sections too) in their own window, every other table in the
+  // result window.
+  const auto restore = [](bool AStructures) {
+    return [AStructures](QWidget* AOwner, TVistarProjectManager& AProject,
+                         std::unique_ptr<TVisualizationDataBase> AClone, std::int32_t) -> TViewWindow {
+      auto* table = dynamic_cast<TTableDataBase*>(AClone.get());
+      if (!table) return nullptr;
+      std::unique_ptr<TTableDataBase> data(table);
+      AClone.release();
+      TViewWindow window = AStructures ? std::make_unique<TFrmTableStructures>(AOwner, std::move(data), &AProject)
+                                       : std::make_unique<TFrmResultTable>(AOwner, std::move(data), &AProject);
+      static_cast<TFrmResultTable&>(*window).InitializeTable();
+      return window;
+    };
+  };
+  RegisterStoredDataKind(TStoredDataKind::sdkTableStructures,
+                         {[](const TVisualizationDataBase& AData) {
+                            return dynamic_cast<const TTableDataStructures*>(&AData) != nullptr;
+                          },
+                          restore(true)});
+  RegisterStoredDataKind(TStoredDataKind::sdkTable,
+                         {[](const TVisualizationDataBase& AData) {
+                            return dynamic_cast<const TTableDataBase*>(&AData) != nullptr;
+                          },
+                          restore(false)});
+}
+
+void finalizeTablesQt() {
+  TViewFactoryMakers& makers = ViewFactoryMakers();
+  makers.ModelTable = {};
+  makers.StructuresTable = {};
+  makers.CrossSectionTable = {};
+  makers.CSStructuresTable = {};
+  makers.InitializeTable = {};
+  RegisterStoredDataKind(TStoredDataKind::sdkTableStructures, {});
+  RegisterStoredDataKind(TStoredDataKind::sdkTable, {});
+}
+
+}  // namespace qvx

@@ -1,0 +1,171 @@
+// The result-table window over the model tables of the shared models: the
+// fill and its row count, the zoom texts, switching the kind of rows and
+// smoothing, the header line of per-element tables, what a failed fill
+// leaves, and the window on the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/QvxIntegerList.h"
+#include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructures.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/TableGrid.h"
+#include "features/tables/qt/FrmResultTable.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/ModelTableFixtures.h"
+
+namespace qvx::test {
+namespace frm_result_table_test {
+
+using C = TContourType;
+using D = TTableDataType;
+
+std::unique_ptr<TFrmResultTable> WindowOf(TModelTableFixture& F, D AType, std::initializer_list<C> ATypes) {
+  return std::make_unique<TFrmResultTable>(nullptr, F.MakeTable(AType, ATypes), nullptr);
+}
+
+// A table whose fill fails as told.
+class TFailingTable final : public TTableDataBase {
+public:
+  TFailingTable(TVisualizationProject_Abstract* AProject, bool AOutOfMemory)
+      : TTableDataBase(AProject), FOutOfMemory(AOutOfMemory) {}
+  void Initialize(TTableManager*, const TTableProgressEvent& AOnProgress) override {
+    AOnProgress(this, TProgressStage::psRunning, 40, false, {}, "Filling table");
+    if (FOutOfMemory) throw std::bad_alloc();
+    throw Exception("The results are gone");
+  }
+  void SaveToXML(pugi::xml_node&) const override {}
+  void LoadFromXML(const pugi::xml_node&) override {}
+  std::unique_ptr<TVisualizationDataBase> Clone() const override { return nullptr; }
+
+private:
+  bool FOutOfMemory;
+};
+
+TEST(FrmResultTable, TheFillShowsItsRowsAndCaption) {
+  TModelTableFixture F;
+  auto window = WindowOf(F, D::tdElementStressPoints, {C::ctUx});
+  EXPECT_EQ(window->windowTitle().toStdString(), "Table of results");
+  window->InitializeTable();
+  const int rows = window->TableGrid().GetTableManager()->RowCount();
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(window->RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_EQ(window->GetViewDescription(), window->TableGrid().GetTableManager()->Caption());
+  EXPECT_FALSE(window->ProgressBar().isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // An empty table.
+  auto empty = WindowOf(F, D::tdSoilMaterialPoints, {C::ctUx});
+  empty->InitializeTable();
+  EXPECT_EQ(empty->RowCountLabel().text().toStdString(), "0 rows");
+  // The menus the main window merges.
+  const std::vector<QMenu*> menus = window->ViewMenus();
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(menus[0]->title().toStdString(), "&View");
+  EXPECT_EQ(menus[1]->title().toStdString(), "&Tool");
+  EXPECT_TRUE(window->StressPointsAction().isChecked());
+  EXPECT_FALSE(window->NodesAction().isChecked());
+}
+
+TEST(FrmResultTable, TheZoomTextsSetTheGridsViewFactor) {
+  struct TCase {
+    const char* Text;
+    double Factor;
+  };
+  for (const TCase& c : {TCase{"300%", 3.0}, TCase{"63%", 0.63}, TCase{"20%", 0.2}, TCase{"much", 1.0}})
+    EXPECT_DOUBLE_EQ(TFrmResultTable::ViewFactorOf(c.Text), c.Factor) << c.Text;
+  TModelTableFixture F;
+  auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
+  QComboBox& zoom = window->ViewFactorCombo();
+  ASSERT_EQ(zoom.count(), 8);
+  EXPECT_EQ(zoom.currentText().toStdString(), "100%");
+  zoom.setCurrentIndex(5);
+  EXPECT_EQ(zoom.currentText().toStdString(), "63%");
+}
+
+TEST(FrmResultTable, AnotherKindOfRowsFillsAgainTheShownOneDoesNot) {
+  TModelTableFixture F;
+  auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
+  window->InitializeTable();
+  const std::size_t prepared = F.Project.PreparedContourTypes().size();
+  window->NodesAction().trigger();  // shown already
+  EXPECT_EQ(F.Project.PreparedContourTypes().size(), prepared);
+  window->StressPointsAction().trigger();
+  EXPECT_GT(F.Project.PreparedContourTypes().size(), prepared);
+  EXPECT_EQ(window->TableData().DisplayType(), D::tdElementStressPoints);
+  EXPECT_EQ(window->TableGrid().GetTableManager()->RowCount(),
+            F.DataModel().SoilElementList().Items(0)->GetNrStressPoints());
+  window->SmoothingAction().trigger();
+  EXPECT_TRUE(window->TableData().Smoothed());
+  EXPECT_TRUE(window->SmoothingAction().isChecked());
+}
+
+TEST(FrmResultTable, PerElementTablesOf2DStructuresHaveAHeaderLine) {
+  TModelTableFixture strip(TModelTableFixture::ModelKind::TriangleStrip);
+  TQvxIntegerList none;
+  const auto make = [&](TModelTableFixture& AFixture, C AType) {
+    AFixture.Items.push_back(MakeSoilTableItem(980, "Anchors", {AType}, TNSPMPType::nspmpStructureNode));
+    return std::make_unique<TFrmTableStructures>(
+        nullptr,
+        std::make_unique<TTableDataStructures>(&AFixture.Project, *AFixture.Items.back(),
+                                               TModelComponentSet{static_cast<TModelComponentType>(26)}, &none,
+                                               TTableDataStructuresOptions{}),
+        nullptr);
+  };
+  auto forces = make(strip, C::ctLinearStructureN);
+  ASSERT_NE(forces->HeaderPanel(), nullptr);
+  EXPECT_FALSE(forces->HeaderPanel()->isHidden());
+  EXPECT_EQ(forces->HeaderPanel()->findChild<QLabel*>("lbForcesPerElement")->text().toStdString(),
+            "Results per structural element.");
+  auto displacements = make(strip, C::ctUx);
+  ASSERT_NE(displacements->HeaderPanel(), nullptr);
+  EXPECT_TRUE(displacements->HeaderPanel()->isHidden());
+  // No header in 3D.
+  TModelTableFixture tetrahedra;
+  EXPECT_EQ(make(tetrahedra, C::ctLinearStructureN)->HeaderPanel(), nullptr);
+}
+
+TEST(FrmResultTable, EveryWayOutOfAFillRestoresCursorAndProgress) {
+  TModelTableFixture F;
+  TFrmResultTable memory(nullptr, std::make_unique<TFailingTable>(&F.Project, true), nullptr);
+  memory.InitializeTable();
+  EXPECT_EQ(memory.MessageLabel().text().toStdString(), "Not enough memory for filling the table.");
+  EXPECT_EQ(memory.RowCountLabel().text().toStdString(), "0 rows");
+  EXPECT_FALSE(memory.ProgressBar().isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  TFrmResultTable failing(nullptr, std::make_unique<TFailingTable>(&F.Project, false), nullptr);
+  EXPECT_THROW(failing.InitializeTable(), Exception);
+  EXPECT_FALSE(failing.ProgressBar().isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).
+TEST(FrmResultTableEndToEnd, TheNodeTableOfABoxOnTheScreen) {
+  FakeVisualizationProject& box = ModelTableBox({3, 2, 2});
+  auto item = MakeSoilTableItem(981, "Total displacements", {C::ctUtot, C::ctUx, C::ctUy, C::ctUz},
+                                TNSPMPType::nspmpNode);
+  TFrmResultTable window(nullptr, std::make_unique<TTableDataModel>(&box, *item, nullptr), nullptr);
+  window.resize(760, 420);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.InitializeTable();
+  QTest::qWait(50);
+  const QImage picture = window.grab().toImage();
+  if (const char* file = std::getenv("QVX_TABLE_PICTURE")) picture.save(file);
+  EXPECT_EQ(window.RowCountLabel().text().toStdString(),
+            std::to_string(10 * box.GetDataModel()->SoilElementList().Count()) + " rows");
+  EXPECT_TRUE(window.TableGrid().isVisible());
+}
+
+}  // namespace frm_result_table_test
+}  // namespace qvx::test
