@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdio>
 
+#include "features/reports/qt/QvxMenuStyle.h"
+#include "features/tables/qt/FrmResultTable.h"
 #include "platform/os/Prompts.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
@@ -43,6 +45,9 @@ int RunMainWindow(std::chrono::steady_clock::time_point AStarted, bool AExitAfte
   InstallQtPromptService();
   InstallQtProjectOpenDialog();
   initializeViewsQt();
+  // The report entries drawn as formatted text; the table windows the view factory makes.
+  initializeReportsQt();
+  initializeTablesQt();
   int status = 0;
   {
     TZirVstMainForm form(TMainFormServices{});
@@ -69,6 +74,7 @@ int RunMainWindow(std::chrono::steady_clock::time_point AStarted, bool AExitAfte
     status = application.exec();
     MDIViewServices().OnFirstFramePainted = {};
   }
+  finalizeTablesQt();
   finalizeViewsQt();
   SetPromptService(previousPrompts);
   return status;
