@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include <new>
 
 #include "core/QvxIntegerList.h"
+#include "core/QvxTasks.h"
+#include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
@@ -47,8 +50,7 @@ bool IsPerElementComponent(TModelComponentType AComponent) {
 // Forces, anchor forces, skin frictions and bond stresses: values per structural element.
 bool ShowsValuesPerElement(TContourType AContourType) {
   const int c = static_cast<int>(AContourType);
-  return c == 104 || (c >= 132 && c <= 134) || c == 438 || c == 439 || (c >= 660 && c <= 663) ||
-         (c >= 742 && c <= 752);
+  return c == 104 || (c >= 132 && c <= 134) || c == 438 || c == 439 || (c >= 660 && c <= 663) || (c >= 742 && c <= 752);
 }
 
 // A restored cursor on every way out of a fill.
@@ -238,20 +240,35 @@ void TFrmResultTable::InitializeTable() {
     FProgressBar->setValue(0);
     FProgressBar->setVisible(true);
     FMessage->clear();
+    // The fill runs in a task while this thread waits; its progress reaches the controls on this thread, and
+    // the grid does not paint the table being filled.
+    TTableManager* table = FTableGrid->GetTableManager();
+    const TTableProgressEvent progress = [this](const void*, TProgressStage AStage, std::uint8_t APercent, bool,
+                                                const TRect&, const std::string& AMessage) {
+      QMetaObject::invokeMethod(
+          this, [this, AStage, APercent, AMessage] { TableProgress(AStage, APercent, AMessage); },
+          Qt::QueuedConnection);
+    };
+    const auto settle = [this] {
+      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+      FTableGrid->setUpdatesEnabled(true);
+      FProgressBar->setVisible(false);
+    };
+    FTableGrid->setUpdatesEnabled(false);
     try {
-      FTableData->Initialize(FTableGrid->GetTableManager(),
-                             [this](const void*, TProgressStage AStage, std::uint8_t APercent, bool, const TRect&,
-                                    const std::string& AMessage) { TableProgress(AStage, APercent, AMessage); });
+      TQvxTaskController::ExecuteThreaded(TranslateText("Filling table"),
+                                          [this, table, &progress] { FTableData->Initialize(table, progress); });
+      settle();
       FTableGrid->Initialize(false);
     } catch (const std::bad_alloc&) {
-      FTableGrid->GetTableManager()->Reset();
+      settle();
+      table->Reset();
       FTableGrid->Initialize(false);
       FMessage->setText(TrText("Not enough memory for filling the table."));
     } catch (...) {
-      FProgressBar->setVisible(false);
+      settle();
       throw;
     }
-    FProgressBar->setVisible(false);
   }
   const int rows = FTableGrid->GetTableManager()->RowCount();
   FRowCount->setText(QString::fromStdString(Format(TrText("%d rows").toStdString(), {rows})));
@@ -326,16 +343,14 @@ void initializeTablesQt() {
       return window;
     };
   };
-  RegisterStoredDataKind(TStoredDataKind::sdkTableStructures,
-                         {[](const TVisualizationDataBase& AData) {
-                            return dynamic_cast<const TTableDataStructures*>(&AData) != nullptr;
-                          },
-                          restore(true)});
-  RegisterStoredDataKind(TStoredDataKind::sdkTable,
-                         {[](const TVisualizationDataBase& AData) {
-                            return dynamic_cast<const TTableDataBase*>(&AData) != nullptr;
-                          },
-                          restore(false)});
+  RegisterStoredDataKind(
+      TStoredDataKind::sdkTableStructures,
+      {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TTableDataStructures*>(&AData) != nullptr; },
+       restore(true)});
+  RegisterStoredDataKind(TStoredDataKind::sdkTable, {[](const TVisualizationDataBase& AData) {
+                                                       return dynamic_cast<const TTableDataBase*>(&AData) != nullptr;
+                                                     },
+                                                     restore(false)});
 }
 
 void finalizeTablesQt() {

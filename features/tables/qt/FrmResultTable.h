@@ -38,8 +38,8 @@ public:
   ~TFrmResultTable() override;
   std::string ClassName() const override { return "TFrmResultTable"; }
 
-  // Fills the table, then brings the row count, the header line, the menus'
-  // checks and the caption up to date. Cursor and progress are restored on
+  // Fills the table in a task while the caller waits, then brings the row
+  // count, the header line, the menus' checks and the caption up to date. Cursor and progress are restored on
   // every way out; a fill that runs out of memory says so in the status bar.
   void InitializeTable();
   // The table manager's caption.
