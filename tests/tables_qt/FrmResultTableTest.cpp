@@ -12,16 +12,21 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "core/QvxIntegerList.h"
+#include "features/reports/ReportCatalogue.h"
+#include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/qt/FrmResultTable.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ModelTableFixtures.h"
 
@@ -70,9 +75,9 @@ TEST(FrmResultTable, TheFillShowsItsRowsAndCaption) {
   EXPECT_EQ(empty->RowCountLabel().text().toStdString(), "0 rows");
   // The menus the main window merges.
   const std::vector<QMenu*> menus = window->ViewMenus();
-  ASSERT_EQ(menus.size(), 2u);
-  EXPECT_EQ(menus[0]->title().toStdString(), "&View");
-  EXPECT_EQ(menus[1]->title().toStdString(), "&Tool");
+  ASSERT_GE(menus.size(), 2u);
+  EXPECT_EQ(menus.front()->title().toStdString(), "&View");
+  EXPECT_EQ(menus.back()->title().toStdString(), "&Tool");
   EXPECT_TRUE(window->StressPointsAction().isChecked());
   EXPECT_FALSE(window->NodesAction().isChecked());
 }
@@ -149,11 +154,46 @@ TEST(FrmResultTable, EveryWayOutOfAFillRestoresCursorAndProgress) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(FrmResultTable, TheCataloguesEntriesSwitchTheTableToTheirItem) {
+  initializeReportCatalogue();
+  TModelTableFixture F;
+  // Soil items are offered for the soil models the project uses.
+  F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
+  auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
+  window->InitializeTable();
+  // The table items of the soil, in front of the fixed "&Tool".
+  const std::vector<QMenu*> menus = window->ViewMenus();
+  ASSERT_GT(menus.size(), 2u);
+  EXPECT_EQ(menus.front()->title().toStdString(), "&View");
+  EXPECT_EQ(menus.back()->title().toStdString(), "&Tool");
+  // The first visible report entry of a table item.
+  const TReportInformation* chosen = nullptr;
+  QAction* entry = nullptr;
+  const std::function<void(const TMenuEntry&)> walk = [&](const TMenuEntry& AEntry) {
+    for (std::int32_t i = 0; i < AEntry.Count() && !chosen; ++i) {
+      const TMenuEntry& child = AEntry.Items(i);
+      if (const TReportMenuData* data = child.ReportData();
+          data && data->ReportInformation && child.Visible() &&
+          data->ReportInformation->OutputType() == TReportOutputType::otTable && child.Count() == 0) {
+        chosen = data->ReportInformation;
+        entry = static_cast<const TQtMenuEntry&>(child).Action();
+      }
+      walk(child);
+    }
+  };
+  walk(window->MainMenuEntries());
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  EXPECT_EQ(window->TableData().TableType().FID, chosen->FID);
+  EXPECT_NE(window->TableGrid().GetTableManager()->Caption().find(chosen->DescriptionWithUnits()), std::string::npos);
+}
+
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).
 TEST(FrmResultTableEndToEnd, TheNodeTableOfABoxOnTheScreen) {
   FakeVisualizationProject& box = ModelTableBox({3, 2, 2});
-  auto item = MakeSoilTableItem(981, "Total displacements", {C::ctUtot, C::ctUx, C::ctUy, C::ctUz},
-                                TNSPMPType::nspmpNode);
+  auto item =
+      MakeSoilTableItem(981, "Total displacements", {C::ctUtot, C::ctUx, C::ctUy, C::ctUz}, TNSPMPType::nspmpNode);
   TFrmResultTable window(nullptr, std::make_unique<TTableDataModel>(&box, *item, nullptr), nullptr);
   window.resize(760, 420);
   window.show();
@@ -165,6 +205,30 @@ TEST(FrmResultTableEndToEnd, TheNodeTableOfABoxOnTheScreen) {
   EXPECT_EQ(window.RowCountLabel().text().toStdString(),
             std::to_string(10 * box.GetDataModel()->SoilElementList().Count()) + " rows");
   EXPECT_TRUE(window.TableGrid().isVisible());
+}
+
+// The catalogue's menus of a soil table drawn with formatted captions (QVX_TABLE_MENU_PICTURE names a PNG to keep).
+TEST(FrmResultTableEndToEnd, TheCatalogueMenusOfASoilTable) {
+  initializeReportCatalogue();
+  initializeReportsQt();
+  TModelTableFixture F;
+  F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
+  auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
+  window->InitializeTable();
+  const std::vector<QMenu*> menus = window->ViewMenus();
+  QMenu* stresses = nullptr;
+  for (QMenu* menu : menus)
+    if (menu->title() == "&Stresses") stresses = menu;
+  ASSERT_NE(stresses, nullptr);
+  stresses->popup({30, 30});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stresses));
+  QTest::qWait(50);
+  if (const char* file = std::getenv("QVX_TABLE_MENU_PICTURE")) stresses->grab().save(file);
+  int formatted = 0;
+  for (const QAction* action : stresses->actions())
+    if (action->property(TQvxMenuStyle::kFormattedTextProperty).toBool()) ++formatted;
+  EXPECT_GT(formatted, 0);
+  stresses->close();
 }
 
 }  // namespace frm_result_table_test

@@ -18,6 +18,7 @@
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
+#include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
@@ -28,9 +29,15 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/VistarImageResources.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "visualization/core/MenuEntry.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
 
@@ -71,6 +78,15 @@ std::unique_ptr<TQvxIntegerList> IntegerList(const std::vector<std::int32_t>& AV
   auto list = std::make_unique<TQvxIntegerList>();
   for (std::int32_t value : AValues) list->Add(value);
   return list;
+}
+
+// The catalogue's entries draw their captions as formatted text.
+void MarkFormattedEntries(TQtMenuEntry& AEntry) {
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+    auto& child = static_cast<TQtMenuEntry&>(AEntry.Items(i));
+    if (child.ReportData() && child.Action()) child.Action()->setProperty(TQvxMenuStyle::kFormattedTextProperty, true);
+    MarkFormattedEntries(child);
+  }
 }
 
 }  // namespace frm_result_table
@@ -121,6 +137,7 @@ TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase
 TFrmResultTable::~TFrmResultTable() {
   // The table data empties the grid's manager, which the grid owns: the data goes first.
   FTableData.reset();
+  FMainMenu.reset();
 }
 
 double TFrmResultTable::ViewFactorOf(const QString& AText) {
@@ -164,36 +181,100 @@ void TFrmResultTable::UpdateHeaderVisibility() {
 }
 
 void TFrmResultTable::BuildMenus() {
-  FViewMenu = new QMenu(TrText("&View"), this);
+  FMainMenu = std::make_unique<TQtMenuEntry>();
+  TQtMenuEntry& view = FMainMenu->AddMenu(TranslateText("&View"));
   auto* kinds = new QActionGroup(this);
   const auto kind = [&](const char* ACaption, const char* AShortcut, int AKind) {
-    QAction* action = FViewMenu->addAction(TrText(ACaption));
+    QAction* action =
+        view.AddItem(TranslateText(ACaption), [this, AKind](TMenuEntry&) { ShowKindOfRows(AKind); }).Action();
     action->setCheckable(true);
     action->setShortcut(QKeySequence(QString::fromLatin1(AShortcut)));
     kinds->addAction(action);
-    QObject::connect(action, &QAction::triggered, [this, AKind] { ShowKindOfRows(AKind); });
     return action;
   };
   FNodes = kind("&Nodes", "Ctrl+Alt+N", kNodes);
   FStressPoints = kind("&Stress points", "Ctrl+Alt+S", kStressPoints);
   FMaterialPoints = kind("&Material points", "Ctrl+Alt+M", kMaterialPoints);
-  FViewMenu->addSeparator();
-  FSmoothing = FViewMenu->addAction(TrText("Use result smoothing"));
+  view.AddSeparator();
+  FSmoothing = view.AddItem(TranslateText("Use result smoothing"),
+                            [this](TMenuEntry&) {
+                              FTableData->SetSmoothed(FSmoothing->isChecked());
+                              InitializeTable();
+                            })
+                   .Action();
   FSmoothing->setCheckable(true);
-  QObject::connect(FSmoothing, &QAction::triggered, [this](bool AChecked) {
-    FTableData->SetSmoothed(AChecked);
-    InitializeTable();
-  });
-  FToolMenu = new QMenu(TrText("&Tool"), this);
-  QAction* all = FToolMenu->addAction(TrText("Select all"));
+  // The catalogue's menus, filled by the catalogue in front of the fixed "&Tool".
+  for (const char* caption :
+       {"&Mesh", "&Deformations", "Discontinuity &stresses", "Interface &stresses", "F&orces", "&Stresses"})
+    FMainMenu->AddMenu(TranslateText(caption));
+  TQtMenuEntry& tool = FMainMenu->AddMenu(TranslateText("&Tool"), kFixedMenuEntryHelpContext);
+  QAction* all = tool.AddItem(TranslateText("Select all"), [this](TMenuEntry&) { FTableGrid->SelectAll(); }).Action();
   all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-  QObject::connect(all, &QAction::triggered, [this] { FTableGrid->SelectAll(); });
-  QObject::connect(FToolMenu->addAction(TrText("Find value")), &QAction::triggered,
-                   [this] { FTableGrid->FindValue(); });
-  QObject::connect(FToolMenu->addAction(TrText("Filter")), &QAction::triggered, [this] { FTableGrid->Filter(); });
-  addActions(FViewMenu->actions());
-  addActions(FToolMenu->actions());
+  tool.AddItem(TranslateText("Find value"), [this](TMenuEntry&) { FTableGrid->FindValue(); });
+  tool.AddItem(TranslateText("Filter"), [this](TMenuEntry&) { FTableGrid->Filter(); });
+  FViewMenu = view.Menu();
+  FToolMenu = tool.Menu();
+  if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
+    catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
+      ReportItemClick(AItem, AStateParameterIndex);
+    });
+  MarkFormattedEntries(*FMainMenu);
+  for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
+  UpdateReportMenus();
   UpdateChecks();
+}
+
+void TFrmResultTable::UpdateReportMenus() {
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  TVisualizationProject_Abstract* project = FTableData->ProjectManager();
+  if (catalogue && project) {
+    const TDataModel* dataModel = project->GetDataModel();
+    TMenuVisibiltyData data;
+    data.ProjectType = project->GetProjectType();
+    data.IsMPM = project->GetIsMPM();
+    data.CallType = project->GetCallType();
+    TModelComponentSet component;
+    component.Include(FTableData->ElementType());
+    data.StructureTypeSet = ModelComponentsToStructureTypes(project->GetIs3D(), component);
+    data.OutputTypes = {FTableData->IsCrossection() ? TReportOutputType::otImage : TReportOutputType::otTable};
+    if (const auto* section = dynamic_cast<const TTableDataCrossSection*>(FTableData.get()))
+      data.CSType = section->CrossSectionType();
+    else if (const auto* structures = dynamic_cast<const TTableDataCSStructures*>(FTableData.get()))
+      data.CSType = structures->CrossSectionType();
+    if (dataModel) {
+      data.SoilModelTypes = dataModel->SoilModelTypes();
+      data.IsAxissymetricDependent =
+          dataModel->Is3D() ||
+          (dataModel->GenInfo() && dataModel->GenInfo()->AnalysisType() == TAnalysisType::atAxisymmetric);
+      data.StateParameterCount = dataModel->TotalUDSMStateParameterCount();
+      data.CalcParameterCount = dataModel->MaxNumberCalcParameters();
+      if (const TResultData* results = dataModel->ResultData())
+        data.IsContourTypePresent = [results](TContourType AType) { return results->IsContourTypePresent(AType); };
+    }
+    catalogue->SetMainMenuVisibilities(*FMainMenu, data);
+  }
+  // A catalogue menu without a visible entry is not offered.
+  const std::vector<QMenu*> menus = FMainMenu->Menus();
+  for (QMenu* menu : menus) {
+    if (menu == FViewMenu || menu == FToolMenu) continue;
+    bool any = false;
+    for (const QAction* action : menu->actions()) any = any || (action->isVisible() && !action->isSeparator());
+    menu->menuAction()->setVisible(any);
+  }
+}
+
+std::vector<QMenu*> TFrmResultTable::ViewMenus() const {
+  std::vector<QMenu*> shown;
+  for (QMenu* menu : FMainMenu->Menus())
+    if (menu->menuAction()->isVisible()) shown.push_back(menu);
+  return shown;
+}
+
+void TFrmResultTable::ReportItemClick(const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
+  if (!AItem) return;
+  FTableData->SetTableType(*AItem);
+  FTableData->SetStateParameterIndex(AStateParameterIndex);
+  InitializeTable();
 }
 
 TTableDataType TFrmResultTable::DisplayTypeOfKind(int AKind) const {

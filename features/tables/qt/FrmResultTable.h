@@ -27,6 +27,7 @@ class QStatusBar;
 
 namespace qvx {
 
+class TQtMenuEntry;
 class TTableGrid;
 
 class TFrmResultTable : public TFrmMDIViewBase {
@@ -48,7 +49,8 @@ public:
   // The table filled again (after the project data or the display units changed).
   void ReInitializeDisplay() override { InitializeTable(); }
   void UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) override { InitializeTable(); }
-  std::vector<QMenu*> ViewMenus() const override { return {FViewMenu, FToolMenu}; }
+  // "&View", the catalogue's menus that hold entries for this table, "&Tool".
+  std::vector<QMenu*> ViewMenus() const override;
 
   TTableDataBase& TableData() const { return *FTableData; }
   TTableGrid& TableGrid() const { return *FTableGrid; }
@@ -67,6 +69,12 @@ public:
   void TableProgress(TProgressStage AStage, std::uint8_t APercentDone, const std::string& AMessage);
   // The view factor of a zoom text ("63%" is 0.63); 1 for a text that is none.
   static double ViewFactorOf(const QString& AText);
+  // A catalogue entry chosen: the table shows that item (and state parameter) from now on.
+  void ReportItemClick(const TReportInformation* AItem, std::int32_t AStateParameterIndex);
+  // The menu tree of the window: its own menus and the catalogue's entries.
+  TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
+  // The catalogue's entries shown or hidden for the project and this table.
+  void UpdateReportMenus();
 
 protected:
   // The display type a kind of rows stands for in this window's tables.
@@ -81,6 +89,7 @@ private:
   void UpdateChecks();
 
   std::unique_ptr<TTableDataBase> FTableData;
+  std::unique_ptr<TQtMenuEntry> FMainMenu;
   TTableGrid* FTableGrid = nullptr;
   QStatusBar* FStatusBar = nullptr;
   QComboBox* FViewFactor = nullptr;
