@@ -1,7 +1,9 @@
-// The result-table window opened over the node table of the box of the
-// model-table fixtures (26 x 26 x 25 cells, 1,014,000 node rows): the window
-// made, the table filled and its first page painted. Smoke runs use the
-// 4 x 4 x 4 box; the goal size joins with QVX_BENCH_FULL=1.
+// The result-table window:
+//   BM_OpenModelTableWindow  opened over the node table of the box of the model-table fixtures (26 x 26 x 25
+//                            cells, 1,014,000 node rows): the window made, the table filled and its first page
+//                            painted (smoke runs: the 4 x 4 x 4 box; the goal size with QVX_BENCH_FULL=1);
+//   BM_ResultTableMenus      the window of a soil table made without a fill: its menus built from the 602 items
+//                            of the catalogue, filtered for the table and the empty ones taken away.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -11,6 +13,7 @@
 
 #include "bench/support/BenchQtApplication.h"
 #include "bench/support/BenchSizes.h"
+#include "features/reports/ReportCatalogue.h"
 #include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/qt/FrmResultTable.h"
@@ -52,6 +55,22 @@ BENCHMARK(BM_OpenModelTableWindow)
     ->Apply([](bench::TBenchmark* b) { bench::FullSizeArgs(b, {{1014000}}); })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_ResultTableMenus(benchmark::State& AState) {
+  bench::EnsureBenchApplication();
+  initializeReportCatalogue();
+  test::FakeVisualizationProject& box = test::ModelTableBox({4, 4, 4});
+  box.GetDataModel()->SetSoilModelTypes(TSoilModelTypeSet::All());
+  std::size_t menus = 0;
+  for (auto _ : AState) {
+    TFrmResultTable window(nullptr, std::make_unique<TTableDataModel>(&box, DisplacementItem(), nullptr), nullptr);
+    menus = window.ViewMenus().size();
+  }
+  AState.counters["menus"] = static_cast<double>(menus);
+}
+// Goal of BM_ResultTableMenus: the menus of a table window built, filtered and collapsed over the 602 catalogue
+//   items in at most 20 ms.
+BENCHMARK(BM_ResultTableMenus)->Unit(benchmark::kMillisecond);
 
 }  // namespace result_table_window_bench
 }  // namespace qvx
