@@ -132,6 +132,15 @@ TEST(FrmResultTable, PerElementTablesOf2DStructuresHaveAHeaderLine) {
   EXPECT_FALSE(forces->HeaderPanel()->isHidden());
   EXPECT_EQ(forces->HeaderPanel()->findChild<QLabel*>("lbForcesPerElement")->text().toStdString(),
             "Results per structural element.");
+  // The structure options refill the table.
+  ASSERT_NE(forces->DisabledStructuresAction(), nullptr);
+  EXPECT_TRUE(forces->DisabledStructuresAction()->isChecked());
+  forces->DisabledStructuresAction()->trigger();
+  auto& structures = dynamic_cast<TTableDataStructures&>(forces->TableData());
+  EXPECT_FALSE(structures.ShowDisabledStructures());
+  forces->IgnoreTransitionsAction()->trigger();
+  EXPECT_TRUE(structures.IgnoreTransitions());
+  EXPECT_EQ(forces->RowCountLabel().text().toStdString(), "0 rows");
   auto displacements = make(strip, C::ctUx);
   ASSERT_NE(displacements->HeaderPanel(), nullptr);
   EXPECT_TRUE(displacements->HeaderPanel()->isHidden());

@@ -285,6 +285,36 @@ TTableDataType TFrmResultTable::DisplayTypeOfKind(int AKind) const {
   }
 }
 
+TQtMenuEntry& TFrmResultTable::ViewEntry() const { return static_cast<TQtMenuEntry&>(FMainMenu->Items(0)); }
+
+TFrmTableStructures::TFrmTableStructures(QWidget* AOwner, std::unique_ptr<TTableDataBase> ATableData,
+                                         TProjectManager* AProjectManager)
+    : TFrmResultTable(AOwner, std::move(ATableData), AProjectManager) {
+  auto* structures = dynamic_cast<TTableDataStructures*>(&TableData());
+  if (!structures) return;
+  TQtMenuEntry& view = ViewEntry();
+  view.AddSeparator();
+  FIgnoreTransitions = view.AddItem(TranslateText("Ignore transitions"),
+                                    [this, structures](TMenuEntry&) {
+                                      structures->SetIgnoreTransitions(FIgnoreTransitions->isChecked());
+                                      ReInitializeDisplay();
+                                    })
+                           .Action();
+  FIgnoreTransitions->setCheckable(true);
+  FIgnoreTransitions->setChecked(structures->IgnoreTransitions());
+  view.AddSeparator();
+  FDisabledStructures = view.AddItem(TranslateText("Disabled structures"),
+                                     [this, structures](TMenuEntry&) {
+                                       structures->SetShowDisabledStructures(FDisabledStructures->isChecked());
+                                       ReInitializeDisplay();
+                                     })
+                            .Action();
+  FDisabledStructures->setCheckable(true);
+  FDisabledStructures->setChecked(structures->ShowDisabledStructures());
+  addAction(FIgnoreTransitions);
+  addAction(FDisabledStructures);
+}
+
 TTableDataType TFrmTableStructures::DisplayTypeOfKind(int AKind) const {
   switch (AKind) {
     case kStressPoints: return TTableDataType::tdStructureStressPoints;

@@ -77,6 +77,8 @@ public:
   void UpdateReportMenus();
 
 protected:
+  // The "&View" menu's entry, for the entries a window adds.
+  TQtMenuEntry& ViewEntry() const;
   // The display type a kind of rows stands for in this window's tables.
   virtual TTableDataType DisplayTypeOfKind(int AKind) const;
   QMenu* ViewMenu() const { return FViewMenu; }
@@ -105,14 +107,23 @@ private:
   QAction* FSmoothing = nullptr;
 };
 
-// The window of structure tables: nodes and stress points of structures.
+// The window of structure tables: nodes and stress points of structures, and
+// in "View" whether transitions are ignored and disabled structures shown.
 class TFrmTableStructures : public TFrmResultTable {
 public:
-  using TFrmResultTable::TFrmResultTable;
+  TFrmTableStructures(QWidget* AOwner, std::unique_ptr<TTableDataBase> ATableData, TProjectManager* AProjectManager);
   std::string ClassName() const override { return "TFrmTableStructures"; }
+
+  // Null when the table is no structure table.
+  QAction* IgnoreTransitionsAction() const { return FIgnoreTransitions; }
+  QAction* DisabledStructuresAction() const { return FDisabledStructures; }
 
 protected:
   TTableDataType DisplayTypeOfKind(int AKind) const override;
+
+private:
+  QAction* FIgnoreTransitions = nullptr;
+  QAction* FDisabledStructures = nullptr;
 };
 
 // Installs the view factory's makers of the table windows and the stored-view
