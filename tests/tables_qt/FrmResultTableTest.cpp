@@ -26,6 +26,7 @@
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/qt/FrmResultTable.h"
+#include "project/manager/VistarScriptingServices.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ModelTableFixtures.h"
@@ -196,6 +197,81 @@ TEST(FrmResultTable, TheCataloguesEntriesSwitchTheTableToTheirItem) {
   entry->trigger();
   EXPECT_EQ(window->TableData().TableType().FID, chosen->FID);
   EXPECT_NE(window->TableGrid().GetTableManager()->Caption().find(chosen->DescriptionWithUnits()), std::string::npos);
+}
+
+// Curves that accept a chart of every quantity but ctUndefined, and record the charts made.
+class TRecordingCurves final : public TCurvesManager_Virtual {
+public:
+  TNodeStressPointList* CurvePointsPreCalc() override { return nullptr; }
+  TNodeStressPointList* CurvePointsPostCalc() override { return nullptr; }
+  bool HasOwnCurveDataContainer() const override { return true; }
+  bool NodeSelection() const override { return true; }
+  bool CanCreateChartForDisplayType(TContourType AType, TNSPMPType AKind) const override {
+    Asked.push_back(AKind);
+    return AType != TContourType::ctUndefined;
+  }
+  void CreateChartFromDisplaytype(TContourType AType) override { Charts.push_back(AType); }
+  mutable std::vector<TNSPMPType> Asked;
+  std::vector<TContourType> Charts;
+};
+
+// A table window over the recording curves.
+class TChartingWindow final : public TFrmResultTable {
+public:
+  TChartingWindow(std::unique_ptr<TTableDataBase> AData, TCurvesManager_Virtual* ACurves)
+      : TFrmResultTable(nullptr, std::move(AData), nullptr), FCurves(ACurves) {}
+
+protected:
+  TCurvesManager_Virtual* CurvesManager() const override { return FCurves; }
+
+private:
+  TCurvesManager_Virtual* FCurves;
+};
+
+TEST(FrmResultTable, ValueCellsOfNodeAndStressPointTablesOfferACharts) {
+  TModelTableFixture F;
+  TRecordingCurves curves;
+  const auto chartEntry = [](QMenu& AMenu) -> QAction* {
+    const QList<QAction*> actions = AMenu.actions();
+    return !actions.isEmpty() && actions.front()->objectName() == "mnuCreateChart" ? actions.front() : nullptr;
+  };
+  TChartingWindow nodes(F.MakeTable(D::tdElementNodes, {C::ctUx}), &curves);
+  nodes.InitializeTable();
+  TTableManager& table = *nodes.TableGrid().GetTableManager();
+  QMenu popup;
+  popup.addAction("Copy");
+  nodes.GridPopupMenu(popup, 5, 1);
+  QAction* chart = chartEntry(popup);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->text().toStdString(), "Create chart");
+  EXPECT_EQ(nodes.ActiveCellData().ColumnType, C::ctUx);
+  EXPECT_EQ(std::to_string(nodes.ActiveCellData().NodeID),
+            table.ColumnList()[3]->GetAsString(table.GetMappedRowIndex(0)));
+  EXPECT_EQ(curves.Asked.back(), TNSPMPType::nspmpNode);
+  chart->trigger();
+  EXPECT_EQ(curves.Charts, std::vector<C>{C::ctUx});
+  // The header row, and a column the curves take no chart of, offer none.
+  for (const auto& [column, row] : {std::pair{5, 0}, std::pair{0, 2}}) {
+    QMenu other;
+    nodes.GridPopupMenu(other, column, row);
+    EXPECT_EQ(chartEntry(other), nullptr) << column << " " << row;
+  }
+  // Stress points: read from the fourth column too.
+  TChartingWindow points(F.MakeTable(D::tdElementStressPoints, {C::ctUx}), &curves);
+  points.InitializeTable();
+  QMenu stress;
+  points.GridPopupMenu(stress, 5, 2);
+  ASSERT_NE(chartEntry(stress), nullptr);
+  EXPECT_GT(points.ActiveCellData().StressPointID, 0);
+  EXPECT_EQ(curves.Asked.back(), TNSPMPType::nspmpStressPoint);
+  // Input data: no charts.
+  TModelTableFixture input;
+  input.DataModel().SetCallType(TCallType::cltUndefined);
+  TChartingWindow inputs(input.MakeTable(D::tdElementNodes, {C::ctUx}), &curves);
+  inputs.InitializeTable();
+  QMenu none;
+  inputs.GridPopupMenu(none, 5, 1);
+  EXPECT_EQ(chartEntry(none), nullptr);
 }
 
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).

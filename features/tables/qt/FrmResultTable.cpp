@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <new>
+#include <optional>
 
 #include "core/QvxIntegerList.h"
 #include "core/QvxTasks.h"
@@ -26,7 +27,12 @@
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "project/manager/VistarScriptingServices.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/QtMenuEntry.h"
@@ -80,6 +86,31 @@ std::unique_ptr<TQvxIntegerList> IntegerList(const std::vector<std::int32_t>& AV
   return list;
 }
 
+// The number of a cell without its marks "*"; nothing for a text that is no integer.
+std::optional<std::int32_t> CellNumber(const std::string& AText) {
+  std::string text;
+  for (const char c : AText)
+    if (c != '*') text += c;
+  const QString trimmed = QString::fromStdString(text).trimmed();
+  bool ok = false;
+  const int value = trimmed.toInt(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+TNSPMPType LocationKindOf(TTableDataType AType) {
+  switch (AType) {
+    case TTableDataType::tdElementStressPoints: return TNSPMPType::nspmpStressPoint;
+    case TTableDataType::tdStructureNodes: return TNSPMPType::nspmpStructureNode;
+    case TTableDataType::tdStructureStressPoints: return TNSPMPType::nspmpStructureStressPoint;
+    case TTableDataType::tdSoilElements: return TNSPMPType::nspmpSoilElement;
+    case TTableDataType::tdStructureElements: return TNSPMPType::nspmpStructureElement;
+    case TTableDataType::tdSoilMaterialPoints: return TNSPMPType::nspmpSoilMaterialPoint;
+    case TTableDataType::tdStructureMaterialPoints: return TNSPMPType::nspmpStructureMaterialPoint;
+    default: return TNSPMPType::nspmpNode;
+  }
+}
+
 // The catalogue's entries draw their captions as formatted text.
 void MarkFormattedEntries(TQtMenuEntry& AEntry) {
   for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
@@ -105,6 +136,8 @@ TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase
   if (FHeaderPanel) layout->addWidget(FHeaderPanel);
   FTableGrid = new TTableGrid(this);
   FTableGrid->setObjectName("TableGrid");
+  FTableGrid->SetOnPopupMenu(
+      [this](QObject*, QMenu& APopup, int ACol, int ARow) { GridPopupMenu(APopup, ACol, ARow); });
   FTableGrid->SetOnProgress([this](const void*, TProgressStage AStage, std::uint8_t APercent, bool, const TRect&,
                                    const std::string& AMessage) { TableProgress(AStage, APercent, AMessage); });
   layout->addWidget(FTableGrid, 1);
@@ -386,6 +419,104 @@ void TFrmResultTable::InitializeTable() {
   UpdateHeaderVisibility();
   UpdateChecks();
   DetermineCaption();
+}
+
+// --- charts of cells -------------------------------------------------------------------------------
+
+TCurvesManager_Virtual* TFrmResultTable::CurvesManager() const {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  return project ? project->CurvesManager() : nullptr;
+}
+
+void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
+  TVisualizationProject_Abstract* project = FTableData->ProjectManager();
+  TTableManager* table = FTableGrid->GetTableManager();
+  if (FTableData->IsCrossection() || !project || ARow <= 0 || ACol < 0 || ACol >= table->ColumnList().Count()) return;
+  const TCallType callType = project->GetCallType();
+  if (callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) return;
+  TColumn* column = table->ColumnList()[ACol];
+  if (!dynamic_cast<TColumnDataAdaptorDouble*>(column->ColumnDataAdaptor())) return;
+  TActiveCellData cell;
+  if (const auto* report = dynamic_cast<const TColumnDataAdaptorReport*>(column->ColumnDataAdaptor()))
+    cell.ColumnType = report->ContourType();
+  cell.TableDataType = FTableData->DisplayType();
+  const int row = table->GetMappedRowIndex(ARow - 1);
+  const auto numberIn = [&](int AColumn) -> std::optional<std::int32_t> {
+    if (AColumn >= table->ColumnList().Count()) return std::nullopt;
+    return CellNumber(table->ColumnList()[AColumn]->GetAsString(row));
+  };
+  const auto structureOf = [&]() -> std::int32_t {
+    const auto* rowData = static_cast<const TElementColumnData*>(table->ColumnList()[0]->GetItems(row));
+    const auto* structure = dynamic_cast<const TElementColumnDataStructureElementBase*>(rowData);
+    return structure && structure->Structure() ? structure->Structure()->ID() : 0;
+  };
+  // A cell whose number is no integer offers no chart.
+  switch (cell.TableDataType) {
+    case TTableDataType::tdElementNodes:
+      if (const auto id = numberIn(3)) cell.NodeID = *id;
+      else return;
+      break;
+    case TTableDataType::tdElementStressPoints:
+      if (const auto id = numberIn(3)) cell.StressPointID = *id;
+      else return;
+      break;
+    case TTableDataType::tdStructureNodes:
+      if (const auto id = numberIn(2)) cell.NodeID = *id;
+      else return;
+      cell.StructureNr = structureOf();
+      break;
+    case TTableDataType::tdStructureStressPoints:
+      if (const auto id = numberIn(2)) cell.StressPointID = *id;
+      else return;
+      cell.StructureNr = structureOf();
+      cell.TableDataType = TTableDataType::tdtUndefined;  // no chart of structure stress points
+      break;
+    case TTableDataType::tdStructureMaterialPoints: throw Exception("Not yet implemented: Structure material points");
+    default: break;
+  }
+  FActiveCellData = cell;
+  TCurvesManager_Virtual* curves = CurvesManager();
+  if (cell.TableDataType == TTableDataType::tdtUndefined || !curves ||
+      !curves->CanCreateChartForDisplayType(cell.ColumnType, LocationKindOf(cell.TableDataType)))
+    return;
+  auto* chart = new QAction(TrText("Create chart"), &APopup);
+  chart->setObjectName("mnuCreateChart");
+  QObject::connect(chart, &QAction::triggered, [this] { CreateChartClick(); });
+  const QList<QAction*> actions = APopup.actions();
+  APopup.insertAction(actions.isEmpty() ? nullptr : actions.front(), chart);
+}
+
+void TFrmResultTable::CreateChartClick() {
+  const TActiveCellData& cell = FActiveCellData;
+  TVisualizationProject_Abstract* project = FTableData->ProjectManager();
+  TDataModel* dataModel = project ? project->GetDataModel() : nullptr;
+  TCurvesManager_Virtual* curves = CurvesManager();
+  TSelectionManager* selection = project ? project->GetSelectionManager() : nullptr;
+  switch (cell.TableDataType) {
+    case TTableDataType::tdElementNodes:
+    case TTableDataType::tdStructureNodes: {
+      const TNode node = dataModel ? dataModel->Nodes().Get(cell.NodeID) : TNode();
+      if (!node) return;
+      if (selection) {
+        if (cell.TableDataType == TTableDataType::tdElementNodes)
+          selection->ActiveCurvePoints().AddIfNotExists(TPointVariant(node));
+        else
+          selection->ActiveCurvePoints().AddIfNotExists(
+              TPointVariant(node), ModelComponentToStructureType(FTableData->Is3D(), FTableData->ElementType()),
+              cell.StructureNr);
+      }
+      break;
+    }
+    case TTableDataType::tdElementStressPoints: {
+      TStressPoint* point = dataModel ? dataModel->GetStressPoint(cell.StressPointID, false) : nullptr;
+      if (!point) return;
+      if (selection) selection->ActiveCurvePoints().AddIfNotExists(TPointVariant(point));
+      break;
+    }
+    default:
+      throw Exception(Format("Unsupported TableDataType type encountered: %d", {static_cast<int>(cell.TableDataType)}));
+  }
+  if (curves) curves->CreateChartFromDisplaytype(cell.ColumnType);
 }
 
 // --- the view factory's makers ---------------------------------------------------------------------

@@ -27,6 +27,7 @@ class QStatusBar;
 
 namespace qvx {
 
+class TCurvesManager_Virtual;
 class TQtMenuEntry;
 class TTableGrid;
 
@@ -76,7 +77,27 @@ public:
   // The catalogue's entries shown or hidden for the project and this table.
   void UpdateReportMenus();
 
+  // The cell of the last context-menu click on a value.
+  struct TActiveCellData {
+    std::int32_t NodeID = 0;
+    std::int32_t StressPointID = 0;
+    std::int32_t StructureNr = 0;
+    TContourType ColumnType = TContourType::ctUndefined;
+    TTableDataType TableDataType = TTableDataType::tdtUndefined;  // no chart offered
+  };
+  // Before the grid's context menu opens at a cell (row 0 the header): "Create
+  // chart" first when the curves make a chart of the column's quantity at the
+  // row's node or stress point. Exception "Not yet implemented: Structure
+  // material points" on such a table.
+  void GridPopupMenu(QMenu& APopup, int ACol, int ARow);
+  // Makes the chart of the last clicked cell; Exception "Unsupported
+  // TableDataType type encountered: %d" for a kind without chart.
+  void CreateChartClick();
+  const TActiveCellData& ActiveCellData() const { return FActiveCellData; }
+
 protected:
+  // The curves of the project (null without).
+  virtual TCurvesManager_Virtual* CurvesManager() const;
   // The "&View" menu's entry, for the entries a window adds.
   TQtMenuEntry& ViewEntry() const;
   // The display type a kind of rows stands for in this window's tables.
@@ -105,6 +126,7 @@ private:
   QAction* FStressPoints = nullptr;
   QAction* FMaterialPoints = nullptr;
   QAction* FSmoothing = nullptr;
+  TActiveCellData FActiveCellData;
 };
 
 // The window of structure tables: nodes and stress points of structures, and
