@@ -99,9 +99,34 @@ TEST(FrmResultTable, TheZoomTextsSetTheGridsViewFactor) {
   EXPECT_EQ(zoom.currentText().toStdString(), "63%");
 }
 
+TEST(FrmResultTable, TheItemsKindsOfLocationsEnableTheKindsOfRows) {
+  TModelTableFixture F;
+  struct TCase {
+    TNSPMPTypeSet Kinds;
+    bool Nodes, StressPoints;
+  };
+  for (const TCase& c : {TCase{{TNSPMPType::nspmpNode}, false, false},
+                         TCase{{TNSPMPType::nspmpNode, TNSPMPType::nspmpStressPoint}, true, true},
+                         TCase{{TNSPMPType::nspmpStressPoint, TNSPMPType::nspmpSoilMaterialPoint}, false, true}}) {
+    auto data = F.MakeTable(D::tdElementNodes, {C::ctUx});
+    F.Items.back()->FNSPMPTypeSet = c.Kinds;
+    data->SetTableType(*F.Items.back());
+    TFrmResultTable window(nullptr, std::move(data), nullptr);
+    window.InitializeTable();
+    EXPECT_EQ(window.NodesAction().isEnabled(), c.Nodes);
+    EXPECT_EQ(window.StressPointsAction().isEnabled(), c.StressPoints);
+    EXPECT_FALSE(window.MaterialPointsAction().isVisible());  // no material-point project
+    EXPECT_TRUE(window.SmoothingAction().isEnabled());
+  }
+}
+
 TEST(FrmResultTable, AnotherKindOfRowsFillsAgainTheShownOneDoesNot) {
   TModelTableFixture F;
-  auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
+  auto data = F.MakeTable(D::tdElementNodes, {C::ctUx});
+  F.Items.back()->FNSPMPTypeSet = {TNSPMPType::nspmpNode, TNSPMPType::nspmpStressPoint};
+  data->SetTableType(*F.Items.back());
+  data->SetDisplayType(D::tdElementNodes);
+  auto window = std::make_unique<TFrmResultTable>(nullptr, std::move(data), nullptr);
   window->InitializeTable();
   const std::size_t prepared = F.Project.PreparedContourTypes().size();
   window->NodesAction().trigger();  // shown already

@@ -370,6 +370,19 @@ void TFrmResultTable::UpdateChecks() {
   FStressPoints->setChecked(type == DisplayTypeOfKind(kStressPoints));
   FMaterialPoints->setChecked(type == DisplayTypeOfKind(kMaterialPoints));
   FSmoothing->setChecked(FTableData->Smoothed());
+  // Material points only in material-point projects.
+  if (TVisualizationProject_Abstract* project = FTableData->ProjectManager(); project && project->GetDataModel())
+    FMaterialPoints->setVisible(project->GetIsMPM());
+  // The kinds of rows of a soil table whose item has values at two kinds or more; none otherwise.
+  const TNSPMPTypeSet& kinds = FTableData->TableType().FNSPMPTypeSet;
+  const bool nodes = kinds.Contains(TNSPMPType::nspmpNode), points = kinds.Contains(TNSPMPType::nspmpStressPoint);
+  const bool material = kinds.Contains(TNSPMPType::nspmpSoilMaterialPoint);
+  const int component = static_cast<int>(FTableData->ElementType());
+  const bool choice = !FTableData->IsCrossection() && component >= 3 && component <= 12 &&
+                      static_cast<int>(nodes) + static_cast<int>(points) + static_cast<int>(material) >= 2;
+  FNodes->setEnabled(choice && nodes);
+  FStressPoints->setEnabled(choice && points);
+  FMaterialPoints->setEnabled(choice && material);
 }
 
 void TFrmResultTable::TableProgress(TProgressStage AStage, std::uint8_t APercentDone, const std::string& AMessage) {
@@ -379,6 +392,7 @@ void TFrmResultTable::TableProgress(TProgressStage AStage, std::uint8_t APercent
 }
 
 void TFrmResultTable::InitializeTable() {
+  UpdateChecks();
   {
     const TWaitCursor cursor;
     FProgressBar->setValue(0);
