@@ -1,6 +1,7 @@
 // A stored-view element (one view of a project's stored-view file) read against
 // the two tetrahedra with the view kinds the scene builders, the cross sections and
-// the result tables register (structure and model tables fill themselves once read): whatever
+// the result tables register (structure, model, cross-section and structural-forces tables fill
+// themselves once read): whatever
 // the bytes, reading gives a stored view (with or without view data) or raises
 // one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
@@ -17,7 +18,10 @@
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
+#include "features/tables/TableDataCSStructures.h"
+#include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructuralForces.h"
 #include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
@@ -86,6 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       table->Clone();
     } catch (const Exception&) {
       // no table type read, a display type without a table or an estimate beyond 32 bits: a clear error
+    }
+  }
+
+  // The tables of cross sections and of structural forces: filled over the two tetrahedra and copied.
+  if (auto* table = dynamic_cast<TTableDataBase*>(view.VisualizationDataBase());
+      table && (dynamic_cast<TTableDataCrossSection*>(table) || dynamic_cast<TTableDataCSStructures*>(table) ||
+                dynamic_cast<TTableDataStructuralForces*>(table))) {
+    try {
+      table->Initialize(nullptr, nullptr);
+      table->SaveToFile("/dev/null");
+      table->ReInitialize(nullptr, nullptr);
+      table->Clone();
+    } catch (const Exception&) {
+      // an item that is no table item, a force type the lines' evaluators lack: a clear error
     }
   }
 

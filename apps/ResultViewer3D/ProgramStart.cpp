@@ -16,6 +16,8 @@
 #include "apps/units/Units.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
+#include "features/reports/qt/QvxMenuStyle.h"
+#include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "platform/os/KnownFolders.h"
@@ -150,6 +152,9 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     InstallQtProjectOpenDialog();
     initializeViewsQt();
     ARun.ViewsQtInitialized = true;
+    // The report entries drawn as formatted text; the table windows the view factory makes.
+    initializeReportsQt();
+    initializeTablesQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -196,7 +201,10 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.MainForm.reset();
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
-    if (ARun.ViewsQtInitialized) finalizeViewsQt();
+    if (ARun.ViewsQtInitialized) {
+      finalizeTablesQt();
+      finalizeViewsQt();
+    }
     if (ARun.PreviousPrompts) SetPromptService(ARun.PreviousPrompts);
     if (ARun.ShellQtInitialized) finalizeShellQt();
     UninstallStartServicesQt();

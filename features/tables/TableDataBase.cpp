@@ -51,6 +51,10 @@ void TTableDataBase::SetTableType(const TReportInformation& AItem) {
   FDisplayType = GetDisplayTypeOf(FTableType->FDefaultNSPMPType);
 }
 
+void TTableDataBase::AssignTableType(const TReportInformation& AItem) {
+  if (&AItem != FTableType.get()) FTableType->Assign(AItem);
+}
+
 TTableManager* TTableDataBase::UseTable(TTableManager* AOuter) {
   if (AOuter) {
     FTable = AOuter;

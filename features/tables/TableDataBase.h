@@ -84,6 +84,8 @@ protected:
   TTableManager* UseTable(TTableManager* AOuter);
   void SetTableConstructor(std::unique_ptr<TTableConstructor> AValue);
   void ResetTableConstructor();
+  // A copy of the item as it is; the display type stays.
+  void AssignTableType(const TReportInformation& AItem);
 
 private:
   std::int32_t FStateParameterIndex = -1;

@@ -65,9 +65,12 @@ public:
   // The captions of the structure types in component order, joined by ", ".
   std::string StructureTypesText() const;
 
-private:
+protected:
+  // The table CreateEmpty makes.
   struct TEmpty {};
   TTableDataStructures(TVisualizationProject_Abstract* AProjectManager, TEmpty);
+
+private:
   void FillStructureIndices();
   void UpdateElementType();
   void CollectListedStructures();

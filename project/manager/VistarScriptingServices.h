@@ -232,6 +232,10 @@ public:
   virtual bool HasOwnCurveDataContainer() const = 0;
   // The curves select nodes and stress points after the calculation.
   virtual bool NodeSelection() const = 0;
+  // Whether a chart of the quantity can be made at that kind of point (none until the curves offer one).
+  virtual bool CanCreateChartForDisplayType(TContourType AContourType, TNSPMPType ANSPMPType) const { return false; }
+  // A chart of the quantity at the last curve point chosen after the calculation, in a new chart view.
+  virtual void CreateChartFromDisplaytype(TContourType AContourType) {}
 };
 
 // Told of every curve point the curves manager makes: the point, its origin,

@@ -171,6 +171,10 @@ public:
   // By structure type, then chain, then element number.
   int CompareTo(const TElementColumnData& AOther) const override;
 
+protected:
+  // For rows that learn their structure after they are made.
+  void SetStructure(TStructure* AValue) { FStructure = AValue; }
+
 private:
   TStructure* FStructure = nullptr;
 };

@@ -1,0 +1,251 @@
+#include "features/tables/TableDataCSStructures.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/QvxIntegerList.h"
+#include "core/Translate.h"
+#include "features/sections/MeshCrossSection.h"
+#include "features/tables/CrossSectionTableXml.h"
+#include "features/tables/ReportColumnHelpers.h"
+#include "features/tables/base/TableManager.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/CrossSectionStructure.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "project/manager/ProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/ViewSettingsXml.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx {
+
+namespace table_data_cs_structures {
+
+const TElementColumnDataCSStructures* CSStructureRowOf(const void* AItem) {
+  return static_cast<const TElementColumnDataCSStructures*>(static_cast<const TElementColumnData*>(AItem));
+}
+
+std::unique_ptr<TBaseCrossSection> MakeStructureSection(TDataModel* ADataModel, std::uint8_t ANumber,
+                                                        const TCrossSectionPoints& APoints) {
+  std::unique_ptr<TBaseCrossSection> section =
+      TBaseCrossSection::CreateFromCSPoints(ADataModel, ANumber, APoints, TCSDataMode::csdmStructure, nullptr);
+  if (!section) throw EArgumentException("A cross-section table needs a cross section of some kind");
+  return section;
+}
+
+}  // namespace table_data_cs_structures
+
+using namespace table_data_cs_structures;
+
+// --- rows and the point adaptor ---------------------------------------------------------------------
+
+void TElementColumnDataCSStructures::SetCSStructure(TCrossSectionStructure* AValue) {
+  FCSStructure = AValue;
+  SetStructure(AValue ? AValue->Structure() : nullptr);
+}
+
+double TColumnDataAdaptorCSStructurePoint::AsDouble(const void* AItem) const {
+  using I = TCSStructurePointPropIndex;
+  if (!AItem) return std::numeric_limits<double>::quiet_NaN();
+  const TElementColumnDataCSStructures& row = *CSStructureRowOf(AItem);
+  if (FCSStructurePointPropIndex == I::cssiNone) return TColumnDataAdaptorDouble::AsDouble(AItem);
+  if (!row.CSStructure()) throw ERangeError("Range check error");
+  const TCSStructurePoint& point = row.CSStructure()->GetPoint(row.LocalEnumeration() - 1);
+  const auto presentation = [&](double AValue) {
+    if (!FGenInfo) return AValue;
+    return FGenInfo->GetPresentationValueFor(AValue, FGenInfo->PresentationSystemOfUnits(),
+                                             TQuantityType_DataModel::qtdmDistance);
+  };
+  switch (FCSStructurePointPropIndex) {
+    case I::cssiX: return presentation(point.Coord.X);
+    case I::cssiY: return presentation(point.Coord.Y);
+    case I::cssiZ: return presentation(point.Coord.Z);
+    default: {
+      const auto index = static_cast<std::size_t>(FContourType);
+      return index < point.StructureResults.size() ? point.StructureResults[index]
+                                                   : std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+}
+
+bool TColumnDataAdaptorCSStructurePoint::SameGroup(const void* AItem1, const void* AItem2) const {
+  if (!AItem1 || !AItem2) return false;
+  const TCrossSectionStructure* a = CSStructureRowOf(AItem1)->CSStructure();
+  const TCrossSectionStructure* b = CSStructureRowOf(AItem2)->CSStructure();
+  return a && b && a->Structure() == b->Structure();
+}
+
+// --- the constructor ------------------------------------------------------------------------------
+
+TTableConstructorCSStructure::TTableConstructorCSStructure(TProjectManager* AProjectManager,
+                                                           const TCrossSectionStructureRefs* AList)
+    : TTableConstructor(AProjectManager),
+      FElementColumnDataList(std::make_unique<TElementColumnDataList>(nullptr, nullptr)),
+      FCSStructureList(AList) {}
+
+TTableConstructorCSStructure::~TTableConstructorCSStructure() = default;
+
+void TTableConstructorCSStructure::InitializeCaption() {
+  TableManager()->SetCaption(TranslateText("Structure cross section"));
+}
+
+void TTableConstructorCSStructure::CreateColumns() {
+  using namespace report_columns;
+  TDataModel* dataModel = DataModel();
+  FElementColumnDataList->SetContext(dataModel, Model());
+  const TElementColumnDataList& rows = *FElementColumnDataList;
+
+  auto element = MakeReportColumn<TStructureElementColumnFormatter, TElementColumnUserInterface>(
+      rows, dataModel, TReportNodePropIndex::rpiNodeDescription);
+  element->SetHeader(TranslateText("Structural element"));
+  TColumn* elementColumn = AddColumn(std::move(element));
+  SetElementSearch(*elementColumn, TranslateText("Structural element"), TranslateText("Structural element to find"),
+                   TranslateText("Find structural element"));
+  TableManager()->SetDefaultSearchColumn(elementColumn);
+
+  auto number = MakeReportColumn<TStructureElementColumnFormatter, TFixedColumnUserInterface>(
+      rows, dataModel, TReportNodePropIndex::rpiNodeLocalEnumeration);
+  SetIntegerSearch(*number);
+  number->SetHeader(TranslateText("Number"));
+  AddColumn(std::move(number));
+
+  if (!FReportInformation) return;
+  TGenInfo* genInfo = dataModel ? dataModel->GenInfo() : nullptr;
+  const std::int32_t count = FReportInformation->ContourCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TContourType type = FReportInformation->GetContourType(i);
+    auto column = std::make_unique<TReferrerColumn>(
+        ColumnClasses<TGroupedColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorCSStructurePoint>(),
+        &rows);
+    auto* adaptor = static_cast<TColumnDataAdaptorCSStructurePoint*>(column->ColumnDataAdaptor());
+    adaptor->SetCSStructurePointPropIndex(TCSStructurePointPropIndex::cssiData);
+    adaptor->SetContourType(type);
+    adaptor->SetGenInfo(genInfo);
+    column->SetHeader(ContourTypeReportNames()[type]);
+    if (dataModel) column->SetDataUnit(dataModel->GetUnit(type));
+    AddColumn(std::move(column));
+  }
+}
+
+void TTableConstructorCSStructure::FillTable() {
+  if (!FCSStructureList) return;
+  std::int64_t total = 0;
+  for (const TCrossSectionStructure* cut : *FCSStructureList) total += cut->NrPoints();
+  std::int64_t done = 0;
+  for (TCrossSectionStructure* cut : *FCSStructureList) {
+    if (!cut->Structure() || !cut->Structure()->Enabled()) continue;
+    for (std::int32_t k = 1; k <= cut->NrPoints(); ++k) {
+      auto* row = FElementColumnDataList->Add<TElementColumnDataCSStructures>(TReportNodePropIndex::rpiNone);
+      row->SetLocalEnumeration(k);
+      row->SetCSStructure(cut);
+      DoProgress(done++, total);
+    }
+  }
+}
+
+// --- the view data --------------------------------------------------------------------------------
+
+TTableDataCSStructures::TTableDataCSStructures(TVisualizationProject_Abstract* AProjectManager, TEmpty)
+    : TTableDataStructures(AProjectManager, TTableDataStructures::TEmpty{}) {}
+
+TTableDataCSStructures::TTableDataCSStructures(TVisualizationProject_Abstract* AProjectManager,
+                                               const TReportInformation& ATableType, TModelComponentSet AStructureTypes,
+                                               const TQvxIntegerList* AStructureIndices,
+                                               std::uint8_t ACrossSectionNumber, const TCrossSectionPoints& APoints)
+    : TTableDataStructures(AProjectManager, ATableType, AStructureTypes, AStructureIndices,
+                           TTableDataStructuresOptions{}) {
+  FCrossSectionData = MakeStructureSection(DataModel(), ACrossSectionNumber, APoints);
+}
+
+std::unique_ptr<TTableDataCSStructures> TTableDataCSStructures::CreateEmpty(
+    TVisualizationProject_Abstract* AProjectManager) {
+  std::unique_ptr<TTableDataCSStructures> data(new TTableDataCSStructures(AProjectManager, TEmpty{}));
+  TCrossSectionPoints points;
+  points.Clear();
+  data->FCrossSectionData = MakeStructureSection(data->DataModel(), 0, points);
+  return data;
+}
+
+TTableDataCSStructures::~TTableDataCSStructures() {
+  // The columns refer to the rows, which refer to the cuts: the table goes first.
+  ResetTableConstructor();
+}
+
+TCrossSectionType TTableDataCSStructures::CrossSectionType() const { return FCrossSectionData->CrossSectionType(); }
+
+void TTableDataCSStructures::BuildCSStructureList() {
+  FCSStructureList.clear();
+  TDataModel* dataModel = DataModel();
+  if (!dataModel) return;
+  FCrossSectionData->BuildStructureList(dataModel->StructureList());
+  const std::vector<std::int32_t>& indices = StructureIndices();
+  for (TCrossSectionStructure* cut : FCrossSectionData->CrossSectionStructureList())
+    if (cut->Structure() && std::find(indices.begin(), indices.end(), cut->Structure()->GlobalID()) != indices.end())
+      FCSStructureList.push_back(cut);
+}
+
+void TTableDataCSStructures::Initialize(TTableManager* ATable, const TTableProgressEvent& AOnProgress) {
+  // The old table's rows point into the cuts about to be made anew: that table is emptied first.
+  ResetTableConstructor();
+  BuildCSStructureList();
+  TTableManager* table = UseTable(ATable);
+  table->Reset();
+  TVisualizationProject_Abstract* project = ProjectManager();
+  TProjectManager* projectManager = project ? project->GetProjectManager() : nullptr;
+  auto builder = std::make_unique<TTableConstructorCSStructure>(projectManager, &FCSStructureList);
+  builder->SetReportInformation(&TableType());
+  builder->SetOnProgress(AOnProgress);
+  TTableConstructorCSStructure* raw = builder.get();
+  SetTableConstructor(std::move(builder));
+  raw->Construct(table, DataModel(), {});
+  if (projectManager) {
+    std::string folder = projectManager->ProjectTempDirectoryName();
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    table->SetProjectFileName(folder);
+  }
+  table->CreateColumnMap();
+  const std::string callType = project ? std::string(CallTypeNames()[project->GetCallType()]) : std::string();
+  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string types = StructureTypesText();
+  const std::string item = TableType().DescriptionWithUnits();
+  if (!phaseStep.empty())
+    table->SetCaption(Format(TranslateText("%s, %s cross section, %s, %s"), {callType, types, phaseStep, item}));
+  else table->SetCaption(Format(TranslateText("%s, %s cross section, %s"), {callType, types, item}));
+}
+
+std::unique_ptr<TVisualizationDataBase> TTableDataCSStructures::Clone() const {
+  TQvxIntegerList indices;
+  for (std::int32_t index : StructureIndices()) indices.Add(index);
+  auto clone = std::make_unique<TTableDataCSStructures>(ProjectManager(), TableType(), StructureTypes(), &indices,
+                                                        FCrossSectionData->CrossSectionNumber(),
+                                                        FCrossSectionData->GetCSPoints());
+  clone->SetSmoothed(Smoothed());
+  clone->SetDisplayType(DisplayType());
+  clone->SetElementType(ElementType());
+  return clone;
+}
+
+void TTableDataCSStructures::SaveToXML(pugi::xml_node& ARoot) const {
+  TTableDataStructures::SaveToXML(ARoot);
+  SaveTableCrossSectionPoints(ARoot, FCrossSectionData->GetCSPoints());
+}
+
+void TTableDataCSStructures::LoadFromXML(const pugi::xml_node& ARoot) {
+  // The section is read first, so that damaged points leave the table as it was.
+  const std::optional<TCrossSectionPoints> points = LoadTableCrossSectionPoints(ARoot, false);
+  std::unique_ptr<TBaseCrossSection> section;
+  if (points) section = MakeStructureSection(DataModel(), 0, *points);
+  const TModelComponentType elementType = ElementType();
+  TTableDataStructures::LoadFromXML(ARoot);
+  SetElementType(elementType);
+  if (section) {
+    ResetTableConstructor();
+    FCSStructureList.clear();
+    FCrossSectionData = std::move(section);
+  }
+}
+
+}  // namespace qvx
