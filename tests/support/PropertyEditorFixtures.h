@@ -8,7 +8,7 @@
 // TEditorTestObject: Label (text), Notes (free text), Secret (password), Colour,
 // Flag (Boolean), Mode (enumeration "Top" | "Middle" | "Bottom", "Middle"
 // hidden), Count (integer -5 .. 1000), Ratio (double 0 .. 1), Depth (length
-// 0 .. 10 m), Blob, Unread (an integer its strategy cannot read), Mixed (a
+// 0 .. 10 m, shown in mm, the project's length unit), Blob, Unread (an integer its strategy cannot read), Mixed (a
 // Boolean and Several (an integer) whose strategy reports differing values), and the
 // base's Name (TIPName).
 #pragma once
@@ -31,6 +31,7 @@
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/support/ObjectFactories.h"
 
 namespace qvx::test {
@@ -93,6 +94,9 @@ struct EditorFixture {
   TQvxObjectManager Manager{&Ids};
   QvxPtr<TEditorTestObject> Object = CreateOutsideUndo<TEditorTestObject>(Manager, "Edited");
   TSystemOfUnits Millimetres;  // length in mm, force in kN
+  // The project's presentation units, as the interpreter and the editors ask for them.
+  TSystemOfUnitsQueryFunctionRegistration ProjectUnits{[this](TObject*) { return &Millimetres; },
+                                                       TSystemOfUnitsQueryFunctionRegistration::TPriority::Lowest};
   TCommandHistory Successful, All;
   std::unique_ptr<TQvxInterpreter> Interpreter;
 

@@ -111,8 +111,15 @@ void TBaseIPEditor::ClearIPReference() {
   FOwnerObservable = nullptr;
 }
 
-void TBaseIPEditor::ControlExit() {
-  if (IntrinsicProperty()) SaveToIP();
+bool TBaseIPEditor::ControlExit() {
+  FLastError.clear();
+  if (!IntrinsicProperty()) return true;
+  try {
+    return SaveToIP();
+  } catch (const std::exception& AError) {
+    FLastError = AError.what();
+    return false;
+  }
 }
 
 void TBaseIPEditor::Show() {

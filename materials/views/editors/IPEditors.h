@@ -101,8 +101,10 @@ public:
   virtual void DoEditKeyDown(int& AKey, unsigned AShift);
   virtual void DoEditKeyUp(int& AKey, unsigned AShift);
 
-  // The control was left: saves while the property is held.
-  void ControlExit();
+  // The control was left: saves while the property is held. False when the
+  // value was refused or saving raised (LastError tells why); nothing escapes.
+  bool ControlExit();
+  const std::string& LastError() const { return FLastError; }
   // The edit link's save path: nothing when AValue equals the stored value;
   // else a "set" through the interpreter, or the value loaded into the property
   // (Exception "DoSaveIP called with wrong var type" when it refuses the kind).
@@ -138,7 +140,8 @@ protected:
   // from then on); otherwise the value and read-only state are shown again.
   void ObservedObjectChanged(TObject* ASender);
 
-  bool HasOnLoad() const { return static_cast<bool>(FOnLoad); }
+  // The host supplies values of a property still held.
+  bool HasOnLoad() const { return FOnLoad && IntrinsicProperty(); }
   bool HasOnSave() const { return static_cast<bool>(FOnSave); }
   TVarRec LoadFromHost() const;
   // OnSave's answer, or AWrite's writing the property (true).
@@ -165,6 +168,7 @@ private:
   TKeyEvent FOnEditKeyUp;
   TEditorEvent FOnCancelEdit;
   TEditorEvent FOnEndEdit;
+  std::string FLastError;
 };
 
 // ---- editors on a text control ------------------------------------------------------------
