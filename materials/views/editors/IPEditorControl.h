@@ -47,9 +47,21 @@ enum TIPEditorKey : int {
 };
 enum TIPEditorShift : unsigned { isNone = 0, isShift = 1, isCtrl = 2, isAlt = 4 };
 
+// What a control tells its editor: the user left it, clicked it, chose an
+// item, or pressed or released a key (a key set to ikNone is taken).
+struct TIPEditorControlEvents {
+  std::function<void()> OnExit;
+  std::function<void()> OnClick;
+  std::function<void()> OnChange;
+  std::function<void(int& AKey, unsigned AShift)> OnKeyDown;
+  std::function<void(int& AKey, unsigned AShift)> OnKeyUp;
+};
+
 class IIPEditorControl {
 public:
   virtual ~IIPEditorControl() = default;
+
+  virtual void SetEvents(TIPEditorControlEvents AEvents) = 0;
 
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& AText) = 0;
@@ -97,6 +109,41 @@ class TIPHeadlessEditorControl : public IIPEditorControl {
 public:
   explicit TIPHeadlessEditorControl(TIPEditorControlKind AKind) : FKind(AKind) {}
   TIPEditorControlKind Kind() const { return FKind; }
+  void SetEvents(TIPEditorControlEvents AEvents) override { FEvents = std::move(AEvents); }
+
+  // ---- what a user does (tests and headless runs)
+  // Types a text (replacing the one shown) and leaves the control.
+  void TypeAndLeave(const std::string& AText) {
+    SetText(AText);
+    Leave();
+  }
+  void Leave() {
+    FFocused = false;
+    if (FEvents.OnExit) FEvents.OnExit();
+  }
+  // A click toggles a check box (grey becomes checked) and tells the editor.
+  void Click() {
+    if (FKind == TIPEditorControlKind::CheckBox) {
+      FChecked = FGrayed || !FChecked;
+      FGrayed = false;
+    }
+    if (FEvents.OnClick) FEvents.OnClick();
+  }
+  // Chooses an item of the list (the list closes).
+  void Choose(int AIndex) {
+    FDroppedDown = false;
+    SetItemIndex(AIndex);
+    if (FEvents.OnChange) FEvents.OnChange();
+  }
+  // A key goes down (and up); the key as the editor leaves it.
+  int PressKey(int AKey, unsigned AShift = 0) {
+    if (FEvents.OnKeyDown) FEvents.OnKeyDown(AKey, AShift);
+    if (AKey != 0 && FEvents.OnKeyUp) {
+      int up = AKey;
+      FEvents.OnKeyUp(up, AShift);
+    }
+    return AKey;
+  }
 
   std::string Text() const override { return FKind == TIPEditorControlKind::ValueEdit ? FRule.Text() : FText; }
   void SetText(const std::string& AText) override;
@@ -148,6 +195,7 @@ private:
   TEditorBounds FBounds;
   bool FFocused = false;
   TValueEditRule FRule;
+  TIPEditorControlEvents FEvents;
 };
 
 // Makes the control of an editor over a parent (a widget of the host, or null).

@@ -73,9 +73,18 @@ TBaseIPEditor::TBaseIPEditor(TQvxIntrinsicProperty* AProperty, TQvxObservableObj
   }
   FControl = CreateIPEditorControl(AKind, AParent);
   FControl->SetVisible(false);
+  TIPEditorControlEvents events;
+  events.OnExit = [this] { ControlExit(); };
+  events.OnClick = [this] { ControlClicked(); };
+  events.OnChange = [this] { ControlChanged(); };
+  events.OnKeyDown = [this](int& AKey, unsigned AShift) { DoEditKeyDown(AKey, AShift); };
+  events.OnKeyUp = [this](int& AKey, unsigned AShift) { DoEditKeyUp(AKey, AShift); };
+  FControl->SetEvents(std::move(events));
 }
 
 TBaseIPEditor::~TBaseIPEditor() {
+  // A control that goes tells nobody (a widget losing the focus as it is deleted).
+  if (FControl) FControl->SetEvents({});
   if (FObserver) FObserver->DetachFromAll();
 }
 

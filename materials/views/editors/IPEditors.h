@@ -97,6 +97,9 @@ public:
   virtual void SetGUIPropertiesSet(TGUIPropertiesSet AValue);
   virtual void SetDoNotAutoCorrectErrorsOnExit(bool) {}
   virtual void SetBoundsRect(const TEditorBounds& ABounds) { FControl->SetBounds(ABounds); }
+  // The control was clicked, or an item chosen: nothing here.
+  virtual void ControlClicked() {}
+  virtual void ControlChanged() {}
   // Keys of the control, passed on to the host.
   virtual void DoEditKeyDown(int& AKey, unsigned AShift);
   virtual void DoEditKeyUp(int& AKey, unsigned AShift);
@@ -312,7 +315,7 @@ public:
   int VerticalPadding() const override { return 4; }
   int LabelTopDelta() const override { return VerticalPadding() - 8; }
   // The control was clicked: the new state is written.
-  void ControlClicked();
+  void ControlClicked() override;
 
 private:
   TIPBoolean* FIPBoolean;
@@ -327,6 +330,7 @@ public:
   void DoEditKeyDown(int& AKey, unsigned AShift) override;
   // The selection changed (by the user).
   void ComboChange();
+  void ControlChanged() override { ComboChange(); }
 
 protected:
   TIPEditor_Combobox(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner, void* AParent);
