@@ -30,6 +30,7 @@
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxObjectManager.h"
+#include "objects/QvxObservableObject.h"
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/support/ObjectFactories.h"
