@@ -21,7 +21,8 @@ void Check(bool ACondition) {
 bool Clean(const std::string& AText) {
   for (const char c : AText)
     if (static_cast<unsigned char>(c) < 32) return false;
-  return AText.empty() || (static_cast<unsigned char>(AText.front()) > 32 && static_cast<unsigned char>(AText.back()) > 32);
+  return AText.empty() ||
+         (static_cast<unsigned char>(AText.front()) > 32 && static_cast<unsigned char>(AText.back()) > 32);
 }
 
 }  // namespace property_editor_texts_fuzz

@@ -43,7 +43,8 @@ std::atomic<std::size_t> gAllocations{0};
 namespace qvx {
 namespace material_lookups_bench {
 
-// Goal of BM_GetMaterialXForStructureType: under 0.3 s for 10^6 lookups over 100 mixed materials, 0 allocations_per_lookup
+// Goal of BM_GetMaterialXForStructureType: under 0.3 s for 10^6 lookups over 100 mixed materials, 0
+// allocations_per_lookup
 void BM_GetMaterialXForStructureType(benchmark::State& state) {
   const auto& c = test::FakeMaterialClasses();
   const std::array<const ClassInfo*, 5> classes = {&c.SoilMaterialX, &c.BeamMaterialX, &c.PlateMaterialX,
@@ -62,8 +63,8 @@ void BM_GetMaterialXForStructureType(benchmark::State& state) {
     gCounting = false;
     benchmark::DoNotOptimize(found);
   }
-  state.counters["allocations_per_lookup"] =
-      static_cast<double>(gAllocations.load()) / (static_cast<double>(kLookups) * static_cast<double>(state.iterations()));
+  state.counters["allocations_per_lookup"] = static_cast<double>(gAllocations.load()) /
+                                             (static_cast<double>(kLookups) * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GetMaterialXForStructureType)->Unit(benchmark::kMillisecond);
 

@@ -216,7 +216,9 @@ int DrainageOf(const TQvxMaterial_Virtual* AMaterial) {
 
 }  // namespace soil_material_properties
 
-double GetSoilMatPropGammaSat(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppGammaSat"); }
+double GetSoilMatPropGammaSat(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppGammaSat");
+}
 double GetSoilMatPropGammaUnsat(const TQvxMaterial_Virtual* M) {
   return soil_material_properties::ParameterOf(M, "ppGammaUnsat");
 }
@@ -225,7 +227,9 @@ double GetMatPropWeight(const TQvxMaterial_Virtual* M) {
   if (const std::optional<double> w2d = M->GetParameterValue("ppW2d")) return *w2d;
   return soil_material_properties::ParameterOf(M, "ppW3d");
 }
-double GetSoilMatPropGamma07(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppGamma07"); }
+double GetSoilMatPropGamma07(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppGamma07");
+}
 double GetMatPropD(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppD"); }
 double GetMatPropA(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppA"); }
 double GetMatPropNp(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppNp"); }
@@ -235,23 +239,33 @@ double GetSoilMatPropSinPhi(const TQvxMaterial_Virtual* M) {
   return std::sin(soil_material_properties::ParameterOf(M, "ppPhi") * std::numbers::pi / 180.0);
 }
 double GetSoilMatPropCRef(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppCRef"); }
-double GetSoilMatPropCIncr(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppCIncr"); }
+double GetSoilMatPropCIncr(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppCIncr");
+}
 double GetSoilMatPropVerticalRef(const TQvxMaterial_Virtual* M) {
   return soil_material_properties::ParameterOf(M, "ppVerticalRef");
 }
-double GetMatPropLSpacing(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppLSpacing"); }
-double GetSoilMatPropRInter(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppRInter"); }
+double GetMatPropLSpacing(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppLSpacing");
+}
+double GetSoilMatPropRInter(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppRInter");
+}
 double GetSoilMatPropEInit(const TQvxMaterial_Virtual* M) {
   return M ? soil_material_properties::VoidRatio(soil_material_properties::ParameterOf(M, "ppNinit")) : 1e100;
 }
-double GetSoilMatPropSigCi(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppSigCi"); }
+double GetSoilMatPropSigCi(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppSigCi");
+}
 double GetSoilMatPropMi(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppMi"); }
 double GetSoilMatPropGSI(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppGSI"); }
 double GetSoilMatPropDisturbance(const TQvxMaterial_Virtual* M) {
   return soil_material_properties::ParameterOf(M, "ppDisturbance");
 }
 double GetSoilMatPropK0Nc(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppK0Nc"); }
-bool IsMatElastic(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppElasticity") == 0.0; }
+bool IsMatElastic(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppElasticity") == 0.0;
+}
 
 bool IsSoilMatPreconsolidationModel(const TQvxMaterial_Virtual* M) {
   return soil_material_properties::ModelIn(M, {3, 4, 5, 6, 8, 11, 12, 13});

@@ -141,7 +141,11 @@ TEST_F(IPEditorsTest, IntegersRoundHalvesToEvenClampAndKeepVariousValues) {
   const struct {
     double Value;
     std::int32_t Stored;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.4, 0}, {1e12, std::numeric_limits<std::int32_t>::max()},
+  } cases[] = {{2.5, 2},
+               {3.5, 4},
+               {-2.5, -2},
+               {-0.4, 0},
+               {1e12, std::numeric_limits<std::int32_t>::max()},
                {-1e12, -std::numeric_limits<std::int32_t>::max()}};
   for (const auto& c : cases) EXPECT_EQ(TIPIntegerEditor::RoundedValue(c.Value), c.Stored) << c.Value;
 

@@ -36,7 +36,9 @@ protected:
     Navigated.clear();
     return keys;
   }
-  static FakeIPEditorControl& ControlOf(TIPPropertyEditLink& ALink) { return EditorFixture::ControlOf(*ALink.Editor()); }
+  static FakeIPEditorControl& ControlOf(TIPPropertyEditLink& ALink) {
+    return EditorFixture::ControlOf(*ALink.Editor());
+  }
   static int Press(TIPPropertyEditLink& ALink, int AKey, unsigned AShift = isNone) {
     ALink.EditorKeyDown(AKey, AShift);
     return AKey;
@@ -163,8 +165,7 @@ TEST_F(PropertyEditLinkTest, LinksLeaveTheStackInEitherOrder) {
   for (const bool firstGoesFirst : {true, false}) {
     auto first = Link("Label");
     auto second = Link("Count");
-    EXPECT_EQ(TIPPropertyEditLink::EditLinkStack(),
-              (std::vector<TIPPropertyEditLink*>{first.get(), second.get()}));
+    EXPECT_EQ(TIPPropertyEditLink::EditLinkStack(), (std::vector<TIPPropertyEditLink*>{first.get(), second.get()}));
     (firstGoesFirst ? first : second).reset();
     EXPECT_EQ(TIPPropertyEditLink::EditLinkStack().size(), 1u);
     (firstGoesFirst ? second : first).reset();

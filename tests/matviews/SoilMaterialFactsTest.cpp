@@ -24,15 +24,24 @@ TEST(SoilMaterialFacts, GettersReadTheirParameterAndAnswerZeroWithoutIt) {
     const char* Kind;
   };
   const TCase cases[] = {
-      {GetSoilMatPropGammaSat, "ppGammaSat"},   {GetSoilMatPropGammaUnsat, "ppGammaUnsat"},
-      {GetSoilMatPropGamma07, "ppGamma07"},     {GetMatPropD, "ppD"},
-      {GetMatPropA, "ppA"},                     {GetMatPropNp, "ppNp"},
-      {GetMatPropMp, "ppMp"},                   {GetSoilMatPropM, "ppM"},
-      {GetSoilMatPropCRef, "ppCRef"},           {GetSoilMatPropCIncr, "ppCIncr"},
-      {GetSoilMatPropVerticalRef, "ppVerticalRef"}, {GetMatPropLSpacing, "ppLSpacing"},
-      {GetSoilMatPropRInter, "ppRInter"},       {GetSoilMatPropSigCi, "ppSigCi"},
-      {GetSoilMatPropMi, "ppMi"},               {GetSoilMatPropGSI, "ppGSI"},
-      {GetSoilMatPropDisturbance, "ppDisturbance"}, {GetSoilMatPropK0Nc, "ppK0Nc"},
+      {GetSoilMatPropGammaSat, "ppGammaSat"},
+      {GetSoilMatPropGammaUnsat, "ppGammaUnsat"},
+      {GetSoilMatPropGamma07, "ppGamma07"},
+      {GetMatPropD, "ppD"},
+      {GetMatPropA, "ppA"},
+      {GetMatPropNp, "ppNp"},
+      {GetMatPropMp, "ppMp"},
+      {GetSoilMatPropM, "ppM"},
+      {GetSoilMatPropCRef, "ppCRef"},
+      {GetSoilMatPropCIncr, "ppCIncr"},
+      {GetSoilMatPropVerticalRef, "ppVerticalRef"},
+      {GetMatPropLSpacing, "ppLSpacing"},
+      {GetSoilMatPropRInter, "ppRInter"},
+      {GetSoilMatPropSigCi, "ppSigCi"},
+      {GetSoilMatPropMi, "ppMi"},
+      {GetSoilMatPropGSI, "ppGSI"},
+      {GetSoilMatPropDisturbance, "ppDisturbance"},
+      {GetSoilMatPropK0Nc, "ppK0Nc"},
   };
   for (const TCase& c : cases) {
     TFakeMaterial material("M", 1);
@@ -75,12 +84,18 @@ TEST(SoilMaterialFacts, ModelAndDrainageTestsOverEveryModelNumber) {
     std::set<int> Models;
   };
   const TCase cases[] = {
-      {IsSoilMatLinearElastic, {1}},        {IsSoilMatPreconsolidationModel, {3, 4, 5, 6, 8, 11, 12, 13}},
-      {IsSoilMatUserDefined, {100}},        {IsSoilMatCamClayFamily, {5, 6, 8}},
-      {IsSoilMatModifiedCamClay, {8}},      {SoilMatHasSoftening, {3, 4, 9, 100}},
-      {IsSoilMatHSSmall, {4}},              {IsSoilMatNGIADP, {9}},
-      {IsSoilMatHoekBrown, {10}},           {IsSoilMatJointedRock, {7}},
-      {IsSoilMatSekiguchiOhta, {11, 12}},   {IsSoilMatConcrete, {13}},
+      {IsSoilMatLinearElastic, {1}},
+      {IsSoilMatPreconsolidationModel, {3, 4, 5, 6, 8, 11, 12, 13}},
+      {IsSoilMatUserDefined, {100}},
+      {IsSoilMatCamClayFamily, {5, 6, 8}},
+      {IsSoilMatModifiedCamClay, {8}},
+      {SoilMatHasSoftening, {3, 4, 9, 100}},
+      {IsSoilMatHSSmall, {4}},
+      {IsSoilMatNGIADP, {9}},
+      {IsSoilMatHoekBrown, {10}},
+      {IsSoilMatJointedRock, {7}},
+      {IsSoilMatSekiguchiOhta, {11, 12}},
+      {IsSoilMatConcrete, {13}},
       {IsSoilMatUBC3DQLM, {14}},
   };
   for (const TCase& c : cases) {

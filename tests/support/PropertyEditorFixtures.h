@@ -68,9 +68,9 @@ public:
     list->Add("Secret", &TIPPassword::StaticClassType(), {}, "");
     list->Add("Colour", &TIPColor::StaticClassType(), {}, "");
     list->Add("Flag", &TIPBoolean::StaticClassType(), {}, "Flag");
-    auto mode = std::make_unique<TIPEnumerationDeclaration>(
-        "Mode", &TIPEnumeration::StaticClassType(), TQvxIntrinsicPropertyConfig{},
-        std::vector<std::string>{"Top", "Middle", "Bottom"}, "");
+    auto mode = std::make_unique<TIPEnumerationDeclaration>("Mode", &TIPEnumeration::StaticClassType(),
+                                                            TQvxIntrinsicPropertyConfig{},
+                                                            std::vector<std::string>{"Top", "Middle", "Bottom"}, "");
     mode->SetIsHiddenFromVisualization([](TIPEnumeration*, std::int32_t AValue) { return AValue == 1; });
     list->Add(std::move(mode));
     list->Add("Count", {}, std::int32_t{-5}, std::int32_t{1000}, "");

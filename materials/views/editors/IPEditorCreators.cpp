@@ -17,10 +17,8 @@ namespace qvx {
 // ---- controls ----------------------------------------------------------------------------------
 
 void TIPHeadlessEditorControl::SetText(const std::string& AText) {
-  if (FKind == TIPEditorControlKind::ValueEdit)
-    FRule.SetUninterpretedText(AText);  // as typed: the editor commits it
-  else
-    FText = AText;
+  if (FKind == TIPEditorControlKind::ValueEdit) FRule.SetUninterpretedText(AText);  // as typed: the editor commits it
+  else FText = AText;
   FSelStart = static_cast<int>(Text().size());
   FSelLength = 0;
 }
@@ -94,9 +92,9 @@ public:
 };
 
 // The editors under the names their creators carry.
-#define QVX_NAMED_EDITOR(Name, Base)         \
-  struct Name : Base {                       \
-    using Base::Base;                        \
+#define QVX_NAMED_EDITOR(Name, Base)                       \
+  struct Name : Base {                                     \
+    using Base::Base;                                      \
     static constexpr const char* StaticEditorName = #Name; \
   };
 QVX_NAMED_EDITOR(Text, TIPTextEditor)

@@ -32,9 +32,7 @@ T* Typed(TQvxIntrinsicProperty* AProperty) {
   return typed;
 }
 
-bool IsVariousText(const TVarRec& AValue) {
-  return AValue.IsStringKind() && AValue.VString() == kVariousValuesText;
-}
+bool IsVariousText(const TVarRec& AValue) { return AValue.IsStringKind() && AValue.VString() == kVariousValuesText; }
 
 std::string Trimmed(const std::string& AText) {
   std::size_t first = 0, last = AText.size();
@@ -242,8 +240,7 @@ bool TIPPasswordEditor::SaveToIP() {
   return TIPTextEditor::SaveToIP();
 }
 
-TIPLargeTextEditor::TIPLargeTextEditor(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner,
-                                       void* AParent)
+TIPLargeTextEditor::TIPLargeTextEditor(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner, void* AParent)
     : TIPTextEditor(AProperty, AOwner, AParent, TIPEditorControlKind::Memo) {}
 
 void TIPLargeTextEditor::ReloadFromIP() {
@@ -319,8 +316,7 @@ bool TIPColorEditor::CanHide() {
 
 // ---- numeric editors -------------------------------------------------------------------------
 
-TIPEditor_ValueEdit::TIPEditor_ValueEdit(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner,
-                                         void* AParent)
+TIPEditor_ValueEdit::TIPEditor_ValueEdit(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner, void* AParent)
     : TIPEditor_CustomEdit(AProperty, AOwner, AParent, TIPEditorControlKind::ValueEdit) {
   if (!FControl->ValueRule()) throw Exception("The value editor's control has no value edit");
   Rule().SetShowSpin(false);
@@ -484,8 +480,7 @@ void TIPBooleanEditor::PerformClick() {
 
 // ---- drop-down lists ---------------------------------------------------------------------------
 
-TIPEditor_Combobox::TIPEditor_Combobox(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner,
-                                       void* AParent)
+TIPEditor_Combobox::TIPEditor_Combobox(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner, void* AParent)
     : TBaseIPEditor(AProperty, AOwner, AParent, TIPEditorControlKind::ComboBox) {}
 
 void TIPEditor_Combobox::ComboChange() {
@@ -553,8 +548,7 @@ bool TIPEnumerationEditor::SaveToIP() {
     for (int i = 0; i < FIPEnumeration->EnumerationCount(); ++i) {
       const std::string caption = FIPEnumeration->EnumerationStringCaption(i);
       if (caption != text && TranslateText(caption) != text) continue;
-      return SaveValue(TVarRec(FIPEnumeration->EnumerationStringCompact(i)),
-                       [&] { FIPEnumeration->SetIntValue(i); });
+      return SaveValue(TVarRec(FIPEnumeration->EnumerationStringCompact(i)), [&] { FIPEnumeration->SetIntValue(i); });
     }
   } catch (const Exception&) {
     return false;

@@ -368,10 +368,8 @@ public:
   // Parent steps from the class up to the served class; -1 when it does not derive from it.
   int GetSupportLevel(const ClassInfo* ATargetClass) const override;
   virtual const ClassInfo& SupportedIPClass() const = 0;
-  virtual std::unique_ptr<TBaseIPEditor> CreateIPEditor(TQvxIntrinsicProperty* AProperty,
-                                                        TQvxObservableObject* AOwner,
-                                                        TQvxInterpreter_Virtual* AInterpreter,
-                                                        void* AParent) const = 0;
+  virtual std::unique_ptr<TBaseIPEditor> CreateIPEditor(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner,
+                                                        TQvxInterpreter_Virtual* AInterpreter, void* AParent) const = 0;
 };
 
 class TIPEditorCreators : public TClassObjectAssociations<TIPEditorCreators> {

@@ -188,10 +188,8 @@ bool TIPPropertyEditLink::Visible() const { return FIPEditor && FIPEditor->Visib
 
 void TIPPropertyEditLink::SetVisible(bool AValue) {
   if (AValue == Visible()) return;
-  if (AValue)
-    Show();
-  else
-    Hide();
+  if (AValue) Show();
+  else Hide();
 }
 
 void TIPPropertyEditLink::SetFocus() {

@@ -37,8 +37,8 @@ public:
   // The members of ASource from AStartOffset up to AStartOffset + ACount - 1
   // (clipped to its end; empty from the end on). EIntOverflow "Integer
   // overflow" when the end overflows; ERangeError for a negative offset or count.
-  static std::unique_ptr<TQvxMaterialXListFilter> CreateSubset(const TQvxMaterialXListFilter& ASource,
-                                                               int AStartOffset, int ACount);
+  static std::unique_ptr<TQvxMaterialXListFilter> CreateSubset(const TQvxMaterialXListFilter& ASource, int AStartOffset,
+                                                               int ACount);
   static std::unique_ptr<TQvxMaterialXListFilter> CreateSubsetOfOwnedCopies(const TQvxMaterialXListFilter& ASource,
                                                                             int AStartOffset, int ACount);
 

@@ -203,10 +203,8 @@ public:
   bool DroppedDown() const override { return FCombo && FCombo->view()->isVisible(); }
   void SetDroppedDown(bool ADroppedDown) override {
     if (!FCombo || ADroppedDown == DroppedDown()) return;
-    if (ADroppedDown)
-      FCombo->showPopup();
-    else
-      FCombo->hidePopup();
+    if (ADroppedDown) FCombo->showPopup();
+    else FCombo->hidePopup();
   }
   bool ReadOnly() const override {
     if (FLine) return FLine->isReadOnly();
