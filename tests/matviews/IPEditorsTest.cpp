@@ -8,6 +8,7 @@
 #include <string>
 
 #include "materials/views/editors/DefaultColors.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/PropertyEditorFixtures.h"
 
@@ -150,8 +151,7 @@ TEST_F(IPEditorsTest, IntegersRoundHalvesToEvenClampAndKeepVariousValues) {
   for (const auto& c : cases) EXPECT_EQ(TIPIntegerEditor::RoundedValue(c.Value), c.Stored) << c.Value;
 
   std::unique_ptr<TBaseIPEditor> count = F.EditorFor("Count");
-  F.ControlOf(*count).SetText("7,5");  // the user's or the invariant separator
-  F.ControlOf(*count).SetText("7.5");
+  F.ControlOf(*count).SetText(LocalizedNumbers("7.5"));
   EXPECT_TRUE(count->SaveToIP());
   EXPECT_EQ(F.Typed<TIPInteger>("Count")->GetValue(), 8);
   F.ControlOf(*count).SetText("5000");  // beyond the limit

@@ -101,13 +101,15 @@ TQvxIntrinsicProperty* TBaseIPEditor::IntrinsicProperty() const {
 void TBaseIPEditor::ObservedObjectChanged(TObject*) {
   if (!FIntrinsicProperty) return;
   TQvxIntrinsicProperty* property = IntrinsicProperty();
-  const bool reverting = property && property->ObjectManager() && property->ObjectManager()->IsReverting();
-  if (!property && !reverting) {
+  if (!property) {
+    // While an undo or redo runs on the owner its property may come back: wait for it.
+    const bool ownerAlive = FOwnerObservable && FObserver && FObserver->ObservableCount() > 0 &&
+                            !FOwnerObservable->IsFreedOrBeingDestroyed();
+    if (ownerAlive && FOwnerObservable->ObjectManager() && FOwnerObservable->ObjectManager()->IsReverting()) return;
     ClearIPReference();
     SetReadOnly(true);
     return;
   }
-  if (!property) return;
   SetReadOnly(property->ReadOnly());
   ReloadFromIP();
 }

@@ -29,7 +29,7 @@ TQvxMaterialX* CopyOf(TQvxMaterialX* AMaterial) {
 
 TQvxMaterialXListFilter::TQvxMaterialXListFilter(bool AOwnsMaterials)
     : FMaterialList(TQvxMaterialXList::Create(nullptr, AOwnsMaterials)) {
-  // Members leave with the view, not through an undo step of their own.
+  // The view does not pass its members' changes on as changes of its own.
   FMaterialList->SetNotifyOnItemChange(false);
 }
 
