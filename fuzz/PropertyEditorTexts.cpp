@@ -37,7 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const bool throughCommands = (options & 0x80) != 0;
   const std::string text(reinterpret_cast<const char*>(AData + 1), ASize - 1);
 
-  test::EditorFixture fixture;
+  // One object and interpreter for a thousand inputs (their histories grow);
+  // each input starts from the defaults. The last one is left at exit, when
+  // the registries it signed off from may be gone.
+  static test::EditorFixture* shared = nullptr;
+  static int uses = 0;
+  if (!shared || ++uses % 1000 == 0) {
+    delete shared;
+    shared = new test::EditorFixture;
+  }
+  test::EditorFixture& fixture = *shared;
+  fixture.Typed<TIPText>("Label")->SetValue("");
+  fixture.Typed<TIPColor>("Colour")->SetValue(0);
+  fixture.Typed<TIPInteger>("Count")->SetValue(0);
+  fixture.Typed<TIPDouble>("Ratio")->SetValue(0.0);
+  fixture.Typed<TIPDouble>("Depth")->SetValue(0.0);
   std::unique_ptr<TBaseIPEditor> editor = TIPEditorCreators::GetIPEditor(
       fixture.P(property), fixture.Object.get(), throughCommands ? fixture.Interpreter.get() : nullptr, nullptr);
   Check(editor != nullptr);
