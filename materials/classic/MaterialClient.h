@@ -95,6 +95,9 @@ public:
   void SetIsMPM(bool AValue) { FIsMPM = AValue; }
   bool Is3D() const { return FWorldDimensions == wd3D; }
   void SetIs3D(bool AValue) { FWorldDimensions = AValue ? wd3D : wd2D; }
+  // True: a soil material keeps its parameter captions when its drainage type changes.
+  bool KeepDrainageCaptions() const { return FKeepDrainageCaptions; }
+  void SetKeepDrainageCaptions(bool AValue) { FKeepDrainageCaptions = AValue; }
 
 private:
   std::vector<std::unique_ptr<TMaterialIPConfigurer>> FMaterialIPConfigurers;
@@ -110,6 +113,7 @@ private:
   bool FAllowFlowLinearUserDefined = false;
   bool FAllowMultipleMaterials = false;
   bool FIsMPM = false;
+  bool FKeepDrainageCaptions = false;
 };
 
 // The installed client; null until the program installs one.

@@ -71,7 +71,9 @@ void TMatSoilStrategy::SetParameterCaption(TMatPropKind AMatPropKind, const std:
 
 void TMatSoilStrategy::UpdateCaptionsForDrainageSetting() {
   if (!FMatSoil) return;
-  if (const TMaterialClient* client = MaterialClient(); client && client->AllowMultipleMaterials()) return;
+  if (const TMaterialClient* client = MaterialClient();
+      client && (client->AllowMultipleMaterials() || client->KeepDrainageCaptions()))
+    return;
   const TDrainageSetting D = FMatSoil->Drainage();
   struct Row {
     TMatPropKind Kind;

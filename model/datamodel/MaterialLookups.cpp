@@ -3,7 +3,6 @@
 #include <limits>
 #include <optional>
 
-#include "runtime/Exceptions.h"
 #include "model/datamodel/Materials.h"
 
 namespace qvx {
@@ -32,20 +31,44 @@ std::string_view ClassicClassOf(TStructureType AType) {
   }
 }
 
+// Answers ClassIsOrInheritsFrom for one class name. Class names are unique in
+// the program, so once a class of that name has been met, the walks up the
+// parent chains compare addresses only (and nothing is allocated).
+class TClassMatch {
+public:
+  explicit TClassMatch(std::string_view AClassName) : FClassName(AClassName) {}
+  bool operator()(const ClassInfo& AClass) {
+    for (const ClassInfo* c = &AClass; c; c = c->ClassParent()) {
+      if (c == FClass) return true;
+      if (!FClass && c->ClassName() == FClassName) {
+        FClass = c;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  std::string_view FClassName;
+  const ClassInfo* FClass = nullptr;
+};
+
 std::int32_t CountOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName) {
   std::int32_t count = 0;
   if (!AList || AClassName.empty()) return 0;
-  for (std::int32_t i = 0; i < AList->Count(); ++i)
-    if (ClassIsOrInheritsFrom(AList->GetMaterial(i)->MaterialClass(), AClassName)) ++count;
+  TClassMatch matches(AClassName);
+  for (std::int32_t i = 0, n = AList->Count(); i < n; ++i)
+    if (matches(AList->GetMaterial(i)->MaterialClass())) ++count;
   return count;
 }
 
 TQvxMaterial_Virtual* NthOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName,
                                  std::int32_t ANumber) {
   if (!AList || AClassName.empty() || ANumber < 1) return nullptr;
-  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+  TClassMatch matches(AClassName);
+  for (std::int32_t i = 0, n = AList->Count(); i < n; ++i) {
     TQvxMaterial_Virtual* material = AList->GetMaterial(i);
-    if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --ANumber == 0) return material;
+    if (matches(material->MaterialClass()) && --ANumber == 0) return material;
   }
   return nullptr;
 }
@@ -76,7 +99,7 @@ std::int32_t SoilMaterialCount(const TQvxMaterialList_Virtual* AList) {
 std::int32_t SoilMaterialNumberByName(const TQvxMaterialList_Virtual* AList, const std::string& AName) {
   if (!AList) return 0;
   std::int32_t number = 0;
-  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+  for (std::int32_t i = 0, n = AList->Count(); i < n; ++i) {
     const TQvxMaterial_Virtual* material = AList->GetMaterial(i);
     if (!ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::MatSoil)) continue;
     ++number;
@@ -138,12 +161,13 @@ std::string_view MaterialXClassForStructureType(TStructureType AType) {
 
 TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
                                                    std::int32_t ANumber) {
-  if (ANumber == std::numeric_limits<std::int32_t>::min()) throw EIntOverflow("Integer overflow");
-  std::int32_t position = ANumber < 0 ? -ANumber : ANumber;
+  // The sign is ignored; INT32_MIN, which has no magnitude, names no material.
+  std::int32_t position = MaterialNumberMagnitude(ANumber);
   if (!AList || AClassName.empty() || position == 0) return nullptr;
-  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+  material_lookups::TClassMatch matches(AClassName);
+  for (std::int32_t i = 0, n = AList->Count(); i < n; ++i) {
     TQvxMaterialX_Virtual* material = AList->GetMaterialX(i);
-    if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --position == 0) return material;
+    if (matches(material->MaterialClass()) && --position == 0) return material;
   }
   return nullptr;
 }
@@ -168,8 +192,9 @@ TQvxMaterialX_Virtual* GetGeogridMaterialXByNumber(const TQvxMaterialXList_Virtu
 std::int32_t MaterialXCountOfClass(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName) {
   if (!AList || AClassName.empty()) return 0;
   std::int32_t count = 0;
-  for (std::int32_t i = 0; i < AList->Count(); ++i)
-    if (ClassIsOrInheritsFrom(AList->GetMaterialX(i)->MaterialClass(), AClassName)) ++count;
+  material_lookups::TClassMatch matches(AClassName);
+  for (std::int32_t i = 0, n = AList->Count(); i < n; ++i)
+    if (matches(AList->GetMaterialX(i)->MaterialClass())) ++count;
   return count;
 }
 

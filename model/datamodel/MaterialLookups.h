@@ -78,7 +78,7 @@ bool IsSoilNonPorous(const TQvxMaterial_Virtual* AMaterial);
 // The class of framework material a structure type uses; empty for none.
 std::string_view MaterialXClassForStructureType(TStructureType AType);
 // The material at position |ANumber| among those of the class (or a subclass);
-// null for 0, beyond the count, or an empty class name.
+// null for 0, INT32_MIN, beyond the count, or an empty class name.
 TQvxMaterialX_Virtual* GetMaterialXOfClassByNumber(const TQvxMaterialXList_Virtual* AList, std::string_view AClassName,
                                                    std::int32_t ANumber);
 TQvxMaterialX_Virtual* GetMaterialXForStructureType(const TQvxMaterialXList_Virtual* AList, TStructureType AType,

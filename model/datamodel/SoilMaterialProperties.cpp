@@ -1,6 +1,8 @@
 #include "model/datamodel/SoilMaterialProperties.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -184,6 +186,122 @@ bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial) {
 
 bool IsSoilMXLinearElastic(const TQvxMaterialX_Virtual* AMaterialX) {
   return AMaterialX && SoilModelOfMaterialX(AMaterialX) == soil_material_properties::smmLinearElastic;
+}
+
+void SetAllSoilModelFlags(TMaterialProperties& P) {
+  for (bool TMaterialProperties::*flag :
+       {&TMaterialProperties::IsMaterialElastic, &TMaterialProperties::IsMaterialIsotropic,
+        &TMaterialProperties::IsMaterialUserDefined, &TMaterialProperties::IsMaterialCamClay,
+        &TMaterialProperties::IsMaterialModiefiedCamClay, &TMaterialProperties::IsMaterialSoftening,
+        &TMaterialProperties::IsMaterialHssmall, &TMaterialProperties::IsMaterialASS,
+        &TMaterialProperties::IsMaterialHoekBrown, &TMaterialProperties::IsMaterialSekiguchiOhta,
+        &TMaterialProperties::IsMaterialConcrete, &TMaterialProperties::IsMaterialUBC3DQLM,
+        &TMaterialProperties::IsMaterialNonporous, &TMaterialProperties::IsMaterialUnDrainedC})
+    P.*flag = true;
+}
+
+namespace soil_material_properties {
+
+double ParameterOf(const TQvxMaterial_Virtual* AMaterial, std::string_view AKind) {
+  return AMaterial ? AMaterial->GetParameterValue(AKind).value_or(0.0) : 0.0;
+}
+
+bool ModelIn(const TQvxMaterial_Virtual* AMaterial, std::initializer_list<int> AModels) {
+  return AMaterial && In(SoilModelOfMaterial(AMaterial), AModels);
+}
+
+int DrainageOf(const TQvxMaterial_Virtual* AMaterial) {
+  return AMaterial ? AsInt(AMaterial->GetParameterValue("ppDrainage")) : -1;
+}
+
+}  // namespace soil_material_properties
+
+double GetSoilMatPropGammaSat(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppGammaSat");
+}
+double GetSoilMatPropGammaUnsat(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppGammaUnsat");
+}
+double GetMatPropWeight(const TQvxMaterial_Virtual* M) {
+  if (!M) return 0.0;
+  if (const std::optional<double> w2d = M->GetParameterValue("ppW2d")) return *w2d;
+  return soil_material_properties::ParameterOf(M, "ppW3d");
+}
+double GetSoilMatPropGamma07(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppGamma07");
+}
+double GetMatPropD(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppD"); }
+double GetMatPropA(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppA"); }
+double GetMatPropNp(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppNp"); }
+double GetMatPropMp(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppMp"); }
+double GetSoilMatPropM(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppM"); }
+double GetSoilMatPropSinPhi(const TQvxMaterial_Virtual* M) {
+  return std::sin(soil_material_properties::ParameterOf(M, "ppPhi") * std::numbers::pi / 180.0);
+}
+double GetSoilMatPropCRef(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppCRef"); }
+double GetSoilMatPropCIncr(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppCIncr");
+}
+double GetSoilMatPropVerticalRef(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppVerticalRef");
+}
+double GetMatPropLSpacing(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppLSpacing");
+}
+double GetSoilMatPropRInter(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppRInter");
+}
+double GetSoilMatPropEInit(const TQvxMaterial_Virtual* M) {
+  return M ? soil_material_properties::VoidRatio(soil_material_properties::ParameterOf(M, "ppNinit")) : 1e100;
+}
+double GetSoilMatPropSigCi(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppSigCi");
+}
+double GetSoilMatPropMi(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppMi"); }
+double GetSoilMatPropGSI(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppGSI"); }
+double GetSoilMatPropDisturbance(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppDisturbance");
+}
+double GetSoilMatPropK0Nc(const TQvxMaterial_Virtual* M) { return soil_material_properties::ParameterOf(M, "ppK0Nc"); }
+bool IsMatElastic(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ParameterOf(M, "ppElasticity") == 0.0;
+}
+
+bool IsSoilMatPreconsolidationModel(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::ModelIn(M, {3, 4, 5, 6, 8, 11, 12, 13});
+}
+bool IsSoilMatUserDefined(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {100}); }
+bool IsSoilMatCamClayFamily(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {5, 6, 8}); }
+bool IsSoilMatModifiedCamClay(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {8}); }
+bool SoilMatHasSoftening(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {3, 4, 9, 100}); }
+bool IsSoilMatHSSmall(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {4}); }
+bool IsSoilMatNGIADP(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {9}); }
+bool IsSoilMatHoekBrown(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {10}); }
+bool IsSoilMatJointedRock(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {7}); }
+bool IsSoilMatSekiguchiOhta(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {11, 12}); }
+bool IsSoilMatConcrete(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {13}); }
+bool IsSoilMatUBC3DQLM(const TQvxMaterial_Virtual* M) { return soil_material_properties::ModelIn(M, {14}); }
+bool IsSoilMatNonPorous(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::DrainageOf(M) == soil_material_properties::dsNonPorous;
+}
+bool IsSoilMatUndrainedC(const TQvxMaterial_Virtual* M) {
+  return soil_material_properties::DrainageOf(M) == soil_material_properties::dsUndrainedC;
+}
+
+std::string GetSoilMatUserDLLName(const TUserSoilModelInfo* M) { return M ? M->UserDLLName() : std::string(); }
+std::string GetSoilMatUserModelName(const TUserSoilModelInfo* M) { return M ? M->UserModelName() : std::string(); }
+std::string GetSoilMatUserModelKey(const TUserSoilModelInfo* M) {
+  return M ? M->UserDLLName() + M->UserModelName() : std::string();
+}
+std::int32_t GetSoilMatUserParameterCount(const TUserSoilModelInfo* M) {
+  return M ? std::max<std::int32_t>(0, M->UserModelStateParameterCount()) : 0;
+}
+void GetSoilMatUserParameterNameAndUnit(const TUserSoilModelInfo* M, std::int32_t AIndex, std::string& AName,
+                                        std::string& AUnit) {
+  AName.clear();
+  AUnit.clear();
+  if (!M || AIndex < 0 || AIndex >= GetSoilMatUserParameterCount(M)) return;
+  M->GetUserStateParameterNameAndUnit(AIndex, AName, AUnit);
 }
 
 bool IsSoilElemLinearElastic(const TSoilElem* ASoilElem) {

@@ -9,7 +9,15 @@
 // (inviscid, viscid), 13 Concrete, 14 UBC3D, 15 UDCAM-S, 100 user-defined; and
 // the same drainage numbers ("ppDrainage", "DrainageType"): 3 undrained C,
 // 4 non-porous.
+//
+// The record's fields, by what they hold: IsMaterialElastic linear elastic,
+// IsMaterialIsotropic a preconsolidation model, IsMaterialCamClay the Cam-Clay
+// family, IsMaterialSoftening softening, IsMaterialASS NGI-ADP, SoilM the
+// critical state slope, SoilPropInitialVoidRatio e_init; the others as named.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -19,6 +27,7 @@ class TGenInfo;
 class TQvxMaterial_Virtual;
 class TQvxMaterialX_Virtual;
 class TSoilElem;
+class TUserSoilModelInfo;
 
 struct TMaterialProperties {
   TQvxMaterial_Virtual* Material = nullptr;
@@ -62,6 +71,66 @@ void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProper
 // From a framework material, its values in the project's storage units (null clears).
 void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
                                  TMaterialProperties& AProperties);
+
+// Every model and drainage flag set, the rest left (previews of material models
+// use it so that every soil result counts as available).
+void SetAllSoilModelFlags(TMaterialProperties& AProperties);
+
+// --- parameters of classic materials, in the material's units; 0 for null or
+// a material without the parameter ----------------------------------------------------------
+double GetSoilMatPropGammaSat(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropGammaUnsat(const TQvxMaterial_Virtual* AMaterial);
+// The 2D weight ("ppW2d") where the material has one, else the 3D weight.
+double GetMatPropWeight(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropGamma07(const TQvxMaterial_Virtual* AMaterial);
+double GetMatPropD(const TQvxMaterial_Virtual* AMaterial);
+double GetMatPropA(const TQvxMaterial_Virtual* AMaterial);
+double GetMatPropNp(const TQvxMaterial_Virtual* AMaterial);
+double GetMatPropMp(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropM(const TQvxMaterial_Virtual* AMaterial);
+// sin of the friction angle (given in degrees).
+double GetSoilMatPropSinPhi(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropCRef(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropCIncr(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropVerticalRef(const TQvxMaterial_Virtual* AMaterial);
+double GetMatPropLSpacing(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropRInter(const TQvxMaterial_Virtual* AMaterial);
+// n / (1 - n) of the initial porosity n; 1e100 when n is 1 within 1e-10 and for null.
+double GetSoilMatPropEInit(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropSigCi(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropMi(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropGSI(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropDisturbance(const TQvxMaterial_Virtual* AMaterial);
+double GetSoilMatPropK0Nc(const TQvxMaterial_Virtual* AMaterial);
+// Null, or the material's elasticity setting is elastic (0).
+bool IsMatElastic(const TQvxMaterial_Virtual* AMaterial);
+
+// --- model and drainage tests of classic materials (false for null) ----------------------
+bool IsSoilMatPreconsolidationModel(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatUserDefined(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatCamClayFamily(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatModifiedCamClay(const TQvxMaterial_Virtual* AMaterial);
+// Hardening Soil, HS small, NGI-ADP and user-defined models.
+bool SoilMatHasSoftening(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatHSSmall(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatNGIADP(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatHoekBrown(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatJointedRock(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatSekiguchiOhta(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatConcrete(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatUBC3DQLM(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatNonPorous(const TQvxMaterial_Virtual* AMaterial);
+bool IsSoilMatUndrainedC(const TQvxMaterial_Virtual* AMaterial);
+
+// --- the user-defined soil model of a material (empty or 0 for any other) -----------------
+std::string GetSoilMatUserDLLName(const TUserSoilModelInfo* AMaterial);
+std::string GetSoilMatUserModelName(const TUserSoilModelInfo* AMaterial);
+// The library's and the model's name joined: the key of the model's state parameters.
+std::string GetSoilMatUserModelKey(const TUserSoilModelInfo* AMaterial);
+std::int32_t GetSoilMatUserParameterCount(const TUserSoilModelInfo* AMaterial);
+// Both empty for an index outside 0..count-1.
+void GetSoilMatUserParameterNameAndUnit(const TUserSoilModelInfo* AMaterial, std::int32_t AIndex, std::string& AName,
+                                        std::string& AUnit);
 
 // The soil-model and drainage numbers of a material; 0 for null or when absent.
 int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial);

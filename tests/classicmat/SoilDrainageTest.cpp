@@ -191,6 +191,13 @@ TEST_F(SoilDrainageTest, CaptionsFollowTheDrainageType) {
   soil->DrainageProp()->SetValue(dsDrained);
   EXPECT_EQ(Caption(*soil, ppCRef), "c_ref#");
   client.SetAllowMultipleMaterials(saved);
+  // Nor while the client keeps them (a material file being read).
+  client.SetKeepDrainageCaptions(true);
+  soil->DrainageProp()->SetValue(dsUndrainedC);
+  EXPECT_EQ(Caption(*soil, ppCRef), "c_ref#");
+  client.SetKeepDrainageCaptions(false);
+  soil->DrainageProp()->SetValue(dsDrained);
+  EXPECT_EQ(Caption(*soil, ppCRef), "c'_ref#");
 }
 
 TEST_F(SoilDrainageTest, ConstantKwWithoutPoresWritesNoInfiniteValues) {

@@ -67,7 +67,7 @@ TEST(MaterialLookups, FrameworkMaterialsIgnoreTheSignOfTheNumber) {
   EXPECT_FALSE(StructureTypeHasMaterial(fsWDistLoad));
   EXPECT_EQ(SoilMaterialXCount(&list), 1);
   EXPECT_EQ(GetPlateMaterialXByNumber(&list, 1), nullptr);
-  EXPECT_THROW(GetSoilMaterialXByNumber(&list, std::numeric_limits<std::int32_t>::min()), EIntOverflow);
+  EXPECT_EQ(GetSoilMaterialXByNumber(&list, std::numeric_limits<std::int32_t>::min()), nullptr);
 }
 
 TEST(SoilMaterialProperties, ModelFlagsAndValuesFromBothKindsOfMaterial) {
