@@ -11,6 +11,7 @@
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "core/NumberFormat.h"
 #include "runtime/Format.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/VistarVisualizationProject.h"
@@ -41,7 +42,7 @@ std::vector<TQvxPointRec> ParseStructuralForcesLine(const std::string& AText, bo
   std::string word;
   while (words >> word) {
     double value = 0;
-    if (!TryStrToFloat(word, value) || !std::isfinite(value))
+    if (!TryStrToFloatInvariant(word, value) || !std::isfinite(value))
       throw EHeadlessPicture(
           Format("The structural-forces line \"%s\" holds \"%s\", which is no number", {AText, word}));
     numbers.push_back(value);

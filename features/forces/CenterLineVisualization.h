@@ -21,7 +21,7 @@
 namespace qvx {
 
 class TCluster;
-class TCrossSectionPoints;
+struct TCrossSectionPoints;
 class TDisplayManager;
 class TEntity;
 class TImportCenterLinesModel;
