@@ -56,6 +56,13 @@ TVector3dList TFlowTriangle::RegionPolygon(std::span<const int> ANodeIndices) co
   return polygon;
 }
 
+TFlowTriangle::TBox TFlowTriangle::BoxOf(const TVector3dList& APolygon) {
+  constexpr double kEdgeTolerance = 1e-9;  // wider than the edge test's 1e-12
+  TVector3d lo, hi;
+  APolygon.CalculateBoundingBox(lo, hi);
+  return {lo[0] - kEdgeTolerance, hi[0] + kEdgeTolerance, lo[1] - kEdgeTolerance, hi[1] + kEdgeTolerance};
+}
+
 bool TFlowTriangle::IsPointInRegion(const TVector3dList& APolygon, double AClay, double ASilt) {
   const TVector3d point{AClay, ASilt, 0.0};
   return APolygon.PointInPolygon(point) || APolygon.PointOnPolygonBoundary(point);

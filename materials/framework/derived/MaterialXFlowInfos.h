@@ -87,6 +87,15 @@ protected:
   virtual void CreateNodes() = 0;
   virtual void DefineRegions() = 0;
 
+  // The bounds of a region, widened by the edge tolerance.
+  struct TBox {
+    double MinClay, MaxClay, MinSilt, MaxSilt;
+    bool Holds(double AClay, double ASilt) const {
+      return AClay >= MinClay && AClay <= MaxClay && ASilt >= MinSilt && ASilt <= MaxSilt;
+    }
+  };
+  static TBox BoxOf(const TVector3dList& APolygon);
+
   void AddNode(double AClay, double ASilt) { FNodes.push_back({AClay, ASilt}); }
   // The polygon of the corners given by node index, closed by repeating the first.
   TVector3dList RegionPolygon(std::span<const int> ANodeIndices) const;
@@ -104,9 +113,11 @@ private:
 template <class T>
 class TFlowTriangleOf : public TFlowTriangle {
 public:
+  // The class of the first region, in test order, that holds the point inside
+  // or on an edge; the bounds skip the regions far from it.
   T GetSoilType(double AClay, double ASilt) const {
     for (const TRegion& region : FTestOrder)
-      if (IsPointInRegion(region.Polygon, AClay, ASilt)) return region.SoilType;
+      if (region.Box.Holds(AClay, ASilt) && IsPointInRegion(region.Polygon, AClay, ASilt)) return region.SoilType;
     RaiseNoSoilType(AClay, ASilt);
   }
 
@@ -131,7 +142,11 @@ protected:
   void Initialise() {
     CreateNodes();
     DefineRegions();
-    for (T soilType : FOrder) FTestOrder.push_back({soilType, RegionPolygon(FRegions.at(soilType))});
+    for (T soilType : FOrder) {
+      TVector3dList polygon = RegionPolygon(FRegions.at(soilType));
+      const TBox box = BoxOf(polygon);
+      FTestOrder.push_back({soilType, std::move(polygon), box});
+    }
   }
 
   void AddRegion(T ASoilType, std::initializer_list<int> ANodeIndices) { FRegions[ASoilType] = ANodeIndices; }
@@ -155,6 +170,7 @@ private:
   struct TRegion {
     T SoilType;
     TVector3dList Polygon;
+    TBox Box;  // a point outside it is neither inside nor on an edge
   };
   std::vector<T> FOrder;
   std::map<T, std::vector<int>> FRegions;
