@@ -1,6 +1,7 @@
 #include "materials/soil/SoilMX_APG_Groundwater.h"
 
 #include "materials/framework/core/IntrinsicPropertyPsiPermSatTable.h"
+#include "materials/framework/core/MaterialXTools.h"
 #include "materials/soil/CommonMX_APG_ClientGeometry.h"
 #include "materials/soil/SoilMX_APG_GeneralPropertiesVoidRatio.h"
 #include "materials/soil/SoilMX_APG_MaterialSet.h"
@@ -95,6 +96,22 @@ void TSoilMX_APG_Groundwater_PersistentParametersOrganizer::DoEnumerateRegistere
   AEnumProc(std::string(kTableCategory), std::string(kTableName), mxpctPersistent,
             TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRows(kTableRows));
   EnumerateStoredPlacements(kRowsAfterTable, AEnumProc);
+}
+
+const TGroundwaterParameters& SoilMX_GroundwaterDataSetOf(TQvxObject* AMaterial) {
+  using T = TMaterialXTools;
+  TGroundwaterDataSetSelection selection;
+  selection.Classification =
+      T::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AMaterial, "GroundwaterClassificationType");
+  selection.SubTopSoil = T::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AMaterial, "SubsoilTopsoil");
+  selection.StandardClass =
+      T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AMaterial, "GroundwaterSoilClassStandard");
+  selection.USDAClass = T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AMaterial, "GroundwaterSoilClassUSDA");
+  selection.SubSoilStaringClass =
+      T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(AMaterial, "GroundwaterSubSoilClassStaring");
+  selection.TopSoilStaringClass =
+      T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(AMaterial, "GroundwaterTopSoilClassStaring");
+  return GroundwaterDataSetOf(selection);
 }
 
 void SoilMX_APG_Register_Groundwater() {

@@ -5,6 +5,7 @@
 // show of them joins the group's source as it is built.
 #pragma once
 
+#include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
 #include "materials/soil/SoilMXGroupPattern.h"
 
 namespace qvx {
@@ -31,6 +32,11 @@ class TSoilMX_APG_Groundwater_PersistentParametersOrganizer : public TMXAssociat
 public:
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
 };
+
+// The data set a soil material's stored selectors name (its root material's
+// classification, sub or top soil and soil classes). A user-defined material
+// has none: "Unable to find the groundwater data set mxsgctUserDefined".
+const TGroundwaterParameters& SoilMX_GroundwaterDataSetOf(TQvxObject* AMaterial);
 
 // Registers the group's companions.
 void SoilMX_APG_Register_Groundwater();
