@@ -71,7 +71,9 @@ void BM_GroundwaterDataSetLookup(benchmark::State& state) {
   if (!(sum > 0)) state.SkipWithError("no set found");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GroundwaterDataSetLookup)->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundwaterDataSetLookup)
+    ->Arg(bench::SmokeOr<std::int64_t>(10000, 1000000))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace groundwater_sets_bench
 }  // namespace qvx

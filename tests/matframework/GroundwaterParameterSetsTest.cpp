@@ -22,15 +22,15 @@ const TFlowPDBrec& ClassicRow(const R::TTypedKeyRecord& AKey) {
         } else {
           const auto i = static_cast<std::size_t>(Ord(value));
           if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeStandard>) {
-          if (AKey.DataSet == mxsgctStandard) return FlowPDBStandard.at(i);
-          return AKey.SubTopSoil == mxsstTopSoil ? FlowPDBHypresUpper.at(i) : FlowPDBHypresLower.at(i);
-        } else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeUSDA>) {
-          return FlowPDBUsda.at(i);
-        } else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeSubsoilStaring>) {
-          return FlowPDBStaringO.at(i);
-        } else {
-          return FlowPDBStaringB.at(i);
-        }
+            if (AKey.DataSet == mxsgctStandard) return FlowPDBStandard.at(i);
+            return AKey.SubTopSoil == mxsstTopSoil ? FlowPDBHypresUpper.at(i) : FlowPDBHypresLower.at(i);
+          } else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeUSDA>) {
+            return FlowPDBUsda.at(i);
+          } else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeSubsoilStaring>) {
+            return FlowPDBStaringO.at(i);
+          } else {
+            return FlowPDBStaringB.at(i);
+          }
         }
       },
       AKey.SoilModel);
@@ -71,8 +71,8 @@ void ExpectEveryClassFound(TMXSoil_GroundwaterClassificationType ADataSet, std::
   std::set<const TGroundwaterParameters*> distinct;
   for (std::size_t i = 0; i < EnumCount<E>(); ++i) {
     const E soilClass = *EnumFromOrdinal<E>(static_cast<long long>(i));
-    const TGroundwaterParameters& set =
-        ASub ? R::GetGroundwaterParameters(ADataSet, *ASub, soilClass) : R::GetGroundwaterParameters(ADataSet, soilClass);
+    const TGroundwaterParameters& set = ASub ? R::GetGroundwaterParameters(ADataSet, *ASub, soilClass)
+                                             : R::GetGroundwaterParameters(ADataSet, soilClass);
     distinct.insert(&set);
   }
   EXPECT_EQ(distinct.size(), EnumCount<E>()) << EnumName(ADataSet);
@@ -145,10 +145,9 @@ TEST(GroundwaterParameterSets, PublishedValuesAndTheirExceptions) {
 
   EXPECT_EQ(MessageOf([] { R::GetGroundwaterParameters(mxsgctUserDefined); }),
             "Unable to find the groundwater key in registry");
-  EXPECT_EQ(MessageOf([] {
-              R::GetGroundwaterParameters(mxsgctStaring, static_cast<TMXSoil_SubsoilTopSoil>(2), mxsgstO1);
-            }),
-            "The specified sub/top soil method is not recognized");
+  EXPECT_EQ(
+      MessageOf([] { R::GetGroundwaterParameters(mxsgctStaring, static_cast<TMXSoil_SubsoilTopSoil>(2), mxsgstO1); }),
+      "The specified sub/top soil method is not recognized");
   EXPECT_EQ(MessageOf([] { R::GetGroundwaterParameters(static_cast<TMXSoil_GroundwaterClassificationType>(7)); }),
             "Unable to find the groundwater data set 7");
   EXPECT_THROW(R::GetGroundwaterParameters(mxsgctStandard, mxsgstClay), EInvalidCast);

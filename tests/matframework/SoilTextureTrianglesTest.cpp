@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "materials/framework/derived/MaterialXFlowInfos.h"
-#include "tests/soilgroups/SoilTexturePoints.h"
+#include "tests/support/SoilTexturePoints.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MessageOf.h"
 
@@ -69,12 +69,14 @@ TEST(SoilTextureTriangles, PointsOffTheTriangleAreRefused) {
   double clay = 0, silt = 0;
   EXPECT_FALSE(TFlowTriangle::PointToFractions(10, 2, {0, 183}, clay, silt));  // left of the sand corner
   EXPECT_TRUE(std::isnan(clay) && std::isnan(silt));
-  EXPECT_FALSE(TFlowTriangle::PointToFractions(10, 2, {110, 0}, clay, silt));  // above the clay corner
+  EXPECT_FALSE(TFlowTriangle::PointToFractions(10, 2, {110, 0}, clay, silt));   // above the clay corner
   EXPECT_FALSE(TFlowTriangle::PointToFractions(10, 2, {200, 20}, clay, silt));  // right of the clay-silt edge
 
   const TFlowTriangle_Standard standard(mxsgctStandard);
   EXPECT_FALSE(standard.IsPointInTriangle(10, 2, {0, 183}));
-  EXPECT_EQ(MessageOf([&] { standard.GetSoilTypeAt(10, 2, {0, 183}); }),
+  EXPECT_EQ(MessageOf([&] {
+              standard.GetSoilTypeAt(10, 2, {0, 183});
+            }),
             "Cannot determine soil type- Point out of range");
 
   TPoint point{7, 7};
@@ -91,8 +93,7 @@ TEST(SoilTextureTriangles, RegionsCarryTheirCornersAsPixelsInTestOrder) {
   ASSERT_EQ(regions.size(), 5u);
   // Coarse first: corners (0, 0), (0, 37.5), (17.5, 17.5), (17.5, 0); the x of
   // 62.5 and 27.5 round half to even.
-  EXPECT_EQ(regions[0]->PointsAsArray(),
-            (std::vector<TPoint>{{10, 183}, {85, 183}, {62, 153}, {28, 153}}));
+  EXPECT_EQ(regions[0]->PointsAsArray(), (std::vector<TPoint>{{10, 183}, {85, 183}, {62, 153}, {28, 153}}));
   EXPECT_TRUE(regions[0]->IsInside(5, 5));
   EXPECT_FALSE(regions[0]->IsInside(30, 30));
   // Fine second, very fine third.

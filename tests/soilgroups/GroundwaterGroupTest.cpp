@@ -43,13 +43,20 @@ TEST(GroundwaterGroup, StoredValuesKeepToTheirBounds) {
     double Kept;
   };
   const TCase cases[] = {
-      {"SaturationResidualDirect", -0.5, 0},   {"SaturationResidualDirect", 1.5, 1},
-      {"SaturationSaturatedDirect", 2, 1},     {"PermHorizontalPrimaryDirect", -1e-5, 0},
-      {"PermHorizontalSecondaryDirect", -1, 0}, {"PermVerticalDirect", -1, 0},
-      {"cKDirect", -3, 0},                     {"GwPsiUnsatDirect", -10, 0},
-      {"ClayFraction_direct", 120, 100},       {"SiltFraction_direct", 101, 100},
-      {"GenuchtenGnDirect", -4.5, -4.5},       {"GenuchtenGaDirect", -2, -2},
-      {"GenuchtenGlDirect", -7.25, -7.25},     {"GroundwaterPsiKDirect", 3, 3},
+      {"SaturationResidualDirect", -0.5, 0},
+      {"SaturationResidualDirect", 1.5, 1},
+      {"SaturationSaturatedDirect", 2, 1},
+      {"PermHorizontalPrimaryDirect", -1e-5, 0},
+      {"PermHorizontalSecondaryDirect", -1, 0},
+      {"PermVerticalDirect", -1, 0},
+      {"cKDirect", -3, 0},
+      {"GwPsiUnsatDirect", -10, 0},
+      {"ClayFraction_direct", 120, 100},
+      {"SiltFraction_direct", 101, 100},
+      {"GenuchtenGnDirect", -4.5, -4.5},
+      {"GenuchtenGaDirect", -2, -2},
+      {"GenuchtenGlDirect", -7.25, -7.25},
+      {"GroundwaterPsiKDirect", 3, 3},
       {"GroundwaterPsiSDirect", -1e6, -1e6},
   };
   for (const TCase& c : cases) {
@@ -62,8 +69,8 @@ TEST(GroundwaterGroup, TheStoredSelectorsPickTheMaterialsDataSet) {
   ScopedSoilMaterialsX soils;
   QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmMohrCoulomb);
   // A new soil: Standard, coarse.
-  EXPECT_EQ(&SoilMX_GroundwaterDataSetOf(soil.get()), &TGroundwaterMaterialXRegisters::GetGroundwaterParameters(
-                                                          mxsgctStandard, mxsgstCoarse));
+  EXPECT_EQ(&SoilMX_GroundwaterDataSetOf(soil.get()),
+            &TGroundwaterMaterialXRegisters::GetGroundwaterParameters(mxsgctStandard, mxsgstCoarse));
   T::SetInternalEnumValueFrom(soil.get(), "GroundwaterSoilClassStandard", mxsgstOrganic);
   T::SetInternalEnumValueFrom(soil.get(), "SubsoilTopsoil", mxsstTopSoil);
   EXPECT_EQ(SoilMX_GroundwaterDataSetOf(soil.get()).Parameters().HK, 0.97);

@@ -113,13 +113,13 @@ const TRegistry& Registry() {
     using R = TGroundwaterMaterialXRegisters;
     TRegistry result;
     for (const TDataSetRow& row : kDataSets) {
-      const R::TTypedKeyRecord typedKey = row.BySubTopSoil
-                                              ? R::TTypedKeyRecord::CreateRecord(row.DataSet, row.SubTopSoil, row.SoilModel)
-                                              : R::TTypedKeyRecord::CreateRecord(row.DataSet, row.SoilModel);
+      const R::TTypedKeyRecord typedKey =
+          row.BySubTopSoil ? R::TTypedKeyRecord::CreateRecord(row.DataSet, row.SubTopSoil, row.SoilModel)
+                           : R::TTypedKeyRecord::CreateRecord(row.DataSet, row.SoilModel);
       const auto& v = row.Values;
       auto set = std::make_unique<TGroundwaterParameters>(
-          TGroundwaterParametersRecord::CreateRecord(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], kCSat, kHMin,
-                                                     v[8], v[9]),
+          TGroundwaterParametersRecord::CreateRecord(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], kCSat, kHMin, v[8],
+                                                     v[9]),
           TGroundwaterExtraInformationRecord::CreateRecord(
               std::string(row.Name), std::string(row.Extra[0]), std::string(row.Extra[1]), std::string(row.Extra[2]),
               std::string(row.Extra[3]), std::string(row.Extra[4]), std::string(row.Extra[5])));
@@ -147,24 +147,21 @@ TGroundwaterMaterialXRegisters::TKeyRecord TGroundwaterMaterialXRegisters::TKeyR
     const TTypedKeyRecord& ATypedKey) {
   using namespace groundwater_registers;
   switch (ATypedKey.DataSet) {
-    case mxsgctStandard:
-      return {0, -1, 0, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeStandard>(ATypedKey.SoilModel)};
+    case mxsgctStandard: return {0, -1, 0, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeStandard>(ATypedKey.SoilModel)};
     case mxsgctHypres:
       return {1, static_cast<std::int32_t>(Ord(ATypedKey.SubTopSoil)), 0,
               SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeStandard>(ATypedKey.SoilModel)};
-    case mxsgctUSDA:
-      return {2, -1, 1, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeUSDA>(ATypedKey.SoilModel)};
+    case mxsgctUSDA: return {2, -1, 1, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeUSDA>(ATypedKey.SoilModel)};
     case mxsgctStaring:
       if (ATypedKey.SubTopSoil == mxsstSubSoil)
         return {3, 0, 2, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(ATypedKey.SoilModel)};
       if (ATypedKey.SubTopSoil == mxsstTopSoil)
         return {3, 1, 3, SoilModelOrdinal<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(ATypedKey.SoilModel)};
       throw Exception(TranslateText("The specified sub/top soil method is not recognized"));
-    case mxsgctUserDefined:
-      return {4, -1, 255, -1};
+    case mxsgctUserDefined: return {4, -1, 255, -1};
   }
-  throw Exception(Format("Unable to find the groundwater data set %s",
-                         {std::to_string(static_cast<int>(Ord(ATypedKey.DataSet)))}));
+  throw Exception(
+      Format("Unable to find the groundwater data set %s", {std::to_string(static_cast<int>(Ord(ATypedKey.DataSet)))}));
 }
 
 const TGroundwaterParameters& TGroundwaterMaterialXRegisters::GetGroundwaterParameters(
@@ -200,21 +197,19 @@ const TGroundwaterParameters& GroundwaterDataSetOf(const TGroundwaterDataSetSele
   using R = TGroundwaterMaterialXRegisters;
   const TGroundwaterDataSetSelection& s = ASelection;
   switch (s.Classification) {
-    case mxsgctStandard:
-      return R::GetGroundwaterParameters(mxsgctStandard, s.StandardClass);
-    case mxsgctHypres:
-      return R::GetGroundwaterParameters(mxsgctHypres, s.SubTopSoil, s.StandardClass);
-    case mxsgctUSDA:
-      return R::GetGroundwaterParameters(mxsgctUSDA, s.USDAClass);
+    case mxsgctStandard: return R::GetGroundwaterParameters(mxsgctStandard, s.StandardClass);
+    case mxsgctHypres: return R::GetGroundwaterParameters(mxsgctHypres, s.SubTopSoil, s.StandardClass);
+    case mxsgctUSDA: return R::GetGroundwaterParameters(mxsgctUSDA, s.USDAClass);
     case mxsgctStaring:
-      if (s.SubTopSoil == mxsstTopSoil) return R::GetGroundwaterParameters(mxsgctStaring, mxsstTopSoil, s.TopSoilStaringClass);
+      if (s.SubTopSoil == mxsstTopSoil)
+        return R::GetGroundwaterParameters(mxsgctStaring, mxsstTopSoil, s.TopSoilStaringClass);
       return R::GetGroundwaterParameters(mxsgctStaring, mxsstSubSoil, s.SubSoilStaringClass);
-    case mxsgctUserDefined:
-      break;
+    case mxsgctUserDefined: break;
   }
   const auto name = EnumFromOrdinal<TMXSoil_GroundwaterClassificationType>(Ord(s.Classification));
-  throw Exception(Format(TranslateText("Unable to find the groundwater data set %s"),
-                         {name ? std::string(EnumName(*name)) : std::to_string(static_cast<int>(Ord(s.Classification)))}));
+  throw Exception(
+      Format(TranslateText("Unable to find the groundwater data set %s"),
+             {name ? std::string(EnumName(*name)) : std::to_string(static_cast<int>(Ord(s.Classification)))}));
 }
 
 }  // namespace qvx

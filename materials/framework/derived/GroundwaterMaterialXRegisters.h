@@ -52,8 +52,9 @@ struct TGroundwaterExtraInformationRecord {
                                                          std::string ASoilClassName = {}, std::string APercLoam = {},
                                                          std::string APercLatum = {}, std::string APercOrganic = {},
                                                          std::string AM50 = {}) {
-    return {std::move(AName),     std::move(AComment),     std::move(ASoilClassName), std::move(APercLoam),
-            std::move(APercLatum), std::move(APercOrganic), std::move(AM50)};
+    return {std::move(AName),     std::move(AComment),   std::move(ASoilClassName),
+            std::move(APercLoam), std::move(APercLatum), std::move(APercOrganic),
+            std::move(AM50)};
   }
 };
 
@@ -113,12 +114,13 @@ public:
 
   // The registered set, owned by the registry. A key without a set raises
   // "Unable to find the groundwater key in registry"; no user-defined set exists.
-  static const TGroundwaterParameters& GetGroundwaterParameters(TMXSoil_GroundwaterClassificationType AClassificationType);
-  static const TGroundwaterParameters& GetGroundwaterParameters(TMXSoil_GroundwaterClassificationType AClassificationType,
-                                                                TSoilModelValue ASoilModel);
-  static const TGroundwaterParameters& GetGroundwaterParameters(TMXSoil_GroundwaterClassificationType AClassificationType,
-                                                                TMXSoil_SubsoilTopSoil ASubTopSoil,
-                                                                TSoilModelValue ASoilModel);
+  static const TGroundwaterParameters& GetGroundwaterParameters(
+      TMXSoil_GroundwaterClassificationType AClassificationType);
+  static const TGroundwaterParameters& GetGroundwaterParameters(
+      TMXSoil_GroundwaterClassificationType AClassificationType, TSoilModelValue ASoilModel);
+  static const TGroundwaterParameters& GetGroundwaterParameters(
+      TMXSoil_GroundwaterClassificationType AClassificationType, TMXSoil_SubsoilTopSoil ASubTopSoil,
+      TSoilModelValue ASoilModel);
   static const TGroundwaterParameters& GetGroundwaterParameters(const TTypedKeyRecord& ATypedKey);
 
   // Every registered set with its typed key, in registration order.
@@ -146,7 +148,8 @@ const TGroundwaterParameters& GroundwaterDataSetOf(const TGroundwaterDataSetSele
 template <>
 struct std::hash<qvx::TGroundwaterMaterialXRegisters::TKeyRecord> {
   std::size_t operator()(const qvx::TGroundwaterMaterialXRegisters::TKeyRecord& AKey) const noexcept {
-    const std::uint64_t a = (std::uint64_t(std::uint32_t(AKey.DataSetValue)) << 32) | std::uint32_t(AKey.SubTopSoilValue);
+    const std::uint64_t a =
+        (std::uint64_t(std::uint32_t(AKey.DataSetValue)) << 32) | std::uint32_t(AKey.SubTopSoilValue);
     const std::uint64_t b =
         (std::uint64_t(std::uint32_t(AKey.SoilModelClassValue)) << 32) | std::uint32_t(AKey.SoilModelValue);
     return std::hash<std::uint64_t>{}(a * 0x9E3779B97F4A7C15ull ^ b);

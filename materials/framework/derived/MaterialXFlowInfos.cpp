@@ -69,8 +69,7 @@ bool TFlowTriangle::IsPointInRegion(const TVector3dList& APolygon, double AClay,
 }
 
 void TFlowTriangle::RaiseNoSoilType(double AClay, double ASilt) {
-  throw Exception(
-      Format("Soil type cannot be determined for percentages: Clay %.3f %%, Silt %.3f %%", {AClay, ASilt}));
+  throw Exception(Format("Soil type cannot be determined for percentages: Clay %.3f %%, Silt %.3f %%", {AClay, ASilt}));
 }
 
 void TFlowTriangle::RaisePointOutOfRange() { throw Exception("Cannot determine soil type- Point out of range"); }
@@ -109,9 +108,9 @@ namespace flow_infos {
 
 constexpr std::array kStandardTestOrder{mxsgstCoarse, mxsgstFine, mxsgstVeryFine, mxsgstMedium, mxsgstMediumFine};
 
-constexpr std::array kUSDATestOrder{mxsgstSand,        mxsgstSiltLoam,      mxsgstLoam,          mxsgstSilt,
-                                    mxsgstSandyClay,   mxsgstSandyLoam,     mxsgstClayLoam,      mxsgstSiltyClayLoam,
-                                    mxsgstSandyClayLoam, mxsgstClay,        mxsgstLoamySand,     mxsgstSiltyClay};
+constexpr std::array kUSDATestOrder{mxsgstSand,          mxsgstSiltLoam,  mxsgstLoam,      mxsgstSilt,
+                                    mxsgstSandyClay,     mxsgstSandyLoam, mxsgstClayLoam,  mxsgstSiltyClayLoam,
+                                    mxsgstSandyClayLoam, mxsgstClay,      mxsgstLoamySand, mxsgstSiltyClay};
 
 }  // namespace flow_infos
 
@@ -121,7 +120,7 @@ TFlowTriangle_Standard::TFlowTriangle_Standard(TMXSoil_GroundwaterClassification
 }
 
 void TFlowTriangle_Standard::CreateNodes() {
-  static constexpr double kNodes[][2] = {{0, 0},  {100, 0},   {0, 100},    {60, 0},  {60, 40},  {35, 0},
+  static constexpr double kNodes[][2] = {{0, 0},   {100, 0}, {0, 100},  {60, 0},      {60, 40},  {35, 0},
                                          {35, 50}, {35, 65}, {17.5, 0}, {17.5, 17.5}, {0, 37.5}, {0, 85}};
   for (const auto& node : kNodes) AddNode(node[0], node[1]);
 }
@@ -138,10 +137,9 @@ TFlowTriangle_USDA::TFlowTriangle_USDA() : TFlowTriangleOf(flow_infos::kUSDATest
 
 void TFlowTriangle_USDA::CreateNodes() {
   static constexpr double kNodes[][2] = {
-      {0, 0},       {100, 0},    {0, 100},     {10, 0},      {15, 0},   {20, 0},      {35, 0},
-      {55, 0},      {60, 40},    {40, 60},     {27.5, 72.5}, {11.5, 88.5}, {0, 80},  {0, 50},
-      {0, 30},      {0, 15},     {20, 27.5},   {7.5, 40},    {7.5, 50}, {27.5, 27.5}, {27.5, 50},
-      {27.5, 52.5}, {35, 20},    {40, 15},     {40, 40},     {11.5, 80}};
+      {0, 0},    {100, 0},     {0, 100},     {10, 0},      {15, 0},  {20, 0},  {35, 0},  {55, 0},    {60, 40},
+      {40, 60},  {27.5, 72.5}, {11.5, 88.5}, {0, 80},      {0, 50},  {0, 30},  {0, 15},  {20, 27.5}, {7.5, 40},
+      {7.5, 50}, {27.5, 27.5}, {27.5, 50},   {27.5, 52.5}, {35, 20}, {40, 15}, {40, 40}, {11.5, 80}};
   for (const auto& node : kNodes) AddNode(node[0], node[1]);
 }
 
