@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "materials/framework/core/MaterialXParametersConstructor.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
@@ -78,6 +79,7 @@ std::string Shown(TQvxIntrinsicProperty* AProperty) {
   if (auto* flag = dynamic_cast<TIPBoolean*>(AProperty)) return flag->GetValue() ? "true" : "false";
   if (auto* integer = dynamic_cast<TIPInteger*>(AProperty)) return std::to_string(integer->GetValue());
   if (auto* text = dynamic_cast<TIPText*>(AProperty)) return "\"" + text->GetValue() + "\"";
+  if (auto* table = dynamic_cast<TIPAdvancedTable*>(AProperty)) return std::to_string(table->RowCount()) + " rows";
   return "?";
 }
 
