@@ -14,12 +14,16 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureLoads.h"
 #include "project/manager/PhaseDataListOperations.h"
 #include "project/manager/VistarProjectManager.h"
 #include "results/DataProviderRegistry.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 
@@ -78,6 +82,148 @@ void fillStepRecord(TStepData& ARecord, const TMinedStep& AStep, std::int32_t AP
 }  // namespace curves_data_miner_detail
 
 using namespace curves_data_miner_detail;
+
+TMinedPointValues::TMinedPointValues(TDataModel& AModel, TDataForCurvesOf<TDataForCurves>& AData)
+    : FModel(AModel), FData(AData), FResultFilter(std::make_unique<TResultFilter>(&AModel)) {
+  FResultFilter->SetShowStressForNonPorous(TShowStressForNonPorous::ssfnpAlways);
+}
+
+TMinedPointValues::~TMinedPointValues() = default;
+
+bool TMinedPointValues::IsLoadContourType(TContourType AContourType) {
+  const auto c = static_cast<std::int32_t>(AContourType);
+  return (c >= static_cast<std::int32_t>(TContourType::ctF) && c <= static_cast<std::int32_t>(TContourType::ctsigz)) ||
+         (c >= static_cast<std::int32_t>(TContourType::ctM) && c <= static_cast<std::int32_t>(TContourType::ctMz)) ||
+         AContourType == TContourType::ctBendingMoment2D;
+}
+
+void TMinedPointValues::Read(std::int32_t AStepNr, std::span<const TNodeStressPoint* const> APoints,
+                             std::span<const TContourType> AResults, bool AMissingTypesAllowed) {
+  for (const TNodeStressPoint* point : APoints) {
+    if (!point) continue;
+    for (const TContourType c : AResults) {
+      try {
+        readPoint(AStepNr, *point, c);
+      } catch (const Exception&) {
+        // Discovery asks every result type: one the providers cannot give is absent.
+        if (!AMissingTypesAllowed) throw;
+      }
+    }
+  }
+}
+
+void TMinedPointValues::store(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType,
+                              std::int32_t AIndex, double AValue) {
+  FData.GetCurvesData().SetResultData(APoint, AStepNr, AContourType, AIndex, AValue);
+}
+
+void TMinedPointValues::readPoint(std::int32_t AStepNr, const TNodeStressPoint& APoint, TContourType c) {
+  TResultData* results = FModel.ResultData();
+  if (!results) return;
+  bool failed = true;
+  switch (const TNSPMPType kind = APoint.NSPMPType()) {
+    case TNSPMPType::nspmpNode: {
+      TSoilElem* element = TCurvesDataMiner::SoilElementOfNode(FModel.SoilElementList(), APoint.ID());
+      if (!element) return;
+      const TNode node = nodeOf(*element, APoint.ID());
+      const double value = results->GetSoilNodeScalarData(c, element, node, 0, kNaN, false, &failed);
+      if (!failed) store(APoint, AStepNr, c, 0, value);
+      readLoads(AStepNr, APoint, c, node, nullptr);
+      return;
+    }
+    case TNSPMPType::nspmpStressPoint: {
+      TStressPoint* sp = FModel.GetStressPoint(APoint.ID(), true);
+      TSoilElem* element = sp ? FModel.GetStressPointSoil(sp, false) : nullptr;
+      if (!element || !results->IsContourTypePresent(c) || FResultFilter->IsResultFiltered(c, *element)) return;
+      if (c == TContourType::ctStateParameter) return readStateParameters(AStepNr, APoint, element, sp);
+      const double value = results->GetScalarData(c, element, sp, 0, kNaN, &failed);
+      if (!failed) store(APoint, AStepNr, c, 0, value);
+      return;
+    }
+    case TNSPMPType::nspmpStructureNode: {
+      TStructure* structure = FModel.StructureList().FindElement(APoint.StructureType(), APoint.StructureID());
+      if (!structure || !structure->GetEnabled()) return;
+      TNode node;
+      for (std::int32_t i = 0; i < structure->Nodes().Count() && !node; ++i)
+        if (const TNode n = structure->Nodes().Items(i); n && n.ID() == APoint.ID()) node = n;
+      if (!node) return;
+      const double value = results->GetStructureNodeContourTypeScalar(c, structure, node, false, &failed);
+      if (!failed) store(APoint, AStepNr, c, 0, value);
+      readLoads(AStepNr, APoint, c, node, structure);
+      return;
+    }
+    case TNSPMPType::nspmpStructureStressPoint: {
+      TStructure* structure = FModel.StructureList().FindElement(APoint.StructureType(), APoint.StructureID());
+      if (!structure) return;
+      TStressPoint* sp = nullptr;
+      for (std::int32_t i = 0; i < structure->NrStressPoints() && !sp; ++i)
+        if (TStressPoint* s = structure->GetStressPoints(i); s && s->ID() == APoint.ID()) sp = s;
+      if (!sp) return;
+      const double value = results->GetStructureStressPointScalarData(c, structure, sp, &failed);
+      if (!failed) store(APoint, AStepNr, c, 0, value);
+      return;
+    }
+    case TNSPMPType::nspmpSoilMaterialPoint: {
+      // Material points exist in material-point projects of the new kernel only.
+      if (!FModel.IsTessik() || !FModel.IsMPM()) return;
+      const double value = results->GetSoilMaterialPointScalarData(c, APoint.MaterialPoint(), 0, kNaN);
+      if (!std::isnan(value)) store(APoint, AStepNr, c, 0, value);
+      return;
+    }
+    default: throw Exception(Format("Unsupported NSPMP type encountered: %d", {static_cast<int>(kind)}));
+  }
+}
+
+void TMinedPointValues::readStateParameters(std::int32_t AStepNr, const TNodeStressPoint& APoint, TSoilElem* AElement,
+                                            TStressPoint* AStressPoint) {
+  TResultData& results = *FModel.ResultData();
+  const std::int32_t count = FModel.MaxNumberStateParameters();
+  for (std::int32_t index = 0; index < count; ++index) {
+    bool failed = true;
+    const double value =
+        results.GetScalarData(TContourType::ctStateParameter, AElement, AStressPoint, index, kNaN, &failed);
+    if (failed || std::isnan(value)) continue;
+    TStateParameterRec parameter;
+    TQuantityType_DataModel quantity{};
+    FModel.GetStateParameterData(index, parameter, quantity);
+    FData.StateParametersForAllPhases().Add(APoint, parameter);
+    store(APoint, AStepNr, TContourType::ctStateParameter, index, value);
+  }
+}
+
+TNode TMinedPointValues::soilNodeAt(const TQvxPointRec& APosition) {
+  TSoilElem* element = nullptr;
+  if (!FModel.FindSoilElementAt(APosition, element, {}, false) || !element) return {};
+  for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+    if (const TNode node = element->Node(i); node && node.Coord() == APosition) return node;
+  return {};
+}
+
+void TMinedPointValues::readLoads(std::int32_t AStepNr, const TNodeStressPoint& APoint, TContourType c,
+                                  const TNode& ANode, const TStructure* AOwnStructure) {
+  if (AStepNr == 0 || !IsLoadContourType(c) || !ANode) return;
+  TNode node = ANode;
+  switch (APoint.StructureType()) {
+    case TStructureType::fsEmbeddedPile:
+    case TStructureType::fsEmbeddedPileRow:
+    case TStructureType::fsCable2D:
+    case TStructureType::fsCable3D:
+      // The loads of an embedded structure act on the soil node at its place.
+      if (const TNode soil = soilNodeAt(ANode.Coord())) node = soil;
+      break;
+    default: break;
+  }
+  TResultData& results = *FModel.ResultData();
+  for (TStructure* structure : FModel.StructureList().CreateStructureListUsingNode(node.ID())) {
+    if (!dynamic_cast<TStructureLoad*>(structure)) continue;
+    if (AOwnStructure && !AOwnStructure->BoundingBox().Contains(structure->BoundingBox(), 1e-12)) continue;
+    bool failed = true;
+    const double value = results.GetStructureNodeContourTypeScalar(c, structure, node, false, &failed);
+    if (failed || std::isnan(value)) continue;
+    const double stored = FData.GetCurvesData().GetResultData(APoint, AStepNr, c, 0);
+    if (std::isnan(stored) || std::fabs(value) > std::fabs(stored)) store(APoint, AStepNr, c, 0, value);
+  }
+}
 
 TCurvesDataMiner::TCurvesDataMiner(const std::string& AProjectFileName, bool AIsNDMEnabled)
     : FIsNDMEnabled(AIsNDMEnabled) {
@@ -147,7 +293,6 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
                             std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults,
                             bool AMissingTypesAllowed) {
   AData.SetNumSteps(static_cast<std::int32_t>(FStepList.size()));
-  TCurvesData_Abstract& store = AData.GetCurvesData();
   for (const TMinedStep& step : ASteps) {
     std::size_t index = 0;
     while (index < FStepList.size() && !(FStepList[index] == step)) ++index;
@@ -168,34 +313,7 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
     fillStepRecord(AData.GetSteps()[index], step, static_cast<std::int32_t>(index) - 1, model,
                    phase && phase->IsDynamic());
     if (!results) continue;
-    for (const TNodeStressPoint* point : APoints) {
-      if (!point) continue;
-      if (point->StructureType() != TStructureType::fsNone) continue;  // structures are not mined
-      for (const TContourType c : AResults) {
-        double value = kNaN;
-        bool failed = true;
-        try {
-          if (point->IsNode()) {
-            TSoilElem* element = SoilElementOfNode(model.SoilElementList(), point->ID());
-            if (!element) break;
-            value = results->GetSoilNodeScalarData(c, element, nodeOf(*element, point->ID()), 0, kNaN, false, &failed);
-          } else if (point->IsStressPoint()) {
-            TStressPoint* sp = model.GetStressPoint(point->ID(), true);
-            TSoilElem* element = sp ? model.GetStressPointSoil(sp, false) : nullptr;
-            if (!element) break;
-            if (!results->IsContourTypePresent(c)) continue;
-            value = results->GetScalarData(c, element, sp, 0, kNaN, &failed);
-          } else {
-            break;
-          }
-        } catch (const Exception&) {
-          // Discovery asks every result type: one the providers cannot give is absent.
-          if (!AMissingTypesAllowed) throw;
-          failed = true;
-        }
-        if (!failed) store.SetResultData(*point, step.StepNr, c, 0, value);
-      }
-    }
+    TMinedPointValues(model, AData).Read(step.StepNr, APoints, AResults, AMissingTypesAllowed);
   }
   TDataProviderRegistry::ReInitialize();
   AData.DoAfterStepDataLoaded();

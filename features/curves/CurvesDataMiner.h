@@ -23,9 +23,14 @@
 namespace qvx {
 
 class TDataModel;
+struct TQvxPointRec;
+class TNode;
+class TResultFilter;
 class TNodeStressPoint;
 class TSoilElem;
 class TSoilElemList;
+class TStressPoint;
+class TStructure;
 class TVistarProjectManager;
 
 // A step of a phase; two are the same when both numbers are.
@@ -33,6 +38,43 @@ struct TMinedStep {
   std::int32_t PhaseNr = 0;
   std::int32_t StepNr = 0;
   friend bool operator==(const TMinedStep&, const TMinedStep&) = default;
+};
+
+// Reads the values of curve points from the loaded step of a data model into
+// curve data. The points may come from another model of the same project:
+// they are found again in this one by number (and structure).
+class TMinedPointValues {
+public:
+  // Results the filter hides at an element are not read; stresses of
+  // non-porous material are shown.
+  TMinedPointValues(TDataModel& AModel, TDataForCurvesOf<TDataForCurves>& AData);
+  ~TMinedPointValues();
+
+  // Every type at every point for step number AStepNr. With AMissingTypesAllowed
+  // a type the result providers cannot give is absent; else their errors pass
+  // on. Values reported missing are not stored; points that cannot be found
+  // get none. Exception "Unsupported NSPMP type encountered: %d" for a point
+  // of another kind.
+  void Read(std::int32_t AStepNr, std::span<const TNodeStressPoint* const> APoints,
+            std::span<const TContourType> AResults, bool AMissingTypesAllowed);
+
+  // The load contour types, whose value at a node may come from the loads there.
+  static bool IsLoadContourType(TContourType AContourType);
+
+private:
+  void readPoint(std::int32_t AStepNr, const TNodeStressPoint& APoint, TContourType AContourType);
+  void readStateParameters(std::int32_t AStepNr, const TNodeStressPoint& APoint, TSoilElem* AElement,
+                           TStressPoint* AStressPoint);
+  // The largest magnitude of the loads at the node, against what is stored.
+  void readLoads(std::int32_t AStepNr, const TNodeStressPoint& APoint, TContourType AContourType, const TNode& ANode,
+                 const TStructure* AOwnStructure);
+  TNode soilNodeAt(const TQvxPointRec& APosition);
+  void store(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AContourType, std::int32_t AIndex,
+             double AValue);
+
+  TDataModel& FModel;
+  TDataForCurvesOf<TDataForCurves>& FData;
+  std::unique_ptr<TResultFilter> FResultFilter;
 };
 
 class TCurvesDataMiner {

@@ -33,6 +33,22 @@ const TPhaseData* PhaseOfNumber(const TPhaseDataList& APhases, std::int32_t APha
 
 }  // namespace
 
+TStateParametersForAllPhases::~TStateParametersForAllPhases() = default;
+
+const TStateParametersForAllPhases::TNames* TStateParametersForAllPhases::Find(const TNodeStressPoint& APoint) const {
+  for (const auto& [point, names] : FPoints)
+    if (point->IsEqualTo(APoint)) return &names;
+  return nullptr;
+}
+
+void TStateParametersForAllPhases::Add(const TNodeStressPoint& APoint, const TStateParameterRec& AParameter) {
+  TNames* names = nullptr;
+  for (auto& [point, entry] : FPoints)
+    if (point->IsEqualTo(APoint)) names = &entry;
+  if (!names) names = &FPoints.emplace_back(APoint.Clone(), TNames{}).second;
+  names->try_emplace(AParameter.Name, AParameter);
+}
+
 TQuantityType_DataModel ProjectDataQuantityType(std::size_t AProjectDataType) {
   using Q = TQuantityType_DataModel;
   switch (AProjectDataType) {

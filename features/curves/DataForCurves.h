@@ -22,6 +22,7 @@
 #include "features/curves/CurvesData.h"
 #include "loaders/resultfiles/CurveData.h"
 #include "model/PhaseDataList.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "project/manager/DataForCurvesPreCalc.h"
 
 namespace qvx {
@@ -47,6 +48,27 @@ public:
   std::array<bool, StepProjectDataCount> ProjectDataPresent{};
   TCurvesData CurvesData;
   std::vector<TStepData> Steps;
+};
+
+// The state parameters found at each soil stress point, by name, over all
+// phases. Points are the same when TNodeStressPoint::IsEqualTo says so.
+class TStateParametersForAllPhases {
+public:
+  using TNames = std::map<std::string, TStateParameterRec>;
+  TStateParametersForAllPhases() = default;
+  TStateParametersForAllPhases(const TStateParametersForAllPhases&) = delete;
+  TStateParametersForAllPhases& operator=(const TStateParametersForAllPhases&) = delete;
+  ~TStateParametersForAllPhases();
+
+  // The point's names; null before the first is added.
+  const TNames* Find(const TNodeStressPoint& APoint) const;
+  // Adds the parameter under its name unless a parameter of that name is
+  // there (the point's entry is made on first need).
+  void Add(const TNodeStressPoint& APoint, const TStateParameterRec& AParameter);
+  std::size_t PointCount() const { return FPoints.size(); }
+
+private:
+  std::vector<std::pair<std::unique_ptr<TNodeStressPoint>, TNames>> FPoints;
 };
 
 template <class TBase>
@@ -87,6 +109,8 @@ public:
   // gives them the project's parents, dynamic flags and time steps).
   void Generate(TGraph& AGraph, TCurve& ACurve) override;
 
+  TStateParametersForAllPhases& StateParametersForAllPhases() { return FStateParametersForAllPhases; }
+  const TStateParametersForAllPhases& StateParametersForAllPhases() const { return FStateParametersForAllPhases; }
   TPhaseDataList& Phases() { return FPhases; }
   const TPhaseDataList& Phases() const { return FPhases; }
   TNodeStressPointList& NodeStressPoints() { return *FNodeStressPoints; }
@@ -112,6 +136,7 @@ private:
   TDataModel& FDataModel;
   std::unique_ptr<TNodeStressPointList> FNodeStressPoints;
   TPhaseDataList FPhases;
+  TStateParametersForAllPhases FStateParametersForAllPhases;
   mutable std::unique_ptr<TStepDataContainer> FStepDataContainer;
 };
 

@@ -28,6 +28,10 @@ public:
   std::function<double(TContourType, const TSoilElem*, const TNode&)> SoilNodeValue;
   std::function<double(TContourType, const TStructure*, const TNode&)> StructureNodeValue;
   std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
+  // When set: the state parameters (ctStateParameter) at stress points by
+  // index, NaN reported missing; and which contour types the step has.
+  std::function<double(const TStressPoint*, std::int32_t)> StateParameterValue;
+  std::function<bool(TContourType)> PresentByType;
   std::function<bool(TContourType)> HiddenByType;
   // When set: whether a soil node's scalar is missing (its value still comes back, as the data model's does).
   std::function<bool(const TNode&)> SoilNodeHidden;
@@ -65,8 +69,16 @@ public:
     return true;
   }
   void ClearMaterialXPropertyCache() override { ++CacheClears; }
-  double GetScalarData(TContourType AContourType, TSoilElem*, TStressPoint* AStressPoint, std::int32_t, double,
+  bool IsContourTypePresent(TContourType AContourType) const override {
+    return PresentByType ? PresentByType(AContourType) : TResultData::IsContourTypePresent(AContourType);
+  }
+  double GetScalarData(TContourType AContourType, TSoilElem*, TStressPoint* AStressPoint, std::int32_t AIndex, double,
                        bool* APErrorStatus) override {
+    if (StateParameterValue && AContourType == TContourType::ctStateParameter) {
+      const double value = StateParameterValue(AStressPoint, AIndex);
+      if (APErrorStatus) *APErrorStatus = std::isnan(value);
+      return value;
+    }
     return answer(AContourType, StressPointScalar ? StressPointScalar(AContourType, AStressPoint) : Scalar,
                   APErrorStatus);
   }
