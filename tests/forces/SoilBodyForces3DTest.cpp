@@ -6,6 +6,8 @@
 
 #include "features/forces/SoilBodyForceBuilder3D.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilStructureLink.h"
+#include "model/datamodel/StructureInterface.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/SoilBodyFixtures3D.h"
 
@@ -358,6 +360,68 @@ TEST_F(SoilBodyBuild3D, PointLoadsOnTheBodyGiveOneForceEach) {
   EXPECT_EQ(on, forces.Items(0)->Structure());
   ExpectPoint({0, 3, 3}, forces.Items(0)->Location().AsQvxPointRec(), 0);
   ExpectPoint({1000, 2000, -30000}, forces.Items(0)->Force().AsQvxPointRec(), 1e-9);
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+TEST_F(SoilBodyBuild3D, AnInterfaceOnTheBoundaryGivesAFaceWithItsOwnStressesAlongTheSoilFace) {
+  Box.Build();
+  TSoilElem* corner = Box.ElementNear({0.75, 0.5, 0.25});
+  ShowOnly(corner);
+  // The element's face on the bottom of the box.
+  TModelComponentType bottom = TModelComponentType::esNone;
+  std::unique_ptr<TSFSide3D> face;
+  for (const TModelComponentType kind : {TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2,
+                                         TModelComponentType::esSoil_TSide_3, TModelComponentType::esSoil_TSide_4}) {
+    auto candidate = TForceDataBuilder3D::CreateSoilElemSide(*corner, kind);
+    bool flat = true;
+    for (std::int32_t i = 0; i < 6; ++i) flat = flat && candidate->GetNodes(i).Coord().Z == 0.0;
+    if (flat) bottom = kind, face = std::move(candidate);
+  }
+  ASSERT_TRUE(face);
+  // An interface on it, numbered against the face's order, its other side on nodes of its own.
+  auto owned = std::make_unique<TStructureWallInterface6>(1);
+  TStructureWallInterface6& interface = *owned;
+  constexpr std::int32_t Turned[6] = {0, 2, 1, 5, 4, 3};
+  for (std::int32_t i = 0; i < 6; ++i) {
+    const TNode node = face->GetNodes(Turned[i]);
+    interface.Nodes().SetItem(i, node);
+    interface.SetNodesW(i, Box.Model->Nodes().Add(node.Coord().X, node.Coord().Y, node.Coord().Z));
+  }
+  interface.CreateForces();
+  for (std::int32_t k = 0; k < 6; ++k) {
+    TStructureForces& record = *interface.Forces().Items(k);
+    record.SetResult(TStructureForcesResultType::rtTrn, -10.0 * (k + 1));
+    record.SetResult(TStructureForcesResultType::rtTrs, 2.0);
+    record.SetResult(TStructureForcesResultType::rtTrsz, 3.0);
+  }
+  Box.Model->StructureList().Add(std::move(owned));
+  Box.Model->FillStructureTypeList();
+  Box.Model->InitializeSoilAdjacencies(false);
+  ASSERT_EQ(&interface, Box.Model->SoilStructureLink().GetLinkedInterface(corner, bottom));
+  Box.Units().Force->SetPresentationUnit("N");
+  Build();
+
+  const TSFSide* side = nullptr;
+  for (const TSFSide* s : Data.SideStructure().SideList().List())
+    if (s->OutSideType() == TStructureType::fsInterface) side = s;
+  ASSERT_NE(nullptr, side);
+  EXPECT_EQ(&interface, side->OutSideStructure());
+  EXPECT_EQ(corner, side->InsideSoil());
+  // Turned to face the way the soil face does, corners kept in their places.
+  ExpectPoint(face->Normal().AsQvxPointRec(), side->Normal().AsQvxPointRec(), 1e-12);
+  for (std::int32_t i = 0; i < 6; ++i) {
+    const std::int32_t k = interface.GetLocalNodeIndex(side->GetNodes(i));
+    ASSERT_GE(k, 0);
+    EXPECT_DOUBLE_EQ(-10000.0 * (k + 1), side->GetForces(i).SoilStressNormalLoadValue());
+    EXPECT_DOUBLE_EQ(2000.0, side->GetForces(i).SoilStressShearLoadSValue());
+    EXPECT_DOUBLE_EQ(3000.0, side->GetForces(i).SoilStressShearLoadTValue());
+  }
+  EXPECT_NEAR(0.5, side->PartSize(0) * 12.0, 1e-12);
 }
 
 }  // namespace
