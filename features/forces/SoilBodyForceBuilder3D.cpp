@@ -91,8 +91,7 @@ const TQvxPoint& TSFSide3D::GetNormal() const {
 }
 
 double TSFSide3D::PartSize(std::int32_t APart) const {
-  if (APart < 0 || APart > 5)
-    throw Exception("TSFSide3D.PartLength with unexpected part nr: " + std::to_string(APart));
+  if (APart < 0 || APart > 5) throw Exception("TSFSide3D.PartLength with unexpected part nr: " + std::to_string(APart));
   std::array<TQvxPointRec, 6> p;
   for (std::int32_t i = 0; i < 6; ++i) p[static_cast<std::size_t>(i)] = GetNodes(i).Coord();
   switch (APart) {
@@ -250,8 +249,8 @@ void TForceDataBuilder3D::soilUnitWeights(const TSoilElem& ASoilElem, double& AG
 // unit weight of a beam, in presentation units; 0 without a material.
 double TForceDataBuilder3D::structureWeight(const TStructure& AStructure) const {
   const bool isPlate = AStructure.StructureType() == TStructureType::fsPlate;
-  const double extent = toPresentation(AStructure.GetAreaLength(), isPlate ? TQuantityType_DataModel::qtdmArea
-                                                                             : TQuantityType_DataModel::qtdmDistance);
+  const double extent = toPresentation(
+      AStructure.GetAreaLength(), isPlate ? TQuantityType_DataModel::qtdmArea : TQuantityType_DataModel::qtdmDistance);
   const TSystemOfUnits_DataModel* presentation = FDataModel.GenInfo()->PresentationSystemOfUnits();
   const TQuantityType_DataModel sectionType =
       isPlate ? TQuantityType_DataModel::qtdmDistance : TQuantityType_DataModel::qtdmArea;
@@ -259,8 +258,9 @@ double TForceDataBuilder3D::structureWeight(const TStructure& AStructure) const 
     const TQvxMaterial_Virtual* set =
         GetMaterialForStructureType(FDataModel.MaterialList(), AStructure.StructureType(), AStructure.MaterialID());
     if (!set) return 0.0;
-    const double section = presentation->GetUnitFor(sectionType)->ToPresentation(
-        isPlate ? FStructureParameters.GetPlateThickness(set) : FStructureParameters.GetBeamArea(set));
+    const double section = presentation->GetUnitFor(sectionType)
+                               ->ToPresentation(isPlate ? FStructureParameters.GetPlateThickness(set)
+                                                        : FStructureParameters.GetBeamArea(set));
     const double gamma = presentation->GetUnitFor(TQuantityType_DataModel::qtdmVolumetricWeight)
                              ->ToPresentation(FStructureParameters.GetStructureUnitWeight(set));
     return extent * section * gamma;
@@ -292,8 +292,8 @@ void TForceDataBuilder3D::CalculateGravity(TForceData& AForceData) const {
     }
     const double w = volumeFactor * (found->second.first * volumes.Wet + found->second.second * volumes.Dry);
     if (w == 0.0) continue;
-    const TQvxPointRec centre = 0.25 * (element->Node(0).Coord() + element->Node(1).Coord() +
-                                        element->Node(2).Coord() + element->Node(3).Coord());
+    const TQvxPointRec centre = 0.25 * (element->Node(0).Coord() + element->Node(1).Coord() + element->Node(2).Coord() +
+                                        element->Node(3).Coord());
     W += w;
     G = G + w * centre;
   }
@@ -555,10 +555,12 @@ void TForceDataBuilder3D::CalculateSoilStressForces(TForceData& AForceData) cons
           const std::int32_t k = interface.GetLocalNodeIndex(side->GetOutSideNodes(i));
           if (k >= 0) {
             const TStructureForces& record = *interface.Forces().Items(k);
-            sn = toPresentation(record.GetResult(TStructureForcesResultType::rtTrn), TQuantityType_DataModel::qtdmStress);
-            ts = toPresentation(record.GetResult(TStructureForcesResultType::rtTrs), TQuantityType_DataModel::qtdmStress);
-            tt =
-                toPresentation(record.GetResult(TStructureForcesResultType::rtTrsz), TQuantityType_DataModel::qtdmStress);
+            sn = toPresentation(record.GetResult(TStructureForcesResultType::rtTrn),
+                                TQuantityType_DataModel::qtdmStress);
+            ts = toPresentation(record.GetResult(TStructureForcesResultType::rtTrs),
+                                TQuantityType_DataModel::qtdmStress);
+            tt = toPresentation(record.GetResult(TStructureForcesResultType::rtTrsz),
+                                TQuantityType_DataModel::qtdmStress);
           }
         } else if (side->InsideSoil()) {
           fromSoil(*side->InsideSoil(), side->GetNodes(i));
@@ -606,7 +608,8 @@ void TForceDataBuilder3D::CalculateEquivalentSoilStress(TForceData& AForceData) 
 void TForceDataBuilder3D::CalculateTotalWaterPressure(TForceData& AForceData) {
   TQvxPointRec total;
   for (const TSFSide* side : AForceData.SideStructure().SideList().List())
-    for (std::int32_t i = 0; i < side->NodeCount(); ++i) total = total + side->GetForces(i).WaterForce().AsQvxPointRec();
+    for (std::int32_t i = 0; i < side->NodeCount(); ++i)
+      total = total + side->GetForces(i).WaterForce().AsQvxPointRec();
   AForceData.TotalWaterPressure().SetPoint(total);
 }
 

@@ -95,9 +95,9 @@ TEST(SoilBodyWetVolume3D, SplitsOfTheCornerTetrahedronByThePressureAtItsCorners)
     double Share;
   };
   const TCase cases[] = {
-      {{-1, -2, -3, -4}, 1.0},        {{1, 2, 3, 4}, 0.0},    {{0, 0, 0, 0}, 0.0},
-      {{-1, -1, 1, 1}, 0.5},          {{-1, 1, 1, 1}, 0.125}, {{-1, -1, -1, 1}, 0.875},
-      {{-3, 1, 1, 1}, 27.0 / 64.0},   {{0, 1, 1, 1}, 0.0},    {{-1, 0, 0, 0}, 1.0},
+      {{-1, -2, -3, -4}, 1.0},      {{1, 2, 3, 4}, 0.0},    {{0, 0, 0, 0}, 0.0},
+      {{-1, -1, 1, 1}, 0.5},        {{-1, 1, 1, 1}, 0.125}, {{-1, -1, -1, 1}, 0.875},
+      {{-3, 1, 1, 1}, 27.0 / 64.0}, {{0, 1, 1, 1}, 0.0},    {{-1, 0, 0, 0}, 1.0},
   };
   for (const TCase& c : cases) {
     std::array<double, 4> p = c.Pressures;
@@ -170,7 +170,8 @@ TEST_F(SoilBodyBuild3D, AFaceOnTheMeshBoundaryTakesTheStressesOfTheElementItself
     if (!onBottom) continue;
     ++bottom;
     EXPECT_EQ(TStructureType::fsNone, side->OutSideType());
-    for (std::int32_t i = 0; i < side->NodeCount(); ++i) EXPECT_DOUBLE_EQ(-100.0, side->GetForces(i).SoilStressNormalLoadValue());
+    for (std::int32_t i = 0; i < side->NodeCount(); ++i)
+      EXPECT_DOUBLE_EQ(-100.0, side->GetForces(i).SoilStressNormalLoadValue());
   }
   EXPECT_EQ(1, bottom);
 }
@@ -232,7 +233,7 @@ TEST_F(SoilBodyBuild3D, ADryBodyWeighsAtItsCentroid) {
 TEST_F(SoilBodyBuild3D, AConstantStressOnAClosedBodyAddsUpToNothingAndEveryRunToItsNodes) {
   Box.Build();
   ShowHalf();
-  Box.Pressures.Stresses = {{TContourType::ctSigxxE, -30.0}, {TContourType::ctSigyyE, -50.0},
+  Box.Pressures.Stresses = {{TContourType::ctSigxxE, -30.0},  {TContourType::ctSigyyE, -50.0},
                             {TContourType::ctSigzzE, -100.0}, {TContourType::ctSigxy, 7.0},
                             {TContourType::ctSigyz, -3.0},    {TContourType::ctSigzx, 5.0}};
   Build();
@@ -335,8 +336,8 @@ TEST_F(SoilBodyBuild3D, PlatesAndBeamsWeighWithTheirUnitWeight) {
     box.Builder().Build(data);
     const double wPlate = 2.0 * 0.5 * 25.0, wBeam = 4.0 * 0.02 * 25.0;
     EXPECT_NEAR(wPlate + wBeam, data.Weight(), 1e-12);
-    const TQvxPointRec centre = (1.0 / (wPlate + wBeam)) * (wPlate * TQvxPointRec{2.0 / 3.0, 2.0 / 3.0, 4} +
-                                                           wBeam * TQvxPointRec{5, 0, 2});
+    const TQvxPointRec centre =
+        (1.0 / (wPlate + wBeam)) * (wPlate * TQvxPointRec{2.0 / 3.0, 2.0 / 3.0, 4} + wBeam * TQvxPointRec{5, 0, 2});
     ExpectPoint(centre, data.GravityPoint().AsQvxPointRec(), 1e-12);
     // A plate without soil on either side shows both faces, opposite ways.
     const TSFSideList& sides = data.SideStructure().SideList();

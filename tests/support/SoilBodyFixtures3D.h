@@ -62,8 +62,8 @@ public:
 
 // The mean of an element's four corners.
 inline TQvxPointRec CornerCentre(const TSoilElem& AElement) {
-  return 0.25 * (AElement.Node(0).Coord() + AElement.Node(1).Coord() + AElement.Node(2).Coord() +
-                 AElement.Node(3).Coord());
+  return 0.25 *
+         (AElement.Node(0).Coord() + AElement.Node(1).Coord() + AElement.Node(2).Coord() + AElement.Node(3).Coord());
 }
 
 // p = Factor · GammaWater · (z − Level), negative below the level; with no
@@ -209,7 +209,8 @@ public:
     auto beam = std::make_unique<TStructureBeam>(static_cast<std::int32_t>(Model->StructureList().Count()) + 1);
     beam->SetNrNodes(3);
     const TQvxPointRec points[3] = {A, 0.5 * (A + B), B};
-    for (std::int32_t i = 0; i < 3; ++i) beam->Nodes().SetItem(i, Model->Nodes().Add(points[i].X, points[i].Y, points[i].Z));
+    for (std::int32_t i = 0; i < 3; ++i)
+      beam->Nodes().SetItem(i, Model->Nodes().Add(points[i].X, points[i].Y, points[i].Z));
     beam->SetMaterialID(1);
     beam->CalculateLength();
     beam->CreateForces();
