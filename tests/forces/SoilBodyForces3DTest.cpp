@@ -427,3 +427,37 @@ TEST_F(SoilBodyBuild3D, AnInterfaceOnTheBoundaryGivesAFaceWithItsOwnStressesAlon
 
 }  // namespace
 }  // namespace qvx
+
+namespace qvx {
+namespace {
+
+TEST_F(SoilBodyBuild3D, APlateOnTheTopOfTheBodyTakesThePlaceOfTheSoilFaceAndTheSoilAboveActsThroughIt) {
+  Box.Build();
+  Box.Shown.Shows = [](const TSoilElem& AElement) { return test::CornerCentre(AElement).Z < 1.0; };
+  const TStructure* plate = Box.AddPlate({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, true);
+  Box.Model->InitializeSoilAdjacencies(false);
+  TSoilElem* a = nullptr;
+  TSoilElem* b = nullptr;
+  TModelComponentType kindA = TModelComponentType::esNone, kindB = TModelComponentType::esNone;
+  Box.Model->SoilStructureLink().GetLinkedSoil(plate, a, b, kindA, kindB);
+  ASSERT_TRUE(a && b);
+  TSoilElem* above = test::CornerCentre(*a).Z > 1.0 ? a : b;
+  Box.Pressures.Stresses = {{TContourType::ctSigzzE, -100.0}};
+  Build();
+  std::vector<const TSFSide*> onPlate;
+  for (const TSFSide* side : Data.SideStructure().SideList().List()) {
+    TQvxPointRec centre;
+    for (std::int32_t i = 0; i < 3; ++i) centre = centre + (1.0 / 3.0) * side->GetNodes(i).Coord();
+    if (TQvxPointRec::Distance(centre, {2.0 / 3.0, 1.0 / 3.0, 1.0}) < 1e-9) onPlate.push_back(side);
+  }
+  // The soil face below the plate is left out: one face, the soil above it.
+  ASSERT_EQ(1u, onPlate.size());
+  EXPECT_EQ(TStructureType::fsSoil, onPlate[0]->OutSideType());
+  EXPECT_EQ(above, onPlate[0]->OutSideSoil());
+  // Outwards, as every other face of the body.
+  ExpectPoint({0, 0, 1}, onPlate[0]->Normal().AsQvxPointRec(), 1e-15);
+  EXPECT_DOUBLE_EQ(-100.0, onPlate[0]->GetForces(4).SoilStressNormalLoadValue());
+}
+
+}  // namespace
+}  // namespace qvx
