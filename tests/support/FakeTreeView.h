@@ -21,6 +21,7 @@
 #include "ui/explorer/ModelTree.h"
 #include "ui/explorer/ModelTreeView.h"
 #include "ui/explorer/TreeCanvas.h"
+#include "ui/explorer/VirtualNode.h"
 
 // Deleted nodes are poisoned in sanitizer builds, so that a pass touching one
 // is caught as it would be had the node been freed.
@@ -34,19 +35,6 @@
 #ifdef QVX_FAKE_TREE_POISONS
 #include <sanitizer/asan_interface.h>
 #endif
-
-namespace qvx {
-
-struct TVirtualNode {
-  TVirtualNode* Parent = nullptr;
-  std::vector<TVirtualNode*> Children;     // the nodes are owned by the view
-  std::optional<TModelTreeNodeData> Data;  // none for the root; kept in the node, as tree controls keep node data
-  std::size_t Index = 0;                   // position among its siblings
-  bool Expanded = false;
-  bool Visible = true;
-};
-
-}  // namespace qvx
 
 namespace qvx::test {
 
