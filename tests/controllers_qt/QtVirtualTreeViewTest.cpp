@@ -172,7 +172,9 @@ TEST_F(QtVirtualTreeViewTest, ExpandingByKeyFiresTheEventOnceAndHiddenRowsStayHi
 TEST_F(QtVirtualTreeViewTest, SortingKeepsTheFocusedNodeAndLateCallsOnGoneNodesAreSkipped) {
   View->SetFocusedNodeAndColumn(AKids[0], 0);
   // Reverse the children: rank 0, 1, 2 as added, sorted by falling rank.
-  auto rank = [&](TVirtualNode* ANode) { return static_cast<int>(std::find(AKids.begin(), AKids.end(), ANode) - AKids.begin()); };
+  auto rank = [&](TVirtualNode* ANode) {
+    return static_cast<int>(std::find(AKids.begin(), AKids.end(), ANode) - AKids.begin());
+  };
   View->Sort(A, [&](TVirtualNode* a, TVirtualNode* b) { return rank(b) - rank(a); });
   EXPECT_EQ(View->FocusedNode(), AKids[0]);
   EXPECT_EQ(A->Children.front(), AKids[2]);

@@ -270,7 +270,8 @@ void TQtVirtualTreeView::Sort(TVirtualNode* ANode, const TTreeNodeComparer& ACom
                    [&](TVirtualNode* a, TVirtualNode* b) { return AComparer(a, b) < 0; });
   reindex(ANode);
   QModelIndexList after;
-  for (std::size_t i = 0; i < nodes.size(); ++i) after.push_back(IndexOf(nodes[i], before[static_cast<int>(i)].column()));
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    after.push_back(IndexOf(nodes[i], before[static_cast<int>(i)].column()));
   FModel->changePersistent(before, after);
   Q_EMIT FModel->layoutChanged();
 }
