@@ -19,9 +19,7 @@ namespace virtual_tree_travel_bench {
 class TEveryTenthTree : public TQvxVirtualTree {
 public:
   using TQvxVirtualTree::TQvxVirtualTree;
-  bool IsCellEditable(TVirtualNode* ANode, int AColumn) override {
-    return AColumn == 1 && Editable.count(ANode) > 0;
-  }
+  bool IsCellEditable(TVirtualNode* ANode, int AColumn) override { return AColumn == 1 && Editable.count(ANode) > 0; }
   std::set<TVirtualNode*> Editable;
 };
 
