@@ -413,11 +413,11 @@ TEST_F(ModelTreeEditTest, NamesAreSkippedByKeyboardTravelAndTablesAreNeverEdited
   EXPECT_TRUE(c.tree.IsCellEditable(PropertyNode("Note"), 0));
   // From the top row down, the first stop is the showcase's first editable property.
   TVirtualNode* top = c.view.ShownNodes().front();
-  TVirtualNode* first = c.tree.KeyPress_FocusNextNodeVertical(top, 0, true);
+  TVirtualNode* first = c.tree.NextEditableNode(top, 0, true);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(c.view.NodeParent(first), showcaseNode);
   EXPECT_EQ(GetIntrinsicProperty(c.view.NodeData(first))->Name(), "Depth");
-  EXPECT_EQ(c.tree.KeyPress_FocusNextNodeVertical(first, 0, false), nullptr);
+  EXPECT_EQ(c.tree.NextEditableNode(first, 0, false), nullptr);
   // Focusing a table posts an edit that does not open.
   c.tree.FocusChanged(curve, 0);
   c.view.RunPosted();

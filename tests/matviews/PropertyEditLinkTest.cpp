@@ -159,6 +159,12 @@ TEST_F(PropertyEditLinkTest, TheCellsBoundsReachTheColumnsRightEdge) {
   link->SetUseDirectBoundsRect(true);
   link->SetBounds({1, 2, 3, 4});
   EXPECT_EQ(link->GetBounds(), (TRect{1, 2, 3, 4}));
+  // Moved sideways by the tree's scrolling, the editor keeps its size.
+  link->SetBounds({100, 20, 180, 38});
+  TIPVirtualTreeViewEditLink& asTreeSees = *link;
+  asTreeSees.SetLinkLeft(60);
+  EXPECT_EQ(asTreeSees.LinkLeft(), 60);
+  EXPECT_EQ(link->GetBounds(), (TRect{60, 20, 140, 38}));
 }
 
 TEST_F(PropertyEditLinkTest, LinksLeaveTheStackInEitherOrder) {

@@ -21,6 +21,7 @@
 #include "ui/explorer/ModelTree.h"
 #include "ui/explorer/ModelTreeView.h"
 #include "ui/explorer/TreeCanvas.h"
+#include "ui/explorer/VirtualNode.h"
 
 // Deleted nodes are poisoned in sanitizer builds, so that a pass touching one
 // is caught as it would be had the node been freed.
@@ -34,19 +35,6 @@
 #ifdef QVX_FAKE_TREE_POISONS
 #include <sanitizer/asan_interface.h>
 #endif
-
-namespace qvx {
-
-struct TVirtualNode {
-  TVirtualNode* Parent = nullptr;
-  std::vector<TVirtualNode*> Children;     // the nodes are owned by the view
-  std::optional<TModelTreeNodeData> Data;  // none for the root; kept in the node, as tree controls keep node data
-  std::size_t Index = 0;                   // position among its siblings
-  bool Expanded = false;
-  bool Visible = true;
-};
-
-}  // namespace qvx
 
 namespace qvx::test {
 
@@ -141,6 +129,7 @@ public:
     Edited.push_back({ANode, AColumn});
     Editing = true;
     Focused = ANode;
+    if (AColumn >= 0) Column = AColumn;
   }
   bool EditingState() override { return EditingMark; }
   void SetEditingState(bool AValue) override { EditingMark = AValue; }
@@ -172,6 +161,45 @@ public:
   }
   const TTreeImageList* CheckImages() override { return UseCheckImages ? &CheckImageList : nullptr; }
   void Post(std::function<void()> ACall) override { Posted.push_back(std::move(ACall)); }
+
+  // The grid: Columns by header index; focusing a cell ends the edit first;
+  // EndEditNode fails while RefuseEndEdit; the neighbour moves are recorded
+  // (true: down).
+  int ColumnCount() override { return static_cast<int>(Columns.size()); }
+  TTreeColumn HeaderColumn(int AIndex) override { return Columns.at(static_cast<std::size_t>(AIndex)); }
+  int HeaderHeight() override { return HeaderHeightPx; }
+  int NodeHeight(TVirtualNode*) override { return RowHeight; }
+  void SetFocusedNodeAndColumn(TVirtualNode* ANode, int AColumn) override {
+    if (Editing) (void)EndEditNode();
+    Focused = ANode;
+    Column = AColumn;
+  }
+  void SetFocusedColumn(int AColumn) override { Column = AColumn; }
+  bool EndEditNode() override {
+    if (!Editing) return true;
+    if (RefuseEndEdit) return false;
+    Editing = false;
+    ++EndEdits;
+    return true;
+  }
+  bool IsReadOnly() override { return ReadOnly; }
+  void SetReadOnly(bool AValue) override { ReadOnly = AValue; }
+  int FixedColumnsWidth() override { return FixedWidth; }
+  bool ScrollColumnIntoView(int AColumn, bool) override {
+    ScrolledTo.push_back(AColumn);
+    return true;
+  }
+  void FocusNeighbourOfParent(bool ADown) override { NeighbourMoves.push_back(ADown); }
+
+  std::vector<TTreeColumn> Columns;
+  int HeaderHeightPx = 20;
+  bool RefuseEndEdit = false;
+  bool ReadOnly = false;
+  int FixedWidth = 0;
+  int EndEdits = 0;
+  std::vector<int> ScrolledTo;
+  std::vector<bool> NeighbourMoves;
+
   // Runs the calls posted so far (and those they post), in order.
   void RunPosted() {
     while (!Posted.empty()) {

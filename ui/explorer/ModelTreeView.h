@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "runtime/Enum.h"
 
@@ -33,6 +34,16 @@ struct THitInfo {
   TVirtualNode* HitNode = nullptr;
   int HitColumn = -1;
   THitPositions HitPositions;
+};
+
+// A column of the tree's header, by its header index.
+struct TTreeColumn {
+  std::string Caption;
+  int Width = 100;
+  int Position = 0;  // display position
+  bool Fixed = false;
+  bool Visible = true;
+  int Tag = 0;
 };
 
 using TTreeNodeEvent = std::function<void(IModelTreeView* ASender, TVirtualNode* ANode)>;
@@ -106,6 +117,25 @@ public:
   virtual const TTreeImageList* CheckImages() { return nullptr; }
   // Runs the call after the current event has been handled (a posted message).
   virtual void Post(std::function<void()> ACall) = 0;
+
+  // ---- the grid: header columns, focus by cell, editing of the focused cell
+  virtual int ColumnCount() { return 0; }
+  virtual TTreeColumn HeaderColumn(int AIndex) { return {}; }
+  virtual int HeaderHeight() { return 0; }
+  virtual int NodeHeight(TVirtualNode* ANode) { return 18; }
+  // Focuses the cell, ending a running edit first.
+  virtual void SetFocusedNodeAndColumn(TVirtualNode* ANode, int AColumn) {}
+  virtual void SetFocusedColumn(int AColumn) {}
+  // Ends a running edit; false when its editor refuses to close (the edit goes on).
+  virtual bool EndEditNode() { return true; }
+  virtual bool IsReadOnly() { return false; }
+  virtual void SetReadOnly(bool AValue) {}
+  // Width of the fixed columns shown at the left.
+  virtual int FixedColumnsWidth() { return 0; }
+  // Scrolls the column into view; false when nothing moved.
+  virtual bool ScrollColumnIntoView(int AColumn, bool ACenter) { return false; }
+  // Moves the focus to the next (or previous) control of the window holding the tree, after the current event.
+  virtual void FocusNeighbourOfParent(bool ADown) {}
 };
 
 }  // namespace qvx

@@ -62,10 +62,20 @@ public:
   static void Clear();
 };
 
-// The edit link of the property editor open in a cell.
+// The edit link of the property editor open in a cell, as the tree asks it
+// about its caret and moves it while the columns scroll.
 class TIPVirtualTreeViewEditLink {
 public:
   virtual ~TIPVirtualTreeViewEditLink() = default;
+  virtual bool LinkHasCaret() const { return false; }
+  virtual bool LinkCaretAtLeft() const { return false; }
+  virtual bool LinkCaretAtRight() const { return false; }
+  virtual bool LinkTextAllSelected() const { return false; }
+  // The left edge of the editor in the tree's client area.
+  virtual int LinkLeft() const { return 0; }
+  virtual void SetLinkLeft(int ALeft) {}
+  virtual void SetLinkVisible(bool AVisible) {}
+  virtual void FocusLink() {}
 };
 using TEditLinkRef = std::shared_ptr<TIPVirtualTreeViewEditLink>;
 
@@ -77,9 +87,34 @@ struct TTreePaintInfo {
   TRect ContentRect;
 };
 
+// The keys the edit link posts to the tree for navigation.
+inline constexpr int kTreeKeyLeft = 37;
+inline constexpr int kTreeKeyUp = 38;
+inline constexpr int kTreeKeyRight = 39;
+inline constexpr int kTreeKeyDown = 40;
+
+// The paint and measure events of the tree; a renderer fills those still empty.
+struct TTreeEvents {
+  template <typename F>
+  struct TSlot {
+    F Handler;
+    const void* Owner = nullptr;  // the renderer that set it; null when set by others
+    explicit operator bool() const { return static_cast<bool>(Handler); }
+  };
+  TSlot<std::function<void(TVirtualNode*)>> OnCollapsing;
+  TSlot<std::function<void(TVirtualNode*)>> OnExpanding;
+  TSlot<std::function<void(ITreeCanvas&)>> OnBeforePaint;
+  TSlot<std::function<void(const TTreePaintInfo&)>> OnDrawNode;
+  TSlot<std::function<void(const TTreePaintInfo&)>> OnBeforeCellPaint;
+  TSlot<std::function<void(const TTreePaintInfo&)>> OnAfterCellPaint;
+  // (canvas, node, in/out height); the canvas gives the font's pixels per inch.
+  TSlot<std::function<void(ITreeCanvas&, TVirtualNode*, int&)>> OnMeasureItem;
+  TSlot<std::function<void(TVirtualNode*, int, int&)>> OnGetNodeWidth;
+};
+
 class TQvxVirtualTree : public TObject {
 public:
-  explicit TQvxVirtualTree(IModelTreeView* AView) : FView(AView) {}
+  explicit TQvxVirtualTree(IModelTreeView* AView);
   // Frees the renderer.
   ~TQvxVirtualTree() override;
   TQvxVirtualTree(const TQvxVirtualTree&) = delete;
@@ -92,30 +127,82 @@ public:
   IModelTreeView* View() const { return FView; }
 
   TQvxVirtualTreeRenderer_Virtual* Renderer() const { return FRenderer.get(); }
-  // The tree owns the renderer.
+  // The tree owns the renderer; a new one is attached and the tree repainted.
   void SetRenderer(std::unique_ptr<TQvxVirtualTreeRenderer_Virtual> ARenderer);
+  TTreeEvents& Events() { return FEvents; }
+
   const TEditLinkRef& ActiveEditLink() const { return FActiveEditLink; }
-  void SetActiveEditLink(TEditLinkRef AValue) { FActiveEditLink = std::move(AValue); }
+  // Also cancels a release posted before.
+  void SetActiveEditLink(TEditLinkRef AValue);
+  bool ReleaseEditLinkPosted() const { return FReleaseEditLink; }
+  bool InitializingEdit() const { return FInitializingEdit; }
+
+  bool IsReadOnly() const { return FView && FView->IsReadOnly(); }
+  void SetIsReadOnly(bool AValue);
+  // False without scrolling for a fixed column.
+  bool ScrollIntoView(int AColumn, bool ACenter);
 
   // Whether keyboard travel may stop at the cell: false here.
   virtual bool IsCellEditable(TVirtualNode* ANode, int AColumn) { return false; }
   // The shown node after (or before) ANode whose cell in the column is
   // editable, in the order the rows are shown; null when none is.
-  TVirtualNode* KeyPress_FocusNextNodeVertical(TVirtualNode* ANode, int AColumn, bool ADown);
-  // The handler of the view's editor request: no edit link, and none active.
+  TVirtualNode* NextEditableNode(TVirtualNode* ANode, int AColumn, bool ADown);
+  // The handler of the view's editor request: no edit link, and none active;
+  // remembers whether the column is fixed.
   virtual void CreateEditor(TVirtualNode* ANode, int AColumn, TEditLinkRef& AEditLink);
   // A change of the focused cell, after the view's own handling: nothing here.
   virtual void FocusChanged(TVirtualNode* ANode, int AColumn) {}
+
+  // ---- editing, as the view reports it
+  // Opens the editor of the focused cell.
+  void DoEdit();
+  // The view ended the edit (AEnded: it did); the link is released later.
+  void EditEnded(bool AEnded);
+  void TreeEditCancelled(int AColumn);
+  // The tree lost the focus: takes it back while an editor refuses to close.
+  void TreeExit();
+  // The columns scrolled by ADeltaX while editing.
+  void TreeScroll(int ADeltaX, int ADeltaY);
+  // A navigation key posted by the edit link.
+  void PostedKeyDown(int AKey);
+  bool CanLeaveEditorLeft() const;
+  bool CanLeaveEditorRight() const;
+
+  // ---- keyboard travel between editable cells
+  virtual void FocusNeighbourControl(bool ADown);
+  virtual void IsReadOnlyChanged(bool AReadOnly) {}
+  virtual void KeyPress_FocusNextNodeHorizontal(bool ARight);
+  // A negative column means the focused one; with AStartNode the walk begins at it.
+  virtual void KeyPress_FocusNextNodeVertical(bool ADown, TVirtualNode* AStartNode, int AColumnIndex);
+
+  TVirtualNode* GetNextVisible(TVirtualNode* ANode);
+  TVirtualNode* GetPreviousVisible(TVirtualNode* ANode);
+  TVirtualNode* GetFirstVisible() { return GetNextVisible(FView->RootNode()); }
+  TVirtualNode* GetLastVisible();
+
+  // Header, columns and rows as text (CR LF lines, ";" between fields).
+  std::string ToString() const override;
 
 protected:
   // The nodes in the order they are shown (children only below expanded nodes).
   void collectShownNodes(TVirtualNode* ANode, std::vector<TVirtualNode*>& ANodes);
 
 private:
+  void postReleaseEditLink();
+  TVirtualNode* previousSibling(TVirtualNode* ANode);
+  TVirtualNode* lastChild(TVirtualNode* ANode);
+  std::vector<int> shownColumns() const;
+
   IModelTreeView* FView = nullptr;
   std::string FName;
   std::unique_ptr<TQvxVirtualTreeRenderer_Virtual> FRenderer;
+  TTreeEvents FEvents;
   TEditLinkRef FActiveEditLink;
+  bool FReleaseEditLink = false;
+  bool FInitializingEdit = false;
+  bool FLastEditedColumnWasFixed = false;
+  // Posted calls hold it weakly: a call that arrives after the tree is gone does nothing.
+  std::shared_ptr<TQvxVirtualTree*> FAlive;
 };
 
 class TQvxVirtualTreeRenderer_Virtual : public TObject {
@@ -128,12 +215,24 @@ public:
 
   TQvxVirtualTree* Tree() const { return FTree; }
 
+  virtual void Collapsing(TVirtualNode* ANode) {}
+  virtual void Expanding(TVirtualNode* ANode) {}
   // The font of the tree: the program's pinned face, size 8.
   virtual void BeforePaint(ITreeCanvas& ACanvas);
   virtual void DrawNode(const TTreePaintInfo& APaintInfo) {}
   virtual void BeforeCellPaint(const TTreePaintInfo& APaintInfo) {}
   virtual void AfterCellPaint(const TTreePaintInfo& APaintInfo) {}
+  // Rows with text in some column grow with the font's pixels per inch (96: as they are).
+  virtual void MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight);
+  // The width of the column.
+  virtual void GetNodeWidth(TVirtualNode* ANode, int AColumn, int& ANodeWidth);
+  // Ancestors of the node, the root included (a top-level node: 1).
+  virtual int GetNodeDepth(TVirtualNode* ANode);
   virtual std::string GetText(TVirtualNode* ANode, int AColumn) { return {}; }
+
+  // Fills the tree's events still empty with this renderer's handlers; detaching clears only those.
+  virtual void AttachToTree(TQvxVirtualTree* ATree);
+  virtual void DetachFromTree(TQvxVirtualTree* ATree);
 
 private:
   TQvxVirtualTree* FTree = nullptr;

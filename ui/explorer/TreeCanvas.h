@@ -32,6 +32,8 @@ public:
   virtual void DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) = 0;
   // Draws image AIndex of the list with its left top at (X, Y), greyed when not enabled.
   virtual void DrawImage(const TTreeImageList& AImages, int AIndex, int X, int Y, bool AEnabled) = 0;
+  // The pixels per inch of the font (96 at the usual screen scale).
+  virtual int FontPixelsPerInch() { return 96; }
 };
 
 }  // namespace qvx

@@ -111,6 +111,13 @@ void TIPPropertyEditLink::SetBounds(TRect ARect) {
   if (!FUseDirectBoundsRect && FOnSetBounds) FOnSetBounds(ARect);
 }
 
+void TIPPropertyEditLink::SetLinkLeft(int ALeft) {
+  if (!FIPEditor) return;
+  TEditorBounds b = FIPEditor->BoundsRect();
+  b.Left = ALeft;
+  FIPEditor->SetBoundsRect(b);
+}
+
 TVarRec TIPPropertyEditLink::LoadIPValue() {
   TQvxIntrinsicProperty* property = FIPEditor ? FIPEditor->IntrinsicProperty() : FIntrinsicProperty;
   if (!property) return TVarRec();

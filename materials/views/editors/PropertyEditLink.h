@@ -83,6 +83,17 @@ public:
   // Drops a list down.
   void Expand();
 
+  // ---- what the tree asks and moves while its columns scroll
+  bool LinkHasCaret() const override { return HasCursor(); }
+  bool LinkCaretAtLeft() const override { return CursorInLeftmostPosition(); }
+  bool LinkCaretAtRight() const override { return CursorInRightmostPosition(); }
+  bool LinkTextAllSelected() const override { return CompletelySelected(); }
+  int LinkLeft() const override { return GetBounds().Left; }
+  // Moves the editor sideways, keeping its size.
+  void SetLinkLeft(int ALeft) override;
+  void SetLinkVisible(bool AVisible) override { SetVisible(AVisible); }
+  void FocusLink() override { SetFocus(); }
+
   TBaseIPEditor* Editor() const { return FIPEditor.get(); }
   TQvxInterpreter_Virtual* Interpreter() const { return FInterpreter; }
   void SetInterpreter(TQvxInterpreter_Virtual* AValue) { FInterpreter = AValue; }

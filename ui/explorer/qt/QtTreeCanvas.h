@@ -1,0 +1,76 @@
+// A tree canvas over a QPainter: the pen, brush and font settings are kept here
+// and applied to the painter as each shape or text is drawn. Texts are drawn
+// plain (formatting marks as they stand); images come from a lookup the view
+// gives, greyed when not enabled.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include <functional>
+#include <string>
+
+#include "ui/explorer/TreeCanvas.h"
+
+class QPainter;
+
+namespace qvx {
+
+class TQtTreeCanvas : public ITreeCanvas {
+public:
+  // The picture of an image list's entry; a null image for none.
+  using TImageLookup = std::function<QImage(const TTreeImageList&, int)>;
+
+  explicit TQtTreeCanvas(QPainter& APainter, TImageLookup AImages = {});
+
+  TColor GetPenColor() const override { return FPenColor; }
+  void SetPenColor(TColor AValue) override { FPenColor = AValue; }
+  int GetPenWidth() const override { return FPenWidth; }
+  void SetPenWidth(int AValue) override { FPenWidth = AValue; }
+  TPenStyle GetPenStyle() const override { return FPenStyle; }
+  void SetPenStyle(TPenStyle AValue) override { FPenStyle = AValue; }
+  TPenMode GetPenMode() const override { return FPenMode; }
+  void SetPenMode(TPenMode AValue) override { FPenMode = AValue; }
+  TColor GetBrushColor() const override { return FBrushColor; }
+  void SetBrushColor(TColor AValue) override { FBrushColor = AValue; }
+  TBrushStyle GetBrushStyle() const override { return FBrushStyle; }
+  void SetBrushStyle(TBrushStyle AValue) override { FBrushStyle = AValue; }
+  TColor GetFontColor() const override { return FFontColor; }
+  void SetFontColor(TColor AValue) override { FFontColor = AValue; }
+  int GetFontSize() const override { return FFontSize; }
+  void SetFontSize(int AValue) override { FFontSize = AValue; }
+  TFontStyles GetFontStyle() const override { return FFontStyle; }
+  void SetFontStyle(TFontStyles AValue) override { FFontStyle = AValue; }
+  std::string GetFontName() const override { return FFontName; }
+  void SetFontName(const std::string& AValue) override { FFontName = AValue; }
+
+  int TextWidth(const std::string& AText) override;
+  int TextHeight(const std::string& AText) override;
+  void Rectangle(const TRect& ARect) override;
+  int FormattedTextWidth(const std::string& AText, bool APlain) override { return TextWidth(AText); }
+  int FormattedTextHeight(const std::string& AText, bool APlain) override { return TextHeight(AText); }
+  void DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) override;
+  void DrawImage(const TTreeImageList& AImages, int AIndex, int X, int Y, bool AEnabled) override;
+  int FontPixelsPerInch() override;
+
+  QFont Font() const;
+
+private:
+  QPainter& FPainter;
+  TImageLookup FImages;
+  TColor FPenColor = 0;
+  int FPenWidth = 1;
+  TPenStyle FPenStyle = TPenStyle::psSolid;
+  TPenMode FPenMode = TPenMode::pmCopy;
+  TColor FBrushColor = 0xFFFFFF;
+  TBrushStyle FBrushStyle = TBrushStyle::bsSolid;
+  TColor FFontColor = 0;
+  int FFontSize = 8;
+  TFontStyles FFontStyle;
+  std::string FFontName = "DejaVu Sans";
+};
+
+// A colour 0x00BBGGRR as Qt's.
+QColor QtColorOf(TColor AColor);
+
+}  // namespace qvx

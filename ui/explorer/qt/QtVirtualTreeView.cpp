@@ -1,0 +1,434 @@
+#include "ui/explorer/qt/QtVirtualTreeView.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "ui/explorer/QvxVirtualTree.h"
+#include "ui/explorer/qt/QtTreeCanvas.h"
+
+namespace qvx {
+
+// ---------------------------------------------------------------------------
+// The item model over the view's nodes
+
+class TQtVirtualTreeModel : public QAbstractItemModel {
+public:
+  explicit TQtVirtualTreeModel(TQtVirtualTreeView* AView) : QAbstractItemModel(AView), FView(AView) {}
+
+  TVirtualNode* nodeOf(const QModelIndex& AIndex) const {
+    return AIndex.isValid() ? static_cast<TVirtualNode*>(AIndex.internalPointer()) : &FView->FRoot;
+  }
+  QModelIndex indexOf(TVirtualNode* ANode, int AColumn) const {
+    if (!ANode || ANode == &FView->FRoot) return {};
+    return createIndex(static_cast<int>(ANode->Index), AColumn, ANode);
+  }
+
+  QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent) const override {
+    TVirtualNode* parent = nodeOf(AParent);
+    if (ARow < 0 || AColumn < 0 || ARow >= static_cast<int>(parent->Children.size())) return {};
+    return createIndex(ARow, AColumn, parent->Children[static_cast<std::size_t>(ARow)]);
+  }
+  QModelIndex parent(const QModelIndex& AIndex) const override {
+    if (!AIndex.isValid()) return {};
+    return indexOf(nodeOf(AIndex)->Parent, 0);
+  }
+  int rowCount(const QModelIndex& AParent) const override {
+    if (AParent.isValid() && AParent.column() > 0) return 0;
+    return static_cast<int>(nodeOf(AParent)->Children.size());
+  }
+  int columnCount(const QModelIndex&) const override { return std::max(1, static_cast<int>(FView->FColumns.size())); }
+  QVariant data(const QModelIndex& AIndex, int ARole) const override {
+    if (!AIndex.isValid()) return {};
+    TVirtualNode* node = nodeOf(AIndex);
+    if (ARole == Qt::DisplayRole) {
+      TQvxVirtualTree* tree = FView->FTree;
+      if (tree && tree->Renderer()) return QString::fromStdString(tree->Renderer()->GetText(node, AIndex.column()));
+      return {};
+    }
+    if (ARole == Qt::SizeHintRole) return QSize(-1, FView->NodeHeight(node));
+    return {};
+  }
+  QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override {
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole) return {};
+    if (ASection < 0 || ASection >= static_cast<int>(FView->FColumns.size())) return {};
+    return QString::fromStdString(FView->FColumns[static_cast<std::size_t>(ASection)].Caption);
+  }
+  Qt::ItemFlags flags(const QModelIndex& AIndex) const override {
+    return AIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  void beginInsert(TVirtualNode* AParent, int ARow) { beginInsertRows(indexOf(AParent, 0), ARow, ARow); }
+  void endInsert() { endInsertRows(); }
+  void beginRemove(TVirtualNode* AParent, int ARow) { beginRemoveRows(indexOf(AParent, 0), ARow, ARow); }
+  void endRemove() { endRemoveRows(); }
+  void beginReset() { beginResetModel(); }
+  void endReset() { endResetModel(); }
+  QModelIndexList persistent() const { return persistentIndexList(); }
+  void changePersistent(const QModelIndexList& AFrom, const QModelIndexList& ATo) {
+    changePersistentIndexList(AFrom, ATo);
+  }
+  void changed(TVirtualNode* ANode) {
+    const int last = columnCount({}) - 1;
+    Q_EMIT dataChanged(indexOf(ANode, 0), indexOf(ANode, last));
+  }
+
+private:
+  TQtVirtualTreeView* FView;
+};
+
+// ---------------------------------------------------------------------------
+// The delegate: each cell through the renderer events
+
+namespace {
+
+class TQtVirtualTreeDelegate : public QStyledItemDelegate {
+public:
+  explicit TQtVirtualTreeDelegate(TQtVirtualTreeView* AView) : QStyledItemDelegate(AView), FView(AView) {}
+
+  void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    TQvxVirtualTree* tree = FView->Tree();
+    if (!tree) {
+      QStyledItemDelegate::paint(APainter, AOption, AIndex);
+      return;
+    }
+    QStyleOptionViewItem option = AOption;
+    initStyleOption(&option, AIndex);
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, APainter, option.widget);
+
+    APainter->save();
+    APainter->setClipRect(option.rect);
+    TQtTreeCanvas canvas(*APainter);
+    TTreeEvents& events = tree->Events();
+    if (events.OnBeforePaint) events.OnBeforePaint.Handler(canvas);
+    TTreePaintInfo info;
+    info.Canvas = &canvas;
+    info.Node = FView->NodeOf(AIndex);
+    info.Column = AIndex.column();
+    info.ContentRect = {option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
+    if (events.OnBeforeCellPaint) events.OnBeforeCellPaint.Handler(info);
+    if (events.OnDrawNode) {
+      events.OnDrawNode.Handler(info);
+    } else if (tree->Renderer()) {
+      // No drawing handler: the cell's text, left and centred vertically.
+      const std::string text = tree->Renderer()->GetText(info.Node, info.Column);
+      const int y = option.rect.top() + (option.rect.height() - canvas.TextHeight(text)) / 2;
+      canvas.DrawFormattedText(option.rect.left() + 2, y, text, true);
+    }
+    if (events.OnAfterCellPaint) events.OnAfterCellPaint.Handler(info);
+    APainter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    const int width = AIndex.column() < FView->ColumnCount() ? FView->HeaderColumn(AIndex.column()).Width : 100;
+    return {width, FView->NodeHeight(FView->NodeOf(AIndex))};
+  }
+
+private:
+  TQtVirtualTreeView* FView;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The view
+
+TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
+  FRoot.Expanded = true;
+  FModel = new TQtVirtualTreeModel(this);
+  setModel(FModel);
+  setItemDelegate(new TQtVirtualTreeDelegate(this));
+  setUniformRowHeights(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setFont(QFont(QString::fromLatin1(kTreeFontName), kTreeFontSize));
+  header()->setFont(font());
+  header()->setStretchLastSection(true);
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& AIndex) {
+    if (FSettingExpanded) return;
+    TVirtualNode* node = NodeOf(AIndex);
+    if (!node || node->Expanded) return;
+    node->Expanded = true;
+    if (FOnExpanded) FOnExpanded(this, node);
+  });
+  connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& AIndex) {
+    if (FSettingExpanded) return;
+    TVirtualNode* node = NodeOf(AIndex);
+    if (!node || !node->Expanded) return;
+    node->Expanded = false;
+    if (FOnCollapsed) FOnCollapsed(this, node);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& ACurrent, const QModelIndex&) {
+            if (FTree && ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
+          });
+}
+
+TQtVirtualTreeView::~TQtVirtualTreeView() {
+  // The model goes with the widget; no handler may run on a half-destroyed view.
+  FTree = nullptr;
+  FOnExpanded = nullptr;
+  FOnCollapsed = nullptr;
+  disconnect(selectionModel(), nullptr, this, nullptr);
+}
+
+void TQtVirtualTreeView::SetColumns(std::vector<TTreeColumn> AColumns) {
+  FModel->beginReset();
+  FColumns = std::move(AColumns);
+  FModel->endReset();
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const int section = static_cast<int>(i);
+    header()->resizeSection(section, FColumns[i].Width);
+    header()->setSectionHidden(section, !FColumns[i].Visible);
+  }
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const int from = header()->visualIndex(static_cast<int>(i));
+    if (from != FColumns[i].Position) header()->moveSection(from, FColumns[i].Position);
+  }
+  Invalidate();
+}
+
+QModelIndex TQtVirtualTreeView::IndexOf(TVirtualNode* ANode, int AColumn) const {
+  return FModel->indexOf(ANode, AColumn);
+}
+
+TVirtualNode* TQtVirtualTreeView::NodeOf(const QModelIndex& AIndex) const {
+  return AIndex.isValid() ? FModel->nodeOf(AIndex) : nullptr;
+}
+
+TVirtualNode* TQtVirtualTreeView::FirstChild(TVirtualNode* ANode) {
+  return ANode && !ANode->Children.empty() ? ANode->Children.front() : nullptr;
+}
+
+TVirtualNode* TQtVirtualTreeView::NextSibling(TVirtualNode* ANode) {
+  if (!ANode || !ANode->Parent) return nullptr;
+  const auto& siblings = ANode->Parent->Children;
+  return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1] : nullptr;
+}
+
+TModelTreeNodeData* TQtVirtualTreeView::NodeData(TVirtualNode* ANode) {
+  return ANode && ANode->Data ? &*ANode->Data : nullptr;
+}
+
+TVirtualNode* TQtVirtualTreeView::AddChild(TVirtualNode* AParent) {
+  if (!AParent) AParent = &FRoot;
+  auto owned = std::make_unique<TVirtualNode>();
+  TVirtualNode* node = owned.get();
+  node->Parent = AParent;
+  node->Data.emplace();
+  node->Data->DoCreate();
+  node->Index = AParent->Children.size();
+  FModel->beginInsert(AParent, static_cast<int>(node->Index));
+  FNodes.push_back(std::move(owned));
+  AParent->Children.push_back(node);
+  FModel->endInsert();
+  return node;
+}
+
+void TQtVirtualTreeView::destroyNode(TVirtualNode* ANode) {
+  for (TVirtualNode* child : ANode->Children) destroyNode(child);
+  auto it = std::find_if(FNodes.begin(), FNodes.end(), [&](const auto& owned) { return owned.get() == ANode; });
+  if (it != FNodes.end()) FNodes.erase(it);
+}
+
+void TQtVirtualTreeView::reindex(TVirtualNode* AParent) {
+  for (std::size_t i = 0; i < AParent->Children.size(); ++i) AParent->Children[i]->Index = i;
+}
+
+void TQtVirtualTreeView::DeleteNode(TVirtualNode* ANode) {
+  if (!ANode || ANode == &FRoot || !ANode->Parent) return;
+  if (FEditing && FocusedNode() == ANode) CancelEditNode();
+  TVirtualNode* parent = ANode->Parent;
+  const int row = static_cast<int>(ANode->Index);
+  FModel->beginRemove(parent, row);
+  parent->Children.erase(parent->Children.begin() + row);
+  reindex(parent);
+  destroyNode(ANode);
+  FModel->endRemove();
+}
+
+void TQtVirtualTreeView::ReinitNode(TVirtualNode* ANode) {
+  if (ANode && ANode != &FRoot) FModel->changed(ANode);
+}
+
+void TQtVirtualTreeView::Sort(TVirtualNode* ANode, const TTreeNodeComparer& AComparer) {
+  if (!ANode) return;
+  Q_EMIT FModel->layoutAboutToBeChanged();
+  const QModelIndexList before = FModel->persistent();
+  std::vector<TVirtualNode*> nodes;
+  for (const QModelIndex& index : before) nodes.push_back(NodeOf(index));
+  std::stable_sort(ANode->Children.begin(), ANode->Children.end(),
+                   [&](TVirtualNode* a, TVirtualNode* b) { return AComparer(a, b) < 0; });
+  reindex(ANode);
+  QModelIndexList after;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    after.push_back(IndexOf(nodes[i], before[static_cast<int>(i)].column()));
+  FModel->changePersistent(before, after);
+  Q_EMIT FModel->layoutChanged();
+}
+
+void TQtVirtualTreeView::Clear() {
+  if (FEditing) CancelEditNode();
+  FModel->beginReset();
+  FRoot.Children.clear();
+  FNodes.clear();
+  FModel->endReset();
+}
+
+void TQtVirtualTreeView::SetExpanded(TVirtualNode* ANode, bool AValue) {
+  if (!ANode || ANode == &FRoot || ANode->Expanded == AValue) return;
+  ANode->Expanded = AValue;
+  FSettingExpanded = true;
+  setExpanded(IndexOf(ANode, 0), AValue);
+  FSettingExpanded = false;
+  const TTreeNodeEvent& handler = AValue ? FOnExpanded : FOnCollapsed;
+  if (handler) handler(this, ANode);
+}
+
+void TQtVirtualTreeView::SetVisible(TVirtualNode* ANode, bool AValue) {
+  if (!ANode || ANode == &FRoot) return;
+  ANode->Visible = AValue;
+  setRowHidden(static_cast<int>(ANode->Index), IndexOf(ANode->Parent, 0), !AValue);
+}
+
+void TQtVirtualTreeView::Invalidate() {
+  if (FUpdateLevel == 0) viewport()->update();
+}
+
+void TQtVirtualTreeView::EndUpdate() {
+  if (FUpdateLevel > 0 && --FUpdateLevel == 0) {
+    // Rows added while updating keep their flags: bring the widget's state in line.
+    std::function<void(TVirtualNode*)> apply = [&](TVirtualNode* AParent) {
+      for (TVirtualNode* child : AParent->Children) {
+        FSettingExpanded = true;
+        setExpanded(IndexOf(child, 0), child->Expanded);
+        FSettingExpanded = false;
+        setRowHidden(static_cast<int>(child->Index), IndexOf(AParent, 0), !child->Visible);
+        apply(child);
+      }
+    };
+    apply(&FRoot);
+    Invalidate();
+  }
+}
+
+void TQtVirtualTreeView::CancelEditNode() {
+  if (!FEditing) return;
+  FEditing = false;
+  if (FTree) FTree->TreeEditCancelled(FocusedColumn());
+}
+
+void TQtVirtualTreeView::EditNodeLater(TVirtualNode* ANode, int AColumn) {
+  Post([this, ANode, AColumn] {
+    // Skipped when the node has gone meanwhile.
+    const bool alive =
+        std::any_of(FNodes.begin(), FNodes.end(), [&](const auto& owned) { return owned.get() == ANode; });
+    if (alive) EditNode(ANode, AColumn);
+  });
+}
+
+void TQtVirtualTreeView::EditNode(TVirtualNode* ANode, int AColumn) {
+  if (!ANode || FReadOnly) return;
+  if (FocusedNode() != ANode || FocusedColumn() != AColumn) setCurrentIndex(IndexOf(ANode, std::max(0, AColumn)));
+  if (!FTree) return;
+  TEditLinkRef link;
+  FTree->CreateEditor(ANode, AColumn, link);
+  FEditing = static_cast<bool>(link);
+}
+
+THitInfo TQtVirtualTreeView::GetHitTestInfoAt(int X, int Y) {
+  THitInfo info;
+  const QModelIndex index = indexAt(QPoint(X, Y));
+  if (!index.isValid()) {
+    info.HitPositions = {hiNowhere};
+    return info;
+  }
+  info.HitNode = NodeOf(index);
+  info.HitColumn = index.column();
+  info.HitPositions = {hiOnItem, hiOnItemLabel};
+  return info;
+}
+
+bool TQtVirtualTreeView::FocusIsWithin() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == this || isAncestorOf(focus));
+}
+
+void TQtVirtualTreeView::Post(std::function<void()> ACall) {
+  // Queued on this object: dropped with it when it goes first.
+  QPointer<TQtVirtualTreeView> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self, call = std::move(ACall)] {
+        if (self) call();
+      },
+      Qt::QueuedConnection);
+}
+
+TTreeColumn TQtVirtualTreeView::HeaderColumn(int AIndex) {
+  if (AIndex < 0 || AIndex >= ColumnCount()) return {};
+  TTreeColumn column = FColumns[static_cast<std::size_t>(AIndex)];
+  column.Width = header()->sectionSize(AIndex);
+  column.Position = header()->visualIndex(AIndex);
+  column.Visible = !header()->isSectionHidden(AIndex);
+  return column;
+}
+
+int TQtVirtualTreeView::HeaderHeight() { return header()->isHidden() ? 0 : header()->sizeHint().height(); }
+
+int TQtVirtualTreeView::NodeHeight(TVirtualNode* ANode) {
+  int height = DefaultNodeHeight;
+  if (!FTree || !ANode || !FTree->Events().OnMeasureItem) return height;
+  static QImage measureImage(1, 1, QImage::Format_ARGB32);
+  QPainter painter(&measureImage);
+  TQtTreeCanvas canvas(painter);
+  FTree->Events().OnMeasureItem.Handler(canvas, ANode, height);
+  return height;
+}
+
+void TQtVirtualTreeView::SetFocusedNodeAndColumn(TVirtualNode* ANode, int AColumn) {
+  if (FEditing) (void)EndEditNode();
+  if (ANode) setCurrentIndex(IndexOf(ANode, std::max(0, AColumn)));
+}
+
+void TQtVirtualTreeView::SetFocusedColumn(int AColumn) {
+  if (TVirtualNode* node = FocusedNode()) setCurrentIndex(IndexOf(node, std::max(0, AColumn)));
+}
+
+bool TQtVirtualTreeView::EndEditNode() {
+  if (!FEditing) return true;
+  FEditing = false;
+  if (FTree) FTree->EditEnded(true);
+  return true;
+}
+
+int TQtVirtualTreeView::FixedColumnsWidth() {
+  int width = 0;
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (FColumns[static_cast<std::size_t>(i)].Fixed && !header()->isSectionHidden(i)) width += header()->sectionSize(i);
+  return width;
+}
+
+bool TQtVirtualTreeView::ScrollColumnIntoView(int AColumn, bool ACenter) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return false;
+  const int before = horizontalScrollBar()->value();
+  const QModelIndex target = AColumn >= 0 ? current.siblingAtColumn(AColumn) : current;
+  scrollTo(target, ACenter ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+  return horizontalScrollBar()->value() != before;
+}
+
+void TQtVirtualTreeView::FocusNeighbourOfParent(bool ADown) {
+  Post([this, ADown] { QWidget::focusNextPrevChild(ADown); });
+}
+
+}  // namespace qvx
