@@ -120,9 +120,58 @@ void MarkFormattedEntries(TQtMenuEntry& AEntry) {
   }
 }
 
+// A report submenu whose entries, once collapsed themselves, show one alone is
+// replaced by a direct entry in its place.
+void CollapseEntry(TMenuEntry& AParent, std::int32_t AIndex) {
+  TMenuEntry& entry = AParent.Items(AIndex);
+  if (!entry.IsReportEntry()) return;
+  for (std::int32_t i = entry.Count() - 1; i >= 0; --i) CollapseEntry(entry, i);
+  if (entry.Count() == 0) return;
+  const TMenuEntry* only = nullptr;
+  int visible = 0;
+  for (std::int32_t i = 0; i < entry.Count(); ++i)
+    if (entry.Items(i).Visible()) {
+      only = &entry.Items(i);
+      ++visible;
+    }
+  if (visible != 1) return;
+  // The tag carries the state-parameter index the item's click hands on.
+  TReportMenuEntryInit init;
+  init.Caption = entry.Caption();
+  init.Tag = only->Tag();
+  init.ImageIndex = only->ImageIndex();
+  init.ShortCut = entry.ShortCut();
+  init.OnClick = only->OnClick();
+  init.Data = *entry.ReportData();
+  init.Data.ReportInformation = only->ReportData() ? only->ReportData()->ReportInformation : nullptr;
+  init.Data.OnExecute = only->ReportData() ? only->ReportData()->OnExecute : TReportInformationEvent();
+  const bool shown = entry.Visible(), enabled = entry.Enabled();
+  TMenuEntry& direct = AParent.InsertReportEntry(AIndex, std::move(init));
+  direct.SetVisible(shown);
+  direct.SetEnabled(enabled);
+  AParent.Delete(AIndex + 1);
+}
+
+void CrossSectionIcons(TQtMenuEntry& AEntry) {
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+    auto& child = static_cast<TQtMenuEntry&>(AEntry.Items(i));
+    CrossSectionIcons(child);
+    if (child.IsReportEntry() && child.ImageIndex() == 1) child.SetImageIndex(2);
+  }
+}
+
 }  // namespace frm_result_table
 
 using namespace frm_result_table;
+
+void CollapseSingleEntryMenus(TMenuEntry& AMainMenu) {
+  for (std::int32_t m = AMainMenu.Count() - 1; m >= 0; --m) {
+    TMenuEntry& menu = AMainMenu.Items(m);
+    for (std::int32_t i = menu.Count() - 1; i >= 0; --i) CollapseEntry(menu, i);
+  }
+}
+
+void SetCrossSectionIcons(TQtMenuEntry& AMainMenu) { CrossSectionIcons(AMainMenu); }
 
 TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase> ATableData,
                                  TProjectManager* AProjectManager)
@@ -251,9 +300,11 @@ void TFrmResultTable::BuildMenus() {
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
       ReportItemClick(AItem, AStateParameterIndex);
     });
+  UpdateReportMenus();
+  CollapseSingleEntryMenus(*FMainMenu);
+  if (FTableData->IsCrossection()) SetCrossSectionIcons(*FMainMenu);
   MarkFormattedEntries(*FMainMenu);
   for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
-  UpdateReportMenus();
   UpdateChecks();
 }
 

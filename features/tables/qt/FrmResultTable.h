@@ -28,6 +28,7 @@ class QStatusBar;
 namespace qvx {
 
 class TCurvesManager_Virtual;
+class TMenuEntry;
 class TQtMenuEntry;
 class TTableGrid;
 
@@ -147,6 +148,14 @@ private:
   QAction* FIgnoreTransitions = nullptr;
   QAction* FDisabledStructures = nullptr;
 };
+
+// The report submenus of a menu bar with exactly one visible entry become
+// direct entries: each keeps its own caption and does what its only visible
+// entry did (item, state parameter, image). Entries of the window's own design
+// are left as they are and not descended into; the menus of the bar stay.
+void CollapseSingleEntryMenus(TMenuEntry& AMainMenu);
+// The report entries with image 1 show image 2 (the menus of cross-section tables).
+void SetCrossSectionIcons(TQtMenuEntry& AMainMenu);
 
 // Installs the view factory's makers of the table windows and the stored-view
 // kinds of table data; and takes them away.
