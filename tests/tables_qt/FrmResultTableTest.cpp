@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/QvxIntegerList.h"
@@ -30,6 +31,9 @@
 #include "ui/views/qt/QtMenuEntry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ModelTableFixtures.h"
+#include "tests/support/StructureTableFixtures.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/SelectionManager.h"
 
 namespace qvx::test {
 namespace frm_result_table_test {
@@ -240,17 +244,20 @@ public:
   std::vector<TContourType> Charts;
 };
 
-// A table window over the recording curves.
+// A table window over the recording curves, in a project that picks points as told.
 class TChartingWindow final : public TFrmResultTable {
 public:
-  TChartingWindow(std::unique_ptr<TTableDataBase> AData, TCurvesManager_Virtual* ACurves)
-      : TFrmResultTable(nullptr, std::move(AData), nullptr), FCurves(ACurves) {}
+  TChartingWindow(std::unique_ptr<TTableDataBase> AData, TCurvesManager_Virtual* ACurves,
+                  std::optional<TNodeSelectionMode> AMode = std::nullopt)
+      : TFrmResultTable(nullptr, std::move(AData), nullptr), FCurves(ACurves), FMode(AMode) {}
 
 protected:
   TCurvesManager_Virtual* CurvesManager() const override { return FCurves; }
+  std::optional<TNodeSelectionMode> ProjectNodeSelectionMode() const override { return FMode; }
 
 private:
   TCurvesManager_Virtual* FCurves;
+  std::optional<TNodeSelectionMode> FMode;
 };
 
 TEST(FrmResultTable, ValueCellsOfNodeAndStressPointTablesOfferACharts) {
@@ -297,6 +304,49 @@ TEST(FrmResultTable, ValueCellsOfNodeAndStressPointTablesOfferACharts) {
   QMenu none;
   inputs.GridPopupMenu(none, 5, 1);
   EXPECT_EQ(chartEntry(none), nullptr);
+}
+
+// A click on a structure stress point offers no chart but picks points from the structures after a
+// calculation; soil rows take the project's mode as it is.
+TEST(FrmResultTable, AStructureStressPointClickSwitchesTheSelectionMode) {
+  TModelTableFixture F;
+  TDataModel& model = F.DataModel();
+  model.FillStructureTypeList();
+  TNodeStressPointList pre{&model.Nodes(), &model.StressPoints(), &model.StructureList()};
+  TSelectionManager selection{&model, nullptr, &pre, nullptr};
+  F.Project.SetSelectionManager(&selection);
+  TRecordingCurves curves;
+  using M = TNodeSelectionMode;
+  struct TCase {
+    M Project;
+    M Picked;
+  };
+  for (const TCase& c : {TCase{M::nsmPostCalc, M::nsmPostCalcStructures}, TCase{M::nsmPreCalc, M::nsmPreCalc}}) {
+    auto item = MakeTableItem(990, "Plate stresses", {C::ctUx}, TNSPMPType::nspmpStructureStressPoint);
+    auto data = std::make_unique<TTableDataStructures>(
+        &F.Project, *item, TModelComponentSet{TModelComponentType::esPlate}, nullptr, TTableDataStructuresOptions{});
+    data->SetDisplayType(D::tdStructureStressPoints);
+    TChartingWindow window(std::move(data), &curves, c.Project);
+    window.InitializeTable();
+    TTableManager& table = *window.TableGrid().GetTableManager();
+    ASSERT_GT(table.RowCount(), 0);
+    ASSERT_GT(table.ColumnList().Count(), 3);
+    selection.SetNodeSelectionMode(M::nsmNone);
+    QMenu popup;
+    window.GridPopupMenu(popup, table.ColumnList().Count() - 1, 1);
+    EXPECT_TRUE(popup.actions().isEmpty());
+    EXPECT_EQ(window.ActiveCellData().TableDataType, D::tdtUndefined);
+    EXPECT_EQ(std::to_string(window.ActiveCellData().StressPointID),
+              table.ColumnList()[2]->GetAsString(table.GetMappedRowIndex(0)));
+    EXPECT_EQ(selection.NodeSelectionMode(), c.Picked);
+  }
+  // Soil nodes after a calculation stay with the project's mode.
+  TChartingWindow nodes(F.MakeTable(D::tdElementNodes, {C::ctUx}), &curves, M::nsmPostCalc);
+  nodes.InitializeTable();
+  QMenu popup;
+  nodes.GridPopupMenu(popup, 5, 1);
+  EXPECT_EQ(selection.NodeSelectionMode(), M::nsmPostCalc);
+  F.Project.SetSelectionManager(nullptr);
 }
 
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).

@@ -493,6 +493,12 @@ TCurvesManager_Virtual* TFrmResultTable::CurvesManager() const {
   return project ? project->CurvesManager() : nullptr;
 }
 
+std::optional<TNodeSelectionMode> TFrmResultTable::ProjectNodeSelectionMode() const {
+  const auto* project = dynamic_cast<const TVistarProjectManager*>(ProjectManager());
+  if (!project) return std::nullopt;
+  return project->NodeSelectionMode();
+}
+
 void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
   TVisualizationProject_Abstract* project = FTableData->ProjectManager();
   TTableManager* table = FTableGrid->GetTableManager();
@@ -506,9 +512,19 @@ void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
     cell.ColumnType = report->ContourType();
   cell.TableDataType = FTableData->DisplayType();
   const int row = table->GetMappedRowIndex(ARow - 1);
-  const auto numberIn = [&](int AColumn) -> std::optional<std::int32_t> {
+  const std::optional<TNodeSelectionMode> projectMode = ProjectNodeSelectionMode();
+  TSelectionManager* selection = project->GetSelectionManager();
+  const auto numberIn = [&](int AColumn, bool AIsStructure = false) -> std::optional<std::int32_t> {
     if (AColumn >= table->ColumnList().Count()) return std::nullopt;
-    return CellNumber(table->ColumnList()[AColumn]->GetAsString(row));
+    const std::optional<std::int32_t> number = CellNumber(table->ColumnList()[AColumn]->GetAsString(row));
+    // A point picked from a table is picked the way the project picks its points; structure points of
+    // calculated results come from the structures.
+    if (number && projectMode && selection) {
+      TNodeSelectionMode mode = *projectMode;
+      if (AIsStructure && mode == TNodeSelectionMode::nsmPostCalc) mode = TNodeSelectionMode::nsmPostCalcStructures;
+      selection->SetNodeSelectionMode(mode);
+    }
+    return number;
   };
   const auto structureOf = [&]() -> std::int32_t {
     const auto* rowData = static_cast<const TElementColumnData*>(table->ColumnList()[0]->GetItems(row));
@@ -526,12 +542,12 @@ void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
       else return;
       break;
     case TTableDataType::tdStructureNodes:
-      if (const auto id = numberIn(2)) cell.NodeID = *id;
+      if (const auto id = numberIn(2, true)) cell.NodeID = *id;
       else return;
       cell.StructureNr = structureOf();
       break;
     case TTableDataType::tdStructureStressPoints:
-      if (const auto id = numberIn(2)) cell.StressPointID = *id;
+      if (const auto id = numberIn(2, true)) cell.StressPointID = *id;
       else return;
       cell.StructureNr = structureOf();
       cell.TableDataType = TTableDataType::tdtUndefined;  // no chart of structure stress points

@@ -13,10 +13,12 @@
 #include <QAction>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/tables/TableDataBase.h"
+#include "project/manager/SelectionManager.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 
 class QComboBox;
@@ -88,7 +90,9 @@ public:
   };
   // Before the grid's context menu opens at a cell (row 0 the header): "Create
   // chart" first when the curves make a chart of the column's quantity at the
-  // row's node or stress point. Exception "Not yet implemented: Structure
+  // row's node or stress point. The number read sets the selection's node
+  // selection mode to the project manager's, for structure rows the
+  // structures' one after a calculation. Exception "Not yet implemented: Structure
   // material points" on such a table.
   void GridPopupMenu(QMenu& APopup, int ACol, int ARow);
   // Makes the chart of the last clicked cell; Exception "Unsupported
@@ -99,6 +103,8 @@ public:
 protected:
   // The curves of the project (null without).
   virtual TCurvesManager_Virtual* CurvesManager() const;
+  // The node selection mode of the window's project manager; nothing without one.
+  virtual std::optional<TNodeSelectionMode> ProjectNodeSelectionMode() const;
   // The "&View" menu's entry, for the entries a window adds.
   TQtMenuEntry& ViewEntry() const;
   // The display type a kind of rows stands for in this window's tables.
