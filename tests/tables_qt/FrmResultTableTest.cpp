@@ -145,6 +145,25 @@ TEST(FrmResultTable, AnotherKindOfRowsFillsAgainTheShownOneDoesNot) {
   EXPECT_TRUE(window->SmoothingAction().isChecked());
 }
 
+TEST(FrmResultTable, ActivationPreparesTheItemsResultsAndTellsTheMainWindow) {
+  TModelTableFixture F;
+  auto data = F.MakeTable(D::tdElementNodes, {C::ctUy, C::ctUx});
+  data->SetSmoothed(true);
+  TFrmResultTable window(nullptr, std::move(data), nullptr);
+  std::vector<std::string> told;
+  window.SetSelectorHandlers([&](TObject* ASender) { told.push_back(ASender == &window ? "steps" : "?"); },
+                             [&](TObject* ASender) { told.push_back(ASender == &window ? "plot type" : "?"); },
+                             [&](TObject* ASender) { told.push_back(ASender == &window ? "active" : "?"); });
+  window.SmoothingAction().setChecked(false);
+  const std::size_t before = F.Project.PreparedContourTypes().size();
+  window.FormActivate();
+  const std::vector<C>& prepared = F.Project.PreparedContourTypes();
+  EXPECT_EQ(std::vector<C>(prepared.begin() + static_cast<std::ptrdiff_t>(before), prepared.end()),
+            (std::vector<C>{C::ctUy, C::ctUx}));
+  EXPECT_TRUE(window.SmoothingAction().isChecked());
+  EXPECT_EQ(told, (std::vector<std::string>{"steps", "plot type", "active"}));
+}
+
 TEST(FrmResultTable, PerElementTablesOf2DStructuresHaveAHeaderLine) {
   TModelTableFixture strip(TModelTableFixture::ModelKind::TriangleStrip);
   TQvxIntegerList none;

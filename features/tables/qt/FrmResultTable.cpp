@@ -230,6 +230,23 @@ double TFrmResultTable::ViewFactorOf(const QString& AText) {
   return ok && percent > 0 ? percent / 100.0 : 1.0;
 }
 
+void TFrmResultTable::FormActivate() {
+  if (TVisualizationProject_Abstract* project = FTableData->ProjectManager()) {
+    const TReportInformation& item = FTableData->TableType();
+    const TContourTypeArray& types = item.GetContourTypes();
+    const TDataModel* dataModel = project->GetDataModel();
+    if (dataModel && item.OutputType() == TReportOutputType::otTable && !types.empty() &&
+        types.back() == TContourType::ctCalcParameter)
+      project->PrepareResultData(dataModel->GetAllCalcContourTypes());
+    else project->PrepareResultData(types);
+  }
+  TFrmMDIViewBase::FormActivate();
+  FSmoothing->setChecked(FTableData->Smoothed());
+  if (OnUpdateStepsComboBox()) OnUpdateStepsComboBox()(this);
+  if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
+  if (OnActiveFormChanged()) OnActiveFormChanged()(this);
+}
+
 std::string TFrmResultTable::GetViewDescription() const {
   const TTableManager* table = FTableGrid ? FTableGrid->TableManager() : nullptr;
   return table ? table->Caption() : std::string();

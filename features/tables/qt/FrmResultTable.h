@@ -47,6 +47,11 @@ public:
   // count, the header line, the menus' checks and the caption up to date. Cursor and progress are restored on
   // every way out; a fill that runs out of memory says so in the status bar.
   void InitializeTable();
+  // The window comes to the front: the project prepares the results of the
+  // table's item (every calculated result for an item of calculated results),
+  // the smoothing check follows the table, and the main window's step, plot-type
+  // and active-window listeners are told, in this order.
+  void FormActivate() override;
   // The table manager's caption.
   std::string GetViewDescription() const override;
   void PrintDisplay() override {}
