@@ -152,5 +152,56 @@ TEST(ReportMenuPasses, TheWindowsCatalogueMenusKeepNoSingleEntrySubmenu) {
   EXPECT_GT(submenus, 0);
 }
 
+// The report entries of a menu tree.
+std::vector<const TQtMenuEntry*> ReportEntries(const TMenuEntry& ARoot) {
+  std::vector<const TQtMenuEntry*> entries;
+  const std::function<void(const TMenuEntry&)> walk = [&](const TMenuEntry& AEntry) {
+    for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+      const auto& child = static_cast<const TQtMenuEntry&>(AEntry.Items(i));
+      if (child.IsReportEntry()) entries.push_back(&child);
+      walk(child);
+    }
+  };
+  walk(ARoot);
+  return entries;
+}
+
+// A catalogue built again replaces the entries of an open window: they stand for the new build's items, and
+// choosing one still switches the table.
+TEST(ReportMenuPasses, ACatalogueBuiltAgainRebuildsTheOpenWindowsMenus) {
+  initializeReportCatalogue();
+  TModelTableFixture F;
+  F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
+  TFrmResultTable window(nullptr, F.MakeTable(TTableDataType::tdElementNodes, {TContourType::ctUx}), nullptr);
+  const std::size_t before = ReportEntries(window.MainMenuEntries()).size();
+  ASSERT_GT(before, 0u);
+  int told = 0;
+  const std::int32_t key = OnReportCatalogueRebuilt().Add([&] { ++told; });
+  InitializeReportCatalogue();
+  OnReportCatalogueRebuilt().Remove(key);
+  EXPECT_EQ(told, 1);
+  const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
+  const std::vector<const TQtMenuEntry*> entries = ReportEntries(window.MainMenuEntries());
+  EXPECT_EQ(entries.size(), before);
+  const TQtMenuEntry* chosen = nullptr;
+  for (const TQtMenuEntry* entry : entries) {
+    const TReportInformation* item = entry->ReportData()->ReportInformation;
+    if (!item) continue;
+    ASSERT_EQ(item, &catalogue.Items(catalogue.IndexOfID(item->FID))) << entry->Caption();
+    if (!chosen && entry->Visible() && entry->Count() == 0 && item->OutputType() == TReportOutputType::otTable)
+      chosen = entry;
+  }
+  ASSERT_NE(chosen, nullptr);
+  chosen->Action()->trigger();
+  EXPECT_EQ(window.TableData().TableType().FID, chosen->ReportData()->ReportInformation->FID);
+  // A closed window is told no more.
+  told = 0;
+  { TFrmResultTable closed(nullptr, F.MakeTable(TTableDataType::tdElementNodes, {TContourType::ctUx}), nullptr); }
+  const std::int32_t counting = OnReportCatalogueRebuilt().Add([&] { ++told; });
+  InitializeReportCatalogue();
+  OnReportCatalogueRebuilt().Remove(counting);
+  EXPECT_EQ(told, 1);
+}
+
 }  // namespace report_menu_passes_test
 }  // namespace qvx::test

@@ -19,6 +19,7 @@
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
+#include "features/reports/ReportCatalogue.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
@@ -217,6 +218,7 @@ TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase
 }
 
 TFrmResultTable::~TFrmResultTable() {
+  OnReportCatalogueRebuilt().Remove(FCatalogueRebuiltKey);
   // The table data empties the grid's manager, which the grid owns: the data goes first.
   FTableData.reset();
   FMainMenu.reset();
@@ -313,6 +315,13 @@ void TFrmResultTable::BuildMenus() {
   tool.AddItem(TranslateText("Filter"), [this](TMenuEntry&) { FTableGrid->Filter(); });
   FViewMenu = view.Menu();
   FToolMenu = tool.Menu();
+  FillReportMenus();
+  // A catalogue built again (with the chosen language) replaces the entries before its predecessor goes.
+  FCatalogueRebuiltKey = OnReportCatalogueRebuilt().Add([this] { FillReportMenus(); });
+  UpdateChecks();
+}
+
+void TFrmResultTable::FillReportMenus() {
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
       ReportItemClick(AItem, AStateParameterIndex);
@@ -322,7 +331,6 @@ void TFrmResultTable::BuildMenus() {
   if (FTableData->IsCrossection()) SetCrossSectionIcons(*FMainMenu);
   MarkFormattedEntries(*FMainMenu);
   for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
-  UpdateChecks();
 }
 
 void TFrmResultTable::UpdateReportMenus() {

@@ -118,6 +118,8 @@ protected:
 
 private:
   void BuildMenus();
+  // The catalogue's entries (anew), shown or hidden, collapsed and marked for formatted drawing.
+  void FillReportMenus();
   void CreateHeaderPanel();
   void UpdateHeaderVisibility();
   void ShowKindOfRows(int AKind);
@@ -139,6 +141,7 @@ private:
   QAction* FMaterialPoints = nullptr;
   QAction* FSmoothing = nullptr;
   TActiveCellData FActiveCellData;
+  std::int32_t FCatalogueRebuiltKey = 0;
 };
 
 // The window of structure tables: nodes and stress points of structures, and
