@@ -21,7 +21,9 @@
 #include "core/QvxIntegerList.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/VistarReportInfoManager.h"
+#include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
+#include "features/sections/CrossSectionPoints.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/TableGrid.h"
@@ -366,6 +368,51 @@ TEST(FrmResultTable, AStructureStressPointClickSwitchesTheSelectionMode) {
   nodes.GridPopupMenu(popup, 5, 1);
   EXPECT_EQ(selection.NodeSelectionMode(), M::nsmPostCalc);
   F.Project.SetSelectionManager(nullptr);
+}
+
+// A cut through the two tetrahedra in its window: the catalogue offers image items there, drawn with the
+// image of cross-section tables, no kind of rows to choose and no chart of a cell.
+TEST(FrmResultTable, ACrossSectionTableOffersImageItemsAndNoCharts) {
+  initializeReportCatalogue();
+  TModelTableFixture F;
+  F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
+  F.ResultData().NodeValue = [](C AType, const TSoilElem*, const TNode& ANode) {
+    const TQvxPointRec& p = ANode.Coord();
+    if (AType == C::ctX) return p.X;
+    if (AType == C::ctY) return p.Y;
+    if (AType == C::ctZ) return p.Z;
+    return SoilNodeFieldValue(AType, ANode);
+  };
+  F.Items.push_back(MakeSoilTableItem(991, "Cut displacements", {C::ctUx}, TNSPMPType::nspmpNode));
+  F.Items.back()->FNSPMPTypeSet = {TNSPMPType::nspmpNode, TNSPMPType::nspmpStressPoint};
+  TRecordingCurves curves;
+  TChartingWindow window(std::make_unique<TTableDataCrossSection>(&F.Project, *F.Items.back(), 0, -1,
+                                                                  TCrossSectionPoints::CreateHorizontalCSPoints(0.3)),
+                         &curves);
+  window.InitializeTable();
+  TTableManager& table = *window.TableGrid().GetTableManager();
+  ASSERT_GT(table.RowCount(), 0);
+  EXPECT_FALSE(window.NodesAction().isEnabled());
+  EXPECT_FALSE(window.StressPointsAction().isEnabled());
+  QMenu popup;
+  window.GridPopupMenu(popup, table.ColumnList().Count() - 1, 1);
+  EXPECT_TRUE(popup.actions().isEmpty());
+  EXPECT_TRUE(curves.Asked.empty());
+  int images = 0;
+  const std::function<void(const TMenuEntry&)> walk = [&](const TMenuEntry& AEntry) {
+    for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+      const TMenuEntry& child = AEntry.Items(i);
+      const TReportMenuData* data = child.ReportData();
+      if (data && data->ReportInformation && child.Visible()) {
+        EXPECT_EQ(data->ReportInformation->OutputType(), TReportOutputType::otImage) << child.Caption();
+        EXPECT_NE(child.ImageIndex(), 1) << child.Caption();
+        if (child.ImageIndex() == 2) ++images;
+      }
+      walk(child);
+    }
+  };
+  walk(window.MainMenuEntries());
+  EXPECT_GT(images, 0);
 }
 
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).
