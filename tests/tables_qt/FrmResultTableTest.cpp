@@ -23,6 +23,11 @@
 #include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructuralForces.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "visualization/core/VisualizationProject.h"
+#include "tests/support/PileCenterLines.h"
+#include "tests/support/PileFixtures.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
@@ -413,6 +418,28 @@ TEST(FrmResultTable, ACrossSectionTableOffersImageItemsAndNoCharts) {
   };
   walk(window.MainMenuEntries());
   EXPECT_GT(images, 0);
+}
+
+// The forces of a pile's two segments in a table window: one row per visible point of the cuts, the
+// table's own caption, and a refill after the next step keeps the rows.
+TEST(FrmResultTable, AStructuralForcesTableFillsItsWindow) {
+  TPileBox box;
+  TPileCenterLines lines;
+  lines.Add(lines.Straight(box.Project, box.Filter, {1.4, 1.55, 0}, {1.4, 1.55, 3}, 2));
+  auto data = std::make_unique<TTableDataStructuralForces3D>(&box.Project, nullptr, &lines.Lines());
+  TTableDataStructuralForces3D& forces = *data;
+  TFrmResultTable window(nullptr, std::move(data), nullptr);
+  window.InitializeTable();
+  int rows = 0;
+  for (const TCrossSectionSoilElem* polygon : forces.CrossSectionSoilElems()) rows += polygon->NrVisiblePoints();
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(window.RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_EQ(window.GetViewDescription(), forces.GetTableCaption());
+  EXPECT_EQ(window.HeaderPanel(), nullptr);
+  box.NextStep(2);
+  window.ReInitializeDisplay();
+  EXPECT_EQ(window.RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_FALSE(window.ProgressBar().isVisible());
 }
 
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).
