@@ -257,7 +257,36 @@ using namespace report_catalogue;
 void InitializeReportCatalogue() {
   auto manager = std::make_unique<TVistarReportInfoManager>();
   Build(*manager);
-  SetReportInfoManager(std::move(manager));
+  // The menus leave the previous catalogue's entries before its items go.
+  const std::unique_ptr<TReportInfoManager_Abstract> previous = SetReportInfoManager(std::move(manager));
+  if (previous) OnReportCatalogueRebuilt().Fire();
+}
+
+std::int32_t TReportCatalogueRebuiltEvent::Add(THandler AHandler) {
+  const std::int32_t key = FNextKey++;
+  FHandlers.emplace_back(key, std::move(AHandler));
+  return key;
+}
+
+void TReportCatalogueRebuiltEvent::Remove(std::int32_t AKey) {
+  std::erase_if(FHandlers, [AKey](const auto& AEntry) { return AEntry.first == AKey; });
+}
+
+void TReportCatalogueRebuiltEvent::Fire() const {
+  std::vector<std::int32_t> keys;
+  for (const auto& entry : FHandlers) keys.push_back(entry.first);
+  for (const std::int32_t key : keys)
+    for (const auto& entry : FHandlers)
+      if (entry.first == key) {
+        const THandler handler = entry.second;  // the handler may remove itself
+        if (handler) handler();
+        break;
+      }
+}
+
+TReportCatalogueRebuiltEvent& OnReportCatalogueRebuilt() {
+  static TReportCatalogueRebuiltEvent event;
+  return event;
 }
 
 const TVistarReportInfoManager* GlobalReportInfoManager() {

@@ -15,12 +15,20 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/QvxIntegerList.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/VistarReportInfoManager.h"
+#include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructuralForces.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "visualization/core/VisualizationProject.h"
+#include "tests/support/PileCenterLines.h"
+#include "tests/support/PileFixtures.h"
+#include "features/sections/CrossSectionPoints.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/TableGrid.h"
@@ -30,6 +38,9 @@
 #include "ui/views/qt/QtMenuEntry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ModelTableFixtures.h"
+#include "tests/support/StructureTableFixtures.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/SelectionManager.h"
 
 namespace qvx::test {
 namespace frm_result_table_test {
@@ -141,6 +152,25 @@ TEST(FrmResultTable, AnotherKindOfRowsFillsAgainTheShownOneDoesNot) {
   EXPECT_TRUE(window->SmoothingAction().isChecked());
 }
 
+TEST(FrmResultTable, ActivationPreparesTheItemsResultsAndTellsTheMainWindow) {
+  TModelTableFixture F;
+  auto data = F.MakeTable(D::tdElementNodes, {C::ctUy, C::ctUx});
+  data->SetSmoothed(true);
+  TFrmResultTable window(nullptr, std::move(data), nullptr);
+  std::vector<std::string> told;
+  window.SetSelectorHandlers([&](TObject* ASender) { told.push_back(ASender == &window ? "steps" : "?"); },
+                             [&](TObject* ASender) { told.push_back(ASender == &window ? "plot type" : "?"); },
+                             [&](TObject* ASender) { told.push_back(ASender == &window ? "active" : "?"); });
+  window.SmoothingAction().setChecked(false);
+  const std::size_t before = F.Project.PreparedContourTypes().size();
+  window.FormActivate();
+  const std::vector<C>& prepared = F.Project.PreparedContourTypes();
+  EXPECT_EQ(std::vector<C>(prepared.begin() + static_cast<std::ptrdiff_t>(before), prepared.end()),
+            (std::vector<C>{C::ctUy, C::ctUx}));
+  EXPECT_TRUE(window.SmoothingAction().isChecked());
+  EXPECT_EQ(told, (std::vector<std::string>{"steps", "plot type", "active"}));
+}
+
 TEST(FrmResultTable, PerElementTablesOf2DStructuresHaveAHeaderLine) {
   TModelTableFixture strip(TModelTableFixture::ModelKind::TriangleStrip);
   TQvxIntegerList none;
@@ -240,17 +270,20 @@ public:
   std::vector<TContourType> Charts;
 };
 
-// A table window over the recording curves.
+// A table window over the recording curves, in a project that picks points as told.
 class TChartingWindow final : public TFrmResultTable {
 public:
-  TChartingWindow(std::unique_ptr<TTableDataBase> AData, TCurvesManager_Virtual* ACurves)
-      : TFrmResultTable(nullptr, std::move(AData), nullptr), FCurves(ACurves) {}
+  TChartingWindow(std::unique_ptr<TTableDataBase> AData, TCurvesManager_Virtual* ACurves,
+                  std::optional<TNodeSelectionMode> AMode = std::nullopt)
+      : TFrmResultTable(nullptr, std::move(AData), nullptr), FCurves(ACurves), FMode(AMode) {}
 
 protected:
   TCurvesManager_Virtual* CurvesManager() const override { return FCurves; }
+  std::optional<TNodeSelectionMode> ProjectNodeSelectionMode() const override { return FMode; }
 
 private:
   TCurvesManager_Virtual* FCurves;
+  std::optional<TNodeSelectionMode> FMode;
 };
 
 TEST(FrmResultTable, ValueCellsOfNodeAndStressPointTablesOfferACharts) {
@@ -297,6 +330,116 @@ TEST(FrmResultTable, ValueCellsOfNodeAndStressPointTablesOfferACharts) {
   QMenu none;
   inputs.GridPopupMenu(none, 5, 1);
   EXPECT_EQ(chartEntry(none), nullptr);
+}
+
+// A click on a structure stress point offers no chart but picks points from the structures after a
+// calculation; soil rows take the project's mode as it is.
+TEST(FrmResultTable, AStructureStressPointClickSwitchesTheSelectionMode) {
+  TModelTableFixture F;
+  TDataModel& model = F.DataModel();
+  model.FillStructureTypeList();
+  TNodeStressPointList pre{&model.Nodes(), &model.StressPoints(), &model.StructureList()};
+  TSelectionManager selection{&model, nullptr, &pre, nullptr};
+  F.Project.SetSelectionManager(&selection);
+  TRecordingCurves curves;
+  using M = TNodeSelectionMode;
+  struct TCase {
+    M Project;
+    M Picked;
+  };
+  for (const TCase& c : {TCase{M::nsmPostCalc, M::nsmPostCalcStructures}, TCase{M::nsmPreCalc, M::nsmPreCalc}}) {
+    auto item = MakeTableItem(990, "Plate stresses", {C::ctUx}, TNSPMPType::nspmpStructureStressPoint);
+    auto data = std::make_unique<TTableDataStructures>(
+        &F.Project, *item, TModelComponentSet{TModelComponentType::esPlate}, nullptr, TTableDataStructuresOptions{});
+    data->SetDisplayType(D::tdStructureStressPoints);
+    TChartingWindow window(std::move(data), &curves, c.Project);
+    window.InitializeTable();
+    TTableManager& table = *window.TableGrid().GetTableManager();
+    ASSERT_GT(table.RowCount(), 0);
+    ASSERT_GT(table.ColumnList().Count(), 3);
+    selection.SetNodeSelectionMode(M::nsmNone);
+    QMenu popup;
+    window.GridPopupMenu(popup, table.ColumnList().Count() - 1, 1);
+    EXPECT_TRUE(popup.actions().isEmpty());
+    EXPECT_EQ(window.ActiveCellData().TableDataType, D::tdtUndefined);
+    EXPECT_EQ(std::to_string(window.ActiveCellData().StressPointID),
+              table.ColumnList()[2]->GetAsString(table.GetMappedRowIndex(0)));
+    EXPECT_EQ(selection.NodeSelectionMode(), c.Picked);
+  }
+  // Soil nodes after a calculation stay with the project's mode.
+  TChartingWindow nodes(F.MakeTable(D::tdElementNodes, {C::ctUx}), &curves, M::nsmPostCalc);
+  nodes.InitializeTable();
+  QMenu popup;
+  nodes.GridPopupMenu(popup, 5, 1);
+  EXPECT_EQ(selection.NodeSelectionMode(), M::nsmPostCalc);
+  F.Project.SetSelectionManager(nullptr);
+}
+
+// A cut through the two tetrahedra in its window: the catalogue offers image items there, drawn with the
+// image of cross-section tables, no kind of rows to choose and no chart of a cell.
+TEST(FrmResultTable, ACrossSectionTableOffersImageItemsAndNoCharts) {
+  initializeReportCatalogue();
+  TModelTableFixture F;
+  F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
+  F.ResultData().NodeValue = [](C AType, const TSoilElem*, const TNode& ANode) {
+    const TQvxPointRec& p = ANode.Coord();
+    if (AType == C::ctX) return p.X;
+    if (AType == C::ctY) return p.Y;
+    if (AType == C::ctZ) return p.Z;
+    return SoilNodeFieldValue(AType, ANode);
+  };
+  F.Items.push_back(MakeSoilTableItem(991, "Cut displacements", {C::ctUx}, TNSPMPType::nspmpNode));
+  F.Items.back()->FNSPMPTypeSet = {TNSPMPType::nspmpNode, TNSPMPType::nspmpStressPoint};
+  TRecordingCurves curves;
+  TChartingWindow window(std::make_unique<TTableDataCrossSection>(&F.Project, *F.Items.back(), 0, -1,
+                                                                  TCrossSectionPoints::CreateHorizontalCSPoints(0.3)),
+                         &curves);
+  window.InitializeTable();
+  TTableManager& table = *window.TableGrid().GetTableManager();
+  ASSERT_GT(table.RowCount(), 0);
+  EXPECT_FALSE(window.NodesAction().isEnabled());
+  EXPECT_FALSE(window.StressPointsAction().isEnabled());
+  QMenu popup;
+  window.GridPopupMenu(popup, table.ColumnList().Count() - 1, 1);
+  EXPECT_TRUE(popup.actions().isEmpty());
+  EXPECT_TRUE(curves.Asked.empty());
+  int images = 0;
+  const std::function<void(const TMenuEntry&)> walk = [&](const TMenuEntry& AEntry) {
+    for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+      const TMenuEntry& child = AEntry.Items(i);
+      const TReportMenuData* data = child.ReportData();
+      if (data && data->ReportInformation && child.Visible()) {
+        EXPECT_EQ(data->ReportInformation->OutputType(), TReportOutputType::otImage) << child.Caption();
+        EXPECT_NE(child.ImageIndex(), 1) << child.Caption();
+        if (child.ImageIndex() == 2) ++images;
+      }
+      walk(child);
+    }
+  };
+  walk(window.MainMenuEntries());
+  EXPECT_GT(images, 0);
+}
+
+// The forces of a pile's two segments in a table window: one row per visible point of the cuts, the
+// table's own caption, and a refill after the next step keeps the rows.
+TEST(FrmResultTable, AStructuralForcesTableFillsItsWindow) {
+  TPileBox box;
+  TPileCenterLines lines;
+  lines.Add(lines.Straight(box.Project, box.Filter, {1.4, 1.55, 0}, {1.4, 1.55, 3}, 2));
+  auto data = std::make_unique<TTableDataStructuralForces3D>(&box.Project, nullptr, &lines.Lines());
+  TTableDataStructuralForces3D& forces = *data;
+  TFrmResultTable window(nullptr, std::move(data), nullptr);
+  window.InitializeTable();
+  int rows = 0;
+  for (const TCrossSectionSoilElem* polygon : forces.CrossSectionSoilElems()) rows += polygon->NrVisiblePoints();
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(window.RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_EQ(window.GetViewDescription(), forces.GetTableCaption());
+  EXPECT_EQ(window.HeaderPanel(), nullptr);
+  box.NextStep(2);
+  window.ReInitializeDisplay();
+  EXPECT_EQ(window.RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_FALSE(window.ProgressBar().isVisible());
 }
 
 // The node table of a box in its window on the screen (QVX_TABLE_PICTURE names a PNG to keep).

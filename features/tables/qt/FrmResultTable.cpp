@@ -19,6 +19,7 @@
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
+#include "features/reports/ReportCatalogue.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
@@ -120,9 +121,58 @@ void MarkFormattedEntries(TQtMenuEntry& AEntry) {
   }
 }
 
+// A report submenu whose entries, once collapsed themselves, show one alone is
+// replaced by a direct entry in its place.
+void CollapseEntry(TMenuEntry& AParent, std::int32_t AIndex) {
+  TMenuEntry& entry = AParent.Items(AIndex);
+  if (!entry.IsReportEntry()) return;
+  for (std::int32_t i = entry.Count() - 1; i >= 0; --i) CollapseEntry(entry, i);
+  if (entry.Count() == 0) return;
+  const TMenuEntry* only = nullptr;
+  int visible = 0;
+  for (std::int32_t i = 0; i < entry.Count(); ++i)
+    if (entry.Items(i).Visible()) {
+      only = &entry.Items(i);
+      ++visible;
+    }
+  if (visible != 1) return;
+  // The tag carries the state-parameter index the item's click hands on.
+  TReportMenuEntryInit init;
+  init.Caption = entry.Caption();
+  init.Tag = only->Tag();
+  init.ImageIndex = only->ImageIndex();
+  init.ShortCut = entry.ShortCut();
+  init.OnClick = only->OnClick();
+  init.Data = *entry.ReportData();
+  init.Data.ReportInformation = only->ReportData() ? only->ReportData()->ReportInformation : nullptr;
+  init.Data.OnExecute = only->ReportData() ? only->ReportData()->OnExecute : TReportInformationEvent();
+  const bool shown = entry.Visible(), enabled = entry.Enabled();
+  TMenuEntry& direct = AParent.InsertReportEntry(AIndex, std::move(init));
+  direct.SetVisible(shown);
+  direct.SetEnabled(enabled);
+  AParent.Delete(AIndex + 1);
+}
+
+void CrossSectionIcons(TQtMenuEntry& AEntry) {
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+    auto& child = static_cast<TQtMenuEntry&>(AEntry.Items(i));
+    CrossSectionIcons(child);
+    if (child.IsReportEntry() && child.ImageIndex() == 1) child.SetImageIndex(2);
+  }
+}
+
 }  // namespace frm_result_table
 
 using namespace frm_result_table;
+
+void CollapseSingleEntryMenus(TMenuEntry& AMainMenu) {
+  for (std::int32_t m = AMainMenu.Count() - 1; m >= 0; --m) {
+    TMenuEntry& menu = AMainMenu.Items(m);
+    for (std::int32_t i = menu.Count() - 1; i >= 0; --i) CollapseEntry(menu, i);
+  }
+}
+
+void SetCrossSectionIcons(TQtMenuEntry& AMainMenu) { CrossSectionIcons(AMainMenu); }
 
 TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase> ATableData,
                                  TProjectManager* AProjectManager)
@@ -168,6 +218,7 @@ TFrmResultTable::TFrmResultTable(QWidget* AOwner, std::unique_ptr<TTableDataBase
 }
 
 TFrmResultTable::~TFrmResultTable() {
+  OnReportCatalogueRebuilt().Remove(FCatalogueRebuiltKey);
   // The table data empties the grid's manager, which the grid owns: the data goes first.
   FTableData.reset();
   FMainMenu.reset();
@@ -179,6 +230,23 @@ double TFrmResultTable::ViewFactorOf(const QString& AText) {
   bool ok = false;
   const int percent = digits.toInt(&ok);
   return ok && percent > 0 ? percent / 100.0 : 1.0;
+}
+
+void TFrmResultTable::FormActivate() {
+  if (TVisualizationProject_Abstract* project = FTableData->ProjectManager()) {
+    const TReportInformation& item = FTableData->TableType();
+    const TContourTypeArray& types = item.GetContourTypes();
+    const TDataModel* dataModel = project->GetDataModel();
+    if (dataModel && item.OutputType() == TReportOutputType::otTable && !types.empty() &&
+        types.back() == TContourType::ctCalcParameter)
+      project->PrepareResultData(dataModel->GetAllCalcContourTypes());
+    else project->PrepareResultData(types);
+  }
+  TFrmMDIViewBase::FormActivate();
+  FSmoothing->setChecked(FTableData->Smoothed());
+  if (OnUpdateStepsComboBox()) OnUpdateStepsComboBox()(this);
+  if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
+  if (OnActiveFormChanged()) OnActiveFormChanged()(this);
 }
 
 std::string TFrmResultTable::GetViewDescription() const {
@@ -247,14 +315,22 @@ void TFrmResultTable::BuildMenus() {
   tool.AddItem(TranslateText("Filter"), [this](TMenuEntry&) { FTableGrid->Filter(); });
   FViewMenu = view.Menu();
   FToolMenu = tool.Menu();
+  FillReportMenus();
+  // A catalogue built again (with the chosen language) replaces the entries before its predecessor goes.
+  FCatalogueRebuiltKey = OnReportCatalogueRebuilt().Add([this] { FillReportMenus(); });
+  UpdateChecks();
+}
+
+void TFrmResultTable::FillReportMenus() {
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
       ReportItemClick(AItem, AStateParameterIndex);
     });
+  UpdateReportMenus();
+  CollapseSingleEntryMenus(*FMainMenu);
+  if (FTableData->IsCrossection()) SetCrossSectionIcons(*FMainMenu);
   MarkFormattedEntries(*FMainMenu);
   for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
-  UpdateReportMenus();
-  UpdateChecks();
 }
 
 void TFrmResultTable::UpdateReportMenus() {
@@ -442,6 +518,12 @@ TCurvesManager_Virtual* TFrmResultTable::CurvesManager() const {
   return project ? project->CurvesManager() : nullptr;
 }
 
+std::optional<TNodeSelectionMode> TFrmResultTable::ProjectNodeSelectionMode() const {
+  const auto* project = dynamic_cast<const TVistarProjectManager*>(ProjectManager());
+  if (!project) return std::nullopt;
+  return project->NodeSelectionMode();
+}
+
 void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
   TVisualizationProject_Abstract* project = FTableData->ProjectManager();
   TTableManager* table = FTableGrid->GetTableManager();
@@ -455,9 +537,19 @@ void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
     cell.ColumnType = report->ContourType();
   cell.TableDataType = FTableData->DisplayType();
   const int row = table->GetMappedRowIndex(ARow - 1);
-  const auto numberIn = [&](int AColumn) -> std::optional<std::int32_t> {
+  const std::optional<TNodeSelectionMode> projectMode = ProjectNodeSelectionMode();
+  TSelectionManager* selection = project->GetSelectionManager();
+  const auto numberIn = [&](int AColumn, bool AIsStructure = false) -> std::optional<std::int32_t> {
     if (AColumn >= table->ColumnList().Count()) return std::nullopt;
-    return CellNumber(table->ColumnList()[AColumn]->GetAsString(row));
+    const std::optional<std::int32_t> number = CellNumber(table->ColumnList()[AColumn]->GetAsString(row));
+    // A point picked from a table is picked the way the project picks its points; structure points of
+    // calculated results come from the structures.
+    if (number && projectMode && selection) {
+      TNodeSelectionMode mode = *projectMode;
+      if (AIsStructure && mode == TNodeSelectionMode::nsmPostCalc) mode = TNodeSelectionMode::nsmPostCalcStructures;
+      selection->SetNodeSelectionMode(mode);
+    }
+    return number;
   };
   const auto structureOf = [&]() -> std::int32_t {
     const auto* rowData = static_cast<const TElementColumnData*>(table->ColumnList()[0]->GetItems(row));
@@ -475,12 +567,12 @@ void TFrmResultTable::GridPopupMenu(QMenu& APopup, int ACol, int ARow) {
       else return;
       break;
     case TTableDataType::tdStructureNodes:
-      if (const auto id = numberIn(2)) cell.NodeID = *id;
+      if (const auto id = numberIn(2, true)) cell.NodeID = *id;
       else return;
       cell.StructureNr = structureOf();
       break;
     case TTableDataType::tdStructureStressPoints:
-      if (const auto id = numberIn(2)) cell.StressPointID = *id;
+      if (const auto id = numberIn(2, true)) cell.StressPointID = *id;
       else return;
       cell.StructureNr = structureOf();
       cell.TableDataType = TTableDataType::tdtUndefined;  // no chart of structure stress points

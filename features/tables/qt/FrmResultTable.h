@@ -13,10 +13,12 @@
 #include <QAction>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/tables/TableDataBase.h"
+#include "project/manager/SelectionManager.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 
 class QComboBox;
@@ -28,6 +30,7 @@ class QStatusBar;
 namespace qvx {
 
 class TCurvesManager_Virtual;
+class TMenuEntry;
 class TQtMenuEntry;
 class TTableGrid;
 
@@ -44,6 +47,11 @@ public:
   // count, the header line, the menus' checks and the caption up to date. Cursor and progress are restored on
   // every way out; a fill that runs out of memory says so in the status bar.
   void InitializeTable();
+  // The window comes to the front: the project prepares the results of the
+  // table's item (every calculated result for an item of calculated results),
+  // the smoothing check follows the table, and the main window's step, plot-type
+  // and active-window listeners are told, in this order.
+  void FormActivate() override;
   // The table manager's caption.
   std::string GetViewDescription() const override;
   void PrintDisplay() override {}
@@ -87,7 +95,9 @@ public:
   };
   // Before the grid's context menu opens at a cell (row 0 the header): "Create
   // chart" first when the curves make a chart of the column's quantity at the
-  // row's node or stress point. Exception "Not yet implemented: Structure
+  // row's node or stress point. The number read sets the selection's node
+  // selection mode to the project manager's, for structure rows the
+  // structures' one after a calculation. Exception "Not yet implemented: Structure
   // material points" on such a table.
   void GridPopupMenu(QMenu& APopup, int ACol, int ARow);
   // Makes the chart of the last clicked cell; Exception "Unsupported
@@ -98,6 +108,8 @@ public:
 protected:
   // The curves of the project (null without).
   virtual TCurvesManager_Virtual* CurvesManager() const;
+  // The node selection mode of the window's project manager; nothing without one.
+  virtual std::optional<TNodeSelectionMode> ProjectNodeSelectionMode() const;
   // The "&View" menu's entry, for the entries a window adds.
   TQtMenuEntry& ViewEntry() const;
   // The display type a kind of rows stands for in this window's tables.
@@ -106,6 +118,8 @@ protected:
 
 private:
   void BuildMenus();
+  // The catalogue's entries (anew), shown or hidden, collapsed and marked for formatted drawing.
+  void FillReportMenus();
   void CreateHeaderPanel();
   void UpdateHeaderVisibility();
   void ShowKindOfRows(int AKind);
@@ -127,6 +141,7 @@ private:
   QAction* FMaterialPoints = nullptr;
   QAction* FSmoothing = nullptr;
   TActiveCellData FActiveCellData;
+  std::int32_t FCatalogueRebuiltKey = 0;
 };
 
 // The window of structure tables: nodes and stress points of structures, and
@@ -147,6 +162,14 @@ private:
   QAction* FIgnoreTransitions = nullptr;
   QAction* FDisabledStructures = nullptr;
 };
+
+// The report submenus of a menu bar with exactly one visible entry become
+// direct entries: each keeps its own caption and does what its only visible
+// entry did (item, state parameter, image). Entries of the window's own design
+// are left as they are and not descended into; the menus of the bar stay.
+void CollapseSingleEntryMenus(TMenuEntry& AMainMenu);
+// The report entries with image 1 show image 2 (the menus of cross-section tables).
+void SetCrossSectionIcons(TQtMenuEntry& AMainMenu);
 
 // Installs the view factory's makers of the table windows and the stored-view
 // kinds of table data; and takes them away.

@@ -1,6 +1,7 @@
 #include "ui/views/qt/QtMenuEntry.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -152,6 +153,13 @@ TMenuEntry& TQtMenuEntry::InsertReportEntry(std::int32_t AIndex, TReportMenuEntr
   });
   raw->SetShortCut(AInit.ShortCut);
   return Insert(AIndex, std::move(entry));
+}
+
+void TQtMenuEntry::SetImageIndex(std::int32_t AValue) {
+  FImageIndex = AValue;
+  if (!FAction) return;
+  FAction->setIcon(AValue >= 0 ? GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AValue)
+                               : QIcon());
 }
 
 void TQtMenuEntry::Delete(std::int32_t AIndex) {

@@ -59,6 +59,8 @@ public:
   TShortCut ShortCut() const override { return FShortCut; }
   void SetShortCut(TShortCut AValue) override;
   std::int32_t ImageIndex() const override { return FImageIndex; }
+  // Another image of the view menus' image list (-1: none).
+  void SetImageIndex(std::int32_t AValue);
   const TMenuClickEvent& OnClick() const override { return FOnClick; }
   const TReportMenuData* ReportData() const override { return FReportData ? &*FReportData : nullptr; }
 
