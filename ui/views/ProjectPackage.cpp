@@ -1,5 +1,7 @@
 #include "ui/views/ProjectPackage.h"
 
+#include "core/Translate.h"
+
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -205,7 +207,11 @@ bool DecompressProjectPackage(std::string& AFileName, const std::function<void(c
         package.has_parent_path() ? package.parent_path() : std::filesystem::current_path();
     UnpackProjectPackage(package, folder, ALimits);
   } catch (const std::exception& reason) {
-    if (AShowError) AShowError("Error unpacking: " + AFileName + "\n" + reason.what());
+    if (AShowError) {
+      std::string text = TranslateText("Error unpacking: %s");
+      if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, AFileName);
+      AShowError(text + "\n" + reason.what());
+    }
     return false;
   }
   AFileName = std::filesystem::path(package).replace_extension(".qvx").string();
