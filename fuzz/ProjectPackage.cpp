@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   TUnpackLimits limits;
   limits.MaxUnpackedBytes = 1 << 20;  // keeps each input fast
   std::string fileName = package, message;
-  const bool unpacked = DecompressProjectPackage(fileName, [&](const std::string& AText) { message = AText; }, limits);
+  const bool unpacked = DecompressProjectPackage(
+      fileName, [&](const std::string& AText) { message = AText; }, limits);
   if (!unpacked) {
     Check(fileName == package);
     Check(message.rfind("Error unpacking: " + package, 0) == 0);

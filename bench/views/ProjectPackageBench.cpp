@@ -39,9 +39,9 @@ std::vector<test::TPackageEntry> BoxProject(std::int64_t ATetrahedra) {
   for (int k = 0; k < nz; ++k)
     for (int j = 0; j < ny; ++j)
       for (int i = 0; i < nx; ++i) {
-        const std::int32_t c[8] = {node(i, j, k),         node(i + 1, j, k),     node(i + 1, j + 1, k),
-                                   node(i, j + 1, k),     node(i, j, k + 1),     node(i + 1, j, k + 1),
-                                   node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+        const std::int32_t c[8] = {
+            node(i, j, k),     node(i + 1, j, k),     node(i + 1, j + 1, k),     node(i, j + 1, k),
+            node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
         const int split[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6}, {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
         for (const auto& t : split) tetrahedra.insert(tetrahedra.end(), {c[t[0]], c[t[1]], c[t[2]], c[t[3]]});
       }

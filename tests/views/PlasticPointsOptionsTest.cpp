@@ -79,7 +79,8 @@ TEST(PlasticPointsOptionsTest, PlateBoxesMapOneFlagEach) {
   EXPECT_EQ(PlatePlasticPointsFlagsOf({true, true, true, true}),
             (TGeometryFlagSet{kElastic, kDirection1, kDirection2, kDirectionBoth}));
   EXPECT_TRUE(PlatePlasticPointsFlagsOf({}).Empty());
-  EXPECT_EQ(PlatePlasticPointsChoiceOf({kDirection2, kFailure}), (TPlatePlasticPointsChoice{false, false, true, false}));
+  EXPECT_EQ(PlatePlasticPointsChoiceOf({kDirection2, kFailure}),
+            (TPlatePlasticPointsChoice{false, false, true, false}));
 }
 
 }  // namespace plastic_points_options_test

@@ -69,8 +69,12 @@ TEST_F(ProjectPackageTest, UnpacksBesideThePackageInEitherCaseAndForm) {
     EXPECT_EQ(fileName, (Folder / "demo.qvx").string());
     EXPECT_EQ(ReadAll(fileName), "project file of demo\n");
     EXPECT_EQ(ReadAll(Folder / "demo.qvx.data/mesh/mesh.dat"), std::string(3000, 'm'));
-    std::vector<std::string> expected{name, "demo.qvx", "demo.qvx.data", "demo.qvx.data/mesh",
-                                      "demo.qvx.data/mesh/mesh.dat", "demo.qvx.data/results.dat"};
+    std::vector<std::string> expected{name,
+                                      "demo.qvx",
+                                      "demo.qvx.data",
+                                      "demo.qvx.data/mesh",
+                                      "demo.qvx.data/mesh/mesh.dat",
+                                      "demo.qvx.data/results.dat"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Tree(Folder), expected) << "no scratch folder is left";
   }

@@ -22,7 +22,8 @@ using Texts = std::vector<std::string>;
 
 Texts Shown(const TfrCheckBoxListWithSelectAll& AFrame) {
   Texts shown;
-  for (int row = 0; row < AFrame.Items()->count(); ++row) shown.push_back(AFrame.Items()->item(row)->text().toStdString());
+  for (int row = 0; row < AFrame.Items()->count(); ++row)
+    shown.push_back(AFrame.Items()->item(row)->text().toStdString());
   return shown;
 }
 

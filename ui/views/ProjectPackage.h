@@ -27,7 +27,7 @@ public:
 
 struct TUnpackLimits {
   std::uint64_t MaxUnpackedBytes = std::uint64_t{20} << 30;  // 20 GB
-  double MaxRatio = 200;                                      // unpacked / packed size
+  double MaxRatio = 200;                                     // unpacked / packed size
 };
 
 // Whether the name ends in ".QVXZIP", in any case.

@@ -93,8 +93,8 @@ TFrmPlasticPointsDialog::TFrmPlasticPointsDialog(QWidget* AOwner, std::uint8_t A
 }
 
 void TFrmPlasticPointsDialog::ReInitialize(std::uint8_t AOptions) {
-  for (TPlasticKind kind : {TPlasticKind::Cap, TPlasticKind::CapHardening, TPlasticKind::Hardening,
-                            TPlasticKind::Liquefaction}) {
+  for (TPlasticKind kind :
+       {TPlasticKind::Cap, TPlasticKind::CapHardening, TPlasticKind::Hardening, TPlasticKind::Liquefaction}) {
     const bool available = IsPlasticKindAvailable(AOptions, kind);
     KindBox(kind)->setEnabled(available);
     KindBox(kind)->setChecked(available);
@@ -132,8 +132,8 @@ TFrmPlatePlasticPointsDialog::TFrmPlatePlasticPointsDialog(QWidget* AOwner) : TF
 }
 
 TGeometryFlagSet TFrmPlatePlasticPointsDialog::GetPlasticPointsOptions() const {
-  return PlatePlasticPointsFlagsOf({FChkStress->isChecked(), FChkDirection1->isChecked(),
-                                    FChkDirection2->isChecked(), FChkDirectionBoth->isChecked()});
+  return PlatePlasticPointsFlagsOf({FChkStress->isChecked(), FChkDirection1->isChecked(), FChkDirection2->isChecked(),
+                                    FChkDirectionBoth->isChecked()});
 }
 
 void TFrmPlatePlasticPointsDialog::SetPlasticPointsOptions(const TGeometryFlagSet& AFlags) {
