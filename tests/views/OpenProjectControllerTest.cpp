@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tests/support/MessageOf.h"
+#include "tests/support/ProjectPackages.h"
 #include "tests/support/ScopedPrompts.h"
 
 namespace qvx {
@@ -307,6 +311,34 @@ TEST_F(OpenProjectControllerTest, ADroppedFileOpensWhenItIsAProjectThatPassesThe
   Projects["/p/box.q3d"].Status = 4;  // the call-type dialog is cancelled
   EXPECT_FALSE(FController.ResolveProjectFile("/p/box.q3d"));
   EXPECT_EQ(Chosen, std::vector<std::string>{"/p/box.q3d"});
+}
+
+TEST_F(OpenProjectControllerTest, ADroppedPackageIsUnpackedAndItsProjectChecked) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("qvx-dropped-package-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  auto entries = test::DemoProjectEntries();
+  test::WritePackage(folder / "demo.qvxzip", entries);
+  const std::string project = (folder / "demo.qvx").string();
+  Projects[project] = {project, 2, TCallType::cltCalculationResults, 6};
+  const std::optional<TOpenTarget> target = FController.ResolveProjectFile((folder / "demo.qvxzip").string());
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->FileName, project);
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_TRUE(Prompts().empty());
+
+  // A package that is refused: the error box, and the package's own name goes on to the check.
+  entries.push_back({"../escaped.txt", "x"});
+  test::WritePackage(folder / "bad.QVXZIP", entries);
+  Asked.clear();
+  EXPECT_FALSE(FController.ResolveProjectFile((folder / "bad.QVXZIP").string()));
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_EQ(Prompts()[0].Caption, "Error");
+  EXPECT_EQ(Prompts()[0].Text.rfind("Error unpacking: " + (folder / "bad.QVXZIP").string(), 0), 0u);
+  EXPECT_EQ(Asked, std::vector<std::string>{(folder / "bad.QVXZIP").string()});
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "escaped.txt"));
+  fs::remove_all(folder);
 }
 
 }  // namespace

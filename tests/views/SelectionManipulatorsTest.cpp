@@ -18,6 +18,7 @@
 #include "project/manager/SelectionManager.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "tests/support/PickingRenderer.h"
+#include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/VisibilityManager.h"
 

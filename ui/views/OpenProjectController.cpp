@@ -10,6 +10,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "ui/views/ProjectPackage.h"
 
 namespace qvx {
 
@@ -151,7 +152,12 @@ bool RecentEntryPasses(VersionCompatibility::TProductType AProgramProductType, c
 }
 
 TOpenProjectController::TOpenProjectController()
-    : CanGetProjectFile(&TProjectDir::CanGetProjectFile), CheckProjectStatus(&TProjectDir::CheckProjectStatus) {}
+    : CanGetProjectFile(&TProjectDir::CanGetProjectFile),
+      CheckProjectStatus(&TProjectDir::CheckProjectStatus),
+      UnpackPackage([](std::string& AFileName) {
+        return DecompressProjectPackage(
+            AFileName, [](const std::string& AText) { ShowErrorMessage(AText, TranslateText("Error")); });
+      }) {}
 
 TCallType TOpenProjectController::CallTypeForStatus(std::uint8_t AStatus, const std::string& AFileName) {
   switch (AStatus) {
@@ -215,6 +221,7 @@ std::optional<TOpenTarget> TOpenProjectController::ResolveRecentEntry(const std:
 
 std::optional<TOpenTarget> TOpenProjectController::ResolveProjectFile(const std::string& AFileName) {
   TOpenTarget target{AFileName, -1, TCallType::cltUndefined};
+  if (UnpackPackage) UnpackPackage(target.FileName);
   if (!CanGetProjectFile(target.FileName, target.Step, target.CallType)) return std::nullopt;
   if (!CheckStatus(target.FileName, target.Step, target.CallType)) return std::nullopt;
   return target;

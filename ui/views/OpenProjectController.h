@@ -101,6 +101,10 @@ public:
   // The call-type dialog for a project with mesh and preview but without the
   // step: 0, 1 or 4. Without one the answer is 0.
   std::function<TCallType(const std::string& AFileName)> ChooseCallType;
+  // Unpacks a project package and names its project file (true); any other
+  // name passes unchanged (false). Without a replacement, the package is
+  // unpacked beside itself and a failure shows "Error unpacking: <name>".
+  std::function<bool(std::string& AFileName)> UnpackPackage;
 
   // The call type a status stands for, asking the user where needed (2: 1;
   // 3: the generated-mesh question; 4: the call-type dialog; 6: 5; any other:

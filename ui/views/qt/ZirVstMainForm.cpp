@@ -1184,9 +1184,11 @@ std::optional<TOpenTarget> TZirVstMainForm::RunOpenDialog() {
       requester.AddFileReader(std::make_unique<TQ3DFileReader>());
     SetProjectOpenDialogStartFolder(FCurrentWorkDirectory);
     if (!requester.Execute()) break;
-    // The step or phase chosen in the dialog's phase list goes with the file.
-    const std::string chosen =
-        requester.Step().empty() ? requester.Filename() : requester.Filename() + "|" + requester.Step();
+    // A project package is unpacked first; the step or phase chosen in the
+    // dialog's phase list goes with the file.
+    std::string file = requester.Filename();
+    if (FOpenController.UnpackPackage) FOpenController.UnpackPackage(file);
+    const std::string chosen = requester.Step().empty() ? file : file + "|" + requester.Step();
     TOpenTarget target{chosen, -1, TCallType::cltUndefined};
     if (!FOpenController.CanGetProjectFile(target.FileName, target.Step, target.CallType)) break;
     if (FOpenController.CheckStatus(target.FileName, target.Step, target.CallType)) return target;
