@@ -1,0 +1,19 @@
+// The parameter group of the axial stiffnesses of geogrids and plates that are not visco-elastic. Depends on TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_EA, in this order.
+// Its companions join the group's source as they are built.
+#pragma once
+
+#include "materials/structural/StructMXGroupPattern.h"
+
+namespace qvx {
+
+class TStructMX_APG_Geogrid_Plate_NonVe : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TStructMX_APG_Geogrid_Plate_NonVe, TMXAssociatedParameterGroup)
+public:
+  static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
+                                    const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// Registers the group's companions.
+void StructMX_APG_Register_Geogrid_Plate_NonVe();
+
+}  // namespace qvx
