@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing, TStructMX_APG_AnchorProperties.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing,
+// TStructMX_APG_AnchorProperties.
 class TAnchorMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TAnchorMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing, TStructMX_APG_Anchor_Ep_EpRes, TStructMX_APG_AnchorProperties.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing,
+// TStructMX_APG_Anchor_Ep_EpRes, TStructMX_APG_AnchorProperties.
 class TAnchorMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TAnchorMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:
@@ -22,7 +24,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing, TStructMX_APG_Anchor_Ep_EpRes, TStructMX_APG_Anchor_EpRes, TStructMX_APG_AnchorProperties.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Spacing,
+// TStructMX_APG_Anchor_Ep_EpRes, TStructMX_APG_Anchor_EpRes, TStructMX_APG_AnchorProperties.
 class TAnchorMX_RootAPG_ElastoplasticWithResidualStrength : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TAnchorMX_RootAPG_ElastoplasticWithResidualStrength, TMXAssociatedParameterGroup)
 public:

@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Damping, TStructMX_APG_Gamma, TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamProperties, TStructMX_APG_BeamCableProperties_E.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Damping, TStructMX_APG_Gamma,
+// TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamProperties, TStructMX_APG_BeamCableProperties_E.
 class TBeamMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TBeamMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Damping, TStructMX_APG_Gamma, TStructMX_APG_Beam_EmbeddedBeam_Ep, TStructMX_APG_BeamCableProperties_E.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Damping, TStructMX_APG_Gamma,
+// TStructMX_APG_Beam_EmbeddedBeam_Ep, TStructMX_APG_BeamCableProperties_E.
 class TBeamMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TBeamMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:

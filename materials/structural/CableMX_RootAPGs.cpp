@@ -10,17 +10,20 @@
 namespace qvx {
 
 void TCableMX_RootAPG_Elastic::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                 const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Cable>(AEnumProc);
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing,
+             TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Cable>(AEnumProc);
 }
 
 void TCableMX_RootAPG_Elastoplastic::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                 const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APG_Cable, TStructMX_APG_Cable_Ep>(AEnumProc);
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_BeamCableProperties,
+             TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APG_Cable, TStructMX_APG_Cable_Ep>(
+      AEnumProc);
 }
 
 void TCableMX_RootAPG_NoMaterialModel::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                 const TMX_APG_EnumerationProc& AEnumProc) {
+                                                             const TMX_APG_EnumerationProc& AEnumProc) {
   NameGroups<TStructMX_APGCollection_AllStructuralMaterials>(AEnumProc);
 }
 

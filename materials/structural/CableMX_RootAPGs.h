@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Cable.
+// TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing,
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Cable.
 class TCableMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TCableMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_BeamCableProperties, TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APG_Cable, TStructMX_APG_Cable_Ep.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_BeamCableProperties,
+// TStructMX_APG_BeamCableProperties_E, TStructMX_APG_Spacing, TStructMX_APG_Cable, TStructMX_APG_Cable_Ep.
 class TCableMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TCableMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:

@@ -9,13 +9,16 @@
 namespace qvx {
 
 void TDiscontinuityMX_RootAPG_NoMaterialModel::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                 const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet, TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry>(AEnumProc);
+                                                                     const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet,
+             TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry>(AEnumProc);
 }
 
 void TDiscontinuityMX_RootAPG_MohrCoulomb::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass&,
-                                 const TMX_APG_EnumerationProc& AEnumProc) {
-  NameGroups<TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet, TStructMX_APG_Discontinuity_MC, TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry>(AEnumProc);
+                                                                 const TMX_APG_EnumerationProc& AEnumProc) {
+  NameGroups<TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet,
+             TStructMX_APG_Discontinuity_MC, TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry>(
+      AEnumProc);
 }
 
 }  // namespace qvx

@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet, TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry.
+// TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet,
+// TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry.
 class TDiscontinuityMX_RootAPG_NoMaterialModel : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TDiscontinuityMX_RootAPG_NoMaterialModel, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet, TStructMX_APG_Discontinuity_MC, TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry.
+// TStructMX_APG_Discontinuity_Groundwater, TStructMX_APG_Discontinuity_MaterialSet, TStructMX_APG_Discontinuity_MC,
+// TStructMX_APG_Discontinuity_Thermal, TCommonMX_APG_ClientGeometry.
 class TDiscontinuityMX_RootAPG_MohrCoulomb : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TDiscontinuityMX_RootAPG_MohrCoulomb, TMXAssociatedParameterGroup)
 public:

@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping, TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_BeamCableProperties_E.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping,
+// TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_BeamCableProperties_E.
 class TEmbeddedBeamMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TEmbeddedBeamMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,9 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping, TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_EmbeddedBeam_Ep, TStructMX_APG_Beam_EmbeddedBeam_Ep, TStructMX_APG_BeamCableProperties_E.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping,
+// TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_EmbeddedBeam_Ep, TStructMX_APG_Beam_EmbeddedBeam_Ep,
+// TStructMX_APG_BeamCableProperties_E.
 class TEmbeddedBeamMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TEmbeddedBeamMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:
@@ -22,7 +25,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping, TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_EmbeddedBeam_EpMK_E, TStructMX_APG_EmbeddedBeam_Plate_EpMK.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_EmbeddedBeamProperties, TStructMX_APG_Damping,
+// TStructMX_APG_Gamma, TStructMX_APG_Spacing, TStructMX_APG_EmbeddedBeam_EpMK_E, TStructMX_APG_EmbeddedBeam_Plate_EpMK.
 class TEmbeddedBeamMX_RootAPG_ElastoplasticMK : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TEmbeddedBeamMX_RootAPG_ElastoplasticMK, TMXAssociatedParameterGroup)
 public:

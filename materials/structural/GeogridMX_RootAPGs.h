@@ -6,7 +6,8 @@
 
 namespace qvx {
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_E_Ep.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_NonVe,
+// TStructMX_APG_Geogrid_E_Ep.
 class TGeogridMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TGeogridMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +15,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_Plate_Ep_Ve, TStructMX_APG_Geogrid_E_Ep.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_NonVe,
+// TStructMX_APG_Geogrid_Plate_Ep_Ve, TStructMX_APG_Geogrid_E_Ep.
 class TGeogridMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TGeogridMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:
@@ -30,7 +32,8 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_Ep_Ve, TStructMX_APG_Geogrid_Ve.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Geogrid_Plate_Ep_Ve,
+// TStructMX_APG_Geogrid_Ve.
 class TGeogridMX_RootAPG_Viscoelastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TGeogridMX_RootAPG_Viscoelastic, TMXAssociatedParameterGroup)
 public:

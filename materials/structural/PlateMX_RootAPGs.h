@@ -6,7 +6,9 @@
 
 namespace qvx {
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping, TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_Plate_EA, TStructMX_APG_Gamma, TStructMX_APG_PlateProperties, TStructMX_APG_Plate_E_Ep.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping,
+// TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_Plate_EA, TStructMX_APG_Gamma,
+// TStructMX_APG_PlateProperties, TStructMX_APG_Plate_E_Ep.
 class TPlateMX_RootAPG_Elastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TPlateMX_RootAPG_Elastic, TMXAssociatedParameterGroup)
 public:
@@ -14,7 +16,9 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping, TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Gamma, TStructMX_APG_Geogrid_Plate_EA, TStructMX_APG_PlateProperties, TStructMX_APG_Plate_Ep, TStructMX_APG_Geogrid_Plate_Ep_Ve, TStructMX_APG_Plate_E_Ep.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping,
+// TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Gamma, TStructMX_APG_Geogrid_Plate_EA,
+// TStructMX_APG_PlateProperties, TStructMX_APG_Plate_Ep, TStructMX_APG_Geogrid_Plate_Ep_Ve, TStructMX_APG_Plate_E_Ep.
 class TPlateMX_RootAPG_Elastoplastic : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TPlateMX_RootAPG_Elastoplastic, TMXAssociatedParameterGroup)
 public:
@@ -22,7 +26,9 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping, TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_Plate_EA, TStructMX_APG_PlateProperties, TStructMX_APG_EmbeddedBeam_Plate_EpMK, TStructMX_APG_Plate_EpMK.
+// TStructMX_APGCollection_AllStructuralMaterials, TStructMX_APG_Thermal, TStructMX_APG_Damping,
+// TStructMX_APG_Geogrid_Plate_NonVe, TStructMX_APG_Geogrid_Plate_EA, TStructMX_APG_PlateProperties,
+// TStructMX_APG_EmbeddedBeam_Plate_EpMK, TStructMX_APG_Plate_EpMK.
 class TPlateMX_RootAPG_ElastoplasticMK : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TPlateMX_RootAPG_ElastoplasticMK, TMXAssociatedParameterGroup)
 public:

@@ -6,7 +6,7 @@
 namespace qvx {
 
 void TStructMX_APG_BeamProperties::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                         const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TStructMX_APG_BeamCableProperties>(AEnumProc);
 }

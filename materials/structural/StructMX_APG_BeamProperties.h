@@ -1,5 +1,5 @@
-// The parameter group of the cross-section properties of beams. Depends on TCommonMX_APG_ClientGeometry, TStructMX_APG_BeamCableProperties, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the cross-section properties of beams. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_BeamCableProperties, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

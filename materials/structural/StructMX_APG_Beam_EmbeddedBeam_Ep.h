@@ -1,5 +1,5 @@
-// The parameter group of the plastic strength of beams and embedded beams. Depends on TCommonMX_APG_ClientGeometry, TStructMX_APG_BeamProperties, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the plastic strength of beams and embedded beams. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_BeamProperties, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -5,7 +5,7 @@
 namespace qvx {
 
 void TStructMX_APG_Discontinuity_Thermal::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                                const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry>(AEnumProc);
 }

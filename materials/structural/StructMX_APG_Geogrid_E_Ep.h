@@ -1,5 +1,6 @@
-// The parameter group of the properties of elastic and elastoplastic geogrids. Depends on TCommonMX_APG_ClientGeometry, TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_NonVe, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the properties of elastic and elastoplastic geogrids. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_NonVe, in this order. Its companions join the group's source as
+// they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -1,5 +1,5 @@
-// The parameter group of the N-epsilon diagrams of geogrids. Depends on TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_EA, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the N-epsilon diagrams of geogrids. Depends on TStructMX_APG_Isotropic,
+// TStructMX_APG_Geogrid_Plate_EA, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -7,7 +7,7 @@
 namespace qvx {
 
 void TStructMX_APG_Geogrid_Plate_EA::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                           const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TStructMX_APG_MaterialSet, TStructMX_APG_Isotropic>(AEnumProc);
 }

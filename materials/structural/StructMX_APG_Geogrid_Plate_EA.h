@@ -1,5 +1,6 @@
-// The parameter group of the axial and shear stiffness geogrids and plates share. Depends on TCommonMX_APG_ClientGeometry, TStructMX_APG_MaterialSet, TStructMX_APG_Isotropic, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the axial and shear stiffness geogrids and plates share. Depends on
+// TCommonMX_APG_ClientGeometry, TStructMX_APG_MaterialSet, TStructMX_APG_Isotropic, in this order. Its companions join
+// the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -5,7 +5,7 @@
 namespace qvx {
 
 void TStructMX_APG_Geogrid_Plate_Ep_Ve::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                              const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TStructMX_APG_Isotropic>(AEnumProc);
 }

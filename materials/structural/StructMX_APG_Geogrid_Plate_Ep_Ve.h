@@ -1,5 +1,5 @@
-// The parameter group of the plastic axial forces of geogrids and plates. Depends on TStructMX_APG_Isotropic, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the plastic axial forces of geogrids and plates. Depends on TStructMX_APG_Isotropic, in this
+// order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

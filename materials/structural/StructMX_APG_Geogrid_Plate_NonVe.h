@@ -1,5 +1,6 @@
-// The parameter group of the axial stiffnesses of geogrids and plates that are not visco-elastic. Depends on TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_EA, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the axial stiffnesses of geogrids and plates that are not visco-elastic. Depends on
+// TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_EA, in this order. Its companions join the group's source as
+// they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -7,7 +7,7 @@
 namespace qvx {
 
 void TStructMX_APG_Plate_E_Ep::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TCommonMX_APG_ClientGeometry, TStructMX_APG_Isotropic, TStructMX_APG_PlateProperties>(AEnumProc);
 }

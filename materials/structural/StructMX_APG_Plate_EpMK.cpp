@@ -5,7 +5,7 @@
 namespace qvx {
 
 void TStructMX_APG_Plate_EpMK::DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
-                                   const TMX_APG_EnumerationProc& AEnumProc) {
+                                                     const TMX_APG_EnumerationProc& AEnumProc) {
   inherited::DoEnumAPGDependencies(Self, AEnumProc);
   NameGroups<TStructMX_APG_EmbeddedBeam_Plate_EpMK>(AEnumProc);
 }

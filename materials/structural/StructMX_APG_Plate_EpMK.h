@@ -1,5 +1,5 @@
-// The parameter group of the bending stiffness of plates with an M-kappa diagram. Depends on TStructMX_APG_EmbeddedBeam_Plate_EpMK, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the bending stiffness of plates with an M-kappa diagram. Depends on
+// TStructMX_APG_EmbeddedBeam_Plate_EpMK, in this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -1,5 +1,5 @@
-// The parameter group of the out-of-plane spacing of structural elements. Depends on TCommonMX_APG_ClientGeometry, in this order.
-// Its companions join the group's source as they are built.
+// The parameter group of the out-of-plane spacing of structural elements. Depends on TCommonMX_APG_ClientGeometry, in
+// this order. Its companions join the group's source as they are built.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"

@@ -70,21 +70,26 @@ std::vector<TStructuralRootBinding> StructuralRootGroupBindings() {
   };
   bind(TQvxAnchorMaterialX::StaticClassType(), mxsmtElastic, APGClass<TAnchorMX_RootAPG_Elastic>());
   bind(TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplastic, APGClass<TAnchorMX_RootAPG_Elastoplastic>());
-  bind(TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplasticWithResidualStrength, APGClass<TAnchorMX_RootAPG_ElastoplasticWithResidualStrength>());
+  bind(TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplasticWithResidualStrength,
+       APGClass<TAnchorMX_RootAPG_ElastoplasticWithResidualStrength>());
   bind(TQvxAnchorMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TAnchorMX_RootAPG_NoMaterialModel>());
   bind(TQvxBeamMaterialX::StaticClassType(), mxsmtElastic, APGClass<TBeamMX_RootAPG_Elastic>());
   bind(TQvxBeamMaterialX::StaticClassType(), mxsmtElastoplastic, APGClass<TBeamMX_RootAPG_Elastoplastic>());
   bind(TQvxBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TBeamMX_RootAPG_NoMaterialModel>());
   bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastic, APGClass<TEmbeddedBeamMX_RootAPG_Elastic>());
-  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplastic, APGClass<TEmbeddedBeamMX_RootAPG_Elastoplastic>());
-  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplasticMK, APGClass<TEmbeddedBeamMX_RootAPG_ElastoplasticMK>());
-  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TEmbeddedBeamMX_RootAPG_NoMaterialModel>());
+  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplastic,
+       APGClass<TEmbeddedBeamMX_RootAPG_Elastoplastic>());
+  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplasticMK,
+       APGClass<TEmbeddedBeamMX_RootAPG_ElastoplasticMK>());
+  bind(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtNoMaterialType,
+       APGClass<TEmbeddedBeamMX_RootAPG_NoMaterialModel>());
   bind(TQvxCableMaterialX::StaticClassType(), mxsmtElastic, APGClass<TCableMX_RootAPG_Elastic>());
   bind(TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic, APGClass<TCableMX_RootAPG_Elastoplastic>());
   bind(TQvxCableMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TCableMX_RootAPG_NoMaterialModel>());
   bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastic, APGClass<TGeogridMX_RootAPG_Elastic>());
   bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplastic, APGClass<TGeogridMX_RootAPG_Elastoplastic>());
-  bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps, APGClass<TGeogridMX_RootAPG_ElastoplasticNEps>());
+  bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps,
+       APGClass<TGeogridMX_RootAPG_ElastoplasticNEps>());
   bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtViscoelastic, APGClass<TGeogridMX_RootAPG_Viscoelastic>());
   bind(TQvxGeogridMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TGeogridMX_RootAPG_NoMaterialModel>());
   bind(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, APGClass<TPlateMX_RootAPG_Elastic>());
@@ -93,8 +98,10 @@ std::vector<TStructuralRootBinding> StructuralRootGroupBindings() {
   if (is2D)
     bind(TQvxPlateMaterialX::StaticClassType(), mxsmtElastoplasticMK, APGClass<TPlateMX_RootAPG_ElastoplasticMK>());
   bind(TQvxPlateMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TPlateMX_RootAPG_NoMaterialModel>());
-  bind(TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtNoMaterialType, APGClass<TDiscontinuityMX_RootAPG_NoMaterialModel>());
-  bind(TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtMohrCoulomb, APGClass<TDiscontinuityMX_RootAPG_MohrCoulomb>());
+  bind(TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtNoMaterialType,
+       APGClass<TDiscontinuityMX_RootAPG_NoMaterialModel>());
+  bind(TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtMohrCoulomb,
+       APGClass<TDiscontinuityMX_RootAPG_MohrCoulomb>());
   return bindings;
 }
 

@@ -62,8 +62,7 @@ inline TMXAPGClassRef StructuralRootX(const TQvxMaterialXClass& AClass, TMXStruc
 
 using TStructuralValue = std::pair<std::string, TValue>;
 
-inline QvxPtr<TQvxMaterialX> MakeStructuralMaterialX(const TQvxMaterialXClass& AClass,
-                                                     TMXStructural_MaterialType AType,
+inline QvxPtr<TQvxMaterialX> MakeStructuralMaterialX(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType,
                                                      std::initializer_list<TStructuralValue> AValues = {},
                                                      TQvxObjectManager* AManager = nullptr,
                                                      const std::string& AName = "Structure") {
