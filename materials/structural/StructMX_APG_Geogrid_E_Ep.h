@@ -1,6 +1,8 @@
-// The parameter group of the properties of elastic and elastoplastic geogrids. Depends on TCommonMX_APG_ClientGeometry,
-// TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_NonVe, in this order. Its companions join the group's source as
-// they are built.
+// The in-plane shear stiffness of elastic and elastoplastic geogrids. Stored:
+// "GADirect" (line load, at least 0, in "Stiffness"). Derived: "GA", half of
+// "EA1" while isotropic, else "GADirect"; shown in 3D models only, read-only
+// while isotropic. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_NonVe, in this order.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -14,7 +16,49 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Geogrid_E_Ep_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_E_Ep_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_E_Ep_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_E_Ep_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_E_Ep_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_E_Ep_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Geogrid_E_Ep_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_E_Ep_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Geogrid_E_Ep_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_E_Ep_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  // "GA": in 3D models only.
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override;
+  // "GA": read-only while isotropic.
+  void EnumMutabilityFunctions(const TFunctionRegistrationProc<TMutabilityFunction>& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Geogrid_E_Ep();
 
 }  // namespace qvx

@@ -1,6 +1,9 @@
-// The parameter group of the axial stiffnesses of geogrids and plates that are not visco-elastic. Depends on
-// TStructMX_APG_Isotropic, TStructMX_APG_Geogrid_Plate_EA, in this order. Its companions join the group's source as
-// they are built.
+// The axial stiffnesses of geogrids and plates that are not visco-elastic.
+// Stored: "EA1Direct", "EA2Direct" (line loads, at least 0, in "Stiffness").
+// Derived: "EA1" (a change of at most 0.001 is dropped) and "EA2" (the first
+// direction's while the stored "Isotropic" is on; always writes "EA2Direct"),
+// placed by TStructMX_APG_Geogrid_Plate_EA. Depends on TStructMX_APG_Isotropic,
+// TStructMX_APG_Geogrid_Plate_EA, in this order.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -14,7 +17,32 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Geogrid_Plate_NonVe_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_Plate_NonVe_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_Plate_NonVe_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_Plate_NonVe_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_Plate_NonVe_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_Plate_NonVe_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Geogrid_Plate_NonVe();
 
 }  // namespace qvx

@@ -97,8 +97,9 @@ TEST_F(GeneralGroupsTest, IsotropyIsStoredThroughItsDerivedParameter) {
 
 TEST_F(GeneralGroupsTest, DampingStartsFromTwoTargetsAndShowsWhatTheInputMethodUses) {
   QvxPtr<TQvxMaterialX> plate = Make(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
-  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXCommon_RayleighDampingInputMethod>(plate.get(), "RayleighDampingInputMethod"),
-            mxcrdimSDOFEquivalent);
+  EXPECT_EQ(
+      T::GetInternalEnumValueFrom<TMXCommon_RayleighDampingInputMethod>(plate.get(), "RayleighDampingInputMethod"),
+      mxcrdimSDOFEquivalent);
   EXPECT_EQ(T::GetUserPropertyValueFrom(plate.get(), "TargetFrequency1"), 0.1);
   EXPECT_EQ(T::GetUserPropertyValueFrom(plate.get(), "TargetFrequency2"), 1.0);
   for (const char* name : {"RayleighAlpha", "RayleighBeta"}) {

@@ -11,9 +11,9 @@
 // groups and every structural parameter group as the program's start does,
 // and hands the aliases to the object layer; afterwards everything of before
 // is back. MakeStructuralMaterialX builds a material of the class under the
-// root of the type (outside any object manager unless one is given) and
-// writes each (name, value) pair to the derived property of that name, in
-// order.
+// root of the type (outside any object manager unless one is given), stores
+// the type in its "MaterialType" where it has one and writes each (name, value) pair to the derived property of that
+// name, in order.
 #pragma once
 
 #include <initializer_list>
@@ -68,6 +68,9 @@ inline QvxPtr<TQvxMaterialX> MakeStructuralMaterialX(const TQvxMaterialXClass& A
                                                      const std::string& AName = "Structure") {
   QvxPtr<TQvxMaterialX> material =
       TMaterialXFactory::CreateMaterialXOfClass(AManager, AName, &AClass, StructuralRootX(AClass, AType), nullptr);
+  // Discontinuities keep their type in a material set of their own.
+  if (TMaterialXTools::GetInternalPropertyFrom(material.get(), "MaterialType"))
+    TMaterialXTools::SetInternalEnumValueFrom<TMXStructural_MaterialType>(material.get(), "MaterialType", AType);
   for (const auto& [name, value] : AValues) TMaterialXTools::SetUserPropertyValueFrom(material.get(), name, value);
   return material;
 }
