@@ -1,5 +1,12 @@
-// The parameter group of the visco-elastic stiffnesses of geogrids. Depends on TCommonMX_APG_ClientGeometry,
-// TStructMX_APG_Isotropic, in this order. Its companions join the group's source as they are built.
+// The time-dependent stiffness of visco-elastic geogrids. Stored, in
+// "Stiffness": "EA1Short", "EA2ShortDirect", "GAShortDirect", "EA1Long",
+// "EA2LongDirect", "RetardationTime" (all at least 0, no defaults). Derived,
+// in "Stiffness": the short and long axial stiffnesses of both directions (the
+// second following the first while isotropic), "GAShort" (half of "EA1Short"
+// while isotropic), "GALong" (read-only: GAShort scaled by EA1Long/EA1Short,
+// 0 for a zero short stiffness) and "RetardationTime". The shear stiffnesses
+// are shown in 3D models only. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_Isotropic, in this order.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -13,7 +20,49 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Geogrid_Ve_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_Ve_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_Ve_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Geogrid_Ve_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Geogrid_Ve_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_Ve_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Geogrid_Ve_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_Ve_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Geogrid_Ve_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TStructMX_APG_Geogrid_Ve_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  // "GAShort", "GALong": in 3D models only.
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override;
+  // "EA2Short", "GAShort", "EA2Long": read-only while isotropic.
+  void EnumMutabilityFunctions(const TFunctionRegistrationProc<TMutabilityFunction>& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Geogrid_Ve();
 
 }  // namespace qvx
