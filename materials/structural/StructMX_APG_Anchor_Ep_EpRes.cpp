@@ -1,0 +1,7 @@
+#include "materials/structural/StructMX_APG_Anchor_Ep_EpRes.h"
+
+namespace qvx {
+
+void StructMX_APG_Register_Anchor_Ep_EpRes() {}
+
+}  // namespace qvx

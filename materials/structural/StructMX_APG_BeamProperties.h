@@ -1,0 +1,19 @@
+// The parameter group of the cross-section properties of beams. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_BeamCableProperties, in this order. Its companions join the group's source as they are built.
+#pragma once
+
+#include "materials/structural/StructMXGroupPattern.h"
+
+namespace qvx {
+
+class TStructMX_APG_BeamProperties : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TStructMX_APG_BeamProperties, TMXAssociatedParameterGroup)
+public:
+  static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
+                                    const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// Registers the group's companions.
+void StructMX_APG_Register_BeamProperties();
+
+}  // namespace qvx

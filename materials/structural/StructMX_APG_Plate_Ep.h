@@ -1,0 +1,20 @@
+// The parameter group of the strength of elastoplastic plates. Depends on TCommonMX_APG_ClientGeometry,
+// TStructMX_APG_Isotropic, TStructMX_APG_PlateProperties, in this order. Its companions join the group's source as they
+// are built.
+#pragma once
+
+#include "materials/structural/StructMXGroupPattern.h"
+
+namespace qvx {
+
+class TStructMX_APG_Plate_Ep : public TMXAssociatedParameterGroup {
+  QVX_MX_APG(TStructMX_APG_Plate_Ep, TMXAssociatedParameterGroup)
+public:
+  static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
+                                    const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// Registers the group's companions.
+void StructMX_APG_Register_Plate_Ep();
+
+}  // namespace qvx

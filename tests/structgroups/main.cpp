@@ -1,0 +1,6 @@
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeMaterialFramework, qvx::finalizeMaterialFramework);
+}
