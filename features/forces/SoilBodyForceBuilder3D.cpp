@@ -228,21 +228,7 @@ TSoilElemVolumes TForceDataBuilder3D::GetSoilElemVolumes(TSoilElem& ASoilElem) c
 }
 
 void TForceDataBuilder3D::soilUnitWeights(const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat) const {
-  AGammaSat = AGammaUnsat = 0.0;
-  const TSystemOfUnits_DataModel* presentation = FDataModel.GenInfo()->PresentationSystemOfUnits();
-  if (UseLegacyMaterials()) {
-    // The classic sets hold unit weights in standard units.
-    const TQvxMaterial_Virtual* set = GetSoilMaterialByNumber(FDataModel.MaterialList(), ASoilElem.MaterialID());
-    if (!set) return;
-    const TUnit_Abstract* unit = presentation->GetUnitFor(TQuantityType_DataModel::qtdmVolumetricWeight);
-    AGammaSat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaSat(set));
-    AGammaUnsat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaUnsat(set));
-    return;
-  }
-  const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(FDataModel.MaterialXList(), ASoilElem.MaterialID());
-  if (!material) return;
-  AGammaSat = material->GetPropertyValue("gammaSat", presentation).value_or(0.0);
-  AGammaUnsat = material->GetPropertyValue("gammaUnsat", presentation).value_or(0.0);
+  SoilUnitWeightsInPresentation(FDataModel, FMaterialParameters, ASoilElem, AGammaSat, AGammaUnsat);
 }
 
 // Area × thickness × unit weight of a plate, length × cross-section area ×

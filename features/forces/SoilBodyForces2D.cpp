@@ -217,22 +217,27 @@ TSoilElemAreas TSoilBodyForces2D::soilElemAreas(TSoilElem& ASoilElem, TContourTy
   return areas;
 }
 
-void TSoilBodyForces2D::GetSoilUnitWeights(const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat) const {
+void SoilUnitWeightsInPresentation(TDataModel& ADataModel, const IClassicMaterialParameters& AParameters,
+                                   const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat) {
   AGammaSat = AGammaUnsat = 0.0;
-  const TSystemOfUnits_DataModel* presentation = FDataModel.GenInfo()->PresentationSystemOfUnits();
+  const TSystemOfUnits_DataModel* presentation = ADataModel.GenInfo()->PresentationSystemOfUnits();
   if (UseLegacyMaterials()) {
     // The classic sets hold unit weights in standard units.
-    const TQvxMaterial_Virtual* set = GetSoilMaterialByNumber(FDataModel.MaterialList(), ASoilElem.MaterialID());
+    const TQvxMaterial_Virtual* set = GetSoilMaterialByNumber(ADataModel.MaterialList(), ASoilElem.MaterialID());
     if (!set) return;
     const TUnit_Abstract* unit = presentation->GetUnitFor(TQuantityType_DataModel::qtdmVolumetricWeight);
-    AGammaSat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaSat(set));
-    AGammaUnsat = unit->ToPresentation(FMaterialParameters.GetMaterialGammaUnsat(set));
+    AGammaSat = unit->ToPresentation(AParameters.GetMaterialGammaSat(set));
+    AGammaUnsat = unit->ToPresentation(AParameters.GetMaterialGammaUnsat(set));
     return;
   }
-  const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(FDataModel.MaterialXList(), ASoilElem.MaterialID());
+  const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(ADataModel.MaterialXList(), ASoilElem.MaterialID());
   if (!material) return;
   AGammaSat = material->GetPropertyValue("gammaSat", presentation).value_or(0.0);
   AGammaUnsat = material->GetPropertyValue("gammaUnsat", presentation).value_or(0.0);
+}
+
+void TSoilBodyForces2D::GetSoilUnitWeights(const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat) const {
+  SoilUnitWeightsInPresentation(FDataModel, FMaterialParameters, ASoilElem, AGammaSat, AGammaUnsat);
 }
 
 double TSoilBodyForces2D::GetPlateWeight(const TStructure& APlate) const {

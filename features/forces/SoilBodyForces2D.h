@@ -71,6 +71,12 @@ public:
   virtual double GetMaterialPlateWeight(const TQvxMaterial_Virtual* AMaterial) const = 0;
 };
 
+// The saturated and unsaturated unit weights of the element's soil in the
+// model's presentation units, from the classic sets or the framework's
+// materials (whichever the program uses); both 0 without a material.
+void SoilUnitWeightsInPresentation(TDataModel& ADataModel, const IClassicMaterialParameters& AParameters,
+                                   const TSoilElem& ASoilElem, double& AGammaSat, double& AGammaUnsat);
+
 // Wet and dry area of one soil element.
 struct TSoilElemAreas {
   double Wet = 0.0;
