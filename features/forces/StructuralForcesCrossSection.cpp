@@ -121,12 +121,7 @@ TStructuralForcesCenterLines* TVisualizationDataStructuralForcesCrossSection::Ge
 }
 
 std::string TVisualizationDataStructuralForcesCrossSection::GetForceTitle() const {
-  const TContourType force = GetContourType();
-  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
-  const TReportInformation* item =
-      catalogue ? catalogue->FindInformationOfContourType(TReportOutputType::otImage, force) : nullptr;
-  const std::string description = item ? item->FDescription : DisplayManager()->DisplayType().FDescription;
-  return description + " " + ForceContourTypeSymbol(force);
+  return ForceTitle(GetReportInfoManager(), GetContourType(), DisplayManager()->DisplayType().FDescription);
 }
 
 TTitleLines TVisualizationDataStructuralForcesCrossSection::DetermineTitleText() const {

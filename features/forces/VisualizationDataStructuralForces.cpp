@@ -47,13 +47,15 @@ const TReportInformation* TVisualizationDataStructuralForces::ForcesDisplayType(
   return catalogue->NamedItem(TNamedReportItem::nriTotalDisplacements);
 }
 
-std::string TVisualizationDataStructuralForces::GetForceTitle() const {
-  const TContourType force = GetContourType();
-  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+std::string ForceTitle(const TReportInfoManager_Abstract* ACatalogue, TContourType AForce,
+                       const std::string& AFallback) {
   const TReportInformation* item =
-      catalogue ? catalogue->FindInformationOfContourType(TReportOutputType::otImage, force) : nullptr;
-  const std::string description = item ? item->FDescription : DisplayManager()->DisplayType().FDescription;
-  return description + " " + ForceContourTypeSymbol(force);
+      ACatalogue ? ACatalogue->FindInformationOfContourType(TReportOutputType::otImage, AForce) : nullptr;
+  return (item ? item->FDescription : AFallback) + " " + ForceContourTypeSymbol(AForce);
+}
+
+std::string TVisualizationDataStructuralForces::GetForceTitle() const {
+  return ForceTitle(GetReportInfoManager(), GetContourType(), DisplayManager()->DisplayType().FDescription);
 }
 
 TTitleLines TVisualizationDataStructuralForces::DetermineTitleText() const {

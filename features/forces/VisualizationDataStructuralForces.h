@@ -13,6 +13,7 @@
 namespace qvx {
 
 class TDisplayManagerStructuralForcesBase;
+class TReportInfoManager_Abstract;
 class TStructuralForcesCenterLines;
 class TVisualizationSoilStructureForces;
 class TVisualizationStructuralForces;
@@ -20,6 +21,11 @@ class TVisualizationStructuralForces;
 // The plot symbol of a force or moment ("N", "Q_12#", "M_2#" ...): the contour
 // type's caption.
 std::string ForceContourTypeSymbol(TContourType AContourType);
+
+// A force's title: the catalogue's plot item of it (else AFallback), a blank
+// and the force's symbol.
+std::string ForceTitle(const TReportInfoManager_Abstract* ACatalogue, TContourType AForce,
+                       const std::string& AFallback);
 
 class TVisualizationDataStructuralForces : public TVisualizationDataModel {
 public:

@@ -11,12 +11,6 @@
 
 namespace qvx {
 
-TVisualizationItemCenterLineForces::TSamplesGeneratorCenterLine::TSamplesGeneratorCenterLine(
-    TStructuralForcesCenterLine* ACenterLine)
-    : FCenterLine(ACenterLine) {
-  FCenterLine->OnInvalidated().AddHandler({this, &TSamplesGeneratorCenterLine::centerLineInvalidated});
-}
-
 void TVisualizationItemCenterLineForces::TSamplesGeneratorCenterLine::GenerateSamples(TSamplesList& ASamples) {
   if (!FCenterLine->IsCalculated()) return;
   for (const std::unique_ptr<TStructuralForcesSegment>& segment : FCenterLine->Segments()) {

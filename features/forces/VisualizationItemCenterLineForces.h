@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "features/forces/CenterLineSamplesGenerator.h"
 #include "features/forces/VisualizationItem1DEntity.h"
 
 namespace qvx {
@@ -23,19 +24,12 @@ public:
   // The samples of a calculated centre line: every point of every element of
   // each segment's primary cut with its value, a run per element; none while
   // any segment is not calculated.
-  class TSamplesGeneratorCenterLine : public TSamplesGenerator {
+  class TSamplesGeneratorCenterLine : public TCenterLineSamplesGenerator {
   public:
-    // Passes on every invalidation of the line (not owned).
-    explicit TSamplesGeneratorCenterLine(TStructuralForcesCenterLine* ACenterLine);
-    std::string ClassName() const override { return "TSamplesGeneratorCenterLine"; }
-    TStructuralForcesCenterLine* CenterLine() const { return FCenterLine; }
+    using TCenterLineSamplesGenerator::TCenterLineSamplesGenerator;
 
   protected:
     void GenerateSamples(TSamplesList& ASamples) override;
-
-  private:
-    void centerLineInvalidated() { NotifyInvalidated(); }
-    TStructuralForcesCenterLine* FCenterLine;
   };
 
   TVisualizationItemCenterLineForces(TDisplayManager* ADisplayManager, TColorManager* AColorManager,

@@ -10,12 +10,6 @@
 
 namespace qvx {
 
-TVisualizationItemCenterLineSoilLine::TSamplesGeneratorCenterLine::TSamplesGeneratorCenterLine(
-    TStructuralForcesCenterLine* ACenterLine)
-    : FCenterLine(ACenterLine) {
-  FCenterLine->OnInvalidated().AddHandler({this, &TSamplesGeneratorCenterLine::centerLineInvalidated});
-}
-
 void TVisualizationItemCenterLineSoilLine::TSamplesGeneratorCenterLine::GenerateSamples(TSamplesList& ASamples) {
   if (!FCenterLine->IsCalculated()) return;
   for (const std::unique_ptr<TStructuralForcesSegment>& segment : FCenterLine->Segments()) {

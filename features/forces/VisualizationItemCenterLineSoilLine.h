@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "features/forces/CenterLineSamplesGenerator.h"
 #include "features/forces/VisualizationItem1DEntity.h"
 
 namespace qvx {
@@ -18,18 +19,12 @@ public:
 
   // The points of a calculated line's cuts with the colour of their element's
   // material, a run per element; none while any segment is not calculated.
-  class TSamplesGeneratorCenterLine : public TSamplesGenerator {
+  class TSamplesGeneratorCenterLine : public TCenterLineSamplesGenerator {
   public:
-    explicit TSamplesGeneratorCenterLine(TStructuralForcesCenterLine* ACenterLine);
-    std::string ClassName() const override { return "TSamplesGeneratorCenterLine"; }
-    TStructuralForcesCenterLine* CenterLine() const { return FCenterLine; }
+    using TCenterLineSamplesGenerator::TCenterLineSamplesGenerator;
 
   protected:
     void GenerateSamples(TSamplesList& ASamples) override;
-
-  private:
-    void centerLineInvalidated() { NotifyInvalidated(); }
-    TStructuralForcesCenterLine* FCenterLine;
   };
 
   TVisualizationItemCenterLineSoilLine(TDisplayManager* ADisplayManager, TColorManager* AColorManager,
