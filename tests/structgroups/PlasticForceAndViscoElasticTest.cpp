@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/support/StructuralMaterialsX.h"
+#include "tests/structgroups/StructuralRulesFixture.h"
 
 namespace qvx {
 namespace {
@@ -13,34 +13,7 @@ namespace {
 using test::MakeStructuralMaterialX;
 using T = TMaterialXTools;
 
-struct PlasticForceAndViscoElasticTest : testing::TestWithParam<TMaterialXClientGeometryType> {
-  test::ScopedStructuralMaterialsX Structurals{GetParam()};
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Manager{&Ids};
-
-  QvxPtr<TQvxMaterialX> Make(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
-    return MakeStructuralMaterialX(AClass, AType, {}, &Manager);
-  }
-  static double Shown(TQvxMaterialX* AMaterial, const char* AName) {
-    return T::GetUserPropertyValueFrom(AMaterial, AName);
-  }
-  static double Stored(TQvxMaterialX* AMaterial, const char* AName) {
-    return T::GetInternalPropertyValueFrom(AMaterial, AName);
-  }
-  static void Type(TQvxMaterialX* AMaterial, const char* AName, double AValue) {
-    T::SetUserPropertyValueFrom(AMaterial, AName, AValue);
-  }
-  static void Isotropic(TQvxMaterialX* AMaterial, bool AOn) {
-    T::SetUserPropertyValueFrom(AMaterial, "Isotropic", TValue::FromBoolean(AOn));
-  }
-  static bool Visible(TQvxMaterialX* AMaterial, const char* AName) {
-    return T::GetUserPropertyFrom(AMaterial, AName)->IsPublished();
-  }
-  static bool Editable(TQvxMaterialX* AMaterial, const char* AName) {
-    return !T::GetUserPropertyFrom(AMaterial, AName)->ReadOnly();
-  }
-  bool Is3D() const { return GetParam() == mxcgt3D; }
-};
+struct PlasticForceAndViscoElasticTest : test::StructuralRulesTest {};
 
 TEST_P(PlasticForceAndViscoElasticTest, PlasticForcesStartHighAndTheFirstCarriesOverWhileIsotropic) {
   struct TOwner {
