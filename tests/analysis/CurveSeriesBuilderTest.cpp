@@ -23,6 +23,7 @@
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/TwoTetrahedraCurvesTest.h"
 #include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
@@ -30,16 +31,10 @@ namespace curve_series_builder_test {
 
 using test::LocalizedNumbers;
 
-class CurveSeries : public ::testing::Test {
+class CurveSeries : public test::TwoTetrahedraCurvesTest {
 protected:
-  static void SetUpTestSuite() {
-    initializeDataModel();
-    InitializeGlobalDataModelTexts();
-    RegisterCurveDefinitions();
-  }
   void SetUp() override {
-    FModel = test::CreateDataModel();
-    test::BuildTwoTetrahedraModel(*FModel);
+    TwoTetrahedraCurvesTest::SetUp();
     FGraph = std::make_unique<TGraph>(FModel.get(), TProjectType::ptQuelto3DComplete);
   }
   TCurve& AddJoinCurve(bool AFirstPhaseEnabled = true) {
@@ -73,7 +68,6 @@ protected:
   }
 
   test::ScopedPrompts FPrompts;
-  std::unique_ptr<TDataModel> FModel;
   std::unique_ptr<TGraph> FGraph;
 };
 

@@ -21,6 +21,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TwoTetrahedraCurvesTest.h"
 #include "visualization/core/ReportResultData.h"
 
 namespace qvx {
@@ -35,16 +36,10 @@ std::string ReadWhole(const std::string& AFile) {
   return all.str();
 }
 
-class CurveTables : public ::testing::Test {
+class CurveTables : public test::TwoTetrahedraCurvesTest {
 protected:
-  static void SetUpTestSuite() {
-    initializeDataModel();
-    InitializeGlobalDataModelTexts();
-    RegisterCurveDefinitions();
-  }
   void SetUp() override {
-    FModel = test::CreateDataModel();
-    test::BuildTwoTetrahedraModel(*FModel);
+    TwoTetrahedraCurvesTest::SetUp();
     FGraph = std::make_unique<TGraph>(FModel.get(), TProjectType::ptQuelto3DComplete);
     FGraph->SettingsStrings.ChartTitle = "Chart";
     for (int i = 0; i < 2; ++i) {
@@ -56,7 +51,6 @@ protected:
     }
   }
   test::ScopedPrompts FPrompts;
-  std::unique_ptr<TDataModel> FModel;
   std::unique_ptr<TGraph> FGraph;
 };
 

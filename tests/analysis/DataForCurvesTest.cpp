@@ -16,22 +16,17 @@
 #include "project/GlobalDataModelDefinitions.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/TwoTetrahedraCurvesTest.h"
 
 namespace qvx {
 namespace data_for_curves_test {
 
 using test::StepRecord;
 
-class CurveData : public ::testing::Test {
+class CurveData : public test::TwoTetrahedraCurvesTest {
 protected:
-  static void SetUpTestSuite() {
-    initializeDataModel();
-    InitializeGlobalDataModelTexts();
-    RegisterCurveDefinitions();
-  }
   void SetUp() override {
-    FModel = test::CreateDataModel();
-    test::BuildTwoTetrahedraModel(*FModel);
+    TwoTetrahedraCurvesTest::SetUp();
     FNode = std::make_unique<TNodeStressPoint>(TPointVariant(FModel->Nodes().Get(1)));
   }
   // The stored value in presentation units, as curves show it.
@@ -58,7 +53,6 @@ protected:
     };
     return graph;
   }
-  std::unique_ptr<TDataModel> FModel;
   std::unique_ptr<TNodeStressPoint> FNode;
 };
 

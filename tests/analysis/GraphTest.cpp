@@ -24,27 +24,18 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TwoTetrahedraCurvesTest.h"
 
 namespace qvx {
 namespace graph_test {
 
 using test::MessageOf;
 
-class ChartModel : public ::testing::Test {
+class ChartModel : public test::TwoTetrahedraCurvesTest {
 protected:
-  static void SetUpTestSuite() {
-    initializeDataModel();
-    InitializeGlobalDataModelTexts();
-    RegisterCurveDefinitions();
-  }
-  void SetUp() override {
-    FModel = test::CreateDataModel();
-    test::BuildTwoTetrahedraModel(*FModel);
-  }
   std::unique_ptr<TGraph> NewGraph() {
     return std::make_unique<TGraph>(FModel.get(), TProjectType::ptQuelto3DComplete);
   }
-  std::unique_ptr<TDataModel> FModel;
 };
 
 // The text of a chart written alone (no Version: that one differs between builds).

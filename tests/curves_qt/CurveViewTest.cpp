@@ -41,6 +41,7 @@
 #include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TwoTetrahedraCurvesTest.h"
 #include "visualization/core/Canvas.h"
 #include "visualization/core/ReportResultData.h"
 #include "visualization/core/qt/QtPlotOutput.h"
@@ -88,16 +89,10 @@ public:
   int Frames = 0;
 };
 
-class CurveView : public ::testing::Test {
+class CurveView : public test::TwoTetrahedraCurvesTest {
 protected:
-  static void SetUpTestSuite() {
-    initializeDataModel();
-    InitializeGlobalDataModelTexts();
-    RegisterCurveDefinitions();
-  }
   void SetUp() override {
-    FModel = test::CreateDataModel();
-    test::BuildTwoTetrahedraModel(*FModel);
+    TwoTetrahedraCurvesTest::SetUp();
     FGraph = std::make_unique<TGraph>(FModel.get(), TProjectType::ptQuelto3DComplete);
     FGraph->SettingsStrings.ChartTitle = "Settlement chart";
     FGraph->SettingsStrings.XLabel = "Time axis";
@@ -135,7 +130,6 @@ protected:
   }
 
   test::ScopedPrompts FPrompts;
-  std::unique_ptr<TDataModel> FModel;
   std::unique_ptr<TGraph> FGraph;
 };
 
