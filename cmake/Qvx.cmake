@@ -69,6 +69,18 @@ if(QVX_WERROR)
   list(APPEND QVX_WARNINGS -Werror)
 endif()
 
+# Test programs are compiled with less optimisation than the libraries they test:
+# most of a test source's compile time goes to the optimiser working on test bodies
+# and GoogleTest's macros, while the tests spend their running time in the libraries,
+# which keep the build type's level. The sanitizer tree uses -O0 (clang's -O1 costs
+# as much as -O2 there). Debug builds keep their own level.
+set(QVX_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation flag of test sources (libraries keep the build type's)")
+function(qvx_test_optimization target)
+  if(QVX_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${QVX_TEST_OPTIMIZATION}>)
+  endif()
+endfunction()
+
 # qvx_add_library(<name> [DIR <folder> | DIRS <folder> ...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library of all .cpp files in the folder, or in each of the folders
 # DIRS names (a target whose logic spans several folders; a folder that does
@@ -124,6 +136,7 @@ function(qvx_add_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qvx_test_support GTest::gmock)
+  qvx_test_optimization(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   set(properties LABELS ${name})
   if(ARG_ENVIRONMENT)
