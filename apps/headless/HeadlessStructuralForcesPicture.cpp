@@ -1,17 +1,15 @@
 #include "apps/headless/HeadlessStructuralForcesPicture.h"
 
-#include <sstream>
-
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterLineVisualization.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/StructuralForcesLineText.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
-#include "core/NumberFormat.h"
 #include "runtime/Format.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/VistarVisualizationProject.h"
@@ -37,23 +35,10 @@ void EnsureProjectCenterLines(TVistarProjectManager& AManager) {
 }  // namespace headless_structural_forces
 
 std::vector<TQvxPointRec> ParseStructuralForcesLine(const std::string& AText, bool AIs3D) {
-  std::vector<double> numbers;
-  std::istringstream words(AText);
-  std::string word;
-  while (words >> word) {
-    double value = 0;
-    if (!TryStrToFloatInvariant(word, value) || !std::isfinite(value))
-      throw EHeadlessPicture(
-          Format("The structural-forces line \"%s\" holds \"%s\", which is no number", {AText, word}));
-    numbers.push_back(value);
-  }
-  const std::size_t wanted = AIs3D ? 6 : 4;
-  if (numbers.size() != wanted)
-    throw EHeadlessPicture(
-        Format("The structural-forces line \"%s\" needs %d numbers in a %s project, not %d",
-               {AText, static_cast<int>(wanted), AIs3D ? "3D" : "2D", static_cast<int>(numbers.size())}));
-  if (AIs3D) return {{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
-  return {{numbers[0], numbers[1], 0}, {numbers[2], numbers[3], 0}};
+  std::vector<TQvxPointRec> points;
+  std::string why;
+  if (!ParseStructuralForcesLineText(AText, AIs3D, points, why)) throw EHeadlessPicture(why);
+  return points;
 }
 
 THeadlessStructuralForcesPicture::THeadlessStructuralForcesPicture(TVistarProjectManager& AManager,
