@@ -2,6 +2,7 @@
 
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
+#include "materials/views/editors/IPValueRenderers.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
@@ -151,6 +152,7 @@ void initializeMaterialViews() {
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPDoubleWithUnit, DoubleWithUnit>>());
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPXYList, XYList>>());
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPTable, Table>>());
+  RegisterIPValueRenderers();
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TDefaultColors::StaticClassType());
   SetDefaultColorsFactory([] { return QvxPtr<TQvxObservableObject>(TDefaultColors::Create(nullptr).release()); });
 }
@@ -159,6 +161,7 @@ void finalizeMaterialViews() {
   if (!ip_editor_creators::Initialized()) return;
   ip_editor_creators::Initialized() = false;
   TIPEditorCreators::FreeContainer();
+  UnregisterIPValueRenderers();
   SetDefaultColorsFactory({});
 }
 
