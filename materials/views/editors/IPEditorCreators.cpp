@@ -3,6 +3,7 @@
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/editors/IPValueRenderers.h"
+#include "materials/views/editors/MaterialPropertyControls.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
@@ -162,6 +163,7 @@ void finalizeMaterialViews() {
   ip_editor_creators::Initialized() = false;
   TIPEditorCreators::FreeContainer();
   UnregisterIPValueRenderers();
+  TMaterialPropertyControls::Finalize();
   SetDefaultColorsFactory({});
 }
 
