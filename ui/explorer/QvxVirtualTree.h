@@ -44,6 +44,8 @@ public:
   virtual void SetLinkLeft(int ALeft) {}
   virtual void SetLinkVisible(bool AVisible) {}
   virtual void FocusLink() {}
+  // The view ends the edit: the value is committed; false while the editor may not close.
+  virtual bool EndLinkEdit() { return true; }
 };
 using TEditLinkRef = std::shared_ptr<TIPVirtualTreeViewEditLink>;
 

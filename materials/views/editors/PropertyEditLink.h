@@ -94,6 +94,7 @@ public:
   void SetLinkLeft(int ALeft) override;
   void SetLinkVisible(bool AVisible) override { SetVisible(AVisible); }
   void FocusLink() override { SetFocus(); }
+  bool EndLinkEdit() override { return EndEdit(); }
 
   TBaseIPEditor* Editor() const { return FIPEditor.get(); }
   TQvxInterpreter_Virtual* Interpreter() const { return FInterpreter; }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -262,6 +263,19 @@ void TQtVirtualTreeView::placeFrozenColumns() {
   FFrozen->raise();
 }
 
+void TQtVirtualTreeView::keyPressEvent(QKeyEvent* AEvent) {
+  // Enter and F2 open the focused cell's editor.
+  const int key = AEvent->key();
+  if (FTree && !FEditing && !FReadOnly && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)) {
+    if (TVirtualNode* node = FocusedNode(); node && FTree->IsCellEditable(node, FocusedColumn())) {
+      FTree->DoEdit();
+      AEvent->accept();
+      return;
+    }
+  }
+  QTreeView::keyPressEvent(AEvent);
+}
+
 void TQtVirtualTreeView::resizeEvent(QResizeEvent* AEvent) {
   QTreeView::resizeEvent(AEvent);
   placeFrozenColumns();
@@ -506,6 +520,7 @@ void TQtVirtualTreeView::SetFocusedColumn(int AColumn) {
 
 bool TQtVirtualTreeView::EndEditNode() {
   if (!FEditing) return true;
+  if (FTree && FTree->ActiveEditLink() && !FTree->ActiveEditLink()->EndLinkEdit()) return false;
   FEditing = false;
   if (FTree) FTree->EditEnded(true);
   return true;

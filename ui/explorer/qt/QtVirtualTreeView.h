@@ -104,6 +104,7 @@ public:
   int DefaultNodeHeight = 18;
 
 protected:
+  void keyPressEvent(QKeyEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void scrollContentsBy(int ADeltaX, int ADeltaY) override;
   void updateGeometries() override;
