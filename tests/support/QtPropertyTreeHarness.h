@@ -12,7 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTest>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -128,7 +129,12 @@ public:
   bool Show() {
     Window.show();
     Window.activateWindow();
-    const bool exposed = QTest::qWaitForWindowExposed(&Window);
+    // Waits up to 5 s for the window to be on screen.
+    QElapsedTimer timer;
+    timer.start();
+    while (!(Window.windowHandle() && Window.windowHandle()->isExposed()) && timer.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool exposed = Window.windowHandle() && Window.windowHandle()->isExposed();
     View->setFocus();
     return exposed;
   }
