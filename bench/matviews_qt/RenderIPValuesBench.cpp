@@ -34,8 +34,8 @@ void BM_RenderIPValues(benchmark::State& state) {
     for (int i = 0; i < kCells; ++i) {
       TQvxIntrinsicProperty* property = fixture.P(kinds[static_cast<std::size_t>(i) % kinds.size()]);
       const int top = (i % kRows) * kRowHeight;
-      TIPValueRenderersRegistry::CreateIPRendererFor(property)->RenderIPToCanvas(
-          property, &fixture.Millimetres, canvas, {0, top, 300, top + kRowHeight}, {});
+      TIPValueRenderersRegistry::CreateIPRendererFor(property)->RenderIPToCanvas(property, &fixture.Millimetres, canvas,
+                                                                                 {0, top, 300, top + kRowHeight}, {});
     }
     painter.end();
     benchmark::DoNotOptimize(image.constBits());

@@ -23,13 +23,14 @@ constexpr TMXStoredParameterRow kRows[] = {
     {"PreventPunching", "Prevent punching", mxrkBoolean, qtDummy, 0, 0, kMXNoDefault, "Advanced", {}},
 };
 // The stored stiffness rows are placed with the thickness last.
-constexpr std::string_view kPlacementOrder[] = {"E1Direct",   "E2Direct", "StructNuDirect", "StructNu12",
-                                                "D3d",        "w",        "PreventPunching"};
+constexpr std::string_view kPlacementOrder[] = {"E1Direct", "E2Direct", "StructNuDirect", "StructNu12",
+                                                "D3d",      "w",        "PreventPunching"};
 
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {
-    {"Stiffness", "E1"},        {"Stiffness", "E2"},  {"Stiffness", "EI"},  {"Stiffness", "StructNu"},
-    {"Stiffness", "StructNu12"}, {"Stiffness", "d"},  {"Stiffness", "D2d"}, {"Stiffness", "D3d"},
-    {"UnitWeights", "w"},       {"Advanced", "PreventPunching"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"Stiffness", "E1"},         {"Stiffness", "E2"},
+                                                         {"Stiffness", "EI"},         {"Stiffness", "StructNu"},
+                                                         {"Stiffness", "StructNu12"}, {"Stiffness", "d"},
+                                                         {"Stiffness", "D2d"},        {"Stiffness", "D3d"},
+                                                         {"UnitWeights", "w"},        {"Advanced", "PreventPunching"}};
 
 // Stores AValue in the persistent AName unless it is the stored value within 1e-12.
 TSetIPDoubleValue storedSetterIfChanged(const char* AName) {
@@ -115,7 +116,8 @@ void StructMX_APG_Register_PlateProperties() {
   R::RegisterAPGParameterRelations(group, "d", {"D2d", "D3d"}, {"D3d"}, {"ClientGeometry"});
   R::RegisterAPGParameterRelations(group, "StructNu", {"StructNuDirect", "Isotropic"}, {"StructNuDirect"},
                                    {"ClientGeometry"});
-  for (const char* name : {"EI", "w", "StructNu12"}) R::RegisterAPGParameterConfigRelation(group, name, {"ClientGeometry"});
+  for (const char* name : {"EI", "w", "StructNu12"})
+    R::RegisterAPGParameterConfigRelation(group, name, {"ClientGeometry"});
 }
 
 }  // namespace qvx

@@ -22,10 +22,13 @@ constexpr TMXStoredParameterRow kRows[] = {
 };
 
 // "EI" is placed by the plate properties.
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {
-    {"Stiffness", "G12"},           {"Stiffness", "G13"},           {"Stiffness", "G23"},
-    {"Stiffness", "AxialStiffness1"}, {"Stiffness", "AxialStiffness2"}, {"Stiffness", "FlexuralRigidity1"},
-    {"Stiffness", "FlexuralRigidity2"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"Stiffness", "G12"},
+                                                         {"Stiffness", "G13"},
+                                                         {"Stiffness", "G23"},
+                                                         {"Stiffness", "AxialStiffness1"},
+                                                         {"Stiffness", "AxialStiffness2"},
+                                                         {"Stiffness", "FlexuralRigidity1"},
+                                                         {"Stiffness", "FlexuralRigidity2"}};
 
 TSetIPDoubleValue storedSetterIfChanged(const char* AName) {
   return [AName](TIPDouble* AProperty, double AValue) {

@@ -16,17 +16,29 @@ namespace structmx_apg_plate_ep {
 
 constexpr TMXStoredParameterRow kRows[] = {
     {"YieldStress11", "Yield stress \u03c3_y,11#", mxrkDouble, qtPressure, 0, kMXNoLimit, kMXNoDefault, "Strength", {}},
-    {"YieldStress22Direct", "Yield stress \u03c3_y,22# (direct)", mxrkDouble, qtPressure, 0, kMXNoLimit, kMXNoDefault,
-     "Strength", {}},
+    {"YieldStress22Direct",
+     "Yield stress \u03c3_y,22# (direct)",
+     mxrkDouble,
+     qtPressure,
+     0,
+     kMXNoLimit,
+     kMXNoDefault,
+     "Strength",
+     {}},
     {"W11", "W_11#", mxrkDouble, qtLength3PerLength, 0, kMXNoLimit, kMXNoDefault, "Strength", {}},
     {"W22Direct", "W_22# (direct)", mxrkDouble, qtLength3PerLength, 0, kMXNoLimit, kMXNoDefault, "Strength", {}},
     {"MP", "M_p#", mxrkDouble, qtBendingMomentPerLength, -kMXNoLimit, kMXNoLimit, MXDefault(1.0e15), "Strength", {}},
 };
 
-constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {
-    {"Strength", "YieldStress11"}, {"Strength", "YieldStress22"}, {"Strength", "W11"},
-    {"Strength", "W22"},           {"Strength", "MP"},            {"Strength", "MP11eq"},
-    {"Strength", "MP22eq"},        {"Strength", "Np1eq"},         {"Strength", "Np2eq"}};
+constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{"Strength", "YieldStress11"},
+                                                         {"Strength", "YieldStress22"},
+                                                         {"Strength", "W11"},
+                                                         {"Strength", "W22"},
+                                                         {"Strength", "MP"},
+                                                         {"Strength", "MP11eq"},
+                                                         {"Strength", "MP22eq"},
+                                                         {"Strength", "Np1eq"},
+                                                         {"Strength", "Np2eq"}};
 
 TSetIPDoubleValue storedSetterIfChanged(const char* AName) {
   return [AName](TIPDouble* AProperty, double AValue) {
@@ -60,10 +72,10 @@ void TStructMX_APG_Plate_Ep_DerivedParametersConstructor::DoInitializeDeclaratio
   H::AddDerivedDoubleWithUnitInRange(list, "W22", {}, 0, kMXNoLimit, qtLength3PerLength, S::W22Getter(),
                                      storedSetterIfChanged("W22Direct"), "W_22#");
   AddInterfaceTo("MP", {}, {});
-  H::AddDerivedDoubleWithUnitInRange(list, "MP11eq", result, 0, kMXNoLimit, qtBendingMomentPerLength,
-                                     S::Mp11eqGetter(), nullptr, "M_p,11,eq#");
-  H::AddDerivedDoubleWithUnitInRange(list, "MP22eq", result, 0, kMXNoLimit, qtBendingMomentPerLength,
-                                     S::Mp22eqGetter(), nullptr, "M_p,22,eq#");
+  H::AddDerivedDoubleWithUnitInRange(list, "MP11eq", result, 0, kMXNoLimit, qtBendingMomentPerLength, S::Mp11eqGetter(),
+                                     nullptr, "M_p,11,eq#");
+  H::AddDerivedDoubleWithUnitInRange(list, "MP22eq", result, 0, kMXNoLimit, qtBendingMomentPerLength, S::Mp22eqGetter(),
+                                     nullptr, "M_p,22,eq#");
   H::AddDerivedDoubleWithUnitInRange(list, "Np1eq", result, 0, kMXNoLimit, qtLinload, S::Np1eqGetter(), nullptr,
                                      "N_p,1,eq#");
   H::AddDerivedDoubleWithUnitInRange(list, "Np2eq", result, 0, kMXNoLimit, qtLinload, S::Np2eqGetter(), nullptr,

@@ -23,7 +23,9 @@ void StructMX_APG_Register_Plate_EpMK() {
   // No stored parameters: the derived constructor stands alone.
   RegisterParameterGroupCompanions(
       group, nullptr,
-      [](TMXParametersConstructor*) { return std::make_unique<TStructMX_APG_Plate_EpMK_DerivedParametersConstructor>(); },
+      [](TMXParametersConstructor*) {
+        return std::make_unique<TStructMX_APG_Plate_EpMK_DerivedParametersConstructor>();
+      },
       nullptr, nullptr, nullptr);
   TMaterialXRegistries::RegisterAPGParameterGetRelation(group, "EI", {"MkappaDiagram"});
 }

@@ -28,8 +28,8 @@ public:
     TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
     list->Add("Title", &TIPCaption::StaticClassType(), {}, "");
     list->Add("Formula", &TIPFormattedText::StaticClassType(), {}, "");
-    list->Add(std::make_unique<TIPDoubleDeclaration>("Result", TQvxIntrinsicPropertyConfig{ipkReadOnly}, 0.0, 0.0, "",
-                                                     -1));
+    list->Add(
+        std::make_unique<TIPDoubleDeclaration>("Result", TQvxIntrinsicPropertyConfig{ipkReadOnly}, 0.0, 0.0, "", -1));
     return list;
   }
 };
@@ -54,11 +54,11 @@ struct IPValueRenderersTest : testing::Test {
 
 TEST_F(IPValueRenderersTest, EachPropertyGetsTheRendererOfItsNearestClass) {
   const std::vector<std::pair<TQvxIntrinsicProperty*, std::string>> cases = {
-      {F.P("Label"), "TIPVRendererText"},       {F.P("Secret"), "TIPVRendererText"},
-      {F.P("Notes"), "TIPVRendererLargeText"},  {F.P("Colour"), "TIPVRendererColor"},
-      {F.P("Count"), "TIPVRendererInteger"},    {F.P("Depth"), "TIPVRendererDouble"},
-      {F.P("Ratio"), "TIPVRendererDouble"},     {F.P("Flag"), "TIPVRendererBool"},
-      {F.P("Mode"), "TIPVRendererEnum"},        {F.P("Blob"), "TIPVRendererNA"},
+      {F.P("Label"), "TIPVRendererText"},         {F.P("Secret"), "TIPVRendererText"},
+      {F.P("Notes"), "TIPVRendererLargeText"},    {F.P("Colour"), "TIPVRendererColor"},
+      {F.P("Count"), "TIPVRendererInteger"},      {F.P("Depth"), "TIPVRendererDouble"},
+      {F.P("Ratio"), "TIPVRendererDouble"},       {F.P("Flag"), "TIPVRendererBool"},
+      {F.P("Mode"), "TIPVRendererEnum"},          {F.P("Blob"), "TIPVRendererNA"},
       {X("Title"), "TIPVRendererCaptionAndName"}, {X("Formula"), "TIPVFormattedText"},
   };
   for (const auto& [property, renderer] : cases) EXPECT_EQ(RendererOf(property), renderer) << property->Name();
@@ -193,12 +193,10 @@ TEST_F(IPValueRenderersTest, BooleansDrawTheirCheckImageCentredAndNoText) {
     TRenderingFlags Flags;
     int Image;
   };
-  const std::vector<TCase> cases = {{false, {}, kCheckUncheckedNormal},
-                                    {false, {rfDisabled}, kCheckUncheckedDisabled},
-                                    {true, {}, kCheckCheckedNormal},
-                                    {true, {rfDisabled}, kCheckCheckedDisabled},
-                                    {true, {rfMixed}, kCheckMixedNormal},
-                                    {false, {rfMixed, rfDisabled}, kCheckMixedDisabled}};
+  const std::vector<TCase> cases = {
+      {false, {}, kCheckUncheckedNormal},   {false, {rfDisabled}, kCheckUncheckedDisabled},
+      {true, {}, kCheckCheckedNormal},      {true, {rfDisabled}, kCheckCheckedDisabled},
+      {true, {rfMixed}, kCheckMixedNormal}, {false, {rfMixed, rfDisabled}, kCheckMixedDisabled}};
   for (const TCase& c : cases) {
     Canvas.Clear();
     F.Typed<TIPBoolean>("Flag")->SetValue(c.Value);

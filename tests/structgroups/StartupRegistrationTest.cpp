@@ -17,9 +17,9 @@ using TS = TMaterialXRegisters_Structural;
 
 const std::vector<const TQvxMaterialXClass*>& StructuralClasses() {
   static const std::vector<const TQvxMaterialXClass*> classes = {
-      &TQvxAnchorMaterialX::StaticClassType(),   &TQvxBeamMaterialX::StaticClassType(),
+      &TQvxAnchorMaterialX::StaticClassType(),       &TQvxBeamMaterialX::StaticClassType(),
       &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxCableMaterialX::StaticClassType(),
-      &TQvxGeogridMaterialX::StaticClassType(),  &TQvxPlateMaterialX::StaticClassType(),
+      &TQvxGeogridMaterialX::StaticClassType(),      &TQvxPlateMaterialX::StaticClassType(),
       &TQvxDiscontinuityMaterialX::StaticClassType()};
   return classes;
 }

@@ -92,7 +92,8 @@ public:
   }
   void MeasureItem(ITreeCanvas&, TVirtualNode* ANode, int& AHeight) override {
     if (TQvxIntrinsicProperty* property = rows()->PropertyOf(ANode))
-      AHeight = static_cast<int>(18 * TIPValueRenderersRegistry::CreateIPRendererFor(property)->GetRowHeightScaleFactor());
+      AHeight =
+          static_cast<int>(18 * TIPValueRenderersRegistry::CreateIPRendererFor(property)->GetRowHeightScaleFactor());
   }
 
 private:

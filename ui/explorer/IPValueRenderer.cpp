@@ -22,8 +22,7 @@ int halfRoundedToEven(int ADifference) { return static_cast<int>(std::nearbyint(
 
 std::unique_ptr<TIPValueRenderer> TIPValueRenderersRegistry::CreateIPRendererFor(const TQvxIntrinsicProperty* AIP) {
   const auto* best = static_cast<const TIPValueRendererClass*>(GetAssociationClassFor(AIP));
-  if (!best)
-    throw Exception(Format("No proper renderer found for %s", {AIP ? AIP->ClassName() : std::string("nil")}));
+  if (!best) throw Exception(Format("No proper renderer found for %s", {AIP ? AIP->ClassName() : std::string("nil")}));
   return best->Create();
 }
 
@@ -66,9 +65,8 @@ void TIPValueRenderer::RenderIPToCanvas(TQvxIntrinsicProperty* AIP, TSystemOfUni
   DrawDecoration(AIP, ASystemOfUnits, text, ACanvas, r, flags, AValueToUseInsteadOfIPValue);
 }
 
-void TIPValueRenderer::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                        std::string& AText, ITreeCanvas&, TRect&, TRenderingFlags& AFlags,
-                                        const TValue& AValue) {
+void TIPValueRenderer::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, std::string& AText,
+                                        ITreeCanvas&, TRect&, TRenderingFlags& AFlags, const TValue& AValue) {
   if (AIP && AIP->ReadOnly() && !AFlags.Contains(rfAlwaysEnabled)) AFlags.Include(rfDisabled);
   AText = GetTextFromIP(AIP, ASystemOfUnits, AValue);
 }
@@ -80,9 +78,8 @@ void TIPValueRenderer::DrawValueText(const std::string& AText, ITreeCanvas& ACan
   TFontStyles style = ACanvas.GetFontStyle();
   if (AFlags.Contains(rfHighLighted)) style.Include(TFontStyle::fsBold);
   ACanvas.SetFontStyle(style);
-  const int top =
-      ARect.Top + ip_value_renderer_detail::halfRoundedToEven(ARect.Bottom - ARect.Top -
-                                                               ACanvas.FormattedTextHeight("Wg", false));
+  const int top = ARect.Top + ip_value_renderer_detail::halfRoundedToEven(ARect.Bottom - ARect.Top -
+                                                                          ACanvas.FormattedTextHeight("Wg", false));
   if (AFlags.Contains(rfTextCenter)) {
     const int width = ACanvas.FormattedTextWidth(AText, plain);
     ACanvas.DrawFormattedText(ARect.Left + (ARect.Right - ARect.Left - width) / 2, top, AText, plain);
@@ -98,8 +95,7 @@ void TIPValueRenderer::DrawAlignedText(ITreeCanvas& ACanvas, const TRect& ARect,
   const bool plain = !AFlags.Contains(rfTextFormatted);
   const int top = ARect.Top + (ARect.Bottom - ARect.Top) / 2 - ACanvas.FormattedTextHeight("Wg", true) / 2;
   int left = ARect.Left;
-  if (AFlags.Contains(rfTextRight))
-    left = ARect.Right - 5 - ACanvas.FormattedTextWidth(AText, plain);
+  if (AFlags.Contains(rfTextRight)) left = ARect.Right - 5 - ACanvas.FormattedTextWidth(AText, plain);
   else if (AFlags.Contains(rfTextCenter))
     // Centred in its rectangle (the text never runs past the cell's right edge on its own).
     left = ARect.Left + (ARect.Right - ARect.Left - ACanvas.FormattedTextWidth(AText, plain)) / 2;

@@ -112,8 +112,7 @@ protected:
   virtual void PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, std::string& AText,
                                 ITreeCanvas& ACanvas, TRect& ARect, TRenderingFlags& AFlags, const TValue& AValue);
   virtual void DrawDecoration(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, const std::string& AText,
-                              ITreeCanvas& ACanvas, const TRect& ARect, TRenderingFlags AFlags,
-                              const TValue& AValue) {}
+                              ITreeCanvas& ACanvas, const TRect& ARect, TRenderingFlags AFlags, const TValue& AValue) {}
 };
 
 }  // namespace qvx

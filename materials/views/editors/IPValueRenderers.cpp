@@ -27,27 +27,19 @@ const TIPValueRendererClass& rendererClass(const char* AName, const ClassInfo* A
 
 double substituteAsDouble(const TValue& AValue, double AOwn) {
   switch (AValue.Kind()) {
-    case tvkDouble:
-      return AValue.AsDouble();
-    case tvkInteger:
-      return static_cast<double>(AValue.AsInteger());
-    default:
-      return AOwn;
+    case tvkDouble: return AValue.AsDouble();
+    case tvkInteger: return static_cast<double>(AValue.AsInteger());
+    default: return AOwn;
   }
 }
 
 std::string substituteAsString(const TValue& AValue) {
   switch (AValue.Kind()) {
-    case tvkString:
-      return AValue.AsString();
-    case tvkInteger:
-      return std::to_string(AValue.AsInteger());
-    case tvkBoolean:
-      return AValue.AsBoolean() ? "True" : "False";
-    case tvkDouble:
-      return FloatToTextDefault(AValue.AsDouble());
-    default:
-      return std::string();
+    case tvkString: return AValue.AsString();
+    case tvkInteger: return std::to_string(AValue.AsInteger());
+    case tvkBoolean: return AValue.AsBoolean() ? "True" : "False";
+    case tvkDouble: return FloatToTextDefault(AValue.AsDouble());
+    default: return std::string();
   }
 }
 
@@ -81,10 +73,8 @@ const TIPValueRendererClass& TIPVRendererText::StaticClassType() {
 
 std::string TIPVRendererText::GetTextFromIP(TQvxIntrinsicProperty* AIP, TSystemOfUnits*, const TValue& AValue) {
   std::string text;
-  if (!AValue.IsEmpty())
-    text = vrd::substituteAsString(AValue);
-  else if (auto* property = dynamic_cast<TIPText*>(AIP))
-    text = property->GetValue();
+  if (!AValue.IsEmpty()) text = vrd::substituteAsString(AValue);
+  else if (auto* property = dynamic_cast<TIPText*>(AIP)) text = property->GetValue();
   if (auto* password = dynamic_cast<TIPPassword*>(AIP); password && !password->Shown()) {
     std::size_t characters = 0;
     for (std::size_t pos = 0; pos < text.size(); ++characters) DecodeUtf8At(text, pos);
@@ -128,9 +118,9 @@ const TIPValueRendererClass& TIPVFormattedText::StaticClassType() {
                                                TIPFormattedText::StaticClassType());
 }
 
-void TIPVFormattedText::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                         std::string& AText, ITreeCanvas& ACanvas, TRect& ARect,
-                                         TRenderingFlags& AFlags, const TValue& AValue) {
+void TIPVFormattedText::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, std::string& AText,
+                                         ITreeCanvas& ACanvas, TRect& ARect, TRenderingFlags& AFlags,
+                                         const TValue& AValue) {
   TIPVRendererText::PrepareRendering(AIP, ASystemOfUnits, AText, ACanvas, ARect, AFlags, AValue);
   AFlags.Include(rfTextFormatted);
 }
@@ -176,8 +166,7 @@ std::string TIPVRendererDouble::UnitText(TQvxIntrinsicProperty* AIP, TSystemOfUn
   return unit ? unit->TranslatedSymbolicPresentationUnit() : std::string();
 }
 
-bool TIPVRendererDouble::ShowsUnit(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                   TRenderingFlags AFlags) {
+bool TIPVRendererDouble::ShowsUnit(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, TRenderingFlags AFlags) {
   if (AFlags.Contains(rfNoUnit)) return false;
   const std::string unit = UnitText(AIP, ASystemOfUnits);
   return unit.find_first_not_of(' ') != std::string::npos;
@@ -192,9 +181,9 @@ void TIPVRendererDouble::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfU
   vrd::alignOnly(AFlags, rfTextRight);
 }
 
-void TIPVRendererDouble::DrawDecoration(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                        const std::string&, ITreeCanvas& ACanvas, const TRect& ARect,
-                                        TRenderingFlags AFlags, const TValue&) {
+void TIPVRendererDouble::DrawDecoration(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, const std::string&,
+                                        ITreeCanvas& ACanvas, const TRect& ARect, TRenderingFlags AFlags,
+                                        const TValue&) {
   if (!ShowsUnit(AIP, ASystemOfUnits, AFlags)) return;
   ACanvas.SetFontColor(TextColorOf(AFlags));
   ACanvas.DrawFormattedText(ARect.Right, vrd::textTop(ACanvas, ARect), " " + UnitText(AIP, ASystemOfUnits), false);
@@ -208,10 +197,8 @@ const TIPValueRendererClass& TIPVRendererBool::StaticClassType() {
 
 std::string TIPVRendererBool::GetTextFromIP(TQvxIntrinsicProperty* AIP, TSystemOfUnits*, const TValue& AValue) {
   bool value = false;
-  if (AValue.Kind() == tvkBoolean)
-    value = AValue.AsBoolean();
-  else if (auto* property = dynamic_cast<TIPBoolean*>(AIP))
-    value = property->GetValue();
+  if (AValue.Kind() == tvkBoolean) value = AValue.AsBoolean();
+  else if (auto* property = dynamic_cast<TIPBoolean*>(AIP)) value = property->GetValue();
   return TranslateText(value ? "True" : "False");
 }
 
@@ -222,9 +209,9 @@ int TIPVRendererBool::CheckImageIndex(bool AChecked, TRenderingFlags AFlags) {
   return disabled ? kCheckUncheckedDisabled : kCheckUncheckedNormal;
 }
 
-void TIPVRendererBool::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                        std::string& AText, ITreeCanvas& ACanvas, TRect& ARect,
-                                        TRenderingFlags& AFlags, const TValue& AValue) {
+void TIPVRendererBool::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, std::string& AText,
+                                        ITreeCanvas& ACanvas, TRect& ARect, TRenderingFlags& AFlags,
+                                        const TValue& AValue) {
   TIPValueRenderer::PrepareRendering(AIP, ASystemOfUnits, AText, ACanvas, ARect, AFlags, AValue);
   AText.clear();
 }
@@ -233,10 +220,8 @@ void TIPVRendererBool::DrawDecoration(TQvxIntrinsicProperty* AIP, TSystemOfUnits
                                       ITreeCanvas& ACanvas, const TRect& ARect, TRenderingFlags AFlags,
                                       const TValue& AValue) {
   bool value = false;
-  if (AValue.Kind() == tvkBoolean)
-    value = AValue.AsBoolean();
-  else if (auto* property = dynamic_cast<TIPBoolean*>(AIP))
-    value = property->GetValue();
+  if (AValue.Kind() == tvkBoolean) value = AValue.AsBoolean();
+  else if (auto* property = dynamic_cast<TIPBoolean*>(AIP)) value = property->GetValue();
   const TTreeImageList& images = CheckImageList();
   ACanvas.SetBrushColor(0xFFFFFF);
   ACanvas.SetBrushStyle(TBrushStyle::bsSolid);
@@ -262,9 +247,9 @@ std::string TIPVRendererEnum::GetTextFromIP(TQvxIntrinsicProperty* AIP, TSystemO
   return vrd::substituteAsString(AValue);
 }
 
-void TIPVRendererEnum::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits,
-                                        std::string& AText, ITreeCanvas& ACanvas, TRect& ARect,
-                                        TRenderingFlags& AFlags, const TValue& AValue) {
+void TIPVRendererEnum::PrepareRendering(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, std::string& AText,
+                                        ITreeCanvas& ACanvas, TRect& ARect, TRenderingFlags& AFlags,
+                                        const TValue& AValue) {
   TIPValueRenderer::PrepareRendering(AIP, ASystemOfUnits, AText, ACanvas, ARect, AFlags, AValue);
   vrd::alignOnly(AFlags, rfTextLeft);
 }
@@ -310,8 +295,8 @@ std::int64_t colourOf(TQvxIntrinsicProperty* AIP, const TValue& AValue) {
 
 std::string TIPVRendererColor::GetTextFromIP(TQvxIntrinsicProperty* AIP, TSystemOfUnits*, const TValue& AValue) {
   const std::int64_t c = vrd::colourOf(AIP, AValue);
-  return Format("RGB %d, %d, %d", {static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255),
-                                   static_cast<int>((c >> 16) & 255)});
+  return Format("RGB %d, %d, %d",
+                {static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255), static_cast<int>((c >> 16) & 255)});
 }
 
 void TIPVRendererColor::DrawDecoration(TQvxIntrinsicProperty* AIP, TSystemOfUnits*, const std::string& AText,
@@ -343,11 +328,11 @@ std::string TIPVRendererNA::GetTextFromIP(TQvxIntrinsicProperty*, TSystemOfUnits
 
 namespace ip_value_renderers_detail {
 std::vector<const TIPValueRendererClass*> registrationOrder() {
-  return {&TIPVRendererLargeText::StaticClassType(),      &TIPVRendererText::StaticClassType(),
-          &TIPVRendererDouble::StaticClassType(),         &TIPVRendererInteger::StaticClassType(),
-          &TIPVRendererBool::StaticClassType(),           &TIPVRendererEnum::StaticClassType(),
-          &TIPVRendererObject::StaticClassType(),         &TIPVRendererNA::StaticClassType(),
-          &TIPVRendererColor::StaticClassType(),          &TIPVRendererCaptionAndName::StaticClassType(),
+  return {&TIPVRendererLargeText::StaticClassType(), &TIPVRendererText::StaticClassType(),
+          &TIPVRendererDouble::StaticClassType(),    &TIPVRendererInteger::StaticClassType(),
+          &TIPVRendererBool::StaticClassType(),      &TIPVRendererEnum::StaticClassType(),
+          &TIPVRendererObject::StaticClassType(),    &TIPVRendererNA::StaticClassType(),
+          &TIPVRendererColor::StaticClassType(),     &TIPVRendererCaptionAndName::StaticClassType(),
           &TIPVFormattedText::StaticClassType()};
 }
 }  // namespace ip_value_renderers_detail

@@ -76,7 +76,8 @@ int TMaterialPropertyControlDictionary::GetControlWidthFor(const TMaterialProper
 }
 
 bool TMaterialPropertyControlDictionary::Contains(const TMaterialPropertyControl* AControl) const {
-  return std::any_of(FControls.begin(), FControls.end(), [&](const auto& AEntry) { return AEntry.first.get() == AControl; });
+  return std::any_of(FControls.begin(), FControls.end(),
+                     [&](const auto& AEntry) { return AEntry.first.get() == AControl; });
 }
 
 TMaterialPropertyControl* TMaterialPropertyControlDictionary::Add(std::unique_ptr<TMaterialPropertyControl> AControl,
@@ -103,8 +104,8 @@ const TMaterialPropertyControlDictionary& TMaterialPropertyControls::BrowserCont
 
 int TMaterialPropertyControls::FactoryCount() { return static_cast<int>(mpcd::state().Factories.size()); }
 
-TMaterialPropertyControlFactory* TMaterialPropertyControls::GetFactoryFor(const TQvxIntrinsicProperty* AMaterialProperty,
-                                                                          const TQvxMaterialClass* AMaterialClass) {
+TMaterialPropertyControlFactory* TMaterialPropertyControls::GetFactoryFor(
+    const TQvxIntrinsicProperty* AMaterialProperty, const TQvxMaterialClass* AMaterialClass) {
   if (!AMaterialProperty || !AMaterialClass) return nullptr;
   const std::string name = AMaterialProperty->Name();
   for (const auto& factory : mpcd::state().Factories)

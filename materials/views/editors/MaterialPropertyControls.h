@@ -97,7 +97,10 @@ public:
   // Keeps everything but the panel.
   TMaterialPropertyControl(TQvxMaterial* AMaterial, TQvxIntrinsicProperty* AMaterialProperty,
                            TMaterialPropertyControlFactory* AFactory, IPropertyControlPanel* AParent, bool AReadOnly)
-      : FMaterial(AMaterial), FMaterialProperty(AMaterialProperty), FMPCRegistryObject(AFactory), FReadOnly(AReadOnly) {}
+      : FMaterial(AMaterial),
+        FMaterialProperty(AMaterialProperty),
+        FMPCRegistryObject(AFactory),
+        FReadOnly(AReadOnly) {}
   std::string ClassName() const override { return ControlClass().ClassName(); }
   virtual const TMaterialPropertyControlClass& ControlClass() const = 0;
 

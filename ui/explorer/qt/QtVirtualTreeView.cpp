@@ -187,8 +187,10 @@ TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
   FFrozen->setVerticalScrollMode(verticalScrollMode());
   FFrozen->setFrameShape(QFrame::NoFrame);
   FFrozen->hide();
-  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFrozen->verticalScrollBar(), &QAbstractSlider::setValue);
-  connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFrozen->verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+          &QAbstractSlider::setValue);
   connect(header(), &QHeaderView::sectionResized, this, [this](int ASection, int, int ASize) {
     FFrozen->header()->resizeSection(ASection, ASize);
     placeFrozenColumns();
@@ -200,8 +202,10 @@ TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
   connect(FFrozen, &QTreeView::collapsed, this, [this](const QModelIndex& AIndex) {
     if (isExpanded(AIndex)) setExpanded(AIndex, false);
   });
-  connect(this, &QTreeView::expanded, FFrozen, [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, true); });
-  connect(this, &QTreeView::collapsed, FFrozen, [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, false); });
+  connect(this, &QTreeView::expanded, FFrozen,
+          [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, true); });
+  connect(this, &QTreeView::collapsed, FFrozen,
+          [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, false); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& ACurrent, const QModelIndex&) {
             if (FTree && ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
