@@ -12,6 +12,7 @@
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/structural/StructuralGroupsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
@@ -59,6 +60,8 @@ void initializeUnits() {
   initializeClassicMaterials();
   // The material model framework: its registries and, unless the legacy materials are switched on, its client.
   initializeMaterialFramework();
+  // Every root and parameter group of soils and structures (none with the legacy materials).
+  initializeStructuralGroups();
   // Structural materials read from material files take the colour manager's default colours.
   auto defaults = std::make_shared<TColorManager>();
   defaults->SetDefaultColors();
@@ -86,6 +89,7 @@ void finalizeUnits() {
   TVistarRegistrySettingsInitializer::Finalize();
   finalizeControllers();
   SetDefaultMaterialColorLookup(nullptr);
+  finalizeStructuralGroups();
   finalizeMaterialFramework();
   finalizeClassicMaterials();
   finalizeCommandLineQt();

@@ -1,9 +1,12 @@
 #include "materials/structural/StructMX_APG_MaterialSet.h"
 
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXSupport.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
+#include "objects/QvxIPEnumerationTyped.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 #include "runtime/Format.h"
@@ -58,7 +61,12 @@ void AddDerivedMaterialSetDecelerations(TQvxIntrinsicPropertyDeclarationList* AL
 }
 
 void TStructMX_APG_MaterialSet_PersistentParametersConstructor::DoInitializeDeclarations() {
-  DeclareStoredParameters(GetDeclarations(), structmx_apg_materialset::kRows);
+  // Declared with the types' captions ("Elastoplastic (M-\u03ba)" for "Elastoplastic (M-kappa)"), which the
+  // row form does not carry; the row places it.
+  GetDeclarations()->Add(std::make_unique<TIPEnumerationDeclaration>(
+      "MaterialType", &TIPEnumerationTyped<TMXStructural_MaterialType>::StaticClassType(), nullptr,
+      TQvxIntrinsicPropertyConfig{}, MXEnumerationStrings(TMXStructural_MaterialType{}), std::vector<std::string>{},
+      MXEnumerationCaptions(TMXStructural_MaterialType{}), "Material type"));
 }
 
 void TStructMX_APG_MaterialSet_DerivedParametersConstructor::DoInitializeDeclarations() {
@@ -76,6 +84,18 @@ void TStructMX_APG_MaterialSet_DerivedParametersOrganizer::DoEnumerateRegistered
   EnumerateDerivedPlacements(structmx_apg_materialset::kDerivedPlacements, AEnumProc);
 }
 
+void TStructMX_APG_MaterialSet_DerivedParametersOrganizer::DoEnumerateStructuralChangingParameters(
+    const TEnumStructuralChangingProc& AEnumProc) const {
+  AEnumProc("MaterialType");
+}
+
+void TStructMX_APG_MaterialSet_IPConfigGroup::EnumValidEnumsFunctions(
+    const TFunctionRegistrationProc<TValidEnumsFunction>& AEnumProc) const {
+  AEnumProc("MaterialType", [](TQvxMaterialX* AMaterialX) {
+    return TStructuralMaterialXSupport::GetAllowedMaterialTypeEnumValues(AMaterialX);
+  });
+}
+
 void StructMX_APG_Register_MaterialSet() {
   RegisterParameterGroupCompanions(
       APGClass<TStructMX_APG_MaterialSet>(),
@@ -84,7 +104,8 @@ void StructMX_APG_Register_MaterialSet() {
         return std::make_unique<TStructMX_APG_MaterialSet_DerivedParametersConstructor>(AReference);
       },
       &TStructMX_APG_MaterialSet_PersistentParametersOrganizer::StaticClassType(),
-      &TStructMX_APG_MaterialSet_DerivedParametersOrganizer::StaticClassType(), nullptr);
+      &TStructMX_APG_MaterialSet_DerivedParametersOrganizer::StaticClassType(),
+      &TStructMX_APG_MaterialSet_IPConfigGroup::StaticClassType());
   // "Comments" names "MXComments" too; registered with the group rather than
   // with each material's declarations, so that the start's transfer of the
   // aliases carries it.

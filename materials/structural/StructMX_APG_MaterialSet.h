@@ -3,7 +3,8 @@
 // Derived, in this order: "Colour", "IdentificationNumber" (hidden, read-only,
 // 0 to 2147483647), "Identification" (renamed inside one undo snapshot),
 // "MXComments" (also known as "Comments") and "MaterialType" (a mirror of the
-// stored one). No dependencies, no relations.
+// stored one, offering the types registered for the material's class; it
+// survives a rebuild of the collections). No dependencies, no relations.
 #pragma once
 
 #include "materials/framework/core/MaterialXParametersConstructor.h"
@@ -45,6 +46,16 @@ class TStructMX_APG_MaterialSet_DerivedParametersOrganizer : public TMXAssociate
 
 public:
   void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+  // "MaterialType" keeps its value when the collections are made again.
+  void DoEnumerateStructuralChangingParameters(const TEnumStructuralChangingProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_MaterialSet_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TStructMX_APG_MaterialSet_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  // "MaterialType": the types with a root group registered for the material's class.
+  void EnumValidEnumsFunctions(const TFunctionRegistrationProc<TValidEnumsFunction>& AEnumProc) const override;
 };
 
 // The identity every material set shows: "Colour", "IdentificationNumber",

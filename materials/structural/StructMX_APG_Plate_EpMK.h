@@ -1,5 +1,7 @@
-// The parameter group of the bending stiffness of plates with an M-kappa diagram. Depends on
-// TStructMX_APG_EmbeddedBeam_Plate_EpMK, in this order. Its companions join the group's source as they are built.
+// The bending stiffness of plates that follow an M-kappa diagram: "EI", the
+// read-only slope of the first segment of "MkappaDiagram" (0 when its two
+// curvatures coincide). Only a derived constructor. Depends on
+// TStructMX_APG_EmbeddedBeam_Plate_EpMK.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -13,7 +15,16 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Plate_EpMK_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Plate_EpMK_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Plate_EpMK();
 
 }  // namespace qvx

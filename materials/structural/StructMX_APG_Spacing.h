@@ -1,5 +1,6 @@
-// The parameter group of the out-of-plane spacing of structural elements. Depends on TCommonMX_APG_ClientGeometry, in
-// this order. Its companions join the group's source as they are built.
+// The out-of-plane spacing of discrete structures: "LSpacing" (a length,
+// 10000 when made, in "Properties"), shown in 2D models only. Depends on
+// TCommonMX_APG_ClientGeometry.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -13,7 +14,46 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Spacing_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Spacing_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Spacing_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Spacing_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Spacing_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Spacing_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Spacing_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Spacing_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Spacing_IPConfigGroup : public TMXIPConfigurationGroup {
+  QVX_MX_CLASS(TStructMX_APG_Spacing_IPConfigGroup, TMXIPConfigurationGroup)
+
+public:
+  void EnumVisibilityFunctions(const TFunctionRegistrationProc<TVisibilityFunction>& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Spacing();
 
 }  // namespace qvx

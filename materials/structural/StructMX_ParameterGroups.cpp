@@ -108,6 +108,10 @@ std::vector<TStructuralRootBinding> StructuralRootGroupBindings() {
 void RegisterStructuralRootGroups() {
   for (const TStructuralRootBinding& binding : StructuralRootGroupBindings())
     TMaterialXRegisters_Structural::RegisterMaterialToList(binding.MaterialClass, binding.Root, binding.MaterialType);
+  RegisterLegacyCableRootNames();
+}
+
+void RegisterLegacyCableRootNames() {
   // Cable materials were once stored under these root names.
   for (const char* type : {"Elastic", "Elastoplastic", "NoMaterialModel"}) {
     const std::string legacy = std::string("CableBoltMX_RootAPG_") + type;
@@ -118,39 +122,39 @@ void RegisterStructuralRootGroups() {
 }
 
 void RegisterStructuralParameterGroups() {
-  StructMX_APG_Register_AnchorProperties();
+  StructMX_APG_Register_MaterialSet();
+  StructMX_APG_Register_Damping();
+  StructMX_APG_Register_Isotropic();
+  StructMX_APG_Register_Gamma();
+  StructMX_APG_Register_Spacing();
   StructMX_APG_Register_Anchor_Ep_EpRes();
   StructMX_APG_Register_Anchor_EpRes();
+  StructMX_APG_Register_AnchorProperties();
+  StructMX_APG_Register_EmbeddedBeam_Ep();
+  StructMX_APG_Register_PlateProperties();
+  StructMX_APG_Register_Plate_Ep();
+  StructMX_APG_Register_Plate_E_Ep();
+  StructMX_APG_Register_Geogrid_E_Ep();
+  StructMX_APG_Register_Plate_EpMK();
+  StructMX_APG_Register_Geogrid_Plate_NonVe();
+  StructMX_APG_Register_Geogrid_Plate_EA();
+  StructMX_APG_Register_Geogrid_Plate_Ep_Ve();
+  StructMX_APG_Register_Beam_EmbeddedBeam_Ep();
+  StructMX_APG_Register_Geogrid_Ve();
+  StructMX_APG_Register_EmbeddedBeamProperties();
+  StructMX_APG_Register_Thermal();
+  StructMX_APG_Register_Geogrid_EpNEps();
   StructMX_APG_Register_BeamCableProperties();
   StructMX_APG_Register_BeamProperties();
+  StructMX_APG_Register_EmbeddedBeam_EpMK_E();
   StructMX_APG_Register_BeamCableProperties_E();
-  StructMX_APG_Register_Beam_EmbeddedBeam_Ep();
+  StructMX_APG_Register_EmbeddedBeam_Plate_EpMK();
   StructMX_APG_Register_Cable();
   StructMX_APG_Register_Cable_Ep();
-  StructMX_APG_Register_Damping();
-  StructMX_APG_Register_Gamma();
-  StructMX_APG_Register_Isotropic();
-  StructMX_APG_Register_MaterialSet();
-  StructMX_APG_Register_Spacing();
-  StructMX_APG_Register_Thermal();
-  StructMX_APG_Register_Discontinuity_MaterialSet();
   StructMX_APG_Register_Discontinuity_Groundwater();
+  StructMX_APG_Register_Discontinuity_MaterialSet();
   StructMX_APG_Register_Discontinuity_MC();
   StructMX_APG_Register_Discontinuity_Thermal();
-  StructMX_APG_Register_EmbeddedBeamProperties();
-  StructMX_APG_Register_EmbeddedBeam_Ep();
-  StructMX_APG_Register_EmbeddedBeam_EpMK_E();
-  StructMX_APG_Register_EmbeddedBeam_Plate_EpMK();
-  StructMX_APG_Register_Geogrid_Plate_EA();
-  StructMX_APG_Register_Geogrid_Plate_NonVe();
-  StructMX_APG_Register_Geogrid_E_Ep();
-  StructMX_APG_Register_Geogrid_Plate_Ep_Ve();
-  StructMX_APG_Register_Geogrid_EpNEps();
-  StructMX_APG_Register_Geogrid_Ve();
-  StructMX_APG_Register_PlateProperties();
-  StructMX_APG_Register_Plate_E_Ep();
-  StructMX_APG_Register_Plate_Ep();
-  StructMX_APG_Register_Plate_EpMK();
 }
 
 }  // namespace qvx

@@ -28,7 +28,12 @@ std::vector<TStructuralRootBinding> StructuralRootGroupBindings();
 // root type names ("CableBoltMX_RootAPG_...") to the current ones.
 void RegisterStructuralRootGroups();
 
-// Every structural registration function, once, before any material exists.
+// The older cable root type names ("CableBoltMX_RootAPG_...") load as the
+// current ones; registered whether or not the framework is in use.
+void RegisterLegacyCableRootNames();
+
+// Every structural registration function (33), once, before any material
+// exists, in the start's fixed order.
 void RegisterStructuralParameterGroups();
 
 }  // namespace qvx

@@ -37,6 +37,28 @@ public:
   }
 };
 
+// A Boolean renderer that records the cell and flags it decorates.
+class RecordingBooleanRenderer : public TIPValueRenderer {
+public:
+  static std::vector<std::pair<TRect, TRenderingFlags>>*& Calls() {
+    static std::vector<std::pair<TRect, TRenderingFlags>>* calls = nullptr;
+    return calls;
+  }
+  static const TIPValueRendererClass& StaticClassType() {
+    static const TIPValueRendererClassOf<RecordingBooleanRenderer> info("RecordingBooleanRenderer", nullptr,
+                                                                        TIPBoolean::StaticClassType());
+    return info;
+  }
+  const TIPValueRendererClass& RendererClass() const override { return StaticClassType(); }
+  std::string GetTextFromIP(TQvxIntrinsicProperty*, TSystemOfUnits*, const TValue&) override { return {}; }
+
+protected:
+  void DrawDecoration(TQvxIntrinsicProperty*, TSystemOfUnits*, const std::string&, ITreeCanvas&, const TRect& ARect,
+                      TRenderingFlags AFlags, const TValue&) override {
+    if (Calls()) Calls()->emplace_back(ARect, AFlags);
+  }
+};
+
 // Never readable in any phase.
 class TASIP_NeverReadable : public TASIP_Model {
   QVX_ACCESS_STRATEGY(TASIP_NeverReadable, TASIP_Model)
@@ -559,23 +581,16 @@ TEST_F(ModelTreeEditTest, ColoursGetASwatchBooleansABoxAndAControllerOnANonRefer
   TVirtualNode* enabled = PropertyNode("Enabled");
   c.DrawNode(enabled);
   EXPECT_EQ(c.canvas.TextsDrawn(), (std::vector<std::string>{"Enabled: ", "False"}));
-  struct TRecordingRenderer : TIPValueRenderer {
-    std::vector<std::pair<TRect, TRenderingFlags>>* Calls;
-    explicit TRecordingRenderer(std::vector<std::pair<TRect, TRenderingFlags>>* ACalls) : Calls(ACalls) {}
-    void RenderIPToCanvas(TQvxIntrinsicProperty*, TSystemOfUnits*, ITreeCanvas&, const TRect& ARect,
-                          TRenderingFlags AFlags) override {
-      Calls->emplace_back(ARect, AFlags);
-    }
-  };
   std::vector<std::pair<TRect, TRenderingFlags>> calls;
-  TIPValueRenderersRegistry::RegisterRenderer(&TIPBoolean::StaticClassType(),
-                                              [&] { return std::make_unique<TRecordingRenderer>(&calls); });
+  RecordingBooleanRenderer::Calls() = &calls;
+  TIPValueRenderersRegistry::RegisterAssociationClass(&RecordingBooleanRenderer::StaticClassType());
   c.DrawNode(enabled);
   c.view.IsEnabled = false;
   c.DrawNode(enabled);
   c.view.Editing = true;
   c.DrawNode(enabled);  // nothing while an edit is open
-  TIPValueRenderersRegistry::Clear();
+  TIPValueRenderersRegistry::UnregisterAssociationClass(&RecordingBooleanRenderer::StaticClassType());
+  RecordingBooleanRenderer::Calls() = nullptr;
   ASSERT_EQ(calls.size(), 2u);
   const int boxLeft = 7 * 9;
   EXPECT_EQ(calls[0].first, (TRect{boxLeft, 1, boxLeft + 18, 18}));

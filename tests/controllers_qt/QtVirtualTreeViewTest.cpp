@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -186,6 +187,73 @@ TEST_F(QtVirtualTreeViewTest, SortingKeepsTheFocusedNodeAndLateCallsOnGoneNodesA
   QApplication::processEvents();
   EXPECT_FALSE(View->IsEditing());
   EXPECT_EQ(View->model()->rowCount(View->IndexOf(A)), 2);
+}
+
+// An edit link that keeps the position and visibility the tree gives it.
+class TPlacedLink : public TIPVirtualTreeViewEditLink {
+public:
+  int Left = 0;
+  bool Visible = true;
+  int LinkLeft() const override { return Left; }
+  void SetLinkLeft(int ALeft) override { Left = ALeft; }
+  void SetLinkVisible(bool AVisible) override { Visible = AVisible; }
+};
+
+TEST_F(QtVirtualTreeViewTest, FixedColumnsStayWhileTheRestScrollsAndTheEditorFollowsTheScroll) {
+  Window.resize(260, 300);
+  View->SetColumns({{"Property", 140, 0, true}, {"Value", 220, 1}, {"Unit", 220, 2}});
+  ShowWindow();
+  QTreeView* frozen = View->FrozenColumnsView();
+  ASSERT_NE(frozen, nullptr);
+  EXPECT_TRUE(frozen->isVisible());
+  EXPECT_EQ(frozen->width(), 140);
+  EXPECT_TRUE(frozen->isColumnHidden(1));
+  EXPECT_FALSE(frozen->isColumnHidden(0));
+  // New columns keep the expanded rows, in both trees.
+  EXPECT_TRUE(View->isExpanded(View->IndexOf(B, 0)));
+  EXPECT_TRUE(frozen->isExpanded(View->IndexOf(B, 0)));
+
+  // An edit in the third column: the tree moves its editor with the scroll.
+  Tree->Editable = {{AKids[1], 2}};
+  View->SetFocusedNodeAndColumn(AKids[1], 2);
+  auto link = std::make_shared<TPlacedLink>();
+  link->Left = View->visualRect(View->IndexOf(AKids[1], 2)).left();
+  Tree->DoEdit();
+  ASSERT_TRUE(View->IsEditing());
+  Tree->SetActiveEditLink(link);
+  QScrollBar* bar = View->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  // Focusing the cell scrolled it into view; back to the left edge, the editor with it.
+  bar->setValue(0);
+  QApplication::processEvents();
+  const int start = link->Left;
+  EXPECT_EQ(start, View->visualRect(View->IndexOf(AKids[1], 2)).left());
+  bar->setValue(60);
+  QApplication::processEvents();
+  EXPECT_EQ(link->Left, start - 60);
+  EXPECT_TRUE(link->Visible);
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(link->Left, start - bar->maximum());
+  EXPECT_EQ(link->Visible, link->Left >= 140);
+
+  // The fixed column is still at the left edge, showing its rows; the scrolled one went left.
+  EXPECT_LT(View->visualRect(View->IndexOf(AKids[0], 0)).left(), 0);
+  EXPECT_EQ(frozen->visualRect(frozen->model()->index(0, 0, View->IndexOf(A, 0))).left() >= 0, true);
+  const QImage image = Window.grab().toImage();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    image.save(QString::fromUtf8(dir) + "/property_tree_scrolled.png");
+  const QRect cell = frozen->visualRect(View->IndexOf(AKids[0], 0));
+  const QPoint origin = frozen->viewport()->mapTo(&Window, cell.topLeft());
+  int dark = 0;
+  const qreal ratio = image.devicePixelRatio();
+  for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
+    for (int x = origin.x(); x < origin.x() + 60; ++x)
+      if (qGray(image.pixel(QPoint(x, y) * ratio)) < 100) ++dark;
+  EXPECT_GT(dark, 5) << "the fixed column's text is drawn at the left";
+  // Vertical scrolling moves both.
+  View->verticalScrollBar()->setValue(View->verticalScrollBar()->maximum());
+  EXPECT_EQ(frozen->verticalScrollBar()->value(), View->verticalScrollBar()->value());
 }
 
 TEST(QtVirtualTreeViewLifetime, CallsPostedToAViewThatIsGoneDoNotRun) {

@@ -1,8 +1,21 @@
 #include "materials/views/editors/IPEditors.h"
+#include "objects/ObjectsInit.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/TestMain.h"
 
+namespace {
+// The object layer's value readers (substitute values compare through them), then the views.
+void initializeUnits() {
+  qvx::initializeObjects();
+  qvx::initializeMaterialViews();
+}
+void finalizeUnits() {
+  qvx::finalizeMaterialViews();
+  qvx::finalizeObjects();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   qvx::test::QtWidgetsApplication application(argc, argv);
-  return qvx::test::RunTests(argc, argv, qvx::initializeMaterialViews, qvx::finalizeMaterialViews);
+  return qvx::test::RunTests(argc, argv, initializeUnits, finalizeUnits);
 }

@@ -35,6 +35,7 @@ public:
     TRect Rect;
     TColor BrushColor = 0;
     TColor PenColor = 0;
+    bool Framed = true;  // drawn with a pen (not a clear one)
   };
 
   std::vector<TText> Texts;
@@ -66,8 +67,8 @@ public:
   void SetPenColor(TColor v) override { FPenColor = v; }
   int GetPenWidth() const override { return 1; }
   void SetPenWidth(int) override {}
-  TPenStyle GetPenStyle() const override { return TPenStyle::psSolid; }
-  void SetPenStyle(TPenStyle) override {}
+  TPenStyle GetPenStyle() const override { return FPenStyle; }
+  void SetPenStyle(TPenStyle v) override { FPenStyle = v; }
   TPenMode GetPenMode() const override { return TPenMode::pmCopy; }
   void SetPenMode(TPenMode) override {}
   TColor GetBrushColor() const override { return FBrushColor; }
@@ -85,7 +86,9 @@ public:
 
   int TextWidth(const std::string& AText) override { return CharWidth * chars(AText); }
   int TextHeight(const std::string&) override { return Height; }
-  void Rectangle(const TRect& ARect) override { Rectangles.push_back({ARect, FBrushColor, FPenColor}); }
+  void Rectangle(const TRect& ARect) override {
+    Rectangles.push_back({ARect, FBrushColor, FPenColor, FPenStyle != TPenStyle::psClear});
+  }
   int FormattedTextWidth(const std::string& AText, bool) override { return CharWidth * chars(AText); }
   int FormattedTextHeight(const std::string&, bool) override { return Height; }
   void DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) override {
@@ -103,6 +106,7 @@ private:
   }
 
   TColor FPenColor = 0;
+  TPenStyle FPenStyle = TPenStyle::psSolid;
   TColor FBrushColor = 0xFFFFFF;
   TBrushStyle FBrushStyle = TBrushStyle::bsSolid;
   TColor FFontColor = 0;

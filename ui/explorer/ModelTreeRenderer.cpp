@@ -232,8 +232,9 @@ void TModelTreeRenderer_Virtual::DrawBooleanPropertyNode(TModelTree_Virtual* ATr
   box.Right = box.Left + (box.Bottom - box.Top);
   box.Top += 1;
   if (ATree->View()->IsEditing()) return;
-  if (std::unique_ptr<TIPValueRenderer> renderer = TIPValueRenderersRegistry::CreateIPRendererFor(property)) {
-    renderer->RenderIPToCanvas(property, nullptr, *APaintInfo.Canvas, box, flags);
+  if (TIPValueRenderersRegistry::HasAssociationClassFor(property)) {
+    TIPValueRenderersRegistry::CreateIPRendererFor(property)->RenderIPToCanvas(property, nullptr, *APaintInfo.Canvas,
+                                                                               box, flags);
   } else {
     // Until the material views register a renderer of Boolean values, the value's text stands in.
     TQuantityType quantity = qtDummy;

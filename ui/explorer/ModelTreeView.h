@@ -136,6 +136,8 @@ public:
   virtual bool ScrollColumnIntoView(int AColumn, bool ACenter) { return false; }
   // Moves the focus to the next (or previous) control of the window holding the tree, after the current event.
   virtual void FocusNeighbourOfParent(bool ADown) {}
+  // The widget cell editors are made in (the area that scrolls with the cells); null when there is none.
+  virtual void* EditorParent() { return nullptr; }
 };
 
 }  // namespace qvx

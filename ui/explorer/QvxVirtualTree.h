@@ -2,9 +2,8 @@
 // material trees build on them, without widgets: a control over a tree view
 // (IModelTreeView) that owns its renderer, keeps the edit link of the editor in
 // use and finds the next editable cell for keyboard travel; a renderer whose
-// handlers the widget calls around painting. Also the value renderers that draw
-// a property's value into a cell (filled by the material views; empty here),
-// and the flags they take.
+// handlers the widget calls around painting. The value renderers that draw a
+// property's value into a cell are in IPValueRenderer.h.
 //
 // The widget adapter calls the handlers in the order the tree view's events
 // come: BeforePaint once, then per cell BeforeCellPaint, DrawNode and
@@ -20,6 +19,7 @@
 #include "core/ClassesTypes.h"
 #include "runtime/Enum.h"
 #include "runtime/Object.h"
+#include "ui/explorer/IPValueRenderer.h"
 #include "ui/explorer/ModelTreeView.h"
 #include "ui/explorer/TreeCanvas.h"
 
@@ -29,38 +29,6 @@ class TQvxIntrinsicProperty;
 class TQvxIntrinsicPropertyClass;
 class TSystemOfUnits;
 class TQvxVirtualTreeRenderer_Virtual;
-
-#define QVX_RENDERING_FLAG(X) \
-  X(rfTextLeft)               \
-  X(rfTextRight)              \
-  X(rfTextCenter) X(rfDisabled) X(rfHighLighted) X(rfTextFormatted) X(rfMixed) X(rfNoUnit) X(rfAlwaysEnabled)
-QVX_ENUM(TRenderingFlag, std::uint8_t, QVX_RENDERING_FLAG)
-#undef QVX_RENDERING_FLAG
-using enum TRenderingFlag;
-using TRenderingFlags = EnumSet<TRenderingFlag>;
-
-// Draws one property's value into a rectangle.
-class TIPValueRenderer {
-public:
-  virtual ~TIPValueRenderer() = default;
-  virtual void RenderIPToCanvas(TQvxIntrinsicProperty* AIP, TSystemOfUnits* ASystemOfUnits, ITreeCanvas& ACanvas,
-                                const TRect& ARect, TRenderingFlags AFlags) = 0;
-};
-
-using TIPValueRendererMaker = std::function<std::unique_ptr<TIPValueRenderer>()>;
-
-// The value renderers by property class, filled at start by the material views.
-class TIPValueRenderersRegistry {
-public:
-  // Replaces a maker registered for the class.
-  static void RegisterRenderer(const TQvxIntrinsicPropertyClass* AClass, TIPValueRendererMaker AMaker);
-  static void UnregisterRenderer(const TQvxIntrinsicPropertyClass* AClass);
-  // A new renderer (the caller's) made for the property's class or its nearest
-  // registered ancestor; null for none.
-  static std::unique_ptr<TIPValueRenderer> CreateIPRendererFor(const TQvxIntrinsicProperty* AIP);
-  static int Count();
-  static void Clear();
-};
 
 // The edit link of the property editor open in a cell, as the tree asks it
 // about its caret and moves it while the columns scroll.
@@ -76,6 +44,8 @@ public:
   virtual void SetLinkLeft(int ALeft) {}
   virtual void SetLinkVisible(bool AVisible) {}
   virtual void FocusLink() {}
+  // The view ends the edit: the value is committed; false while the editor may not close.
+  virtual bool EndLinkEdit() { return true; }
 };
 using TEditLinkRef = std::shared_ptr<TIPVirtualTreeViewEditLink>;
 

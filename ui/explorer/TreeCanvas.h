@@ -34,6 +34,31 @@ public:
   virtual void DrawImage(const TTreeImageList& AImages, int AIndex, int X, int Y, bool AEnabled) = 0;
   // The pixels per inch of the font (96 at the usual screen scale).
   virtual int FontPixelsPerInch() { return 96; }
+  // Fills with the brush, no outline; right and bottom excluded.
+  virtual void FillRect(const TRect& ARect) {
+    const TPenStyle pen = GetPenStyle();
+    SetPenStyle(TPenStyle::psClear);
+    Rectangle(ARect);
+    SetPenStyle(pen);
+  }
+  // A line in the pen's colour from (X1, Y1) up to, not including, (X2, Y2).
+  virtual void Line(int X1, int Y1, int X2, int Y2) {
+    const TColor brush = GetBrushColor();
+    const TBrushStyle style = GetBrushStyle();
+    const TPenStyle pen = GetPenStyle();
+    SetBrushColor(GetPenColor());
+    SetBrushStyle(TBrushStyle::bsSolid);
+    SetPenStyle(TPenStyle::psClear);
+    Rectangle({X1, Y1, X2 > X1 ? X2 : X1 + 1, Y2 > Y1 ? Y2 : Y1 + 1});
+    SetPenStyle(pen);
+    SetBrushStyle(style);
+    SetBrushColor(brush);
+  }
+  // The text broken into lines at word boundaries within the rectangle, the
+  // last line that fits ending in an ellipsis when the text does not fit.
+  virtual void DrawWrappedText(const TRect& ARect, const std::string& AText) {
+    DrawFormattedText(ARect.Left, ARect.Top, AText, true);
+  }
 };
 
 }  // namespace qvx

@@ -2,6 +2,8 @@
 
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
+#include "materials/views/editors/IPValueRenderers.h"
+#include "materials/views/editors/MaterialPropertyControls.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
@@ -151,6 +153,7 @@ void initializeMaterialViews() {
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPDoubleWithUnit, DoubleWithUnit>>());
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPXYList, XYList>>());
   TIPEditorCreators::RegisterIPEditorCreator(std::make_unique<TCreatorOf<TIPTable, Table>>());
+  RegisterIPValueRenderers();
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TDefaultColors::StaticClassType());
   SetDefaultColorsFactory([] { return QvxPtr<TQvxObservableObject>(TDefaultColors::Create(nullptr).release()); });
 }
@@ -159,6 +162,8 @@ void finalizeMaterialViews() {
   if (!ip_editor_creators::Initialized()) return;
   ip_editor_creators::Initialized() = false;
   TIPEditorCreators::FreeContainer();
+  UnregisterIPValueRenderers();
+  TMaterialPropertyControls::Finalize();
   SetDefaultColorsFactory({});
 }
 

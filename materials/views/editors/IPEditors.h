@@ -384,8 +384,9 @@ public:
                                                     TQvxInterpreter_Virtual* AInterpreter, void* AParent);
 };
 
-// Registers the editor creators (in their fixed order) and the default-colours
-// factory of the project manager; finalisation removes them.
+// Registers the editor creators (in their fixed order), the value renderers
+// and the default-colours factory of the project manager; finalisation
+// removes them.
 void initializeMaterialViews();
 void finalizeMaterialViews();
 

@@ -51,7 +51,7 @@ bool TIPPropertyEditLink::PrepareEdit(IModelTreeView* AView, TVirtualNode*, int 
   FView = AView;
   FColumn = AColumn;
   if (FIPEditor) throw Exception("Didn't expect the editor to be already present!");
-  FIPEditor = CreateEditor(AParent);
+  FIPEditor = CreateEditor(AParent ? AParent : (AView ? AView->EditorParent() : nullptr));
   if (!FIPEditor) return false;
   EditorCreated(FIPEditor.get());
   TBaseIPEditor& editor = *FIPEditor;

@@ -42,7 +42,8 @@ public:
   TIPPropertyEditLink& operator=(const TIPPropertyEditLink&) = delete;
 
   // ---- the tree's side of the edit
-  // Makes the editor over the view (AParent: the tree's widget, or null) and
+  // Makes the editor over the view (AParent: the widget to make it in; null:
+  // the view's editor parent) and
   // loads it; false when the property's class has no editor, so no edit starts.
   // Exception "Didn't expect the editor to be already present!" the second time.
   virtual bool PrepareEdit(IModelTreeView* AView, TVirtualNode* ANode, int AColumn, void* AParent = nullptr);
@@ -93,6 +94,7 @@ public:
   void SetLinkLeft(int ALeft) override;
   void SetLinkVisible(bool AVisible) override { SetVisible(AVisible); }
   void FocusLink() override { SetFocus(); }
+  bool EndLinkEdit() override { return EndEdit(); }
 
   TBaseIPEditor* Editor() const { return FIPEditor.get(); }
   TQvxInterpreter_Virtual* Interpreter() const { return FInterpreter; }

@@ -1,13 +1,19 @@
 // A tree canvas over a QPainter: the pen, brush and font settings are kept here
 // and applied to the painter as each shape or text is drawn. Texts are drawn
 // plain (formatting marks as they stand); images come from a lookup the view
-// gives, greyed when not enabled.
+// gives, greyed when not enabled; the check-box images of list "VT_XP" (tiles
+// 9, 12, 13, 16, 17, 20: unchecked, checked and mixed, each normal and
+// disabled) are the style's own, drawn once. Widths and laid-out texts are
+// kept per font and text (the cells of a tree repeat their texts), so that a
+// text is shaped once.
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/explorer/TreeCanvas.h"
@@ -38,11 +44,20 @@ public:
   TColor GetFontColor() const override { return FFontColor; }
   void SetFontColor(TColor AValue) override { FFontColor = AValue; }
   int GetFontSize() const override { return FFontSize; }
-  void SetFontSize(int AValue) override { FFontSize = AValue; }
+  void SetFontSize(int AValue) override {
+    if (FFontSize != AValue) FFontValid = false;
+    FFontSize = AValue;
+  }
   TFontStyles GetFontStyle() const override { return FFontStyle; }
-  void SetFontStyle(TFontStyles AValue) override { FFontStyle = AValue; }
+  void SetFontStyle(TFontStyles AValue) override {
+    if (!(FFontStyle == AValue)) FFontValid = false;
+    FFontStyle = AValue;
+  }
   std::string GetFontName() const override { return FFontName; }
-  void SetFontName(const std::string& AValue) override { FFontName = AValue; }
+  void SetFontName(const std::string& AValue) override {
+    if (FFontName != AValue) FFontValid = false;
+    FFontName = AValue;
+  }
 
   int TextWidth(const std::string& AText) override;
   int TextHeight(const std::string& AText) override;
@@ -52,10 +67,15 @@ public:
   void DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) override;
   void DrawImage(const TTreeImageList& AImages, int AIndex, int X, int Y, bool AEnabled) override;
   int FontPixelsPerInch() override;
+  void FillRect(const TRect& ARect) override;
+  void Line(int X1, int Y1, int X2, int Y2) override;
+  void DrawWrappedText(const TRect& ARect, const std::string& AText) override;
 
-  QFont Font() const;
+  const QFont& Font() const;
 
 private:
+  const QFontMetrics& Metrics() const;
+
   QPainter& FPainter;
   TImageLookup FImages;
   TColor FPenColor = 0;
@@ -68,7 +88,15 @@ private:
   int FFontSize = 8;
   TFontStyles FFontStyle;
   std::string FFontName = "DejaVu Sans";
+  // The font of the settings above and its metrics, made again after a change.
+  mutable bool FFontValid = false;
+  mutable QFont FFont;
+  mutable std::optional<QFontMetrics> FMetrics;
+  mutable std::string FFontKey;  // the font's name, size and style, keying the shared text caches
 };
+
+// The style's 13 x 13 check-box image of a "VT_XP" tile; a null image for another tile.
+QImage QtCheckImage(int ATile);
 
 // A colour 0x00BBGGRR as Qt's.
 QColor QtColorOf(TColor AColor);

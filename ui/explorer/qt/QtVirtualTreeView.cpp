@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -167,6 +169,43 @@ TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
     node->Expanded = false;
     if (FOnCollapsed) FOnCollapsed(this, node);
   });
+  // The fixed columns' tree: same model, delegate and selection, no focus or scroll bars of its own.
+  FFrozen = new QTreeView(this);
+  FFrozen->setModel(FModel);
+  FFrozen->setItemDelegate(itemDelegate());
+  FFrozen->setSelectionModel(selectionModel());
+  FFrozen->setUniformRowHeights(false);
+  FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FFrozen->setSelectionBehavior(QAbstractItemView::SelectItems);
+  FFrozen->setFocusPolicy(Qt::NoFocus);
+  FFrozen->setFont(font());
+  FFrozen->header()->setFont(font());
+  FFrozen->header()->setStretchLastSection(false);
+  FFrozen->header()->setSectionResizeMode(QHeaderView::Fixed);
+  FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FFrozen->setVerticalScrollMode(verticalScrollMode());
+  FFrozen->setFrameShape(QFrame::NoFrame);
+  FFrozen->hide();
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFrozen->verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(header(), &QHeaderView::sectionResized, this, [this](int ASection, int, int ASize) {
+    FFrozen->header()->resizeSection(ASection, ASize);
+    placeFrozenColumns();
+  });
+  // Clicks on the fixed columns expand and collapse as on the view.
+  connect(FFrozen, &QTreeView::expanded, this, [this](const QModelIndex& AIndex) {
+    if (!isExpanded(AIndex)) setExpanded(AIndex, true);
+  });
+  connect(FFrozen, &QTreeView::collapsed, this, [this](const QModelIndex& AIndex) {
+    if (isExpanded(AIndex)) setExpanded(AIndex, false);
+  });
+  connect(this, &QTreeView::expanded, FFrozen,
+          [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, true); });
+  connect(this, &QTreeView::collapsed, FFrozen,
+          [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, false); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& ACurrent, const QModelIndex&) {
             if (FTree && ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
@@ -179,12 +218,17 @@ TQtVirtualTreeView::~TQtVirtualTreeView() {
   FOnExpanded = nullptr;
   FOnCollapsed = nullptr;
   disconnect(selectionModel(), nullptr, this, nullptr);
+  // Before the model and the selection it shares.
+  delete FFrozen;
+  FFrozen = nullptr;
 }
 
 void TQtVirtualTreeView::SetColumns(std::vector<TTreeColumn> AColumns) {
   FModel->beginReset();
   FColumns = std::move(AColumns);
   FModel->endReset();
+  // A reset forgets expanded and hidden rows.
+  applyNodeStates();
   for (std::size_t i = 0; i < FColumns.size(); ++i) {
     const int section = static_cast<int>(i);
     header()->resizeSection(section, FColumns[i].Width);
@@ -194,7 +238,77 @@ void TQtVirtualTreeView::SetColumns(std::vector<TTreeColumn> AColumns) {
     const int from = header()->visualIndex(static_cast<int>(i));
     if (from != FColumns[i].Position) header()->moveSection(from, FColumns[i].Position);
   }
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const int section = static_cast<int>(i);
+    FFrozen->header()->resizeSection(section, FColumns[i].Width);
+    FFrozen->header()->setSectionHidden(section, !FColumns[i].Visible || !FColumns[i].Fixed);
+    const int from = FFrozen->header()->visualIndex(section);
+    if (from != FColumns[i].Position) FFrozen->header()->moveSection(from, FColumns[i].Position);
+  }
+  placeFrozenColumns();
   Invalidate();
+}
+
+void TQtVirtualTreeView::placeFrozenColumns() {
+  if (!FFrozen) return;
+  const int width = FixedColumnsWidth();
+  if (width <= 0) {
+    FFrozen->hide();
+    return;
+  }
+  const int frame = frameWidth();
+  const int headerHeight = header()->isHidden() ? 0 : header()->height();
+  FFrozen->header()->setVisible(!header()->isHidden());
+  FFrozen->header()->setFixedHeight(headerHeight);
+  FFrozen->setIndentation(indentation());
+  FFrozen->setRootIsDecorated(rootIsDecorated());
+  FFrozen->setGeometry(frame, frame, width, viewport()->height() + headerHeight);
+  FFrozen->show();
+  FFrozen->raise();
+}
+
+void TQtVirtualTreeView::keyPressEvent(QKeyEvent* AEvent) {
+  // Enter and F2 open the focused cell's editor.
+  const int key = AEvent->key();
+  if (FTree && !FEditing && !FReadOnly && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)) {
+    if (TVirtualNode* node = FocusedNode(); node && FTree->IsCellEditable(node, FocusedColumn())) {
+      FTree->DoEdit();
+      AEvent->accept();
+      return;
+    }
+  }
+  QTreeView::keyPressEvent(AEvent);
+}
+
+void TQtVirtualTreeView::resizeEvent(QResizeEvent* AEvent) {
+  QTreeView::resizeEvent(AEvent);
+  placeFrozenColumns();
+}
+
+void TQtVirtualTreeView::updateGeometries() {
+  QTreeView::updateGeometries();
+  placeFrozenColumns();
+}
+
+void TQtVirtualTreeView::scrollContentsBy(int ADeltaX, int ADeltaY) {
+  // The tree control moves the editor sideways (and hides it under the fixed
+  // columns); the viewport's scroll would move it a second time.
+  const TEditLinkRef link = FTree && ADeltaX != 0 ? FTree->ActiveEditLink() : nullptr;
+  const int before = link ? link->LinkLeft() : 0;
+  if (FTree && ADeltaX != 0) FTree->TreeScroll(ADeltaX, ADeltaY);
+  const int wanted = link ? link->LinkLeft() : 0;
+  QTreeView::scrollContentsBy(ADeltaX, ADeltaY);
+  if (link && wanted != before) link->SetLinkLeft(wanted);
+}
+
+void TQtVirtualTreeView::setRowHiddenInBoth(int ARow, const QModelIndex& AParent, bool AHidden) {
+  setRowHidden(ARow, AParent, AHidden);
+  if (FFrozen) FFrozen->setRowHidden(ARow, AParent, AHidden);
+}
+
+void TQtVirtualTreeView::setExpandedInBoth(const QModelIndex& AIndex, bool AExpanded) {
+  setExpanded(AIndex, AExpanded);
+  if (FFrozen) FFrozen->setExpanded(AIndex, AExpanded);
 }
 
 QModelIndex TQtVirtualTreeView::IndexOf(TVirtualNode* ANode, int AColumn) const {
@@ -288,7 +402,7 @@ void TQtVirtualTreeView::SetExpanded(TVirtualNode* ANode, bool AValue) {
   if (!ANode || ANode == &FRoot || ANode->Expanded == AValue) return;
   ANode->Expanded = AValue;
   FSettingExpanded = true;
-  setExpanded(IndexOf(ANode, 0), AValue);
+  setExpandedInBoth(IndexOf(ANode, 0), AValue);
   FSettingExpanded = false;
   const TTreeNodeEvent& handler = AValue ? FOnExpanded : FOnCollapsed;
   if (handler) handler(this, ANode);
@@ -297,7 +411,7 @@ void TQtVirtualTreeView::SetExpanded(TVirtualNode* ANode, bool AValue) {
 void TQtVirtualTreeView::SetVisible(TVirtualNode* ANode, bool AValue) {
   if (!ANode || ANode == &FRoot) return;
   ANode->Visible = AValue;
-  setRowHidden(static_cast<int>(ANode->Index), IndexOf(ANode->Parent, 0), !AValue);
+  setRowHiddenInBoth(static_cast<int>(ANode->Index), IndexOf(ANode->Parent, 0), !AValue);
 }
 
 void TQtVirtualTreeView::Invalidate() {
@@ -307,18 +421,22 @@ void TQtVirtualTreeView::Invalidate() {
 void TQtVirtualTreeView::EndUpdate() {
   if (FUpdateLevel > 0 && --FUpdateLevel == 0) {
     // Rows added while updating keep their flags: bring the widget's state in line.
-    std::function<void(TVirtualNode*)> apply = [&](TVirtualNode* AParent) {
-      for (TVirtualNode* child : AParent->Children) {
-        FSettingExpanded = true;
-        setExpanded(IndexOf(child, 0), child->Expanded);
-        FSettingExpanded = false;
-        setRowHidden(static_cast<int>(child->Index), IndexOf(AParent, 0), !child->Visible);
-        apply(child);
-      }
-    };
-    apply(&FRoot);
+    applyNodeStates();
     Invalidate();
   }
+}
+
+void TQtVirtualTreeView::applyNodeStates() {
+  std::function<void(TVirtualNode*)> apply = [&](TVirtualNode* AParent) {
+    for (TVirtualNode* child : AParent->Children) {
+      FSettingExpanded = true;
+      setExpandedInBoth(IndexOf(child, 0), child->Expanded);
+      FSettingExpanded = false;
+      setRowHiddenInBoth(static_cast<int>(child->Index), IndexOf(AParent, 0), !child->Visible);
+      apply(child);
+    }
+  };
+  apply(&FRoot);
 }
 
 void TQtVirtualTreeView::CancelEditNode() {
@@ -406,6 +524,7 @@ void TQtVirtualTreeView::SetFocusedColumn(int AColumn) {
 
 bool TQtVirtualTreeView::EndEditNode() {
   if (!FEditing) return true;
+  if (FTree && FTree->ActiveEditLink() && !FTree->ActiveEditLink()->EndLinkEdit()) return false;
   FEditing = false;
   if (FTree) FTree->EditEnded(true);
   return true;

@@ -3,8 +3,13 @@
 // internal pointer of an index is its node), a delegate paints each cell
 // through the tree control's renderer events on a TQtTreeCanvas and takes the
 // row heights from its measure event. The header columns carry caption, width,
-// fixed flag and tag. Calls posted through Post run after the current event,
-// and not at all once the view is gone.
+// fixed flag and tag. Fixed columns stay in place while the rest scrolls
+// sideways: a second tree over the left edge shows them, sharing the model and
+// the selection, scrolled up and down with the view. Cell editors are children
+// of the viewport; a sideways scroll moves the editor through the tree
+// control's TreeScroll (which hides it under the fixed columns). Calls posted
+// through Post run after the current event, and not at all once the view is
+// gone.
 //
 //   TQtVirtualTreeView view(parent);
 //   TMyTree tree(&view);
@@ -90,12 +95,27 @@ public:
   int FixedColumnsWidth() override;
   bool ScrollColumnIntoView(int AColumn, bool ACenter) override;
   void FocusNeighbourOfParent(bool ADown) override;
+  void* EditorParent() override { return viewport(); }
+
+  // The tree over the left edge that shows the fixed columns; hidden while no column is fixed.
+  QTreeView* FrozenColumnsView() const { return FFrozen; }
 
   // The row height before the renderer's measure event.
   int DefaultNodeHeight = 18;
 
+protected:
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void scrollContentsBy(int ADeltaX, int ADeltaY) override;
+  void updateGeometries() override;
+
 private:
   friend class TQtVirtualTreeModel;
+  void placeFrozenColumns();
+  // The nodes' expanded and visible flags onto both trees.
+  void applyNodeStates();
+  void setRowHiddenInBoth(int ARow, const QModelIndex& AParent, bool AHidden);
+  void setExpandedInBoth(const QModelIndex& AIndex, bool AExpanded);
   void destroyNode(TVirtualNode* ANode);
   void reindex(TVirtualNode* AParent);
 
@@ -103,6 +123,7 @@ private:
   std::vector<std::unique_ptr<TVirtualNode>> FNodes;  // every live node but the root
   std::vector<TTreeColumn> FColumns;
   TQtVirtualTreeModel* FModel = nullptr;
+  QTreeView* FFrozen = nullptr;
   TQvxVirtualTree* FTree = nullptr;
   TTreeNodeEvent FOnExpanded;
   TTreeNodeEvent FOnCollapsed;

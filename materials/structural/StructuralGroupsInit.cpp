@@ -1,0 +1,42 @@
+#include "materials/structural/StructuralGroupsInit.h"
+
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/soil/SoilMX_ParameterGroups.h"
+#include "materials/soil/SoilMX_RootAPGs.h"
+#include "materials/structural/StructMX_ParameterGroups.h"
+#include "runtime/UnitGuard.h"
+
+namespace qvx {
+
+namespace structural_groups_init {
+UnitGuard guard;
+}
+
+void RegisterMaterialRootGroups() {
+  RegisterSoilRootGroups();
+  RegisterStructuralRootGroups();
+}
+
+void RegisterAllParameterGroups() {
+  RegisterSoilParameterGroups();
+  RegisterStructuralParameterGroups();
+}
+
+void initializeStructuralGroups() {
+  if (!structural_groups_init::guard.Enter()) return;
+  // Stored materials may name the older cable roots even when the legacy
+  // materials are in use.
+  RegisterLegacyCableRootNames();
+  RunParameterGroupRegistration();
+}
+
+void RunParameterGroupRegistration() {
+  RunMaterialXStartupRegistration([] {
+    RegisterMaterialRootGroups();
+    RegisterAllParameterGroups();
+  });
+}
+
+void finalizeStructuralGroups() { structural_groups_init::guard.Leave(); }
+
+}  // namespace qvx
