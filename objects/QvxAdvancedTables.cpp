@@ -134,10 +134,12 @@ void TIPAdvancedTable::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntri
   FLink = std::make_shared<TAdvancedTableLink>();
   FLink->Table = this;
   FColumnDeclarations = std::make_shared<TQvxIntrinsicPropertyDeclarationList>();
-  FRows = TAdvancedTableRows::CreateFor(this);
-  // 3.
-  FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));
-  FRows->AttachObserver(FObserver.get());
+  if (HoldsOwnRows()) {
+    FRows = TAdvancedTableRows::CreateFor(this);
+    // 3.
+    FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));
+    FRows->AttachObserver(FObserver.get());
+  }
   // 4.
   FShowEmptyUnitCaptions = true;
   // 5.
