@@ -134,7 +134,9 @@ void TIPAdvancedTable::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntri
   FLink = std::make_shared<TAdvancedTableLink>();
   FLink->Table = this;
   FColumnDeclarations = std::make_shared<TQvxIntrinsicPropertyDeclarationList>();
-  if (HoldsOwnRows()) {
+  // A derived table shows the rows of another table: it keeps no row list of
+  // its own, which undo would otherwise hold and free apart from the table.
+  if (!GetIsDerived()) {
     FRows = TAdvancedTableRows::CreateFor(this);
     // 3.
     FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));

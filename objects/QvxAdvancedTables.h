@@ -195,9 +195,6 @@ public:
 
 protected:
   void ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsicPropertyDeclaration* ADeclaration) override;
-  // Whether the table keeps rows of its own (FRows); a table that shows the
-  // rows of another keeps none.
-  virtual bool HoldsOwnRows() const { return true; }
   // The configuration; then, unless an undo backup or an undo or redo is
   // involved, the source's columns and a copy of each of its rows.
   void DoAssign(TQvxObject* ASource) override;
@@ -414,9 +411,6 @@ public:
   void DeleteRow(std::int32_t AIndex) override;
 
 protected:
-  // The rows are those of the table the closures read: no row list of its own,
-  // which undo would otherwise keep and free apart from the table.
-  bool HoldsOwnRows() const override { return false; }
   // The configuration only: the rows belong to the closures.
   void DoAssign(TQvxObject* ASource) override;
 

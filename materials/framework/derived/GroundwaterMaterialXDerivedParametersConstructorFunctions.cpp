@@ -45,8 +45,38 @@ bool porous(TQvxObject* AObject) {
 }
 bool useDefaults(TQvxObject* AObject) { return GT::GetUserBooleanValueFrom(AObject, "GwUseDefaults"); }
 
+// The data set of the classification, reading only the selectors it needs.
+const TGroundwaterParameters& dataSetOf(TQvxObject* AObject, TMXSoil_GroundwaterClassificationType AClassification) {
+  TGroundwaterDataSetSelection selection;
+  selection.Classification = AClassification;
+  switch (AClassification) {
+    case mxsgctHypres:
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      [[fallthrough]];
+    case mxsgctStandard:
+      selection.StandardClass =
+          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AObject, "GroundwaterSoilClassStandard");
+      break;
+    case mxsgctUSDA:
+      selection.USDAClass =
+          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AObject, "GroundwaterSoilClassUSDA");
+      break;
+    case mxsgctStaring:
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      if (selection.SubTopSoil == mxsstTopSoil)
+        selection.TopSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(
+            AObject, "GroundwaterTopSoilClassStaring");
+      else
+        selection.SubSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(
+            AObject, "GroundwaterSubSoilClassStaring");
+      break;
+    default:
+      break;  // no data set: the lookup says so
+  }
+  return GroundwaterDataSetOf(selection);
+}
 const TGroundwaterParametersRecord& dataSetOf(TQvxObject* AObject) {
-  return GF::GetGroundwaterParametersOf(AObject).Parameters();
+  return dataSetOf(AObject, classificationOf(AObject)).Parameters();
 }
 
 // Whether the approximate van Genuchten fit is chosen and the classification
@@ -68,8 +98,9 @@ bool meetsUserDefinedCriterion(TQvxObject* AObject, TUserDefinedCriterion ACrite
 // The direct store when user-defined, else a field of the data set.
 TGetIPDoubleValue userDefinedOrDataSet(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [ADirect, AField](TIPDouble* AProperty) {
-    if (userDefined(AProperty)) return stored(AProperty, ADirect);
-    return dataSetOf(AProperty).*AField;
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
+    if (classification == mxsgctUserDefined) return stored(AProperty, ADirect);
+    return dataSetOf(AProperty, classification).Parameters().*AField;
   };
 }
 
@@ -91,15 +122,13 @@ TSetIPDoubleValue psiSetter(const char* ADirect) {
   };
 }
 
-bool fractionsFromSoilClass(TQvxObject* AObject) {
-  return GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AObject, "GroundwaterFractionsMethod") ==
-             mxsgfmFromSoilClass &&
-         !userDefined(AObject);
-}
-
 TGetIPDoubleValue fractionGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [ADirect, AField](TIPDouble* AProperty) {
-    if (fractionsFromSoilClass(AProperty)) return dataSetOf(AProperty).*AField;
+    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AProperty, "GroundwaterFractionsMethod") ==
+        mxsgfmFromSoilClass) {
+      const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
+      if (classification != mxsgctUserDefined) return dataSetOf(AProperty, classification).Parameters().*AField;
+    }
     return stored(AProperty, ADirect);
   };
 }
@@ -146,18 +175,7 @@ TSetIPEnumerationIntValue soilClassSetter(const char* AName) {
 using namespace groundwater_derived_functions;
 
 const TGroundwaterParameters& GF::GetGroundwaterParametersOf(TQvxObject* AObject) {
-  TGroundwaterDataSetSelection selection;
-  selection.Classification = classificationOf(AObject);
-  selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
-  selection.StandardClass =
-      GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AObject, "GroundwaterSoilClassStandard");
-  selection.USDAClass =
-      GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AObject, "GroundwaterSoilClassUSDA");
-  selection.SubSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(
-      AObject, "GroundwaterSubSoilClassStaring");
-  selection.TopSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(
-      AObject, "GroundwaterTopSoilClassStaring");
-  return GroundwaterDataSetOf(selection);
+  return groundwater_derived_functions::dataSetOf(AObject, classificationOf(AObject));
 }
 
 TGetIPBooleanValue GF::GetUseDefaultsGetter() {
