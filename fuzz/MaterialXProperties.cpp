@@ -52,18 +52,13 @@ const std::vector<TStructuralKind>& StructuralKinds() {
   static const std::vector<TStructuralKind> kinds = [] {
     std::vector<TStructuralKind> all;
     const TQvxMaterialXClass* classes[] = {
-        &TQvxAnchorMaterialX::StaticClassType(),   &TQvxBeamMaterialX::StaticClassType(),
-        &TQvxCableMaterialX::StaticClassType(),    &TQvxEmbeddedBeamMaterialX::StaticClassType(),
-        &TQvxGeogridMaterialX::StaticClassType(),  &TQvxPlateMaterialX::StaticClassType(),
+        &TQvxAnchorMaterialX::StaticClassType(),       &TQvxBeamMaterialX::StaticClassType(),
+        &TQvxCableMaterialX::StaticClassType(),        &TQvxEmbeddedBeamMaterialX::StaticClassType(),
+        &TQvxGeogridMaterialX::StaticClassType(),      &TQvxPlateMaterialX::StaticClassType(),
         &TQvxDiscontinuityMaterialX::StaticClassType()};
-    const TMXStructural_MaterialType types[] = {mxsmtNoMaterialType,
-                                                mxsmtElastic,
-                                                mxsmtElastoplastic,
-                                                mxsmtElastoplasticWithResidualStrength,
-                                                mxsmtElastoplasticMK,
-                                                mxsmtElastoplasticNEps,
-                                                mxsmtViscoelastic,
-                                                mxsmtMohrCoulomb};
+    const TMXStructural_MaterialType types[] = {
+        mxsmtNoMaterialType,  mxsmtElastic,           mxsmtElastoplastic, mxsmtElastoplasticWithResidualStrength,
+        mxsmtElastoplasticMK, mxsmtElastoplasticNEps, mxsmtViscoelastic,  mxsmtMohrCoulomb};
     for (const TQvxMaterialXClass* materialClass : classes)
       for (TMXStructural_MaterialType type : types) all.push_back({materialClass, type});
     return all;

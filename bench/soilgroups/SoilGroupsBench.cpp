@@ -197,11 +197,23 @@ void BM_SwitchDrainageType(benchmark::State& state) {
 BENCHMARK(BM_SwitchDrainageType)->Arg(bench::SmokeOr<std::int64_t>(100, 10000))->Unit(benchmark::kMillisecond);
 
 // The derived groundwater parameters every soil holds.
-constexpr const char* kGroundwaterDerived[] = {
-    "SaturationResidual", "SaturationSaturated",     "GenuchtenGn",  "GenuchtenGl",    "GenuchtenGa",
-    "GroundwaterPsiK",    "GroundwaterPsiS",         "ClayFraction", "SiltFraction",   "SandFraction",
-    "NInitGroundwater",   "PermHorizontalPrimary",   "PermVertical", "PermVertical3D", "PermHorizontalSecondary",
-    "cK",                 "GwPsiUnsat"};
+constexpr const char* kGroundwaterDerived[] = {"SaturationResidual",
+                                               "SaturationSaturated",
+                                               "GenuchtenGn",
+                                               "GenuchtenGl",
+                                               "GenuchtenGa",
+                                               "GroundwaterPsiK",
+                                               "GroundwaterPsiS",
+                                               "ClayFraction",
+                                               "SiltFraction",
+                                               "SandFraction",
+                                               "NInitGroundwater",
+                                               "PermHorizontalPrimary",
+                                               "PermVertical",
+                                               "PermVertical3D",
+                                               "PermHorizontalSecondary",
+                                               "cK",
+                                               "GwPsiUnsat"};
 
 // Goal of BM_GroundwaterDerived: every derived groundwater parameter read on 10^3 soils spread over the
 //   classifications, 10^2 rounds, with the property cache on, under 0.3 s.
@@ -229,7 +241,8 @@ void BM_GroundwaterDerived(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   TMaterialXIPCache::DisableCaching();
-  state.SetItemsProcessed(state.iterations() * state.range(0) * 100 * static_cast<std::int64_t>(std::size(kGroundwaterDerived)));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 100 *
+                          static_cast<std::int64_t>(std::size(kGroundwaterDerived)));
 }
 BENCHMARK(BM_GroundwaterDerived)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
 

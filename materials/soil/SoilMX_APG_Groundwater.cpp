@@ -261,7 +261,9 @@ TMutabilityFunction drainageMutability() {
   return TMXIPConfigurationFunctions::GetEnumMutabilityGetter<TMXSoil_DrainageType>(
       "DrainageType", {mxsdtDrained, mxsdtUndrainedA, mxsdtUndrainedB});
 }
-TVisibilityFunction drained(TVisibilityFunction ARule) { return ComposeVisibilityFunctions({drainageVisibility(), ARule}); }
+TVisibilityFunction drained(TVisibilityFunction ARule) {
+  return ComposeVisibilityFunctions({drainageVisibility(), ARule});
+}
 
 }  // namespace soilmx_apg_groundwater
 
@@ -371,8 +373,7 @@ void TSoilMX_APG_Groundwater_DerivedParametersConstructor::InitializePermeabilit
                        "Use defaults");
   AddInterfaceToTypedEnumeration<TMXSoil_GroundwaterDefaultsMethod>("GwDefaultsMethod");
   H::AddDerivedDoubleWithUnitInRange(list, "NInitGroundwater", {}, 0, kMXNoLimit, qtDummy,
-                                     C::GetUserParameterGetter("nInit"), C::GetUserParameterSetter("nInit"),
-                                     "n_init#");
+                                     C::GetUserParameterGetter("nInit"), C::GetUserParameterSetter("nInit"), "n_init#");
   H::AddDerivedDoubleWithUnitInRange(list, "PermHorizontalPrimary", {}, 0, kMXNoLimit, qtSpeed,
                                      GF::PermeabilityGetter("PermHorizontalPrimaryDirect"),
                                      GF::PrimaryHorizontalPermeabilitySetter(), "k_x#");
@@ -397,13 +398,15 @@ void TSoilMX_APG_Groundwater_DerivedParametersOrganizer::DoEnumerateRegisteredPa
   EnumerateDerivedPlacements(soilmx_apg_groundwater::kDerivedPlacements, AEnumProc);
 }
 
-TVisibilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeVisibilityFunction(soilmx_apg_groundwater::TClassifications ATypes) {
+TVisibilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeVisibilityFunction(
+    soilmx_apg_groundwater::TClassifications ATypes) {
   return [ATypes](TQvxMaterialX* AMaterial) {
     return ATypes.Contains(soilmx_apg_groundwater::storedClassification(AMaterial)) ? mxvVisible : mxvHidden;
   };
 }
 
-TMutabilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeMutabilityFunction(soilmx_apg_groundwater::TClassifications ATypes) {
+TMutabilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeMutabilityFunction(
+    soilmx_apg_groundwater::TClassifications ATypes) {
   return [ATypes](TQvxMaterialX* AMaterial) {
     return ATypes.Contains(soilmx_apg_groundwater::storedClassification(AMaterial)) ? mxmMutable : mxmReadOnly;
   };
@@ -413,7 +416,8 @@ TVisibilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeModelTypeV
     soilmx_apg_groundwater::TClassifications ATypes, soilmx_apg_groundwater::TFittings AMethods) {
   return [ATypes, AMethods](TQvxMaterialX* AMaterial) {
     if (!ATypes.Contains(soilmx_apg_groundwater::storedClassification(AMaterial))) return mxvHidden;
-    const auto fitting = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AMaterial, "SWCCFittingMethod");
+    const auto fitting =
+        TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AMaterial, "SWCCFittingMethod");
     return AMethods.Contains(fitting) ? mxvVisible : mxvHidden;
   };
 }
@@ -444,10 +448,8 @@ TVisibilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilFractionVisibi
                    AMaterial, "GroundwaterSoilClassStandard") == mxsgstOrganic
                    ? mxvHidden
                    : mxvVisible;
-      case mxsgctUSDA:
-        return mxvVisible;
-      default:
-        return mxvHidden;
+      case mxsgctUSDA: return mxvVisible;
+      default: return mxvHidden;
     }
   };
 }
@@ -488,10 +490,12 @@ void TSoilMX_APG_Groundwater_IPConfigGroup::EnumMutabilityFunctions(
   using F = TMXIPConfigurationFunctions;
   for (const char* name :
        {"PermHorizontalPrimary", "PermHorizontalSecondary", "PermVertical", "PermVertical2D", "PermVertical3D"})
-    AEnumProc(name, ComposeMutabilityFunctions({drainageMutability(), F::GetBooleanMutabilityGetter("GwUseDefaults", false)}));
+    AEnumProc(name, ComposeMutabilityFunctions(
+                        {drainageMutability(), F::GetBooleanMutabilityGetter("GwUseDefaults", false)}));
   for (const char* name : {"GenuchtenGn", "GenuchtenGa", "GenuchtenGl", "GroundwaterPsiK", "GroundwaterPsiS"})
     AEnumProc(name, GetSoilTypeMutabilityFunction(kUserDefinedOnly));
-  AEnumProc("cK", ComposeMutabilityFunctions({drainageMutability(), F::GetBooleanMutabilityGetter("VoidRatioDependency", true)}));
+  AEnumProc("cK", ComposeMutabilityFunctions(
+                      {drainageMutability(), F::GetBooleanMutabilityGetter("VoidRatioDependency", true)}));
   AEnumProc("GwPsiUnsat", drainageMutability());
 }
 
@@ -526,9 +530,9 @@ void SoilMX_APG_Register_Groundwater() {
       &TSoilMX_APG_Groundwater_DerivedParametersOrganizer::StaticClassType(),
       &TSoilMX_APG_Groundwater_IPConfigGroup::StaticClassType());
   using R = TMaterialXRegistries;
-  const std::vector<std::string> permeabilityGets = {"GwUseDefaults",  "GwDefaultsMethod", "GroundwaterClassificationType",
-                                                     "nInit",          "ClayFraction",     "SiltFraction",
-                                                     "SandFraction"};
+  const std::vector<std::string> permeabilityGets = {
+      "GwUseDefaults", "GwDefaultsMethod", "GroundwaterClassificationType", "nInit", "ClayFraction",
+      "SiltFraction",  "SandFraction"};
   auto withDirect = [&permeabilityGets](const char* ADirect) {
     std::vector<std::string> gets{ADirect};
     gets.insert(gets.end(), permeabilityGets.begin(), permeabilityGets.end());
@@ -536,13 +540,13 @@ void SoilMX_APG_Register_Groundwater() {
   };
   R::RegisterAPGParameterRelations(group, "GwUseDefaults", {"GwUseDefaultsDirect", "GroundwaterClassificationType"},
                                    {"GwUseDefaultsDirect"}, {"GroundwaterClassificationType", "DrainageType"});
-  R::RegisterAPGParameterRelations(group, "cK", {"cKDirect", "VoidRatioDependency"}, {"cKDirect", "VoidRatioDependency"},
-                                   {"VoidRatioDependency", "DrainageType"});
-  R::RegisterAPGParameterRelations(group, "GroundwaterClassificationType", {},
-                                   {"GenuchtenGnDirect", "GenuchtenGaDirect", "GenuchtenGlDirect",
-                                    "PermHorizontalPrimaryDirect", "PermHorizontalSecondaryDirect", "PermVerticalDirect",
-                                    "SaturationResidual"},
-                                   {"DrainageType"});
+  R::RegisterAPGParameterRelations(group, "cK", {"cKDirect", "VoidRatioDependency"},
+                                   {"cKDirect", "VoidRatioDependency"}, {"VoidRatioDependency", "DrainageType"});
+  R::RegisterAPGParameterRelations(
+      group, "GroundwaterClassificationType", {},
+      {"GenuchtenGnDirect", "GenuchtenGaDirect", "GenuchtenGlDirect", "PermHorizontalPrimaryDirect",
+       "PermHorizontalSecondaryDirect", "PermVerticalDirect", "SaturationResidual"},
+      {"DrainageType"});
   for (const char* name : {"GroundwaterSoilClassStandard", "GroundwaterSoilClassUSDA", "GroundwaterTopSoilClassStaring",
                            "GroundwaterSubSoilClassStaring"})
     R::RegisterAPGParameterRelations(group, name, {}, {"GroundwaterFractionsMethod"},
@@ -556,7 +560,8 @@ void SoilMX_APG_Register_Groundwater() {
   R::RegisterAPGParameterRelations(group, "PermVertical", withDirect("PermVerticalDirect"),
                                    {"PermVerticalDirect", "GwDefaultsMethod"}, {"GwUseDefaults", "DrainageType"});
   for (const char* name : {"PermVertical2D", "PermVertical3D"})
-    R::RegisterAPGParameterRelations(group, name, {"PermVertical"}, {"PermVertical"}, {"DrainageType", "ClientGeometry"});
+    R::RegisterAPGParameterRelations(group, name, {"PermVertical"}, {"PermVertical"},
+                                     {"DrainageType", "ClientGeometry"});
   R::RegisterAPGParameterRelations(group, "GwPsiUnsat", {"GwPsiUnsatDirect", "GwUseDefaults"},
                                    {"GwPsiUnsatDirect", "GwUseDefaults"}, {"DrainageType"});
   for (const char* name : {"GenuchtenGn", "GenuchtenGa", "GenuchtenGl"}) {

@@ -124,7 +124,8 @@ void TSoilMX_APG_Thermal_DerivedParametersConstructor::DoInitializeDeclarations(
         return sum;
       },
       [](TIPDouble* AProperty, double AValue) {
-        for (const char* name : kDirections) TMaterialXTools::SetInternalPropertyValueFrom(AProperty, name, AValue / 3.0);
+        for (const char* name : kDirections)
+          TMaterialXTools::SetInternalPropertyValueFrom(AProperty, name, AValue / 3.0);
       },
       "\u03b1_sv#");
   for (const char* name : kDirections) AddInterfaceTo(name, {}, {});

@@ -27,7 +27,9 @@ struct GroundwaterDerived : ::testing::Test {
   double Shown(const char* AName) { return T::GetUserPropertyValueFrom(Soil.get(), AName); }
   double Stored(const char* AName) { return T::GetInternalPropertyValueFrom(Soil.get(), AName); }
   void Type(const char* AName, double AValue) { T::SetUserPropertyValueFrom(Soil.get(), AName, AValue); }
-  void Switch(const char* AName, bool AValue) { T::SetUserPropertyValueFrom(Soil.get(), AName, TValue::FromBoolean(AValue)); }
+  void Switch(const char* AName, bool AValue) {
+    T::SetUserPropertyValueFrom(Soil.get(), AName, TValue::FromBoolean(AValue));
+  }
   template <QvxEnum E>
   void Choose(const char* AName, E AValue) {
     T::SetUserPropertyValueFrom(Soil.get(), AName, TValue::FromInteger(static_cast<std::int64_t>(AValue)));
@@ -107,8 +109,7 @@ TEST_F(GroundwaterDerived, TheGrainSizeEstimateFollowsPorosityAndFractions) {
   // A porosity of 1 has no estimate: the permeability says so by its caption.
   T::SetInternalPropertyValueFrom(Soil.get(), "eInit", 1e300);
   EXPECT_EQ(Shown("NInitGroundwater"), 1.0);
-  EXPECT_EQ(test::MessageOf([&] { Shown("PermHorizontalPrimary"); }),
-            "Cannot get k_x# because of a division by zero.");
+  EXPECT_EQ(test::MessageOf([&] { Shown("PermHorizontalPrimary"); }), "Cannot get k_x# because of a division by zero.");
   EXPECT_TRUE(std::isnan(GF::PermeabilityFromGrainSizes(1.0, 0.1, 0.13, 0.77)) ||
               std::isinf(GF::PermeabilityFromGrainSizes(1.0, 0.1, 0.13, 0.77)));
 }
@@ -153,8 +154,11 @@ TEST_F(GroundwaterDerived, TypedFractionsStayWithinAHundredAndMoveTheSoilClass) 
     double Clay, Silt;
   };
   // From clay 10, silt 13 of Standard Coarse, each case after the one before.
-  const TCase cases[] = {{"ClayFraction", 120, 100, 0}, {"ClayFraction", -5, 0, 0}, {"SiltFraction", 70, 0, 70},
-                         {"ClayFraction", 40, 40, 60}, {"SiltFraction", 70, 30, 70}};
+  const TCase cases[] = {{"ClayFraction", 120, 100, 0},
+                         {"ClayFraction", -5, 0, 0},
+                         {"SiltFraction", 70, 0, 70},
+                         {"ClayFraction", 40, 40, 60},
+                         {"SiltFraction", 70, 30, 70}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Written) + " " + std::to_string(c.Value));
     Type(c.Written, c.Value);
@@ -163,8 +167,9 @@ TEST_F(GroundwaterDerived, TypedFractionsStayWithinAHundredAndMoveTheSoilClass) 
     EXPECT_EQ(Shown("SandFraction"), 100.0 - c.Clay - c.Silt);
     EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(Soil.get(), "GroundwaterFractionsMethod"),
               mxsgfmDirect);
-    EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(Soil.get(), "GroundwaterSoilClassStandard"),
-              TFlowTriangle_Standard(mxsgctStandard).GetSoilType(c.Clay, c.Silt));
+    EXPECT_EQ(
+        T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(Soil.get(), "GroundwaterSoilClassStandard"),
+        TFlowTriangle_Standard(mxsgctStandard).GetSoilType(c.Clay, c.Silt));
   }
   // Choosing a class takes the fractions from it again.
   Choose("GroundwaterSoilClassStandard", mxsgstFine);
@@ -183,8 +188,9 @@ TEST_F(GroundwaterDerived, TypedFractionsStayWithinAHundredAndMoveTheSoilClass) 
 
 TEST_F(GroundwaterDerived, SwitchingToUserDefinedKeepsWhatWasShown) {
   Switch("GwUseDefaults", true);
-  const char* kept[] = {"GenuchtenGn",   "GenuchtenGa",         "GenuchtenGl",       "PermHorizontalPrimary",
-                        "PermVertical", "PermHorizontalSecondary", "SaturationResidual"};
+  const char* kept[] = {"GenuchtenGn",           "GenuchtenGa",  "GenuchtenGl",
+                        "PermHorizontalPrimary", "PermVertical", "PermHorizontalSecondary",
+                        "SaturationResidual"};
   std::vector<double> before;
   for (const char* name : kept) before.push_back(Shown(name));
   Choose("GroundwaterClassificationType", mxsgctUserDefined);

@@ -66,13 +66,14 @@ TEST(GroundwaterRules, EachClassificationShowsItsSelectorsAndOnlyTheValuesItTake
   test::TGroundwaterSoilX organic = test::GroundwaterSoilX(mxsgctStandard);
   organic.Standard = mxsgstOrganic;
   const test::TGroundwaterSoilX user = test::GroundwaterSoilX(mxsgctUserDefined);
-  const std::set<std::string> userShown = With(always, {"SWCCFittingMethod", "PermeabilityFittingMethod",
-                                                        "SaturationSaturated", "GenuchtenGn", "GenuchtenGa",
-                                                        "GenuchtenGl"});
+  const std::set<std::string> userShown =
+      With(always, {"SWCCFittingMethod", "PermeabilityFittingMethod", "SaturationSaturated", "GenuchtenGn",
+                    "GenuchtenGa", "GenuchtenGl"});
   const TCase cases[] = {
       {"Standard, defaults on", test::GroundwaterSoilX(mxsgctStandard), mxssfmVanGenuchten, true,
-       With(With(always, {"GroundwaterSoilClassStandard", "GwUseDefaults", "GwDefaultsMethod"}), {}) },
-      {"Standard organic", organic, mxssfmVanGenuchten, false, With(always, {"GroundwaterSoilClassStandard", "GwUseDefaults"})},
+       With(With(always, {"GroundwaterSoilClassStandard", "GwUseDefaults", "GwDefaultsMethod"}), {})},
+      {"Standard organic", organic, mxssfmVanGenuchten, false,
+       With(always, {"GroundwaterSoilClassStandard", "GwUseDefaults"})},
       {"Hypres", test::GroundwaterSoilX(mxsgctHypres), mxssfmVanGenuchten, false,
        With(always, {"SWCCFittingMethod", "PermeabilityFittingMethod", "GroundwaterSoilClassStandard", "SubsoilTopsoil",
                      "GwUseDefaults"})},

@@ -18,10 +18,20 @@ namespace thermal_group_test {
 
 using T = TMaterialXTools;
 
-const char* const kThermal[] = {"ThCs",      "ThLambdaS", "ThermalExpansionType", "ThAlphaSV",
-                                "ThAlphaSX", "ThAlphaSY", "ThAlphaSZ",            "Dv",
-                                "fTv",       "PhaseChange", "UnfrozenWaterSaturationMethod",
-                                "UnfrozenWaterSaturationTable", "SpecificSurfaceArea", "Rthermal"};
+const char* const kThermal[] = {"ThCs",
+                                "ThLambdaS",
+                                "ThermalExpansionType",
+                                "ThAlphaSV",
+                                "ThAlphaSX",
+                                "ThAlphaSY",
+                                "ThAlphaSZ",
+                                "Dv",
+                                "fTv",
+                                "PhaseChange",
+                                "UnfrozenWaterSaturationMethod",
+                                "UnfrozenWaterSaturationTable",
+                                "SpecificSurfaceArea",
+                                "Rthermal"};
 
 std::set<std::string> ShownOf(TQvxMaterialX* ASoil) {
   TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(ASoil);
@@ -35,9 +45,11 @@ TEST(ThermalGroup, ANewSoilExpandsIsotropicallyWithoutUnfrozenWaterAndSumsItsCoe
   test::ScopedSoilMaterialsX soils(mxcgt2D);
   QvxPtr<TQvxMaterialX> soil = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
   EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_ExpansionType>(soil.get(), "ThermalExpansionType"), mxsetIsotropic);
-  EXPECT_EQ(T::GetInternalEnumValueFrom<TMXSoil_UnfrozenWaterContentMethod>(soil.get(), "UnfrozenWaterSaturationMethod"),
-            mxsuwcmNone);
-  auto* table = dynamic_cast<TIPAdvancedTableDoubles*>(T::GetInternalPropertyFrom(soil.get(), "UnfrozenWaterSaturationTable"));
+  EXPECT_EQ(
+      T::GetInternalEnumValueFrom<TMXSoil_UnfrozenWaterContentMethod>(soil.get(), "UnfrozenWaterSaturationMethod"),
+      mxsuwcmNone);
+  auto* table =
+      dynamic_cast<TIPAdvancedTableDoubles*>(T::GetInternalPropertyFrom(soil.get(), "UnfrozenWaterSaturationTable"));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(table), (std::vector<double>{0.0, 0.0, 1.0, 1.0}));
 
@@ -91,8 +103,8 @@ TEST(ThermalGroup, APlaneModelShowsWhatTheExpansionAndUnfrozenWaterChoicesNeed) 
   EXPECT_EQ(ShownOf(soil.get()), with({"ThAlphaSX", "ThAlphaSY", "ThAlphaSZ", "UnfrozenWaterSaturationMethod",
                                        "UnfrozenWaterSaturationTable"}));
   T::SetInternalEnumValueFrom(soil.get(), "UnfrozenWaterSaturationMethod", mxsuwcmFromGrainSizeDistribution);
-  EXPECT_EQ(ShownOf(soil.get()), with({"ThAlphaSX", "ThAlphaSY", "ThAlphaSZ", "UnfrozenWaterSaturationMethod",
-                                       "SpecificSurfaceArea"}));
+  EXPECT_EQ(ShownOf(soil.get()),
+            with({"ThAlphaSX", "ThAlphaSY", "ThAlphaSZ", "UnfrozenWaterSaturationMethod", "SpecificSurfaceArea"}));
 }
 
 TEST(ThermalGroup, UnfrozenWaterMethodsDependOnPhaseChangeAndTheSoilClass) {
@@ -109,9 +121,13 @@ TEST(ThermalGroup, UnfrozenWaterMethodsDependOnPhaseChangeAndTheSoilClass) {
       {"no phase change", test::GroundwaterSoilX(mxsgctUSDA), false, {mxsuwcmNone}},
       {"Hypres organic", organic, true, {mxsuwcmUserDefined}},
       {"Staring", test::GroundwaterSoilX(mxsgctStaring), true, {mxsuwcmUserDefined}},
-      {"Standard coarse", test::GroundwaterSoilX(mxsgctStandard), true,
+      {"Standard coarse",
+       test::GroundwaterSoilX(mxsgctStandard),
+       true,
        {mxsuwcmUserDefined, mxsuwcmFromGrainSizeDistribution}},
-      {"user-defined", test::GroundwaterSoilX(mxsgctUserDefined), true,
+      {"user-defined",
+       test::GroundwaterSoilX(mxsgctUserDefined),
+       true,
        {mxsuwcmUserDefined, mxsuwcmFromGrainSizeDistribution}},
   };
   for (const TCase& c : cases) {

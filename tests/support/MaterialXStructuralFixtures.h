@@ -148,8 +148,7 @@ inline std::unique_ptr<mxcons::TScriptedConstructor> PlateDerivedConstructor(TMX
         TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
         c.AddDerivedTypedEnumeration<TMXCommon_ClientGeometry>("ClientGeometry", {}, "Client geometry",
                                                                F::ClientGeometryGetter(), nullptr);
-        for (const char* name :
-             {"Isotropic", "D3d", "StructNu12", "YieldStress11", "W11", "EA1Short", "EA1Long", "I"})
+        for (const char* name : {"Isotropic", "D3d", "StructNu12", "YieldStress11", "W11", "EA1Short", "EA1Long", "I"})
           c.AddInterfaceTo(name, {}, {});
         const std::tuple<const char*, TGetIPDoubleValue, TSetIPDoubleValue> closures[] = {
             {"E1", SMF::E1Getter(), SMF::E1Setter()},

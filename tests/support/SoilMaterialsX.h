@@ -16,14 +16,11 @@
 // that name, in order. CanonicalSoilsX makes the canonical models' two soils.
 #pragma once
 
-#include <optional>
-#include <variant>
-
-#include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
-
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "materials/framework/classes/QvxSoilMaterialX.h"
@@ -31,6 +28,7 @@
 #include "materials/framework/core/MaterialXRegisters_Soil.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
 #include "materials/soil/SoilMX_ParameterGroups.h"
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "objects/DynamicValue.h"

@@ -26,7 +26,9 @@ constexpr double kLnSandSquared = 0.00060972449476;
 
 enum class TUserDefinedCriterion { udcNone, udcUserDefined, udcNotUserDefined };
 
-double stored(TQvxObject* AObject, const std::string& AName) { return GT::GetInternalPropertyValueFrom(AObject, AName); }
+double stored(TQvxObject* AObject, const std::string& AName) {
+  return GT::GetInternalPropertyValueFrom(AObject, AName);
+}
 double shown(TQvxObject* AObject, const std::string& AName) { return GT::GetUserPropertyValueFrom(AObject, AName); }
 void store(TQvxObject* AObject, const std::string& AName, double AValue) {
   GT::SetInternalPropertyValueFrom(AObject, AName, AValue);
@@ -70,8 +72,7 @@ const TGroundwaterParameters& dataSetOf(TQvxObject* AObject, TMXSoil_Groundwater
         selection.SubSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(
             AObject, "GroundwaterSubSoilClassStaring");
       break;
-    default:
-      break;  // no data set: the lookup says so
+    default: break;  // no data set: the lookup says so
   }
   return GroundwaterDataSetOf(selection);
 }
@@ -84,12 +85,9 @@ const TGroundwaterParametersRecord& dataSetOf(TQvxObject* AObject) {
 bool meetsUserDefinedCriterion(TQvxObject* AObject, TUserDefinedCriterion ACriterion) {
   if (fittingOf(AObject) != mxssfmApproxVanGenuchten) return false;
   switch (ACriterion) {
-    case TUserDefinedCriterion::udcNone:
-      return true;
-    case TUserDefinedCriterion::udcUserDefined:
-      return userDefined(AObject);
-    case TUserDefinedCriterion::udcNotUserDefined:
-      return !userDefined(AObject);
+    case TUserDefinedCriterion::udcNone: return true;
+    case TUserDefinedCriterion::udcUserDefined: return userDefined(AObject);
+    case TUserDefinedCriterion::udcNotUserDefined: return !userDefined(AObject);
   }
   throw Exception(Format("Unsupported value for TUserDefinedCriterion encountered: %d",
                          {TVarRec(static_cast<std::int32_t>(ACriterion))}));
@@ -221,7 +219,8 @@ TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilit
     }
     double n = 0, clay = 0, silt = 0, sand = 0;
     GT::GetUserPropertyValuesFrom(
-        AProperty, {{"NInitGroundwater", &n}, {"ClayFraction", &clay}, {"SiltFraction", &silt}, {"SandFraction", &sand}});
+        AProperty,
+        {{"NInitGroundwater", &n}, {"ClayFraction", &clay}, {"SiltFraction", &silt}, {"SandFraction", &sand}});
     // Beyond a porosity of 1 the estimate has no value: say so rather than
     // hand on a NaN or an infinite permeability.
     const double k = n < 1.0 ? PermeabilityFromGrainSizes(n, clay * 0.01, silt * 0.01, sand * 0.01) : NAN;
@@ -295,15 +294,23 @@ TSetIPDoubleValue GF::GetSresSetter() {
 }
 
 TGetIPDoubleValue GF::GetSsatGetter() {
-  return [](TIPDouble* AProperty) { return userDefined(AProperty) ? stored(AProperty, "SaturationSaturatedDirect") : 1.0; };
+  return [](TIPDouble* AProperty) {
+    return userDefined(AProperty) ? stored(AProperty, "SaturationSaturatedDirect") : 1.0;
+  };
 }
 TSetIPDoubleValue GF::GetSsatSetter() { return storeSetter("SaturationSaturatedDirect"); }
 
-TGetIPDoubleValue GF::GnGetter() { return userDefinedOrDataSet("GenuchtenGnDirect", &TGroundwaterParametersRecord::GN); }
+TGetIPDoubleValue GF::GnGetter() {
+  return userDefinedOrDataSet("GenuchtenGnDirect", &TGroundwaterParametersRecord::GN);
+}
 TSetIPDoubleValue GF::GnSetter() { return storeSetter("GenuchtenGnDirect"); }
-TGetIPDoubleValue GF::GlGetter() { return userDefinedOrDataSet("GenuchtenGlDirect", &TGroundwaterParametersRecord::GL); }
+TGetIPDoubleValue GF::GlGetter() {
+  return userDefinedOrDataSet("GenuchtenGlDirect", &TGroundwaterParametersRecord::GL);
+}
 TSetIPDoubleValue GF::GlSetter() { return storeSetter("GenuchtenGlDirect"); }
-TGetIPDoubleValue GF::GaGetter() { return userDefinedOrDataSet("GenuchtenGaDirect", &TGroundwaterParametersRecord::GA); }
+TGetIPDoubleValue GF::GaGetter() {
+  return userDefinedOrDataSet("GenuchtenGaDirect", &TGroundwaterParametersRecord::GA);
+}
 TSetIPDoubleValue GF::GaSetter() { return storeSetter("GenuchtenGaDirect"); }
 
 TGetIPDoubleValue GF::GetPsiKGetter() { return psiGetter("GroundwaterPsiKDirect", &TGroundwaterParametersRecord::HK); }
@@ -351,9 +358,8 @@ TGetIPDoubleValue GF::SiltFractionGetter() {
   return fractionGetter("SiltFraction_direct", &TGroundwaterParametersRecord::SiltPercentage);
 }
 TGetIPDoubleValue GF::SandFractionGetter() {
-  return [](TIPDouble* AProperty) {
-    return 100.0 - shown(AProperty, "SiltFraction") - shown(AProperty, "ClayFraction");
-  };
+  return
+      [](TIPDouble* AProperty) { return 100.0 - shown(AProperty, "SiltFraction") - shown(AProperty, "ClayFraction"); };
 }
 TSetIPDoubleValue GF::ClayFractionSetter() { return fractionSetter(true); }
 TSetIPDoubleValue GF::SiltFractionSetter() { return fractionSetter(false); }
