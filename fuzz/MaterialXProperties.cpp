@@ -1,9 +1,9 @@
-// Properties of soil and plate materials set by command: the first byte chooses
-// the soil model (one of the 17) or the plate's material type (elastic,
-// elastoplastic, M-kappa), the rest are lines "<name> <value>", each applied
-// with "setproperties <material> "<name>" <value>" through the interpreter (at
-// most eight lines). The groups are registered as the program's start does, for
-// a 2D model (the M-kappa plate exists only there). Afterwards every derived property of the material is read. Whatever
+// Properties of soil and structural materials set by command: the first byte
+// chooses the material: below 128 a soil of one of the 17 models, from 128 a
+// structural material of one of the classes and types (bit 64: in a 2D
+// model). The rest are lines "<name> <value>", each applied with
+// "setproperties <material> "<name>" <value>" through the interpreter (at most
+// eight lines). Afterwards every derived property of the material is read. Whatever
 // the names and values, a command either succeeds or fails with one of the
 // program's own exceptions, no setter chain runs without end, and the material
 // can be read whole afterwards.
@@ -18,7 +18,8 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "runtime/Exceptions.h"
-#include "tests/support/MaterialXRegistration.h"
+#include "tests/support/MaterialXFixtures.h"
+#include "tests/support/StructuralMaterialsX.h"
 
 namespace material_x_properties_fuzz {
 
@@ -41,7 +42,29 @@ constexpr TMXSoil_MaterialModel kModels[] = {mxsmmNone,
                                              mxsmmUBC3DQLM,
                                              mxsmmUDCAMSimplified,
                                              mxsmmUserDefined};
-constexpr TMXStructural_MaterialType kPlateTypes[] = {mxsmtElastic, mxsmtElastoplastic, mxsmtElastoplasticMK};
+
+struct TStructuralKind {
+  const TQvxMaterialXClass* Class;
+  TMXStructural_MaterialType Type;
+};
+
+const std::vector<TStructuralKind>& StructuralKinds() {
+  static const std::vector<TStructuralKind> kinds = [] {
+    std::vector<TStructuralKind> all;
+    const TQvxMaterialXClass* classes[] = {
+        &TQvxAnchorMaterialX::StaticClassType(),       &TQvxBeamMaterialX::StaticClassType(),
+        &TQvxCableMaterialX::StaticClassType(),        &TQvxEmbeddedBeamMaterialX::StaticClassType(),
+        &TQvxGeogridMaterialX::StaticClassType(),      &TQvxPlateMaterialX::StaticClassType(),
+        &TQvxDiscontinuityMaterialX::StaticClassType()};
+    const TMXStructural_MaterialType types[] = {
+        mxsmtNoMaterialType,  mxsmtElastic,           mxsmtElastoplastic, mxsmtElastoplasticWithResidualStrength,
+        mxsmtElastoplasticMK, mxsmtElastoplasticNEps, mxsmtViscoelastic,  mxsmtMohrCoulomb};
+    for (const TQvxMaterialXClass* materialClass : classes)
+      for (TMXStructural_MaterialType type : types) all.push_back({materialClass, type});
+    return all;
+  }();
+  return kinds;
+}
 
 // Every derived property's value, read as a store would.
 void ReadEveryDerivedProperty(TQvxMaterialX* AMaterial) {
@@ -63,37 +86,45 @@ void ReadEveryDerivedProperty(TQvxMaterialX* AMaterial) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   using namespace material_x_properties_fuzz;
-  // The groups stay registered for the life of the process.
+  // The soil and structural groups stay registered for the life of the process.
   fuzz::InitializeOnce([] {
     initializeCommands();
     initializeMaterialFramework();
     SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
-    static test::ScopedMaterialXRegistration registration(mxcgt2D);
+    static test::ScopedStructuralMaterialsX materials;
   });
   if (ASize == 0) return 0;
-  const std::size_t kind = AData[0] % (std::size(kModels) + std::size(kPlateTypes));
-  const bool isSoil = kind < std::size(kModels);
+  const bool structural = AData[0] >= 128;
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   TCommandHistory successful, all;
-  // Built under its model's or type's root at once (a project's materials are
-  // loaded so); commands that change the model or type rebuild it.
-  const TQvxMaterialXClass* soilClass = &TQvxSoilMaterialX::StaticClassType();
-  const TQvxMaterialXClass* plateClass = &TQvxPlateMaterialX::StaticClassType();
-  const TQvxMaterialXClass* materialClass = isSoil ? soilClass : plateClass;
-  const std::string name = isSoil ? "Soil" : "Plate";
-  const std::int64_t subType = isSoil ? static_cast<std::int64_t>(kModels[kind])
-                                      : static_cast<std::int64_t>(kPlateTypes[kind - std::size(kModels)]);
-  // Without an undo step of its own: the building is not what is explored.
+  std::unique_ptr<test::ScopedMaterialXClient> client;
+  if (structural && (AData[0] & 64) != 0) client = std::make_unique<test::ScopedMaterialXClient>(mxcgt2D);
+  // Built under its root at once (a project's materials are loaded so);
+  // commands that change the model or type rebuild it. Without an undo step of
+  // its own: the building is not what is explored.
+  const TStructuralKind& kind = StructuralKinds()[(AData[0] & 63u) % StructuralKinds().size()];
+  if (structural) {
+    try {
+      (void)test::StructuralRootX(*kind.Class, kind.Type);
+    } catch (const EMaterialXRegistries&) {  // no such type of that class
+      return 0;
+    }
+  }
   manager.LockRevert();
-  QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
-      &manager, name, materialClass, TMaterialXRegistries::GetRootAPGFor(materialClass, TValue::FromInteger(subType)),
-      nullptr);
-  if (isSoil)
-    TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(material.get(), "SoilModel", kModels[kind]);
-  else
-    TMaterialXTools::SetInternalEnumValueFrom<TMXStructural_MaterialType>(
-        material.get(), "MaterialType", static_cast<TMXStructural_MaterialType>(subType));
+  QvxPtr<TQvxMaterialX> material;
+  std::string name = "Soil";
+  if (structural) {
+    name = "Structure";
+    material = test::MakeStructuralMaterialX(*kind.Class, kind.Type, {}, &manager, name);
+  } else {
+    const TMXSoil_MaterialModel model = kModels[AData[0] % std::size(kModels)];
+    const auto* soilClass = &TQvxSoilMaterialX::StaticClassType();
+    material = TMaterialXFactory::CreateMaterialXOfClass(
+        &manager, name, soilClass,
+        TMaterialXRegistries::GetRootAPGFor(soilClass, TValue::FromInteger(static_cast<std::int64_t>(model))), nullptr);
+    TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(material.get(), "SoilModel", model);
+  }
   manager.UnlockRevert();
   TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
   std::istringstream lines(std::string(reinterpret_cast<const char*>(AData + 1), ASize - 1));

@@ -134,10 +134,14 @@ void TIPAdvancedTable::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntri
   FLink = std::make_shared<TAdvancedTableLink>();
   FLink->Table = this;
   FColumnDeclarations = std::make_shared<TQvxIntrinsicPropertyDeclarationList>();
-  FRows = TAdvancedTableRows::CreateFor(this);
-  // 3.
-  FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));
-  FRows->AttachObserver(FObserver.get());
+  // A derived table shows the rows of another table: it keeps no row list of
+  // its own, which undo would otherwise hold and free apart from the table.
+  if (!GetIsDerived()) {
+    FRows = TAdvancedTableRows::CreateFor(this);
+    // 3.
+    FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));
+    FRows->AttachObserver(FObserver.get());
+  }
   // 4.
   FShowEmptyUnitCaptions = true;
   // 5.

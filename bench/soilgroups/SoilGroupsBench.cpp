@@ -196,5 +196,55 @@ void BM_SwitchDrainageType(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchDrainageType)->Arg(bench::SmokeOr<std::int64_t>(100, 10000))->Unit(benchmark::kMillisecond);
 
+// The derived groundwater parameters every soil holds.
+constexpr const char* kGroundwaterDerived[] = {"SaturationResidual",
+                                               "SaturationSaturated",
+                                               "GenuchtenGn",
+                                               "GenuchtenGl",
+                                               "GenuchtenGa",
+                                               "GroundwaterPsiK",
+                                               "GroundwaterPsiS",
+                                               "ClayFraction",
+                                               "SiltFraction",
+                                               "SandFraction",
+                                               "NInitGroundwater",
+                                               "PermHorizontalPrimary",
+                                               "PermVertical",
+                                               "PermVertical3D",
+                                               "PermHorizontalSecondary",
+                                               "cK",
+                                               "GwPsiUnsat"};
+
+// Goal of BM_GroundwaterDerived: every derived groundwater parameter read on 10^3 soils spread over the
+//   classifications, 10^2 rounds, with the property cache on, under 0.3 s.
+void BM_GroundwaterDerived(benchmark::State& state) {
+  EnsureUnits();
+  test::ScopedSoilMaterialsX soils;
+  const std::vector<test::TGroundwaterSoilX>& kinds = test::GroundwaterSoilsX();
+  std::vector<QvxPtr<TQvxMaterialX>> made;
+  for (std::int64_t n = 0; n < state.range(0); ++n) {
+    made.push_back(test::MakeGroundwaterSoilX(kinds[static_cast<std::size_t>(n) % kinds.size()]));
+    // Every other soil takes its permeabilities from its data set or grain sizes.
+    if (n % 2 == 0) {
+      TMaterialXTools::SetInternalBooleanValueFrom(made.back().get(), "GwUseDefaultsDirect", true);
+      TMaterialXTools::SetInternalEnumValueFrom(made.back().get(), "GwDefaultsMethod",
+                                                n % 4 == 0 ? mxsgudFromDataSet : mxsgudFromGrainSizeDistribution);
+    }
+  }
+  TMaterialXIPCache::EnableCaching();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (std::int64_t round = 0; round < 100; ++round)
+      for (const QvxPtr<TQvxMaterialX>& soil : made)
+        for (const char* name : kGroundwaterDerived) sum += TMaterialXTools::GetUserPropertyValueFrom(soil.get(), name);
+    if (!std::isfinite(sum)) state.SkipWithError("a derived value is not finite");
+    benchmark::DoNotOptimize(sum);
+  }
+  TMaterialXIPCache::DisableCaching();
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 100 *
+                          static_cast<std::int64_t>(std::size(kGroundwaterDerived)));
+}
+BENCHMARK(BM_GroundwaterDerived)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
+
 }  // namespace soil_groups_bench
 }  // namespace qvx

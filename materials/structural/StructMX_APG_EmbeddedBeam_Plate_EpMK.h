@@ -1,5 +1,8 @@
-// The parameter group of the moment-curvature diagram of embedded beams and plates. Depends on no other group.
-// Its companions join the group's source as they are built.
+// The moment-curvature (M-kappa) diagram of elastoplastic (M-kappa) embedded
+// beams and plates: the stored table "MkappaDiagram" (TIPMKDiagramTable, rows
+// (kappa, M) from the origin of the first segment, default (0, 0) and
+// (1, 1000)) and its derived interface, both in "Strength". No rules. Depends
+// on no other group.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -8,6 +11,44 @@ namespace qvx {
 
 class TStructMX_APG_EmbeddedBeam_Plate_EpMK : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TStructMX_APG_EmbeddedBeam_Plate_EpMK, TMXAssociatedParameterGroup)
+};
+
+class TStructMX_APG_EmbeddedBeam_Plate_EpMK_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override {
+    return "TStructMX_APG_EmbeddedBeam_Plate_EpMK_PersistentParametersConstructor";
+  }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_EmbeddedBeam_Plate_EpMK_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override {
+    return "TStructMX_APG_EmbeddedBeam_Plate_EpMK_DerivedParametersConstructor";
+  }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_EmbeddedBeam_Plate_EpMK_PersistentParametersOrganizer
+    : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_EmbeddedBeam_Plate_EpMK_PersistentParametersOrganizer,
+               TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_EmbeddedBeam_Plate_EpMK_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_EmbeddedBeam_Plate_EpMK_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
 };
 
 // Registers the group's companions.

@@ -84,8 +84,8 @@ struct TValueSource {
 };
 
 constexpr TValueSource ValueSources[] = {
-    {&TMaterialProperties::SoilPropCRef, "ppCRef", "zzzCRefVistar"},
-    {&TMaterialProperties::SoilPropCIncr, "ppCIncr", "zzzCIncVistar"},
+    {&TMaterialProperties::SoilPropCRef, "ppCRef", "zzzCRefOutput"},
+    {&TMaterialProperties::SoilPropCIncr, "ppCIncr", "zzzCIncOutput"},
     {&TMaterialProperties::SoilPropYRef, "ppVerticalRef", "VerticalRef"},
     {&TMaterialProperties::SoilPropRInter, "ppRInter", "Rinter"},
     {&TMaterialProperties::SoilPropSigCi, "ppSigCi", "AbsSigmaCI"},

@@ -143,6 +143,29 @@ TEST_F(PlateGeogridTest, DiagramStiffnessesAreTheSlopesOfTheFirstSegment) {
   EXPECT_EQ(Shown("EA1NEps"), 0.0);
 }
 
+TEST_F(PlateGeogridTest, AnMKappaBeamsModulusIsTheDiagramStiffnessOverI) {
+  Store("I", 2e-4);
+  Diagram("MkappaDiagram", {0.0, 0.0, 1.0, 1000.0});
+  EXPECT_NEAR(Shown("EMK"), 5e6, 1e-6);
+  Diagram("MkappaDiagram", {0.0, 0.0, 0.002, 50.0, 0.01, 80.0});
+  EXPECT_NEAR(Shown("EIMK"), 25000.0, 1e-6);
+  EXPECT_NEAR(Shown("EMK"), 1.25e8, 1e-3);
+  // No first segment: equal curvatures, a single row, no rows.
+  const std::vector<double> noSegment[] = {{0.002, 10.0, 0.002, 50.0}, {0.002, 50.0}, {}};
+  for (const std::vector<double>& rows : noSegment) {
+    SCOPED_TRACE(rows.size());
+    Diagram("MkappaDiagram", rows);
+    EXPECT_EQ(Shown("EIMK"), 0.0);
+    EXPECT_EQ(Shown("EMK"), 0.0);
+  }
+  // A section without second moment has no modulus rather than an infinite one.
+  Diagram("MkappaDiagram", {0.0, 0.0, 1.0, 1000.0});
+  for (double i : {0.0, 1e-13, -1e-13}) {
+    Store("I", i);
+    EXPECT_EQ(Shown("EMK"), 0.0) << i;
+  }
+}
+
 TEST_F(PlateGeogridTest, AnIsotropicGeogridTiesItsSecondDirectionToTheFirst) {
   Store("EA1Direct", 1000.0);
   Store("EA2Direct", 400.0);

@@ -325,6 +325,9 @@ TEST_F(AdvancedTablesTest, ADerivedTableAsksItsClosures) {
   EXPECT_TRUE(view->IsDerived());
   EXPECT_EQ(view->PropertyClassType().GetStaticEquivalent(), &TQvxIntrinsicProperty::StaticClassType());
   EXPECT_EQ(view->RowCount(), 2);
+  // The rows are the source's: the view keeps no list that undo could hold apart from it.
+  EXPECT_EQ(view->Rows(), nullptr);
+  EXPECT_EQ(view->GetRowObject(0), rows->GetRowObject(0));
   EXPECT_EQ(view->ColCount(), 2);
   EXPECT_DOUBLE_EQ(static_cast<TIPDouble*>(view->GetCellByName(1, "y"))->Value(), 4.0);
   EXPECT_TRUE(view->AddRow().HasValue());

@@ -48,7 +48,7 @@ public:
     test::AddStructureNodeDerivedProviders(Root);
     Soil->Set("SoilModel", 2);
     Soil->Set("phi", 30);
-    Soil->Set("zzzCRefVistar", 10);
+    Soil->Set("zzzCRefOutput", 10);
     Soil->Set("Rinter", 1);
     for (TStructure* structure : {static_cast<TStructure*>(Interface), static_cast<TStructure*>(Discontinuity),
                                   static_cast<TStructure*>(Plate)})
@@ -82,7 +82,7 @@ TEST(DerivedStructureProviders, InterfaceRelativeShearStressWithStrengthReductio
     SCOPED_TRACE(c.Name);
     TInterfaceModel m;
     m.Reached().SetSumMSf(c.SumMsf);
-    m.Soil->Set("zzzCRefVistar", c.C);
+    m.Soil->Set("zzzCRefOutput", c.C);
     m.SetInterfaceStress(c.SigmaN, c.Tau1, c.Tau2);
     EXPECT_NEAR(m.Scalar(m.AtNode(ctInterfaceTauMax, m.Interface)), c.TauMax, 1e-9);
     EXPECT_NEAR(m.Scalar(m.AtNode(ctInterfaceRelativeShearStress, m.Interface)), c.Relative, 1e-9);
@@ -96,7 +96,7 @@ TEST(DerivedStructureProviders, InterfaceRelativeShearStressWithStrengthReductio
 // stress raises the strength.
 TEST(DerivedStructureProviders, CohesionIncreasesBelowTheReferenceLevel) {
   TInterfaceModel m;
-  m.Soil->Set("zzzCIncVistar", 2);
+  m.Soil->Set("zzzCIncOutput", 2);
   m.Soil->Set("VerticalRef", 5);
   m.SetInterfaceStress(0, 1);
   m.Stored->Vectors[ctXYZ] = {0, 1, 0};
@@ -112,7 +112,7 @@ TEST(DerivedStructureProviders, StrengthParametersOfClassicAndDiscontinuityMater
     TInterfaceModel m;
     test::TFakeMaterialX* joint = m.MaterialsX.Add("Joint", 1, &DiscontinuityMaterialClass());
     joint->Set("phi", 30);
-    joint->Set("zzzCRefVistar", 10);
+    joint->Set("zzzCRefOutput", 10);
     joint->Set("Rinter", 0.5);
     m.Stored->Scalars = {{ctDiscontinuityEffectiveNormalStress, -100}, {ctDiscontinuityShearStress, 30}};
     m.Stored->Scalars[ctDiscontinuityShearStress2] = 0;
@@ -153,7 +153,7 @@ TEST(DerivedStructureProviders, RelativeShearStressWithoutAStrengthIsOne) {
   TInterfaceModel m;
   test::TFakeMaterialX* joint = m.MaterialsX.Add("Joint", 1, &DiscontinuityMaterialClass());
   joint->Set("phi", 30);
-  joint->Set("zzzCRefVistar", 10);
+  joint->Set("zzzCRefOutput", 10);
   m.SetInterfaceStress(NaN, 30);
   m.Stored->Scalars[ctDiscontinuityEffectiveNormalStress] = NaN;
   m.Stored->Scalars[ctDiscontinuityShearStress] = 30;

@@ -12,6 +12,7 @@
 #include "materials/soil/SoilMX_APG_Concrete.h"
 #include "materials/soil/SoilMX_APG_HoekBrown.h"
 #include "materials/soil/SoilMX_APG_MCFailureCriteria.h"
+#include "model/datamodel/SoilMaterialProperties.h"
 #include "objects/IPAliases.h"
 #include "objects/QvxIPEnumerations.h"
 #include "tests/support/SoilMaterialsX.h"
@@ -170,6 +171,19 @@ TEST_F(MohrCoulombStrengthTest, ModelsWithoutInterfaceStrengthGroupHaveTheMohrCo
     // No Mohr-Coulomb strength of their own.
     EXPECT_EQ(T::GetUserPropertyFrom(clay.get(), "phi"), nullptr);
   }
+}
+
+// The result side's strength record reads a soil's cohesion and its increase
+// through the names the strength groups declare for output.
+TEST(MohrCoulombStrength, TheStrengthRecordCarriesTheCohesionAndItsIncrease) {
+  test::ScopedSoilMaterialsX soils;
+  QvxPtr<TQvxMaterialX> soil = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "cRef", 12.5);
+  TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "cInc", 3.0);
+  TMaterialProperties record;
+  FillSoilMaterialPropertiesX(soil.get(), nullptr, record);
+  EXPECT_EQ(record.SoilPropCRef, 12.5);
+  EXPECT_EQ(record.SoilPropCIncr, 3.0);
 }
 
 }  // namespace

@@ -101,9 +101,9 @@ struct BeamMaterialFixture : mxcons::ConstructedMaterialFixture {
 // Stored: the Boolean "Isotropic", the tables "MkappaDiagram" (M-κ), "N1eps1"
 // and "N2eps2" (N-ϵ) and the doubles of kPlateStores. Derived: the typed
 // "ClientGeometry" of the client, mirrors of "Isotropic", "D3d", "StructNu12",
-// "YieldStress11", "W11", "EA1Short" and "EA1Long", and each plate and geogrid
+// "YieldStress11", "W11", "EA1Short", "EA1Long" and "I", and each plate and geogrid
 // closure under its derived name ("EIMK", "EA1NEps" and "EA2NEps" for the
-// diagram stiffnesses).
+// diagram stiffnesses, "EMK" for the modulus of an M-κ embedded beam).
 inline constexpr const char* kPlateStores[] = {"E1Direct",
                                                "E2Direct",
                                                "EIDirect",
@@ -126,7 +126,8 @@ inline constexpr const char* kPlateStores[] = {"E1Direct",
                                                "GAShortDirect",
                                                "Np1Direct",
                                                "Np2Direct",
-                                               "GADirect"};
+                                               "GADirect",
+                                               "I"};
 
 inline std::unique_ptr<mxcons::TScriptedConstructor> PlatePersistentConstructor() {
   return std::make_unique<mxcons::TScriptedConstructor>(
@@ -147,7 +148,7 @@ inline std::unique_ptr<mxcons::TScriptedConstructor> PlateDerivedConstructor(TMX
         TQvxIntrinsicPropertyDeclarationList* list = c.GetDeclarations();
         c.AddDerivedTypedEnumeration<TMXCommon_ClientGeometry>("ClientGeometry", {}, "Client geometry",
                                                                F::ClientGeometryGetter(), nullptr);
-        for (const char* name : {"Isotropic", "D3d", "StructNu12", "YieldStress11", "W11", "EA1Short", "EA1Long"})
+        for (const char* name : {"Isotropic", "D3d", "StructNu12", "YieldStress11", "W11", "EA1Short", "EA1Long", "I"})
           c.AddInterfaceTo(name, {}, {});
         const std::tuple<const char*, TGetIPDoubleValue, TSetIPDoubleValue> closures[] = {
             {"E1", SMF::E1Getter(), SMF::E1Setter()},
@@ -170,6 +171,7 @@ inline std::unique_ptr<mxcons::TScriptedConstructor> PlateDerivedConstructor(TMX
             {"Np1eq", SMF::Np1eqGetter(), nullptr},
             {"Np2eq", SMF::Np2eqGetter(), nullptr},
             {"EIMK", SMF::EIMKGetter(), nullptr},
+            {"EMK", SMF::EMKGetter(), nullptr},
             {"EA1", SMF::EA1Getter(), SMF::EA1Setter()},
             {"EA2", SMF::EA2Getter(), F::GetInternalParameterSetter("EA2Direct")},
             {"EA2Short", SMF::EA2ShortGetter(), F::GetInternalParameterSetter("EA2ShortDirect")},

@@ -17,8 +17,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "materials/framework/classes/QvxSoilMaterialX.h"
@@ -26,6 +28,7 @@
 #include "materials/framework/core/MaterialXRegisters_Soil.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
 #include "materials/soil/SoilMX_ParameterGroups.h"
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "objects/DynamicValue.h"
@@ -128,6 +131,67 @@ inline std::vector<QvxPtr<TQvxMaterialX>> CanonicalSoilsX(TQvxObjectManager* AMa
     soils.push_back(std::move(soil));
   }
   return soils;
+}
+
+// Soils of every groundwater classification and class: a Mohr-Coulomb soil
+// whose stored selectors name the class (the sub or top soil too for Hypres
+// and Staring), fractions from the soil class. "User-defined" has no data set.
+struct TGroundwaterSoilX {
+  std::string Name;
+  TMXSoil_GroundwaterClassificationType Classification = mxsgctStandard;
+  TMXSoil_SubsoilTopSoil SubTopSoil = mxsstSubSoil;
+  TMXSoil_GroundwaterSoilTypeStandard Standard = mxsgstCoarse;
+  TMXSoil_GroundwaterSoilTypeUSDA USDA{};
+  TMXSoil_GroundwaterSoilTypeSubsoilStaring SubSoilStaring{};
+  TMXSoil_GroundwaterSoilTypeTopsoilStaring TopSoilStaring{};
+};
+
+inline const std::vector<TGroundwaterSoilX>& GroundwaterSoilsX() {
+  static const std::vector<TGroundwaterSoilX> soils = [] {
+    std::vector<TGroundwaterSoilX> all;
+    TGroundwaterMaterialXRegisters::ForEachSet(
+        [&all](const TGroundwaterMaterialXRegisters::TTypedKeyRecord& AKey, const TGroundwaterParameters& ASet) {
+          TGroundwaterSoilX soil;
+          soil.Name = std::string(EnumName(AKey.DataSet)) + " " + ASet.ExtraInformation().Name;
+          soil.Classification = AKey.DataSet;
+          soil.SubTopSoil = AKey.SubTopSoil;
+          if (const auto* v = std::get_if<TMXSoil_GroundwaterSoilTypeStandard>(&AKey.SoilModel)) soil.Standard = *v;
+          if (const auto* v = std::get_if<TMXSoil_GroundwaterSoilTypeUSDA>(&AKey.SoilModel)) soil.USDA = *v;
+          if (const auto* v = std::get_if<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(&AKey.SoilModel))
+            soil.SubSoilStaring = *v;
+          if (const auto* v = std::get_if<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(&AKey.SoilModel))
+            soil.TopSoilStaring = *v;
+          all.push_back(soil);
+        });
+    TGroundwaterSoilX userDefined;
+    userDefined.Name = "user-defined";
+    userDefined.Classification = mxsgctUserDefined;
+    all.push_back(userDefined);
+    return all;
+  }();
+  return soils;
+}
+
+// A soil of that classification and class (outside any manager unless one is given).
+inline QvxPtr<TQvxMaterialX> MakeGroundwaterSoilX(const TGroundwaterSoilX& ASoil,
+                                                  TQvxObjectManager* AManager = nullptr) {
+  using T = TMaterialXTools;
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmMohrCoulomb, {}, AManager, "Soil");
+  T::SetInternalEnumValueFrom(soil.get(), "GroundwaterClassificationType", ASoil.Classification);
+  T::SetInternalEnumValueFrom(soil.get(), "SubsoilTopsoil", ASoil.SubTopSoil);
+  T::SetInternalEnumValueFrom(soil.get(), "GroundwaterSoilClassStandard", ASoil.Standard);
+  T::SetInternalEnumValueFrom(soil.get(), "GroundwaterSoilClassUSDA", ASoil.USDA);
+  T::SetInternalEnumValueFrom(soil.get(), "GroundwaterSubSoilClassStaring", ASoil.SubSoilStaring);
+  T::SetInternalEnumValueFrom(soil.get(), "GroundwaterTopSoilClassStaring", ASoil.TopSoilStaring);
+  return soil;
+}
+
+// The first soil of that classification (and, where given, class).
+inline const TGroundwaterSoilX& GroundwaterSoilX(TMXSoil_GroundwaterClassificationType AClassification,
+                                                 std::optional<TMXSoil_SubsoilTopSoil> ASubTopSoil = {}) {
+  for (const TGroundwaterSoilX& soil : GroundwaterSoilsX())
+    if (soil.Classification == AClassification && (!ASubTopSoil || soil.SubTopSoil == *ASubTopSoil)) return soil;
+  throw Exception("no groundwater soil of that classification");
 }
 
 }  // namespace qvx::test

@@ -107,6 +107,15 @@ double storedTableSlope(TQvxObject* AObject, const std::string& AName) {
   return TStructMXParametersConstructorFunctions::FirstSegmentSlope(*table);
 }
 
+// EI of the first segment of the stored M-kappa diagram; a diagram of fewer
+// than two rows has no first segment and so no stiffness.
+double momentCurvatureStiffness(TQvxObject* AObject) {
+  TQvxIntrinsicProperty* property = STT::GetInternalPropertyFrom(AObject, "MkappaDiagram");
+  const auto* table = dynamic_cast<const TIPAdvancedTableDoubles*>(property);
+  if (table && table->RowCount() < 2) return 0.0;
+  return storedTableSlope(AObject, "MkappaDiagram");
+}
+
 TGetIPDoubleValue tableSlopeGetter(const char* AName) {
   return [AName](TIPDouble* AProperty) { return storedTableSlope(AProperty, AName); };
 }
@@ -192,7 +201,19 @@ TGetIPDoubleValue SMF::Mp11eqGetter() { return productGetter("W11", "YieldStress
 TGetIPDoubleValue SMF::Mp22eqGetter() { return productGetter("W22", "YieldStress22"); }
 TGetIPDoubleValue SMF::Np1eqGetter() { return equivalentNormalForceGetter("MP11eq"); }
 TGetIPDoubleValue SMF::Np2eqGetter() { return equivalentNormalForceGetter("MP22eq"); }
-TGetIPDoubleValue SMF::EIMKGetter() { return tableSlopeGetter("MkappaDiagram"); }
+TGetIPDoubleValue SMF::EIMKGetter() {
+  return [](TIPDouble* AProperty) { return momentCurvatureStiffness(AProperty); };
+}
+
+TGetIPDoubleValue SMF::EMKGetter() {
+  return [](TIPDouble* AProperty) {
+    const double ei = momentCurvatureStiffness(AProperty);
+    const double i = shown(AProperty, "I");
+    // A section without second moment has no modulus (rather than an infinite one).
+    if (structIsZero(i)) return 0.0;
+    return ei / i;
+  };
+}
 
 // ---------------------------------------------------------------------------
 // Geogrids

@@ -62,8 +62,12 @@ public:
   static TGetIPDoubleValue Mp22eqGetter();
   static TGetIPDoubleValue Np1eqGetter();
   static TGetIPDoubleValue Np2eqGetter();
-  // The slope of the first segment of the stored "MkappaDiagram".
+  // The slope of the first segment of the stored "MkappaDiagram"; 0 for a
+  // diagram of fewer than two rows.
   static TGetIPDoubleValue EIMKGetter();
+  // The Young's modulus of an M-kappa embedded beam: EIMK over the shown
+  // second moment "I"; 0 when I is 0 within 1e-12.
+  static TGetIPDoubleValue EMKGetter();
 
   // ---- geogrids (and plates' axial stiffness)
   static TGetIPDoubleValue EA1Getter();

@@ -212,7 +212,35 @@ def specific_surface_area(clay, silt, sand):
     return 3.89 * dg ** -0.905
 
 
-SSA_CASES = [(100.0, 0.0, 0.0), (0.0, 0.0, 100.0), (20.0, 30.0, 50.0), (0.0, 100.0, 0.0)]
+SSA_CASES = [(100.0, 0.0, 0.0), (0.0, 0.0, 100.0), (20.0, 30.0, 50.0), (0.0, 100.0, 0.0), (4.0, 4.0, 92.0),
+             (10.0, 13.0, 77.0)]
+
+
+def residual_saturation(theta_r, theta_s):
+    """S_res of a data set: its residual over its saturated water content."""
+    return theta_r / theta_s
+
+
+def grain_size_permeability(n, clay, silt, sand):
+    """The saturated permeability (m/s) of porosity n and fractions in percent, with its exponent b.
+
+    The mean and spread of the log grain diameter over 0.001, 0.026 and 1.025 mm (the
+    coefficients as the documentation rounds them), b = dg^-0.5 + 0.2 sigma_g and
+    k = 4e-5 (0.5 / (1 - n))^(1.3 b) exp(-6.88 c - 3.63 s - 0.025).
+    """
+    c, s, a = clay * 0.01, silt * 0.01, sand * 0.01
+    mean = -6.9077553 * c - 3.6496587 * s + 0.0246926 * a
+    spread = math.exp(math.sqrt(max(0.0, 47.71708328467809 * c + 13.320008626485688 * s
+                                    + 0.00060972449476 * a - mean * mean)))
+    b = math.exp(mean) ** -0.5 + 0.2 * spread
+    return b, 4e-5 * (0.5 / (1.0 - n)) ** (1.3 * b) * math.exp(-6.88 * c - 3.63 * s - 0.025)
+
+
+# theta_r, theta_s of data sets: Standard Coarse, and two others
+RESIDUAL_SATURATION_CASES = [(0.025, 0.403), (0.01, 0.366), (0.1, 0.5)]
+# n, clay %, silt %, sand %
+GRAIN_SIZE_CASES = [(0.4, 10.0, 13.0, 77.0), (0.3, 0.0, 0.0, 100.0), (0.5, 100.0, 0.0, 0.0),
+                    (0.25, 20.0, 30.0, 50.0), (0.0, 4.0, 4.0, 92.0)]
 SOIL_INDEX_CASES = [(0.23026, 0.046052, 0.01, 1.0), (0.5, 0.05, 0.02, 0.8), (0.1, 0.02, 0.0, 2.5)]
 SOIL_STIFFNESS_CASES = [(1000.0, 0.25, 0.4), (1.0e7, 0.3, 0.2), (5.0e6, 0.0, 0.49), (2.0e4, -0.5, 0.1)]
 SOIL_WAVE_CASES = [(1.0e7, 0.25, 9.81, 20000.0), (5.0e7, 0.3, 9.81, 18000.0), (2.0e6, 0.45, 10.0, 16000.0)]
@@ -286,6 +314,10 @@ def soil_rows():
         yield ["modified_indices", cc, cs, c_alpha, e, *modified_indices(cc, cs, c_alpha, e)]
     for clay, silt, sand in SSA_CASES:
         yield ["specific_surface_area", clay, silt, sand, specific_surface_area(clay, silt, sand)]
+    for theta_r, theta_s in RESIDUAL_SATURATION_CASES:
+        yield ["residual_saturation", theta_r, theta_s, residual_saturation(theta_r, theta_s)]
+    for n, clay, silt, sand in GRAIN_SIZE_CASES:
+        yield ["grain_size_permeability", n, clay, silt, sand, *grain_size_permeability(n, clay, silt, sand)]
     for e_min, e_max, e in RELATIVE_DENSITY_CASES:
         yield ["relative_density", e_min, e_max, e, relative_density(e_min, e_max, e)]
     for g, nu, alpha, b in SKEMPTON_CASES:

@@ -1,0 +1,367 @@
+#include "materials/framework/derived/GroundwaterMaterialXDerivedParametersConstructorFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "materials/framework/classes/CommonMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
+#include "materials/framework/derived/MaterialXFlowInfos.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace groundwater_derived_functions {
+
+using GF = TGroundwaterMaterialXDerivedParametersConstructorFunctions;
+using GT = TMaterialXTools;
+
+// The ln of the representative grain diameters of clay, silt and sand (mm) and their squares.
+constexpr double kLnClay = -6.9077553;
+constexpr double kLnSilt = -3.6496587;
+constexpr double kLnSand = 0.0246926;
+constexpr double kLnClaySquared = 47.71708328467809;
+constexpr double kLnSiltSquared = 13.320008626485688;
+constexpr double kLnSandSquared = 0.00060972449476;
+
+enum class TUserDefinedCriterion { udcNone, udcUserDefined, udcNotUserDefined };
+
+double stored(TQvxObject* AObject, const std::string& AName) {
+  return GT::GetInternalPropertyValueFrom(AObject, AName);
+}
+double shown(TQvxObject* AObject, const std::string& AName) { return GT::GetUserPropertyValueFrom(AObject, AName); }
+void store(TQvxObject* AObject, const std::string& AName, double AValue) {
+  GT::SetInternalPropertyValueFrom(AObject, AName, AValue);
+}
+
+TMXSoil_GroundwaterClassificationType classificationOf(TQvxObject* AObject) {
+  return GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AObject, "GroundwaterClassificationType");
+}
+bool userDefined(TQvxObject* AObject) { return classificationOf(AObject) == mxsgctUserDefined; }
+TMXSoil_SWCCFittingMethod fittingOf(TQvxObject* AObject) {
+  return GT::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AObject, "SWCCFittingMethod");
+}
+bool porous(TQvxObject* AObject) {
+  const auto drainage = GT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AObject, "DrainageType");
+  return drainage == mxsdtDrained || drainage == mxsdtUndrainedA || drainage == mxsdtUndrainedB;
+}
+bool useDefaults(TQvxObject* AObject) { return GT::GetUserBooleanValueFrom(AObject, "GwUseDefaults"); }
+
+// The data set of the classification, reading only the selectors it needs.
+const TGroundwaterParameters& dataSetOf(TQvxObject* AObject, TMXSoil_GroundwaterClassificationType AClassification) {
+  TGroundwaterDataSetSelection selection;
+  selection.Classification = AClassification;
+  switch (AClassification) {
+    case mxsgctHypres:
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      [[fallthrough]];
+    case mxsgctStandard:
+      selection.StandardClass =
+          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AObject, "GroundwaterSoilClassStandard");
+      break;
+    case mxsgctUSDA:
+      selection.USDAClass =
+          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AObject, "GroundwaterSoilClassUSDA");
+      break;
+    case mxsgctStaring:
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      if (selection.SubTopSoil == mxsstTopSoil)
+        selection.TopSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(
+            AObject, "GroundwaterTopSoilClassStaring");
+      else
+        selection.SubSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(
+            AObject, "GroundwaterSubSoilClassStaring");
+      break;
+    default: break;  // no data set: the lookup says so
+  }
+  return GroundwaterDataSetOf(selection);
+}
+const TGroundwaterParametersRecord& dataSetOf(TQvxObject* AObject) {
+  return dataSetOf(AObject, classificationOf(AObject)).Parameters();
+}
+
+// Whether the approximate van Genuchten fit is chosen and the classification
+// meets the criterion.
+bool meetsUserDefinedCriterion(TQvxObject* AObject, TUserDefinedCriterion ACriterion) {
+  if (fittingOf(AObject) != mxssfmApproxVanGenuchten) return false;
+  switch (ACriterion) {
+    case TUserDefinedCriterion::udcNone: return true;
+    case TUserDefinedCriterion::udcUserDefined: return userDefined(AObject);
+    case TUserDefinedCriterion::udcNotUserDefined: return !userDefined(AObject);
+  }
+  throw Exception(Format("Unsupported value for TUserDefinedCriterion encountered: %d",
+                         {TVarRec(static_cast<std::int32_t>(ACriterion))}));
+}
+
+// The direct store when user-defined, else a field of the data set.
+TGetIPDoubleValue userDefinedOrDataSet(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
+  return [ADirect, AField](TIPDouble* AProperty) {
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
+    if (classification == mxsgctUserDefined) return stored(AProperty, ADirect);
+    return dataSetOf(AProperty, classification).Parameters().*AField;
+  };
+}
+
+TSetIPDoubleValue storeSetter(const char* AName) {
+  return [AName](TIPDouble* AProperty, double AValue) { store(AProperty, AName, AValue); };
+}
+
+// A pressure head of the approximate fit: the data set's only for that fit of a data set.
+TGetIPDoubleValue psiGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
+  return [ADirect, AField](TIPDouble* AProperty) {
+    if (meetsUserDefinedCriterion(AProperty, TUserDefinedCriterion::udcNotUserDefined))
+      return dataSetOf(AProperty).*AField;
+    return stored(AProperty, ADirect);
+  };
+}
+TSetIPDoubleValue psiSetter(const char* ADirect) {
+  return [ADirect](TIPDouble* AProperty, double AValue) {
+    if (meetsUserDefinedCriterion(AProperty, TUserDefinedCriterion::udcUserDefined)) store(AProperty, ADirect, AValue);
+  };
+}
+
+TGetIPDoubleValue fractionGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
+  return [ADirect, AField](TIPDouble* AProperty) {
+    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AProperty, "GroundwaterFractionsMethod") ==
+        mxsgfmFromSoilClass) {
+      const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
+      if (classification != mxsgctUserDefined) return dataSetOf(AProperty, classification).Parameters().*AField;
+    }
+    return stored(AProperty, ADirect);
+  };
+}
+
+// The Standard (and Hypres) or USDA soil class follows typed fractions.
+void updateSoilClassFromFractions(TQvxObject* AObject, double AClay, double ASilt) {
+  const TMXSoil_GroundwaterClassificationType classification = classificationOf(AObject);
+  if (classification == mxsgctStandard || classification == mxsgctHypres) {
+    const TFlowTriangle_Standard triangle(classification);
+    GT::SetInternalEnumValueFrom(AObject, "GroundwaterSoilClassStandard", triangle.GetSoilType(AClay, ASilt));
+  } else if (classification == mxsgctUSDA) {
+    const TFlowTriangle_USDA triangle;
+    GT::SetInternalEnumValueFrom(AObject, "GroundwaterSoilClassUSDA", triangle.GetSoilType(AClay, ASilt));
+  }
+}
+
+// Typed AWritten to its store clamped to [0, 100] and the other fraction
+// (read before anything is written) to what is left.
+TSetIPDoubleValue fractionSetter(bool AClay) {
+  return [AClay](TIPDouble* AProperty, double AValue) {
+    const char* written = AClay ? "ClayFraction_direct" : "SiltFraction_direct";
+    const char* other = AClay ? "SiltFraction_direct" : "ClayFraction_direct";
+    const double otherValue = shown(AProperty, AClay ? "SiltFraction" : "ClayFraction");
+    GT::SetInternalEnumValueFrom(AProperty, "GroundwaterFractionsMethod", mxsgfmDirect);
+    const double value = std::max(0.0, std::min(AValue, 100.0));
+    store(AProperty, written, value);
+    const double rest = std::max(0.0, std::min(otherValue, 100.0 - value));
+    store(AProperty, other, rest);
+    if (AClay) updateSoilClassFromFractions(AProperty, value, rest);
+    else updateSoilClassFromFractions(AProperty, rest, value);
+  };
+}
+
+template <QvxEnum T>
+TSetIPEnumerationIntValue soilClassSetter(const char* AName) {
+  return [AName](TIPEnumeration* AProperty, std::int32_t AValue) {
+    GT::SetInternalEnumValueFrom(AProperty, AName, static_cast<T>(AValue));
+    GT::SetInternalEnumValueFrom(AProperty, "GroundwaterFractionsMethod", mxsgfmFromSoilClass);
+  };
+}
+
+}  // namespace groundwater_derived_functions
+
+using namespace groundwater_derived_functions;
+
+const TGroundwaterParameters& GF::GetGroundwaterParametersOf(TQvxObject* AObject) {
+  return groundwater_derived_functions::dataSetOf(AObject, classificationOf(AObject));
+}
+
+TGetIPBooleanValue GF::GetUseDefaultsGetter() {
+  return [](TIPBoolean* AProperty) {
+    return !userDefined(AProperty) && GT::GetInternalBooleanValueFrom(AProperty, "GwUseDefaultsDirect");
+  };
+}
+
+TSetIPBooleanValue GF::GetUseDefaultsSetter() {
+  return [](TIPBoolean* AProperty, bool AValue) {
+    GT::SetInternalBooleanValueFrom(AProperty, "GwUseDefaultsDirect", AValue);
+  };
+}
+
+double GF::GrainSizeExponent(double AClay, double ASilt, double ASand) {
+  const double l = kLnClay * AClay + kLnSilt * ASilt + kLnSand * ASand;
+  double radicand = kLnClaySquared * AClay + kLnSiltSquared * ASilt + kLnSandSquared * ASand - l * l;
+  // A soil of one fraction has a radicand of 0 that rounding may leave just below.
+  if (radicand < 0.0 && radicand > -1e-12) radicand = 0.0;
+  const double sigma = std::exp(std::sqrt(radicand));
+  return std::pow(std::exp(l), -0.5) + 0.2 * sigma;
+}
+
+double GF::PermeabilityFromGrainSizes(double An, double AClay, double ASilt, double ASand) {
+  const double b = GrainSizeExponent(AClay, ASilt, ASand);
+  return 4e-5 * std::pow(0.5 / (1.0 - An), 1.3 * b) * std::exp(-6.88 * AClay - 3.63 * ASilt - 0.025);
+}
+
+TGetIPDoubleValue GF::DefaultPermeabilityGetter() {
+  return [](TIPDouble* AProperty) { return dataSetOf(AProperty).KS; };
+}
+
+TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilityIPName) {
+  return [AInternalPermeabilityIPName](TIPDouble* AProperty) {
+    if (!porous(AProperty)) return 0.0;
+    if (userDefined(AProperty) || !useDefaults(AProperty)) return stored(AProperty, AInternalPermeabilityIPName);
+    const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(AProperty, "GwDefaultsMethod");
+    if (method == mxsgudFromDataSet) return DefaultPermeabilityGetter()(AProperty);
+    if (method != mxsgudFromGrainSizeDistribution) {
+      std::string name(EnumName(method));
+      if (name.empty()) name = std::to_string(static_cast<int>(method));
+      throw EGroundwaterFunctionsException(Format("Unknown defaults method type: %s", {name}));
+    }
+    double n = 0, clay = 0, silt = 0, sand = 0;
+    GT::GetUserPropertyValuesFrom(
+        AProperty,
+        {{"NInitGroundwater", &n}, {"ClayFraction", &clay}, {"SiltFraction", &silt}, {"SandFraction", &sand}});
+    // Beyond a porosity of 1 the estimate has no value: say so rather than
+    // hand on a NaN or an infinite permeability.
+    const double k = n < 1.0 ? PermeabilityFromGrainSizes(n, clay * 0.01, silt * 0.01, sand * 0.01) : NAN;
+    if (!std::isfinite(k))
+      throw EGroundwaterFunctionsException(
+          Format("Cannot get %s because of a division by zero.", {AProperty->PropertyCaption()}));
+    return k;
+  };
+}
+
+TSetIPDoubleValue GF::PermeabilitySetter(const std::string& AInternalPermeabilityIPName) {
+  return [AInternalPermeabilityIPName](TIPDouble* AProperty, double AValue) {
+    if (!useDefaults(AProperty)) store(AProperty, AInternalPermeabilityIPName, AValue);
+  };
+}
+
+TSetIPDoubleValue GF::PrimaryHorizontalPermeabilitySetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    PermeabilitySetter("PermHorizontalPrimaryDirect")(AProperty, AValue);
+    if (GT::GetUserEnumValueFrom<TMXCommon_ClientGeometry>(AProperty, "ClientGeometry") == mxccg2D)
+      PermeabilitySetter("PermHorizontalSecondaryDirect")(AProperty, AValue);
+  };
+}
+
+TGetIPDoubleValue GF::GetCkGetter() {
+  return [](TIPDouble* AProperty) {
+    if (porous(AProperty) && GT::GetUserBooleanValueFrom(AProperty, "VoidRatioDependency"))
+      return stored(AProperty, "cKDirect");
+    return NoVoidRatioDependencyCK;
+  };
+}
+
+TSetIPDoubleValue GF::GetCkSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    store(AProperty, "cKDirect", AValue);
+    GT::SetInternalBooleanValueFrom(AProperty, "VoidRatioDependency", true);
+  };
+}
+
+TGetIPDoubleValue GF::GetPsiUnsaturatedGetter() {
+  return [](TIPDouble* AProperty) {
+    return useDefaults(AProperty) ? DefaultPsiUnsaturated : stored(AProperty, "GwPsiUnsatDirect");
+  };
+}
+
+TSetIPDoubleValue GF::GetPsiUnsaturatedSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    store(AProperty, "GwPsiUnsatDirect", AValue);
+    if (useDefaults(AProperty)) GT::SetUserBooleanValueFrom(AProperty, "GwUseDefaults", false);
+  };
+}
+
+TGetIPDoubleValue GF::GetSresGetter() {
+  return [](TIPDouble* AProperty) {
+    if (!userDefined(AProperty)) {
+      const TGroundwaterParametersRecord& set = dataSetOf(AProperty);
+      return set.ThetaR / set.ThetaS;
+    }
+    const TMXSoil_SWCCFittingMethod fitting = fittingOf(AProperty);
+    if (fitting == mxssfmSpline || fitting == mxssfmSaturated) return shown(AProperty, "SaturationSaturated");
+    return stored(AProperty, "SaturationResidualDirect");
+  };
+}
+
+TSetIPDoubleValue GF::GetSresSetter() {
+  return [](TIPDouble* AProperty, double AValue) {
+    const TMXSoil_SWCCFittingMethod fitting = fittingOf(AProperty);
+    if (userDefined(AProperty) && (fitting == mxssfmVanGenuchten || fitting == mxssfmApproxVanGenuchten))
+      store(AProperty, "SaturationResidualDirect", AValue);
+  };
+}
+
+TGetIPDoubleValue GF::GetSsatGetter() {
+  return [](TIPDouble* AProperty) {
+    return userDefined(AProperty) ? stored(AProperty, "SaturationSaturatedDirect") : 1.0;
+  };
+}
+TSetIPDoubleValue GF::GetSsatSetter() { return storeSetter("SaturationSaturatedDirect"); }
+
+TGetIPDoubleValue GF::GnGetter() {
+  return userDefinedOrDataSet("GenuchtenGnDirect", &TGroundwaterParametersRecord::GN);
+}
+TSetIPDoubleValue GF::GnSetter() { return storeSetter("GenuchtenGnDirect"); }
+TGetIPDoubleValue GF::GlGetter() {
+  return userDefinedOrDataSet("GenuchtenGlDirect", &TGroundwaterParametersRecord::GL);
+}
+TSetIPDoubleValue GF::GlSetter() { return storeSetter("GenuchtenGlDirect"); }
+TGetIPDoubleValue GF::GaGetter() {
+  return userDefinedOrDataSet("GenuchtenGaDirect", &TGroundwaterParametersRecord::GA);
+}
+TSetIPDoubleValue GF::GaSetter() { return storeSetter("GenuchtenGaDirect"); }
+
+TGetIPDoubleValue GF::GetPsiKGetter() { return psiGetter("GroundwaterPsiKDirect", &TGroundwaterParametersRecord::HK); }
+TSetIPDoubleValue GF::GetPsiKSetter() { return psiSetter("GroundwaterPsiKDirect"); }
+TGetIPDoubleValue GF::GetPsiSGetter() { return psiGetter("GroundwaterPsiSDirect", &TGroundwaterParametersRecord::HS); }
+TSetIPDoubleValue GF::GetPsiSSetter() { return psiSetter("GroundwaterPsiSDirect"); }
+
+TSetIPEnumerationIntValue GF::SoilClassificationTypeSetter() {
+  return [](TIPEnumeration* AProperty, std::int32_t AValue) {
+    const auto value = static_cast<TMXSoil_GroundwaterClassificationType>(AValue);
+    if (value == mxsgctUserDefined && !userDefined(AProperty)) {
+      // Read every shown value under the old classification before any is stored.
+      static constexpr const char* kFrozen[][2] = {{"GenuchtenGn", "GenuchtenGnDirect"},
+                                                   {"GenuchtenGa", "GenuchtenGaDirect"},
+                                                   {"GenuchtenGl", "GenuchtenGlDirect"},
+                                                   {"PermHorizontalPrimary", "PermHorizontalPrimaryDirect"},
+                                                   {"PermHorizontalSecondary", "PermHorizontalSecondaryDirect"},
+                                                   {"PermVertical", "PermVerticalDirect"},
+                                                   {"SaturationResidual", "SaturationResidualDirect"}};
+      double values[std::size(kFrozen)];
+      for (std::size_t i = 0; i < std::size(kFrozen); ++i) values[i] = shown(AProperty, kFrozen[i][0]);
+      for (std::size_t i = 0; i < std::size(kFrozen); ++i) store(AProperty, kFrozen[i][1], values[i]);
+    }
+    GT::SetInternalEnumValueFrom(AProperty, "GroundwaterClassificationType", value);
+  };
+}
+
+TSetIPEnumerationIntValue GF::SoilClassStandardSetter() {
+  return soilClassSetter<TMXSoil_GroundwaterSoilTypeStandard>("GroundwaterSoilClassStandard");
+}
+TSetIPEnumerationIntValue GF::SoilClassUSDASetter() {
+  return soilClassSetter<TMXSoil_GroundwaterSoilTypeUSDA>("GroundwaterSoilClassUSDA");
+}
+TSetIPEnumerationIntValue GF::SubsoilClassSetter() {
+  return soilClassSetter<TMXSoil_GroundwaterSoilTypeSubsoilStaring>("GroundwaterSubSoilClassStaring");
+}
+TSetIPEnumerationIntValue GF::TopsoilClassSetter() {
+  return soilClassSetter<TMXSoil_GroundwaterSoilTypeTopsoilStaring>("GroundwaterTopSoilClassStaring");
+}
+
+TGetIPDoubleValue GF::ClayFractionGetter() {
+  return fractionGetter("ClayFraction_direct", &TGroundwaterParametersRecord::ClayPercentage);
+}
+TGetIPDoubleValue GF::SiltFractionGetter() {
+  return fractionGetter("SiltFraction_direct", &TGroundwaterParametersRecord::SiltPercentage);
+}
+TGetIPDoubleValue GF::SandFractionGetter() {
+  return
+      [](TIPDouble* AProperty) { return 100.0 - shown(AProperty, "SiltFraction") - shown(AProperty, "ClayFraction"); };
+}
+TSetIPDoubleValue GF::ClayFractionSetter() { return fractionSetter(true); }
+TSetIPDoubleValue GF::SiltFractionSetter() { return fractionSetter(false); }
+
+}  // namespace qvx
