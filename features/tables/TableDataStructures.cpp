@@ -1,5 +1,7 @@
 #include "features/tables/TableDataStructures.h"
 
+#include "features/tables/TableDataStepInfo.h"
+
 #include <functional>
 
 #include "core/QvxIntegerList.h"
@@ -281,6 +283,7 @@ void initializeTables() {
   // The column names of the model-information tables, in the program body's order.
   RegisterInputNodeColumnNames();
   RegisterNodeFixityColumnNames();
+  RegisterStepResultColumnNames();
   TVisualizationDataManager::Register(
       TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
       [](TVisualizationProject_Abstract* AProjectManager) {
@@ -291,6 +294,7 @@ void initializeTables() {
 void finalizeTables() {
   TVisualizationDataManager::Unregister("TTableDataStructures");
   for (const char* name : kCrossSectionTableClasses) TVisualizationDataManager::Unregister(name);
+  UnregisterStepResultColumnNames();
   UnregisterNodeFixityColumnNames();
   UnregisterInputNodeColumnNames();
   unregisterModelTableData();
