@@ -1,5 +1,6 @@
 #include "features/tables/TableDataStructures.h"
 
+#include "features/tables/TableDataActiveStructures.h"
 #include "features/tables/TableDataStepInfo.h"
 
 #include <functional>
@@ -283,6 +284,7 @@ void initializeTables() {
   // The column names of the model-information tables, in the program body's order.
   RegisterInputNodeColumnNames();
   RegisterNodeFixityColumnNames();
+  RegisterClusterColumnNames();
   RegisterStepResultColumnNames();
   TVisualizationDataManager::Register(
       TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
@@ -295,6 +297,7 @@ void finalizeTables() {
   TVisualizationDataManager::Unregister("TTableDataStructures");
   for (const char* name : kCrossSectionTableClasses) TVisualizationDataManager::Unregister(name);
   UnregisterStepResultColumnNames();
+  UnregisterClusterColumnNames();
   UnregisterNodeFixityColumnNames();
   UnregisterInputNodeColumnNames();
   unregisterModelTableData();

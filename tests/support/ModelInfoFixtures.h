@@ -9,6 +9,10 @@
 // Phases (see StepPhaseList): 0 initial (start -1, step 0), 1 excavation
 // (steps 1 to 3), 2 not calculated (no steps), 3 earthquake (dynamic, step 4),
 // 4 orphan (step 5); pore pressures of steady-state flow.
+//
+// TStructureTablesProject: the two tetrahedra with their plate and interfaces
+// in the structure-type lists over the same five phases; the plate enabled in
+// the first and the fourth phase, the interfaces in every phase.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,8 @@
 #include "features/tables/TableDataStepInfo.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/StepPhaseList.h"
 
@@ -50,6 +56,27 @@ struct TStepTablesProject {
   }
 
   StepPhaseList Phases;  // outlives the project that points at it
+  FakeVisualizationProject Project;
+};
+
+struct TStructureTablesProject {
+  TStructureTablesProject() {
+    TDataModel& model = *Project.GetDataModel();
+    FillStructureTypeLists(model);
+    Project.SetPhaseList(&Phases.List);
+    Project.SetPhaseResults(Phases.Results.get());
+    const TQvxIntegerList& phases = Phases.Results->Phases();
+    const TStructureList& interfaces = model.GetStructureTypeList(TStructureType::fsInterface);
+    for (int k = 0; k < phases.Count(); ++k) {
+      auto* phase = static_cast<TPhaseResult*>(phases.Objects(k));
+      if (k == 0 || k == 3) phase->GetEnabledStructures(TStructureType::fsPlate).Add(Plate().ID());
+      for (int i = 0; i < interfaces.Count(); ++i)
+        phase->GetEnabledStructures(TStructureType::fsInterface).Add(interfaces.Items(i)->ID());
+    }
+  }
+  TStructure& Plate() { return *Project.GetDataModel()->GetStructureTypeList(TStructureType::fsPlate).Items(0); }
+
+  StepPhaseList Phases;
   FakeVisualizationProject Project;
 };
 
