@@ -1,5 +1,6 @@
 #include "features/tables/TableDataActiveStructures.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Translate.h"
@@ -120,11 +121,16 @@ void TTableDataActiveStructures::FillRows() {
   const int phaseCount = results ? results->Phases().Count() : 0;
   for (int table = 0; table < NrTabels(); ++table) {
     const auto type = static_cast<TStructureType>(FTableTypes[table]);
-    // The enabled structures of this type, per phase.
-    std::vector<const TQvxIntegerList*> enabled;
+    // The enabled structures of this type, per phase, sorted for the lookups of many structures.
+    std::vector<std::vector<std::int32_t>> enabled(static_cast<std::size_t>(phaseCount));
     for (int k = 0; k < phaseCount; ++k) {
       auto* phase = static_cast<TPhaseResult*>(results->Phases().Objects(k));
-      enabled.push_back(phase ? &phase->GetEnabledStructures(type) : nullptr);
+      if (!phase) continue;
+      const TQvxIntegerList& ids = phase->GetEnabledStructures(type);
+      std::vector<std::int32_t>& sorted = enabled[static_cast<std::size_t>(k)];
+      sorted.reserve(static_cast<std::size_t>(ids.Count()));
+      for (int i = 0; i < ids.Count(); ++i) sorted.push_back(ids[i]);
+      std::sort(sorted.begin(), sorted.end());
     }
     TObjectRowList& rows = RowList(table);
     const TStructureList& structures = dataModel->GetStructureTypeList(type);
@@ -133,9 +139,8 @@ void TTableDataActiveStructures::FillRows() {
       const TStructure* structure = structures.Items(i);
       if (!structure) continue;
       std::vector<bool> active(static_cast<std::size_t>(phaseCount), false);
-      for (int k = 0; k < phaseCount; ++k)
-        active[static_cast<std::size_t>(k)] = enabled[static_cast<std::size_t>(k)] &&
-                                              enabled[static_cast<std::size_t>(k)]->IndexOf(structure->ID()) >= 0;
+      for (std::size_t k = 0; k < enabled.size(); ++k)
+        active[k] = std::binary_search(enabled[k].begin(), enabled[k].end(), structure->ID());
       rows.Add(std::make_unique<TActiveStructuresData>(structure, std::move(active)));
     }
   }
