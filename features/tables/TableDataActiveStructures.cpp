@@ -40,7 +40,7 @@ const TCluster& ClusterOf(const void* AItem) {
   return static_cast<const TClusterRow*>(static_cast<const TObject*>(AItem))->Cluster();
 }
 
-std::string DoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
+std::string ClusterTableDoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
   const TColumnFormatter* formatter = AAdaptor.ColumnFormatter();
   return formatter ? formatter->DoubleAsString(AValue) : FloatToStr(AValue);
 }
@@ -208,7 +208,7 @@ std::string TColumnDataAdaptorCluster::AsString(const void* AItem) const {
   switch (FClusterPropIndex) {
     case TClusterPropIndex::cpiID: return Format("%d", {AsInteger(AItem)});
     case TClusterPropIndex::cpiClusterName: return GetClusterName(ClusterOf(AItem));
-    default: return DoubleText(*this, AsDouble(AItem));
+    default: return ClusterTableDoubleText(*this, AsDouble(AItem));
   }
 }
 

@@ -55,7 +55,7 @@ const TPhaseData* PhaseOf(const TStepResult& AStep) {
 }
 
 // The text of a double as the column's formatter writes it.
-std::string DoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
+std::string StepTableDoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
   const TColumnFormatter* formatter = AAdaptor.ColumnFormatter();
   return formatter ? formatter->DoubleAsString(AValue) : FloatToStr(AValue);
 }
@@ -96,7 +96,7 @@ double TColumnDataAdaptorStepInfo::AsDouble(const void* AItem) const {
 
 std::string TColumnDataAdaptorStepInfo::AsString(const void* AItem) const {
   if (!AItem) return {};
-  if (FStepInfoIndex == TStepInfoIndex::siiGlobalError) return DoubleText(*this, RawValue(AItem));
+  if (FStepInfoIndex == TStepInfoIndex::siiGlobalError) return StepTableDoubleText(*this, RawValue(AItem));
   return Format("%d", {AsInteger(AItem)});
 }
 
@@ -261,7 +261,7 @@ double TColumnDataAdaptorStepResults::AsDouble(const void* AItem) const {
 std::string TColumnDataAdaptorStepResults::AsString(const void* AItem) const {
   if (!AItem) return {};
   if (IsInteger()) return Format("%d", {AsInteger(AItem)});
-  if (!IsText()) return DoubleText(*this, AsDouble(AItem));
+  if (!IsText()) return StepTableDoubleText(*this, AsDouble(AItem));
   const TStepResult& step = StepRow(AItem);
   const TPhaseData* phase = PhaseOf(step);
   using I = TStepResultsIndex;
