@@ -46,7 +46,8 @@ void BM_ActiveStructuresTable(benchmark::State& AState) {
   model.FillStructureTypeList();
   const TQvxIntegerList& list = phases.Results->Phases();
   for (int k = 0; k < list.Count(); ++k) {
-    TQvxIntegerList& enabled = static_cast<TPhaseResult*>(list.Objects(k))->GetEnabledStructures(TStructureType::fsPlate);
+    TQvxIntegerList& enabled =
+        static_cast<TPhaseResult*>(list.Objects(k))->GetEnabledStructures(TStructureType::fsPlate);
     for (int i = 1 + k % 2; i <= count; i += 2) enabled.Add(i);
   }
   project.SetPhaseList(&phases.List);

@@ -48,11 +48,11 @@ std::string ClusterTableDoubleText(const TColumnDataAdaptor& AAdaptor, double AV
 // The structure types with a table, in type order.
 TStructureTypeSet TableStructureTypes() {
   using S = TStructureType;
-  TStructureTypeSet types{S::fsBeam,         S::fsPlate,        S::fsPlate2D,         S::fsInterface,
-                          S::fsGeoGrid,      S::fsEmbeddedPile, S::fsVolumePile,      S::fsFixedAnchor,
-                          S::fsNodeToNodeAnchor, S::fsAnchorGroutBody, S::fsGeoGrid2D, S::fsEmbeddedPileRow,
-                          S::fsAddedMass,    S::fsDiscontinuity2D, S::fsDiscontinuity3D, S::fsCable2D,
-                          S::fsCable3D};
+  TStructureTypeSet types{
+      S::fsBeam,         S::fsPlate,           S::fsPlate2D,     S::fsInterface,        S::fsGeoGrid,
+      S::fsEmbeddedPile, S::fsVolumePile,      S::fsFixedAnchor, S::fsNodeToNodeAnchor, S::fsAnchorGroutBody,
+      S::fsGeoGrid2D,    S::fsEmbeddedPileRow, S::fsAddedMass,   S::fsDiscontinuity2D,  S::fsDiscontinuity3D,
+      S::fsCable2D,      S::fsCable3D};
   types.Include(S::fsPointSupport);
   types.Exclude(S::fsAnchorGroutBody);
   return types;
@@ -174,8 +174,7 @@ std::string TColumnDataAdaptorCluster::GetClusterName(const TCluster& ACluster) 
       if (TEntity* entity = FModel->EntityRegistry().GetInternalEntity(elements.Items(0)))
         if (auto* cluster = dynamic_cast<TSoilClusterEntity*>(entity->FirstParent()))
           return EscapeSubAndSuperscriptCodes(cluster->SoilClusterName());
-    } catch (const EListError&) {
-    }
+    } catch (const EListError&) {}
   }
   return Format("%d", {ACluster.ID()});
 }
@@ -240,8 +239,8 @@ void TTableDataClusterVolumes::CreateTables() { AddTable(TranslateText("Applied 
 void TTableDataClusterVolumes::CreateColumns() {
   const TGenInfo* genInfo = DataModel() ? DataModel()->GenInfo() : nullptr;
   using P = TClusterPropIndex;
-  for (const P index : {P::cpiID, P::cpiVolume, P::cpiVolumeDPercent, P::cpiVolumeD, P::cpiVolumeDDPercent,
-                        P::cpiVolumeDD})
+  for (const P index :
+       {P::cpiID, P::cpiVolume, P::cpiVolumeDPercent, P::cpiVolumeD, P::cpiVolumeDDPercent, P::cpiVolumeDD})
     AddTableColumn<TColumnDataAdaptorCluster>(0, index == P::cpiID, ClusterColumnName(index),
                                               [&](TColumnDataAdaptorCluster& AAdaptor) {
                                                 AAdaptor.SetClusterPropIndex(index);

@@ -41,10 +41,11 @@ struct TRigidBodyProperty {
 
 constexpr TContourType kNoRigidBodyType = TContourType::ctUndefined;
 
-#define QVX_RB_XYZ(AHeaderX, AHeaderY, AHeaderZ, ACtX, ACtY, ACtZ, AVector, AQuantity, ATranslated) \
-  TRigidBodyProperty{AHeaderX, ACtX, &TRigidBodyResult::AVector, 0, AQuantity, ATranslated},                   \
-      TRigidBodyProperty{AHeaderY, ACtY, &TRigidBodyResult::AVector, 1, AQuantity, ATranslated},               \
-      TRigidBodyProperty{AHeaderZ, ACtZ, &TRigidBodyResult::AVector, 2, AQuantity, ATranslated}
+#define QVX_RB_XYZ(AHeaderX, AHeaderY, AHeaderZ, ACtX, ACtY, ACtZ, AVector, AQuantity, ATranslated)                   \
+  TRigidBodyProperty{AHeaderX, ACtX, &TRigidBodyResult::AVector, 0, AQuantity, ATranslated},                          \
+      TRigidBodyProperty{AHeaderY, ACtY, &TRigidBodyResult::AVector, 1, AQuantity, ATranslated}, TRigidBodyProperty { \
+    AHeaderZ, ACtZ, &TRigidBodyResult::AVector, 2, AQuantity, ATranslated                                             \
+  }
 #define QVX_RB_LENGTH(AHeader, ACt, AVector, AQuantity, ATranslated) \
   TRigidBodyProperty { AHeader, ACt, &TRigidBodyResult::AVector, 3, AQuantity, ATranslated }
 
@@ -52,27 +53,31 @@ using RbC = TContourType;
 const std::array<TRigidBodyProperty, EnumCount<TRigidBodyResultPropertyIndex>()> kRigidBodyProperties{{
     TRigidBodyProperty{"Name", kNoRigidBodyType, nullptr, -1, RbQ::qtdmNone, false},
     QVX_RB_XYZ("X", "Y", "Z", RbC::ctRBXRef, RbC::ctRBYRef, RbC::ctRBZRef, Coordinate, RbQ::qtdmDistance, true),
-    QVX_RB_XYZ("X_upd.", "Y_upd.", "Z_upd.", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, UpdatedCoordinate, RbQ::qtdmDistance, true),
+    QVX_RB_XYZ("X_upd.", "Y_upd.", "Z_upd.", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, UpdatedCoordinate,
+               RbQ::qtdmDistance, true),
     QVX_RB_LENGTH("|u|", RbC::ctRBUtot, TotalDisplacement, RbQ::qtdmDistance, true),
-    QVX_RB_XYZ("u_x#", "u_y#", "u_z#", RbC::ctRBUx, RbC::ctRBUy, RbC::ctRBUz, TotalDisplacement, RbQ::qtdmDistance, true),
-    QVX_RB_LENGTH("|Pu|", RbC::ctRBPUtot, PhaseDisplacement, RbQ::qtdmDistance, true),
-    QVX_RB_XYZ("Pu_x#", "Pu_y#", "Pu_z#", RbC::ctRBPUx, RbC::ctRBPUy, RbC::ctRBPUz, PhaseDisplacement, RbQ::qtdmDistance,
+    QVX_RB_XYZ("u_x#", "u_y#", "u_z#", RbC::ctRBUx, RbC::ctRBUy, RbC::ctRBUz, TotalDisplacement, RbQ::qtdmDistance,
                true),
+    QVX_RB_LENGTH("|Pu|", RbC::ctRBPUtot, PhaseDisplacement, RbQ::qtdmDistance, true),
+    QVX_RB_XYZ("Pu_x#", "Pu_y#", "Pu_z#", RbC::ctRBPUx, RbC::ctRBPUy, RbC::ctRBPUz, PhaseDisplacement,
+               RbQ::qtdmDistance, true),
     QVX_RB_LENGTH("|\xCE\x94u|", RbC::ctRBdUtot, IncrementalDisplacement, RbQ::qtdmDistance, true),
     QVX_RB_XYZ("\xCE\x94u_x#", "\xCE\x94u_y#", "\xCE\x94u_z#", RbC::ctRBdUx, RbC::ctRBdUy, RbC::ctRBdUz,
                IncrementalDisplacement, RbQ::qtdmDistance, true),
-    QVX_RB_XYZ("@j_x#", "@j_y#", "@j_z#", RbC::ctRBphix, RbC::ctRBphiy, RbC::ctRBphiz, TotalRotation, RbQ::qtdmAngle, true),
-    QVX_RB_XYZ("P@j_x#", "P@j_y#", "P@j_z#", RbC::ctRBPphix, RbC::ctRBPphiy, RbC::ctRBPphiz, PhaseRotation, RbQ::qtdmAngle,
+    QVX_RB_XYZ("@j_x#", "@j_y#", "@j_z#", RbC::ctRBphix, RbC::ctRBphiy, RbC::ctRBphiz, TotalRotation, RbQ::qtdmAngle,
                true),
+    QVX_RB_XYZ("P@j_x#", "P@j_y#", "P@j_z#", RbC::ctRBPphix, RbC::ctRBPphiy, RbC::ctRBPphiz, PhaseRotation,
+               RbQ::qtdmAngle, true),
     QVX_RB_XYZ("\xCE\x94@j_x#", "\xCE\x94@j_y#", "\xCE\x94@j_z#", RbC::ctRBdphix, RbC::ctRBdphiy, RbC::ctRBdphiz,
                IncrementalRotation, RbQ::qtdmAngle, true),
     QVX_RB_LENGTH("|v|", RbC::ctRBVtot, VelocityDisplacement, RbQ::qtdmVelocity, true),
-    QVX_RB_XYZ("v_x#", "v_y#", "v_z#", RbC::ctRBVx, RbC::ctRBVy, RbC::ctRBVz, VelocityDisplacement, RbQ::qtdmVelocity, true),
+    QVX_RB_XYZ("v_x#", "v_y#", "v_z#", RbC::ctRBVx, RbC::ctRBVy, RbC::ctRBVz, VelocityDisplacement, RbQ::qtdmVelocity,
+               true),
     QVX_RB_XYZ("v_rot,x#", "v_rot,y#", "v_rot,z#", RbC::ctRBVrotx, RbC::ctRBVroty, RbC::ctRBVrotz, VelocityRotation,
                RbQ::qtdmRotationalVelocity, true),
     QVX_RB_LENGTH("|a|", RbC::ctRBAtot, AccelerationDisplacement, RbQ::qtdmAcceleration, true),
-    QVX_RB_XYZ("a_x#", "a_y#", "a_z#", RbC::ctRBAx, RbC::ctRBAy, RbC::ctRBAz, AccelerationDisplacement, RbQ::qtdmAcceleration,
-               true),
+    QVX_RB_XYZ("a_x#", "a_y#", "a_z#", RbC::ctRBAx, RbC::ctRBAy, RbC::ctRBAz, AccelerationDisplacement,
+               RbQ::qtdmAcceleration, true),
     QVX_RB_LENGTH("|a|('g')", RbC::ctRBAgtot, AccelerationInG, RbQ::qtdmAccelerationInG, true),
     QVX_RB_XYZ("a_x#('g')", "a_y#('g')", "a_z#('g')", RbC::ctRBAgx, RbC::ctRBAgy, RbC::ctRBAgz, AccelerationInG,
                RbQ::qtdmAccelerationInG, true),
@@ -85,22 +90,28 @@ const std::array<TRigidBodyProperty, EnumCount<TRigidBodyResultPropertyIndex>()>
     QVX_RB_XYZ("M_reac,x#", "M_reac,y#", "M_reac,z#", RbC::ctRBMxreaction, RbC::ctRBMyreaction, RbC::ctRBMzreaction,
                ReactionMoment, RbQ::qtdmLinearMoment, true),
     QVX_RB_LENGTH("|F|", kNoRigidBodyType, InputForce, RbQ::qtdmForce, true),
-    QVX_RB_XYZ("F_x", "F_y", "F_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, InputForce, RbQ::qtdmForce, true),
+    QVX_RB_XYZ("F_x", "F_y", "F_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, InputForce, RbQ::qtdmForce,
+               true),
     QVX_RB_LENGTH("|M|", kNoRigidBodyType, InputMoment, RbQ::qtdmLinearMoment, true),
-    QVX_RB_XYZ("M_x", "M_y", "M_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, InputMoment, RbQ::qtdmLinearMoment, true),
+    QVX_RB_XYZ("M_x", "M_y", "M_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, InputMoment,
+               RbQ::qtdmLinearMoment, true),
     QVX_RB_LENGTH("|F_a#|", kNoRigidBodyType, ActiveForce, RbQ::qtdmForce, true),
-    QVX_RB_XYZ("F_a,x", "F_a,y", "F_a,z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, ActiveForce, RbQ::qtdmForce, true),
+    QVX_RB_XYZ("F_a,x", "F_a,y", "F_a,z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, ActiveForce,
+               RbQ::qtdmForce, true),
     QVX_RB_LENGTH("|F_prev#|", RbC::ctRBFprev, PreviousForce, RbQ::qtdmForce, true),
     QVX_RB_XYZ("F_prev,x#", "F_prev,y#", "F_prev,z#", RbC::ctRBFxprev, RbC::ctRBFyprev, RbC::ctRBFzprev, PreviousForce,
                RbQ::qtdmForce, true),
     QVX_RB_LENGTH("|M_a#|", kNoRigidBodyType, ActiveMoment, RbQ::qtdmLinearMoment, true),
-    QVX_RB_XYZ("M_a,x", "M_a,y", "M_a,z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, ActiveMoment, RbQ::qtdmLinearMoment, true),
+    QVX_RB_XYZ("M_a,x", "M_a,y", "M_a,z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, ActiveMoment,
+               RbQ::qtdmLinearMoment, true),
     QVX_RB_LENGTH("|M_prev#|", RbC::ctRBMprev, PreviousMoment, RbQ::qtdmLinearMoment, true),
     QVX_RB_XYZ("M_prev,x#", "M_prev,y#", "M_prev,z#", RbC::ctRBMxprev, RbC::ctRBMyprev, RbC::ctRBMzprev, PreviousMoment,
                RbQ::qtdmLinearMoment, true),
     QVX_RB_LENGTH("|u|", kNoRigidBodyType, PrescribedDisplacement, RbQ::qtdmDistance, false),
-    QVX_RB_XYZ("u_x", "u_y", "u_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, PrescribedDisplacement, RbQ::qtdmDistance, false),
-    QVX_RB_XYZ("@j_x", "@j_y", "@j_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, PrescribedRotation, RbQ::qtdmAngle, false),
+    QVX_RB_XYZ("u_x", "u_y", "u_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, PrescribedDisplacement,
+               RbQ::qtdmDistance, false),
+    QVX_RB_XYZ("@j_x", "@j_y", "@j_z", kNoRigidBodyType, kNoRigidBodyType, kNoRigidBodyType, PrescribedRotation,
+               RbQ::qtdmAngle, false),
 }};
 #undef QVX_RB_XYZ
 #undef QVX_RB_LENGTH
@@ -206,9 +217,8 @@ TRigidBodyRows CreateRowDataList(const TStructureList& AList, const TRigidBodyNa
     if (!names.insert(name).second) continue;
     rows.push_back(std::make_unique<TRigidBodyTableRowData>(name, body->RigidBodyResult(), body->Configuration()));
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& A, const auto& B) {
-    return CompareTextAscii(A->Name(), B->Name()) < 0;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& A, const auto& B) { return CompareTextAscii(A->Name(), B->Name()) < 0; });
   return rows;
 }
 
@@ -246,12 +256,12 @@ void TTableDataRigidBodyResults::AddRigidBodyTable(const char* ACaption, std::in
   const TGenInfo* genInfo = DataModel() ? DataModel()->GenInfo() : nullptr;
   for (const int property : AProperties) {
     const auto index = static_cast<TRigidBodyResultPropertyIndex>(property);
-    AddTableColumn<TColumnDataAdaptorRigidBodyResults>(
-        table, index == TRigidBodyResultPropertyIndex::rbrpiName, TColumnDataAdaptorRigidBodyResults::GetHeader(index),
-        [&](TColumnDataAdaptorRigidBodyResults& AAdaptor) {
-          AAdaptor.SetPropertyIndex(index);
-          AAdaptor.SetGenInfo(genInfo);
-        });
+    AddTableColumn<TColumnDataAdaptorRigidBodyResults>(table, index == TRigidBodyResultPropertyIndex::rbrpiName,
+                                                       TColumnDataAdaptorRigidBodyResults::GetHeader(index),
+                                                       [&](TColumnDataAdaptorRigidBodyResults& AAdaptor) {
+                                                         AAdaptor.SetPropertyIndex(index);
+                                                         AAdaptor.SetGenInfo(genInfo);
+                                                       });
   }
 }
 
@@ -262,8 +272,8 @@ void TTableDataRigidBodyResults::CreateColumns() {
   const TCalcInfo* calcInfo = DataModel() ? DataModel()->CalcInfo() : nullptr;
   if (calcInfo && calcInfo->IsDynamic())
     AddRigidBodyTable("Dynamics", {0, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 43, 44, 45, 39, 40, 41, 42});
-  AddRigidBodyTable("Forces", {0,  46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-                               64, 65, 70, 71, 72, 73, 66, 67, 68, 69, 74, 75, 76, 77});
+  AddRigidBodyTable("Forces", {0,  46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
+                               62, 63, 64, 65, 70, 71, 72, 73, 66, 67, 68, 69, 74, 75, 76, 77});
   AddRigidBodyTable("Prescribed displacements", {0, 78, 79, 80, 81, 82, 83, 84});
 }
 

@@ -222,9 +222,7 @@ TEST(QvxTasksTest, ASingleThreadScopeKeepsThisThreadsWorkHere) {
   {
     const TQvxSingleThreadScope single;
     EXPECT_TRUE(TQvxSingleThreadScope::Active());
-    {
-      const TQvxSingleThreadScope nested;
-    }
+    { const TQvxSingleThreadScope nested; }
     EXPECT_TRUE(TQvxSingleThreadScope::Active());
     TQvxTaskController::ExecuteThreaded("fill", [&] {
       threads.insert(std::this_thread::get_id());

@@ -29,8 +29,8 @@ struct TRigidBodies {
     Results[1]->PrescribedDisplacement = {0.5, 1e20, 0};
     TDataModel& model = *Project.GetDataModel();
     const auto add = [&](int ABody) {
-      model.StructureList().Add(new TStructureRigidBody(model.StructureList().Count() + 1,
-                                                        Results[ABody].get(), Configurations[ABody].get()));
+      model.StructureList().Add(new TStructureRigidBody(model.StructureList().Count() + 1, Results[ABody].get(),
+                                                        Configurations[ABody].get()));
     };
     add(0);
     add(0);
@@ -47,9 +47,8 @@ TEST(RigidBodyRows, OneRowPerBodySortedByName) {
   TRigidBodies f;
   const TStructureList& bodies = f.Project.GetDataModel()->GetStructureTypeList(TStructureType::fsRigidBody);
   ASSERT_EQ(bodies.Count(), 3);
-  const TRigidBodyRows rows = CreateRowDataList(bodies, [](const TStructure& AStructure) {
-    return AStructure.ID() <= 2 ? "Body_2" : "body_10";
-  });
+  const TRigidBodyRows rows = CreateRowDataList(
+      bodies, [](const TStructure& AStructure) { return AStructure.ID() <= 2 ? "Body_2" : "body_10"; });
   ASSERT_EQ(rows.size(), 2u);
   // By name without regard to case: "body_10" before "Body_2".
   EXPECT_EQ(rows[0]->Name(), "body\\_10");
@@ -80,7 +79,8 @@ TEST(RigidBodyTables, FourTablesOfAStaticCalculationFiveOfADynamicOne) {
   // |u| of body 1 is the length of (3, 4, 0), in the presentation units.
   const TColumn& length = *data->TableManager(1)->ColumnList()[1];
   const TGenInfo& units = *f.Project.GetDataModel()->GenInfo();
-  EXPECT_DOUBLE_EQ(length.GetAsDouble(0), units.GetPresentationValueFromStorage(5.0, TQuantityType_DataModel::qtdmDistance));
+  EXPECT_DOUBLE_EQ(length.GetAsDouble(0),
+                   units.GetPresentationValueFromStorage(5.0, TQuantityType_DataModel::qtdmDistance));
   EXPECT_EQ(length.DataUnit(), units.QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   EXPECT_EQ(data->TableManager(1)->ColumnList()[0]->GetAsString(0), "1");
   EXPECT_EQ(data->TableManager(1)->ColumnList()[0]->DataUnit(), "");

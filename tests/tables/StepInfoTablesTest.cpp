@@ -71,17 +71,20 @@ TEST(StepResultsTables, SevenTablesOfEveryStepWithTheColumnsOfTheModel) {
   };
   const std::string sigma = "\xCE\xA3";
   const std::vector<TCase> cases{
-      {true, TProjectType::ptQuelto3DComplete,
+      {true,
+       TProjectType::ptQuelto3DComplete,
        {"Step", "Phase", sigma + "M_Disp#", sigma + "M_Weight#", "M_sf#", sigma + "M_sf#"},
        {"Step", "Phase", "Time step", "End time"},
        {"Step", "Phase", "F_X#", "F_Y#", "F_Z#"},
        {"Step", "Phase", "X", "Y", "Z"}},
-      {false, TProjectType::ptQuelto2DX,
+      {false,
+       TProjectType::ptQuelto2DX,
        {"Step", "Phase", sigma + "M_DispX#", sigma + "M_DispY#", sigma + "M_Weight#", "M_sf#", sigma + "M_sf#"},
        {"Step", "Phase", "Time step", "End time"},
        {"Step", "Phase", "F_X#", "F_Y#"},
        {"Step", "Phase", "X", "Y"}},
-      {false, TProjectType::ptQuelto2DKinetra,
+      {false,
+       TProjectType::ptQuelto2DKinetra,
        {"Step", "Phase", sigma + "M_DispX#", sigma + "M_DispY#", sigma + "M_Weight#", sigma + "M_Accel#", "M_sf#",
         sigma + "M_sf#"},
        {"Step", "Phase", "Time step", "End time", "Dynamic time step", "End dynamic time"},
@@ -95,20 +98,24 @@ TEST(StepResultsTables, SevenTablesOfEveryStepWithTheColumnsOfTheModel) {
     auto data = TTabelDataModel::Create<TTableDataStepResultsAll>(&f.Project);
     EXPECT_EQ(data->Caption(), "Calculation information");
     ASSERT_EQ(data->NrTabels(), 7);
-    const std::vector<std::string> captions{"Step info", "Multipliers",   "Time",
-                                            "Staged construction", "Forces", "Consolidation",
+    const std::vector<std::string> captions{"Step info",
+                                            "Multipliers",
+                                            "Time",
+                                            "Staged construction",
+                                            "Forces",
+                                            "Consolidation",
                                             "Pseudo-static acceleration"};
     for (int t = 0; t < 7; ++t) {
       EXPECT_EQ(data->TableManager(t)->Caption(), captions[static_cast<std::size_t>(t)]);
       // Every step with results: 0, 1, 2, 3, 4, 5 (phase 2 has none).
       EXPECT_EQ(data->RowList(t).Count(), 6);
     }
-    EXPECT_EQ(Headers(*data, 0), (std::vector<std::string>{"Step", "Phase", "Step type", "Extrapolation factor",
-                                                           "Relative stiffness"}));
+    EXPECT_EQ(Headers(*data, 0),
+              (std::vector<std::string>{"Step", "Phase", "Step type", "Extrapolation factor", "Relative stiffness"}));
     EXPECT_EQ(Headers(*data, 1), c.Multipliers);
     EXPECT_EQ(Headers(*data, 2), c.Time);
-    EXPECT_EQ(Headers(*data, 3),
-              (std::vector<std::string>{"Step", "Phase", "M_Area#", sigma + "M_Area#", "M_Stage#", sigma + "M_Stage#"}));
+    EXPECT_EQ(Headers(*data, 3), (std::vector<std::string>{"Step", "Phase", "M_Area#", sigma + "M_Area#", "M_Stage#",
+                                                           sigma + "M_Stage#"}));
     EXPECT_EQ(Headers(*data, 4), c.Forces);
     EXPECT_EQ(Headers(*data, 5), (std::vector<std::string>{"Step", "Phase", "Rel. P_Max#"}));
     EXPECT_EQ(Headers(*data, 6), c.Acceleration);

@@ -77,8 +77,9 @@ TEST(ClusterTables, VolumesChangesAndUnits) {
   auto data = TTabelDataModel::Create<TTableDataClusterVolumes>(&project);
   EXPECT_EQ(data->TableManager(0)->Caption(), "Applied volume strain");
   const std::string delta = "\xCE\x94";
-  EXPECT_EQ(HeadersOf(*data, 0), (std::vector<std::string>{"ID", "Volume_init", delta + "Volume_tot#", delta + "Volume_tot#",
-                                                            delta + "Volume_phase#", delta + "Volume_phase#"}));
+  EXPECT_EQ(HeadersOf(*data, 0),
+            (std::vector<std::string>{"ID", "Volume_init", delta + "Volume_tot#", delta + "Volume_tot#",
+                                      delta + "Volume_phase#", delta + "Volume_phase#"}));
   ASSERT_EQ(data->RowList(0).Count(), model.Clusters().Count());
   const TColumnList& columns = data->TableManager(0)->ColumnList();
   const TGenInfo& units = *model.GenInfo();

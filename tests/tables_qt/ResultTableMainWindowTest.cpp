@@ -3,6 +3,7 @@
 // active, and the table of structural forces of a centre line.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -22,8 +23,16 @@ namespace result_table_main_window_test {
 
 using C = TContourType;
 
+// The main window shows OpenGL views: an X server is needed (xvfb-run), Qt's offscreen platform cannot.
+class ResultTableMainWindowEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
 // QVX_TABLE_WINDOW_PICTURE names a PNG of the main window to keep.
-TEST(FrmResultTableEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButtons) {
+TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButtons) {
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
   ASSERT_NE(f.Main.ViewOrNull(), nullptr);
@@ -47,7 +56,7 @@ TEST(FrmResultTableEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButtons) {
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tool"), menus.end());
 }
 
-TEST(FrmResultTableEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDisabled) {
+TEST_F(ResultTableMainWindowEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDisabled) {
   ResultTableWindowFixture f(TSampleKind::skBox, TCallType::cltGeneratedMesh);
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
   ASSERT_NE(f.OpenModelTable({C::ctUx}, TNSPMPType::nspmpNode), nullptr);
@@ -58,7 +67,7 @@ TEST(FrmResultTableEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDisabled) {
 // A vertical centre line through the middle of the box: the view factory opens the table of its pile forces, one
 // row per visible point of the cuts; asked from a cross section its maker makes a table of plate forces, and nothing
 // but for centre lines.
-TEST(FrmResultTableEndToEnd, TheViewFactoryOpensTheTableOfACentreLinesForces) {
+TEST_F(ResultTableMainWindowEndToEnd, TheViewFactoryOpensTheTableOfACentreLinesForces) {
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
   const auto [low, high] = f.ModelExtent();

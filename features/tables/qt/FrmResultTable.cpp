@@ -258,12 +258,14 @@ bool TFrmResultTable::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::ParentChange) {
     QObject::disconnect(FSubWindowState);
     if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      FSubWindowState = QObject::connect(
-          window, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates AOld, Qt::WindowStates ANew) {
-            // Queued: the main window learns of a new sub-window only after adding it, which activates it.
-            if (ANew.testFlag(Qt::WindowActive) && !AOld.testFlag(Qt::WindowActive))
-              QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
-          });
+      FSubWindowState = QObject::connect(window, &QMdiSubWindow::windowStateChanged, this,
+                                         [this](Qt::WindowStates AOld, Qt::WindowStates ANew) {
+                                           // Queued: the main window learns of a new sub-window only after adding it,
+                                           // which activates it.
+                                           if (ANew.testFlag(Qt::WindowActive) && !AOld.testFlag(Qt::WindowActive))
+                                             QMetaObject::invokeMethod(
+                                                 this, [this] { FormActivate(); }, Qt::QueuedConnection);
+                                         });
   }
   return TFrmMDIViewBase::event(AEvent);
 }

@@ -315,9 +315,8 @@ bool TViewFactory::AddSoilStructureForcesTableView(TVistarProjectManager* AProje
                                                    TObject* ACenterLines, bool AOfCrossSection) {
   const auto& maker = ViewFactoryMakers().SoilStructureForcesTable;
   if (!AProjectManager || !maker) return false;
-  return AddTable(*AProjectManager,
-                  MakeWindow(*AProjectManager, maker, static_cast<const TStateManager*>(AVisibility),
-                             static_cast<const TObject*>(ACenterLines), AOfCrossSection));
+  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, static_cast<const TStateManager*>(AVisibility),
+                                               static_cast<const TObject*>(ACenterLines), AOfCrossSection));
 }
 
 bool TViewFactory::AddFromStoredView(TVistarProjectManager* AProjectManager,
