@@ -1,4 +1,5 @@
 #include "core/QvxTasks.h"
+#include "core/QvxSingleThreadScope.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -26,7 +27,10 @@ namespace qvx_tasks_detail {
 
 constexpr std::string_view kOriginalCallStack = "Original call stack:";
 
-bool forceSingleThread() { return GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"); }
+// The single-thread scopes of this thread.
+thread_local int singleThreadScopes = 0;
+
+bool forceSingleThread() { return singleThreadScopes > 0 || GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"); }
 
 // The call stack of the calling thread where the exception was made, as the
 // crash report gives it (the whole report when it names no such thread).
@@ -1245,7 +1249,7 @@ private:
 void runThreadedLoop(std::string_view AName, const TLoopProcReference* AProc, const TSimpleLoopProcReference* ASimple,
                      int ACount, int AMinItemsPerLoop, TQvxTaskPriority APriority, bool AInterleaveItems) {
   if (ACount <= 0) return;
-  const bool singleThread = forceSingleThreadSetting().Get();
+  const bool singleThread = singleThreadScopes > 0 || forceSingleThreadSetting().Get();
   const int parts = loopParts(ACount, AMinItemsPerLoop, singleThread);
   TLoopRunPool& records = TLoopRunPool::Instance();
   TLoopRun* run = records.Acquire();
@@ -1367,6 +1371,10 @@ void TQvxTaskController::ExecuteThreadedLoopNoProgress(TLoopProcReference AProc,
                                                        TQvxTaskPriority APriority, bool AInterleaveItems) {
   ExecuteThreadedLoopNoProgress("", std::move(AProc), ACount, AMinItemsPerLoop, APriority, AInterleaveItems);
 }
+
+TQvxSingleThreadScope::TQvxSingleThreadScope() { ++qvx_tasks_detail::singleThreadScopes; }
+TQvxSingleThreadScope::~TQvxSingleThreadScope() { --qvx_tasks_detail::singleThreadScopes; }
+bool TQvxSingleThreadScope::Active() { return qvx_tasks_detail::singleThreadScopes > 0; }
 
 void TQvxTaskController::ExecuteAsync(TQvxTask* ATask, bool AExecuteThreadedEvenIfForceSingleThreadActive) {
   TQvxRunningTasksProgressMonitor& monitor = AsyncTaskMonitor();

@@ -115,9 +115,12 @@ double TColumnDataAdaptorInputNodes::AsDouble(const void* AItem) const {
 }
 
 std::string TColumnDataAdaptorInputNodes::AsString(const void* AItem) const {
+  if (!AItem) return {};
   if (FInputNodesPropIndex == TInputNodesPropIndex::linIndex || FInputNodesPropIndex == TInputNodesPropIndex::linID)
-    return AItem ? Format("%d", {AsInteger(AItem)}) : std::string();
-  return TColumnDataAdaptorDouble::AsString(AItem);
+    return Format("%d", {AsInteger(AItem)});
+  // The row is no double: its coordinate is, as the formatter writes it.
+  const double value = AsDouble(AItem);
+  return ColumnFormatter() ? ColumnFormatter()->DoubleAsString(value) : FloatToStr(value);
 }
 
 std::string TColumnDataAdaptorInputNodes::DataUnit(const TDataModel*) const {

@@ -1,5 +1,8 @@
 #include "features/tables/TableDataStructures.h"
 
+#include "features/tables/TableDataActiveStructures.h"
+#include "features/tables/TableDataStepInfo.h"
+
 #include <functional>
 
 #include "core/QvxIntegerList.h"
@@ -281,6 +284,8 @@ void initializeTables() {
   // The column names of the model-information tables, in the program body's order.
   RegisterInputNodeColumnNames();
   RegisterNodeFixityColumnNames();
+  RegisterClusterColumnNames();
+  RegisterStepResultColumnNames();
   TVisualizationDataManager::Register(
       TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
       [](TVisualizationProject_Abstract* AProjectManager) {
@@ -291,6 +296,8 @@ void initializeTables() {
 void finalizeTables() {
   TVisualizationDataManager::Unregister("TTableDataStructures");
   for (const char* name : kCrossSectionTableClasses) TVisualizationDataManager::Unregister(name);
+  UnregisterStepResultColumnNames();
+  UnregisterClusterColumnNames();
   UnregisterNodeFixityColumnNames();
   UnregisterInputNodeColumnNames();
   unregisterModelTableData();

@@ -1,4 +1,5 @@
 #include "core/QvxTasks.h"
+#include "core/QvxSingleThreadScope.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -208,6 +210,39 @@ TEST(QvxTasksTest, SingleThreadModeRunsInTheCallerAndCleansUpAfterAFailure) {
         delete t;
       }));
   EXPECT_TRUE(finishedInCall);
+}
+
+// A single-thread scope keeps this thread's tasks and loops in it, nested ones
+// too, while another thread's tasks still go to workers and the toggle stays off.
+TEST(QvxTasksTest, ASingleThreadScopeKeepsThisThreadsWorkHere) {
+  test::ScopedToggles toggles;
+  const auto caller = std::this_thread::get_id();
+  std::set<std::thread::id> threads;
+  std::atomic<bool> otherRanOnWorker{false};
+  {
+    const TQvxSingleThreadScope single;
+    EXPECT_TRUE(TQvxSingleThreadScope::Active());
+    { const TQvxSingleThreadScope nested; }
+    EXPECT_TRUE(TQvxSingleThreadScope::Active());
+    TQvxTaskController::ExecuteThreaded("fill", [&] {
+      threads.insert(std::this_thread::get_id());
+      TQvxTaskController::ExecuteThreadedLoop(
+          "rows", [&](int, int) { threads.insert(std::this_thread::get_id()); }, 1000, 1);
+    });
+    EXPECT_FALSE(GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"));
+    std::thread other([&] {
+      EXPECT_FALSE(TQvxSingleThreadScope::Active());
+      const auto me = std::this_thread::get_id();
+      TQvxTaskController::ExecuteThreaded("other", [&] { otherRanOnWorker = std::this_thread::get_id() != me; });
+    });
+    other.join();
+  }
+  EXPECT_EQ(threads, std::set<std::thread::id>{caller});
+  EXPECT_TRUE(otherRanOnWorker);
+  EXPECT_FALSE(TQvxSingleThreadScope::Active());
+  std::thread::id worker;
+  TQvxTaskController::ExecuteThreaded("after", [&] { worker = std::this_thread::get_id(); });
+  EXPECT_NE(worker, caller);
 }
 
 TEST(QvxTasksTest, TaskRunsOnlyOnceAtATime) {

@@ -8,6 +8,7 @@
 //   const QImage frame = f.Plot().grabFramebuffer();
 //   QAction* reset = f.FindAction({"&Reset view"});
 //
+// AStep is the step to open (-1: none chosen; 0: the default step of calculated results).
 // It needs an X server with OpenGL (xvfb-run): the form shows itself once a
 // project opened, and Qt's offscreen platform cannot show OpenGL widgets.
 #pragma once
@@ -55,7 +56,8 @@ public:
 class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
-                             bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3})
+                             bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
+                             std::int32_t AStep = -1)
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -68,7 +70,7 @@ public:
     FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());
     FForm->resize(1100, 760);
     if (AShow) FForm->show();
-    FOpened = FForm->OpenSelectedProject(FFile, -1, ACallType);
+    FOpened = FForm->OpenSelectedProject(FFile, AStep, ACallType);
     RunEvents();
     if (AShow) (void)QTest::qWaitForWindowExposed(FForm.get());
     RunEvents();

@@ -15,10 +15,18 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <string>
 
+#include "core/HiddenSettings.h"
 #include "core/QvxIntegerList.h"
+#include "core/QvxTasks.h"
+#include "core/QvxSingleThreadScope.h"
+#include "model/VistarXInMemory.h"
+#include "model/VistarXWrapper.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/TableDataCrossSection.h"
@@ -217,6 +225,51 @@ TEST(FrmResultTable, EveryWayOutOfAFillRestoresCursorAndProgress) {
   EXPECT_THROW(failing.InitializeTable(), Exception);
   EXPECT_FALSE(failing.ProgressBar().isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A table that notes the threads its fill and the fill's loop ran on.
+class TThreadNotingTable final : public TTableDataBase {
+public:
+  explicit TThreadNotingTable(TVisualizationProject_Abstract* AProject) : TTableDataBase(AProject) {}
+  void Initialize(TTableManager*, const TTableProgressEvent&) override {
+    FillThread = std::this_thread::get_id();
+    LoopThreads.clear();
+    TQvxTaskController::ExecuteThreadedLoop(
+        "rows",
+        [this](int, int) {
+          const std::lock_guard lock(FMutex);
+          LoopThreads.insert(std::this_thread::get_id());
+        },
+        1000, 1);
+  }
+  void SaveToXML(pugi::xml_node&) const override {}
+  void LoadFromXML(const pugi::xml_node&) override {}
+  std::unique_ptr<TVisualizationDataBase> Clone() const override { return nullptr; }
+
+  std::thread::id FillThread;
+  std::set<std::thread::id> LoopThreads;
+
+private:
+  std::mutex FMutex;
+};
+
+// A new-kernel model's table fills on the calling thread, loops included, without the process-wide toggle;
+// other models' tables fill on a worker.
+TEST(FrmResultTable, ANewKernelModelsTableFillsOnTheCallingThread) {
+  TModelTableFixture F;
+  auto data = std::make_unique<TThreadNotingTable>(&F.Project);
+  TThreadNotingTable& table = *data;
+  TFrmResultTable window(nullptr, std::move(data), nullptr);
+  const auto caller = std::this_thread::get_id();
+  window.InitializeTable();
+  EXPECT_NE(table.FillThread, caller);
+  F.DataModel().SetTessikMesh(AdoptVistarObject<IMesh>(TVistarMemoryMesh::Create()));
+  window.InitializeTable();
+  EXPECT_EQ(table.FillThread, caller);
+  EXPECT_EQ(table.LoopThreads, std::set<std::thread::id>{caller});
+  EXPECT_FALSE(GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"));
+  EXPECT_FALSE(TQvxSingleThreadScope::Active());
+  EXPECT_TRUE(window.MessageLabel().text().isEmpty());
 }
 
 TEST(FrmResultTable, TheCataloguesEntriesSwitchTheTableToTheirItem) {

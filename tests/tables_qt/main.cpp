@@ -1,4 +1,4 @@
-#include "features/sections/AnalysisInit.h"
+#include "apps/units/Units.h"
 #include "features/tables/base/qt/FilterFrames.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/ScopedRegistry.h"
@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   // The dialogs keep their placements in the registry: never the user's own here.
   qvx::test::ScopedRegistry registry;
   qvx::InstallQtFilterFrames();
-  return qvx::test::RunTests(argc, argv, qvx::initializeAnalysis, qvx::finalizeAnalysis);
+  // Every target started as the program starts them: the table windows also open sample projects.
+  return qvx::test::RunTests(argc, argv, qvx::initializeUnits, qvx::finalizeUnits);
 }

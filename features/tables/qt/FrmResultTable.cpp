@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "core/QvxIntegerList.h"
+#include "core/QvxSingleThreadScope.h"
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
@@ -24,6 +26,9 @@
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructuralForces.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "visualization/core/VisibilityManager.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/QtTableTexts.h"
@@ -247,6 +252,27 @@ void TFrmResultTable::FormActivate() {
   if (OnUpdateStepsComboBox()) OnUpdateStepsComboBox()(this);
   if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
   if (OnActiveFormChanged()) OnActiveFormChanged()(this);
+}
+
+bool TFrmResultTable::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ParentChange) {
+    QObject::disconnect(FSubWindowState);
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      FSubWindowState = QObject::connect(window, &QMdiSubWindow::windowStateChanged, this,
+                                         [this](Qt::WindowStates AOld, Qt::WindowStates ANew) {
+                                           // Queued: the main window learns of a new sub-window only after adding it,
+                                           // which activates it.
+                                           if (ANew.testFlag(Qt::WindowActive) && !AOld.testFlag(Qt::WindowActive))
+                                             QMetaObject::invokeMethod(
+                                                 this, [this] { FormActivate(); }, Qt::QueuedConnection);
+                                         });
+  }
+  return TFrmMDIViewBase::event(AEvent);
+}
+
+void TFrmResultTable::UpdateMainFormButtons() {
+  TFrmMDIViewBase::UpdateMainFormButtons();
+  if (const auto& show = MDIViewServices().ShowPlotlessViewButtons) show(*this);
 }
 
 std::string TFrmResultTable::GetViewDescription() const {
@@ -473,7 +499,7 @@ void TFrmResultTable::InitializeTable() {
     const TWaitCursor cursor;
     FProgressBar->setValue(0);
     FProgressBar->setVisible(true);
-    FMessage->clear();
+    FMessage->setText(TrText("Filling..."));
     // The fill runs in a task while this thread waits; its progress reaches the controls on this thread, and
     // the grid does not paint the table being filled.
     TTableManager* table = FTableGrid->GetTableManager();
@@ -486,11 +512,18 @@ void TFrmResultTable::InitializeTable() {
     const auto settle = [this] {
       QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
       FTableGrid->setUpdatesEnabled(true);
+      FProgressBar->setValue(0);
       FProgressBar->setVisible(false);
+      FMessage->clear();
     };
     FTableGrid->setUpdatesEnabled(false);
+    // New-kernel models are read on this thread only; other threads' tasks keep their workers meanwhile.
+    std::optional<TQvxSingleThreadScope> singleThread;
+    if (TVisualizationProject_Abstract* project = FTableData->ProjectManager())
+      if (const TDataModel* dataModel = project->GetDataModel(); dataModel && dataModel->IsTessik())
+        singleThread.emplace();
     try {
-      TQvxTaskController::ExecuteThreaded(TranslateText("Filling table"),
+      TQvxTaskController::ExecuteThreaded(TranslateText("Initializing table data..."),
                                           [this, table, &progress] { FTableData->Initialize(table, progress); });
       settle();
       FTableGrid->Initialize(false);
@@ -673,6 +706,20 @@ void initializeTablesQt() {
                                                  static_cast<std::uint8_t>(ANumber), *points),
         &AProject);
   };
+  makers.SoilStructureForcesTable = [](QWidget* AOwner, TVistarProjectManager& AProject,
+                                       const TStateManager* AVisibility, const TObject* ACenterLines,
+                                       bool AOfCrossSection) -> TViewWindow {
+    TVisualizationProject_Abstract* project = VisualizationProjectOf(AProject);
+    const auto* lines = dynamic_cast<const TStructuralForcesCenterLines*>(ACenterLines);
+    if (!project || !lines) return nullptr;
+    const auto* visibility = dynamic_cast<const TVisibilityManager*>(AVisibility);
+    std::unique_ptr<TTableDataBase> data;
+    if (!project->GetIs3D()) data = std::make_unique<TTableDataStructuralForces2D>(project, visibility, lines);
+    else if (AOfCrossSection)
+      data = std::make_unique<TTableDataStructuralForces3DCrossSection>(project, visibility, lines);
+    else data = std::make_unique<TTableDataStructuralForces3D>(project, visibility, lines);
+    return std::make_unique<TFrmResultTable>(AOwner, std::move(data), &AProject);
+  };
   makers.InitializeTable = [](TFrmMDIViewBase& AWindow) {
     if (auto* table = dynamic_cast<TFrmResultTable*>(&AWindow)) table->InitializeTable();
   };
@@ -707,6 +754,7 @@ void finalizeTablesQt() {
   makers.StructuresTable = {};
   makers.CrossSectionTable = {};
   makers.CSStructuresTable = {};
+  makers.SoilStructureForcesTable = {};
   makers.InitializeTable = {};
   RegisterStoredDataKind(TStoredDataKind::sdkTableStructures, {});
   RegisterStoredDataKind(TStoredDataKind::sdkTable, {});

@@ -52,6 +52,8 @@ public:
   // the smoothing check follows the table, and the main window's step, plot-type
   // and active-window listeners are told, in this order.
   void FormActivate() override;
+  // The main window shows the buttons of a view without plot.
+  void UpdateMainFormButtons() override;
   // The table manager's caption.
   std::string GetViewDescription() const override;
   void PrintDisplay() override {}
@@ -106,6 +108,9 @@ public:
   const TActiveCellData& ActiveCellData() const { return FActiveCellData; }
 
 protected:
+  // Placed in a sub-window of the MDI area, the window is activated whenever its sub-window becomes the active
+  // one (switching sub-windows activates no top-level window, so no activation event reaches the window).
+  bool event(QEvent* AEvent) override;
   // The curves of the project (null without).
   virtual TCurvesManager_Virtual* CurvesManager() const;
   // The node selection mode of the window's project manager; nothing without one.
@@ -142,6 +147,7 @@ private:
   QAction* FSmoothing = nullptr;
   TActiveCellData FActiveCellData;
   std::int32_t FCatalogueRebuiltKey = 0;
+  QMetaObject::Connection FSubWindowState;
 };
 
 // The window of structure tables: nodes and stress points of structures, and

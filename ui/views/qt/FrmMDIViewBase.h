@@ -50,6 +50,10 @@ struct TMDIViewServices {
   std::function<void(bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible)> SetMainFormButtons;
   // The whole program goes to the next (or previous) step of the calculation.
   std::function<void(bool ANext)> GoToStep;
+  // The active view draws no plot (a table): "Reset view" is disabled, the zoom, pan and rotate buttons and
+  // their separators are hidden, the plot-type list is disabled and its buttons hidden, and the phase and step
+  // switch is enabled for calculated results only.
+  std::function<void(TFrmMDIViewBase& AView)> ShowPlotlessViewButtons;
 };
 TMDIViewServices& MDIViewServices();
 

@@ -311,6 +311,14 @@ bool TViewFactory::AddCSStructureTableView(TVistarProjectManager* AProjectManage
                                                ACrossSectionNumber, APoints));
 }
 
+bool TViewFactory::AddSoilStructureForcesTableView(TVistarProjectManager* AProjectManager, TStateManager* AVisibility,
+                                                   TObject* ACenterLines, bool AOfCrossSection) {
+  const auto& maker = ViewFactoryMakers().SoilStructureForcesTable;
+  if (!AProjectManager || !maker) return false;
+  return AddTable(*AProjectManager, MakeWindow(*AProjectManager, maker, static_cast<const TStateManager*>(AVisibility),
+                                               static_cast<const TObject*>(ACenterLines), AOfCrossSection));
+}
+
 bool TViewFactory::AddFromStoredView(TVistarProjectManager* AProjectManager,
                                      const TVisualizationDataBase& AStoredData) {
   if (!AProjectManager) return false;

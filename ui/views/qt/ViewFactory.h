@@ -89,7 +89,10 @@ public:
                                       std::int32_t ACrossSectionNumber, const TCrossSectionPoints_Virtual& APoints);
   // Soil-structure forces views are never made here.
   static bool AddSoilStructureForcesView(TVistarProjectManager*, TObject*) { return false; }
-  static bool AddSoilStructureForcesTableView(TVistarProjectManager*, TStateManager*, TObject*) { return false; }
+  // The table of the centre lines' structural forces (see TViewFactoryMakers::SoilStructureForcesTable), filled
+  // and added; false without a maker or when the maker makes nothing.
+  static bool AddSoilStructureForcesTableView(TVistarProjectManager* AProjectManager, TStateManager* AVisibility,
+                                              TObject* ACenterLines, bool AOfCrossSection = false);
   // A window over a clone of the stored view's data, by the clone's kind; false (the clone freed) for a kind that
   // is not restored.
   static bool AddFromStoredView(TVistarProjectManager* AProjectManager, const TVisualizationDataBase& AStoredData);

@@ -75,6 +75,12 @@ struct TViewFactoryMakers {
                             TModelComponentSet AStructureTypes, const std::vector<std::int32_t>& AStructureIndices,
                             std::int32_t ACrossSectionNumber, const TCrossSectionPoints_Virtual&)>
       CSStructuresTable;
+  // A table of the structural forces of centre lines (a TStructuralForcesCenterLines), the visibility states (a
+  // TVisibilityManager) copied when given: of plates in a 2D project, of piles in a 3D one, of plates in a 3D
+  // one when opened from a cross section of forces.
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, const TStateManager* AVisibility,
+                            const TObject* ACenterLines, bool AOfCrossSection)>
+      SoilStructureForcesTable;
   std::function<void(TFrmMDIViewBase&)> InitializeTable;
   // A structures view (its window is the main window's own; installed with it).
   std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*)> Structures;

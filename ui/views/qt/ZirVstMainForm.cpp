@@ -184,6 +184,20 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     if (ANext) NextStep();
     else PreviousStep();
   };
+  MDIViewServices().ShowPlotlessViewButtons = [this](TFrmMDIViewBase& AView) {
+    if (FResetViewButton) FResetViewButton->setEnabled(false);
+    for (TManipulatorToolButton& button : FManipulatorToolButtons) {
+      button.Action->setVisible(false);
+      button.Tag = -1;
+    }
+    if (FZoomSeparator) FZoomSeparator->setVisible(false);
+    if (FPanRotateSeparator) FPanRotateSeparator->setVisible(false);
+    if (FPlotTypeComboBox) FPlotTypeComboBox->setEnabled(false);
+    for (QAction* button : FPlotTypeButtons) button->setVisible(false);
+    const auto* project = dynamic_cast<const TVistarProjectManager*>(AView.ProjectManager());
+    if (FStepPhasesButton)
+      FStepPhasesButton->setEnabled(project && project->GetCallType() == TCallType::cltCalculationResults);
+  };
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
   // 3. Placement and drops.

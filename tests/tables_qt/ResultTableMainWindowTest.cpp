@@ -1,0 +1,102 @@
+// Table windows in the main window, opened through the view factory over a
+// calculated sample project: the main window's view buttons while a table is
+// active, and the table of structural forces of a centre line.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <cstdlib>
+#include <string>
+
+#include "features/tables/TableDataModel.h"
+#include "features/tables/TableDataStructuralForces.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/TableGrid.h"
+#include "tests/support/PileCenterLines.h"
+#include "tests/support/ResultTableWindowFixture.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+
+namespace qvx::test {
+namespace result_table_main_window_test {
+
+using C = TContourType;
+
+// The main window shows OpenGL views: an X server is needed (xvfb-run), Qt's offscreen platform cannot.
+class ResultTableMainWindowEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
+// QVX_TABLE_WINDOW_PICTURE names a PNG of the main window to keep.
+TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButtons) {
+  ResultTableWindowFixture f;
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  ASSERT_NE(f.Main.ViewOrNull(), nullptr);
+  EXPECT_GT(f.VisibleViewButtons(), 0);
+  TFrmResultTable* table = f.OpenModelTable({C::ctUtot, C::ctUx, C::ctUy, C::ctUz}, TNSPMPType::nspmpNode);
+  ASSERT_NE(table, nullptr);
+  QTest::qWait(50);
+  if (const char* file = std::getenv("QVX_TABLE_WINDOW_PICTURE")) f.Main.Grab().save(file);
+  const int rows = table->TableGrid().GetTableManager()->RowCount();
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(table->RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_EQ(f.VisibleViewButtons(), 0);
+  ASSERT_NE(f.ResetViewButton(), nullptr);
+  EXPECT_FALSE(f.ResetViewButton()->isEnabled());
+  ASSERT_NE(f.PlotTypeComboBox(), nullptr);
+  EXPECT_FALSE(f.PlotTypeComboBox()->isEnabled());
+  ASSERT_NE(f.StepPhasesButton(), nullptr);
+  EXPECT_TRUE(f.StepPhasesButton()->isEnabled());
+  const std::vector<std::string> menus = f.Main.MenuBarCaptions();
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "&View"), menus.end());
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tool"), menus.end());
+}
+
+TEST_F(ResultTableMainWindowEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDisabled) {
+  ResultTableWindowFixture f(TSampleKind::skBox, TCallType::cltGeneratedMesh);
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  ASSERT_NE(f.OpenModelTable({C::ctUx}, TNSPMPType::nspmpNode), nullptr);
+  EXPECT_FALSE(f.StepPhasesButton()->isEnabled());
+  EXPECT_FALSE(f.ResetViewButton()->isEnabled());
+}
+
+// A vertical centre line through the middle of the box: the view factory opens the table of its pile forces, one
+// row per visible point of the cuts; asked from a cross section its maker makes a table of plate forces, and nothing
+// but for centre lines.
+TEST_F(ResultTableMainWindowEndToEnd, TheViewFactoryOpensTheTableOfACentreLinesForces) {
+  ResultTableWindowFixture f;
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  const auto [low, high] = f.ModelExtent();
+  const double x = (low.X + high.X) / 2 + 0.01, y = (low.Y + high.Y) / 2 + 0.01;
+  TPileCenterLines lines;
+  const TSoilElemFilter everything;
+  lines.Add(lines.Straight(*f.VisualizationProject(), everything, {x, y, low.Z}, {x, y, high.Z}, 2));
+  const int windows = static_cast<int>(f.Main.Form().MdiArea()->subWindowList().size());
+  TFrmResultTable* piles = f.OpenStructuralForcesTable(lines.Lines());
+  ASSERT_NE(piles, nullptr);
+  EXPECT_EQ(static_cast<int>(f.Main.Form().MdiArea()->subWindowList().size()), windows + 1);
+  const auto* data = dynamic_cast<const TTableDataStructuralForces3D*>(&piles->TableData());
+  ASSERT_NE(data, nullptr);
+  int rows = 0;
+  for (const TCrossSectionSoilElem* polygon : data->CrossSectionSoilElems()) rows += polygon->NrVisiblePoints();
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(piles->RowCountLabel().text().toStdString(), std::to_string(rows) + " rows");
+  EXPECT_EQ(piles->GetViewDescription(), data->GetTableCaption());
+  const auto& maker = ViewFactoryMakers().SoilStructureForcesTable;
+  ASSERT_TRUE(maker);
+  TViewWindow plates = maker(nullptr, *f.Main.Project(), nullptr, &lines.Lines(), true);
+  ASSERT_NE(plates, nullptr);
+  EXPECT_NE(dynamic_cast<const TTableDataStructuralForces3DCrossSection*>(
+                &dynamic_cast<TFrmResultTable&>(*plates).TableData()),
+            nullptr);
+  TSoilElemFilter notLines;
+  EXPECT_EQ(maker(nullptr, *f.Main.Project(), nullptr, &notLines, false), nullptr);
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesTableView(f.Main.Project(), nullptr, &notLines));
+}
+
+}  // namespace result_table_main_window_test
+}  // namespace qvx::test
