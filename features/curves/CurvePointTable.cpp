@@ -86,8 +86,7 @@ void TCurvePointTable::fillSpectrumRows() {
       filled = !empty || curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit);
       break;
     case TGraphType::gtNormal: break;
-    default:
-      throw Exception(Format("Fatal Error: unknown graph type: %d", {static_cast<int>(FGraph->GraphType())}));
+    default: throw Exception(Format("Fatal Error: unknown graph type: %d", {static_cast<int>(FGraph->GraphType())}));
   }
   // What cannot be computed leaves the table empty; the chart says why.
   if (!filled) {

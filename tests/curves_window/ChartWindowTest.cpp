@@ -58,13 +58,11 @@ TEST(ChartWindowClipboard, CurveDataNeedsTwoLinesAndAFirstLineOfFields) {
     bool Holds;
   };
   const TCase cases[] = {
-      {"1\t2\t3", false},                // one line, however many fields
-      {"1\t2\t3\r\n", false},            // a line break after the only line
-      {"x y\n1 2", true},                // blanks separate fields
-      {"1\t2\r\n3\t4\r\n", true},
-      {"\"one field\"\n1 2", false},     // quotes hold a field with blanks
-      {"single\n1 2", false},
-      {"", false},
+      {"1\t2\t3", false},                                         // one line, however many fields
+      {"1\t2\t3\r\n", false},                                     // a line break after the only line
+      {"x y\n1 2", true},                                         // blanks separate fields
+      {"1\t2\r\n3\t4\r\n", true}, {"\"one field\"\n1 2", false},  // quotes hold a field with blanks
+      {"single\n1 2", false},     {"", false},
   };
   for (const TCase& c : cases) EXPECT_EQ(TFrmChart::ClipboardTextHoldsCurveData(c.Text), c.Holds) << c.Text;
 }
@@ -218,8 +216,8 @@ TEST_F(ChartWindow, DoubleClicksGoToTheSecondCurvesPointAndToExtremes) {
   ASSERT_GT(extremes->count(), 0);
   const QPointF extreme = extremes->at(0);
   // On the marker's circle beside the curve's own point.
-  const QPoint position =
-      chart.mapFromScene(chart.chart()->mapToPosition(extreme, extremes)) + QPoint(static_cast<int>(extremes->markerSize() / 2) - 1, 0);
+  const QPoint position = chart.mapFromScene(chart.chart()->mapToPosition(extreme, extremes)) +
+                          QPoint(static_cast<int>(extremes->markerSize() / 2) - 1, 0);
   // Off any point nothing happens.
   test::ChartWindowFixture::DoubleClickAt(chart, QPoint(2, 2));
   EXPECT_FALSE(window.ExtremeValuesWindow().isVisible());
@@ -358,7 +356,8 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   // A double click on the last step's point opens the point table there.
   const std::int32_t lastRun = static_cast<std::int32_t>(chart.CurveSeries(0).size()) - 1;
   QLineSeries* last = chart.CurveSeries(0).back();
-  const QPoint at = test::ChartWindowFixture::PointPosition(chart, 0, lastRun, static_cast<std::int32_t>(last->count()) - 1);
+  const QPoint at =
+      test::ChartWindowFixture::PointPosition(chart, 0, lastRun, static_cast<std::int32_t>(last->count()) - 1);
   test::ChartWindowFixture::DoubleClickAt(chart, at);
   f.RunEvents();
   TFrmTable* table = ExistingPointTableWindow();

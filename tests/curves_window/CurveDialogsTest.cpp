@@ -46,8 +46,10 @@ void FillPoints(TCurve& ACurve, const std::vector<double>& AValues, const std::v
   }
   ACurve.Points.clear();
   for (std::size_t k = 0; k < AValues.size(); ++k)
-    ACurve.Points.push_back(TPointRec{{static_cast<double>(k), AValues[k], 0.0}, static_cast<std::int32_t>(k) - 1,
-                                      APhases.empty() ? 1 : APhases[k], 10 + static_cast<std::int32_t>(k)});
+    ACurve.Points.push_back(TPointRec{{static_cast<double>(k), AValues[k], 0.0},
+                                      static_cast<std::int32_t>(k) - 1,
+                                      APhases.empty() ? 1 : APhases[k],
+                                      10 + static_cast<std::int32_t>(k)});
   ACurve.SetNumSteps(static_cast<std::int32_t>(AValues.size()));
   ACurve.SetNumActiveSteps(static_cast<std::int32_t>(AValues.size()));
   ACurve.PointX().SetContourType(TContourType::ctNone);
@@ -99,12 +101,12 @@ TEST_F(CurveDialogs, AriasDurationBetweenTheLevelsOfTheIntensityCurve) {
   };
   // From the first point at or above the lower level to the first at or above the upper one.
   const TCase cases[] = {
-      {"0", "100", "9.00"},    // the whole curve up to its first 100 %
-      {"5", "95", "6.00"},     // 7 s - 1 s
-      {"5", "150", "9.00"},    // past the end: the last point (10 s) from 1 s
-      {"-10", "95", "7.00"},   // before the start: the first point
-      {"80", "20", "0.00"},    // a lower level above the upper one
-      {"4.5", "95", "6.00"},   // between points: the next one
+      {"0", "100", "9.00"},   // the whole curve up to its first 100 %
+      {"5", "95", "6.00"},    // 7 s - 1 s
+      {"5", "150", "9.00"},   // past the end: the last point (10 s) from 1 s
+      {"-10", "95", "7.00"},  // before the start: the first point
+      {"80", "20", "0.00"},   // a lower level above the upper one
+      {"4.5", "95", "6.00"},  // between points: the next one
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Lower) + " to " + c.Upper);

@@ -10,6 +10,7 @@
 //   const QImage shown = window->grab().toImage();
 #pragma once
 
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -46,7 +47,8 @@ class ChartWindowFixture : public MainWindowFixture {
 public:
   static constexpr std::int32_t kStepsInLastPhase = 9;
 
-  ChartWindowFixture() : MainWindowFixture(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, kStepsInLastPhase) {
+  ChartWindowFixture()
+      : MainWindowFixture(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, kStepsInLastPhase) {
     TSampleProjectSpec spec;
     spec.StepsInLastPhase = kStepsInLastPhase;
     FPhases = SamplePhases(spec);

@@ -156,6 +156,10 @@ TFrmChart::~TFrmChart() {
 
 TVisualizationCurveChart& TFrmChart::Chart() const { return FVisualizationData->Chart(); }
 
+TFrmExtremeValueTable& TFrmChart::ExtremeValuesWindow() const { return *FFrmExtremeTable; }
+
+TFrmAriasDurationDialog& TFrmChart::AriasDurationDialog() const { return *FFrmAriasDuration; }
+
 // --- menus -------------------------------------------------------------------------------------
 
 void TFrmChart::buildMenus() {
@@ -184,26 +188,24 @@ void TFrmChart::buildMenus() {
   TQtMenuEntry& view = FMainMenu->AddMenu(TranslateText("&View"));
   view.AddItem(TranslateText("Zoom &in")).Action()->setVisible(false);
   view.AddItem(TranslateText("Zoom &out")).Action()->setVisible(false);
-  shortcut(view.AddItem(TranslateText("&Reset view"), [this](TMenuEntry&) { OnResetViewClick(); }).Action(),
-           "Ctrl+R");
+  shortcut(view.AddItem(TranslateText("&Reset view"), [this](TMenuEntry&) { OnResetViewClick(); }).Action(), "Ctrl+R");
   view.AddSeparator();
   FDynamicResults =
       view.AddItem(TranslateText("Dynamic results"), [this](TMenuEntry&) { ShowDynamicResults(); }).Action();
   FSepDynamics = view.AddSeparator().Action();
   shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
-  FLegend = shortcut(view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) {
-                           setShowLegend(FLegend->isChecked());
-                         }).Action(),
-                     "Ctrl+L");
+  FLegend = shortcut(
+      view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) { setShowLegend(FLegend->isChecked()); }).Action(),
+      "Ctrl+L");
   FLegend->setCheckable(true);
   FLegend->setChecked(true);
-  FLegendInChart = view.AddItem(TranslateText("Legend in chart"), [this](TMenuEntry&) {
-                         setShowLegendInChart(FLegendInChart->isChecked());
-                       }).Action();
+  FLegendInChart = view.AddItem(TranslateText("Legend in chart"),
+                                [this](TMenuEntry&) { setShowLegendInChart(FLegendInChart->isChecked()); })
+                       .Action();
   FLegendInChart->setCheckable(true);
-  FValueIndication = view.AddItem(TranslateText("&Value indication"), [this](TMenuEntry&) {
-                           setShowValues(FValueIndication->isChecked());
-                         }).Action();
+  FValueIndication = view.AddItem(TranslateText("&Value indication"),
+                                  [this](TMenuEntry&) { setShowValues(FValueIndication->isChecked()); })
+                         .Action();
   FValueIndication->setCheckable(true);
   FValueIndication->setChecked(true);
 
@@ -328,7 +330,9 @@ void TFrmChart::ReInitializeDisplay() { FVisualizationData->DrawChart(); }
 
 void TFrmChart::UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) { FVisualizationData->DrawChart(); }
 
-std::string TFrmChart::GetViewDescription() const { return FGraph ? FGraph->SettingsStrings.ChartTitle : std::string(); }
+std::string TFrmChart::GetViewDescription() const {
+  return FGraph ? FGraph->SettingsStrings.ChartTitle : std::string();
+}
 
 std::vector<std::uint8_t> TFrmChart::CreateGraphPreview() {
   constexpr int kSize = 800;
@@ -485,8 +489,7 @@ void TFrmChart::updateGraphTypeControls() {
       case TGraphType::gtDRF:
       case TGraphType::gtAmplification:
       case TGraphType::gtCrossSectionCurves: break;
-      default:
-        throw Exception(Format("Fatal error: unknown graph type: %d", {static_cast<int>(FGraph->GraphType())}));
+      default: throw Exception(Format("Fatal error: unknown graph type: %d", {static_cast<int>(FGraph->GraphType())}));
     }
   }
   publishControls();
@@ -540,9 +543,9 @@ void TFrmChart::OnCopyClick() {
 std::string TFrmChart::AskExportFileName() const {
   const std::string proposed = TextToFileName(FGraph ? FGraph->SettingsStrings.ChartTitle : std::string()) + ".svg";
   if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
-  const QString chosen = QFileDialog::getSaveFileName(
-      const_cast<TFrmChart*>(this), Text("Export curve"), QString::fromStdString(proposed),
-      Text("Vector files (*.svg)") + QStringLiteral(";;") + Text("PDF files (*.pdf)"));
+  const QString chosen =
+      QFileDialog::getSaveFileName(const_cast<TFrmChart*>(this), Text("Export curve"), QString::fromStdString(proposed),
+                                   Text("Vector files (*.svg)") + QStringLiteral(";;") + Text("PDF files (*.pdf)"));
   return chosen.toStdString();
 }
 
@@ -560,7 +563,9 @@ void TFrmChart::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& 
   }
 }
 
-QImage TFrmChart::PlotToImage(const TPrintRecord& APrintRecord) { return FVisualizationData->PlotToGraphic(APrintRecord); }
+QImage TFrmChart::PlotToImage(const TPrintRecord& APrintRecord) {
+  return FVisualizationData->PlotToGraphic(APrintRecord);
+}
 
 void TFrmChart::SaveChart() {
   if (!FGraph) return;

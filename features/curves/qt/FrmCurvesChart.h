@@ -73,8 +73,8 @@ public:
   TGraph* Graph() const { return FGraph; }
   TVisualizationDataCurves& VisualizationData() const { return *FVisualizationData; }
   TVisualizationCurveChart& Chart() const;
-  TFrmExtremeValueTable& ExtremeValuesWindow() const { return *FFrmExtremeTable; }
-  TFrmAriasDurationDialog& AriasDurationDialog() const { return *FFrmAriasDuration; }
+  TFrmExtremeValueTable& ExtremeValuesWindow() const;
+  TFrmAriasDurationDialog& AriasDurationDialog() const;
 
   // Draws the chart (the view factory calls it once the window is listed).
   void UpdateGraph() { UpdateChart(); }

@@ -109,7 +109,8 @@ void TfrmDynResults::ShowCurveData(int AIndex) {
   if (!FGraph || AIndex < 0 || AIndex >= FGraph->NrCurves()) return;
   const TCurve& curve = *FGraph->Curves[static_cast<std::size_t>(AIndex)];
   const TFormatSettings& settings = UserFormatSettings();
-  FFreq->setText(QString::fromStdString(FloatToStrF(curve.SettingsFlags.FreqStep, TFloatFormat::ffFixed, 6, 3, settings)));
+  FFreq->setText(
+      QString::fromStdString(FloatToStrF(curve.SettingsFlags.FreqStep, TFloatFormat::ffFixed, 6, 3, settings)));
   FNData->setText(QString::number(curve.NumActiveSteps()));
   FNUsed->setText(QString::number(curve.SettingsFlags.PtsPerSeg));
   FMaxValue->setText(QString::fromStdString(FloatToStrF(curve.DynMax, TFloatFormat::ffFixed, 6, 3, settings)));
