@@ -302,13 +302,15 @@ TEST_F(ChartWindow, PreviewAndExportedPictures) {
 
 TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  // The chart outlives the main window, which closes the chart's window.
+  std::unique_ptr<TGraph> graph;
   test::ChartWindowFixture f;
   ASSERT_TRUE(f.Opened());
   const std::vector<std::int32_t> steps = f.Steps();
   ASSERT_EQ(steps.size(), 12u);
   const TNode node = f.LargestDisplacementNode();
   ASSERT_TRUE(node);
-  std::unique_ptr<TGraph> graph = f.DisplacementChart(node);
+  graph = f.DisplacementChart(node);
   const TCurve& curve = *graph->Curves[0];
   ASSERT_EQ(curve.Points.size(), 12u);
   for (std::size_t i = 1; i < curve.Points.size(); ++i) EXPECT_GT(curve.Points[i].Y(), curve.Points[i - 1].Y()) << i;

@@ -113,6 +113,8 @@ void TFrmTable::askForPendingChanges() {
 void TFrmTable::UpdateTable(TGraph* AGraph, std::int32_t ACurve) {
   if (!isVisible() || !AGraph) return;
   askForPendingChanges();
+  // Every fill makes a new table: the grid lets go of the one it shows first.
+  FTableGrid->SetTableManager(nullptr);
   FTable.Fill(*AGraph, ACurve);
   setWindowTitle(QString::fromStdString(FTable.Caption()));
   FFilling = true;
@@ -126,7 +128,6 @@ void TFrmTable::UpdateTable(TGraph* AGraph, std::int32_t ACurve) {
 }
 
 void TFrmTable::showRows() {
-  // Every fill makes a new table.
   if (FTableGrid->TableManager() != &FTable.Table()) FTableGrid->SetTableManager(&FTable.Table());
   FTableGrid->Initialize(false);
 }
