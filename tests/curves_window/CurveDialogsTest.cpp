@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,10 @@ TEST_F(CurveDialogs, TheAriasDialogKeepsTheLevelsOfEachTabAndCopiesFromItsEdits)
   QTest::mouseClick(&dialog.CalculateButton(), Qt::LeftButton);
   EXPECT_EQ(dialog.DurationValue().text().toStdString(),
             LocalizedNumbers("6.00") + " " + FGraph->GetUnit(TAxes::XAxis));
+  QApplication::processEvents();
+  EXPECT_GT(dialog.Tabs().height(), 0);
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    dialog.grab().save(QString::fromStdString(std::string(keep) + "/arias-duration.png"));
   dialog.Tabs().setCurrentIndex(1);
   EXPECT_EQ(dialog.IaMin().text(), "");
   EXPECT_EQ(dialog.DurationValue().text(), "N/A");
@@ -201,6 +206,8 @@ TEST_F(CurveDialogs, DynamicsDataOfEachCurve) {
   EXPECT_EQ(dialog.MaxValue().text().toStdString(), LocalizedNumbers("0.000"));
   EXPECT_EQ(dialog.NData().text(), "4");
   EXPECT_EQ(dialog.NUsed().text(), "256");
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    dialog.grab().save(QString::fromStdString(std::string(keep) + "/dynamics-data.png"));
   dialog.Tabs().setCurrentIndex(1);
   EXPECT_EQ(dialog.MaxValue().text().toStdString(), LocalizedNumbers("12.250"));
   EXPECT_EQ(dialog.NData().text(), "2");
