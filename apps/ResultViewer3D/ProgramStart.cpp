@@ -16,6 +16,7 @@
 #include "apps/units/Units.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
+#include "features/curves/qt/FrmCurvesChart.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"
@@ -152,9 +153,10 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     InstallQtProjectOpenDialog();
     initializeViewsQt();
     ARun.ViewsQtInitialized = true;
-    // The report entries drawn as formatted text; the table windows the view factory makes.
+    // The report entries drawn as formatted text; the table and chart windows the view factory makes.
     initializeReportsQt();
     initializeTablesQt();
+    initializeCurvesQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -202,6 +204,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeCurvesQt();
       finalizeTablesQt();
       finalizeViewsQt();
     }

@@ -33,6 +33,25 @@ private:
 
 }  // namespace curve_tables
 
+void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableData>* ARows) {
+  using curve_tables::TCurveRowColumn;
+  TColumnList& columns = ATable.ColumnList();
+  const auto fixed = ColumnClasses<TFixedColumnFormatter, TFixedColumnUserInterface, TColumnDataAdaptorInteger>();
+  const auto value = ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
+  auto point = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, ARows, &TCurveTableData::FIndex);
+  point->SetHeader(TranslateText("Point"));
+  auto step = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, ARows, &TCurveTableData::FStep);
+  step->SetHeader(TranslateText("Step"));
+  auto x = std::make_unique<TCurveRowColumn<double>>(value, ARows, &TCurveTableData::FXValue);
+  x->SetHeader("XValue");
+  auto y = std::make_unique<TCurveRowColumn<double>>(value, ARows, &TCurveTableData::FYValue);
+  y->SetHeader("YValue");
+  columns.Add(std::move(point));
+  columns.Add(std::move(step));
+  columns.Add(std::move(x));
+  columns.Add(std::move(y));
+}
+
 struct TCurveTables::TTable {
   TTableManager Manager{nullptr};
   std::vector<TCurveTableData> Rows;
@@ -51,28 +70,12 @@ const std::vector<TCurveTableData>& TCurveTables::Rows(std::int32_t AIndex) cons
 }
 
 void TCurveTables::FillTables() {
-  using curve_tables::TCurveRowColumn;
   if (FTables.empty()) {
     for (std::int32_t i = 0; i < FGraph.NrCurves(); ++i) {
       auto table = std::make_unique<TTable>();
       table->Manager.SetCaption(FGraph.SettingsStrings.ChartTitle + "(" +
                                 FGraph.Curves[static_cast<std::size_t>(i)]->CurveTitle() + ")");
-      TColumnList& columns = table->Manager.ColumnList();
-      const auto fixed = ColumnClasses<TFixedColumnFormatter, TFixedColumnUserInterface, TColumnDataAdaptorInteger>();
-      const auto value =
-          ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorDouble>();
-      auto point = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, &table->Rows, &TCurveTableData::FIndex);
-      point->SetHeader(TranslateText("Point"));
-      auto step = std::make_unique<TCurveRowColumn<std::int32_t>>(fixed, &table->Rows, &TCurveTableData::FStep);
-      step->SetHeader(TranslateText("Step"));
-      auto x = std::make_unique<TCurveRowColumn<double>>(value, &table->Rows, &TCurveTableData::FXValue);
-      x->SetHeader("XValue");
-      auto y = std::make_unique<TCurveRowColumn<double>>(value, &table->Rows, &TCurveTableData::FYValue);
-      y->SetHeader("YValue");
-      columns.Add(std::move(point));
-      columns.Add(std::move(step));
-      columns.Add(std::move(x));
-      columns.Add(std::move(y));
+      AddCurveTableColumns(table->Manager, &table->Rows);
       FTables.push_back(std::move(table));
     }
   }

@@ -30,6 +30,10 @@ struct TCurveTableData {
   bool FVisible = true;
 };
 
+// The four columns of a curve's table over its rows (not owned): "Point" and
+// "Step" fixed in front, "XValue" and "YValue" (their headers replaced on every fill).
+void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableData>* ARows);
+
 class TCurveTables {
 public:
   explicit TCurveTables(TGraph& AGraph);

@@ -1,5 +1,7 @@
 #include "features/curves/CurvesDataMiner.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -10,6 +12,7 @@
 #include "model/CalcInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
@@ -246,6 +249,8 @@ TCurvesDataMiner::TCurvesDataMiner(const std::string& AProjectFileName, bool AIs
 
 TCurvesDataMiner::~TCurvesDataMiner() = default;
 
+const TDataModel* TCurvesDataMiner::DataModel() const { return FPM ? FPM->DataModel() : nullptr; }
+
 TSoilElem* TCurvesDataMiner::SoilElementOfNode(const TSoilElemList& AElements, std::int32_t ANodeID) {
   TSoilElem* found = nullptr;
   const TSoilElemList& elements = AElements;
@@ -289,15 +294,64 @@ void TCurvesDataMiner::GetData(TDataForCurvesOf<TDataForCurves>& ADataForCurves,
       tppNormal);
 }
 
+void TCurvesDataMiner::UseSoilOfPoints(TDataModel& AModel, std::span<const TNodeStressPoint* const> APoints) {
+  std::vector<TSoilElemGlobalID>& soil = AModel.SoilUsedForCurves();
+  std::vector<TNode>& structureNodes = AModel.StructureNodesForCurves();
+  soil.clear();
+  structureNodes.clear();
+  // The elements are looked for among all of them: a reload of an earlier job left only its own unfiltered.
+  for (TSoilElem* element : AModel.SoilElementList())
+    if (element) element->SetIsFiltered(false);
+  for (TCluster* cluster : AModel.Clusters()) cluster->SetIsFiltered(false);
+  const auto use = [&soil](const TSoilElem* AElement) {
+    if (AElement && std::find(soil.begin(), soil.end(), AElement->GlobalID()) == soil.end())
+      soil.push_back(AElement->GlobalID());
+  };
+  for (const TNodeStressPoint* point : APoints) {
+    if (!point) continue;
+    switch (point->NSPMPType()) {
+      case TNSPMPType::nspmpNode: use(SoilElementOfNode(AModel.SoilElementList(), point->ID())); break;
+      case TNSPMPType::nspmpStressPoint: {
+        TStressPoint* sp = AModel.GetStressPoint(point->ID(), true);
+        use(sp ? AModel.GetStressPointSoil(sp, false) : nullptr);
+        break;
+      }
+      case TNSPMPType::nspmpStructureNode:
+        // The point may come from another model of the project: its node is this model's of the same number.
+        if (point->StructureType() != TStructureType::fsNone)
+          if (const TNode node = AModel.Nodes().Get(point->ID())) structureNodes.push_back(node);
+        break;
+      default: break;
+    }
+  }
+}
+
 void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
                             std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults,
                             bool AMissingTypesAllowed) {
   AData.SetNumSteps(static_cast<std::int32_t>(FStepList.size()));
+  // The step loaded now holds the results of what an earlier job read: a new set of elements loads it again.
+  bool reloadCurrent = false;
+  if (TDataModel* model = FPM->DataModel()) {
+    // The 3D step loader passes over filtered elements: only the points' own are read from here on. (The 2D
+    // loader needs every cluster of the step.)
+    if (model->Is3D()) {
+      UseSoilOfPoints(*model, APoints);
+      model->EnableSoilUsedforCurves();
+    }
+    reloadCurrent = FLoadedSoil && *FLoadedSoil != model->SoilUsedForCurves();
+    FLoadedSoil = model->SoilUsedForCurves();
+  }
   for (const TMinedStep& step : ASteps) {
     std::size_t index = 0;
     while (index < FStepList.size() && !(FStepList[index] == step)) ++index;
     if (index == FStepList.size()) continue;
-    if (FPM->SetStepNr(step.StepNr) != ceNone) continue;
+    if (reloadCurrent && FPM->DataModel()->StepNr() == step.StepNr && FPM->DataLoader()) {
+      if (!FPM->DataLoader()->Reload(step.StepNr, step.PhaseNr)) continue;
+    } else if (FPM->SetStepNr(step.StepNr) != ceNone) {
+      continue;
+    }
+    reloadCurrent = false;
     TDataModel& model = *FPM->DataModel();
     // The result groups of the requested types (stresses, strains, ...) beside the displacements.
     if (AMissingTypesAllowed) {

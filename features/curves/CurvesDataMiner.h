@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class TResultFilter;
 class TNodeStressPoint;
 class TSoilElem;
 class TSoilElemList;
+struct TSoilElemGlobalID;
 class TStressPoint;
 class TStructure;
 class TVistarProjectManager;
@@ -107,6 +109,13 @@ public:
   // material that hold the node (filtered ones never), a porous one wins over
   // a non-porous one whichever comes first; null when none holds it.
   static TSoilElem* SoilElementOfNode(const TSoilElemList& AElements, std::int32_t ANodeID);
+  // The soil elements that hold the points and the structure nodes among them
+  // become the model's elements and nodes for curves (every element and
+  // cluster unfiltered first); a job then filters the others, which step
+  // reloads pass over.
+  static void UseSoilOfPoints(TDataModel& AModel, std::span<const TNodeStressPoint* const> APoints);
+  // The private project's data model (null before it loaded).
+  const TDataModel* DataModel() const;
 
 private:
   void mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
@@ -116,6 +125,8 @@ private:
   bool FIsNDMEnabled = false;
   std::unique_ptr<TVistarProjectManager> FPM;
   std::vector<TMinedStep> FStepList;
+  // The soil elements of the last job (none before the first: every element was loaded).
+  std::optional<std::vector<TSoilElemGlobalID>> FLoadedSoil;
 };
 
 }  // namespace qvx

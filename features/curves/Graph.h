@@ -17,6 +17,7 @@
 #include "features/curves/GraphTypeState.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/Object.h"
 
 namespace pugi {
 class xml_node;
@@ -112,12 +113,14 @@ using TProjectPhaseLookup = std::function<bool(std::int32_t APhaseNr, TProjectPh
 // the project does not have are left as they are.
 void UpdateCurvePhaseRecs(TCurve& ACurve, const TProjectPhaseLookup& AProjectPhases);
 
-class TGraph {
+// An object, so that the view factory can hand a chart to the window that shows it.
+class TGraph : public TObject {
 public:
   // ADataModel (not owned, may be null) gives the general information and the
   // parameter getters of the curves.
   TGraph(TDataModel* ADataModel, TProjectType AProjectType);
-  ~TGraph();
+  ~TGraph() override;
+  std::string ClassName() const override { return "TGraph"; }
   TGraph(const TGraph&) = delete;
   TGraph& operator=(const TGraph&) = delete;
 

@@ -30,6 +30,7 @@
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
+#include "features/curves/qt/VisualizationDataCurvesBase.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "model/datamodel/DataModelInit.h"
 #include "project/GlobalDataModelCurveGroups.h"
@@ -416,6 +417,62 @@ TEST_F(CurveView, ReportsGetTheChartAsSvgAndTheCurvesAsTables) {
   const QImage png = view.PlotToPNG(record);
   EXPECT_EQ(png.size(), QSize(1800, 1250));
   EXPECT_EQ(png.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST_F(CurveView, TablesGetAGridPerCurveThatFollowsEveryFill) {
+  AddTwoCurves();
+  TVisualizationDataCurves view(nullptr, FGraph.get());
+  TCurveTables& tables = view.FillTables();
+  ASSERT_EQ(view.TableGridCount(), 2);
+  for (std::int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TTableGrid& grid = view.TableGrid(i);
+    EXPECT_EQ(grid.TableManager(), &tables.Table(i));
+    EXPECT_EQ(grid.parentWidget(), nullptr);
+    EXPECT_EQ(grid.RowCount(), static_cast<int>(tables.Rows(i).size()) + 1);
+    EXPECT_EQ(grid.ColCount(), 4);
+  }
+  EXPECT_EQ(view.TableGrid(1).TableManager()->Caption(), "Settlement chart(Straight)");
+  // A curve that loses points shows fewer rows after the next fill, in the same grid.
+  TTableGrid* first = &view.TableGrid(0);
+  FGraph->Curves[0]->SetNumSteps(4);
+  view.FillTables();
+  EXPECT_EQ(&view.TableGrid(0), first);
+  EXPECT_EQ(view.TableGrid(0).RowCount(), 5);
+}
+
+// The curves view of a kind that only records how it was made.
+class TRecordingCurvesView final : public TVisualizationDataCurvesBase {
+public:
+  explicit TRecordingCurvesView(TVisualizationProject_Abstract* AProject) : TVisualizationDataCurvesBase(AProject) {}
+  bool GetIs3D() const override { return false; }
+  void SaveToXML(pugi::xml_node&) const override {}
+  void LoadFromXML(const pugi::xml_node&) override {}
+  std::unique_ptr<TVisualizationDataBase> Clone() const override { return nullptr; }
+
+  std::string Made;
+  const TDisplayManager* CopiedFrom = reinterpret_cast<const TDisplayManager*>(1);
+  std::unique_ptr<TVisualizationCurvesBase> Curves;
+
+protected:
+  TVisualizationCurvesBase& GetVisualizationCurvesBase() const override { return *Curves; }
+  void CreateVisualizationCurves() override {
+    Made += "curves ";
+    Curves = std::make_unique<TVisualizationCurvesBase>(nullptr);
+  }
+  void CreateDisplayManager(const TDisplayManager* ADisplayManager) override {
+    Made += "display ";
+    CopiedFrom = ADisplayManager;
+  }
+};
+
+TEST(CurvesViewData, TheDisplayManagerIsMadeBeforeTheCurvesWhileTheViewIsCreated) {
+  auto view = TVisualizationDataCurvesBase::Create<TRecordingCurvesView>(nullptr, nullptr);
+  EXPECT_EQ(view->Made, "display curves ");
+  EXPECT_EQ(view->CopiedFrom, nullptr);
+  EXPECT_EQ(&view->VisualizationCurvesBase(), view->Curves.get());
+  EXPECT_EQ(view->VistarProjectManager(), nullptr);
+  EXPECT_EQ(view->DisplayManager(), nullptr);
 }
 
 // --- the extreme values window --------------------------------------------------------------

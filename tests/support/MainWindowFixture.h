@@ -8,7 +8,8 @@
 //   const QImage frame = f.Plot().grabFramebuffer();
 //   QAction* reset = f.FindAction({"&Reset view"});
 //
-// AStep is the step to open (-1: none chosen; 0: the default step of calculated results).
+// AStep is the step to open (-1: none chosen; 0: the default step of calculated results);
+// AStepsInLastPhase how many steps the sample's last phase has.
 // It needs an X server with OpenGL (xvfb-run): the form shows itself once a
 // project opened, and Qt's offscreen platform cannot show OpenGL widgets.
 #pragma once
@@ -57,7 +58,7 @@ class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
-                             std::int32_t AStep = -1)
+                             std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3)
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -66,6 +67,7 @@ public:
     spec.Box = ABox;
     spec.Triangles = 20;
     spec.Database = false;
+    spec.StepsInLastPhase = AStepsInLastPhase;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
     FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());
     FForm->resize(1100, 760);

@@ -14,6 +14,8 @@
 #include <QResizeEvent>
 #include <QScatterSeries>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -290,6 +292,89 @@ std::string TVisualizationCurveChart::HintAt(QPoint APosition) const {
     }
   }
   return {};
+}
+
+std::optional<TVisualizationCurveChart::TPointHit> TVisualizationCurveChart::PointAt(QPoint APosition) const {
+  constexpr double kReach = 4.0;
+  // An extreme's marker is a circle around the point: all of it counts.
+  const auto near = [&](const QXYSeries& ASeries, qsizetype AIndex, double AReach) {
+    const QPointF at = mapFromScene(chart()->mapToPosition(ASeries.at(AIndex), const_cast<QXYSeries*>(&ASeries)));
+    return std::abs(at.x() - APosition.x()) <= AReach && std::abs(at.y() - APosition.y()) <= AReach;
+  };
+  for (QAbstractSeries* abstract : chart()->series()) {
+    auto* series = qobject_cast<QXYSeries*>(abstract);
+    if (!series || !series->isVisible()) continue;
+    if (IsExtremeValueSeries(*series)) {
+      const double reach = std::max(kReach, series->markerSize() / 2.0);
+      for (qsizetype i = 0; i < series->count(); ++i)
+        if (near(*series, i, reach)) {
+          const QPointF p = series->at(i);
+          return TPointHit{series->property("curveTag").toInt(), static_cast<std::int32_t>(i), true, p.x(), p.y()};
+        }
+      continue;
+    }
+    for (std::int32_t c = 0; c < CurveCount(); ++c) {
+      const std::vector<QLineSeries*>& runs = CurveSeries(c);
+      const auto run = std::find(runs.begin(), runs.end(), series);
+      if (run == runs.end()) continue;
+      const auto r = static_cast<std::size_t>(run - runs.begin());
+      const auto curve = static_cast<std::size_t>(c);
+      const std::vector<std::vector<std::int32_t>>* indexes =
+          curve < FValueIndexes.size() ? &FValueIndexes[curve] : nullptr;
+      for (qsizetype i = 0; i < series->count(); ++i) {
+        if (!near(*series, i, kReach)) continue;
+        const bool known = indexes && r < indexes->size() && static_cast<std::size_t>(i) < (*indexes)[r].size();
+        const std::int32_t valueIndex =
+            known ? (*indexes)[r][static_cast<std::size_t>(i)] : static_cast<std::int32_t>(i);
+        const QPointF p = series->at(i);
+        return TPointHit{c, valueIndex, false, p.x(), p.y()};
+      }
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::int32_t TVisualizationCurveChart::LegendItemAt(QPoint APosition) const {
+  const QRect legend = LegendRect();
+  if (!chart()->legend()->isVisible() || !legend.contains(APosition)) return -1;
+  // The entries are the curves' first runs, one below the other (right-hand or detached legend) or side by side.
+  std::vector<std::int32_t> curves;
+  for (QLegendMarker* marker : chart()->legend()->markers()) {
+    if (!marker->isVisible()) continue;
+    for (std::int32_t c = 0; c < CurveCount(); ++c)
+      if (!CurveSeries(c).empty() && CurveSeries(c).front() == marker->series()) curves.push_back(c);
+  }
+  if (curves.empty()) return -1;
+  const bool vertical = chart()->legend()->isAttachedToChart()
+                            ? (chart()->legend()->alignment() & (Qt::AlignLeft | Qt::AlignRight)) != 0
+                            : true;
+  const double along = vertical ? static_cast<double>(APosition.y() - legend.top()) / std::max(legend.height(), 1)
+                                : static_cast<double>(APosition.x() - legend.left()) / std::max(legend.width(), 1);
+  const auto entry = static_cast<std::size_t>(std::clamp(along, 0.0, 0.999999) * static_cast<double>(curves.size()));
+  return curves[entry];
+}
+
+void TVisualizationCurveChart::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  if (OnDoubleClick) {
+    OnDoubleClick(AEvent->position().toPoint());
+    AEvent->accept();
+    return;
+  }
+  TQueltoChart::mouseDoubleClickEvent(AEvent);
+}
+
+void TVisualizationCurveChart::wheelEvent(QWheelEvent* AEvent) {
+  TQueltoChart::wheelEvent(AEvent);
+  if (AEvent->angleDelta().y() == 0) return;
+  FZoomed = true;
+  if (OnZoom) OnZoom(true);
+}
+
+void TVisualizationCurveChart::UndoZoom() {
+  TQueltoChart::UndoZoom();
+  FZoomed = false;
+  if (OnZoom) OnZoom(false);
 }
 
 void TVisualizationCurveChart::ClearCurves() {

@@ -19,6 +19,7 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,28 @@ public:
 
   // Removes every series and hint of the chart.
   void ClearCurves();
+
+  // A drawn point under a client position: of a curve's line (its value index
+  // as the hints count) or of a curve's extreme markers (the marker's index).
+  struct TPointHit {
+    std::int32_t Curve = -1;
+    std::int32_t ValueIndex = -1;
+    bool Extreme = false;
+    double X = 0.0;
+    double Y = 0.0;
+  };
+  // The first series, in the order they were added, with a point within a few
+  // pixels of APosition; curves' lines and extreme markers count, other series
+  // (phase starts, computed companions) do not.
+  std::optional<TPointHit> PointAt(QPoint APosition) const;
+  // The legend entry (0-based curve) at a client position; -1 outside the entries.
+  std::int32_t LegendItemAt(QPoint APosition) const;
+  // A double click, at its client position.
+  std::function<void(QPoint APosition)> OnDoubleClick;
+  // The wheel zoomed (true) or UndoZoom was asked (false).
+  std::function<void(bool AZoomed)> OnZoom;
+  bool Zoomed() const { return FZoomed; }
+  void UndoZoom();
   // The value index of every point of each run series of chart curve ACurve
   // (nulls between runs take an index of their own).
   void SetCurveValueIndexes(std::int32_t ACurve, std::vector<std::vector<std::int32_t>> AIndexes);
@@ -112,6 +135,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
   struct THintTool {
@@ -133,6 +158,7 @@ private:
   std::vector<THintTool> FHintTools;
   std::vector<std::vector<std::vector<std::int32_t>>> FValueIndexes;
   bool FPrinting = false;
+  bool FZoomed = false;
   TChartPrintSize FLastPrintSize;
 };
 

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -83,9 +85,29 @@ QByteArray TVisualizationCurvesBase::PlotToSvg(const TPrintRecord& APrintRecord)
   return bytes;
 }
 
+QByteArray TVisualizationCurvesBase::PlotToPdf(const TPrintRecord& APrintRecord) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kVectorResolution);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(QSizeF(static_cast<double>(kPictureWidth) / kVectorResolution,
+                                     static_cast<double>(kPictureHeight) / kVectorResolution),
+                              QPageSize::Inch));
+    pdf.setTitle(QString::fromStdString(APrintRecord.ProjectDescription));
+    QPainter painter(&pdf);
+    TQtPainterCanvas canvas(painter, kVectorResolution);
+    DrawPage(painter, canvas, kVectorResolution, kPictureWidth, kPictureHeight, 32, APrintRecord);
+  }
+  return bytes;
+}
+
 void TVisualizationCurvesBase::ExportPlot(const std::string& AFilename, const TPrintRecord& APrintRecord) {
   if (AFilename.empty()) return;
-  const QByteArray bytes = PlotToSvg(APrintRecord);
+  const bool pdf = QString::fromStdString(AFilename).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+  const QByteArray bytes = pdf ? PlotToPdf(APrintRecord) : PlotToSvg(APrintRecord);
   // Written under a temporary name and renamed: a failed write leaves the file as it was.
   QSaveFile file(QString::fromStdString(AFilename));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -46,8 +46,9 @@ public:
   // manager's, else one without texts.
   void SetPlotFrame(TQvxPlotFrame* AFrame) { FPlotFrame = AFrame; }
 
-  // An SVG file of 1800 × 1250 at 150 pixels per inch; an empty name does
-  // nothing. Exception "Cannot write "%s"" when the file cannot be written.
+  // An SVG file of 1800 × 1250 at 150 pixels per inch (a PDF page of that
+  // size for a name ending in ".pdf"); an empty name does nothing. Exception "Cannot write "%s"" when the file cannot
+  // be written.
   void ExportPlot(const std::string& AFilename, const TPrintRecord& APrintRecord);
   // The picture on the clipboard, drawn at the record's font scaling.
   void PlotToClipboardBM(const TPrintRecord& APrintRecord);
@@ -57,6 +58,8 @@ public:
   QImage PlotToGraphic(const TPrintRecord& APrintRecord);
   // The page as SVG bytes at 150 pixels per inch.
   QByteArray PlotToSvg(const TPrintRecord& APrintRecord);
+  // The page as a one-page PDF document.
+  QByteArray PlotToPdf(const TPrintRecord& APrintRecord);
   // A landscape page of the installed printer, titled with the project's
   // description; the printer's orientation is restored and the document ended
   // also when drawing fails. Nothing without a printer service.

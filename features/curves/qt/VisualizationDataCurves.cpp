@@ -3,6 +3,7 @@
 #include <QChart>
 
 #include "features/curves/Graph.h"
+#include "features/tables/base/qt/TableGrid.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
@@ -20,6 +21,7 @@ TVisualizationDataCurves::TVisualizationDataCurves(TVistarProjectManager* AProje
 }
 
 TVisualizationDataCurves::~TVisualizationDataCurves() {
+  FTableGrids.clear();
   SaveLegendData();
   Chart().OnSaveLegendData = nullptr;
 }
@@ -74,6 +76,13 @@ TCurveTables& TVisualizationDataCurves::tables() {
 TCurveTables& TVisualizationDataCurves::FillTables() {
   TCurveTables& result = tables();
   result.FillTables();
+  if (FTableGrids.empty())
+    for (std::int32_t i = 0; i < result.Count(); ++i) {
+      auto grid = std::make_unique<TTableGrid>(nullptr);
+      grid->SetTableManager(&result.Table(i));
+      FTableGrids.push_back(std::move(grid));
+    }
+  for (const auto& grid : FTableGrids) grid->Initialize(false);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "features/curves/CurveSeriesBuilder.h"
 #include "features/curves/CurveTables.h"
@@ -22,6 +23,7 @@ namespace qvx {
 class TCompoundUnitWithConstUnits;
 class TGraph;
 class TReportResultData;
+class TTableGrid;
 
 class TVisualizationDataCurves : public TVisualizationCurvesBase {
 public:
@@ -41,8 +43,11 @@ public:
   // The chart's legend settings into the graph.
   void SaveLegendData();
 
-  // The curves as tables (TCurveTables), made the first time.
+  // The curves as tables (TCurveTables) with a table grid over each, made the
+  // first time (the grids have no parent: a window may take them in).
   TCurveTables& FillTables();
+  std::int32_t TableGridCount() const { return static_cast<std::int32_t>(FTableGrids.size()); }
+  TTableGrid& TableGrid(std::int32_t AIndex) const { return *FTableGrids.at(static_cast<std::size_t>(AIndex)); }
   void SaveTablesToFile(const std::string& AFilename) { tables().SaveTablesToFile(AFilename); }
   void AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr, bool AConvertText) {
     tables().AddTablesToReport(AReportResultData, AChapterNr, AConvertText);
@@ -59,6 +64,8 @@ private:
 
   std::unique_ptr<TCurveSeriesBuilder> FBuilder;
   std::unique_ptr<TCurveTables> FTables;
+  // Over FTables' managers: freed first.
+  std::vector<std::unique_ptr<TTableGrid>> FTableGrids;
 };
 
 }  // namespace qvx

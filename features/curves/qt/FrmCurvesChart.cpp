@@ -1,0 +1,596 @@
+#include "features/curves/qt/FrmCurvesChart.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "core/FileHelpers.h"
+#include "core/MessageBoxes.h"
+#include "core/Translate.h"
+#include "features/curves/Curve.h"
+#include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesTable.h"
+#include "features/curves/qt/FrmExtremeValuesTable.h"
+#include "features/curves/qt/VisualizationCurveChart.h"
+#include "features/curves/qt/VisualizationDataCurves.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "objects/SystemOfUnits.h"
+#include "project/manager/VistarProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "ui/views/qt/QtMenuEntry.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+#include "visualization/core/StringDrawingUtil.h"
+
+namespace qvx {
+
+TChartWindowServices& ChartWindowServices() {
+  static TChartWindowServices services;
+  return services;
+}
+
+namespace curves_chart_window {
+
+QString Text(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
+
+// The gravity unit of the chart's presentation units, for Arias intensities.
+const TCompoundUnitWithConstUnits* GravityUnitOf(const TGraph* AGraph) {
+  const TDataModel* model = AGraph ? AGraph->DataModel() : nullptr;
+  const TGenInfo* info = model ? model->GenInfo() : nullptr;
+  const TSystemOfUnits* units = info ? info->PresentationSystemOfUnits() : nullptr;
+  return units ? units->Gravity : nullptr;
+}
+
+// The fields of a line as delimited text: tabs and blanks (any character up
+// to the blank) separate fields, double quotes hold a field with blanks.
+std::vector<std::string> DelimitedFields(const std::string& ALine) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (i < ALine.size()) {
+    while (i < ALine.size() && blank(ALine[i])) ++i;
+    if (i >= ALine.size()) break;
+    std::string field;
+    if (ALine[i] == '"') {
+      ++i;
+      while (i < ALine.size()) {
+        if (ALine[i] == '"') {
+          if (i + 1 < ALine.size() && ALine[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += ALine[i++];
+      }
+    } else {
+      while (i < ALine.size() && !blank(ALine[i])) field += ALine[i++];
+    }
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+QAction* FindAction(const QList<QAction*>& AActions, const std::vector<std::string>& APath) {
+  QList<QAction*> actions = AActions;
+  QAction* found = nullptr;
+  for (const std::string& caption : APath) {
+    found = nullptr;
+    for (QAction* action : actions)
+      if (action->text().toStdString() == caption) {
+        found = action;
+        break;
+      }
+    if (!found) return nullptr;
+    actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+  }
+  return found;
+}
+
+}  // namespace curves_chart_window
+
+using namespace curves_chart_window;
+
+TFrmChart::TFrmChart(QWidget* AOwner, TGraph* AGraph, TVistarProjectManager* AProjectManager)
+    : TFrmMDIViewBase(AOwner, AProjectManager),
+      FGraph(AGraph),
+      FVisualizationData(std::make_unique<TVisualizationDataCurves>(AProjectManager, AGraph, GravityUnitOf(AGraph))) {
+  setObjectName("FrmChart");
+  setWindowTitle(Text("Chart"));
+  resize(738, 448);
+  TVisualizationCurveChart& chart = Chart();
+  chart.setParent(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(&chart);
+  chart.OnDoubleClick = [this](QPoint APosition) { HandleChartDblClick(APosition); };
+  chart.OnZoom = [](bool AZoomed) {
+    if (const auto& button = MDIViewServices().EnableZoomResetButton) button(AZoomed);
+  };
+  chart.OnCustomClickLegend = [this](Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) { HandleLegendClick(X, Y); };
+  chart.SetShowValues(true);
+  if (FGraph) {
+    FGraph->OnChanged = [this](TGraph&) { UpdateChart(); };
+    FGraph->OnCreatePreview = [this] { return CreateGraphPreview(); };
+  }
+  buildMenus();
+  DetermineCaption();
+  FPopupValueIndication->setChecked(FValueIndication->isChecked());
+  FLegend->setChecked(chart.ShowLegend());
+  FPopupLegend->setChecked(chart.ShowLegend());
+  FLegendInChart->setChecked(chart.ShowLegendInChart());
+  FPopupLegendInChart->setChecked(chart.ShowLegendInChart());
+  FLegendInChart->setVisible(true);
+  FPopupLegendInChart->setVisible(true);
+  FFrmExtremeTable = new TFrmExtremeValueTable(this);
+  FFrmExtremeTable->setWindowFlags(Qt::Tool);
+  FFrmAriasDuration = new TFrmAriasDurationDialog(this);
+  updateGraphTypeControls();
+}
+
+TFrmChart::~TFrmChart() {
+  FDestroying = true;
+  if (FGraph) {
+    FGraph->OnChanged = nullptr;
+    FGraph->OnCreatePreview = nullptr;
+  }
+  // The tool windows are children of this window; the view data's chart is too, and goes with the view data.
+  delete FFrmExtremeTable.data();
+  delete FFrmAriasDuration.data();
+  Chart().setParent(nullptr);
+  FVisualizationData.reset();
+}
+
+TVisualizationCurveChart& TFrmChart::Chart() const { return FVisualizationData->Chart(); }
+
+TFrmExtremeValueTable& TFrmChart::ExtremeValuesWindow() const { return *FFrmExtremeTable; }
+
+TFrmAriasDurationDialog& TFrmChart::AriasDurationDialog() const { return *FFrmAriasDuration; }
+
+// --- menus -------------------------------------------------------------------------------------
+
+void TFrmChart::buildMenus() {
+  FMainMenu = std::make_unique<TQtMenuEntry>();
+  const auto shortcut = [](QAction* AAction, const char* AKeys) {
+    AAction->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
+    AAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return AAction;
+  };
+  const auto unbuilt = [](QAction* AAction) {
+    // Curves of projects and the curve settings come with their dialogs.
+    AAction->setVisible(false);
+    AAction->setEnabled(false);
+    return AAction;
+  };
+  TQtMenuEntry& edit = FMainMenu->AddMenu(TranslateText("&Edit"));
+  shortcut(edit.AddItem(TranslateText("&Copy..."), [this](TMenuEntry&) { OnCopyClick(); }).Action(), "Ctrl+C");
+  edit.AddSeparator();
+  unbuilt(edit.AddItem(TranslateText("Add curve from current project")).Action());
+  unbuilt(edit.AddItem(TranslateText("Add curve from another project...")).Action());
+  FAddFromClipboard =
+      edit.AddItem(TranslateText("Add curve from clipboard"), [this](TMenuEntry&) { AddCurveFromClipboard(); })
+          .Action();
+  connect(edit.Menu(), &QMenu::aboutToShow, this, [this] { updateClipboardItems(); });
+
+  TQtMenuEntry& view = FMainMenu->AddMenu(TranslateText("&View"));
+  view.AddItem(TranslateText("Zoom &in")).Action()->setVisible(false);
+  view.AddItem(TranslateText("Zoom &out")).Action()->setVisible(false);
+  shortcut(view.AddItem(TranslateText("&Reset view"), [this](TMenuEntry&) { OnResetViewClick(); }).Action(), "Ctrl+R");
+  view.AddSeparator();
+  FDynamicResults =
+      view.AddItem(TranslateText("Dynamic results"), [this](TMenuEntry&) { ShowDynamicResults(); }).Action();
+  FSepDynamics = view.AddSeparator().Action();
+  shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
+  FLegend = shortcut(
+      view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) { setShowLegend(FLegend->isChecked()); }).Action(),
+      "Ctrl+L");
+  FLegend->setCheckable(true);
+  FLegend->setChecked(true);
+  FLegendInChart = view.AddItem(TranslateText("Legend in chart"),
+                                [this](TMenuEntry&) { setShowLegendInChart(FLegendInChart->isChecked()); })
+                       .Action();
+  FLegendInChart->setCheckable(true);
+  FValueIndication = view.AddItem(TranslateText("&Value indication"),
+                                  [this](TMenuEntry&) { setShowValues(FValueIndication->isChecked()); })
+                         .Action();
+  FValueIndication->setCheckable(true);
+  FValueIndication->setChecked(true);
+
+  TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
+  unbuilt(shortcut(format.AddItem(TranslateText("&Settings..."), [this](TMenuEntry&) { showCurveSettings(); }).Action(),
+                   "F3"));
+  format.AddItem(TranslateText("Develop")).Action()->setVisible(false);
+  // The format menu holds nothing the user can choose until the curve settings exist.
+  format.Menu()->menuAction()->setVisible(false);
+  // Each window's own short cuts work while focus is in it, also before its menus joined the menu bar.
+  for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
+
+  FPopupMenu = new QMenu(this);
+  QAction* copy = FPopupMenu->addAction(Text("&Copy"), this, [this] { OnCopyClick(); });
+  copy->setToolTip(Text("Copy the chart to the clipboard"));
+  FPopupMenu->addSeparator();
+  QMenu* add = FPopupMenu->addMenu(Text("Add curve"));
+  unbuilt(add->addAction(Text("From current project...")));
+  unbuilt(add->addAction(Text("From another project (pre-calc)...")));
+  unbuilt(add->addAction(Text("From another project (all)...")));
+  FPopupFromClipboard = add->addAction(Text("From clipboard"), this, [this] { AddCurveFromClipboard(); });
+  connect(add, &QMenu::aboutToShow, this, [this] { updateClipboardItems(); });
+  QMenu* popupView = FPopupMenu->addMenu(Text("&View"));
+  popupView->addAction(Text("&Reset view"), this, [this] { OnResetViewClick(); })
+      ->setToolTip(Text("Resets the zoom factor to 1:1"));
+  popupView->addSeparator();
+  popupView->addAction(Text("&Table"), this, [this] { OnTableClick(); })
+      ->setToolTip(Text("Show the point coordinate table"));
+  FPopupLegend = popupView->addAction(Text("&Legend"));
+  FPopupLegend->setCheckable(true);
+  FPopupLegend->setChecked(true);
+  connect(FPopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
+  FPopupLegendInChart = popupView->addAction(Text("Legend in chart"));
+  FPopupLegendInChart->setCheckable(true);
+  connect(FPopupLegendInChart, &QAction::triggered, this, [this](bool AChecked) { setShowLegendInChart(AChecked); });
+  FPopupValueIndication = popupView->addAction(Text("&Value indication"));
+  FPopupValueIndication->setCheckable(true);
+  FPopupValueIndication->setChecked(true);
+  connect(FPopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
+  FPopupMenu->addSeparator()->setVisible(false);
+  unbuilt(FPopupMenu->addAction(Text("Settings...")));
+}
+
+std::vector<QMenu*> TFrmChart::ViewMenus() const { return FMainMenu->Menus(); }
+
+QAction* TFrmChart::MainMenuAction(const std::vector<std::string>& APath) const {
+  QList<QAction*> top;
+  for (QMenu* menu : FMainMenu->Menus()) top.push_back(menu->menuAction());
+  return FindAction(top, APath);
+}
+
+QAction* TFrmChart::PopupMenuAction(const std::vector<std::string>& APath) const {
+  return FindAction(FPopupMenu->actions(), APath);
+}
+
+void TFrmChart::contextMenuEvent(QContextMenuEvent* AEvent) {
+  FPopupMenu->popup(AEvent->globalPos());
+  AEvent->accept();
+}
+
+void TFrmChart::setShowLegend(bool AValue) {
+  FLegend->setChecked(AValue);
+  FPopupLegend->setChecked(AValue);
+  Chart().SetShowLegend(AValue);
+}
+
+void TFrmChart::setShowLegendInChart(bool AValue) {
+  FLegendInChart->setChecked(AValue);
+  FPopupLegendInChart->setChecked(AValue);
+  Chart().SetShowLegendInChart(AValue);
+}
+
+void TFrmChart::setShowValues(bool AValue) {
+  FValueIndication->setChecked(AValue);
+  FPopupValueIndication->setChecked(AValue);
+  Chart().SetShowValues(AValue);
+}
+
+void TFrmChart::updateClipboardItems() {
+  const bool holds = ClipboardHoldsCurveData();
+  FAddFromClipboard->setEnabled(holds);
+  FPopupFromClipboard->setEnabled(holds);
+}
+
+void TFrmChart::showCurveSettings() {
+  // The curve settings dialog is not part of this window; the graph type's controls follow whatever it changed.
+  updateGraphTypeControls();
+}
+
+// --- clipboard ---------------------------------------------------------------------------------
+
+bool TFrmChart::ClipboardTextHoldsCurveData(const std::string& AText) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < AText.size()) {
+    std::size_t end = AText.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = AText.size();
+    lines.push_back(AText.substr(start, end - start));
+    start = end;
+    if (start < AText.size() && AText[start] == '\r') ++start;
+    if (start < AText.size() && AText[start] == '\n') ++start;
+  }
+  return lines.size() >= 2 && DelimitedFields(lines.front()).size() > 1;
+}
+
+bool TFrmChart::ClipboardHoldsCurveData() { return ClipboardTextHoldsCurveData(GetClipboardText()); }
+
+void TFrmChart::AddCurveFromClipboard() {
+  if (FGraph) FGraph->AddCurveFromClipboard();
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void TFrmChart::UpdateChart() {
+  updateGraphTypeControls();
+  if (!FGraph) return;
+  FVisualizationData->DrawChart();
+  if (TFrmTable* table = ExistingPointTableWindow()) table->UpdateTable(FGraph, FGraph->SettingsFlags.ActiveCurve);
+}
+
+void TFrmChart::ReInitializeDisplay() { FVisualizationData->DrawChart(); }
+
+void TFrmChart::UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) { FVisualizationData->DrawChart(); }
+
+std::string TFrmChart::GetViewDescription() const {
+  return FGraph ? FGraph->SettingsStrings.ChartTitle : std::string();
+}
+
+std::vector<std::uint8_t> TFrmChart::CreateGraphPreview() {
+  constexpr int kSize = 800;
+  TVisualizationCurveChart& chart = Chart();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(QSize(kSize, kSize));
+  svg.setViewBox(QRect(0, 0, kSize, kSize));
+  svg.setResolution(96);
+  const bool background = chart.chart()->isBackgroundVisible();
+  chart.chart()->setBackgroundVisible(false);
+  {
+    QPainter painter(&svg);
+    chart.PrintToCanvas(96, true, QRect(0, kSize, kSize, -kSize), painter);
+  }
+  chart.chart()->setBackgroundVisible(background);
+  return {bytes.begin(), bytes.end()};
+}
+
+void TFrmChart::GetScale(double& AXMin, double& AXMax, double& AYMin, double& AYMax) const {
+  const chart::TChartAxis& bottom = Chart().AxisState(true);
+  const chart::TChartAxis& left = Chart().AxisState(false);
+  AXMin = bottom.Minimum;
+  AXMax = bottom.Maximum;
+  AYMin = left.Minimum;
+  AYMax = left.Maximum;
+}
+
+void TFrmChart::wheelEvent(QWheelEvent* AEvent) {
+  if (AEvent->angleDelta().y() == 0) {
+    TFrmMDIViewBase::wheelEvent(AEvent);
+    return;
+  }
+  Chart().HandleMouseWheel(AEvent->angleDelta().y(), AEvent->globalPosition().toPoint());
+  AEvent->accept();
+}
+
+// --- points, legend and tool windows ---------------------------------------------------------------
+
+void TFrmChart::HandleChartDblClick(QPoint APosition) {
+  if (!FGraph) return;
+  const std::optional<TVisualizationCurveChart::TPointHit> hit = Chart().PointAt(APosition);
+  if (!hit) return;
+  const std::int32_t curve = hit->Curve + 1;
+  if (!hit->Extreme) {
+    TFrmTable* table = PointTableWindow(this);
+    table->SetProjectManager(ProjectManager());
+    table->show();
+    table->UpdateTable(FGraph, curve);
+    table->GotoPoint(curve, FVisualizationData->GetIndexFromChart(curve - 1, hit->ValueIndex));
+    return;
+  }
+  FFrmExtremeTable->show();
+  FFrmExtremeTable->UpdateTable(dynamic_cast<TVistarProjectManager*>(ProjectManager()), FGraph, curve);
+  FFrmExtremeTable->GotoPoint(hit->X, hit->Y);
+}
+
+void TFrmChart::HandleLegendClick(int AX, int AY) {
+  if (!FGraph) return;
+  FGraph->SettingsFlags.ActiveCurve = Chart().LegendItemAt(QPoint(AX, AY)) + 1;
+  showCurveSettings();
+}
+
+void TFrmChart::OnTableClick() {
+  if (!FGraph) return;
+  TFrmTable* table = PointTableWindow(this);
+  table->SetProjectManager(ProjectManager());
+  table->show();
+  table->UpdateTable(FGraph, FGraph->SettingsFlags.ActiveCurve);
+}
+
+void TFrmChart::OnExtremeValuesTableClick() {
+  if (!FGraph) return;
+  FFrmExtremeTable->show();
+  FFrmExtremeTable->UpdateTable(dynamic_cast<TVistarProjectManager*>(ProjectManager()), FGraph,
+                                FGraph->SettingsFlags.ActiveCurve);
+}
+
+void TFrmChart::OnAriasDurationDialogClick() {
+  if (!FGraph || FGraph->GraphType() != TGraphType::gtArias) return;
+  FFrmAriasDuration->show();
+  FFrmAriasDuration->SetState(*FGraph);
+}
+
+void TFrmChart::OnResetViewClick() {
+  Chart().UndoZoom();
+  if (const auto& button = MDIViewServices().EnableZoomResetButton) button(false);
+}
+
+void TFrmChart::ShowDynamicResults() {
+  TfrmDynResults dialog(this, FGraph);
+  dialog.exec();
+}
+
+void TFrmChart::UpdateToolWindows() {
+  if (!FGraph) return;
+  const std::int32_t active = FGraph->SettingsFlags.ActiveCurve;
+  if (TFrmTable* table = ExistingPointTableWindow(); table && table->isVisible()) table->UpdateTable(FGraph, active);
+  if (FFrmExtremeTable->isVisible())
+    FFrmExtremeTable->UpdateTable(dynamic_cast<TVistarProjectManager*>(ProjectManager()), FGraph, active);
+  if (FFrmAriasDuration->isVisible() && FGraph->GraphType() == TGraphType::gtArias)
+    FFrmAriasDuration->SetState(*FGraph);
+}
+
+void TFrmChart::HideToolWindows() { HideToolWindows(QApplication::activeWindow()); }
+
+void TFrmChart::HideToolWindows(const QWidget* AActive) {
+  TFrmTable* table = ExistingPointTableWindow();
+  const auto isActive = [AActive](const QWidget* AWindow) {
+    return AWindow && AActive && (AWindow == AActive || AWindow->isAncestorOf(AActive));
+  };
+  if (isActive(table) || isActive(FFrmExtremeTable) || isActive(FFrmAriasDuration)) return;
+  if (table) table->hide();
+  FFrmExtremeTable->hide();
+  FFrmAriasDuration->hide();
+}
+
+// --- the main window -----------------------------------------------------------------------------
+
+void TFrmChart::setControl(const std::string& AName, std::optional<bool> AEnabled, std::optional<bool> AVisible,
+                           const std::string& AHint) {
+  const auto it = std::find_if(FMainFormControls.begin(), FMainFormControls.end(),
+                               [&](const TMainFormControlState& AState) { return AState.Name == AName; });
+  TMainFormControlState state{AName, AEnabled, AVisible, AHint};
+  if (it == FMainFormControls.end()) FMainFormControls.push_back(state);
+  else *it = state;
+}
+
+void TFrmChart::publishControls() {
+  if (const auto& set = ChartWindowServices().SetMainFormControls) set(FMainFormControls);
+}
+
+void TFrmChart::hideDynamicsControls() {
+  FDynamicResults->setVisible(false);
+  FSepDynamics->setVisible(false);
+  setControl("tbAriasDuration", false, false);
+}
+
+void TFrmChart::updateGraphTypeControls() {
+  hideDynamicsControls();
+  if (FGraph) {
+    switch (FGraph->GraphType()) {
+      case TGraphType::gtFourierPower:
+      case TGraphType::gtFourierAmplitude:
+        FDynamicResults->setVisible(true);
+        FSepDynamics->setVisible(true);
+        break;
+      case TGraphType::gtArias: setControl("tbAriasDuration", true, true); break;
+      case TGraphType::gtNormal:
+      case TGraphType::gtPSA:
+      case TGraphType::gtDRF:
+      case TGraphType::gtAmplification:
+      case TGraphType::gtCrossSectionCurves: break;
+      default: throw Exception(Format("Fatal error: unknown graph type: %d", {static_cast<int>(FGraph->GraphType())}));
+    }
+  }
+  publishControls();
+}
+
+void TFrmChart::UpdateMainFormButtons() {
+  TFrmMDIViewBase::UpdateMainFormButtons();
+  for (const char* name : {"btnScale", "tbStepPhases", "cbPlotType", "cbSteps"}) setControl(name, false, {});
+  setControl("btnSaveChart", true, true, TranslateText("Save chart"));
+  setControl("btnTable", true, {});
+  setControl("btnSaveView", false, false);
+  for (const char* name : {"btnZoomReset", "sepChart"}) setControl(name, {}, true);
+  for (const char* name : {"btnZoomIn", "btnZoomOut", "btnZoomRes", "sepZoom", "btnRotate", "btnPan", "sepPanRot"})
+    setControl(name, {}, false);
+  for (const char* name : {"btnChartSettings", "tbExtremeValuesTable"}) setControl(name, true, true);
+  publishControls();
+  if (const auto& button = MDIViewServices().EnableZoomResetButton) button(Chart().Zoomed());
+}
+
+void TFrmChart::FormActivate() {
+  if (FDestroying) return;
+  if (OnUpdatePlotTypeComboBox()) OnUpdatePlotTypeComboBox()(this);
+  if (OnActiveFormChanged()) OnActiveFormChanged()(this);
+  TFrmMDIViewBase::FormActivate();
+  UpdateToolWindows();
+  Chart().update();
+  setControl("tbExtremeValuesTable", true, true);
+  updateGraphTypeControls();
+}
+
+void TFrmChart::FormDeactivate() {
+  TFrmMDIViewBase::FormDeactivate();
+  // The focus may be on its way into one of the tool windows: decided once it arrived.
+  QTimer::singleShot(0, this, [this] { HideToolWindows(); });
+}
+
+void TFrmChart::FormClose(bool& AAllowClose) {
+  if (FGraph) FGraph->SaveChangesQuery();
+  hideDynamicsControls();
+  publishControls();
+  TFrmMDIViewBase::FormClose(AAllowClose);
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+void TFrmChart::OnCopyClick() {
+  if (const auto& print = ChartWindowServices().PrintOrCopy) print(TCopyDestination::cdClipBoard);
+  else PrintDisplay(TCopyDestination::cdClipBoard, TPrintRecord{});
+}
+
+std::string TFrmChart::AskExportFileName() const {
+  const std::string proposed = TextToFileName(FGraph ? FGraph->SettingsStrings.ChartTitle : std::string()) + ".svg";
+  if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
+  const QString chosen =
+      QFileDialog::getSaveFileName(const_cast<TFrmChart*>(this), Text("Export curve"), QString::fromStdString(proposed),
+                                   Text("Vector files (*.svg)") + QStringLiteral(";;") + Text("PDF files (*.pdf)"));
+  return chosen.toStdString();
+}
+
+void TFrmChart::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord) {
+  switch (ADestination) {
+    case TCopyDestination::cdPrinter: FVisualizationData->PlotToPrinter(APrintRecord); break;
+    case TCopyDestination::cdClipBoard: FVisualizationData->PlotToClipboardBM(APrintRecord); break;
+    case TCopyDestination::cdExport: {
+      const std::string file = AskExportFileName();
+      if (file.empty()) return;
+      FVisualizationData->ExportPlot(file, APrintRecord);
+      break;
+    }
+    default: break;
+  }
+}
+
+QImage TFrmChart::PlotToImage(const TPrintRecord& APrintRecord) {
+  return FVisualizationData->PlotToGraphic(APrintRecord);
+}
+
+void TFrmChart::SaveChart() {
+  if (!FGraph) return;
+  FGraph->Save();
+  if (const auto& update = ChartWindowServices().UpdateMainChart) update();
+}
+
+// --- the view factory's maker ----------------------------------------------------------------------
+
+void initializeCurvesQt() {
+  TViewFactoryMakers& makers = ViewFactoryMakers();
+  makers.Chart = [](QWidget* AOwner, TVistarProjectManager& AProject, TObject* AGraph) -> TViewWindow {
+    auto* graph = dynamic_cast<TGraph*>(AGraph);
+    if (!graph) return nullptr;
+    return std::make_unique<TFrmChart>(AOwner, graph, &AProject);
+  };
+  makers.ChartAdded = [](TFrmMDIViewBase& AWindow) {
+    if (auto* chart = dynamic_cast<TFrmChart*>(&AWindow)) chart->UpdateGraph();
+  };
+}
+
+void finalizeCurvesQt() {
+  TViewFactoryMakers& makers = ViewFactoryMakers();
+  makers.Chart = {};
+  makers.ChartAdded = {};
+}
+
+}  // namespace qvx

@@ -1,0 +1,184 @@
+// The chart window: one chart model drawn as a chart in a tab of the main
+// window, with its Edit, View and Format menus (merged into the main window's
+// menu bar while the window is active) and its right-click menu: copy, add a
+// curve from the clipboard, reset the zoom, the point table, the legend, the
+// legend inside the chart, the value hints, the dynamics data of Fourier
+// charts. It owns the extreme values window and the Arias duration dialog,
+// shows the program's one point table window, keeps these tool windows in step
+// with the chart, and sets the main window's tool buttons while it is active.
+//
+// The view factory makes it (initializeCurvesQt installs the maker) and calls
+// UpdateGraph once the window is in the project's view list:
+//
+//   TViewFactory::AddChartView(&project, &graph);
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/ProjectEnvironmentDefinitions.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
+
+class QAction;
+class QMenu;
+
+namespace qvx {
+
+class TFrmAriasDurationDialog;
+class TFrmExtremeValueTable;
+class TGraph;
+class TQtMenuEntry;
+class TVisualizationCurveChart;
+class TVisualizationDataCurves;
+class TVistarProjectManager;
+
+// The state a chart window gives one of the main window's named controls;
+// what is not set stays as it is.
+struct TMainFormControlState {
+  std::string Name;
+  std::optional<bool> Enabled;
+  std::optional<bool> Visible;
+  std::string Hint;
+  bool operator==(const TMainFormControlState&) const = default;
+};
+
+// What chart windows ask of the main window; left empty, nothing happens
+// there (the window copies its chart itself).
+struct TChartWindowServices {
+  // The named tool buttons and lists (btnSaveChart, btnTable, tbExtremeValuesTable, tbAriasDuration, ...).
+  std::function<void(const std::vector<TMainFormControlState>& AStates)> SetMainFormControls;
+  // The main window's print-or-copy command for the active view.
+  std::function<void(TCopyDestination ADestination)> PrintOrCopy;
+  // The main window's charts list after a chart was saved.
+  std::function<void()> UpdateMainChart;
+  // The export file dialog: the chosen name, empty when cancelled. Unset, a
+  // save dialog asks.
+  std::function<std::string(const std::string& AProposedName)> AskExportFileName;
+};
+TChartWindowServices& ChartWindowServices();
+
+class TFrmChart : public TFrmMDIViewBase {
+public:
+  // The chart model is not owned; the window follows its changes until it goes.
+  TFrmChart(QWidget* AOwner, TGraph* AGraph, TVistarProjectManager* AProjectManager);
+  ~TFrmChart() override;
+  std::string ClassName() const override { return "TFrmChart"; }
+
+  TGraph* Graph() const { return FGraph; }
+  TVisualizationDataCurves& VisualizationData() const { return *FVisualizationData; }
+  TVisualizationCurveChart& Chart() const;
+  TFrmExtremeValueTable& ExtremeValuesWindow() const;
+  TFrmAriasDurationDialog& AriasDurationDialog() const;
+
+  // Draws the chart (the view factory calls it once the window is listed).
+  void UpdateGraph() { UpdateChart(); }
+  // The graph type's controls, the chart drawn anew, the point table refilled when there is one.
+  void UpdateChart();
+
+  // --- commands of the menus and the main window's buttons -----------------------------------
+  void OnTableClick();
+  void OnExtremeValuesTableClick();
+  void OnAriasDurationDialogClick();
+  void OnResetViewClick();
+  void OnCopyClick();
+  void AddCurveFromClipboard();
+  void ShowDynamicResults();
+  // The shown ranges of the bottom and left axes.
+  void GetScale(double& AXMin, double& AXMax, double& AYMin, double& AYMax) const;
+  // A double click at a client position of the chart: the point table at a
+  // curve's point, or the extreme values window at an extreme.
+  void HandleChartDblClick(QPoint APosition);
+  // A click on the legend: the clicked curve becomes the active one.
+  void HandleLegendClick(int AX, int AY);
+  // The chart without background as 800 × 800 SVG bytes (the chart's preview).
+  std::vector<std::uint8_t> CreateGraphPreview();
+
+  // True when the text has at least two lines and its first line more than one
+  // field (tabs and blanks separate, double quotes group).
+  static bool ClipboardTextHoldsCurveData(const std::string& AText);
+  static bool ClipboardHoldsCurveData();
+
+  // --- the view's operations -------------------------------------------------------------------
+  void FormActivate() override;
+  void FormDeactivate() override;
+  // The chart's changes saved or dropped as the chart asks; closing is always allowed.
+  void FormClose(bool& AAllowClose) override;
+  std::string GetViewDescription() const override;
+  void UpdateMainFormButtons() override;
+  void ReInitializeDisplay() override;
+  void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
+  // A print of the last print settings.
+  void PrintDisplay() override { PrintDisplay(TCopyDestination::cdPrinter, TPrintRecord{}); }
+  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile do nothing).
+  void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
+  QImage PlotToImage(const TPrintRecord& APrintRecord);
+  void SaveChart() override;
+  std::vector<QMenu*> ViewMenus() const override;
+
+  // The states of the main window's controls while this chart is active.
+  const std::vector<TMainFormControlState>& MainFormControls() const { return FMainFormControls; }
+  // The export file name (SVG or PDF) from the dialog; empty when cancelled.
+  std::string AskExportFileName() const;
+
+  // --- the menus -------------------------------------------------------------------------------
+  TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
+  QMenu& PopupMenu() const { return *FPopupMenu; }
+  // The action of a caption path in the main menu ({"&View", "&Legend"}) or the popup menu; null when none.
+  QAction* MainMenuAction(const std::vector<std::string>& APath) const;
+  QAction* PopupMenuAction(const std::vector<std::string>& APath) const;
+
+  // Hides the tool windows unless one of them is the active window (AActive,
+  // the application's active window when not given).
+  void HideToolWindows();
+  void HideToolWindows(const QWidget* AActive);
+  // Refills the visible tool windows for this chart.
+  void UpdateToolWindows();
+
+protected:
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
+
+private:
+  void buildMenus();
+  void hideDynamicsControls();
+  void updateGraphTypeControls();
+  void setControl(const std::string& AName, std::optional<bool> AEnabled, std::optional<bool> AVisible,
+                  const std::string& AHint = {});
+  void publishControls();
+  void setShowLegend(bool AValue);
+  void setShowLegendInChart(bool AValue);
+  void setShowValues(bool AValue);
+  void updateClipboardItems();
+  void showCurveSettings();
+
+  TGraph* FGraph = nullptr;
+  std::unique_ptr<TVisualizationDataCurves> FVisualizationData;
+  QPointer<TFrmExtremeValueTable> FFrmExtremeTable;
+  QPointer<TFrmAriasDurationDialog> FFrmAriasDuration;
+  std::unique_ptr<TQtMenuEntry> FMainMenu;
+  QMenu* FPopupMenu = nullptr;
+  QAction* FAddFromClipboard = nullptr;
+  QAction* FPopupFromClipboard = nullptr;
+  QAction* FDynamicResults = nullptr;
+  QAction* FSepDynamics = nullptr;
+  QAction* FLegend = nullptr;
+  QAction* FLegendInChart = nullptr;
+  QAction* FValueIndication = nullptr;
+  QAction* FPopupLegend = nullptr;
+  QAction* FPopupLegendInChart = nullptr;
+  QAction* FPopupValueIndication = nullptr;
+  std::vector<TMainFormControlState> FMainFormControls;
+  bool FDestroying = false;
+};
+
+// Installs the chart window maker of the view factory; and removes it.
+void initializeCurvesQt();
+void finalizeCurvesQt();
+
+}  // namespace qvx
