@@ -146,9 +146,9 @@ TEST(ModelExplorerTest, ImagesFollowActivityAndAutomaticMode) {
     std::int32_t Image;
     std::int32_t CheckImage;
   };
-  for (const Case& c : {Case{"Soils", TExplorerTree::kImageInactive, 2},
-                        Case{"Structures", TExplorerTree::kImagePartlyActive, 5},
-                        Case{"Water", TExplorerTree::kImageActive, 2}}) {
+  for (const Case& c :
+       {Case{"Soils", TExplorerTree::kImageInactive, 2}, Case{"Structures", TExplorerTree::kImagePartlyActive, 5},
+        Case{"Water", TExplorerTree::kImageActive, 2}}) {
     SCOPED_TRACE(c.Path);
     EXPECT_EQ(names.NodeImageIndex(*names.At(c.Path)), c.Image);
     EXPECT_EQ(names.NodeCheckImageIndex(*names.At(c.Path)), c.CheckImage);

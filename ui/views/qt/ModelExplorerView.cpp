@@ -139,22 +139,18 @@ QVariant TModelExplorerItemModel::data(const QModelIndex& AIndex, int ARole) con
   if (!node) return {};
   switch (ARole) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      return QString::fromStdString(FTree.NodeText(*node));
+    case Qt::ToolTipRole: return QString::fromStdString(FTree.NodeText(*node));
     case Qt::CheckStateRole:
       if (!node->HasCheckBox()) return {};
       return FTree.NodeCheckState(*node) == 0   ? Qt::Unchecked
              : FTree.NodeCheckState(*node) == 1 ? Qt::PartiallyChecked
                                                 : Qt::Checked;
-    case CheckImageRole:
-      return FTree.NodeCheckImageIndex(*node);
-    case NodeImageRole:
-      return FTree.NodeImageIndex(*node);
+    case CheckImageRole: return FTree.NodeCheckImageIndex(*node);
+    case NodeImageRole: return FTree.NodeImageIndex(*node);
     case ColorBoxRole:
       if (!FTree.NodeHasColor(*node)) return {};
       return FromBGR(FTree.NodeColor(*node));
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -254,7 +250,8 @@ QPixmap TModelExplorerView::CheckImage(std::int32_t AIndex, int ASize) {
     QPen tick(QColor(0x20, 0x20, 0x20), 2);
     tick.setCapStyle(Qt::RoundCap);
     painter.setPen(tick);
-    painter.drawPolyline(QPolygonF{{ASize * 0.25, ASize * 0.52}, {ASize * 0.43, ASize * 0.72}, {ASize * 0.76, ASize * 0.3}});
+    painter.drawPolyline(
+        QPolygonF{{ASize * 0.25, ASize * 0.52}, {ASize * 0.43, ASize * 0.72}, {ASize * 0.76, ASize * 0.3}});
   }
   if (automatic) {
     // A small "A" in the lower right corner.

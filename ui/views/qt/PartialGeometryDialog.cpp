@@ -73,7 +73,8 @@ TFrmPartialGeometryDialog::TFrmPartialGeometryDialog(QWidget* AOwner, TVisibilit
     return action;
   };
   FShow = add("Show", "miShow", [this] {
-    if (TEntity* entity = selectedEntity()) FModelExplorer.VisibilityManager()->Visibilities().SetState(entity, true, true);
+    if (TEntity* entity = selectedEntity())
+      FModelExplorer.VisibilityManager()->Visibilities().SetState(entity, true, true);
   });
   FHide = add("Hide", "miHide", [this] {
     if (TEntity* entity = selectedEntity())
@@ -100,8 +101,8 @@ TFrmPartialGeometryDialog::TFrmPartialGeometryDialog(QWidget* AOwner, TVisibilit
   FModel = AProjectManager ? AProjectManager->GetModel() : nullptr;
   FModelExplorer.SetRootEntity(RootOf(FModel));
   if (FModel) {
-    FOnModelChanged =
-        TMulticastEvent<TModel*>::MakeAnonymousHandler([this](TModel* AModel) { FModelExplorer.OnModelChanged(AModel); });
+    FOnModelChanged = TMulticastEvent<TModel*>::MakeAnonymousHandler(
+        [this](TModel* AModel) { FModelExplorer.OnModelChanged(AModel); });
     FModel->OnModelChanged().AddHandler(FOnModelChanged);
   }
   FEdtFilter->clear();
