@@ -42,7 +42,8 @@ std::vector<TFormulaTreeNode> Tree() {
 }
 
 QTreeWidgetItem* ItemNamed(QTreeWidget* ATree, const char* AText) {
-  const QList<QTreeWidgetItem*> found = ATree->findItems(QString::fromUtf8(AText), Qt::MatchExactly | Qt::MatchRecursive);
+  const QList<QTreeWidgetItem*> found =
+      ATree->findItems(QString::fromUtf8(AText), Qt::MatchExactly | Qt::MatchRecursive);
   return found.isEmpty() ? nullptr : found.front();
 }
 

@@ -68,13 +68,15 @@ bool IsFormulaItem(const TReportInformation& AItem, const TFormulaTreeContext& A
   if (!AItem.IsImage() || !AItem.FIsStepDependent || AItem.HasVector() || AItem.HasPlasticPoints()) return false;
   if (!AItem.FStructureTypeSet.Contains(TStructureType::fsSoil)) return false;
   if (!AItem.FCrossSectionModeSet.Contains(TCrossSectionType::cstNone)) return false;
-  if (!AItem.FCallTypeSet.Contains(static_cast<TCallType>(5)) && !AItem.FCallTypeSet.Contains(static_cast<TCallType>(11)))
+  if (!AItem.FCallTypeSet.Contains(static_cast<TCallType>(5)) &&
+      !AItem.FCallTypeSet.Contains(static_cast<TCallType>(11)))
     return false;
   if (!AItem.FProjectTypeSet.Contains(AContext.ProjectType) || !AItem.FProjectModeSet.Contains(AContext.ProjectMode) ||
       !AItem.FTestableCalculationTypeSet.Contains(AContext.TestableCalculationType))
     return false;
   if (!AContext.SoilModels.Empty() && (AItem.FSoilModelSet & AContext.SoilModels).Empty()) return false;
-  if (!AItem.FNSPMPTypeSet.Contains(TNSPMPType::nspmpNode) && !AItem.FNSPMPTypeSet.Contains(TNSPMPType::nspmpStressPoint))
+  if (!AItem.FNSPMPTypeSet.Contains(TNSPMPType::nspmpNode) &&
+      !AItem.FNSPMPTypeSet.Contains(TNSPMPType::nspmpStressPoint))
     return false;
   const TContourType leading = AItem.GetLeadingContourType();
   if (leading == TContourType::ctNone || IsPrincipalDirectionContourType(leading)) return false;
@@ -142,7 +144,8 @@ TCalculationResultsModel::TCalculationResultsModel(TCalculatedResults* AProjectR
 std::vector<std::string> TCalculationResultsModel::Lines(TSide ASide) const {
   std::vector<std::string> lines;
   if (const TCalculatedResults* list = List(ASide))
-    for (const TCalculatedResult* entry : *list) lines.push_back(entry->Description() + " [" + entry->QuantityType() + "]");
+    for (const TCalculatedResult* entry : *list)
+      lines.push_back(entry->Description() + " [" + entry->QuantityType() + "]");
   return lines;
 }
 
@@ -150,12 +153,9 @@ void TCalculationResultsModel::Refresh() {
   for (TSide side : {TSide::Project, TSide::Global}) {
     const std::int32_t count = List(side) ? List(side)->Count() : 0;
     std::int32_t& selected = FSelected[index(side)];
-    if (count == 0)
-      selected = -1;
-    else if (selected < 0)
-      selected = 0;
-    else if (selected >= count)
-      selected = count - 1;
+    if (count == 0) selected = -1;
+    else if (selected < 0) selected = 0;
+    else if (selected >= count) selected = count - 1;
   }
 }
 
@@ -254,8 +254,8 @@ std::vector<TFormulaTreeNode> BuildFormulaTree(const TReportInfoManager_Abstract
 }
 
 const std::vector<std::string>& TCalculationResultModel::UnitTexts() {
-  static const std::vector<std::string> texts{"L",  "L^2", "L^3", "L/s", "L/s^2", "L/T", "L^3/T/L", "s",    "T",
-                                              "F",  "FL",  "FL/L", "F/L", "F/L^2", "%",  "TEMP",    "DEG", "kJ"};
+  static const std::vector<std::string> texts{"L", "L^2", "L^3",  "L/s", "L/s^2", "L/T", "L^3/T/L", "s",   "T",
+                                              "F", "FL",  "FL/L", "F/L", "F/L^2", "%",   "TEMP",    "DEG", "kJ"};
   return texts;
 }
 
@@ -307,7 +307,8 @@ void TCalculationResultModel::Store() {
   FEntry.SetQuantityType(Unit);
   FEntry.SetFormula(Formula);
   FEntry.Variables().Clear();
-  for (const auto& [type, index] : Variables) FEntry.Variables().Add(std::make_unique<TExtendedContourType>(type, index));
+  for (const auto& [type, index] : Variables)
+    FEntry.Variables().Add(std::make_unique<TExtendedContourType>(type, index));
 }
 
 }  // namespace qvx

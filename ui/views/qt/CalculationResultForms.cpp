@@ -51,8 +51,7 @@ using namespace calculation_result_forms_qt;
 
 // --- one entry ----------------------------------------------------------------------------------
 
-TCalculationResultForm::TCalculationResultForm(QWidget* AOwner, TCalculatedResult& AEntry,
-                                               const TDataModel* ADataModel,
+TCalculationResultForm::TCalculationResultForm(QWidget* AOwner, TCalculatedResult& AEntry, const TDataModel* ADataModel,
                                                const std::vector<TFormulaTreeNode>& ATree)
     : QDialog(AOwner), FModel(AEntry, ADataModel) {
   setObjectName("CalculationResultForm");
@@ -113,10 +112,8 @@ TCalculationResultForm::TCalculationResultForm(QWidget* AOwner, TCalculatedResul
   layout->addLayout(buttons, 4, 0, 1, 4);
 
   ShowMessage = [this](const QString& AText, bool AError) {
-    if (AError)
-      QMessageBox::critical(this, windowTitle(), AText);
-    else
-      QMessageBox::information(this, windowTitle(), AText);
+    if (AError) QMessageBox::critical(this, windowTitle(), AText);
+    else QMessageBox::information(this, windowTitle(), AText);
   };
   const auto updateUnit = [this] {
     FModel.Unit = FCbQuantityType->currentText().toStdString();
@@ -279,8 +276,8 @@ void RunCalculationResultsForm(QWidget* AOwner, TVisualizationProject_Abstract* 
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   std::vector<TFormulaTreeNode> tree;
   if (catalogue)
-    tree = BuildFormulaTree(*catalogue, FormulaTreeContextOf(model, AProject ? AProject->GetProjectType()
-                                                                             : TProjectType::ptUndefined));
+    tree = BuildFormulaTree(
+        *catalogue, FormulaTreeContextOf(model, AProject ? AProject->GetProjectType() : TProjectType::ptUndefined));
   TCalculationResultsForm form(AOwner, model ? &model->CalculatedResults() : nullptr, GlobalCalculatedResults(), model,
                                std::move(tree), TCalculatedResults::GetGlobalFilename());
   form.exec();
