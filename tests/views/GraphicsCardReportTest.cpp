@@ -35,11 +35,19 @@ TEST(ProductImageIndexTest, TwoAndThreeDimensionalProductsHaveTheirImagesAndOthe
 }
 
 TEST(SystemReportFilterTest, OnlyTheWantedSectionsStayUnlessTheReportHasNone) {
-  const TLines report{"System Information report",  "[System Summary]", "OS Name\tLinux", "[Hardware Resources]",
-                      "IRQ\t5",  "[]", "[Display]", "Name\tllvmpipe", "[Software]", "Driver\tx"};
+  const TLines report{"System Information report",
+                      "[System Summary]",
+                      "OS Name\tLinux",
+                      "[Hardware Resources]",
+                      "IRQ\t5",
+                      "[]",
+                      "[Display]",
+                      "Name\tllvmpipe",
+                      "[Software]",
+                      "Driver\tx"};
   // "[]" is too short to be a header: it follows the section it is in.
-  EXPECT_EQ(FilterSystemReport(report), (TLines{"System Information report", "[System Summary]", "OS Name\tLinux",
-                                                "[Display]", "Name\tllvmpipe"}));
+  EXPECT_EQ(FilterSystemReport(report),
+            (TLines{"System Information report", "[System Summary]", "OS Name\tLinux", "[Display]", "Name\tllvmpipe"}));
   const TLines other{"intro", "[Hardware Resources]", "IRQ\t5", "[Software]", "x"};
   EXPECT_EQ(FilterSystemReport(other), other) << "copied whole";
   EXPECT_TRUE(FilterSystemReport({}).empty());
@@ -50,8 +58,9 @@ TEST(SystemFactsTest, ProcessorAndMemoryComeFromTheSystemFiles) {
   const std::string cpu = folder.WriteFile("cpuinfo",
                                            "processor\t: 0\nmodel name\t: Test CPU @ 3.00GHz\nflags\t: fpu\n\n"
                                            "processor\t: 1\nmodel name\t: Test CPU @ 3.00GHz\n");
-  const std::string memory = folder.WriteFile("meminfo", "MemTotal:       16318504 kB\nMemFree: 1 kB\n"
-                                                         "MemAvailable:    8000000 kB\n");
+  const std::string memory = folder.WriteFile("meminfo",
+                                              "MemTotal:       16318504 kB\nMemFree: 1 kB\n"
+                                              "MemAvailable:    8000000 kB\n");
   TSystemFacts facts;
   ReadSystemFacts(facts, cpu, memory);
   EXPECT_EQ(facts.Processor, "Test CPU @ 3.00GHz");

@@ -20,9 +20,7 @@ bool IsSectionHeader(const std::string& ALine) {
   return ALine.size() > 2 && ALine.front() == '[' && ALine.back() == ']';
 }
 
-bool IsWantedSection(const std::string& AHeader) {
-  return AHeader == "[System Summary]" || AHeader == "[Display]";
-}
+bool IsWantedSection(const std::string& AHeader) { return AHeader == "[System Summary]" || AHeader == "[Display]"; }
 
 std::string Trim(const std::string& AText) {
   const auto first = AText.find_first_not_of(" \t\r\n");
@@ -47,12 +45,9 @@ std::int32_t ProductImageIndex(std::int32_t AProductType, std::int32_t AIndex) {
   static constexpr std::int32_t k2D[3] = {42, 63, 42};
   static constexpr std::int32_t k3D[3] = {87, 70, 87};
   const std::int32_t* images = nullptr;
-  if (AProductType == 1 || AProductType == 4)
-    images = k2D;
-  else if (AProductType == 2 || AProductType == 5)
-    images = k3D;
-  else
-    throw Exception(Format("Unexpected product ID: %d", {AProductType}));
+  if (AProductType == 1 || AProductType == 4) images = k2D;
+  else if (AProductType == 2 || AProductType == 5) images = k3D;
+  else throw Exception(Format("Unexpected product ID: %d", {AProductType}));
   if (AIndex < 0 || AIndex > 2) throw EArgumentOutOfRangeException("Argument out of range");
   return images[AIndex];
 }

@@ -34,10 +34,8 @@ std::string CopyGraphicsCardReport() {
 void RunGraphicsCardInformation(QWidget* AOwner, const std::function<void(const std::string&)>& AShowMessage) {
   CopyGraphicsCardReport();
   const std::string message = GraphicsReportCopiedMessage();
-  if (AShowMessage)
-    AShowMessage(message);
-  else
-    QMessageBox::information(AOwner, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
+  if (AShowMessage) AShowMessage(message);
+  else QMessageBox::information(AOwner, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
 }
 
 }  // namespace qvx
