@@ -24,6 +24,10 @@
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/ViewWindowFixture.h"
+#include "ui/views/ViewMenus.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "visualization/core/MenuEntry.h"
 
 namespace qvx {
 namespace calculation_result_forms_qt_test {
@@ -199,6 +203,24 @@ TEST(CalculationResultsFormTest, UnderX_BothFormsShowAndNewOpensTheEntryForm) {
   EXPECT_EQ(project.Items(1)->Description(), "Calculation result 2");
   EXPECT_EQ(project.Items(1)->Formula(), "A*2");
   EXPECT_EQ(project.Items(1)->QuantityType(), "F/L^2");
+}
+
+TEST(CalculationResultsFormTest, AViewsCustomFormulasCommandOpensTheListForm) {
+  test::ViewWindowFixture f;
+  TMenuEntry* command = f.Window().Menus().Find("Custom &formulas");
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->OnClick());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TCalculationResultsForm*>(top); form && form->isVisible()) {
+        seen = true;
+        EXPECT_EQ(form->windowTitle(), "Calculation results");
+        form->Button("btnClose")->click();
+      }
+  });
+  command->OnClick()(*command);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace calculation_result_forms_qt_test

@@ -18,7 +18,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "tests/support/ViewWindowFixture.h"
 #include "tests/support/VisualizationDataFixtures.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
 #include "ui/views/qt/ModelExplorerView.h"
 #include "visualization/core/VisibilityManager.h"
 
@@ -174,6 +178,36 @@ TEST(PartialGeometryDialogUnderX, UnderX_TheEmbeddedPanelShowsTheTreeWithColourB
   EXPECT_FALSE(picture.isNull());
   if (const char* dir = std::getenv("QVX_PICTURE_DIR"))
     picture.save(QDir(QString::fromUtf8(dir)).filePath("partial_geometry_dialog.png"));
+}
+
+// The panels of that kind directly in APanel (the class has no meta-object of its own for findChildren).
+int PanelsIn(QWidget* APanel) {
+  int count = 0;
+  for (QWidget* child : APanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (dynamic_cast<TFrmPartialGeometryDialog*>(child)) ++count;
+  return count;
+}
+
+TEST(PartialGeometryDialogInViewTest, AViewWindowPutsItsExplorerIntoThePanelWhenTheFlagIsSet) {
+  test::ViewWindowFixture f;
+  TFrmVisualization& w = f.Window();
+  EXPECT_EQ(PanelsIn(w.ModelExplorerPanel()), 0) << "nothing without the factory";
+  InstallPartialGeometryDialog();
+  TFlagManager& flags = w.DisplayManager()->FlagManager();
+  flags.RemoveViewFlag(TViewFlag::vfModelExplorer);
+  w.ArrangePanels();
+  EXPECT_EQ(PanelsIn(w.ModelExplorerPanel()), 0) << "made when first shown";
+  flags.AddViewFlag(TViewFlag::vfModelExplorer);
+  w.ArrangePanels();
+  w.ArrangePanels();
+  UninstallPartialGeometryDialog();
+  ASSERT_EQ(PanelsIn(w.ModelExplorerPanel()), 1) << "made once";
+  EXPECT_TRUE(w.ModelExplorerPanel()->isVisibleTo(&w));
+  TFrmPartialGeometryDialog* made = nullptr;
+  for (QWidget* child : w.ModelExplorerPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (auto* panel = dynamic_cast<TFrmPartialGeometryDialog*>(child)) made = panel;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ModelExplorer().VisibilityManager(), &w.GetVisualizationData()->VisibilityManager());
 }
 
 }  // namespace partial_geometry_dialog_test

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "model/datamodel/MshGeometry.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -279,7 +280,9 @@ void RunCalculationResultsForm(QWidget* AOwner, TVisualizationProject_Abstract* 
     tree = BuildFormulaTree(
         *catalogue, FormulaTreeContextOf(model, AProject ? AProject->GetProjectType() : TProjectType::ptUndefined));
   TCalculationResultsForm form(AOwner, model ? &model->CalculatedResults() : nullptr, GlobalCalculatedResults(), model,
-                               std::move(tree), TCalculatedResults::GetGlobalFilename());
+                               std::move(tree),
+                               // Without the toggle the list is never written: no folder is made for it.
+                               GetHiddenSetting("FORMULA_EDITOR") ? TCalculatedResults::GetGlobalFilename() : "");
   form.exec();
 }
 

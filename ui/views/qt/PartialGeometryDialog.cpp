@@ -14,6 +14,7 @@
 #include "ui/views/qt/ModelExplorerView.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -179,5 +180,24 @@ TFrmPartialGeometryDialog* EmbedPartialGeometryDialog(QWidget* APanel, TVisibili
   dialog->RemoveRightMargin();
   return dialog;
 }
+
+namespace partial_geometry_dialog {
+
+TModelExplorerPanelFactory& PanelFactory() {
+  static TModelExplorerPanelFactory factory;
+  return factory;
+}
+
+}  // namespace partial_geometry_dialog
+
+const TModelExplorerPanelFactory& ModelExplorerPanelFactory() { return PanelFactory(); }
+
+void InstallPartialGeometryDialog() {
+  PanelFactory() = [](QWidget* APanel, TVisualizationData* AData) {
+    if (APanel && AData) EmbedPartialGeometryDialog(APanel, &AData->VisibilityManager(), AData->ProjectManager());
+  };
+}
+
+void UninstallPartialGeometryDialog() { PanelFactory() = {}; }
 
 }  // namespace qvx

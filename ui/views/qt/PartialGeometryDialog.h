@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "core/MulticastEvent.h"
@@ -82,5 +83,16 @@ private:
 // it); APanel's earlier children stay. Returns the new panel.
 TFrmPartialGeometryDialog* EmbedPartialGeometryDialog(QWidget* APanel, TVisibilityManager* AVisibilityManager,
                                                       TVisualizationProject_Abstract* AProjectManager);
+
+class TVisualizationData;
+
+// What a view window calls when its model explorer's panel is first shown
+// empty: puts the view's explorer into the panel. Empty until installed (the
+// program installs it at start-up), so a window without it shows no explorer.
+using TModelExplorerPanelFactory = std::function<void(QWidget* APanel, TVisualizationData* AData)>;
+const TModelExplorerPanelFactory& ModelExplorerPanelFactory();
+// Installs EmbedPartialGeometryDialog over the view's visibility manager and project.
+void InstallPartialGeometryDialog();
+void UninstallPartialGeometryDialog();
 
 }  // namespace qvx
