@@ -99,12 +99,13 @@ TFrmPartialGeometryDialog::TFrmPartialGeometryDialog(QWidget* AOwner, TVisibilit
 
   RestoreFormPlacement(this, {});
   FModelExplorer.SetVisibilityManager(AVisibilityManager);
-  FModel = AProjectManager ? AProjectManager->GetModel() : nullptr;
-  FModelExplorer.SetRootEntity(RootOf(FModel));
-  if (FModel) {
-    FOnModelChanged = TMulticastEvent<TModel*>::MakeAnonymousHandler(
-        [this](TModel* AModel) { FModelExplorer.OnModelChanged(AModel); });
-    FModel->OnModelChanged().AddHandler(FOnModelChanged);
+  TModel* model = AProjectManager ? AProjectManager->GetModel() : nullptr;
+  FModelExplorer.SetRootEntity(RootOf(model));
+  if (model) {
+    FOnModelChanged = TMulticastEvent<TModel*>::MakeAnonymousHandler([this, alive = FAlive](TModel* AModel) {
+      if (*alive) FModelExplorer.OnModelChanged(AModel);
+    });
+    model->OnModelChanged().AddHandler(FOnModelChanged);
   }
   FEdtFilter->clear();
   FTmrFilter->start();
@@ -112,7 +113,8 @@ TFrmPartialGeometryDialog::TFrmPartialGeometryDialog(QWidget* AOwner, TVisibilit
 
 TFrmPartialGeometryDialog::~TFrmPartialGeometryDialog() {
   SaveFormPlacement(this, {});
-  if (FModel) FModel->OnModelChanged().RemoveHandler(FOnModelChanged);
+  // The model may be gone already (a view window is deleted after its project): its event is not touched.
+  *FAlive = false;
   // The view goes before the explorer it listens to.
   delete FTree;
   FTree = nullptr;

@@ -65,7 +65,9 @@ private:
 
   // The tree's items (declared first: the view refers to it).
   TModelExplorer FModelExplorer;
-  TModel* FModel = nullptr;
+  // The model's change handler stays with the model (which may go before or
+  // after this panel); it does nothing once the panel is gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TMulticastEvent<TModel*>::TAnonymousHandlerProc FOnModelChanged;
   QLineEdit* FEdtFilter = nullptr;
   TModelExplorerView* FTree = nullptr;
