@@ -10,7 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/NumberFormat.h"
+#include "model/MaterialPoints.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/SoilMaterialProperties.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelViewFixtures.h"
@@ -165,6 +169,120 @@ TEST(HintChartTest, OnlyResultsWithAMaterialGetAChartAndOnlyEnvelopesGetALine) {
   EXPECT_FALSE(BuildHintChart(source).Shown) << "not a results call type";
 }
 
+// A material-point mesh that knows the points 7 (moved) and 8 (without a material).
+class TFakeMaterialPoints final : public THintMaterialPoints_Abstract {
+public:
+  bool StartingPosition(const TMaterialPoint& APoint, TQvxPointRec& APosition) const override {
+    if (APoint.FID != 7 && APoint.FID != 8) return false;
+    APosition = {1, 2, 3};
+    return true;
+  }
+  bool CurrentPosition(const TMaterialPoint& APoint, TQvxPointRec& APosition) const override {
+    if (APoint.FID != 7) return false;
+    APosition = {4, 6, 3};
+    return true;
+  }
+  const TMaterialProperties* Material(const TMaterialPoint& APoint) const override {
+    return APoint.FID == 7 ? &Clay : nullptr;
+  }
+  TMaterialProperties Clay;
+};
+
+const THintGroup* GroupTitled(const THintTree& ATree, const char* ATitle) {
+  for (const THintGroup& group : ATree.Groups)
+    if (group.Title == ATitle) return &group;
+  return nullptr;
+}
+
+TEST(HintTreeTest, AMaterialPointShowsBothPositionsItsDisplacementAndItsStresses) {
+  TFakeMaterialPoints mesh;
+  TMaterialPoint point;
+  point.Initialize(7);
+  for (const bool is3D : {true, false}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    test::ModelViewSetting setting =
+        is3D ? test::ModelViewSetting()
+             : test::ModelViewSetting(test::ModelViewSetting::Strip(), TProjectType::ptQuelto2DX, 2);
+    THintSource source;
+    source.DataModel = &setting.Model();
+    source.MaterialPoints = &mesh;
+    source.Hit.ComponentType = hit_component::kMaterialPoint;
+    source.Hit.MaterialPoint = &point;
+    ASSERT_TRUE(mesh.CurrentPosition(point, source.Hit.Location));
+    source.Material = HintMaterial(source.Hit, &mesh);
+    EXPECT_EQ(source.Material, &mesh.Clay);
+    source.Values = ValuesOf({{205, -100}, {206, -50}, {207, -20}});
+    const THintTree tree = BuildHintTree(source);
+    EXPECT_EQ(tree.Root, "MPM point data");
+    ASSERT_NE(tree.Find("MPM point number"), nullptr);
+    EXPECT_EQ(tree.Find("MPM point number")->Value, "7");
+    ASSERT_NE(tree.Find("X (Original position)"), nullptr);
+    ASSERT_NE(tree.Find("Y (Current position)"), nullptr);
+    EXPECT_EQ(tree.Find("Z (Current position)") != nullptr, is3D);
+    const THintGroup* displacement = GroupTitled(tree, "MPM point displacement");
+    ASSERT_NE(displacement, nullptr);
+    // X and Y moved by 3 and 4; the length is 5 (Z did not move).
+    ASSERT_EQ(displacement->Rows.size(), is3D ? 4u : 3u);
+    EXPECT_EQ(displacement->Rows[0].Value, FloatToFormattedText(3, 4));
+    EXPECT_EQ(displacement->Rows[1].Value, FloatToFormattedText(4, 4));
+    EXPECT_EQ(displacement->Rows.back().Value, FloatToFormattedText(5, 4));
+    const THintGroup* values = GroupTitled(tree, "MPM point values");
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->Rows.size(), 3u);
+    setting.Model().SetCallType(static_cast<TCallType>(5));
+    EXPECT_TRUE(BuildHintChart(source).Shown) << "the cluster's material gives the chart";
+  }
+  // A point the mesh does not know shows only its current position; without a material no chart.
+  TMaterialPoint unknown;
+  unknown.Initialize(99);
+  test::ModelViewSetting setting;
+  THintSource source;
+  source.DataModel = &setting.Model();
+  source.MaterialPoints = &mesh;
+  source.Hit.ComponentType = hit_component::kMaterialPoint;
+  source.Hit.MaterialPoint = &unknown;
+  const THintTree tree = BuildHintTree(source);
+  EXPECT_EQ(tree.Find("X (Original position)"), nullptr);
+  EXPECT_NE(tree.Find("X (Current position)"), nullptr);
+  EXPECT_EQ(GroupTitled(tree, "MPM point displacement"), nullptr);
+  EXPECT_EQ(HintMaterial(source.Hit, &mesh), nullptr);
+  EXPECT_EQ(HintMaterial(source.Hit, nullptr), nullptr);
+}
+
+TEST(HintNodeTest, ANodeOfAStructureTakesItAndANodeOfNeitherRaises) {
+  auto model = test::CreateDataModel();
+  test::TBoxStructures structures;
+  structures.Beam = true;
+  test::BuildBoxModel(*model, {2, 2, 2}, 1, structures);
+  TNode onBeam, soilOnly;
+  for (std::int32_t i = 0; i < model->Nodes().Count(); ++i) {
+    const TNode node = model->Nodes().Items(i);
+    (model->GetNodeStructure(node) ? onBeam : soilOnly) = node;
+  }
+  ASSERT_TRUE(onBeam && soilOnly);
+  THitData hit;
+  hit.ComponentType = hit_component::kNode;
+  hit.Node = onBeam;
+  ResolveNodeStructure(hit, *model);
+  ASSERT_NE(hit.Structure, nullptr);
+  EXPECT_EQ(hit.Structure, model->GetNodeStructure(onBeam));
+  EXPECT_EQ(hit.ComponentType, static_cast<std::int32_t>(StructureTypeModelComponents()[TStructureType::fsBeam]));
+
+  THitData soil;
+  soil.ComponentType = hit_component::kNode;
+  soil.Node = soilOnly;
+  soil.SoilElem = model->SoilElementList().Items(0);
+  ResolveNodeStructure(soil, *model);
+  EXPECT_EQ(soil.ComponentType, hit_component::kNode) << "a node of the soil stays a node";
+  soil.SoilElem = nullptr;
+  try {
+    ResolveNodeStructure(soil, *model);
+    ADD_FAILURE() << "a node of neither raises";
+  } catch (const Exception& AError) {
+    EXPECT_EQ(std::string(AError.what()), "Invalid node " + std::to_string(soilOnly.ID()));
+  }
+}
+
 // A box that notes what it shows.
 class TNotingBox final : public THintBox_Abstract {
 public:
@@ -223,6 +341,42 @@ TEST(HintToolTest, TheBoxFollowsThePointerUntilADoubleClickFreezesIt) {
   EXPECT_EQ(finished, 1);
   hint.DeActivate();
   EXPECT_FALSE(box->Showing);
+}
+
+TEST(HintToolTest, MaterialPointsAndLooseNodesUnderThePointer) {
+  test::ModelViewSetting setting;
+  const test::ScopedPickingRendererClass picking;
+  test::TFarEyeWorld world;
+  auto view = setting.MakeView();
+  view->SwitchPlotWorld(&world);
+  std::vector<THintTree> shown;
+  const THintBoxFactory previousBox =
+      SetHintBoxFactory([&]() -> std::unique_ptr<THintBox_Abstract> { return std::make_unique<TNotingBox>(&shown); });
+  TFakeMaterialPoints mesh;
+  const THintMaterialPointsLookup previousMesh =
+      SetHintMaterialPointsLookup([&](const TDataModel*) -> const THintMaterialPoints_Abstract* { return &mesh; });
+  TManipulatorHint hint(view.get());
+  TPlotRecSymbol_MPMPoint point(7), gone(0);
+  TPlotRecSymbolNode node;
+  node.SetNode(setting.Model().Nodes().Items(0));
+  test::PickingRendererOf(*view).PlaceAt(&point, 100, 300);
+  test::PickingRendererOf(*view).PlaceAt(&gone, 200, 300);
+  test::PickingRendererOf(*view).PlaceAt(&node, 300, 300);
+  hint.Activate();
+  hint.MouseMove(100, 300);
+  hint.MouseMove(200, 300);
+  hint.MouseMove(300, 300);
+  SetHintMaterialPointsLookup(previousMesh);
+  SetHintBoxFactory(previousBox);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].Root, "MPM point data");
+  ASSERT_NE(shown[0].Find("X (Current position)"), nullptr);
+  EXPECT_EQ(shown[0].Find("X (Current position)")->Value, FloatToFormattedText(4, 4)) << "the mesh's position";
+  EXPECT_TRUE(shown[1].Empty()) << "material point 0 is no point";
+  // A corner node of the soil: the scene finds its element, no structure is looked for.
+  EXPECT_EQ(shown[2].Root, "Node data");
+  EXPECT_NE(hint.HitData().SoilElem, nullptr);
+  EXPECT_TRUE(hint.LastError().empty());
 }
 
 }  // namespace hint_information_test

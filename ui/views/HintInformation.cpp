@@ -9,6 +9,9 @@
 #include "core/Translate.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
+#include "model/MaterialPoints.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
@@ -97,6 +100,7 @@ public:
     if (!group.Rows.empty()) FTree.Groups.push_back(std::move(group));
   }
   THintTree Build();
+  void MaterialPointTree(const TMaterialPoint& APoint, bool AIs3D);
 
 private:
   const THintSource& FSource;
@@ -141,11 +145,43 @@ THintTree TTreeBuilder::Build() {
     Row(first, "Structure type", TranslateText(StructureTypeNames()[hit.Structure->StructureType()]));
     Row(first, "Structure number", std::to_string(hit.Structure->ID()));
     Coordinates(first, hit.Location);
+  } else if (component == hit_component::kMaterialPoint && hit.MaterialPoint) {
+    MaterialPointTree(*hit.MaterialPoint, is3D);
   } else {
     return {};
   }
   CurrentValues();
   return std::move(FTree);
+}
+
+void TTreeBuilder::MaterialPointTree(const TMaterialPoint& APoint, bool AIs3D) {
+  const THitData& hit = FSource.Hit;
+  FTree.Root = TranslateText("MPM point data");
+  THintGroup& first = Group("MPM point data");
+  Row(first, "MPM point number", std::to_string(APoint.FID));
+  TQvxPointRec start;
+  const bool hasStart = FSource.MaterialPoints && FSource.MaterialPoints->StartingPosition(APoint, start);
+  if (hasStart) Coordinates(first, start, " (Original position)");
+  Coordinates(first, hit.Location, " (Current position)");
+  if (hasStart) {
+    // The displacement: current minus starting position per axis, and its length (of X and Y in 2D).
+    THintGroup displacement{TranslateText("MPM point displacement"), {}};
+    const double dx = hit.Location.X - start.X;
+    const double dy = hit.Location.Y - start.Y;
+    const double dz = AIs3D ? hit.Location.Z - start.Z : 0;
+    const std::string unit = QuantityName(FModel, static_cast<TQuantityType_DataModel>(5));
+    const auto plain = [&](int AType, double AValue) {
+      displacement.Rows.push_back({TranslateText(ContourName(Contour(AType))), Formatted(AValue), unit});
+    };
+    plain(4, dx);
+    plain(5, dy);
+    if (AIs3D) plain(6, dz);
+    plain(7, std::sqrt(dx * dx + dy * dy + dz * dz));
+    FTree.Groups.push_back(std::move(displacement));
+  }
+  THintGroup values{TranslateText("MPM point values"), {}};
+  StressRows(values);
+  FTree.Groups.push_back(std::move(values));
 }
 
 }  // namespace hint_information
@@ -159,9 +195,32 @@ const THintRow* THintTree::Find(const std::string& AName) const {
   return nullptr;
 }
 
-const TMaterialProperties* HintMaterial(const THitData& AHit) {
+const TMaterialProperties* HintMaterial(const THitData& AHit, const THintMaterialPoints_Abstract* AMaterialPoints) {
   if (AHit.SoilElem && AHit.SoilElem->Cluster()) return &AHit.SoilElem->Cluster()->MaterialProperties();
+  if (AHit.MaterialPoint && AMaterialPoints) return AMaterialPoints->Material(*AHit.MaterialPoint);
   return nullptr;
+}
+
+void ResolveNodeStructure(THitData& AHit, const TDataModel& ADataModel) {
+  if (AHit.ComponentType != hit_component::kNode || !AHit.Node || AHit.SoilElem || AHit.Structure) return;
+  TStructure* structure = ADataModel.GetNodeStructure(AHit.Node);
+  if (!structure) throw Exception(Format("Invalid node %d", {AHit.Node.ID()}));
+  AHit.Structure = structure;
+  AHit.ComponentType = static_cast<std::int32_t>(StructureTypeModelComponents()[structure->StructureType()]);
+}
+
+namespace hint_information {
+
+THintMaterialPointsLookup& MaterialPointsLookup() {
+  static THintMaterialPointsLookup lookup;
+  return lookup;
+}
+
+}  // namespace hint_information
+
+THintMaterialPointsLookup SetHintMaterialPointsLookup(THintMaterialPointsLookup ALookup) {
+  std::swap(MaterialPointsLookup(), ALookup);
+  return ALookup;
 }
 
 THintTree BuildHintTree(const THintSource& ASource) { return TTreeBuilder(ASource).Build(); }
@@ -289,9 +348,10 @@ THintSource TManipulatorHint::CurrentSource() const {
   THintSource source;
   TVisualizationData* view = VisualizationData();
   source.Hit = FHitData;
-  source.Material = HintMaterial(FHitData);
+  if (view && view->ProjectManager()) source.DataModel = view->ProjectManager()->GetDataModel();
+  if (MaterialPointsLookup()) source.MaterialPoints = MaterialPointsLookup()(source.DataModel);
+  source.Material = HintMaterial(FHitData, source.MaterialPoints);
   if (!view) return source;
-  if (view->ProjectManager()) source.DataModel = view->ProjectManager()->GetDataModel();
   if (const TDisplayManager* display = view->DisplayManager()) {
     source.DisplayType = &display->DisplayType();
     source.StateParameterIndex = display->StateParameterIndex();
@@ -328,6 +388,16 @@ void TManipulatorHint::MouseMove(std::int32_t X, std::int32_t Y) {
     FHitData.ComponentType = hit_component::kStressPoint;
     FHitData.StressPoint = stress->StressPoint();
     FHitData.Location = stress->StressPoint()->Coord();
+  } else if (const auto* point = dynamic_cast<const TPlotRecSymbol_MPMPoint*>(record);
+             point && point->MaterialPointID() != 0) {
+    FMaterialPoint = std::make_unique<TMaterialPoint>();
+    FMaterialPoint->Initialize(point->MaterialPointID());
+    FHitData.ComponentType = hit_component::kMaterialPoint;
+    FHitData.MaterialPoint = FMaterialPoint.get();
+    const TDataModel* model = view && view->ProjectManager() ? view->ProjectManager()->GetDataModel() : nullptr;
+    const THintMaterialPoints_Abstract* mesh = MaterialPointsLookup() ? MaterialPointsLookup()(model) : nullptr;
+    if (!mesh || !mesh->CurrentPosition(*FMaterialPoint, FHitData.Location))
+      FHitData.Location = ViewClientToWorld(view, X, Y);
   } else if (side && IsSoilSideKind(kind) && side->SoilElem()) {
     FHitData.ComponentType = static_cast<std::int32_t>(kind);
     FHitData.SoilElem = side->SoilElem();
@@ -340,6 +410,16 @@ void TManipulatorHint::MouseMove(std::int32_t X, std::int32_t Y) {
     hit = false;
   }
   if (hit && view && view->Visualization()) view->Visualization()->ProcessHitData(FHitData);
+  FLastError.clear();
+  const TDataModel* model = view && view->ProjectManager() ? view->ProjectManager()->GetDataModel() : nullptr;
+  if (hit && model) {
+    // An error must not leave a mouse move: the box shows the node's own data and the error is kept.
+    try {
+      ResolveNodeStructure(FHitData, *model);
+    } catch (const Exception& AError) {
+      FLastError = AError.what();
+    }
+  }
   if (FHintBox) FHintBox->ShowHitInformation(CurrentSource());
 }
 

@@ -21,6 +21,7 @@ namespace qvx {
 
 class TDataModel;
 class TReportInformation;
+struct TMaterialPoint;
 struct TMaterialProperties;
 
 struct THintRow {
@@ -41,6 +42,21 @@ struct THintTree {
   const THintRow* Find(const std::string& AName) const;
 };
 
+// What the hint box needs of a material-point model's mesh.
+class THintMaterialPoints_Abstract {
+public:
+  virtual ~THintMaterialPoints_Abstract() = default;
+  // The point's position at the start; false when the mesh does not know the point.
+  virtual bool StartingPosition(const TMaterialPoint& APoint, TQvxPointRec& APosition) const = 0;
+  // The point's position now; false when unknown.
+  virtual bool CurrentPosition(const TMaterialPoint& APoint, TQvxPointRec& APosition) const = 0;
+  // The material of the point's cluster; null without.
+  virtual const TMaterialProperties* Material(const TMaterialPoint& APoint) const = 0;
+};
+// Finds the material-point mesh of a data model (null: none); returns the previous lookup.
+using THintMaterialPointsLookup = std::function<const THintMaterialPoints_Abstract*(const TDataModel*)>;
+THintMaterialPointsLookup SetHintMaterialPointsLookup(THintMaterialPointsLookup ALookup);
+
 // A contour type's value at the hit (NaN when it cannot be computed).
 using THintValueFunction = std::function<double(TContourType AContourType, std::int32_t AStateParameterIndex)>;
 
@@ -52,10 +68,19 @@ struct THintSource {
   THintValueFunction Values;
   // The material facts of the hit (HintMaterial); null without material.
   const TMaterialProperties* Material = nullptr;
+  // The mesh of a material-point model; null for other models.
+  const THintMaterialPoints_Abstract* MaterialPoints = nullptr;
 };
 
-// The material facts of the hit: its soil element's cluster's; null without.
-const TMaterialProperties* HintMaterial(const THitData& AHit);
+// The material facts of the hit: its soil element's cluster's, else for a
+// material point its cluster's in the mesh; null without.
+const TMaterialProperties* HintMaterial(const THitData& AHit,
+                                        const THintMaterialPoints_Abstract* AMaterialPoints = nullptr);
+
+// A node hit that belongs to neither a soil element nor a structure takes the
+// node's structure and the model component of its structure type. Exception
+// "Invalid node %d" (the node's number) when the node has no structure either.
+void ResolveNodeStructure(THitData& AHit, const TDataModel& ADataModel);
 THintTree BuildHintTree(const THintSource& ASource);
 
 using TChartPoint = std::pair<double, double>;
@@ -108,12 +133,17 @@ public:
   const THitData& HitData() const { return FHitData; }
   bool StopUpdating() const { return FStopUpdating; }
   THintBox_Abstract* HintBox() const { return FHintBox.get(); }
+  // The error of the last move's node look-up (ResolveNodeStructure); empty when it found one.
+  const std::string& LastError() const { return FLastError; }
   // What the box shows now.
   THintSource CurrentSource() const;
 
 private:
   std::unique_ptr<THintBox_Abstract> FHintBox;
   THitData FHitData;
+  // The material point the hit data refer to.
+  std::unique_ptr<TMaterialPoint> FMaterialPoint;
+  std::string FLastError;
   bool FStopUpdating = false;
   bool FMoved = false;
 };

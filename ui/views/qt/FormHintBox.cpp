@@ -112,6 +112,15 @@ void TFormHintBox::ShowHitInformation(const THintSource& ASource) {
   FTreeMain->setColumnWidth(1, static_cast<int>(std::lround(100 * scale)));
   FTreeMain->setColumnWidth(2, std::max(20, width - static_cast<int>(std::lround(300 * scale))));
   ShowChart(FTree.Empty() ? THintChart{} : BuildHintChart(ASource), ASource.DataModel);
+  // The box grows until every row fits (it never shrinks here).
+  layout()->activate();
+  int needed = 0;
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const QModelIndex group = FModel->index(row, 0);
+    needed += FTreeMain->sizeHintForRow(0) * (1 + FModel->rowCount(group));
+  }
+  if (const int missing = needed - FTreeMain->viewport()->height(); missing > 0 && !FTree.Empty())
+    resize(QWidget::width(), QWidget::height() + missing);
 }
 
 void TFormHintBox::ShowChart(const THintChart& AChart, const TDataModel* AModel) {

@@ -2,6 +2,7 @@
 
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/FormHintBox.h"
+#include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
@@ -181,6 +182,7 @@ void initializeViewsQt() {
   InstallOpenGLPropWindow();
   InstallSelectStructureForm();
   InstallHintBox();
+  InstallPartialGeometryDialog();
   InstallSpnavDevice();
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
@@ -207,6 +209,7 @@ void initializeViewsQt() {
 }
 
 void finalizeViewsQt() {
+  UninstallPartialGeometryDialog();
   ViewFactoryMakers().Structures = nullptr;
   UninstallOpenGLPropWindow();
   PlotFactoryViews() = {};

@@ -3,6 +3,9 @@
 #include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/ViewCommandPanel.h"
 #include "ui/views/qt/ViewDialogs.h"
+// The model explorer's panel and the custom formulas.
+#include "ui/views/qt/CalculationResultForms.h"
+#include "ui/views/qt/PartialGeometryDialog.h"
 
 #include <QAction>
 #include <QEvent>
@@ -355,6 +358,9 @@ void TFrmVisualization::ArrangePanels() {
   FFillBottomLeft->setFixedSize(sizes.VerticalRulerWidth, sizes.TitleHeight);
   FFillBottomLeft->setVisible(sizes.VerticalRulerWidth != 0 && sizes.TitleHeight != 0);
   // The explorer's panel shows with its flag once an explorer lives in it (an empty panel shows nothing).
+  if (FDisplayManager && FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfModelExplorer) &&
+      FModelExplorerPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && ModelExplorerPanelFactory())
+    ModelExplorerPanelFactory()(FModelExplorerPanel, GetVisualizationData());
   const bool explorer = FDisplayManager && FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfModelExplorer) &&
                         !FModelExplorerPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
   FModelExplorerPanel->setVisible(explorer);
@@ -779,6 +785,15 @@ void TFrmVisualization::CreateMenus() {
     } else if (item.Caption == "&Forces view") {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
+      };
+    } else if (item.Caption == "Custom &formulas") {
+      onClick = [this](TMenuEntry&) {
+        RunCalculationResultsForm(nullptr, GetVisualizationData() ? GetVisualizationData()->ProjectManager() : nullptr);
+        try {
+          AdjustMenus();
+        } catch (const Exception& AError) {
+          qWarning("The view's menus: %s", AError.what());
+        }
       };
     } else if (item.Caption == "&Viewpoint...") {
       onClick = [this](TMenuEntry&) { ShowViewpointDialog(*this); };

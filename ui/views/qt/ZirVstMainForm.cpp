@@ -43,6 +43,7 @@
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "ui/views/qt/CallTypeDialog.h"
+#include "ui/views/qt/GraphicsCardReportQt.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
@@ -399,7 +400,8 @@ void TZirVstMainForm::BuildMenus() {
   });
   about->setIcon(QIcon::fromTheme("help-about"));
   about->setEnabled(static_cast<bool>(FServices.ShowAbout));
-  hidden(item(help, "&Graphics card information", {}, QKeySequence("Ctrl+Alt+G")));
+  hidden(item(
+      help, "&Graphics card information", [this] { RunGraphicsCardInformation(this); }, QKeySequence("Ctrl+Alt+G")));
   hidden(item(help, "Run tests", {}, QKeySequence("Ctrl+Alt+U")));
 }
 
