@@ -491,6 +491,20 @@ void TModelViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
   Hide({"C&hain numbers"});
 }
 
+void TModelViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
+  using enum TCallType;
+  switch (MenuCallType(AContext.CallType)) {
+    case cltWaterPreview:
+    case cltPreview:
+    case cltCalculationResults:
+    case cltPreviewIntermediateResults:
+      Enable("St&ress point numbers", AContext.ResultHasPlasticPoints || AContext.StressPointsShown);
+      break;
+    default: break;
+  }
+  TViewMenus::UpdateResultMenus(AContext);
+}
+
 void TModelViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
   TViewMenus::UpdateScanLineAndScaleMenus(AContext);
   using enum TCallType;

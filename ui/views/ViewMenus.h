@@ -77,6 +77,9 @@ struct TViewMenuContext {
   TModelComponentSet ShownComponents;
   // A model view: the data model has soil.
   bool HasSoil = true;
+  // The view shows the model's stress points; the result shows plastic points.
+  bool StressPointsShown = true;
+  bool ResultHasPlasticPoints = false;
 };
 
 // The tool buttons of the main form that follow the active view.
@@ -162,6 +165,8 @@ public:
   void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
   void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+  // Stress point numbers of previews and results need plastic points or shown stress points.
+  void UpdateResultMenus(const TViewMenuContext& AContext) override;
   void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
 };
 

@@ -18,7 +18,11 @@
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/core/ReportInformation.h"
 #include "visualization/scene/VisualizationDataModel.h"
+#include "visualization/scene/VisualizationModel2D.h"
+#include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/ViewFactory.h"
 
 namespace qvx {
 
@@ -30,6 +34,7 @@ constexpr int kKeyF = 'F';
 constexpr int kKeyN = 'N';
 constexpr int kKeyW = 'W';
 constexpr std::int32_t kPopupPickSize = 3;
+constexpr std::int32_t kSelectionLabelsTag = 1000;
 
 TShiftState ShiftOf(Qt::KeyboardModifiers AModifiers) {
   TShiftState shift;
@@ -47,6 +52,8 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
                                                TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
   UseMenuRules<TModelViewMenus>();
+  // The selection labels of a model view carry their own tag.
+  if (TMenuEntry* labels = Menus().Find("Selection labels")) labels->SetTag(kSelectionLabelsTag);
   // 1. The data's display manager and scene builder.
   KeepVisualization();
   // 2. The panels follow the display manager's flags and legend range.
@@ -185,6 +192,27 @@ void TFrmVisualizationModel::AdjustMenuToCurrentView() {
               "Show whole structures", "Show structure on cross section", "Forces", "Cross section structures"});
 }
 
+void TFrmVisualizationModel::OnTableClick() {
+  TFrmVisualization::OnTableClick();
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TVisualizationDataModel* data = GetVisualizationDataModel();
+  if (!project || !data) return;
+  // The table keeps its own copy of the elements.
+  const std::unique_ptr<TSoilElemList> visible = data->GetVisibleSoilElements(false);
+  TViewFactory::AddModelTableView(project, DisplayManager(), visible.get());
+}
+
+void TFrmVisualizationModel::HandleTableReportInformationClicked(const TReportInformation& AItem) {
+  if (AItem.OutputType() != TReportOutputType::otTable) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (!project) return;
+  // Only a plane picture of a 3D model limits the table to what it shows.
+  std::unique_ptr<TSoilElemList> visible;
+  if (const auto* plane = dynamic_cast<const TVisualizationModel2D*>(Visualization()); plane && Is3DProject())
+    visible = plane->GetVisibleSoilElements(false);
+  TViewFactory::AddModelTableView(project, &AItem, visible.get());
+}
+
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
   FUseInCurves->setVisible(false);
   FCreateChart->setVisible(false);
@@ -204,6 +232,8 @@ void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
   // subsystem's, which offers none yet.
   FUseInCurves->setVisible(true);
   FUseInCurves->setData(-1);
+  // A chart needs the chart windows.
+  FCreateChart->setVisible(static_cast<bool>(NeighbourWindows().CreateChart));
 }
 
 void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
@@ -220,7 +250,9 @@ void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
   }
 }
 
-void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {}
+void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {
+  if (const auto& chart = NeighbourWindows().CreateChart; chart && FCurvesPlotRec) chart(*this, *FCurvesPlotRec);
+}
 
 bool TFrmVisualizationModel::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == PlotPanel() && AEvent->type() == QEvent::ContextMenu) {

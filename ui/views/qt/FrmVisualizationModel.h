@@ -44,6 +44,9 @@ public:
   bool FormKeyDown(int AKey, TShiftState AShift) override;
   // The catalogue's result entries of this project and view.
   void AdjustMenuToCurrentView() override;
+  // A model table of the current item over the visible soil elements, or of a table item of the catalogue.
+  void OnTableClick() override;
+  void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
 
   // The right-click menu over the plot point (device pixels): prepared, not shown.
   QMenu* PopupMenu() const { return FPopupMenu; }

@@ -7,6 +7,7 @@
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/ReportInformation.h"
@@ -126,6 +127,41 @@ void TFrmVisualizationStructures::AdjustMenuToCurrentView() {
   static_cast<TStructuresViewMenus&>(Menus()).HideItemsOfStructuresView();
   if (QAction* ignore = MenuAction("Ignore transitions"); ignore && DisplayManager())
     ignore->setChecked(DisplayManager()->IgnoreTransitions());
+}
+
+namespace frm_visualization_structures {
+
+std::vector<std::int32_t> IndicesOf(const TQvxIntegerList& AList) {
+  std::vector<std::int32_t> indices;
+  indices.reserve(static_cast<std::size_t>(AList.Count()));
+  for (std::int32_t i = 0; i < AList.Count(); ++i) indices.push_back(AList.Get(i));
+  return indices;
+}
+
+bool IsChecked(const QAction* AAction) { return AAction && AAction->isChecked(); }
+
+}  // namespace frm_visualization_structures
+
+void TFrmVisualizationStructures::OnTableClick() {
+  TFrmVisualization::OnTableClick();
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  if (!project || !data || !DisplayManager()) return;
+  // Smoothing in the low byte, ignored transitions in the high byte.
+  const auto options = static_cast<std::uint16_t>(
+      (frm_visualization_structures::IsChecked(MenuAction("Use result smoothing")) ? 1 : 0) |
+      (frm_visualization_structures::IsChecked(MenuAction("Ignore transitions")) ? 0x100 : 0));
+  TViewFactory::AddStructuresTableView(project, &DisplayManager()->DisplayType(), data->StructureTypes(),
+                                       frm_visualization_structures::IndicesOf(data->StructureIndices()), options);
+}
+
+void TFrmVisualizationStructures::HandleTableReportInformationClicked(const TReportInformation& AItem) {
+  if (AItem.OutputType() != TReportOutputType::otTable) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  if (!project || !data) return;
+  TViewFactory::AddStructuresTableView(project, &AItem, data->StructureTypes(),
+                                       frm_visualization_structures::IndicesOf(data->StructureIndices()), 0);
 }
 
 void TFrmVisualizationStructures::mnuIgnoreTransitionsClick() {

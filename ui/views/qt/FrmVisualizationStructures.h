@@ -30,6 +30,9 @@ public:
   void FormActivate() override;
   void AdjustMenuToCurrentView() override;
   TViewMenuContext MenuContext() const override;
+  // A structures table of the current item (with the view's smoothing and transitions), or of a table item.
+  void OnTableClick() override;
+  void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
   // The option's check state becomes the display manager's and the data is made anew.
   void mnuIgnoreTransitionsClick();
 
