@@ -6,7 +6,13 @@
 #include <QImage>
 #include <QTest>
 
+#include <QAction>
+#include <QMenu>
+
+#include "model/Nodes.h"
 #include "tests/support/ModelViewWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -60,6 +66,56 @@ TEST(ModelViewWindowTest, UnderX_TheRendererDrawsTheModelIntoThePlotAndADragTurn
   const QImage after = f.Plot().grabFramebuffer();
   EXPECT_GT(ModelPixels(after), pixels / 10);
   EXPECT_NE(after, before);
+}
+
+// The model view of the two tetrahedra with structures: the popup's curve entries of a picked node.
+TEST(ModelViewWindowTest, ANodeOfStructuresOffersTheSoilAndEachStructureAndANodeOfNothingNoEntry) {
+  test::ModelViewSetting setting(
+      [](TDataModel& AModel) {
+        test::BuildSelectionModel(AModel);
+        AModel.SetIs3D(true);
+      },
+      TProjectType::ptQuelto3DComplete, 3);
+  TFrmVisualizationModel view(nullptr, setting.MakeView(&setting.Catalogue()->TotalDisplacements()), nullptr);
+  TNodeList& nodes = setting.Model().Nodes();
+  TNode origin, top;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i) {
+    const TQvxPointRec p = nodes.Get(i).Coord();
+    if (p.X == 0 && p.Y == 0 && p.Z == 0) origin = nodes.Get(i);
+    if (p.X == 0 && p.Y == 0 && p.Z == 2) top = nodes.Get(i);
+  }
+  ASSERT_TRUE(origin && top);
+  TPlotRecSymbolNode record;
+  record.SetNode(origin);
+  view.PrepareCurvesEntries(&record);
+  QAction* curves = view.UseInCurvesAction();
+  ASSERT_TRUE(curves->isVisible());
+  ASSERT_NE(curves->menu(), nullptr);
+  std::vector<std::string> captions;
+  for (QAction* item : curves->menu()->actions()) captions.push_back(item->text().toStdString());
+  const std::string id = std::to_string(origin.ID());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Node " + id + " of Soil", "Node " + id + " of Beam 1",
+                                                "Node " + id + " of Plate 1", "Node " + id + " of Plate 2",
+                                                "Node " + id + " of Plate 3"}));
+  EXPECT_EQ(curves->menu()->actions()[1]->data().toInt(), 1);
+  EXPECT_FALSE(view.CreateChartAction()->isVisible()) << "no chart windows";
+  // The anchor's own top node is offered for the anchor; a node of no structure only as soil.
+  record.SetNode(top);
+  view.PrepareCurvesEntries(&record);
+  EXPECT_TRUE(curves->isVisible());
+  TPlotRecSymbolNode soilOnly;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i)
+    if (CurvesNodeSubItems(setting.Model(), nodes.Get(i)).empty()) soilOnly.SetNode(nodes.Get(i));
+  ASSERT_TRUE(soilOnly.Node());
+  soilOnly.Node().SetIsSoilNode(true);
+  view.PrepareCurvesEntries(&soilOnly);
+  EXPECT_TRUE(curves->isVisible());
+  EXPECT_EQ(curves->menu(), nullptr) << "a soil node alone is offered directly";
+  soilOnly.Node().SetIsSoilNode(false);
+  view.PrepareCurvesEntries(&soilOnly);
+  EXPECT_FALSE(curves->isVisible());
+  view.PrepareCurvesEntries(nullptr);
+  EXPECT_FALSE(curves->isVisible());
 }
 
 }  // namespace model_view_window_test

@@ -25,6 +25,9 @@
 
 namespace qvx {
 
+class TDataModel;
+class TNode;
+
 // One entry of the design: a menu of the menu bar (Level 0) or an item of the
 // last menu (Level 1); "-" is a separator.
 struct TViewMenuDesignItem {
@@ -190,6 +193,19 @@ public:
   void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
 };
+
+// A sub-item "Node %d of %s %d" of a popup's curve entries: a structure that
+// uses the node (Tag its identifier, HelpContext its structure type).
+struct TCurvesNodeSubItem {
+  std::string Caption;
+  std::int32_t StructureID = 0;
+  TStructureType StructureType = TStructureType::fsNone;
+};
+// The structures of the kinds that take curve points and use ANode, in the
+// model's list order (only those whose model component is in AShown unless it
+// is empty), with their translated captions.
+std::vector<TCurvesNodeSubItem> CurvesNodeSubItems(const TDataModel& AModel, const TNode& ANode,
+                                                   TModelComponentSet AShown = {});
 
 // A drawn polyline's points with separators (a point with a NaN coordinate
 // ends one line): the lines, none empty.

@@ -42,6 +42,7 @@
 #include "model/datamodel/StructureForces.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
@@ -868,6 +869,8 @@ void TFrmVisualization::CreateMenus() {
         auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
         if (const auto& table = NeighbourWindows().ShowStructureTable; table && project) table(*project, kind, false);
       };
+    } else if (item.Caption == kSoilStructureForcesItem) {
+      onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
     } else if (item.Caption == "&Deselect all") {
@@ -1413,6 +1416,24 @@ void TFrmVisualization::mnuExportMenuClick() {
   const auto* mainWindow = qobject_cast<const QMainWindow*>(window());
   const QMenuBar* bar = mainWindow && mainWindow->menuBar() ? mainWindow->menuBar() : &noMenuBar;
   ExportMenu(*bar, ViewMenus(), windowTitle().toStdString());
+}
+
+bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TQvxInterpreter_Virtual* interpreter = project ? project->Interpreter() : nullptr;
+  TVistarViewList* list = ViewList();
+  if (!interpreter || !list) return false;
+  auto* plot = dynamic_cast<TObservablePlot*>(project->GetPlotFromVisualizationData(GetVisualizationData()));
+  if (!plot) return false;
+  // Plates carry the forces in 2D projects and in soil cross sections, piles in the 3D model.
+  const bool plates = !FIs3DProject || plot->IsSoilCrossSectionPlot();
+  const std::string command = interpreter->MakeCommandText(
+      plates ? "structuralforcesinvolumeplatesplot" : "structuralforcesinvolumepilesplot", TConstArray{TVarRec(plot)});
+  const std::int32_t before = list->Count();
+  if (!interpreter->Interpret(command) || list->Count() <= before) return false;
+  // The new view starts with its own first tool.
+  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1))) view->ActivateInitialManipulator();
+  return true;
 }
 
 }  // namespace qvx

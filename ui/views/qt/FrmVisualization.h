@@ -151,6 +151,9 @@ public:
   virtual bool FormKeyDown(int AKey, TShiftState AShift);
   // Both menu bars' outlines on the clipboard.
   void mnuExportMenuClick();
+  // A structural-forces view of this view's plot through the project's interpreter (also the main form's
+  // button); false when the command fails, leaving the views as they were.
+  bool mnuSoilStructureForcesViewClick();
   // "Select all" and "Deselect all" (with their popup twins) follow the selection's structural elements.
   virtual void HandleSelectionChanged();
   // Every structural element the view shows joins the selection.

@@ -7,6 +7,8 @@
 
 #include "core/Observers.h"
 #include "core/Translate.h"
+#include "model/Nodes.h"
+#include "runtime/Format.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
@@ -35,6 +37,8 @@ constexpr int kKeyN = 'N';
 constexpr int kKeyW = 'W';
 constexpr std::int32_t kPopupPickSize = 3;
 constexpr std::int32_t kSelectionLabelsTag = 1000;
+// The structure type of a curve entry's sub-item (the help context of its menu item).
+constexpr const char* kStructureTypeProperty = "qvxStructureType";
 
 TShiftState ShiftOf(Qt::KeyboardModifiers AModifiers) {
   TShiftState shift;
@@ -219,21 +223,64 @@ void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
   FCurvesPlotRec = nullptr;
   const TProjectManager* project = ProjectManager();
   const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
-  if (callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) return;
+  if (MenuCallType(callType) != TCallType::cltCalculationResults &&
+      callType != TCallType::cltPreviewIntermediateResults)
+    return;
   TRenderer_Abstract* renderer = PlotPanel() ? PlotPanel()->Renderer() : nullptr;
   if (!renderer) return;
   const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(X, Y, kPopupPickSize);
-  TPlotRec* record = records ? FindFirstModelPlotRec(records.get()) : nullptr;
-  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(record);
-  const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(record);
+  PrepareCurvesEntries(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+}
+
+void TFrmVisualizationModel::PrepareCurvesEntries(TPlotRec* ARecord) {
+  FUseInCurves->setVisible(false);
+  FCreateChart->setVisible(false);
+  FCurvesPlotRec = nullptr;
+  for (QAction* entry : {FUseInCurves, FCreateChart}) {
+    if (QMenu* items = entry->menu()) {
+      entry->setMenu(nullptr);
+      items->deleteLater();
+    }
+    entry->setData(-1);
+    entry->setProperty(kStructureTypeProperty, 0);
+  }
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(ARecord);
   if ((!node || !node->Node()) && (!stressPoint || !stressPoint->StressPoint())) return;
-  FCurvesPlotRec = record;
-  // A soil node or a stress point: the entries run their commands directly. Charts are the curves
-  // subsystem's, which offers none yet.
+  FCurvesPlotRec = ARecord;
   FUseInCurves->setVisible(true);
-  FUseInCurves->setData(-1);
   // A chart needs the chart windows.
   FCreateChart->setVisible(static_cast<bool>(NeighbourWindows().CreateChart));
+  const TVisualizationData* data = GetVisualizationData();
+  if (!node || !data || !data->DataModel()) return;
+  const std::vector<TCurvesNodeSubItem> structures = CurvesNodeSubItems(*data->DataModel(), node->Node());
+  if (structures.empty()) {
+    // A node of nothing offers nothing.
+    if (!node->Node().IsSoilNode()) {
+      FUseInCurves->setVisible(false);
+      FCreateChart->setVisible(false);
+    }
+    return;
+  }
+  // The soil's point first, then one item per structure that uses the node.
+  for (QAction* entry : {FUseInCurves, FCreateChart}) {
+    auto* items = new QMenu(FPopupMenu);
+    const bool chart = entry == FCreateChart;
+    const auto add = [&](const std::string& ACaption, std::int32_t AStructureID, TStructureType AType) {
+      QAction* item = items->addAction(QString::fromStdString(ACaption));
+      item->setData(AStructureID);
+      item->setProperty(kStructureTypeProperty, static_cast<int>(AType));
+      connect(item, &QAction::triggered, this, [this, item, chart] {
+        if (chart) mnuCreateChartClick(item);
+        else mnuUseinCurvesClick(item);
+      });
+    };
+    const TVarRec number[] = {node->Node().ID()};
+    add(Format(TranslateText("Node %d of Soil"), number), -1, TStructureType::fsNone);
+    for (const TCurvesNodeSubItem& structure : structures)
+      add(structure.Caption, structure.StructureID, structure.StructureType);
+    entry->setMenu(items);
+  }
 }
 
 void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
@@ -243,7 +290,12 @@ void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
   if (!selection) return;
   if (const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec); node && node->Node()) {
     const std::int32_t structure = ASender && ASender->data().isValid() ? ASender->data().toInt() : -1;
-    selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+    const auto type = static_cast<TStructureType>(ASender ? ASender->property(kStructureTypeProperty).toInt() : 0);
+    if (type == TStructureType::fsNone)
+      selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+    else
+      selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, structure,
+                         TSelectionAmount::saSelectOnlyOne);
   } else if (const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(FCurvesPlotRec);
              point && point->StressPoint()) {
     selection->AddStressPoint(point->StressPoint());

@@ -46,6 +46,8 @@ public:
   void AdjustMenuToCurrentView() override;
   // A model table of the current item over the visible soil elements, or of a table item of the catalogue.
   void OnTableClick() override;
+  // The selection's spring force, anchor table or structures view.
+  void HandleSelection(TObject* Sender) override { ShowSelectedElements(); }
   void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
 
   // The right-click menu over the plot point (device pixels): prepared, not shown.
@@ -53,6 +55,9 @@ public:
   QAction* UseInCurvesAction() const { return FUseInCurves; }
   QAction* CreateChartAction() const { return FCreateChart; }
   void PreparePopupMenu(std::int32_t X, std::int32_t Y);
+  // The curve entries for the picked record (null: none): a node used by structures gets one sub-item for the
+  // soil and one per structure.
+  void PrepareCurvesEntries(TPlotRec* ARecord);
   // The commands of the two entries (a sub-item's tag and help context name the structure).
   virtual void mnuUseinCurvesClick(QAction* ASender);
   virtual void mnuCreateChartClick(QAction* ASender);
