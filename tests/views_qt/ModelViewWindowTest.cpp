@@ -11,6 +11,7 @@
 
 #include "model/Nodes.h"
 #include "tests/support/ModelViewWindowFixture.h"
+#include "tests/support/StructuresViewWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/FlagManager.h"
@@ -116,6 +117,36 @@ TEST(ModelViewWindowTest, ANodeOfStructuresOffersTheSoilAndEachStructureAndANode
   EXPECT_FALSE(curves->isVisible());
   view.PrepareCurvesEntries(nullptr);
   EXPECT_FALSE(curves->isVisible());
+}
+
+}  // namespace model_view_window_test
+}  // namespace qvx
+
+// --- A structures view over the two tetrahedra ---------------------------------------------------------
+
+namespace qvx {
+namespace model_view_window_test {
+
+TEST(StructuresViewWindowTest, ItShowsThePlatesAndTheInterfaceWithTheInterfaceResultMenu) {
+  test::StructuresViewWindowFixture f;
+  // Four plates and the interface.
+  EXPECT_EQ(f.Data().StructureIndices().Count(), 5);
+  f.Window().AdjustMenus();
+  EXPECT_TRUE(f.Window().MenuAction("Interface &stresses")->isVisible());
+  EXPECT_FALSE(f.Window().MenuAction("F&orces")->isVisible());
+  EXPECT_FALSE(f.Window().MenuAction("Discontinuity &stresses")->isVisible());
+  test::StructuresViewWindowFixture plates({TModelComponentType::esPlate});
+  plates.Window().AdjustMenus();
+  EXPECT_TRUE(plates.Window().MenuAction("F&orces")->isVisible());
+  EXPECT_FALSE(plates.Window().MenuAction("Interface &stresses")->isVisible());
+  if (QGuiApplication::platformName() == "offscreen") return;
+  // Seen: the plates and the interface drawn in the window.
+  f.Window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.Window()));
+  QCoreApplication::processEvents();
+  f.FitCamera();
+  EXPECT_GT(ModelPixels(f.Window().PlotPanel()->grabFramebuffer()), 500);
+  f.Window().grab().save("/tmp/qvx_structures_of_two_tetrahedra.png");
 }
 
 }  // namespace model_view_window_test
