@@ -403,5 +403,16 @@ TEST_F(ViewMenusWindowTest, TablesAndStructureTablesOpenThroughTheirWindowsAndAr
   EXPECT_FALSE(view.MenuAction("Filter")->isVisible());
 }
 
+TEST_F(ViewMenusWindowTest, AFailingSoilStructureForcesCommandLeavesTheViews) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  auto& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+  const std::int32_t views = list.Count();
+  // No structural-forces plots in this build: the interpreter refuses the command.
+  EXPECT_FALSE(f.View().mnuSoilStructureForcesViewClick());
+  f.RunEvents();
+  EXPECT_EQ(list.Count(), views);
+}
+
 }  // namespace view_menus_window_test
 }  // namespace qvx

@@ -22,8 +22,8 @@ namespace qvx::test {
 
 class StructuresViewWindowFixture {
 public:
-  explicit StructuresViewWindowFixture(
-      TModelComponentSet AKinds = {TModelComponentType::esPlate, TModelComponentType::esInterface})
+  explicit StructuresViewWindowFixture(TModelComponentSet AKinds = {TModelComponentType::esPlate,
+                                                                    TModelComponentType::esInterface})
       : FSetting(
             [](TDataModel& AModel) {
               BuildSelectionModel(AModel);

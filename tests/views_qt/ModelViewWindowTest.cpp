@@ -9,7 +9,15 @@
 #include <QAction>
 #include <QMenu>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "model/Nodes.h"
+#include "model/datamodel/StructurePointSupport.h"
+#include "tests/support/LocalizedNumbers.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "tests/support/ModelViewWindowFixture.h"
 #include "tests/support/StructuresViewWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -147,6 +155,26 @@ TEST(StructuresViewWindowTest, ItShowsThePlatesAndTheInterfaceWithTheInterfaceRe
   f.FitCamera();
   EXPECT_GT(ModelPixels(f.Window().PlotPanel()->grabFramebuffer()), 500);
   f.Window().grab().save("/tmp/qvx_structures_of_two_tetrahedra.png");
+}
+
+TEST(StructuresViewWindowTest, APointSupportsSpringForceShowsInPresentationUnitsInAModalDialog) {
+  test::StructuresViewWindowFixture f;
+  TStructureFixedAnchor3D support(7);
+  support.SetPSForce(42.5);
+  const auto [force, unit] = f.Window().SpringForceOf(support);
+  EXPECT_DOUBLE_EQ(force, 42.5);
+  EXPECT_EQ(unit, "kN");
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TFrmSpringForceInformationDialog*>(top); dialog && dialog->isVisible()) {
+        shown = dialog->SpringForce()->text().toStdString() + " " + dialog->Unit()->text().toStdString();
+        dialog->CloseButton()->click();
+      }
+  });
+  f.Window().ShowSpringForceInformation(support);
+  EXPECT_NE(shown.find(test::LocalizedNumbers("42.5")), std::string::npos) << shown;
+  EXPECT_NE(shown.find("kN"), std::string::npos) << shown;
 }
 
 }  // namespace model_view_window_test

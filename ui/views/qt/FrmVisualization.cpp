@@ -39,7 +39,6 @@
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
-#include "model/datamodel/StructureForces.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/scene/ObservablePlot.h"
@@ -1020,7 +1019,8 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
   if (FDisplayManager) context.ResultHasPlasticPoints = FDisplayManager->DisplayType().HasPlasticPoints();
   TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
   if (TModel* model = visibility ? visibility->Model() : nullptr; model && model->StressPointsEntity())
-    context.StressPointsShown = visibility->Visibilities().GetTriState(model->StressPointsEntity()) != TTriState::sFalse;
+    context.StressPointsShown =
+        visibility->Visibilities().GetTriState(model->StressPointsEntity()) != TTriState::sFalse;
   return context;
 }
 
@@ -1353,8 +1353,7 @@ void TFrmVisualization::DeSelectNodes() {
         (mode != TNodeSelectionMode::nsmNone && mode != TNodeSelectionMode::nsmPreCalc &&
          selection->CurvePointsPostCalc()))
       selection->Clear();
-    else
-      selection->RemoveAllElements();
+    else selection->RemoveAllElements();
     selection->SetNodeSelectionMode(TNodeSelectionMode::nsmNone);
   }
   if (FIs3DProject) FDisplayManager->FlagManager().AddGeometryFlag(geometry_flags::kMaterials);
@@ -1392,9 +1391,8 @@ void TFrmVisualization::ShowSelectedElements() {
 std::pair<double, std::string> TFrmVisualization::SpringForceOf(const TStructure& AStructure) const {
   const TVisualizationData* data = GetVisualizationData();
   const TDataModel* model = data ? data->DataModel() : nullptr;
-  double force = std::numeric_limits<double>::quiet_NaN();
-  if (AStructure.Forces().Count() > 0)
-    force = AStructure.Forces().Items(0)->GetResultVector(TStructureForcesResultTypeVector::rtvSpringForce).Length();
+  // The point support's force of the step, in storage units.
+  const double force = AStructure.PSForce();
   if (!model || !model->GenInfo()) return {force, ""};
   const TGenInfo& units = *model->GenInfo();
   return {units.GetPresentationValueFromStorage(force, TQuantityType_DataModel::qtdmForce),
@@ -1432,7 +1430,8 @@ bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
   const std::int32_t before = list->Count();
   if (!interpreter->Interpret(command) || list->Count() <= before) return false;
   // The new view starts with its own first tool.
-  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1))) view->ActivateInitialManipulator();
+  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1)))
+    view->ActivateInitialManipulator();
   return true;
 }
 

@@ -193,7 +193,7 @@ public:
   void ShowSelectedElements();
   // The spring force of a point support in a modal dialog.
   void ShowSpringForceInformation(const TStructure& AStructure);
-  // The spring force of a point support in presentation units and its unit text (NaN without results).
+  // The spring force of a point support in presentation units and its unit text.
   std::pair<double, std::string> SpringForceOf(const TStructure& AStructure) const;
 
   // --- parts (for the view's descendants and its tests) ---------------------------------------

@@ -291,8 +291,7 @@ void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
   if (const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec); node && node->Node()) {
     const std::int32_t structure = ASender && ASender->data().isValid() ? ASender->data().toInt() : -1;
     const auto type = static_cast<TStructureType>(ASender ? ASender->property(kStructureTypeProperty).toInt() : 0);
-    if (type == TStructureType::fsNone)
-      selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+    if (type == TStructureType::fsNone) selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
     else
       selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, structure,
                          TSelectionAmount::saSelectOnlyOne);
