@@ -108,6 +108,17 @@ TEST(ModelViewWindowTest, ANodeOfStructuresOffersTheSoilAndEachStructureAndANode
                                                 "Node " + id + " of Plate 3"}));
   EXPECT_EQ(curves->menu()->actions()[1]->data().toInt(), 1);
   EXPECT_FALSE(view.CreateChartAction()->isVisible()) << "no chart windows";
+  if (QGuiApplication::platformName() != "offscreen") {
+    // Seen: the popup with the node's sub-items open.
+    view.PopupMenu()->popup(QPoint(200, 200));
+    QCoreApplication::processEvents();
+    view.PopupMenu()->setActiveAction(curves);
+    curves->menu()->popup(QPoint(200 + view.PopupMenu()->width(), 200));
+    QCoreApplication::processEvents();
+    curves->menu()->grab().save("/tmp/qvx_curves_sub_items.png");
+    view.PopupMenu()->grab().save("/tmp/qvx_curves_popup.png");
+    view.PopupMenu()->hide();
+  }
   // The anchor's own top node is offered for the anchor; a node of no structure only as soil.
   record.SetNode(top);
   view.PrepareCurvesEntries(&record);

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include <QActionGroup>
 #include <QMenu>
