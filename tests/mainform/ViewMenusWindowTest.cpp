@@ -403,6 +403,34 @@ TEST_F(ViewMenusWindowTest, TablesAndStructureTablesOpenThroughTheirWindowsAndAr
   EXPECT_FALSE(view.MenuAction("Filter")->isVisible());
 }
 
+TEST_F(ViewMenusWindowTest, ThePopupFollowsTheMainMenuAndTheSelection) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  view.PreparePopupMenu(view.PlotPanel()->DrawingWidth() / 2, view.PlotPanel()->DrawingHeight() / 2);
+  for (const char* hidden : {"Copy...", "Print...", "Cross section", "Scan line"})
+    EXPECT_FALSE(view.PopupAction(hidden)->isVisible()) << hidden;
+  for (const auto& [popup, main] : {std::pair<const char*, const char*>{"Scale...", "&Scale..."},
+                                    {"Legend settings...", "Legend settings..."},
+                                    {"Table", "&Table"}}) {
+    EXPECT_EQ(view.PopupAction(popup)->isVisible(), view.MenuAction(main)->isVisible()) << popup;
+    EXPECT_EQ(view.PopupAction(popup)->isEnabled(), view.MenuAction(main)->isVisible() &&
+                                                        view.MenuAction(main)->isEnabled())
+        << popup;
+  }
+  EXPECT_TRUE(view.PopupAction("Legend settings...")->isVisible());
+  // Nothing selected: no structures view to open.
+  EXPECT_TRUE(view.PopupAction("Structures")->isVisible());
+  EXPECT_FALSE(view.PopupAction("Structures")->isEnabled());
+  // Seen: the popup over the plot.
+  QMenu* popup = view.PopupMenuOfView();
+  popup->popup(view.PlotPanel()->mapToGlobal(QPoint(100, 100)));
+  f.RunEvents();
+  popup->grab().save("/tmp/qvx_view_popup.png");
+  popup->hide();
+}
+
 TEST_F(ViewMenusWindowTest, AFailingSoilStructureForcesCommandLeavesTheViews) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();

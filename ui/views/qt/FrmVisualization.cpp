@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,6 +286,8 @@ void TFrmVisualization::InitializeView() {
   FLegendPanel->SetOnPaint([this](TQvxDrawPanel&, TCanvas& ACanvas) { PaintLegendPanel(ACanvas); });
   FPlotPanel = new TPlot(FRenderPanel, nullptr, nullptr, FVisualization);
   FRenderLayout->addWidget(FPlotPanel, 1, 1);
+  // The popup menu on a right click.
+  FPlotPanel->installEventFilter(this);
   FPlotPanel->OnMouseMove = [this](TPlot&, TManMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
     HandlePlotPanelMouseMove(X, Y);
   };
@@ -693,6 +696,17 @@ void TFrmVisualization::UnLockLegendClicked() {
 }
 
 bool TFrmVisualization::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FPlotPanel && FPlotPanel && AEvent->type() == QEvent::ContextMenu && !FDestroying) {
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
+    const qreal ratio = FPlotPanel->devicePixelRatioF();
+    PreparePopupMenu(static_cast<std::int32_t>(menuEvent->pos().x() * ratio),
+                     static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
+    QMenu* popup = PopupMenuOfView();
+    const QList<QAction*> items = popup ? popup->actions() : QList<QAction*>{};
+    if (std::any_of(items.begin(), items.end(), [](const QAction* A) { return A->isVisible() && !A->isSeparator(); }))
+      popup->popup(menuEvent->globalPos());
+    return true;
+  }
   // The lock buttons keep to the legend's bottom-right corner.
   if (AWatched == FLegendPanel && AEvent->type() == QEvent::Resize) {
     const QPoint corner(FLegendPanel->width() - 30, FLegendPanel->height() - 30);
@@ -929,6 +943,8 @@ void TFrmVisualization::CreateMenus() {
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* legend = PopupAction("Legend settings..."))
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
+  if (QAction* scale = PopupAction("Scale..."))
+    connect(scale, &QAction::triggered, this, [this] { ShowScaleFactorDialog(*this); });
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
@@ -1432,6 +1448,32 @@ bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
   if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1)))
     view->ActivateInitialManipulator();
   return true;
+}
+
+void TFrmVisualization::OnPopupMenuPopup() {
+  if (!FMenus || FDestroying) return;
+  setFocus();
+  const auto set = [this](std::string_view ACaption, bool AVisible, bool AEnabled) {
+    if (TMenuEntry* entry = FMenus->FindPopup(ACaption)) {
+      entry->SetVisible(AVisible);
+      entry->SetEnabled(AVisible && AEnabled);
+    }
+  };
+  // Copying, printing and cross sections are not offered here; items whose windows or tools are not there
+  // neither.
+  for (std::string_view caption : {"Copy...", "Print...", "Cross section", "Cross section structures", "Scan line",
+                                   "Settings..."})
+    set(caption, false, false);
+  // The rest as their twins of the main menu.
+  for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "&Scale..."},
+                                    {"Legend settings...", "Legend settings..."},
+                                    {"Table", "&Table"}}) {
+    const QAction* twin = MenuAction(main);
+    set(popup, twin && twin->isVisible(), twin && twin->isEnabled());
+  }
+  const TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (TMenuEntry* structures = FMenus->FindPopup("Structures"))
+    structures->SetEnabled(selection && selection->ElementCount() > 0);
 }
 
 }  // namespace qvx

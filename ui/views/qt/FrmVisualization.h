@@ -149,6 +149,10 @@ public:
   std::string HandleCommand(const std::string& ACommand) override;
   // The view's keys (virtual-key code, Shift, Alt and Ctrl as a whole set); true when one was handled.
   virtual bool FormKeyDown(int AKey, TShiftState AShift);
+  // The right-click menu over the plot point (device pixels): prepared, not shown. The base fits the popup's
+  // items to the main menu's and the selection; descendants add their entries for the picked point.
+  virtual void PreparePopupMenu(std::int32_t X, std::int32_t Y) { OnPopupMenuPopup(); }
+  virtual void OnPopupMenuPopup();
   // Both menu bars' outlines on the clipboard.
   void mnuExportMenuClick();
   // A structural-forces view of this view's plot through the project's interpreter (also the main form's

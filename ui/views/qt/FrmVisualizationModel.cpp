@@ -92,14 +92,14 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
     Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
 
   // The right-click entries over results.
-  FPopupMenu = new QMenu(this);
-  FUseInCurves = FPopupMenu->addAction(QString::fromStdString(TranslateText("Select for curves")));
-  FCreateChart = FPopupMenu->addAction(QString::fromStdString(TranslateText("Create chart")));
+  // The curve entries of the view's popup.
+  FPopupMenu = PopupMenuOfView();
+  FUseInCurves = PopupAction("Select for curves");
+  FCreateChart = PopupAction("Create chart");
   FUseInCurves->setVisible(false);
   FCreateChart->setVisible(false);
   connect(FUseInCurves, &QAction::triggered, this, [this] { mnuUseinCurvesClick(FUseInCurves); });
   connect(FCreateChart, &QAction::triggered, this, [this] { mnuCreateChartClick(FCreateChart); });
-  if (PlotPanel()) PlotPanel()->installEventFilter(this);
   DetermineCaption();
 }
 
@@ -218,6 +218,7 @@ void TFrmVisualizationModel::HandleTableReportInformationClicked(const TReportIn
 }
 
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
+  TFrmVisualization::PreparePopupMenu(X, Y);
   FUseInCurves->setVisible(false);
   FCreateChart->setVisible(false);
   FCurvesPlotRec = nullptr;
@@ -303,18 +304,6 @@ void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
 
 void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {
   if (const auto& chart = NeighbourWindows().CreateChart; chart && FCurvesPlotRec) chart(*this, *FCurvesPlotRec);
-}
-
-bool TFrmVisualizationModel::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == PlotPanel() && AEvent->type() == QEvent::ContextMenu) {
-    const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
-    const qreal ratio = PlotPanel()->devicePixelRatioF();
-    PreparePopupMenu(static_cast<std::int32_t>(menuEvent->pos().x() * ratio),
-                     static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
-    if (FUseInCurves->isVisible() || FCreateChart->isVisible()) FPopupMenu->popup(menuEvent->globalPos());
-    return true;
-  }
-  return TFrmVisualization::eventFilter(AWatched, AEvent);
 }
 
 }  // namespace qvx

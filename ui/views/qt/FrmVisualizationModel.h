@@ -54,16 +54,13 @@ public:
   QMenu* PopupMenu() const { return FPopupMenu; }
   QAction* UseInCurvesAction() const { return FUseInCurves; }
   QAction* CreateChartAction() const { return FCreateChart; }
-  void PreparePopupMenu(std::int32_t X, std::int32_t Y);
+  void PreparePopupMenu(std::int32_t X, std::int32_t Y) override;
   // The curve entries for the picked record (null: none): a node used by structures gets one sub-item for the
   // soil and one per structure.
   void PrepareCurvesEntries(TPlotRec* ARecord);
   // The commands of the two entries (a sub-item's tag and help context name the structure).
   virtual void mnuUseinCurvesClick(QAction* ASender);
   virtual void mnuCreateChartClick(QAction* ASender);
-
-protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   void HandleCrossSectionChange();
