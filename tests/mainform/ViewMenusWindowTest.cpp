@@ -415,8 +415,8 @@ TEST_F(ViewMenusWindowTest, ThePopupFollowsTheMainMenuAndTheSelection) {
                                     {"Legend settings...", "Legend settings..."},
                                     {"Table", "&Table"}}) {
     EXPECT_EQ(view.PopupAction(popup)->isVisible(), view.MenuAction(main)->isVisible()) << popup;
-    EXPECT_EQ(view.PopupAction(popup)->isEnabled(), view.MenuAction(main)->isVisible() &&
-                                                        view.MenuAction(main)->isEnabled())
+    EXPECT_EQ(view.PopupAction(popup)->isEnabled(),
+              view.MenuAction(main)->isVisible() && view.MenuAction(main)->isEnabled())
         << popup;
   }
   EXPECT_TRUE(view.PopupAction("Legend settings...")->isVisible());

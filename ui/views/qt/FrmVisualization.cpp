@@ -1461,8 +1461,8 @@ void TFrmVisualization::OnPopupMenuPopup() {
   };
   // Copying, printing and cross sections are not offered here; items whose windows or tools are not there
   // neither.
-  for (std::string_view caption : {"Copy...", "Print...", "Cross section", "Cross section structures", "Scan line",
-                                   "Settings..."})
+  for (std::string_view caption :
+       {"Copy...", "Print...", "Cross section", "Cross section structures", "Scan line", "Settings..."})
     set(caption, false, false);
   // The rest as their twins of the main menu.
   for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "&Scale..."},
