@@ -188,5 +188,33 @@ TEST(StructuresViewWindowTest, APointSupportsSpringForceShowsInPresentationUnits
   EXPECT_NE(shown.find("kN"), std::string::npos) << shown;
 }
 
+TEST(StructuresViewWindowTest, ANodeOffersTheShownStructuresThatUseItOnly) {
+  test::StructuresViewWindowFixture f;
+  TNodeList& nodes = f.Model().Nodes();
+  TNode origin, below;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i) {
+    const TQvxPointRec p = nodes.Get(i).Coord();
+    if (p.X == 0 && p.Y == 0 && p.Z == 0) origin = nodes.Get(i);
+    if (p.X == 0 && p.Y == 0 && p.Z == -1) below = nodes.Get(i);
+  }
+  ASSERT_TRUE(origin && below);
+  TPlotRecSymbolNode record;
+  record.SetNode(origin);
+  f.Window().PrepareCurvesEntries(&record);
+  QAction* curves = f.Window().PopupAction("Select for curves");
+  ASSERT_TRUE(curves->isVisible());
+  ASSERT_NE(curves->menu(), nullptr);
+  std::vector<std::string> captions;
+  for (QAction* item : curves->menu()->actions()) captions.push_back(item->text().toStdString());
+  const std::string id = std::to_string(origin.ID());
+  // The beam that shares the node is not shown here; no soil either.
+  EXPECT_EQ(captions, (std::vector<std::string>{"Node " + id + " of Plate 1", "Node " + id + " of Plate 2",
+                                                "Node " + id + " of Plate 3"}));
+  EXPECT_FALSE(f.Window().PopupAction("Create chart")->isVisible()) << "no chart windows";
+  record.SetNode(below);
+  f.Window().PrepareCurvesEntries(&record);
+  EXPECT_FALSE(curves->isVisible()) << "the beam's own node";
+}
+
 }  // namespace model_view_window_test
 }  // namespace qvx

@@ -1,6 +1,7 @@
 #include "ui/views/qt/FrmVisualizationStructures.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
@@ -9,7 +10,11 @@
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "model/Nodes.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/scene/VisualizationDataStructures.h"
@@ -183,6 +188,68 @@ void InstallStructuresViewMaker() {
     if (!data) return nullptr;
     return std::make_unique<TFrmVisualizationStructures>(AOwner, std::move(data), &AProject);
   };
+}
+
+void TFrmVisualizationStructures::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
+  TFrmVisualization::PreparePopupMenu(X, Y);
+  PrepareCurvesEntries(nullptr);
+  const TCallType callType = ProjectManager() ? ProjectManager()->GetCallType() : TCallType::cltUndefined;
+  if (MenuCallType(callType) != TCallType::cltCalculationResults &&
+      callType != TCallType::cltPreviewIntermediateResults)
+    return;
+  TRenderer_Abstract* renderer = PlotPanel() ? PlotPanel()->Renderer() : nullptr;
+  if (!renderer) return;
+  const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(X, Y, 3);
+  PrepareCurvesEntries(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+}
+
+void TFrmVisualizationStructures::PrepareCurvesEntries(TPlotRec* ARecord) {
+  QAction* curves = PopupAction("Select for curves");
+  QAction* chart = PopupAction("Create chart");
+  if (!curves || !chart) return;
+  FCurvesPlotRec = nullptr;
+  for (QAction* entry : {curves, chart}) {
+    entry->setVisible(false);
+    if (QMenu* items = entry->menu()) {
+      entry->setMenu(nullptr);
+      items->deleteLater();
+    }
+  }
+  // Points of this view are points of its structures: a node offers the shown structures that use it.
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  const TVisualizationData* data = GetVisualizationData();
+  if (!node || !node->Node() || !data || !data->DataModel()) return;
+  const std::vector<TCurvesNodeSubItem> structures =
+      CurvesNodeSubItems(*data->DataModel(), node->Node(), FStructureTypes);
+  if (structures.empty()) return;
+  FCurvesPlotRec = ARecord;
+  const bool charts = static_cast<bool>(NeighbourWindows().CreateChart);
+  for (QAction* entry : {curves, chart}) {
+    if (entry == chart && !charts) continue;
+    auto* items = new QMenu(PopupMenuOfView());
+    for (const TCurvesNodeSubItem& structure : structures) {
+      QAction* item = items->addAction(QString::fromStdString(structure.Caption));
+      item->setData(structure.StructureID);
+      item->setProperty("qvxStructureType", static_cast<int>(structure.StructureType));
+      if (entry == curves) connect(item, &QAction::triggered, this, [this, item] { mnuUseinCurvesClick(item); });
+      else
+        connect(item, &QAction::triggered, this, [this, item] {
+          if (const auto& make = NeighbourWindows().CreateChart; make && FCurvesPlotRec) make(*this, *FCurvesPlotRec);
+        });
+    }
+    entry->setMenu(items);
+    entry->setVisible(true);
+  }
+}
+
+void TFrmVisualizationStructures::mnuUseinCurvesClick(QAction* ASender) {
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec);
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (!ASender || !node || !node->Node() || !selection) return;
+  const auto type = static_cast<TStructureType>(ASender->property("qvxStructureType").toInt());
+  selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, ASender->data().toInt(),
+                     TSelectionAmount::saSelectOnlyOne);
 }
 
 }  // namespace qvx
