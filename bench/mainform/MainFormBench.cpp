@@ -19,6 +19,7 @@
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewFactory.h"
 
 namespace qvx {
@@ -103,6 +104,33 @@ void BM_MenuBarRebuild(benchmark::State& AState) {
   AState.counters["menus"] = static_cast<double>(f.Form().menuBar()->actions().size());
 }
 
+// Goal of BM_SwitchResultType: under 1.2 s from SWITCHRESULTTYPE to an effective stress, total displacements
+// shown, on the box's first view to the repainted frame (the result's data, the scene and the frame), on 8 cores.
+void BM_SwitchResultType(benchmark::State& AState) {
+  StartQt();
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, BoxOf(AState.range(0)));
+  if (!f.ViewOrNull()) {
+    AState.SkipWithError("the box has no view");
+    return;
+  }
+  TFrmVisualizationModel& view = f.View();
+  const auto show = [&](const char* ACommand) {
+    if (!view.HandleCommand(ACommand).empty()) return false;
+    FinishFrame(f);
+    return true;
+  };
+  if (!show("SWITCHRESULTTYPE ctUtot") || !show("SWITCHRESULTTYPE ctSigmaEffective1")) {
+    AState.SkipWithError("the box offers no total displacements or effective stresses");
+    return;
+  }
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    show("SWITCHRESULTTYPE ctUtot");
+    AState.ResumeTiming();
+    show("SWITCHRESULTTYPE ctSigmaEffective1");
+  }
+}
+
 const bool kRegistered = [] {
   if (!bench::HasDisplay()) return false;
   benchmark::RegisterBenchmark("BM_StepChange", BM_StepChange)
@@ -110,6 +138,10 @@ const bool kRegistered = [] {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::RegisterBenchmark("BM_MenuBarRebuild", BM_MenuBarRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_SwitchResultType", BM_SwitchResultType)
+      ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   return true;
 }();
 

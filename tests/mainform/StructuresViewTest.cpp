@@ -80,5 +80,43 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   EXPECT_FALSE(f.View().MenuAction("Ignore transitions")->isVisible());
 }
 
+TEST_F(StructuresViewTest, ItsTablesAreOfItsKindsWithTheViewsSmoothingAndTransitions) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  const TViewFactoryMakers installed = ViewFactoryMakers();
+  struct TCall {
+    const TReportInformation* Item;
+    TModelComponentSet Kinds;
+    std::uint16_t Options;
+  };
+  std::vector<TCall> tables;
+  ViewFactoryMakers().StructuresTable = [&](QWidget*, TVistarProjectManager&, const TReportInformation* AItem,
+                                            TModelComponentSet AKinds, const std::vector<std::int32_t>&,
+                                            std::uint16_t AOptions) -> TViewWindow {
+    tables.push_back({AItem, AKinds, AOptions});
+    return nullptr;
+  };
+  std::unique_ptr<TFrmVisualizationStructures> plates = Make(f, {TModelComponentType::esPlate});
+  plates->AdjustMenus();
+  ASSERT_TRUE(plates->MenuAction("&Table")->isVisible());
+  plates->MenuAction("Ignore transitions")->trigger();
+  plates->MenuAction("&Table")->trigger();
+  plates->MenuAction("Use result smoothing")->trigger();
+  plates->MenuAction("&Table")->trigger();
+  // A table item of the catalogue: its own table, plain.
+  const TReportInformation* item =
+      GetReportInfoManager()->FindInformationOfContourType(TReportOutputType::otTable, TContourType::ctUtot);
+  ASSERT_NE(item, nullptr);
+  plates->HandleTableReportInformationClicked(*item);
+  ViewFactoryMakers() = installed;
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].Item, &plates->DisplayManager()->DisplayType());
+  EXPECT_EQ(tables[0].Kinds, TModelComponentSet{TModelComponentType::esPlate});
+  EXPECT_EQ(tables[0].Options, 0x100);
+  EXPECT_EQ(tables[1].Options, 0x101);
+  EXPECT_EQ(tables[2].Item, item);
+  EXPECT_EQ(tables[2].Options, 0);
+}
+
 }  // namespace structures_view_test
 }  // namespace qvx

@@ -8,7 +8,25 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/MshGeometry.h"
 #include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/LocalizedNumbers.h"
+#include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/RendererAbstract.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/core/VisualizationData.h"
+#include "ui/views/qt/Plot.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -191,6 +209,237 @@ TEST_F(ViewMenusWindowTest, KeysOfTheView) {
   QTest::keyClick(&view, Qt::Key_PageDown);
   MDIViewServices().GoToStep = previous;
   EXPECT_EQ(steps, (std::vector<bool>{true, false}));
+}
+
+// Restores the installed makers and hooks on leaving.
+class ScopedNeighbours {
+public:
+  ScopedNeighbours() : FMakers(ViewFactoryMakers()), FWindows(NeighbourWindows()) {}
+  ~ScopedNeighbours() {
+    ViewFactoryMakers() = FMakers;
+    NeighbourWindows() = FWindows;
+  }
+  ScopedNeighbours(const ScopedNeighbours&) = delete;
+  ScopedNeighbours& operator=(const ScopedNeighbours&) = delete;
+
+private:
+  TViewFactoryMakers FMakers;
+  TNeighbourWindows FWindows;
+};
+
+TTriState StressPointsState(TFrmVisualization& AView) {
+  TStateManager& visibility = *AView.GetVisualizationData()->Visualization()->VisibilityManager();
+  return visibility.Visibilities().GetTriState(visibility.Model()->StressPointsEntity());
+}
+
+TEST_F(ViewMenusWindowTest, DisplayOptionsAndVisibilityItemsReachTheDataAndTheMenus) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TDisplayManager& display = *view.DisplayManager();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  QAction* smoothing = view.MenuAction("Use result smoothing");
+  ASSERT_NE(smoothing, nullptr);
+  smoothing->trigger();
+  EXPECT_TRUE(display.UseSmoothing());
+  smoothing->trigger();
+  EXPECT_FALSE(display.UseSmoothing());
+  QAction* strength = view.MenuAction("Hide items without strength reduction");
+  strength->setEnabled(true);  // offered in safety calculations
+  strength->trigger();
+  EXPECT_FALSE(display.ShouldShowInactiveSafetyClusters());
+  strength->trigger();
+  EXPECT_TRUE(display.ShouldShowInactiveSafetyClusters());
+  view.MenuAction("Show stress for nonporous material")->trigger();
+  EXPECT_TRUE(view.GetVisualizationData()->DataModel()->ShowStressForNonPorous());
+
+  // Stress points: shown, the 3D materials go (they would hide them), their numbers offered; hidden again.
+  const TTriState before = StressPointsState(view);
+  display.FlagManager().AddGeometryFlag(geometry_flags::kMaterials);
+  if (before != TTriState::sFalse) view.MenuAction("S&tress points")->trigger();
+  ASSERT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(view.GeometryFlagAction(19)->isEnabled()) << "no plastic points, no stress points";
+  view.MenuAction("S&tress points")->trigger();
+  EXPECT_EQ(StressPointsState(view), TTriState::sTrue);
+  EXPECT_FALSE(display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials));
+  EXPECT_FALSE(view.GeometryFlagAction(geometry_flags::kMaterials)->isChecked());
+  EXPECT_TRUE(view.GeometryFlagAction(19)->isEnabled());
+
+  TStateManager& visibility = *view.GetVisualizationData()->Visualization()->VisibilityManager();
+  TEntity* nodes = visibility.Model()->NodesEntity();
+  const TTriState nodesBefore = visibility.Visibilities().GetTriState(nodes);
+  view.MenuAction("&Nodes")->trigger();
+  EXPECT_NE(visibility.Visibilities().GetTriState(nodes), nodesBefore);
+  // The model view's selection labels carry their tag.
+  EXPECT_EQ(view.Menus().Find("Selection labels")->Tag(), 1000);
+}
+
+TEST_F(ViewMenusWindowTest, ThePlasticPointsDialogFollowsTheResultAndSetsTheDrawnKinds) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TFrmPlasticPointsDialogBase* dialog = view.PlasticPointsDialog();
+  ASSERT_NE(dialog, nullptr) << "a results view keeps a plastic-points dialog";
+  EXPECT_FALSE(dialog->isVisible());
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctPlasticPoint"), "");
+  ASSERT_EQ(view.DisplayManager()->DisplayType().GetLeadingContourType(), TContourType::ctPlasticPoint);
+  f.RunEvents();
+  EXPECT_TRUE(dialog->isVisible());
+  auto* general = dynamic_cast<TFrmPlasticPointsDialog*>(dialog);
+  ASSERT_NE(general, nullptr);
+  // A click on a box draws that kind.
+  QCheckBox* failure = general->KindBox(TPlasticKind::Failure);
+  ASSERT_TRUE(failure->isEnabled());
+  const bool drawn = view.DisplayManager()->FlagManager().IsGeometryFlagSet(plastic_point_flags::kFailure);
+  failure->click();
+  EXPECT_NE(view.DisplayManager()->FlagManager().IsGeometryFlagSet(plastic_point_flags::kFailure), drawn);
+  // Seen: the view with its dialog.
+  f.Grab().save("/tmp/qvx_plastic_points_view.png");
+  dialog->grab().save("/tmp/qvx_plastic_points_dialog.png");
+  // A modal dialog of the view hides it meanwhile.
+  view.SuspendInteraction();
+  EXPECT_FALSE(dialog->isVisible());
+  view.ResumeInteraction();
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ViewMenusWindowTest, EndingNodeSelectionEmptiesItAndShowsTheMaterials) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  if (selection.CurvePointsPostCalc()) selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  view.DisplayManager()->SetNodeSelection(true);
+  view.DisplayManager()->FlagManager().RemoveGeometryFlag(geometry_flags::kMaterials);
+  ASSERT_NO_THROW(view.DeSelectNodes());
+  EXPECT_EQ(selection.NodeSelectionMode(), TNodeSelectionMode::nsmNone);
+  EXPECT_EQ(selection.ElementCount(), 0);
+  for (TNodeStressPointList* points : {selection.CurvePointsPreCalc(), selection.CurvePointsPostCalc()})
+    if (points) {
+      EXPECT_EQ(points->Count(), 0);
+    }
+  EXPECT_FALSE(view.DisplayManager()->NodeSelection());
+  EXPECT_TRUE(view.GeometryFlagAction(geometry_flags::kMaterials)->isChecked());
+}
+
+TEST_F(ViewMenusWindowTest, DeveloperKeysAndTheAnimationKeyOnlyWithItsWindow) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TOpenGLRenderSettings* settings = view.PlotPanel()->Renderer()->RenderSettings();
+  ASSERT_NE(settings, nullptr);
+  const bool sleep = settings->Sleep();
+  QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_NE(settings->Sleep(), sleep);
+  QTest::keyClick(&view, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(settings->Sleep(), sleep);
+  // Both menu outlines on the clipboard.
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&view, Qt::Key_J, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const std::string outline = QApplication::clipboard()->text().toStdString();
+  EXPECT_NE(outline.find("&File"), std::string::npos) << outline.substr(0, 200);
+  EXPECT_NE(outline.find("Use result smoothing"), std::string::npos);
+
+  ScopedNeighbours neighbours;
+  EXPECT_FALSE(view.FormKeyDown('M', TShiftState{TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt}));
+  int animations = 0;
+  NeighbourWindows().CreateAnimation = [&](TFrmVisualization& AView) { animations += &AView == &view ? 1 : 100; };
+  QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(animations, 1);
+}
+
+TEST_F(ViewMenusWindowTest, TablesAndStructureTablesOpenThroughTheirWindowsAndAreHiddenWithout) {
+  ScopedNeighbours neighbours;
+  // With the windows there: the current item over the visible soil, a clicked table item alone.
+  struct TCall {
+    const TReportInformation* Item;
+    std::int32_t SoilElements;
+  };
+  std::vector<TCall> tables;
+  ViewFactoryMakers().ModelTable = [&](QWidget*, TVistarProjectManager&, const TReportInformation* AItem,
+                                       const TSoilElemList* ASoil) -> TViewWindow {
+    tables.push_back({AItem, ASoil ? ASoil->Count() : -1});
+    return nullptr;
+  };
+  std::vector<std::pair<TModelComponentType, bool>> structureTables;
+  NeighbourWindows().ShowStructureTable = [&](TVistarProjectManager&, TModelComponentType AKind, bool ASelected) {
+    structureTables.emplace_back(AKind, ASelected);
+  };
+  int filters = 0;
+  NeighbourWindows().ShowFilter = [&](TFrmVisualization&) { ++filters; };
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  EXPECT_TRUE(view.MenuAction("&Table")->isVisible());
+  EXPECT_TRUE(view.MenuAction("Fixed-end anchors")->isVisible());
+  EXPECT_TRUE(view.MenuAction("Filter")->isVisible());
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  view.MenuAction("&Table")->trigger();
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0].Item, &view.DisplayManager()->DisplayType());
+  EXPECT_EQ(tables[0].SoilElements, view.GetVisualizationData()->DataModel()->SoilElementList().Count());
+  const TReportInformation* tableItem =
+      GetReportInfoManager()->FindInformationOfContourType(TReportOutputType::otTable, TContourType::ctUtot);
+  ASSERT_NE(tableItem, nullptr);
+  view.HandleTableReportInformationClicked(*tableItem);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[1].Item, tableItem);
+  EXPECT_EQ(tables[1].SoilElements, -1) << "a 3D model's table is of the whole model";
+  view.MenuAction("Wells")->setEnabled(true);
+  view.MenuAction("Wells")->trigger();
+  EXPECT_EQ(structureTables, (std::vector<std::pair<TModelComponentType, bool>>{{TModelComponentType::esWell, false}}));
+  view.MenuAction("Filter")->trigger();
+  EXPECT_EQ(filters, 1);
+
+  // Without them nothing is offered that cannot open.
+  ViewFactoryMakers().ModelTable = {};
+  ViewFactoryMakers().StructuresTable = {};
+  NeighbourWindows() = {};
+  view.AdjustMenus();
+  EXPECT_FALSE(view.MenuAction("&Table")->isVisible());
+  EXPECT_FALSE(view.MenuAction("Fixed-end anchors")->isVisible());
+  EXPECT_FALSE(view.MenuAction("Filter")->isVisible());
+}
+
+TEST_F(ViewMenusWindowTest, ThePopupFollowsTheMainMenuAndTheSelection) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  view.PreparePopupMenu(view.PlotPanel()->DrawingWidth() / 2, view.PlotPanel()->DrawingHeight() / 2);
+  for (const char* hidden : {"Copy...", "Print...", "Cross section", "Scan line"})
+    EXPECT_FALSE(view.PopupAction(hidden)->isVisible()) << hidden;
+  for (const auto& [popup, main] : {std::pair<const char*, const char*>{"Scale...", "&Scale..."},
+                                    {"Legend settings...", "Legend settings..."},
+                                    {"Table", "&Table"}}) {
+    EXPECT_EQ(view.PopupAction(popup)->isVisible(), view.MenuAction(main)->isVisible()) << popup;
+    EXPECT_EQ(view.PopupAction(popup)->isEnabled(),
+              view.MenuAction(main)->isVisible() && view.MenuAction(main)->isEnabled())
+        << popup;
+  }
+  EXPECT_TRUE(view.PopupAction("Legend settings...")->isVisible());
+  // Nothing selected: no structures view to open.
+  EXPECT_TRUE(view.PopupAction("Structures")->isVisible());
+  EXPECT_FALSE(view.PopupAction("Structures")->isEnabled());
+  // Seen: the popup over the plot.
+  QMenu* popup = view.PopupMenuOfView();
+  popup->popup(view.PlotPanel()->mapToGlobal(QPoint(100, 100)));
+  f.RunEvents();
+  popup->grab().save("/tmp/qvx_view_popup.png");
+  popup->hide();
+}
+
+TEST_F(ViewMenusWindowTest, AFailingSoilStructureForcesCommandLeavesTheViews) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  auto& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+  const std::int32_t views = list.Count();
+  // No structural-forces plots in this build: the interpreter refuses the command.
+  EXPECT_FALSE(f.View().mnuSoilStructureForcesViewClick());
+  f.RunEvents();
+  EXPECT_EQ(list.Count(), views);
 }
 
 }  // namespace view_menus_window_test

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "model/Nodes.h"
+#include "model/datamodel/DataModelInit.h"
+#include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeMenu.h"
+#include "tests/support/ModelFixtures.h"
 
 namespace qvx {
 namespace view_menus_test {
@@ -416,6 +420,59 @@ TEST(StructuresViewMenus, DrawnPolylinesSplitAtSeparators) {
   // Separators at the start, in a row or at the end make no empty line.
   EXPECT_EQ(SplitPolylineAtSeparators({cut, a, b, cut, cut, c, cut}).size(), 2u);
   EXPECT_TRUE(SplitPolylineAtSeparators({cut}).empty());
+}
+
+}  // namespace view_menus_test
+}  // namespace qvx
+
+// --- Curve entries of the popup over the two tetrahedra with structures ------------------------------
+
+namespace qvx {
+namespace view_menus_test {
+
+class CurvesNodeSubItemsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    initializeDataModel();
+    InitializeGlobalDataModelTexts();
+  }
+  void SetUp() override {
+    FModel = test::CreateDataModel();
+    test::BuildSelectionModel(*FModel);
+  }
+  TNode NodeAt(const TQvxPointRec& APoint) const {
+    const TNodeList& nodes = FModel->Nodes();
+    for (std::int32_t i = 1; i <= nodes.Count(); ++i)
+      if (const TNode node = nodes.Get(i); node && (node.Coord() - APoint).Length() < 1e-9) return node;
+    return {};
+  }
+  std::unique_ptr<TDataModel> FModel;
+};
+
+TEST_F(CurvesNodeSubItemsTest, ANodeOffersOneItemPerStructureThatUsesItAndShownInTheView) {
+  const TNode origin = NodeAt({0, 0, 0});
+  ASSERT_TRUE(origin);
+  const std::string id = std::to_string(origin.ID());
+  std::vector<std::string> captions;
+  std::vector<std::pair<std::int32_t, TStructureType>> tags;
+  for (const TCurvesNodeSubItem& item : CurvesNodeSubItems(*FModel, origin)) {
+    captions.push_back(item.Caption);
+    tags.emplace_back(item.StructureID, item.StructureType);
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"Node " + id + " of Beam 1", "Node " + id + " of Plate 1",
+                                                "Node " + id + " of Plate 2", "Node " + id + " of Plate 3"}));
+  EXPECT_EQ(tags.front(), std::make_pair(1, TStructureType::fsBeam));
+  // A structures view of plates: the beam that is not shown offers nothing.
+  EXPECT_EQ(CurvesNodeSubItems(*FModel, origin, {TModelComponentType::esPlate}).size(), 3u);
+  EXPECT_EQ(CurvesNodeSubItems(*FModel, origin, {TModelComponentType::esBeam}).size(), 1u);
+  // A null node belongs to nothing.
+  EXPECT_TRUE(CurvesNodeSubItems(*FModel, TNode()).empty());
+  // The anchor's own top node at (0, 0, 2) is the node-to-node anchor's only.
+  const TNode top = NodeAt({0, 0, 2});
+  ASSERT_TRUE(top);
+  const std::vector<TCurvesNodeSubItem> anchor = CurvesNodeSubItems(*FModel, top);
+  ASSERT_EQ(anchor.size(), 1u);
+  EXPECT_EQ(anchor[0].StructureType, TStructureType::fsNodeToNodeAnchor);
 }
 
 }  // namespace view_menus_test

@@ -6,7 +6,22 @@
 #include <QImage>
 #include <QTest>
 
+#include <QAction>
+#include <QMenu>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "model/Nodes.h"
+#include "model/datamodel/StructurePointSupport.h"
+#include "tests/support/LocalizedNumbers.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "tests/support/ModelViewWindowFixture.h"
+#include "tests/support/StructuresViewWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -60,6 +75,145 @@ TEST(ModelViewWindowTest, UnderX_TheRendererDrawsTheModelIntoThePlotAndADragTurn
   const QImage after = f.Plot().grabFramebuffer();
   EXPECT_GT(ModelPixels(after), pixels / 10);
   EXPECT_NE(after, before);
+}
+
+// The model view of the two tetrahedra with structures: the popup's curve entries of a picked node.
+TEST(ModelViewWindowTest, ANodeOfStructuresOffersTheSoilAndEachStructureAndANodeOfNothingNoEntry) {
+  test::ModelViewSetting setting(
+      [](TDataModel& AModel) {
+        test::BuildSelectionModel(AModel);
+        AModel.SetIs3D(true);
+      },
+      TProjectType::ptQuelto3DComplete, 3);
+  TFrmVisualizationModel view(nullptr, setting.MakeView(&setting.Catalogue()->TotalDisplacements()), nullptr);
+  TNodeList& nodes = setting.Model().Nodes();
+  TNode origin, top;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i) {
+    const TQvxPointRec p = nodes.Get(i).Coord();
+    if (p.X == 0 && p.Y == 0 && p.Z == 0) origin = nodes.Get(i);
+    if (p.X == 0 && p.Y == 0 && p.Z == 2) top = nodes.Get(i);
+  }
+  ASSERT_TRUE(origin && top);
+  TPlotRecSymbolNode record;
+  record.SetNode(origin);
+  view.PrepareCurvesEntries(&record);
+  QAction* curves = view.UseInCurvesAction();
+  ASSERT_TRUE(curves->isVisible());
+  ASSERT_NE(curves->menu(), nullptr);
+  std::vector<std::string> captions;
+  for (QAction* item : curves->menu()->actions()) captions.push_back(item->text().toStdString());
+  const std::string id = std::to_string(origin.ID());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Node " + id + " of Soil", "Node " + id + " of Beam 1",
+                                                "Node " + id + " of Plate 1", "Node " + id + " of Plate 2",
+                                                "Node " + id + " of Plate 3"}));
+  EXPECT_EQ(curves->menu()->actions()[1]->data().toInt(), 1);
+  EXPECT_FALSE(view.CreateChartAction()->isVisible()) << "no chart windows";
+  if (QGuiApplication::platformName() != "offscreen") {
+    // Seen: the popup with the node's sub-items open.
+    view.PopupMenu()->popup(QPoint(200, 200));
+    QCoreApplication::processEvents();
+    view.PopupMenu()->setActiveAction(curves);
+    curves->menu()->popup(QPoint(200 + view.PopupMenu()->width(), 200));
+    QCoreApplication::processEvents();
+    curves->menu()->grab().save("/tmp/qvx_curves_sub_items.png");
+    view.PopupMenu()->grab().save("/tmp/qvx_curves_popup.png");
+    view.PopupMenu()->hide();
+  }
+  // The anchor's own top node is offered for the anchor; a node of no structure only as soil.
+  record.SetNode(top);
+  view.PrepareCurvesEntries(&record);
+  EXPECT_TRUE(curves->isVisible());
+  TPlotRecSymbolNode soilOnly;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i)
+    if (CurvesNodeSubItems(setting.Model(), nodes.Get(i)).empty()) soilOnly.SetNode(nodes.Get(i));
+  ASSERT_TRUE(soilOnly.Node());
+  soilOnly.Node().SetIsSoilNode(true);
+  view.PrepareCurvesEntries(&soilOnly);
+  EXPECT_TRUE(curves->isVisible());
+  EXPECT_EQ(curves->menu(), nullptr) << "a soil node alone is offered directly";
+  soilOnly.Node().SetIsSoilNode(false);
+  view.PrepareCurvesEntries(&soilOnly);
+  EXPECT_FALSE(curves->isVisible());
+  view.PrepareCurvesEntries(nullptr);
+  EXPECT_FALSE(curves->isVisible());
+}
+
+}  // namespace model_view_window_test
+}  // namespace qvx
+
+// --- A structures view over the two tetrahedra ---------------------------------------------------------
+
+namespace qvx {
+namespace model_view_window_test {
+
+TEST(StructuresViewWindowTest, ItShowsThePlatesAndTheInterfaceWithTheInterfaceResultMenu) {
+  test::StructuresViewWindowFixture f;
+  // Four plates and the interface.
+  EXPECT_EQ(f.Data().StructureIndices().Count(), 5);
+  f.Window().AdjustMenus();
+  EXPECT_TRUE(f.Window().MenuAction("Interface &stresses")->isVisible());
+  EXPECT_FALSE(f.Window().MenuAction("F&orces")->isVisible());
+  EXPECT_FALSE(f.Window().MenuAction("Discontinuity &stresses")->isVisible());
+  test::StructuresViewWindowFixture plates({TModelComponentType::esPlate});
+  plates.Window().AdjustMenus();
+  EXPECT_TRUE(plates.Window().MenuAction("F&orces")->isVisible());
+  EXPECT_FALSE(plates.Window().MenuAction("Interface &stresses")->isVisible());
+  if (QGuiApplication::platformName() == "offscreen") return;
+  // Seen: the plates and the interface drawn in the window.
+  f.Window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.Window()));
+  QCoreApplication::processEvents();
+  f.FitCamera();
+  EXPECT_GT(ModelPixels(f.Window().PlotPanel()->grabFramebuffer()), 500);
+  f.Window().grab().save("/tmp/qvx_structures_of_two_tetrahedra.png");
+}
+
+TEST(StructuresViewWindowTest, APointSupportsSpringForceShowsInPresentationUnitsInAModalDialog) {
+  test::StructuresViewWindowFixture f;
+  TStructureFixedAnchor3D support(7);
+  support.SetPSForce(42.5);
+  const auto [force, unit] = f.Window().SpringForceOf(support);
+  EXPECT_DOUBLE_EQ(force, 42.5);
+  EXPECT_EQ(unit, "kN");
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TFrmSpringForceInformationDialog*>(top); dialog && dialog->isVisible()) {
+        shown = dialog->SpringForce()->text().toStdString() + " " + dialog->Unit()->text().toStdString();
+        dialog->CloseButton()->click();
+      }
+  });
+  f.Window().ShowSpringForceInformation(support);
+  EXPECT_NE(shown.find(test::LocalizedNumbers("42.5")), std::string::npos) << shown;
+  EXPECT_NE(shown.find("kN"), std::string::npos) << shown;
+}
+
+TEST(StructuresViewWindowTest, ANodeOffersTheShownStructuresThatUseItOnly) {
+  test::StructuresViewWindowFixture f;
+  TNodeList& nodes = f.Model().Nodes();
+  TNode origin, below;
+  for (std::int32_t i = 1; i <= nodes.Count(); ++i) {
+    const TQvxPointRec p = nodes.Get(i).Coord();
+    if (p.X == 0 && p.Y == 0 && p.Z == 0) origin = nodes.Get(i);
+    if (p.X == 0 && p.Y == 0 && p.Z == -1) below = nodes.Get(i);
+  }
+  ASSERT_TRUE(origin && below);
+  TPlotRecSymbolNode record;
+  record.SetNode(origin);
+  f.Window().PrepareCurvesEntries(&record);
+  QAction* curves = f.Window().PopupAction("Select for curves");
+  ASSERT_TRUE(curves->isVisible());
+  ASSERT_NE(curves->menu(), nullptr);
+  std::vector<std::string> captions;
+  for (QAction* item : curves->menu()->actions()) captions.push_back(item->text().toStdString());
+  const std::string id = std::to_string(origin.ID());
+  // The beam that shares the node is not shown here; no soil either.
+  EXPECT_EQ(captions, (std::vector<std::string>{"Node " + id + " of Plate 1", "Node " + id + " of Plate 2",
+                                                "Node " + id + " of Plate 3"}));
+  EXPECT_FALSE(f.Window().PopupAction("Create chart")->isVisible()) << "no chart windows";
+  record.SetNode(below);
+  f.Window().PrepareCurvesEntries(&record);
+  EXPECT_FALSE(curves->isVisible()) << "the beam's own node";
 }
 
 }  // namespace model_view_window_test

@@ -5,6 +5,9 @@
 #include "core/Translate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "model/Nodes.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
 #include "ui/views/ViewWindowRules.h"
 
 namespace qvx {
@@ -491,6 +494,20 @@ void TModelViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
   Hide({"C&hain numbers"});
 }
 
+void TModelViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
+  using enum TCallType;
+  switch (MenuCallType(AContext.CallType)) {
+    case cltWaterPreview:
+    case cltPreview:
+    case cltCalculationResults:
+    case cltPreviewIntermediateResults:
+      Enable("St&ress point numbers", AContext.ResultHasPlasticPoints || AContext.StressPointsShown);
+      break;
+    default: break;
+  }
+  TViewMenus::UpdateResultMenus(AContext);
+}
+
 void TModelViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
   TViewMenus::UpdateScanLineAndScaleMenus(AContext);
   using enum TCallType;
@@ -602,6 +619,26 @@ bool IsFlagItemEnabled(const TFlagManager& AFlags, int AGeometryFlag) {
     case 82: return AFlags.IsGeometryFlagSet(26) || AFlags.IsGeometryFlagSet(23);
     default: return true;
   }
+}
+
+// --- Curve entries of the popup -------------------------------------------------------------------
+
+std::vector<TCurvesNodeSubItem> CurvesNodeSubItems(const TDataModel& AModel, const TNode& ANode,
+                                                   TModelComponentSet AShown) {
+  std::vector<TCurvesNodeSubItem> items;
+  if (!ANode) return items;
+  for (const TStructure* structure : AModel.StructureList()) {
+    const TStructureType type = structure->StructureType();
+    if (!CurvePointStructureTypes.Contains(type)) continue;
+    if (!AShown.Empty() && !AShown.Contains(StructureTypeToModelComponent(type))) continue;
+    const TStructureNodeList& nodes = structure->Nodes();
+    bool uses = false;
+    for (std::int32_t i = 0; i < nodes.Count() && !uses; ++i) uses = nodes.Items(i) == ANode;
+    if (!uses) continue;
+    const TVarRec arguments[] = {ANode.ID(), TranslateText(StructureTypeNames()[type]), structure->ID()};
+    items.push_back({Format(TranslateText("Node %d of %s %d"), arguments), structure->ID(), type});
+  }
+  return items;
 }
 
 }  // namespace qvx

@@ -25,6 +25,9 @@
 
 namespace qvx {
 
+class TDataModel;
+class TNode;
+
 // One entry of the design: a menu of the menu bar (Level 0) or an item of the
 // last menu (Level 1); "-" is a separator.
 struct TViewMenuDesignItem {
@@ -77,6 +80,9 @@ struct TViewMenuContext {
   TModelComponentSet ShownComponents;
   // A model view: the data model has soil.
   bool HasSoil = true;
+  // The view shows the model's stress points; the result shows plastic points.
+  bool StressPointsShown = true;
+  bool ResultHasPlasticPoints = false;
 };
 
 // The tool buttons of the main form that follow the active view.
@@ -162,6 +168,8 @@ public:
   void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
   void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+  // Stress point numbers of previews and results need plastic points or shown stress points.
+  void UpdateResultMenus(const TViewMenuContext& AContext) override;
   void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
 };
 
@@ -185,6 +193,19 @@ public:
   void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
 };
+
+// A sub-item "Node %d of %s %d" of a popup's curve entries: a structure that
+// uses the node (Tag its identifier, HelpContext its structure type).
+struct TCurvesNodeSubItem {
+  std::string Caption;
+  std::int32_t StructureID = 0;
+  TStructureType StructureType = TStructureType::fsNone;
+};
+// The structures of the kinds that take curve points and use ANode, in the
+// model's list order (only those whose model component is in AShown unless it
+// is empty), with their translated captions.
+std::vector<TCurvesNodeSubItem> CurvesNodeSubItems(const TDataModel& AModel, const TNode& ANode,
+                                                   TModelComponentSet AShown = {});
 
 // A drawn polyline's points with separators (a point with a NaN coordinate
 // ends one line): the lines, none empty.

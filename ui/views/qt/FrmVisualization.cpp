@@ -1,5 +1,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/ViewCommandPanel.h"
 #include "ui/views/qt/ViewDialogs.h"
@@ -10,9 +12,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -25,12 +30,21 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "core/ChooseLanguage.h"
 #include "core/HiddenSettings.h"
 #include "core/SystemColors.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/ElementSides.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/MshGeometry.h"
+#include "ui/views/VistarViewList.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
@@ -275,6 +289,8 @@ void TFrmVisualization::InitializeView() {
   FLegendPanel->SetOnPaint([this](TQvxDrawPanel&, TCanvas& ACanvas) { PaintLegendPanel(ACanvas); });
   FPlotPanel = new TPlot(FRenderPanel, nullptr, nullptr, FVisualization);
   FRenderLayout->addWidget(FPlotPanel, 1, 1);
+  // The popup menu on a right click.
+  FPlotPanel->installEventFilter(this);
   FPlotPanel->OnMouseMove = [this](TPlot&, TManMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
     HandlePlotPanelMouseMove(X, Y);
   };
@@ -318,6 +334,8 @@ void TFrmVisualization::InitializeFormForCallType() {
     default: throw Exception(Format("Unexpected CallType: %d", {static_cast<int>(callType)}));
   }
   if (ProjectManager()) SetStatusText(2, ProjectManager()->AnalysisTypeName());
+  // Results can show plastic points: the view keeps their dialog.
+  if (MenuCallType(callType) == TCallType::cltCalculationResults) CreatePlasticPointsDialog();
 }
 
 TViewPanelSizes TFrmVisualization::CalculatePanelSizes() {
@@ -594,10 +612,18 @@ void TFrmVisualization::FormClose(bool& AAllowClose) {
 }
 
 void TFrmVisualization::SuspendInteraction() {
+  if (FPlasticPointsDialog && FPlasticPointsDialog->isVisible()) {
+    FPlasticPointsDialog->hide();
+    FNeedRestorePlasticPointsDialog = true;
+  }
   if (TManipulatorBase* manipulator = ManipulatorList().ActiveManipulator()) manipulator->DeActivate();
 }
 
 void TFrmVisualization::ResumeInteraction() {
+  if (FPlasticPointsDialog && FNeedRestorePlasticPointsDialog) {
+    FPlasticPointsDialog->show();
+    FNeedRestorePlasticPointsDialog = false;
+  }
   if (TManipulatorBase* manipulator = ManipulatorList().ActiveManipulator()) manipulator->Activate();
 }
 
@@ -605,6 +631,7 @@ void TFrmVisualization::ReInitializeDisplay() {
   TVisualizationData* data = GetVisualizationData();
   if (FDestroying || !data || !FDisplayManager) return;
   data->ReInitialize();
+  if (FPlasticPointsDialog) FPlasticPointsDialog->ReInitialize(GetAvailablePlasticPointTypes());
   DetermineCaption();
   UpdatePanelLayout();
   FormActivate();
@@ -675,6 +702,17 @@ void TFrmVisualization::UnLockLegendClicked() {
 }
 
 bool TFrmVisualization::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FPlotPanel && FPlotPanel && AEvent->type() == QEvent::ContextMenu && !FDestroying) {
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
+    const qreal ratio = FPlotPanel->devicePixelRatioF();
+    PreparePopupMenu(static_cast<std::int32_t>(menuEvent->pos().x() * ratio),
+                     static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
+    QMenu* popup = PopupMenuOfView();
+    const QList<QAction*> items = popup ? popup->actions() : QList<QAction*>{};
+    if (std::any_of(items.begin(), items.end(), [](const QAction* A) { return A->isVisible() && !A->isSeparator(); }))
+      popup->popup(menuEvent->globalPos());
+    return true;
+  }
   // The lock buttons keep to the legend's bottom-right corner.
   if (AWatched == FLegendPanel && AEvent->type() == QEvent::Resize) {
     const QPoint corner(FLegendPanel->width() - 30, FLegendPanel->height() - 30);
@@ -719,6 +757,21 @@ void TFrmVisualization::resizeEvent(QResizeEvent* AEvent) {
 namespace frm_visualization {
 
 constexpr TShortCut kResetViewShortCut = 0x4000 | 'R';
+
+// The structure kinds of the model tables' items ("&Stresses" menu); esNone for other items.
+constexpr std::pair<std::string_view, TModelComponentType> kStructureTableItems[] = {
+    {"Fixed-end anchors", TModelComponentType::esFixedNodeAnchor},
+    {"Node-to-node anchors", TModelComponentType::esNodeToNodeAnchor},
+    {"Wells", TModelComponentType::esWell},
+    {"Drains", TModelComponentType::esDrain},
+    {"Added mass", TModelComponentType::esAddedMass},
+};
+
+TModelComponentType StructureTableKindOf(std::string_view ACaption) {
+  for (const auto& [caption, kind] : kStructureTableItems)
+    if (caption == ACaption) return kind;
+  return TModelComponentType::esNone;
+}
 
 // The view's commands over its display manager, the catalogue and its flags.
 class TViewWindowCommands final : public TViewCommandTarget {
@@ -807,6 +860,46 @@ void TFrmVisualization::CreateMenus() {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
     } else if (item.Caption == "Select &all") {
       onClick = [this](TMenuEntry&) { mnuSelectAllClick(); };
+    } else if (item.Caption == "Use result smoothing") {
+      onClick = [this](TMenuEntry& AEntry) {
+        mnuUseResultSmoothingClick(static_cast<TQtMenuEntry&>(AEntry).Action()->isChecked());
+      };
+    } else if (item.Caption == "Hide items without strength reduction") {
+      onClick = [this](TMenuEntry& AEntry) {
+        mnuHideItemsWithoutStrengthReductionClick(static_cast<TQtMenuEntry&>(AEntry).Action()->isChecked());
+      };
+    } else if (item.Caption == "Show stress for nonporous material") {
+      onClick = [this](TMenuEntry& AEntry) {
+        mnuShowStressForNonporousMaterialClick(static_cast<TQtMenuEntry&>(AEntry).Action()->isChecked());
+      };
+    } else if (item.Caption == "S&tress points") {
+      onClick = [this](TMenuEntry&) { OnDisplayStressPointsClick(); };
+    } else if (item.Caption == "&Nodes") {
+      onClick = [this](TMenuEntry&) { mnuDisplayNodesClick(); };
+    } else if (item.Caption == "Shrink") {
+      onClick = [this](TMenuEntry&) { ExplodeClick(TExplodeType::exImplode, TExplodeDir::exOut); };
+    } else if (item.Caption == "Expand") {
+      onClick = [this](TMenuEntry&) { ExplodeClick(TExplodeType::exImplode, TExplodeDir::exIn); };
+    } else if (item.Caption == "Explode") {
+      onClick = [this](TMenuEntry&) { ExplodeClick(TExplodeType::exExplode, TExplodeDir::exOut); };
+    } else if (item.Caption == "Implode") {
+      onClick = [this](TMenuEntry&) { ExplodeClick(TExplodeType::exExplode, TExplodeDir::exIn); };
+    } else if (item.Caption == "&Table") {
+      onClick = [this](TMenuEntry&) { OnTableClick(); };
+    } else if (item.Caption == "Filter") {
+      onClick = [this](TMenuEntry&) {
+        if (const auto& filter = NeighbourWindows().ShowFilter) filter(*this);
+      };
+    } else if (const TModelComponentType kind = StructureTableKindOf(item.Caption);
+               kind != TModelComponentType::esNone) {
+      onClick = [this, kind](TMenuEntry&) {
+        auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+        if (const auto& table = NeighbourWindows().ShowStructureTable; table && project) table(*project, kind, false);
+      };
+    } else if (item.Caption == kSoilStructureForcesItem) {
+      onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
+    } else if (item.Caption == "Export menu") {
+      onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
     } else if (item.Caption == "&Deselect all") {
       onClick = [this](TMenuEntry&) {
         if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
@@ -828,7 +921,8 @@ void TFrmVisualization::CreateMenus() {
       FViewFlagActions[static_cast<std::size_t>(item.ViewFlag)] = action;
     }
     if (item.Caption == "Hide all panels") FHideAllPanelsAction = action;
-    if (item.Caption == "Use result smoothing" || item.Caption == "Hide items without strength reduction")
+    if (item.Caption == "Use result smoothing" || item.Caption == "Hide items without strength reduction" ||
+        item.Caption == "Show stress for nonporous material")
       action->setCheckable(true);
   }
   // The plot types, radio items at the end of "&View".
@@ -853,6 +947,7 @@ void TFrmVisualization::CreateMenus() {
   }
   if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
     connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
+  if (QAction* table = PopupAction("Table")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
   if (QAction* selectAll = PopupAction("Select all"))
     connect(selectAll, &QAction::triggered, this, [this] { mnuSelectAllClick(); });
   if (QAction* deselectAll = PopupAction("Deselect all"))
@@ -863,6 +958,8 @@ void TFrmVisualization::CreateMenus() {
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* legend = PopupAction("Legend settings..."))
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
+  if (QAction* scale = PopupAction("Scale..."))
+    connect(scale, &QAction::triggered, this, [this] { ShowScaleFactorDialog(*this); });
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
@@ -872,6 +969,7 @@ void TFrmVisualization::CreateMenus() {
           (AItem->IsEqual(items->StateParameterItem()) || AItem->IsEqual(items->CalcParameterItem())))
         FDisplayManager->SetStateParameterIndex(AStateParameterIndex);
       if (AItem->IsImage()) HandlePlotReportInformationClicked(*AItem);
+      else if (AItem->OutputType() == TReportOutputType::otTable) HandleTableReportInformationClicked(*AItem);
     });
 }
 
@@ -948,6 +1046,11 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
         !FDisplayManager->GetDefaultScaleGroups().empty() || IsScaledPlotType(FDisplayManager->PlotType());
   }
   context.CanShowLegendPanel = FLegendSettingsEnabled || (FDisplayManager && FDisplayManager->CanDisplayLegend());
+  if (FDisplayManager) context.ResultHasPlasticPoints = FDisplayManager->DisplayType().HasPlasticPoints();
+  TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
+  if (TModel* model = visibility ? visibility->Model() : nullptr; model && model->StressPointsEntity())
+    context.StressPointsShown =
+        visibility->Visibilities().GetTriState(model->StressPointsEntity()) != TTriState::sFalse;
   return context;
 }
 
@@ -959,6 +1062,12 @@ void TFrmVisualization::AdjustMenus() {
   UpdatePlotTypeMenuItems();
   FMenus->UpdateResultMenus(context);
   if (ProjectManager()) FMenus->AdjustModelMenus(context);
+  // Items whose windows are not there are not offered.
+  const TNeighbourWindows& windows = NeighbourWindows();
+  if (!windows.ShowStructureTable)
+    for (const auto& [caption, kind] : kStructureTableItems) FMenus->Hide({caption});
+  if (!windows.ShowFilter) FMenus->Hide({"Filter"});
+  FMenus->SetOn("&Table", ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
   UpdateFlagMenuItems();
   const TMainFormButtonStates buttons = FMenus->MainFormButtons(context);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);
@@ -1050,6 +1159,7 @@ void TFrmVisualization::HandlePlotReportInformationClicked(const TReportInformat
   if (!AItem.IsImage() || !FDisplayManager) return;
   FDisplayManager->SetDisplayType(&AItem);
   UpdateFlagMenuItems();
+  UpdatePlasticPointsDialog();
   if (!FDisplayManager->ChangedDisplaySettings()) return;
   DetermineCaption();
   FDisplayManager->SetPlotTypes();
@@ -1096,12 +1206,33 @@ bool TFrmVisualization::FormKeyDown(int AKey, TShiftState AShift) {
       handled = true;
     }
   }
+  if (AShift == TShiftState{ssShift, ssCtrl, ssAlt}) {
+    if (AKey == 'R') {
+      TFrmChooseLanguage::ResetLanguage(true);
+      handled = true;
+    } else if (AKey == 'J') {
+      mnuExportMenuClick();
+      handled = true;
+    }
+  }
   if ((AShift == TShiftState{ssCtrl, ssAlt} || AShift == TShiftState{ssShift, ssCtrl}) && FDisplayManager) {
     if (AKey == 'C') {
       FDisplayManager->SetColorScheme((FDisplayManager->ColorScheme() + 1) % 5);
       if (FVisualization) FVisualization->Invalidate({});
       if (FPlotPanel) FPlotPanel->update();
       handled = true;
+    } else if (AKey == 'M') {
+      // Animations are the animation window's; without one the key does nothing.
+      if (const auto& animate = NeighbourWindows().CreateAnimation) {
+        animate(*this);
+        handled = true;
+      }
+    } else if (AKey == 'S') {
+      if (TOpenGLRenderSettings* settings =
+              FPlotPanel && FPlotPanel->Renderer() ? FPlotPanel->Renderer()->RenderSettings() : nullptr) {
+        settings->SetSleep(!settings->Sleep());
+        handled = true;
+      }
     }
   }
   if (AShift == TShiftState{ssCtrl} && (AKey == 0x22 || AKey == 0x21)) {
@@ -1122,6 +1253,242 @@ bool TFrmVisualization::FormKeyDown(int AKey, TShiftState AShift) {
   }
   ShowViewpointInStatusBar();
   return handled;
+}
+
+// --- Display options and visibilities ------------------------------------------------------------
+
+void TFrmVisualization::mnuUseResultSmoothingClick(bool AChecked) {
+  TVisualizationData* data = GetVisualizationData();
+  if (FDestroying || !data || !FDisplayManager) return;
+  FDisplayManager->SetUseSmoothing(AChecked);
+  data->Initialize();
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuHideItemsWithoutStrengthReductionClick(bool AChecked) {
+  TVisualizationData* data = GetVisualizationData();
+  if (FDestroying || !data || !FDisplayManager) return;
+  FDisplayManager->SetShouldShowInactiveSafetyClusters(!AChecked);
+  data->Initialize();
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuShowStressForNonporousMaterialClick(bool AChecked) {
+  TVisualizationData* data = GetVisualizationData();
+  if (FDestroying || !data || !data->DataModel()) return;
+  data->DataModel()->SetShowStressForNonPorous(AChecked);
+  if (TVistarViewList* list = ViewList()) list->ReInitializeViews();
+  else ReInitializeDisplay();
+}
+
+void TFrmVisualization::OnDisplayStressPointsClick() {
+  TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
+  TModel* model = visibility ? visibility->Model() : nullptr;
+  if (FDestroying || !model || !model->StressPointsEntity()) return;
+  visibility->Visibilities().ToggleState(model->StressPointsEntity(), true);
+  // Stress points inside coloured materials cannot be seen: the materials go.
+  if (FIs3DProject && FDisplayManager && visibility->Visibilities().GetState(model->StressPointsEntity()) &&
+      FDisplayManager->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) {
+    FDisplayManager->FlagManager().RemoveGeometryFlag(geometry_flags::kMaterials);
+    UpdateFlagMenuItems();
+  }
+  FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  UpdatePlasticPointsDialog();
+  if (FMenus) {
+    UpdatePlotTypeMenuItems();
+    FMenus->UpdateResultMenus(MenuContext());
+  }
+  UpdateFlagMenuItems();
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuDisplayNodesClick() {
+  TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
+  TModel* model = visibility ? visibility->Model() : nullptr;
+  if (FDestroying || !model || !model->NodesEntity()) return;
+  visibility->Visibilities().ToggleState(model->NodesEntity(), true);
+  FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  UpdateFlagMenuItems();
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::ExplodeClick(TExplodeType AType, TExplodeDir ADirection) {
+  if (FDestroying || !FDisplayManager) return;
+  FDisplayManager->Explode(AType, ADirection);
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+// --- Plastic points --------------------------------------------------------------------------------
+
+std::uint8_t TFrmVisualization::GetAvailablePlasticPointTypes() const {
+  const TVisualizationData* data = GetVisualizationData();
+  const TDataModel* model = data ? data->DataModel() : nullptr;
+  if (!model) return 0;
+  std::uint8_t options = 0;
+  for (std::int32_t type = 3; type <= 6; ++type)
+    if (model->IsPlasticPointTypeAvailable(type)) options |= static_cast<std::uint8_t>(1u << (type - 3));
+  return options;
+}
+
+void TFrmVisualization::CreatePlasticPointsDialog() {
+  if (FPlasticPointsDialog || !FDisplayManager) return;
+  const TModelComponentSet components = FDisplayManager->StructureTypes();
+  const bool platesOnly = components == TModelComponentSet{TModelComponentType::esPlate};
+  FPlasticPointsDialog = MakePlasticPointsDialog(this, platesOnly, GetAvailablePlasticPointTypes()).release();
+  // A tool window of the view: it stays over the view without taking its place among the MDI windows.
+  FPlasticPointsDialog->setWindowFlag(Qt::Tool, true);
+  FPlasticPointsDialog->OnChange = [this](TFrmPlasticPointsDialogBase&) { HandlePlasticPointsOptionsChange(); };
+}
+
+void TFrmVisualization::UpdatePlasticPointsDialog() {
+  if (!FPlasticPointsDialog || FDestroying || !FDisplayManager) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (project && project->GetIsInterpreterBusy()) return;
+  // Beams, embedded beams and 3D cables draw no plastic points.
+  const TModelComponentSet components = FDisplayManager->StructureTypes();
+  for (TModelComponentType kind : {TModelComponentType::esBeam, TModelComponentType::esEmbeddedPile,
+                                   TModelComponentType::esEmbeddedPileRow, TModelComponentType::esCable3D})
+    if (components.Contains(kind)) return;
+  const TCallType callType = ProjectManager() ? ProjectManager()->GetCallType() : TCallType::cltUndefined;
+  if (MenuCallType(callType) != TCallType::cltCalculationResults &&
+      callType != TCallType::cltPreviewIntermediateResults)
+    return;
+  const TReportInformation& item = FDisplayManager->DisplayType();
+  if (item.HasPlasticPoints() && item.GetLeadingContourType() == TContourType::ctPlasticPoint) {
+    if (!FPlasticPointsDialog->isVisible()) FPlasticPointsDialog->show();
+    FPlasticPointsDialog->SetPlasticPointsOptions(FDisplayManager->FlagManager().GeometryFlags());
+  } else if (FPlasticPointsDialog->isVisible()) {
+    FPlasticPointsDialog->hide();
+  }
+}
+
+void TFrmVisualization::HandlePlasticPointsOptionsChange() {
+  if (!FPlasticPointsDialog || FDestroying || !FDisplayManager) return;
+  FDisplayManager->SetDisplayedPlasticPoints(FPlasticPointsDialog->GetPlasticPointsOptions());
+  UpdatePanelLayout();
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+// --- Selection -------------------------------------------------------------------------------------
+
+void TFrmVisualization::DeSelectNodes() {
+  if (FDestroying || !FDisplayManager) return;
+  FDisplayManager->SetNodeSelection(false);
+  if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr) {
+    // Without the mode's list there are only selected elements to forget.
+    const TNodeSelectionMode mode = selection->NodeSelectionMode();
+    if ((mode == TNodeSelectionMode::nsmPreCalc && selection->CurvePointsPreCalc()) ||
+        (mode != TNodeSelectionMode::nsmNone && mode != TNodeSelectionMode::nsmPreCalc &&
+         selection->CurvePointsPostCalc()))
+      selection->Clear();
+    else selection->RemoveAllElements();
+    selection->SetNodeSelectionMode(TNodeSelectionMode::nsmNone);
+  }
+  if (FIs3DProject) FDisplayManager->FlagManager().AddGeometryFlag(geometry_flags::kMaterials);
+  UpdateFlagMenuItems();
+  ArrangePanels();
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::ShowSelectedElements() {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (!selection || selection->ElementCount() == 0) return;
+  const TModelComponentSet types = selection->GetSelectedElementTypes();
+  if (types.Contains(TModelComponentType::esPointSupport)) {
+    const TCallType callType = MenuCallType(project->GetCallType());
+    const TStructure* structure = selection->Elements().Items(0)->Structure();
+    if ((callType == TCallType::cltCalculationResults || callType == TCallType::cltPreviewIntermediateResults) &&
+        structure)
+      ShowSpringForceInformation(*structure);
+    return;
+  }
+  const TNeighbourWindows& windows = NeighbourWindows();
+  if (types.Contains(TModelComponentType::esNodeToNodeAnchor)) {
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esNodeToNodeAnchor, true);
+    return;
+  }
+  if (types.Contains(TModelComponentType::esFixedNodeAnchor)) {
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esFixedNodeAnchor, true);
+    return;
+  }
+  TViewFactory::AddStructuresView(project, FDisplayManager);
+}
+
+std::pair<double, std::string> TFrmVisualization::SpringForceOf(const TStructure& AStructure) const {
+  const TVisualizationData* data = GetVisualizationData();
+  const TDataModel* model = data ? data->DataModel() : nullptr;
+  // The point support's force of the step, in storage units.
+  const double force = AStructure.PSForce();
+  if (!model || !model->GenInfo()) return {force, ""};
+  const TGenInfo& units = *model->GenInfo();
+  return {units.GetPresentationValueFromStorage(force, TQuantityType_DataModel::qtdmForce),
+          units.QuantityTypeToString(TQuantityType_DataModel::qtdmForce)};
+}
+
+void TFrmVisualization::ShowSpringForceInformation(const TStructure& AStructure) {
+  SuspendInteraction();
+  const auto [force, unit] = SpringForceOf(AStructure);
+  {
+    TFrmSpringForceInformationDialog dialog(this, force, unit);
+    dialog.exec();
+  }
+  if (!FDestroying) ResumeInteraction();
+}
+
+void TFrmVisualization::mnuExportMenuClick() {
+  static const QMenuBar noMenuBar;
+  const auto* mainWindow = qobject_cast<const QMainWindow*>(window());
+  const QMenuBar* bar = mainWindow && mainWindow->menuBar() ? mainWindow->menuBar() : &noMenuBar;
+  ExportMenu(*bar, ViewMenus(), windowTitle().toStdString());
+}
+
+bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TQvxInterpreter_Virtual* interpreter = project ? project->Interpreter() : nullptr;
+  TVistarViewList* list = ViewList();
+  if (!interpreter || !list) return false;
+  auto* plot = dynamic_cast<TObservablePlot*>(project->GetPlotFromVisualizationData(GetVisualizationData()));
+  if (!plot) return false;
+  // Plates carry the forces in 2D projects and in soil cross sections, piles in the 3D model.
+  const bool plates = !FIs3DProject || plot->IsSoilCrossSectionPlot();
+  const std::string command = interpreter->MakeCommandText(
+      plates ? "structuralforcesinvolumeplatesplot" : "structuralforcesinvolumepilesplot", TConstArray{TVarRec(plot)});
+  const std::int32_t before = list->Count();
+  if (!interpreter->Interpret(command) || list->Count() <= before) return false;
+  // The new view starts with its own first tool.
+  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1)))
+    view->ActivateInitialManipulator();
+  return true;
+}
+
+void TFrmVisualization::OnPopupMenuPopup() {
+  if (!FMenus || FDestroying) return;
+  setFocus();
+  const auto set = [this](std::string_view ACaption, bool AVisible, bool AEnabled) {
+    if (TMenuEntry* entry = FMenus->FindPopup(ACaption)) {
+      entry->SetVisible(AVisible);
+      entry->SetEnabled(AVisible && AEnabled);
+    }
+  };
+  // Copying, printing and cross sections are not offered here; items whose windows or tools are not there
+  // neither.
+  for (std::string_view caption :
+       {"Copy...", "Print...", "Cross section", "Cross section structures", "Scan line", "Settings..."})
+    set(caption, false, false);
+  // The rest as their twins of the main menu.
+  for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "&Scale..."},
+                                    {"Legend settings...", "Legend settings..."},
+                                    {"Table", "&Table"}}) {
+    const QAction* twin = MenuAction(main);
+    set(popup, twin && twin->isVisible(), twin && twin->isEnabled());
+  }
+  const TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (TMenuEntry* structures = FMenus->FindPopup("Structures"))
+    structures->SetEnabled(selection && selection->ElementCount() > 0);
 }
 
 }  // namespace qvx

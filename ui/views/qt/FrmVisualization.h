@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ui/views/ViewCommands.h"
 #include "ui/views/ViewFactoryRules.h"
@@ -43,6 +44,10 @@ class TVisualizationBase;
 class TQtMenuEntry;
 class TQt3DMouseHandler;
 class T3DMouseHandler;
+class TFrmPlasticPointsDialogBase;
+class TStructure;
+enum class TExplodeType : std::uint8_t;
+enum class TExplodeDir : std::uint8_t;
 
 class TFrmVisualization : public TFrmMDIViewBase {
 public:
@@ -138,9 +143,21 @@ public:
   void mnuHideAllPanelsClick();
   // The catalogue's image item becomes the picture.
   virtual void HandlePlotReportInformationClicked(const TReportInformation& AItem);
+  // A table item of the catalogue, and the Table command: the descendants open the table.
+  virtual void HandleTableReportInformationClicked(const TReportInformation& AItem) {}
+  virtual void OnTableClick() {}
   std::string HandleCommand(const std::string& ACommand) override;
   // The view's keys (virtual-key code, Shift, Alt and Ctrl as a whole set); true when one was handled.
   virtual bool FormKeyDown(int AKey, TShiftState AShift);
+  // The right-click menu over the plot point (device pixels): prepared, not shown. The base fits the popup's
+  // items to the main menu's and the selection; descendants add their entries for the picked point.
+  virtual void PreparePopupMenu(std::int32_t X, std::int32_t Y) { OnPopupMenuPopup(); }
+  virtual void OnPopupMenuPopup();
+  // Both menu bars' outlines on the clipboard.
+  void mnuExportMenuClick();
+  // A structural-forces view of this view's plot through the project's interpreter (also the main form's
+  // button); false when the command fails, leaving the views as they were.
+  bool mnuSoilStructureForcesViewClick();
   // "Select all" and "Deselect all" (with their popup twins) follow the selection's structural elements.
   virtual void HandleSelectionChanged();
   // Every structural element the view shows joins the selection.
@@ -148,6 +165,40 @@ public:
   // Copies the picture (no action yet) and opens a view of the selection.
   virtual void OnCopyClick() {}
   virtual void OnStructuresClick() { HandleSelection(nullptr); }
+
+  // --- display options and visibilities ------------------------------------------------------------
+  // The options' check states go to the display manager (the data model for stresses of nonporous
+  // material, in every view of the project) and the data is made anew.
+  void mnuUseResultSmoothingClick(bool AChecked);
+  void mnuHideItemsWithoutStrengthReductionClick(bool AChecked);
+  void mnuShowStressForNonporousMaterialClick(bool AChecked);
+  // Shows or hides the model's stress points (3D: shown stress points switch the materials off), nodes.
+  virtual void OnDisplayStressPointsClick();
+  void mnuDisplayNodesClick();
+  // "Shrink", "Expand", "Explode" and "Implode".
+  void ExplodeClick(TExplodeType AType, TExplodeDir ADirection);
+
+  // --- plastic points --------------------------------------------------------------------------------
+  // Bits 0 to 3: cap, cap and hardening, hardening and liquefaction points can occur in the data model.
+  std::uint8_t GetAvailablePlasticPointTypes() const;
+  // The dialog of a results view: the plate dialog for plates only, else the general one (kept by the view).
+  void CreatePlasticPointsDialog();
+  // Shown with the flags while the plastic points are the result, hidden otherwise.
+  void UpdatePlasticPointsDialog();
+  void HandlePlasticPointsOptionsChange();
+  TFrmPlasticPointsDialogBase* PlasticPointsDialog() const { return FPlasticPointsDialog; }
+
+  // --- selection -------------------------------------------------------------------------------------
+  // Ends node selection: nothing selected, no selection mode, (3D) the materials shown again.
+  void DeSelectNodes();
+  virtual void SelectNodes() {}
+  // What the selection stands for: a point support's spring force (results only), the anchors' tables, or a
+  // structures view of the selection.
+  void ShowSelectedElements();
+  // The spring force of a point support in a modal dialog.
+  void ShowSpringForceInformation(const TStructure& AStructure);
+  // The spring force of a point support in presentation units and its unit text.
+  std::pair<double, std::string> SpringForceOf(const TStructure& AStructure) const;
 
   // --- parts (for the view's descendants and its tests) ---------------------------------------
   TPlot* PlotPanel() const { return FPlotPanel; }
@@ -248,6 +299,9 @@ private:
   QAction* FHideAllPanelsAction = nullptr;
   std::shared_ptr<const std::function<void()>> FOnSelectionChanged;
   bool FFramePainted = false;
+  // A child of the window.
+  TFrmPlasticPointsDialogBase* FPlasticPointsDialog = nullptr;
+  bool FNeedRestorePlasticPointsDialog = false;
 };
 
 }  // namespace qvx

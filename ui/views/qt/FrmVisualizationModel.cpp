@@ -7,6 +7,8 @@
 
 #include "core/Observers.h"
 #include "core/Translate.h"
+#include "model/Nodes.h"
+#include "runtime/Format.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
@@ -18,7 +20,11 @@
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/core/ReportInformation.h"
 #include "visualization/scene/VisualizationDataModel.h"
+#include "visualization/scene/VisualizationModel2D.h"
+#include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/ViewFactory.h"
 
 namespace qvx {
 
@@ -30,6 +36,9 @@ constexpr int kKeyF = 'F';
 constexpr int kKeyN = 'N';
 constexpr int kKeyW = 'W';
 constexpr std::int32_t kPopupPickSize = 3;
+constexpr std::int32_t kSelectionLabelsTag = 1000;
+// The structure type of a curve entry's sub-item (the help context of its menu item).
+constexpr const char* kStructureTypeProperty = "qvxStructureType";
 
 TShiftState ShiftOf(Qt::KeyboardModifiers AModifiers) {
   TShiftState shift;
@@ -47,6 +56,8 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
                                                TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
   UseMenuRules<TModelViewMenus>();
+  // The selection labels of a model view carry their own tag.
+  if (TMenuEntry* labels = Menus().Find("Selection labels")) labels->SetTag(kSelectionLabelsTag);
   // 1. The data's display manager and scene builder.
   KeepVisualization();
   // 2. The panels follow the display manager's flags and legend range.
@@ -81,14 +92,14 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
     Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
 
   // The right-click entries over results.
-  FPopupMenu = new QMenu(this);
-  FUseInCurves = FPopupMenu->addAction(QString::fromStdString(TranslateText("Select for curves")));
-  FCreateChart = FPopupMenu->addAction(QString::fromStdString(TranslateText("Create chart")));
+  // The curve entries of the view's popup.
+  FPopupMenu = PopupMenuOfView();
+  FUseInCurves = PopupAction("Select for curves");
+  FCreateChart = PopupAction("Create chart");
   FUseInCurves->setVisible(false);
   FCreateChart->setVisible(false);
   connect(FUseInCurves, &QAction::triggered, this, [this] { mnuUseinCurvesClick(FUseInCurves); });
   connect(FCreateChart, &QAction::triggered, this, [this] { mnuCreateChartClick(FCreateChart); });
-  if (PlotPanel()) PlotPanel()->installEventFilter(this);
   DetermineCaption();
 }
 
@@ -185,25 +196,92 @@ void TFrmVisualizationModel::AdjustMenuToCurrentView() {
               "Show whole structures", "Show structure on cross section", "Forces", "Cross section structures"});
 }
 
+void TFrmVisualizationModel::OnTableClick() {
+  TFrmVisualization::OnTableClick();
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TVisualizationDataModel* data = GetVisualizationDataModel();
+  if (!project || !data) return;
+  // The table keeps its own copy of the elements.
+  const std::unique_ptr<TSoilElemList> visible = data->GetVisibleSoilElements(false);
+  TViewFactory::AddModelTableView(project, DisplayManager(), visible.get());
+}
+
+void TFrmVisualizationModel::HandleTableReportInformationClicked(const TReportInformation& AItem) {
+  if (AItem.OutputType() != TReportOutputType::otTable) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (!project) return;
+  // Only a plane picture of a 3D model limits the table to what it shows.
+  std::unique_ptr<TSoilElemList> visible;
+  if (const auto* plane = dynamic_cast<const TVisualizationModel2D*>(Visualization()); plane && Is3DProject())
+    visible = plane->GetVisibleSoilElements(false);
+  TViewFactory::AddModelTableView(project, &AItem, visible.get());
+}
+
 void TFrmVisualizationModel::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
+  TFrmVisualization::PreparePopupMenu(X, Y);
   FUseInCurves->setVisible(false);
   FCreateChart->setVisible(false);
   FCurvesPlotRec = nullptr;
   const TProjectManager* project = ProjectManager();
   const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
-  if (callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) return;
+  if (MenuCallType(callType) != TCallType::cltCalculationResults &&
+      callType != TCallType::cltPreviewIntermediateResults)
+    return;
   TRenderer_Abstract* renderer = PlotPanel() ? PlotPanel()->Renderer() : nullptr;
   if (!renderer) return;
   const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(X, Y, kPopupPickSize);
-  TPlotRec* record = records ? FindFirstModelPlotRec(records.get()) : nullptr;
-  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(record);
-  const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(record);
+  PrepareCurvesEntries(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+}
+
+void TFrmVisualizationModel::PrepareCurvesEntries(TPlotRec* ARecord) {
+  FUseInCurves->setVisible(false);
+  FCreateChart->setVisible(false);
+  FCurvesPlotRec = nullptr;
+  for (QAction* entry : {FUseInCurves, FCreateChart}) {
+    if (QMenu* items = entry->menu()) {
+      entry->setMenu(nullptr);
+      items->deleteLater();
+    }
+    entry->setData(-1);
+    entry->setProperty(kStructureTypeProperty, 0);
+  }
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(ARecord);
   if ((!node || !node->Node()) && (!stressPoint || !stressPoint->StressPoint())) return;
-  FCurvesPlotRec = record;
-  // A soil node or a stress point: the entries run their commands directly. Charts are the curves
-  // subsystem's, which offers none yet.
+  FCurvesPlotRec = ARecord;
   FUseInCurves->setVisible(true);
-  FUseInCurves->setData(-1);
+  // A chart needs the chart windows.
+  FCreateChart->setVisible(static_cast<bool>(NeighbourWindows().CreateChart));
+  const TVisualizationData* data = GetVisualizationData();
+  if (!node || !data || !data->DataModel()) return;
+  const std::vector<TCurvesNodeSubItem> structures = CurvesNodeSubItems(*data->DataModel(), node->Node());
+  if (structures.empty()) {
+    // A node of nothing offers nothing.
+    if (!node->Node().IsSoilNode()) {
+      FUseInCurves->setVisible(false);
+      FCreateChart->setVisible(false);
+    }
+    return;
+  }
+  // The soil's point first, then one item per structure that uses the node.
+  for (QAction* entry : {FUseInCurves, FCreateChart}) {
+    auto* items = new QMenu(FPopupMenu);
+    const bool chart = entry == FCreateChart;
+    const auto add = [&](const std::string& ACaption, std::int32_t AStructureID, TStructureType AType) {
+      QAction* item = items->addAction(QString::fromStdString(ACaption));
+      item->setData(AStructureID);
+      item->setProperty(kStructureTypeProperty, static_cast<int>(AType));
+      connect(item, &QAction::triggered, this, [this, item, chart] {
+        if (chart) mnuCreateChartClick(item);
+        else mnuUseinCurvesClick(item);
+      });
+    };
+    const TVarRec number[] = {node->Node().ID()};
+    add(Format(TranslateText("Node %d of Soil"), number), -1, TStructureType::fsNone);
+    for (const TCurvesNodeSubItem& structure : structures)
+      add(structure.Caption, structure.StructureID, structure.StructureType);
+    entry->setMenu(items);
+  }
 }
 
 void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
@@ -213,25 +291,19 @@ void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
   if (!selection) return;
   if (const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec); node && node->Node()) {
     const std::int32_t structure = ASender && ASender->data().isValid() ? ASender->data().toInt() : -1;
-    selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+    const auto type = static_cast<TStructureType>(ASender ? ASender->property(kStructureTypeProperty).toInt() : 0);
+    if (type == TStructureType::fsNone) selection->AddNode(node->Node(), structure, TSelectionAmount::saSelectOnlyOne);
+    else
+      selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, structure,
+                         TSelectionAmount::saSelectOnlyOne);
   } else if (const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(FCurvesPlotRec);
              point && point->StressPoint()) {
     selection->AddStressPoint(point->StressPoint());
   }
 }
 
-void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {}
-
-bool TFrmVisualizationModel::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == PlotPanel() && AEvent->type() == QEvent::ContextMenu) {
-    const auto* menuEvent = static_cast<QContextMenuEvent*>(AEvent);
-    const qreal ratio = PlotPanel()->devicePixelRatioF();
-    PreparePopupMenu(static_cast<std::int32_t>(menuEvent->pos().x() * ratio),
-                     static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
-    if (FUseInCurves->isVisible() || FCreateChart->isVisible()) FPopupMenu->popup(menuEvent->globalPos());
-    return true;
-  }
-  return TFrmVisualization::eventFilter(AWatched, AEvent);
+void TFrmVisualizationModel::mnuCreateChartClick(QAction*) {
+  if (const auto& chart = NeighbourWindows().CreateChart; chart && FCurvesPlotRec) chart(*this, *FCurvesPlotRec);
 }
 
 }  // namespace qvx

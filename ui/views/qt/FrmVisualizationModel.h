@@ -44,18 +44,23 @@ public:
   bool FormKeyDown(int AKey, TShiftState AShift) override;
   // The catalogue's result entries of this project and view.
   void AdjustMenuToCurrentView() override;
+  // A model table of the current item over the visible soil elements, or of a table item of the catalogue.
+  void OnTableClick() override;
+  // The selection's spring force, anchor table or structures view.
+  void HandleSelection(TObject* Sender) override { ShowSelectedElements(); }
+  void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
 
   // The right-click menu over the plot point (device pixels): prepared, not shown.
   QMenu* PopupMenu() const { return FPopupMenu; }
   QAction* UseInCurvesAction() const { return FUseInCurves; }
   QAction* CreateChartAction() const { return FCreateChart; }
-  void PreparePopupMenu(std::int32_t X, std::int32_t Y);
+  void PreparePopupMenu(std::int32_t X, std::int32_t Y) override;
+  // The curve entries for the picked record (null: none): a node used by structures gets one sub-item for the
+  // soil and one per structure.
+  void PrepareCurvesEntries(TPlotRec* ARecord);
   // The commands of the two entries (a sub-item's tag and help context name the structure).
   virtual void mnuUseinCurvesClick(QAction* ASender);
   virtual void mnuCreateChartClick(QAction* ASender);
-
-protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   void HandleCrossSectionChange();

@@ -1,14 +1,20 @@
 #include "ui/views/qt/FrmVisualizationStructures.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "model/Nodes.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/scene/VisualizationDataStructures.h"
@@ -128,6 +134,41 @@ void TFrmVisualizationStructures::AdjustMenuToCurrentView() {
     ignore->setChecked(DisplayManager()->IgnoreTransitions());
 }
 
+namespace frm_visualization_structures {
+
+std::vector<std::int32_t> IndicesOf(const TQvxIntegerList& AList) {
+  std::vector<std::int32_t> indices;
+  indices.reserve(static_cast<std::size_t>(AList.Count()));
+  for (std::int32_t i = 0; i < AList.Count(); ++i) indices.push_back(AList.Get(i));
+  return indices;
+}
+
+bool IsChecked(const QAction* AAction) { return AAction && AAction->isChecked(); }
+
+}  // namespace frm_visualization_structures
+
+void TFrmVisualizationStructures::OnTableClick() {
+  TFrmVisualization::OnTableClick();
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  if (!project || !data || !DisplayManager()) return;
+  // Smoothing in the low byte, ignored transitions in the high byte.
+  const auto options = static_cast<std::uint16_t>(
+      (frm_visualization_structures::IsChecked(MenuAction("Use result smoothing")) ? 1 : 0) |
+      (frm_visualization_structures::IsChecked(MenuAction("Ignore transitions")) ? 0x100 : 0));
+  TViewFactory::AddStructuresTableView(project, &DisplayManager()->DisplayType(), data->StructureTypes(),
+                                       frm_visualization_structures::IndicesOf(data->StructureIndices()), options);
+}
+
+void TFrmVisualizationStructures::HandleTableReportInformationClicked(const TReportInformation& AItem) {
+  if (AItem.OutputType() != TReportOutputType::otTable) return;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  if (!project || !data) return;
+  TViewFactory::AddStructuresTableView(project, &AItem, data->StructureTypes(),
+                                       frm_visualization_structures::IndicesOf(data->StructureIndices()), 0);
+}
+
 void TFrmVisualizationStructures::mnuIgnoreTransitionsClick() {
   QAction* ignore = MenuAction("Ignore transitions");
   if (!ignore || !DisplayManager()) return;
@@ -147,6 +188,68 @@ void InstallStructuresViewMaker() {
     if (!data) return nullptr;
     return std::make_unique<TFrmVisualizationStructures>(AOwner, std::move(data), &AProject);
   };
+}
+
+void TFrmVisualizationStructures::PreparePopupMenu(std::int32_t X, std::int32_t Y) {
+  TFrmVisualization::PreparePopupMenu(X, Y);
+  PrepareCurvesEntries(nullptr);
+  const TCallType callType = ProjectManager() ? ProjectManager()->GetCallType() : TCallType::cltUndefined;
+  if (MenuCallType(callType) != TCallType::cltCalculationResults &&
+      callType != TCallType::cltPreviewIntermediateResults)
+    return;
+  TRenderer_Abstract* renderer = PlotPanel() ? PlotPanel()->Renderer() : nullptr;
+  if (!renderer) return;
+  const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(X, Y, 3);
+  PrepareCurvesEntries(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+}
+
+void TFrmVisualizationStructures::PrepareCurvesEntries(TPlotRec* ARecord) {
+  QAction* curves = PopupAction("Select for curves");
+  QAction* chart = PopupAction("Create chart");
+  if (!curves || !chart) return;
+  FCurvesPlotRec = nullptr;
+  for (QAction* entry : {curves, chart}) {
+    entry->setVisible(false);
+    if (QMenu* items = entry->menu()) {
+      entry->setMenu(nullptr);
+      items->deleteLater();
+    }
+  }
+  // Points of this view are points of its structures: a node offers the shown structures that use it.
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  const TVisualizationData* data = GetVisualizationData();
+  if (!node || !node->Node() || !data || !data->DataModel()) return;
+  const std::vector<TCurvesNodeSubItem> structures =
+      CurvesNodeSubItems(*data->DataModel(), node->Node(), FStructureTypes);
+  if (structures.empty()) return;
+  FCurvesPlotRec = ARecord;
+  const bool charts = static_cast<bool>(NeighbourWindows().CreateChart);
+  for (QAction* entry : {curves, chart}) {
+    if (entry == chart && !charts) continue;
+    auto* items = new QMenu(PopupMenuOfView());
+    for (const TCurvesNodeSubItem& structure : structures) {
+      QAction* item = items->addAction(QString::fromStdString(structure.Caption));
+      item->setData(structure.StructureID);
+      item->setProperty("qvxStructureType", static_cast<int>(structure.StructureType));
+      if (entry == curves) connect(item, &QAction::triggered, this, [this, item] { mnuUseinCurvesClick(item); });
+      else
+        connect(item, &QAction::triggered, this, [this, item] {
+          if (const auto& make = NeighbourWindows().CreateChart; make && FCurvesPlotRec) make(*this, *FCurvesPlotRec);
+        });
+    }
+    entry->setMenu(items);
+    entry->setVisible(true);
+  }
+}
+
+void TFrmVisualizationStructures::mnuUseinCurvesClick(QAction* ASender) {
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec);
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (!ASender || !node || !node->Node() || !selection) return;
+  const auto type = static_cast<TStructureType>(ASender->property("qvxStructureType").toInt());
+  selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, ASender->data().toInt(),
+                     TSelectionAmount::saSelectOnlyOne);
 }
 
 }  // namespace qvx

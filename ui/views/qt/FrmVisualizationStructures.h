@@ -13,6 +13,7 @@
 
 namespace qvx {
 
+class TPlotRec;
 class TVisualizationDataStructures;
 
 class TFrmVisualizationStructures : public TFrmVisualization {
@@ -30,11 +31,19 @@ public:
   void FormActivate() override;
   void AdjustMenuToCurrentView() override;
   TViewMenuContext MenuContext() const override;
+  // A structures table of the current item (with the view's smoothing and transitions), or of a table item.
+  void OnTableClick() override;
+  void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
+  // The curve entries of the popup over a picked node: one sub-item per shown structure that uses it.
+  void PreparePopupMenu(std::int32_t X, std::int32_t Y) override;
+  void PrepareCurvesEntries(TPlotRec* ARecord);
+  void mnuUseinCurvesClick(QAction* ASender);
   // The option's check state becomes the display manager's and the data is made anew.
   void mnuIgnoreTransitionsClick();
 
 private:
   TModelComponentSet FStructureTypes;
+  TPlotRec* FCurvesPlotRec = nullptr;
   std::shared_ptr<const std::function<void()>> FOnFlagChanged;
   std::shared_ptr<const std::function<void()>> FOnMinMaxChanged;
 };
