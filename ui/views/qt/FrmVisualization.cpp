@@ -1,6 +1,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 
 #include "ui/views/qt/QtMouseHandler3D.h"
+#include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/ViewCommandPanel.h"
 #include "ui/views/qt/ViewDialogs.h"
 
@@ -792,6 +793,11 @@ void TFrmVisualization::CreateMenus() {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
     } else if (item.Caption == "Select &all") {
       onClick = [this](TMenuEntry&) { mnuSelectAllClick(); };
+    } else if (item.Caption == "Show saved views...") {
+      onClick = [this](TMenuEntry&) {
+        TStoredViewsForm form(this);
+        form.ShowStoredViews(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
+      };
     } else if (item.Caption == "&Deselect all") {
       onClick = [this](TMenuEntry&) {
         if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
