@@ -15,6 +15,7 @@ extern "C" {
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
@@ -101,6 +102,9 @@ TCodecContext OpenEncoder(const TAviCompressor& ACompressor, std::int32_t AWidth
     context->global_quality = FF_QP2LAMBDA * 3;
   }
   if (AGlobalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Frames (or slices) compressed side by side where the encoder can.
+  context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
 }
@@ -217,7 +221,9 @@ void SaveBitmapFile(const std::string& AFileName, std::int32_t AWidth, std::int3
   }
 }
 
-TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize) {
+TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize) { return ReadBitmap(AData, ASize, ASize, true); }
+
+TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize, std::size_t AFileSize, bool APixels) {
   if (ASize < 54 || AData[0] != 'B' || AData[1] != 'M') avi_writer::InvalidBitmap();
   const std::uint32_t offset = avi_writer::LittleEndian32(AData + 10);
   const std::uint32_t headerSize = avi_writer::LittleEndian32(AData + 14);
@@ -238,10 +244,13 @@ TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize) {
   const std::size_t columns = static_cast<std::size_t>(width);
   const std::size_t bytesPerPixel = bits / 8;
   const std::size_t rowBytes = ((columns * bits + 31) / 32) * 4;
-  if (offset < 14u + headerSize || offset > ASize || (ASize - offset) / rowBytes < rows) avi_writer::InvalidBitmap();
+  if (offset < 14u + headerSize || offset > AFileSize || (AFileSize - offset) / rowBytes < rows)
+    avi_writer::InvalidBitmap();
   TBitmap24 result;
   result.Width = width;
   result.Height = static_cast<std::int32_t>(rows);
+  if (!APixels) return result;
+  if (ASize != AFileSize) avi_writer::InvalidBitmap();
   result.Pixels.resize(columns * rows * 3);
   for (std::size_t y = 0; y < rows; ++y) {
     const std::uint8_t* source = AData + offset + (topDown ? y : rows - 1 - y) * rowBytes;
@@ -255,9 +264,18 @@ TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize) {
   return result;
 }
 
-TBitmap24 LoadBitmapFile(const std::string& AFileName) {
+TBitmap24 LoadBitmapFile(const std::string& AFileName, bool APixels) {
   std::ifstream file(std::filesystem::path(AFileName), std::ios::binary);
   if (!file) avi_writer::InvalidBitmap();
+  if (!APixels) {
+    // The headers only, checked against the file's size.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(AFileName), error);
+    if (error) avi_writer::InvalidBitmap();
+    std::uint8_t head[256] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    return ReadBitmap(head, static_cast<std::size_t>(file.gcount()), static_cast<std::size_t>(size), false);
+  }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return ReadBitmap(bytes.data(), bytes.size());
 }
@@ -304,7 +322,7 @@ void TAviWriter::Write() {
 void TAviWriter::CheckFrames() {
   const std::size_t count = FBitmapNames.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const TBitmap24 frame = LoadBitmapFile(FBitmapNames[i]);
+    const TBitmap24 frame = LoadBitmapFile(FBitmapNames[i], false);
     if (frame.Width != FWidth || frame.Height != FHeight)
     {
       char code[16];
@@ -350,7 +368,7 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
   frame->width = FWidth;
   frame->height = FHeight;
   if (av_frame_get_buffer(frame.get(), 0) < 0) return kMemory;
-  avi_writer::TSws convert(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGR24, FWidth, FHeight, encoder->pix_fmt, SWS_BICUBIC,
+  avi_writer::TSws convert(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGR24, FWidth, FHeight, encoder->pix_fmt, SWS_BILINEAR,
                               nullptr, nullptr, nullptr));
   if (!convert) return kUnsupported;
 

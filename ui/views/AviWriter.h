@@ -96,7 +96,10 @@ void SaveBitmapFile(const std::string& AFileName, std::int32_t AWidth, std::int3
 // Reads a BMP of 24 or 32 bits per pixel without compression (rows bottom-up
 // or top-down); EAviWriter "Invalid bitmap" for anything else or a damaged file.
 TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize);
-TBitmap24 LoadBitmapFile(const std::string& AFileName);
+// The same over the first ASize of a file's AFileSize bytes; without APixels
+// only the headers are read and checked (the result has no pixels).
+TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize, std::size_t AFileSize, bool APixels);
+TBitmap24 LoadBitmapFile(const std::string& AFileName, bool APixels = true);
 
 class TAviWriter {
 public:
