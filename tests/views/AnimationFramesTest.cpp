@@ -97,8 +97,9 @@ TEST(AnimationFramesTest, SpeedsProgressMessagesAndThePreview) {
   EXPECT_EQ(AnimationFrameTime(5000), 1u);
   EXPECT_EQ(AnimationPercent(0, 3), 33);
   EXPECT_EQ(AnimationPercent(2, 3), 100);
-  EXPECT_EQ(AnimationStepErrorMessage(7, 2),
-            "An error occurred while reading step 7. The step could not be read. Creating the animation will be aborted.");
+  EXPECT_EQ(
+      AnimationStepErrorMessage(7, 2),
+      "An error occurred while reading step 7. The step could not be read. Creating the animation will be aborted.");
   // A wide frame in a 200 × 200 preview: 112 high, moved down by 44; a tall one: narrower, moved right.
   EXPECT_EQ(FitAnimationPreview({10, 10, 200, 200}, 1280, 720), (TPreviewRect{10, 54, 200, 112}));
   EXPECT_EQ(FitAnimationPreview({10, 10, 200, 200}, 400, 800), (TPreviewRect{60, 10, 100, 200}));

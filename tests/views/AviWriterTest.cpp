@@ -142,9 +142,10 @@ TEST_F(AviWriterTest, EveryInstalledCompressorWritesAFilmOfTheFramesSizeAndRate)
     }
     if (ffprobe) {
       const std::string out = Folder.Folder() + "/probe.txt";
-      const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                  "stream=width,height,time_base,avg_frame_rate,nb_read_frames -of csv=p=0 '" +
-                                  film + "' > '" + out + "'";
+      const std::string command =
+          "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+          "stream=width,height,time_base,avg_frame_rate,nb_read_frames -of csv=p=0 '" +
+          film + "' > '" + out + "'";
       ASSERT_EQ(std::system(command.c_str()), 0);
       std::ifstream in(out);
       std::string line;
@@ -225,8 +226,7 @@ TEST_F(AviWriterTest, BadFrameListsRaiseTheirMessages) {
   };
   const std::vector<Case> cases{
       {"no bitmaps", [](AviWriterTest& t) { t.Writer.BitmapNames().clear(); }, "No bitmaps on the Bitmaps list"},
-      {"a missing bitmap",
-       [](AviWriterTest& t) { t.Writer.BitmapNames().push_back(t.Folder.Folder() + "/gone.bmp"); },
+      {"a missing bitmap", [](AviWriterTest& t) { t.Writer.BitmapNames().push_back(t.Folder.Folder() + "/gone.bmp"); },
        "Bitmap [" + Folder.Folder() + "/gone.bmp] not found!"},
       {"no bitmap",
        [](AviWriterTest& t) {
@@ -273,7 +273,7 @@ TEST(BitmapFileTest, FramesReadBackWithTheirPixelsWhateverTheRowOrder) {
   ASSERT_EQ(read.Height, 2);
   // Blue, green, red per pixel, from the top.
   EXPECT_EQ(read.Pixels, (std::vector<std::uint8_t>{0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0x12, 0x34, 0x56, 0xAB, 0xCD,
-                                                     0xEF, 0, 0, 0}));
+                                                    0xEF, 0, 0, 0}));
   EXPECT_EQ(fs::file_size(folder.Folder() + "/a.bmp"), 54u + 2 * 12);
   // A 32-bit top-down bitmap of one pixel.
   std::ifstream in(folder.Folder() + "/a.bmp", std::ios::binary);

@@ -64,7 +64,8 @@ TEST_F(StoredViewsTest, BadFilesShowTheErrorBoxAndKeepWhatWasRead) {
     bool Error;
   };
   const std::string head = "<StoredViews>";
-  const std::string first = good.substr(good.find("<StoredView "), good.find("</StoredView>") + 13 - good.find("<StoredView "));
+  const std::string first =
+      good.substr(good.find("<StoredView "), good.find("</StoredView>") + 13 - good.find("<StoredView "));
   const std::vector<Case> cases{
       {"root without children", "<StoredViews/>", {}, false},
       {"any root name", "<Whatever>" + first + "</Whatever>", {"Settlement"}, false},
@@ -73,12 +74,16 @@ TEST_F(StoredViewsTest, BadFilesShowTheErrorBoxAndKeepWhatWasRead) {
       {"truncated", good.substr(0, good.size() / 2), {}, true},
       {"a step that is no number after a good view",
        head + first + "<StoredView Step=\"x\"><Description>Bad</Description></StoredView>" + first + "</StoredViews>",
-       {"Settlement"}, true},
+       {"Settlement"},
+       true},
       {"view data that fails to read is skipped",
-       head + "<StoredView><Description>Broken</Description><VisualizationData ID=\"1\"><DisplayManager>"
-              "<PlotType>ptNoSuchType</PlotType></DisplayManager><PlotWorld>x</PlotWorld></VisualizationData>"
-              "</StoredView>" + first + "</StoredViews>",
-       {"Settlement"}, false},
+       head +
+           "<StoredView><Description>Broken</Description><VisualizationData ID=\"1\"><DisplayManager>"
+           "<PlotType>ptNoSuchType</PlotType></DisplayManager><PlotWorld>x</PlotWorld></VisualizationData>"
+           "</StoredView>" +
+           first + "</StoredViews>",
+       {"Settlement"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

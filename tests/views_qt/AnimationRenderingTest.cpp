@@ -79,8 +79,8 @@ protected:
     View = Setting.MakeViewOf<TSteppedView>(&Setting.Catalogue()->TotalDisplacements());
     View->DisplayManager()->SetPlotType(TPlotType::ptShadings);
     for (std::int32_t n : {1, 3, 4})
-      Steps.push_back(std::make_unique<TStep>(Phases.List.GetPhaseData(Phases.List.DeterminePhaseNrOfStep(n)),
-                                              TStepNr{n}));
+      Steps.push_back(
+          std::make_unique<TStep>(Phases.List.GetPhaseData(Phases.List.DeterminePhaseNrOfStep(n)), TStepNr{n}));
     Job.ImageWidth = 64;
     Job.ImageHeight = 48;
     Job.AniSpeed = 30;
@@ -150,8 +150,10 @@ TEST_F(AnimationRenderingTest, ThreeStepsGiveAFilmOfThreeFramesAndTheBitmapsGo) 
   EXPECT_TRUE(Prompts.Service().Requests().empty());
   if (std::system("ffprobe -version > /dev/null 2>&1") == 0) {
     const std::string out = Folder.Folder() + "/probe.txt";
-    const std::string command = "ffprobe -v error -count_frames -show_entries stream=width,height,nb_read_frames -of "
-                                "csv=p=0 '" + Job.AnimationFilename + "' > '" + out + "'";
+    const std::string command =
+        "ffprobe -v error -count_frames -show_entries stream=width,height,nb_read_frames -of "
+        "csv=p=0 '" +
+        Job.AnimationFilename + "' > '" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(out);
     std::string line;
@@ -167,8 +169,8 @@ TEST_F(AnimationRenderingTest, WithoutStepsACancelledPreRunOrAStepThatFailsNoFil
   EXPECT_FALSE(fs::exists(Job.AnimationFilename));
 
   for (const std::int32_t step : {1, 3, 4})
-    Steps.push_back(std::make_unique<TStep>(Phases.List.GetPhaseData(Phases.List.DeterminePhaseNrOfStep(step)),
-                                            TStepNr{step}));
+    Steps.push_back(
+        std::make_unique<TStep>(Phases.List.GetPhaseData(Phases.List.DeterminePhaseNrOfStep(step)), TStepNr{step}));
   Loaded.clear();
   Film([](TFrmAnimationNotification& AForm, const TStep& AStep) {
     if (AStep.StepNr().FValue == 3) AForm.CancelButton()->click();
@@ -182,8 +184,9 @@ TEST_F(AnimationRenderingTest, WithoutStepsACancelledPreRunOrAStepThatFailsNoFil
   Film([](TFrmAnimationNotification&, const TStep& AStep) { return AStep.StepNr().FValue == 4 ? 2 : 0; });
   EXPECT_FALSE(fs::exists(Job.AnimationFilename));
   ASSERT_EQ(Prompts.Service().Requests().size(), 1u);
-  EXPECT_EQ(Prompts.Service().Requests()[0].Text,
-            "An error occurred while reading step 4. The step could not be read. Creating the animation will be aborted.");
+  EXPECT_EQ(
+      Prompts.Service().Requests()[0].Text,
+      "An error occurred while reading step 4. The step could not be read. Creating the animation will be aborted.");
   EXPECT_EQ(Prompts.Service().Requests()[0].Caption, "Error creating animations");
   EXPECT_TRUE(FilesIn(Folder.Folder() + "/frames").empty());
 }

@@ -173,7 +173,8 @@ TEST_F(AnimationSettingsFormTest, UnderX_TheDialogShowsItsGroupsAndTheStepTree) 
     }
   QTreeWidget& tree = *form->StepFrame().View();
   tree.expandAll();
-  EXPECT_GT(tree.visualItemRect(tree.topLevelItem(1)->child(0)).left(), tree.visualItemRect(tree.topLevelItem(1)).left())
+  EXPECT_GT(tree.visualItemRect(tree.topLevelItem(1)->child(0)).left(),
+            tree.visualItemRect(tree.topLevelItem(1)).left())
       << "steps are drawn beneath their phase";
   const QImage picture = form->grab().toImage();
   ASSERT_FALSE(picture.isNull());

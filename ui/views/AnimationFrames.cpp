@@ -80,8 +80,7 @@ std::string AnimationFrameFileName(const std::string& ATempDir, std::int32_t ASt
 }
 
 std::int32_t QueueAnimationFrames(TBatchList& AList, std::int32_t AStepCount, double AAlpha1, double AAlpha2,
-                                  bool ARotate, std::int32_t ARotateSteps, const std::string& ATempDir,
-                                  bool ADecimal) {
+                                  bool ARotate, std::int32_t ARotateSteps, const std::string& ATempDir, bool ADecimal) {
   std::int32_t total = 0;
   const auto queue = [&](std::int32_t AStep, double AOffset) {
     auto params = std::make_unique<TRenderParams>();
@@ -129,13 +128,13 @@ std::string AnimationStepErrorMessage(std::int32_t AStepNr, std::int32_t AResult
 TPreviewRect FitAnimationPreview(TPreviewRect APreview, std::int32_t AImageWidth, std::int32_t AImageHeight) {
   if (AImageWidth <= 0 || AImageHeight <= 0) return APreview;
   if (AImageWidth > AImageHeight) {
-    const auto height = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(AImageHeight) * APreview.Width / AImageWidth));
+    const auto height =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(AImageHeight) * APreview.Width / AImageWidth));
     APreview.Top += (APreview.Height - height) / 2;
     APreview.Height = height;
   } else {
-    const auto width = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(AImageWidth) * APreview.Height / AImageHeight));
+    const auto width =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(AImageWidth) * APreview.Height / AImageHeight));
     APreview.Left += (APreview.Width - width) / 2;
     APreview.Width = width;
   }

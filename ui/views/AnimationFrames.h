@@ -56,14 +56,12 @@ void OrderAnimationSteps(TStepList& ASteps, const TPhaseDataList& APhases);
 // The bitmap of frame ATotal of step AStep: "frame<step>_<total>.bmp" in
 // ATempDir (with a trailing separator added), the numbers in at least four
 // upper-case hexadecimal digits, or decimal digits with ADecimal.
-std::string AnimationFrameFileName(const std::string& ATempDir, std::int32_t AStep, std::int32_t ATotal,
-                                   bool ADecimal);
+std::string AnimationFrameFileName(const std::string& ATempDir, std::int32_t AStep, std::int32_t ATotal, bool ADecimal);
 // Queues the frames of AStepCount ordered steps from the camera angles: with
 // ARotate ARotateSteps frames per step at offsets b / ARotateSteps × 2π
 // (b = 1 … ARotateSteps), else one at offset 0. Answers the count queued.
 std::int32_t QueueAnimationFrames(TBatchList& AList, std::int32_t AStepCount, double AAlpha1, double AAlpha2,
-                                  bool ARotate, std::int32_t ARotateSteps, const std::string& ATempDir,
-                                  bool ADecimal);
+                                  bool ARotate, std::int32_t ARotateSteps, const std::string& ATempDir, bool ADecimal);
 // Milliseconds per frame at ASpeed frames per second, halves to even; 1000 for no speed.
 std::uint32_t AnimationFrameTime(double ASpeed);
 // The rounded percentage (AIndex + 1) × 100 / ACount.

@@ -113,9 +113,7 @@ std::uint32_t LittleEndian32(const std::uint8_t* AData) {
   return static_cast<std::uint32_t>(AData[0]) | static_cast<std::uint32_t>(AData[1]) << 8 |
          static_cast<std::uint32_t>(AData[2]) << 16 | static_cast<std::uint32_t>(AData[3]) << 24;
 }
-std::uint16_t LittleEndian16(const std::uint8_t* AData) {
-  return static_cast<std::uint16_t>(AData[0] | AData[1] << 8);
-}
+std::uint16_t LittleEndian16(const std::uint8_t* AData) { return static_cast<std::uint16_t>(AData[0] | AData[1] << 8); }
 void PutLittleEndian32(std::vector<std::uint8_t>& AOut, std::uint32_t AValue) {
   for (int i = 0; i < 4; ++i) AOut.push_back(static_cast<std::uint8_t>(AValue >> (8 * i)));
 }
@@ -133,7 +131,6 @@ void RemoveFile(const std::string& AFileName) {
 }
 
 }  // namespace avi_writer
-
 
 std::vector<TAviCompressor> InstalledAviCompressors() {
   std::vector<TAviCompressor> result;
@@ -236,8 +233,8 @@ TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize, std::size_t A
   const std::uint32_t compression = avi_writer::LittleEndian32(AData + 30);
   // Frames are at most 100000 pixels each way (the dialog's six digits).
   constexpr std::int32_t kLargest = 100000;
-  if (planes != 1 || (bits != 24 && bits != 32) || compression != 0 || width <= 0 || width > kLargest ||
-      height == 0 || height < -kLargest || height > kLargest)
+  if (planes != 1 || (bits != 24 && bits != 32) || compression != 0 || width <= 0 || width > kLargest || height == 0 ||
+      height < -kLargest || height > kLargest)
     avi_writer::InvalidBitmap();
   const bool topDown = height < 0;
   const auto rows = static_cast<std::size_t>(topDown ? -static_cast<std::int64_t>(height) : height);
@@ -302,7 +299,8 @@ void TAviWriter::Write() {
   }
   {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::path(FFileName), error)) std::filesystem::remove(std::filesystem::path(FFileName), error);
+    if (std::filesystem::exists(std::filesystem::path(FFileName), error))
+      std::filesystem::remove(std::filesystem::path(FFileName), error);
   }
   CheckFrames();
   std::optional<TAviCompressor> compressor = FCompressor;
@@ -323,8 +321,7 @@ void TAviWriter::CheckFrames() {
   const std::size_t count = FBitmapNames.size();
   for (std::size_t i = 0; i < count; ++i) {
     const TBitmap24 frame = LoadBitmapFile(FBitmapNames[i], false);
-    if (frame.Width != FWidth || frame.Height != FHeight)
-    {
+    if (frame.Width != FWidth || frame.Height != FHeight) {
       char code[16];
       std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(avi_result::kBadSize));
       throw EAviWriter(TranslateText("Failed to add frame to AVI. Err=") + code);
@@ -355,8 +352,8 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
   stream->r_frame_rate = encoder->framerate;
   if (avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0) return kInternal;
   if (ACompressor.Handler.size() == 4 && ACompressor.Handler != kUncompressedHandler && !mp4)
-    stream->codecpar->codec_tag = MKTAG(ACompressor.Handler[0], ACompressor.Handler[1], ACompressor.Handler[2],
-                                        ACompressor.Handler[3]);
+    stream->codecpar->codec_tag =
+        MKTAG(ACompressor.Handler[0], ACompressor.Handler[1], ACompressor.Handler[2], ACompressor.Handler[3]);
   if (avio_open(&output.Context->pb, FFileName.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
   output.Opened = true;
   if (avformat_write_header(output.Context, nullptr) < 0) return kBadFormat;
@@ -368,8 +365,8 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
   frame->width = FWidth;
   frame->height = FHeight;
   if (av_frame_get_buffer(frame.get(), 0) < 0) return kMemory;
-  avi_writer::TSws convert(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGR24, FWidth, FHeight, encoder->pix_fmt, SWS_BILINEAR,
-                              nullptr, nullptr, nullptr));
+  avi_writer::TSws convert(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGR24, FWidth, FHeight, encoder->pix_fmt,
+                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!convert) return kUnsupported;
 
   const auto drain = [&]() -> std::uint32_t {

@@ -133,8 +133,7 @@ std::unique_ptr<TStoredView> TViewStorer::GetStoredView(TProjectManager* AProjec
 }
 
 void initializeStoredViews() {
-  stored_views::PreviousFactory() =
-      SetVistarStoredViewListFactory([] { return std::make_unique<TStoredViewList>(); });
+  stored_views::PreviousFactory() = SetVistarStoredViewListFactory([] { return std::make_unique<TStoredViewList>(); });
 }
 
 void finalizeStoredViews() { SetVistarStoredViewListFactory(std::move(stored_views::PreviousFactory())); }

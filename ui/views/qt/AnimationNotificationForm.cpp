@@ -129,11 +129,11 @@ void TFrmAnimationNotification::Progress(const std::string& AAction, std::int32_
 void TFrmAnimationNotification::Initialize(TVisualizationData& AView) {
   FCancel = false;
   // The preview takes the frame's proportions.
-  const TPreviewRect fitted = animation_notification::kPreviewWidth > 0
-                                  ? FitAnimationPreview({0, 0, animation_notification::kPreviewWidth,
-                                                         animation_notification::kPreviewHeight},
-                                                        FJob.ImageWidth, FJob.ImageHeight)
-                                  : TPreviewRect{};
+  const TPreviewRect fitted =
+      animation_notification::kPreviewWidth > 0
+          ? FitAnimationPreview({0, 0, animation_notification::kPreviewWidth, animation_notification::kPreviewHeight},
+                                FJob.ImageWidth, FJob.ImageHeight)
+          : TPreviewRect{};
   FImgPreview->setFixedSize(std::max(fitted.Width, 1), std::max(fitted.Height, 1));
   Progress(TranslateText("Initializing"), 0);
   std::error_code error;
@@ -179,18 +179,16 @@ bool TFrmAnimationNotification::LoadStep(std::int32_t AIndex) {
   std::int32_t result = 0;
   if (FStepLoader) {
     result = FStepLoader(step);
-  } else if (TProjectManager* manager = FView->ProjectManager() ? FView->ProjectManager()->GetProjectManager()
-                                                                 : nullptr) {
+  } else if (TProjectManager* manager =
+                 FView->ProjectManager() ? FView->ProjectManager()->GetProjectManager() : nullptr) {
     const TCallType callType = FView->ProjectManager()->GetCallType();
-    const TChangeStepErrorType error =
-        callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview
-            ? manager->SetPhaseNr(step.PhaseNr())
-            : manager->SetStepNr(step.StepNr().FValue);
+    const TChangeStepErrorType error = callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview
+                                           ? manager->SetPhaseNr(step.PhaseNr())
+                                           : manager->SetStepNr(step.StepNr().FValue);
     result = static_cast<std::int32_t>(error);
   }
   if (result == 0) return true;
-  ShowErrorMessage(AnimationStepErrorMessage(step.StepNr().FValue, result),
-                   TranslateText("Error creating animations"));
+  ShowErrorMessage(AnimationStepErrorMessage(step.StepNr().FValue, result), TranslateText("Error creating animations"));
   FCancel = true;
   return false;
 }
@@ -268,8 +266,8 @@ void TFrmAnimationNotification::UpdatePreview() {
   if (FRenderedFilename == FPreviewFilename) return;
   const QImage image(QString::fromStdString(FRenderedFilename));
   if (!image.isNull())
-    FImgPreview->setPixmap(QPixmap::fromImage(
-        image.scaled(FImgPreview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    FImgPreview->setPixmap(
+        QPixmap::fromImage(image.scaled(FImgPreview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
   FPreviewFilename = FRenderedFilename;
 }
 
@@ -384,11 +382,10 @@ void TFrmAnimationNotification::WriteFilm() {
     fs::copy_file(fs::path(temporary), target, fs::copy_options::overwrite_existing, error);
     animation_notification::RemoveFile(temporary);
   }
-  if (!FJob.ShowAnimation &&
-      !AskYesNo(Format(TranslateText("Animation is finished and saved as %s.") + "\n" +
-                           TranslateText("Do you want to open it?"),
-                       {FJob.AnimationFilename}),
-                TranslateText("Create animation")))
+  if (!FJob.ShowAnimation && !AskYesNo(Format(TranslateText("Animation is finished and saved as %s.") + "\n" +
+                                                  TranslateText("Do you want to open it?"),
+                                              {FJob.AnimationFilename}),
+                                       TranslateText("Create animation")))
     return;
   if (FFilmOpener) FFilmOpener(FJob.AnimationFilename);
   else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(FJob.AnimationFilename)));

@@ -225,7 +225,8 @@ void TFrmAnimationSettings::FillCompressors(std::vector<TAviCompressor> ACompres
   const std::string stored = FSettings.Compressor;
   const QSignalBlocker block(FCbCompressor);
   FCbCompressor->clear();
-  for (const TAviCompressor& compressor : FCompressors) FCbCompressor->addItem(animation_form::Q(compressor.Description));
+  for (const TAviCompressor& compressor : FCompressors)
+    FCbCompressor->addItem(animation_form::Q(compressor.Description));
   const bool any = !FCompressors.empty();
   FCbCompressor->setEnabled(any);
   FBtnAbout->setEnabled(any);
@@ -307,7 +308,9 @@ std::string TFrmAnimationSettings::AnimationFilename() const { return animation_
 void TFrmAnimationSettings::SetAnimationFilename(const std::string& AName) {
   FEdtFilename->setText(animation_form::Q(AName));
 }
-std::int32_t TFrmAnimationSettings::ImageWidth() const { return AnimationEditValue(animation_form::S(FEdtWidth->text())); }
+std::int32_t TFrmAnimationSettings::ImageWidth() const {
+  return AnimationEditValue(animation_form::S(FEdtWidth->text()));
+}
 std::int32_t TFrmAnimationSettings::ImageHeight() const {
   return AnimationEditValue(animation_form::S(FEdtHeight->text()));
 }

@@ -88,7 +88,8 @@ void TFrameSelectSteps::Refill() {
     AItem->setData(0, frame_select_steps::kNodeRole, QVariant::fromValue(static_cast<void*>(&ANode)));
     AItem->setFlags(AItem->flags() | Qt::ItemIsUserCheckable);
     if (FTree.IsGreyed(ANode))
-      for (int c = 0; c < TStepSelectionTree::ColumnCount; ++c) AItem->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));
+      for (int c = 0; c < TStepSelectionTree::ColumnCount; ++c)
+        AItem->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));
   };
   for (std::int32_t p = 0; p < FTree.PhaseCount(); ++p) {
     TStepSelectionTree::TNode& phase = FTree.Phase(p);

@@ -63,7 +63,6 @@ public:
 
 }  // namespace stored_views_form
 
-
 TStoredViewsForm::TStoredViewsForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("StoredViewsForm"));
   setWindowTitle(stored_views_form::Tr("Stored views"));
@@ -154,14 +153,14 @@ void TStoredViewsForm::OpenSelectedViews() {
 void TStoredViewsForm::DeleteSelectedViews() {
   if (!FStoredViewList) return;
   for (int row = FLbViews->count() - 1; row >= 0; --row)
-    if (FLbViews->item(row)->isSelected()) FStoredViewList->Delete(FLbViews->item(row)->data(stored_views_form::rlIndex).toInt());
+    if (FLbViews->item(row)->isSelected())
+      FStoredViewList->Delete(FLbViews->item(row)->data(stored_views_form::rlIndex).toInt());
   FillList();
 }
 
 void TStoredViewsForm::LoadViews() {
   if (!FStoredViewList) return;
-  if (FProjectManager)
-    FStoredViewList->LoadFromFile(FLoadFileName, *FProjectManager);
+  if (FProjectManager) FStoredViewList->LoadFromFile(FLoadFileName, *FProjectManager);
   FillList();
 }
 
