@@ -288,6 +288,17 @@ TEST(BitmapFileTest, FramesReadBackWithTheirPixelsWhateverTheRowOrder) {
   bytes.insert(bytes.end(), {1, 2, 3, 4});
   const TBitmap24 one = ReadBitmap(bytes.data(), bytes.size());
   EXPECT_EQ(one.Pixels, (std::vector<std::uint8_t>{1, 2, 3}));
+  // A header longer than the bytes the frame check reads (255 bytes): both readings agree.
+  {
+    std::vector<std::uint8_t> longHeader(bytes.begin(), bytes.begin() + 54);
+    longHeader[14] = 255;
+    longHeader[10] = static_cast<std::uint8_t>((14 + 255) & 0xFF);
+    longHeader[11] = static_cast<std::uint8_t>((14 + 255) >> 8);
+    longHeader.resize(14 + 255, 0);
+    longHeader.insert(longHeader.end(), {7, 8, 9, 0});
+    EXPECT_EQ(ReadBitmap(longHeader.data(), longHeader.size()).Pixels, (std::vector<std::uint8_t>{7, 8, 9}));
+    EXPECT_EQ(ReadBitmap(longHeader.data(), 256, longHeader.size(), false).Width, 1);
+  }
   // Damaged: too short, compressed, a header of size 0.
   EXPECT_THROW(ReadBitmap(bytes.data(), 57), EAviWriter);
   auto compressed = bytes;

@@ -225,7 +225,8 @@ TBitmap24 ReadBitmap(const std::uint8_t* AData, std::size_t ASize, std::size_t A
   const std::uint32_t offset = avi_writer::LittleEndian32(AData + 10);
   const std::uint32_t headerSize = avi_writer::LittleEndian32(AData + 14);
   if (headerSize == 0) throw EAviWriter(TranslateText("Failed to retrieve bitmap info"));
-  if (headerSize < 40 || 14u + headerSize > ASize) avi_writer::InvalidBitmap();
+  // Only the first 40 bytes of the header are read: a longer one need not lie in the bytes at hand.
+  if (headerSize < 40 || 14u + static_cast<std::uint64_t>(headerSize) > AFileSize) avi_writer::InvalidBitmap();
   const auto width = static_cast<std::int32_t>(avi_writer::LittleEndian32(AData + 18));
   const auto height = static_cast<std::int32_t>(avi_writer::LittleEndian32(AData + 22));
   const std::uint16_t planes = avi_writer::LittleEndian16(AData + 26);
