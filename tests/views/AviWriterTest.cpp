@@ -38,6 +38,8 @@ struct TFilmFacts {
   int Frames = 0;
   // Blue, green, red of the first frame's pixel (1, 2) when the film is raw BGR.
   std::vector<int> Pixel;
+  // Luma and chroma near the bottom right of the first frame of a planar film.
+  std::vector<int> Yuv;
 };
 
 TFilmFacts ReadFilm(const std::string& AFileName) {
@@ -65,6 +67,13 @@ TFilmFacts ReadFilm(const std::string& AFileName) {
           avcodec_receive_frame(decoding, frame) >= 0 && frame->format == AV_PIX_FMT_BGR24) {
         const std::uint8_t* p = frame->data[0] + 2 * frame->linesize[0] + 1 * 3;
         facts.Pixel = {p[0], p[1], p[2]};
+      } else if (facts.Frames == 0 && !raw && decoding && avcodec_send_packet(decoding, packet) >= 0 &&
+                 avcodec_receive_frame(decoding, frame) >= 0 && frame->data[1] && frame->data[2]) {
+        // Planar luma and chroma: a pixel near the bottom right (the last band of the conversion).
+        const int x = facts.Width - 2, y = facts.Height - 2;
+        const int cx = x >> 1, cy = y >> (frame->format == AV_PIX_FMT_YUVJ422P ? 0 : 1);
+        facts.Yuv = {frame->data[0][y * frame->linesize[0] + x], frame->data[1][cy * frame->linesize[1] + cx],
+                     frame->data[2][cy * frame->linesize[2] + cx]};
       }
       ++facts.Frames;
       av_packet_unref(packet);
@@ -137,6 +146,15 @@ TEST_F(AviWriterTest, EveryInstalledCompressorWritesAFilmOfTheFramesSizeAndRate)
     EXPECT_EQ(facts.TimeBase.num, 33);
     EXPECT_EQ(facts.TimeBase.den, 1000);
     EXPECT_EQ(facts.Frames, 5);
+    if (compressor.Encoder == "mjpeg" || compressor.Encoder == "mpeg4") {
+      EXPECT_EQ(facts.Yuv.size(), 3u);
+    }
+    if (!facts.Yuv.empty()) {
+      // Grey: middle luma, no colour (the bottom band converted like the top).
+      EXPECT_NEAR(facts.Yuv[0], 126, 8);
+      EXPECT_NEAR(facts.Yuv[1], 128, 4);
+      EXPECT_NEAR(facts.Yuv[2], 128, 4);
+    }
     if (compressor.Handler == kUncompressedHandler) {
       EXPECT_EQ(facts.Pixel, (std::vector<int>{0x30, 0x20, 0x10})) << "blue, green, red of the first frame";
     }

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -366,9 +367,40 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
   frame->width = FWidth;
   frame->height = FHeight;
   if (av_frame_get_buffer(frame.get(), 0) < 0) return kMemory;
-  avi_writer::TSws convert(sws_getContext(FWidth, FHeight, AV_PIX_FMT_BGR24, FWidth, FHeight, encoder->pix_fmt,
-                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!convert) return kUnsupported;
+  // The frames are converted in bands side by side, each band with a converter of its own
+  // (bands of whole chroma rows, so that each converts as the whole frame would).
+  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(encoder->pix_fmt);
+  if (!descriptor) return kUnsupported;
+  const int chromaRows = 1 << descriptor->log2_chroma_h;
+  const int bandCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  int bandHeight = (FHeight + bandCount - 1) / bandCount;
+  bandHeight = (bandHeight + chromaRows - 1) / chromaRows * chromaRows;
+  struct TBand {
+    int Top = 0;
+    int Height = 0;
+    avi_writer::TSws Convert;
+  };
+  std::vector<TBand> bands;
+  for (int top = 0; top < FHeight; top += bandHeight) {
+    TBand band;
+    band.Top = top;
+    band.Height = std::min(bandHeight, FHeight - top);
+    band.Convert.reset(sws_getContext(FWidth, band.Height, AV_PIX_FMT_BGR24, FWidth, band.Height, encoder->pix_fmt,
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!band.Convert) return kUnsupported;
+    bands.push_back(std::move(band));
+  }
+  const int planes = av_pix_fmt_count_planes(encoder->pix_fmt);
+  const auto convertBand = [&](const TBand& ABand, const std::uint8_t* APixels, AVFrame& AFrame) {
+    const std::uint8_t* source[1] = {APixels + static_cast<std::size_t>(ABand.Top) * FWidth * 3};
+    const int sourceStride[1] = {FWidth * 3};
+    std::uint8_t* target[4] = {};
+    for (int p = 0; p < planes && p < 4; ++p) {
+      const int rows = (p == 1 || p == 2) ? ABand.Top >> descriptor->log2_chroma_h : ABand.Top;
+      target[p] = AFrame.data[p] + static_cast<std::ptrdiff_t>(rows) * AFrame.linesize[p];
+    }
+    sws_scale(ABand.Convert.get(), source, sourceStride, 0, ABand.Height, target, AFrame.linesize);
+  };
 
   const auto drain = [&]() -> std::uint32_t {
     for (;;) {
@@ -395,9 +427,13 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
     }
     if (bitmap.Width != FWidth || bitmap.Height != FHeight) return kBadSize;
     if (av_frame_make_writable(frame.get()) < 0) return kMemory;
-    const std::uint8_t* source[1] = {bitmap.Pixels.data()};
-    const int sourceStride[1] = {FWidth * 3};
-    sws_scale(convert.get(), source, sourceStride, 0, FHeight, frame->data, frame->linesize);
+    {
+      std::vector<std::thread> workers;
+      for (std::size_t b = 1; b < bands.size(); ++b)
+        workers.emplace_back([&, b] { convertBand(bands[b], bitmap.Pixels.data(), *frame); });
+      convertBand(bands[0], bitmap.Pixels.data(), *frame);
+      for (std::thread& worker : workers) worker.join();
+    }
     frame->pts = static_cast<std::int64_t>(i);
     frame->key_frame = 1;
     frame->pict_type = AV_PICTURE_TYPE_I;
