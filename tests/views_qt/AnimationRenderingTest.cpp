@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include "tests/support/StepPhaseList.h"
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/DisplayManagers.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 
@@ -160,6 +163,22 @@ TEST_F(AnimationRenderingTest, ThreeStepsGiveAFilmOfThreeFramesAndTheBitmapsGo) 
     std::getline(in, line);
     EXPECT_EQ(line, "64,48,3");
   }
+}
+
+TEST_F(AnimationRenderingTest, UseCurrentOnAZoomedViewFilmsAtOnceWithTheViewsRange) {
+  View->DisplayManager()->LegendData().SetAutoScale(false);
+  View->DisplayManager()->SetMinMaxValues(-1, 5, 0, 0, 0, 0, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  View->PlotWorld()->Zoom(2);
+  ASSERT_FALSE(View->PlotWorld()->IsCompleteZoomOut());
+  Job.UseCurrent = true;
+  Film();
+  // No pre-run: each frame's step is loaded once.
+  EXPECT_EQ(Loaded, (std::vector<std::int32_t>{1, 3, 4}));
+  EXPECT_EQ(Range.first, View->DisplayManager()->LegendData().GetMinValue());
+  EXPECT_EQ(Range.second, View->DisplayManager()->LegendData().GetMaxValue());
+  EXPECT_TRUE(
+      std::none_of(Actions.begin(), Actions.end(), [](const std::string& A) { return A.rfind("Prerun", 0) == 0; }));
+  EXPECT_TRUE(fs::exists(Job.AnimationFilename));
 }
 
 TEST_F(AnimationRenderingTest, WithoutStepsACancelledPreRunOrAStepThatFailsNoFilmIsWritten) {
