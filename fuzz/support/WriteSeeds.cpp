@@ -58,6 +58,7 @@
 #include "visualization/scene/SceneInit.h"
 #include "visualization/scene/VisualizationDataModel.h"
 #include "visualization/scene/VisualizationDataStructures.h"
+#include "tests/support/StoredViewFiles.h"
 #include "tests/support/VisualizationDataFixtures.h"
 
 namespace write_seeds {
@@ -407,6 +408,9 @@ void WriteStoredViewSeeds() {
     TStoredView bare;
     write("bare.xml", bare);
     write("unregistered.xml", bare, 43);
+    // Whole stored-views files: the fixture's five elements, and a root without children.
+    Put("StoredViewsFile", "views.svs", test::StoredViewsFileText(setting));
+    Put("StoredViewsFile", "empty.svs", "<?xml version=\"1.0\"?>\n<StoredViews/>\n");
     // Structure tables (view-data kind 12) of the test catalogue's table item, as their stored views read them.
     const std::string head = "<?xml version=\"1.0\"?><StoredView Step=\"1\" Phase=\"1\">";
     Put("StoredViewsXml", "structure_table.xml",

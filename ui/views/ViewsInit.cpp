@@ -1,6 +1,7 @@
 #include "ui/views/ViewsInit.h"
 
 #include "ui/views/PlotFactory.h"
+#include "ui/views/StoredViews.h"
 
 #include <memory>
 
@@ -25,9 +26,11 @@ void initializeViews() {
         return std::make_unique<TVistarViewList>(AProject, mainForm);
       });
   InstallPlotFactoryMaker();
+  initializeStoredViews();
 }
 
 void finalizeViews() {
+  finalizeStoredViews();
   UninstallPlotFactoryMaker();
   SetVistarViewListFactory(std::move(views_init::PreviousFactory()));
 }

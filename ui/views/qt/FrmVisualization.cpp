@@ -3,6 +3,7 @@
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/QtMouseHandler3D.h"
+#include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/ViewCommandPanel.h"
 #include "ui/views/qt/ViewDialogs.h"
 // The model explorer's panel and the custom formulas.
@@ -900,6 +901,11 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
+    } else if (item.Caption == "Show saved views...") {
+      onClick = [this](TMenuEntry&) {
+        TStoredViewsForm form(this);
+        form.ShowStoredViews(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
+      };
     } else if (item.Caption == "&Deselect all") {
       onClick = [this](TMenuEntry&) {
         if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)

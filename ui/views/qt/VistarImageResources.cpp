@@ -84,6 +84,17 @@ constexpr TImageSource kSources[] = {
     {TVistarImageList::VisualizationMenuImages, 0, "document-print"},
     {TVistarImageList::VisualizationMenuImages, 1, "edit-copy"},
     {TVistarImageList::VisualizationMenuImages, 2, "document-save"},
+    // The stored-view kinds: model 3D / table / model 2D, structures 2D / 3D, cross sections 3D / 2D,
+    // forces and structural forces in volumes.
+    {TVistarImageList::SavedViewsImages, 0, "draw-cuboid"},
+    {TVistarImageList::SavedViewsImages, 1, "table"},
+    {TVistarImageList::SavedViewsImages, 2, "draw-rectangle"},
+    {TVistarImageList::SavedViewsImages, 5, "draw-polyline"},
+    {TVistarImageList::SavedViewsImages, 6, "shape-cuboid"},
+    {TVistarImageList::SavedViewsImages, 8, "view-split-left-right"},
+    {TVistarImageList::SavedViewsImages, 9, "draw-line"},
+    {TVistarImageList::SavedViewsImages, 10, "draw-arrow"},
+    {TVistarImageList::SavedViewsImages, 11, "office-chart-area"},
 };
 
 QString ManipulatorIconPath(std::int32_t AIndex) {
