@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
