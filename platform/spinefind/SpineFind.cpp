@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "platform/spinefind/SpineGraph.h"
@@ -74,11 +75,17 @@ std::vector<TTriangle> BoundaryOfTetrahedra(const TInput& AInput) {
   return boundary;
 }
 
-// The edges of the triangles that no other triangle shares, each triangle turned counter-clockwise.
+// The edges of the triangles that no other triangle shares, each triangle turned
+// counter-clockwise; a triangle given twice (the faces of the cells on both
+// sides of a cutting plane) counts once.
 std::vector<TEdge> BoundaryOfTriangles(const TInput& AInput) {
   std::map<std::pair<std::int32_t, std::int32_t>, std::pair<int, TEdge>> edges;
+  std::set<std::array<std::int32_t, 3>> seen;
   for (std::size_t c = 0; c + 2 < AInput.Mesh.size(); c += 3) {
     std::int32_t a = AInput.Mesh[c], b = AInput.Mesh[c + 1], d = AInput.Mesh[c + 2];
+    std::array<std::int32_t, 3> key{a, b, d};
+    std::sort(key.begin(), key.end());
+    if (!seen.insert(key).second) continue;
     const TVec u = AInput.Points[static_cast<std::size_t>(b)] - AInput.Points[static_cast<std::size_t>(a)];
     const TVec v = AInput.Points[static_cast<std::size_t>(d)] - AInput.Points[static_cast<std::size_t>(a)];
     const double area = u.X * v.Y - u.Y * v.X;
