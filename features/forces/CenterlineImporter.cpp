@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
+#include <stdexcept>
 
 #include "core/Translate.h"
 #include "runtime/Exceptions.h"
@@ -213,12 +213,14 @@ bool TCenterlineImporter::Import(const std::string& AFileName) {
 }
 
 bool TCenterlineImporter::ImportBytes(std::string_view ABytes) {
-  std::istringstream text(TextOf(ABytes));
+  const std::string text = TextOf(ABytes);
   TJson root;
   try {
-    // The first complete value; what follows is not read.
-    text >> root;
-  } catch (const TJson::exception&) {
+    // The first complete value (not strict about what follows it, which is not read).
+    nlohmann::detail::json_sax_dom_parser<TJson> builder(root, true);
+    if (!TJson::sax_parse(text.begin(), text.end(), &builder, TJson::input_format_t::json, false))
+      throw std::runtime_error("no value");
+  } catch (const std::exception&) {
     AddError(TranslateText("Unable to parse centerline-file."));
     return FErrorMessage.empty();
   }
