@@ -36,9 +36,9 @@ void BM_DetectCenterLines3D(benchmark::State& state) {
   TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY);
   ScopedRegistry registry;
   ScopedFakeResultData results;
-  const auto model = pile_fixtures::MakeBox({8, 8, 67}, {"Soil", "Pile"}, [](std::int32_t X, std::int32_t Y, std::int32_t) {
-    return X >= 2 && X < 6 && Y >= 2 && Y < 6 ? 2 : 1;
-  });
+  const auto model = pile_fixtures::MakeBox(
+      {8, 8, 67}, {"Soil", "Pile"},
+      [](std::int32_t X, std::int32_t Y, std::int32_t) { return X >= 2 && X < 6 && Y >= 2 && Y < 6 ? 2 : 1; });
   const std::vector<TSoilElem*> all = ElementsOf(*model);
   const TElementDictionary pile = OfCluster(all, 2);
   std::size_t lines = 0;

@@ -94,10 +94,10 @@ TDetectedCenterLinesPtr Generate(const std::vector<TQvxPointRec>& APoints, const
   const TSpineFindFunctions& functions = TSpineFindLibrary::Functions();
   const std::vector<double> xyz = Coordinates(APoints);
   TAnswer answer(functions);
-  TSpineFindLibrary::Check(functions.Generate(xyz.data(), APoints.size(), AContour.empty() ? nullptr : AContour.data(),
-                                              AContour.size(), AMesh.data(), AMesh.size(), AIs3D, AUseMesher,
-                                              answer.Out()),
-                           "generateCenterLines");
+  TSpineFindLibrary::Check(
+      functions.Generate(xyz.data(), APoints.size(), AContour.empty() ? nullptr : AContour.data(), AContour.size(),
+                         AMesh.data(), AMesh.size(), AIs3D, AUseMesher, answer.Out()),
+      "generateCenterLines");
   return ReadCenterLinesVector(functions, answer.Get());
 }
 
@@ -176,8 +176,8 @@ std::vector<std::int32_t> TCenterLineHelper::CreateContourIndices(const TBoundar
     if (!shape) continue;
     if (!AIs3D) {
       for (int i = 1; i < shape->GetNrNodeIndices(); ++i)
-        indices.insert(indices.end(), {IndexOf(*element, shape->GetNodeIndices(i - 1)),
-                                       IndexOf(*element, shape->GetNodeIndices(i))});
+        indices.insert(indices.end(),
+                       {IndexOf(*element, shape->GetNodeIndices(i - 1)), IndexOf(*element, shape->GetNodeIndices(i))});
     } else if (cornersOnly) {
       for (const int k : {2, 1, 0}) indices.push_back(IndexOf(*element, shape->GetNodeIndices(k)));
     } else {
@@ -199,7 +199,8 @@ std::vector<std::int32_t> TCenterLineHelper::CreateFiniteMeshIndices(const std::
       const TShapeData* shape = element->GetShapeData();
       if (!shape) continue;
       for (int f = 0; f < shape->GetNrFaces(); ++f)
-        for (int k = 0; k < shape->GetNrFaceNodes(f); ++k) indices.push_back(IndexOf(*element, shape->GetFaceNode(f, k)));
+        for (int k = 0; k < shape->GetNrFaceNodes(f); ++k)
+          indices.push_back(IndexOf(*element, shape->GetFaceNode(f, k)));
     } else if (cornersOnly) {
       for (int k = 0; k < 4; ++k) indices.push_back(IndexOf(*element, k));
     } else {

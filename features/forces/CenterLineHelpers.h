@@ -118,8 +118,8 @@ public:
   // The centre lines of the volume of AElementsInfo's elements (their
   // boundary among AElements); null without points, cells or boundary, and
   // then the library is not called.
-  static TDetectedCenterLinesPtr CreateCenterLines(const TSoilStructureLink* ASoilStructureLink, const TNodeList& ANodes,
-                                                   const std::vector<TSoilElem*>& AElements,
+  static TDetectedCenterLinesPtr CreateCenterLines(const TSoilStructureLink* ASoilStructureLink,
+                                                   const TNodeList& ANodes, const std::vector<TSoilElem*>& AElements,
                                                    const TElementDictionary& AElementsInfo, bool AIs3D);
   // The centre lines of the cut polygons of the active, unfiltered elements in
   // AElementResultsFilter on the plane (corners merged within 1e-5, triangles

@@ -41,7 +41,8 @@ std::string TextOf(std::string_view ABytes) {
   if (ABytes.size() >= 2 && static_cast<unsigned char>(ABytes[0]) == 0xFF &&
       static_cast<unsigned char>(ABytes[1]) == 0xFE) {
     for (std::size_t i = 2; i + 1 < ABytes.size(); i += 2)
-      add(static_cast<unsigned char>(ABytes[i]) | static_cast<unsigned>(static_cast<unsigned char>(ABytes[i + 1])) << 8);
+      add(static_cast<unsigned char>(ABytes[i]) | static_cast<unsigned>(static_cast<unsigned char>(ABytes[i + 1]))
+                                                      << 8);
     return text;
   }
   if (ABytes.size() >= 3 && ABytes.substr(0, 3) == "\xEF\xBB\xBF") ABytes.remove_prefix(3);

@@ -1,6 +1,5 @@
 #include "features/forces/SpineFindLibrary.h"
 
-
 #include <filesystem>
 #include <memory>
 #include <mutex>

@@ -77,8 +77,8 @@ bool Loops(const std::vector<std::array<std::int32_t, 2>>& AEdges, std::vector<s
 
 }  // namespace cgal_skeletons
 
-bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints, const std::vector<std::array<std::int32_t, 3>>& ATriangles,
-                             TSkeleton& ASkeleton) {
+bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
+                             const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton) {
   using namespace cgal_skeletons;
   try {
     TSurface surface;
@@ -94,7 +94,7 @@ bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints, const std::vector
       double sum = 0;
       for (const auto s : skeleton[v].vertices) sum += std::sqrt(CGAL::squared_distance(p, surface.point(s)));
       result.Radius.push_back(skeleton[v].vertices.empty() ? 0.0
-                                                          : sum / static_cast<double>(skeleton[v].vertices.size()));
+                                                           : sum / static_cast<double>(skeleton[v].vertices.size()));
     }
     for (const auto e : CGAL::make_range(edges(skeleton)))
       result.Edges.emplace_back(static_cast<std::size_t>(source(e, skeleton)),

@@ -58,8 +58,7 @@ std::vector<TTriangle> BoundaryOfTetrahedra(const TInput& AInput) {
     const TVec& pa = AInput.Points[static_cast<std::size_t>(a)];
     const TVec u = AInput.Points[static_cast<std::size_t>(b)] - pa, v = AInput.Points[static_cast<std::size_t>(e)] - pa,
                w = AInput.Points[static_cast<std::size_t>(d)] - pa;
-    const double volume =
-        u.X * (v.Y * w.Z - v.Z * w.Y) - u.Y * (v.X * w.Z - v.Z * w.X) + u.Z * (v.X * w.Y - v.Y * w.X);
+    const double volume = u.X * (v.Y * w.Z - v.Z * w.Y) - u.Y * (v.X * w.Z - v.Z * w.X) + u.Z * (v.X * w.Y - v.Y * w.X);
     if (volume < 0) std::swap(b, e);
     for (const TTriangle& face : {TTriangle{a, e, b}, TTriangle{a, b, d}, TTriangle{a, d, e}, TTriangle{b, e, d}}) {
       std::array<std::int32_t, 3> key = face;

@@ -67,10 +67,9 @@ typedef struct spinefind_line spinefind_line;
 /* Detects the centre lines of the structure; *result receives a new vector
  * (empty for a structure without cells), to be freed with deleteAndNil, and
  * stays null on a failure. */
-SPINEFIND_API spinefind_status generateCenterLines(const double* points, uint64_t point_count,
-                                                   const int32_t* contour, uint64_t contour_count,
-                                                   const int32_t* mesh, uint64_t mesh_count, bool is_3d,
-                                                   bool use_mesher, spinefind_vector** result);
+SPINEFIND_API spinefind_status generateCenterLines(const double* points, uint64_t point_count, const int32_t* contour,
+                                                   uint64_t contour_count, const int32_t* mesh, uint64_t mesh_count,
+                                                   bool is_3d, bool use_mesher, spinefind_vector** result);
 /* Frees *vector (null is allowed) and sets it to null. */
 SPINEFIND_API spinefind_status deleteAndNil(spinefind_vector** vector);
 

@@ -33,8 +33,8 @@ using TChain = std::vector<TVec>;
 // The skeleton of the closed 2-manifold surface of the triangles (indices into
 // APoints) by mean-curvature-flow contraction; false, with nothing made, when
 // the triangles form no closed 2-manifold or CGAL fails.
-bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints, const std::vector<std::array<std::int32_t, 3>>& ATriangles,
-                             TSkeleton& ASkeleton);
+bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
+                             const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton);
 // The skeleton of the plane region (z ignored) bounded by the edges (indices
 // into APoints; every boundary point starts one edge and ends one) by its
 // interior straight skeleton, the bisectors between skeleton nodes only;

@@ -167,8 +167,8 @@ TEST(CenterLineDetection, CornerNodesOnlyTakesFourCellAndThreeFaceIndicesPerTetr
 TEST(CenterLineDetection, TheAnswerGivesItemsPointsOrTheirBranches) {
   ScopedFakeSpineFind fake;
   fake.Library.Items = {
-      {{{0, 0, 0}, {0, 0, 1}}, {}},                                          // points
-      {{{5, 5, 5}}, {}},                                                     // one point: nothing
+      {{{0, 0, 0}, {0, 0, 1}}, {}},  // points
+      {{{5, 5, 5}}, {}},             // one point: nothing
       {{{9, 9, 9}}, {{{{1, 0, 0}, {2, 0, 0}}, {}}, {{{3, 0, 0}, {3, 1, 0}, {3, 2, 0}}, {}}, {{{7, 7, 7}}, {}}}},
   };
   auto model = CreateDataModel();
@@ -193,10 +193,9 @@ TEST(CenterLineDetection, TheAnswerGivesItemsPointsOrTheirBranches) {
 
   // A failure raises, and the answer is still released.
   fake.Library.Status = SPINEFIND_E_FAIL;
-  EXPECT_EQ(MessageOf([&] {
-              TCenterLineHelper::CreateCenterLines(nullptr, model->Nodes(), both, DictionaryOf(both), true);
-            }),
-            "libspinefind: generateCenterLines failed with status -2147467259");
+  EXPECT_EQ(
+      MessageOf([&] { TCenterLineHelper::CreateCenterLines(nullptr, model->Nodes(), both, DictionaryOf(both), true); }),
+      "libspinefind: generateCenterLines failed with status -2147467259");
   EXPECT_EQ(fake.Library.Released, 2);
 }
 
@@ -269,7 +268,8 @@ TEST(CenterLineDetection, AVerticalPilesLineLiesOnItsAxis) {
     low = std::min(low, line[i].Z);
     high = std::max(high, line[i].Z);
     if (line[i].Z > 1 && line[i].Z < 9) {
-      EXPECT_LE(std::hypot(line[i].X - 2.5, line[i].Y - 2.5), 0.05) << line[i].X << " " << line[i].Y << " " << line[i].Z;
+      EXPECT_LE(std::hypot(line[i].X - 2.5, line[i].Y - 2.5), 0.05)
+          << line[i].X << " " << line[i].Y << " " << line[i].Z;
     }
   }
   EXPECT_LE(low, 1);
@@ -295,8 +295,8 @@ TEST(CenterLineDetection, AWallCutByAPlaneGivesItsMiddleLine) {
     return elements;
   }();
   // The horizontal plane z = 1 through the wall x in [1, 2].
-  const TDetectedCenterLinesPtr lines = TCenterLineHelper::CreateCenterLinesForCrossSection(
-      box.Model().Nodes(), {}, DictionaryOf(wall), {0, 0, 1, -1});
+  const TDetectedCenterLinesPtr lines =
+      TCenterLineHelper::CreateCenterLinesForCrossSection(box.Model().Nodes(), {}, DictionaryOf(wall), {0, 0, 1, -1});
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 1u);
   const TQvxPointRecList& line = (*lines)[0];

@@ -69,13 +69,14 @@ TEST(CenterlineImporter, ObjectsBecomePointsFollowedByASeparator) {
       // What the format leaves open: such objects are named and skipped, their separator stays.
       {R"([{"type": "polyline"}, {"type": "polyline", "points": [[1, 1], 2]}, {"type": "polyline", "points": [[7, 7]]}])",
        false, "| | 7 7 | ",
-       "\r\nObject 1 (polyline) has no \"points\" array. Skipping.\r\nObject 2 (polyline): point 2 is no array. Skipping."},
+       "\r\nObject 1 (polyline) has no \"points\" array. Skipping.\r\nObject 2 (polyline): point 2 is no array. "
+       "Skipping."},
       {R"([{"type": "arc", "radius0": 1}, {"type": "arc", "origin": [0, 0], "segments": 0}])", false, "| | ",
        "\r\nObject 1 (arc) has no \"origin\" array. Skipping.\r\nObject 2 (arc) has no segments. Skipping."},
       {R"({"type": "arc", "origin": [0, 0], "segments": 2000000000})", false, "| ",
        "\r\nObject 1 (arc) has 2000000000 segments, more than 100000. Skipping."},
-      {R"([{"type": "arc", "origin": [0, 0], "segments": 100000}, {"type": "polyline", "points": []}])", true,
-       nullptr, ""},
+      {R"([{"type": "arc", "origin": [0, 0], "segments": 100000}, {"type": "polyline", "points": []}])", true, nullptr,
+       ""},
   };
   for (const auto& c : cases) {
     TCenterlineImporter importer;

@@ -31,10 +31,9 @@ TPolyline PointsOf(const spinefind_line* ALine) {
 // Per item: its points as one polyline, or its branches.
 std::vector<std::vector<TPolyline>> Detect(const TSpineMesh& AMesh, bool AIs3D, bool AWithContour = true) {
   spinefind_vector* lines = nullptr;
-  const spinefind_status status =
-      generateCenterLines(AMesh.Points.data(), AMesh.PointCount(), AWithContour ? AMesh.Contour.data() : nullptr,
-                          AWithContour ? AMesh.Contour.size() : 0, AMesh.Mesh.data(), AMesh.Mesh.size(), AIs3D, true,
-                          &lines);
+  const spinefind_status status = generateCenterLines(
+      AMesh.Points.data(), AMesh.PointCount(), AWithContour ? AMesh.Contour.data() : nullptr,
+      AWithContour ? AMesh.Contour.size() : 0, AMesh.Mesh.data(), AMesh.Mesh.size(), AIs3D, true, &lines);
   EXPECT_EQ(status, SPINEFIND_OK);
   std::vector<std::vector<TPolyline>> items;
   uint64_t count = 0;

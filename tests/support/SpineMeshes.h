@@ -84,10 +84,8 @@ inline TSpineMesh VolumeOfCells(const std::set<TCell>& ACells) {
         }
         if (Volume(mesh, tet) < 0) std::swap(tet[1], tet[2]);
         mesh.Mesh.insert(mesh.Mesh.end(), tet.begin(), tet.end());
-        const std::array<std::array<std::int32_t, 3>, 4> sides = {{{tet[0], tet[2], tet[1]},
-                                                                   {tet[0], tet[1], tet[3]},
-                                                                   {tet[0], tet[3], tet[2]},
-                                                                   {tet[1], tet[2], tet[3]}}};
+        const std::array<std::array<std::int32_t, 3>, 4> sides = {
+            {{tet[0], tet[2], tet[1]}, {tet[0], tet[1], tet[3]}, {tet[0], tet[3], tet[2]}, {tet[1], tet[2], tet[3]}}};
         for (const auto& side : sides) {
           auto key = side;
           std::sort(key.begin(), key.end());

@@ -87,9 +87,7 @@ public:
     if (Is3D()) return AElement > ElementCount() - FPileElements ? 2 : 1;
     return FStrip.Clusters[AElement - 1];
   }
-  const TSoil& SoilOf(std::int32_t ACluster) const {
-    return Is3D() && ACluster == 2 ? PileSoil : Soils[ACluster - 1];
-  }
+  const TSoil& SoilOf(std::int32_t ACluster) const { return Is3D() && ACluster == 2 ? PileSoil : Soils[ACluster - 1]; }
   std::uint64_t ElementsOfCluster(std::int32_t ACluster) const {
     if (Is3D()) return ACluster == 2 ? FPileElements : ElementCount() - FPileElements;
     std::uint64_t count = 0;
