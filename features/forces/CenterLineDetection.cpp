@@ -130,8 +130,6 @@ bool Straight(const TQvxPointRecList& ALine) {
 
 }  // namespace center_line_detection
 
-using namespace center_line_detection;
-
 std::vector<TQvxPointRec> TCenterLineHelper::CreatePoints(const TNodeList& ANodes) {
   std::vector<TQvxPointRec> points;
   points.reserve(static_cast<std::size_t>(ANodes.Count()));
@@ -142,7 +140,8 @@ std::vector<TQvxPointRec> TCenterLineHelper::CreatePoints(const TNodeList& ANode
 std::vector<std::int32_t> TCenterLineHelper::CreateElementsIndices(const std::vector<TSoilElem*>& AElements) {
   std::vector<std::int32_t> indices;
   for (const TSoilElem* element : AElements)
-    for (std::int32_t n = 0; n < element->NodeCount(); ++n) indices.push_back(IndexOf(*element, n));
+    for (std::int32_t n = 0; n < element->NodeCount(); ++n)
+      indices.push_back(center_line_detection::IndexOf(*element, n));
   return indices;
 }
 
@@ -153,7 +152,7 @@ TBoundaryFaceList TCenterLineHelper::CreateSoilElementsContour(const TSoilStruct
   for (TSoilElem* element : ASoilElements) {
     if (!AFilteredElements.ContainsKey(element->GlobalID())) continue;
     const TModelComponentSet sides = element->SupportedSideTypes();
-    for (int s = 0; s <= LastSideKind; ++s) {
+    for (int s = 0; s <= center_line_detection::LastSideKind; ++s) {
       const auto side = static_cast<TModelComponentType>(s);
       if (!sides.Contains(side)) continue;
       TSoilElem* neighbour = element->GetAdjacentElement(side);
@@ -176,14 +175,16 @@ std::vector<std::int32_t> TCenterLineHelper::CreateContourIndices(const TBoundar
     if (!shape) continue;
     if (!AIs3D) {
       for (int i = 1; i < shape->GetNrNodeIndices(); ++i)
-        indices.insert(indices.end(),
-                       {IndexOf(*element, shape->GetNodeIndices(i - 1)), IndexOf(*element, shape->GetNodeIndices(i))});
+        indices.insert(indices.end(), {center_line_detection::IndexOf(*element, shape->GetNodeIndices(i - 1)),
+                                       center_line_detection::IndexOf(*element, shape->GetNodeIndices(i))});
     } else if (cornersOnly) {
-      for (const int k : {2, 1, 0}) indices.push_back(IndexOf(*element, shape->GetNodeIndices(k)));
+      for (const int k : {2, 1, 0})
+        indices.push_back(center_line_detection::IndexOf(*element, shape->GetNodeIndices(k)));
     } else {
       for (int f = 0; f < shape->GetNrFaces(); ++f) {
         if (shape->GetNrFaceNodes(f) != 3) throw Exception("Expected 3 nodes per subface.");
-        for (const int k : {2, 1, 0}) indices.push_back(IndexOf(*element, shape->GetFaceNode(f, k)));
+        for (const int k : {2, 1, 0})
+          indices.push_back(center_line_detection::IndexOf(*element, shape->GetFaceNode(f, k)));
       }
     }
   }
@@ -200,12 +201,13 @@ std::vector<std::int32_t> TCenterLineHelper::CreateFiniteMeshIndices(const std::
       if (!shape) continue;
       for (int f = 0; f < shape->GetNrFaces(); ++f)
         for (int k = 0; k < shape->GetNrFaceNodes(f); ++k)
-          indices.push_back(IndexOf(*element, shape->GetFaceNode(f, k)));
+          indices.push_back(center_line_detection::IndexOf(*element, shape->GetFaceNode(f, k)));
     } else if (cornersOnly) {
-      for (int k = 0; k < 4; ++k) indices.push_back(IndexOf(*element, k));
+      for (int k = 0; k < 4; ++k) indices.push_back(center_line_detection::IndexOf(*element, k));
     } else {
       for (int j = 0; j <= GetLastTetra10SubTetra(); ++j)
-        for (int i = 0; i < 4; ++i) indices.push_back(IndexOf(*element, GetTetra10SubTetraNode(j, i)));
+        for (int i = 0; i < 4; ++i)
+          indices.push_back(center_line_detection::IndexOf(*element, GetTetra10SubTetraNode(j, i)));
     }
   }
   return indices;
@@ -222,7 +224,7 @@ TDetectedCenterLinesPtr TCenterLineHelper::CreateCenterLines(const TSoilStructur
   if (points.empty() || mesh.empty() || contour.empty()) return nullptr;
   // The mesher the library was once given is no part of ours: the flag is passed and not read.
   const bool useMesher = !GetHiddenSetting("AUTOMATIC_CENTERLINE_NO_RUVEX");
-  return Generate(points, contour, mesh, AIs3D, useMesher);
+  return center_line_detection::Generate(points, contour, mesh, AIs3D, useMesher);
 }
 
 TDetectedCenterLinesPtr TCenterLineHelper::DetectCenterLinesInPlane(const std::vector<TQvxPointRec>& APoints,
@@ -237,7 +239,7 @@ TDetectedCenterLinesPtr TCenterLineHelper::DetectCenterLinesInPlane(const std::v
     mapped.push_back(q);
   }
   if (GetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION_DEBUG")) WriteCrossSectionGeometry(mapped, ATriangles);
-  TDetectedCenterLinesPtr result = Generate(mapped, {}, ATriangles, false, true);
+  TDetectedCenterLinesPtr result = center_line_detection::Generate(mapped, {}, ATriangles, false, true);
   InvertMatrix4d(matrix);
   for (TQvxPointRecList& line : *result)
     for (int i = 0; i < line.Count(); ++i)
@@ -253,7 +255,8 @@ TDetectedCenterLinesPtr TCenterLineHelper::CreateCenterLinesForCrossSection(
     return soil && !soil->IsFiltered() && soil->IsActive() && AElementResultsFilter.ContainsKey(soil->GlobalID());
   };
   std::vector<TQvxPointRec> points;
-  std::unordered_map<TQvxPointRec, std::int32_t, TPointHash, TPointEqual> index;
+  std::unordered_map<TQvxPointRec, std::int32_t, center_line_detection::TPointHash, center_line_detection::TPointEqual>
+      index;
   for (const TCrossSectionSoilElem* element : AElements) {
     if (!counts(*element)) continue;
     for (int t = 0; t < element->GetNrTriangles(); ++t)
@@ -290,7 +293,8 @@ TDetectedCenterLinesPtr TCenterLineHelper::CreateCenterLinesForCrossSection(cons
   std::vector<std::int32_t> renumbered(all.size(), -1);
   std::vector<TQvxPointRec> points;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (std::abs(SignedDistanceToPlane(all[i].AsVector3d(), AIntersectingPlane)) <= OnPlaneTolerance) {
+    if (std::abs(SignedDistanceToPlane(all[i].AsVector3d(), AIntersectingPlane)) <=
+        center_line_detection::OnPlaneTolerance) {
       renumbered[i] = static_cast<std::int32_t>(points.size());
       points.push_back(all[i]);
     }
@@ -306,7 +310,7 @@ TDetectedCenterLinesPtr TCenterLineHelper::CreateCenterLinesForCrossSection(cons
 
 void TCenterLineHelper::ThinCenterLines(TDetectedCenterLines& ACenterLines) {
   for (TQvxPointRecList& line : ACenterLines) {
-    const int target = Straight(line) ? 32 : 128;
+    const int target = center_line_detection::Straight(line) ? 32 : 128;
     if (line.Count() <= 1 || target >= line.Count()) continue;
     double length = 0;
     for (int i = 1; i < line.Count(); ++i) length += TQvxPointRec::Distance(line[i - 1], line[i]);

@@ -101,14 +101,10 @@ std::int64_t SegmentsOf(const TJson& AObject) {
   return static_cast<std::int64_t>(number);
 }
 
-}  // namespace centerline_importer
-
-using namespace centerline_importer;
-
 // Reads the values of one file into an importer.
-class TCenterlineImporterReader {
+class TReader {
 public:
-  explicit TCenterlineImporterReader(TCenterlineImporter& AImporter) : FImporter(AImporter) {}
+  explicit TReader(TCenterlineImporter& AImporter) : FImporter(AImporter) {}
 
   // The containers in file order, arrays walked with a stack of their own (any depth).
   void Read(const TJson& ARoot) {
@@ -195,6 +191,8 @@ private:
   std::int64_t FArcPoints = 0;
 };
 
+}  // namespace centerline_importer
+
 TQvxPointRec TCenterlineImporter::SeparatorPoint() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   return {nan, nan, nan};
@@ -214,7 +212,8 @@ bool TCenterlineImporter::Import(const std::string& AFileName) {
 }
 
 bool TCenterlineImporter::ImportBytes(std::string_view ABytes) {
-  const std::string text = TextOf(ABytes);
+  using centerline_importer::TJson;
+  const std::string text = centerline_importer::TextOf(ABytes);
   TJson root;
   try {
     // The first complete value (not strict about what follows it, which is not read).
@@ -225,7 +224,7 @@ bool TCenterlineImporter::ImportBytes(std::string_view ABytes) {
     AddError(TranslateText("Unable to parse centerline-file."));
     return FErrorMessage.empty();
   }
-  TCenterlineImporterReader(*this).Read(root);
+  centerline_importer::TReader(*this).Read(root);
   return FErrorMessage.empty();
 }
 

@@ -27,6 +27,10 @@
 
 namespace qvx {
 
+namespace centerline_importer {
+class TReader;
+}
+
 class TCenterlineImporter {
 public:
   // The most chords one arc may have, and the most points the arcs of one
@@ -57,7 +61,7 @@ private:
   std::string FErrorMessage;
   int FObjects = 0;
 
-  friend class TCenterlineImporterReader;
+  friend class centerline_importer::TReader;
 };
 
 }  // namespace qvx

@@ -32,45 +32,44 @@ void Bind(const TDynamicLibrary& ALibrary, const char* AName, F& AFunction) {
 
 }  // namespace spinefind_library
 
-using namespace spinefind_library;
-
 const TSpineFindFunctions& TSpineFindLibrary::Functions() {
-  std::lock_guard guard(Lock);
-  if (Replacement) return *Replacement;
-  if (!Library) {
-    auto library = std::make_unique<TDynamicLibrary>(File.empty() ? BesideTheProgram() : File);
+  std::lock_guard guard(spinefind_library::Lock);
+  if (spinefind_library::Replacement) return *spinefind_library::Replacement;
+  if (!spinefind_library::Library) {
+    auto library = std::make_unique<TDynamicLibrary>(
+        spinefind_library::File.empty() ? spinefind_library::BesideTheProgram() : spinefind_library::File);
     TSpineFindFunctions bound;
-    Bind(*library, "generateCenterLines", bound.Generate);
-    Bind(*library, "deleteAndNil", bound.DeleteAndNil);
-    Bind(*library, "spinefind_vector_count", bound.VectorCount);
-    Bind(*library, "spinefind_vector_item", bound.VectorItem);
-    Bind(*library, "spinefind_line_point_count", bound.PointCount);
-    Bind(*library, "spinefind_line_point", bound.Point);
-    Bind(*library, "spinefind_line_branch_count", bound.BranchCount);
-    Bind(*library, "spinefind_line_branch", bound.Branch);
-    Bound = bound;
-    Library = std::move(library);
+    spinefind_library::Bind(*library, "generateCenterLines", bound.Generate);
+    spinefind_library::Bind(*library, "deleteAndNil", bound.DeleteAndNil);
+    spinefind_library::Bind(*library, "spinefind_vector_count", bound.VectorCount);
+    spinefind_library::Bind(*library, "spinefind_vector_item", bound.VectorItem);
+    spinefind_library::Bind(*library, "spinefind_line_point_count", bound.PointCount);
+    spinefind_library::Bind(*library, "spinefind_line_point", bound.Point);
+    spinefind_library::Bind(*library, "spinefind_line_branch_count", bound.BranchCount);
+    spinefind_library::Bind(*library, "spinefind_line_branch", bound.Branch);
+    spinefind_library::Bound = bound;
+    spinefind_library::Library = std::move(library);
   }
-  return Bound;
+  return spinefind_library::Bound;
 }
 
 void TSpineFindLibrary::SetLibraryFile(const std::string& AFileName) {
-  std::lock_guard guard(Lock);
-  if (AFileName == File) return;
-  File = AFileName;
+  std::lock_guard guard(spinefind_library::Lock);
+  if (AFileName == spinefind_library::File) return;
+  spinefind_library::File = AFileName;
   // The next call binds the new file.
-  Library.reset();
-  Bound = {};
+  spinefind_library::Library.reset();
+  spinefind_library::Bound = {};
 }
 
 std::string TSpineFindLibrary::LibraryFile() {
-  std::lock_guard guard(Lock);
-  return File.empty() ? BesideTheProgram() : File;
+  std::lock_guard guard(spinefind_library::Lock);
+  return spinefind_library::File.empty() ? spinefind_library::BesideTheProgram() : spinefind_library::File;
 }
 
 void TSpineFindLibrary::SetReplacement(const TSpineFindFunctions* AFunctions) {
-  std::lock_guard guard(Lock);
-  Replacement = AFunctions;
+  std::lock_guard guard(spinefind_library::Lock);
+  spinefind_library::Replacement = AFunctions;
 }
 
 void TSpineFindLibrary::Check(spinefind_status AStatus, const char* AFunction) {

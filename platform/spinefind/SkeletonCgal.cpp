@@ -7,6 +7,7 @@
 #include <CGAL/Polygon_with_holes_2.h>
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/assertions_behaviour.h>
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/create_straight_skeleton_from_polygon_with_holes_2.h>
 
@@ -75,11 +76,41 @@ bool Loops(const std::vector<std::array<std::int32_t, 2>>& AEdges, std::vector<s
   return !ALoops.empty();
 }
 
+// CGAL reports a failed check on standard error before it throws: a failure
+// here is caught and answered with the straight axis, so it stays quiet.
+void QuietFailure(const char*, const char*, const char*, int, const char*) {}
+
+class TQuietCgal {
+public:
+  TQuietCgal()
+      : FError(CGAL::set_error_handler(QuietFailure)), FWarning(CGAL::set_warning_handler(QuietFailure)) {}
+  TQuietCgal(const TQuietCgal&) = delete;
+  TQuietCgal& operator=(const TQuietCgal&) = delete;
+  ~TQuietCgal() {
+    CGAL::set_error_handler(FError);
+    CGAL::set_warning_handler(FWarning);
+  }
+
+private:
+  CGAL::Failure_function FError;
+  CGAL::Failure_function FWarning;
+};
+
+// A solver that did not converge leaves points that are no numbers: no skeleton then.
+bool Finite(const TSkeleton& ASkeleton) {
+  for (const TVec& p : ASkeleton.Points)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z)) return false;
+  for (const double r : ASkeleton.Radius)
+    if (!std::isfinite(r)) return false;
+  return true;
+}
+
 }  // namespace cgal_skeletons
 
 bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
                              const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton) {
   using namespace cgal_skeletons;
+  const TQuietCgal quiet;
   try {
     TSurface surface;
     if (!BuildSurface(APoints, ATriangles, surface)) return false;
@@ -99,7 +130,7 @@ bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
     for (const auto e : CGAL::make_range(edges(skeleton)))
       result.Edges.emplace_back(static_cast<std::size_t>(source(e, skeleton)),
                                 static_cast<std::size_t>(target(e, skeleton)));
-    if (result.Edges.empty()) return false;
+    if (result.Edges.empty() || !Finite(result)) return false;
     ASkeleton = std::move(result);
     return true;
   } catch (const std::exception&) {
@@ -110,6 +141,7 @@ bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
 bool SkeletonOfPlaneRegion(const std::vector<TVec>& APoints, const std::vector<std::array<std::int32_t, 2>>& AEdges,
                            TSkeleton& ASkeleton) {
   using namespace cgal_skeletons;
+  const TQuietCgal quiet;
   try {
     std::vector<std::vector<std::int32_t>> loops;
     if (!Loops(AEdges, loops)) return false;
@@ -167,7 +199,7 @@ bool SkeletonOfPlaneRegion(const std::vector<TVec>& APoints, const std::vector<s
           result.Edges.emplace_back(vertexIndex(h->vertex()), vertexIndex(h->opposite()->vertex()));
       // A region without inner bisectors (a triangle, a regular polygon) shrinks to one point: no line.
     }
-    if (result.Edges.empty()) return false;
+    if (result.Edges.empty() || !Finite(result)) return false;
     ASkeleton = std::move(result);
     return true;
   } catch (const std::exception&) {
