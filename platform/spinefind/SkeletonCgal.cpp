@@ -82,8 +82,7 @@ void QuietFailure(const char*, const char*, const char*, int, const char*) {}
 
 class TQuietCgal {
 public:
-  TQuietCgal()
-      : FError(CGAL::set_error_handler(QuietFailure)), FWarning(CGAL::set_warning_handler(QuietFailure)) {}
+  TQuietCgal() : FError(CGAL::set_error_handler(QuietFailure)), FWarning(CGAL::set_warning_handler(QuietFailure)) {}
   TQuietCgal(const TQuietCgal&) = delete;
   TQuietCgal& operator=(const TQuietCgal&) = delete;
   ~TQuietCgal() {

@@ -107,50 +107,52 @@ private:
   std::vector<std::vector<std::size_t>> FAdjacent;
 };
 
-double DistanceToSegment(const TVec& APoint, const TVec& AFrom, const TVec& ATo) {
-  const TVec d = ATo - AFrom;
-  const double l2 = Dot(d, d);
-  const double t = l2 > 0 ? std::clamp(Dot(APoint - AFrom, d) / l2, 0.0, 1.0) : 0.0;
-  return Length(APoint - (AFrom + t * d));
+// The point at arc length AAt along the chain (clamped to its ends).
+TVec PointAt(const TChain& AChain, const std::vector<double>& AArc, double AAt) {
+  if (AAt <= 0) return AChain.front();
+  if (AAt >= AArc.back()) return AChain.back();
+  const auto next = std::upper_bound(AArc.begin(), AArc.end(), AAt);
+  const std::size_t i = static_cast<std::size_t>(next - AArc.begin());
+  const double span = AArc[i] - AArc[i - 1];
+  const double t = span > 0 ? (AAt - AArc[i - 1]) / span : 0.0;
+  return AChain[i - 1] + t * (AChain[i] - AChain[i - 1]);
 }
 
-// Douglas–Peucker: marks the points that keep the chain within ATolerance.
-void Simplify(const TChain& AChain, std::size_t AFrom, std::size_t ATo, double ATolerance, std::vector<bool>& AKeep) {
-  if (ATo <= AFrom + 1) return;
-  double farthest = -1;
-  std::size_t at = AFrom;
-  for (std::size_t i = AFrom + 1; i < ATo; ++i) {
-    const double d = DistanceToSegment(AChain[i], AChain[AFrom], AChain[ATo]);
-    if (d > farthest) {
-      farthest = d;
-      at = i;
-    }
-  }
-  if (farthest <= ATolerance) return;
-  AKeep[at] = true;
-  Simplify(AChain, AFrom, at, ATolerance, AKeep);
-  Simplify(AChain, at, ATo, ATolerance, AKeep);
-}
-
-// The chain cut where its simplified course turns by more than the bend limit.
-std::vector<TChain> SplitAtBends(const TChain& AChain, double ATolerance) {
-  if (AChain.size() < 3) return {AChain};
-  std::vector<bool> keep(AChain.size(), false);
-  keep.front() = keep.back() = true;
-  Simplify(AChain, 0, AChain.size() - 1, ATolerance, keep);
-  std::vector<std::size_t> corners;
-  for (std::size_t i = 0; i < AChain.size(); ++i)
-    if (keep[i]) corners.push_back(i);
+// The chain cut where it turns by more than the bend limit, the turn at a
+// point measured between the chords to the points AWindow before and after
+// it along the chain (so that a corner rounded off over a few radii still
+// counts as one); one cut per bend, at its sharpest point.
+std::vector<TChain> SplitAtBends(const TChain& AChain, double AWindow) {
+  if (AChain.size() < 3 || !(AWindow > 0)) return {AChain};
+  std::vector<double> arc(AChain.size(), 0.0);
+  for (std::size_t i = 1; i < AChain.size(); ++i) arc[i] = arc[i - 1] + Length(AChain[i] - AChain[i - 1]);
   const double limit = std::cos(BendLimitDegrees * M_PI / 180.0);
+  std::vector<double> cosine(AChain.size(), 1.0);
+  for (std::size_t i = 1; i + 1 < AChain.size(); ++i) {
+    if (arc[i] < AWindow || arc.back() - arc[i] < AWindow) continue;
+    const TVec in = AChain[i] - PointAt(AChain, arc, arc[i] - AWindow);
+    const TVec out = PointAt(AChain, arc, arc[i] + AWindow) - AChain[i];
+    const double li = Length(in), lo = Length(out);
+    if (li > 0 && lo > 0) cosine[i] = Dot(in, out) / (li * lo);
+  }
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 1; i + 1 < AChain.size();) {
+    if (cosine[i] >= limit) {
+      ++i;
+      continue;
+    }
+    // The run of sharp points: cut at its sharpest.
+    std::size_t sharpest = i;
+    for (; i + 1 < AChain.size() && cosine[i] < limit; ++i)
+      if (cosine[i] < cosine[sharpest]) sharpest = i;
+    cuts.push_back(sharpest);
+  }
   std::vector<TChain> pieces;
   std::size_t start = 0;
-  for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
-    const TVec in = AChain[corners[k]] - AChain[corners[k - 1]], out = AChain[corners[k + 1]] - AChain[corners[k]];
-    const double li = Length(in), lo = Length(out);
-    if (li <= 0 || lo <= 0 || Dot(in, out) / (li * lo) >= limit) continue;
+  for (const std::size_t cut : cuts) {
     pieces.emplace_back(AChain.begin() + static_cast<std::ptrdiff_t>(start),
-                        AChain.begin() + static_cast<std::ptrdiff_t>(corners[k]) + 1);
-    start = corners[k];
+                        AChain.begin() + static_cast<std::ptrdiff_t>(cut) + 1);
+    start = cut;
   }
   pieces.emplace_back(AChain.begin() + static_cast<std::ptrdiff_t>(start), AChain.end());
   return pieces;
@@ -186,8 +188,8 @@ std::vector<std::vector<TChain>> ChainsOfSkeleton(const TSkeleton& ASkeleton) {
     double length = 0;
     for (std::size_t i = 1; i < chain.size(); ++i) length += Length(chain[i] - chain[i - 1]);
     const double median = radii[radii.size() / 2];
-    const double tolerance = median > 0 ? median : 0.05 * length;
-    for (TChain& piece : chains::SplitAtBends(chain, tolerance))
+    const double window = median > 0 ? 4.0 * median : 0.1 * length;
+    for (TChain& piece : chains::SplitAtBends(chain, window))
       if (piece.size() >= 2) result[p].push_back(std::move(piece));
   }
   std::erase_if(result, [](const std::vector<TChain>& AChains) { return AChains.empty(); });

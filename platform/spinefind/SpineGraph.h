@@ -44,8 +44,9 @@ bool SkeletonOfPlaneRegion(const std::vector<TVec>& APoints, const std::vector<s
 
 // The chains of every connected part of the skeleton, after its spurs
 // (chains from an end to a branch point shorter than twice the radius there)
-// are pruned and its chains split where they turn by more than 50 degrees: one
-// list of chains per part, each chain of at least two points.
+// are pruned and its chains split where they turn by more than 50 degrees
+// over four times the local radius (a corner rounded off over a few radii is
+// one bend): one list of chains per part, each chain of at least two points.
 std::vector<std::vector<TChain>> ChainsOfSkeleton(const TSkeleton& ASkeleton);
 
 // The straight axis of the points: their orthogonal least-squares line from
