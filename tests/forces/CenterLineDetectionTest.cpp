@@ -13,6 +13,7 @@
 
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/SpineFindLibrary.h"
+#include "features/sections/CrossSectionSoilElem.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "tests/support/MessageOf.h"
@@ -204,6 +205,45 @@ TEST(CenterLineDetection, AMissingLibraryRaisesTheDelayedLoadingError) {
   EXPECT_NE(MessageOf([] { TSpineFindLibrary::Functions(); }).find("Could not load /nonexistent/libspinefind.so"),
             std::string::npos);
   TSpineFindLibrary::SetLibraryFile("");
+}
+
+TEST(CenterLineDetection, CutPolygonsShareTheirCornersAndDropTrianglesThatLoseOne) {
+  ScopedFakeSpineFind fake;
+  auto model = CreateDataModel();
+  BuildTwoTetrahedraModel(*model);
+  const std::vector<TSoilElem*> both = ElementsOf(*model);
+  // Both active and shown (the fixture leaves the second inactive).
+  for (TSoilElem* element : both) {
+    element->SetIsActive(true);
+    element->SetIsFiltered(false);
+  }
+  const auto polygon = [](TSoilElem* AElement, std::vector<R> APoints) {
+    auto cut = std::make_unique<TCrossSectionSoilElem>(AElement);
+    for (const R& p : APoints) cut->AddPoint(std::make_unique<TCrossSectionSoilElemPoint>(AElement, p));
+    return cut;
+  };
+  // Six-point polygons (corners, then the middles of their sides) sharing a
+  // side; the first one's first middle lies within 1e-5 of its first corner.
+  const auto first = polygon(both[0], {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1e-6, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  const auto second = polygon(both[1], {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 1, 0}, {1, 2, 0}, {1, 1, 0}});
+  const std::vector<TCrossSectionSoilElem*> cuts{first.get(), second.get()};
+  ASSERT_EQ(first->GetNrTriangles(), 4);
+  const TDetectedCenterLinesPtr lines =
+      TCenterLineHelper::CreateCenterLinesForCrossSection(cuts, DictionaryOf(both), {0, 0, 1, 0});
+  ASSERT_TRUE(lines);
+  // 5 points of the first and 3 more of the second; one triangle of the first lost a corner.
+  EXPECT_EQ(fake.Library.LastPoints.size(), 3u * 8u);
+  EXPECT_EQ(fake.Library.LastMesh.size(), 3u * 7u);
+  // Only the active, shown elements of the dictionary count; none at all: no call.
+  both[0]->SetIsActive(false);
+  TCenterLineHelper::CreateCenterLinesForCrossSection(cuts, DictionaryOf(both), {0, 0, 1, 0});
+  EXPECT_EQ(fake.Library.LastPoints.size(), 3u * 6u);
+  both[0]->SetIsActive(true);
+  TCenterLineHelper::CreateCenterLinesForCrossSection(cuts, DictionaryOf({both[1]}), {0, 0, 1, 0});
+  EXPECT_EQ(fake.Library.LastPoints.size(), 3u * 6u);
+  EXPECT_EQ(fake.Library.LastMesh.size(), 3u * 4u);
+  EXPECT_FALSE(TCenterLineHelper::CreateCenterLinesForCrossSection(cuts, TElementDictionary(), {0, 0, 1, 0}));
+  EXPECT_EQ(fake.Library.Generated, 3);
 }
 
 // --- thinning and the debug file --------------------------------------------------------
