@@ -63,15 +63,22 @@ struct TBox {
   std::int64_t Elements() const { return 6 * NX * NY * NZ; }
 };
 
-// The box's project file, written on the first call for its size and kept.
-std::string KeptBox(const TBox& ABox) {
+// The pile of APile x APile cells in the middle of a box's ground plan (none for 0).
+std::int64_t PileCell(std::int64_t ACells, std::int64_t APile) { return (ACells - APile) / 2; }
+
+// The box's project file, written on the first call for its size (and its pile) and kept.
+std::string KeptBox(const TBox& ABox, std::int64_t APile = 0) {
   const std::filesystem::path folder =
-      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("box_both_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ});
+      std::filesystem::path(QVX_BENCH_SAMPLES) /
+      (Format("box_both_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ}) + (APile > 0 ? Format("_pile%d", {APile}) : ""));
   const std::filesystem::path complete = folder / "written";
   if (!std::filesystem::exists(complete)) {
     std::filesystem::remove_all(folder);
-    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 --form=both %s > /dev/null",
-                                       {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, folder.string()});
+    const std::string pile =
+        APile > 0 ? Format("--pile=%d,%d,%d", {PileCell(ABox.NX, APile), PileCell(ABox.NY, APile), APile}) : "";
+    const std::string command =
+        Format("%s --only=box --box=%d,%d,%d %s --phases=1 --form=both %s > /dev/null",
+               {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, pile, folder.string()});
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
     std::ofstream(complete) << "box written completely\n";
   }
@@ -152,13 +159,13 @@ void StartOnce() {
   (void)started;
 }
 
-// A picture AMake makes of the opened box, into memory per iteration, at the
-// program's page size (a small page for smoke runs).
+// A picture AMake makes of the opened box (with a pile of APile x APile cells),
+// into memory per iteration, at the program's page size (a small page for smoke runs).
 template <class TPicture, class TMake>
-void RenderPicture(benchmark::State& state, const TMake& AMake) {
+void RenderPicture(benchmark::State& state, const TMake& AMake, std::int64_t APile = 0) {
   StartOnce();
   const TBox size = BoxOf(state);
-  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
+  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size, APile), TProjectRoute::prFiles);
   if (!opened.Loaded) {
     state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
     return;
@@ -201,16 +208,21 @@ void BM_LinePicture(benchmark::State& state) {
                                   {0, 0, 0}, {1.0 * size.NX, 1.0 * size.NY, 1.0 * size.NZ}, false));
 }
 
-// A vertical centre line down the middle of the box: the view made, the line
-// cut and evaluated, the diagrams drawn, rendered and encoded.
+// A vertical centre line down the axis of the box's pile (range 3: its cells
+// along x and y, in the middle of the box): the view made, the line cut through
+// the pile and evaluated, the diagrams drawn, rendered and encoded.
 void BM_StructuralForcesPicture(benchmark::State& state) {
   const TBox size = BoxOf(state);
-  const double x = 0.5 * static_cast<double>(size.NX) + 0.25, y = 0.5 * static_cast<double>(size.NY) + 0.35;
+  const std::int64_t pile = state.range(3);
+  const auto axis = [&](std::int64_t ACells) { return static_cast<double>(PileCell(ACells, pile)) + 0.5 * pile; };
+  const double x = axis(size.NX), y = axis(size.NY);
   const std::vector<TQvxPointRec> points{{x, y, 0.1}, {x, y, static_cast<double>(size.NZ) - 0.1}};
   RenderPicture<THeadlessStructuralForcesPicture>(
-      state, [&](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
+      state,
+      [&](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
         return THeadlessStructuralForcesPicture(AManager, points, AWidth, AHeight);
-      });
+      },
+      pile);
 }
 
 void BM_FindClosestPoints(benchmark::State& state) {
@@ -255,8 +267,11 @@ BENCHMARK(BM_CrossSectionPicture)->Apply(Sizes);
 // Goal of BM_LinePicture: under 1.0 s on 8 cores.
 BENCHMARK(BM_LinePicture)->Apply(Sizes);
 // Goal of BM_StructuralForcesPicture: under 2.0 s on 8 cores (with FullScaleBox and a 4 x 4-cell pile).
-// Smoke size only: the box's single cluster makes every cross cut span the whole box.
-BENCHMARK(BM_StructuralForcesPicture)->Args({2, 2, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StructuralForcesPicture)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({4, 4, 4, 2});
+  if (FullSize()) ABenchmark->Args({50, 50, 67, 4});
+  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
+});
 // Goal of BM_FindClosestPoints: under 0.05 s.
 BENCHMARK(BM_FindClosestPoints)->Apply(Sizes);
 

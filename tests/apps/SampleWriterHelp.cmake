@@ -25,10 +25,18 @@ foreach(key --help -h)
   endforeach()
 endforeach()
 
-foreach(arguments "--frobnicate;folder" "--box=0;folder" "")
+foreach(arguments "--frobnicate;folder" "--box=0;folder" "--pile=1,1;folder" "--pile=-1,0,1;folder" "")
   run_writer(2 ${arguments})
   if(NOT output STREQUAL "" OR NOT errors MATCHES "^write-sample-project: .*\nusage: ")
     message(FATAL_ERROR "write-sample-project ${arguments}: a wrong argument belongs on standard error:\n"
                         "out: ${output}\nerr: ${errors}")
   endif()
 endforeach()
+
+# A pile that does not fit in the box is refused before anything is written.
+set(pile_folder "${CMAKE_CURRENT_BINARY_DIR}/sample_writer_pile")
+file(REMOVE_RECURSE "${pile_folder}")
+run_writer(1 --only=box --box=2 --pile=1,0,2 "${pile_folder}")
+if(NOT errors MATCHES "the pile's cells lie outside the box" OR EXISTS "${pile_folder}/box.q3d")
+  message(FATAL_ERROR "write-sample-project: a pile outside the box was not refused:\n${output}${errors}")
+endif()

@@ -1,9 +1,11 @@
-// The structural-forces picture of the sample box: a vertical centre line
-// through the box, whose compressed soil gives a one-signed normal force, read
-// back as a PNG: along the line's projected axis the diagram lies in the
+// The structural-forces picture of the sample box, read back as a PNG: a
+// vertical centre line through the box, whose compressed soil gives a
+// one-signed normal force, lies along the line's projected axis in the
 // negative forces' colour on one side only, and nothing in the positive one;
-// the title names the force; lines that miss the soil or are mistyped are
-// refused before anything is drawn.
+// a centre line through the box's pile, compressed at its foot and pulled at
+// its head, shows the negative colour on one side and the positive on the
+// other. The title names the force; lines that miss the soil or are mistyped
+// are refused before anything is drawn.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -40,20 +42,72 @@ struct TOpenedForcesBox {
   ScopedReportCatalogue Catalogue;
   ScopedTempFolder Folder;
   THeadlessOpenResult Opened;
-  TOpenedForcesBox() {
+  explicit TOpenedForcesBox(TSamplePile APile = {}) {
     TSampleProjectSpec spec;
     spec.Box = {4, 4, 4};
+    spec.Pile = APile;
     Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), TProjectRoute::prFiles);
   }
 };
 
-// Reddish (the negative forces) and bluish (the positive ones), saturated.
+// Reddish (the negative forces and the diagrams' outline) and bluish (the positive forces), saturated.
 bool Reddish(const QColor& AColor) {
   const int hue = AColor.hsvHue();
   return AColor.hsvSaturation() > 120 && AColor.value() > 60 && (hue < 20 || hue > 340);
 }
+// The positive forces' blue (hue 240) apart from the outlines' lighter blue (hue 225).
 bool Bluish(const QColor& AColor) {
-  return AColor.hsvSaturation() > 120 && AColor.value() > 60 && AColor.hsvHue() > 200 && AColor.hsvHue() < 260;
+  return AColor.hsvSaturation() > 120 && AColor.value() > 60 && AColor.hsvHue() >= 232 && AColor.hsvHue() <= 250;
+}
+
+// The saturated pixels beside a vertical centre line at (AX, AY) in the written
+// picture, counted on either side of its projected axis, 3 to 16 pixels off
+// it, at 21 heights from AFoot to AHead: in the lower and the upper 45 % apart
+// and in all.
+struct TDiagramSides {
+  int Red[2] = {0, 0};
+  int Blue[2] = {0, 0};
+  int LowerRed[2] = {0, 0};
+  int UpperBlue[2] = {0, 0};
+};
+
+TDiagramSides WriteAndCountSides(TOpenedForcesBox& ABox, THeadlessStructuralForcesPicture& APicture, double AX,
+                                 double AY, double AFoot, double AHead) {
+  TDiagramSides sides;
+  const std::string file = ABox.Folder.Path("forces.png");
+  APicture.WriteToFile(file);
+  QImage image;
+  EXPECT_TRUE(image.load(QString::fromStdString(file), "PNG"));
+  EXPECT_EQ(image.width(), 1800);
+  EXPECT_EQ(image.height(), 1250);
+
+  const TPlotWorld& world = *APicture.View().PlotWorld();
+  const TPlotPageLayout& layout = APicture.Layout();
+  const auto onPage = [&](const R& APoint) {
+    const R p = world.ProjectOnClientRect(APoint);
+    return R{layout.Image.Left + p.X, layout.Image.Top + p.Y, 0};
+  };
+  const R foot = onPage({AX, AY, AFoot}), head = onPage({AX, AY, AHead});
+  const double length = std::hypot(head.X - foot.X, head.Y - foot.Y);
+  EXPECT_GT(length, 50);
+  const R across{-(head.Y - foot.Y) / length, (head.X - foot.X) / length, 0};
+  for (int k = 0; k <= 20; ++k) {
+    const double t = k / 20.0;
+    const R at{foot.X + t * (head.X - foot.X), foot.Y + t * (head.Y - foot.Y), 0};
+    for (int d = 3; d <= 16; ++d)
+      for (const int side : {0, 1}) {
+        const double sign = side == 0 ? -1.0 : 1.0;
+        const int x = static_cast<int>(std::lround(at.X + sign * d * across.X));
+        const int y = static_cast<int>(std::lround(at.Y + sign * d * across.Y));
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+        const QColor color = image.pixelColor(x, y);
+        sides.Red[side] += Reddish(color);
+        sides.Blue[side] += Bluish(color);
+        if (t < 0.45) sides.LowerRed[side] += Reddish(color);
+        if (t > 0.55) sides.UpperBlue[side] += Bluish(color);
+      }
+  }
+  return sides;
 }
 
 TEST(StructuralForcesPicture, AOneSignedForceLiesOnOneSideOfTheLine) {
@@ -65,42 +119,34 @@ TEST(StructuralForcesPicture, AOneSignedForceLiesOnOneSideOfTheLine) {
   ASSERT_EQ(view.GetCenterLines()->Count(), 1);
   EXPECT_TRUE(view.GetCenterLines()->Items(0)->IsCalculated());
   EXPECT_NE(view.DetermineTitleText()[0].find(" N"), std::string::npos) << view.DetermineTitleText()[0];
-  const std::string file = box.Folder.Path("forces.png");
-  picture.WriteToFile(file);
-  QImage image;
-  ASSERT_TRUE(image.load(QString::fromStdString(file), "PNG"));
-  EXPECT_EQ(image.width(), 1800);
-  EXPECT_EQ(image.height(), 1250);
+  const TDiagramSides sides = WriteAndCountSides(box, picture, 1.5, 2.5, 0.8, 3.2);
+  // Red on one side, none on the other.
+  EXPECT_GT(std::max(sides.Red[0], sides.Red[1]), 20) << sides.Red[0] << " " << sides.Red[1];
+  EXPECT_EQ(std::min(sides.Red[0], sides.Red[1]), 0) << sides.Red[0] << " " << sides.Red[1];
+  // No positive part: where one would give hundreds of pixels.
+  EXPECT_LE(sides.Blue[0] + sides.Blue[1], 2);
+}
 
-  const TPlotWorld& world = *view.PlotWorld();
-  const TPlotPageLayout& layout = picture.Layout();
-  const auto onPage = [&](const R& APoint) {
-    const R p = world.ProjectOnClientRect(APoint);
-    return R{layout.Image.Left + p.X, layout.Image.Top + p.Y, 0};
-  };
-  // Across the projected axis, at five heights: red on one side, none on the other, next to no blue.
-  const R foot = onPage({1.5, 2.5, 0.8}), head = onPage({1.5, 2.5, 3.2});
-  const double length = std::hypot(head.X - foot.X, head.Y - foot.Y);
-  ASSERT_GT(length, 50);
-  const R across{-(head.Y - foot.Y) / length, (head.X - foot.X) / length, 0};
-  int left = 0, right = 0, blue = 0;
-  for (int k = 0; k <= 4; ++k) {
-    const double t = k / 4.0;
-    const R at{foot.X + t * (head.X - foot.X), foot.Y + t * (head.Y - foot.Y), 0};
-    for (int d = 3; d <= 16; ++d)
-      for (const int side : {-1, 1}) {
-        const int x = static_cast<int>(std::lround(at.X + side * d * across.X));
-        const int y = static_cast<int>(std::lround(at.Y + side * d * across.Y));
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-        const QColor color = image.pixelColor(x, y);
-        if (Reddish(color)) (side < 0 ? left : right) += 1;
-        blue += Bluish(color);
-      }
-  }
-  EXPECT_GT(std::max(left, right), 20) << left << " " << right;
-  EXPECT_EQ(std::min(left, right), 0) << left << " " << right;
-  // The box's blue outline crosses the axis once: a few pixels, where a positive diagram would give dozens.
-  EXPECT_LE(blue, 4);
+TEST(StructuralForcesPicture, ASignChangeLiesOnBothSidesOfTheLine) {
+  // The pile of the cells 1 to 2 along x and y: its axis at x = y = 2.
+  TOpenedForcesBox box({1, 1, 2});
+  ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
+  THeadlessStructuralForcesPicture picture(*box.Opened.Manager, ParseStructuralForcesLine("2 2 0.1 2 2 3.9", true));
+  TStructuralForcesCenterLines& lines = *picture.View().GetCenterLines();
+  ASSERT_EQ(lines.Count(), 1);
+  ASSERT_TRUE(lines.Items(0)->IsCalculated());
+  // Compressed at the foot, pulled at the head, by about the pile's 4 m² times 1200 kN/m² at the last step.
+  double lowest = 0, highest = 0;
+  lines.CalcMinMax(lowest, highest);
+  EXPECT_LT(lowest, -3000);
+  EXPECT_GT(highest, 3000);
+  const TDiagramSides sides = WriteAndCountSides(box, picture, 2, 2, 0.3, 3.7);
+  // The negative lower part on one side of the axis, the positive upper part on the other.
+  const int red = sides.LowerRed[0] > sides.LowerRed[1] ? 0 : 1;
+  EXPECT_GT(sides.LowerRed[red], 20) << sides.LowerRed[0] << " " << sides.LowerRed[1];
+  EXPECT_EQ(sides.LowerRed[1 - red], 0) << sides.LowerRed[0] << " " << sides.LowerRed[1];
+  EXPECT_GT(sides.UpperBlue[1 - red], 20) << sides.UpperBlue[0] << " " << sides.UpperBlue[1];
+  EXPECT_LE(sides.UpperBlue[red], 2) << sides.UpperBlue[0] << " " << sides.UpperBlue[1];
 }
 
 TEST(StructuralForcesPicture, LinesThatMissTheSoilOrAreMistypedAreRefused) {

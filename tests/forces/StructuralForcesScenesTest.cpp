@@ -33,6 +33,7 @@
 #include "tests/support/ScopedToggles.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/VisibilityManager.h"
 
 namespace qvx {
 namespace structural_forces_scenes_test {

@@ -8,6 +8,10 @@
 // - TWallStrip: the 2D strip of [0, 4] × [0, 1] whose cell x in [1, 2] is the
 //   wall, plane strain or axisymmetric.
 //
+// - TLPileBox: a box whose L-shaped pile (cluster 2, "Pile") rises as one
+//   column of cells at x, y in [1, 2] and runs along the bottom layer to the
+//   far end in x; for centre-line detection;
+//
 // - TColumnsBox: the 3 × 3 × 3 box whose columns of cells named by (x, y)
 //   are clusters of their own (2, 3, ..., material "Pile 1", ...), the rest
 //   cluster 1 ("Soil"): piles joined only through another cluster's column,
@@ -120,6 +124,32 @@ struct TColumnsBox {
   TElementDictionary Dictionary(std::vector<std::int32_t> AClusters) const {
     TElementDictionary dictionary;
     for (TSoilElem* e : OfClusters(AClusters)) dictionary.Add(e);
+    return dictionary;
+  }
+};
+
+// A box of ASize cells whose L-shaped pile, cluster 2, is the column of cells
+// x, y in [1, 2] and the bottom layer's cells from there to x = NX − 1.
+struct TLPileBox {
+  static constexpr std::int32_t PileCluster = 2;
+  ScopedRegistry Registry;
+  ScopedFakeResultData Results;
+  std::unique_ptr<TDataModel> Model;
+
+  explicit TLPileBox(TBoxSize ASize = {8, 3, 8})
+      : Model(pile_fixtures::MakeBox(ASize, {"Soil", "Pile"}, [=](std::int32_t X, std::int32_t Y, std::int32_t Z) {
+          const bool column = X == 1 && Y == 1, leg = Z == 0 && Y == 1 && X >= 1 && X < ASize.NX - 1;
+          return column || leg ? PileCluster : 1;
+        })) {}
+  std::vector<TSoilElem*> All() const {
+    std::vector<TSoilElem*> elements;
+    for (int i = 0; i < Model->SoilElementList().Count(); ++i) elements.push_back(Model->SoilElementList().Items(i));
+    return elements;
+  }
+  TElementDictionary Pile() const {
+    TElementDictionary dictionary;
+    for (TSoilElem* e : All())
+      if (e->ClusterID() == PileCluster) dictionary.Add(e);
     return dictionary;
   }
 };

@@ -1,5 +1,6 @@
 #include "tools/sample_project/SampleProject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -43,6 +44,8 @@ struct TSoil {
   double Phi;
 };
 constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0}, {"Clay", 16.0, 18.0, 25.0}};
+// The soil of a box's pile (cluster 2).
+constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0};
 
 template <class E>
 TDBId Id(E AValue) {
@@ -67,6 +70,7 @@ public:
     const auto points = quadrix::IntegrationPointCount(ElementType(), IntegrationMethod());
     if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
     FStressPoints = points;
+    if (Is3D() && ASpec.Pile.W > 0) OrderAroundPile(ASpec.Pile);
   }
 
   bool Is3D() const { return FKind == TSampleKind::skBox; }
@@ -77,10 +81,15 @@ public:
   TIntegrationMethodType IntegrationMethod() const { return imtGaussOrder2; }
   std::uint64_t NodeCount() const { return Is3D() ? FBox.NodeCount() : FStrip.NodeCount(); }
   std::uint64_t ElementCount() const { return Is3D() ? FBox.ElementCount() : FStrip.ElementCount(); }
-  std::int32_t ClusterCount() const { return Is3D() ? 1 : 2; }
-  std::int32_t ClusterOf(std::uint64_t AElement) const { return Is3D() ? 1 : FStrip.Clusters[AElement - 1]; }
+  bool HasPile() const { return FPileElements > 0; }
+  std::int32_t ClusterCount() const { return Is3D() && !HasPile() ? 1 : 2; }
+  std::int32_t ClusterOf(std::uint64_t AElement) const {
+    if (Is3D()) return AElement > ElementCount() - FPileElements ? 2 : 1;
+    return FStrip.Clusters[AElement - 1];
+  }
+  const TSoil& SoilOf(std::int32_t ACluster) const { return Is3D() && ACluster == 2 ? PileSoil : Soils[ACluster - 1]; }
   std::uint64_t ElementsOfCluster(std::int32_t ACluster) const {
-    if (Is3D()) return ElementCount();
+    if (Is3D()) return ACluster == 2 ? FPileElements : ElementCount() - FPileElements;
     std::uint64_t count = 0;
     for (const std::int32_t c : FStrip.Clusters) count += c == ACluster;
     return count;
@@ -97,7 +106,7 @@ public:
   template <class F>
   void ForEachNodeOf(std::uint64_t AElement, F AVisit) const {
     if (Is3D()) {
-      for (const std::uint64_t n : canonical::BoxElementNodes(FBox, AElement)) AVisit(n);
+      for (const std::uint64_t n : canonical::BoxElementNodes(FBox, BoxElement(AElement))) AVisit(n);
       return;
     }
     const auto first = (AElement - 1) * static_cast<std::uint64_t>(NodesPerElement());
@@ -106,12 +115,62 @@ public:
   const canonical::TMesh& Strip() const { return FStrip; }
   std::int32_t StripColumns() const { return 2 * ((static_cast<std::int32_t>(FStrip.ElementCount()) + 1) / 2) + 1; }
 
+  // The effective stress of AElement's stress points after AStep, point after
+  // point (six components each), into AValues.
+  void StressesOf(std::uint64_t AElement, std::int32_t AStep, std::array<double, 6>* AValues) const {
+    const std::array<double, 6> soil = SampleEffectiveStress(AStep);
+    const bool pile = Is3D() && ClusterOf(AElement) == 2;
+    if (!pile) {
+      std::fill(AValues, AValues + FStressPoints, soil);
+      return;
+    }
+    // The box's tetrahedra have straight edges: a stress point lies at its
+    // local coordinates along the edges from the first corner.
+    canonical::TPoint corner[4];
+    int k = 0;
+    ForEachNodeOf(AElement, [&](std::uint64_t n) {
+      if (k < 4) corner[k] = Node(n);
+      ++k;
+    });
+    const std::span<const double> local = quadrix::IntegrationPointCoordinates(ElementType(), IntegrationMethod());
+    for (int p = 0; p < FStressPoints; ++p) {
+      canonical::TPoint at = corner[0];
+      for (int a = 0; a < 3; ++a) {
+        const double t = local[static_cast<std::size_t>(3 * p + a)];
+        at.X += t * (corner[a + 1].X - corner[0].X);
+        at.Y += t * (corner[a + 1].Y - corner[0].Y);
+        at.Z += t * (corner[a + 1].Z - corner[0].Z);
+      }
+      AValues[p] = SamplePileEffectiveStress(at, AStep, FBox.NZ);
+    }
+  }
+
 private:
+  // The box's element of sample element AElement: the soil's elements first, then the pile's.
+  std::uint64_t BoxElement(std::uint64_t AElement) const { return FOrder.empty() ? AElement : FOrder[AElement - 1]; }
+
+  void OrderAroundPile(const TSamplePile& APile) {
+    const std::uint64_t cells = static_cast<std::uint64_t>(FBox.NX) * static_cast<std::uint64_t>(FBox.NY);
+    std::vector<std::uint64_t> pile;
+    FOrder.reserve(ElementCount());
+    for (std::uint64_t e = 1; e <= ElementCount(); ++e) {
+      const std::uint64_t cell = (e - 1) / 6 % cells;
+      const auto cx = static_cast<std::int32_t>(cell % static_cast<std::uint64_t>(FBox.NX));
+      const auto cy = static_cast<std::int32_t>(cell / static_cast<std::uint64_t>(FBox.NX));
+      const bool inPile = cx >= APile.IX && cx < APile.IX + APile.W && cy >= APile.IY && cy < APile.IY + APile.W;
+      (inPile ? pile : FOrder).push_back(e);
+    }
+    FPileElements = pile.size();
+    FOrder.insert(FOrder.end(), pile.begin(), pile.end());
+  }
+
   TSampleKind FKind;
   canonical::TBoxSize FBox;
   canonical::TMesh FStrip;
   bool FLayered = false;
   int FStressPoints = 0;
+  std::vector<std::uint64_t> FOrder;
+  std::uint64_t FPileElements = 0;
 };
 
 std::int32_t Int32Of(std::uint64_t AValue, const char* AWhat) {
@@ -130,6 +189,12 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
     // Every block and count of the files is a 32-bit number.
     Int32Of(10 * ASpec.Box.ElementCount(), "node numbers of the elements");
     Int32Of(3 * ASpec.Box.NodeCount(), "node coordinates");
+    const TSamplePile& pile = ASpec.Pile;
+    if (pile.W < 0 || pile.IX < 0 || pile.IY < 0 ||
+        (pile.W > 0 && (pile.IX + pile.W > ASpec.Box.NX || pile.IY + pile.W > ASpec.Box.NY)))
+      throw std::invalid_argument("the pile's cells lie outside the box");
+  } else if (ASpec.Pile.W != 0) {
+    throw std::invalid_argument("only the box holds a pile");
   } else if (ASpec.Triangles < 4 || ASpec.Triangles % 4 != 0 || ASpec.Triangles > 1 << 24) {
     // Clusters of whole cells: each half of the strip a whole number of cells.
     throw std::invalid_argument("the strip needs a multiple of 4 triangles, from 4 to 2^24");
@@ -196,7 +261,10 @@ void WriteMeshFiles3D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
 
   TBinaryFile zms;
   zms.SetHeader("MESH");
-  AddIntegers(zms, "CLUSTEL", {elements});
+  std::vector<std::int32_t> clusterElements;
+  for (std::int32_t c = 1; c <= AMesh.ClusterCount(); ++c)
+    clusterElements.push_back(static_cast<std::int32_t>(AMesh.ElementsOfCluster(c)));
+  AddIntegers(zms, "CLUSTEL", clusterElements);
   std::vector<double> coordinates;
   coordinates.reserve(3 * AMesh.NodeCount());
   for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
@@ -329,9 +397,17 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   AddDoubles(file, "UTOT___", ANodeValues);
   const std::array<double, 6> stress = SampleEffectiveStress(AStep);
   const char* names[6] = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
-  APointValues.resize(AMesh.ElementCount() * static_cast<std::uint64_t>(AMesh.StressPointsPerElement()));
-  for (int c = 0; c < 6; ++c) {
-    std::fill(APointValues.begin(), APointValues.end(), static_cast<float>(stress[static_cast<std::size_t>(c)]));
+  const auto points = static_cast<std::uint64_t>(AMesh.StressPointsPerElement());
+  APointValues.resize(AMesh.ElementCount() * points);
+  // The pile's elements come last, each with stresses of its own.
+  const std::uint64_t firstPile = AMesh.ElementsOfCluster(1) + 1;
+  std::vector<std::array<double, 6>> pile((AMesh.ElementCount() - firstPile + 1) * points);
+  for (std::uint64_t e = firstPile; e <= AMesh.ElementCount(); ++e)
+    AMesh.StressesOf(e, AStep, &pile[(e - firstPile) * points]);
+  for (std::size_t c = 0; c < 6; ++c) {
+    std::fill(APointValues.begin(), APointValues.end(), static_cast<float>(stress[c]));
+    for (std::size_t i = 0; i < pile.size(); ++i)
+      APointValues[(firstPile - 1) * points + i] = static_cast<float>(pile[i][c]);
     AddSingles(file, names[c], APointValues);
   }
   file.SaveAsBinary(StepFileName(AProject, AStep), false);
@@ -498,7 +574,7 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     rows.Entity = api.InsertMeshEntity(name, Id(crMesher), mesh, soilType, rows.Elements, Id(appFullElement),
                                        scratch.Span<std::uint64_t>(rows.Elements * perElement));
     rows.Material = GuidOf(100 + c);
-    const TDBId material = api.InsertMaterial(project, Soils[c - 1].Name, rows.Material);
+    const TDBId material = api.InsertMaterial(project, AMesh.SoilOf(c).Name, rows.Material);
     // The soil's place in the material file's list.
     const auto index = static_cast<std::uint64_t>(c);
     TDataOwningStrategy_OwnedUntyped value(sizeof(index), false);
@@ -542,7 +618,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     for (std::int32_t number = phase.FirstStep; number <= phase.LastStep; ++number) {
       const TDBId step = api.InsertStep(id, number);
       const std::array<double, 6> stress = SampleEffectiveStress(number);
-      for (const TClusterRows& rows : clusters) {
+      for (std::int32_t c = 1; c <= AMesh.ClusterCount(); ++c) {
+        const TClusterRows& rows = clusters[static_cast<std::size_t>(c - 1)];
         // The displacement once per node of the entity, in ascending node order.
         std::vector<bool> used(nodes + 1, false);
         for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements; ++e)
@@ -561,7 +638,16 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
                                    Id(diDouble), scratch.Bytes(tuples * dimension * sizeof(double)));
         const std::uint64_t values = rows.Elements * points * 6;
         float* s = scratch.Get<float>(values);
-        for (std::uint64_t i = 0; i < values; ++i) s[i] = static_cast<float>(stress[i % 6]);
+        if (AMesh.Is3D() && c == 2) {
+          std::vector<std::array<double, 6>> at(points);
+          for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements; ++e) {
+            AMesh.StressesOf(e, number, at.data());
+            for (const std::array<double, 6>& point : at)
+              for (const double component : point) *s++ = static_cast<float>(component);
+          }
+        } else {
+          for (std::uint64_t i = 0; i < values; ++i) s[i] = static_cast<float>(stress[i % 6]);
+        }
         api.InsertMeshEntityResult(step, Id(rvEffectiveStress), Id(crKernel), rows.Entity, Id(dlStressPoint), 6,
                                    Id(diFloat), scratch.Bytes(values * sizeof(float)));
       }
@@ -601,7 +687,7 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
   file.Lines("UNITS__", {"m", "kN", "day"});
   std::vector<TSoilRecord> soils;
   for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
-    const TSoil& soil = Soils[c];
+    const TSoil& soil = AMesh.SoilOf(c + 1);
     soils.push_back(
         {102, soil.Name, {{ppGammaUnsat, soil.GammaUnsat}, {ppGammaSat, soil.GammaSat}, {ppPhi, soil.Phi}}});
   }
@@ -640,6 +726,12 @@ canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std
 std::array<double, 6> SampleEffectiveStress(std::int32_t AStep) {
   const double s = SampleStepFactor(AStep);
   return {-100.0 * s, -150.0 * s, -200.0 * s, 10.0 * s, 5.0 * s, -2.5 * s};
+}
+
+std::array<double, 6> SamplePileEffectiveStress(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t ANZ) {
+  std::array<double, 6> stress = SampleEffectiveStress(AStep);
+  stress[2] = SampleStepFactor(AStep) * (-200.0 + 400.0 / ANZ * APoint.Z);
+  return stress;
 }
 
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind) {

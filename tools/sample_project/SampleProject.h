@@ -25,6 +25,13 @@
 // factor (SampleDisplacement, SampleEffectiveStress): a reader of either form
 // can be checked value by value.
 //
+// A box may hold a pile (TSamplePile): a column of W × W cells through the
+// box's height as cluster 2 with its own soil "Pile" (the box's elements are
+// then stored cluster after cluster: the soil's, then the pile's). The pile's
+// stress is the soil's but for σzz, linear in the height
+// (SamplePileEffectiveStress): compressed below mid-height, pulled above it, so
+// that the normal force along the pile changes its sign halfway up.
+//
 //   TSampleProjectSpec spec;
 //   spec.Kind = TSampleKind::skBox;
 //   spec.Box = {4, 4, 4};
@@ -42,6 +49,14 @@
 namespace qvx::sample {
 
 enum class TSampleKind : std::uint8_t { skBox, skStrip };
+
+// A pile in the box: the W × W cells from cell (IX, IY) (from 0) through the
+// box's height; W 0 for none.
+struct TSamplePile {
+  std::int32_t IX = 0;
+  std::int32_t IY = 0;
+  std::int32_t W = 0;
+};
 
 struct TSampleProjectSpec {
   TSampleKind Kind = TSampleKind::skBox;
@@ -63,6 +78,8 @@ struct TSampleProjectSpec {
   // database curve-point entities and, with the files, the kernel's curve file
   // of every phase (data.cNN) with their displacements at every step.
   std::vector<std::int32_t> CurvePoints;
+  // A pile in the box (skBox only).
+  TSamplePile Pile;
 };
 
 struct TSamplePhase {
@@ -88,6 +105,10 @@ canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std
 // The effective stress at every stress point after step AStep: xx, yy, zz, xy, yz, zx
 // (in 2D yz and zx are 0); values a single-precision number holds exactly.
 std::array<double, 6> SampleEffectiveStress(std::int32_t AStep);
+// The effective stress after step AStep at APoint of a pile in a box of ANZ
+// cells' height: SampleEffectiveStress but σzz = s (σ0 + k z), σ0 = −200 and
+// k = 400 / ANZ (0 at mid-height).
+std::array<double, 6> SamplePileEffectiveStress(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t ANZ);
 
 // The name of a sample's project file in AFolder ("/" at its end or not): <AName>.q3d or <AName>.q2dx.
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind);

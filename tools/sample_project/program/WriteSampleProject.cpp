@@ -28,6 +28,11 @@ constexpr const char* HelpText =
     "                             cell is a cube of 1 m holding six tetrahedra:\n"
     "                             --box=N is a box of N x N x N m with 6 N^3\n"
     "                             elements and (2N + 1)^3 nodes\n"
+    "  --pile=IX,IY,W             a pile in the box: the W x W cells from cell\n"
+    "                             IX, IY (from 0) through its height, cluster 2\n"
+    "                             with the soil \"Pile\"; its vertical stress\n"
+    "                             grows linearly with the height, from compression\n"
+    "                             at the foot to tension at the head (0 halfway)\n"
     "  --strip=T                  the strip's triangles, a multiple of 4 (default\n"
     "                             16), two per cell of 1 m x 1 m: a strip of\n"
     "                             T/2 m x 1 m\n"
@@ -43,7 +48,7 @@ constexpr const char* HelpText =
 [[noreturn]] void Usage(const std::string& AProblem) {
   std::fprintf(stderr,
                "write-sample-project: %s\n"
-               "usage: write-sample-project [--box=N|NX,NY,NZ] [--strip=T] [--only=box|strip]\n"
+               "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--strip=T] [--only=box|strip]\n"
                "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
                "       write-sample-project --help   for what the options mean\n",
                AProblem.c_str());
@@ -54,6 +59,14 @@ std::int32_t PositiveNumber(const std::string& AText, const std::string& AOption
   char* end = nullptr;
   const long value = std::strtol(AText.c_str(), &end, 10);
   if (AText.empty() || *end != '\0' || value < 1 || value > 1 << 24) Usage("bad value for " + AOption + ": " + AText);
+  return static_cast<std::int32_t>(value);
+}
+
+// A cell's number, from 0.
+std::int32_t CellNumber(const std::string& AText, const std::string& AOption) {
+  char* end = nullptr;
+  const long value = std::strtol(AText.c_str(), &end, 10);
+  if (AText.empty() || *end != '\0' || value < 0 || value > 1 << 24) Usage("bad value for " + AOption + ": " + AText);
   return static_cast<std::int32_t>(value);
 }
 
@@ -83,6 +96,10 @@ int Run(int argc, char** argv) {
       else if (cells.size() == 3)
         box.Box = {PositiveNumber(cells[0], key), PositiveNumber(cells[1], key), PositiveNumber(cells[2], key)};
       else Usage("--box takes N or NX,NY,NZ");
+    } else if (key == "--pile") {
+      const std::vector<std::string> cells = Split(value, ',');
+      if (cells.size() != 3) Usage("--pile takes IX,IY,W");
+      box.Pile = {CellNumber(cells[0], key), CellNumber(cells[1], key), PositiveNumber(cells[2], key)};
     } else if (key == "--strip") {
       strip.Triangles = PositiveNumber(value, key);
     } else if (key == "--only") {

@@ -1,0 +1,56 @@
+// The inside of libspinefind: a skeleton as a graph of points with their
+// distance to the boundary, the skeletons CGAL makes of a closed surface and
+// of a plane region, and the chains the library answers with.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace spinefind {
+
+struct TVec {
+  double X = 0, Y = 0, Z = 0;
+};
+
+inline TVec operator-(const TVec& A, const TVec& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+inline TVec operator+(const TVec& A, const TVec& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
+inline TVec operator*(double S, const TVec& A) { return {S * A.X, S * A.Y, S * A.Z}; }
+inline double Dot(const TVec& A, const TVec& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+double Length(const TVec& A);
+
+struct TSkeleton {
+  std::vector<TVec> Points;
+  // Per point its distance to the structure's boundary (the local radius).
+  std::vector<double> Radius;
+  std::vector<std::pair<std::size_t, std::size_t>> Edges;
+};
+
+using TChain = std::vector<TVec>;
+
+// The skeleton of the closed 2-manifold surface of the triangles (indices into
+// APoints) by mean-curvature-flow contraction; false, with nothing made, when
+// the triangles form no closed 2-manifold or CGAL fails.
+bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
+                             const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton);
+// The skeleton of the plane region (z ignored) bounded by the edges (indices
+// into APoints; every boundary point starts one edge and ends one) by its
+// interior straight skeleton, the bisectors between skeleton nodes only;
+// false when the edges form no simple polygons or CGAL fails.
+bool SkeletonOfPlaneRegion(const std::vector<TVec>& APoints, const std::vector<std::array<std::int32_t, 2>>& AEdges,
+                           TSkeleton& ASkeleton);
+
+// The chains of every connected part of the skeleton, after its spurs
+// (chains from an end to a branch point shorter than twice the radius there)
+// are pruned and its chains split where they turn by more than 50 degrees
+// over four times the local radius (a corner rounded off over a few radii is
+// one bend): one list of chains per part, each chain of at least two points.
+std::vector<std::vector<TChain>> ChainsOfSkeleton(const TSkeleton& ASkeleton);
+
+// The straight axis of the points: their orthogonal least-squares line from
+// the smallest to the largest projection; empty for fewer than two distinct points.
+TChain AxisOfPoints(const std::vector<TVec>& APoints);
+
+}  // namespace spinefind

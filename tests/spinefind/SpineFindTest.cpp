@@ -1,0 +1,174 @@
+// The centre-line library through its C interface: the spine of a pile runs
+// along its axis, an L-shaped pile gives two branches and a T of two walls
+// three, a boundary that is no closed surface gets the straight axis, and
+// wrong arrays and positions get statuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/spinefind/SpineFind.h"
+#include "tests/support/SpineMeshes.h"
+
+namespace qvx::test {
+namespace spinefind_test {
+
+struct TPoint3 {
+  double X, Y, Z;
+};
+using TPolyline = std::vector<TPoint3>;
+
+TPolyline PointsOf(const spinefind_line* ALine) {
+  uint64_t count = 0;
+  EXPECT_EQ(spinefind_line_point_count(ALine, &count), SPINEFIND_OK);
+  TPolyline points(count);
+  for (uint64_t i = 0; i < count; ++i)
+    EXPECT_EQ(spinefind_line_point(ALine, i, &points[i].X, &points[i].Y, &points[i].Z, 0), SPINEFIND_OK);
+  return points;
+}
+
+// Per item: its points as one polyline, or its branches.
+std::vector<std::vector<TPolyline>> Detect(const TSpineMesh& AMesh, bool AIs3D, bool AWithContour = true) {
+  spinefind_vector* lines = nullptr;
+  const spinefind_status status = generateCenterLines(
+      AMesh.Points.data(), AMesh.PointCount(), AWithContour ? AMesh.Contour.data() : nullptr,
+      AWithContour ? AMesh.Contour.size() : 0, AMesh.Mesh.data(), AMesh.Mesh.size(), AIs3D, true, &lines);
+  EXPECT_EQ(status, SPINEFIND_OK);
+  std::vector<std::vector<TPolyline>> items;
+  uint64_t count = 0;
+  EXPECT_EQ(spinefind_vector_count(lines, &count), SPINEFIND_OK);
+  for (uint64_t i = 0; i < count; ++i) {
+    const spinefind_line* item = nullptr;
+    EXPECT_EQ(spinefind_vector_item(lines, i, &item), SPINEFIND_OK);
+    uint64_t branches = 0;
+    EXPECT_EQ(spinefind_line_branch_count(item, &branches), SPINEFIND_OK);
+    std::vector<TPolyline>& polylines = items.emplace_back();
+    if (branches == 0) polylines.push_back(PointsOf(item));
+    for (uint64_t b = 0; b < branches; ++b) {
+      const spinefind_line* branch = nullptr;
+      EXPECT_EQ(spinefind_line_branch(item, b, &branch), SPINEFIND_OK);
+      polylines.push_back(PointsOf(branch));
+    }
+  }
+  EXPECT_EQ(deleteAndNil(&lines), SPINEFIND_OK);
+  EXPECT_EQ(lines, nullptr);
+  return items;
+}
+
+TEST(SpineFind, APilesSpineRunsAlongItsAxis) {
+  // 2 x 2 cells around x = y = 1, 12 high.
+  const std::vector<std::vector<TPolyline>> items = Detect(VolumeOfCells(ColumnCells(0, 0, 2, 12)), true);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].size(), 1u);
+  const TPolyline& line = items[0][0];
+  double low = 12, high = 0;
+  for (const TPoint3& p : line) {
+    low = std::min(low, p.Z);
+    high = std::max(high, p.Z);
+    // Within 5 % of the width (2) of the axis where the pile's ends do not bend it.
+    if (p.Z >= 1.2 && p.Z <= 10.8) {
+      EXPECT_LE(std::hypot(p.X - 1, p.Y - 1), 0.1) << p.X << " " << p.Y << " " << p.Z;
+    }
+  }
+  EXPECT_LE(low, 1.2);
+  EXPECT_GE(high, 10.8);
+}
+
+TEST(SpineFind, ALShapedPileGivesTwoBranches) {
+  std::set<TCell> cells = ColumnCells(0, 0, 2, 10);
+  for (int x = 2; x < 9; ++x)
+    for (int y = 0; y < 2; ++y)
+      for (int z = 0; z < 2; ++z) cells.insert({x, y, z});
+  const std::vector<std::vector<TPolyline>> items = Detect(VolumeOfCells(cells), true);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].size(), 2u);
+  // One branch up the column, one along the leg.
+  int vertical = 0, horizontal = 0;
+  for (const TPolyline& branch : items[0]) {
+    const double dx = std::abs(branch.back().X - branch.front().X), dz = std::abs(branch.back().Z - branch.front().Z);
+    vertical += dz > 4 * dx;
+    horizontal += dx > 4 * dz;
+  }
+  EXPECT_EQ(vertical, 1);
+  EXPECT_EQ(horizontal, 1);
+}
+
+TEST(SpineFind, ATOfTwoWallsGivesThreeBranches) {
+  std::set<TCell> cells;
+  for (int x = 0; x < 12; ++x)
+    for (int y = 0; y < 2; ++y) cells.insert({x, y, 0});
+  for (int x = 5; x < 7; ++x)
+    for (int y = 2; y < 10; ++y) cells.insert({x, y, 0});
+  const TSpineMesh region = RegionOfCells(cells);
+  for (const bool withContour : {true, false}) {
+    const std::vector<std::vector<TPolyline>> items = Detect(region, false, withContour);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].size(), 3u);
+    for (const TPolyline& branch : items[0])
+      for (const TPoint3& p : branch) {
+        EXPECT_EQ(p.Z, 0.0);
+        // On the walls' middle lines: y = 1 or x = 6.
+        EXPECT_TRUE(std::abs(p.Y - 1) < 1e-6 || std::abs(p.X - 6) < 1e-6) << p.X << " " << p.Y;
+      }
+  }
+}
+
+TEST(SpineFind, ABoundaryThatIsNoClosedSurfaceGetsTheStraightAxis) {
+  // Two triangles of a strip along x: no closed surface.
+  TSpineMesh open;
+  open.Points = {0, 0, 0, 4, 0, 0, 4, 1, 0, 0, 1, 0};
+  open.Contour = {0, 1, 2, 0, 2, 3};
+  const std::vector<std::vector<TPolyline>> items = Detect(open, true);
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].size(), 1u);
+  ASSERT_EQ(items[0][0].size(), 2u);
+  EXPECT_NEAR(std::abs(items[0][0][1].X - items[0][0][0].X), 4.0, 1e-9);
+  EXPECT_NEAR(items[0][0][0].Y, 0.5, 1e-9);
+  // Nothing to detect: an empty answer.
+  EXPECT_TRUE(Detect(TSpineMesh{}, true).empty());
+}
+
+TEST(SpineFind, WrongArraysAndPositionsGetStatuses) {
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const int32_t tet[] = {0, 1, 2, 3}, outside[] = {0, 1, 2, 4}, negative[] = {0, 1, -1, 3};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double withNaN[] = {0, 0, 0, 1, 0, 0, 0, nan, 0, 0, 0, 1};
+  spinefind_vector* lines = nullptr;
+  struct TCase {
+    const double* Points;
+    uint64_t PointCount;
+    const int32_t* Mesh;
+    uint64_t MeshCount;
+    spinefind_status Expected;
+  };
+  const TCase cases[] = {
+      {nullptr, 4, tet, 4, SPINEFIND_E_POINTER},    {points, 4, nullptr, 4, SPINEFIND_E_POINTER},
+      {points, 4, tet, 3, SPINEFIND_E_INVALIDARG},  {points, 4, outside, 4, SPINEFIND_E_BOUNDS},
+      {points, 4, negative, 4, SPINEFIND_E_BOUNDS}, {points, 3, tet, 4, SPINEFIND_E_BOUNDS},
+      {withNaN, 4, tet, 4, SPINEFIND_E_INVALIDARG}, {points, 4, tet, 4, SPINEFIND_OK},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(generateCenterLines(c.Points, c.PointCount, nullptr, 0, c.Mesh, c.MeshCount, true, false, &lines),
+              c.Expected);
+    EXPECT_EQ(lines == nullptr, c.Expected != SPINEFIND_OK);
+    if (c.Expected != SPINEFIND_OK) continue;
+    const spinefind_line* item = nullptr;
+    uint64_t count = 0;
+    EXPECT_EQ(spinefind_vector_count(lines, &count), SPINEFIND_OK);
+    EXPECT_EQ(spinefind_vector_item(lines, count, &item), SPINEFIND_E_BOUNDS);
+    ASSERT_EQ(spinefind_vector_item(lines, 0, &item), SPINEFIND_OK);
+    double x = 0, y = 0, z = 0;
+    EXPECT_EQ(spinefind_line_point(item, 0, &x, &y, &z, 1), SPINEFIND_E_INVALIDARG);
+    EXPECT_EQ(spinefind_line_point(item, 1000, &x, &y, &z, 0), SPINEFIND_E_BOUNDS);
+    EXPECT_EQ(spinefind_line_branch(item, 0, &item), SPINEFIND_E_BOUNDS);
+    EXPECT_EQ(spinefind_line_point_count(nullptr, &count), SPINEFIND_E_POINTER);
+  }
+  EXPECT_EQ(generateCenterLines(points, 4, nullptr, 0, tet, 4, true, false, nullptr), SPINEFIND_E_POINTER);
+  EXPECT_EQ(deleteAndNil(&lines), SPINEFIND_OK);
+  EXPECT_EQ(deleteAndNil(&lines), SPINEFIND_OK);
+  EXPECT_EQ(deleteAndNil(nullptr), SPINEFIND_E_POINTER);
+}
+
+}  // namespace spinefind_test
+}  // namespace qvx::test
