@@ -28,10 +28,8 @@ bool ParseStructuralForcesLineText(const std::string& AText, bool AIs3D, std::ve
                   {AText, static_cast<int>(wanted), AIs3D ? "3D" : "2D", static_cast<int>(numbers.size())});
     return false;
   }
-  if (AIs3D)
-    APoints = {{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
-  else
-    APoints = {{numbers[0], numbers[1], 0}, {numbers[2], numbers[3], 0}};
+  if (AIs3D) APoints = {{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]}};
+  else APoints = {{numbers[0], numbers[1], 0}, {numbers[2], numbers[3], 0}};
   return true;
 }
 

@@ -78,9 +78,10 @@ private:
 
 // --- clusters ------------------------------------------------------------------------------------
 
-#define QVX_CLUSTER_PROP_INDEX(X)                                                                                 \
-  X(cpiNone)                                                                                                      \
-  X(cpiID) X(cpiClusterName) X(cpiVolume) X(cpiVolumeD) X(cpiVolumeDD) X(cpiVolumeDPercent) X(cpiVolumeDDPercent) \
+#define QVX_CLUSTER_PROP_INDEX(X)                                                                        \
+  X(cpiNone)                                                                                             \
+  X(cpiID)                                                                                               \
+  X(cpiClusterName) X(cpiVolume) X(cpiVolumeD) X(cpiVolumeDD) X(cpiVolumeDPercent) X(cpiVolumeDDPercent) \
       X(cpiDeconfinement)
 QVX_ENUM(TClusterPropIndex, std::uint8_t, QVX_CLUSTER_PROP_INDEX)
 #undef QVX_CLUSTER_PROP_INDEX

@@ -29,7 +29,8 @@ class TStructureList;
 
 #define QVX_RIGID_BODY_RESULT_PROPERTY_INDEX(X)                                                                        \
   X(rbrpiName)                                                                                                         \
-  X(rbrpiCoordinateX) X(rbrpiCoordinateY) X(rbrpiCoordinateZ) X(rbrpiUpdatedCoordinateX) X(rbrpiUpdatedCoordinateY) X( \
+  X(rbrpiCoordinateX)                                                                                                  \
+  X(rbrpiCoordinateY) X(rbrpiCoordinateZ) X(rbrpiUpdatedCoordinateX) X(rbrpiUpdatedCoordinateY) X(                     \
       rbrpiUpdatedCoordinateZ) X(rbrpiTotalDisplacement) X(rbrpiTotalDisplacementX) X(rbrpiTotalDisplacementY)         \
       X(rbrpiTotalDisplacementZ) X(rbrpiPhaseDisplacement) X(rbrpiPhaseDisplacementX) X(rbrpiPhaseDisplacementY) X(    \
           rbrpiPhaseDisplacementZ) X(rbrpiIncrementalDisplacement) X(rbrpiIncrementalDisplacementX)                    \
