@@ -14,55 +14,13 @@
 #include "platform/os/Registry.h"
 #include "ui/shell/MRUFileList.h"
 #include "ui/views/OpenProjectController.h"
-#include "visualization/core/MenuEntry.h"
+#include "visualization/core/MemoryMenuEntry.h"
 
 namespace recent_files_registry_fuzz {
 
 using namespace qvx;
 
-// A file menu in memory.
-class Menu : public TMenuEntry {
-public:
-  explicit Menu(std::string ACaption = {}, Menu* AParent = nullptr) : FCaption(std::move(ACaption)), FParent(AParent) {}
-  Menu& Add(const std::string& ACaption) {
-    FItems.push_back(std::make_unique<Menu>(ACaption, this));
-    return *FItems.back();
-  }
-  std::int32_t Count() const override { return static_cast<std::int32_t>(FItems.size()); }
-  Menu& Items(std::int32_t AIndex) const override { return *FItems.at(static_cast<std::size_t>(AIndex)); }
-  TMenuEntry* Parent() const override { return FParent; }
-  TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override {
-    if (AIndex < 0 || AIndex > Count()) __builtin_trap();
-    auto entry = std::make_unique<Menu>(AInit.Caption, this);
-    entry->FData = AInit.Data;
-    entry->FTag = AInit.Tag;
-    Menu& made = *entry;
-    FItems.insert(FItems.begin() + AIndex, std::move(entry));
-    return made;
-  }
-  void Delete(std::int32_t AIndex) override { FItems.erase(FItems.begin() + AIndex); }
-  std::string Caption() const override { return FCaption; }
-  std::int32_t HelpContext() const override { return 0; }
-  std::int32_t Tag() const override { return FTag; }
-  void SetTag(std::int32_t AValue) override { FTag = AValue; }
-  bool Visible() const override { return true; }
-  void SetVisible(bool) override {}
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  TShortCut ShortCut() const override { return 0; }
-  void SetShortCut(TShortCut) override {}
-  std::int32_t ImageIndex() const override { return -1; }
-  const TMenuClickEvent& OnClick() const override { return FOnClick; }
-  const TReportMenuData* ReportData() const override { return FData ? &*FData : nullptr; }
-
-private:
-  std::string FCaption;
-  Menu* FParent;
-  std::vector<std::unique_ptr<Menu>> FItems;
-  std::int32_t FTag = 0;
-  TMenuClickEvent FOnClick;
-  std::optional<TReportMenuData> FData;
-};
+using Menu = TMemoryMenuEntry;
 
 }  // namespace recent_files_registry_fuzz
 
@@ -80,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
   {
     Menu file;
-    file.Add("&Open project...");
-    Menu& exit = file.Add("E&xit");
+    file.AddOwn("&Open project...");
+    Menu& exit = file.AddOwn("E&xit");
     TMRUFileList list;
     list.SetAutoSave(false);
     list.SetMaximum(10);

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "apps/units/Units.h"
-#include "bench/support/BenchQtApplication.h"
+#include "bench/support/BenchProgramApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"
@@ -43,22 +43,7 @@
 namespace qvx {
 namespace chart_window_bench {
 
-// One application for the process, never freed; the program's units once.
-void StartQt() {
-  if (!bench::HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  static int argc = 1;
-  static char name[] = "bench_curves_window";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    qputenv("QVX_INPUT_SERVER", ("qvx-bench-input-" + std::to_string(getpid())).c_str());
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
-    auto* made = new QApplication(argc, argv);
-    initializeUnits();
-    return made;
-  }();
-  (void)application;
-}
+void StartQt() { (void)bench::EnsureProgramApplication(); }
 
 struct TBox {
   std::int32_t NX, NY, NZ, Steps;

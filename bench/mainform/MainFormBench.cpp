@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "apps/units/Units.h"
-#include "bench/support/BenchQtApplication.h"
+#include "bench/support/BenchProgramApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "tests/support/MainWindowFixture.h"
@@ -25,23 +25,7 @@
 namespace qvx {
 namespace main_form_bench {
 
-// One application for the process, never freed (its input devices outlive the statics at exit).
-void StartQt() {
-  setenv("QT_QPA_PLATFORM", "xcb", 0);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  static int argc = 1;
-  static char name[] = "bench_mainform";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    // A channel for the input program's requests of this process alone; the program's units, once.
-    qputenv("QVX_INPUT_SERVER", ("qvx-bench-input-" + std::to_string(getpid())).c_str());
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
-    auto* made = new QApplication(argc, argv);
-    initializeUnits();
-    return made;
-  }();
-  (void)application;
-}
+void StartQt() { (void)bench::EnsureProgramApplication(); }
 
 // The box of the argument's element count (six tetrahedra a cell).
 decltype(sample::TSampleProjectSpec::Box) BoxOf(std::int64_t AElements) {

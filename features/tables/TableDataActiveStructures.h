@@ -78,11 +78,11 @@ private:
 
 // --- clusters ------------------------------------------------------------------------------------
 
-#define QVX_CLUSTER_PROP_INDEX(X)                                                                        \
-  X(cpiNone)                                                                                             \
-  X(cpiID)                                                                                               \
-  X(cpiClusterName) X(cpiVolume) X(cpiVolumeD) X(cpiVolumeDD) X(cpiVolumeDPercent) X(cpiVolumeDDPercent) \
-      X(cpiDeconfinement)
+// clang-format off
+#define QVX_CLUSTER_PROP_INDEX(X)                                                 \
+  X(cpiNone) X(cpiID) X(cpiClusterName) X(cpiVolume) X(cpiVolumeD) X(cpiVolumeDD) \
+  X(cpiVolumeDPercent) X(cpiVolumeDDPercent) X(cpiDeconfinement)
+// clang-format on
 QVX_ENUM(TClusterPropIndex, std::uint8_t, QVX_CLUSTER_PROP_INDEX)
 #undef QVX_CLUSTER_PROP_INDEX
 

@@ -27,41 +27,55 @@ class TRigidBodyResult;
 class TStructure;
 class TStructureList;
 
-#define QVX_RIGID_BODY_RESULT_PROPERTY_INDEX(X)                                                                        \
-  X(rbrpiName)                                                                                                         \
-  X(rbrpiCoordinateX)                                                                                                  \
-  X(rbrpiCoordinateY) X(rbrpiCoordinateZ) X(rbrpiUpdatedCoordinateX) X(rbrpiUpdatedCoordinateY) X(                     \
-      rbrpiUpdatedCoordinateZ) X(rbrpiTotalDisplacement) X(rbrpiTotalDisplacementX) X(rbrpiTotalDisplacementY)         \
-      X(rbrpiTotalDisplacementZ) X(rbrpiPhaseDisplacement) X(rbrpiPhaseDisplacementX) X(rbrpiPhaseDisplacementY) X(    \
-          rbrpiPhaseDisplacementZ) X(rbrpiIncrementalDisplacement) X(rbrpiIncrementalDisplacementX)                    \
-          X(rbrpiIncrementalDisplacementY) X(rbrpiIncrementalDisplacementZ) X(rbrpiTotalRotationX) X(                  \
-              rbrpiTotalRotationY) X(rbrpiTotalRotationZ) X(rbrpiPhaseRotationX) X(rbrpiPhaseRotationY)                \
-              X(rbrpiPhaseRotationZ) X(rbrpiIncrementalRotationX) X(rbrpiIncrementalRotationY) X(                      \
-                  rbrpiIncrementalRotationZ) X(rbrpiVelocityDisplacement) X(rbrpiVelocityDisplacementX)                \
-                  X(rbrpiVelocityDisplacementY) X(rbrpiVelocityDisplacementZ) X(rbrpiVelocityRotationX) X(             \
-                      rbrpiVelocityRotationY) X(rbrpiVelocityRotationZ) X(rbrpiAccelerationDisplacement)               \
-                      X(rbrpiAccelerationDisplacementX) X(rbrpiAccelerationDisplacementY) X(                           \
-                          rbrpiAccelerationDisplacementZ) X(rbrpiAccelerationDisplacementG)                            \
-                          X(rbrpiAccelerationDisplacementGX) X(rbrpiAccelerationDisplacementGY) X(                     \
-                              rbrpiAccelerationDisplacementGZ) X(rbrpiAccelerationRotationX)                           \
-                              X(rbrpiAccelerationRotationY) X(rbrpiAccelerationRotationZ) X(rbrpiReactionForce) X(     \
-                                  rbrpiReactionForceX) X(rbrpiReactionForceY) X(rbrpiReactionForceZ)                   \
-                                  X(rbrpiReactionMoment) X(rbrpiReactionMomentX) X(rbrpiReactionMomentY) X(            \
-                                      rbrpiReactionMomentZ) X(rbrpiInputForce) X(rbrpiInputForceX) X(rbrpiInputForceY) \
-                                      X(rbrpiInputForceZ) X(rbrpiInputMoment) X(rbrpiInputMomentX)                     \
-                                          X(rbrpiInputMomentY) X(rbrpiInputMomentZ) X(rbrpiActiveForce)                \
-                                              X(rbrpiActiveForceX) X(rbrpiActiveForceY) X(rbrpiActiveForceZ)           \
-                                                  X(rbrpiPrevForce) X(rbrpiPrevForceX) X(rbrpiPrevForceY)              \
-                                                      X(rbrpiPrevForceZ) X(rbrpiActiveMoment) X(rbrpiActiveMomentX) X( \
-                                                          rbrpiActiveMomentY) X(rbrpiActiveMomentZ) X(rbrpiPrevMoment) \
-                                                          X(rbrpiPrevMomentX) X(rbrpiPrevMomentY) X(rbrpiPrevMomentZ)  \
-                                                              X(rbrpiPrescribedDisplacement)                           \
-                                                                  X(rbrpiPrescribedDisplacementX)                      \
-                                                                      X(rbrpiPrescribedDisplacementY)                  \
-                                                                          X(rbrpiPrescribedDisplacementZ)              \
-                                                                              X(rbrpiPrescribedRotationX)              \
-                                                                                  X(rbrpiPrescribedRotationY)          \
-                                                                                      X(rbrpiPrescribedRotationZ)
+// clang-format off
+#define QVX_RIGID_BODY_RESULT_PROPERTY_INDEX(X)                                                \
+  X(rbrpiName) X(rbrpiCoordinateX) X(rbrpiCoordinateY) X(rbrpiCoordinateZ)                     \
+  X(rbrpiUpdatedCoordinateX) X(rbrpiUpdatedCoordinateY)                                        \
+  X(                     \
+      rbrpiUpdatedCoordinateZ) X(rbrpiTotalDisplacement)            \
+  X(rbrpiTotalDisplacementX) X(rbrpiTotalDisplacementY) X(rbrpiTotalDisplacementZ)             \
+  X(rbrpiPhaseDisplacement) X(rbrpiPhaseDisplacementX) X(rbrpiPhaseDisplacementY)              \
+  X(    \
+          rbrpiPhaseDisplacementZ) X(rbrpiIncrementalDisplacement)                   \
+  X(rbrpiIncrementalDisplacementX) X(rbrpiIncrementalDisplacementY)                            \
+  X(rbrpiIncrementalDisplacementZ) X(rbrpiTotalRotationX)                                      \
+  X(                  \
+              rbrpiTotalRotationY) X(rbrpiTotalRotationZ)              \
+  X(rbrpiPhaseRotationX) X(rbrpiPhaseRotationY) X(rbrpiPhaseRotationZ)                         \
+  X(rbrpiIncrementalRotationX) X(rbrpiIncrementalRotationY)                                    \
+  X(                      \
+                  rbrpiIncrementalRotationZ)                       \
+  X(rbrpiVelocityDisplacement) X(rbrpiVelocityDisplacementX) X(rbrpiVelocityDisplacementY)     \
+  X(rbrpiVelocityDisplacementZ) X(rbrpiVelocityRotationX)                                      \
+  X(             \
+                      rbrpiVelocityRotationY) X(rbrpiVelocityRotationZ)     \
+  X(rbrpiAccelerationDisplacement) X(rbrpiAccelerationDisplacementX)                           \
+  X(rbrpiAccelerationDisplacementY)                                                            \
+  X(                           \
+                          rbrpiAccelerationDisplacementZ)     \
+  X(rbrpiAccelerationDisplacementG) X(rbrpiAccelerationDisplacementGX)                         \
+  X(rbrpiAccelerationDisplacementGY)                                                           \
+  X(                     \
+                              rbrpiAccelerationDisplacementGZ)      \
+  X(rbrpiAccelerationRotationX) X(rbrpiAccelerationRotationY) X(rbrpiAccelerationRotationZ)    \
+  X(rbrpiReactionForce) X(     \
+                                  rbrpiReactionForceX)        \
+  X(rbrpiReactionForceY) X(rbrpiReactionForceZ) X(rbrpiReactionMoment) X(rbrpiReactionMomentX) \
+  X(rbrpiReactionMomentY)                                                                      \
+  X(            \
+                                      rbrpiReactionMomentZ)                  \
+  X(rbrpiInputForce) X(rbrpiInputForceX) X(rbrpiInputForceY) X(rbrpiInputForceZ)               \
+  X(rbrpiInputMoment) X(rbrpiInputMomentX) X(rbrpiInputMomentY) X(rbrpiInputMomentZ)           \
+  X(rbrpiActiveForce) X(rbrpiActiveForceX) X(rbrpiActiveForceY) X(rbrpiActiveForceZ)           \
+  X(rbrpiPrevForce) X(rbrpiPrevForceX) X(rbrpiPrevForceY) X(rbrpiPrevForceZ)                   \
+  X(rbrpiActiveMoment) X(rbrpiActiveMomentX)                                                   \
+  X( \
+                                                          rbrpiActiveMomentY)           \
+  X(rbrpiActiveMomentZ) X(rbrpiPrevMoment) X(rbrpiPrevMomentX) X(rbrpiPrevMomentY)             \
+  X(rbrpiPrevMomentZ) X(rbrpiPrescribedDisplacement) X(rbrpiPrescribedDisplacementX)           \
+  X(rbrpiPrescribedDisplacementY) X(rbrpiPrescribedDisplacementZ) X(rbrpiPrescribedRotationX)  \
+  X(rbrpiPrescribedRotationY) X(rbrpiPrescribedRotationZ)
+// clang-format on
 QVX_ENUM(TRigidBodyResultPropertyIndex, std::uint8_t, QVX_RIGID_BODY_RESULT_PROPERTY_INDEX)
 #undef QVX_RIGID_BODY_RESULT_PROPERTY_INDEX
 

@@ -25,11 +25,11 @@ class TStepResult;
 
 // --- step information ---------------------------------------------------------------------------
 
-#define QVX_STEP_INFO_INDEX(X)                                                                           \
-  X(siiNo)                                                                                               \
-  X(siiGlobalError)                                                                                      \
-  X(siiPlasCap) X(siiPlasPts) X(siiInaccPoints) X(siiPlasticinfpts) X(siiInaccintfpts) X(siiApexTension) \
-      X(siiInaccApxpts)
+// clang-format off
+#define QVX_STEP_INFO_INDEX(X)                                                                 \
+  X(siiNo) X(siiGlobalError) X(siiPlasCap) X(siiPlasPts) X(siiInaccPoints) X(siiPlasticinfpts) \
+  X(siiInaccintfpts) X(siiApexTension) X(siiInaccApxpts)
+// clang-format on
 QVX_ENUM(TStepInfoIndex, std::uint8_t, QVX_STEP_INFO_INDEX)
 #undef QVX_STEP_INFO_INDEX
 
@@ -83,15 +83,16 @@ protected:
 
 // --- step results -------------------------------------------------------------------------------
 
-#define QVX_STEP_RESULTS_INDEX(X)                                                                                     \
-  X(sriNone)                                                                                                          \
-  X(sriStep)                                                                                                          \
-  X(sriPhase) X(sriForceX) X(sriForceY) X(sriForceZ) X(sriMArea) X(sriSMArea) X(sriMStage) X(sriSMStage) X(sriPMax)   \
-      X(sriMSf) X(sriSMDisp) X(sriSMDispX) X(sriSMDispY) X(sriSMWeight) X(sriSMAcc) X(sriSMSf) X(sriTime) X(sriDTime) \
-          X(sriETime) X(sriEDTime) X(sriStepType) X(sriExplFac) X(srirelStiff) X(sriPseudoStaticAccelerationX)        \
-              X(sriPseudoStaticAccelerationY) X(sriPseudoStaticAccelerationZ) X(sriPhaseIdentification)               \
-                  X(sriPhaseStartFrom) X(sriPhaseCalculationType) X(sriPhaseLoadingInput) X(sriPhasePorePressure)     \
-                      X(sriPhaseFirstStep) X(sriPhaseLastStep) X(sriPhaseLogInfo)
+// clang-format off
+#define QVX_STEP_RESULTS_INDEX(X)                                                           \
+  X(sriNone) X(sriStep) X(sriPhase) X(sriForceX) X(sriForceY) X(sriForceZ) X(sriMArea)      \
+  X(sriSMArea) X(sriMStage) X(sriSMStage) X(sriPMax) X(sriMSf) X(sriSMDisp) X(sriSMDispX)   \
+  X(sriSMDispY) X(sriSMWeight) X(sriSMAcc) X(sriSMSf) X(sriTime) X(sriDTime) X(sriETime)    \
+  X(sriEDTime) X(sriStepType) X(sriExplFac) X(srirelStiff) X(sriPseudoStaticAccelerationX)  \
+  X(sriPseudoStaticAccelerationY) X(sriPseudoStaticAccelerationZ) X(sriPhaseIdentification) \
+  X(sriPhaseStartFrom) X(sriPhaseCalculationType) X(sriPhaseLoadingInput)                   \
+  X(sriPhasePorePressure) X(sriPhaseFirstStep) X(sriPhaseLastStep) X(sriPhaseLogInfo)
+// clang-format on
 QVX_ENUM(TStepResultsIndex, std::uint8_t, QVX_STEP_RESULTS_INDEX)
 #undef QVX_STEP_RESULTS_INDEX
 

@@ -9,69 +9,19 @@
 
 #include "platform/os/Registry.h"
 #include "tests/support/ScopedRegistry.h"
-#include "visualization/core/MenuEntry.h"
+#include "visualization/core/MemoryMenuEntry.h"
 
 namespace qvx {
 namespace mru_file_list_test {
 
-// A menu in memory: the file menu's own items and what the list inserts.
-class Menu : public TMenuEntry {
-public:
-  explicit Menu(std::string ACaption = {}, Menu* AParent = nullptr) : FCaption(std::move(ACaption)), FParent(AParent) {}
-  Menu& Add(const std::string& ACaption) {
-    FItems.push_back(std::make_unique<Menu>(ACaption, this));
-    return *FItems.back();
-  }
-  std::int32_t Count() const override { return static_cast<std::int32_t>(FItems.size()); }
-  Menu& Items(std::int32_t AIndex) const override { return *FItems.at(static_cast<std::size_t>(AIndex)); }
-  TMenuEntry* Parent() const override { return FParent; }
-  TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override {
-    auto entry = std::make_unique<Menu>(AInit.Caption, this);
-    entry->FTag = AInit.Tag;
-    entry->FOnClick = std::move(AInit.OnClick);
-    entry->FData = AInit.Data;
-    Menu& made = *entry;
-    FItems.insert(FItems.begin() + AIndex, std::move(entry));
-    return made;
-  }
-  void Delete(std::int32_t AIndex) override { FItems.erase(FItems.begin() + AIndex); }
-  std::string Caption() const override { return FCaption; }
-  std::int32_t HelpContext() const override { return 0; }
-  std::int32_t Tag() const override { return FTag; }
-  void SetTag(std::int32_t AValue) override { FTag = AValue; }
-  bool Visible() const override { return true; }
-  void SetVisible(bool) override {}
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  TShortCut ShortCut() const override { return 0; }
-  void SetShortCut(TShortCut) override {}
-  std::int32_t ImageIndex() const override { return -1; }
-  const TMenuClickEvent& OnClick() const override { return FOnClick; }
-  const TReportMenuData* ReportData() const override { return FData ? &*FData : nullptr; }
-  void Click() {
-    if (FOnClick) FOnClick(*this);
-  }
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> captions;
-    for (const auto& item : FItems) captions.push_back(item->FCaption);
-    return captions;
-  }
-
-private:
-  std::string FCaption;
-  Menu* FParent;
-  std::vector<std::unique_ptr<Menu>> FItems;
-  std::int32_t FTag = 0;
-  TMenuClickEvent FOnClick;
-  std::optional<TReportMenuData> FData;
-};
+using Menu = TMemoryMenuEntry;
 
 // A list over the file menu of this program: the entries stand above "E&xit".
 struct MRUFixture : ::testing::Test {
   MRUFixture() {
-    File.Add("&Open project...");
-    File.Add("-");
-    Exit = &File.Add("E&xit");
+    File.AddOwn("&Open project...");
+    File.AddOwn("-");
+    Exit = &File.AddOwn("E&xit");
     List.SetAutoSave(false);
     List.SetMaxCaptionWidth(0);
     List.SetInsertSeparator(false);
@@ -91,7 +41,7 @@ struct MRUFixture : ::testing::Test {
 
   test::ScopedRegistry Registry;
   Menu MainMenu;
-  Menu& File = MainMenu.Add("&File");
+  Menu& File = MainMenu.AddOwn("&File");
   Menu* Exit = nullptr;
   TMRUFileList List;
   std::deque<std::function<void()>> Deferred;

@@ -1,4 +1,4 @@
-// A window's main menu for the report menus' tests: a tree of entries in memory.
+// A window's main menu for the report menus' tests: the menu tree in memory.
 // Own entries (a window's menu design) are added with AddOwn; the report
 // catalogue inserts its report entries through the menu interface.
 //
@@ -8,101 +8,11 @@
 //   menu.Find("&Deformations")->Count();
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "features/reports/ReportMenus.h"
+#include "visualization/core/MemoryMenuEntry.h"
 
 namespace qvx::test {
 
-class TFakeMenu : public TMenuEntry {
-public:
-  TFakeMenu() = default;
-  TFakeMenu(std::string ACaption, std::int32_t AHelpContext)
-      : FCaption(std::move(ACaption)), FHelpContext(AHelpContext) {}
-
-  // A window's own entry at the end of this menu.
-  TFakeMenu& AddOwn(std::string ACaption, std::int32_t AHelpContext = 0) {
-    auto entry = std::make_unique<TFakeMenu>(std::move(ACaption), AHelpContext);
-    entry->FParent = this;
-    FEntries.push_back(std::move(entry));
-    return *FEntries.back();
-  }
-
-  std::int32_t Count() const override { return static_cast<std::int32_t>(FEntries.size()); }
-  TFakeMenu& Items(std::int32_t AIndex) const override { return *FEntries.at(static_cast<std::size_t>(AIndex)); }
-  TMenuEntry* Parent() const override { return FParent; }
-  TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override {
-    if (AIndex < 0 || AIndex > Count()) throw std::out_of_range("menu index");
-    auto entry = std::make_unique<TFakeMenu>(AInit.Caption, 0);
-    entry->FParent = this;
-    entry->FTag = AInit.Tag;
-    entry->FImageIndex = AInit.ImageIndex;
-    entry->FShortCut = AInit.ShortCut;
-    entry->FOnClick = std::move(AInit.OnClick);
-    entry->FData = std::move(AInit.Data);
-    TFakeMenu& result = *entry;
-    FEntries.insert(FEntries.begin() + AIndex, std::move(entry));
-    return result;
-  }
-  void Delete(std::int32_t AIndex) override { FEntries.erase(FEntries.begin() + AIndex); }
-
-  std::string Caption() const override { return FCaption; }
-  std::int32_t HelpContext() const override { return FHelpContext; }
-  std::int32_t Tag() const override { return FTag; }
-  void SetTag(std::int32_t AValue) override { FTag = AValue; }
-  bool Visible() const override { return FVisible; }
-  void SetVisible(bool AValue) override { FVisible = AValue; }
-  bool Enabled() const override { return FEnabled; }
-  void SetEnabled(bool AValue) override { FEnabled = AValue; }
-  TShortCut ShortCut() const override { return FShortCut; }
-  void SetShortCut(TShortCut AValue) override { FShortCut = AValue; }
-  std::int32_t ImageIndex() const override { return FImageIndex; }
-  const TMenuClickEvent& OnClick() const override { return FOnClick; }
-  const TReportMenuData* ReportData() const override { return FData ? &*FData : nullptr; }
-
-  // Clicks the entry as a user would.
-  void Click() {
-    if (FOnClick) FOnClick(*this);
-  }
-  // The first entry of this menu with that caption; null for none.
-  TFakeMenu* Find(const std::string& ACaption) const {
-    for (const auto& entry : FEntries)
-      if (entry->FCaption == ACaption) return entry.get();
-    return nullptr;
-  }
-  // The captions of the entries, "-" for separators; AVisibleOnly leaves out the hidden ones.
-  std::vector<std::string> Captions(bool AVisibleOnly = false) const {
-    std::vector<std::string> captions;
-    for (const auto& entry : FEntries)
-      if (!AVisibleOnly || entry->FVisible) captions.push_back(entry->FCaption);
-    return captions;
-  }
-  // Every entry below this one, depth first (an entry before its sub-entries).
-  void Walk(const std::function<void(const TFakeMenu&)>& AVisit) const {
-    for (const auto& entry : FEntries) {
-      AVisit(*entry);
-      entry->Walk(AVisit);
-    }
-  }
-
-private:
-  std::string FCaption;
-  std::int32_t FHelpContext = 0;
-  std::int32_t FTag = 0;
-  bool FVisible = true;
-  bool FEnabled = true;
-  TShortCut FShortCut = 0;
-  std::int32_t FImageIndex = -1;
-  TMenuClickEvent FOnClick;
-  std::optional<TReportMenuData> FData;
-  TMenuEntry* FParent = nullptr;
-  std::vector<std::unique_ptr<TFakeMenu>> FEntries;
-};
+using TFakeMenu = TMemoryMenuEntry;
 
 }  // namespace qvx::test

@@ -41,6 +41,7 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 
 namespace qvx::test {
@@ -128,18 +129,7 @@ public:
   QAction* FindAction(const std::vector<std::string>& APath) {
     QList<QAction*> actions = FForm->menuBar()->actions();
     if (TFrmVisualizationModel* view = ViewOrNull()) actions += view->actions();
-    QAction* found = nullptr;
-    for (const std::string& caption : APath) {
-      found = nullptr;
-      for (QAction* action : actions)
-        if (action->text().toStdString() == caption) {
-          found = action;
-          break;
-        }
-      if (!found) return nullptr;
-      actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
-    }
-    return found;
+    return FindActionByPath(actions, APath);
   }
 
 private:

@@ -12,51 +12,12 @@
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
-#include "visualization/core/MenuEntry.h"
+#include "visualization/core/MemoryMenuEntry.h"
 #include "visualization/core/ReportInformation.h"
 
 namespace qvx {
 
 namespace calculation_result_forms {
-
-// A menu of plain entries: what the catalogue fills when asked for its main menu.
-class TPlainMenuEntry final : public TMenuEntry {
-public:
-  TPlainMenuEntry() = default;
-  TPlainMenuEntry(TPlainMenuEntry* AParent, TReportMenuEntryInit AInit)
-      : FParent(AParent), FCaption(std::move(AInit.Caption)), FData(std::move(AInit.Data)), FIsReport(true) {}
-
-  std::int32_t Count() const override { return static_cast<std::int32_t>(FItems.size()); }
-  TMenuEntry& Items(std::int32_t AIndex) const override { return *FItems.at(static_cast<std::size_t>(AIndex)); }
-  TMenuEntry* Parent() const override { return FParent; }
-  TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override {
-    const auto at = FItems.begin() + std::clamp<std::ptrdiff_t>(AIndex, 0, static_cast<std::ptrdiff_t>(FItems.size()));
-    return **FItems.insert(at, std::make_unique<TPlainMenuEntry>(this, std::move(AInit)));
-  }
-  void Delete(std::int32_t AIndex) override { FItems.erase(FItems.begin() + AIndex); }
-  std::string Caption() const override { return FCaption; }
-  std::int32_t HelpContext() const override { return 0; }
-  std::int32_t Tag() const override { return FTag; }
-  void SetTag(std::int32_t AValue) override { FTag = AValue; }
-  bool Visible() const override { return true; }
-  void SetVisible(bool) override {}
-  bool Enabled() const override { return true; }
-  void SetEnabled(bool) override {}
-  TShortCut ShortCut() const override { return 0; }
-  void SetShortCut(TShortCut) override {}
-  std::int32_t ImageIndex() const override { return -1; }
-  const TMenuClickEvent& OnClick() const override { return FOnClick; }
-  const TReportMenuData* ReportData() const override { return FIsReport ? &FData : nullptr; }
-
-private:
-  TPlainMenuEntry* FParent = nullptr;
-  std::vector<std::unique_ptr<TPlainMenuEntry>> FItems;
-  std::string FCaption;
-  TReportMenuData FData;
-  TMenuClickEvent FOnClick;
-  std::int32_t FTag = 0;
-  bool FIsReport = false;
-};
 
 std::string WithoutAmpersands(std::string AText) {
   AText.erase(std::remove(AText.begin(), AText.end(), '&'), AText.end());
@@ -240,7 +201,7 @@ TFormulaTreeContext FormulaTreeContextOf(const TDataModel* ADataModel, TProjectT
 
 std::vector<TFormulaTreeNode> BuildFormulaTree(const TReportInfoManager_Abstract& ACatalogue,
                                                const TFormulaTreeContext& AContext) {
-  TPlainMenuEntry menu;
+  TMemoryMenuEntry menu;
   ACatalogue.UpdateMainMenu(menu, {});
   std::vector<TFormulaTreeNode> nodes;
   Walk(menu, AContext, nodes);

@@ -84,22 +84,6 @@ std::vector<std::string> DelimitedFields(const std::string& ALine) {
   return fields;
 }
 
-QAction* FindAction(const QList<QAction*>& AActions, const std::vector<std::string>& APath) {
-  QList<QAction*> actions = AActions;
-  QAction* found = nullptr;
-  for (const std::string& caption : APath) {
-    found = nullptr;
-    for (QAction* action : actions)
-      if (action->text().toStdString() == caption) {
-        found = action;
-        break;
-      }
-    if (!found) return nullptr;
-    actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
-  }
-  return found;
-}
-
 }  // namespace curves_chart_window
 
 using namespace curves_chart_window;
@@ -254,11 +238,11 @@ std::vector<QMenu*> TFrmChart::ViewMenus() const { return FMainMenu->Menus(); }
 QAction* TFrmChart::MainMenuAction(const std::vector<std::string>& APath) const {
   QList<QAction*> top;
   for (QMenu* menu : FMainMenu->Menus()) top.push_back(menu->menuAction());
-  return FindAction(top, APath);
+  return FindActionByPath(top, APath);
 }
 
 QAction* TFrmChart::PopupMenuAction(const std::vector<std::string>& APath) const {
-  return FindAction(FPopupMenu->actions(), APath);
+  return FindActionByPath(FPopupMenu->actions(), APath);
 }
 
 void TFrmChart::contextMenuEvent(QContextMenuEvent* AEvent) {

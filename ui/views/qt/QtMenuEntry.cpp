@@ -199,4 +199,20 @@ void TQtMenuEntry::SetShortCut(TShortCut AValue) {
   if (FAction) FAction->setShortcut(KeySequenceOf(AValue));
 }
 
+QAction* FindActionByPath(const QList<QAction*>& AActions, const std::vector<std::string>& APath) {
+  QList<QAction*> actions = AActions;
+  QAction* found = nullptr;
+  for (const std::string& caption : APath) {
+    found = nullptr;
+    for (QAction* action : actions)
+      if (action->text().toStdString() == caption) {
+        found = action;
+        break;
+      }
+    if (!found) return nullptr;
+    actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+  }
+  return found;
+}
+
 }  // namespace qvx

@@ -18,6 +18,8 @@
 
 #include "visualization/core/MenuEntry.h"
 
+#include <QList>
+
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -88,5 +90,9 @@ private:
   bool FVisible = true;
   bool FEnabled = true;
 };
+
+// The action reached from AActions by the captions of APath (a menu's caption,
+// then its entries' down to the item); null when a caption is not there.
+QAction* FindActionByPath(const QList<QAction*>& AActions, const std::vector<std::string>& APath);
 
 }  // namespace qvx
