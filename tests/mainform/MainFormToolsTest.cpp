@@ -18,6 +18,7 @@
 
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -109,6 +110,27 @@ TEST_F(MainFormToolsTest, TheStepSelectorListsThePhasesAndASwitchChangesThePictu
         menu->grab().save(QString("/tmp/qvx_main_form_menu_%1.png").arg(QString(caption).remove('&')));
         menu->hide();
       }
+}
+
+TEST_F(MainFormToolsTest, CreateAnimationFilmsTheActiveViewOfCalculatedSteps) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  // The views' start installs the animation; here it only records which view it was asked to film.
+  ASSERT_TRUE(NeighbourWindows().CreateAnimation);
+  const auto installed = NeighbourWindows().CreateAnimation;
+  std::vector<TFrmVisualization*> filmed;
+  NeighbourWindows().CreateAnimation = [&](TFrmVisualization& AView) { filmed.push_back(&AView); };
+  QAction* create = ItemOf(*f.Form().menuBar(), "&File", "Create animation...");
+  ASSERT_NE(create, nullptr);
+  f.Form().HandleCommand("ACTIVEVIEW.SWITCHRESULTTYPE ctUtot");
+  f.RunEvents();
+  EXPECT_TRUE(create->isVisible());
+  EXPECT_TRUE(create->isEnabled());
+  create->trigger();
+  NeighbourWindows().CreateAnimation = installed;
+  ASSERT_EQ(filmed.size(), 1u);
+  EXPECT_EQ(filmed[0], &f.View());
 }
 
 TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProjectItemsOff) {

@@ -37,9 +37,7 @@ public:
   }
 
   std::int32_t Count() const override { return static_cast<std::int32_t>(FEntries.size()); }
-  TMemoryMenuEntry& Items(std::int32_t AIndex) const override {
-    return *FEntries.at(static_cast<std::size_t>(AIndex));
-  }
+  TMemoryMenuEntry& Items(std::int32_t AIndex) const override { return *FEntries.at(static_cast<std::size_t>(AIndex)); }
   TMenuEntry* Parent() const override { return FParent; }
   TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override {
     if (AIndex < 0 || AIndex > Count()) throw std::out_of_range("menu index");

@@ -1,9 +1,11 @@
 #include "ui/views/qt/FrmMDIViewBase.h"
 
 #include "ui/views/PlotFactory.h"
+#include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/FormHintBox.h"
 #include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/QtMouseHandler3D.h"
 #include "ui/views/qt/QtOpenGLPropWindow.h"
 #include "ui/views/qt/SelectStructureForm.h"
@@ -184,6 +186,11 @@ void initializeViewsQt() {
   InstallHintBox();
   InstallPartialGeometryDialog();
   InstallSpnavDevice();
+  // A view's animation (Ctrl+Alt+M, the main form's "Create animation...") films it over the project's steps.
+  NeighbourWindows().CreateAnimation = [](TFrmVisualization& AView) {
+    if (TVisualizationData* data = AView.GetVisualizationData())
+      TFrmAnimationNotification::CreateAnimation(&AView, *data);
+  };
   // The plot factory of the command language opens and closes its windows through the view factory.
   TPlotFactoryViews& plots = PlotFactoryViews();
   plots.AddStructuresView = [](TVistarProjectManager& AProject, TDisplayManager* AActive) {
@@ -209,6 +216,7 @@ void initializeViewsQt() {
 }
 
 void finalizeViewsQt() {
+  NeighbourWindows().CreateAnimation = nullptr;
   UninstallPartialGeometryDialog();
   ViewFactoryMakers().Structures = nullptr;
   UninstallOpenGLPropWindow();

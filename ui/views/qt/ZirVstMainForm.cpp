@@ -54,6 +54,7 @@
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
 #include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/SettingsDialog.h"
 #include "platform/os/Prompts.h"
@@ -307,7 +308,10 @@ void TZirVstMainForm::BuildMenus() {
   FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", {}));
   FExportToFileAction = hidden(item(file, "Export to file", {}, QKeySequence("Ctrl+E")));
   FReportGeneratorAction = hidden(item(file, "Report generator...", {}));
-  FCreateAnimationAction = hidden(item(file, "Create animation...", {}));
+  FCreateAnimationAction = hidden(item(file, "Create animation...", [this] {
+    auto* view = dynamic_cast<TFrmVisualization*>(ActiveView());
+    if (const auto& animate = NeighbourWindows().CreateAnimation; animate && view) animate(*view);
+  }));
   file.AddSeparator();
   FPrintAction = hidden(item(file, "&Print...", {}, QKeySequence("Ctrl+P")));
   file.AddSeparator();
@@ -547,8 +551,11 @@ void TZirVstMainForm::AdaptToActiveProject() {
   TVistarProjectManager* project = FActiveProject;
   FReportGeneratorAction->setVisible(false);
   FReportGeneratorAction->setEnabled(false);
-  FCreateAnimationAction->setVisible(false);
-  FCreateAnimationAction->setEnabled(false);
+  // Films are made of calculated steps, by the animation window when it is there.
+  const bool animates = project && project->GetCallType() == TCallType::cltCalculationResults &&
+                        NeighbourWindows().CreateAnimation != nullptr;
+  FCreateAnimationAction->setVisible(animates);
+  FCreateAnimationAction->setEnabled(animates);
   FDuplicateModelViewAction->setVisible(project != nullptr);
   FDuplicateModelViewAction->setEnabled(project != nullptr);
   if (FStepPhasesButton) {
