@@ -343,6 +343,8 @@ TEST_F(ViewMenusWindowTest, DeveloperKeysAndTheAnimationKeyOnlyWithItsWindow) {
   EXPECT_NE(outline.find("Use result smoothing"), std::string::npos);
 
   ScopedNeighbours neighbours;
+  // Without the animation window the key does nothing.
+  NeighbourWindows().CreateAnimation = nullptr;
   EXPECT_FALSE(view.FormKeyDown('M', TShiftState{TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt}));
   int animations = 0;
   NeighbourWindows().CreateAnimation = [&](TFrmVisualization& AView) { animations += &AView == &view ? 1 : 100; };
