@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "apps/units/Units.h"
-#include "bench/support/BenchProgramApplication.h"
+#include "bench/support/apps/BenchProgramApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "apps/units/Units.h"
-#include "bench/support/BenchProgramApplication.h"
+#include "bench/support/apps/BenchProgramApplication.h"
 #include "bench/support/BenchSizes.h"
 #include "core/HiddenSettings.h"
 #include "tests/support/MainWindowFixture.h"
