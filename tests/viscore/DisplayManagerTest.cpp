@@ -392,6 +392,24 @@ TEST_F(DisplayManagerTest, FlagChangesAreForwarded) {
   EXPECT_EQ(events.Count, 1);
 }
 
+TEST_F(DisplayManagerTest, AssignKeepsTheLegendItsDrawersPointTo) {
+  auto source = Make(&FCatalogue->Stress());
+  SetRange(*source, -4, 12);
+  source->LegendData().SetNumberIntervals(6);
+  auto target = Make(&FCatalogue->Stress());
+  TLegendData* legend = &target->LegendData();
+  legend->SetHasFixedMin(true);
+  legend->SetFixedMinValue(-1);
+  target->Assign(*source);
+  // The same legend object, now with the source's settings and intervals, its fixed range cleared.
+  EXPECT_EQ(&target->LegendData(), legend);
+  EXPECT_EQ(legend->NumberIntervals(), source->LegendData().NumberIntervals());
+  EXPECT_EQ(legend->GetMaxValue(), source->LegendData().GetMaxValue());
+  EXPECT_EQ(legend->ContourIntervalArray().size(), source->LegendData().ContourIntervalArray().size());
+  EXPECT_FALSE(legend->HasFixedMin());
+  EXPECT_EQ(legend->FixedMinValue(), 0);
+}
+
 std::string Saved(const TDisplayManager& AManager) {
   pugi::xml_document document;
   pugi::xml_node root = document.append_child("View");

@@ -365,9 +365,14 @@ void TDisplayManager::Assign(const TDisplayManager& ADisplayManager) {
   FScanLineType = source.FScanLineType;
   FScanlineLabel = source.FScanlineLabel;
   FChangedDisplaySettings = true;
-  auto legend = std::make_unique<TLegendData>();
-  legend->Assign(*source.FLegendData);
-  FLegendData = std::move(legend);
+  // Into this manager's own legend: the view's legend drawer (and whoever else asked for
+  // LegendData()) keeps its address. Its fixed range starts cleared, as a new legend's would:
+  // the legend's Assign leaves that range alone.
+  FLegendData->SetHasFixedMin(false);
+  FLegendData->SetFixedMinValue(0);
+  FLegendData->SetHasFixedMax(false);
+  FLegendData->SetFixedMaxValue(0);
+  FLegendData->Assign(*source.FLegendData);
   FStructureTypes = source.FStructureTypes;
   FStateParamInfoGetter = source.FStateParamInfoGetter;
   FCalcParamInfoGetter = source.FCalcParamInfoGetter;
