@@ -19,10 +19,18 @@
 namespace qvx {
 namespace stored_views_bench {
 
+void RunLoadStoredViews(benchmark::State& AState);
+
 // Goal of BM_LoadStoredViews: 50 stored views read under 0.2 s.
 void BM_LoadStoredViews(benchmark::State& AState) {
   SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
   initializeScene();
+  // The project and its views go before the scene units end: their objects leave the units' registers.
+  RunLoadStoredViews(AState);
+  finalizeScene();
+}
+
+void RunLoadStoredViews(benchmark::State& AState) {
   test::ScopedPrompts prompts;
   test::ViewSetting setting;
   pugi::xml_document document;
@@ -40,7 +48,6 @@ void BM_LoadStoredViews(benchmark::State& AState) {
   }
   if (list.Count() != AState.range(0)) AState.SkipWithError("views were lost");
   list.DeleteAll();
-  finalizeScene();
 }
 BENCHMARK(BM_LoadStoredViews)->Arg(50)->Unit(benchmark::kMillisecond);
 
