@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <numbers>
 
 #include "core/Translate.h"
@@ -401,28 +403,113 @@ void TSFSideStructure::BuildStraightSides() {
   }
 }
 
+namespace {
+
+// Per side the other sides it shares a node with (each once, in index order),
+// as offsets into one array: nodes are grouped by their number, equal numbers
+// confirmed by node identity.
+struct TSideAdjacency {
+  std::vector<std::int32_t> Start;
+  std::vector<std::int32_t> Sides;
+};
+
+TSideAdjacency sideAdjacency(const TSFSideList& ASides) {
+  struct TEntry {
+    std::int32_t NodeIdx;
+    std::int32_t Side;
+    TNode Node;
+  };
+  const std::int32_t count = ASides.Count();
+  std::vector<TEntry> entries;
+  for (std::int32_t s = 0; s < count; ++s) {
+    const TSFSide* side = ASides.Items(s);
+    for (std::int32_t i = 0; i < side->NodeCount(); ++i) {
+      const TNode node = side->GetNodes(i);
+      entries.push_back({node.GetIdx(), s, node});
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const TEntry& A, const TEntry& B) {
+    return A.NodeIdx < B.NodeIdx || (A.NodeIdx == B.NodeIdx && A.Side < B.Side);
+  });
+  std::vector<std::vector<std::int32_t>> neighbours(static_cast<std::size_t>(count));
+  for (std::size_t first = 0; first < entries.size();) {
+    std::size_t last = first;
+    while (last < entries.size() && entries[last].NodeIdx == entries[first].NodeIdx) ++last;
+    for (std::size_t a = first; a < last; ++a)
+      for (std::size_t b = a + 1; b < last; ++b)
+        if (entries[a].Side != entries[b].Side && entries[a].Node == entries[b].Node) {
+          neighbours[static_cast<std::size_t>(entries[a].Side)].push_back(entries[b].Side);
+          neighbours[static_cast<std::size_t>(entries[b].Side)].push_back(entries[a].Side);
+        }
+    first = last;
+  }
+  TSideAdjacency adjacency;
+  adjacency.Start.reserve(static_cast<std::size_t>(count) + 1);
+  adjacency.Start.push_back(0);
+  for (std::vector<std::int32_t>& list : neighbours) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    adjacency.Sides.insert(adjacency.Sides.end(), list.begin(), list.end());
+    adjacency.Start.push_back(static_cast<std::int32_t>(adjacency.Sides.size()));
+  }
+  return adjacency;
+}
+
+}  // namespace
+
+// A run grows from its seed by sides of a like normal that share a node with a
+// side already in it, in sweeps over the later sides in list order until a
+// sweep adds none; a side's place in the run is its sweep, then its index.
+// The sweep that takes a side is found as a shortest path over the node-sharing
+// sides, a step to a lower index costing one sweep and a step to a higher index
+// none (it is met later in the same sweep), so the runs are those of repeated
+// sweeps without their cost, which grows with the square of the sides.
 void TSFSideStructure::BuildStraightSides3D() {
   const std::int32_t count = FSideList.Count();
+  const TSideAdjacency adjacency = sideAdjacency(FSideList);
+  constexpr std::int32_t unreached = std::numeric_limits<std::int32_t>::max();
   std::vector<std::uint8_t> inRun(static_cast<std::size_t>(count), 0);
+  std::vector<std::int32_t> sweep(static_cast<std::size_t>(count), unreached);
+  std::vector<std::int32_t> reached;
+  std::deque<std::int32_t> queue;
   for (std::int32_t s = 0; s < count; ++s) {
     if (inRun[static_cast<std::size_t>(s)]) continue;
     TSFSide* seed = FSideList.Items(s);
     const TQvxPointRec seedNormal = seed->Normal().AsQvxPointRec();
-    TEQSFSideList& run = FStraightSides.NewList();
-    run.Add(seed);
-    inRun[static_cast<std::size_t>(s)] = 1;
-    bool added = true;
-    while (added) {
-      added = false;
-      for (std::int32_t j = s + 1; j < count; ++j) {
-        if (inRun[static_cast<std::size_t>(j)]) continue;
-        TSFSide* candidate = FSideList.Items(j);
-        if (TQvxPointRec::Distance(seedNormal, candidate->Normal().AsQvxPointRec()) > RunNormalDistance) continue;
-        if (!run.ShareNodesWith(*candidate)) continue;
-        run.Add(candidate);
-        inRun[static_cast<std::size_t>(j)] = 1;
-        added = true;
+    const auto joins = [&](std::int32_t ASide) {
+      return ASide > s && !inRun[static_cast<std::size_t>(ASide)] &&
+             TQvxPointRec::Distance(seedNormal, FSideList.Items(ASide)->Normal().AsQvxPointRec()) <= RunNormalDistance;
+    };
+    reached.clear();
+    sweep[static_cast<std::size_t>(s)] = 0;
+    reached.push_back(s);
+    queue.assign(1, s);
+    while (!queue.empty()) {
+      const std::int32_t from = queue.front();
+      queue.pop_front();
+      const std::int32_t at = sweep[static_cast<std::size_t>(from)];
+      for (std::int32_t k = adjacency.Start[static_cast<std::size_t>(from)];
+           k < adjacency.Start[static_cast<std::size_t>(from) + 1]; ++k) {
+        const std::int32_t to = adjacency.Sides[static_cast<std::size_t>(k)];
+        const std::int32_t cost = to < from ? 1 : 0;
+        std::int32_t& known = sweep[static_cast<std::size_t>(to)];
+        if (at + cost >= known || !joins(to)) continue;
+        if (known == unreached) reached.push_back(to);
+        known = at + cost;
+        if (cost == 0) queue.push_front(to);
+        else queue.push_back(to);
       }
+    }
+    std::sort(reached.begin(), reached.end(), [&](std::int32_t A, std::int32_t B) {
+      const std::int32_t a = sweep[static_cast<std::size_t>(A)];
+      const std::int32_t b = sweep[static_cast<std::size_t>(B)];
+      return a < b || (a == b && A < B);
+    });
+    TEQSFSideList& run = FStraightSides.NewList();
+    for (const std::int32_t side : reached) {
+      run.Add(FSideList.Items(side));
+      inRun[static_cast<std::size_t>(side)] = 1;
+      sweep[static_cast<std::size_t>(side)] = unreached;
     }
   }
 }

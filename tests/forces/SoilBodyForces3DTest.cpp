@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "features/forces/SoilBodyForceBuilder3D.h"
 #include "model/datamodel/SoilElements.h"
@@ -457,6 +460,79 @@ TEST_F(SoilBodyBuild3D, APlateOnTheTopOfTheBodyTakesThePlaceOfTheSoilFaceAndTheS
   // Outwards, as every other face of the body.
   ExpectPoint({0, 0, 1}, onPlate[0]->Normal().AsQvxPointRec(), 1e-15);
   EXPECT_DOUBLE_EQ(-100.0, onPlate[0]->GetForces(4).SoilStressNormalLoadValue());
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// The runs of node-sharing sides with their seed's normal, grown by sweeps over
+// the later sides until one adds nothing: the plain rule the builder's runs
+// must keep (members and their order).
+std::vector<std::vector<std::int32_t>> RunsBySweeps(const TSFSideList& ASides) {
+  const std::int32_t count = ASides.Count();
+  const auto shareNode = [&](std::int32_t A, std::int32_t B) {
+    const TSFSide* a = ASides.Items(A);
+    const TSFSide* b = ASides.Items(B);
+    for (std::int32_t i = 0; i < a->NodeCount(); ++i)
+      for (std::int32_t j = 0; j < b->NodeCount(); ++j)
+        if (a->GetNodes(i) == b->GetNodes(j)) return true;
+    return false;
+  };
+  std::vector<bool> taken(static_cast<std::size_t>(count), false);
+  std::vector<std::vector<std::int32_t>> runs;
+  for (std::int32_t s = 0; s < count; ++s) {
+    if (taken[static_cast<std::size_t>(s)]) continue;
+    const TQvxPointRec normal = ASides.Items(s)->Normal().AsQvxPointRec();
+    std::vector<std::int32_t> run{s};
+    taken[static_cast<std::size_t>(s)] = true;
+    for (bool added = true; added;) {
+      added = false;
+      for (std::int32_t j = s + 1; j < count; ++j) {
+        if (taken[static_cast<std::size_t>(j)] ||
+            TQvxPointRec::Distance(normal, ASides.Items(j)->Normal().AsQvxPointRec()) > 0.001)
+          continue;
+        if (std::none_of(run.begin(), run.end(), [&](std::int32_t r) { return shareNode(r, j); })) continue;
+        run.push_back(j);
+        taken[static_cast<std::size_t>(j)] = true;
+        added = true;
+      }
+    }
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+TEST_F(SoilBodyBuild3D, StraightRunsAreThoseOfRepeatedSweeps) {
+  // Stairs up along Y beside a block, and a ball's octant: faces of one normal
+  // apart, curved ones, and sides met in no order of a walk across them.
+  const std::vector<std::pair<const char*, std::function<bool(const TQvxPointRec&)>>> shapes = {
+      {"stairs and block", [](const TQvxPointRec& c) { return c.Z > 3.0 - std::floor(c.Y) || c.X > 2.0; }},
+      {"ball", [](const TQvxPointRec& c) { return c.X * c.X + c.Y * c.Y + c.Z * c.Z < 9.0; }},
+  };
+  Box.Build({.NX = 4, .NY = 4, .NZ = 4});
+  for (const auto& [name, inside] : shapes) {
+    SCOPED_TRACE(name);
+    Box.Shown.Shows = [&inside](const TSoilElem& AElement) { return inside(test::CornerCentre(AElement)); };
+    TForceData data;
+    Box.Builder().Build(data);
+    const TSFSideStructure& structure = data.SideStructure();
+    const std::vector<std::vector<std::int32_t>> expected = RunsBySweeps(structure.SideList());
+    ASSERT_GT(expected.size(), 5u);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(structure.StraightSides().Count()));
+    bool needsSeveralSweeps = false;
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      const TEQSFSideList* run = structure.StraightSides().Items(static_cast<std::int32_t>(r));
+      std::vector<std::int32_t> got;
+      for (const TSFSide* side : run->List()) got.push_back(side->Index());
+      EXPECT_EQ(expected[r], got) << "run " << r;
+      needsSeveralSweeps = needsSeveralSweeps || !std::is_sorted(expected[r].begin(), expected[r].end());
+    }
+    // A run whose order is not its sides' list order.
+    EXPECT_TRUE(needsSeveralSweeps);
+  }
 }
 
 }  // namespace
