@@ -133,7 +133,7 @@ double Component(const TQvxPointRec& APoint, int AComponent) {
   return AComponent == 0 ? APoint.X : AComponent == 1 ? APoint.Y : APoint.Z;
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoLoadValue = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace table_data_load_displacements
 
@@ -161,7 +161,7 @@ TElementColumnDataLoadInfo::TElementColumnDataLoadInfo(const TElementColumnDataC
     : TElementColumnData(AContext, TReportNodePropIndex::rpiNone),
       FStructure(AStructure),
       FStructureForces(AStructureForces),
-      FNodeCoordinates{kNaN, kNaN, kNaN},
+      FNodeCoordinates{kNoLoadValue, kNoLoadValue, kNoLoadValue},
       FOppositeNode(AOppositeNode),
       FOppositeStructureForces(AOppositeStructureForces) {}
 
@@ -192,28 +192,28 @@ std::int32_t TColumnDataAdaptorLoadInfo::AsInteger(const void* AItem) const {
 double TColumnDataAdaptorLoadInfo::StoredValue(const TElementColumnDataLoadInfo& ARow) const {
   const TLoadProperty& property = PropertyOf(FLoadInfoPropIndex);
   const auto vectorOf = [&](const TStructureForces* AForces) {
-    return AForces ? Component(AForces->GetResultVector(property.Vector), property.Component) : kNaN;
+    return AForces ? Component(AForces->GetResultVector(property.Vector), property.Component) : kNoLoadValue;
   };
   switch (property.Source) {
     case S::sInteger: return AsInteger(&static_cast<const TObject&>(ARow));
     case S::sCoordinate: return Component(ARow.NodeCoordinates(), property.Component);
     case S::sOppositeCoord:
-      return ARow.OppositeNode() ? Component(ARow.OppositeNode().Coord(), property.Component) : kNaN;
+      return ARow.OppositeNode() ? Component(ARow.OppositeNode().Coord(), property.Component) : kNoLoadValue;
     case S::sOwnVector: return vectorOf(ARow.StructureForces());
     case S::sOppositeVector: return vectorOf(ARow.OppositeStructureForces());
     case S::sWaterVector: return ARow.StartValue() * vectorOf(ARow.StructureForces());
     case S::sAppliedMoment:
       return ARow.StructureForces() ? ARow.StructureForces()->GetResult(TStructureForcesResultType::rtAppliedMoment)
-                                    : kNaN;
+                                    : kNoLoadValue;
   }
-  return kNaN;
+  return kNoLoadValue;
 }
 
 double TColumnDataAdaptorLoadInfo::AsDouble(const void* AItem) const {
   if (FLoadInfoPropIndex == P::lipiNone || static_cast<std::size_t>(FLoadInfoPropIndex) >= kPropertyCount)
     throw Exception("Undefined property index");
   if (IsIntegerProperty(FLoadInfoPropIndex)) return AsInteger(AItem);
-  if (!AItem) return kNaN;
+  if (!AItem) return kNoLoadValue;
   const double value = StoredValue(LoadRow(AItem));
   return FGenInfo ? FGenInfo->GetPresentationValueFromStorage(value, QuantityTypeOf(FLoadInfoPropIndex)) : value;
 }
