@@ -1,6 +1,7 @@
 // The model-information tables of the calculation and of structures at scale:
 //   BM_ActiveStructuresTable  10^4 plates over 50 phases, each phase enabling every other plate;
 //   BM_StepResultsAll         1000 calculated steps (20 phases of 50 steps) in the seven tables of every step.
+//   BM_FillModelMenus         the model menus of a 3D view (the two tetrahedra) with their closing update.
 //   BM_LoadTables             10^5 load nodes in the three load tables: a third each in point loads, 3-node
 //                             line loads (a chain each) and 6-node surface loads.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "features/tables/TableDataActiveStructures.h"
+#include "features/tables/ProjectTables.h"
 #include "features/tables/TableDataLoadDisplacements.h"
 #include "features/tables/TableDataStepInfo.h"
 #include "loaders/resultfiles/PhaseResults.h"
@@ -18,6 +20,7 @@
 #include "model/datamodel/StructureLoads.h"
 #include "model/datamodel/StructurePlate.h"
 #include "tests/support/FakeVisualizationProject.h"
+#include "tests/support/ProjectTablesFixtures.h"
 
 namespace qvx {
 namespace model_info_bench {
@@ -120,6 +123,22 @@ void BM_LoadTables(benchmark::State& AState) {
 }
 // Goal of BM_LoadTables: under 0.2 s for 10^5 load nodes in the three load tables.
 BENCHMARK(BM_LoadTables)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FillModelMenus(benchmark::State& AState) {
+  test::FakeVisualizationProject project;
+  test::TRecordingTablesForms forms;
+  int items = 0;
+  for (auto _ : AState) {
+    TProjectTables tables(forms, &project);
+    test::TMemoryTablesMenu menu;
+    tables.FillModelMenus(menu);
+    items = menu.Root.Count();
+    benchmark::DoNotOptimize(items);
+  }
+  AState.counters["items"] = items;
+}
+// Goal of BM_FillModelMenus: under 5 ms for a 3D view's model menus.
+BENCHMARK(BM_FillModelMenus)->Unit(benchmark::kMillisecond);
 
 }  // namespace model_info_bench
 }  // namespace qvx
