@@ -33,6 +33,7 @@
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "features/tables/qt/ProjectTablesQt.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
@@ -330,6 +331,9 @@ void TFrmResultTable::BuildMenus() {
                             })
                    .Action();
   FSmoothing->setCheckable(true);
+  // The project's model-information tables and trees.
+  FProjectTables = std::make_unique<TQtProjectTables>(this, FTableData->ProjectManager());
+  FProjectTables->FillModelMenus(FMainMenu->AddMenu(TranslateText("&Project")));
   // The catalogue's menus, filled by the catalogue in front of the fixed "&Tool".
   for (const char* caption :
        {"&Mesh", "&Deformations", "Discontinuity &stresses", "Interface &stresses", "F&orces", "&Stresses"})

@@ -1,0 +1,55 @@
+// The model-information menus of a window over Qt: the project tables fill a
+// menu of the window's main menu, their items open model-table and tree
+// forms owned by the window, warnings in message boxes, structures tables
+// through the view factory, and the material-set forms once their maker is
+// set. A handler goes with its menu item's action; a model-table form that
+// closes is followed no more.
+//
+//   FProjectTables = std::make_unique<TQtProjectTables>(this, project);
+//   FProjectTables->FillModelMenus(FMainMenu->AddMenu(TranslateText("&Project")));
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "features/tables/ProjectTables.h"
+
+class QObject;
+class QWidget;
+
+namespace qvx {
+
+class TQtMenuEntry;
+class TVisualizationProject_Abstract;
+
+// Opens the material-set forms of all load cases or of the current one, owned by AOwner.
+using TMaterialSetFormsMaker =
+    std::function<void(QWidget* AOwner, TVisualizationProject_Abstract* AProjectManager, bool AAllLoadCases)>;
+// The items of the material-set forms are hidden while no maker is set.
+void SetMaterialSetFormsMaker(TMaterialSetFormsMaker AMaker);
+const TMaterialSetFormsMaker& MaterialSetFormsMaker();
+
+class TQtProjectTables {
+public:
+  // AOwnerForm owns the menu items and the forms; neither it nor the project is owned.
+  TQtProjectTables(QWidget* AOwnerForm, TVisualizationProject_Abstract* AProjectManager);
+  ~TQtProjectTables();
+  TQtProjectTables(const TQtProjectTables&) = delete;
+  TQtProjectTables& operator=(const TQtProjectTables&) = delete;
+
+  void FillModelMenus(TQtMenuEntry& AParentMenu);
+  void FillStructureMenus(TQtMenuEntry& AParentMenu);
+  void FillCSStructureMenus(TQtMenuEntry& AParentMenu);
+  void FillCrossSectionMenus(TQtMenuEntry& AParentMenu);
+  TProjectTables& Tables() { return *FTables; }
+
+private:
+  class TForms;
+  class TMenu;
+  std::unique_ptr<QObject> FContext;  // the connections' context: they go with this object
+  std::unique_ptr<TForms> FForms;
+  std::unique_ptr<TProjectTables> FTables;
+};
+
+}  // namespace qvx
