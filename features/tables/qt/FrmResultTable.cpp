@@ -665,6 +665,10 @@ void TFrmResultTable::CreateChartClick() {
 // --- the view factory's makers ---------------------------------------------------------------------
 
 void initializeTablesQt() {
+  // The model-information menus of every view window.
+  SetProjectTablesMaker([](QWidget* AOwner, TVisualizationProject_Abstract* AProject) {
+    return std::unique_ptr<TProjectTablesMenus>(std::make_unique<TQtProjectTables>(AOwner, AProject));
+  });
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
                          const TSoilElemList* ASoilElements) -> TViewWindow {
@@ -753,6 +757,7 @@ void initializeTablesQt() {
 }
 
 void finalizeTablesQt() {
+  SetProjectTablesMaker({});
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = {};
   makers.StructuresTable = {};

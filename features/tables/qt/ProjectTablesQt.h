@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "features/tables/ProjectTables.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 
 class QObject;
 class QWidget;
@@ -30,18 +31,24 @@ using TMaterialSetFormsMaker =
 void SetMaterialSetFormsMaker(TMaterialSetFormsMaker AMaker);
 const TMaterialSetFormsMaker& MaterialSetFormsMaker();
 
-class TQtProjectTables {
+class TQtProjectTables final : public TProjectTablesMenus {
 public:
   // AOwnerForm owns the menu items and the forms; neither it nor the project is owned.
   TQtProjectTables(QWidget* AOwnerForm, TVisualizationProject_Abstract* AProjectManager);
-  ~TQtProjectTables();
+  ~TQtProjectTables() override;
   TQtProjectTables(const TQtProjectTables&) = delete;
   TQtProjectTables& operator=(const TQtProjectTables&) = delete;
 
-  void FillModelMenus(TQtMenuEntry& AParentMenu);
-  void FillStructureMenus(TQtMenuEntry& AParentMenu);
-  void FillCSStructureMenus(TQtMenuEntry& AParentMenu);
-  void FillCrossSectionMenus(TQtMenuEntry& AParentMenu);
+  void FillModelMenus(TQtMenuEntry& AParentMenu) override;
+  void FillStructureMenus(TQtMenuEntry& AParentMenu) override;
+  void FillCSStructureMenus(TQtMenuEntry& AParentMenu) override;
+  void FillCrossSectionMenus(TQtMenuEntry& AParentMenu) override;
+  void Update() override { FTables->Update(); }
+  void ShowAddedMass(bool ASelectionOnly) override { FTables->ShowAddedMass(ASelectionOnly); }
+  void ShowDrains(bool ASelectionOnly) override { FTables->ShowDrains(ASelectionOnly); }
+  void ShowFixedAnchors(bool ASelectionOnly) override { FTables->ShowFixedAnchors(ASelectionOnly); }
+  void ShowNodeToNodeAnchors(bool ASelectionOnly) override { FTables->ShowNodeToNodeAnchors(ASelectionOnly); }
+  void ShowWells(bool ASelectionOnly) override { FTables->ShowWells(ASelectionOnly); }
   TProjectTables& Tables() { return *FTables; }
 
 private:
