@@ -1089,6 +1089,8 @@ void TFrmVisualization::AdjustMenus() {
     for (const auto& [caption, kind] : kStructureTableItems) FMenus->Hide({caption});
   if (!windows.ShowFilter) FMenus->Hide({"Filter"});
   FMenus->SetOn("&Table", ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
+  // The model-information items follow what the model now holds.
+  if (FProjectTables) FProjectTables->Update();
   UpdateFlagMenuItems();
   const TMainFormButtonStates buttons = FMenus->MainFormButtons(context);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);
