@@ -7,6 +7,7 @@
 //
 // Goal of BM_NodeFixityTable: under 0.1 s for the box's fixed nodes (about 10^5 rows).
 // Goal of BM_AreaVolumeTree: under 0.05 s for the volumes of the box's elements per cluster.
+// Goal of BM_ProjectInfoTree: under 0.1 s for the general information with the box's mesh statistics.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,8 +15,10 @@
 
 #include "core/Box.h"
 #include "features/tables/AreaVolumeInfoBuilder.h"
+#include "features/tables/ProjectInfoBuilder.h"
 #include "features/tables/TableDataInputNodes.h"
 #include "model/datamodel/MshGeometry.h"
+#include "features/sections/AnalysisInit.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/ModelFixtures.h"
 
@@ -73,6 +76,18 @@ void BM_AreaVolumeTree(benchmark::State& AState) {
   }
 }
 BENCHMARK(BM_AreaVolumeTree)->Arg(kBox.ElementCount())->Unit(benchmark::kMillisecond);
+
+void BM_ProjectInfoTree(benchmark::State& AState) {
+  // The general information reads intrinsic properties of the general information.
+  static const bool environment = (initializeAnalysis(), true);
+  benchmark::DoNotOptimize(environment);
+  test::FakeVisualizationProject& project = BoxProject();
+  for (auto _ : AState) {
+    auto tree = TProjectInfoBuilder::Build(&project, {});
+    benchmark::DoNotOptimize(tree.get());
+  }
+}
+BENCHMARK(BM_ProjectInfoTree)->Arg(kBox.ElementCount())->Unit(benchmark::kMillisecond);
 
 }  // namespace model_info_tables_bench
 }  // namespace qvx

@@ -10,6 +10,7 @@
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataInputNodes.h"
+#include "features/tables/TableDataLoadDisplacements.h"
 #include "features/tables/TableDataStructuralForces.h"
 #include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
@@ -282,6 +283,7 @@ void initializeTables() {
   RegisterTableKind<TTableDataStructuralForces3D>(kCrossSectionTableClasses[3]);
   RegisterTableKind<TTableDataStructuralForces3DCrossSection>(kCrossSectionTableClasses[4]);
   // The column names of the model-information tables, in the program body's order.
+  RegisterLoadInfoColumnNames();
   RegisterInputNodeColumnNames();
   RegisterNodeFixityColumnNames();
   RegisterClusterColumnNames();
@@ -300,6 +302,7 @@ void finalizeTables() {
   UnregisterClusterColumnNames();
   UnregisterNodeFixityColumnNames();
   UnregisterInputNodeColumnNames();
+  UnregisterLoadInfoColumnNames();
   unregisterModelTableData();
 }
 

@@ -119,6 +119,8 @@ public:
   virtual void AddColumn() = 0;
   // AWidth in screen pixels.
   virtual void SetColumnWidth(int AColumn, int AWidth) = 0;
+  // The width the columns share on screen; 0 when the control does not say.
+  virtual int ClientWidth() const { return 0; }
 };
 
 class TRootTreeNodeInfo : public TTreeNodeInfo {

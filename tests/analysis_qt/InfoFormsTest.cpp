@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "features/tables/ProjectInfoBuilder.h"
 #include "features/tables/TableDataInputNodes.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TableGrid.h"
@@ -108,6 +109,35 @@ TEST(InfoFormsEndToEnd, ALongTreePrintsOnSeveralPagesEachHeadedByTheDescription)
        at = text.find("Row information", at + 1))
     ++descriptions;
   EXPECT_EQ(static_cast<long>(descriptions), pages - 1);
+}
+
+// The general information of the strip with a long comment: the comment's row grows to its wrapped
+// text and the value column takes the rest of the form (QVX_GENERAL_INFO_PICTURE names a PNG to keep).
+TEST(InfoFormsEndToEnd, TheGeneralInformationFillsTheFormAndWrapsItsComment) {
+  FakeVisualizationProject strip(FakeVisualizationProject::ModelKind::TriangleStrip);
+  TProjectInfoFacts facts;
+  facts.HomeProjectName = "dam";
+  facts.ProjectFileExtension = ".QVX";
+  facts.HomeProjectDirectoryName = "/projects/";
+  facts.Title = "Dam on soft clay";
+  facts.Comment =
+      "The embankment is raised in three stages; each stage consolidates for a month before the next "
+      "one is placed, and the last stage is followed by a safety analysis.";
+  auto* form = new TTreeDataForm(nullptr, TProjectInfoBuilder::Build(&strip, facts));
+  form->resize(600, 560);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->ResizeTreeColumns();
+  QTreeView& tree = form->TreeMain();
+  tree.expandAll();
+  QTest::qWait(50);
+  EXPECT_EQ(form->windowTitle(), "General information");
+  EXPECT_GT(tree.columnWidth(1), 250);
+  const QModelIndex comments = tree.model()->index(4, 0);
+  const QModelIndex comment = tree.model()->index(0, 1, comments);
+  EXPECT_GT(tree.visualRect(comment).height(), form->DefaultNodeHeight());
+  SavePicture(*form, "QVX_GENERAL_INFO_PICTURE");
+  form->close();
 }
 
 TEST(InfoFormsEndToEnd, ARootWithoutChildrenShowsItsDescriptionOnly) {

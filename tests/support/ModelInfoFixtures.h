@@ -13,6 +13,14 @@
 // TStructureTablesProject: the two tetrahedra with their plate and interfaces
 // in the structure-type lists over the same five phases; the plate enabled in
 // the first and the fourth phase, the interfaces in every phase.
+//
+// TLoadTablesProject: the strip of four cells with its loads (see
+// TStripModelOptions::WithLoadsAndBoundaries) and their forces: the point load
+// F = (0, -10), applied (0, -5), moment 2; the line load q = (0, -5) at its three
+// nodes; the prescribed displacement 0.01 in x, free in y; the water load's
+// vectors (0, -10) at its three nodes. Also a moving point load at (3, 1) and a
+// moving line load of two 2-node elements (chain 2) from (0, 3) over (1, 3) to
+// (2, 3), moved by (0.5, 0) with the loads (0, -1) and (0, -2) at its ends.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +29,7 @@
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureLoads.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/StepPhaseList.h"
@@ -77,6 +86,56 @@ struct TStructureTablesProject {
   TStructure& Plate() { return *Project.GetDataModel()->GetStructureTypeList(TStructureType::fsPlate).Items(0); }
 
   StepPhaseList Phases;
+  FakeVisualizationProject Project;
+};
+
+struct TLoadTablesProject {
+  using V = TStructureForcesResultTypeVector;
+  explicit TLoadTablesProject(bool AWithMovingLoads = true)
+      : Project(
+            [] {
+              auto model = CreateDataModel();
+              TStripModelOptions options;
+              options.WithLoadsAndBoundaries = true;
+              BuildTriangleStripModel(*model, options);
+              return model;
+            }(),
+            TProjectType::ptQuelto2DX) {
+    TDataModel& model = *Project.GetDataModel();
+    SetAll(First(TStructureType::fsPointLoad), V::rtvLoad, {0, -10, 0});
+    SetAll(First(TStructureType::fsPointLoad), V::rtvAppliedLoad, {0, -5, 0});
+    First(TStructureType::fsPointLoad).Forces().Items(0)->SetResult(TStructureForcesResultType::rtAppliedMoment, 2);
+    SetAll(First(TStructureType::fsLineLoad), V::rtvLoad, {0, -5, 0});
+    SetAll(First(TStructureType::fsPrediscDispl), V::rtvPrescribedDisplacement, {0.01, 0, 0});
+    SetAll(First(TStructureType::fsPrediscDispl), V::rtvPrescribedDisplacementCondition, {3, 1, 2});
+    SetAll(First(TStructureType::fsWDistLoad), V::rtvWaterLoad, {0, -10, 0});
+    if (!AWithMovingLoads) return;
+    auto point = std::make_unique<TStructurePointLoad>(2);
+    point->SetIsMovingLoad(true);
+    point->SetChainNo(2);
+    SetStructureNodes(model.Nodes(), *point, {{3, 1, 0}});
+    point->CreateForces();
+    model.StructureList().Add(point.release());
+    for (int k = 0; k < 2; ++k) {
+      auto line = std::make_unique<TStructureLineLoad>(2 + k, 2);
+      line->SetIsMovingLoad(true);
+      line->SetChainNo(2);
+      SetStructureNodes(model.Nodes(), *line, {{1.0 * k, 3, 0}, {1.0 + k, 3, 0}});
+      line->CreateForces();
+      for (int n = 0; n < 2; ++n) {
+        TStructureForces& forces = *line->Forces().Items(n);
+        forces.SetResultVector(V::rtvMovedCoordinate, {k + n + 0.5, 3, 0});
+        forces.SetResultVector(V::rtvLoad, {0, -1.0 - k, 0});
+      }
+      model.StructureList().Add(line.release());
+    }
+    model.FillStructureTypeList();
+  }
+  TStructure& First(TStructureType AType) { return *Project.GetDataModel()->GetStructureTypeList(AType).Items(0); }
+  static void SetAll(TStructure& AStructure, TStructureForcesResultTypeVector AKind, const TQvxPointRec& AValue) {
+    for (int i = 0; i < AStructure.Forces().Count(); ++i) AStructure.Forces().Items(i)->SetResultVector(AKind, AValue);
+  }
+
   FakeVisualizationProject Project;
 };
 

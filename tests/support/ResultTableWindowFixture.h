@@ -107,12 +107,11 @@ public:
 
 private:
   std::vector<std::unique_ptr<TReportInformation>> FItems;  // outlive the windows
+  // Before the main window: its model view fills its "&Project" menu when it is made.
+  ScopedTablesQt FTables;
 
 public:
   MainWindowFixture Main;
-
-private:
-  ScopedTablesQt FTables;
 };
 
 }  // namespace qvx::test

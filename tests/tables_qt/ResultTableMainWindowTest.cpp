@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructuralForces.h"
@@ -16,6 +18,8 @@
 #include "features/tables/base/qt/TableGrid.h"
 #include "tests/support/PileCenterLines.h"
 #include "tests/support/ResultTableWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
 namespace qvx::test {
@@ -54,6 +58,25 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
   const std::vector<std::string> menus = f.Main.MenuBarCaptions();
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&View"), menus.end());
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tool"), menus.end());
+}
+
+// The model view's "&Project" menu holds the project's model-information items.
+TEST_F(ResultTableMainWindowEndToEnd, TheModelViewsProjectMenuHoldsTheModelInformation) {
+  ResultTableWindowFixture f;
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  ASSERT_NE(f.Main.ViewOrNull(), nullptr);
+  const TMenuEntry& bar = f.Main.View().MainMenuEntries();
+  const TMenuEntry* project = nullptr;
+  for (std::int32_t i = 0; i < bar.Count(); ++i)
+    if (bar.Items(i).Caption() == "&Project") project = &bar.Items(i);
+  ASSERT_NE(project, nullptr);
+  std::vector<std::string> captions;
+  for (std::int32_t i = 0; i < project->Count(); ++i) captions.push_back(project->Items(i).Caption());
+  // The box is 3D: no input nodes.
+  EXPECT_EQ(std::find(captions.begin(), captions.end(), "Input nodes"), captions.end());
+  for (const char* caption :
+       {"Node fixities", "Volume information", "General information", "Calculation information", "Rigid body results"})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
 }
 
 TEST_F(ResultTableMainWindowEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDisabled) {

@@ -36,6 +36,14 @@ public:
     return *FEntries.back();
   }
 
+  // An own entry that runs AOnClick, with an image of the menus' image list.
+  TMemoryMenuEntry& AddItem(std::string ACaption, TMenuClickEvent AOnClick, std::int32_t AImageIndex = -1) {
+    TMemoryMenuEntry& entry = AddOwn(std::move(ACaption));
+    entry.FOnClick = std::move(AOnClick);
+    entry.FImageIndex = AImageIndex;
+    return entry;
+  }
+
   std::int32_t Count() const override { return static_cast<std::int32_t>(FEntries.size()); }
   TMemoryMenuEntry& Items(std::int32_t AIndex) const override { return *FEntries.at(static_cast<std::size_t>(AIndex)); }
   TMenuEntry* Parent() const override { return FParent; }

@@ -33,6 +33,7 @@
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "features/tables/qt/ProjectTablesQt.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
@@ -330,6 +331,9 @@ void TFrmResultTable::BuildMenus() {
                             })
                    .Action();
   FSmoothing->setCheckable(true);
+  // The project's model-information tables and trees.
+  FProjectTables = std::make_unique<TQtProjectTables>(this, FTableData->ProjectManager());
+  FProjectTables->FillModelMenus(FMainMenu->AddMenu(TranslateText("&Project")));
   // The catalogue's menus, filled by the catalogue in front of the fixed "&Tool".
   for (const char* caption :
        {"&Mesh", "&Deformations", "Discontinuity &stresses", "Interface &stresses", "F&orces", "&Stresses"})
@@ -661,6 +665,10 @@ void TFrmResultTable::CreateChartClick() {
 // --- the view factory's makers ---------------------------------------------------------------------
 
 void initializeTablesQt() {
+  // The model-information menus of every view window.
+  SetProjectTablesMaker([](QWidget* AOwner, TVisualizationProject_Abstract* AProject) {
+    return std::unique_ptr<TProjectTablesMenus>(std::make_unique<TQtProjectTables>(AOwner, AProject));
+  });
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
                          const TSoilElemList* ASoilElements) -> TViewWindow {
@@ -749,6 +757,7 @@ void initializeTablesQt() {
 }
 
 void finalizeTablesQt() {
+  SetProjectTablesMaker({});
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = {};
   makers.StructuresTable = {};

@@ -32,6 +32,7 @@ namespace qvx {
 class TCurvesManager_Virtual;
 class TMenuEntry;
 class TQtMenuEntry;
+class TQtProjectTables;
 class TTableGrid;
 
 class TFrmResultTable : public TFrmMDIViewBase {
@@ -86,6 +87,8 @@ public:
   TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
   // The catalogue's entries shown or hidden for the project and this table.
   void UpdateReportMenus();
+  // The model-information items of the "&Project" menu.
+  TQtProjectTables& ProjectTables() const { return *FProjectTables; }
 
   // The cell of the last context-menu click on a value.
   struct TActiveCellData {
@@ -132,6 +135,8 @@ private:
 
   std::unique_ptr<TTableDataBase> FTableData;
   std::unique_ptr<TQtMenuEntry> FMainMenu;
+  // The "&Project" menu's model-information items.
+  std::unique_ptr<TQtProjectTables> FProjectTables;
   TTableGrid* FTableGrid = nullptr;
   QStatusBar* FStatusBar = nullptr;
   QComboBox* FViewFactor = nullptr;

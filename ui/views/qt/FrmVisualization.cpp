@@ -800,6 +800,19 @@ private:
 
 }  // namespace frm_visualization
 
+void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
+  const TProjectTablesMaker& maker = ProjectTablesMaker();
+  TVisualizationData* data = GetVisualizationData();
+  if (!FProjectMenu || !maker || !data || !data->ProjectManager()) return;
+  // The items of an earlier fill go (with their handlers); the catalogue's entries stay.
+  for (std::int32_t i = FProjectMenu->Count() - 1; i >= 0; --i)
+    if (!FProjectMenu->Items(i).IsReportEntry()) FProjectMenu->Delete(i);
+  if (!FProjectTables) FProjectTables = maker(this, data->ProjectManager());
+  if (!FProjectTables) return;
+  if (AStructureMenus) FProjectTables->FillStructureMenus(*FProjectMenu);
+  else FProjectTables->FillModelMenus(*FProjectMenu);
+}
+
 void TFrmVisualization::CreateMenus() {
   FMainMenu = std::make_unique<TQtMenuEntry>();
   FPopupEntries = std::make_unique<TQtMenuEntry>();
@@ -810,6 +823,7 @@ void TFrmVisualization::CreateMenus() {
     if (item.Level == 0) {
       menu = &FMainMenu->AddMenu(caption);
       menu->SetVisible(!item.Hidden);
+      if (item.Caption == "&Project") FProjectMenu = menu;
       continue;
     }
     if (item.Caption == "-") {
@@ -966,6 +980,7 @@ void TFrmVisualization::CreateMenus() {
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   if (QAction* scale = PopupAction("Scale..."))
     connect(scale, &QAction::triggered, this, [this] { ShowScaleFactorDialog(*this); });
+  FillProjectMenu(false);
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
@@ -1074,6 +1089,8 @@ void TFrmVisualization::AdjustMenus() {
     for (const auto& [caption, kind] : kStructureTableItems) FMenus->Hide({caption});
   if (!windows.ShowFilter) FMenus->Hide({"Filter"});
   FMenus->SetOn("&Table", ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
+  // The model-information items follow what the model now holds.
+  if (FProjectTables) FProjectTables->Update();
   UpdateFlagMenuItems();
   const TMainFormButtonStates buttons = FMenus->MainFormButtons(context);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);

@@ -24,6 +24,7 @@
 #include "ui/views/ViewMenus.h"
 #include "ui/views/ViewWindowRules.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/Manipulators.h"
 
 class QAction;
@@ -236,6 +237,9 @@ protected:
   }
   void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
   TQtMenuEntry& PopupEntries() const;
+  // The "&Project" menu anew: the model-information items of a model view, or
+  // those of a structures view.
+  void FillProjectMenu(bool AStructureMenus);
   static TViewMenus::TSetCaption MenuCaptionSetter();
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();
@@ -290,6 +294,9 @@ private:
   void CreateMenus();
   std::unique_ptr<TQtMenuEntry> FMainMenu;
   std::unique_ptr<TQtMenuEntry> FPopupEntries;
+  // The "&Project" menu and the model-information items in it (none while no maker is installed).
+  TQtMenuEntry* FProjectMenu = nullptr;
+  std::unique_ptr<TProjectTablesMenus> FProjectTables;
   std::unique_ptr<TViewMenus> FMenus;
   // The 3D mouse while the window is active.
   std::unique_ptr<TQt3DMouseHandler> F3DMouse;

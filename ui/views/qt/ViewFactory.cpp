@@ -30,6 +30,19 @@ TViewFactoryMakers& ViewFactoryMakers() {
 
 namespace view_factory {
 
+TProjectTablesMaker& ProjectTablesMakerSlot() {
+  static TProjectTablesMaker maker;
+  return maker;
+}
+
+}  // namespace view_factory
+
+void SetProjectTablesMaker(TProjectTablesMaker AMaker) { view_factory::ProjectTablesMakerSlot() = std::move(AMaker); }
+
+const TProjectTablesMaker& ProjectTablesMaker() { return view_factory::ProjectTablesMakerSlot(); }
+
+namespace view_factory {
+
 constexpr std::size_t kStoredKinds = 7;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {

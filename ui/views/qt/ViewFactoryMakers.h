@@ -28,7 +28,9 @@ class TObject;
 class TReportInformation;
 class TSoilElemList;
 class TStateManager;
+class TQtMenuEntry;
 class TVisualizationDataBase;
+class TVisualizationProject_Abstract;
 class TVistarProjectManager;
 
 using TViewWindow = std::unique_ptr<TFrmMDIViewBase>;
@@ -88,6 +90,30 @@ struct TViewFactoryMakers {
 
 // The installed makers (empty until the subsystems start).
 TViewFactoryMakers& ViewFactoryMakers();
+
+// The model-information menus of a window for its project (the tables
+// subsystem's): the fill routines append their items to a menu of the window.
+class TProjectTablesMenus {
+public:
+  virtual ~TProjectTablesMenus() = default;
+  virtual void FillModelMenus(TQtMenuEntry& AParentMenu) = 0;
+  virtual void FillStructureMenus(TQtMenuEntry& AParentMenu) = 0;
+  virtual void FillCSStructureMenus(TQtMenuEntry& AParentMenu) = 0;
+  virtual void FillCrossSectionMenus(TQtMenuEntry& AParentMenu) = 0;
+  // Shows or hides the items that depend on the model's content.
+  virtual void Update() = 0;
+  // Structures tables (ASelectionOnly: of the selected structures only).
+  virtual void ShowAddedMass(bool ASelectionOnly) = 0;
+  virtual void ShowDrains(bool ASelectionOnly) = 0;
+  virtual void ShowFixedAnchors(bool ASelectionOnly) = 0;
+  virtual void ShowNodeToNodeAnchors(bool ASelectionOnly) = 0;
+  virtual void ShowWells(bool ASelectionOnly) = 0;
+};
+// Makes the menus of a window (the owner of their items and forms); unset until the tables subsystem starts.
+using TProjectTablesMaker =
+    std::function<std::unique_ptr<TProjectTablesMenus>(QWidget* AOwner, TVisualizationProject_Abstract* AProject)>;
+void SetProjectTablesMaker(TProjectTablesMaker AMaker);
+const TProjectTablesMaker& ProjectTablesMaker();
 
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).

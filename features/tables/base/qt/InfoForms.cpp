@@ -88,6 +88,7 @@ public:
   void SetColumnWidth(int AColumn, int AWidth) override {
     if (FTree) FTree->setColumnWidth(AColumn, AWidth);
   }
+  int ClientWidth() const override { return FTree ? FTree->viewport()->width() : 0; }
 
 private:
   TRootTreeNodeInfo& FRoot;
