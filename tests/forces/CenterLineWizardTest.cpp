@@ -24,7 +24,7 @@
 #include "objects/QvxObjectManager.h"
 #include "project/manager/CalculationStage.h"
 #include "visualization/scene/ObservablePlot.h"
-#include "tests/support/EntityFixtures.h"
+#include "tests/support/ClusterEntityBox.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelViewFixtures.h"
 #include "tests/support/PileFixtures.h"
@@ -119,50 +119,6 @@ TEST(CenterLineWizard, DetectMovesToTheLinesAndTheToolBarIsATestFeature) {
 
 // --- the criteria frame ---------------------------------------------------------------
 
-// A box whose clusters carry the named materials (cluster i + 1 the material
-// AMaterials[i]; the cluster of a cell from AClusterOf), with one soil-cluster
-// entity per cluster and their proxies.
-struct TClusterBox {
-  ScopedRegistry Registry;
-  ScopedFakeResultData Results;
-  std::unique_ptr<TDataModel> Model;
-  TEntityDescriptionFolder Folder;
-  std::unique_ptr<TModel> Entities;
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Manager{&Ids};
-  std::vector<QvxPtr<TEntityProxy>> Proxies;
-
-  TClusterBox(const std::vector<std::string>& AMaterials,
-              const std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>& AClusterOf)
-      : Model(pile_fixtures::MakeBox(CrossSectionBox, AMaterials, AClusterOf)) {
-    Model->SetPhaseNr(1);
-    std::string objects;
-    for (std::size_t c = 1; c <= AMaterials.size(); ++c)
-      objects += std::string(c > 1 ? ", " : "") + R"({"uid": "c)" + std::to_string(c) +
-                 R"(", "type": "Soil", "ref": ")" + std::to_string(c) + R"(", "description": "Cluster )" +
-                 std::to_string(c) + R"("})";
-    Folder.Write(1, R"({"uid": "phase", "objects": [)" + objects + "]}");
-    Entities = std::make_unique<TModel>(Model.get(), Folder.ProjectDir());
-    Entities->Root();
-    for (std::size_t c = 1; c <= AMaterials.size(); ++c)
-      Proxies.push_back(
-          TEntityProxy::Create(&Manager, Entities->EntityRegistry().GetNamedEntity("c" + std::to_string(c))));
-  }
-  TMaterialClusterSelectionModel::TClusterProxiesSource ProxySource() {
-    return [this] {
-      std::vector<TEntityProxy*> list;
-      for (const auto& proxy : Proxies) list.push_back(proxy.get());
-      return list;
-    };
-  }
-};
-
-// Soil, and the piles in the columns (0, 1) and (2, 1).
-std::int32_t TwoPiles(std::int32_t X, std::int32_t Y, std::int32_t) {
-  if (Y != 1 || X == 1) return 1;
-  return X == 0 ? 2 : 3;
-}
-
 std::vector<std::string> NamesOf(const std::vector<TMaterialClusterSelectionModel::TMaterialItem>& AItems) {
   std::vector<std::string> names;
   for (const auto& item : AItems) names.push_back(item.Name + (item.Checked ? "+" : ""));
@@ -177,7 +133,7 @@ std::vector<std::string> StatesOf(const std::vector<TMaterialClusterSelectionMod
 }
 
 TEST(CenterLineWizard, AClusterIsTickedAndEnabledExactlyWhenItsMaterialIs) {
-  TClusterBox box({"Soil", "Pile 1", "Pile 2"}, TwoPiles);
+  TClusterEntityBox box({"Soil", "Pile 1", "Pile 2"}, TClusterEntityBox::TwoPiles);
   TMaterialClusterSelectionModel frame(box.Model.get(), box.ProxySource());
   EXPECT_EQ(MessageOf([&] { frame.CriteriaObject(); }), "criteria object is not assigned");
   auto criteria = TCenterLineCriteriaObject::CreateWith(&box.Manager, box.Model.get());
@@ -234,7 +190,7 @@ TEST(CenterLineWizard, AClusterIsTickedAndEnabledExactlyWhenItsMaterialIs) {
 }
 
 TEST(CenterLineWizard, TwoMaterialsOfOneNameKeepTheirOwnClusters) {
-  TClusterBox box({"Soil", "Pile", "Pile"}, TwoPiles);
+  TClusterEntityBox box({"Soil", "Pile", "Pile"}, TClusterEntityBox::TwoPiles);
   TMaterialClusterSelectionModel frame(box.Model.get(), box.ProxySource());
   auto criteria = TCenterLineCriteriaObject::CreateWith(&box.Manager, box.Model.get());
   frame.SetCriteriaObject(criteria.get());
@@ -247,7 +203,7 @@ TEST(CenterLineWizard, TwoMaterialsOfOneNameKeepTheirOwnClusters) {
 }
 
 TEST(CenterLineWizard, WithACrossSectionOnlyTheClustersItCutsAreOffered) {
-  TClusterBox box({"Soil", "Pile 1", "Pile 2"}, TwoPiles);
+  TClusterEntityBox box({"Soil", "Pile 1", "Pile 2"}, TClusterEntityBox::TwoPiles);
   TMaterialClusterSelectionModel frame(box.Model.get(), box.ProxySource());
   // The vertical plane x = 0.5 cuts the soil and pile 1 only.
   TFreeMeshCrossSection cut(box.Model.get(), 0, {0.5, 0, 0}, {0.5, 1, 0}, {0.5, 0, 1}, nullptr);
