@@ -1,10 +1,12 @@
 #include "features/forces/CenterLinesGenerate.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/QvxTasks.h"
+#include "core/ScopeActions.h"
 #include "core/Translate.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLineHelpers.h"
@@ -15,6 +17,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "objects/ObjectAccessors.h"
+#include "objects/QvxObjectManager.h"
 #include "project/manager/CalculationStage.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -176,8 +179,27 @@ void TOAObservableCenterLines::ComGenerate(TObject* ATarget, TCommandParameterLi
     AOutput.InitializeAsError(TranslateText("The center line list does not own its lines."));
     return;
   }
+  // One undo step for the lines added.
+  std::optional<TScopeExitAction> snapshot;
+  if (TQvxObjectManager* manager = lines->ObjectManager()) {
+    manager->UndoBeginSnapshot(TranslateText(GenerateCenterLinesCommandName().Caption));
+    snapshot.emplace([manager] { manager->UndoEndSnapshot(); });
+  }
   try {
-    const std::int32_t added = GenerateCenterLines(*lines, phase, section, *criteria);
+    std::int32_t added = 0;
+    bool ran = false;
+    const auto generate = [&] {
+      ran = true;
+      added = GenerateCenterLines(*lines, phase, section, *criteria);
+    };
+    // The data model shows the phase while its lines are detected (a phase of
+    // no project is taken as it stands).
+    if (phase->ProjectManager()) ExecuteInStage(phase, generate);
+    else generate();
+    if (!ran) {
+      AOutput.InitializeAsError(Format(TranslateText("The project cannot be shown at phase %d."), {phase->PhaseNr()}));
+      return;
+    }
     AOutput.AdditionalInfo = Format(TranslateText("%d center lines generated"), {added});
   } catch (const Exception& E) {
     AOutput.InitializeAsError(WithoutCallStack(E.Message()));

@@ -4,7 +4,9 @@
 //   generate <phase> <criteria object>           (a volume view, 2D or 3D)
 //   generate <plot> <phase> <criteria object>    (a cross-section view)
 //
-// (caption "Generate center lines"). The criteria object's result elements are
+// (caption "Generate center lines"). The project is shown at the phase while
+// the lines are detected, and then again at the stage it showed before. The
+// criteria object's result elements are
 // computed again and split into side-connected regions; every region is
 // detected on its own, in one background task: in the volume, or with a plot
 // within the plane of the plot's cross section (the criteria object's own

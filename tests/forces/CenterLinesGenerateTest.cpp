@@ -91,9 +91,11 @@ TEST_F(GenerateCommand, EveryRegionGivesAutomaticLinesWithThePhaseAndTheCriteria
   EXPECT_NEAR(xs[0], 0.5, 0.05);
   EXPECT_NEAR(xs[1], 2.5, 0.05);
 
-  // A second run adds the lines again.
+  // A second run adds the lines again, as one undo step.
+  const int undo = Manager.UndoCount();
   ASSERT_FALSE(Run({Phase.get(), criteria.get()}).Error);
   EXPECT_EQ(Lines->Count(), 4);
+  EXPECT_EQ(Manager.UndoCount(), undo + 1);
 }
 
 TEST_F(GenerateCommand, LinesOfPilesOnSymmetryPlanesLieOnThem) {
@@ -140,6 +142,28 @@ TEST_F(GenerateCommand, WithASectionTheLinesLieInItsPlane) {
     EXPECT_NEAR(line->GetPoint(i).Z, 1.0, 1e-6);
   }
   EXPECT_EQ(Lines->CenterLinesInfos().GetInfo(line->UniqueID()).PhaseID, 3);
+}
+
+TEST_F(GenerateCommand, TwoDimensionalLinesReachTheModelsBounds) {
+  // The strip [0, 4] x [0, 1] as one structure: its middle line, extended at both ends.
+  TWallStrip strip(TAnalysisType::atPlaneStrain);
+  // The triangles as neighbours, as loading makes them.
+  strip.Model().InitializeSoilAdjacencies(false);
+  auto criteria = Criteria(strip.Model(), {"Sand", "Clay"});
+  auto lines2D = TObservableCenterLines::CreateWith(&Manager, true, nullptr, false);
+  ASSERT_EQ(GenerateCenterLines(*lines2D, Phase.get(), nullptr, *criteria), 1);
+  const auto* line = dynamic_cast<TCenterLine*>(lines2D->GetItem(0));
+  ASSERT_NE(line, nullptr);
+  double low = 4, high = 0;
+  for (int i = 0; i < line->Count(); ++i) {
+    EXPECT_NEAR(line->GetPoint(i).Y, 0.5, 1e-6);
+    low = std::min(low, line->GetPoint(i).X);
+    high = std::max(high, line->GetPoint(i).X);
+  }
+  EXPECT_NEAR(low, 0.0, 1e-9);
+  EXPECT_NEAR(high, 4.0, 1e-9);
+  // 2D axes: the second in the plane, the third out of it.
+  EXPECT_NEAR(std::fabs(line->LocalAxes()[0][2].Z), 1.0, 1e-9);
 }
 
 TEST_F(GenerateCommand, TheCommandsErrorsAddNothing) {
