@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/CenterLineWizard.h"
 #include "features/forces/SpineFindLibrary.h"
 #include "features/sections/CenterLine.h"
 #include "features/sections/PlaneCrossSections.h"
@@ -96,6 +99,20 @@ TEST_F(GenerateCommand, EveryRegionGivesAutomaticLinesWithThePhaseAndTheCriteria
   ASSERT_FALSE(Run({Phase.get(), criteria.get()}).Error);
   EXPECT_EQ(Lines->Count(), 4);
   EXPECT_EQ(Manager.UndoCount(), undo + 1);
+}
+
+TEST_F(GenerateCommand, TheWizardsCommandTextRunsThroughTheInterpreter) {
+  TColumnsBox box({{0, 1}, {2, 1}}, {3, 3, 6});
+  auto criteria = Criteria(*box.Model, {"Pile 1", "Pile 2"});
+  TCommandHistory successful, all;
+  TObject* const defaults[] = {Lines.get()};
+  TQvxInterpreter interpreter(&Manager, defaults, &successful, &all);
+  const std::string text =
+      CreateCenterLineWizardStrategy(cws3DVolume)->MakeGenerateCenterlineCommand(Phase.get(), nullptr, criteria.get());
+  std::int32_t position = 0;
+  std::string message, comments;
+  EXPECT_TRUE(interpreter.Interpret(text, position, message, comments)) << text << ": " << message;
+  EXPECT_EQ(Lines->Count(), 2);
 }
 
 TEST_F(GenerateCommand, LinesOfPilesOnSymmetryPlanesLieOnThem) {
