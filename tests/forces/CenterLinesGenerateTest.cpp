@@ -19,11 +19,18 @@
 #include "features/forces/SpineFindLibrary.h"
 #include "features/sections/CenterLine.h"
 #include "features/sections/PlaneCrossSections.h"
+#include "features/sections/VisualizationDataCrossSection.h"
+#include "model/datamodel/EntityModel.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "model/PhaseData.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/CalculationStage.h"
+#include "tests/support/EntityFixtures.h"
+#include "tests/support/FakeRenderers.h"
 #include "tests/support/PileFixtures.h"
+#include "tests/support/ReportCatalogue.h"
 
 namespace qvx {
 namespace centerlines_generate_test {
@@ -159,6 +166,36 @@ TEST_F(GenerateCommand, WithASectionTheLinesLieInItsPlane) {
     EXPECT_NEAR(line->GetPoint(i).Z, 1.0, 1e-6);
   }
   EXPECT_EQ(Lines->CenterLinesInfos().GetInfo(line->UniqueID()).PhaseID, 3);
+}
+
+TEST_F(GenerateCommand, WithACrossSectionPlotTheLinesLieInItsSectionsPlane) {
+  TWallBox box;
+  ScopedReportCatalogue catalogue;
+  ScopedRecordingRendererClass renderer;
+  TEntityDescriptionFolder folder;
+  TModel entities(&box.Model(), folder.ProjectDir());
+  box.Project.SetModel(&entities);
+  // The view of the horizontal section z = 1 and its plot.
+  std::unique_ptr<TVisualizationDataCrossSection> view = TVisualizationDataCrossSection::Create(
+      &box.Project, nullptr, 0, TCrossSectionPoints::CreateHorizontalCSPoints(1.0));
+  TDisplayManager& display = *view->DisplayManager();
+  display.SetPlotTypes();
+  QvxPtr<TObservablePlot> plot =
+      TObservablePlot::CreateFor(&Manager, view.get(), nullptr, display.DisplayType().GetLeadingContourType(),
+                                 TStructureType::fsSoil, {display.PlotTypeSet(), display.PlotType()});
+  ASSERT_EQ(CrossSectionOfPlot(plot.get()), &view->CrossSectionData());
+  auto criteria = Criteria(box.Model(), {"Wall"});
+  criteria->ForceUseOfCrossSectionPlane(&view->CrossSectionData());
+  const TResult output = Run({plot.get(), Phase.get(), criteria.get()});
+  ASSERT_FALSE(output.Error) << output.Info;
+  ASSERT_EQ(Lines->Count(), 1);
+  const TCenterLine* line = Line(0);
+  for (int i = 0; i < line->Count(); ++i) {
+    EXPECT_NEAR(line->GetPoint(i).X, 1.5, 1e-6);
+    EXPECT_NEAR(line->GetPoint(i).Z, 1.0, 1e-6);
+  }
+  // No plot, no section.
+  EXPECT_EQ(CrossSectionOfPlot(nullptr), nullptr);
 }
 
 TEST_F(GenerateCommand, TwoDimensionalLinesReachTheModelsBounds) {
