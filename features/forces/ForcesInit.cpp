@@ -2,6 +2,7 @@
 
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLineStore.h"
+#include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "runtime/UnitGuard.h"
 
@@ -16,6 +17,7 @@ void initializeForces() {
   RegisterCenterLineCriteriaClasses();
   RegisterStructuralForcesCenterLineClasses();
   RegisterCenterLineStoreClasses();
+  RegisterCenterLinesCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
 }
@@ -23,6 +25,7 @@ void initializeForces() {
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterCenterLinesCommands();
   UnregisterCenterLineStoreClasses();
   UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();
