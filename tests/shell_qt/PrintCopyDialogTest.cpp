@@ -215,6 +215,13 @@ TEST_F(PrintCopyDialogTest, ProjectSettingsAreTakenOnlyWhenTheyDiffer) {
   EXPECT_TRUE(fresh->PrintFrame());
   EXPECT_TRUE(fresh->Form().gbCompanyLogo->isEnabled());
 
+  // The frame's dependencies follow: the project folder is written.
+  EXPECT_TRUE(fresh->PrintProjectDirectory());
+  fresh->CheckFrameOptionsControls(false, true);
+  EXPECT_FALSE(fresh->PrintProjectDirectory());
+  EXPECT_FALSE(fresh->Form().gbCompanyLogo->isEnabled());
+  fresh->CheckFrameOptionsControls(true, true);
+
   fresh->SetProjectDescription("Dam");
   TPrintSettings saved;
   fresh->SaveSettings(&saved);

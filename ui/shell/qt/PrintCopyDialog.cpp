@@ -146,7 +146,8 @@ TPrintCopyDialog::TPrintCopyDialog(QWidget* AOwner, bool AShowLayout, bool AShow
   connect(FUi->imgLogo, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& APos) { menu->popup(FUi->imgLogo->mapToGlobal(APos)); });
 
-  connect(FUi->chkPrintFrame, &QCheckBox::clicked, this, [this] { ApplyFrameOptionDependencies(); });
+  // Any change of "Draw frame" (a click, the remembered defaults, a caller) applies its dependencies.
+  connect(FUi->chkPrintFrame, &QCheckBox::toggled, this, [this] { ApplyFrameOptionDependencies(); });
   connect(FUi->btnPrint, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(FUi->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FUi->btnSetup, &QPushButton::clicked, this, [this] { SetupPrinter(); });
@@ -155,7 +156,8 @@ TPrintCopyDialog::TPrintCopyDialog(QWidget* AOwner, bool AShowLayout, bool AShow
   FUi->imgLogo->installEventFilter(this);
   FUi->pbNoCompanyLogo->installEventFilter(this);
   // Enter moves on to the next control wherever it is pressed.
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>())
+    if (qobject_cast<QMenu*>(child) == nullptr) child->installEventFilter(this);
 
   ApplyFrameOptionDependencies();
   FUi->imgLogo->clear();
