@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -196,6 +197,10 @@ void BM_AnimationBox(benchmark::State& AState) {
   }
   if (frames == 0) {
     AState.SkipWithError("no steps to film");
+    return;
+  }
+  if (std::error_code error; !std::filesystem::is_regular_file(folder.Path("box.avi"), error)) {
+    AState.SkipWithError("no film was written");
     return;
   }
   const double perFrame = filming / static_cast<double>(AState.iterations()) / static_cast<double>(frames);

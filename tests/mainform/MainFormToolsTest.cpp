@@ -1,11 +1,13 @@
 // The main window's tool bars, step selector, plot-type buttons, menus and
 // settings on the box's calculation results, as a user drives them; on an X
 // server only (ctest's MainForm.PictureUnderX keeps the picture).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,10 @@
 #include <vector>
 
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "ui/views/qt/AnimationNotificationForm.h"
+#include "ui/views/qt/AnimationSettingsForm.h"
+#include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/ColorManager.h"
@@ -215,6 +221,54 @@ TEST_F(MainFormToolsTest, TheWatcherWaitsForAModalDialogBeforeItAsksAboutVanishe
   EXPECT_EQ(form.ProjectManagerList().Count(), 0);
   EXPECT_TRUE(form.IntermediateResultsWatcher()->isActive());
   std::filesystem::rename(home + ".gone", home);
+}
+
+// A film over the box's phases: the open views are not rebuilt for the steps it passes, and afterwards the
+// project is back on its step with step changes updating the views again.
+TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  TVistarProjectManager& project = *f.Project();
+  const std::int32_t step = project.StepNr();
+  const int shownStep = f.Form().StepsComboBox()->currentIndex();
+  test::ScopedTempFolder folder;
+  const std::string film = folder.Path("box.avi");
+  std::size_t steps = 0;
+  int updates = 0;
+  bool lockedWhileFilming = false;
+  TFrmAnimationNotification::CreateAnimation(
+      &f.View(), *f.View().GetVisualizationData(),
+      [&](TFrmAnimationSettings& ADialog) {
+        ADialog.StepFrame().Tree().SelectAll();
+        ADialog.RotateCameraBox()->setChecked(false);
+        ADialog.LockAspectRatioBox()->setChecked(false);
+        ADialog.WidthEdit()->setText("160");
+        ADialog.HeightEdit()->setText("120");
+        ADialog.SetShowAnimation(false);
+        ADialog.SetAnimationFilename(film);
+        steps = ADialog.Steps().size();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      [&](TFrmAnimationNotification& AForm) {
+        AForm.SetTempDir(folder.Path("frames"));
+        AForm.SetFilmOpener([&](const std::string&) {});
+        AForm.SetStepLoader([&](const TStep& AStep) {
+          lockedWhileFilming = project.IsUpdateOnChangeStepLocked();
+          const int before = f.Form().StepsComboBox()->currentIndex();
+          const auto error = project.SetStepNr(AStep.StepNr().FValue);
+          if (f.Form().StepsComboBox()->currentIndex() != before) ++updates;
+          return static_cast<std::int32_t>(error);
+        });
+      });
+  ASSERT_GT(steps, 1u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(film)) << f.Said();
+  EXPECT_TRUE(lockedWhileFilming);
+  EXPECT_EQ(updates, 0) << "the step selector did not follow the film";
+  EXPECT_FALSE(project.IsUpdateOnChangeStepLocked());
+  EXPECT_EQ(project.StepNr(), step);
+  f.RunEvents();
+  EXPECT_EQ(f.Form().StepsComboBox()->currentIndex(), shownStep);
 }
 
 }  // namespace main_form_tools_test
