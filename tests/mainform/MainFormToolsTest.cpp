@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,6 +240,7 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
   std::size_t steps = 0;
   int updates = 0;
   bool lockedWhileFilming = false;
+  QImage lastFrame;
   TFrmAnimationNotification::CreateAnimation(
       &f.View(), *f.View().GetVisualizationData(),
       [&](TFrmAnimationSettings& ADialog) {
@@ -245,14 +249,15 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
         ADialog.LockAspectRatioBox()->setChecked(false);
         ADialog.WidthEdit()->setText("160");
         ADialog.HeightEdit()->setText("120");
-        ADialog.SetShowAnimation(false);
+        ADialog.SetShowAnimation(true);
         ADialog.SetAnimationFilename(film);
         steps = ADialog.Steps().size();
         return static_cast<int>(QDialog::Accepted);
       },
       [&](TFrmAnimationNotification& AForm) {
         AForm.SetTempDir(folder.Path("frames"));
-        AForm.SetFilmOpener([&](const std::string&) {});
+        // The preview shows the last frame: the box drawn, not an empty picture.
+        AForm.SetFilmOpener([&](const std::string&) { lastFrame = AForm.Preview()->pixmap().toImage(); });
         AForm.SetStepLoader([&](const TStep& AStep) {
           lockedWhileFilming = project.IsUpdateOnChangeStepLocked();
           const int before = f.Form().StepsComboBox()->currentIndex();
@@ -267,6 +272,13 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
   EXPECT_EQ(updates, 0) << "the step selector did not follow the film";
   EXPECT_FALSE(project.IsUpdateOnChangeStepLocked());
   EXPECT_EQ(project.StepNr(), step);
+  ASSERT_FALSE(lastFrame.isNull());
+  std::set<QRgb> colours;
+  for (int y = 0; y < lastFrame.height(); y += 2)
+    for (int x = 0; x < lastFrame.width(); x += 2) colours.insert(lastFrame.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u) << "the frames show the box";
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    lastFrame.save(QString::fromLocal8Bit(dir) + "/animation_last_frame.png");
   f.RunEvents();
   EXPECT_EQ(f.Form().StepsComboBox()->currentIndex(), shownStep);
 }
