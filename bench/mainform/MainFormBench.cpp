@@ -143,10 +143,18 @@ void BM_AnimationBox(benchmark::State& AState) {
   }
   constexpr int kWidth = 1280;
   constexpr int kHeight = 720;
-  // The reference, taken once: a step change to the repainted view, then one off-screen frame.
+  // The reference, taken once: a step change to the repainted view (as BM_StepChange: the next step, or the first
+  // from the last), then one off-screen frame.
   FinishFrame(f);
+  TZirVstMainForm& form = f.Form();
+  QComboBox& steps = *form.StepsComboBox();
   auto start = std::chrono::steady_clock::now();
-  f.Form().NextStep();
+  if (steps.currentIndex() == steps.count() - 1) {
+    steps.setCurrentIndex(0);
+    form.OnStepChange();
+  } else {
+    form.NextStep();
+  }
   FinishFrame(f);
   const double stepChange = SecondsSince(start);
   TPrintRecord record;
