@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string_view>
 
 #include <unistd.h>
@@ -131,8 +132,8 @@ double SecondsSince(std::chrono::steady_clock::time_point AStart) {
 }
 
 // Goal of BM_AnimationBox: the box's three phases filmed at 1280 x 720, each frame at most 1.2 x (a step change
-// through the selector to the repainted view + one off-screen frame of the view), both measured in the run:
-// the counter "ratio" is a frame's time over that sum.
+// of the project to a filmed step, the open view rebuilt and repainted, + one off-screen frame of the view), both
+// measured in the run: the counter "ratio" is a frame's time over that sum.
 void BM_AnimationBox(benchmark::State& AState) {
   StartQt();
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, BoxOf(AState.range(0)));
@@ -143,31 +144,13 @@ void BM_AnimationBox(benchmark::State& AState) {
   }
   constexpr int kWidth = 1280;
   constexpr int kHeight = 720;
-  // The reference, taken once: a step change to the repainted view (as BM_StepChange: the next step, or the first
-  // from the last), then one off-screen frame.
   FinishFrame(f);
-  TZirVstMainForm& form = f.Form();
-  QComboBox& steps = *form.StepsComboBox();
-  auto start = std::chrono::steady_clock::now();
-  if (steps.currentIndex() == steps.count() - 1) {
-    steps.setCurrentIndex(0);
-    form.OnStepChange();
-  } else {
-    form.NextStep();
-  }
-  FinishFrame(f);
-  const double stepChange = SecondsSince(start);
-  TPrintRecord record;
-  record.PrintLegend = true;
-  start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(data->PlotToBitmap(kWidth, kHeight, record));
-  const double offScreen = SecondsSince(start);
-
   test::ScopedTempFolder folder;
   std::size_t frames = 0;
+  std::vector<std::int32_t> filmed;
   double filming = 0;
   for (auto _ : AState) {
-    start = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
     TFrmAnimationNotification::CreateAnimation(
         &f.View(), *data,
         [&](TFrmAnimationSettings& ADialog) {
@@ -194,14 +177,16 @@ void BM_AnimationBox(benchmark::State& AState) {
           ADialog.ShowLegendBox()->setChecked(true);
           ADialog.SetShowAnimation(false);
           ADialog.SetAnimationFilename(folder.Path("box.avi"));
-          frames = ADialog.Steps().size();
+          filmed.clear();
+          for (const auto& step : ADialog.Steps()) filmed.push_back(step->StepNr().FValue);
+          frames = filmed.size();
           return static_cast<int>(QDialog::Accepted);
         },
         [&](TFrmAnimationNotification& AForm) {
           AForm.SetTempDir(folder.Path("frames"));
           AForm.SetFilmOpener([](const std::string&) {});
         });
-    filming += SecondsSince(start);
+    filming += SecondsSince(started);
   }
   if (frames == 0) {
     AState.SkipWithError("no steps to film");
@@ -211,6 +196,19 @@ void BM_AnimationBox(benchmark::State& AState) {
     AState.SkipWithError("no film was written");
     return;
   }
+  // The reference, taken after the film: a step change to a filmed step through the project (the open view
+  // rebuilt and repainted, as BM_StepChange), then one off-screen frame of the view.
+  TVistarProjectManager& project = *f.Project();
+  const std::int32_t target = filmed[filmed.size() > 1 && filmed[0] == project.StepNr() ? 1 : 0];
+  auto start = std::chrono::steady_clock::now();
+  project.SetStepNr(target);
+  FinishFrame(f);
+  const double stepChange = SecondsSince(start);
+  TPrintRecord record;
+  record.PrintLegend = true;
+  start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(data->PlotToBitmap(kWidth, kHeight, record));
+  const double offScreen = SecondsSince(start);
   const double perFrame = filming / static_cast<double>(AState.iterations()) / static_cast<double>(frames);
   AState.counters["frames"] = static_cast<double>(frames);
   AState.counters["frame_ms"] = perFrame * 1000;
