@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "core/CoreInit.h"
+#include "runtime/DateTime.h"
 #include "tests/support/ControlledTasks.h"
+#include "ui/shell/TitledPlotFrame.h"
+#include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/FeedbackFrame.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/QvxTaskProgressForm.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/shell/qt/ShellQtInit.h"
+#include "visualization/core/qt/QtImageCanvas.h"
 
 namespace qvx {
 namespace shell_qt_bench {
@@ -103,6 +108,29 @@ void BM_PopulateFeedback(benchmark::State& AState) {
   }
 }
 BENCHMARK(BM_PopulateFeedback)->Unit(benchmark::kMillisecond);
+
+// Goal of BM_DrawPlotFrame: the titled frame with its logo on an A4 page at 600 pixels per inch
+// (4960 x 7016) under 50 ms. The smoke size is the page at 96 pixels per inch.
+void BM_DrawPlotFrame(benchmark::State& AState) {
+  StartShell();
+  const int resolution = bench::SmokeOr(96, 600);
+  const int width = static_cast<int>(8.2677 * resolution);
+  const int height = static_cast<int>(11.6929 * resolution);
+  TmodCommonImages images(pt3DVistarViewer);
+  TmodCommonImages* previous = modCommonImages();
+  SetCommonImages(&images);
+  images.ActualCompanyLogo() = *images.GetProductLargeLogo();
+  TQtImageCanvas canvas(width, height);
+  canvas.SetFontPixelsPerInch(resolution);
+  TQvxTitledPlotFrame frame("Corvane Engineering", "dam.p3d", "/data/projects/dam", "", "Viewer", 1, 2, 3, 4, 7);
+  frame.SetDoDrawCompanyLogo(true);
+  frame.SetPlotFrameParameters("Dam, phase 3: the excavation below the water table", true, Now(), resolution, height,
+                               width, 24, &canvas);
+  for (auto _ : AState) benchmark::DoNotOptimize(frame.DrawFrame(TFrameType::ftPlotFrame));
+  SetCommonImages(previous);
+  AState.counters["pixels"] = static_cast<double>(width) * height;
+}
+BENCHMARK(BM_DrawPlotFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace shell_qt_bench
 }  // namespace qvx

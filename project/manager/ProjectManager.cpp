@@ -390,9 +390,18 @@ TSelectionManager* TProjectManager::CreateSelectionManager(TNodeStressPointList*
 }
 
 void TProjectManager::CreatePlotFrame() {
-  FPlotFrame = std::make_unique<TQvxPlotFrame>(Company(), FProjectName, FHomeProjectDirectoryName,
-                                               TranslateText(ProgramSubTitle), TranslateText(ProductName), FMajor,
-                                               FMinor, FRelease, FBuild, StepNr());
+  TPlotFrameData data;
+  data.FCompany = Company();
+  data.FProjectFileName = FProjectName;
+  data.FProjectDirectory = FHomeProjectDirectoryName;
+  data.FQueltoTitle = TranslateText(ProgramSubTitle);
+  data.FApplicationName = TranslateText(ProductName);
+  data.FMajor = FMajor;
+  data.FMinor = FMinor;
+  data.FRelease = FRelease;
+  data.FBuild = FBuild;
+  data.FStepNr = StepNr();
+  FPlotFrame = MakePlotFrame(data);
 }
 
 // --- Class operations --------------------------------------------------------------------------

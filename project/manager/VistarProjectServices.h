@@ -14,6 +14,7 @@
 
 #include "core/ClassesTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 
@@ -21,6 +22,7 @@ class TColorManager;
 class TDataModel;
 class TModel;
 class TOpenGLRenderSettings;
+class TPrintSettings;
 class TProjectManager;
 class TQvxInterpreter_Virtual;
 class TVistarProjectManager;
@@ -87,12 +89,23 @@ public:
   virtual bool StressForNonporous() const = 0;
 };
 
+// The kinds of printout a project keeps print options for; the master's hold
+// the options all kinds share.
+#define QVX_PRINT_SETTINGS_GROUP(X) \
+  X(psgMaster) X(psgTable) X(psgPlot) X(psgCurves) X(psgChart) X(psgCalculationInformation)
+QVX_ENUM(TPrintSettingsGroup, std::uint8_t, QVX_PRINT_SETTINGS_GROUP)
+#undef QVX_PRINT_SETTINGS_GROUP
+
 // The print settings of one project; it holds one entry, for this project
 // manager, from its creation on.
 class IVistarPrintSettingsList {
 public:
   virtual ~IVistarPrintSettingsList() = default;
   virtual std::int32_t Count() const = 0;
+  // The options of a kind of printout, made on first request (null when the list keeps none).
+  virtual TPrintSettings* Items(TPrintSettingsGroup /*AGroup*/) { return nullptr; }
+  // Copies ASettings into the kind's options, or keeps ASettings as them when there are none yet.
+  virtual void SetItems(TPrintSettingsGroup /*AGroup*/, std::unique_ptr<TPrintSettings> /*ASettings*/) {}
 };
 
 // The command line's completion over one project's interpreter; the project

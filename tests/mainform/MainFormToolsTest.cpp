@@ -1,11 +1,15 @@
 // The main window's tool bars, step selector, plot-type buttons, menus and
 // settings on the box's calculation results, as a user drives them; on an X
 // server only (ctest's MainForm.PictureUnderX keeps the picture).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -13,10 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "ui/views/qt/AnimationNotificationForm.h"
+#include "ui/views/qt/AnimationSettingsForm.h"
+#include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/ColorManager.h"
@@ -215,6 +224,63 @@ TEST_F(MainFormToolsTest, TheWatcherWaitsForAModalDialogBeforeItAsksAboutVanishe
   EXPECT_EQ(form.ProjectManagerList().Count(), 0);
   EXPECT_TRUE(form.IntermediateResultsWatcher()->isActive());
   std::filesystem::rename(home + ".gone", home);
+}
+
+// A film over the box's phases: the open views are not rebuilt for the steps it passes, and afterwards the
+// project is back on its step with step changes updating the views again.
+TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  TVistarProjectManager& project = *f.Project();
+  const std::int32_t step = project.StepNr();
+  const int shownStep = f.Form().StepsComboBox()->currentIndex();
+  test::ScopedTempFolder folder;
+  const std::string film = folder.Path("box.avi");
+  std::size_t steps = 0;
+  int updates = 0;
+  bool lockedWhileFilming = false;
+  QImage lastFrame;
+  TFrmAnimationNotification::CreateAnimation(
+      &f.View(), *f.View().GetVisualizationData(),
+      [&](TFrmAnimationSettings& ADialog) {
+        ADialog.StepFrame().Tree().SelectAll();
+        ADialog.RotateCameraBox()->setChecked(false);
+        ADialog.LockAspectRatioBox()->setChecked(false);
+        ADialog.WidthEdit()->setText("160");
+        ADialog.HeightEdit()->setText("120");
+        ADialog.SetShowAnimation(true);
+        ADialog.SetAnimationFilename(film);
+        steps = ADialog.Steps().size();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      [&](TFrmAnimationNotification& AForm) {
+        AForm.SetTempDir(folder.Path("frames"));
+        // The preview shows the last frame: the box drawn, not an empty picture.
+        AForm.SetFilmOpener([&](const std::string&) { lastFrame = AForm.Preview()->pixmap().toImage(); });
+        AForm.SetStepLoader([&](const TStep& AStep) {
+          lockedWhileFilming = project.IsUpdateOnChangeStepLocked();
+          const int before = f.Form().StepsComboBox()->currentIndex();
+          const auto error = project.SetStepNr(AStep.StepNr().FValue);
+          if (f.Form().StepsComboBox()->currentIndex() != before) ++updates;
+          return static_cast<std::int32_t>(error);
+        });
+      });
+  ASSERT_GT(steps, 1u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(film)) << f.Said();
+  EXPECT_TRUE(lockedWhileFilming);
+  EXPECT_EQ(updates, 0) << "the step selector did not follow the film";
+  EXPECT_FALSE(project.IsUpdateOnChangeStepLocked());
+  EXPECT_EQ(project.StepNr(), step);
+  ASSERT_FALSE(lastFrame.isNull());
+  std::set<QRgb> colours;
+  for (int y = 0; y < lastFrame.height(); y += 2)
+    for (int x = 0; x < lastFrame.width(); x += 2) colours.insert(lastFrame.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u) << "the frames show the box";
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    lastFrame.save(QString::fromLocal8Bit(dir) + "/animation_last_frame.png");
+  f.RunEvents();
+  EXPECT_EQ(f.Form().StepsComboBox()->currentIndex(), shownStep);
 }
 
 }  // namespace main_form_tools_test

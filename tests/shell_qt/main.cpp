@@ -1,18 +1,19 @@
-#include "core/CoreInit.h"
+#include "storage/StorageInit.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/TestMain.h"
 #include "ui/shell/qt/ShellQtInit.h"
 
 namespace {
 
+// The storage (the dialogs remember their defaults in settings files), then the shell.
 void initialize() {
-  qvx::initializeCore();
+  qvx::initializeStorage();
   qvx::initializeShellQt();
 }
 
 void finalize() {
   qvx::finalizeShellQt();
-  qvx::finalizeCore();
+  qvx::finalizeStorage();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/views/ViewsInit.h"
 
 #include "ui/views/PlotFactory.h"
+#include "ui/views/ProjectPrintSettings.h"
 #include "ui/views/StoredViews.h"
 
 #include <memory>
@@ -27,9 +28,11 @@ void initializeViews() {
       });
   InstallPlotFactoryMaker();
   initializeStoredViews();
+  installProjectPrintSettings();
 }
 
 void finalizeViews() {
+  uninstallProjectPrintSettings();
   finalizeStoredViews();
   UninstallPlotFactoryMaker();
   SetVistarViewListFactory(std::move(views_init::PreviousFactory()));

@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <cstring>
+#include <utility>
+
 #include "runtime/AsciiText.h"
 #include "ui/shell/CommonImages.h"
+#include "ui/shell/TitledPlotFrame.h"
 #include "ui/shell/qt/GenSplash.h"
 
 namespace qvx {
@@ -36,5 +40,36 @@ const QPixmap* TmodCommonImages::FindImage(const TImageList& AList, const std::s
 
 TmodCommonImages* modCommonImages() { return common_images::Module; }
 void SetCommonImages(TmodCommonImages* AImages) { common_images::Module = AImages; }
+
+std::shared_ptr<const TRenderBitmap> RenderBitmapOf(const QImage& AImage) {
+  if (AImage.isNull() || AImage.width() <= 0 || AImage.height() <= 0) return nullptr;
+  const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
+  auto bitmap = std::make_shared<TRenderBitmap>(image.width(), image.height(), TPixelFormat::pf32bit);
+  const auto bytes = static_cast<std::size_t>(image.width()) * 4;
+  for (int y = 0; y < image.height(); ++y) std::memcpy(bitmap->ScanLine(y), image.constScanLine(y), bytes);
+  return bitmap;
+}
+
+namespace common_images_detail {
+std::shared_ptr<const TRenderBitmap> LogoOf(const QPixmap* (TmodCommonImages::*AGetter)() const) {
+  TmodCommonImages* images = modCommonImages();
+  if (images == nullptr) return nullptr;
+  const QPixmap* pixmap = (images->*AGetter)();
+  return pixmap ? RenderBitmapOf(pixmap->toImage()) : nullptr;
+}
+}  // namespace common_images_detail
+
+void installPlotFrameLogosQt() {
+  TPlotFrameLogos logos;
+  logos.CompanyLogo = [] {
+    TmodCommonImages* images = modCommonImages();
+    return images ? RenderBitmapOf(images->ActualCompanyLogo().toImage()) : nullptr;
+  };
+  logos.ProductLargeLogo = [] { return common_images_detail::LogoOf(&TmodCommonImages::GetProductLargeLogo); };
+  logos.ProductMediumLogo = [] { return common_images_detail::LogoOf(&TmodCommonImages::GetProductMediumLogo); };
+  SetPlotFrameLogos(std::move(logos));
+}
+
+void uninstallPlotFrameLogosQt() { SetPlotFrameLogos({}); }
 
 }  // namespace qvx

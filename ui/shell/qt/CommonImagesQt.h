@@ -2,13 +2,16 @@
 // product (2D or 3D), and the company logo printouts share.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/shell/AppStartHandler.h"
+#include "visualization/core/RenderOutput.h"
 
 namespace qvx {
 
@@ -52,5 +55,11 @@ private:
 // The program's one module (null until the program makes it after the start-up handler).
 TmodCommonImages* modCommonImages();
 void SetCommonImages(TmodCommonImages* AImages);
+
+// A picture as 32-bit render pixels (null for an empty picture).
+std::shared_ptr<const TRenderBitmap> RenderBitmapOf(const QImage& AImage);
+// The plot frames' logos from the common images (SetPlotFrameLogos), and their removal.
+void installPlotFrameLogosQt();
+void uninstallPlotFrameLogosQt();
 
 }  // namespace qvx

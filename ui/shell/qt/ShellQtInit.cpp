@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "ui/shell/ProductWindows.h"
+#include "ui/shell/TitledPlotFrame.h"
+#include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/QvxTaskProgressForm.h"
 
@@ -28,9 +30,13 @@ void initializeShellQt() {
     TFrameTaskRegistry::RegisterFrame(std::make_unique<TframeTaskSimpleAssociation>());
   TQvxTaskController::SetOnWaitFor(TfrmTaskProgress::WaitHandler());
   SetDisclaimerAcceptanceDialog(RunDisclaimerAcceptanceWindow);
+  installPlotFrameLogosQt();
+  installTitledPlotFrame();
 }
 
 void finalizeShellQt() {
+  uninstallTitledPlotFrame();
+  uninstallPlotFrameLogosQt();
   SetDisclaimerAcceptanceDialog(nullptr);
   if (TQvxTaskController::OnWaitFor().SameRoutine(TfrmTaskProgress::WaitHandler()))
     TQvxTaskController::SetOnWaitFor(TWaitForTasksEvent());

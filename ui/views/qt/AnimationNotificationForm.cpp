@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "core/Translate.h"
 #include "model/PhaseData.h"
 #include "project/manager/ProjectManager.h"
+#include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
 #include "ui/views/qt/AnimationSettingsForm.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -193,7 +195,16 @@ bool TFrmAnimationNotification::LoadStep(std::int32_t AIndex) {
   return false;
 }
 
+namespace animation_notification {
+// The film's copy of the view draws with a GL context of its own; a window's context that Qt left current on this
+// thread (after painting a view) would make that context fail to become current, so it is let go first.
+void ReleaseWindowContext() {
+  if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
+}
+}  // namespace animation_notification
+
 void TFrmAnimationNotification::PreRun() {
+  animation_notification::ReleaseWindowContext();
   TVisualizationData& clone = *FVisualizationData;
   TDisplayManager& display = *clone.DisplayManager();
   const bool zoomedOut = clone.PlotWorld() && clone.PlotWorld()->IsCompleteZoomOut();
@@ -241,6 +252,7 @@ void TFrmAnimationNotification::PreRun() {
 }
 
 void TFrmAnimationNotification::RenderFrame(const TRenderParams& AParams) {
+  animation_notification::ReleaseWindowContext();
   TVisualizationData& clone = *FVisualizationData;
   clone.DisplayManager()->LegendData().SetNumberIntervals(FNumberIntervals);
   if (TPlotWorld* world = clone.PlotWorld()) {
@@ -428,6 +440,20 @@ void TFrmAnimationNotification::CreateAnimation(QWidget* AParent, TVisualization
       if (Manager && Step >= 0) Manager->SetStepNr(Step);
     }
   } stepBack{manager, step};
+  // While filming, a step change only reloads the results: the open views stay as they are (the modal progress
+  // form covers them) instead of being rebuilt for every step the film passes. They are back on their step with
+  // the lock released, before the step is set back.
+  struct TViewUpdateLock {
+    TVistarProjectManager* Manager;
+    bool WasLocked;
+    ~TViewUpdateLock() {
+      if (Manager) Manager->LockUpdateOnChangeStep(WasLocked);
+    }
+  } viewLock{dynamic_cast<TVistarProjectManager*>(manager), false};
+  if (viewLock.Manager) {
+    viewLock.WasLocked = viewLock.Manager->IsUpdateOnChangeStepLocked();
+    viewLock.Manager->LockUpdateOnChangeStep(true);
+  }
   TFrmAnimationNotification form(AParent);
   form.SetJob(std::move(job), &steps);
   if (APrepare) APrepare(form);
