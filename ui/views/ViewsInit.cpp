@@ -1,6 +1,8 @@
 #include "ui/views/ViewsInit.h"
 
+#include "ui/views/DataDumpHelper.h"
 #include "ui/views/PlotFactory.h"
+#include "ui/views/PythonPackages.h"
 #include "ui/views/StoredViews.h"
 
 #include <memory>
@@ -26,11 +28,15 @@ void initializeViews() {
         return std::make_unique<TVistarViewList>(AProject, mainForm);
       });
   InstallPlotFactoryMaker();
+  InstallDataDumpHelperMaker();
   initializeStoredViews();
+  TPythonPackageInformationRegistry::RegisterProgramPackages();
 }
 
 void finalizeViews() {
+  TPythonPackageInformationRegistry::Clear();
   finalizeStoredViews();
+  UninstallDataDumpHelperMaker();
   UninstallPlotFactoryMaker();
   SetVistarViewListFactory(std::move(views_init::PreviousFactory()));
 }
