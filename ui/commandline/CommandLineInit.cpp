@@ -6,6 +6,7 @@
 #include "ui/commandline/AutoCompleteObjectRegistry.h"
 #include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
+#include "ui/commandline/QvxCommandMacro.h"
 
 namespace qvx {
 
@@ -17,6 +18,8 @@ void initializeCommandLine() {
   SetSuperscriptDigitsEnabled(!GetHiddenSetting("FORMAT_DISABLED"));
   // The lists autocompletion offers by name: the viewer's registry.
   TAutoCompleteObjectRegistryVistar::Class().RegisterClasses();
+  // Command macros are made from their type name.
+  RegisterCommandMacroClass();
   // Each project manager makes its completer over its interpreter through this.
   SetVistarAutoCompleterFactory([](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
     return TAutoCompleterFactory::CreateQvxAutoCompleter(AInterpreter, &TAutoCompleteObjectRegistryVistar::Class(),
@@ -25,6 +28,7 @@ void initializeCommandLine() {
 }
 
 void finalizeCommandLine() {
+  UnregisterCommandMacroClass();
   SetVistarAutoCompleterFactory({});
   ClearEditorClassRegistry();
   SetCommandLineFontName({});
