@@ -7,6 +7,7 @@
 #include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
 #include "ui/commandline/QvxCommandMacro.h"
+#include "ui/commandline/SystemHelpers.h"
 
 namespace qvx {
 
@@ -20,6 +21,8 @@ void initializeCommandLine() {
   TAutoCompleteObjectRegistryVistar::Class().RegisterClasses();
   // Command macros are made from their type name.
   RegisterCommandMacroClass();
+  // The diagnostic objects of every project and their commands.
+  RegisterSystemHelpers();
   // Each project manager makes its completer over its interpreter through this.
   SetVistarAutoCompleterFactory([](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
     return TAutoCompleterFactory::CreateQvxAutoCompleter(AInterpreter, &TAutoCompleteObjectRegistryVistar::Class(),
@@ -28,6 +31,7 @@ void initializeCommandLine() {
 }
 
 void finalizeCommandLine() {
+  UnregisterSystemHelpers();
   UnregisterCommandMacroClass();
   SetVistarAutoCompleterFactory({});
   ClearEditorClassRegistry();

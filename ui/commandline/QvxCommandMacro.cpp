@@ -17,7 +17,9 @@ void TQvxCommandMacro::SetDescription(const std::string& AValue) { Property<TIPT
 std::string TQvxCommandMacro::Code() { return Property<TIPText>("Code")->GetValue(); }
 void TQvxCommandMacro::SetCode(const std::string& AValue) { Property<TIPText>("Code")->SetValue(AValue); }
 
-void RegisterCommandMacroClass() { TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxCommandMacro::StaticClassType()); }
+void RegisterCommandMacroClass() {
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxCommandMacro::StaticClassType());
+}
 void UnregisterCommandMacroClass() { TQvxObjectClassRegistry::UnregisterClass(&TQvxCommandMacro::StaticClassType()); }
 
 }  // namespace qvx
