@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 
 #include "loaders/resultfiles/ProjectDir.h"
@@ -64,6 +65,13 @@ TEST(DevelopMenusWindowTest, TheBoxsNodeInfluencesAndItsStructuresText) {
   });
   develop.NodeInfluencesHistogram(true);
   EXPECT_GT(bins, 0u);
+  // Seen: the display-manager window over the box's view.
+  TDisplayManForm* display = develop.DisplayView();
+  ASSERT_NE(display, nullptr);
+  f.RunEvents();
+  EXPECT_GT(display->DisplayTypes()->count(), 0);
+  display->grab().save("/tmp/qvx_display_view.png");
+  display->close();
 }
 
 }  // namespace developer_helpers_test

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 #include "visualization/core/DeveloperDialogs.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
 
 namespace qvx {
 namespace develop_menus_test {
@@ -103,6 +105,21 @@ TEST(DevelopMenusTest, GridSizeStoresTheEditedGridOnOkOnlyAndThePhaseTreeShowsWi
   });
   develop.PhaseTree();
   EXPECT_EQ(phases, 0);
+}
+
+TEST(DevelopMenusTest, DisplayViewShowsTheManagersFlagsAndUpdateAppliesThem) {
+  test::ViewWindowFixture f;
+  TDisplayManager& display = *f.Window().DisplayManager();
+  display.FlagManager().RemoveGeometryFlag(3);
+  TDisplayManForm* form = f.Window().DevelopMenus()->DisplayView();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->GeometryFlagBox(3)->isChecked());
+  EXPECT_EQ(form, f.Window().DevelopMenus()->DisplayView()) << "made once";
+  form->GeometryFlagBox(3)->setChecked(true);
+  EXPECT_FALSE(display.FlagManager().IsGeometryFlagSet(3)) << "nothing changes before Update";
+  form->UpdateClick();
+  EXPECT_TRUE(display.FlagManager().IsGeometryFlagSet(3));
 }
 
 }  // namespace develop_menus_test

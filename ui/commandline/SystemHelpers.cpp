@@ -131,7 +131,8 @@ void TOAExceptionHelper::ComRaise(TObject*, TCommandParameterList*, TCommandOutp
 }
 
 void TOAExceptionHelper::ComRaiseThreaded(TObject*, TCommandParameterList*, TCommandOutput&) {
-  TQvxTaskController::ExecuteThreaded("", [] { throw Exception("Test threaded exception"); }, tppNormal);
+  TQvxTaskController::ExecuteThreaded(
+      "", [] { throw Exception("Test threaded exception"); }, tppNormal);
 }
 
 void TOAExceptionHelper::ComRaiseAsync(TObject*, TCommandParameterList* AParameters, TCommandOutput& AOutput) {
@@ -169,20 +170,19 @@ void TOAThreadingHelper::ComTestAsync(TObject*, TCommandParameterList* AParamete
       },
       &TQvxTaskController::HandleAsyncFinished_Free, tppBelowNormal);
   const TVarRec milliseconds[] = {count * 10};
-  AOutput.AddAdditionalInfoLine(Format(TranslateText("Running asynchronous execution test of %d milliseconds"),
-                                       milliseconds));
+  AOutput.AddAdditionalInfoLine(
+      Format(TranslateText("Running asynchronous execution test of %d milliseconds"), milliseconds));
 }
 
 // --- environment -------------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAEnvironmentHelper::CreateCommands() {
   return sh::OwnCommands([this](TEasyCommandList& AList) {
-    TCommandExternal* count =
-        AList.AddExternal({"__setphysicalcpucount", "Set physical processor count", "__spcc"},
-                          {&TComParOrIPInteger::StaticClassType()},
-                          TCommandClassMethod(this, &TOAEnvironmentHelper::ComSetPhysicalCpuCount));
-    count->AddPattern(
-        std::make_unique<TPatternClassMethod>(TCommandClassMethod(this, &TOAEnvironmentHelper::ComSetPhysicalCpuCount)));
+    TCommandExternal* count = AList.AddExternal(
+        {"__setphysicalcpucount", "Set physical processor count", "__spcc"}, {&TComParOrIPInteger::StaticClassType()},
+        TCommandClassMethod(this, &TOAEnvironmentHelper::ComSetPhysicalCpuCount));
+    count->AddPattern(std::make_unique<TPatternClassMethod>(
+        TCommandClassMethod(this, &TOAEnvironmentHelper::ComSetPhysicalCpuCount)));
     AList.AddExternal({"__gettoggle", "Get toggle", "__gtgl"}, {&TComParOrIPText::StaticClassType()},
                       TCommandClassMethod(this, &TOAEnvironmentHelper::ComGetToggle));
     AList.AddExternal({"__settoggle", "Set toggle", "__stgl"},

@@ -5,11 +5,18 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -71,6 +78,93 @@ void TFormHistogram::ShowBins() {
   series->attachAxis(y);
   chart->legend()->hide();
   FChart->setChart(chart);
+}
+
+TDisplayManForm::TDisplayManForm(QWidget* AParent, std::unique_ptr<TDisplayManDialog> AModel,
+                                 TDisplayManager& ADisplayManager)
+    : QDialog(AParent), FModel(std::move(AModel)) {
+  setObjectName(QStringLiteral("DisplayManForm"));
+  setWindowTitle(QStringLiteral("Display view"));
+  resize(760, 560);
+  auto* layout = new QVBoxLayout(this);
+  FDisplayTypes = new QComboBox(this);
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(FModel->DisplayTypes().size()); ++i)
+    FDisplayTypes->addItem(QString::fromStdString(FModel->DisplayTypeCaption(i)));
+  layout->addWidget(FDisplayTypes);
+  FPlotTypes = new QComboBox(this);
+  FPlotTypes->addItem(QStringLiteral("(none)"));
+  for (int i = 0; i < TDisplayManDialog::kPlotTypeCount; ++i)
+    FPlotTypes->addItem(QString::fromStdString(PlotTypeDisplayName(static_cast<TPlotType>(i))));
+  layout->addWidget(FPlotTypes);
+  auto* scroll = new QScrollArea(this);
+  auto* boxes = new QWidget(scroll);
+  auto* grid = new QGridLayout(boxes);
+  for (int flag = 1; flag <= TDisplayManDialog::kGeometryFlagCount; ++flag) {
+    auto* box = new QCheckBox(QString::fromStdString(TDisplayManDialog::GeometryFlagCaption(flag)), boxes);
+    grid->addWidget(box, (flag - 1) / 4, (flag - 1) % 4);
+    FGeometryFlags.push_back(box);
+  }
+  const int next = (TDisplayManDialog::kGeometryFlagCount + 3) / 4;
+  for (int i = 0; i < TDisplayManDialog::kViewFlagCount; ++i) {
+    auto* box = new QCheckBox(QString::fromStdString(std::string(EnumName(static_cast<TViewFlag>(i)))), boxes);
+    grid->addWidget(box, next + i / 4, i % 4);
+    FViewFlags.push_back(box);
+  }
+  const int options = next + (TDisplayManDialog::kViewFlagCount + 3) / 4;
+  const char* optionNames[] = {"Zebra",           "Soil transparent", "Contours transparent",
+                               "Smoothing",       "Deformed results", "Position scan line",
+                               "Scan line labels"};
+  for (int i = 0; i < 7; ++i) {
+    auto* box = new QCheckBox(QString::fromLatin1(optionNames[i]), boxes);
+    grid->addWidget(box, options + i / 4, i % 4);
+    FOptions.push_back(box);
+  }
+  scroll->setWidget(boxes);
+  scroll->setWidgetResizable(true);
+  layout->addWidget(scroll, 1);
+  auto* update = new QPushButton(QStringLiteral("Update"), this);
+  layout->addWidget(update);
+  connect(update, &QPushButton::clicked, this, [this] { UpdateClick(); });
+  connect(FDisplayTypes, &QComboBox::activated, this, [this](int AIndex) {
+    FModel->ChooseDisplayType(AIndex);
+    ShowModel();
+  });
+  FModel->SetDisplayMan(&ADisplayManager);
+  ShowModel();
+}
+
+TDisplayManForm::~TDisplayManForm() = default;
+
+void TDisplayManForm::ShowModel() {
+  for (int i = 0; i < TDisplayManDialog::kGeometryFlagCount; ++i)
+    FGeometryFlags[static_cast<std::size_t>(i)]->setChecked(FModel->GeometryFlags[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < TDisplayManDialog::kViewFlagCount; ++i)
+    FViewFlags[static_cast<std::size_t>(i)]->setChecked(FModel->ViewFlags[static_cast<std::size_t>(i)]);
+  const bool values[] = {FModel->Zebra,         FModel->SoilTransparent, FModel->ContoursTransparent,
+                         FModel->Smoothing,     FModel->DeformedResults, FModel->PositionScanline,
+                         FModel->ScanlineLabels};
+  for (int i = 0; i < 7; ++i) FOptions[static_cast<std::size_t>(i)]->setChecked(values[i]);
+  if (FModel->SelectedDisplayType() >= 0) FDisplayTypes->setCurrentIndex(FModel->SelectedDisplayType());
+  for (int i = 0; i < TDisplayManDialog::kPlotTypeCount; ++i)
+    if (auto* model = dynamic_cast<QStandardItemModel*>(FPlotTypes->model()))
+      if (QStandardItem* item = model->item(i + 1))
+        item->setEnabled(FModel->PlotTypeEnabled[static_cast<std::size_t>(i)]);
+  FPlotTypes->setCurrentIndex(FModel->SelectedPlotType ? static_cast<int>(*FModel->SelectedPlotType) + 1 : 0);
+}
+
+void TDisplayManForm::UpdateClick() {
+  for (int i = 0; i < TDisplayManDialog::kGeometryFlagCount; ++i)
+    FModel->GeometryFlags[static_cast<std::size_t>(i)] = FGeometryFlags[static_cast<std::size_t>(i)]->isChecked();
+  for (int i = 0; i < TDisplayManDialog::kViewFlagCount; ++i)
+    FModel->ViewFlags[static_cast<std::size_t>(i)] = FViewFlags[static_cast<std::size_t>(i)]->isChecked();
+  bool* values[] = {&FModel->Zebra,         &FModel->SoilTransparent, &FModel->ContoursTransparent,
+                    &FModel->Smoothing,     &FModel->DeformedResults, &FModel->PositionScanline,
+                    &FModel->ScanlineLabels};
+  for (int i = 0; i < 7; ++i) *values[i] = FOptions[static_cast<std::size_t>(i)]->isChecked();
+  const int plotType = FPlotTypes->currentIndex();
+  if (plotType > 0) FModel->SelectedPlotType = static_cast<TPlotType>(plotType - 1);
+  else FModel->SelectedPlotType.reset();
+  FModel->Update();
 }
 
 TGridResultSizeForm::TGridResultSizeForm(QWidget* AParent, TGridResultSizeDialog& AModel)
@@ -157,6 +251,7 @@ TDevelopMenus::TDevelopMenus(TFrmVisualization& AOwnerForm, TVistarProjectManage
 
 std::vector<std::string> TDevelopMenus::ItemCaptions() {
   return {"-",
+          "Display view",
           "Grid size",
           "Exception",
           "-",
@@ -294,6 +389,24 @@ void TDevelopMenus::GridSize() {
 void TDevelopMenus::PhaseTree() {
   TPhaseTreeForm form(&FOwnerForm, FProjectManager ? FProjectManager->PhaseList() : nullptr);
   form.exec();
+}
+
+TDisplayManForm* TDevelopMenus::DisplayView() {
+  TDisplayManager* display = FOwnerForm.DisplayManager();
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  if (!display || !data || !data->ProjectManager()) return nullptr;
+  if (!FDisplayManForm) {
+    auto model = std::make_unique<TDisplayManDialog>(
+        TDisplayManager::FillDisplayManProjectData(*data->ProjectManager(), TCrossSectionType::cstNone));
+    model->DoDraw = [this] {
+      if (TVisualizationData* view = FOwnerForm.GetVisualizationData(); view && view->Visualization())
+        view->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+    };
+    FDisplayManForm = new TDisplayManForm(&FOwnerForm, std::move(model), *display);
+    FDisplayManForm->setWindowFlag(Qt::Tool);
+  }
+  FDisplayManForm->show();
+  return FDisplayManForm;
 }
 
 }  // namespace qvx

@@ -16,7 +16,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QTableWidget;
 class QTreeWidget;
@@ -24,6 +26,8 @@ class QTreeWidget;
 namespace qvx {
 
 class TFrmVisualization;
+class TDisplayManDialog;
+class TDisplayManager;
 class TGridResultSizeDialog;
 class THistogramDialog;
 class TPhaseTreeDialog;
@@ -76,6 +80,30 @@ private:
   QTreeWidget* FTree = nullptr;
 };
 
+// The "Display view" window: every flag and option of a view's display manager as check boxes, the display
+// types and the plot types; "Update" applies them and redraws the view. Not modal, owned by the view.
+class TDisplayManForm : public QDialog {
+public:
+  TDisplayManForm(QWidget* AParent, std::unique_ptr<TDisplayManDialog> AModel, TDisplayManager& ADisplayManager);
+  ~TDisplayManForm() override;
+  TDisplayManDialog& Model() const { return *FModel; }
+  QCheckBox* GeometryFlagBox(int AFlag) const { return FGeometryFlags.at(static_cast<std::size_t>(AFlag - 1)); }
+  QCheckBox* ViewFlagBox(int AIndex) const { return FViewFlags.at(static_cast<std::size_t>(AIndex)); }
+  QComboBox* DisplayTypes() const { return FDisplayTypes; }
+  // The boxes into the model, then its Update (the manager changed, the view redrawn).
+  void UpdateClick();
+
+private:
+  void ShowModel();
+
+  std::unique_ptr<TDisplayManDialog> FModel;
+  std::vector<QCheckBox*> FGeometryFlags;
+  std::vector<QCheckBox*> FViewFlags;
+  std::vector<QCheckBox*> FOptions;
+  QComboBox* FDisplayTypes = nullptr;
+  QComboBox* FPlotTypes = nullptr;
+};
+
 class TDevelopMenus {
 public:
   TDevelopMenus(TFrmVisualization& AOwnerForm, TVistarProjectManager* AProjectManager);
@@ -100,6 +128,8 @@ public:
   std::string ExportVisibleContours();
   // DeveloperExportFolder, else the project's folder.
   std::string ExportFolder() const;
+  // The display-manager window over the view's display manager (made once, shown again later).
+  TDisplayManForm* DisplayView();
   // The result grid of the view's display manager edited; OK stores it and redraws.
   void GridSize();
   void PhaseTree();
@@ -109,6 +139,7 @@ private:
 
   TFrmVisualization& FOwnerForm;
   TVistarProjectManager* FProjectManager = nullptr;
+  TDisplayManForm* FDisplayManForm = nullptr;  // a child of the view
 };
 
 }  // namespace qvx
