@@ -89,6 +89,8 @@ public:
   // New namespace and default objects; the user variables stay.
   void Reinitialize(TQvxObjectManager* AObjectNamespace, std::span<TObject* const> ADefaultObjects);
   void AddDefaultObject(TObject* ADefaultObject) { FDefaultObjects.push_back(ADefaultObject); }
+  // Every entry of the object goes; nothing when it is none.
+  void RemoveDefaultObject(const TObject* ADefaultObject) { std::erase(FDefaultObjects, ADefaultObject); }
   bool HasDefaultObject(const TObject* AObject) const;
   // Takes the source's namespace and default objects and empties its own
   // variables. Exception "Prediction failed because user variables are

@@ -14,6 +14,7 @@
 #include "apps/ResultViewer3D/StartPage.h"
 #include "apps/ResultViewer3D/UiScript.h"
 #include "apps/units/Units.h"
+#include "core/HiddenSettings.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
 #include "features/curves/qt/FrmCurvesChart.h"
@@ -28,6 +29,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "scripting/ServerEncryption.h"
+#include "ui/commandline/qt/MainFormTabStrip.h"
 #include "ui/shell/AppStartHandler.h"
 #include "ui/shell/CommonImages.h"
 #include "ui/shell/ShellBuildSettings.h"
@@ -36,6 +38,7 @@
 #include "ui/shell/qt/BugReportDialog.h"
 #include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/GenAbout.h"
+#include "ui/shell/qt/NDMInvolvementForm.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/shell/qt/StartServicesQt.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
@@ -117,6 +120,7 @@ TMainFormServices MainFormServicesOfTheProgram() {
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
   services.DescribeDatabaseLocation = DescribeDatabaseLocation;
+  services.CreateCustomTabs = CreateMainFormTabStrip;
   return services;
 }
 
@@ -187,6 +191,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
         QCoreApplication::exit(1);
       });
     form->show();
+    // The developer's window of the new data model's involvement, shown by its own first beat.
+    if (GetHiddenSetting("VISTAR_SHOW_NDM_DEBUGGING")) new TfrmNDMInvolvement(form);
     if (AOptions.ExitWhenShown)
       QTimer::singleShot(0, form, [started] {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -45,8 +46,9 @@ decltype(sample::TSampleProjectSpec::Box) BoxOf(std::int64_t AElements) {
   return {4, 4, 4};
 }
 
+// The frame of the view's present state, drawn once and read back: the events the switch queued run first;
+// the grab draws the plot itself (a repaint before it would draw the same frame twice).
 void FinishFrame(test::MainWindowFixture& AFixture) {
-  AFixture.View().PlotPanel()->repaint();
   QApplication::processEvents();
   (void)AFixture.View().PlotPanel()->grabFramebuffer();
 }
@@ -119,12 +121,22 @@ void BM_SwitchResultType(benchmark::State& AState) {
     AState.SkipWithError("the box offers no total displacements or effective stresses");
     return;
   }
+  // Where the time goes: the command (data and scene) and the frame, in seconds per switch.
+  double command = 0.0, frame = 0.0;
   for (auto _ : AState) {
     AState.PauseTiming();
     show("SWITCHRESULTTYPE ctUtot");
     AState.ResumeTiming();
-    show("SWITCHRESULTTYPE ctSigmaEffective1");
+    const auto start = std::chrono::steady_clock::now();
+    (void)view.HandleCommand("SWITCHRESULTTYPE ctSigmaEffective1");
+    const auto switched = std::chrono::steady_clock::now();
+    FinishFrame(f);
+    command += std::chrono::duration<double>(switched - start).count();
+    frame += std::chrono::duration<double>(std::chrono::steady_clock::now() - switched).count();
   }
+  const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(AState.iterations(), 1));
+  AState.counters["command_s"] = command / iterations;
+  AState.counters["frame_s"] = frame / iterations;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point AStart) {

@@ -1,9 +1,11 @@
 #include "features/forces/ForcesInit.h"
 
 #include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/CenterLinesManager.h"
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/VisibleContoursExport.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -20,10 +22,14 @@ void initializeForces() {
   RegisterCenterLinesCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
+  InstallCenterLinesManagerFactory();
+  InstallVisibleContoursExport();
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  UninstallVisibleContoursExport();
+  UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
   UnregisterCenterLinesCommands();
   UnregisterCenterLineStoreClasses();

@@ -137,6 +137,14 @@ TVistarProjectManager::~TVistarProjectManager() {
   }
   SetOnUpdateMRUFileList(nullptr);
   if (FViewList) FViewList->CloseAllViews();
+  // The centre lines are kept in the project's folder.
+  if (FCenterLinesManager) {
+    try {
+      FCenterLinesManager->Persist();
+    } catch (...) {
+      // A destructor raises nothing; the folder keeps the centre lines saved before.
+    }
+  }
   SaveStateOnClose();
   if (FProviderHooks) FProviderHooks->HandleProjectDestroyed(this);
   // While the viewer's own parts are still there.
@@ -150,6 +158,8 @@ void TVistarProjectManager::ReleaseOwned() noexcept {
     Register().erase(FObjectManager.get());
     FRegistered = false;
   }
+  // It follows the view list and names the interpreter's and the object manager's objects: it goes first.
+  FCenterLinesManager.reset();
   FViewList.reset();
   FGlobalPlotAnnotations.reset();
   FProviderHooks.reset();
@@ -178,6 +188,11 @@ void TVistarProjectManager::ReleaseOwned() noexcept {
 }
 
 TProjectDBFacade_Abstract* TVistarProjectManager::GetDBFacade() const { return FDBFacade.get(); }
+
+IVistarCenterLinesManager* TVistarProjectManager::GetCenterLinesManager() {
+  if (!FCenterLinesManager) FCenterLinesManager = CreateVistarCenterLinesManager(this);
+  return FCenterLinesManager.get();
+}
 
 TVistarProjectManager* TVistarProjectManager::GetInstance(TQvxObjectManager* AObjectManager) {
   std::lock_guard<std::mutex> lock(RegisterLock());

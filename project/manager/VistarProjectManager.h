@@ -123,6 +123,10 @@ public:
   // The command line's completion over this project's interpreter, made on
   // first request and kept; null while no completion is installed.
   IVistarAutoCompleter* GetAutoCompleter();
+  // The project's centre-lines manager, made by the installed factory on the first request; null without one.
+  IVistarCenterLinesManager* GetCenterLinesManager();
+  // The manager when made, without making it.
+  IVistarCenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
   // Whether the project's interpreter is running a command; false without one.
   bool GetIsInterpreterBusy() const;
   // The stress points among the selection's points chosen before the
@@ -264,6 +268,7 @@ private:
   std::unique_ptr<TQvxObjectManager> FObjectManager;
   TProjectInterpreter FInterpreter;
   std::unique_ptr<IVistarViewList> FViewList;
+  std::unique_ptr<IVistarCenterLinesManager> FCenterLinesManager;
   std::unique_ptr<IVistarDatabaseProviderHooks> FProviderHooks;
   std::unique_ptr<IVistarResultServices> FResultServices;
   std::unique_ptr<IVistarResultTypeMapper> FResultTypeMapper;

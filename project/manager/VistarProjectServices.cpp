@@ -79,4 +79,11 @@ std::unique_ptr<IVistarAutoCompleter> CreateVistarAutoCompleter(TQvxInterpreter_
   return Make<TVistarAutoCompleterFactory>(AInterpreter);
 }
 
+TVistarCenterLinesManagerFactory SetVistarCenterLinesManagerFactory(TVistarCenterLinesManagerFactory AFactory) {
+  return Install(std::move(AFactory));
+}
+std::unique_ptr<IVistarCenterLinesManager> CreateVistarCenterLinesManager(TVistarProjectManager* AProjectManager) {
+  return Make<TVistarCenterLinesManagerFactory>(AProjectManager);
+}
+
 }  // namespace qvx

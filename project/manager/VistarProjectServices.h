@@ -119,6 +119,17 @@ public:
   virtual void SetEnabled(bool AValue) = 0;
 };
 
+// The project's centre-lines manager (the structural-forces side's): the
+// project's centre lines and their criteria for the views of structural forces.
+// The project manager makes it on first request and, when the project goes,
+// has it save itself, then frees it.
+class IVistarCenterLinesManager {
+public:
+  virtual ~IVistarCenterLinesManager() = default;
+  // Writes the centre lines into the project's folder; raises what the writing raises.
+  virtual void Persist() = 0;
+};
+
 // What the project manager asks of the main window that owns it (its owner
 // object implements this too).
 class IVistarMainWindow {
@@ -146,6 +157,8 @@ using TVistarPrintSettingsListFactory =
 // Over the project's interpreter (null when it has none).
 using TVistarAutoCompleterFactory =
     std::function<std::unique_ptr<IVistarAutoCompleter>(TQvxInterpreter_Virtual* AInterpreter)>;
+using TVistarCenterLinesManagerFactory =
+    std::function<std::unique_ptr<IVistarCenterLinesManager>(TVistarProjectManager*)>;
 
 // Installs a factory (an empty one removes it) and answers the one before.
 TVistarViewListFactory SetVistarViewListFactory(TVistarViewListFactory AFactory);
@@ -154,6 +167,7 @@ TVistarResultServicesFactory SetVistarResultServicesFactory(TVistarResultService
 TVistarDisplayResourcesFactory SetVistarDisplayResourcesFactory(TVistarDisplayResourcesFactory AFactory);
 TVistarPrintSettingsListFactory SetVistarPrintSettingsListFactory(TVistarPrintSettingsListFactory AFactory);
 TVistarAutoCompleterFactory SetVistarAutoCompleterFactory(TVistarAutoCompleterFactory AFactory);
+TVistarCenterLinesManagerFactory SetVistarCenterLinesManagerFactory(TVistarCenterLinesManagerFactory AFactory);
 // The service the installed factory makes for the project manager; null without a factory.
 std::unique_ptr<IVistarViewList> CreateVistarViewList(TVistarProjectManager* AProjectManager);
 std::unique_ptr<IVistarDatabaseProviderHooks> CreateVistarDatabaseProviderHooks(TVistarProjectManager* AProjectManager);
@@ -161,5 +175,6 @@ std::unique_ptr<IVistarResultServices> CreateVistarResultServices(TVistarProject
 std::unique_ptr<IVistarDisplayResources> CreateVistarDisplayResources(TVistarProjectManager* AProjectManager);
 std::unique_ptr<IVistarPrintSettingsList> CreateVistarPrintSettingsList(TVistarProjectManager* AProjectManager);
 std::unique_ptr<IVistarAutoCompleter> CreateVistarAutoCompleter(TQvxInterpreter_Virtual* AInterpreter);
+std::unique_ptr<IVistarCenterLinesManager> CreateVistarCenterLinesManager(TVistarProjectManager* AProjectManager);
 
 }  // namespace qvx

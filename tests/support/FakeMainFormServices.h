@@ -21,6 +21,45 @@
 
 namespace qvx::test {
 
+// A strip of tabs without a widget: its tabs (caption and colour; separators have no caption) and whether it
+// would show. The main form keeps its layout with it.
+class FakeTabStrip final : public IMainFormTabStripWidget {
+public:
+  struct TTab {
+    std::string Caption;
+    TColor Color = 0;
+    bool Separator = false;
+  };
+  std::vector<TTab> Tabs;
+  int Active = -1;
+  bool Visible = true;
+
+  QWidget* Widget() const override { return nullptr; }
+  int TabsCount() const override { return static_cast<int>(Tabs.size()); }
+  int AddTab(const std::string& ACaption, TColor AColor) override {
+    Tabs.push_back({ACaption, AColor, false});
+    return TabsCount() - 1;
+  }
+  int AddSeparatorTab() override {
+    Tabs.push_back({"", 0, true});
+    return TabsCount() - 1;
+  }
+  int ActiveTabIndex() const override { return Active; }
+  void SetActiveTabIndex(int AIndex) override { Active = AIndex; }
+  std::string TabCaption(int AIndex) const override { return Tabs.at(static_cast<std::size_t>(AIndex)).Caption; }
+  void SetTabCaption(int AIndex, const std::string& ACaption) override {
+    Tabs.at(static_cast<std::size_t>(AIndex)).Caption = ACaption;
+  }
+  bool IsStripVisible() const override { return Visible; }
+  void SetStripVisible(bool AVisible) override { Visible = AVisible; }
+  // The captions in order, separators as "|".
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const TTab& tab : Tabs) captions.push_back(tab.Separator ? "|" : tab.Caption);
+    return captions;
+  }
+};
+
 class FakeMainFormServices {
 public:
   struct TQuickStartAnswer {
@@ -67,6 +106,9 @@ public:
       return TestFailures;
     };
     services.ExitProgram = [this](std::int32_t ACode) { ExitCode = ACode; };
+    services.CreateCustomTabs = [](QWidget*) -> std::unique_ptr<IMainFormTabStripWidget> {
+      return std::make_unique<FakeTabStrip>();
+    };
     return services;
   }
 

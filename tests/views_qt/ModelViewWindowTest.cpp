@@ -22,6 +22,7 @@
 #include "tests/support/ModelViewWindowFixture.h"
 #include "tests/support/StructuresViewWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/SelectionManipulators.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -215,6 +216,45 @@ TEST(StructuresViewWindowTest, ANodeOffersTheShownStructuresThatUseItOnly) {
   record.SetNode(below);
   f.Window().PrepareCurvesEntries(&record);
   EXPECT_FALSE(curves->isVisible()) << "the beam's own node";
+}
+
+TEST(StructuresViewWindowTest, AStressPointOffersItsOwningStructureOnTheEntryItself) {
+  test::StructuresViewWindowFixture f({TModelComponentType::esBeam});
+  TLinearStructure* beam = nullptr;
+  for (TStructure* structure : f.Model().StructureList())
+    if (structure->StructureType() == TStructureType::fsBeam && !beam)
+      beam = dynamic_cast<TLinearStructure*>(structure);
+  ASSERT_NE(beam, nullptr);
+  if (beam->NrStressPoints() == 0) beam->CreateStressPointsForBeamEmbeddedPileOrCable();
+  ASSERT_GT(beam->NrStressPoints(), 0);
+  TPlotRecSymbolStressPoint record;
+  record.SetStressPoint(beam->GetStressPoints(0));
+  f.Window().PrepareCurvesEntries(&record);
+  QAction* curves = f.Window().PopupAction("Select for curves");
+  ASSERT_TRUE(curves->isVisible());
+  EXPECT_EQ(curves->menu(), nullptr) << "no sub-items: the entry itself chooses the point";
+  EXPECT_EQ(curves->data().toInt(), beam->ID());
+  EXPECT_EQ(curves->property("qvxStructureType").toInt(), static_cast<int>(TStructureType::fsBeam));
+  EXPECT_FALSE(f.Window().PopupAction("Create chart")->isVisible());
+  // Without a project the entry's command chooses no point and does not fail; the view's node and
+  // stress-point selector, when its list holds one, becomes the active tool.
+  curves->trigger();
+  auto selector = std::make_unique<TManipulatorNodeStressPointSelector>(&f.Data(), nullptr);
+  TManipulatorBase* tool = selector.get();
+  f.Window().ManipulatorList().Add(std::move(selector));
+  ASSERT_NE(f.Window().ManipulatorList().ActiveManipulator(), tool);
+  curves->trigger();
+  EXPECT_EQ(f.Window().ManipulatorList().ActiveManipulator(), tool);
+  // A soil stress point, one no structure holds and none: no entry.
+  TStressPoint soil;
+  TStructureStressPoint foreign(99, 0, 0, 0);
+  for (TStressPoint* point : {&soil, static_cast<TStressPoint*>(&foreign), static_cast<TStressPoint*>(nullptr)}) {
+    record.SetStressPoint(point);
+    f.Window().PrepareCurvesEntries(&record);
+    EXPECT_FALSE(curves->isVisible());
+  }
+  EXPECT_EQ(CurvesStressPointOwner(f.Model(), beam->GetStressPoints(0))->StructureID, beam->ID());
+  EXPECT_FALSE(CurvesStressPointOwner(f.Model(), &foreign));
 }
 
 }  // namespace model_view_window_test

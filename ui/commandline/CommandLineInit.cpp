@@ -6,6 +6,8 @@
 #include "ui/commandline/AutoCompleteObjectRegistry.h"
 #include "ui/commandline/AutoCompleter.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
+#include "ui/commandline/QvxCommandMacro.h"
+#include "ui/commandline/SystemHelpers.h"
 
 namespace qvx {
 
@@ -17,6 +19,10 @@ void initializeCommandLine() {
   SetSuperscriptDigitsEnabled(!GetHiddenSetting("FORMAT_DISABLED"));
   // The lists autocompletion offers by name: the viewer's registry.
   TAutoCompleteObjectRegistryVistar::Class().RegisterClasses();
+  // Command macros are made from their type name.
+  RegisterCommandMacroClass();
+  // The diagnostic objects of every project and their commands.
+  RegisterSystemHelpers();
   // Each project manager makes its completer over its interpreter through this.
   SetVistarAutoCompleterFactory([](TQvxInterpreter_Virtual* AInterpreter) -> std::unique_ptr<IVistarAutoCompleter> {
     return TAutoCompleterFactory::CreateQvxAutoCompleter(AInterpreter, &TAutoCompleteObjectRegistryVistar::Class(),
@@ -25,6 +31,8 @@ void initializeCommandLine() {
 }
 
 void finalizeCommandLine() {
+  UnregisterSystemHelpers();
+  UnregisterCommandMacroClass();
   SetVistarAutoCompleterFactory({});
   ClearEditorClassRegistry();
   SetCommandLineFontName({});

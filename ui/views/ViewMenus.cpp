@@ -641,4 +641,11 @@ std::vector<TCurvesNodeSubItem> CurvesNodeSubItems(const TDataModel& AModel, con
   return items;
 }
 
+std::optional<TCurvesNodeSubItem> CurvesStressPointOwner(const TDataModel& AModel, const TStressPoint* APoint) {
+  if (!APoint || APoint->OriginatesFromSoil()) return std::nullopt;
+  const TStructure* owner = AModel.StructureList().GetStructuresUsingStressPoint(APoint);
+  if (!owner) return std::nullopt;
+  return TCurvesNodeSubItem{"", owner->ID(), owner->StructureType()};
+}
+
 }  // namespace qvx

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -27,6 +28,7 @@ namespace qvx {
 
 class TDataModel;
 class TNode;
+class TStressPoint;
 
 // One entry of the design: a menu of the menu bar (Level 0) or an item of the
 // last menu (Level 1); "-" is a separator.
@@ -206,6 +208,9 @@ struct TCurvesNodeSubItem {
 // is empty), with their translated captions.
 std::vector<TCurvesNodeSubItem> CurvesNodeSubItems(const TDataModel& AModel, const TNode& ANode,
                                                    TModelComponentSet AShown = {});
+// The structure that owns a structural stress point (no caption; identifier and type); none for a soil
+// stress point, a point no structure of the model holds, and a null point.
+std::optional<TCurvesNodeSubItem> CurvesStressPointOwner(const TDataModel& AModel, const TStressPoint* APoint);
 
 // A drawn polyline's points with separators (a point with a NaN coordinate
 // ends one line): the lines, none empty.

@@ -1,7 +1,9 @@
 #include "ui/views/ViewsInit.h"
 
+#include "ui/views/DataDumpHelper.h"
 #include "ui/views/PlotFactory.h"
 #include "ui/views/ProjectPrintSettings.h"
+#include "ui/views/PythonPackages.h"
 #include "ui/views/StoredViews.h"
 
 #include <memory>
@@ -27,13 +29,17 @@ void initializeViews() {
         return std::make_unique<TVistarViewList>(AProject, mainForm);
       });
   InstallPlotFactoryMaker();
+  InstallDataDumpHelperMaker();
   initializeStoredViews();
   installProjectPrintSettings();
+  TPythonPackageInformationRegistry::RegisterProgramPackages();
 }
 
 void finalizeViews() {
+  TPythonPackageInformationRegistry::Clear();
   uninstallProjectPrintSettings();
   finalizeStoredViews();
+  UninstallDataDumpHelperMaker();
   UninstallPlotFactoryMaker();
   SetVistarViewListFactory(std::move(views_init::PreviousFactory()));
 }

@@ -81,6 +81,10 @@ bool TVistarViewList::AddView(std::unique_ptr<TFrmMDIViewBase_Virtual> AWindow) 
   window->FOwnerList = this;
   if (TVisualizationData* data = window->GetVisualizationData()) {
     FVisualisationDataList.push_back(data);
+    // The views of structural forces need the project's centre-lines manager listening before they join.
+    if (TVistarProjectManager* project = AsVistarProject(FProjectManager);
+        project && data->ClassName().starts_with("TVisualizationDataStructuralForces"))
+      project->GetCenterLinesManager();
     FOnAddedVisualizationData->Notify(data);
     if (TVistarProjectManager* project = AsVistarProject(FProjectManager)) {
       project->AddPlotFromVisualizationData(data);

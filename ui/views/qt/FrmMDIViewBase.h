@@ -30,6 +30,7 @@ class QMenuBar;
 
 namespace qvx {
 
+class IMainFormTabStrip;
 class TManipulatorList;
 class TPrintRec;
 
@@ -54,6 +55,10 @@ struct TMDIViewServices {
   // their separators are hidden, the plot-type list is disabled and its buttons hidden, and the phase and step
   // switch is enabled for calculated results only.
   std::function<void(TFrmMDIViewBase& AView)> ShowPlotlessViewButtons;
+  // The main form's strip of tabs; empty or null: the form has none.
+  std::function<IMainFormTabStrip*()> CustomTabs;
+  // The main form's settings command ("&Settings..."). Empty: views offer no settings.
+  std::function<void()> ShowSettings;
 };
 TMDIViewServices& MDIViewServices();
 

@@ -1,5 +1,6 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "ui/views/qt/DevelopMenus.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/QtMouseHandler3D.h"
@@ -43,10 +44,13 @@
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
+#include "ui/views/MainFormTabs.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/scene/ObservablePlot.h"
+#include "ui/views/DrawingManipulators.h"
 #include "ui/views/NavigationManipulators.h"
+#include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
@@ -130,6 +134,10 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
   ManipulatorList().AddNotifyChangeHandler(
       this, [this](TObject* ASender) { HandleManipulatorListChange(ASender != nullptr); });
   CreateMenus();
+  FDevelopMenus = std::make_unique<TDevelopMenus>(*this, dynamic_cast<TVistarProjectManager*>(AProjectManager));
+  for (std::int32_t i = 0; i < FMainMenu->Count(); ++i)
+    if (auto& menu = static_cast<TQtMenuEntry&>(FMainMenu->Items(i)); menu.Caption() == TranslateText("&Develop"))
+      FDevelopMenus->FillMenus(menu);
   if (TSelectionManager* selection = AProjectManager ? AProjectManager->SelectionManager() : nullptr) {
     FOnSelectionChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { HandleSelectionChanged(); });
     selection->OnSelectionChanged().AddHandler(FOnSelectionChanged);
@@ -140,6 +148,10 @@ TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
   if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
     selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
+  // The curve points' handler holds nothing of the view: it stays with the model (which is not made here).
+  if (TSelectionManager* selection =
+          FOnTabsToUpdate && ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
+    selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
   ManipulatorList().RemoveNotifyChangeHandler(this);
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
@@ -588,6 +600,39 @@ void TFrmVisualization::FormActivate() {
   } catch (const Exception& AError) {
     qWarning("The view's menus: %s", AError.what());
   }
+  UpdateCustomTabs();
+}
+
+void TFrmVisualization::ActivateNodeStressPointSelector() {
+  if (ManipulatorList().HasManipulatorType<TManipulatorNodeStressPointSelector>())
+    ManipulatorList().ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
+}
+
+void TFrmVisualization::OnScanLineClick() { ManipulatorList().ActivateManipulatorType<TManipulatorScanline>(); }
+
+void TFrmVisualization::OnSettingsClick() {
+  const auto& settings = MDIViewServices().ShowSettings;
+  if (!settings) return;
+  SuspendInteraction();
+  settings();
+  if (!FDestroying) ResumeInteraction();
+}
+
+void TFrmVisualization::UpdateCustomTabs() {
+  const auto& tabsOf = MDIViewServices().CustomTabs;
+  IMainFormTabStrip* tabs = tabsOf ? tabsOf() : nullptr;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (!tabs || !project) return;
+  SetUpMainFormTabs(*tabs, project->OpenMode());
+  if (project->NodeSelectionMode() != TNodeSelectionMode::nsmPreCalc || FOnTabsToUpdate) return;
+  // The strip is the main form's: it is asked for anew at each change.
+  FOnTabsToUpdate = TMulticastEventNoArgs::MakeAnonymousHandler([] {
+    const auto& strip = MDIViewServices().CustomTabs;
+    if (IMainFormTabStrip* current = strip ? strip() : nullptr) MarkMainFormTabsForUpdate(*current);
+  });
+  if (TSelectionManager* selection = project->SelectionManager())
+    selection->OnSelectionChanged().AddHandler(FOnTabsToUpdate);
+  if (TModel* model = project->GetModel()) model->OnCurvePointsChanged().AddHandler(FOnTabsToUpdate);
 }
 
 void TFrmVisualization::Handle3DMouseChange(const T3DMouseHandler& AHandler) {
@@ -913,6 +958,10 @@ void TFrmVisualization::CreateMenus() {
       };
     } else if (item.Caption == kSoilStructureForcesItem) {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
+    } else if (item.Caption == "Scan &line") {
+      onClick = [this](TMenuEntry&) { OnScanLineClick(); };
+    } else if (item.Caption == "&Settings...") {
+      onClick = [this](TMenuEntry&) { OnSettingsClick(); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
     } else if (item.Caption == "Show saved views...") {
@@ -976,6 +1025,10 @@ void TFrmVisualization::CreateMenus() {
         selection->RemoveAllElements();
     });
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
+  if (QAction* scanLine = PopupAction("Scan line"))
+    connect(scanLine, &QAction::triggered, this, [this] { OnScanLineClick(); });
+  if (QAction* settings = PopupAction("Settings..."))
+    connect(settings, &QAction::triggered, this, [this] { OnSettingsClick(); });
   if (QAction* legend = PopupAction("Legend settings..."))
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   if (QAction* scale = PopupAction("Scale..."))
@@ -1497,15 +1550,22 @@ void TFrmVisualization::OnPopupMenuPopup() {
       entry->SetEnabled(AVisible && AEnabled);
     }
   };
-  // Copying, printing and cross sections are not offered here; items whose windows or tools are not there
-  // neither.
-  for (std::string_view caption :
-       {"Copy...", "Print...", "Cross section", "Cross section structures", "Scan line", "Settings..."})
+  // Copying, printing and cross sections are not offered here; the cross-section structures have no window
+  // here either.
+  for (std::string_view caption : {"Copy...", "Print...", "Cross section", "Cross section structures"})
     set(caption, false, false);
-  // The rest as their twins of the main menu.
+  // Settings are the main form's.
+  set("Settings...", static_cast<bool>(MDIViewServices().ShowSettings), true);
+  // The rest as their twins of the main menu; the scan line needs its tool as well.
+  const bool scanLineTool = ManipulatorList().HasManipulatorType<TManipulatorScanline>();
   for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "&Scale..."},
                                     {"Legend settings...", "Legend settings..."},
+                                    {"Scan line", "Scan &line"},
                                     {"Table", "&Table"}}) {
+    if (popup == "Scan line" && !scanLineTool) {
+      set(popup, false, false);
+      continue;
+    }
     const QAction* twin = MenuAction(main);
     set(popup, twin && twin->isVisible(), twin && twin->isEnabled());
   }

@@ -36,6 +36,8 @@ class QToolButton;
 
 namespace qvx {
 
+class TDevelopMenus;
+
 class TCanvas;
 class TDisplayManager;
 class TPlot;
@@ -134,6 +136,17 @@ public:
   virtual void AdjustMenuToCurrentView();
   // The four adaptations of an activation: project type, call type, result, data model.
   void AdjustMenus();
+  // The main form's tab strip gets its first tabs; while points are chosen before the calculation a change of
+  // the selection or of the curve points renames its last tab "Update".
+  void UpdateCustomTabs();
+  // The developer menu's commands (the "&Develop" menu, shown with the toggle VISTAR_SHOW_DEVELOP_MENU).
+  TDevelopMenus* DevelopMenus() const { return FDevelopMenus.get(); }
+  // The view's node and stress-point selector becomes the active tool, when its list holds one.
+  void ActivateNodeStressPointSelector();
+  // "Scan &line" and "Scan line": the scan-line tool becomes the active one.
+  void OnScanLineClick();
+  // "&Settings..." and "Settings...": the main form's settings command, the view's tools suspended meanwhile.
+  void OnSettingsClick();
   virtual TViewMenuContext MenuContext() const;
   void UpdatePlotTypeMenuItems();
   void UpdateFlagMenuItems();
@@ -305,6 +318,8 @@ private:
   std::array<QAction*, 7> FViewFlagActions{};
   QAction* FHideAllPanelsAction = nullptr;
   std::shared_ptr<const std::function<void()>> FOnSelectionChanged;
+  std::shared_ptr<const std::function<void()>> FOnTabsToUpdate;
+  std::unique_ptr<TDevelopMenus> FDevelopMenus;
   bool FFramePainted = false;
   // A child of the window.
   TFrmPlasticPointsDialogBase* FPlasticPointsDialog = nullptr;

@@ -286,6 +286,7 @@ void TFrmVisualizationModel::PrepareCurvesEntries(TPlotRec* ARecord) {
 
 void TFrmVisualizationModel::mnuUseinCurvesClick(QAction* ASender) {
   if (!FCurvesPlotRec) return;
+  ActivateNodeStressPointSelector();
   auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
   TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
   if (!selection) return;

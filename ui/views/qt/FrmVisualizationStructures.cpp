@@ -43,6 +43,11 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(QWidget* AOwner,
     ignore->setVisible(true);
     connect(ignore, &QAction::triggered, this, [this] { mnuIgnoreTransitionsClick(); });
   }
+  // A stress point's entry has no sub-items: the entry itself chooses the point for its structure.
+  if (QAction* curves = PopupAction("Select for curves"))
+    connect(curves, &QAction::triggered, this, [this, curves] {
+      if (!curves->menu()) mnuUseinCurvesClick(curves);
+    });
   // 1. The data's display manager and scene builder; the panels follow its flags and legend range.
   KeepVisualization();
   TDisplayManager* display = DisplayManager();
@@ -216,10 +221,21 @@ void TFrmVisualizationStructures::PrepareCurvesEntries(TPlotRec* ARecord) {
       items->deleteLater();
     }
   }
-  // Points of this view are points of its structures: a node offers the shown structures that use it.
-  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  // Points of this view are points of its structures: a node offers the shown structures that use it, a
+  // stress point the structure that owns it.
   const TVisualizationData* data = GetVisualizationData();
-  if (!node || !node->Node() || !data || !data->DataModel()) return;
+  if (!ARecord || !data || !data->DataModel()) return;
+  if (const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(ARecord)) {
+    const std::optional<TCurvesNodeSubItem> owner = CurvesStressPointOwner(*data->DataModel(), point->StressPoint());
+    if (!owner) return;
+    FCurvesPlotRec = ARecord;
+    curves->setData(owner->StructureID);
+    curves->setProperty("qvxStructureType", static_cast<int>(owner->StructureType));
+    curves->setVisible(true);
+    return;
+  }
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(ARecord);
+  if (!node || !node->Node()) return;
   const std::vector<TCurvesNodeSubItem> structures =
       CurvesNodeSubItems(*data->DataModel(), node->Node(), FStructureTypes);
   if (structures.empty()) return;
@@ -244,13 +260,27 @@ void TFrmVisualizationStructures::PrepareCurvesEntries(TPlotRec* ARecord) {
 }
 
 void TFrmVisualizationStructures::mnuUseinCurvesClick(QAction* ASender) {
-  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec);
+  if (!ASender || !FCurvesPlotRec) return;
+  ActivateNodeStressPointSelector();
   auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
   TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
-  if (!ASender || !node || !node->Node() || !selection) return;
+  if (!selection) return;
   const auto type = static_cast<TStructureType>(ASender->property("qvxStructureType").toInt());
-  selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, ASender->data().toInt(),
-                     TSelectionAmount::saSelectOnlyOne);
+  const std::int32_t structureID = ASender->data().toInt();
+  if (const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(FCurvesPlotRec); node && node->Node()) {
+    selection->AddNode(node->Node(), TModelComponentSet{StructureTypeToModelComponent(type)}, structureID,
+                       TSelectionAmount::saSelectOnlyOne);
+  } else if (const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(FCurvesPlotRec);
+             point && point->StressPoint()) {
+    // The owner's point joins once: a point already chosen stays.
+    const TPointVariant variant(point->StressPoint());
+    TNodeStressPoint* known = nullptr;
+    if (selection->NodeSelectionMode() == TNodeSelectionMode::nsmNone ||
+        selection->ActiveCurvePoints().IsKnown(variant, known, type, structureID))
+      return;
+    selection->TogglePoint(variant, TModelComponentSet{StructureTypeToModelComponent(type)}, structureID,
+                           TSelectionAmount::saSelectOnlyOne);
+  }
 }
 
 }  // namespace qvx

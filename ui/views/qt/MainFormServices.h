@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/views/MainFormTabs.h"
 #include "ui/views/QuickStart.h"
 #include "ui/views/QvxAppServer_Virtual.h"
 
@@ -50,6 +51,12 @@ public:
   virtual void SetOnOpen(std::function<void(const std::string& AEntry)> AOnOpen) { (void)AOnOpen; }
 };
 
+// The main form's strip of tabs with the widget that draws it (owned by the parent it was made for).
+class IMainFormTabStripWidget : public IMainFormTabStrip {
+public:
+  virtual QWidget* Widget() const = 0;
+};
+
 struct TMainFormServices {
   std::function<TMainFormProgramInfo()> ProgramInfo;
   // The application product type of the start (1 and 4: 2DX, 2 and 5: 3D).
@@ -80,6 +87,8 @@ struct TMainFormServices {
   // <time>"). Empty: captions name no database.
   std::function<std::string(const std::string& AHomeFile, const std::string& ATempFile, bool AUseHome)>
       DescribeDatabaseLocation;
+  // The strip of tabs above the views, its widget a child of the parent. Empty: the form has no strip.
+  std::function<std::unique_ptr<IMainFormTabStripWidget>(QWidget* AParent)> CreateCustomTabs;
 };
 
 }  // namespace qvx

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
@@ -156,7 +157,18 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   FMdiArea->setTabsClosable(true);
   FMdiArea->setTabsMovable(true);
   FMdiArea->setDocumentMode(true);
-  setCentralWidget(FMdiArea);
+  // The strip of tabs, when there is one, stands above the views.
+  if (FServices.CreateCustomTabs) {
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FCustomTabs = FServices.CreateCustomTabs(centre);
+    if (FCustomTabs && FCustomTabs->Widget()) layout->addWidget(FCustomTabs->Widget());
+    FMdiArea->setParent(centre);
+    layout->addWidget(FMdiArea, 1);
+    setCentralWidget(centre);
+  } else setCentralWidget(FMdiArea);
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { OnActiveFormChanged(); });
   BuildMenus();
   BuildToolBars();
@@ -182,6 +194,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   GetVistarImageResources().BuildManipulatorCursors();
   MDIViewServices().IsPrintJobRunning = FServices.IsPrintJobRunning;
   MDIViewServices().DescribeDatabaseLocation = FServices.DescribeDatabaseLocation;
+  MDIViewServices().CustomTabs = [this]() -> IMainFormTabStrip* { return FCustomTabs.get(); };
+  MDIViewServices().ShowSettings = [this] { ShowSettingsDialog(); };
   MDIViewServices().GoToStep = [this](bool ANext) {
     if (ANext) NextStep();
     else PreviousStep();

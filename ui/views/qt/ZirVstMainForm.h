@@ -109,6 +109,8 @@ public:
   void ShowProjectManagerDialog();
   TFrmVistarProjectManagerDialog* ProjectManagerDialog() const { return FProjectManagerDialog; }
   QMdiArea* MdiArea() const { return FMdiArea; }
+  // The strip of tabs above the views; null when the services make none.
+  IMainFormTabStripWidget* CustomTabs() const { return FCustomTabs.get(); }
 
   // --- Commands, menus and tool bars ---------------------------------------------------------
   // The text commands of the command line and of scripts (see MainFormCommands.h).
@@ -251,6 +253,7 @@ private:
   TOpenProjectController FOpenController;
   std::vector<TViewWindow> FViewWindows;
   QMdiArea* FMdiArea = nullptr;
+  std::unique_ptr<IMainFormTabStripWidget> FCustomTabs;
   QLocalServer* FInputServer = nullptr;
   std::unique_ptr<TQtMenuEntry> FMainMenu;
   QMenu* FFileMenu = nullptr;

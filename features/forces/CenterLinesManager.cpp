@@ -1,0 +1,263 @@
+#include "features/forces/CenterLinesManager.h"
+
+#include <algorithm>
+
+#include "commands/QvxInterpreter.h"
+#include "core/VectorGeometryDouble.h"
+#include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/CenterLineHelpers.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/StructuralForcesCrossSection.h"
+#include "features/sections/CenterLine.h"
+#include "features/sections/MeshCrossSection.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/VistarViewList.h"
+#include "visualization/core/CenterLineVisualizationData.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx {
+
+namespace center_lines_manager {
+
+TVector3d ToVector(const TQvxPointRec& APoint) { return {APoint.X, APoint.Y, APoint.Z}; }
+
+}  // namespace center_lines_manager
+
+namespace clm = center_lines_manager;
+
+TCenterLinesManager::TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvxInterpreter_Virtual* AInterpreter,
+                                         TDataModel* ADataModel, TVistarViewList* AViewList)
+    : FObjectManager(AObjectManager), FInterpreter(AInterpreter), FDataModel(ADataModel), FViewList(AViewList) {
+  FCenterLineCriteriaObjects = TCenterLineCriteriaObjects::CreateWith(FObjectManager, FDataModel);
+  FCenterLineCriteriaObjects->SetName("CenterLineCriteriaObjects");
+  FObservableCenterLines = TObservableCenterLines::CreateWith(
+      FObjectManager, true, FDataModel ? FDataModel->GenInfo() : nullptr, FDataModel && FDataModel->Is3D());
+  FObservableCenterLines->SetName("CenterLines");
+  // Text commands reach both by name.
+  if (auto* interpreter = dynamic_cast<TQvxInterpreter*>(FInterpreter)) {
+    interpreter->Environment().AddDefaultObject(FCenterLineCriteriaObjects.get());
+    interpreter->Environment().AddDefaultObject(FObservableCenterLines.get());
+  }
+  using TDataEvent = TMulticastEvent<TVisualizationData*>;
+  FOnDataAdded =
+      TDataEvent::MakeAnonymousHandler([this](TVisualizationData* const& AData) { VisualizationDataAdded(AData); });
+  FOnDataRemoved =
+      TDataEvent::MakeAnonymousHandler([this](TVisualizationData* const& AData) { VisualizationDataRemoved(AData); });
+  FOnSFCenterLineAdded = TMulticastEvent<TVisualizationData*, TStructuralForcesCenterLine*>::MakeAnonymousHandler(
+      [this](TVisualizationData* const& AData, TStructuralForcesCenterLine* const& ALine) {
+        SFCenterLineAdded(AData, ALine);
+      });
+  using TLineEvent = TMulticastEvent<TCenterLine*>;
+  FOnCenterLineAdded = TLineEvent::MakeAnonymousHandler([this](TCenterLine* const& ALine) { CenterLineAdded(ALine); });
+  FOnCenterLineDeleted =
+      TLineEvent::MakeAnonymousHandler([this](TCenterLine* const& ALine) { CenterLineDeleted(ALine); });
+  FOnCenterLineInvalidated =
+      TLineEvent::MakeAnonymousHandler([this](TCenterLine* const& ALine) { CenterLineInvalidated(ALine); });
+  if (FViewList) {
+    FViewList->OnAddedVisualizationData().AddHandler(FOnDataAdded);
+    FViewList->OnRemovedVisualizationData().AddHandler(FOnDataRemoved);
+  }
+  FObservableCenterLines->CenterLineAdded().AddHandler(FOnCenterLineAdded);
+  FObservableCenterLines->CenterLineDeleted().AddHandler(FOnCenterLineDeleted);
+}
+
+TCenterLinesManager::~TCenterLinesManager() {
+  if (FViewList) {
+    FViewList->OnAddedVisualizationData().RemoveHandler(FOnDataAdded);
+    FViewList->OnRemovedVisualizationData().RemoveHandler(FOnDataRemoved);
+  }
+  for (TVisualizationData* data : FFollowedData)
+    data->StructuralForcesCenterLineAdded().RemoveHandler(FOnSFCenterLineAdded);
+  FObservableCenterLines->CenterLineAdded().RemoveHandler(FOnCenterLineAdded);
+  FObservableCenterLines->CenterLineDeleted().RemoveHandler(FOnCenterLineDeleted);
+  for (int i = 0; i < FObservableCenterLines->Count(); ++i)
+    if (auto* line = dynamic_cast<TCenterLine*>(FObservableCenterLines->GetItem(i)))
+      line->OnInvalidated().RemoveHandler(FOnCenterLineInvalidated);
+  if (auto* interpreter = dynamic_cast<TQvxInterpreter*>(FInterpreter)) {
+    interpreter->Environment().RemoveDefaultObject(FObservableCenterLines.get());
+    interpreter->Environment().RemoveDefaultObject(FCenterLineCriteriaObjects.get());
+  }
+  FVisibleElements.reset();
+  FCenterLinesToSFCenterLinesMap.Clear();
+  FSFCenterLinesVisualizationDataMap.clear();
+  FObservableCenterLines.reset();
+  FCenterLineCriteriaObjects.reset();
+}
+
+TStructuralForcesCenterLines* TCenterLinesManager::LinesOf(const TVisualizationData& AData) {
+  return dynamic_cast<TStructuralForcesCenterLines*>(AData.CenterLineVisualizationData().StructuralForcesCenterLines());
+}
+
+TCenterLine* TCenterLinesManager::FindCenterLine(const TUniqueID& AID) const {
+  const int index = FObservableCenterLines->IndexOfID(AID);
+  return index < 0 ? nullptr : dynamic_cast<TCenterLine*>(FObservableCenterLines->GetItem(index));
+}
+
+bool TCenterLinesManager::IsAutomaticCenterLine(const TStructuralForcesCenterLine& ALine) const {
+  if (!FCenterLinesToSFCenterLinesMap.ContainsKey(ALine.CenterLineUniqueID())) return false;
+  const TCenterLine* line = FindCenterLine(ALine.CenterLineUniqueID());
+  return line && line->CenterLineType() == TCenterLineType::cltAutomatic;
+}
+
+const std::vector<TStructuralForcesCenterLine*>* TCenterLinesManager::GetSFCenterLines(
+    const TCenterLine& ACenterLine) const {
+  return FCenterLinesToSFCenterLinesMap.Find(ACenterLine.UniqueID());
+}
+
+TVisualizationData* TCenterLinesManager::VisualizationDataOf(const TStructuralForcesCenterLine& ALine) const {
+  const auto found = FSFCenterLinesVisualizationDataMap.find(const_cast<TStructuralForcesCenterLine*>(&ALine));
+  return found == FSFCenterLinesVisualizationDataMap.end() ? nullptr : found->second;
+}
+
+void TCenterLinesManager::VisualizationDataAdded(TVisualizationData* AData) {
+  // Views without visualization data (tables) bring no centre lines.
+  if (!AData || std::find(FFollowedData.begin(), FFollowedData.end(), AData) != FFollowedData.end()) return;
+  FFollowedData.push_back(AData);
+  AData->StructuralForcesCenterLineAdded().AddHandler(FOnSFCenterLineAdded);
+  if (TStructuralForcesCenterLines* lines = LinesOf(*AData))
+    for (int i = 0; i < lines->Count(); ++i) SFCenterLineAdded(AData, lines->Items(i));
+}
+
+void TCenterLinesManager::VisualizationDataRemoved(TVisualizationData* AData) {
+  if (!AData) return;
+  if (const auto followed = std::find(FFollowedData.begin(), FFollowedData.end(), AData);
+      followed != FFollowedData.end()) {
+    AData->StructuralForcesCenterLineAdded().RemoveHandler(FOnSFCenterLineAdded);
+    FFollowedData.erase(followed);
+  }
+  TStructuralForcesCenterLines* lines = LinesOf(*AData);
+  for (int i = 0; lines && i < lines->Count(); ++i) {
+    TStructuralForcesCenterLine* line = lines->Items(i);
+    FSFCenterLinesVisualizationDataMap.erase(line);
+    if (std::vector<TStructuralForcesCenterLine*>* copies =
+            FCenterLinesToSFCenterLinesMap.Find(line->CenterLineUniqueID()))
+      std::erase(*copies, line);
+  }
+}
+
+void TCenterLinesManager::SFCenterLineAdded(TVisualizationData* AData, TStructuralForcesCenterLine* ALine) {
+  if (!AData || !ALine) return;
+  FSFCenterLinesVisualizationDataMap[ALine] = AData;
+  const TUniqueID id = ALine->CenterLineUniqueID();
+  if (!FindCenterLine(id)) return;
+  GenerateSegments(*ALine, *AData);
+  std::vector<TStructuralForcesCenterLine*>* copies = FCenterLinesToSFCenterLinesMap.Find(id);
+  if (!copies) {
+    FCenterLinesToSFCenterLinesMap.Add(id, {});
+    copies = FCenterLinesToSFCenterLinesMap.Find(id);
+  }
+  if (std::find(copies->begin(), copies->end(), ALine) == copies->end()) copies->push_back(ALine);
+  // The centre lines show inside the soil: in 3D the model itself is hidden.
+  if (FDataModel && FDataModel->Is3D())
+    if (TVisualizationProject_Abstract* project = AData->ProjectManager())
+      if (TModel* model = project->GetModel(); model && model->Root())
+        AData->VisibilityManager().Visibilities().SetState(model->Root(), false, false);
+}
+
+void TCenterLinesManager::GenerateSegments(TStructuralForcesCenterLine& ALine, TVisualizationData& AData) {
+  TCenterLine* centerLine = FindCenterLine(ALine.CenterLineUniqueID());
+  if (!centerLine) return;
+  TCenterLineCriteriaObject* criteria = nullptr;
+  TCenterLinesInfos& infos = FObservableCenterLines->CenterLinesInfos();
+  if (infos.ContainsCenterLineID(centerLine->UniqueID())) {
+    const TUniqueID& criteriaID = infos.GetInfo(centerLine->UniqueID()).CriteriaUID;
+    TQvxObservableObjectList& all = FCenterLineCriteriaObjects->CriteriaObjects();
+    if (const int index = all.IndexOfID(criteriaID); index >= 0)
+      criteria = dynamic_cast<TCenterLineCriteriaObject*>(all.GetItem(index));
+  }
+  if (!ALine.Segments().empty()) return;
+  std::unique_ptr<TSoilElemFilter> primary, secondary;
+  if (criteria) {
+    primary = criteria->CreateCenterLineFilter(*centerLine);
+    secondary = primary->Clone();
+  } else {
+    // The soil the view shows.
+    FVisibleElements = std::make_unique<TElementDictionary>();
+    if (FDataModel)
+      for (TSoilElem* element : FDataModel->SoilElementList())
+        if (AData.VisibilityManager().Visibilities().GetState(element)) FVisibleElements->AddOrSetValue(element);
+    secondary = std::make_unique<TCriteriaSoilElemFilter>(FVisibleElements.get());
+  }
+  TOptional<TVector4d> plane;
+  if (criteria && criteria->IsCrossSectionPlaneUsed() && criteria->CrossSection() &&
+      dynamic_cast<TVisualizationDataStructuralForcesCrossSection*>(&AData)) {
+    const TBaseCrossSection& section = *criteria->CrossSection();
+    plane = PlaneFromNormalAndPoint(clm::ToVector(section.StartPoint()), clm::ToVector(section.Normal()));
+  }
+  const bool endPointsOnly = !plane.HasValue() && !(criteria && criteria->IsSymmetryConditionSet()) && FDataModel &&
+                             FDataModel->Is3D() && centerLine->CenterLineType() == TCenterLineType::cltAutomatic;
+  const bool smoothing = AData.DisplayManager() && AData.DisplayManager()->UseSmoothing();
+  ALine.GenerateSegments(*centerLine, AData.ProjectManager(), smoothing, plane, primary.get(), secondary.get(),
+                         endPointsOnly);
+  AData.ReInitialize();
+  ALine.OnInvalidated().Notify();
+}
+
+void TCenterLinesManager::CenterLineAdded(TCenterLine* ACenterLine) {
+  if (!ACenterLine) return;
+  const TLocalAxesList axes = TCenterLineHelper::CreateLocalAxes(
+      TCenterLineHelper::CreatePointsListRecFrom(*ACenterLine), FObservableCenterLines->Is3D());
+  ACenterLine->LocalAxes() = axes;
+  ACenterLine->OnInvalidated().AddHandler(FOnCenterLineInvalidated);
+}
+
+void TCenterLinesManager::CenterLineInvalidated(TCenterLine* ACenterLine) {
+  if (!ACenterLine) return;
+  if (const std::vector<TStructuralForcesCenterLine*>* copies =
+          FCenterLinesToSFCenterLinesMap.Find(ACenterLine->UniqueID()))
+    for (TStructuralForcesCenterLine* line : *copies) line->SetIsVisible(ACenterLine->IsVisible());
+}
+
+void TCenterLinesManager::CenterLineDeleted(TCenterLine* ACenterLine) {
+  if (!ACenterLine) return;
+  ACenterLine->OnInvalidated().RemoveHandler(FOnCenterLineInvalidated);
+  const TUniqueID id = ACenterLine->UniqueID();
+  std::vector<TStructuralForcesCenterLine*>* found = FCenterLinesToSFCenterLinesMap.Find(id);
+  if (!found) return;
+  // A copy: removing a line from its view tells the manager nothing, but the list must not change under the walk.
+  const std::vector<TStructuralForcesCenterLine*> copies = *found;
+  for (TStructuralForcesCenterLine* line : copies) {
+    const auto data = FSFCenterLinesVisualizationDataMap.find(line);
+    TStructuralForcesCenterLines* lines =
+        data == FSFCenterLinesVisualizationDataMap.end() ? nullptr : LinesOf(*data->second);
+    FSFCenterLinesVisualizationDataMap.erase(line);
+    for (int i = 0; lines && i < lines->Count(); ++i)
+      if (lines->Items(i) == line) {
+        lines->Delete(i);
+        break;
+      }
+  }
+  FCenterLinesToSFCenterLinesMap.Remove(id);
+}
+
+// --- the factory ---------------------------------------------------------------------------------------
+
+namespace center_lines_manager {
+
+TVistarCenterLinesManagerFactory& Previous() {
+  static TVistarCenterLinesManagerFactory previous;
+  return previous;
+}
+
+}  // namespace center_lines_manager
+
+void InstallCenterLinesManagerFactory() {
+  clm::Previous() = SetVistarCenterLinesManagerFactory(
+      [](TVistarProjectManager* AProject) -> std::unique_ptr<IVistarCenterLinesManager> {
+        if (!AProject) return nullptr;
+        return std::make_unique<TCenterLinesManager>(AProject->ObjectManager(), AProject->Interpreter(),
+                                                     AProject->DataModel(),
+                                                     dynamic_cast<TVistarViewList*>(AProject->ViewList()));
+      });
+}
+
+void UninstallCenterLinesManagerFactory() { SetVistarCenterLinesManagerFactory(std::move(clm::Previous())); }
+
+}  // namespace qvx
