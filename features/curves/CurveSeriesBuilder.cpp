@@ -154,7 +154,14 @@ TCurveSeries TCurveSeriesBuilder::Build(std::int32_t ACurve) {
       spectrum(curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit),
                curve_series_builder::kAriasMessage);
       break;
-    case TGraphType::gtCrossSectionCurves: break;
+    case TGraphType::gtCrossSectionCurves:
+      // The path points; a gap marker (Z not a number) breaks the line, points without numbers are left out.
+      series.Points.reserve(curve.ComputedCurveData.size());
+      for (const TPointRec& point : curve.ComputedCurveData) {
+        if (!std::isfinite(point.X()) || !std::isfinite(point.Y())) continue;
+        series.Points.push_back({point.X(), point.Y(), std::isnan(point.GetCoordinate(TAxes::ZAxis))});
+      }
+      break;
     default: throw Exception(Format("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));
   }
   return series;
