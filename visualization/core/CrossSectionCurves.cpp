@@ -18,4 +18,19 @@ void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TD
   AProject.PrepareResultData(std::span<const TContourType>(&AContourType, 1));
 }
 
+namespace cross_section_curves {
+TCsCurvesOpener& Opener() {
+  static TCsCurvesOpener opener;
+  return opener;
+}
+}  // namespace cross_section_curves
+
+void SetCsCurvesOpener(TCsCurvesOpener AOpener) { cross_section_curves::Opener() = std::move(AOpener); }
+
+void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                      std::unique_ptr<TCsCurvesConnectionData> AConnection) {
+  if (const TCsCurvesOpener& opener = cross_section_curves::Opener())
+    opener(AProject, ADisplayManager, std::move(AConnection));
+}
+
 }  // namespace qvx

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/QvxPoint.h"
 #include "core/QvxVectorTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 
@@ -45,8 +48,9 @@ using TCrossSectionCurveDataFactory =
                                          const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType)>;
 
 // What a curve window is connected to: the factory of its curves.
-class TCsCurvesConnectionData {
+class TCsCurvesConnectionData : public TObject {
 public:
+  std::string ClassName() const override { return "TCsCurvesConnectionData"; }
   explicit TCsCurvesConnectionData(TCrossSectionCurveDataFactory AFactory)
       : FCrossSectionCurveDataFactory(std::move(AFactory)) {}
   const TCrossSectionCurveDataFactory& CrossSectionCurveDataFactory() const { return FCrossSectionCurveDataFactory; }
@@ -59,5 +63,17 @@ private:
 // calculated results, of every contour type the calculated results read.
 void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TDisplayManager& ADisplayManager,
                               TContourType AContourType);
+
+// A source view's command for cross-section curves: the steps are asked for,
+// then a curves view of the project opens over the source's display manager
+// and the connection (which it keeps). The curves' user interface installs the
+// opener; without one, or when no step is chosen, the connection goes and
+// nothing opens. The source views know only this declaration.
+class TProjectManager;
+using TCsCurvesOpener = std::function<void(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                                           std::unique_ptr<TCsCurvesConnectionData> AConnection)>;
+void SetCsCurvesOpener(TCsCurvesOpener AOpener);
+void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                      std::unique_ptr<TCsCurvesConnectionData> AConnection);
 
 }  // namespace qvx

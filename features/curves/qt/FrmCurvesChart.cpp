@@ -23,7 +23,10 @@
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
+#include "features/curves/qt/FrmCSCurves.h"
+#include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
+#include "visualization/core/VisualizationDataManager.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "objects/SystemOfUnits.h"
@@ -599,12 +602,20 @@ void initializeCurvesQt() {
   makers.ChartAdded = [](TFrmMDIViewBase& AWindow) {
     if (auto* chart = dynamic_cast<TFrmChart*>(&AWindow)) chart->UpdateGraph();
   };
+  TVisualizationDataManager::Register(
+      TVisualizationDataCSCurves::kViewDataIdentifier, "TVisualizationDataCSCurves",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
+      });
+  InstallCsCurvesWindows();
 }
 
 void finalizeCurvesQt() {
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};
   makers.ChartAdded = {};
+  TVisualizationDataManager::Unregister("TVisualizationDataCSCurves");
+  UninstallCsCurvesWindows();
 }
 
 }  // namespace qvx

@@ -30,7 +30,7 @@ TViewFactoryMakers& ViewFactoryMakers() {
 
 namespace view_factory {
 
-constexpr std::size_t kStoredKinds = 7;
+constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {
   static std::array<TStoredDataKindEntry, kStoredKinds> kinds;
