@@ -112,8 +112,9 @@ TFormCSCurves::TFormCSCurves(QWidget* AOwner, std::unique_ptr<TVisualizationData
   };
   chart.OnCustomClickLegend = [this](Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) { HandleLegendClick(X, Y); };
   chart.SetShowValues(true);
-  FFrmExtremeTable = new TFrmExtremeValueTable(this);
-  FFrmExtremeTable->setWindowFlags(Qt::Tool);
+  auto* extremes = new TFrmExtremeValueTable(this);
+  extremes->setWindowFlags(Qt::Tool);
+  FFrmExtremeTable = extremes;
   buildMenus();
   DetermineCaption();
   FData->Initialize();
@@ -125,6 +126,10 @@ TFormCSCurves::~TFormCSCurves() {
   delete FTable.data();
   Chart().setParent(nullptr);
   FData.reset();
+}
+
+TFrmExtremeValueTable& TFormCSCurves::ExtremeValuesWindow() const {
+  return *static_cast<TFrmExtremeValueTable*>(FFrmExtremeTable.data());
 }
 
 TFrmModelTable* TFormCSCurves::TableWindow() const { return static_cast<TFrmModelTable*>(FTable.data()); }
@@ -258,9 +263,9 @@ void TFormCSCurves::OnResetViewClick() {
 
 void TFormCSCurves::ShowExtremeValuesTable() {
   TGraph& graph = GetGraph();
-  FFrmExtremeTable->show();
-  FFrmExtremeTable->UpdateTable(dynamic_cast<TVistarProjectManager*>(ProjectManager()), &graph,
-                                graph.SettingsFlags.ActiveCurve);
+  TFrmExtremeValueTable& extremes = ExtremeValuesWindow();
+  extremes.show();
+  extremes.UpdateTable(dynamic_cast<TVistarProjectManager*>(ProjectManager()), &graph, graph.SettingsFlags.ActiveCurve);
 }
 
 void TFormCSCurves::OnCopyClick() {

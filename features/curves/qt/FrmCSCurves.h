@@ -55,7 +55,7 @@ public:
   TVisualizationDataCSCurves& CSCurvesData() const { return *FData; }
   TGraph& GetGraph() const;
   TVisualizationCurveChart& Chart() const;
-  TFrmExtremeValueTable& ExtremeValuesWindow() const { return *FFrmExtremeTable; }
+  TFrmExtremeValueTable& ExtremeValuesWindow() const;
   // The last table window opened (null when none or closed).
   TFrmModelTable* TableWindow() const;
 
@@ -118,7 +118,7 @@ private:
   QAction* FPopupLegendInChart = nullptr;
   QAction* FPopupValueIndication = nullptr;
   QAction* FPopupSelectSteps = nullptr;
-  QPointer<TFrmExtremeValueTable> FFrmExtremeTable;
+  QPointer<QWidget> FFrmExtremeTable;
   QPointer<QWidget> FTable;
   std::vector<TMainFormControlState> FMainFormControls;
   QMetaObject::Connection FSubWindowState;
