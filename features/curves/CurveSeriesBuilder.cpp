@@ -182,6 +182,15 @@ std::string TCurveSeriesBuilder::PointHint(std::int32_t ACurve, std::int32_t AVa
   std::int32_t pointIndex = AValueIndex;
   std::string phaseText;
   const TGraphType type = FGraph.GraphType();
+  if (type == TGraphType::gtCrossSectionCurves) {
+    // The chart's own axis labels; no point number.
+    std::string text =
+        Format("Series: %s\r%s = %s\r%s = %s",
+               {curve.CurveTitle(), FormattedTextToPlainText(FGraph.SettingsStrings.XLabel), CurveHintValueText(AX),
+                FormattedTextToPlainText(FGraph.SettingsStrings.YLabel), CurveHintValueText(AY)});
+    std::replace(text.begin(), text.end(), '|', 'l');
+    return text;
+  }
   if (type == TGraphType::gtNormal) {
     pointIndex = GetIndexFromChart(ACurve, AValueIndex);
     if (pointIndex < 0 || static_cast<std::size_t>(pointIndex) >= curve.Points.size()) return {};

@@ -198,6 +198,14 @@ TEST(CsCurveStepsPoints, EverySegmentGetsGapsAroundItsRepeatedEnds) {
   EXPECT_FALSE(series.Points[1].IsNull);
   EXPECT_EQ(series.Points[3].X, 20.0);
   EXPECT_FALSE(series.Points.back().IsNull);
+  // The hint names the curve and both axes; a "|" of a label would split it.
+  graph.SettingsStrings.XLabel = "|x| [m]";
+  graph.SettingsStrings.YLabel = "u_x# [m]";
+  const std::string hint = builder.PointHint(0, 1, 0.5, 2, true);
+  EXPECT_EQ(hint.rfind("Series: only\rlxl [m] = ", 0), 0u) << hint;
+  EXPECT_NE(hint.find("\ru_x [m] = "), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("Point"), std::string::npos) << hint;
+  EXPECT_TRUE(builder.PointHint(0, 1, 0.5, 2, false).empty());
 }
 
 }  // namespace cs_curve_steps_test

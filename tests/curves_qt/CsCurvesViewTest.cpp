@@ -6,7 +6,9 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "features/curves/Graph.h"
@@ -15,6 +17,9 @@
 #include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "tests/support/ContourFixtures.h"
 #include "tests/support/FakeCsCurvesFactory.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "runtime/Exceptions.h"
+#include "visualization/core/ReportResultData.h"
 #include "visualization/core/StepSelection.h"
 #include "visualization/core/VisualizationDataManager.h"
 
@@ -111,6 +116,31 @@ TEST_F(CsCurvesView, ACopyComputesTheSameStepsAndASavedChartDrawsItsPaths) {
   EXPECT_EQ(FFactory.Calls.size(), 2u);
   EXPECT_EQ(savedCurves->Graph().NrCurves(), 2);
   EXPECT_EQ(savedCurves->Chart().CurveCount(), 2);
+}
+
+TEST_F(CsCurvesView, ReportsTakeASavedChartsPictureAndTheTableOfAnyView) {
+  auto view = Make({1, 3});
+  view->Initialize();
+  test::ScopedTempFolder folder;
+  TReportResultData report;
+  report.SetWorkingDirectory(folder.Folder());
+  try {
+    view->AddImageToReport(report, "4.1");
+    ADD_FAILURE() << "an unsaved chart made a picture";
+  } catch (const Exception& AError) {
+    EXPECT_EQ(std::string(AError.what()), "Tried to make a report of an unsaved CS Curve.");
+  }
+  EXPECT_TRUE(report.Chapters().empty());
+  view->AddTablesToReport(report, "4.2", false);
+  ASSERT_EQ(report.Chapters().size(), 1u);
+  EXPECT_NE(report.Chapters()[0]->Filename().find("4.2 Curve (cross section)"), std::string::npos);
+
+  view->Graph().SettingsStrings.ChartTitle = "Lining";
+  auto saved = TVisualizationDataCSCurves::CreateFromGraph(&FSetting.Project(), view->Graph());
+  saved->AddImageToReport(report, "4.3");
+  ASSERT_EQ(report.Chapters().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(report.Chapters()[1]->Filename()));
+  EXPECT_NE(report.Chapters()[1]->Description().find("4.3 Lining"), std::string::npos);
 }
 
 }  // namespace cs_curves_view_test

@@ -4,6 +4,9 @@
 
 #include "core/Translate.h"
 #include "features/curves/paths/CsCurvesConnection.h"
+#include "features/curves/paths/TableDataCSCurves.h"
+#include "runtime/Exceptions.h"
+#include "visualization/core/ReportResultData.h"
 
 #include "features/curves/Graph.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
@@ -141,6 +144,18 @@ void TVisualizationDataCSCurves::LoadFromXML(const pugi::xml_node& ARoot) {
   for (pugi::xml_node steps = ARoot.child("Steps"); steps; steps = steps.next_sibling("Steps"))
     for (pugi::xml_node step = steps.child("Step"); step; step = step.next_sibling("Step"))
       FStepList.push_back(step.text().as_int());
+}
+
+void TVisualizationDataCSCurves::AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr) {
+  if (!IsGraphFromCurvesManager()) throw Exception("Tried to make a report of an unsaved CS Curve.");
+  FVisualization->DrawUsingSavedGraph();
+  FVisualization->AddImageToReport(AReportResultData, AChapterNr);
+}
+
+void TVisualizationDataCSCurves::AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr,
+                                                   bool AConvertText) {
+  auto table = TTabelDataModel::Create<TTableDataCSCurves>(ProjectManager(), &FVisualization->Steps().CurvesData());
+  table->AddTableToReport(AReportResultData, 0, AChapterNr, AConvertText);
 }
 
 std::unique_ptr<TVisualizationDataBase> TVisualizationDataCSCurves::Clone() const {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "features/curves/paths/CsCurveSteps.h"
@@ -25,6 +26,7 @@
 namespace qvx {
 
 class TGraph;
+class TReportResultData;
 class TStepSelectionProperties;
 class TVisualizationCurveChart;
 
@@ -81,6 +83,12 @@ public:
   void LoadFromXML(const pugi::xml_node& ARoot) override;
   // The same steps, step choice, connection and display; a saved chart's view shows a copy of its chart.
   std::unique_ptr<TVisualizationDataBase> Clone() const override;
+
+  // The chart as a picture of the report, chapter AChapterNr: only of a saved
+  // chart (Exception "Tried to make a report of an unsaved CS Curve." otherwise).
+  void AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr);
+  // The table of the curves' points as the report's chapter AChapterNr.
+  void AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr, bool AConvertText);
 
   const std::vector<std::int32_t>& StepList() const { return FStepList; }
   TVisualizationCSCurves& VisualizationCSCurves() const { return *FVisualization; }
