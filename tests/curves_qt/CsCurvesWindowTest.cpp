@@ -40,10 +40,11 @@ protected:
     CsCurvesStepChooser() = {};
     ChartWindowServices() = {};
   }
-  TFormCSCurves& Open(std::vector<std::int32_t> ASteps) {
+  TFormCSCurves& Open(std::vector<std::int32_t> ASteps, std::vector<TCsCurvesResultMenu> AMenus = {}) {
+    auto connection = std::make_unique<TCsCurvesConnectionData>(FFactory.Factory());
+    connection->ResultMenus = std::move(AMenus);
     auto data = TVisualizationDataCSCurves::Create(&FSetting.Project(), &FSetting.Display(), std::move(ASteps),
-                                                   std::make_unique<TStepSelectionProperties>(),
-                                                   std::make_unique<TCsCurvesConnectionData>(FFactory.Factory()));
+                                                   std::make_unique<TStepSelectionProperties>(), std::move(connection));
     FWindow = std::make_unique<TFormCSCurves>(nullptr, std::move(data), nullptr);
     FWindow->resize(900, 600);
     FWindow->show();
@@ -165,6 +166,45 @@ TEST_F(CsCurvesWindow, ASavedChartsWindowChoosesNoStepsAndACancelledExportWrites
   EXPECT_EQ(asked, 2);
   const auto files = std::distance(std::filesystem::directory_iterator(folder.Folder()), {});
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsStayOut) {
+  const auto item = [](const char* ACaption, TContourType AType) {
+    TCsCurvesResultMenu menu;
+    menu.Caption = ACaption;
+    menu.Tag = static_cast<std::int32_t>(AType);
+    return menu;
+  };
+  TCsCurvesResultMenu deformations = item("&Deformations", TContourType::ctUndefined);
+  deformations.Items = {item("|u|", TContourType::ctUtot), item("u_x", TContourType::ctUx)};
+  TCsCurvesResultMenu plastic = item("Plastic points", TContourType::ctUndefined);
+  plastic.Items = {item("Plastic points", static_cast<TContourType>(195)),
+                   item("History", static_cast<TContourType>(395))};
+  TCsCurvesResultMenu heading = item("u_y", TContourType::ctUy);
+  heading.Items = {item("u_y per step", TContourType::ctUy)};
+  EXPECT_FALSE(ResultMenuSelects(deformations));  // a heading of tag 0 does nothing
+  EXPECT_TRUE(ResultMenuSelects(heading));        // one with a quantity switches
+  EXPECT_TRUE(IsExcludedResultMenu(plastic.Items[1]));
+  EXPECT_FALSE(ResultMenuShown(plastic));
+
+  TFormCSCurves& window = Open({1, 3}, {deformations, plastic, heading});
+  ASSERT_EQ(FFactory.Calls.size(), 1u);
+  QAction* ux = window.MainMenuAction({"&Deformations", "u_x"});
+  ASSERT_NE(ux, nullptr);
+  EXPECT_TRUE(ux->property("qvxDrawFormattedText").toBool());
+  ux->trigger();
+  ASSERT_EQ(FFactory.Calls.size(), 2u);
+  EXPECT_EQ(FFactory.Calls[1], (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(FFactory.ContourTypes[1], TContourType::ctUx);
+  EXPECT_EQ(window.CSCurvesData().ContourType(), TContourType::ctUx);
+  QAction* plasticMenu = window.MainMenuAction({"Plastic points"});
+  ASSERT_NE(plasticMenu, nullptr);
+  EXPECT_FALSE(plasticMenu->isVisible());
+  EXPECT_TRUE(window.MainMenuAction({"u_y"})->isVisible());
+  // A saved chart's window has no result menus.
+  auto saved = std::make_unique<TFormCSCurves>(
+      nullptr, TVisualizationDataCSCurves::CreateFromGraph(&FSetting.Project(), window.GetGraph()), nullptr);
+  EXPECT_EQ(saved->MainMenuAction({"&Deformations"}), nullptr);
 }
 
 }  // namespace cs_curves_window_test

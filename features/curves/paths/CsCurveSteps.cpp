@@ -13,6 +13,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "visualization/core/ReportInformation.h"
 #include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/VisualizationProject.h"
 
@@ -22,6 +23,33 @@ namespace qvx {
 const std::array<TColor, 15> CsCurvePalette{0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
                                             0x800080, 0x808000, 0x808080, 0xC0C0C0, 0x0000FF,
                                             0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
+
+TContourType MenuItemContourType(const TCsCurvesResultMenu& AMenu) {
+  if (AMenu.ReportItem)
+    return AMenu.ReportItem->GetContourTypes().empty() ? TContourType::ctUndefined
+                                                       : AMenu.ReportItem->GetLeadingContourType();
+  return static_cast<TContourType>(AMenu.Tag);
+}
+
+bool IsExcludedResultMenu(const TCsCurvesResultMenu& AMenu) {
+  constexpr std::int32_t kPlasticPointHistoryItem = 645;
+  const auto type = static_cast<std::int32_t>(MenuItemContourType(AMenu));
+  return type == 195 || (type >= 393 && type <= 398) ||
+         (AMenu.ReportItem && AMenu.ReportItem->FID == kPlasticPointHistoryItem);
+}
+
+bool ResultMenuSelects(const TCsCurvesResultMenu& AMenu) {
+  if (AMenu.Items.empty()) return true;
+  const TContourType type = MenuItemContourType(AMenu);
+  return type != TContourType::ctUndefined && type != TContourType::ctNone;
+}
+
+bool ResultMenuShown(const TCsCurvesResultMenu& AMenu) {
+  if (!AMenu.Visible || IsExcludedResultMenu(AMenu)) return false;
+  if (AMenu.Items.empty()) return true;
+  return std::any_of(AMenu.Items.begin(), AMenu.Items.end(),
+                     [](const TCsCurvesResultMenu& AItem) { return ResultMenuShown(AItem); });
+}
 
 TCsCurveStepsProject CsCurveStepsProjectOf(TVisualizationProject_Abstract& AProject,
                                            TVistarProjectManager& AProjectManager) {

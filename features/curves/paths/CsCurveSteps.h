@@ -42,6 +42,19 @@ struct TCsCurveStepsProject {
 TCsCurveStepsProject CsCurveStepsProjectOf(TVisualizationProject_Abstract& AProject,
                                            TVistarProjectManager& AProjectManager);
 
+// The quantity a copied result menu entry stands for: its report item's
+// leading contour type (ctUndefined without one), else its own tag.
+TContourType MenuItemContourType(const TCsCurvesResultMenu& AMenu);
+// Plastic points and their history are states, not values along a path: such
+// entries (contour types 195 and 393 to 398, the report item 645) are hidden.
+bool IsExcludedResultMenu(const TCsCurvesResultMenu& AMenu);
+// Whether choosing the entry switches the curves: always for an entry without
+// entries, for a heading only when it stands for a quantity (not 0 nor ctNone).
+bool ResultMenuSelects(const TCsCurvesResultMenu& AMenu);
+// Whether the copy is shown: the entry's visibility, not excluded, and for a
+// heading at least one shown entry.
+bool ResultMenuShown(const TCsCurvesResultMenu& AMenu);
+
 // The colours of the step curves, curve i taking entry i mod 15 (0x00BBGGRR).
 extern const std::array<TColor, 15> CsCurvePalette;
 

@@ -116,8 +116,38 @@ TFormCSCurves::TFormCSCurves(QWidget* AOwner, std::unique_ptr<TVisualizationData
   extremes->setWindowFlags(Qt::Tool);
   FFrmExtremeTable = extremes;
   buildMenus();
+  addResultMenus();
   DetermineCaption();
   FData->Initialize();
+}
+
+void TFormCSCurves::addResultMenus() {
+  // A saved chart has no source whose results it could show.
+  const TCsCurvesConnectionData* connection = FData->ConnectionData();
+  if (FData->IsGraphFromCurvesManager() || !connection) return;
+  for (const TCsCurvesResultMenu& menu : connection->ResultMenus) cloneResultMenu(menu, *FMainMenu);
+  for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
+}
+
+void TFormCSCurves::cloneResultMenu(const TCsCurvesResultMenu& ASource, TQtMenuEntry& AParent) {
+  const TContourType type = MenuItemContourType(ASource);
+  TMenuClickEvent onClick;
+  if (ResultMenuSelects(ASource)) onClick = [this, type](TMenuEntry&) { SelectContourType(type); };
+  TQtMenuEntry& copy =
+      ASource.Items.empty() ? AParent.AddItem(ASource.Caption, std::move(onClick)) : AParent.AddMenu(ASource.Caption);
+  copy.SetTag(static_cast<std::int32_t>(type));
+  if (ASource.ImageIndex >= 0) copy.SetImageIndex(ASource.ImageIndex);
+  copy.Action()->setProperty("qvxDrawFormattedText", true);
+  if (!ASource.Items.empty() && ResultMenuSelects(ASource))
+    connect(copy.Action(), &QAction::triggered, this, [this, type] { SelectContourType(type); });
+  for (const TCsCurvesResultMenu& item : ASource.Items) cloneResultMenu(item, copy);
+  copy.SetVisible(ResultMenuShown(ASource));
+}
+
+void TFormCSCurves::SelectContourType(TContourType AContourType) {
+  FData->SetContourType(AContourType);
+  FData->ReInitialize();
+  UpdateMainFormButtons();
 }
 
 TFormCSCurves::~TFormCSCurves() {

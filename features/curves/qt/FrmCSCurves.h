@@ -20,6 +20,7 @@
 
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QMenu;
 
 namespace qvx {
 
+struct TCsCurvesResultMenu;
 class TFrmExtremeValueTable;
 class TFrmModelTable;
 class TGraph;
@@ -65,6 +67,8 @@ public:
   void OnResetViewClick();
   void ShowExtremeValuesTable();
   void OnCopyClick();
+  // A copied result menu's quantity: every step computed again for it.
+  void SelectContourType(TContourType AContourType);
   // The steps chosen anew (preset from the view's choice); nothing when none is chosen.
   void SelectSteps();
   // A legend click: the clicked curve becomes the active one.
@@ -102,6 +106,9 @@ protected:
 
 private:
   void buildMenus();
+  // The source view's result menus after the window's own (the quantity of the curves).
+  void addResultMenus();
+  void cloneResultMenu(const TCsCurvesResultMenu& ASource, TQtMenuEntry& AParent);
   void setShowLegend(bool AValue);
   void setShowLegendInChart(bool AValue);
   void setShowValues(bool AValue);
