@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +25,9 @@
 #include "features/tables/base/qt/InfoForms.h"
 #include "tests/support/ContourFixtures.h"
 #include "tests/support/FakeCsCurvesFactory.h"
+#include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/StepPhaseList.h"
 #include "visualization/core/StepSelection.h"
 
 namespace qvx {
@@ -205,6 +210,40 @@ TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsSta
   auto saved = std::make_unique<TFormCSCurves>(
       nullptr, TVisualizationDataCSCurves::CreateFromGraph(&FSetting.Project(), window.GetGraph()), nullptr);
   EXPECT_EQ(saved->MainMenuAction({"&Deformations"}), nullptr);
+}
+
+TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChangesNothing) {
+  test::StepPhaseList phases;
+  FSetting.Project().SetPhaseList(&phases.List);
+  FSetting.Project().SetPhaseResults(phases.Results.get());
+  TFormCSCurves& window = Open({1});
+  test::ScopedPrompts prompts;
+  int rounds = 0;
+  std::function<void()> press = [&] {
+    QDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+    if (!dialog) {
+      QTimer::singleShot(10, press);
+      return;
+    }
+    if (++rounds == 1) {
+      EXPECT_EQ(dialog->windowTitle().toStdString(), "Select steps for curves");
+      // OK without a ticked step: warned, and the dialog comes again.
+      dialog->accept();
+      QTimer::singleShot(10, press);
+    } else {
+      dialog->reject();
+    }
+  };
+  QTimer::singleShot(0, press);
+  window.SelectSteps();
+  EXPECT_EQ(rounds, 2);
+  const std::vector<TPromptRequest> requests = prompts.Service().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Text, "No steps are selected.");
+  EXPECT_EQ(FFactory.Calls.size(), 1u);
+  EXPECT_EQ(window.Chart().CurveCount(), 1);
 }
 
 }  // namespace cs_curves_window_test

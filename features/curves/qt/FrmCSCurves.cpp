@@ -53,8 +53,10 @@ std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> 
   layout->addWidget(style);
   auto* frame = new TFrameSelectSteps(&dialog);
   frame->LoadProject(AProject, true);
-  frame->Tree().SetPhaseSelectionStyle(TPhaseSelectionStyle::pssLastStepOnly);
+  // Nothing ticked but the preset; the last steps of phases without one.
+  frame->Tree().UnSelectAll();
   if (APreset) frame->Tree().SetSelectionProperties(*APreset);
+  else frame->Tree().SetPhaseSelectionStyle(TPhaseSelectionStyle::pssLastStepOnly);
   style->setCurrentIndex(static_cast<int>(frame->Tree().PhaseSelectionStyle()));
   frame->Refill();
   layout->addWidget(frame, 1);
