@@ -154,7 +154,14 @@ TCurveSeries TCurveSeriesBuilder::Build(std::int32_t ACurve) {
       spectrum(curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, FGravityUnit),
                curve_series_builder::kAriasMessage);
       break;
-    case TGraphType::gtCrossSectionCurves: break;
+    case TGraphType::gtCrossSectionCurves:
+      // The path points; a gap marker (Z not a number) breaks the line, points without numbers are left out.
+      series.Points.reserve(curve.ComputedCurveData.size());
+      for (const TPointRec& point : curve.ComputedCurveData) {
+        if (!std::isfinite(point.X()) || !std::isfinite(point.Y())) continue;
+        series.Points.push_back({point.X(), point.Y(), std::isnan(point.GetCoordinate(TAxes::ZAxis))});
+      }
+      break;
     default: throw Exception(Format("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));
   }
   return series;
@@ -175,6 +182,15 @@ std::string TCurveSeriesBuilder::PointHint(std::int32_t ACurve, std::int32_t AVa
   std::int32_t pointIndex = AValueIndex;
   std::string phaseText;
   const TGraphType type = FGraph.GraphType();
+  if (type == TGraphType::gtCrossSectionCurves) {
+    // The chart's own axis labels; no point number.
+    std::string text =
+        Format("Series: %s\r%s = %s\r%s = %s",
+               {curve.CurveTitle(), FormattedTextToPlainText(FGraph.SettingsStrings.XLabel), CurveHintValueText(AX),
+                FormattedTextToPlainText(FGraph.SettingsStrings.YLabel), CurveHintValueText(AY)});
+    std::replace(text.begin(), text.end(), '|', 'l');
+    return text;
+  }
   if (type == TGraphType::gtNormal) {
     pointIndex = GetIndexFromChart(ACurve, AValueIndex);
     if (pointIndex < 0 || static_cast<std::size_t>(pointIndex) >= curve.Points.size()) return {};

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/tables/base/TableFormatters.h"
@@ -113,9 +114,10 @@ std::string TrimColumnUnit(const std::string& AUnit);
 class TTabelDataModel : public TVisualizationDataBase {
 public:
   // Makes the data of the kind T for the project and runs its three steps.
-  template <class T>
-  static std::unique_ptr<T> Create(TVisualizationProject_Abstract* AProjectManager) {
-    std::unique_ptr<T> data(new T(AProjectManager));
+  // Kinds that need more than the project take the rest after it.
+  template <class T, class... TArgs>
+  static std::unique_ptr<T> Create(TVisualizationProject_Abstract* AProjectManager, TArgs&&... AArgs) {
+    std::unique_ptr<T> data(new T(AProjectManager, std::forward<TArgs>(AArgs)...));
     static_cast<TTabelDataModel*>(data.get())->Construct();
     return data;
   }

@@ -11,6 +11,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScatterSeries>
 #include <QTabBar>
@@ -94,13 +96,13 @@ protected:
     FGraph->SettingsFlags.NumCurves = 2;
     FGraph->SettingsFlags.ActiveCurve = 1;
     ChartWindowServices() = {};
-    ChartWindowServices().SetMainFormControls = [this](const std::vector<TMainFormControlState>& AStates) {
-      FControls = AStates;
-    };
+    MDIViewServices().SetMainFormControls =
+        [this](TFrmMDIViewBase&, const std::vector<TMainFormControlState>& AStates) { FControls = AStates; };
   }
   void TearDown() override {
     FWindow.reset();
     ChartWindowServices() = {};
+    MDIViewServices().SetMainFormControls = {};
   }
   TFrmChart& Open() {
     FWindow = std::make_unique<TFrmChart>(nullptr, FGraph.get(), nullptr);
@@ -153,6 +155,8 @@ TEST_F(ChartWindow, GraphTypesShowTheirOwnControls) {
   EXPECT_EQ(*Control("btnRotate")->Visible, false);
   EXPECT_EQ(*Control("cbSteps")->Enabled, false);
   EXPECT_EQ(*Control("tbExtremeValuesTable")->Visible, true);
+  // No curve settings dialog yet: its button stays off.
+  EXPECT_EQ(*Control("btnChartSettings"), (TMainFormControlState{"btnChartSettings", false, false, ""}));
   EXPECT_EQ(window.GetViewDescription(), "Settlement chart");
 }
 
@@ -368,6 +372,62 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   EXPECT_EQ(table->Grid().Row(), 12);
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     table->grab().save(QString::fromStdString(std::string(keep) + "/chart-window-points.png"));
+
+  // The main window's chart buttons while the chart is active, and their commands.
+  TZirVstMainForm& form = f.Form();
+  const auto control = [&form](const char* AName) {
+    QAction* action = form.NamedControl(AName);
+    EXPECT_NE(action, nullptr) << AName;
+    return action;
+  };
+  ASSERT_TRUE(control("btnSaveChart"));
+  EXPECT_TRUE(control("btnSaveChart")->isVisible());
+  EXPECT_TRUE(control("btnSaveChart")->isEnabled());
+  EXPECT_EQ(control("btnSaveChart")->toolTip().toStdString(), "Save chart");
+  EXPECT_TRUE(control("btnTable")->isEnabled());
+  EXPECT_TRUE(control("btnZoomReset")->isVisible());
+  EXPECT_TRUE(control("sepChart")->isVisible());
+  EXPECT_FALSE(control("btnSaveView")->isVisible());
+  EXPECT_FALSE(control("btnChartSettings")->isVisible());
+  EXPECT_FALSE(control("tbAriasDuration")->isVisible());
+  EXPECT_FALSE(control("btnRotate")->isVisible());
+  EXPECT_FALSE(form.NamedControlWidget("cbSteps")->isEnabled());
+  EXPECT_FALSE(form.NamedControlWidget("tbStepPhases")->isEnabled());
+  ASSERT_TRUE(control("tbExtremeValuesTable")->isVisible());
+  table->hide();
+  control("btnTable")->trigger();
+  EXPECT_TRUE(table->isVisible());
+  control("tbExtremeValuesTable")->trigger();
+  EXPECT_TRUE(window->ExtremeValuesWindow().isVisible());
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    f.Grab().save(QString::fromStdString(std::string(keep) + "/chart-window-buttons.png"));
+  // An Arias chart shows its button, which opens the duration dialog.
+  graph->SetGraphType(TGraphType::gtArias);
+  window->UpdateChart();
+  ASSERT_TRUE(control("tbAriasDuration")->isVisible());
+  EXPECT_TRUE(control("tbAriasDuration")->isEnabled());
+  control("tbAriasDuration")->trigger();
+  EXPECT_TRUE(window->AriasDurationDialog().isVisible());
+  window->AriasDurationDialog().hide();
+  graph->SetGraphType(TGraphType::gtNormal);
+  window->UpdateChart();
+  EXPECT_FALSE(control("tbAriasDuration")->isVisible());
+  // Another view leaves the chart's buttons off; back on the chart they come again.
+  QMdiSubWindow* other = nullptr;
+  for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+    if (sub->widget() != window) other = sub;
+  ASSERT_NE(other, nullptr);  // the project's model view
+  {
+    form.MdiArea()->setActiveSubWindow(other);
+    f.RunEvents();
+    EXPECT_FALSE(control("btnSaveChart")->isVisible());
+    EXPECT_FALSE(control("tbExtremeValuesTable")->isVisible());
+    EXPECT_FALSE(control("sepChart")->isVisible());
+    form.MdiArea()->setActiveSubWindow(window->SubWindow());
+    f.RunEvents();
+    EXPECT_TRUE(control("btnSaveChart")->isVisible());
+    EXPECT_TRUE(control("tbExtremeValuesTable")->isVisible());
+  }
   EXPECT_TRUE(f.Said().empty()) << f.Said();
 }
 

@@ -3,9 +3,13 @@
 // active, and the table of structural forces of a centre line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +24,10 @@
 #include "tests/support/ResultTableWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "ui/views/StoredViews.h"
+#include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "ui/views/qt/ZirVstMainForm.h"
 
 namespace qvx::test {
 namespace result_table_main_window_test {
@@ -58,6 +65,31 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
   const std::vector<std::string> menus = f.Main.MenuBarCaptions();
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&View"), menus.end());
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tool"), menus.end());
+  // No chart buttons for a table.
+  TZirVstMainForm& form = f.Main.Form();
+  for (const char* name :
+       {"btnSaveChart", "btnSaveView", "btnChartSettings", "tbExtremeValuesTable", "tbAriasDuration"})
+    EXPECT_FALSE(form.NamedControl(name)->isVisible()) << name;
+  EXPECT_FALSE(form.NamedControl("btnTable")->isEnabled());
+
+  // "Show saved views" shows the project's stored views.
+  QAction* saved = nullptr;
+  for (QAction* action : table->ViewMenus().front()->actions())
+    if (action->text() == "Show saved views") saved = action;
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->isEnabled());
+  auto* stored = dynamic_cast<TStoredViewList*>(f.Main.Project()->StoredViewList());
+  ASSERT_NE(stored, nullptr);
+  int shownLines = -1;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TStoredViewsForm*>(widget); dialog && dialog->isVisible()) {
+        shownLines = dialog->Views()->count();
+        dialog->reject();
+      }
+  });
+  saved->trigger();
+  EXPECT_EQ(shownLines, stored->Count());
 }
 
 // The model view's "&Project" menu holds the project's model-information items.

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "model/datamodel/MshGeometry.h"
+#include "visualization/core/MenuEntry.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -16,6 +17,32 @@ void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TD
     return;
   }
   AProject.PrepareResultData(std::span<const TContourType>(&AContourType, 1));
+}
+
+TCsCurvesResultMenu CsCurvesResultMenuOf(const TMenuEntry& AEntry) {
+  TCsCurvesResultMenu menu;
+  menu.Caption = AEntry.Caption();
+  menu.ImageIndex = AEntry.ImageIndex();
+  menu.Visible = AEntry.Visible();
+  menu.Tag = AEntry.Tag();
+  if (const TReportMenuData* data = AEntry.ReportData()) menu.ReportItem = data->ReportInformation;
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) menu.Items.push_back(CsCurvesResultMenuOf(AEntry.Items(i)));
+  return menu;
+}
+
+namespace cross_section_curves {
+TCsCurvesOpener& Opener() {
+  static TCsCurvesOpener opener;
+  return opener;
+}
+}  // namespace cross_section_curves
+
+void SetCsCurvesOpener(TCsCurvesOpener AOpener) { cross_section_curves::Opener() = std::move(AOpener); }
+
+void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                      std::unique_ptr<TCsCurvesConnectionData> AConnection) {
+  if (const TCsCurvesOpener& opener = cross_section_curves::Opener())
+    opener(AProject, ADisplayManager, std::move(AConnection));
 }
 
 }  // namespace qvx

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/QvxPoint.h"
 #include "core/QvxVectorTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 
@@ -44,12 +47,32 @@ using TCrossSectionCurveDataFactory =
     std::function<TCrossSectionCurveData(TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
                                          const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType)>;
 
-// What a curve window is connected to: the factory of its curves.
-class TCsCurvesConnectionData {
+class TMenuEntry;
+class TReportInformation;
+
+// A result menu entry of the source view as a curves window copies it: its
+// caption, image and visibility, its report item (null for a heading or a plain
+// entry, which carry their own tag) and its entries.
+struct TCsCurvesResultMenu {
+  std::string Caption;
+  std::int32_t ImageIndex = -1;
+  bool Visible = true;
+  std::int32_t Tag = 0;
+  const TReportInformation* ReportItem = nullptr;  // not owned: the catalogue's
+  std::vector<TCsCurvesResultMenu> Items;
+};
+// The entry and its entries, as they are now.
+TCsCurvesResultMenu CsCurvesResultMenuOf(const TMenuEntry& AEntry);
+
+// What a curve window is connected to: the factory of its curves, and the
+// source view's result menus (which choose the quantity of the curves).
+class TCsCurvesConnectionData : public TObject {
 public:
+  std::string ClassName() const override { return "TCsCurvesConnectionData"; }
   explicit TCsCurvesConnectionData(TCrossSectionCurveDataFactory AFactory)
       : FCrossSectionCurveDataFactory(std::move(AFactory)) {}
   const TCrossSectionCurveDataFactory& CrossSectionCurveDataFactory() const { return FCrossSectionCurveDataFactory; }
+  std::vector<TCsCurvesResultMenu> ResultMenus;
 
 private:
   TCrossSectionCurveDataFactory FCrossSectionCurveDataFactory;
@@ -59,5 +82,17 @@ private:
 // calculated results, of every contour type the calculated results read.
 void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TDisplayManager& ADisplayManager,
                               TContourType AContourType);
+
+// A source view's command for cross-section curves: the steps are asked for,
+// then a curves view of the project opens over the source's display manager
+// and the connection (which it keeps). The curves' user interface installs the
+// opener; without one, or when no step is chosen, the connection goes and
+// nothing opens. The source views know only this declaration.
+class TProjectManager;
+using TCsCurvesOpener = std::function<void(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                                           std::unique_ptr<TCsCurvesConnectionData> AConnection)>;
+void SetCsCurvesOpener(TCsCurvesOpener AOpener);
+void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
+                      std::unique_ptr<TCsCurvesConnectionData> AConnection);
 
 }  // namespace qvx

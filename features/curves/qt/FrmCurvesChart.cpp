@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -22,7 +23,10 @@
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
+#include "features/curves/qt/FrmCSCurves.h"
+#include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
+#include "visualization/core/VisualizationDataManager.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "objects/SystemOfUnits.h"
@@ -449,7 +453,7 @@ void TFrmChart::setControl(const std::string& AName, std::optional<bool> AEnable
 }
 
 void TFrmChart::publishControls() {
-  if (const auto& set = ChartWindowServices().SetMainFormControls) set(FMainFormControls);
+  if (const auto& set = MDIViewServices().SetMainFormControls) set(*this, FMainFormControls);
 }
 
 void TFrmChart::hideDynamicsControls() {
@@ -488,9 +492,21 @@ void TFrmChart::UpdateMainFormButtons() {
   for (const char* name : {"btnZoomReset", "sepChart"}) setControl(name, {}, true);
   for (const char* name : {"btnZoomIn", "btnZoomOut", "btnZoomRes", "sepZoom", "btnRotate", "btnPan", "sepPanRot"})
     setControl(name, {}, false);
-  for (const char* name : {"btnChartSettings", "tbExtremeValuesTable"}) setControl(name, true, true);
+  setControl("tbExtremeValuesTable", true, true);
+  // The chart settings come with their dialog.
+  setControl("btnChartSettings", false, false);
   publishControls();
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(Chart().Zoomed());
+}
+
+void TFrmChart::MainFormToolClick(TMainFormTool ATool) {
+  switch (ATool) {
+    case TMainFormTool::mftTable: OnTableClick(); break;
+    case TMainFormTool::mftExtremeValues: OnExtremeValuesTableClick(); break;
+    case TMainFormTool::mftAriasDuration: OnAriasDurationDialogClick(); break;
+    case TMainFormTool::mftResetView: OnResetViewClick(); break;
+    case TMainFormTool::mftChartSettings: break;
+  }
 }
 
 void TFrmChart::FormActivate() {
@@ -502,6 +518,23 @@ void TFrmChart::FormActivate() {
   Chart().update();
   setControl("tbExtremeValuesTable", true, true);
   updateGraphTypeControls();
+}
+
+bool TFrmChart::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ParentChange) {
+    QObject::disconnect(FSubWindowState);
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      FSubWindowState = QObject::connect(
+          window, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates AOld, Qt::WindowStates ANew) {
+            const bool was = AOld.testFlag(Qt::WindowActive), is = ANew.testFlag(Qt::WindowActive);
+            // Queued: the main window learns of a new sub-window only after adding it, which activates it.
+            if (is && !was)
+              QMetaObject::invokeMethod(
+                  this, [this] { FormActivate(); }, Qt::QueuedConnection);
+            if (was && !is) FormDeactivate();
+          });
+  }
+  return TFrmMDIViewBase::event(AEvent);
 }
 
 void TFrmChart::FormDeactivate() {
@@ -569,12 +602,20 @@ void initializeCurvesQt() {
   makers.ChartAdded = [](TFrmMDIViewBase& AWindow) {
     if (auto* chart = dynamic_cast<TFrmChart*>(&AWindow)) chart->UpdateGraph();
   };
+  TVisualizationDataManager::Register(
+      TVisualizationDataCSCurves::kViewDataIdentifier, "TVisualizationDataCSCurves",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
+      });
+  InstallCsCurvesWindows();
 }
 
 void finalizeCurvesQt() {
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};
   makers.ChartAdded = {};
+  TVisualizationDataManager::Unregister("TVisualizationDataCSCurves");
+  UninstallCsCurvesWindows();
 }
 
 }  // namespace qvx

@@ -38,21 +38,10 @@ class TVisualizationCurveChart;
 class TVisualizationDataCurves;
 class TVistarProjectManager;
 
-// The state a chart window gives one of the main window's named controls;
-// what is not set stays as it is.
-struct TMainFormControlState {
-  std::string Name;
-  std::optional<bool> Enabled;
-  std::optional<bool> Visible;
-  std::string Hint;
-  bool operator==(const TMainFormControlState&) const = default;
-};
-
 // What chart windows ask of the main window; left empty, nothing happens
 // there (the window copies its chart itself).
+// (The main window's named tool buttons follow MDIViewServices().SetMainFormControls.)
 struct TChartWindowServices {
-  // The named tool buttons and lists (btnSaveChart, btnTable, tbExtremeValuesTable, tbAriasDuration, ...).
-  std::function<void(const std::vector<TMainFormControlState>& AStates)> SetMainFormControls;
   // The main window's print-or-copy command for the active view.
   std::function<void(TCopyDestination ADestination)> PrintOrCopy;
   // The main window's charts list after a chart was saved.
@@ -111,6 +100,9 @@ public:
   void FormClose(bool& AAllowClose) override;
   std::string GetViewDescription() const override;
   void UpdateMainFormButtons() override;
+  // The main window's Table, Extreme values, Arias duration and Reset view buttons; the chart settings
+  // button does nothing until the curve settings dialog is there.
+  void MainFormToolClick(TMainFormTool ATool) override;
   void ReInitializeDisplay() override;
   void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
   // A print of the last print settings.
@@ -143,6 +135,8 @@ public:
 protected:
   void wheelEvent(QWheelEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  // In the main window's MDI area the window activates and deactivates with its sub-window.
+  bool event(QEvent* AEvent) override;
 
 private:
   void buildMenus();
@@ -151,6 +145,7 @@ private:
   void setControl(const std::string& AName, std::optional<bool> AEnabled, std::optional<bool> AVisible,
                   const std::string& AHint = {});
   void publishControls();
+  QMetaObject::Connection FSubWindowState;
   void setShowLegend(bool AValue);
   void setShowLegendInChart(bool AValue);
   void setShowValues(bool AValue);

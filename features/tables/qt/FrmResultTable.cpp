@@ -42,6 +42,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -324,6 +325,10 @@ void TFrmResultTable::BuildMenus() {
   FStressPoints = kind("&Stress points", "Ctrl+Alt+S", kStressPoints);
   FMaterialPoints = kind("&Material points", "Ctrl+Alt+M", kMaterialPoints);
   view.AddSeparator();
+  view.AddItem(TranslateText("Show saved views"), [this](TMenuEntry&) {
+    TStoredViewsForm form(this);
+    form.ShowStoredViews(dynamic_cast<TVistarProjectManager*>(FTableData->ProjectManager()));
+  });
   FSmoothing = view.AddItem(TranslateText("Use result smoothing"),
                             [this](TMenuEntry&) {
                               FTableData->SetSmoothed(FSmoothing->isChecked());

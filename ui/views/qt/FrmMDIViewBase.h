@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ class TPrintRec;
 // no job runs, captions stay plain and no buttons change.
 class TFrmMDIViewBase;
 
+// The state a view gives one of the main form's named tool buttons and lists
+// (btnSaveChart, btnTable, tbExtremeValuesTable, tbAriasDuration, cbSteps,
+// ...); what is not set stays as it is.
+struct TMainFormControlState {
+  std::string Name;
+  std::optional<bool> Enabled;
+  std::optional<bool> Visible;
+  std::string Hint;
+  bool operator==(const TMainFormControlState&) const = default;
+};
+
+// The main form's tool buttons whose command goes to the active view.
+enum class TMainFormTool { mftTable, mftExtremeValues, mftAriasDuration, mftChartSettings, mftResetView };
+
 struct TMDIViewServices {
   std::function<bool()> IsPrintJobRunning;
   // The main form's "Reset view" tool button follows the active view's camera.
@@ -59,6 +74,8 @@ struct TMDIViewServices {
   std::function<IMainFormTabStrip*()> CustomTabs;
   // The main form's settings command ("&Settings..."). Empty: views offer no settings.
   std::function<void()> ShowSettings;
+  // The active view sets the main form's named controls (unknown names are passed over).
+  std::function<void(TFrmMDIViewBase& AView, const std::vector<TMainFormControlState>& AStates)> SetMainFormControls;
 };
 TMDIViewServices& MDIViewServices();
 
@@ -104,6 +121,8 @@ public:
   // Whether the window has anything to show (a cross section that meets nothing has not).
   virtual bool CanShowForm() const { return true; }
   virtual void SaveChart() {}
+  // One of the main form's tool buttons was clicked while this window is active; nothing here.
+  virtual void MainFormToolClick(TMainFormTool ATool) {}
   // The window's menus that join the main form's menu bar while it is active, in merge order.
   virtual std::vector<QMenu*> ViewMenus() const { return {}; }
 

@@ -43,7 +43,7 @@ const TProjectTablesMaker& ProjectTablesMaker() { return view_factory::ProjectTa
 
 namespace view_factory {
 
-constexpr std::size_t kStoredKinds = 7;
+constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {
   static std::array<TStoredDataKindEntry, kStoredKinds> kinds;

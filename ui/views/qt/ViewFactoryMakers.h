@@ -125,6 +125,7 @@ enum class TStoredDataKind : std::uint8_t {
   sdkModel,
   sdkCrossSection,
   sdkStructures,
+  sdkCSCurves,
 };
 
 // Whether a clone of stored data is of the kind; the window of it (the clone

@@ -50,6 +50,7 @@
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "ui/views/qt/ViewFactory.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/MainFormCommands.h"
@@ -213,6 +214,10 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     const auto* project = dynamic_cast<const TVistarProjectManager*>(AView.ProjectManager());
     if (FStepPhasesButton)
       FStepPhasesButton->setEnabled(project && project->GetCallType() == TCallType::cltCalculationResults);
+  };
+  MDIViewServices().SetMainFormControls = [this](TFrmMDIViewBase& AView,
+                                                 const std::vector<TMainFormControlState>& AStates) {
+    SetMainFormControls(AView, AStates);
   };
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
@@ -557,6 +562,7 @@ void TZirVstMainForm::ResetViewButtons() {
     FPlotTypeComboBox->setEnabled(false);
   }
   for (QAction* button : FPlotTypeButtons) button->setVisible(false);
+  ResetChartControls(nullptr);
   FStepSelector.Refill(nullptr);
   if (FStepsComboBox) OnUpdateStepsComboBox();
 }
@@ -602,6 +608,86 @@ void TZirVstMainForm::OnActiveFormChanged() {
   OnUpdatePlotTypeComboBox();
   OnUpdateStepsComboBox();
   UpdateMenuState();
+  ApplyActiveViewControls();
+}
+
+// --- The named controls that views set ---------------------------------------------------------
+
+QAction* TZirVstMainForm::NamedControl(const std::string& AName) const {
+  for (const TNamedControl& control : FNamedControls)
+    if (control.Name == AName) return control.Action;
+  return nullptr;
+}
+
+QWidget* TZirVstMainForm::NamedControlWidget(const std::string& AName) const {
+  for (const TNamedControl& control : FNamedControls)
+    if (control.Name == AName) return control.Widget;
+  return nullptr;
+}
+
+void TZirVstMainForm::ApplyControls(const std::vector<TMainFormControlState>& AStates) {
+  for (const TMainFormControlState& state : AStates) {
+    const auto it = std::find_if(FNamedControls.begin(), FNamedControls.end(),
+                                 [&](const TNamedControl& AControl) { return AControl.Name == state.Name; });
+    if (it == FNamedControls.end()) continue;
+    if (state.Enabled) {
+      if (it->Widget) it->Widget->setEnabled(*state.Enabled);
+      else it->Action->setEnabled(*state.Enabled);
+    }
+    // The plot-type list stays off the tool bar; the views only switch it on and off.
+    if (state.Visible && it->Name != "cbPlotType") it->Action->setVisible(*state.Visible);
+    if (!state.Hint.empty()) {
+      if (it->Widget) it->Widget->setToolTip(QString::fromStdString(state.Hint));
+      else it->Action->setToolTip(QString::fromStdString(state.Hint));
+    }
+  }
+}
+
+void TZirVstMainForm::SetMainFormControls(TFrmMDIViewBase& AView, const std::vector<TMainFormControlState>& AStates) {
+  FViewControls.erase(std::remove_if(FViewControls.begin(), FViewControls.end(),
+                                     [](const TViewControls& AEntry) { return AEntry.View.isNull(); }),
+                      FViewControls.end());
+  auto it = std::find_if(FViewControls.begin(), FViewControls.end(),
+                         [&](const TViewControls& AEntry) { return AEntry.View.data() == &AView; });
+  if (it == FViewControls.end()) it = FViewControls.insert(FViewControls.end(), {QPointer<QWidget>(&AView), {}});
+  // A later state of a control replaces the earlier one.
+  for (const TMainFormControlState& state : AStates) {
+    auto kept = std::find_if(it->States.begin(), it->States.end(),
+                             [&](const TMainFormControlState& AKept) { return AKept.Name == state.Name; });
+    if (kept == it->States.end()) it->States.push_back(state);
+    else *kept = state;
+  }
+  if (&AView == ActiveView()) ApplyControls(AStates);
+}
+
+void TZirVstMainForm::ResetChartControls(const TFrmMDIViewBase* AView) {
+  const auto set = [this](const char* AName, bool AEnabled, bool AVisible) {
+    if (QAction* action = NamedControl(AName)) {
+      action->setEnabled(AEnabled);
+      action->setVisible(AVisible);
+    }
+  };
+  for (const char* name : {"btnSaveChart", "btnSaveView", "btnChartSettings", "tbAriasDuration"})
+    set(name, false, false);
+  if (QAction* chart = NamedControl("btnSaveChart")) chart->setToolTip(MainFormText("Save chart"));
+  if (QAction* separator = NamedControl("sepChart")) separator->setVisible(false);
+  // The extreme values of cross-section curves; a visualization's table as its Table item.
+  const bool crossSectionCurves = AView && AView->ClassName() == "TFormCSCurves";
+  set("tbExtremeValuesTable", crossSectionCurves, crossSectionCurves);
+  const bool table = dynamic_cast<const TFrmVisualization*>(AView) &&
+                     (ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
+  set("btnTable", table || crossSectionCurves, true);
+}
+
+void TZirVstMainForm::ApplyActiveViewControls() {
+  TFrmMDIViewBase* view = ActiveView();
+  ResetChartControls(view);
+  for (const TViewControls& entry : FViewControls)
+    if (view && entry.View.data() == view) ApplyControls(entry.States);
+}
+
+void TZirVstMainForm::ActiveViewToolClick(TMainFormTool ATool) {
+  if (TFrmMDIViewBase* view = ActiveView()) view->MainFormToolClick(ATool);
 }
 
 // --- Tool bars -----------------------------------------------------------------------------------
@@ -614,17 +700,37 @@ void TZirVstMainForm::BuildToolBars() {
   QAction* open = tools->addAction(QIcon::fromTheme("document-open"), MainFormText("Open project"));
   connect(open, &QAction::triggered, this, [this] { OpenProjectCommand(); });
   tools->addSeparator();
-  FResetViewButton = tools->addAction(QIcon::fromTheme("zoom-original"), MainFormText("Reset view"));
+  const auto named = [this](const char* AName, QAction* AAction, QWidget* AWidget = nullptr) {
+    AAction->setObjectName(QString::fromLatin1(AName));
+    FNamedControls.push_back({AName, AAction, AWidget});
+    return AAction;
+  };
+  const auto viewButton = [&](const char* AName, const char* AIcon, const char* AHint) {
+    QAction* action = named(AName, tools->addAction(QIcon::fromTheme(QString::fromLatin1(AIcon)), MainFormText(AHint)));
+    action->setEnabled(false);
+    action->setVisible(false);
+    return action;
+  };
+  connect(viewButton("btnSaveView", "camera-photo", "Stores the view for reports"), &QAction::triggered, this, [this] {
+    if (TFrmMDIViewBase* view = ActiveView()) view->SaveView(false);
+  });
+  connect(viewButton("btnSaveChart", "document-save", "Save chart"), &QAction::triggered, this, [this] {
+    if (TFrmMDIViewBase* view = ActiveView()) view->SaveChart();
+  });
+  FResetViewButton =
+      named("btnZoomReset", tools->addAction(QIcon::fromTheme("zoom-original"), MainFormText("Reset view")));
   FResetViewButton->setEnabled(false);
   connect(FResetViewButton, &QAction::triggered, this, [this] {
     if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->OnResetViewClick();
+    else ActiveViewToolClick(TMainFormTool::mftResetView);
   });
   MDIViewServices().EnableZoomResetButton = [this](bool AEnabled) {
     if (FResetViewButton) FResetViewButton->setEnabled(AEnabled && ActiveView());
   };
+  named("sepChart", tools->addSeparator())->setVisible(false);
   // The five buttons that stand for manipulators take their hint and picture from the view's.
-  const auto manipulatorButton = [this, tools](std::int32_t AImageIndex) {
-    QAction* action = tools->addAction(ManipulatorIcon(AImageIndex), {});
+  const auto manipulatorButton = [this, tools, &named](std::int32_t AImageIndex, const char* AName) {
+    QAction* action = named(AName, tools->addAction(ManipulatorIcon(AImageIndex), {}));
     action->setCheckable(true);
     action->setVisible(false);
     const std::size_t index = FManipulatorToolButtons.size();
@@ -634,12 +740,31 @@ void TZirVstMainForm::BuildToolBars() {
       if (tag >= 0 && tag < static_cast<std::int32_t>(FManipulatorButtons.size())) FManipulatorButtons[tag]->trigger();
     });
   };
-  for (const std::int32_t image : {2, 11, 12}) manipulatorButton(image);
-  FZoomSeparator = tools->addSeparator();
-  for (const std::int32_t image : {1, 0}) manipulatorButton(image);
-  FPanRotateSeparator = tools->addSeparator();
+  manipulatorButton(2, "btnZoomIn");
+  manipulatorButton(11, "btnZoomOut");
+  manipulatorButton(12, "btnZoomRes");
+  FZoomSeparator = named("sepZoom", tools->addSeparator());
+  manipulatorButton(1, "btnPan");
+  manipulatorButton(0, "btnRotate");
+  FPanRotateSeparator = named("sepPanRot", tools->addSeparator());
   QAction* settings = tools->addAction(QIcon::fromTheme("preferences-system"), MainFormText("Settings"));
   connect(settings, &QAction::triggered, this, [this] { ShowSettingsDialog(); });
+  // The chart settings of the active chart (shown by the charts whose settings dialog is there).
+  connect(viewButton("btnChartSettings", "document-properties", "Settings"), &QAction::triggered, this,
+          [this] { ActiveViewToolClick(TMainFormTool::mftChartSettings); });
+  QAction* table = named("btnTable", tools->addAction(QIcon::fromTheme("x-office-spreadsheet"), MainFormText("Table")));
+  table->setEnabled(false);
+  connect(table, &QAction::triggered, this, [this] {
+    if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->OnTableClick();
+    else ActiveViewToolClick(TMainFormTool::mftTable);
+  });
+  connect(viewButton("tbExtremeValuesTable", "go-top", "Extreme values"), &QAction::triggered, this,
+          [this] { ActiveViewToolClick(TMainFormTool::mftExtremeValues); });
+  QAction* arias = viewButton("tbAriasDuration", "", "Arias duration");
+  arias->setIconText(MainFormText("Arias"));
+  connect(arias, &QAction::triggered, this, [this] { ActiveViewToolClick(TMainFormTool::mftAriasDuration); });
+  if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(arias)))
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tools->addSeparator();
   FStepPhasesButton = new QToolButton(tools);
   FStepPhasesButton->setObjectName("tbStepPhases");
@@ -649,7 +774,7 @@ void TZirVstMainForm::BuildToolBars() {
   FStepPhasesButton->setToolTip(MainFormText("Switch between phases"));
   FStepPhasesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   connect(FStepPhasesButton, &QToolButton::clicked, this, [this] { OnStepPhasesClick(); });
-  tools->addWidget(FStepPhasesButton);
+  FNamedControls.push_back({"tbStepPhases", tools->addWidget(FStepPhasesButton), FStepPhasesButton});
 
   // Tool bar 2: the step selector with its arrows, and the plot-type list (hidden).
   QToolBar* steps = addToolBar(MainFormText("Steps"));
@@ -668,7 +793,7 @@ void TZirVstMainForm::BuildToolBars() {
     FStepSelector.SetItemIndex(AIndex);
     OnStepChange();
   });
-  steps->addWidget(FStepsComboBox);
+  FNamedControls.push_back({"cbSteps", steps->addWidget(FStepsComboBox), FStepsComboBox});
   FStepUpButton = new QToolButton(steps);
   FStepUpButton->setObjectName("udStepsUp");
   FStepUpButton->setArrowType(Qt::UpArrow);
@@ -691,7 +816,9 @@ void TZirVstMainForm::BuildToolBars() {
     if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->UpdatePlotType(type);
     FocusView();
   });
-  steps->addWidget(FPlotTypeComboBox)->setVisible(false);
+  QAction* plotTypeList = steps->addWidget(FPlotTypeComboBox);
+  plotTypeList->setVisible(false);
+  FNamedControls.push_back({"cbPlotType", plotTypeList, FPlotTypeComboBox});
 
   // Tool bar 3: one exclusive button per plot type, shown while the view offers it.
   QToolBar* plotTypes = addToolBar(MainFormText("Plot types"));

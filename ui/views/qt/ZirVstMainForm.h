@@ -35,6 +35,7 @@
 #include "ui/views/OpenProjectController.h"
 #include "ui/views/ProjectManagerList.h"
 #include "ui/views/StepSelector.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
 #include "ui/views/qt/MainFormServices.h"
 
 class QActionGroup;
@@ -125,6 +126,14 @@ public:
   const std::vector<QAction*>& PlotTypeButtons() const { return FPlotTypeButtons; }
   const std::vector<QAction*>& ManipulatorButtons() const { return FManipulatorButtons; }
   QToolBar* ManipulatorPanel() const { return FManipulatorPanel; }
+  // The named controls of the tool bars that views set (btnSaveChart, btnTable, btnSaveView, btnZoomReset,
+  // sepChart, btnZoomIn, btnZoomOut, btnZoomRes, sepZoom, btnPan, btnRotate, sepPanRot, btnChartSettings,
+  // tbExtremeValuesTable, tbAriasDuration, tbStepPhases, cbSteps, cbPlotType); null for another name. A
+  // control that is a widget (the lists, the phases button) is set through its widget.
+  QAction* NamedControl(const std::string& AName) const;
+  QWidget* NamedControlWidget(const std::string& AName) const;
+  // A view's states of the named controls: kept for the view, and shown while it is the active one.
+  void SetMainFormControls(TFrmMDIViewBase& AView, const std::vector<TMainFormControlState>& AStates);
   // "Enable autocomplete": switches the active project's auto-completer and keeps the choice.
   void ToggleAutocomplete();
   // "&Settings...": the settings dialog over copies of the active project's colours and render settings.
@@ -210,6 +219,12 @@ private:
   void RebuildManipulatorButtons();
   void UpdateManipulatorButtons();
   void ResetViewButtons();
+  // The chart buttons as a view without chart leaves them (none: every one off), then the active view's own
+  // states of the named controls.
+  void ResetChartControls(const TFrmMDIViewBase* AView);
+  void ApplyActiveViewControls();
+  void ApplyControls(const std::vector<TMainFormControlState>& AStates);
+  void ActiveViewToolClick(TMainFormTool ATool);
   void ApplyStepOutcome(TStepChangeOutcome AOutcome, TVistarProjectManager* AProject);
   void RemoveProjectLater(TVistarProjectManager* AProject, bool AReopen);
   void RemoveProject(TProjectManager* AProject);
@@ -277,6 +292,18 @@ private:
   QAction* FEnableAutocompleteAction = nullptr;
   QAction* FRemoteScriptingAction = nullptr;
   QAction* FResetViewButton = nullptr;
+  struct TNamedControl {
+    std::string Name;
+    QAction* Action = nullptr;
+    QWidget* Widget = nullptr;
+  };
+  std::vector<TNamedControl> FNamedControls;
+  // The states of the named controls each view gave last.
+  struct TViewControls {
+    QPointer<QWidget> View;
+    std::vector<TMainFormControlState> States;
+  };
+  std::vector<TViewControls> FViewControls;
   // Pan, rotate, zoom in, zoom out and zoom reset of tool bar 1, with the manipulator button each stands for.
   struct TManipulatorToolButton {
     std::int32_t ImageIndex = 0;
