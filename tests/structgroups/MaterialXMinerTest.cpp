@@ -15,6 +15,7 @@
 #include "materials/framework/results/MaterialXStubMaterials.h"
 #include "materials/structural/StructuralGroupsInit.h"
 #include "model/datamodel/MaterialXValueCache.h"
+#include "model/Cylinder.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/SoilMaterialProperties.h"
 #include "tests/support/SoilMaterialsX.h"
@@ -247,6 +248,31 @@ TEST(MaterialXMiner, TheReadersRecordIsTheDataModelsForEveryModel) {
   FillMaterialPropertiesFromMaterialX(nullptr, nullptr, cleared);
   EXPECT_EQ(cleared.SoilM, 0.0);
   EXPECT_EQ(cleared.MaterialX, nullptr);
+}
+
+// A Hoek-Brown rock's record carries its rock parameters, and its strength at a
+// stress point is the generalised criterion's.
+TEST(MaterialXMiner, AHoekBrownRocksRecordGivesTheRockMassStrength) {
+  test::ScopedSoilMaterialsX soils;
+  QvxPtr<TQvxMaterialX> rock = test::HoekBrownRockX();
+  TMaterialProperties record;
+  FillMaterialPropertiesFromMaterialX(rock.get(), nullptr, record);
+  EXPECT_TRUE(record.IsMaterialHoekBrown);
+  EXPECT_EQ(record.SoilPropSigCi, 1e7);
+  EXPECT_EQ(record.SoilPropMi, 10.0);
+  EXPECT_EQ(record.SoilPropGSI, 50.0);
+  EXPECT_EQ(record.SoilPropDisturbance, 0.5);
+  TMaterialXValueCache cache;
+  EXPECT_EQ(GetSoilMXPropSigCiWithCache(cache, rock.get(), nullptr), 1e7);
+  EXPECT_EQ(GetSoilMXPropGSIWithCache(cache, rock.get(), nullptr), 50.0);
+  // τmax with the rock's own m_b, s and a.
+  const TStressRec stress{-3e5, -2e5, -1e5, 0, 0, 0};
+  const double mb = T::GetUserPropertyValueFrom(rock.get(), "mb"), s = T::GetUserPropertyValueFrom(rock.get(), "s"),
+               a = T::GetUserPropertyValueFrom(rock.get(), "alpha");
+  const double t = mb * 1e5 / 1e7 + s, p = 0.5 * 1e7 * std::pow(t, a), b = -a * mb * std::pow(t, a - 1.0);
+  const double expected = p / (0.5 * ((2.0 - b) + b));
+  const std::vector<TRoundedCylinder> none;
+  EXPECT_NEAR(stress.GetTauMax(record, 1.0, 0.0, {}, none), expected, 1e-9 * expected);
 }
 
 TEST(MaterialXMiner, UserDefinedModelsWithoutLibrary) {
