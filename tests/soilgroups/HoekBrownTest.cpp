@@ -3,11 +3,14 @@
 // determination method and the rock-mass modulus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/UniqueID.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx {
@@ -41,6 +44,23 @@ TEST(HoekBrown, TheRockMassConstantsAndStrengthsFollowGSIMiAndD) {
                                          {"SigmaT", c.SigmaT},
                                          {"SigmaC", c.SigmaC}})
       EXPECT_NEAR(Shown(rock.get(), name), expected, std::max(1e-12, std::fabs(expected) * 1e-5)) << name;
+  }
+}
+
+TEST(HoekBrown, TheConstantsAgreeWithTheReferenceFormulas) {
+  test::ScopedSoilMaterialsX soils;
+  const auto near = [](double AGot, double AExpected) {
+    return std::fabs(AGot - AExpected) <= 1e-12 * std::max(1.0, std::fabs(AExpected));
+  };
+  const std::vector<std::vector<double>> rows = test::ReferenceRows("hoek_brown");
+  ASSERT_FALSE(rows.empty());
+  for (const std::vector<double>& row : rows) {
+    QvxPtr<TQvxMaterialX> rock = Rock(row[0], row[1], row[2], row[3]);
+    EXPECT_PRED2(near, Shown(rock.get(), "mb"), row[4]);
+    EXPECT_PRED2(near, Shown(rock.get(), "s"), row[5]);
+    EXPECT_PRED2(near, Shown(rock.get(), "alpha"), row[6]);
+    EXPECT_PRED2(near, Shown(rock.get(), "SigmaT"), row[7]);
+    EXPECT_PRED2(near, Shown(rock.get(), "SigmaC"), row[8]);
   }
 }
 
