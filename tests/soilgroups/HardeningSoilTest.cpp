@@ -117,6 +117,11 @@ TEST_F(HardeningSoilDerived, UnsetModuliReadTheSecantModulus) {
   Set("E50Ref", 40000);
   EXPECT_EQ(Shown("EOedRef"), 40000.0);
   EXPECT_EQ(Shown("EURRef"), 120000.0);
+  // The shared fixtures, Hardening Soil and HS small alike.
+  for (const TMXSoil_MaterialModel model : {mxsmmHardeningSoil, mxsmmHardeningSoilSmall}) {
+    QvxPtr<TQvxMaterialX> soil = test::HardeningSoilX(&Manager, model);
+    EXPECT_EQ(T::GetUserPropertyValueFrom(soil.get(), "EURRef"), 120000.0);
+  }
   Set("EOedRef", 30000);
   EXPECT_EQ(Shown("EOedRef"), 30000.0);
   EXPECT_EQ(Method(), mxsirmStandard);
