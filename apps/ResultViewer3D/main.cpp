@@ -425,11 +425,12 @@ int main() {
   int status = main_detail::kExitFailed;
   try {
     const auto& parser = qvx::TParametersParser::GetParser();
-    // Until the material framework reads its files, projects open with the classic material file.
-    // The main window may open one later, from its start page or its open dialog.
+    // Projects opened without windows read the framework's material file. The main window keeps the
+    // classic material file until the framework's materials have their views and forms; it may open a
+    // project later, from its start page or its open dialog.
     const bool catalogues = main_detail::asksForCatalogues(parser);
     const bool window = !catalogues && main_detail::wantsMainWindow(parser);
-    if (window || !parser.ExistingFileNames().empty()) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
+    if (window) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
     if (catalogues || window) {
       qvx::TProgramStartOptions options;
       options.Started = started;

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/HiddenSettings.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "model/datamodel/Materials.h"
 #include "core/QvxLogging.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Enum.h"
@@ -154,13 +159,56 @@ std::string UserMessageText(const std::string& AMessage) {
   return text;
 }
 
+namespace headless_project {
+
+// "<name> (<model>, <drainage>)" of a soil by its soil-model and drainage numbers
+// (classic and framework materials share them).
+std::string SoilText(const std::string& AName, std::optional<double> AModel, std::optional<double> ADrainage) {
+  static constexpr const char* Drainages[] = {"Drained", "Undrained A", "Undrained B", "Undrained C", "Non-porous"};
+  std::string model = "no model";
+  if (AModel && *AModel >= 0 && *AModel <= 255) {
+    try {
+      model = SoilMaterialModelToText(static_cast<std::uint8_t>(*AModel));
+    } catch (const Exception&) {
+      model = Format("model %d", {static_cast<std::int32_t>(*AModel)});
+    }
+  }
+  const int drainage = ADrainage && *ADrainage >= 0 && *ADrainage < 5 ? static_cast<int>(*ADrainage) : -1;
+  return Format("%s (%s, %s)", {AName, model, drainage >= 0 ? Drainages[drainage] : "no drainage type"});
+}
+
+// The soils of the material list in use: which list, then one line per soil.
+std::vector<std::string> MaterialLines(const TDataModel& AModel) {
+  std::vector<std::string> lines;
+  if (UseLegacyMaterials()) {
+    const TQvxMaterialList_Virtual* list = AModel.MaterialList();
+    lines.push_back(
+        Format("  materials: %d, from the classic material file (USE_LEGACY_MATERIALS)", {list ? list->Count() : 0}));
+    for (std::int32_t i = 0; list && i < list->Count(); ++i)
+      if (const TQvxMaterial_Virtual* m = list->GetMaterial(i); m && m->GetParameterValue("ppSoilModel"))
+        lines.push_back("    " +
+                        SoilText(m->Name(), m->GetParameterValue("ppSoilModel"), m->GetParameterValue("ppDrainage")));
+      else if (m) lines.push_back("    " + m->Name() + " (" + m->GetMaterialTypeName() + ")");
+    return lines;
+  }
+  const TQvxMaterialXList_Virtual* list = AModel.MaterialXList();
+  lines.push_back(Format("  materials: %d, of the material-model framework", {list ? list->Count() : 0}));
+  for (std::int32_t i = 0; list && i < list->Count(); ++i)
+    if (const TQvxMaterialX_Virtual* m = list->GetMaterialX(i); m && m->GetPropertyValue("SoilModel", nullptr))
+      lines.push_back("    " + SoilText(m->Name(), m->GetPropertyValue("SoilModel", nullptr),
+                                        m->GetPropertyValue("DrainageType", nullptr)));
+    else if (m) lines.push_back("    " + m->Name() + " (" + m->GetMaterialXTypeName() + ")");
+  return lines;
+}
+
+}  // namespace headless_project
+
 THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjectRoute ARoute,
                                         std::int32_t AStepOrPhase) {
   THeadlessOpenResult result;
   result.ProjectFile = AProjectFile;
   result.Route = ARoute;
   SetHiddenSetting("ENABLE_NDM", ARoute == TProjectRoute::prDatabase);
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
   const auto start = std::chrono::steady_clock::now();
   try {
     result.Manager =
@@ -202,9 +250,7 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
                                 : Format("%s: %s", {manager->CompleteProjectFileName(), manager->Title()}));
   line(Format("  kind: %s, %s; route: %s", {model.Is3D() ? "3D" : "2D", std::string(EnumName(manager->ProjectType())),
                                             ProjectRouteName(AOpened.Route)}));
-  line(
-      "  materials: the classic material file (USE_LEGACY_MATERIALS), until the material framework reads its own "
-      "files");
+  for (const std::string& materials : MaterialLines(model)) line(materials);
   const TPhaseDataList& phases = *manager->PhaseList();
   line(Format("  phases: %d", {phases.Count()}));
   for (std::int32_t i = 0; i < phases.Count(); ++i) {

@@ -10,9 +10,9 @@
 //   every use (step changes included): the call sets it for the route and
 //   leaves it so, so that the project goes on loading on its route; opening
 //   another project on the other route in the same process changes it for both;
-// - materials come from the classic material file (the toggle
-//   USE_LEGACY_MATERIALS is switched on) until the material framework reads
-//   the framework's material files;
+// - materials come from the framework's material file of the project, or
+//   from the classic material file while the toggle USE_LEGACY_MATERIALS is
+//   on (the call leaves the toggle as it finds it);
 // - message boxes of the loading go to the prompt service in place (the
 //   program's default one writes them out; tests record them).
 //

@@ -20,6 +20,7 @@
 #include "project/ProjectFiler.h"
 #include "project/VistarProjectInformation.h"
 #include "loaders/BlockFile.h"
+#include "model/SystemOfUnits_DataModel.h"
 
 namespace qvx {
 
@@ -356,7 +357,10 @@ std::int32_t TProjectDir::PreviewIntermediateResultsPhaseID() const {
 TSystemOfUnits* TProjectDir::StorageSystemOfUnits() const {
   std::lock_guard<std::mutex> lock(FStorageSystemOfUnitsLock);
   if (FStorageSystemOfUnits) return FStorageSystemOfUnits.get();
+  // The program's units; without any, the default storage units (kN, m, day) a
+  // project's results are kept in unless its classic material file says otherwise.
   const TSystemOfUnits* current = TSystemOfUnitsQueryFunctionsRegistry::GetUnsafeSystemOfUnits(nullptr);
+  if (!current) current = GetDefaultStorageSystemOfUnits();
   const auto programUnits = [current] {
     return current ? std::make_unique<TSystemOfUnits>(current) : std::make_unique<TSystemOfUnits>();
   };

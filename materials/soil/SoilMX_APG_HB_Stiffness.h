@@ -1,5 +1,6 @@
-// The parameter group of the stiffness of the Hoek-Brown model. Depends on TSoilMX_APG_Elastic_HB_LE_MC, in this order.
-// Its companions join the group's source as they are built.
+// The stiffness of the Hoek-Brown model: the rock mass's Young's modulus E_rm,
+// a second name of the elastic shear modulus (E_rm = 2 G (1 + ν)). Depends on
+// TSoilMX_APG_Elastic_HB_LE_MC.
 #pragma once
 
 #include "materials/soil/SoilMXGroupPattern.h"
@@ -13,7 +14,23 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TSoilMX_APG_HB_Stiffness_DerivedParametersConstructor : public TSMXParametersConstructor {
+public:
+  using TSMXParametersConstructor::TSMXParametersConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_HB_Stiffness_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TSoilMX_APG_HB_Stiffness_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TSoilMX_APG_HB_Stiffness_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// The companions, then the relation.
 void SoilMX_APG_Register_HB_Stiffness();
 
 }  // namespace qvx

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace qvx {
@@ -21,18 +22,23 @@ public:
   // The cached value; false when there is none.
   bool TryGetValue(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, double& AValue) const {
     std::lock_guard lock(FLock);
-    const auto it = FValues.find(TKey{AMaterial, std::string(AName)});
-    if (it == FValues.end()) return false;
+    const auto material = FValues.find(AMaterial);
+    if (material == FValues.end()) return false;
+    const auto it = material->second.find(AName);
+    if (it == material->second.end()) return false;
     AValue = it->second;
     return true;
   }
   void SetValue(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, double AValue) {
     std::lock_guard lock(FLock);
-    FValues.insert_or_assign(TKey{AMaterial, std::string(AName)}, AValue);
+    TNames& names = FValues[AMaterial];
+    if (const auto it = names.find(AName); it != names.end()) it->second = AValue;
+    else names.emplace(std::string(AName), AValue);
   }
-  // The cached value, computed by AMake and kept on the first question.
-  double GetOrAdd(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName,
-                  const std::function<double()>& AMake) {
+  // The cached value, computed by AMake (any callable returning the value) and
+  // kept on the first question; AMake runs outside the lock.
+  template <class TMake>
+  double GetOrAdd(const TQvxMaterialX_Virtual* AMaterial, std::string_view AName, TMake&& AMake) {
     double value = 0.0;
     if (TryGetValue(AMaterial, AName, value)) return value;
     value = AMake();
@@ -45,13 +51,16 @@ public:
   }
   std::size_t Count() const {
     std::lock_guard lock(FLock);
-    return FValues.size();
+    std::size_t count = 0;
+    for (const auto& [material, names] : FValues) count += names.size();
+    return count;
   }
 
 private:
-  using TKey = std::pair<const TQvxMaterialX_Virtual*, std::string>;
+  // A material's few values by name (names compare exactly).
+  using TNames = std::map<std::string, double, std::less<>>;
   mutable std::mutex FLock;
-  std::map<TKey, double> FValues;
+  std::unordered_map<const TQvxMaterialX_Virtual*, TNames> FValues;
 };
 
 }  // namespace qvx

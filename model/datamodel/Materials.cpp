@@ -82,4 +82,10 @@ void TStressRec::DeterminePrincipalDirections(TQvxPointRec& AEigenVector1, TQvxP
   AEigenVector3 = d[2];
 }
 
+TTensor TStressRec::Tensor() const {
+  TTensor tensor;
+  DeterminePrincipalDirections(tensor.T1, tensor.T2, tensor.T3);
+  return tensor;
+}
+
 }  // namespace qvx

@@ -30,6 +30,7 @@ namespace qvx {
 class TGenInfo;
 struct TMaterialProperties;
 struct TRoundedCylinder;
+struct TTensor;
 
 class TQvxObjectManager;
 class TSystemOfUnits;
@@ -227,6 +228,9 @@ struct TStressRec {
   void DeterminePrincipalDirections(TQvxPointRec& AEigenVector1, TQvxPointRec& AEigenVector2,
                                     TQvxPointRec& AEigenVector3) const;
 
+  // The three principal directions, of σ1, σ2 and σ3 in turn.
+  TTensor Tensor() const;
+
   // --- stress measures (StressMeasures.cpp) ---------------------------------------------
 
   // Principal stresses by the same solver as DeterminePrincipalStresses, ordered
@@ -239,6 +243,14 @@ struct TStressRec {
   double GetMeanEffectiveStress() const;
   // q = sqrt(½ [(Sxx−Syy)² + (Syy−Szz)² + (Szz−Sxx)² + 6 (Sxy² + Syz² + Szx²)]).
   double GetDeviatoricStress() const;
+  // sqrt(½ [(Sxx−Syy)² + (Syy−Szz)² + (Szz−Sxx)² + 6 (Sxy² + Syz² + Szx²)]), as q.
+  double VerticalShearStress() const;
+  // The principal angle in the x-y plane (radians, in (−π/2, π/2]): 0 when Sxx
+  // and Syy are equal; ½ arctan(2 Sxy / (Syy − Sxx)), turned by π/2 when Syy > Sxx.
+  double GetSigmaAngle2D() const;
+  // The angle (0..π) between the x axis and the direction of σ2 laid into the
+  // x-z plane; 0 when that direction is (nearly) vertical.
+  double GetSigmaRotation() const;
   // Half the largest difference of two principal stresses.
   double MobilizedShearStrength() const;
   double GetSigmaESum2() const;

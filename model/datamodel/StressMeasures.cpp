@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "core/HiddenSettings.h"
 #include "model/Cylinder.h"
@@ -83,6 +84,24 @@ double HoekBrownTauMax(const TMaterialProperties& AProps, double ASumMSF, const 
   return tau;
 }
 
+// τmax once the material check has passed, over principal stresses already at hand.
+double TauMaxOf(const TMaterialProperties& AProps, double ASumMSF, double AYValue, const TQvxPointRec& ACoordinate,
+                std::span<const TRoundedCylinder> AElasticZones, const TPrincipal& P) {
+  if (InElasticZone(ACoordinate, AElasticZones)) return Infinity;
+  if (AProps.IsMaterialHoekBrown) return HoekBrownTauMax(AProps, ASumMSF, P);
+  const double f = ASumMSF < ZeroTolerance ? 1.0 : ASumMSF;
+  const double phi = std::atan(std::tan(AProps.SoilPropPhi) / f);
+  double c = AProps.SoilPropCRef;
+  if (AYValue <= AProps.SoilPropYRef) c += (AProps.SoilPropYRef - AYValue) * AProps.SoilPropCIncr;
+  if (c < 0.0) c = 0.0;
+  const double tau = -0.5 * (P.S1 + P.S3) * std::sin(phi) + c / f * std::cos(phi);
+  return tau < -1e-12 ? 0.0 : tau;
+}
+
+double MobilizedOf(const TPrincipal& P) {
+  return 0.5 * std::max({std::fabs(P.S1 - P.S2), std::fabs(P.S2 - P.S3), std::fabs(P.S1 - P.S3)});
+}
+
 }  // namespace stress_measures
 
 using namespace stress_measures;
@@ -101,10 +120,32 @@ double TStressRec::GetDeviatoricStress() const {
   return std::sqrt(0.5 * (a * a + b * b + c * c + 6.0 * (Sxy * Sxy + Syz * Syz + Szx * Szx)));
 }
 
-double TStressRec::MobilizedShearStrength() const {
-  const TPrincipal p = Principal(*this);
-  return 0.5 * std::max({std::fabs(p.S1 - p.S2), std::fabs(p.S2 - p.S3), std::fabs(p.S1 - p.S3)});
+double TStressRec::VerticalShearStress() const { return GetDeviatoricStress(); }
+
+double TStressRec::GetSigmaAngle2D() const {
+  // Equal within 1e-12 times the smaller magnitude, at least 1e-12.
+  const auto sameValue = [](double A, double B) {
+    const double epsilon = std::max(1e-12 * std::min(std::fabs(A), std::fabs(B)), 1e-12);
+    return std::fabs(A - B) <= epsilon;
+  };
+  if (sameValue(Sxx, Syy)) return 0.0;
+  double angle = std::atan(2.0 * Sxy / (Syy - Sxx)) / 2.0;
+  if (Syy > Sxx) {
+    angle += std::numbers::pi / 2.0;
+    if (angle > std::numbers::pi / 2.0) angle -= std::numbers::pi;
+  }
+  return angle;
 }
+
+double TStressRec::GetSigmaRotation() const {
+  TQvxPointRec d1, d2, d3;
+  DeterminePrincipalDirections(d1, d2, d3);
+  d2.Y = 0.0;
+  if (std::sqrt(d2.X * d2.X + d2.Z * d2.Z) < 1e-12) return 0.0;
+  return TQvxPointRec::Angle(d2, TQvxPointRec{1.0, 0.0, 0.0});
+}
+
+double TStressRec::MobilizedShearStrength() const { return MobilizedOf(Principal(*this)); }
 
 double TStressRec::GetSigmaESum2() const {
   const TPrincipal p = Principal(*this);
@@ -136,16 +177,7 @@ double TStressRec::GetTauMax(const TMaterialProperties& AMaterialProperties, dou
   double answer = 0.0;
   if (StrengthMaterialCheck(AMaterialProperties, answer)) return answer;
   if (InElasticZone(ACoordinate, AElasticZones)) return Infinity;
-  const TPrincipal p = Principal(*this);
-  if (AMaterialProperties.IsMaterialHoekBrown) return HoekBrownTauMax(AMaterialProperties, ASumMSF, p);
-  const double f = ASumMSF < ZeroTolerance ? 1.0 : ASumMSF;
-  const double phi = std::atan(std::tan(AMaterialProperties.SoilPropPhi) / f);
-  double c = AMaterialProperties.SoilPropCRef;
-  if (AYValue <= AMaterialProperties.SoilPropYRef)
-    c += (AMaterialProperties.SoilPropYRef - AYValue) * AMaterialProperties.SoilPropCIncr;
-  if (c < 0.0) c = 0.0;
-  const double tau = -0.5 * (p.S1 + p.S3) * std::sin(phi) + c / f * std::cos(phi);
-  return tau < -1e-12 ? 0.0 : tau;
+  return TauMaxOf(AMaterialProperties, ASumMSF, AYValue, ACoordinate, {}, Principal(*this));
 }
 
 double TStressRec::GetRelativeShearStress(const TMaterialProperties& AMaterialProperties, double AMSF, double AYValue,
@@ -153,8 +185,11 @@ double TStressRec::GetRelativeShearStress(const TMaterialProperties& AMaterialPr
                                           std::span<const TRoundedCylinder> AElasticZones) const {
   double answer = 0.0;
   if (StrengthMaterialCheck(AMaterialProperties, answer)) return answer;
-  const double mobilized = MobilizedShearStrength();
-  const double tauMax = GetTauMax(AMaterialProperties, AMSF, AYValue, ACoordinate, AElasticZones);
+  if (InElasticZone(ACoordinate, AElasticZones)) return 0.0;  // τmax is infinite there
+  // The principal stresses once, for the mobilised shear and the strength.
+  const TPrincipal p = Principal(*this);
+  const double mobilized = MobilizedOf(p);
+  const double tauMax = TauMaxOf(AMaterialProperties, AMSF, AYValue, ACoordinate, {}, p);
   const double relative = tauMax > 0.0 ? mobilized / tauMax : 1.0;
   return relative > 1.0 ? 1.0 : relative;
 }

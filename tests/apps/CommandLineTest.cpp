@@ -265,6 +265,7 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
   } cases[] = {
       {"a mesh file cut short", true, true, ".zms", 2000, false, {"data.zms", "ends early", "short by"}},
       {"a material file cut short", true, true, ".MAT", 900, false, {"data.MAT", "ends early", "short by"}},
+      {"a framework material file cut short", true, true, ".qvxml", 900, false, {"data.qvxml"}},
       {"a step file cut after a whole block", true, true, ".005", 100, false, {"data.005", "ends early"}},
       {"a database cut short", true, true, ".db", 300000, true, {"data.db", "malformed"}},
       {"a database-only project on the files route", true, false, "", 0, false, {"--ENABLE_NDM"}},
@@ -283,6 +284,8 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
     if (*c.Extension) std::filesystem::resize_file(DataFile(box, c.Extension), c.Length);
     std::vector<std::string> arguments{box, "--picture=box.png"};
     if (c.DatabaseRoute) arguments.push_back("--ENABLE_NDM");
+    // The classic material file is read with the legacy materials; the framework's otherwise.
+    if (std::string(c.Extension) == ".MAT") arguments.push_back("--USE_LEGACY_MATERIALS");
     const TRun run = RunProgram(folder.Folder(), arguments);
     EXPECT_EQ(run.Status, 1) << run.Text();
     EXPECT_EQ(run.Output, "");
@@ -291,7 +294,7 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
       EXPECT_NE(run.Errors.find(said), std::string::npos) << said << "\n" << run.Errors;
     // Said once, in the system's words: no echo of the message box, no answer of it, no call stack,
     // nothing for the terminal to act on.
-    if (*c.Extension && std::string(c.Extension) != ".db") {
+    if (*c.Extension && std::string(c.Extension) != ".db" && std::string(c.Extension) != ".qvxml") {
       EXPECT_EQ(Occurrences(run.Errors, "is damaged"), 1u) << run.Errors;
     }
     EXPECT_EQ(run.Errors.find("Data model status"), std::string::npos) << run.Errors;

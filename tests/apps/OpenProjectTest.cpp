@@ -299,16 +299,19 @@ struct TDamageCase {
 TEST(OpenProjectTest, ACorruptCopyOfAFileTheOpenReadsFailsItWithAMessageNamingTheFile) {
   // The files read to open each sample and show its last step (5, of phase 2).
   const TDamageCase cases[] = {
-      {skBox, prFiles, ".vpi"},     {skBox, prFiles, ".zin"},      {skBox, prFiles, ".zms"},
-      {skBox, prFiles, ".MAT"},     {skBox, prFiles, ".005"},      {skBox, prFiles, ".l02"},
-      {skBox, prDatabase, ".db"},   {skBox, prDatabase, ".005"},   {skStrip, prFiles, ".inp"},
-      {skStrip, prFiles, ".msh"},   {skStrip, prFiles, ".MAT"},    {skStrip, prFiles, ".005"},
-      {skStrip, prDatabase, ".db"}, {skStrip, prDatabase, ".vpi"},
+      {skBox, prFiles, ".vpi"},        {skBox, prFiles, ".zin"},      {skBox, prFiles, ".zms"},
+      {skBox, prFiles, ".MAT"},        {skBox, prFiles, ".005"},      {skBox, prFiles, ".l02"},
+      {skBox, prDatabase, ".db"},      {skBox, prDatabase, ".005"},   {skStrip, prFiles, ".inp"},
+      {skStrip, prFiles, ".msh"},      {skStrip, prFiles, ".MAT"},    {skStrip, prFiles, ".005"},
+      {skStrip, prDatabase, ".db"},    {skStrip, prDatabase, ".vpi"}, {skBox, prFiles, ".qvxml"},
+      {skStrip, prDatabase, ".qvxml"},
   };
   for (const TDamageCase& c : cases) {
     const std::string name = std::string("data") + c.Extension;
     SCOPED_TRACE(name + " of " + Samples().Of(c.Kind) + " on the " + ProjectRouteName(c.Route) + " route");
     ScopedToggles toggles;
+    // The classic material file is read with the legacy materials; the framework's otherwise.
+    if (std::string(c.Extension) == ".MAT") toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
     ScopedPrompts prompts;
     ScopedTempFolder folder;
     const std::string project = CopyOfSample(c.Kind, folder);
@@ -581,6 +584,7 @@ TEST(OpenProjectTest, StressesKeepTheirStoredUnitsWhateverTheMaterialFileIsNamed
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ScopedToggles toggles;
+    toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
     ScopedPrompts prompts;
     ScopedTempFolder folder;
     const std::string project = CopyOfSample(skBox, folder);

@@ -8,6 +8,7 @@
 #include "model/Cylinder.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/SoilMaterialProperties.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -144,6 +145,81 @@ TEST(StressMeasures, EquivalentIsotropicStressAndOcr) {
   TMaterialProperties mc;
   EXPECT_EQ(s.GetIsotropicOCR(mc, 0.0, 10.0, nullptr), 0.0);
   EXPECT_EQ(s.GetEquivalentIsotropicStress(mc, 0.0, nullptr), 0.0);
+}
+
+// Directions and in-plane angles: the principal axes of a state without shear
+// are the coordinate axes; the in-plane angle turns by π/2 when Syy exceeds Sxx.
+TEST(StressMeasures, PrincipalDirectionsAndAngles) {
+  const TStressRec s{-100, -50, -20, 0, 0, 0};
+  const TTensor t = s.Tensor();
+  const TQvxPointRec expected[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const TQvxPointRec got[] = {t.T1, t.T2, t.T3};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(std::fabs(got[i].X), expected[i].X, 1e-12);
+    EXPECT_NEAR(std::fabs(got[i].Y), expected[i].Y, 1e-12);
+    EXPECT_NEAR(std::fabs(got[i].Z), expected[i].Z, 1e-12);
+  }
+  EXPECT_NEAR(s.VerticalShearStress(), 70.0, 1e-9);
+  EXPECT_NEAR(s.GetSigmaAngle2D(), std::numbers::pi / 2, 1e-15);
+  EXPECT_EQ((TStressRec{-80, -80, 0, 30, 0, 0}).GetSigmaAngle2D(), 0.0);
+  // Sxx > Syy: ½ arctan(2 Sxy / (Syy − Sxx)) as it is.
+  EXPECT_NEAR((TStressRec{-50, -100, 0, 25, 0, 0}).GetSigmaAngle2D(), std::atan(50.0 / -50.0) / 2, 1e-15);
+  // Syy > Sxx with positive shear: turned into (−π/2, π/2].
+  const double turned = (TStressRec{-100, -50, 0, -25, 0, 0}).GetSigmaAngle2D();
+  EXPECT_NEAR(turned, std::atan(-50.0 / 50.0) / 2 + std::numbers::pi / 2, 1e-15);
+  EXPECT_LE(turned, std::numbers::pi / 2);
+  // σ2 along y: its projection onto the x-z plane vanishes.
+  EXPECT_EQ(s.GetSigmaRotation(), 0.0);
+  // σ2 along z (Szz between Sxx and Syy): a right angle to x.
+  EXPECT_NEAR((TStressRec{-100, -20, -50, 0, 0, 0}).GetSigmaRotation(), std::numbers::pi / 2, 1e-12);
+}
+
+// A user-defined soil model has no strength of this kind.
+TEST(StressMeasures, UserDefinedModelsHaveNoShearStrength) {
+  test::TFakeMaterialX material("Udsm", 1);
+  TMaterialProperties props = MohrCoulomb(&material, 30, 0);
+  props.IsMaterialUserDefined = true;
+  const TStressRec s{-300, -200, -100, 0, 0, 0};
+  const std::vector<TRoundedCylinder> none;
+  EXPECT_TRUE(std::isnan(s.GetTauMax(props, 1.0, 0.0, {}, none)));
+  EXPECT_TRUE(std::isnan(s.GetRelativeShearStress(props, 1.0, 0.0, {}, none)));
+  // The cohesion grows below its reference level, never below 0.
+  props.IsMaterialUserDefined = false;
+  props.SoilPropCRef = 10;
+  props.SoilPropCIncr = 2;
+  props.SoilPropYRef = 5;
+  const double c = 0.5 * std::sqrt(3.0);  // cos 30°
+  EXPECT_NEAR(s.GetTauMax(props, 1.0, 2.0, {}, none), 100.0 + 16.0 * c, 1e-9);
+  EXPECT_NEAR(s.GetTauMax(props, 1.0, 8.0, {}, none), 100.0 + 10.0 * c, 1e-9);
+  props.SoilPropCRef = -50;
+  EXPECT_NEAR(s.GetTauMax(props, 1.0, 8.0, {}, none), 100.0, 1e-9);
+}
+
+// The Cam-Clay forms and Sekiguchi-Ohta's.
+TEST(StressMeasures, EquivalentIsotropicStressOfTheCriticalStateModels) {
+  const TStressRec s{-300, -200, -100, 0, 0, 0};  // p = -200, q² = 30000
+  TMaterialProperties mcc;
+  mcc.IsMaterialIsotropic = mcc.IsMaterialCamClay = mcc.IsMaterialModiefiedCamClay = true;
+  mcc.SoilM = 1.5;
+  EXPECT_NEAR(s.GetEquivalentIsotropicStress(mcc, 0.0, nullptr), 200.0 + 30000.0 / (2.25 * 200.0), 1e-9);
+  TMaterialProperties ss;
+  ss.IsMaterialIsotropic = ss.IsMaterialCamClay = true;
+  ss.SoilM = 1.5;
+  ss.SoilPropSinPhi = 0.5;
+  const double cot = std::sqrt(0.75) / 0.5;
+  EXPECT_NEAR(s.GetEquivalentIsotropicStress(ss, 10.0, nullptr), 200.0 + 30000.0 / (2.25 * (200.0 + 10.0 * cot)), 1e-9);
+  TMaterialProperties so;
+  so.IsMaterialSekiguchiOhta = true;
+  so.SoilM = 1.2;
+  so.SoilPropK0nc = 0.5;
+  // k = 0.25; 2D: y is vertical.
+  const double k = 0.25, p = -200.0;
+  const double dx = -300 - p + p * k, dy = -200 - p - 2 * p * k, dz = -100 - p + p * k;
+  const double eta = std::sqrt(1.5 * (dx * dx + dy * dy + dz * dz));
+  EXPECT_NEAR(s.GetEquivalentIsotropicStress(so, 0.0, nullptr), 1000.0 * std::exp(eta / (1.2 * 1000.0)), 1e-9);
+  so.SoilM = 0.0;
+  EXPECT_EQ(s.GetEquivalentIsotropicStress(so, 0.0, nullptr), 0.0);
 }
 
 }  // namespace stress_measures_test

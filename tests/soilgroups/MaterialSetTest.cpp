@@ -258,13 +258,22 @@ void DeclareSharedNames(const std::vector<TMXAPGClassRef>& AGroups = {}) {
     if (TMaterialXRegistries::EnumerateParametersConstructorsFor(
             group, mxpctDerived, [](TMXParametersConstructor*) {}, false))
       continue;
-    test::mxbuild::RegisterConstructors(
-        group, [](test::mxcons::TScriptedConstructor&) {},
-        [names](test::mxcons::TScriptedConstructor& c) {
-          for (const std::string& name : names)
-            TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedDouble(
-                c.GetDeclarations(), name, {}, [](TIPDouble*) { return 0.5; }, nullptr, name);
-        });
+    const auto declare = [names](test::mxcons::TScriptedConstructor& c) {
+      for (const std::string& name : names)
+        TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedDouble(
+            c.GetDeclarations(), name, {}, [](TIPDouble*) { return 0.5; }, nullptr, name);
+    };
+    // A group whose stored parameters are built keeps them; only its derived names are scripted.
+    TMXParametersConstructor* stored = nullptr;
+    TMaterialXRegistries::EnumerateParametersConstructorsFor(
+        group, mxpctPersistent, [&stored](TMXParametersConstructor* AConstructor) { stored = AConstructor; }, false);
+    if (stored)
+      TMaterialXRegistries::RegisterMXParametersConstructor(
+          group, mxpctDerived,
+          std::make_unique<test::mxcons::TScriptedConstructor>(group->ClassName() + "D", stored, declare));
+    else
+      test::mxbuild::RegisterConstructors(
+          group, [](test::mxcons::TScriptedConstructor&) {}, declare);
   }
   TMaterialXInternalBuilder::ResetAssociations();
 }

@@ -126,8 +126,7 @@ TEST_F(MohrCoulombStrengthTest, TheFrictionAngleFollowsThePeakAngleUntilTypedAnd
 }
 
 TEST_F(MohrCoulombStrengthTest, TheTensileStrengthShowsWhileTheCutOffIsOn) {
-  // The Hoek-Brown group declares the two tension names too.
-  Declare(APGClass<TSoilMX_APG_HoekBrown>(), {"TensionCutOff", "TensileStrength"});
+  // The Hoek-Brown group (registered) declares the two tension names too.
   QvxPtr<TQvxMaterialX> sand = Soil();
   EXPECT_TRUE(T::GetInternalBooleanValueFrom(sand.get(), "TensionCutOff"));
   EXPECT_EQ(T::GetInternalPropertyValueFrom(sand.get(), "TensileStrength"), 0.0);

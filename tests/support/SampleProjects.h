@@ -2,6 +2,7 @@
 // the sample projects' writer (tools/sample_project/), which the tests share.
 #pragma once
 
+#include "tools/sample_project/SampleMaterialsX.h"
 #include "tools/sample_project/SampleProject.h"
 
 namespace qvx::test {

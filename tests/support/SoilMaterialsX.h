@@ -80,6 +80,26 @@ inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
   return material;
 }
 
+// A Hardening Soil (or, with AModel, an HS small) soil of the stiffness
+// examples: φ 30°, E_50 typed 40000 (E_oed and E_ur unset, so they read 40000
+// and 120000), the other stiffness values their defaults.
+inline QvxPtr<TQvxMaterialX> HardeningSoilX(TQvxObjectManager* AManager = nullptr,
+                                            TMXSoil_MaterialModel AModel = mxsmmHardeningSoil) {
+  return MakeSoilMaterialX(AModel, {{"phi", TValue::FromDouble(30.0)}, {"E50Ref", TValue::FromDouble(40000.0)}},
+                           AManager, AModel == mxsmmHardeningSoil ? "Hardening" : "Small strain");
+}
+
+// A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
+// units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
+inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmHoekBrown,
+                           {{"AbsSigmaCI", TValue::FromDouble(1e7)},
+                            {"mi", TValue::FromDouble(10.0)},
+                            {"GSI", TValue::FromDouble(50.0)},
+                            {"Disturbance", TValue::FromDouble(0.5)}},
+                           AManager, "Rock");
+}
+
 // Undrained cases every model with undrained behaviour is checked against:
 // drainage type, the way excess pore pressures are determined, nu' and B, and
 // what the rules of the undrained group show for them. In undrained C and for

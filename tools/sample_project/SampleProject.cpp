@@ -1,6 +1,8 @@
 #include "tools/sample_project/SampleProject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "tools/sample_project/DatabaseWriting.h"
 #include "tools/sample_project/InputFiles.h"
 #include "tools/sample_project/MaterialFiles.h"
+#include "tools/sample_project/SampleMaterialsX.h"
 #include "tools/sample_project/ProjectFolders.h"
 
 namespace qvx::sample {
@@ -35,17 +38,14 @@ constexpr TSamplePhase Phases[] = {
 };
 
 constexpr const char* ProjectGuid = "{5A3B0000-0000-4000-8000-0000000000A1}";
-// The soils of the clusters, in cluster order: name and classic model code
-// (Mohr-Coulomb, drained), with their weights and friction angle.
-struct TSoil {
-  const char* Name;
-  double GammaUnsat;
-  double GammaSat;
-  double Phi;
-};
-constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0}, {"Clay", 16.0, 18.0, 25.0}};
+// The soils of the clusters, in cluster order (drained Mohr-Coulomb), with
+// their weights, friction angle, cohesion, its increase below the reference
+// level, and the interface strength factor.
+using TSoil = TSampleSoil;
+constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67},
+                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5}};
 // The soil of a box's pile (cluster 2).
-constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0};
+constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0};
 
 template <class E>
 TDBId Id(E AValue) {
@@ -688,11 +688,23 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
   std::vector<TSoilRecord> soils;
   for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
     const TSoil& soil = AMesh.SoilOf(c + 1);
-    soils.push_back(
-        {102, soil.Name, {{ppGammaUnsat, soil.GammaUnsat}, {ppGammaSat, soil.GammaSat}, {ppPhi, soil.Phi}}});
+    soils.push_back({102,
+                     soil.Name,
+                     {{ppGammaUnsat, soil.GammaUnsat},
+                      {ppGammaSat, soil.GammaSat},
+                      // The file keeps an angle as its sine.
+                      {ppPhi, std::sin(soil.Phi * std::numbers::pi / 180.0)},
+                      {ppCRef, soil.CRef},
+                      {ppCIncr, soil.CInc},
+                      {ppVerticalRef, soil.YRef},
+                      {ppRInter, soil.RInter}}});
   }
   file.Soils(soils);
   WriteMaterialFile(AProject.DataFile(".MAT"), file);
+  // The same soils as materials of the material-model framework, where it serves materials.
+  std::vector<TSampleSoil> framework;
+  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) framework.push_back(AMesh.SoilOf(c + 1));
+  WriteSampleMaterialsX(AProject.DataFile(".qvxml"), framework);
 }
 
 }  // namespace sample_project

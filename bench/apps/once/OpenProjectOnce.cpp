@@ -42,7 +42,6 @@ int Run(int argc, char** argv) {
   const std::string routeName = argv[1];
   if (routeName != "files" && routeName != "database") return Fail("unknown route: " + routeName);
   const TProjectRoute route = routeName == "files" ? TProjectRoute::prFiles : TProjectRoute::prDatabase;
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
   initializeUnits();
   constexpr TContourType Step[] = {TContourType::ctUtot, TContourType::ctSPUtot, TContourType::ctSigxxE};
   const std::int64_t before = bench::ProcessStatusBytes("VmRSS:");

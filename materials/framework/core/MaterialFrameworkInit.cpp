@@ -16,6 +16,7 @@
 #include "materials/framework/core/MaterialXRegisters_Structural.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/results/MaterialXStubMaterials.h"
 #include "objects/IPAliases.h"
 #include "runtime/UnitGuard.h"
 #include "ui/commandline/AutoCompleteObjectRegistry_Virtual.h"
@@ -42,6 +43,8 @@ void initializeMaterialFramework() {
     TMXSoilUDSMFunctions::InstallUDSMParametersService(true);
     // A structural material offers the material types registered for its class.
     TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(&TMaterialXRegisters_Structural::IsMaterialModelEnabled);
+    // The stub model's materials, made when a project's results are probed (the groups are registered by then).
+    InstallMaterialXStubMaterialFactory(true);
   }
   // The models whose K0 may follow from a pre-overburden pressure, fixed at start.
   TSoilMaterialXSupport::InitializePOP_OCRModelSet();
@@ -51,6 +54,7 @@ void initializeMaterialFramework() {
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
+  InstallMaterialXStubMaterialFactory(false);
   TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(nullptr);
   TMXSoilUDSMFunctions::InstallUDSMParametersService(false);
   InstallMaterialXDataModel(false);

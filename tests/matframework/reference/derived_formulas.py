@@ -303,7 +303,62 @@ def plate_2d(ea, ei, nu):
 PLATE_CASES = [(1.2e7, 1.0e5, 0.3), (5.0e6, 8.5e3, 0.15), (2.0e5, 1.0e2, 0.0)]
 
 
+LN10 = 2.302585092994046
+
+
+def hs_alternatives(e, p, nu, k, cc, cs):
+    """Hardening Soil moduli from the compression and swelling indices (one-dimensional
+    compression and swelling at the reference stress): E_oed, E_50 = 1.25 E_oed, E_ur."""
+    eoed = LN10 * (1.0 + e) * p / cc
+    eur = LN10 * (1.0 + e) * (1.0 + nu) * (1.0 - 2.0 * nu) * p / ((1.0 - nu) * cs * k)
+    return 1.25 * eoed, eoed, eur
+
+
+def hs_indices(e, p, nu, k, eoed, eur):
+    """The indices back from the moduli: Cc from E_oed, Cs from E_ur."""
+    cc = LN10 * (1.0 + e) * p / eoed
+    cs = LN10 * (1.0 + e) * (1.0 + nu) * (1.0 - 2.0 * nu) * p / ((1.0 - nu) * eur * k)
+    return cc, cs
+
+
+def hoek_brown(gsi, d, mi, sig_ci):
+    """The generalised criterion's rock-mass constants and strengths: m_b, s, a, sigma_t, sigma_c."""
+    mb = mi * math.exp((gsi - 100.0) / (28.0 - 14.0 * d))
+    s = math.exp((gsi - 100.0) / (9.0 - 3.0 * d))
+    a = 0.5 + (math.exp(-gsi / 15.0) - math.exp(-20.0 / 3.0)) / 6.0
+    sigma_t = 0.0 if abs(mb) <= ZERO else s * abs(sig_ci) / mb
+    sigma_c = -abs(sig_ci) * s ** a
+    return mb, s, a, sigma_t, sigma_c
+
+
+HS_ALTERNATIVE_CASES = [
+    # e, p_ref, nu_ur, K0nc, Cc, Cs
+    (0.5, 100000.0, 0.2, 0.5, 0.05, 0.01),
+    (1.2, 50000.0, 0.25, 0.4226182617406994, 0.3, 0.04),
+]
+
+HS_INDEX_CASES = [
+    # e, p_ref, nu_ur, K0nc, E_oed, E_ur
+    (0.5, 100000.0, 0.2, 0.5, 40000.0, 120000.0),
+    (0.8, 200000.0, 0.3, 0.6, 25000.0, 90000.0),
+]
+
+HOEK_BROWN_CASES = [
+    # GSI, D, m_i, |sigma_ci|
+    (100.0, 0.0, 10.0, 1e7),
+    (50.0, 0.5, 10.0, 1e7),
+    (50.0, 0.5, 0.0, 1e7),
+    (25.0, 1.0, 17.0, 5e7),
+]
+
+
 def soil_rows():
+    for e, p, nu, k, cc, cs in HS_ALTERNATIVE_CASES:
+        yield ["hs_alternatives", e, p, nu, k, cc, cs, *hs_alternatives(e, p, nu, k, cc, cs)]
+    for e, p, nu, k, eoed, eur in HS_INDEX_CASES:
+        yield ["hs_indices", e, p, nu, k, eoed, eur, *hs_indices(e, p, nu, k, eoed, eur)]
+    for gsi, d, mi, sig_ci in HOEK_BROWN_CASES:
+        yield ["hoek_brown", gsi, d, mi, sig_ci, *hoek_brown(gsi, d, mi, sig_ci)]
     for g, nu, nu_new in SOIL_STIFFNESS_CASES:
         yield ["soil_stiffness", g, nu, nu_new, *soil_stiffness(g, nu, nu_new)]
     for g, nu, gravity, gamma in SOIL_WAVE_CASES:

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/structural/StructuralGroupsInit.h"
 #include "tools/sample_project/SampleProject.h"
 
 namespace write_sample_project {
@@ -22,7 +24,8 @@ constexpr const char* HelpText =
     "files of the same names, and prints the project file of each sample written.\n"
     "The box (box.q3d) is a 3D project of 10-node tetrahedra, the strip\n"
     "(strip.q2dx) a plane-strain project of 6-node triangles; both hold three\n"
-    "calculated phases of six steps in all.\n"
+    "calculated phases of six steps in all. Each holds its soils twice: in the\n"
+    "classic material file and as materials of the material-model framework.\n"
     "\n"
     "  --box=N | --box=NX,NY,NZ   the box's cells along x, y and z (default 4). A\n"
     "                             cell is a cube of 1 m holding six tetrahedra:\n"
@@ -129,10 +132,15 @@ int Run(int argc, char** argv) {
   }
   if (folder.empty()) Usage("no folder given");
   if (!name.empty() && writeBox && writeStrip) Usage("--name names a sample written alone (--only)");
-  // The material file's soils are built by the classic material sets.
+  // The classic material file's soils are built by the classic material sets,
+  // the framework's by its factory over the groups the program's start registers.
   qvx::initializeClassicMaterials();
+  qvx::initializeMaterialFramework();
+  qvx::initializeStructuralGroups();
   if (writeBox) std::printf("%s\n", WriteSampleProject(folder, name.empty() ? "box" : name, box).c_str());
   if (writeStrip) std::printf("%s\n", WriteSampleProject(folder, name.empty() ? "strip" : name, strip).c_str());
+  qvx::finalizeStructuralGroups();
+  qvx::finalizeMaterialFramework();
   qvx::finalizeClassicMaterials();
   return 0;
 }

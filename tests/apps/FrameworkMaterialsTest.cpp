@@ -1,0 +1,203 @@
+// The samples opened with the framework's materials against the same samples
+// opened with their classic material file: both stored forms, both samples
+// (the box with a pile and the strip, two soils each). Every cluster's strength
+// record and the material-dependent stress measures at every stress point are
+// the classic route's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "apps/headless/HeadlessProject.h"
+#include "core/HiddenSettings.h"
+#include "loaders/resultfiles/DataLoader.h"
+#include "model/Cylinder.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace framework_materials_test {
+
+using namespace qvx::test;
+using enum TProjectRoute;
+
+constexpr TContourType StressTypes[] = {TContourType::ctSigxxE, TContourType::ctSigyyE, TContourType::ctSigzzE,
+                                        TContourType::ctSigxy,  TContourType::ctSigyz,  TContourType::ctSigzx};
+
+struct TSamples {
+  ScopedTempFolder Folder;
+  std::string Box;
+  std::string Strip;
+  TSamples() {
+    TSampleProjectSpec box;
+    box.Kind = TSampleKind::skBox;
+    box.Box = {2, 2, 2};
+    box.Pile = {0, 0, 1};
+    Box = WriteSampleProject(Folder.Folder(), "box", box);
+    TSampleProjectSpec strip;
+    strip.Kind = TSampleKind::skStrip;
+    strip.Triangles = 8;
+    Strip = WriteSampleProject(Folder.Folder(), "strip", strip);
+  }
+};
+
+const TSamples& Samples() {
+  static const TSamples samples;
+  return samples;
+}
+
+// What one opening gives: per cluster its record, per stress point the measures.
+struct TOpened {
+  std::vector<TMaterialProperties> Records;
+  std::vector<std::string> Names;
+  std::vector<double> Measures;  // mobilised φ, τmax, relative shear stress per stress point
+  std::string Description;
+};
+
+TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
+  TOpened result;
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(AProject, ARoute);
+  EXPECT_TRUE(opened.Loaded) << opened.Problems;
+  if (!opened.Loaded) return result;
+  result.Description = DescribeOpenedProject(opened);
+  opened.Manager->PrepareResultData(StressTypes);
+  TDataModel& model = *opened.Manager->DataModel();
+  for (const TCluster* cluster : model.Clusters()) {
+    result.Records.push_back(cluster->MaterialProperties());
+    result.Names.push_back(cluster->MaterialX()  ? cluster->MaterialX()->Name()
+                           : cluster->Material() ? cluster->Material()->Name()
+                                                 : std::string());
+  }
+  const bool is3D = model.Is3D();
+  const std::vector<TRoundedCylinder> none;
+  for (TSoilElem* element : model.SoilElementList()) {
+    const TMaterialProperties& props = element->Cluster()->MaterialProperties();
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      TStressPoint* point = element->GetStressPoint(k);
+      bool failed = true;
+      const TStressRec stress = model.ResultData()->GetSoilStressPointStressTensor(TContourType::ctSig, point, &failed);
+      EXPECT_FALSE(failed);
+      const TQvxPointRec at = point->Coord();
+      const double level = is3D ? at.Z : at.Y;
+      result.Measures.push_back(stress.GetMobilizedPhi(props));
+      result.Measures.push_back(stress.GetTauMax(props, 1.0, level, at, none));
+      result.Measures.push_back(stress.GetRelativeShearStress(props, 1.0, level, at, none));
+    }
+  }
+  return result;
+}
+
+bool SameWithin(double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B);
+  return std::fabs(A - B) <= 1e-12 * std::max(1.0, std::max(std::fabs(A), std::fabs(B)));
+}
+
+TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheClassicFile) {
+  for (const std::string& project : {Samples().Box, Samples().Strip})
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(project + " on the " + ProjectRouteName(route) + " route");
+      TOpened classic, framework;
+      {
+        ScopedToggles toggles;
+        toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+        ASSERT_TRUE(UseLegacyMaterials());
+        classic = Open(project, route);
+      }
+      {
+        ScopedToggles toggles;
+        ASSERT_FALSE(UseLegacyMaterials());
+        framework = Open(project, route);
+      }
+      ASSERT_EQ(classic.Records.size(), 2u);
+      ASSERT_EQ(framework.Records.size(), classic.Records.size());
+      for (std::size_t c = 0; c < classic.Records.size(); ++c) {
+        SCOPED_TRACE("cluster " + std::to_string(c + 1));
+        const TMaterialProperties& a = classic.Records[c];
+        const TMaterialProperties& b = framework.Records[c];
+        EXPECT_NE(a.Material, nullptr);
+        EXPECT_EQ(a.MaterialX, nullptr);
+        EXPECT_EQ(b.Material, nullptr);
+        EXPECT_NE(b.MaterialX, nullptr);
+        EXPECT_EQ(b.IsMaterialElastic, a.IsMaterialElastic);
+        EXPECT_EQ(b.IsMaterialIsotropic, a.IsMaterialIsotropic);
+        EXPECT_EQ(b.IsMaterialUserDefined, a.IsMaterialUserDefined);
+        EXPECT_EQ(b.IsMaterialSoftening, a.IsMaterialSoftening);
+        EXPECT_EQ(b.IsMaterialHoekBrown, a.IsMaterialHoekBrown);
+        EXPECT_EQ(b.IsMaterialNonporous, a.IsMaterialNonporous);
+        EXPECT_EQ(b.IsMaterialUnDrainedC, a.IsMaterialUnDrainedC);
+        EXPECT_PRED2(SameWithin, b.SoilPropSinPhi, a.SoilPropSinPhi);
+        EXPECT_PRED2(SameWithin, b.SoilPropPhi, a.SoilPropPhi);
+        EXPECT_PRED2(SameWithin, b.SoilPropCRef, a.SoilPropCRef);
+        EXPECT_PRED2(SameWithin, b.SoilPropCIncr, a.SoilPropCIncr);
+        EXPECT_PRED2(SameWithin, b.SoilPropYRef, a.SoilPropYRef);
+        EXPECT_PRED2(SameWithin, b.SoilPropRInter, a.SoilPropRInter);
+        // The samples' soils have a cohesion and an interface factor of their own.
+        EXPECT_GT(a.SoilPropCRef, 0.0);
+        EXPECT_GT(a.SoilPropRInter, 0.0);
+      }
+      ASSERT_EQ(framework.Measures.size(), classic.Measures.size());
+      ASSERT_FALSE(classic.Measures.empty());
+      int wrong = 0;
+      for (std::size_t i = 0; i < classic.Measures.size(); ++i)
+        if (!SameWithin(framework.Measures[i], classic.Measures[i]) && wrong++ < 5)
+          ADD_FAILURE() << "measure " << i % 3 << " of stress point " << i / 3 << ": " << framework.Measures[i]
+                        << " for " << classic.Measures[i];
+      EXPECT_EQ(wrong, 0);
+      // The description lists the soils with their model and drainage.
+      EXPECT_NE(framework.Description.find("materials: 2, of the material-model framework"), std::string::npos)
+          << framework.Description;
+      EXPECT_NE(framework.Description.find("(Mohr-Coulomb, Drained)"), std::string::npos) << framework.Description;
+      EXPECT_NE(classic.Description.find("from the classic material file"), std::string::npos) << classic.Description;
+    }
+}
+
+// Without the framework's material file the project still opens: the load
+// names the file it could not read and the clusters have no material.
+TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsNamingIt) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    TSampleProjectSpec spec;
+    spec.Kind = TSampleKind::skStrip;
+    spec.Triangles = 8;
+    spec.Database = false;
+    const std::string project = WriteSampleProject(folder.Folder(), "strip", spec);
+    const std::string file = folder.Path("strip.q2dxdat/data.qvxml");
+    if (damaged) {
+      std::string bytes(200, '\x7f');
+      std::FILE* out = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    } else {
+      std::remove(file.c_str());
+    }
+    THeadlessOpenResult opened = OpenProjectHeadless(project, prFiles);
+    ASSERT_NE(opened.Manager, nullptr);
+    const TDataLoader* loader = opened.Manager->DataLoader();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_NE(loader->LoadProblems().find("data.qvxml"), std::string::npos) << loader->LoadProblems();
+    if (opened.Loaded) {
+      for (const TCluster* cluster : opened.Manager->DataModel()->Clusters()) EXPECT_EQ(cluster->MaterialX(), nullptr);
+    }
+  }
+}
+
+}  // namespace framework_materials_test
+}  // namespace qvx

@@ -1,0 +1,85 @@
+#include "tools/sample_project/SampleMaterialsX.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/UniqueID.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXFiles.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "objects/DynamicValue.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxObjectManager.h"
+#include "objects/SystemOfUnits.h"
+#include "runtime/Exceptions.h"
+
+namespace qvx::sample {
+
+namespace sample_materials_x {
+
+// The root group of a soil model; null when the registries bind none.
+TMXAPGClassRef RootOf(TMXSoil_MaterialModel AModel) {
+  try {
+    return TMaterialXRegistries::GetRootAPGFor(&TQvxSoilMaterialX::StaticClassType(),
+                                               TValue::FromInteger(static_cast<std::int64_t>(AModel)));
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// Writes AValue, given in the samples' units, to the derived property AName
+// (the framework stores SI values).
+void SetInSampleUnits(TQvxMaterialX* AMaterial, const std::string& AName, double AValue, const TSystemOfUnits& AUnits) {
+  if (auto* property = dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetUserPropertyFrom(AMaterial, AName)))
+    if (const TUnit_Abstract* unit = AUnits.GetUnit(property->GetQuantityType())) AValue = unit->ToSI(AValue);
+  TMaterialXTools::SetUserPropertyValueFrom(AMaterial, AName, AValue);
+}
+
+}  // namespace sample_materials_x
+
+bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils) {
+  using namespace sample_materials_x;
+  if (!IsMaterialFrameworkInUse()) return false;
+  const TMXAPGClassRef none = RootOf(mxsmmNone);
+  if (!none || !RootOf(mxsmmMohrCoulomb)) return false;
+  // The samples' units: kN, m and days.
+  TSystemOfUnits units;
+  static_cast<TSimpleUnit*>(units.Length)->SetPresentationUnit("m");
+  static_cast<TSimpleUnit*>(units.Force)->SetPresentationUnit("kN");
+  static_cast<TSimpleUnit*>(units.Time)->SetPresentationUnit("day");
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(&manager, true);
+  using T = TMaterialXTools;
+  for (const TSampleSoil& soil : ASoils) {
+    // As a user makes one: a soil without model, then the model chosen.
+    QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
+        &manager, soil.Name, &TQvxSoilMaterialX::StaticClassType(), none, nullptr);
+    T::SetUserPropertyValueFrom(material.get(), "SoilModel",
+                                TValue::FromInteger(static_cast<std::int64_t>(mxsmmMohrCoulomb)));
+    T::SetUserPropertyValueFrom(material.get(), "DrainageType",
+                                TValue::FromInteger(static_cast<std::int64_t>(mxsdtDrained)));
+    T::SetUserTextValueFrom(material.get(), "Identification", soil.Name);
+    // The interface factor is typed (rigid interfaces have 1).
+    T::SetUserPropertyValueFrom(material.get(), "InterfaceStrengthDetermination",
+                                TValue::FromInteger(static_cast<std::int64_t>(mxsismManual)));
+    for (const auto& [name, value] : {std::pair<const char*, double>{"gammaUnsat", soil.GammaUnsat},
+                                      {"gammaSat", soil.GammaSat},
+                                      {"phi", soil.Phi},
+                                      {"cRef", soil.CRef},
+                                      {"cInc", soil.CInc},
+                                      {"VerticalRef", soil.YRef},
+                                      {"Rinter", soil.RInter}})
+      SetInSampleUnits(material.get(), name, value, units);
+    list->Add(material.release());
+  }
+  SaveMaterialXListToModelFile(*list, AFileName);
+  return true;
+}
+
+}  // namespace qvx::sample

@@ -1,0 +1,29 @@
+// The sample projects' soils as materials of the material-model framework: the
+// file the project directory names for them (data.qvxml, the list as the
+// child "model"), beside the classic material file that holds the same soils.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace qvx::sample {
+
+// One soil, with the values the result side reads (storage units: kN, m).
+struct TSampleSoil {
+  const char* Name = "";
+  double GammaUnsat = 0.0;
+  double GammaSat = 0.0;
+  double Phi = 0.0;  // degrees
+  double CRef = 0.0;
+  double CInc = 0.0;
+  double YRef = 0.0;
+  double RInter = 1.0;
+};
+
+// Writes the soils, in order, as drained Mohr-Coulomb materials made by the
+// framework's factory, and saves them with the framework's save routine. False,
+// and nothing written, when the framework serves no materials here (the legacy
+// materials switched on, or its soil groups not registered).
+bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils);
+
+}  // namespace qvx::sample
