@@ -5,6 +5,7 @@
 #include "materials/views/editors/IPValueRenderers.h"
 #include "materials/views/editors/MaterialPropertyControls.h"
 #include "materials/views/mx/MaterialXEditorControllers.h"
+#include "materials/views/mx/MaterialXPropertyControls.h"
 #include "materials/views/mx/MaterialXVisibilityManager.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPDoubleWithUnit.h"
@@ -170,6 +171,7 @@ void finalizeMaterialViews() {
   TIPEditorCreators::FreeContainer();
   UnregisterIPValueRenderers();
   TMaterialPropertyControls::Finalize();
+  TMaterialXPropertyControls::Finalize();
   SetDefaultColorsFactory({});
   SetModelTreeVisibilityManagerFactory({});
   TMaterialXEditorControllerRegistry::UnregisterControllers();
