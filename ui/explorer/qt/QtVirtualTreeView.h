@@ -39,7 +39,7 @@ public:
   // The control whose renderer paints the cells and whose travel the posted keys drive; may be null.
   void SetTree(TQvxVirtualTree* ATree) { FTree = ATree; }
   TQvxVirtualTree* Tree() const { return FTree; }
-  void SetColumns(std::vector<TTreeColumn> AColumns);
+  void SetColumns(std::vector<TTreeColumn> AColumns) override;
   // The index of a node's cell; invalid for the root.
   QModelIndex IndexOf(TVirtualNode* ANode, int AColumn = 0) const;
   TVirtualNode* NodeOf(const QModelIndex& AIndex) const;
