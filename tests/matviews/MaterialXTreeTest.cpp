@@ -17,6 +17,10 @@
 #include "materials/views/mx/MultiMaterialXTools.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/FakeTreeView.h"
 #include "tests/support/MaterialViewFixtures.h"
 #include "tests/support/RecordingTreeCanvas.h"
@@ -229,8 +233,8 @@ TEST_F(MaterialXTreeTest, TemporaryValuesAndCommandsOfTheGenericTree) {
   ASSERT_EQ(t.tree.Several.size(), 1u);
   EXPECT_EQ(t.tree.Several[0].first, hs);
   ASSERT_EQ(t.tree.Several[0].second.size(), 4u);
-  EXPECT_EQ(t.tree.Several[0].second[0], name);
-  EXPECT_EQ(t.tree.Several[0].second[2], "IdentificationNumber");
+  EXPECT_EQ(t.tree.Several[0].second[0], "\"" + name + "\"");
+  EXPECT_EQ(t.tree.Several[0].second[2], "\"IdentificationNumber\"");
   EXPECT_EQ(t.tree.Several[0].second[3], "9");
   // A text with a quote and a comma stays one argument, quoted as the tokenizer reads it.
   const std::string text = t.tree.CommandArgumentOf(nullptr, TValue::FromString("a \"b\", c"));
@@ -276,3 +280,60 @@ TEST_F(MaterialXTreeTest, GroupsAreBandedByLevelWithAnIndentStripPerLevel) {
 }
 
 }  // namespace material_x_tree_test
+
+namespace material_x_tree_edit_test {
+
+// The generic tree's command path with the project's interpreter: a stiffness
+// applied in mm and kN is stored in SI and its dependants follow.
+TEST(MaterialXTreeEdit, ERefAppliedInMillimetresAndKilonewtonsIsStoredInSIAndGFollows) {
+  initializeMaterialViews();
+  test::ScopedSoilMaterialsX soils;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  TSystemOfUnits units;
+  units.Length->SetPresentationUnit("mm");
+  units.SetForcePresentationUnit("kN");
+  TSystemOfUnitsQueryFunctionRegistration projectUnits{[&units](TObject*) { return &units; },
+                                                       TSystemOfUnitsQueryFunctionRegistration::TPriority::Lowest};
+  TCommandHistory successful, all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(nullptr, false);
+  list->Add(sand.get());
+  const TQvxMaterialXListOfSameType materials(list.get(), false, &TQvxSoilMaterialX::StaticClassType());
+  test::FakeTreeView view;
+  test::TEditableMaterialXTree tree(&view, &interpreter);
+  tree.SetMaterials(&materials);
+  tree.ModelTreeRenderer()->SetPresentationSystemOfUnits(&units);
+  TCTFixedEntityToControllerBasic source(sand.get());
+  (void)source.RootObject();
+  tree.ClassTranslator()->SetSourceControllers(&source);
+  tree.SetRootObject(sand.get());
+
+  const double g = TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "GRef");
+  const double nu = TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "ElasticNu");
+  TPropertyValues values;
+  values.Add("ERef", TValue::FromDouble(15000.0));  // kN/m², as stored
+  tree.HandleSetPropertyValuesCommand(sand.get(), values, spdTemporaryValue);
+  tree.HandleSetPropertyValuesCommand(sand.get(), values, spdCommandExecution);
+  ASSERT_EQ(tree.Lines.size(), 1u);
+  // The argument is in the presentation unit of stresses (kN/mm² here), not the stored value.
+  auto* eref = dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetUserPropertyFrom(sand.get(), "ERef"));
+  ASSERT_NE(eref, nullptr);
+  const double shown = units.GetUnit(eref->QuantityType())->ToPresentation(15000.0);
+  EXPECT_NE(shown, 15000.0);
+  EXPECT_EQ(tree.Lines[0], "setproperties Sand \"ERef\" " +
+                               BaseCommandText().VarRecToCommandText(TValue::FromDouble(shown).AsVarRec()));
+  EXPECT_EQ(tree.LastError, "");
+  EXPECT_NEAR(TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "ERef"), 15000.0, 1e-6);
+  const double newG = TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "GRef");
+  EXPECT_NE(newG, g);
+  EXPECT_NEAR(newG, 15000.0 / (2 * (1 + nu)), 1e-6);
+  TValue kept;
+  EXPECT_FALSE(tree.HasTemporaryValueInCurrentEditing("ERef", kept)) << "applied: no longer temporary";
+  tree.ClassTranslator()->SetTree(nullptr);
+}
+
+}  // namespace material_x_tree_edit_test

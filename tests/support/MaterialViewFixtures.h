@@ -5,12 +5,22 @@
 //
 //   test::ScopedSoilMaterialsX soils;
 //   QvxPtr<TQvxMaterialX> clay = MakeProjectSoilX(mxsmmSoftSoil, "Clay", 3);
+//
+// TEditableMaterialXTree is the generic material tree whose commands run as
+// "setproperties" lines through an interpreter (the project's), so that its
+// edits take the program's path: arguments in presentation units, converted
+// back by the command.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "materials/framework/core/QvxMaterialX.h"
+#include "materials/views/mx/MaterialXTree.h"
+#include "commands/QvxInterpreter.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "objects/QvxIntrinsicProperty.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx::test {
@@ -31,5 +41,39 @@ inline QvxPtr<TQvxMaterialX> MakeProjectSoilX(TMXSoil_MaterialModel AModel, cons
   material->SetPropertyQueryFunc(ProjectQuery(AIdentificationNumber));
   return material;
 }
+
+class TEditableMaterialXTree : public TMaterialXTree_Virtual {
+public:
+  TEditableMaterialXTree(IModelTreeView* AView, TQvxInterpreter* AInterpreter)
+      : TMaterialXTree_Virtual(AView), FInterpreter(AInterpreter) {}
+  std::string ClassName() const override { return "TEditableMaterialXTree"; }
+  void ExecuteSetPropertyCommand(TQvxIntrinsicProperty* AProperty,
+                                 const std::vector<std::string>& AArguments) override {
+    TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
+    std::string line = "setproperties " + material->GetName() + " \"" + AProperty->GetName() + "\"";
+    for (const std::string& argument : AArguments) line += " " + argument;
+    run(line);
+  }
+  void ExecuteSetPropertiesCommand(TQvxMaterialX* AMaterial, const std::vector<std::string>& AArguments) override {
+    std::string line = "setproperties " + AMaterial->GetName();
+    for (const std::string& argument : AArguments) line += " " + argument;
+    run(line);
+  }
+  TEditLinkRef CreateEditLink(TQvxIntrinsicProperty*, TQvxObservableObject*) override {
+    return std::make_shared<TIPVirtualTreeViewEditLink>();
+  }
+  // The lines run and the interpreter's message of the last one that failed.
+  std::vector<std::string> Lines;
+  std::string LastError;
+
+private:
+  void run(const std::string& ALine) {
+    Lines.push_back(ALine);
+    std::int32_t position = 0;
+    std::string message, comments;
+    if (!FInterpreter->Interpret(ALine, position, message, comments)) LastError = message;
+  }
+  TQvxInterpreter* FInterpreter;
+};
 
 }  // namespace qvx::test

@@ -322,7 +322,7 @@ void TMaterialXTree_Virtual::HandleSetPropertyValuesCommand(TQvxMaterialX* AMate
       if (found.empty()) return;
       std::vector<std::string> arguments;
       for (const auto& [name, property] : found) {
-        if (found.size() > 1) arguments.push_back(name);
+        if (found.size() > 1) arguments.push_back(BaseCommandText().VarRecToCommandText(TVarRec(name)));
         arguments.push_back(CommandArgumentOf(property, APropertyValues.Values(name)));
       }
       AMaterial->BeginUpdate();

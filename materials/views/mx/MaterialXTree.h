@@ -105,6 +105,8 @@ public:
   TSetPropertyValuesCommandProc SetPropertyValuesCommandProc();
   bool HasTemporaryValueInCurrentEditing(const std::string& APropertyName, TValue& ATemporaryValue) const;
   const TPropertyValues& TemporaryValues() const { return FTemporaryValuesInCurrentEditing; }
+  // Commands get one argument per pair (the value), or with several pairs the
+  // quoted name before each value.
   // A value as one command argument in the tree's presentation units: arrays
   // "[a, b]" (a table's length a multiple of its columns), texts quoted.
   std::string CommandArgumentOf(TQvxIntrinsicProperty* AProperty, const TValue& AValue);
