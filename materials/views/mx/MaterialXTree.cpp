@@ -340,6 +340,10 @@ void TMaterialXTree_Virtual::HandleSetPropertyValuesCommand(TQvxMaterialX* AMate
   }
 }
 
+bool TMaterialXTree_Virtual::CanEdit(TVirtualNode* ANode, int AColumn) {
+  return IsEditableColumn(ANode, AColumn) && TModelTree_Virtual::CanEdit(ANode, AColumn);
+}
+
 bool TMaterialXTree_Virtual::IsCellEditable(TVirtualNode* ANode, int AColumn) {
   return IsEditableColumn(ANode, AColumn) && TModelTree_Virtual::IsCellEditable(ANode, AColumn);
 }

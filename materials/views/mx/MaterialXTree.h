@@ -113,6 +113,8 @@ public:
   TOnPropertyInTreeChanged OnPropertyInTreeChanged;
 
   // ---- the model tree's hooks
+  // Only value columns the editable test allows, then the model tree's own rule.
+  bool CanEdit(TVirtualNode* ANode, int AColumn) override;
   bool IsCellEditable(TVirtualNode* ANode, int AColumn) override;
   void FocusChanged(TVirtualNode* ANode, int AColumn) override;
 
