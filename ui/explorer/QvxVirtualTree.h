@@ -127,7 +127,7 @@ public:
   // Opens the editor of the focused cell.
   void DoEdit();
   // The view ended the edit (AEnded: it did); the link is released later.
-  void EditEnded(bool AEnded);
+  virtual void EditEnded(bool AEnded);
   void TreeEditCancelled(int AColumn);
   // The tree lost the focus: takes it back while an editor refuses to close.
   void TreeExit();

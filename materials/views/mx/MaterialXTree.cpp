@@ -357,6 +357,11 @@ void TMaterialXTree_Virtual::FocusChanged(TVirtualNode* ANode, int AColumn) {
     SetActiveMaterialProperty(material, property, SetPropertyValuesCommandProc(), [this] { View()->EndEditNode(); });
 }
 
+void TMaterialXTree_Virtual::EditEnded(bool AEnded) {
+  TMaterialXPropertyControls::UpdateCurrentControl();
+  TModelTree_Virtual::EditEnded(AEnded);
+}
+
 // ---------------------------------------------------------------------------
 // The program's tree
 

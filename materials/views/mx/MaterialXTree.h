@@ -117,6 +117,8 @@ public:
   bool CanEdit(TVirtualNode* ANode, int AColumn) override;
   bool IsCellEditable(TVirtualNode* ANode, int AColumn) override;
   void FocusChanged(TVirtualNode* ANode, int AColumn) override;
+  // The side control hears of the change first.
+  void EditEnded(bool AEnded) override;
 
 private:
   const TQvxMaterialXListOfSameType* FMaterials = nullptr;
