@@ -9,6 +9,7 @@
 #include "materials/framework/classes/QvxPlateMaterialX.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/views/editors/MaterialPropertyControls.h"
 #include "materials/views/mx/MaterialXPropertyControls.h"
 #include "objects/IntrinsicPropertyTools.h"
 #include "objects/QvxIPDoubleWithUnit.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/views/editors/MaterialPropertyControls.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "objects/IntrinsicPropertyTools.h"
 #include "objects/QvxIntrinsicProperty.h"

@@ -26,7 +26,6 @@
 #include <utility>
 #include <vector>
 
-#include "materials/views/editors/MaterialPropertyControls.h"
 #include "materials/views/mx/MaterialXGUITypes.h"
 #include "objects/DynamicValue.h"
 #include "runtime/ClassInfo.h"
@@ -34,6 +33,7 @@
 
 namespace qvx {
 
+class IPropertyControlPanel;  // the side panel (materials/views/editors/MaterialPropertyControls.h)
 class TQvxIntrinsicProperty;
 class TQvxMaterialX;
 class TQvxMaterialXClass;
