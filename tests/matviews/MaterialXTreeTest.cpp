@@ -15,6 +15,7 @@
 #include "materials/views/lookups/MaterialXListFilter.h"
 #include "materials/views/mx/MaterialXTree.h"
 #include "materials/views/mx/MultiMaterialXTools.h"
+#include "objects/IntrinsicPropertyTools.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
@@ -245,6 +246,49 @@ TEST_F(MaterialXTreeTest, TemporaryValuesAndCommandsOfTheGenericTree) {
   proc(hs, values, spdTemporaryValue);
   proc(hs, values, spdRemoveFromTemporary);
   EXPECT_EQ(t.tree.TemporaryValues().Count(), 0);
+}
+
+TEST_F(MaterialXTreeTest, ATextsTemporaryValueIsFramedLighterWhenEqualAndDarkerWhenNot) {
+  TreeOver<TRecordingMaterialXTree> t(*materials, root);
+  TVirtualNode* row = t.Row("Identification");
+  ASSERT_NE(row, nullptr);
+  TQvxIntrinsicProperty* shown = GetIntrinsicProperty(t.view.NodeData(row));
+  const std::string stored = TIntrinsicPropertyTools::GetValueAsTValue(shown).AsString();
+  auto frameOf = [&](const std::string& AValue) {
+    TPropertyValues values;
+    values.Add("Identification", TValue::FromString(AValue));
+    t.tree.HandleSetPropertyValuesCommand(mc, values, spdTemporaryValue);
+    t.Draw(row, 2);
+    return t.canvas.Rectangles.back();
+  };
+  const auto equal = frameOf(stored);
+  EXPECT_EQ(equal.BrushColor, kMaterialTreeTemporaryEqualBrush);
+  EXPECT_EQ(equal.PenColor, kMaterialTreeWhite);
+  EXPECT_EQ(t.canvas.LastText().Text, stored);
+  const auto different = frameOf("Dense sand");
+  EXPECT_EQ(different.BrushColor, kMaterialTreeTemporaryBrush);
+  EXPECT_EQ(different.PenColor, kMaterialTreeTemporaryPen);
+  EXPECT_EQ(t.canvas.LastText().Text, "Dense sand");
+  // Without a temporary value the stored text, unframed.
+  TPropertyValues none;
+  none.Add("Identification", TValue());
+  t.tree.HandleSetPropertyValuesCommand(mc, none, spdRemoveFromTemporary);
+  t.Draw(row, 2);
+  EXPECT_EQ(t.canvas.LastText().Text, stored);
+  for (const auto& box : t.canvas.Rectangles) EXPECT_NE(box.BrushColor, kMaterialTreeTemporaryBrush);
+}
+
+TEST_F(MaterialXTreeTest, ALargeTextRowIsTwiceTheDefaultHeight) {
+  TreeOver<TVistarMaterialXTree> t(*materials, root);
+  TVirtualNode* comments = t.Row("MXComments");
+  TVirtualNode* identification = t.Row("Identification");
+  ASSERT_NE(comments, nullptr);
+  ASSERT_NE(identification, nullptr);
+  int tall = 18, plain = 18;
+  t.tree.Renderer()->MeasureItem(t.canvas, comments, tall);
+  t.tree.Renderer()->MeasureItem(t.canvas, identification, plain);
+  EXPECT_EQ(tall, 2 * kMaterialTreeDefaultNodeHeight);
+  EXPECT_EQ(plain, 18);
 }
 
 TEST_F(MaterialXTreeTest, GroupsAreBandedByLevelWithAnIndentStripPerLevel) {

@@ -16,6 +16,8 @@
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPScalars.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/SystemOfUnits.h"
@@ -35,6 +37,12 @@ std::string CaptionOf(TQvxIntrinsicProperty* AProperty) {
 std::string GroupCaptionOf(TQvxObservableObject* AObject) {
   auto* accessor = AObject ? dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(AObject)) : nullptr;
   return accessor ? TranslateText(accessor->GetCaption(AObject)) : std::string();
+}
+
+// Colours, Booleans, doubles and enumerations are drawn by their value renderers.
+bool IsRenderedKind(TQvxIntrinsicProperty* AProperty) {
+  return dynamic_cast<TIPColor*>(AProperty) || dynamic_cast<TIPBoolean*>(AProperty) ||
+         dynamic_cast<TIPDouble*>(AProperty) || dynamic_cast<TIPEnumeration*>(AProperty);
 }
 
 int CentredTop(ITreeCanvas& ACanvas, const TRect& ARect, const std::string& AText) {
@@ -58,6 +66,15 @@ TQvxIntrinsicProperty* TMaterialXTreeRenderer_Virtual::PropertyOf(TVirtualNode* 
   TModelTreeNodeData* data = ModelTree()->View()->NodeData(ANode);
   ALevel = data ? data->Level() : 0;
   return data && !HasController(data) ? GetIntrinsicProperty(data) : nullptr;
+}
+
+void TMaterialXTreeRenderer_Virtual::MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) {
+  TModelTreeRenderer_Virtual::MeasureItem(ACanvas, ANode, ANodeHeight);
+  int level = 0;
+  TQvxIntrinsicProperty* property = PropertyOf(ANode, level);
+  if (!property || !TIPValueRenderersRegistry::HasAssociationClassFor(property)) return;
+  const double factor = TIPValueRenderersRegistry::CreateIPRendererFor(property)->GetRowHeightScaleFactor();
+  if (factor != 1.0) ANodeHeight = static_cast<int>(std::lround(kMaterialTreeDefaultNodeHeight * factor));
 }
 
 void TMaterialXTreeRenderer_Virtual::BeforePaint(ITreeCanvas& ACanvas) {
@@ -131,10 +148,31 @@ void TMaterialXTreeRenderer_Virtual::DrawNode(const TTreePaintInfo& APaintInfo) 
           ModelTree()->View()->FocusedColumn() == APaintInfo.Column)
         break;  // the editor covers it
       TValue temporary;
-      HasTemporaryValue(property->GetName(), temporary);
-      if (TIPValueRenderersRegistry::HasAssociationClassFor(property))
-        TIPValueRenderersRegistry::CreateIPRendererFor(property)->RenderIPToCanvas(property, units, canvas, cell,
-                                                                                   {rfNoUnit}, temporary);
+      const bool hasTemporary = HasTemporaryValue(property->GetName(), temporary);
+      if (material_x_tree::IsRenderedKind(property)) {
+        if (TIPValueRenderersRegistry::HasAssociationClassFor(property))
+          TIPValueRenderersRegistry::CreateIPRendererFor(property)->RenderIPToCanvas(property, units, canvas, cell,
+                                                                                     {rfNoUnit}, temporary);
+        break;
+      }
+      // Other kinds draw their text; a temporary value on the tree's own frame.
+      std::string text;
+      if (hasTemporary) {
+        const bool equal = TIntrinsicPropertyTools::CompareIPValue(property, temporary, 1e-10) == 0;
+        canvas.SetPenWidth(1);
+        canvas.SetBrushColor(equal ? kMaterialTreeTemporaryEqualBrush : kMaterialTreeTemporaryBrush);
+        canvas.SetPenColor(equal ? kMaterialTreeWhite : kMaterialTreeTemporaryPen);
+        canvas.Rectangle(cell);
+        auto* table = dynamic_cast<TIPAdvancedTable*>(property);
+        if (table && temporary.IsArray() && table->ColCount() > 0)
+          text = Format(TranslateText("%d rows"),
+                        {static_cast<std::int32_t>(
+                            std::ceil(static_cast<double>(temporary.GetArrayLength()) / table->ColCount()))});
+        else if (temporary.Kind() == tvkString) text = temporary.AsString();
+      }
+      if (text.empty() && TIPValueRenderersRegistry::HasAssociationClassFor(property))
+        text = TIPValueRenderersRegistry::CreateIPRendererFor(property)->GetTextFromIP(property, units, temporary);
+      canvas.DrawFormattedText(cell.Left + 2, CentredTop(canvas, cell, text), text, true);
       break;
     }
     default: break;

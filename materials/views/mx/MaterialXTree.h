@@ -36,6 +36,12 @@ class TSystemOfUnits;
 inline constexpr TColor kMaterialTreeBackground = 0xF9F9F9;
 inline constexpr TColor kMaterialTreeBands[3] = {0xFFD8B7, 0xBBFFDA, 0xAEFFFB};
 inline constexpr TColor kMaterialTreeMissingValue = 0xA0A0A0;
+// A text value's temporary value: differing from the stored one, or equal to it (pen white).
+inline constexpr TColor kMaterialTreeTemporaryBrush = 0xFBEFD9;
+inline constexpr TColor kMaterialTreeTemporaryPen = 0xD77800;
+inline constexpr TColor kMaterialTreeTemporaryEqualBrush = 0xFDF5E5;
+inline constexpr TColor kMaterialTreeWhite = 0xFFFFFF;
+inline constexpr int kMaterialTreeDefaultNodeHeight = 18;
 
 class TMaterialXTree_Virtual;
 
@@ -55,6 +61,8 @@ public:
   // caption, the unit of a double, the value by its renderer (no unit; the
   // temporary value in its place when there is one).
   void DrawNode(const TTreePaintInfo& APaintInfo) override;
+  // A property row whose value renderer asks for a taller row: the default height times its factor.
+  void MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) override;
   void Collapsing(TVirtualNode*) override {}
   static TColor BandColour(int ALevel) { return kMaterialTreeBands[((ALevel % 3) + 3) % 3]; }
 
