@@ -64,8 +64,13 @@ TEST(QtMaterialXTree, TwoSoilsSideBySideReadOnly) {
   for (TVirtualNode* group : w.View->RootNode()->Children) EXPECT_TRUE(group->Expanded);
   w.Grab("materialx_tree");
 
-  // Nothing opens an editor here.
+  // A click on any cell, or a key, leaves the focus where it was; nothing opens an editor.
+  TVirtualNode* row = w.View->RootNode()->Children[1]->Children[0];
+  w.Click(row, 2);
+  w.Click(row, 0);
+  EXPECT_EQ(w.View->FocusedNode(), nullptr);
   QTest::keyClick(w.View, Qt::Key_Down);
+  EXPECT_EQ(w.View->FocusedNode(), nullptr);
   QTest::keyClick(w.View, Qt::Key_Return);
   w.Settle();
   EXPECT_FALSE(w.View->IsEditing());

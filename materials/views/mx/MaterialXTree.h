@@ -125,6 +125,10 @@ public:
   bool CanEdit(TVirtualNode* ANode, int AColumn) override;
   bool IsCellEditable(TVirtualNode* ANode, int AColumn) override;
   void FocusChanged(TVirtualNode* ANode, int AColumn) override;
+  // The focus moves only to an editable column (none in the program's tree).
+  bool FocusChanging(TVirtualNode*, TVirtualNode* ANewNode, int, int ANewColumn) override {
+    return IsEditableColumn(ANewNode, ANewColumn);
+  }
   // The side control hears of the change first.
   void EditEnded(bool AEnded) override;
 

@@ -211,10 +211,20 @@ TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
           [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, true); });
   connect(this, &QTreeView::collapsed, FFrozen,
           [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, false); });
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& ACurrent, const QModelIndex&) {
-            if (FTree && ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
-          });
+  connect(
+      selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& ACurrent, const QModelIndex& APrevious) {
+        if (FRevertingFocus || !FTree) return;
+        if (!FTree->FocusChanging(NodeOf(APrevious), NodeOf(ACurrent), APrevious.isValid() ? APrevious.column() : -1,
+                                  ACurrent.isValid() ? ACurrent.column() : -1)) {
+          // Refused: the focus goes back where it was.
+          FRevertingFocus = true;
+          selectionModel()->setCurrentIndex(APrevious, QItemSelectionModel::ClearAndSelect);
+          FRevertingFocus = false;
+          return;
+        }
+        if (ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
+      });
 }
 
 TQtVirtualTreeView::~TQtVirtualTreeView() {

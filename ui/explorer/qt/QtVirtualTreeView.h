@@ -143,6 +143,7 @@ private:
   TMouseButtonHandler FOnMouseDown;
   TMouseButtonHandler FOnMouseUp;
   bool FInBeforePaint = false;
+  bool FRevertingFocus = false;
   int FUpdateLevel = 0;
   bool FEditing = false;
   bool FReadOnly = false;
