@@ -2,17 +2,26 @@
 // of two soils of different models, Property and Unit fixed, one Value column
 // per soil, everything expanded, read-only; grabbed to a PNG.
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/views/editors/PropertyEditLink.h"
 #include "materials/views/lookups/MaterialXListFilter.h"
+#include "materials/views/qt/QtIPEditorControls.h"
 #include "materials/views/mx/MaterialXTree.h"
 #include "materials/views/mx/MultiMaterialXTools.h"
+#include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/support/MaterialViewFixtures.h"
 #include "tests/support/QtTreeHarness.h"
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
+#include "objects/QvxObjectManager.h"
 #include "ui/explorer/ControllerTranslators.h"
 
 using namespace qvx;
@@ -79,6 +88,98 @@ TEST(QtMaterialXTree, TwoSoilsSideBySideReadOnly) {
   w.View->SetTree(nullptr);
   tree->ClassTranslator()->SetTree(nullptr);
   tree.reset();
+}
+
+// The generic tree with real edit links over the value cell, saving in the link's units.
+class TQtEditingMaterialXTree : public TEditableMaterialXTree {
+public:
+  using TEditableMaterialXTree::TEditableMaterialXTree;
+  TSystemOfUnits* Units = nullptr;
+  TEditLinkRef CreateEditLink(TQvxIntrinsicProperty* AIP, TQvxObservableObject* AOwner) override {
+    auto link = std::make_shared<TIPPropertyEditLink>(AIP, AOwner);
+    link->SetSystemOfUnits(Units);
+    link->SetNavigationHandler([this](int AKey, unsigned) { PostedKeyDown(AKey); });
+    return link;
+  }
+  void CreateEditor(TVirtualNode* ANode, int AColumn, TEditLinkRef& AEditLink) override {
+    TEditableMaterialXTree::CreateEditor(ANode, AColumn, AEditLink);
+    auto link = std::dynamic_pointer_cast<TIPPropertyEditLink>(AEditLink);
+    auto* view = dynamic_cast<TQtVirtualTreeView*>(View());
+    if (!link || !view) return;
+    if (!link->PrepareEdit(View(), ANode, AColumn)) {
+      SetActiveEditLink(nullptr);
+      AEditLink = nullptr;
+      return;
+    }
+    const QRect cell = view->visualRect(view->IndexOf(ANode, AColumn));
+    link->SetUseDirectBoundsRect(true);
+    link->SetBounds({cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1});
+    link->BeginEdit();
+  }
+};
+
+TEST(QtMaterialXTree, ERefTypedInKilonewtonsAndMillimetresIsStoredInSIAndGFollows) {
+  ScopedSoilMaterialsX soils;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  QvxPtr<TQvxMaterialX> sand = MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  sand->SetPropertyQueryFunc(ProjectQuery(1));
+  TSystemOfUnits units;
+  units.Length->SetPresentationUnit("mm");
+  units.SetForcePresentationUnit("kN");
+  TSystemOfUnitsQueryFunctionRegistration projectUnits{[&units](TObject*) { return &units; },
+                                                       TSystemOfUnitsQueryFunctionRegistration::TPriority::Lowest};
+  TCommandHistory successful, all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  TIPEditorControlFactory previous = InstallQtIPEditorControls();
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(nullptr, false);
+  list->Add(sand.get());
+  const TQvxMaterialXListOfSameType materials(list.get(), false, &TQvxSoilMaterialX::StaticClassType());
+  TMXPropertyCollection* tab = TMaterialXTools::GetPropertyCollectionByType(
+      sand.get(), &TMXPropertyCollection_Soil_Derived_Mechanical::StaticClassType());
+  ASSERT_NE(tab, nullptr);
+
+  {
+    QtTreeWindow w(640, 480);
+    auto tree = std::make_unique<TQtEditingMaterialXTree>(w.View, &interpreter);
+    tree->Units = &units;
+    w.View->SetTree(tree.get());
+    tree->SetMaterials(&materials);
+    tree->ModelTreeRenderer()->SetPresentationSystemOfUnits(&units);
+    TCTFixedEntityToControllerBasic source(tab);
+    (void)source.RootObject();
+    tree->ClassTranslator()->SetSourceControllers(&source);
+    tree->SetRootObject(tab);
+    tree->MarkExpansionRequired();
+    ASSERT_TRUE(w.Show());
+    w.View->RunBeforePaint();
+    w.Settle();
+
+    const double nu = TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "ElasticNu");
+    auto* eref = dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetUserPropertyFrom(sand.get(), "ERef"));
+    ASSERT_NE(eref, nullptr);
+    TUnit_Abstract* stress = units.GetUnit(eref->QuantityType());
+    ASSERT_TRUE(tree->StartEditIP("ERef"));
+    w.Settle();
+    ASSERT_TRUE(w.View->IsEditing());
+    auto* input = qobject_cast<QLineEdit*>(QtTreeWindow::Focused());
+    ASSERT_NE(input, nullptr);
+    input->selectAll();
+    QTest::keyClicks(input, "0.02");
+    w.Grab("materialx_tree_editing");
+    QTest::keyClick(input, Qt::Key_Return);
+    w.Settle();
+    EXPECT_NEAR(eref->GetValue(), stress->ToSI(0.02), 1e-9 * stress->ToSI(0.02)) << "stored in SI";
+    EXPECT_NE(eref->GetValue(), 0.02);
+    EXPECT_NEAR(TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "GRef"), eref->GetValue() / (2 * (1 + nu)),
+                1e-9 * eref->GetValue());
+
+    tree->SetActiveEditLink(nullptr);
+    w.View->SetTree(nullptr);
+    tree->ClassTranslator()->SetTree(nullptr);
+    tree.reset();
+  }
+  SetIPEditorControlFactory(std::move(previous));
 }
 
 }  // namespace qt_material_x_tree_test
