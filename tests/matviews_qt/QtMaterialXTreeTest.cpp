@@ -95,9 +95,11 @@ class TQtEditingMaterialXTree : public TEditableMaterialXTree {
 public:
   using TEditableMaterialXTree::TEditableMaterialXTree;
   TSystemOfUnits* Units = nullptr;
+  TQvxInterpreter* LinkInterpreter = nullptr;
   TEditLinkRef CreateEditLink(TQvxIntrinsicProperty* AIP, TQvxObservableObject* AOwner) override {
     auto link = std::make_shared<TIPPropertyEditLink>(AIP, AOwner);
     link->SetSystemOfUnits(Units);
+    link->SetInterpreter(LinkInterpreter);
     link->SetNavigationHandler([this](int AKey, unsigned) { PostedKeyDown(AKey); });
     return link;
   }
@@ -143,6 +145,7 @@ TEST(QtMaterialXTree, ERefTypedInKilonewtonsAndMillimetresIsStoredInSIAndGFollow
     QtTreeWindow w(640, 480);
     auto tree = std::make_unique<TQtEditingMaterialXTree>(w.View, &interpreter);
     tree->Units = &units;
+    tree->LinkInterpreter = &interpreter;
     w.View->SetTree(tree.get());
     tree->SetMaterials(&materials);
     tree->ModelTreeRenderer()->SetPresentationSystemOfUnits(&units);
@@ -171,6 +174,8 @@ TEST(QtMaterialXTree, ERefTypedInKilonewtonsAndMillimetresIsStoredInSIAndGFollow
     w.Settle();
     EXPECT_NEAR(eref->GetValue(), stress->ToSI(0.02), 1e-9 * stress->ToSI(0.02)) << "stored in SI";
     EXPECT_NE(eref->GetValue(), 0.02);
+    ASSERT_GT(successful.Count(), 0) << "committed as a command";
+    EXPECT_NE(successful.Last().find("ERef"), std::string::npos) << successful.Last();
     EXPECT_NEAR(TMaterialXTools::GetUserPropertyValueFrom(sand.get(), "GRef"), eref->GetValue() / (2 * (1 + nu)),
                 1e-9 * eref->GetValue());
 
