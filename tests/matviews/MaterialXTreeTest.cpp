@@ -24,6 +24,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/support/FakeTreeView.h"
 #include "tests/support/MaterialViewFixtures.h"
+#include "tests/support/PropertyEditorFixtures.h"
 #include "tests/support/RecordingTreeCanvas.h"
 #include "ui/explorer/ControllerTranslators.h"
 #include "ui/explorer/ModelTree.h"
@@ -381,3 +382,21 @@ TEST(MaterialXTreeEdit, ERefAppliedInMillimetresAndKilonewtonsIsStoredInSIAndGFo
 }
 
 }  // namespace material_x_tree_edit_test
+
+namespace material_x_tree_link_test {
+
+// The program's tree's link spans the edited column; a Boolean's shrinks to the corner.
+TEST(MaterialXTreeEditLinkVistar, BoundsSpanTheColumnAndABooleanCollapsesToTheCorner) {
+  test::EditorFixture f;
+  test::FakeTreeView view;
+  for (const auto& [name, expected] : {std::pair{std::string("Flag"), TRect{250, 28, 250, 28}},
+                                       std::pair{std::string("Depth"), TRect{100, 14, 250, 28}}}) {
+    TIPMaterialXTreeEditLinkVistar link(f.P(name), f.Object.get());
+    link.SetColumnBounds([](int AColumn) { return std::make_pair(AColumn == 2 ? 100 : 0, AColumn == 2 ? 250 : 50); });
+    ASSERT_TRUE(link.PrepareEdit(&view, nullptr, 2)) << name;
+    link.SetBounds({0, 10, 50, 28});
+    EXPECT_EQ(link.GetBounds(), expected) << name;
+  }
+}
+
+}  // namespace material_x_tree_link_test

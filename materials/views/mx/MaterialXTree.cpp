@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "commands/OAQvxObservable.h"
 #include "commands/QvxCommandText.h"
@@ -415,9 +416,32 @@ TMaterialTreeColumnType TVistarMaterialXTree::GetColumnType(int AColumn) const {
   return ctValue;
 }
 
-TEditLinkRef TVistarMaterialXTree::CreateEditLink(TQvxIntrinsicProperty*, TQvxObservableObject*) {
-  // Nothing is edited here; the link stays empty.
-  return std::make_shared<TIPVirtualTreeViewEditLink>();
+TEditLinkRef TVistarMaterialXTree::CreateEditLink(TQvxIntrinsicProperty* AIP, TQvxObservableObject* AOwner) {
+  auto link = std::make_shared<TIPMaterialXTreeEditLinkVistar>(AIP, AOwner);
+  link->SetColumnBounds([this](int AColumn) {
+    // The column's edges from the widths of the columns shown before it.
+    IModelTreeView* view = View();
+    const TTreeColumn own = view->HeaderColumn(AColumn);
+    int left = 0;
+    for (int c = 0; c < view->ColumnCount(); ++c) {
+      const TTreeColumn column = view->HeaderColumn(c);
+      if (column.Visible && column.Position < own.Position) left += column.Width;
+    }
+    return std::make_pair(left, left + own.Width);
+  });
+  return link;
+}
+
+void TIPMaterialXTreeEditLinkVistar::SetBounds(TRect ARect) {
+  if (FColumnBounds && Column() >= 0) std::tie(ARect.Left, ARect.Right) = FColumnBounds(Column());
+  if (dynamic_cast<TIPBoolean*>(FProperty)) {
+    ARect.Left = ARect.Right;
+    ARect.Top = ARect.Bottom;
+  } else {
+    ARect.Top += 4;
+  }
+  SetUseDirectBoundsRect(true);
+  TIPPropertyEditLink::SetBounds(ARect);
 }
 
 TQvxIntrinsicProperty* TVistarMaterialXTree::GetMaterialIPToRender(int AColumn, const std::string& AIPName) const {

@@ -18,8 +18,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "materials/views/editors/PropertyEditLink.h"
 #include "materials/views/mx/MaterialXGUITypes.h"
 #include "materials/views/mx/MaterialXPropertyControls.h"
 #include "ui/explorer/ModelTreeRenderer.h"
@@ -152,6 +154,23 @@ public:
   // The column material's derived property of the name; an unpublished one
   // only when it is "IdentificationNumber"; null without material or property.
   TQvxIntrinsicProperty* GetMaterialIPToRender(int AColumn, const std::string& AIPName) const;
+};
+
+// The program's tree's edit link: the editor spans the edited column; a
+// Boolean's collapses to the cell's bottom-right corner (its box is drawn by
+// the renderer), the others start 4 pixels lower.
+class TIPMaterialXTreeEditLinkVistar : public TIPPropertyEditLink {
+public:
+  // The left and right edge of a column.
+  using TColumnBounds = std::function<std::pair<int, int>(int AColumn)>;
+  TIPMaterialXTreeEditLinkVistar(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner)
+      : TIPPropertyEditLink(AProperty, AOwner), FProperty(AProperty) {}
+  void SetColumnBounds(TColumnBounds ABounds) { FColumnBounds = std::move(ABounds); }
+  void SetBounds(TRect ARect) override;
+
+private:
+  TQvxIntrinsicProperty* FProperty;
+  TColumnBounds FColumnBounds;
 };
 
 class TVistarMaterialXTreeRenderer : public TMaterialXTreeRenderer_Virtual {
