@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "materials/framework/classes/QvxCableMaterialX.h"
@@ -17,7 +18,7 @@
 #include "materials/views/mx/MaterialXEditorControllers.h"
 #include "materials/views/mx/MaterialXGUITypes.h"
 #include "runtime/Exceptions.h"
-#include "tests/support/SoilMaterialsX.h"
+#include "tests/support/MaterialViewFixtures.h"
 
 using namespace qvx;
 
@@ -143,3 +144,28 @@ TEST(PropertyValues, KeepTheOrderOfFirstAdditionAndRefuseDuplicates) {
 }
 
 }  // namespace material_x_editor_controllers_test
+
+namespace material_x_project_tabs_test {
+
+// Every material of a project gets its tabs; Thermal ones in 2D only, never for the cable or the pile.
+TEST(MaterialXProjectTabs, TwoDimensionalProjectsShowThermalTabsWhereTheClassHasThem) {
+  initializeMaterialViews();
+  for (const auto& [geometry, soilTabs, plateTabs] : {std::tuple{mxcgt2D, 6, 3}, std::tuple{mxcgt3D, 5, 2}}) {
+    test::ScopedStructuralMaterialsX materials(geometry);
+    QvxPtr<TQvxMaterialXList> list = test::MakeProjectMaterialsX();
+    ASSERT_EQ(list->Count(), 10);
+    for (int i = 0; i < list->Count(); ++i) {
+      TQvxMaterialX* material = list->GetMaterialX(i);
+      const TMaterialXEditorController* controller = GetMaterialEditorController(material);
+      ASSERT_NE(controller, nullptr) << material->GetName();
+      const bool soil = i < 4;
+      const bool twoTabsAlways = material->GetName() == "Cable" || material->GetName() == "Pile";
+      EXPECT_EQ(controller->EditorDataCount(), soil            ? soilTabs
+                                               : twoTabsAlways ? 2
+                                                               : plateTabs)
+          << material->GetName() << (geometry == mxcgt2D ? " 2D" : " 3D");
+    }
+  }
+}
+
+}  // namespace material_x_project_tabs_test

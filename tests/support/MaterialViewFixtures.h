@@ -21,7 +21,13 @@
 #include "commands/QvxInterpreter.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxIntrinsicProperty.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
 #include "tests/support/SoilMaterialsX.h"
+#include "tests/support/StructuralMaterialsX.h"
 
 namespace qvx::test {
 
@@ -40,6 +46,32 @@ inline QvxPtr<TQvxMaterialX> MakeProjectSoilX(TMXSoil_MaterialModel AModel, cons
   QvxPtr<TQvxMaterialX> material = MakeSoilMaterialX(AModel, {}, nullptr, AName);
   material->SetPropertyQueryFunc(ProjectQuery(AIdentificationNumber));
   return material;
+}
+
+// A project's materials (inside a ScopedStructuralMaterialsX of the geometry
+// wanted): soils "Sand" (Mohr-Coulomb), "Clay" (Hardening Soil), "Peat" (Soft
+// Soil), "Rock" (Hoek-Brown), plates "Wall" and "Floor", geogrid "Grid",
+// anchor "Anchor", embedded beam "Pile" and cable "Cable", each answering the
+// project's query, identification numbers 1 to 10 in that order. No
+// discontinuity: its groups declare nothing yet, so the builder refuses it.
+inline QvxPtr<TQvxMaterialXList> MakeProjectMaterialsX(TQvxObjectManager* AManager = nullptr) {
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(AManager, true);
+  std::int64_t number = 0;
+  auto add = [&](QvxPtr<TQvxMaterialX> AMaterial) {
+    AMaterial->SetPropertyQueryFunc(ProjectQuery(++number));
+    list->Add(AMaterial.release());
+  };
+  add(MakeSoilMaterialX(mxsmmMohrCoulomb, {}, AManager, "Sand"));
+  add(MakeSoilMaterialX(mxsmmHardeningSoil, {}, AManager, "Clay"));
+  add(MakeSoilMaterialX(mxsmmSoftSoil, {}, AManager, "Peat"));
+  add(MakeSoilMaterialX(mxsmmHoekBrown, {}, AManager, "Rock"));
+  add(MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Wall"));
+  add(MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Floor"));
+  add(MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Grid"));
+  add(MakeStructuralMaterialX(TQvxAnchorMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Anchor"));
+  add(MakeStructuralMaterialX(TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Pile"));
+  add(MakeStructuralMaterialX(TQvxCableMaterialX::StaticClassType(), mxsmtElastic, {}, AManager, "Cable"));
+  return list;
 }
 
 class TEditableMaterialXTree : public TMaterialXTree_Virtual {
