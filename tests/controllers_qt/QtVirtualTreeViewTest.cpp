@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -18,7 +19,9 @@
 #include <string>
 #include <utility>
 
+#include "core/SystemColors.h"
 #include "ui/explorer/QvxVirtualTree.h"
+#include "ui/explorer/qt/QtTreeCanvas.h"
 
 namespace qvx::test {
 namespace {
@@ -273,3 +276,27 @@ TEST(QtVirtualTreeViewLifetime, CallsPostedToAViewThatIsGoneDoNotRun) {
 
 }  // namespace
 }  // namespace qvx::test
+
+namespace qvx {
+namespace qt_tree_canvas_colour_test {
+
+// System colours reach the painter as the scheme's colours, not as their index bytes.
+TEST(QtTreeCanvasColours, SystemColoursAreResolvedAndPlainOnesKept) {
+  QImage image(4, 2, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    TQtTreeCanvas canvas(painter);
+    canvas.SetBrushColor(clWindow);
+    canvas.FillRect({0, 0, 2, 2});
+    canvas.SetBrushColor(0x00FF00);
+    canvas.FillRect({2, 0, 4, 2});
+  }
+  const TColor window = ColorToRGB(clWindow);
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(window & 0xFF, (window >> 8) & 0xFF, (window >> 16) & 0xFF));
+  EXPECT_NE(image.pixelColor(0, 0), QColor(5, 0, 0));
+  EXPECT_EQ(image.pixelColor(3, 1), QColor(0, 255, 0));
+}
+
+}  // namespace qt_tree_canvas_colour_test
+}  // namespace qvx

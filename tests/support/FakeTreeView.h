@@ -190,6 +190,7 @@ public:
     return true;
   }
   void FocusNeighbourOfParent(bool ADown) override { NeighbourMoves.push_back(ADown); }
+  void SetColumns(std::vector<TTreeColumn> AColumns) override { Columns = std::move(AColumns); }
 
   std::vector<TTreeColumn> Columns;
   int HeaderHeightPx = 20;

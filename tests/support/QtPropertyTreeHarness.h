@@ -1,4 +1,4 @@
-// A property tree on the Qt tree view in a window, for tests and benchmarks:
+// A property tree on the Qt tree view in a window (QtTreeWindow), for tests and benchmarks:
 // one row per property of an object, the caption in a fixed first column and
 // the value, drawn by the value renderers, in the second; a value cell of a
 // property that is not read-only opens the property's editor (an edit link in
@@ -10,13 +10,6 @@
 //   h.Grab("property_tree_editing");                             // PNG in QVX_PICTURE_DIR, if set
 #pragma once
 
-#include <QApplication>
-#include <QImage>
-#include <QElapsedTimer>
-#include <QWindow>
-#include <QVBoxLayout>
-#include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +18,7 @@
 #include "materials/views/editors/PropertyEditLink.h"
 #include "materials/views/qt/QtIPEditorControls.h"
 #include "objects/QvxIntrinsicProperty.h"
+#include "tests/support/QtTreeHarness.h"
 #include "ui/explorer/QvxVirtualTree.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 
@@ -100,14 +94,11 @@ private:
   TPropertyRowsTree* rows() const { return static_cast<TPropertyRowsTree*>(Tree()); }
 };
 
-class QtPropertyTreeHarness {
+class QtPropertyTreeHarness : public QtTreeWindow {
 public:
   QtPropertyTreeHarness(TQvxObservableObject* AOwner, const std::vector<std::string>& ANames,
                         TSystemOfUnits* AUnits = nullptr, int ARepeat = 1)
       : FPrevious(InstallQtIPEditorControls()), Tree(std::make_unique<TPropertyRowsTree>(View, AOwner)) {
-    auto* layout = new QVBoxLayout(&Window);
-    layout->addWidget(View);
-    Window.resize(420, 320);
     Tree->Units = AUnits;
     for (int r = 0; r < ARepeat; ++r)
       for (const std::string& name : ANames) Tree->Properties.push_back(AOwner->GetIntrinsicPropertyByName(name));
@@ -127,18 +118,6 @@ public:
   QtPropertyTreeHarness(const QtPropertyTreeHarness&) = delete;
   QtPropertyTreeHarness& operator=(const QtPropertyTreeHarness&) = delete;
 
-  bool Show() {
-    Window.show();
-    Window.activateWindow();
-    // Waits up to 5 s for the window to be on screen.
-    QElapsedTimer timer;
-    timer.start();
-    while (!(Window.windowHandle() && Window.windowHandle()->isExposed()) && timer.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    const bool exposed = Window.windowHandle() && Window.windowHandle()->isExposed();
-    View->setFocus();
-    return exposed;
-  }
   TVirtualNode* NodeOf(const std::string& AName) const {
     for (std::size_t i = 0; i < Tree->Properties.size(); ++i)
       if (Tree->Properties[i] && Tree->Properties[i]->Name() == AName) return View->RootNode()->Children[i];
@@ -146,18 +125,6 @@ public:
   }
   // Focuses the value cell of the property.
   void Focus(const std::string& AName) { View->SetFocusedNodeAndColumn(NodeOf(AName), 1); }
-  // The window's picture, kept in QVX_PICTURE_DIR when that is set.
-  QImage Grab(const std::string& AName) {
-    const QImage image = Window.grab().toImage();
-    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-      image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
-    return image;
-  }
-  // The widget that has the keyboard focus (the open editor's input while editing).
-  static QWidget* Focused() { return QApplication::focusWidget(); }
-
-  QWidget Window;
-  TQtVirtualTreeView* View = new TQtVirtualTreeView(&Window);
 
 private:
   TIPEditorControlFactory FPrevious;

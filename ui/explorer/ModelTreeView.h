@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/Enum.h"
 
@@ -18,6 +19,7 @@ struct TVirtualNode;  // a node of the tree control, opaque here
 struct TModelTreeNodeData;
 struct TTreeImageList;
 class IModelTreeView;
+class TObject;
 
 // Where a point lies relative to the node it hits.
 // clang-format off
@@ -44,6 +46,7 @@ struct TTreeColumn {
   bool Fixed = false;
   bool Visible = true;
   int Tag = 0;
+  TObject* TagObject = nullptr;  // an object the column stands for (a material tree's material)
 };
 
 using TTreeNodeEvent = std::function<void(IModelTreeView* ASender, TVirtualNode* ANode)>;
@@ -119,6 +122,8 @@ public:
   virtual void Post(std::function<void()> ACall) = 0;
 
   // ---- the grid: header columns, focus by cell, editing of the focused cell
+  // Replaces the header's columns (views without a header ignore them).
+  virtual void SetColumns(std::vector<TTreeColumn> AColumns) {}
   virtual int ColumnCount() { return 0; }
   virtual TTreeColumn HeaderColumn(int AIndex) { return {}; }
   virtual int HeaderHeight() { return 0; }

@@ -122,12 +122,16 @@ public:
   virtual void CreateEditor(TVirtualNode* ANode, int AColumn, TEditLinkRef& AEditLink);
   // A change of the focused cell, after the view's own handling: nothing here.
   virtual void FocusChanged(TVirtualNode* ANode, int AColumn) {}
+  // Asked before the focus moves to the cell; false keeps it where it was. True here.
+  virtual bool FocusChanging(TVirtualNode* AOldNode, TVirtualNode* ANewNode, int AOldColumn, int ANewColumn) {
+    return true;
+  }
 
   // ---- editing, as the view reports it
   // Opens the editor of the focused cell.
   void DoEdit();
   // The view ended the edit (AEnded: it did); the link is released later.
-  void EditEnded(bool AEnded);
+  virtual void EditEnded(bool AEnded);
   void TreeEditCancelled(int AColumn);
   // The tree lost the focus: takes it back while an editor refuses to close.
   void TreeExit();

@@ -389,7 +389,10 @@ TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObserva
       AInsertIndex == -1
           ? AReceivingParent->AddFeatureOfType(&AReference->CollectionClassType(), feature)
           : AReceivingParent->InsertFeatureOfType(&AReference->CollectionClassType(), feature, AInsertIndex);
-  if (!added || !feature)
+  // A parent that has a collection of the class already refuses a second one
+  // and names it: the merge goes on into that one.
+  const bool existing = !added && feature && &feature->ClassType() == &AReference->CollectionClassType();
+  if ((!added && !existing) || !feature)
     throw EMaterialXFactory(
         Format("Cannot add a collection of class %s", {AReference->CollectionClassType().ClassName()}));
   auto* copy = static_cast<TMXPropertyCollection*>(feature);

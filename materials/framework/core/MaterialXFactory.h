@@ -73,7 +73,9 @@ public:
   static QvxPtr<TQvxMaterialX> CreateStaticCopy(TQvxObjectManager* AObjectManager, TQvxMaterialX* AReference);
   // A frozen copy of the derived collection AReference (sub-collections
   // recursively, empty ones skipped when asked) added to AReceivingParent at
-  // AInsertIndex (-1: appended); null for a persistent collection.
+  // AInsertIndex (-1: appended); null for a persistent collection. A parent
+  // that has a collection of that class already keeps it and gets the
+  // reference's properties and sub-collections it lacks (by name) added to it.
   // EMaterialXFactory "Cannot make a copy of unassigned reference collection!"
   // and "Cannot add a collection copy to unassigned parent!".
   static TMXPropertyCollection* MergeDerivedCollectionCopy(TQvxObservableObject* AReceivingParent,

@@ -4,6 +4,9 @@
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/editors/IPValueRenderers.h"
 #include "materials/views/editors/MaterialPropertyControls.h"
+#include "materials/views/mx/MaterialXEditorControllers.h"
+#include "materials/views/mx/MaterialXPropertyControls.h"
+#include "materials/views/mx/MaterialXVisibilityManager.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
@@ -13,6 +16,7 @@
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxAdvancedTables.h"
 #include "project/manager/DefaultColors.h"
+#include "ui/explorer/ModelTreeVirtual.h"
 
 namespace qvx {
 
@@ -156,6 +160,9 @@ void initializeMaterialViews() {
   RegisterIPValueRenderers();
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TDefaultColors::StaticClassType());
   SetDefaultColorsFactory([] { return QvxPtr<TQvxObservableObject>(TDefaultColors::Create(nullptr).release()); });
+  TMaterialXEditorControllerRegistry::RegisterControllers();
+  // Every model tree hides the materials' internal parts.
+  SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }
 
 void finalizeMaterialViews() {
@@ -164,7 +171,10 @@ void finalizeMaterialViews() {
   TIPEditorCreators::FreeContainer();
   UnregisterIPValueRenderers();
   TMaterialPropertyControls::Finalize();
+  TMaterialXPropertyControls::Finalize();
   SetDefaultColorsFactory({});
+  SetModelTreeVisibilityManagerFactory({});
+  TMaterialXEditorControllerRegistry::UnregisterControllers();
 }
 
 }  // namespace qvx

@@ -1,5 +1,7 @@
 #include "ui/explorer/qt/QtTreeCanvas.h"
 
+#include "core/SystemColors.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -33,7 +35,8 @@ void limit(M& ACache) {
 }  // namespace qt_tree_canvas_detail
 
 QColor QtColorOf(TColor AColor) {
-  const auto c = static_cast<unsigned>(AColor);
+  // System colours (clWindow, clHighlight, ...) through the scheme's resolver.
+  const auto c = static_cast<unsigned>(ColorToRGB(AColor));
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -110,7 +112,10 @@ public:
     APainter->setClipRect(option.rect);
     TQtTreeCanvas canvas(*APainter);
     TTreeEvents& events = tree->Events();
-    if (events.OnBeforePaint) events.OnBeforePaint.Handler(canvas);
+    // The paint's preparation ran once before the rows were laid out (it may
+    // add and remove rows); each cell starts in the tree's face.
+    canvas.SetFontName(kTreeFontName);
+    canvas.SetFontSize(kTreeFontSize);
     TTreePaintInfo info;
     info.Canvas = &canvas;
     info.Node = FView->NodeOf(AIndex);
@@ -206,10 +211,20 @@ TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
           [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, true); });
   connect(this, &QTreeView::collapsed, FFrozen,
           [this](const QModelIndex& AIndex) { FFrozen->setExpanded(AIndex, false); });
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& ACurrent, const QModelIndex&) {
-            if (FTree && ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
-          });
+  connect(
+      selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& ACurrent, const QModelIndex& APrevious) {
+        if (FRevertingFocus || !FTree) return;
+        if (!FTree->FocusChanging(NodeOf(APrevious), NodeOf(ACurrent), APrevious.isValid() ? APrevious.column() : -1,
+                                  ACurrent.isValid() ? ACurrent.column() : -1)) {
+          // Refused: the focus goes back where it was.
+          FRevertingFocus = true;
+          selectionModel()->setCurrentIndex(APrevious, QItemSelectionModel::ClearAndSelect);
+          FRevertingFocus = false;
+          return;
+        }
+        if (ACurrent.isValid()) FTree->FocusChanged(NodeOf(ACurrent), ACurrent.column());
+      });
 }
 
 TQtVirtualTreeView::~TQtVirtualTreeView() {
@@ -217,6 +232,8 @@ TQtVirtualTreeView::~TQtVirtualTreeView() {
   FTree = nullptr;
   FOnExpanded = nullptr;
   FOnCollapsed = nullptr;
+  FOnMouseDown = nullptr;
+  FOnMouseUp = nullptr;
   disconnect(selectionModel(), nullptr, this, nullptr);
   // Before the model and the selection it shares.
   delete FFrozen;
@@ -278,6 +295,49 @@ void TQtVirtualTreeView::keyPressEvent(QKeyEvent* AEvent) {
     }
   }
   QTreeView::keyPressEvent(AEvent);
+}
+
+void TQtVirtualTreeView::RunBeforePaint() {
+  if (!FTree || FInBeforePaint || !FTree->Events().OnBeforePaint) return;
+  // The preparation may bring the rows up to date: never from inside a paint of them.
+  FInBeforePaint = true;
+  static QImage measureImage(1, 1, QImage::Format_ARGB32);
+  QPainter painter(&measureImage);
+  TQtTreeCanvas canvas(painter);
+  try {
+    FTree->Events().OnBeforePaint.Handler(canvas);
+  } catch (...) {
+    FInBeforePaint = false;
+    throw;
+  }
+  FInBeforePaint = false;
+}
+
+void TQtVirtualTreeView::paintEvent(QPaintEvent* AEvent) {
+  RunBeforePaint();
+  QTreeView::paintEvent(AEvent);
+}
+
+void TQtVirtualTreeView::mousePressEvent(QMouseEvent* AEvent) {
+  if (!FOnMouseDown || AEvent->button() != Qt::LeftButton) {
+    QTreeView::mousePressEvent(AEvent);
+    return;
+  }
+  const QPoint at = AEvent->position().toPoint();
+  const bool ctrl = AEvent->modifiers().testFlag(Qt::ControlModifier);
+  FOnMouseDown(ctrl, at.x(), at.y(), GetHitTestInfoAt(at.x(), at.y()),
+               [this, AEvent](const THitInfo&) { QTreeView::mousePressEvent(AEvent); });
+}
+
+void TQtVirtualTreeView::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (!FOnMouseUp || AEvent->button() != Qt::LeftButton) {
+    QTreeView::mouseReleaseEvent(AEvent);
+    return;
+  }
+  const QPoint at = AEvent->position().toPoint();
+  const bool ctrl = AEvent->modifiers().testFlag(Qt::ControlModifier);
+  FOnMouseUp(ctrl, at.x(), at.y(), GetHitTestInfoAt(at.x(), at.y()),
+             [this, AEvent](const THitInfo&) { QTreeView::mouseReleaseEvent(AEvent); });
 }
 
 void TQtVirtualTreeView::resizeEvent(QResizeEvent* AEvent) {

@@ -39,7 +39,7 @@ public:
   // The control whose renderer paints the cells and whose travel the posted keys drive; may be null.
   void SetTree(TQvxVirtualTree* ATree) { FTree = ATree; }
   TQvxVirtualTree* Tree() const { return FTree; }
-  void SetColumns(std::vector<TTreeColumn> AColumns);
+  void SetColumns(std::vector<TTreeColumn> AColumns) override;
   // The index of a node's cell; invalid for the root.
   QModelIndex IndexOf(TVirtualNode* ANode, int AColumn = 0) const;
   TVirtualNode* NodeOf(const QModelIndex& AIndex) const;
@@ -97,6 +97,16 @@ public:
   void FocusNeighbourOfParent(bool ADown) override;
   void* EditorParent() override { return viewport(); }
 
+  // The preparation of a paint (the tree's OnBeforePaint), run once before
+  // the rows are painted; the trees bring their rows up to date there.
+  void RunBeforePaint();
+  // The owner's handling of the left button (the model trees' selection, eyes
+  // and checkboxes); AInherited runs the view's own handling. None: the view's.
+  using TMouseButtonHandler = std::function<void(bool ACtrl, int X, int Y, const THitInfo& AHitInfo,
+                                                 const std::function<void(const THitInfo&)>& AInherited)>;
+  void SetOnMouseDown(TMouseButtonHandler AHandler) { FOnMouseDown = std::move(AHandler); }
+  void SetOnMouseUp(TMouseButtonHandler AHandler) { FOnMouseUp = std::move(AHandler); }
+
   // The tree over the left edge that shows the fixed columns; hidden while no column is fixed.
   QTreeView* FrozenColumnsView() const { return FFrozen; }
 
@@ -105,6 +115,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void scrollContentsBy(int ADeltaX, int ADeltaY) override;
   void updateGeometries() override;
@@ -127,6 +140,10 @@ private:
   TQvxVirtualTree* FTree = nullptr;
   TTreeNodeEvent FOnExpanded;
   TTreeNodeEvent FOnCollapsed;
+  TMouseButtonHandler FOnMouseDown;
+  TMouseButtonHandler FOnMouseUp;
+  bool FInBeforePaint = false;
+  bool FRevertingFocus = false;
   int FUpdateLevel = 0;
   bool FEditing = false;
   bool FReadOnly = false;
