@@ -17,6 +17,7 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/sections/CenterLine.h"
 #include "objects/QvxObjectManager.h"
+#include "visualization/core/VisualizationProject.h"
 
 namespace qvx::test {
 
