@@ -18,6 +18,7 @@
 #include "features/reports/ReportConsistency.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/reports/qt/QvxMenuStyle.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
@@ -157,6 +158,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeReportsQt();
     initializeTablesQt();
     initializeCurvesQt();
+    initializeSectionsQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -204,6 +206,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeSectionsQt();
       finalizeCurvesQt();
       finalizeTablesQt();
       finalizeViewsQt();
