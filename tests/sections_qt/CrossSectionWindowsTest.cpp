@@ -249,11 +249,17 @@ TEST(CSStructuresWindow, TheCurvesItemOpensTheCurvesOfTheCutThroughTheHook) {
             (std::vector<std::string>{"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"}));
 }
 
-TEST(CSStructuresWindow, IsTheViewFactorysStructureCrossSectionMaker) {
+TEST(CSStructuresWindow, IsTheViewFactorysStructureCrossSectionMakerAndRestoresStoredViews) {
+  CSStructuresWindowFixture f;
   initializeSectionsQt();
   EXPECT_TRUE(static_cast<bool>(ViewFactoryMakers().CSStructures));
+  const TStoredDataKindEntry& entry = StoredDataKindEntry(TStoredDataKind::sdkCrossSection);
+  ASSERT_TRUE(entry.Test && entry.Maker);
+  EXPECT_TRUE(entry.Test(f.Data()));
+  // Without the view list of a program's project no window is made; the test alone decides the kind here.
   finalizeSectionsQt();
   EXPECT_FALSE(static_cast<bool>(ViewFactoryMakers().CSStructures));
+  EXPECT_FALSE(static_cast<bool>(StoredDataKindEntry(TStoredDataKind::sdkCrossSection).Test));
 }
 
 // The bluish pixels of the positive diagrams.

@@ -229,8 +229,24 @@ void initializeSectionsQt() {
     if (AParentVisibility) data->VisibilityManager().Assign(*AParentVisibility);
     return std::make_unique<TFormVisualizationCSStructures>(AOwner, std::move(data), &AProject);
   };
+  // A stored structure cross-section view comes back in its own window, under a new cross-section number.
+  RegisterStoredDataKind(
+      TStoredDataKind::sdkCrossSection,
+      {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TVisualizationDataCSStructures*>(&AData); },
+       [](QWidget* AOwner, TVistarProjectManager& AProject, std::unique_ptr<TVisualizationDataBase> AClone,
+          std::int32_t ANumber) -> TViewWindow {
+         auto* data = dynamic_cast<TVisualizationDataCSStructures*>(AClone.get());
+         if (!data || ANumber < 0 || ANumber > 255) return nullptr;
+         AClone.release();
+         std::unique_ptr<TVisualizationDataCSStructures> owned(data);
+         owned->CrossSectionData().SetCrossSectionNumber(static_cast<std::uint8_t>(ANumber));
+         return std::make_unique<TFormVisualizationCSStructures>(AOwner, std::move(owned), &AProject);
+       }});
 }
 
-void finalizeSectionsQt() { ViewFactoryMakers().CSStructures = {}; }
+void finalizeSectionsQt() {
+  RegisterStoredDataKind(TStoredDataKind::sdkCrossSection, {});
+  ViewFactoryMakers().CSStructures = {};
+}
 
 }  // namespace qvx
