@@ -25,8 +25,14 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmCSManipulation.h"
 #include "features/sections/qt/FrmCrossSectionPoints.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "features/sections/CrossSectionHelper.h"
+#include "features/sections/VisualizationDataCrossSection.h"
+#include "ui/views/ViewMenus.h"
 #include "model/GenInfo.h"
+#include "tests/support/CrossSectionFixtures.h"
 #include "tests/support/ModelViewFixtures.h"
+#include "tests/support/ReportCatalogue.h"
 #include "tests/support/ModelViewWindowFixture.h"
 #include "tests/support/StructureCutFixtures.h"
 #include "ui/shell/qt/QvxValueEdit.h"
@@ -296,4 +302,189 @@ TEST(CSStructuresWindow, UnderX_TheDiagramsOfTheCutPlatesAreDrawn) {
 }
 
 }  // namespace cross_section_windows_test
+}  // namespace qvx
+
+namespace qvx {
+namespace cross_section_window_test {
+
+using namespace qvx::test;
+using R = TQvxPointRec;
+using P = TCrossSectionPoints;
+
+// The soil cross-section window over the box with its structures, made and not shown.
+class CrossSectionWindowFixture {
+public:
+  explicit CrossSectionWindowFixture(const P& APoints)
+      : FSetting([](TDataModel& AModel) { BuildBoxWithCutStructures(AModel); }, TProjectType::ptQuelto3DComplete, 3,
+                 false) {
+    Model().InitializeXZDiagonal();
+    FModelView = FSetting.MakeView(&FSetting.Catalogue()->TotalDisplacements());
+    auto data = TVisualizationDataCrossSection::Create(&FSetting.Project(), FModelView->DisplayManager(), 1, APoints);
+    FData = data.get();
+    FWindow = std::make_unique<TFrmVisualizationCrossSection>(nullptr, std::move(data), nullptr);
+    FWindow->resize(900, 600);
+  }
+  ~CrossSectionWindowFixture() { FWindow.reset(); }
+  CrossSectionWindowFixture(const CrossSectionWindowFixture&) = delete;
+  CrossSectionWindowFixture& operator=(const CrossSectionWindowFixture&) = delete;
+
+  void FitCamera() {
+    TPlot& plot = *FWindow->PlotPanel();
+    FData->PlotWorld()->SetDrawingWidth(plot.DrawingWidth());
+    FData->PlotWorld()->SetDrawingHeight(plot.DrawingHeight());
+    FData->PlotWorld()->ResetZoom();
+    FData->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+    plot.repaint();
+  }
+  TDataModel& Model() { return FSetting.Model(); }
+  TFakeResultData& Results() { return FSetting.Results(); }
+  TVisualizationDataCrossSection& Data() { return *FData; }
+  TFrmVisualizationCrossSection& Window() { return *FWindow; }
+
+private:
+  test::ScopedRenderAndScene FStarted;
+  ModelViewSetting FSetting;
+  std::unique_ptr<TVisualizationDataModel> FModelView;
+  TVisualizationDataCrossSection* FData = nullptr;
+  std::unique_ptr<TFrmVisualizationCrossSection> FWindow;
+};
+
+const P Vertical = P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true);
+
+TEST(CrossSectionWindow, CtrlPlusMovesAVerticalCutByTheStepAndAMoveOutOfTheModelIsUndone) {
+  using enum TShiftStateItem;
+  CrossSectionWindowFixture f(Vertical);
+  ASSERT_TRUE(f.Window().CanShowForm());
+  EXPECT_EQ(f.Window().CrossSectionNumber(), 1);
+  const double diagonal = f.Model().MeshDiag();
+  const auto gamma = [&] { return f.Data().CrossSectionData().Gamma(); };
+  struct Case {
+    int Key;
+    TShiftState Shift;
+    double Moved;
+  };
+  for (const Case& c : {Case{0xBB, {ssCtrl}, 0.01}, Case{0x6D, {ssCtrl}, -0.01}, Case{0xBB, {ssCtrl, ssShift}, 0.001},
+                        Case{'[', {ssCtrl, ssShift}, -0.001}, Case{0xBB, {ssCtrl, ssAlt}, 0}}) {
+    SCOPED_TRACE(c.Key);
+    const double before = gamma();
+    f.Window().FormKeyDown(c.Key, c.Shift);
+    EXPECT_NEAR(std::fabs(gamma() - before), std::fabs(c.Moved) * diagonal, 1e-12);
+  }
+  const double before = gamma();
+  f.Window().MoveCrossSection(1.0);
+  EXPECT_NEAR(gamma(), before, 1e-12);
+  EXPECT_GT(f.Data().CrossSectionData().CrossSectionSoilElemList().Count(), 0);
+}
+
+TEST(CrossSectionWindow, ThePointsDialogFitsTheKindAndTheHeightIsForHorizontalCutsOnly) {
+  struct Case {
+    P Points;
+    bool Height;
+    int Edits;
+  };
+  for (const Case& c : {Case{P::CreateHorizontalCSPoints(1.3), true, 1}, Case{Vertical, false, 4},
+                        Case{P::CreateFreeCSPoints({0, 0, 0.5}, {3, 0, 1.5}, {0, 3, 0.5}), false, 9},
+                        Case{P::Create3DLineCSPoints({0, 0.37, 0.61}, {3, 1.52, 2.13}, false), false, 6}}) {
+    SCOPED_TRACE(c.Points.ToString());
+    CrossSectionWindowFixture f(c.Points);
+    TFrmVisualizationCrossSection& w = f.Window();
+    w.AdjustMenus();
+    ASSERT_NE(w.MenuAction("Cross section &height"), nullptr);
+    ASSERT_NE(w.MenuAction("Cross section &points"), nullptr);
+    EXPECT_EQ(w.MenuAction("Cross section &height")->isVisible(), c.Height);
+    EXPECT_EQ(w.MenuAction("Cross section &points")->isVisible(), !c.Height);
+    if (c.Height) w.mnuCrossSectionHeightClick();
+    else w.mnuCrossSectionPointsClick();
+    ASSERT_NE(w.LastDialog(), nullptr);
+    EXPECT_EQ(static_cast<int>(w.LastDialog()->Edits().size()), c.Edits);
+    EXPECT_FALSE(w.LastDialog()->Editable());
+    if (!c.Height) {
+      // The cut's letter: number 1 is B.
+      EXPECT_EQ(w.LastDialog()->Groups()[1]->title().toStdString(), "Second point (B*)");
+    }
+  }
+}
+
+TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffersNoStructureForces) {
+  CrossSectionWindowFixture f(Vertical);
+  TFrmVisualizationCrossSection& w = f.Window();
+  TFlagManager& flags = w.DisplayManager()->FlagManager();
+  w.mnuShowWholeStructuresClick();
+  EXPECT_TRUE(flags.IsGeometryFlagSet(cross_section_flags::kWholeStructuresInCrossSection));
+  w.mnuShowStructureonCrossSectionClick();
+  EXPECT_TRUE(flags.IsGeometryFlagSet(cross_section_flags::kStructuresInCrossSection));
+  EXPECT_FALSE(flags.IsGeometryFlagSet(cross_section_flags::kWholeStructuresInCrossSection));
+  // Off again leaves the other as it was.
+  w.mnuShowStructureonCrossSectionClick();
+  EXPECT_FALSE(flags.IsGeometryFlagSet(cross_section_flags::kStructuresInCrossSection));
+  EXPECT_FALSE(flags.IsGeometryFlagSet(cross_section_flags::kWholeStructuresInCrossSection));
+  // Total displacements have no equivalent force: the item is there, disabled.
+  w.AdjustMenus();
+  QAction* forces = w.MenuAction("Show equivalent forces");
+  ASSERT_NE(forces, nullptr);
+  EXPECT_TRUE(forces->isVisible());
+  EXPECT_FALSE(forces->isEnabled());
+
+  CrossSectionWindowFixture line(P::Create3DLineCSPoints({0, 0.37, 0.61}, {3, 1.52, 2.13}, false));
+  line.Window().AdjustMenus();
+  if (QAction* soilStructure = line.Window().MenuAction(kSoilStructureForcesItem)) {
+    EXPECT_FALSE(soilStructure->isEnabled());
+  }
+}
+
+TEST(CrossSectionWindow, ResumingShowsTheManipulationFormAgain) {
+  CrossSectionWindowFixture f(Vertical);
+  TFrmVisualizationCrossSection& w = f.Window();
+  w.mnuCSOptionsClick();
+  ASSERT_NE(w.ManipulationForm(), nullptr);
+  EXPECT_EQ(w.ManipulationForm()->Location()->value(),
+            TCrossSectionManipulationModel::SliderPosition(w.ManipulationForm()->Model().Min(),
+                                                           w.ManipulationForm()->Model().Max(),
+                                                           f.Data().CrossSectionData().Gamma()));
+  w.ManipulationForm()->close();
+  EXPECT_FALSE(w.ManipulationForm()->isVisible());
+  w.SuspendInteraction();
+  w.ResumeInteraction();
+  EXPECT_TRUE(w.ManipulationForm()->isVisible());
+  // The slider moves the cut, and the view follows.
+  w.ManipulationForm()->Location()->setValue(10);
+  EXPECT_NEAR(f.Data().CrossSectionData().Gamma(),
+              w.ManipulationForm()->Model().Min() +
+                  0.1 * (w.ManipulationForm()->Model().Max() - w.ManipulationForm()->Model().Min()),
+              1e-12);
+  w.ManipulationForm()->close();
+}
+
+TEST(CrossSectionWindow, UnderX_AHorizontalCutShowsItsShadingsAndTitle) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  CrossSectionWindowFixture f(P::CreateHorizontalCSPoints(1.3));
+  TFrmVisualizationCrossSection& w = f.Window();
+  // A linear stress over the box, shaded on the cut.
+  TAnalyticFields().Install(f.Results());
+  const auto stress = MakeImageItem(907, "Effective stress zz", {TContourType::ctSigzzE}, false, TScaleGroup::sgStress);
+  w.HandlePlotReportInformationClicked(*stress);
+  w.DisplayManager()->SetPlotType(TPlotType::ptShadings);
+  TFlagManager& flags = w.DisplayManager()->FlagManager();
+  for (const TViewFlag flag : {TViewFlag::vfLegend, TViewFlag::vfTitle}) flags.AddViewFlag(flag);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.UpdatePanelLayout();
+  QCoreApplication::processEvents();
+  f.FitCamera();
+  const QImage frame = w.PlotPanel()->grabFramebuffer();
+  // The shading bands' warm and green hues (the element frames are blue).
+  int shaded = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QColor c = frame.pixelColor(x, y);
+      shaded += c.red() > c.blue() + 60 || c.green() > c.blue() + 60;
+    }
+  EXPECT_GT(shaded, 2000);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    w.grab().save(QString::fromUtf8(dir) + "/cross-section-window.png");
+  EXPECT_NE(f.Data().GetDescription().find("cross section B-B*"), std::string::npos) << f.Data().GetDescription();
+  w.close();
+}
+
+}  // namespace cross_section_window_test
 }  // namespace qvx

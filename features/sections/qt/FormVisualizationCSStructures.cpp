@@ -1,6 +1,7 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "core/QvxIntegerList.h"
 #include "core/Translate.h"
@@ -9,6 +10,8 @@
 #include "features/sections/VisualizationCSStructures.h"
 #include "features/sections/VisualizationDataCSStructures.h"
 #include "features/sections/qt/FrmCrossSectionPoints.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "features/sections/VisualizationDataCrossSection.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
@@ -229,23 +232,47 @@ void initializeSectionsQt() {
     if (AParentVisibility) data->VisibilityManager().Assign(*AParentVisibility);
     return std::make_unique<TFormVisualizationCSStructures>(AOwner, std::move(data), &AProject);
   };
-  // A stored structure cross-section view comes back in its own window, under a new cross-section number.
+  ViewFactoryMakers().CrossSection = [](QWidget* AOwner, TVistarProjectManager& AProject, TDisplayManager* ADisplay,
+                                        TStateManager* AParentVisibility, std::int32_t ANumber,
+                                        const TCrossSectionPoints_Virtual& APoints) -> TViewWindow {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    const auto* points = dynamic_cast<const TCrossSectionPoints*>(&APoints);
+    if (!list || !points || ANumber < 0 || ANumber > 255 || points->CSType == TCrossSectionType::cstNone)
+      return nullptr;
+    std::unique_ptr<TVisualizationDataCrossSection> data = TVisualizationDataCrossSection::Create(
+        list->VisualizationProject(), ADisplay, static_cast<std::uint8_t>(ANumber), *points);
+    if (AParentVisibility) data->VisibilityManager().Assign(*AParentVisibility);
+    return std::make_unique<TFrmVisualizationCrossSection>(AOwner, std::move(data), &AProject);
+  };
+  // A stored cross-section view comes back in its own window, under a new cross-section number.
   RegisterStoredDataKind(
       TStoredDataKind::sdkCrossSection,
-      {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TVisualizationDataCSStructures*>(&AData); },
+      {[](const TVisualizationDataBase& AData) {
+         return dynamic_cast<const TVisualizationDataCSStructures*>(&AData) ||
+                dynamic_cast<const TVisualizationDataCrossSection*>(&AData);
+       },
        [](QWidget* AOwner, TVistarProjectManager& AProject, std::unique_ptr<TVisualizationDataBase> AClone,
           std::int32_t ANumber) -> TViewWindow {
-         auto* data = dynamic_cast<TVisualizationDataCSStructures*>(AClone.get());
-         if (!data || ANumber < 0 || ANumber > 255) return nullptr;
-         AClone.release();
-         std::unique_ptr<TVisualizationDataCSStructures> owned(data);
-         owned->CrossSectionData().SetCrossSectionNumber(static_cast<std::uint8_t>(ANumber));
-         return std::make_unique<TFormVisualizationCSStructures>(AOwner, std::move(owned), &AProject);
+         if (ANumber < 0 || ANumber > 255) return nullptr;
+         if (auto* structures = dynamic_cast<TVisualizationDataCSStructures*>(AClone.get())) {
+           AClone.release();
+           std::unique_ptr<TVisualizationDataCSStructures> owned(structures);
+           owned->CrossSectionData().SetCrossSectionNumber(static_cast<std::uint8_t>(ANumber));
+           return std::make_unique<TFormVisualizationCSStructures>(AOwner, std::move(owned), &AProject);
+         }
+         if (auto* soil = dynamic_cast<TVisualizationDataCrossSection*>(AClone.get())) {
+           AClone.release();
+           std::unique_ptr<TVisualizationDataCrossSection> owned(soil);
+           owned->CrossSectionData().SetCrossSectionNumber(static_cast<std::uint8_t>(ANumber));
+           return std::make_unique<TFrmVisualizationCrossSection>(AOwner, std::move(owned), &AProject);
+         }
+         return nullptr;
        }});
 }
 
 void finalizeSectionsQt() {
   RegisterStoredDataKind(TStoredDataKind::sdkCrossSection, {});
+  ViewFactoryMakers().CrossSection = {};
   ViewFactoryMakers().CSStructures = {};
 }
 

@@ -65,7 +65,7 @@ private:
   QPointer<TFrmCrossSectionDialog> FLastDialog;
 };
 
-// The structure cross-section window as the view factory's maker; and the stored views of kind 32.
+// The soil and structure cross-section windows as the view factory's makers, and as the windows of stored views.
 void initializeSectionsQt();
 void finalizeSectionsQt();
 
