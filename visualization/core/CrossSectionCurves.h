@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,10 +50,15 @@ class TCsCurvesConnectionData {
 public:
   explicit TCsCurvesConnectionData(TCrossSectionCurveDataFactory AFactory)
       : FCrossSectionCurveDataFactory(std::move(AFactory)) {}
+  virtual ~TCsCurvesConnectionData() = default;
   const TCrossSectionCurveDataFactory& CrossSectionCurveDataFactory() const { return FCrossSectionCurveDataFactory; }
+  // The result menus the curves window offers (their design captions), in order.
+  const std::vector<std::string>& ResultMenus() const { return FResultMenus; }
+  void AddResultMenu(std::string ACaption) { FResultMenus.push_back(std::move(ACaption)); }
 
 private:
   TCrossSectionCurveDataFactory FCrossSectionCurveDataFactory;
+  std::vector<std::string> FResultMenus;
 };
 
 // Loads the current step's result data of the contour type; for the

@@ -18,11 +18,11 @@
 
 #include <memory>
 
+#include "features/sections/qt/FrmCrossSectionPoints.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 
 namespace qvx {
 
-class TFrmCrossSectionDialog;
 class TVisualizationDataCSStructures;
 
 class TFormVisualizationCSStructures : public TFrmVisualizationStructures {

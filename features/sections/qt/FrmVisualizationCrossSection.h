@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "features/sections/CrossSectionPoints.h"
+#include "features/sections/qt/FrmCSManipulation.h"
+#include "features/sections/qt/FrmCrossSectionPoints.h"
 #include "ui/views/qt/FrmVisualization.h"
 
 namespace qvx {
 
-class TCrossectionManipulationForm;
-class TFrmCrossSectionDialog;
 class TVisualizationDataCrossSection;
 
 class TFrmVisualizationCrossSection : public TFrmVisualization {
