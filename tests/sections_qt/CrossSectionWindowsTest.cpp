@@ -425,11 +425,15 @@ TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffer
   EXPECT_TRUE(forces->isVisible());
   EXPECT_FALSE(forces->isEnabled());
 
+  // In a 3D project the soil-structure forces item is the one of volume plates; a line cut disables it.
+  ASSERT_NE(w.MenuAction(kSoilStructureForcesItem), nullptr);
+  EXPECT_EQ(w.MenuAction(kSoilStructureForcesItem)->text().toStdString(), "Structural forces in volume plates");
+  if (QAction* numbers = w.MenuAction("Element n&umbers")) {
+    EXPECT_FALSE(numbers->isVisible());
+  }
   CrossSectionWindowFixture line(P::Create3DLineCSPoints({0, 0.37, 0.61}, {3, 1.52, 2.13}, false));
   line.Window().AdjustMenus();
-  if (QAction* soilStructure = line.Window().MenuAction(kSoilStructureForcesItem)) {
-    EXPECT_FALSE(soilStructure->isEnabled());
-  }
+  EXPECT_FALSE(line.Window().MenuAction(kSoilStructureForcesItem)->isEnabled());
 }
 
 TEST(CrossSectionWindow, ResumingShowsTheManipulationFormAgain) {

@@ -90,10 +90,37 @@ constexpr std::string_view kHiddenIn2D[] = {
 
 namespace fvc = frm_visualization_cross_section;
 
+void TCrossSectionViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForGeneratedMesh(AContext);
+  Hide({"Element deformation &contours", "&Deformations"});
+}
+
+void TCrossSectionViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuForPreview(AContext);
+  Hide({"Element deformation &contours", "&Deformations"});
+}
+
+void TCrossSectionViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor3DProject(AContext);
+  for (const std::string_view caption : fvc::kHiddenIn3D) Hide({caption});
+  if (TMenuEntry* entry = Find(kSoilStructureForcesItem); entry && FSetCaption)
+    FSetCaption(*entry, "Structural forces in volume plates", 41);
+}
+
+void TCrossSectionViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
+  TViewMenus::AdjustMenuFor2DProject(AContext);
+  Hide({"Element deformation &contours", "Vertical &cross section", "Free cross section", "Horizontal cross section",
+        "&Distance measurement...", "Filter", "Element n&umbers", "Selection labels", "M&aterial set numbers",
+        "Structure material set numbers", "Group numbering", "Cl&uster numbers", "Cluster/su&bcluster numbers",
+        "C&hain numbers", "&Fixities"});
+  for (const std::string_view caption : fvc::kHiddenIn2D) Hide({caption});
+}
+
 TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
                                                              std::unique_ptr<TVisualizationDataCrossSection> AData,
                                                              TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
+  UseMenuRules<TCrossSectionViewMenus>();
   setObjectName("TFrmVisualizationCrossSection");
   setWindowTitle(QString::fromStdString(TranslateText("Cross section")));
   // 1. The data's display manager and scene builder.
@@ -190,9 +217,6 @@ void TFrmVisualizationCrossSection::AdjustMenuToCurrentView() {
     menus.Hide({caption});
     if (QAction* twin = PopupAction(caption)) twin->setVisible(false);
   }
-  for (const std::string_view caption : Is3DProject() ? std::span<const std::string_view>(fvc::kHiddenIn3D)
-                                                      : std::span<const std::string_view>(fvc::kHiddenIn2D))
-    menus.Hide({caption});
   const bool plane = kind == TCrossSectionType::cstHorizontal || kind == TCrossSectionType::cstVertical ||
                      kind == TCrossSectionType::cstFree;
   menus.SetOn(fvc::kStructureOnCutItem, plane);

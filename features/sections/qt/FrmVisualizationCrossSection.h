@@ -24,6 +24,18 @@ namespace qvx {
 
 class TVisualizationDataCrossSection;
 
+// The menu rules of a cross-section view: no deformation contours or
+// deformation menu for meshes and previews; in 3D the soil-structure forces item
+// is the one of volume plates, and the soil items a cut has no use for go.
+class TCrossSectionViewMenus : public TViewMenus {
+public:
+  using TViewMenus::TViewMenus;
+  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
+  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+};
+
 class TFrmVisualizationCrossSection : public TFrmVisualization {
 public:
   // The keys' steps, as shares of the mesh diagonal.
