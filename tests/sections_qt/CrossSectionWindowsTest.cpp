@@ -197,6 +197,9 @@ TEST(CSStructuresWindow, ShowsTheHeightOrThePointsOfItsCutAndHidesTheSoilItems) 
   EXPECT_DOUBLE_EQ(height->Height(), 1.3);
   EXPECT_FALSE(height->OKButton()->isVisibleTo(height));
 
+  // A cut that meets none of the view's plates is not shown.
+  CSStructuresWindowFixture farWall(P::CreateVerticalCSPoints({2.5, -1, 0}, {2.5, 4, 0}, true));
+  EXPECT_FALSE(farWall.Window().CanShowForm());
   CSStructuresWindowFixture vertical(P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true));
   vertical.Window().AdjustMenus();
   EXPECT_FALSE(vertical.Window().MenuAction("Cross section &height")->isVisible());
@@ -374,6 +377,9 @@ TEST(CrossSectionWindow, CtrlPlusMovesAVerticalCutByTheStepAndAMoveOutOfTheModel
   f.Window().MoveCrossSection(1.0);
   EXPECT_NEAR(gamma(), before, 1e-12);
   EXPECT_GT(f.Data().CrossSectionData().CrossSectionSoilElemList().Count(), 0);
+  // A cut beside the box is not shown.
+  CrossSectionWindowFixture beside(P::CreateVerticalCSPoints({10, -1, 0}, {10, 4, 0}, true));
+  EXPECT_FALSE(beside.Window().CanShowForm());
 }
 
 TEST(CrossSectionWindow, ThePointsDialogFitsTheKindAndTheHeightIsForHorizontalCutsOnly) {

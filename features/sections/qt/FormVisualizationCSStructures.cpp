@@ -98,6 +98,10 @@ TVisualizationDataCSStructures* TFormVisualizationCSStructures::GetVisualization
   return dynamic_cast<TVisualizationDataCSStructures*>(GetVisualizationData());
 }
 
+bool TFormVisualizationCSStructures::CanShowForm() const {
+  return TFrmVisualizationStructures::CanShowForm() && Visualization()->HasCorrectData();
+}
+
 std::int32_t TFormVisualizationCSStructures::CrossSectionNumber() const {
   const TVisualizationDataCSStructures* data = GetVisualizationDataCSStructures();
   return data ? data->CrossSectionData().CrossSectionNumber() : -1;

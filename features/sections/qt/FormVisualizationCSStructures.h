@@ -38,6 +38,8 @@ public:
   std::string ClassName() const override { return "TFormVisualizationCSStructures"; }
   TManipulatorSetKind ManipulatorSetKind() const override { return TManipulatorSetKind::mskCSStructures; }
   std::int32_t CrossSectionNumber() const override;
+  // Only a cut that meets what the view shows (the scene's correct data).
+  bool CanShowForm() const override;
   TVisualizationDataCSStructures* GetVisualizationDataCSStructures() const;
 
   void AdjustMenuToCurrentView() override;

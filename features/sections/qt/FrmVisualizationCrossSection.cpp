@@ -180,6 +180,10 @@ TVisualizationDataCrossSection* TFrmVisualizationCrossSection::GetVisualizationD
   return dynamic_cast<TVisualizationDataCrossSection*>(GetVisualizationData());
 }
 
+bool TFrmVisualizationCrossSection::CanShowForm() const {
+  return TFrmVisualization::CanShowForm() && Visualization()->HasCorrectData();
+}
+
 std::int32_t TFrmVisualizationCrossSection::CrossSectionNumber() const {
   const TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection();
   return data ? data->CrossSectionData().CrossSectionNumber() : -1;

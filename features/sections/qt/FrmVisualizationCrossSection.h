@@ -49,6 +49,8 @@ public:
   std::string ClassName() const override { return "TFrmVisualizationCrossSection"; }
   TManipulatorSetKind ManipulatorSetKind() const override { return TManipulatorSetKind::mskCrossSection; }
   std::int32_t CrossSectionNumber() const override;
+  // Only a cut that meets what the view shows (the scene's correct data).
+  bool CanShowForm() const override;
   TVisualizationDataCrossSection* GetVisualizationDataCrossSection() const;
   TCrossSectionType CrossSectionType() const;
 
