@@ -36,6 +36,7 @@
 #include "tests/support/ModelViewWindowFixture.h"
 #include "tests/support/StructureCutFixtures.h"
 #include "ui/shell/qt/QvxValueEdit.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/DisplayManager.h"
@@ -440,6 +441,15 @@ TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffer
   CrossSectionWindowFixture line(P::Create3DLineCSPoints({0, 0.37, 0.61}, {3, 1.52, 2.13}, false));
   line.Window().AdjustMenus();
   EXPECT_FALSE(line.Window().MenuAction(kSoilStructureForcesItem)->isEnabled());
+}
+
+TEST(CrossSectionWindow, ItsPlasticPointsDialogGoesWhenTheWindowIsLeft) {
+  CrossSectionWindowFixture f(Vertical);
+  TFrmPlasticPointsDialogBase* dialog = f.Window().PlasticPointsDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->show();
+  f.Window().FormDeactivate();
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST(CrossSectionWindow, ResumingShowsTheManipulationFormAgain) {

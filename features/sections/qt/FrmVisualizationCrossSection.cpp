@@ -21,6 +21,7 @@
 #include "ui/views/ViewMenus.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -167,6 +168,13 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   if (TVisualizationData* data = GetVisualizationData()) data->UpdateMeshDimensions();
   UpdatePanelLayout();
   DetermineCaption();
+  CreatePlasticPointsDialog();
+}
+
+void TFrmVisualizationCrossSection::FormDeactivate() {
+  TFrmVisualization::FormDeactivate();
+  TFrmPlasticPointsDialogBase* dialog = PlasticPointsDialog();
+  if (dialog && dialog->isVisible() && !dialog->isActiveWindow()) dialog->hide();
 }
 
 TFrmVisualizationCrossSection::~TFrmVisualizationCrossSection() {

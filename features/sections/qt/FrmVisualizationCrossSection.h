@@ -55,6 +55,8 @@ public:
   TCrossSectionType CrossSectionType() const;
 
   void AdjustMenuToCurrentView() override;
+  // The base's, then a shown plastic-points dialog goes unless it is the active window.
+  void FormDeactivate() override;
   // Ctrl (with Shift: the fine step) and the plus, equals or right-bracket key
   // move the cut forward, the minus or left-bracket key backward; the base
   // window's keys run as well.
