@@ -443,13 +443,17 @@ TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffer
   EXPECT_FALSE(line.Window().MenuAction(kSoilStructureForcesItem)->isEnabled());
 }
 
-TEST(CrossSectionWindow, ItsPlasticPointsDialogGoesWhenTheWindowIsLeft) {
+TEST(CrossSectionWindow, ItsPlasticPointsDialogGoesWhenTheWindowIsLeftAndThePopupNeedsASelection) {
   CrossSectionWindowFixture f(Vertical);
   TFrmPlasticPointsDialogBase* dialog = f.Window().PlasticPointsDialog();
   ASSERT_NE(dialog, nullptr);
   dialog->show();
   f.Window().FormDeactivate();
   EXPECT_FALSE(dialog->isVisible());
+  // Nothing selected: the popup offers no structures view.
+  f.Window().OnPopupMenuPopup();
+  ASSERT_NE(f.Window().PopupAction("Structures"), nullptr);
+  EXPECT_FALSE(f.Window().PopupAction("Structures")->isEnabled());
 }
 
 TEST(CrossSectionWindow, ResumingShowsTheManipulationFormAgain) {

@@ -380,6 +380,14 @@ void TFrmVisualizationCrossSection::HandleTableReportInformationClicked(const TR
                                          data->CrossSectionData().GetCSPoints());
 }
 
+void TFrmVisualizationCrossSection::OnPopupMenuPopup() {
+  TFrmVisualization::OnPopupMenuPopup();
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (QAction* structures = PopupAction("Structures"))
+    structures->setEnabled(selection && selection->Elements().Count() > 0);
+}
+
 void TFrmVisualizationCrossSection::HandlePlotReportInformationClicked(const TReportInformation& AItem) {
   TFrmVisualization::HandlePlotReportInformationClicked(AItem);
   if (TVisualizationData* data = GetVisualizationData()) data->ReInitialize();

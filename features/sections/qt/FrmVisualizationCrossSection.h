@@ -63,6 +63,8 @@ public:
   bool FormKeyDown(int AKey, TShiftState AShift) override;
   void OnTableClick() override;
   void HandleTableReportInformationClicked(const TReportInformation& AItem) override;
+  // The base's popup, then "Structures" only with something selected.
+  void OnPopupMenuPopup() override;
   // The base's switch of the shown result, then the cut evaluated for it.
   void HandlePlotReportInformationClicked(const TReportInformation& AItem) override;
   // Structure cuts of the selection for plane cuts; the base's structures
