@@ -19,6 +19,7 @@
 #include "features/reports/ReportConsistency.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/reports/qt/QvxMenuStyle.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
@@ -161,6 +162,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeReportsQt();
     initializeTablesQt();
     initializeCurvesQt();
+    initializeSectionsQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -210,6 +212,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeSectionsQt();
       finalizeCurvesQt();
       finalizeTablesQt();
       finalizeViewsQt();

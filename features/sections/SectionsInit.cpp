@@ -10,6 +10,7 @@
 #include "features/sections/MeshCrossSection2D.h"
 #include "features/sections/NodeStressPointFinder.h"
 #include "features/sections/PlaneCrossSections.h"
+#include "features/sections/VisualizationDataCSStructures.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/VisualizationDataManager.h"
@@ -69,9 +70,15 @@ void initializeSections() {
       [](TVisualizationProject_Abstract* AProject) {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCrossSection::CreateEmpty(AProject));
       });
+  TVisualizationDataManager::Register(
+      TVisualizationDataCSStructures::kViewIdentifier, "TVisualizationDataCSStructures",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSStructures::CreateEmpty(AProject));
+      });
 }
 
 void finalizeSections() {
+  TVisualizationDataManager::Unregister("TVisualizationDataCSStructures");
   TVisualizationDataManager::Unregister("TVisualizationDataCrossSection");
   SetNodeAndStressPointSearch(nullptr);
   UnregisterCenterLineClasses();

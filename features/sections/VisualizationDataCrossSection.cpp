@@ -112,6 +112,21 @@ TCrossSectionPoints ReadCSPoints(const pugi::xml_node& ACSPoints) {
 
 namespace vdcs = visualization_data_cross_section;
 
+void WriteCrossSectionPointsXml(pugi::xml_node& ARoot, const TCrossSectionPoints& APoints) {
+  pugi::xml_node node = AddXmlElement(ARoot, vdcs::kCSPoints);
+  WriteXmlInteger(node, vdcs::kCSType, static_cast<std::int64_t>(APoints.CSType));
+  vdcs::WritePoint(node, vdcs::kPointNames[0], APoints.P1);
+  vdcs::WritePoint(node, vdcs::kPointNames[1], APoints.P2);
+  vdcs::WritePoint(node, vdcs::kPointNames[2], APoints.P3);
+  WriteXmlBoolean(node, vdcs::kIsInfinite, APoints.IsInfinite);
+}
+
+std::optional<TCrossSectionPoints> ReadCrossSectionPointsXml(const pugi::xml_node& ARoot) {
+  const pugi::xml_node node = FindXmlChild(ARoot, vdcs::kCSPoints);
+  if (!node) return std::nullopt;
+  return vdcs::ReadCSPoints(node);
+}
+
 TVisualizationDataCrossSection::TVisualizationDataCrossSection(TVisualizationProject_Abstract* AProjectManager)
     : TVisualizationData(AProjectManager) {}
 
@@ -299,20 +314,12 @@ std::string TVisualizationDataCrossSection::GetDescription() const {
 
 void TVisualizationDataCrossSection::SaveToXML(pugi::xml_node& ARoot) const {
   TVisualizationData::SaveToXML(ARoot);
-  const TCrossSectionPoints points = FCrossSectionData->GetCSPoints();
-  pugi::xml_node node = AddXmlElement(ARoot, vdcs::kCSPoints);
-  WriteXmlInteger(node, vdcs::kCSType, static_cast<std::int64_t>(points.CSType));
-  vdcs::WritePoint(node, vdcs::kPointNames[0], points.P1);
-  vdcs::WritePoint(node, vdcs::kPointNames[1], points.P2);
-  vdcs::WritePoint(node, vdcs::kPointNames[2], points.P3);
-  WriteXmlBoolean(node, vdcs::kIsInfinite, points.IsInfinite);
+  WriteCrossSectionPointsXml(ARoot, FCrossSectionData->GetCSPoints());
 }
 
 void TVisualizationDataCrossSection::LoadFromXML(const pugi::xml_node& ARoot) {
   // The section is read first, so that a damaged one raises before the view has changed.
-  const pugi::xml_node node = FindXmlChild(ARoot, vdcs::kCSPoints);
-  std::optional<TCrossSectionPoints> points;
-  if (node) points = vdcs::ReadCSPoints(node);
+  const std::optional<TCrossSectionPoints> points = ReadCrossSectionPointsXml(ARoot);
   TVisualizationData::LoadFromXML(ARoot);
   if (!points) return;
   std::unique_ptr<TBaseCrossSection> section =

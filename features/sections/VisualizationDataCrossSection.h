@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "features/sections/CrossSectionPoints.h"
@@ -31,6 +32,14 @@ namespace qvx {
 
 class TBaseCrossSection;
 struct TEquivalentForcesRec;
+
+// The section of a stored view: "CSPoints" under ARoot with "CSType", "Point1"
+// to "Point3" ("X", "Y", "Z" each) and "IsInfinite". Reading gives nothing
+// without "CSPoints"; a missing coordinate reads 0, a missing flag false; a
+// kind that is none or out of range, or a coordinate that is no finite number,
+// raises EConvertError naming the element.
+void WriteCrossSectionPointsXml(pugi::xml_node& ARoot, const TCrossSectionPoints& APoints);
+std::optional<TCrossSectionPoints> ReadCrossSectionPointsXml(const pugi::xml_node& ARoot);
 
 class TVisualizationDataCrossSection : public TVisualizationData, public TVisualizationDataView {
 public:

@@ -71,6 +71,7 @@ public:
   std::string ClassName() const override { return "TCsCurvesConnectionData"; }
   explicit TCsCurvesConnectionData(TCrossSectionCurveDataFactory AFactory)
       : FCrossSectionCurveDataFactory(std::move(AFactory)) {}
+  virtual ~TCsCurvesConnectionData() = default;
   const TCrossSectionCurveDataFactory& CrossSectionCurveDataFactory() const { return FCrossSectionCurveDataFactory; }
   std::vector<TCsCurvesResultMenu> ResultMenus;
 

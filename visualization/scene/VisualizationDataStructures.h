@@ -104,6 +104,10 @@ protected:
 
   // The shown structures (EListError for an index outside the structure list).
   std::vector<TStructure*> ShownStructures() const;
+  // For kinds over the same structures (structure cross sections): the kinds,
+  // set before the construction, and the shown structures.
+  void SetStructureTypes(TModelComponentSet AValue) { FStructureTypes = AValue; }
+  TQvxIntegerList& EditStructureIndices() { return FStructureIndices; }
 
 private:
   // The structures of the selected elements, else every structure of the view's kinds.
