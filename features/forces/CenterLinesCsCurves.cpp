@@ -109,7 +109,11 @@ TCenterLinesCsCurvesConnectionData::TCenterLinesCsCurvesConnectionData(std::shar
         return CenterLinesCsCurveData(lines, AProject, ADisplayManager, AStepNumbers, AContourType);
       }),
       FCenterLines(std::move(AClones)) {
-  for (const std::string& menu : AMenuItems) ResultMenus.push_back({.Caption = menu});
+  for (const std::string& menu : AMenuItems) {
+    TCsCurvesResultMenu entry;
+    entry.Caption = menu;
+    ResultMenus.push_back(std::move(entry));
+  }
 }
 
 TCenterLinesCsCurvesConnectionData::~TCenterLinesCsCurvesConnectionData() = default;

@@ -27,6 +27,7 @@
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/QvxSplitter.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewFactory.h"
