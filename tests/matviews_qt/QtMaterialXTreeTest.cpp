@@ -17,6 +17,7 @@
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MaterialViewFixtures.h"
 #include "tests/support/QtTreeHarness.h"
 #include "commands/QvxCommandHistory.h"
@@ -168,7 +169,8 @@ TEST(QtMaterialXTree, ERefTypedInKilonewtonsAndMillimetresIsStoredInSIAndGFollow
     auto* input = qobject_cast<QLineEdit*>(QtTreeWindow::Focused());
     ASSERT_NE(input, nullptr);
     input->selectAll();
-    QTest::keyClicks(input, "0.02");
+    // As the user types it: the locale's decimal separator.
+    QTest::keyClicks(input, QString::fromStdString(LocalizedNumbers("0.02")));
     w.Grab("materialx_tree_editing");
     QTest::keyClick(input, Qt::Key_Return);
     w.Settle();
