@@ -183,8 +183,9 @@ TEST(StructureCrossSectionScene, AnInterfaceDrawsStressesOnTheOtherSideThanDispl
   const auto directions = [&](TContourType AType) {
     view.Show(Places({view.Interfaces()}), Horizontal, {AType});
     std::vector<R> found;
-    for (const TDistributionSegment* s :
-         SegmentsOf(view.Scene().BuildDistributionSegments(AType), TStructureType::fsInterface))
+    // The segments live as long as this list: the pointers below are into it.
+    const auto segments = view.Scene().BuildDistributionSegments(AType);
+    for (const TDistributionSegment* s : SegmentsOf(segments, TStructureType::fsInterface))
       found.push_back(s->Direction);
     return found;
   };

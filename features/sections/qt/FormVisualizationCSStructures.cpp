@@ -174,21 +174,14 @@ void TFormVisualizationCSStructures::HandleTableReportInformationClicked(const T
 
 void TFormVisualizationCSStructures::ShowDialog(TFrmCrossSectionDialog* ADialog) {
   const TVisualizationDataCSStructures* data = GetVisualizationDataCSStructures();
-  const TDataModel* model = data ? data->DataModel() : nullptr;
-  ADialog->SetEditable(false);
-  if (model && model->GenInfo())
-    ADialog->SetUnit(model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   FLastDialog = ADialog;
-  ADialog->show();
+  ShowViewCrossSectionDialog(*ADialog, data ? data->DataModel() : nullptr);
 }
 
 void TFormVisualizationCSStructures::mnuCrossSectionHeightClick() {
   const TVisualizationDataCSStructures* data = GetVisualizationDataCSStructures();
   if (!data) return;
-  const TDataModel* model = data->DataModel();
-  auto* dialog = new TFrmCrossSectionHeight(this, model ? model->GenInfo() : nullptr);
-  dialog->SetHeight(data->CrossSectionData().HeightValue());
-  ShowDialog(dialog);
+  ShowDialog(MakeViewCrossSectionHeightDialog(this, data->DataModel(), data->CrossSectionData()));
 }
 
 void TFormVisualizationCSStructures::mnuCrossSectionPointsClick() {

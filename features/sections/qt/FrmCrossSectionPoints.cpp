@@ -6,6 +6,9 @@
 #include <QPushButton>
 
 #include "core/Translate.h"
+#include "features/sections/MeshCrossSection.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui_FrmCrossSectionHeight.h"
@@ -191,6 +194,20 @@ void TFrmCrossSectionThreePoints::SetPoints(const TQvxPointRec& APoint1, const T
   PointsModel().SetPoint2(APoint2);
   PointsModel().SetPoint3(APoint3);
   ShowValues();
+}
+
+void ShowViewCrossSectionDialog(TFrmCrossSectionDialog& ADialog, const TDataModel* AModel) {
+  ADialog.SetEditable(false);
+  if (AModel && AModel->GenInfo())
+    ADialog.SetUnit(AModel->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
+  ADialog.show();
+}
+
+TFrmCrossSectionHeight* MakeViewCrossSectionHeightDialog(QWidget* AOwner, const TDataModel* AModel,
+                                                         const TBaseCrossSection& ACut) {
+  auto* dialog = new TFrmCrossSectionHeight(AOwner, AModel ? AModel->GenInfo() : nullptr);
+  dialog->SetHeight(ACut.HeightValue());
+  return dialog;
 }
 
 }  // namespace qvx

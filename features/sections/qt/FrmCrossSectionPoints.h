@@ -37,6 +37,8 @@ namespace ui {
 class TQvxValueEdit;
 }
 
+class TBaseCrossSection;
+class TDataModel;
 class TGenInfo;
 
 // What the four dialogs share: the model, the edits, the unit labels, the
@@ -135,5 +137,11 @@ public:
 private:
   std::unique_ptr<Ui::TFrmCrossSectionThreePoints> FUi;
 };
+
+// A view shows a cut's dialog read-only, lengths in the model's distance unit.
+void ShowViewCrossSectionDialog(TFrmCrossSectionDialog& ADialog, const TDataModel* AModel);
+// The height dialog of a view's cut, at its height.
+TFrmCrossSectionHeight* MakeViewCrossSectionHeightDialog(QWidget* AOwner, const TDataModel* AModel,
+                                                         const TBaseCrossSection& ACut);
 
 }  // namespace qvx

@@ -431,21 +431,14 @@ void TFrmVisualizationCrossSection::mnuCSCurveClick() {
 
 void TFrmVisualizationCrossSection::ShowDialog(TFrmCrossSectionDialog* ADialog) {
   const TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection();
-  const TDataModel* model = data ? data->DataModel() : nullptr;
-  ADialog->SetEditable(false);
-  if (model && model->GenInfo())
-    ADialog->SetUnit(model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   FLastDialog = ADialog;
-  ADialog->show();
+  ShowViewCrossSectionDialog(*ADialog, data ? data->DataModel() : nullptr);
 }
 
 void TFrmVisualizationCrossSection::mnuCrossSectionHeightClick() {
   const TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection();
   if (!data) return;
-  const TDataModel* model = data->DataModel();
-  auto* dialog = new TFrmCrossSectionHeight(this, model ? model->GenInfo() : nullptr);
-  dialog->SetHeight(data->CrossSectionData().HeightValue());
-  ShowDialog(dialog);
+  ShowDialog(MakeViewCrossSectionHeightDialog(this, data->DataModel(), data->CrossSectionData()));
   if (Visualization()) Visualization()->Invalidate({TVisChangeModes::vcmInteractionChanged});
 }
 
