@@ -1,6 +1,5 @@
 // A step chooser for the cross-section curves tests: always the given steps
-// (none: cancelled) in the given style. Apart from the main window's fixture,
-// whose curve data has a TStepData of its own.
+// (none: cancelled) in the given style.
 #include <memory>
 #include <utility>
 #include <vector>

@@ -1,8 +1,7 @@
 // Cross-section curves in the main window: a source view's curves open once
 // the steps are chosen (nothing without a choice), the steps' cuts made with
 // the step-change updates locked, the window with the main window's chart
-// buttons. Compiled alone: the step selection's TStepData and the curve data's
-// share a name.
+// buttons.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

@@ -61,7 +61,7 @@ void TStepSelectionTree::AddSteps(TNode& APhaseNode) {
   const TPhaseData& phase = *APhaseNode.Phase;
   for (std::int32_t i = phase.FirstStepNr(); i <= phase.LastStepNr(); ++i) {
     if (!FIsMPM && !(FStepFileExists && FStepFileExists(i))) continue;
-    auto step = std::make_unique<TStepData>();
+    auto step = std::make_unique<TStepNodeData>();
     step->StepNr = TStepNr::FromInteger(i);
     step->Description = Format(TranslateText("Step %s"), {IntToStr(i)});
     if (const TStepResult* result = FPhaseResults ? FPhaseResults->GetStepResults(i) : nullptr) {

@@ -30,7 +30,7 @@ class TVisualizationProject_Abstract;
 enum class TPhaseSelectionStyle : std::uint8_t { pssLastStepOnly, pssAllSteps };
 
 // One step of a phase as the tree shows it.
-struct TStepData {
+struct TStepNodeData {
   TStepNr StepNr;
   std::string Description;
   double TimeStart = 0;
@@ -77,8 +77,8 @@ public:
   struct TNode {
     bool IsStep() const { return Step != nullptr; }
     const TPhaseData* Phase = nullptr;
-    std::unique_ptr<TStepData> Step;  // step nodes
-    bool HasResults = false;          // phase nodes
+    std::unique_ptr<TStepNodeData> Step;  // step nodes
+    bool HasResults = false;              // phase nodes
     // A phase with steps to show: it can be expanded.
     bool HasChildren = false;
     TStepCheckState CheckState = TStepCheckState::Checked;
