@@ -188,17 +188,19 @@ void TFormCSCurves::buildMenus() {
   shortcut(view.AddItem(TranslateText("&Reset view"), [this](TMenuEntry&) { OnResetViewClick(); }).Action(), "Ctrl+R");
   view.AddSeparator();
   shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
-  FLegend =
-      view.AddItem(TranslateText("Legend"), [this](TMenuEntry&) { setShowLegend(FLegend->isChecked()); }).Action();
-  FLegend->setCheckable(true);
-  FLegendInChart = view.AddItem(TranslateText("Legend in chart"),
-                                [this](TMenuEntry&) { setShowLegendInChart(FLegendInChart->isChecked()); })
-                       .Action();
-  FLegendInChart->setCheckable(true);
-  FValueIndication = view.AddItem(TranslateText("Value &indication"),
-                                  [this](TMenuEntry&) { setShowValues(FValueIndication->isChecked()); })
-                         .Action();
-  FValueIndication->setCheckable(true);
+  FDisplay.Legend =
+      view.AddItem(TranslateText("Legend"), [this](TMenuEntry&) { setShowLegend(FDisplay.Legend->isChecked()); })
+          .Action();
+  FDisplay.Legend->setCheckable(true);
+  FDisplay.LegendInChart =
+      view.AddItem(TranslateText("Legend in chart"),
+                   [this](TMenuEntry&) { setShowLegendInChart(FDisplay.LegendInChart->isChecked()); })
+          .Action();
+  FDisplay.LegendInChart->setCheckable(true);
+  FDisplay.ValueIndication = view.AddItem(TranslateText("Value &indication"),
+                                          [this](TMenuEntry&) { setShowValues(FDisplay.ValueIndication->isChecked()); })
+                                 .Action();
+  FDisplay.ValueIndication->setCheckable(true);
   // The curve settings come with their dialog: the format menu holds nothing until then.
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
   QAction* settings = format.AddItem(TranslateText("Settings...")).Action();
@@ -221,32 +223,32 @@ void TFormCSCurves::buildMenus() {
   popupView->addAction(CsText("&Reset view"), this, [this] { OnResetViewClick(); });
   popupView->addSeparator();
   popupView->addAction(CsText("&Table"), this, [this] { OnTableClick(); });
-  FPopupLegend = popupView->addAction(CsText("Legend"));
-  FPopupLegend->setCheckable(true);
-  connect(FPopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
-  FPopupLegendInChart = popupView->addAction(CsText("Legend in chart"));
-  FPopupLegendInChart->setCheckable(true);
-  connect(FPopupLegendInChart, &QAction::triggered, this, [this](bool AChecked) { setShowLegendInChart(AChecked); });
-  FPopupValueIndication = popupView->addAction(CsText("Value &indication"));
-  FPopupValueIndication->setCheckable(true);
-  connect(FPopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
+  FDisplay.PopupLegend = popupView->addAction(CsText("Legend"));
+  FDisplay.PopupLegend->setCheckable(true);
+  connect(FDisplay.PopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
+  FDisplay.PopupLegendInChart = popupView->addAction(CsText("Legend in chart"));
+  FDisplay.PopupLegendInChart->setCheckable(true);
+  connect(FDisplay.PopupLegendInChart, &QAction::triggered, this,
+          [this](bool AChecked) { setShowLegendInChart(AChecked); });
+  FDisplay.PopupValueIndication = popupView->addAction(CsText("Value &indication"));
+  FDisplay.PopupValueIndication->setCheckable(true);
+  connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
   FPopupMenu->addSeparator()->setVisible(false);
   QAction* popupSettings = FPopupMenu->addAction(CsText("Settings..."));
   popupSettings->setVisible(false);
   popupSettings->setEnabled(false);
 
   const TVisualizationCurveChart& chart = Chart();
-  for (QAction* legend : {FLegend, FPopupLegend}) legend->setChecked(chart.ShowLegend());
-  for (QAction* inChart : {FLegendInChart, FPopupLegendInChart}) inChart->setChecked(chart.ShowLegendInChart());
-  for (QAction* values : {FValueIndication, FPopupValueIndication}) values->setChecked(true);
+  for (QAction* legend : {FDisplay.Legend, FDisplay.PopupLegend}) legend->setChecked(chart.ShowLegend());
+  for (QAction* inChart : {FDisplay.LegendInChart, FDisplay.PopupLegendInChart})
+    inChart->setChecked(chart.ShowLegendInChart());
+  for (QAction* values : {FDisplay.ValueIndication, FDisplay.PopupValueIndication}) values->setChecked(true);
 }
 
 std::vector<QMenu*> TFormCSCurves::ViewMenus() const { return FMainMenu->Menus(); }
 
 QAction* TFormCSCurves::MainMenuAction(const std::vector<std::string>& APath) const {
-  QList<QAction*> top;
-  for (QMenu* menu : FMainMenu->Menus()) top.push_back(menu->menuAction());
-  return FindActionByPath(top, APath);
+  return MenuBarActionByPath(*FMainMenu, APath);
 }
 
 QAction* TFormCSCurves::PopupMenuAction(const std::vector<std::string>& APath) const {
@@ -258,23 +260,11 @@ void TFormCSCurves::contextMenuEvent(QContextMenuEvent* AEvent) {
   AEvent->accept();
 }
 
-void TFormCSCurves::setShowLegend(bool AValue) {
-  FLegend->setChecked(AValue);
-  FPopupLegend->setChecked(AValue);
-  Chart().SetShowLegend(AValue);
-}
+void TFormCSCurves::setShowLegend(bool AValue) { FDisplay.SetShowLegend(Chart(), AValue); }
 
-void TFormCSCurves::setShowLegendInChart(bool AValue) {
-  FLegendInChart->setChecked(AValue);
-  FPopupLegendInChart->setChecked(AValue);
-  Chart().SetShowLegendInChart(AValue);
-}
+void TFormCSCurves::setShowLegendInChart(bool AValue) { FDisplay.SetShowLegendInChart(Chart(), AValue); }
 
-void TFormCSCurves::setShowValues(bool AValue) {
-  FValueIndication->setChecked(AValue);
-  FPopupValueIndication->setChecked(AValue);
-  Chart().SetShowValues(AValue);
-}
+void TFormCSCurves::setShowValues(bool AValue) { FDisplay.SetShowValues(Chart(), AValue); }
 
 // --- commands ----------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "features/curves/qt/ChartDisplayActions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -118,12 +119,7 @@ private:
   std::unique_ptr<TVisualizationDataCSCurves> FData;
   std::unique_ptr<TQtMenuEntry> FMainMenu;
   QMenu* FPopupMenu = nullptr;
-  QAction* FLegend = nullptr;
-  QAction* FLegendInChart = nullptr;
-  QAction* FValueIndication = nullptr;
-  QAction* FPopupLegend = nullptr;
-  QAction* FPopupLegendInChart = nullptr;
-  QAction* FPopupValueIndication = nullptr;
+  TChartDisplayActions FDisplay;
   QAction* FPopupSelectSteps = nullptr;
   QPointer<QWidget> FFrmExtremeTable;
   QPointer<QWidget> FTable;

@@ -116,13 +116,13 @@ TFrmChart::TFrmChart(QWidget* AOwner, TGraph* AGraph, TVistarProjectManager* APr
   }
   buildMenus();
   DetermineCaption();
-  FPopupValueIndication->setChecked(FValueIndication->isChecked());
-  FLegend->setChecked(chart.ShowLegend());
-  FPopupLegend->setChecked(chart.ShowLegend());
-  FLegendInChart->setChecked(chart.ShowLegendInChart());
-  FPopupLegendInChart->setChecked(chart.ShowLegendInChart());
-  FLegendInChart->setVisible(true);
-  FPopupLegendInChart->setVisible(true);
+  FDisplay.PopupValueIndication->setChecked(FDisplay.ValueIndication->isChecked());
+  FDisplay.Legend->setChecked(chart.ShowLegend());
+  FDisplay.PopupLegend->setChecked(chart.ShowLegend());
+  FDisplay.LegendInChart->setChecked(chart.ShowLegendInChart());
+  FDisplay.PopupLegendInChart->setChecked(chart.ShowLegendInChart());
+  FDisplay.LegendInChart->setVisible(true);
+  FDisplay.PopupLegendInChart->setVisible(true);
   FFrmExtremeTable = new TFrmExtremeValueTable(this);
   FFrmExtremeTable->setWindowFlags(Qt::Tool);
   FFrmAriasDuration = new TFrmAriasDurationDialog(this);
@@ -182,20 +182,22 @@ void TFrmChart::buildMenus() {
       view.AddItem(TranslateText("Dynamic results"), [this](TMenuEntry&) { ShowDynamicResults(); }).Action();
   FSepDynamics = view.AddSeparator().Action();
   shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
-  FLegend = shortcut(
-      view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) { setShowLegend(FLegend->isChecked()); }).Action(),
+  FDisplay.Legend = shortcut(
+      view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) { setShowLegend(FDisplay.Legend->isChecked()); })
+          .Action(),
       "Ctrl+L");
-  FLegend->setCheckable(true);
-  FLegend->setChecked(true);
-  FLegendInChart = view.AddItem(TranslateText("Legend in chart"),
-                                [this](TMenuEntry&) { setShowLegendInChart(FLegendInChart->isChecked()); })
-                       .Action();
-  FLegendInChart->setCheckable(true);
-  FValueIndication = view.AddItem(TranslateText("&Value indication"),
-                                  [this](TMenuEntry&) { setShowValues(FValueIndication->isChecked()); })
-                         .Action();
-  FValueIndication->setCheckable(true);
-  FValueIndication->setChecked(true);
+  FDisplay.Legend->setCheckable(true);
+  FDisplay.Legend->setChecked(true);
+  FDisplay.LegendInChart =
+      view.AddItem(TranslateText("Legend in chart"),
+                   [this](TMenuEntry&) { setShowLegendInChart(FDisplay.LegendInChart->isChecked()); })
+          .Action();
+  FDisplay.LegendInChart->setCheckable(true);
+  FDisplay.ValueIndication = view.AddItem(TranslateText("&Value indication"),
+                                          [this](TMenuEntry&) { setShowValues(FDisplay.ValueIndication->isChecked()); })
+                                 .Action();
+  FDisplay.ValueIndication->setCheckable(true);
+  FDisplay.ValueIndication->setChecked(true);
 
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
   unbuilt(shortcut(format.AddItem(TranslateText("&Settings..."), [this](TMenuEntry&) { showCurveSettings(); }).Action(),
@@ -222,17 +224,18 @@ void TFrmChart::buildMenus() {
   popupView->addSeparator();
   popupView->addAction(Text("&Table"), this, [this] { OnTableClick(); })
       ->setToolTip(Text("Show the point coordinate table"));
-  FPopupLegend = popupView->addAction(Text("&Legend"));
-  FPopupLegend->setCheckable(true);
-  FPopupLegend->setChecked(true);
-  connect(FPopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
-  FPopupLegendInChart = popupView->addAction(Text("Legend in chart"));
-  FPopupLegendInChart->setCheckable(true);
-  connect(FPopupLegendInChart, &QAction::triggered, this, [this](bool AChecked) { setShowLegendInChart(AChecked); });
-  FPopupValueIndication = popupView->addAction(Text("&Value indication"));
-  FPopupValueIndication->setCheckable(true);
-  FPopupValueIndication->setChecked(true);
-  connect(FPopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
+  FDisplay.PopupLegend = popupView->addAction(Text("&Legend"));
+  FDisplay.PopupLegend->setCheckable(true);
+  FDisplay.PopupLegend->setChecked(true);
+  connect(FDisplay.PopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
+  FDisplay.PopupLegendInChart = popupView->addAction(Text("Legend in chart"));
+  FDisplay.PopupLegendInChart->setCheckable(true);
+  connect(FDisplay.PopupLegendInChart, &QAction::triggered, this,
+          [this](bool AChecked) { setShowLegendInChart(AChecked); });
+  FDisplay.PopupValueIndication = popupView->addAction(Text("&Value indication"));
+  FDisplay.PopupValueIndication->setCheckable(true);
+  FDisplay.PopupValueIndication->setChecked(true);
+  connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
   FPopupMenu->addSeparator()->setVisible(false);
   unbuilt(FPopupMenu->addAction(Text("Settings...")));
 }
@@ -240,9 +243,7 @@ void TFrmChart::buildMenus() {
 std::vector<QMenu*> TFrmChart::ViewMenus() const { return FMainMenu->Menus(); }
 
 QAction* TFrmChart::MainMenuAction(const std::vector<std::string>& APath) const {
-  QList<QAction*> top;
-  for (QMenu* menu : FMainMenu->Menus()) top.push_back(menu->menuAction());
-  return FindActionByPath(top, APath);
+  return MenuBarActionByPath(*FMainMenu, APath);
 }
 
 QAction* TFrmChart::PopupMenuAction(const std::vector<std::string>& APath) const {
@@ -254,23 +255,11 @@ void TFrmChart::contextMenuEvent(QContextMenuEvent* AEvent) {
   AEvent->accept();
 }
 
-void TFrmChart::setShowLegend(bool AValue) {
-  FLegend->setChecked(AValue);
-  FPopupLegend->setChecked(AValue);
-  Chart().SetShowLegend(AValue);
-}
+void TFrmChart::setShowLegend(bool AValue) { FDisplay.SetShowLegend(Chart(), AValue); }
 
-void TFrmChart::setShowLegendInChart(bool AValue) {
-  FLegendInChart->setChecked(AValue);
-  FPopupLegendInChart->setChecked(AValue);
-  Chart().SetShowLegendInChart(AValue);
-}
+void TFrmChart::setShowLegendInChart(bool AValue) { FDisplay.SetShowLegendInChart(Chart(), AValue); }
 
-void TFrmChart::setShowValues(bool AValue) {
-  FValueIndication->setChecked(AValue);
-  FPopupValueIndication->setChecked(AValue);
-  Chart().SetShowValues(AValue);
-}
+void TFrmChart::setShowValues(bool AValue) { FDisplay.SetShowValues(Chart(), AValue); }
 
 void TFrmChart::updateClipboardItems() {
   const bool holds = ClipboardHoldsCurveData();

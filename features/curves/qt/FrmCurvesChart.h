@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "features/curves/qt/ChartDisplayActions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -162,12 +163,7 @@ private:
   QAction* FPopupFromClipboard = nullptr;
   QAction* FDynamicResults = nullptr;
   QAction* FSepDynamics = nullptr;
-  QAction* FLegend = nullptr;
-  QAction* FLegendInChart = nullptr;
-  QAction* FValueIndication = nullptr;
-  QAction* FPopupLegend = nullptr;
-  QAction* FPopupLegendInChart = nullptr;
-  QAction* FPopupValueIndication = nullptr;
+  TChartDisplayActions FDisplay;
   std::vector<TMainFormControlState> FMainFormControls;
   bool FDestroying = false;
 };
