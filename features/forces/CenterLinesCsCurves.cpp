@@ -5,7 +5,6 @@
 #include "features/sections/MeshCrossSection.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
-#include "project/manager/ProjectManager.h"
 #include "runtime/QvxPtr.h"
 #include "visualization/core/VisualizationProject.h"
 
@@ -55,31 +54,9 @@ TCrossSectionCurveData CenterLinesCsCurveData(std::span<TStructuralForcesCenterL
                                               TDisplayManager& ADisplayManager,
                                               const std::vector<std::int32_t>& AStepNumbers,
                                               TContourType AContourType) {
-  TCrossSectionCurveData data;
-  TProjectManager* manager = AProject.GetProjectManager();
-  const std::int32_t found = manager ? manager->StepNr() : 0;
-  // The project returns to the step it was at, also when a step fails.
-  struct TStepRestorer {
-    TProjectManager* Manager;
-    std::int32_t Step;
-    ~TStepRestorer() {
-      if (!Manager || Manager->StepNr() == Step) return;
-      try {
-        Manager->SetStepNr(Step);
-      } catch (...) {
-        // A step that cannot be shown again leaves the project where it is.
-      }
-    }
-  } restorer{manager, found};
-  for (const std::int32_t step : AStepNumbers) {
-    std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
-    if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
-    TDataModel* model = AProject.GetDataModel();
-    if (!model) continue;
-    PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);
-    groups = clcc::GroupsOfStep(ACenterLines, AContourType, model->GenInfo()->GetDistancePresentationCoefficient());
-  }
-  return data;
+  return CsCurveDataOverSteps(AProject, ADisplayManager, AStepNumbers, AContourType, [&](TDataModel& AModel) {
+    return clcc::GroupsOfStep(ACenterLines, AContourType, AModel.GenInfo()->GetDistancePresentationCoefficient());
+  });
 }
 
 struct TCenterLinesCsCurvesConnectionData::TClones {

@@ -10,7 +10,6 @@
 #include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
-#include "project/manager/ProjectManager.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
@@ -483,36 +482,17 @@ TCrossSectionCurveDataFactory TVisualizationCSStructures::CreateCrossSectionData
   for (const TStructure* structure : FStructureList) shown.emplace_back(structure->StructureType(), structure->ID());
   return [points, number, shown](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
                                  const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
-    TCrossSectionCurveData data;
-    TProjectManager* manager = AProject.GetProjectManager();
-    const std::int32_t found = manager ? manager->StepNr() : 0;
-    struct TStepRestorer {
-      TProjectManager* Manager;
-      std::int32_t Step;
-      ~TStepRestorer() {
-        if (!Manager || Manager->StepNr() == Step) return;
-        try {
-          Manager->SetStepNr(Step);
-        } catch (...) {
-          // A step that cannot be shown again leaves the project where it is.
-        }
-      }
-    } restorer{manager, found};
     const TStructureCutFilter isShown = [&shown](const TCrossSectionStructure& ACut) {
       const TStructure* s = ACut.Structure();
       return s && std::find(shown.begin(), shown.end(), std::pair{s->StructureType(), s->ID()}) != shown.end();
     };
-    for (const std::int32_t step : AStepNumbers) {
-      std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
-      if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
-      TDataModel* model = AProject.GetDataModel();
-      if (!model) continue;
-      PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);
+    return CsCurveDataOverSteps(AProject, ADisplayManager, AStepNumbers, AContourType, [&](TDataModel& AModel) {
+      std::vector<TCrossSectionCurveSegmentGroup> groups;
       const std::unique_ptr<TBaseCrossSection> cut =
-          TBaseCrossSection::CreateFromCSPoints(model, number, points, TCSDataMode::csdmStructure, nullptr);
-      if (!cut) continue;
-      cut->BuildStructureList(model->StructureList());
-      const double k = model->GenInfo()->GetDistancePresentationCoefficient();
+          TBaseCrossSection::CreateFromCSPoints(&AModel, number, points, TCSDataMode::csdmStructure, nullptr);
+      if (!cut) return groups;
+      cut->BuildStructureList(AModel.StructureList());
+      const double k = AModel.GenInfo()->GetDistancePresentationCoefficient();
       const R a = cut->StartPoint(), n = cut->Normal();
       TCrossSectionCurveSegmentGroup& group = groups.emplace_back(TVector4d{n.X, n.Y, n.Z, -R::Dot(n, a)});
       for (const TDistributionSegment& s : qvx::BuildDistributionSegments(*cut, AContourType, nullptr, isShown)) {
@@ -524,8 +504,8 @@ TCrossSectionCurveDataFactory TVisualizationCSStructures::CreateCrossSectionData
         p2.FPosition = k * s.End;
         p2.FValue = s.EndValue;
       }
-    }
-    return data;
+      return groups;
+    });
   };
 }
 

@@ -382,35 +382,14 @@ TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSection
            : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite());
   return [points](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
                   const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
-    TCrossSectionCurveData data;
-    TProjectManager* manager = AProject.GetProjectManager();
-    const std::int32_t found = manager ? manager->StepNr() : 0;
-    // The project returns to the step it was at, also when a step fails.
-    struct TStepRestorer {
-      TProjectManager* Manager;
-      std::int32_t Step;
-      ~TStepRestorer() {
-        if (!Manager || Manager->StepNr() == Step) return;
-        try {
-          Manager->SetStepNr(Step);
-        } catch (...) {
-          // A step that cannot be shown again leaves the project where it is.
-        }
-      }
-    } restorer{manager, found};
-    for (const std::int32_t step : AStepNumbers) {
-      std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
-      // A step the project cannot show leaves its entry empty.
-      if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
-      TDataModel* model = AProject.GetDataModel();
-      if (!model) continue;
-      PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);
+    return CsCurveDataOverSteps(AProject, ADisplayManager, AStepNumbers, AContourType, [&](TDataModel& AModel) {
+      std::vector<TCrossSectionCurveSegmentGroup> groups;
       const std::unique_ptr<TBaseCrossSection> section =
-          TBaseCrossSection::CreateFromCSPoints(model, 0, points, TCSDataMode::csdmSoil, nullptr);
+          TBaseCrossSection::CreateFromCSPoints(&AModel, 0, points, TCSDataMode::csdmSoil, nullptr);
       section->BuildCrossSectionList(vdcs::kBuildTolerance);
       section->CalculateValuesForCrossSectionSoilElemList({AContourType}, ADisplayManager.UseSmoothing(),
                                                           ADisplayManager.StateParameterIndex());
-      const double k = model->GenInfo()->GetDistancePresentationCoefficient();
+      const double k = AModel.GenInfo()->GetDistancePresentationCoefficient();
       const TQvxPointRec a = section->StartPoint(), n = section->Normal();
       TVector4d plane{n.X, n.Y, n.Z, -TQvxPointRec::Dot(n, a)};
       TCrossSectionCurveSegmentGroup& group = groups.emplace_back(plane);
@@ -422,8 +401,8 @@ TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSection
           p.FValue = point->ValueCount() > 0 ? point->GetValue(0) : NAN;
         }
       }
-    }
-    return data;
+      return groups;
+    });
   };
 }
 

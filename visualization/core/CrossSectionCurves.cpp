@@ -3,6 +3,7 @@
 #include <span>
 
 #include "model/datamodel/MshGeometry.h"
+#include "project/manager/ProjectManager.h"
 #include "visualization/core/MenuEntry.h"
 #include "visualization/core/VisualizationProject.h"
 
@@ -17,6 +18,34 @@ void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TD
     return;
   }
   AProject.PrepareResultData(std::span<const TContourType>(&AContourType, 1));
+}
+
+TCrossSectionCurveData CsCurveDataOverSteps(TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
+                                            const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType,
+                                            const TCsCurveGroupsOfStep& AGroupsOfStep) {
+  TCrossSectionCurveData data;
+  TProjectManager* manager = AProject.GetProjectManager();
+  struct TStepRestorer {
+    TProjectManager* Manager;
+    std::int32_t Step;
+    ~TStepRestorer() {
+      if (!Manager || Manager->StepNr() == Step) return;
+      try {
+        Manager->SetStepNr(Step);
+      } catch (...) {
+        // A step that cannot be shown again leaves the project where it is.
+      }
+    }
+  } restorer{manager, manager ? manager->StepNr() : 0};
+  for (const std::int32_t step : AStepNumbers) {
+    std::vector<TCrossSectionCurveSegmentGroup>& groups = data.emplace_back();
+    if (manager && manager->SetStepNr(step) != TChangeStepErrorType::ceNone) continue;
+    TDataModel* model = AProject.GetDataModel();
+    if (!model) continue;
+    PrepareCsCurveResultData(AProject, ADisplayManager, AContourType);
+    groups = AGroupsOfStep(*model);
+  }
+  return data;
 }
 
 TCsCurvesResultMenu CsCurvesResultMenuOf(const TMenuEntry& AEntry) {

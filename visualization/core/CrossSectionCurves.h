@@ -84,6 +84,16 @@ private:
 void PrepareCsCurveResultData(TVisualizationProject_Abstract& AProject, const TDisplayManager& ADisplayManager,
                               TContourType AContourType);
 
+// Per step of the list, in its order, the groups AGroupsOfStep makes of the
+// model once the project shows that step and its result data are prepared; a
+// step the project cannot show, or without a model, gets none. The project
+// returns to the step it was at, also when a step fails.
+class TDataModel;
+using TCsCurveGroupsOfStep = std::function<std::vector<TCrossSectionCurveSegmentGroup>(TDataModel& AModel)>;
+TCrossSectionCurveData CsCurveDataOverSteps(TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
+                                            const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType,
+                                            const TCsCurveGroupsOfStep& AGroupsOfStep);
+
 // A source view's command for cross-section curves: the steps are asked for,
 // then a curves view of the project opens over the source's display manager
 // and the connection (which it keeps). The curves' user interface installs the
