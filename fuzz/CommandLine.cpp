@@ -9,10 +9,13 @@
 // every change a command makes is undone after each input): the outcome is a result with an error position
 // inside the line, the prediction records nothing, the interpretation exactly
 // one entry of all commands, and an exception a command raises is one of the
-// program's own. Last the bytes are read as a history file: every entry is a
+// program's own. The commands on many objects at once (listifier,
+// groupinfogetter, groupmetadatasetter, tabulatehelper) and the user-feature
+// accessor take part. Last the bytes are read as a history file: every entry is a
 // line of the input that is not blank.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/CommandsInit.h"
 #include "commands/QvxCommandHistory.h"
@@ -27,6 +30,8 @@
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/ObservableAccessorsScope.h"
 #include "tests/support/PropertyCommandFakes.h"
+#include "ui/commandline/SyntacticSugarHelpers.h"
+#include "ui/commandline/UserFeatureAccessors.h"
 
 namespace command_line_fuzz {
 
@@ -154,6 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     (void)accessors;
     (void)observable;
     (void)properties;
+    RegisterSyntacticSugarHelpers();
+    RegisterUserFeatureAccessor();
+    // The helper objects a project offers, named as there (made after the model, so freed before it).
+    test::InterpreterFixture& model = command_line_fuzz::Model();
+    static std::vector<QvxPtr<TQvxObject>> helpers;
+    model.Manager.LockRevert();
+    for (const char* typeName : {"Listifier", "GroupInfoGetter", "GroupMetadataSetter", "TabulateHelper"}) {
+      helpers.push_back(TQvxObjectClassRegistry::GetClassByTypeName(typeName)->Create(&model.Manager));
+      helpers.back()->SetName(AsciiLowerCase(typeName));
+    }
+    model.Manager.UnlockRevert();
   });
   const std::string line(reinterpret_cast<const char*>(AData), ASize);
   const TReservedWordList noKeywords;

@@ -366,6 +366,11 @@ void TCurvePoints::ClearPoints(TCurvePointType AType, TCurvePointCalcOrigin AOri
   GetPoints(AType, AOrigin).Clear();
 }
 
+void TCurvePoints::AppendPoints(TCurvePointType AType, TCurvePointCalcOrigin AOrigin, TQvxObjectList& ATarget) {
+  TCurvePointList& points = GetPoints(AType, AOrigin);
+  for (int i = 0; i < points.Count(); ++i) ATarget.Add(points.GetItem(i));
+}
+
 bool TCurvePoints::Is3D() const { return FDataModel && FDataModel->Is3D(); }
 
 TQvxObservableObjectList& TCurvePoints::combined(QvxPtr<TQvxObservableObjectList>& ATarget, TCurvePointType AType) {

@@ -144,6 +144,7 @@ public:
   void AddPoint(const TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin, const std::string& AIdentification,
                 const std::string& AName, const std::string& AUniqueID) override;
   void ClearPoints(TCurvePointType AType, TCurvePointCalcOrigin AOrigin) override;
+  void AppendPoints(TCurvePointType AType, TCurvePointCalcOrigin AOrigin, TQvxObjectList& ATarget) override;
   bool Is3D() const;
   TDataModel* DataModel() const { return FDataModel; }
 

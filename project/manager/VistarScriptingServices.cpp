@@ -78,6 +78,7 @@ void TCurvePoints_Virtual::AddPoint(const TNodeStressPoint&, TCurvePointCalcOrig
 }
 void TCurvePoints_Virtual::ClearPoints(TCurvePointType, TCurvePointCalcOrigin) { RaiseAbstract(); }
 TCurvePoint_Virtual* TCurvePoints_Virtual::GetPoint(const TNodeStressPoint&, TCurvePointCalcOrigin) { RaiseAbstract(); }
+void TCurvePoints_Virtual::AppendPoints(TCurvePointType, TCurvePointCalcOrigin, TQvxObjectList&) { RaiseAbstract(); }
 void TCurvePoints_Virtual::SaveToCPSFile(const std::string&) { RaiseAbstract(); }
 void TCurvePoints_Virtual::SaveToNSLFile(const std::string&) { RaiseAbstract(); }
 void TCurvePoints_Virtual::WriteToProjectDatabase(TProjectDBFacade_Abstract*, TDataModel*, TCurvePointCalcOrigin) {

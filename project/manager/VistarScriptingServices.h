@@ -201,6 +201,8 @@ public:
   virtual void ClearPoints(TCurvePointType AType, TCurvePointCalcOrigin AOrigin);
   // The curve point of a selected point; null when there is none.
   virtual TCurvePoint_Virtual* GetPoint(const TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin);
+  // Appends the curve points of that type and origin to the list, in their order.
+  virtual void AppendPoints(TCurvePointType AType, TCurvePointCalcOrigin AOrigin, TQvxObjectList& ATarget);
   // The points chosen before the calculation ("SoilNodes", "SoilStressPoints") as UTF-8 text.
   virtual void SaveToCPSFile(const std::string& AFileName);
   // All points as XML, to the curve-point selection file.

@@ -10,7 +10,9 @@
 #include "storage/HSNativeXML.h"
 #include "tests/support/ExplorerFixtures.h"
 #include "ui/explorer/ObjectFingerprint.h"
+#include "ui/explorer/OAObservableObjectListWrapper.h"
 #include "ui/explorer/ObservableObjectListWrapper.h"
+#include "objects/ObjectAccessors.h"
 
 namespace qvx {
 namespace fingerprint_test {
@@ -170,6 +172,27 @@ TEST(ListWrapper, FreesAnOwnedListWithItself) {
   wrapper->SetOwnsList(true);
   wrapper.reset();
   EXPECT_EQ(watcher.Destroyed, 1);
+}
+
+TEST(ListWrapper, ItsAccessorShowsTheCaptionTheItemsAsChildrenAndTheListInItsText) {
+  ExplorerModel m;
+  QvxPtr<TObservableObjectListWrapper> wrapper = TObservableObjectListWrapper::Create(nullptr);
+  QvxPtr<TQvxObservableObjectList> list = ListOf({m.Soil[1], m.Soil[0], m.Soil[2]});
+  wrapper->SetList(list.get());
+  wrapper->SetCaption("Boreholes");
+  auto* accessor = dynamic_cast<TOAObservableObjectListWrapper*>(TObjectAccessors::GetAccessorFor(wrapper.get()));
+  ASSERT_NE(accessor, nullptr);
+  EXPECT_EQ(accessor->GetCaption(wrapper.get()), "Boreholes");
+  ASSERT_EQ(accessor->SubgroupCount(wrapper.get()), 3);
+  EXPECT_EQ(accessor->Subgroup(wrapper.get(), 0), m.Soil[1]);
+  EXPECT_EQ(accessor->Subgroup(wrapper.get(), 1), m.Soil[0]);
+  EXPECT_EQ(accessor->Subgroup(wrapper.get(), 2), m.Soil[2]);
+  EXPECT_EQ(accessor->Subgroup(wrapper.get(), 3), nullptr);
+  const std::string dump = accessor->ObjectToText(wrapper.get(), odlDebug, 0);
+  EXPECT_NE(dump.find("Owns objects"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Count: 3"), std::string::npos) << dump;
+  wrapper->SetList(nullptr);
+  EXPECT_EQ(accessor->SubgroupCount(wrapper.get()), 0);
 }
 
 }  // namespace fingerprint_test

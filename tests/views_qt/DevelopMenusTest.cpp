@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -120,6 +121,46 @@ TEST(DevelopMenusTest, DisplayViewShowsTheManagersFlagsAndUpdateAppliesThem) {
   EXPECT_FALSE(display.FlagManager().IsGeometryFlagSet(3)) << "nothing changes before Update";
   form->UpdateClick();
   EXPECT_TRUE(display.FlagManager().IsGeometryFlagSet(3));
+}
+
+TEST(DevelopMenusTest, EachItemRunsItsOwnCommand) {
+  test::ViewWindowFixture f;
+  QMenu* develop = DevelopMenu(f.Window());
+  ASSERT_NE(develop, nullptr);
+  // These items come last, after the view's own developer items.
+  const auto trigger = [&](const char* ACaption) {
+    const QList<QAction*> actions = develop->actions();
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it)
+      if ((*it)->text() == QString::fromUtf8(ACaption)) return (*it)->trigger(), true;
+    return false;
+  };
+  // "Display view" shows the display-manager window of these items (the view may hold another one).
+  const QList<TDisplayManForm*> before = f.Window().findChildren<TDisplayManForm*>();
+  ASSERT_TRUE(trigger("Display view"));
+  TDisplayManForm* form = nullptr;
+  for (TDisplayManForm* child : f.Window().findChildren<TDisplayManForm*>())
+    if (!before.contains(child)) form = child;
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form, f.Window().DevelopMenus()->DisplayView());
+  form->hide();
+  // "Phase tree" and "Mid node influences histogram" show their own modal windows.
+  for (const auto& [caption, isRight] :
+       {std::pair<const char*, bool (*)(QWidget*)>{
+            "Phase tree", [](QWidget* AWidget) { return dynamic_cast<TPhaseTreeForm*>(AWidget) != nullptr; }},
+        {"Mid node influences histogram",
+         [](QWidget* AWidget) { return dynamic_cast<TFormHistogram*>(AWidget) != nullptr; }}}) {
+    bool shown = false;
+    QTimer::singleShot(0, [&, isRight = isRight] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+          shown = shown || isRight(dialog);
+          dialog->reject();
+        }
+    });
+    ASSERT_TRUE(trigger(caption));
+    EXPECT_TRUE(shown) << caption;
+  }
 }
 
 }  // namespace develop_menus_test

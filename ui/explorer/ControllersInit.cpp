@@ -6,6 +6,7 @@
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelTree.h"
+#include "ui/explorer/OAObservableObjectListWrapper.h"
 #include "ui/explorer/QvxSourceToCutGeometry.h"
 
 namespace qvx {
@@ -21,12 +22,14 @@ void initializeControllers() {
   RegisterControllerClasses();
   RegisterSourceToCutMappingClasses();
   RegisterModelGroupAccessor();
+  RegisterObservableObjectListWrapperAccessor();
   TAutoMapping_Virtual::ResetClassRegistry();
 }
 
 void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
   TAutoMapping_Virtual::ResetClassRegistry();
+  UnregisterObservableObjectListWrapperAccessor();
   UnregisterModelGroupAccessor();
   UnregisterSourceToCutMappingClasses();
   UnregisterControllerClasses();

@@ -283,7 +283,12 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
     else if (caption == "Histogram") click = [this](TMenuEntry&) { Histogram(); };
     else if (caption == "Corner node influences histogram")
       click = [this](TMenuEntry&) { NodeInfluencesHistogram(true); };
-    else click = [this](TMenuEntry&) { NodeInfluencesHistogram(false); };
+    else if (caption == "Mid node influences histogram")
+      click = [this](TMenuEntry&) { NodeInfluencesHistogram(false); };
+    else if (caption == "Display view") click = [this](TMenuEntry&) { DisplayView(); };
+    else if (caption == "Grid size") click = [this](TMenuEntry&) { GridSize(); };
+    else if (caption == "Phase tree") click = [this](TMenuEntry&) { PhaseTree(); };
+    else if (caption == "Export visible contours") click = [this](TMenuEntry&) { ExportVisibleContours(); };
     AParentMenu.AddItem(caption, std::move(click));
   }
   AParentMenu.SetVisible(GetHiddenSetting("VISTAR_SHOW_DEVELOP_MENU"));
