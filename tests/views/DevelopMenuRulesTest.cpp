@@ -8,6 +8,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
+#include "tests/support/FakeMaterials.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedRegistry.h"
 
@@ -67,6 +68,23 @@ TEST(DevelopMenuRulesTest, TheExportFolderIsTheSettingElseTheProjects) {
   const std::size_t second = text.find(model->StructureList()[1]->ToString() + "\r\n");
   EXPECT_EQ(first, 0u);
   EXPECT_NE(second, std::string::npos);
+}
+
+TEST(DevelopMenuRulesTest, TheMaterialTestReadsUserParameterOneOfTheSecondSoilOfTheListInUse) {
+  test::TFakeMaterialList classic;
+  test::TFakeMaterialXList framework;
+  // One soil of each kind: nothing to look at.
+  classic.Add("Clay", 1);
+  framework.Add("Sand", 2);
+  EXPECT_FALSE(SecondSoilUserParameter(&classic, &framework, true).has_value());
+  EXPECT_FALSE(SecondSoilUserParameter(&classic, &framework, false).has_value());
+  EXPECT_FALSE(SecondSoilUserParameter(nullptr, nullptr, false).has_value());
+  // A plate between the soils is no soil.
+  classic.Add("Wall", 3, &test::FakeMaterialClasses().MatPlate2D);
+  classic.Add("Peat", 4)->UserModel.Parameters = {{"p0", "kPa"}, {"e0", "-"}};
+  framework.Add("Gravel", 5)->UserModel.Parameters = {{"a", "m"}, {"b", "kN/m^3"}};
+  EXPECT_EQ(SecondSoilUserParameter(&classic, &framework, true), (std::pair<std::string, std::string>{"e0", "-"}));
+  EXPECT_EQ(SecondSoilUserParameter(&classic, &framework, false), (std::pair<std::string, std::string>{"b", "kN/m^3"}));
 }
 
 }  // namespace develop_menu_rules_test

@@ -5,6 +5,7 @@
 #include "platform/os/KnownFolders.h"
 #include "model/GenInfo.h"
 #include "model/Nodes.h"
+#include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
@@ -122,6 +123,18 @@ std::string DeveloperExportFolder(const std::string& AProjectFolder) {
   }
   if (folder.empty()) folder = AProjectFolder;
   return folder.empty() ? folder : IncludeTrailingPathDelimiter(folder);
+}
+
+std::optional<std::pair<std::string, std::string>> SecondSoilUserParameter(const TQvxMaterialList_Virtual* AClassic,
+                                                                           const TQvxMaterialXList_Virtual* AFramework,
+                                                                           bool ALegacyMaterials) {
+  const TUserSoilModelInfo* material = nullptr;
+  if (ALegacyMaterials) material = AClassic ? GetSoilMaterialByNumber(AClassic, 2) : nullptr;
+  else material = AFramework ? GetSoilMaterialXByNumber(AFramework, 2) : nullptr;
+  if (!material) return std::nullopt;
+  std::pair<std::string, std::string> parameter;
+  material->GetUserStateParameterNameAndUnit(1, parameter.first, parameter.second);
+  return parameter;
 }
 
 }  // namespace qvx

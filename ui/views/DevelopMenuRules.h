@@ -10,13 +10,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvx {
 
 class TDataModel;
 class TGenInfo;
+class TQvxMaterialList_Virtual;
+class TQvxMaterialXList_Virtual;
 class TReportInfoManager_Abstract;
 class TVisualizationData;
 
@@ -36,6 +40,12 @@ std::string ContourOptionsText(const TGenInfo& AGenInfo);
 std::string ContourInMenuText(const TGenInfo& AGenInfo, const TReportInfoManager_Abstract* ACatalogue);
 // The text form of every structure of the data model, one per line.
 std::string StructuresText(const TDataModel& AModel);
+
+// "test mat": the name and unit of user parameter 1 of the second soil material, from the classic list with
+// ALegacyMaterials, else from the framework list; none when that list holds fewer than two soil materials.
+std::optional<std::pair<std::string, std::string>> SecondSoilUserParameter(const TQvxMaterialList_Virtual* AClassic,
+                                                                           const TQvxMaterialXList_Virtual* AFramework,
+                                                                           bool ALegacyMaterials);
 
 // What the developer menu needs of the parts above the views: "Export visible contours" (the soil the view
 // shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder). Empty: the

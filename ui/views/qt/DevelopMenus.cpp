@@ -264,6 +264,7 @@ std::vector<std::string> TDevelopMenus::ItemCaptions() {
           "Corner node influences histogram",
           "Mid node influences histogram",
           "Phase tree",
+          "test mat",
           "-",
           "Export visible contours"};
 }
@@ -288,10 +289,18 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
     else if (caption == "Display view") click = [this](TMenuEntry&) { DisplayView(); };
     else if (caption == "Grid size") click = [this](TMenuEntry&) { GridSize(); };
     else if (caption == "Phase tree") click = [this](TMenuEntry&) { PhaseTree(); };
+    else if (caption == "test mat") click = [this](TMenuEntry&) { TestMaterial(); };
     else if (caption == "Export visible contours") click = [this](TMenuEntry&) { ExportVisibleContours(); };
     AParentMenu.AddItem(caption, std::move(click));
   }
   AParentMenu.SetVisible(GetHiddenSetting("VISTAR_SHOW_DEVELOP_MENU"));
+}
+
+std::optional<std::pair<std::string, std::string>> TDevelopMenus::TestMaterial() {
+  const TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  if (!model) return std::nullopt;
+  return SecondSoilUserParameter(model->MaterialList(), model->MaterialXList(),
+                                 GetHiddenSetting("USE_LEGACY_MATERIALS"));
 }
 
 void TDevelopMenus::RaiseTestException() { throw Exception("Test if exception handling works"); }

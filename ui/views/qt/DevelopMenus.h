@@ -11,7 +11,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -133,6 +135,8 @@ public:
   // The result grid of the view's display manager edited; OK stores it and redraws.
   void GridSize();
   void PhaseTree();
+  // The name and unit of user parameter 1 of the project's second soil material (the answer is not shown).
+  std::optional<std::pair<std::string, std::string>> TestMaterial();
 
 private:
   void ShowHistogram(std::vector<double> AValues, const std::string& ACaption);
