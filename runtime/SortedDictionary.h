@@ -1,17 +1,20 @@
-// A small dictionary kept sorted by key, for short lists that are read in key
-// order (value texts of a property, for example).
+// A small dictionary that remembers the order in which its keys were added
+// (value texts of a property and the table layout of the tabulate tools, for
+// example): lookups go through a hash map, positions through the list of keys
+// in order of addition. Keys compare exactly (letter case matters; the empty
+// string is a key like any other). An entry, once added, stays.
 //
 //   TSimpleSortedDictionary<std::string, std::string> pairs;
 //   pairs.Add("b", "2"); pairs.Add("a", "1");
-//   pairs.GetKeyByIndex(0)   // "a"
+//   pairs.GetKeyByIndex(0)   // "b"
 //
-// Add of a present key raises EListError "Duplicates not allowed"; GetItem of a
-// missing key raises EListError "Item not found"; an index out of range raises
-// EListError "List index out of bounds (%d)".
+// Add of a present key raises EListError "Duplicates not allowed" and changes
+// nothing; GetItem of a missing key raises EListError "Item not found"; a
+// position out of range raises EArgumentOutOfRangeException "Argument out of range".
 #pragma once
 
-#include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,45 +26,43 @@ namespace qvx {
 template <class K, class V>
 class TSimpleSortedDictionary {
 public:
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(FKeys.size()); }
 
   void Add(const K& AKey, const V& AValue) {
-    auto position = lowerBound(AKey);
-    if (position != FItems.end() && position->first == AKey) dictionary_detail::RaiseDuplicate();
-    FItems.emplace(position, AKey, AValue);
+    if (FDict.contains(AKey)) dictionary_detail::RaiseDuplicate();
+    FKeys.push_back(AKey);
+    try {
+      FDict.emplace(AKey, AValue);
+    } catch (...) {
+      FKeys.pop_back();
+      throw;
+    }
   }
   const V& GetItem(const K& AKey) const {
-    auto position = lowerBound(AKey);
-    if (position == FItems.end() || !(position->first == AKey)) dictionary_detail::RaiseNotFound();
-    return position->second;
+    const auto found = FDict.find(AKey);
+    if (found == FDict.end()) dictionary_detail::RaiseNotFound();
+    return found->second;
   }
+  // False with AValue emptied when the key is missing.
   bool TryGetValue(const K& AKey, V& AValue) const {
-    auto position = lowerBound(AKey);
-    if (position == FItems.end() || !(position->first == AKey)) return false;
-    AValue = position->second;
+    AValue = V();
+    const auto found = FDict.find(AKey);
+    if (found == FDict.end()) return false;
+    AValue = found->second;
     return true;
   }
-  bool ContainsKey(const K& AKey) const {
-    auto position = lowerBound(AKey);
-    return position != FItems.end() && position->first == AKey;
+  bool ContainsKey(const K& AKey) const { return FDict.contains(AKey); }
+  const K& GetKeyByIndex(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseArgumentOutOfRange();
+    return FKeys[static_cast<std::size_t>(AIndex)];
   }
-  const K& GetKeyByIndex(int AIndex) const { return at(AIndex).first; }
-  const V& GetValueByIndex(int AIndex) const { return at(AIndex).second; }
+  const V& GetValueByIndex(int AIndex) const { return GetItem(GetKeyByIndex(AIndex)); }
 
 private:
-  using Item = std::pair<K, V>;
-  typename std::vector<Item>::const_iterator lowerBound(const K& AKey) const {
-    return std::lower_bound(FItems.begin(), FItems.end(), AKey,
-                            [](const Item& AItem, const K& AValue) { return AItem.first < AValue; });
-  }
-  const Item& at(int AIndex) const {
-    if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseListIndexError(AIndex);
-    return FItems[static_cast<std::size_t>(AIndex)];
-  }
-
-  std::vector<Item> FItems;
+  std::vector<K> FKeys;
+  std::unordered_map<K, V> FDict;
 };
 
-using TSimpleSortedDictionaryStrings = TSimpleSortedDictionary<std::string, std::string>;
+class TSimpleSortedDictionaryStrings : public TSimpleSortedDictionary<std::string, std::string> {};
 
 }  // namespace qvx
