@@ -12,6 +12,7 @@
 #include "materials/framework/core/MaterialXClientVistar.h"
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/framework/core/MaterialXPersisters.h"
+#include "materials/framework/classes/MaterialXExtraPropertySuppliers.h"
 #include "materials/framework/core/MaterialXRegisters_Soil.h"
 #include "materials/framework/core/MaterialXRegisters_Structural.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -45,6 +46,8 @@ void initializeMaterialFramework() {
     TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(&TMaterialXRegisters_Structural::IsMaterialModelEnabled);
     // The stub model's materials, made when a project's results are probed (the groups are registered by then).
     InstallMaterialXStubMaterialFactory(true);
+    // A material's user parameters are offered as its own properties to commands and scripts.
+    RegisterMaterialXExtraPropertySuppliers();
   }
   // The models whose K0 may follow from a pre-overburden pressure, fixed at start.
   TSoilMaterialXSupport::InitializePOP_OCRModelSet();
@@ -54,6 +57,7 @@ void initializeMaterialFramework() {
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
+  UnregisterMaterialXExtraPropertySuppliers();
   InstallMaterialXStubMaterialFactory(false);
   TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(nullptr);
   TMXSoilUDSMFunctions::InstallUDSMParametersService(false);
