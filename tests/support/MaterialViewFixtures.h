@@ -31,16 +31,6 @@
 
 namespace qvx::test {
 
-// The project's answers for a material of that identification number.
-inline TPropertyQueryFunc ProjectQuery(std::int64_t AIdentificationNumber) {
-  return [AIdentificationNumber](const std::string& AName) {
-    if (AName == "Gravity") return TValue::FromDouble(9.81);
-    if (AName == "WaterWeight") return TValue::FromDouble(10.0);
-    if (AName == "IdentificationNumber") return TValue::FromInteger(AIdentificationNumber);
-    return TValue();
-  };
-}
-
 inline QvxPtr<TQvxMaterialX> MakeProjectSoilX(TMXSoil_MaterialModel AModel, const std::string& AName,
                                               std::int64_t AIdentificationNumber = 1) {
   QvxPtr<TQvxMaterialX> material = MakeSoilMaterialX(AModel, {}, nullptr, AName);

@@ -56,6 +56,16 @@ private:
 
 using TSoilValue = std::pair<std::string, TValue>;
 
+// The project's answers for a material of that identification number.
+inline TPropertyQueryFunc ProjectQuery(std::int64_t AIdentificationNumber) {
+  return [AIdentificationNumber](const std::string& AName) {
+    if (AName == "Gravity") return TValue::FromDouble(9.81);
+    if (AName == "WaterWeight") return TValue::FromDouble(10.0);
+    if (AName == "IdentificationNumber") return TValue::FromInteger(AIdentificationNumber);
+    return TValue();
+  };
+}
+
 inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
                                                std::initializer_list<TSoilValue> AValues = {},
                                                TQvxObjectManager* AManager = nullptr,

@@ -31,7 +31,8 @@ void TEPSQvxMaterialX::EnumerateExtraProperties(TObject* AObject, const TEnumera
                                                 const std::vector<TQvxIntrinsicProperty*>* AExistingIPs) const {
   auto* material = dynamic_cast<TQvxMaterialX*>(AObject);
   if (!material) return;
-  TMXPropertyCollection* user = TMaterialXTools::GetPropertyCollectionByType(material, GetUserPropertyCollectionClass());
+  TMXPropertyCollection* user =
+      TMaterialXTools::GetPropertyCollectionByType(material, GetUserPropertyCollectionClass());
   if (!user) return;
   if (const TBaseExtraPropertySupplier* supplier = TExtraPropertySuppliers::GetSupplierFor(user))
     supplier->EnumerateExtraProperties(user, AEnumProc, AExistingIPs);

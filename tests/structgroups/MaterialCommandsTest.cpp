@@ -1,0 +1,195 @@
+// Framework materials and the command language: the create commands of the
+// classes, snapshots written as create and "setproperties" commands, the
+// parameters that turn one material into another, and pasting a material
+// definition from the clipboard.
+#include "materials/framework/commands/MaterialXCommandHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/FileHelpers.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/commands/MaterialXValues.h"
+#include "materials/framework/commands/MaterialXValuesConverter.h"
+#include "materials/framework/commands/MaterialXValuesToCommandGenerator.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "platform/os/Clipboard.h"
+#include "tests/support/ScopedPresentationUnits.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/SoilMaterialsX.h"
+#include "tests/support/StructuralMaterialsX.h"
+
+namespace qvx {
+namespace material_commands_test {
+
+using T = TMaterialXTools;
+
+TEST(MaterialCommandHandler, EachClassHasItsOwnCreateCommand) {
+  const std::pair<const TQvxMaterialXClass*, const char*> rows[] = {
+      {&TQvxSoilMaterialX::StaticClassType(), "soilmat"},
+      {&TQvxGeogridMaterialX::StaticClassType(), "geogridmat"},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), "embeddedbeammat"},
+      {&TQvxCableMaterialX::StaticClassType(), "cablemat"},
+      {&TQvxAnchorMaterialX::StaticClassType(), "anchormat"},
+      {&TQvxBeamMaterialX::StaticClassType(), "beammat"},
+      {&TQvxPlateMaterialX::StaticClassType(), "platemat"},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), "discontinuitymat"}};
+  for (const auto& [kind, name] : rows) EXPECT_EQ(TMaterialXMaterialCommandHandler::GetCreateCommandName(kind), name);
+  try {
+    TMaterialXMaterialCommandHandler::GetCreateCommandName(&TQvxMaterialX::StaticClassType());
+    ADD_FAILURE() << "the base class has a create command";
+  } catch (const EMaterialXCommandHandler& AError) {
+    EXPECT_STREQ(AError.what(), "Unknown command for creating a TQvxMaterialX");
+  }
+  EXPECT_EQ(material_command_names::SoilMat().ShortName, "msm");
+  EXPECT_EQ(material_command_names::DiscontinuityMat().Caption, "Add &discontinuity material");
+}
+
+TEST(MaterialCommandHandler, SnapshotsAreWrittenAsCreateAndSetPropertiesCommands) {
+  test::ScopedSoilMaterialsX soils;
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  sand->SetName("Sand");
+  // Nothing to say: no command.
+  TMaterialXValues empty;
+  empty.SetMaterialClass(&TQvxSoilMaterialX::StaticClassType());
+  EXPECT_EQ(TMaterialXValuesToCommandGenerator::GenerateCreateCommand(empty), "");
+  EXPECT_EQ(TMaterialXValuesToCommandGenerator::GenerateSetPropertiesCommand(sand.get(), empty), "");
+  TMaterialXValues one;
+  one.SetMaterialClass(&TQvxSoilMaterialX::StaticClassType());
+  one.ParameterValuePairList().AddParameter("phi", TVarRec(32.5));
+  EXPECT_EQ(TMaterialXValuesToCommandGenerator::GenerateCreateCommand(one), "_soilmat \"phi\" 32.5");
+  EXPECT_EQ(TMaterialXValuesToCommandGenerator::GenerateSetPropertiesCommand(sand.get(), one),
+            "_setproperties Sand \"phi\" 32.5");
+  // A snapshot of a class without create command.
+  one.SetMaterialClass(&TQvxMaterialX::StaticClassType());
+  EXPECT_THROW(TMaterialXValuesToCommandGenerator::GenerateCreateCommand(one), EMaterialXCommandHandler);
+}
+
+TEST(MaterialCommandHandler, CommandParametersAreWhatTurnsTheTemplateIntoTheReference) {
+  test::ScopedSoilMaterialsX soils;
+  test::ScopedPresentationUnits units;
+  QvxPtr<TQvxMaterialX> changed = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  QvxPtr<TQvxMaterialX> copy = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  QvxPtr<TQvxMaterialX> fresh = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  for (TQvxMaterialX* material : {changed.get(), copy.get(), fresh.get()})
+    material->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(changed.get(), "phi", 34.0);
+  T::SetUserPropertyValueFrom(copy.get(), "phi", 34.0);
+  TConstArray parameters{TVarRec(1.0)};
+  TMaterialXMaterialCommandHandler::GenerateCommandParameters(changed.get(), copy.get(), parameters);
+  EXPECT_TRUE(parameters.empty());
+  TMaterialXMaterialCommandHandler::GenerateCommandParameters(changed.get(), fresh.get(), parameters);
+  ASSERT_EQ(parameters.size(), 2u);
+  EXPECT_EQ(parameters[0].VString(), "phi");
+  EXPECT_DOUBLE_EQ(parameters[1].VExtended(), 34.0);
+  // The template is left as it was.
+  EXPECT_NE(T::GetUserPropertyValueFrom(fresh.get(), "phi"), 34.0);
+  // A default material saves its name and model only; a changed one its change after them.
+  TMaterialXMaterialCommandHandler::SaveAsParameters(fresh.get(), parameters);
+  ASSERT_EQ(parameters.size(), 4u);
+  EXPECT_EQ(parameters[0].VString(), "Identification");
+  EXPECT_EQ(parameters[2].VString(), "SoilModel");
+  TMaterialXMaterialCommandHandler::SaveAsParameters(changed.get(), parameters);
+  ASSERT_EQ(parameters.size(), 6u);
+  EXPECT_EQ(parameters[4].VString(), "phi");
+}
+
+// A clipboard in memory.
+class TMemoryClipboard : public IClipboard {
+public:
+  bool IsAvailable() const override { return true; }
+  std::string GetText() override { return Text; }
+  void SetText(const std::string& AText) override { Text = AText; }
+  void AssignGraphic(const TObject&) override {}
+  std::string Text;
+};
+
+// Reads "soil <phi>" as a Mohr-Coulomb soil and "plate" as an elastic plate.
+class TFakeMaterialReader : public TTextToMaterialXValuesConverter {
+public:
+  static bool Supports(const std::string& AText) { return AText.rfind("soil ", 0) == 0 || AText == "plate"; }
+  QvxPtr<TQvxMaterialX> ConvertToMaterialX(const std::string& AText, const TPropertyQueryFunc&,
+                                           const TMaterialModifierProc& AModifier) override {
+    QvxPtr<TQvxMaterialX> material;
+    if (AText == "plate") material = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
+    else {
+      material = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+      material->SetPropertyQueryFunc(test::ProjectQuery(1));
+      T::SetUserPropertyValueFrom(material.get(), "phi", std::stod(AText.substr(5)));
+    }
+    if (AModifier) AModifier(material.get());
+    return material;
+  }
+  std::unique_ptr<TMaterialXValues> ConvertToMaterialXValues(const std::string&, const TPropertyQueryFunc&) override {
+    return nullptr;
+  }
+};
+
+TEST(MaterialCommandHandler, AConverterClassIsRegisteredOnceAndTheFirstThatReadsATextWins) {
+  const TTextToMaterialXValuesConverterClassOf<TFakeMaterialReader> first("TFakeMaterialReader");
+  const TTextToMaterialXValuesConverterClassOf<TFakeMaterialReader> second("TOtherReader");
+  EXPECT_EQ(TTextToMaterialXValuesConverterRegistry::GetConverterClassByText("soil 30"), nullptr);
+  TTextToMaterialXValuesConverterRegistry::RegisterConverterClass(&first);
+  TTextToMaterialXValuesConverterRegistry::RegisterConverterClass(&second);
+  try {
+    TTextToMaterialXValuesConverterRegistry::RegisterConverterClass(&first);
+    ADD_FAILURE() << "registered twice";
+  } catch (const Exception& AError) {
+    EXPECT_STREQ(AError.what(), "Cannot register the same converter class twice: TFakeMaterialReader");
+  }
+  EXPECT_EQ(TTextToMaterialXValuesConverterRegistry::GetConverterClassByText("soil 30"), &first);
+  EXPECT_EQ(TTextToMaterialXValuesConverterRegistry::GetConverterClassByText("rock"), nullptr);
+  TTextToMaterialXValuesConverterRegistry::UnregisterConverterClass(&first);
+  EXPECT_EQ(TTextToMaterialXValuesConverterRegistry::GetConverterClassByText("soil 30"), &second);
+  TTextToMaterialXValuesConverterRegistry::UnregisterConverterClass(&second);
+}
+
+TEST(MaterialCommandHandler, PastingFromTheClipboard) {
+  test::ScopedStructuralMaterialsX structures;
+  test::ScopedPresentationUnits units;
+  test::ScopedPrompts prompts;
+  auto clipboard = std::make_shared<TMemoryClipboard>();
+  const std::shared_ptr<IClipboard> previous = SetClipboardService(clipboard);
+  QvxPtr<TQvxMaterialX> target = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  target->SetPropertyQueryFunc(test::ProjectQuery(1));
+  target->SetName("Clay");
+  T::SetUserTextValueFrom(target.get(), "Identification", "Clay");
+  T::SetUserPropertyValueFrom(target.get(), "phi", 25.0);
+  const auto lastError = [&] {
+    const auto requests = prompts.Service().Requests();
+    return requests.empty() ? std::string() : requests.back().Caption + ": " + requests.back().Text;
+  };
+  // No reader is registered in the program: every text is refused.
+  clipboard->Text = "soil 30";
+  EXPECT_EQ(TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(target.get()), "");
+  EXPECT_EQ(lastError(), "Error: The clipboard does not contain a valid material definition.");
+  const TTextToMaterialXValuesConverterClassOf<TFakeMaterialReader> reader("TFakeMaterialReader");
+  TTextToMaterialXValuesConverterRegistry::RegisterConverterClass(&reader);
+  // Another class of material.
+  clipboard->Text = "plate";
+  EXPECT_EQ(TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(target.get()), "");
+  EXPECT_EQ(lastError(), "Error: Could not paste material of different type.");
+  // A soil: only what differs, the target's name and identification kept.
+  prompts.Service().ClearRequests();
+  clipboard->Text = "soil 30";
+  EXPECT_EQ(TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(target.get()),
+            "_setproperties Clay \"phi\" 30");
+  // The same values as the target's: no command.
+  clipboard->Text = "soil 25";
+  EXPECT_EQ(TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(target.get()), "");
+  EXPECT_TRUE(prompts.Service().Requests().empty());
+  TTextToMaterialXValuesConverterRegistry::UnregisterConverterClass(&reader);
+  SetClipboardService(previous);
+}
+
+}  // namespace material_commands_test
+}  // namespace qvx
