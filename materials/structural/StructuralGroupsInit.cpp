@@ -28,6 +28,8 @@ void initializeStructuralGroups() {
   // materials are in use.
   RegisterLegacyCableRootNames();
   RunParameterGroupRegistration();
+  // The program's materials are recreated by their create commands, in the converter's order.
+  if (IsMaterialFrameworkInUse()) InstallMaterialXConstructionParameterSources(true);
 }
 
 void RunParameterGroupRegistration() {

@@ -21,7 +21,10 @@
 #include "materials/framework/commands/MaterialXValues.h"
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 #include "materials/framework/commands/MaterialXValuesToCommandGenerator.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
 #include "platform/os/Clipboard.h"
 #include "tests/support/ScopedPresentationUnits.h"
 #include "tests/support/ScopedPrompts.h"
@@ -189,6 +192,32 @@ TEST(MaterialCommandHandler, PastingFromTheClipboard) {
   EXPECT_TRUE(prompts.Service().Requests().empty());
   TTextToMaterialXValuesConverterRegistry::UnregisterConverterClass(&reader);
   SetClipboardService(previous);
+}
+
+TEST(MaterialCommandHandler, ConstructionParametersNameTheCreateCommandAndTheConvertersValues) {
+  test::ScopedSoilMaterialsX soils;
+  test::ScopedPresentationUnits units;
+  InstallMaterialXConstructionParameterSources(true);
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 33.0);
+  sand->EnsureConstructionParametersExist();
+  TQvxMaterialConstructionParameters* parameters = sand->ConstructionParameters();
+  ASSERT_NE(parameters, nullptr);
+  EXPECT_EQ(parameters->Property<TIPText>("materialclass")->GetValue(), "soilmat");
+  // Frozen copies of the snapshot's properties, in the converter's order.
+  const std::vector<std::string> names = TMaterialXValuesConverter::SnapshotNamesOf(sand.get());
+  const int declared = parameters->IntrinsicPropertyDeclarations()->Count();
+  ASSERT_EQ(parameters->GetIntrinsicPropertiesCount(), declared + static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(parameters->GetIntrinsicProperty(declared + static_cast<int>(i))->Name(), names[i]);
+  EXPECT_DOUBLE_EQ(parameters->Property<TIPDouble>("phi")->GetValue(), 33.0);
+  // A change of the user's values frees them; they are made again from the new values.
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 36.0);
+  EXPECT_EQ(sand->ConstructionParameters(), nullptr);
+  sand->EnsureConstructionParametersExist();
+  EXPECT_DOUBLE_EQ(sand->ConstructionParameters()->Property<TIPDouble>("phi")->GetValue(), 36.0);
+  InstallMaterialXConstructionParameterSources(false);
 }
 
 }  // namespace material_commands_test

@@ -57,8 +57,8 @@ std::string TMaterialXMaterialCommandHandler::GetCreateCommandName(const TQvxMat
   // Exactly the class: a descendant is not served by its ancestor's row.
   for (const auto& [kind, name] : rows)
     if (kind == AMaterialClass) return name->Name;
-  throw EMaterialXCommandHandler(Format("Unknown command for creating a %s",
-                                        {AMaterialClass ? AMaterialClass->ClassName() : std::string("nil")}));
+  throw EMaterialXCommandHandler(
+      Format("Unknown command for creating a %s", {AMaterialClass ? AMaterialClass->ClassName() : std::string("nil")}));
 }
 
 void TMaterialXMaterialCommandHandler::SaveAsParameters(TQvxMaterialX* AMaterialX, TConstArray& AParameterArray) {

@@ -49,7 +49,8 @@ public:
   virtual ~TTextToMaterialXValuesConverter() = default;
   // A new material from the text, given the query function and modified by
   // AMaterialModifierProc; null when the text holds no usable material.
-  virtual QvxPtr<TQvxMaterialX> ConvertToMaterialX(const std::string& AText, const TPropertyQueryFunc& APropertyQueryFunc,
+  virtual QvxPtr<TQvxMaterialX> ConvertToMaterialX(const std::string& AText,
+                                                   const TPropertyQueryFunc& APropertyQueryFunc,
                                                    const TMaterialModifierProc& AMaterialModifierProc) = 0;
   virtual std::unique_ptr<TMaterialXValues> ConvertToMaterialXValues(const std::string& AText,
                                                                      const TPropertyQueryFunc& APropertyQueryFunc) = 0;

@@ -13,6 +13,8 @@
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/framework/core/MaterialXPersisters.h"
 #include "materials/framework/classes/MaterialXExtraPropertySuppliers.h"
+#include "materials/framework/commands/MaterialXCommandHandler.h"
+#include "materials/framework/commands/MaterialXValuesConverter.h"
 #include "materials/framework/core/MaterialXRegisters_Soil.h"
 #include "materials/framework/core/MaterialXRegisters_Structural.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -57,6 +59,7 @@ void initializeMaterialFramework() {
 
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
+  InstallMaterialXConstructionParameterSources(false);
   UnregisterMaterialXExtraPropertySuppliers();
   InstallMaterialXStubMaterialFactory(false);
   TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(nullptr);
@@ -88,6 +91,18 @@ void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroup
   TMaterialXRegisters_Structural::RegisterMXPropertyCollections();
   if (ARegisterGroups) ARegisterGroups();
   TMaterialXRegistries::TransferAliasesToIPRegistry();
+}
+
+void InstallMaterialXConstructionParameterSources(bool AInstall) {
+  if (!AInstall) {
+    TQvxMaterialConstructionParameters::SetPropertyNamesSource(nullptr);
+    TQvxMaterialConstructionParameters::SetCreateCommandNameSource(nullptr);
+    return;
+  }
+  TQvxMaterialConstructionParameters::SetPropertyNamesSource(&TMaterialXValuesConverter::SnapshotNamesOf);
+  TQvxMaterialConstructionParameters::SetCreateCommandNameSource([](TQvxMaterialX* AMaterialX) {
+    return TMaterialXMaterialCommandHandler::GetCreateCommandName(AMaterialX->MaterialXClassType().GetMaterialXClass());
+  });
 }
 
 bool IsMaterialFrameworkInUse() {

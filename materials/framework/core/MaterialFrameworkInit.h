@@ -30,6 +30,10 @@ bool IsMaterialFrameworkInUse();
 // finally the aliases go to the object layer. Does nothing while the framework
 // is not in use ("USE_LEGACY_MATERIALS" on, or no client).
 void RunMaterialXStartupRegistration(const std::function<void()>& ARegisterGroups);
+// A material's construction parameters: the values converter's names and the
+// command handler's create command (installed once the program's groups are
+// registered; AInstall false takes both back).
+void InstallMaterialXConstructionParameterSources(bool AInstall);
 
 // The start's creation of the client: a TMaterialXClientVistar unless
 // "USE_LEGACY_MATERIALS" is on (then none, and MaterialXClient raises).

@@ -197,10 +197,19 @@ TQvxMaterialConstructionParameters::TPropertyNamesSource& propertyNamesSource() 
   return source;
 }
 
+TQvxMaterialConstructionParameters::TCreateCommandNameSource& createCommandNameSource() {
+  static TQvxMaterialConstructionParameters::TCreateCommandNameSource source;
+  return source;
+}
+
 }  // namespace
 
 void TQvxMaterialConstructionParameters::SetPropertyNamesSource(TPropertyNamesSource ASource) {
   propertyNamesSource() = std::move(ASource);
+}
+
+void TQvxMaterialConstructionParameters::SetCreateCommandNameSource(TCreateCommandNameSource ASource) {
+  createCommandNameSource() = std::move(ASource);
 }
 
 QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::CreateFrom(TQvxMaterialX* AMaterialX) {
@@ -219,9 +228,11 @@ QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::C
     if (!property) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {name}));
     properties.push_back(property);
   }
+  const std::string className = createCommandNameSource()
+                                    ? createCommandNameSource()(AMaterialX)
+                                    : AMaterialX->MaterialXClassType().GetMaterialXClass()->ClassName();
   QvxPtr<TQvxMaterialConstructionParameters> result = TQvxMaterialConstructionParameters::Create(nullptr);
-  if (auto* materialClass = result->Property<TIPText>("materialclass"))
-    materialClass->SetValue(AMaterialX->MaterialXClassType().GetMaterialXClass()->ClassName());
+  if (auto* materialClass = result->Property<TIPText>("materialclass")) materialClass->SetValue(className);
   for (TQvxIntrinsicProperty* property : properties) result->AddFrozenCopyOf(property);
   return result;
 }

@@ -198,9 +198,13 @@ public:
   // needs, in the values converter's order; the converter installs it.
   using TPropertyNamesSource = std::function<std::vector<std::string>(TQvxMaterialX* AMaterialX)>;
   static void SetPropertyNamesSource(TPropertyNamesSource ASource);
+  // The text "materialclass" holds: the create command of the material's class;
+  // the command handler installs it (without it, the class's name).
+  using TCreateCommandNameSource = std::function<std::string(TQvxMaterialX* AMaterialX)>;
+  static void SetCreateCommandNameSource(TCreateCommandNameSource ASource);
 
   // A snapshot of AMaterialX without object manager: "materialclass" holds the
-  // material class's name, then a frozen copy of each derived property the
+  // create command (or the class's name), then a frozen copy of each derived property the
   // names source gives (none without a source).
   static QvxPtr<TQvxMaterialConstructionParameters> CreateFrom(TQvxMaterialX* AMaterialX);
   // The same for the names given, in their order; EMaterialXTools "Property
