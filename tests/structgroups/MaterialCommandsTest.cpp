@@ -26,7 +26,12 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "platform/os/Clipboard.h"
-#include "tests/support/ScopedPresentationUnits.h"
+#include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
+#include "objects/QvxObjectManager.h"
+#include "tests/support/MaterialCommandRoundTrip.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/SoilMaterialsX.h"
 #include "tests/support/StructuralMaterialsX.h"
@@ -79,7 +84,9 @@ TEST(MaterialCommandHandler, SnapshotsAreWrittenAsCreateAndSetPropertiesCommands
 
 TEST(MaterialCommandHandler, CommandParametersAreWhatTurnsTheTemplateIntoTheReference) {
   test::ScopedSoilMaterialsX soils;
-  test::ScopedPresentationUnits units;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
   QvxPtr<TQvxMaterialX> changed = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
   QvxPtr<TQvxMaterialX> copy = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
   QvxPtr<TQvxMaterialX> fresh = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
@@ -158,7 +165,9 @@ TEST(MaterialCommandHandler, AConverterClassIsRegisteredOnceAndTheFirstThatReads
 
 TEST(MaterialCommandHandler, PastingFromTheClipboard) {
   test::ScopedStructuralMaterialsX structures;
-  test::ScopedPresentationUnits units;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
   test::ScopedPrompts prompts;
   auto clipboard = std::make_shared<TMemoryClipboard>();
   const std::shared_ptr<IClipboard> previous = SetClipboardService(clipboard);
@@ -196,7 +205,9 @@ TEST(MaterialCommandHandler, PastingFromTheClipboard) {
 
 TEST(MaterialCommandHandler, ConstructionParametersNameTheCreateCommandAndTheConvertersValues) {
   test::ScopedSoilMaterialsX soils;
-  test::ScopedPresentationUnits units;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
   InstallMaterialXConstructionParameterSources(true);
   QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
   sand->SetPropertyQueryFunc(test::ProjectQuery(1));
@@ -218,6 +229,30 @@ TEST(MaterialCommandHandler, ConstructionParametersNameTheCreateCommandAndTheCon
   sand->EnsureConstructionParametersExist();
   EXPECT_DOUBLE_EQ(sand->ConstructionParameters()->Property<TIPDouble>("phi")->GetValue(), 36.0);
   InstallMaterialXConstructionParameterSources(false);
+}
+
+TEST(MaterialCommandHandler, ASetPropertiesCommandGivesTheMaterialBack) {
+  test::ScopedStructuralMaterialsX structures;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+  T::SetUserTextValueFrom(sand.get(), "Identification", "Sand \"A\"");
+  QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
+  plate->SetPropertyQueryFunc(test::ProjectQuery(2));
+  for (TQvxMaterialX* material : {sand.get(), plate.get()}) {
+    const test::TMaterialCommandRoundTrip trip = test::RunMaterialCommandRoundTrip(material, manager, interpreter);
+    EXPECT_TRUE(trip.Interpreted) << trip.Command << ": " << trip.Message;
+    EXPECT_EQ(trip.Differences, 0) << trip.Command;
+    EXPECT_EQ(trip.Command.rfind("_setproperties RoundTrip ", 0), 0u) << trip.Command;
+  }
 }
 
 }  // namespace material_commands_test
