@@ -317,6 +317,28 @@ def cable(kind, d, t):
 
 CABLE_CASES = [(0, 0.1, 0.0), (1, 0.1, 0.01), (1, 0.1, 0.05), (1, 0.1, 0.0), (0, 0.032, 0.0)]
 
+
+# ---- embedded beams: the default interface stiffness factor F (L_spacing / D)^-0.75 of
+# the section size D (diameter, square width, or sqrt(12 I / A)) and spacing; 0 for a zero
+# D or spacing. Cases: D, L_spacing -> axial and lateral (F 2.5), base (F 25).
+
+def stiffness_factor(base, d, spacing):
+    if d == 0.0 or spacing == 0.0:
+        return 0.0
+    return base * (d / spacing) ** 0.75
+
+
+STIFFNESS_FACTOR_CASES = [(0.5, 2.0), (0.25, 2.0), (1.2, 3.0), (0.5, 0.0), (0.0, 2.0), (0.3, 0.3)]
+
+
+# ---- N-epsilon diagrams: the slope of the first segment of (eps, N) rows; 0 for equal strains.
+
+def first_slope(e0, n0, e1, n1):
+    return 0.0 if abs(e1 - e0) <= ZERO else (n1 - n0) / (e1 - e0)
+
+
+SLOPE_CASES = [(0.0, 0.0, 1.0, 1000.0), (0.0, 0.0, 0.02, 40.0), (0.01, 5.0, 0.03, 45.0), (0.01, 0.0, 0.01, 5.0)]
+
 # ---- plates in 2D: axial stiffness EA, bending stiffness EI, Poisson's ratio ->
 # the thickness of the solid rectangle with both stiffnesses, d = sqrt(12 EI / EA),
 # its Young's modulus E = EA / d and the isotropic shear modulus E / (2 (1 + nu)).
@@ -441,6 +463,10 @@ def rows():
         yield ["beam_plastic", kind, d, t, h, w, sigma_y, direction, *beam_plastic(kind, d, t, h, w, sigma_y, direction)]
     for kind, d, t in CABLE_CASES:
         yield ["cable", kind, d, t, *cable(kind, d, t)]
+    for d, spacing in STIFFNESS_FACTOR_CASES:
+        yield ["stiffness_factor", d, spacing, stiffness_factor(2.5, d, spacing), stiffness_factor(25.0, d, spacing)]
+    for e0, n0, e1, n1 in SLOPE_CASES:
+        yield ["n_eps_slope", e0, n0, e1, n1, first_slope(e0, n0, e1, n1)]
     for ea, ei, nu in PLATE_CASES:
         yield ["plate_2d", ea, ei, nu, *plate_2d(ea, ei, nu)]
 
