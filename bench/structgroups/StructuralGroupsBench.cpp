@@ -52,6 +52,12 @@ const std::vector<TKind>& Kinds() {
       {&TQvxAnchorMaterialX::StaticClassType(), mxsmtNoMaterialType, "StructuralSpecificHeatCapacity"},
       {&TQvxBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps, nullptr},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtNoMaterialType, "StructuralSpecificHeatCapacity"},
+      {&TQvxPlateMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtNoMaterialType, "TransmissivityPrimary2D"},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtMohrCoulomb, "NormalStiffness"},
   };
   return kinds;
 }
@@ -70,7 +76,7 @@ std::vector<QvxPtr<TQvxMaterialX>> MakeStructurals(TQvxObjectManager& AManager, 
   return materials;
 }
 
-// Goal of BM_CreateStructuralMaterialsX: 10^3 materials over the structural classes and types built so far, made
+// Goal of BM_CreateStructuralMaterialsX: 10^3 materials over every structural class and type, made
 //   and configured, under 0.3 s.
 void BM_CreateStructuralMaterialsX(benchmark::State& state) {
   EnsureStructuralUnits();
@@ -94,7 +100,7 @@ void BM_CreateStructuralMaterialsX(benchmark::State& state) {
   state.counters["bytes_per_element"] = bytes / static_cast<double>(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateStructuralMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(38, 1000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateStructuralMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace structural_groups_bench
 }  // namespace qvx

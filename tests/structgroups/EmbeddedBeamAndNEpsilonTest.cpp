@@ -38,14 +38,8 @@ struct EmbeddedBeamAndNEpsilonTest : test::StructuralRulesTest {
     auto* collection = dynamic_cast<TMXPropertyCollection*>(T::GetUserPropertyFrom(AMaterial, AName)->Owner());
     return collection ? collection->CollectionClassType().GetPropertyCollectionName() : std::string();
   }
-  // A pile of a predefined solid circle of D 0.5 at a spacing of 2.
   QvxPtr<TQvxMaterialX> CirclePile(TMXStructural_MaterialType AType = mxsmtElastic) {
-    QvxPtr<TQvxMaterialX> pile = Make(Pile(), AType);
-    Choose(pile.get(), "CrossSectionType", mxscstPredefined);
-    Choose(pile.get(), "PredefinedCrossSectionType", mxspcstSolidCircularBeam);
-    Type(pile.get(), "Diameter", 0.5);
-    Type(pile.get(), "LSpacing", 2.0);
-    return pile;
+    return test::MakeCirclePileX(AType, &Manager);
   }
 };
 
@@ -202,8 +196,7 @@ TEST_P(EmbeddedBeamAndNEpsilonTest, SlopesMatchTheReferenceInBothDirections) {
 }
 
 TEST_P(EmbeddedBeamAndNEpsilonTest, TheFirstSegmentGivesTheStiffnessAndTheSecondDiagramFollowsWhileIsotropic) {
-  QvxPtr<TQvxMaterialX> geogrid = Make(Geogrid(), mxsmtElastoplasticNEps);
-  StoredTable(geogrid.get(), "N1eps1")->SetValues({0.0, 0.0, 0.02, 40.0, 0.05, 60.0});
+  QvxPtr<TQvxMaterialX> geogrid = test::MakeNEpsGeogridX(&Manager);
   StoredTable(geogrid.get(), "N2eps2")->SetValues({0.0, 0.0, 0.01, 5.0});
   EXPECT_NEAR(Shown(geogrid.get(), "EA1"), 2000.0, 1e-9);
   EXPECT_NEAR(Shown(geogrid.get(), "EA2"), 2000.0, 1e-9);

@@ -34,6 +34,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/StructMX_ParameterGroups.h"
 #include "objects/DynamicValue.h"
+#include "objects/QvxAdvancedTables.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx::test {
@@ -131,6 +132,48 @@ inline QvxPtr<TQvxMaterialX> MakeAnchorX(TMXStructural_MaterialType AType, TQvxO
     if (TMaterialXTools::GetUserPropertyFrom(anchor.get(), name))
       TMaterialXTools::SetUserPropertyValueFrom(anchor.get(), name, value);
   return anchor;
+}
+
+// More example materials:
+//   - MakeCirclePileX: an embedded beam of the type with a predefined solid
+//     circle of D 0.5 at an out-of-plane spacing of 2 and E 3e7;
+//   - MakeNEpsGeogridX: an elastoplastic (N-epsilon) geogrid whose first
+//     diagram is (0, 0), (0.02, 40), (0.05, 60);
+//   - MakeDiscontinuityX: a discontinuity of the type; Mohr-Coulomb with
+//     k_n 1e6, k_s 5e5, c' 10, phi' 30 and psi 0.
+inline QvxPtr<TQvxMaterialX> MakeCirclePileX(TMXStructural_MaterialType AType, TQvxObjectManager* AManager = nullptr) {
+  auto pile = MakeStructuralMaterialX(
+      TQvxEmbeddedBeamMaterialX::StaticClassType(), AType,
+      {{"CrossSectionType", TValue::FromInteger(static_cast<std::int64_t>(mxscstPredefined))},
+       {"PredefinedCrossSectionType", TValue::FromInteger(static_cast<std::int64_t>(mxspcstSolidCircularBeam))},
+       {"Diameter", TValue::FromDouble(0.5)},
+       {"LSpacing", TValue::FromDouble(2.0)}},
+      AManager, "Pile");
+  if (TMaterialXTools::GetInternalPropertyFrom(pile.get(), "EDirect"))
+    TMaterialXTools::SetUserPropertyValueFrom(pile.get(), "E", 3e7);
+  return pile;
+}
+
+inline QvxPtr<TQvxMaterialX> MakeNEpsGeogridX(TQvxObjectManager* AManager = nullptr) {
+  auto geogrid =
+      MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps, {}, AManager, "Geogrid");
+  auto* diagram =
+      dynamic_cast<TIPAdvancedTableDoubles*>(TMaterialXTools::GetInternalPropertyFrom(geogrid.get(), "N1eps1"));
+  if (diagram) diagram->SetValues({0.0, 0.0, 0.02, 40.0, 0.05, 60.0});
+  return geogrid;
+}
+
+inline QvxPtr<TQvxMaterialX> MakeDiscontinuityX(TMXStructural_MaterialType AType,
+                                                TQvxObjectManager* AManager = nullptr) {
+  if (AType != mxsmtMohrCoulomb)
+    return MakeStructuralMaterialX(TQvxDiscontinuityMaterialX::StaticClassType(), AType, {}, AManager, "Joint");
+  return MakeStructuralMaterialX(TQvxDiscontinuityMaterialX::StaticClassType(), AType,
+                                 {{"NormalStiffness", TValue::FromDouble(1e6)},
+                                  {"ShearStiffness", TValue::FromDouble(5e5)},
+                                  {"cRef", TValue::FromDouble(10.0)},
+                                  {"phi", TValue::FromDouble(30.0)},
+                                  {"psi", TValue::FromDouble(0.0)}},
+                                 AManager, "Joint");
 }
 
 }  // namespace qvx::test
