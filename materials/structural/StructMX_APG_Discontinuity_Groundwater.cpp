@@ -88,8 +88,9 @@ void TStructMX_APG_Discontinuity_Groundwater_DerivedParametersConstructor::DoIni
                                      qtDrainageConductivity, transmissivityGetter(kPrimary), primarySetter(),
                                      "Transmissivity Primary, T_Primary#");
   // The names a 2D and a 3D model show; their rules decide where they are seen.
-  AddDerivedDeclarationCopy("TransmissivityPrimary", "TransmissivityPrimary2D", "Transmissivity, T", true);
-  AddDerivedDeclarationCopy("TransmissivityPrimary", "TransmissivityPrimary3D", "Transmissivity 1, T_1", true);
+  // (Their names are aliases of the primary, registered with the group.)
+  AddDerivedDeclarationCopy("TransmissivityPrimary", "TransmissivityPrimary2D", "Transmissivity, T", false);
+  AddDerivedDeclarationCopy("TransmissivityPrimary", "TransmissivityPrimary3D", "Transmissivity 1, T_1", false);
   H::AddDerivedDoubleWithUnitInRange(
       list, "TransmissivitySecondary", {}, 0, kMXNoLimit, qtDrainageConductivity, transmissivityGetter(kSecondary),
       [](TIPDouble* AProperty, double AValue) {
@@ -141,6 +142,10 @@ void StructMX_APG_Register_Discontinuity_Groundwater() {
                                      {"DrainageType", "ClientGeometry"});
   R::RegisterAPGParameterRelations(group, "TransmissivitySecondary", {"DrainageType", kSecondary}, {kSecondary},
                                    {"DrainageType", "ClientGeometry"});
+  // Registered here rather than with the declarations, which are made with the
+  // first material, so that the start's transfer of the aliases carries them.
+  for (const char* copy : {"TransmissivityPrimary2D", "TransmissivityPrimary3D"})
+    R::RegisterAlias("TransmissivityPrimary", copy);
 }
 
 }  // namespace qvx

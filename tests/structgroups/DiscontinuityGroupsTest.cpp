@@ -2,6 +2,7 @@
 // resistance of discontinuities, in 2D and 3D models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -125,6 +126,14 @@ TEST_P(DiscontinuityGroupsTest, TransmissivityIsOneValueIn2DAndTwoIn3D) {
   Choose(joint.get(), "DrainageType", mxsddtDrained);
   EXPECT_EQ(Shown(joint.get(), "TransmissivitySecondary"), 2e-3);
   EXPECT_TRUE(Editable(joint.get(), "TransmissivityPrimary2D"));
+}
+
+TEST_P(DiscontinuityGroupsTest, TheModelsTransmissivitiesAreAliasesOfThePrimaryBeforeAnyMaterialExists) {
+  for (const char* copy : {"TransmissivityPrimary2D", "TransmissivityPrimary3D"}) {
+    std::vector<std::string> names;
+    TMaterialXRegistries::EnumerateAliasesOf(copy, [&](const std::string& AName) { names.push_back(AName); });
+    EXPECT_NE(std::find(names.begin(), names.end(), "TransmissivityPrimary"), names.end()) << copy;
+  }
 }
 
 TEST_P(DiscontinuityGroupsTest, ThermalResistanceIsShownIn2DModelsOnly) {
