@@ -135,6 +135,11 @@ TEST_P(EmbeddedBeamAndNEpsilonTest, ARectangleHasNoDefaultFactorAndIsNotOffered)
   auto* shown = dynamic_cast<TIPEnumeration*>(T::GetUserPropertyFrom(pile.get(), "PredefinedCrossSectionType"));
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsDisabledIntValue(static_cast<std::int32_t>(mxspcstSolidRectangularBeam)));
+  // A section type outside the enumeration (a damaged store) is named by its number.
+  auto* section = dynamic_cast<TIPEnumeration*>(T::GetInternalPropertyFrom(pile.get(), "CrossSectionType"));
+  ASSERT_NE(section, nullptr);
+  section->SetValueWithoutNotification(7);
+  EXPECT_EQ(test::MessageOf([&] { (void)Shown(pile.get(), "BaseStiffnessFactor"); }), "Unexpected beam type: 7");
 }
 
 TEST_P(EmbeddedBeamAndNEpsilonTest, TheChosenDistributionShowsItsInputsAndLateralOnesStayIn2D) {
