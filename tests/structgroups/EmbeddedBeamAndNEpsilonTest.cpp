@@ -138,7 +138,7 @@ TEST_P(EmbeddedBeamAndNEpsilonTest, ARectangleHasNoDefaultFactorAndIsNotOffered)
   // A section type outside the enumeration (a damaged store) is named by its number.
   auto* section = dynamic_cast<TIPEnumeration*>(T::GetInternalPropertyFrom(pile.get(), "CrossSectionType"));
   ASSERT_NE(section, nullptr);
-  section->SetValueWithoutNotification(7);
+  section->SetIntValueUnchecked(7);
   EXPECT_EQ(test::MessageOf([&] { (void)Shown(pile.get(), "BaseStiffnessFactor"); }), "Unexpected beam type: 7");
 }
 
