@@ -28,7 +28,7 @@ void EnsureStructuralUnits() {
 struct TKind {
   const TQvxMaterialXClass* Class;
   TMXStructural_MaterialType Type;
-  const char* Value;  // a stiffness or weight the kind holds
+  const char* Value;  // a stiffness or weight the kind holds (none: only the identification is typed)
 };
 
 const std::vector<TKind>& Kinds() {
@@ -44,6 +44,20 @@ const std::vector<TKind>& Kinds() {
       {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, "EA1"},
       {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastoplastic, "Np1"},
       {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastoplasticMK, "EA1"},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastic, "EA"},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplastic, "FMaxTens"},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplasticWithResidualStrength, "FResComp"},
+      {&TQvxCableMaterialX::StaticClassType(), mxsmtElastic, "E"},
+      {&TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic, "Npcomp"},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtNoMaterialType, "StructuralSpecificHeatCapacity"},
+      {&TQvxBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxCableMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps, nullptr},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtNoMaterialType, "StructuralSpecificHeatCapacity"},
+      {&TQvxPlateMaterialX::StaticClassType(), mxsmtNoMaterialType, nullptr},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtNoMaterialType, "TransmissivityPrimary2D"},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtMohrCoulomb, "NormalStiffness"},
   };
   return kinds;
 }
@@ -54,14 +68,15 @@ std::vector<QvxPtr<TQvxMaterialX>> MakeStructurals(TQvxObjectManager& AManager, 
   for (std::int64_t i = 0; i < ACount; ++i) {
     const TKind& kind = Kinds()[static_cast<std::size_t>(i) % Kinds().size()];
     QvxPtr<TQvxMaterialX> material = test::MakeStructuralMaterialX(*kind.Class, kind.Type, {}, &AManager);
-    TMaterialXTools::SetUserPropertyValueFrom(material.get(), kind.Value, 1000.0 + static_cast<double>(i));
+    if (kind.Value)
+      TMaterialXTools::SetUserPropertyValueFrom(material.get(), kind.Value, 1000.0 + static_cast<double>(i));
     TMaterialXTools::SetUserPropertyValueFrom(material.get(), "Identification", TValue::FromString("Structure"));
     materials.push_back(std::move(material));
   }
   return materials;
 }
 
-// Goal of BM_CreateStructuralMaterialsX: 10^3 materials over the structural classes and types built so far, made
+// Goal of BM_CreateStructuralMaterialsX: 10^3 materials over every structural class and type, made
 //   and configured, under 0.3 s.
 void BM_CreateStructuralMaterialsX(benchmark::State& state) {
   EnsureStructuralUnits();
@@ -85,7 +100,7 @@ void BM_CreateStructuralMaterialsX(benchmark::State& state) {
   state.counters["bytes_per_element"] = bytes / static_cast<double>(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateStructuralMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(22, 1000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateStructuralMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace structural_groups_bench
 }  // namespace qvx

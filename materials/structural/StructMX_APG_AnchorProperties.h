@@ -1,5 +1,6 @@
-// The parameter group of the properties of anchors: axial stiffness and spacing. Depends on no other group.
-// Its companions join the group's source as they are built.
+// The axial stiffness of anchors of every type but "None": the stored "EA"
+// (force, at least 0, no default) and its derived interface, both in
+// "Stiffness". No rules or relations. Depends on no other group.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -10,7 +11,39 @@ class TStructMX_APG_AnchorProperties : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TStructMX_APG_AnchorProperties, TMXAssociatedParameterGroup)
 };
 
-// Registers the group's companions.
+class TStructMX_APG_AnchorProperties_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_AnchorProperties_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_AnchorProperties_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_AnchorProperties_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_AnchorProperties_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_AnchorProperties_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_AnchorProperties_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_AnchorProperties_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_AnchorProperties();
 
 }  // namespace qvx

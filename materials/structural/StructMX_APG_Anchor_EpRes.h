@@ -1,5 +1,7 @@
-// The parameter group of the residual forces of anchors with residual strength. Depends on no other group.
-// Its companions join the group's source as they are built.
+// The residual forces of anchors with residual strength: the stored magnitudes
+// "FResTens" and "FResComp" (force, at least 0, default 1e12) and their derived
+// interfaces, all in "Strength". No rules or relations. Depends on no other
+// group.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -10,7 +12,39 @@ class TStructMX_APG_Anchor_EpRes : public TMXAssociatedParameterGroup {
   QVX_MX_APG(TStructMX_APG_Anchor_EpRes, TMXAssociatedParameterGroup)
 };
 
-// Registers the group's companions.
+class TStructMX_APG_Anchor_EpRes_PersistentParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Anchor_EpRes_PersistentParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Anchor_EpRes_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_Anchor_EpRes_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_Anchor_EpRes_PersistentParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Anchor_EpRes_PersistentParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+class TStructMX_APG_Anchor_EpRes_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_Anchor_EpRes_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_Anchor_EpRes();
 
 }  // namespace qvx

@@ -1,5 +1,7 @@
-// The parameter group of the elastic stiffness of beams and cables. Depends on TStructMX_APG_BeamCableProperties, in
-// this order. Its companions join the group's source as they are built.
+// Young's modulus of beams, elastic and elastoplastic embedded beams and cables:
+// the derived "E" (pressure, at least 0) in "Stiffness", reading and writing the
+// stored "EDirect" of TStructMX_APG_BeamCableProperties. No stored parameters of
+// its own, no rules. Depends on TStructMX_APG_BeamCableProperties.
 #pragma once
 
 #include "materials/structural/StructMXGroupPattern.h"
@@ -13,7 +15,23 @@ public:
                                     const TMX_APG_EnumerationProc& AEnumProc);
 };
 
-// Registers the group's companions.
+class TStructMX_APG_BeamCableProperties_E_DerivedParametersConstructor : public TStructMXParametersConstructor {
+public:
+  using TStructMXParametersConstructor::TStructMXParametersConstructor;
+  std::string ClassName() const override { return "TStructMX_APG_BeamCableProperties_E_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
+};
+
+class TStructMX_APG_BeamCableProperties_E_DerivedParametersOrganizer : public TMXAssociatedParameterGroupOrganizer {
+  QVX_MX_CLASS(TStructMX_APG_BeamCableProperties_E_DerivedParametersOrganizer, TMXAssociatedParameterGroupOrganizer)
+
+public:
+  void DoEnumerateRegisteredParameters(const TEnumRegisteredParametersProc& AEnumProc) const override;
+};
+
+// Registers the group's companions and relations.
 void StructMX_APG_Register_BeamCableProperties_E();
 
 }  // namespace qvx

@@ -290,6 +290,55 @@ BEAM_CASES = [(0, 0.5, 0.0, 0.0, 0.0), (1, 0.5, 0.05, 0.0, 0.0), (1, 0.5, 0.25, 
               (3, 0.0, 0.0, 9.0, 0.4), (2, 0.0, 0.0, 0.25, 1.2)]
 
 
+
+# ---- elastoplastic beams: section as above, yield stress, critical direction (2 or 3) ->
+# the equivalent yield stress (the first-yield moment W sigma_y of the real section carried
+# by the equivalent rectangle in the critical direction), and the plastic axial force and
+# moments of the equivalent rectangle at that stress.
+
+def beam_plastic(kind, d, t, h, w, sigma_y, direction):
+    _, _, _, w2, w3, _, _, aeq, w2eq, w3eq = beam_section(kind, d, t, h, w)
+    w_real, w_eq = (w2, w2eq) if direction == 2 else (w3, w3eq)
+    s = w_real * sigma_y / w_eq if w_eq > 0 else 0.0
+    return s, aeq * s, w2eq * s, w3eq * s
+
+
+PLASTIC_CASES = [(2, 0.0, 0.0, 0.6, 0.3, 1.0, 2), (2, 0.0, 0.0, 0.6, 0.3, 1.0, 3), (0, 0.5, 0.0, 0.0, 0.0, 2.5e8, 2),
+                 (1, 0.5, 0.05, 0.0, 0.0, 2.5e8, 3), (3, 0.0, 0.0, 0.0, 0.4, 3e7, 2), (2, 0.0, 0.0, 0.25, 1.2, 2e8, 3)]
+
+
+# ---- cables: type (0 solid circle, 1 tube), D, t -> the area of the annulus between D and
+# D - 2t (of the full circle for the solid type) and the perimeter of the circumscribing circle.
+
+def cable(kind, d, t):
+    inner = 0.0 if kind == 0 else d - 2.0 * t
+    return math.pi / 4.0 * (d * d - inner * inner), math.pi * d
+
+
+CABLE_CASES = [(0, 0.1, 0.0), (1, 0.1, 0.01), (1, 0.1, 0.05), (1, 0.1, 0.0), (0, 0.032, 0.0)]
+
+
+# ---- embedded beams: the default interface stiffness factor F (L_spacing / D)^-0.75 of
+# the section size D (diameter, square width, or sqrt(12 I / A)) and spacing; 0 for a zero
+# D or spacing. Cases: D, L_spacing -> axial and lateral (F 2.5), base (F 25).
+
+def stiffness_factor(base, d, spacing):
+    if d == 0.0 or spacing == 0.0:
+        return 0.0
+    return base * (d / spacing) ** 0.75
+
+
+STIFFNESS_FACTOR_CASES = [(0.5, 2.0), (0.25, 2.0), (1.2, 3.0), (0.5, 0.0), (0.0, 2.0), (0.3, 0.3)]
+
+
+# ---- N-epsilon diagrams: the slope of the first segment of (eps, N) rows; 0 for equal strains.
+
+def first_slope(e0, n0, e1, n1):
+    return 0.0 if abs(e1 - e0) <= ZERO else (n1 - n0) / (e1 - e0)
+
+
+SLOPE_CASES = [(0.0, 0.0, 1.0, 1000.0), (0.0, 0.0, 0.02, 40.0), (0.01, 5.0, 0.03, 45.0), (0.01, 0.0, 0.01, 5.0)]
+
 # ---- plates in 2D: axial stiffness EA, bending stiffness EI, Poisson's ratio ->
 # the thickness of the solid rectangle with both stiffnesses, d = sqrt(12 EI / EA),
 # its Young's modulus E = EA / d and the isotropic shear modulus E / (2 (1 + nu)).
@@ -410,6 +459,14 @@ def rows():
     yield from soil_rows()
     for kind, d, t, h, w in BEAM_CASES:
         yield ["beam_section", kind, d, t, h, w, *beam_section(kind, d, t, h, w)]
+    for kind, d, t, h, w, sigma_y, direction in PLASTIC_CASES:
+        yield ["beam_plastic", kind, d, t, h, w, sigma_y, direction, *beam_plastic(kind, d, t, h, w, sigma_y, direction)]
+    for kind, d, t in CABLE_CASES:
+        yield ["cable", kind, d, t, *cable(kind, d, t)]
+    for d, spacing in STIFFNESS_FACTOR_CASES:
+        yield ["stiffness_factor", d, spacing, stiffness_factor(2.5, d, spacing), stiffness_factor(25.0, d, spacing)]
+    for e0, n0, e1, n1 in SLOPE_CASES:
+        yield ["n_eps_slope", e0, n0, e1, n1, first_slope(e0, n0, e1, n1)]
     for ea, ei, nu in PLATE_CASES:
         yield ["plate_2d", ea, ei, nu, *plate_2d(ea, ei, nu)]
 
