@@ -4,6 +4,7 @@
 // with its defaults, the undrained values of the model's G_ref and τ0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "materials/soil/SoilMX_APG_SS_SSC.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/matframework/ReferenceTable.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/SoilMaterialsX.h"
 
@@ -369,6 +371,65 @@ TEST_F(SoftSoilModel, TauIsADayWhileTheDefaultsAreOn) {
     EXPECT_EQ(Shown("tau"), 3600.0);
     EXPECT_TRUE(Editable(c.Tau));
     EXPECT_EQ(CategoryOf(T::GetUserPropertyFrom(Soil.get(), "tau")), "Mechanical");
+  }
+}
+
+// ---- the reference formulas, through the fixtures' soils
+
+TEST_F(SoftSoilModel, TheFixtureSoilsShowTheWorkedExamples) {
+  for (const TMXSoil_MaterialModel model : kSoftSoilModels) {
+    SCOPED_TRACE(SoilMaterialModelToText(model));
+    Soil = test::SoftSoilX(model, &Manager);
+    EXPECT_NEAR(Shown("SSSOCc"), kLn10 * 0.1 * 2, 1e-12);
+    EXPECT_NEAR(Shown("K0NC"), 0.5, 1e-12);
+    const bool so = model == mxsmmSOInviscid || model == mxsmmSOViscid;
+    EXPECT_NEAR(Shown("M"), so ? 1.2 : 1.5886, so ? 1e-12 : 1e-4);
+  }
+  Soil = test::SoftSoilX(mxsmmSoftSoilCreep, &Manager);
+  EXPECT_NEAR(Shown("CAlpha"), 0.01842, 1e-5);
+}
+
+TEST_F(SoftSoilModel, TheSlopesAndIndicesAgreeWithTheReferenceTable) {
+  // M of Soft Soil from K0nc typed, ν_ur and λ*/κ* (κ* 0.02, λ* r κ*).
+  Make(mxsmmSoftSoil);
+  SetFlag("UseDefaults", false);
+  for (const std::vector<double>& row : test::ReferenceRows("soft_soil_csl")) {
+    Set("K0NC", row[0]);
+    Set("nuUR", row[1]);
+    Set("kappaModified", 0.02);
+    Set("lambdaModified", 0.02 * row[2]);
+    EXPECT_NEAR(Shown("M"), row[3], 1e-9) << row[0] << " " << row[1] << " " << row[2];
+  }
+  // Sekiguchi-Ohta's M of φ_max and K0nc of M.
+  Make(mxsmmSOInviscid);
+  for (const std::vector<double>& row : test::ReferenceRows("csl_slope")) {
+    Set("PeakPhi", row[0]);
+    EXPECT_NEAR(Shown("M"), row[1], 1e-12) << row[0];
+    EXPECT_NEAR(Shown("K0NC"), std::max(0.001, 1 - 3 * row[1] / (row[1] + 6)), 1e-12) << row[0];
+  }
+  for (const std::vector<double>& row : test::ReferenceRows("k0nc_of_csl")) {
+    Set("M", row[0]);
+    EXPECT_NEAR(Shown("SOK0nc"), row[1], 1e-12) << row[0];
+  }
+  // The modified indices of typed indices, creep index included.
+  Make(mxsmmSoftSoilCreep);
+  SetFlag("UseAlternatives", true);
+  for (const std::vector<double>& row : test::ReferenceRows("modified_indices")) {
+    Set("eInit", row[3]);
+    Set("SSSOCc", row[0]);
+    Set("SSSOCs", row[1]);
+    Set("CAlpha", row[2]);
+    EXPECT_NEAR(Shown("lambdaModified"), row[4], 1e-12);
+    EXPECT_NEAR(Shown("kappaModified"), row[5], 1e-12);
+    EXPECT_NEAR(Shown("muModified"), row[6], 1e-12);
+  }
+  // G_ref of p_ref, ν_ur and κ* (the reference pressure is fixed at 100 kN/m²).
+  Make(mxsmmSoftSoil);
+  for (const std::vector<double>& row : test::ReferenceRows("gref_soft_soil")) {
+    if (row[0] != 100000.0) continue;
+    Set("nuUR", row[1]);
+    Set("kappaModified", row[2]);
+    EXPECT_NEAR(TSoilMaterialXSupport::GrefForSSGetter(Soil.get()), row[3], 1e-9 * std::max(1.0, row[3]));
   }
 }
 

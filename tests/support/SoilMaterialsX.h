@@ -89,6 +89,25 @@ inline QvxPtr<TQvxMaterialX> HardeningSoilX(TQvxObjectManager* AManager = nullpt
                            AManager, AModel == mxsmmHardeningSoil ? "Hardening" : "Small strain");
 }
 
+// A soil of one of the four soft soil models (Soft Soil, Soft Soil Creep,
+// Sekiguchi-Ohta inviscid or viscid) of the compression examples: e_init 1,
+// λ* 0.1 and κ* 0.02 typed (C_c 0.4605, C_s 0.0461, λ*/κ* 5), φ and φ_max 30°
+// (Soft Soil K0nc 0.5 and M 1.5886; Sekiguchi-Ohta M 1.2 and K0nc 0.5), and the
+// creep index of the creep models typed: μ* 0.004 (C_α 0.01842), α* 0.003.
+inline QvxPtr<TQvxMaterialX> SoftSoilX(TMXSoil_MaterialModel AModel = mxsmmSoftSoil,
+                                       TQvxObjectManager* AManager = nullptr) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(AModel,
+                                                 {{"eInit", TValue::FromDouble(1.0)},
+                                                  {"lambdaModified", TValue::FromDouble(0.1)},
+                                                  {"kappaModified", TValue::FromDouble(0.02)}},
+                                                 AManager, "Soft clay");
+  const bool sekiguchiOhta = AModel == mxsmmSOInviscid || AModel == mxsmmSOViscid;
+  TMaterialXTools::SetUserPropertyValueFrom(soil.get(), sekiguchiOhta ? "PeakPhi" : "phi", TValue::FromDouble(30.0));
+  if (AModel == mxsmmSoftSoilCreep) TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "muModified", 0.004);
+  if (AModel == mxsmmSOViscid) TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "alphaStar", 0.003);
+  return soil;
+}
+
 // A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
 // units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
 inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {

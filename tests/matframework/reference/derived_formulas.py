@@ -194,6 +194,16 @@ def gref_soft_soil(p_ref, nu, kappa_star):
     return 0.0 if abs(kappa_star) <= ZERO else 3.0 * (1.0 - 2.0 * nu) * p_ref / (2.0 * (1.0 + nu) * kappa_star)
 
 
+def soft_soil_csl(k0, nu, r):
+    """M of the Soft Soil model: the critical state slope that makes a normally consolidated
+    oedometric path end at K0nc, from K0nc, nu_ur and r = lambda*/kappa* (0 where none exists)."""
+    d = (1.0 + 2.0 * k0) * (1.0 - 2.0 * nu) * r - (1.0 - k0) * (1.0 + nu)
+    if abs(d) <= ZERO:
+        return 0.0
+    c = ((1.0 - k0) / (1.0 + 2.0 * k0)) ** 2 + (1.0 - k0) * (1.0 - 2.0 * nu) * (r - 1.0) / d
+    return 0.0 if c < 0.0 else 3.0 * math.sqrt(c)
+
+
 def nu_ubc(k, g):
     return min(0.45, max(0.0, 0.0 if abs(3.0 * k + g) <= ZERO else poisson_of(k, g)))
 
@@ -331,6 +341,16 @@ def hoek_brown(gsi, d, mi, sig_ci):
     return mb, s, a, sigma_t, sigma_c
 
 
+# K0nc, nu_ur, lambda*/kappa*: the worked example, equal indices, d zero, c below zero.
+SOFT_SOIL_CSL_CASES = [
+    (0.5, 0.15, 5.0),
+    (0.5, 0.2, 1.0),
+    (0.3, 0.2, 1.0),
+    (0.6, 0.2, 8.0),
+    (0.5, 0.25, 0.625),
+    (0.5, 0.15, 0.5),
+]
+
 HS_ALTERNATIVE_CASES = [
     # e, p_ref, nu_ur, K0nc, Cc, Cs
     (0.5, 100000.0, 0.2, 0.5, 0.05, 0.01),
@@ -397,6 +417,8 @@ def soil_rows():
         yield ["gref_soft_soil", p_ref, nu, kappa_star, gref_soft_soil(p_ref, nu, kappa_star)]
     for k, g in NU_UBC_CASES:
         yield ["nu_ubc", k, g, nu_ubc(k, g)]
+    for k0, nu, r in SOFT_SOIL_CSL_CASES:
+        yield ["soft_soil_csl", k0, nu, r, soft_soil_csl(k0, nu, r)]
 
 
 def rows():
