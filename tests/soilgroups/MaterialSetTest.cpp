@@ -348,14 +348,20 @@ TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOn
     EXPECT_EQ(naming, expected);
   }
   // "psi" and "nu" are placed for every model naming their category groups;
-  // a model whose groups do not declare them (concrete, not built yet) is
-  // built without them.
+  // a model whose groups do not declare a placed name (UBC3D, not built yet)
+  // is built without it.
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmMohrCoulomb);
   EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(), T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
   EXPECT_NE(T::GetUserPropertyFrom(sand.get(), "nu"), nullptr);
   QvxPtr<TQvxMaterialX> concrete = Soil(mxsmmConcrete);
-  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "psi"), nullptr);
-  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "nu"), nullptr);
+  for (const auto& [name, category] : {std::pair{"psi", "Shear"}, std::pair{"nu", "Stiffness"}}) {
+    TQvxIntrinsicProperty* property = T::GetUserPropertyFrom(concrete.get(), name);
+    ASSERT_NE(property, nullptr) << name;
+    EXPECT_EQ(
+        dynamic_cast<TMXPropertyCollection*>(property->Owner())->CollectionClassType().GetPropertyCollectionName(),
+        category);
+  }
+  EXPECT_EQ(T::GetUserPropertyFrom(Soil(mxsmmUBC3DQLM).get(), "UseDefaults"), nullptr);
 }
 
 TEST_F(MaterialSetTest, EachCategoryGroupPlacesItsSharedNamesInItsCategory) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/core/MaterialXIPConfigurator.h"
 #include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
 #include "materials/soil/SoilMX_APG_SS_SSC.h"

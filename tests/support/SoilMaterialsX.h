@@ -108,6 +108,39 @@ inline QvxPtr<TQvxMaterialX> SoftSoilX(TMXSoil_MaterialModel AModel = mxsmmSoftS
   return soil;
 }
 
+// A concrete of the concrete examples: E_28 3·10^10, ν 0.2, φ_max 30° (K0
+// 0.5), time dependency, shrinkage and creep off.
+inline QvxPtr<TQvxMaterialX> ConcreteX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmConcrete,
+                           {{"E28", TValue::FromDouble(3e10)},
+                            {"ConcreteNu", TValue::FromDouble(0.2)},
+                            {"phiMax", TValue::FromDouble(30.0)}},
+                           AManager, "Concrete");
+}
+
+// A jointed rock of the intact-rock example: E_t 1000, ν_nt 0.25 (K_ref
+// 666.67, G_t 400), two planes, their angles linked to φ_max 35° and ψ_max 5°.
+inline QvxPtr<TQvxMaterialX> JointedRockX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmJointedRock,
+                           {{"ET", TValue::FromDouble(1000.0)},
+                            {"nuNT", TValue::FromDouble(0.25)},
+                            {"NumberOfPlanes", TValue::FromInteger(static_cast<std::int64_t>(mxsjrp2Plane))},
+                            {"PeakPhi", TValue::FromDouble(35.0)},
+                            {"PeakPsi", TValue::FromDouble(5.0)}},
+                           AManager, "Jointed rock");
+}
+
+// A Modified Cam-Clay soil of the reference-modulus example: e_init 1, λ 0.2,
+// κ 0.02 (λ/κ 10, K_ref 10^7), φ_max 30° (M 1.2), ν_ur 0.15.
+inline QvxPtr<TQvxMaterialX> CamClayX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmModifiedCamClay,
+                           {{"eInit", TValue::FromDouble(1.0)},
+                            {"lambda", TValue::FromDouble(0.2)},
+                            {"kappa", TValue::FromDouble(0.02)},
+                            {"PeakPhi", TValue::FromDouble(30.0)}},
+                           AManager, "Cam clay");
+}
+
 // A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
 // units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
 inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {

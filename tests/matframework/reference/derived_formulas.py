@@ -190,6 +190,11 @@ def gref_cam_clay(nu, kappa, e):
     return 3.0 * 100000.0 * (1.0 - 2.0 * nu) * (1.0 + e) / (2.0 * (1.0 + nu) * kappa)
 
 
+def kref_cam_clay(kappa, e):
+    """(1 + e) p / kappa at p = 100 kPa."""
+    return (1.0 + e) * 100000.0 / kappa
+
+
 def gref_soft_soil(p_ref, nu, kappa_star):
     return 0.0 if abs(kappa_star) <= ZERO else 3.0 * (1.0 - 2.0 * nu) * p_ref / (2.0 * (1.0 + nu) * kappa_star)
 
@@ -266,6 +271,7 @@ CSL_CASES = [30.0, 25.0, 35.0, 20.0]
 K0NC_CSL_CASES = [1.5, 1.2, 0.8]
 CAM_CLAY_CASES = [(1.0, 0.2, 1.5), (1.2, 0.2, 5.0), (1.4, 0.25, 8.0), (0.9, 0.3, 3.0)]
 GREF_CASES = [(0.2, 0.02, 1.0), (0.25, 0.05, 0.8)]
+KREF_CAM_CLAY_CASES = [(0.02, 1.0), (0.05, 0.8), (0.01, 1.5)]
 GREF_SOFT_CASES = [(100000.0, 0.15, 0.01), (100000.0, 0.2, 0.0), (50000.0, 0.3, 0.02)]
 NU_UBC_CASES = [(0.0, 0.0), (1.0, 0.0), (500.0, 300.0), (300.0, 400.0)]
 
@@ -413,6 +419,8 @@ def soil_rows():
         yield ["k0nc_cam_clay", m, nu, ratio, k0nc_cam_clay(m, nu, ratio)]
     for nu, kappa, e in GREF_CASES:
         yield ["gref_cam_clay", nu, kappa, e, gref_cam_clay(nu, kappa, e)]
+    for kappa, e in KREF_CAM_CLAY_CASES:
+        yield ["kref_cam_clay", kappa, e, kref_cam_clay(kappa, e)]
     for p_ref, nu, kappa_star in GREF_SOFT_CASES:
         yield ["gref_soft_soil", p_ref, nu, kappa_star, gref_soft_soil(p_ref, nu, kappa_star)]
     for k, g in NU_UBC_CASES:
