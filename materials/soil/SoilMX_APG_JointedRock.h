@@ -1,6 +1,5 @@
 // The parameter group of the parameters of the Jointed Rock model. Depends on TCommonMX_APG_ClientGeometry,
-// TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour, in this order. Its companions join the
-// group's source as they are built.
+// TSoilMX_APG_Initial, TSoilMX_APG_Intrinsic, TSoilMX_APG_UndrainedBehaviour, in this order.
 #pragma once
 
 #include "materials/framework/core/MaterialXIPConfigurator.h"

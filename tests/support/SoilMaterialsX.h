@@ -141,6 +141,15 @@ inline QvxPtr<TQvxMaterialX> CamClayX(TQvxObjectManager* AManager = nullptr) {
                            AManager, "Cam clay");
 }
 
+// An NGI-ADP (or, with AModel, a UDCAM-S) clay of the stiffness example:
+// G_ur/s_u^A 500, s_u^A_ref 20000 (G_ref 10^7), the other values their defaults.
+inline QvxPtr<TQvxMaterialX> NGIADPClayX(TQvxObjectManager* AManager = nullptr,
+                                         TMXSoil_MaterialModel AModel = mxsmmNGIADP) {
+  return MakeSoilMaterialX(AModel,
+                           {{"GURsUARatio", TValue::FromDouble(500.0)}, {"sUARef", TValue::FromDouble(20000.0)}},
+                           AManager, AModel == mxsmmNGIADP ? "NGI-ADP clay" : "UDCAM-S clay");
+}
+
 // A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
 // units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
 inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {
