@@ -348,8 +348,7 @@ TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOn
     EXPECT_EQ(naming, expected);
   }
   // "psi" and "nu" are placed for every model naming their category groups;
-  // a model whose groups do not declare a placed name (UBC3D, not built yet)
-  // is built without it.
+  // every model naming a category group declares its names.
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmMohrCoulomb);
   EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(), T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
   EXPECT_NE(T::GetUserPropertyFrom(sand.get(), "nu"), nullptr);
@@ -361,7 +360,7 @@ TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOn
         dynamic_cast<TMXPropertyCollection*>(property->Owner())->CollectionClassType().GetPropertyCollectionName(),
         category);
   }
-  EXPECT_EQ(T::GetUserPropertyFrom(Soil(mxsmmUBC3DQLM).get(), "UseDefaults"), nullptr);
+  EXPECT_NE(T::GetUserPropertyFrom(Soil(mxsmmUBC3DQLM).get(), "UseDefaults"), nullptr);
 }
 
 TEST_F(MaterialSetTest, EachCategoryGroupPlacesItsSharedNamesInItsCategory) {

@@ -150,6 +150,16 @@ inline QvxPtr<TQvxMaterialX> NGIADPClayX(TQvxObjectManager* AManager = nullptr,
                            AManager, AModel == mxsmmNGIADP ? "NGI-ADP clay" : "UDCAM-S clay");
 }
 
+// A UBC3D-RUZ sand: k_B 300 and k_G 200 (K_ref 3·10^7, G_ref 2·10^7 at the
+// default p_ref, ν 0.1), φ_p 30° (K0 0.5), the advanced factors at their defaults.
+inline QvxPtr<TQvxMaterialX> UBC3DSandX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmUBC3DQLM,
+                           {{"KBeModified", TValue::FromDouble(300.0)},
+                            {"KGeModified", TValue::FromDouble(200.0)},
+                            {"phiP", TValue::FromDouble(30.0)}},
+                           AManager, "Liquefiable sand");
+}
+
 // A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
 // units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
 inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {
