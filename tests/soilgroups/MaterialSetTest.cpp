@@ -192,10 +192,10 @@ TEST_F(MaterialSetTest, ChangingTheModelRebuildsTheMaterialAndForcesAValidDraina
 
 TEST_F(MaterialSetTest, TheSoilModelAloneChangesTheStructureAndConfiguresTheDrainage) {
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmUserDefined);
-  // The user-defined model's own names come with its group, not with the material set.
+  // The user-defined model's own names (its library and model) come with its group, not with the material set.
   std::vector<std::string> names;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(names, sand.get());
-  EXPECT_THAT(names, testing::ElementsAre("SoilModel"));
+  EXPECT_THAT(names, testing::UnorderedElementsAre("SoilModel", "DllFile", "ModelInDll"));
   std::vector<std::tuple<TMXAPGClassRef, std::string, std::string, TMXParameterRelationType>> relations;
   TMaterialXRegistries::EnumInterAPGParameterRelations([&](TMXAPGClassRef AGroup, const std::string& AMaster,
                                                            const std::string& ASlave, TMXParameterRelationType AType) {
