@@ -67,7 +67,7 @@ void BM_CreateMaterialsX(benchmark::State& state) {
   state.counters["bytes_per_element"] = bytes / static_cast<double>(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(30, 1000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateMaterialsX)->Arg(bench::SmokeOr<std::int64_t>(6, 1000))->Unit(benchmark::kMillisecond);
 
 }  // namespace concrete_rock_cam_clay_bench
 }  // namespace qvx
