@@ -1,5 +1,10 @@
 #include "materials/soil/SoilMX_APG_SOInviscid.h"
 
+#include <memory>
+
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
+
 #include "materials/soil/SoilMX_APG_SOI_SOV.h"
 #include "materials/soil/SoilMX_APG_SOI_SOV_SS_SSC.h"
 
@@ -11,6 +16,31 @@ void TSoilMX_APG_SOInviscid::DoEnumAPGDependencies(const TMXAssociatedParameterG
   NameGroups<TSoilMX_APG_SOI_SOV, TSoilMX_APG_SOI_SOV_SS_SSC>(AEnumProc);
 }
 
-void SoilMX_APG_Register_SOInviscid() {}
+void TSoilMX_APG_SOInviscid_DerivedParametersConstructor::DoInitializeDeclarations() {
+  using SF = TSMXParametersConstructorFunctions;
+  DeclareStandardIndex("lambdaModified", "\u03bb^*# (lambda*)", "LambdaStarDirect", SF::LambdaStarGetter(), {}, {});
+  DeclareStandardIndex("kappaModified", "\u03ba^*# (kappa*)", "KappaStarDirect", SF::KappaStarGetter(), {}, {});
+  DeclareUseAlternatives(false, {}, {});
+}
+
+void SoilMX_APG_Register_SOInviscid() {
+  const TMXAPGClassRef group = APGClass<TSoilMX_APG_SOInviscid>();
+  RegisterParameterGroupCompanions(
+      group, nullptr,
+      [](TMXParametersConstructor* AReference) {
+        return std::make_unique<TSoilMX_APG_SOInviscid_DerivedParametersConstructor>(AReference);
+      },
+      nullptr, nullptr, nullptr);
+  using R = TMaterialXRegistries;
+  R::RegisterAPGParameterRelations(group, "lambdaModified",
+                                   {"IndexMethod", "SSSOCc", "LambdaStarDirect", "eInit", "kappaModified"},
+                                   {"IndexMethod", "LambdaStarDirect", "KappaStarDirect"}, {"IndexMethod"});
+  R::RegisterAPGParameterRelations(group, "kappaModified",
+                                   {"IndexMethod", "SSSOCs", "KappaStarDirect", "eInit", "lambdaModified"},
+                                   {"IndexMethod", "KappaStarDirect", "LambdaStarDirect"}, {"IndexMethod"});
+  R::RegisterAPGParameterGetAndSetRelation(
+      group, "UseAlternatives", {"IndexMethod"},
+      {"IndexMethod", "SSSOCsDirect", "SSSOCcDirect", "LambdaStarDirect", "KappaStarDirect"});
+}
 
 }  // namespace qvx

@@ -1,8 +1,8 @@
 // The parameter group of the Soft Soil model's own parameters. Depends on TSoilMX_APG_GeneralProperties,
-// TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, in this order. Its companions join the group's source as they are
-// built.
+// TSoilMX_APG_SOI_SOV_SS_SSC, TSoilMX_APG_SS_SSC, in this order.
 #pragma once
 
+#include "materials/soil/SoilMX_APG_SOI_SOV_SS_SSC.h"
 #include "materials/soil/SoilMXGroupPattern.h"
 
 namespace qvx {
@@ -12,6 +12,17 @@ class TSoilMX_APG_SoftSoil : public TMXAssociatedParameterGroup {
 public:
   static void DoEnumAPGDependencies(const TMXAssociatedParameterGroupClass& Self,
                                     const TMX_APG_EnumerationProc& AEnumProc);
+};
+
+// λ* and κ*, typed in the standard way, else computed from C_c, C_s and
+// e_init; "UseAlternatives".
+class TSoilMX_APG_SoftSoil_DerivedParametersConstructor : public TSoilMX_SoftSoilIndicesConstructor {
+public:
+  using TSoilMX_SoftSoilIndicesConstructor::TSoilMX_SoftSoilIndicesConstructor;
+  std::string ClassName() const override { return "TSoilMX_APG_SoftSoil_DerivedParametersConstructor"; }
+
+protected:
+  void DoInitializeDeclarations() override;
 };
 
 // Registers the group's companions.

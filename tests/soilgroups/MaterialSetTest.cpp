@@ -192,10 +192,10 @@ TEST_F(MaterialSetTest, ChangingTheModelRebuildsTheMaterialAndForcesAValidDraina
 
 TEST_F(MaterialSetTest, TheSoilModelAloneChangesTheStructureAndConfiguresTheDrainage) {
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmUserDefined);
-  // The user-defined model's own names come with its group, not with the material set.
+  // The user-defined model's own names (its library and model) come with its group, not with the material set.
   std::vector<std::string> names;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(names, sand.get());
-  EXPECT_THAT(names, testing::ElementsAre("SoilModel"));
+  EXPECT_THAT(names, testing::UnorderedElementsAre("SoilModel", "DllFile", "ModelInDll"));
   std::vector<std::tuple<TMXAPGClassRef, std::string, std::string, TMXParameterRelationType>> relations;
   TMaterialXRegistries::EnumInterAPGParameterRelations([&](TMXAPGClassRef AGroup, const std::string& AMaster,
                                                            const std::string& ASlave, TMXParameterRelationType AType) {
@@ -348,14 +348,19 @@ TEST_F(MaterialSetTest, CategoryGroupsAreNamedByTheirDeclarersAndMaterialsHoldOn
     EXPECT_EQ(naming, expected);
   }
   // "psi" and "nu" are placed for every model naming their category groups;
-  // a model whose groups do not declare them (concrete, not built yet) is
-  // built without them.
+  // every model naming a category group declares its names.
   QvxPtr<TQvxMaterialX> sand = Soil(mxsmmMohrCoulomb);
   EXPECT_EQ(T::GetUserPropertyFrom(sand.get(), "psi")->Owner(), T::GetUserPropertyFrom(sand.get(), "MCPsi")->Owner());
   EXPECT_NE(T::GetUserPropertyFrom(sand.get(), "nu"), nullptr);
   QvxPtr<TQvxMaterialX> concrete = Soil(mxsmmConcrete);
-  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "psi"), nullptr);
-  EXPECT_EQ(T::GetUserPropertyFrom(concrete.get(), "nu"), nullptr);
+  for (const auto& [name, category] : {std::pair{"psi", "Shear"}, std::pair{"nu", "Stiffness"}}) {
+    TQvxIntrinsicProperty* property = T::GetUserPropertyFrom(concrete.get(), name);
+    ASSERT_NE(property, nullptr) << name;
+    EXPECT_EQ(
+        dynamic_cast<TMXPropertyCollection*>(property->Owner())->CollectionClassType().GetPropertyCollectionName(),
+        category);
+  }
+  EXPECT_NE(T::GetUserPropertyFrom(Soil(mxsmmUBC3DQLM).get(), "UseDefaults"), nullptr);
 }
 
 TEST_F(MaterialSetTest, EachCategoryGroupPlacesItsSharedNamesInItsCategory) {

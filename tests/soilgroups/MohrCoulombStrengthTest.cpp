@@ -140,8 +140,7 @@ TEST_F(MohrCoulombStrengthTest, TheTensileStrengthShowsWhileTheCutOffIsOn) {
 }
 
 TEST_F(MohrCoulombStrengthTest, TheHiddenPsiIsTheDilatancyAngleUnderItsSharedName) {
-  // The concrete group declares "psi" too.
-  Declare(APGClass<TSoilMX_APG_Concrete>(), {"psi"});
+  // The concrete group declares "psi" too; in a sand it is the Mohr-Coulomb angle.
   QvxPtr<TQvxMaterialX> sand = Soil();
   TQvxIntrinsicProperty* psi = T::GetUserPropertyFrom(sand.get(), "psi");
   ASSERT_NE(psi, nullptr);

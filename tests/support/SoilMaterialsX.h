@@ -99,6 +99,77 @@ inline QvxPtr<TQvxMaterialX> HardeningSoilX(TQvxObjectManager* AManager = nullpt
                            AManager, AModel == mxsmmHardeningSoil ? "Hardening" : "Small strain");
 }
 
+// A soil of one of the four soft soil models (Soft Soil, Soft Soil Creep,
+// Sekiguchi-Ohta inviscid or viscid) of the compression examples: e_init 1,
+// λ* 0.1 and κ* 0.02 typed (C_c 0.4605, C_s 0.0461, λ*/κ* 5), φ and φ_max 30°
+// (Soft Soil K0nc 0.5 and M 1.5886; Sekiguchi-Ohta M 1.2 and K0nc 0.5), and the
+// creep index of the creep models typed: μ* 0.004 (C_α 0.01842), α* 0.003.
+inline QvxPtr<TQvxMaterialX> SoftSoilX(TMXSoil_MaterialModel AModel = mxsmmSoftSoil,
+                                       TQvxObjectManager* AManager = nullptr) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(AModel,
+                                                 {{"eInit", TValue::FromDouble(1.0)},
+                                                  {"lambdaModified", TValue::FromDouble(0.1)},
+                                                  {"kappaModified", TValue::FromDouble(0.02)}},
+                                                 AManager, "Soft clay");
+  const bool sekiguchiOhta = AModel == mxsmmSOInviscid || AModel == mxsmmSOViscid;
+  TMaterialXTools::SetUserPropertyValueFrom(soil.get(), sekiguchiOhta ? "PeakPhi" : "phi", TValue::FromDouble(30.0));
+  if (AModel == mxsmmSoftSoilCreep) TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "muModified", 0.004);
+  if (AModel == mxsmmSOViscid) TMaterialXTools::SetUserPropertyValueFrom(soil.get(), "alphaStar", 0.003);
+  return soil;
+}
+
+// A concrete of the concrete examples: E_28 3·10^10, ν 0.2, φ_max 30° (K0
+// 0.5), time dependency, shrinkage and creep off.
+inline QvxPtr<TQvxMaterialX> ConcreteX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmConcrete,
+                           {{"E28", TValue::FromDouble(3e10)},
+                            {"ConcreteNu", TValue::FromDouble(0.2)},
+                            {"phiMax", TValue::FromDouble(30.0)}},
+                           AManager, "Concrete");
+}
+
+// A jointed rock of the intact-rock example: E_t 1000, ν_nt 0.25 (K_ref
+// 666.67, G_t 400), two planes, their angles linked to φ_max 35° and ψ_max 5°.
+inline QvxPtr<TQvxMaterialX> JointedRockX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmJointedRock,
+                           {{"ET", TValue::FromDouble(1000.0)},
+                            {"nuNT", TValue::FromDouble(0.25)},
+                            {"NumberOfPlanes", TValue::FromInteger(static_cast<std::int64_t>(mxsjrp2Plane))},
+                            {"PeakPhi", TValue::FromDouble(35.0)},
+                            {"PeakPsi", TValue::FromDouble(5.0)}},
+                           AManager, "Jointed rock");
+}
+
+// A Modified Cam-Clay soil of the reference-modulus example: e_init 1, λ 0.2,
+// κ 0.02 (λ/κ 10, K_ref 10^7), φ_max 30° (M 1.2), ν_ur 0.15.
+inline QvxPtr<TQvxMaterialX> CamClayX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmModifiedCamClay,
+                           {{"eInit", TValue::FromDouble(1.0)},
+                            {"lambda", TValue::FromDouble(0.2)},
+                            {"kappa", TValue::FromDouble(0.02)},
+                            {"PeakPhi", TValue::FromDouble(30.0)}},
+                           AManager, "Cam clay");
+}
+
+// An NGI-ADP (or, with AModel, a UDCAM-S) clay of the stiffness example:
+// G_ur/s_u^A 500, s_u^A_ref 20000 (G_ref 10^7), the other values their defaults.
+inline QvxPtr<TQvxMaterialX> NGIADPClayX(TQvxObjectManager* AManager = nullptr,
+                                         TMXSoil_MaterialModel AModel = mxsmmNGIADP) {
+  return MakeSoilMaterialX(AModel,
+                           {{"GURsUARatio", TValue::FromDouble(500.0)}, {"sUARef", TValue::FromDouble(20000.0)}},
+                           AManager, AModel == mxsmmNGIADP ? "NGI-ADP clay" : "UDCAM-S clay");
+}
+
+// A UBC3D-RUZ sand: k_B 300 and k_G 200 (K_ref 3·10^7, G_ref 2·10^7 at the
+// default p_ref, ν 0.1), φ_p 30° (K0 0.5), the advanced factors at their defaults.
+inline QvxPtr<TQvxMaterialX> UBC3DSandX(TQvxObjectManager* AManager = nullptr) {
+  return MakeSoilMaterialX(mxsmmUBC3DQLM,
+                           {{"KBeModified", TValue::FromDouble(300.0)},
+                            {"KGeModified", TValue::FromDouble(200.0)},
+                            {"phiP", TValue::FromDouble(30.0)}},
+                           AManager, "Liquefiable sand");
+}
+
 // A Hoek-Brown rock of the rock parameters' worked example: |σ_ci| 10^7 (storage
 // units), m_i 10, GSI 50, D 0.5 (m_b 0.924625, s 0.00127263, a 0.505734).
 inline QvxPtr<TQvxMaterialX> HoekBrownRockX(TQvxObjectManager* AManager = nullptr) {

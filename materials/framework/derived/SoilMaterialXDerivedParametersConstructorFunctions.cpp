@@ -757,10 +757,22 @@ TSetIPEnumerationIntValue SF::UserModelSetter() {
   return [](TIPEnumeration* AProperty, std::int32_t AIndex) {
     insideUndoSnapshot(AProperty, [&](TQvxMaterialX* AMaterialX) {
       const std::string model = enumerationEntry(AProperty, AIndex);
-      storedText(AMaterialX, "ModelInDLLDirect")->SetValue(model);
+      TIPText* stored = storedText(AMaterialX, "ModelInDLLDirect");
+      const std::string previous = stored->GetValue();
+      stored->SetValue(model);
       TMXSoilUDSMFunctions::ResetUserParameters(AMaterialX);
       const std::string library = storedText(AMaterialX, "DllFileDirect")->GetValue();
-      TMXSoilUDSMFunctions::CreateUserParameters(AMaterialX, library, model, nullptr);
+      try {
+        TMXSoilUDSMFunctions::CreateUserParameters(AMaterialX, library, model, nullptr);
+      } catch (...) {
+        // A model the material cannot hold (more parameters than it supports)
+        // is not kept: the material keeps the model it had, with fresh
+        // parameters, so that every later rebuild and change still works.
+        TMXSoilUDSMFunctions::ResetUserParameters(AMaterialX);
+        stored->SetValue(previous);
+        if (!previous.empty()) TMXSoilUDSMFunctions::CreateUserParameters(AMaterialX, library, previous, nullptr);
+        throw;
+      }
     });
   };
 }

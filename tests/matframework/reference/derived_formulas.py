@@ -190,8 +190,30 @@ def gref_cam_clay(nu, kappa, e):
     return 3.0 * 100000.0 * (1.0 - 2.0 * nu) * (1.0 + e) / (2.0 * (1.0 + nu) * kappa)
 
 
+def kref_cam_clay(kappa, e):
+    """(1 + e) p / kappa at p = 100 kPa."""
+    return (1.0 + e) * 100000.0 / kappa
+
+
+def ngi_adp(gur_sua, sua_ref, gamma_fc, gamma_fe):
+    """NGI-ADP: G_ref = (G_ur/s_u^A) s_u^A_ref, and the triaxial failure strains 2/3 of the shear
+    strains at failure in compression and extension (engineering shear strain 3/2 of the axial one
+    in undrained triaxial loading)."""
+    return gur_sua * sua_ref, 2.0 / 3.0 * gamma_fc, 2.0 / 3.0 * gamma_fe
+
+
 def gref_soft_soil(p_ref, nu, kappa_star):
     return 0.0 if abs(kappa_star) <= ZERO else 3.0 * (1.0 - 2.0 * nu) * p_ref / (2.0 * (1.0 + nu) * kappa_star)
+
+
+def soft_soil_csl(k0, nu, r):
+    """M of the Soft Soil model: the critical state slope that makes a normally consolidated
+    oedometric path end at K0nc, from K0nc, nu_ur and r = lambda*/kappa* (0 where none exists)."""
+    d = (1.0 + 2.0 * k0) * (1.0 - 2.0 * nu) * r - (1.0 - k0) * (1.0 + nu)
+    if abs(d) <= ZERO:
+        return 0.0
+    c = ((1.0 - k0) / (1.0 + 2.0 * k0)) ** 2 + (1.0 - k0) * (1.0 - 2.0 * nu) * (r - 1.0) / d
+    return 0.0 if c < 0.0 else 3.0 * math.sqrt(c)
 
 
 def nu_ubc(k, g):
@@ -256,6 +278,8 @@ CSL_CASES = [30.0, 25.0, 35.0, 20.0]
 K0NC_CSL_CASES = [1.5, 1.2, 0.8]
 CAM_CLAY_CASES = [(1.0, 0.2, 1.5), (1.2, 0.2, 5.0), (1.4, 0.25, 8.0), (0.9, 0.3, 3.0)]
 GREF_CASES = [(0.2, 0.02, 1.0), (0.25, 0.05, 0.8)]
+NGI_ADP_CASES = [(500.0, 20000.0, 3.0, 0.2), (1000.0, 35000.0, 0.1, 1.5), (250.0, 0.0, 75.0, 150.0)]
+KREF_CAM_CLAY_CASES = [(0.02, 1.0), (0.05, 0.8), (0.01, 1.5)]
 GREF_SOFT_CASES = [(100000.0, 0.15, 0.01), (100000.0, 0.2, 0.0), (50000.0, 0.3, 0.02)]
 NU_UBC_CASES = [(0.0, 0.0), (1.0, 0.0), (500.0, 300.0), (300.0, 400.0)]
 
@@ -380,6 +404,16 @@ def hoek_brown(gsi, d, mi, sig_ci):
     return mb, s, a, sigma_t, sigma_c
 
 
+# K0nc, nu_ur, lambda*/kappa*: the worked example, equal indices, d zero, c below zero.
+SOFT_SOIL_CSL_CASES = [
+    (0.5, 0.15, 5.0),
+    (0.5, 0.2, 1.0),
+    (0.3, 0.2, 1.0),
+    (0.6, 0.2, 8.0),
+    (0.5, 0.25, 0.625),
+    (0.5, 0.15, 0.5),
+]
+
 HS_ALTERNATIVE_CASES = [
     # e, p_ref, nu_ur, K0nc, Cc, Cs
     (0.5, 100000.0, 0.2, 0.5, 0.05, 0.01),
@@ -442,10 +476,16 @@ def soil_rows():
         yield ["k0nc_cam_clay", m, nu, ratio, k0nc_cam_clay(m, nu, ratio)]
     for nu, kappa, e in GREF_CASES:
         yield ["gref_cam_clay", nu, kappa, e, gref_cam_clay(nu, kappa, e)]
+    for gur_sua, sua_ref, gamma_fc, gamma_fe in NGI_ADP_CASES:
+        yield ["ngi_adp", gur_sua, sua_ref, gamma_fc, gamma_fe, *ngi_adp(gur_sua, sua_ref, gamma_fc, gamma_fe)]
+    for kappa, e in KREF_CAM_CLAY_CASES:
+        yield ["kref_cam_clay", kappa, e, kref_cam_clay(kappa, e)]
     for p_ref, nu, kappa_star in GREF_SOFT_CASES:
         yield ["gref_soft_soil", p_ref, nu, kappa_star, gref_soft_soil(p_ref, nu, kappa_star)]
     for k, g in NU_UBC_CASES:
         yield ["nu_ubc", k, g, nu_ubc(k, g)]
+    for k0, nu, r in SOFT_SOIL_CSL_CASES:
+        yield ["soft_soil_csl", k0, nu, r, soft_soil_csl(k0, nu, r)]
 
 
 def rows():

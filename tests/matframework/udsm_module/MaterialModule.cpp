@@ -4,6 +4,7 @@
 //                     in "-", "phi_c" in "deg") and "Clay" (one parameter "lambda"
 //                     in "F/L^2")
 //   MXUDSM_FIFTY_ONE  one model "Wide" with 51 parameters "p1" .. "p51" in "f/l2"
+//   MXUDSM_FIFTY      one model "Fifty" with 50 parameters "p1" .. "p50" in "f/l2"
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,13 +43,21 @@ MXUDSM_EXPORT void GetParamUnit(std::int32_t* AModel, std::int32_t* AParam, unsi
   Put(ABuffer, AMaxLength, *AModel == 1 ? units[*AParam - 1] : "F/L^2");
 }
 
-#elif defined(MXUDSM_FIFTY_ONE)
+#elif defined(MXUDSM_FIFTY_ONE) || defined(MXUDSM_FIFTY)
+
+#if defined(MXUDSM_FIFTY)
+constexpr std::int32_t kParameters = 50;
+const char* const kModel = "Fifty";
+#else
+constexpr std::int32_t kParameters = 51;
+const char* const kModel = "Wide";
+#endif
 
 MXUDSM_EXPORT void GetModelCount(std::int32_t* ACount) { *ACount = 1; }
 MXUDSM_EXPORT void GetModelName(std::int32_t*, unsigned char* ABuffer, std::int32_t AMaxLength) {
-  Put(ABuffer, AMaxLength, "Wide");
+  Put(ABuffer, AMaxLength, kModel);
 }
-MXUDSM_EXPORT void GetParamCount(std::int32_t*, std::int32_t* ACount) { *ACount = 51; }
+MXUDSM_EXPORT void GetParamCount(std::int32_t*, std::int32_t* ACount) { *ACount = kParameters; }
 MXUDSM_EXPORT void GetParamName(std::int32_t*, std::int32_t* AParam, unsigned char* ABuffer, std::int32_t AMaxLength) {
   Put(ABuffer, AMaxLength, "p" + std::to_string(*AParam));
 }
