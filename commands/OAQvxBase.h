@@ -53,6 +53,20 @@ bool IsSecretCommandName(const std::string& AName);
 std::unique_ptr<TQvxCommandList> MergeCommandLists(std::unique_ptr<TQvxCommandList> AInherited,
                                                    std::unique_ptr<TQvxCommandList> AOwn);
 
+// A new non-owning list of only the commands AAdd adds to it (objects that
+// offer no generic object commands); when AAdd raises, what it added is freed.
+template <class F>
+std::unique_ptr<TQvxCommandList> OwnCommandList(F AAdd) {
+  auto own = std::make_unique<TEasyCommandList>(false);
+  try {
+    AAdd(*own);
+  } catch (...) {
+    for (TQvxCommand* command : *own) delete command;
+    throw;
+  }
+  return own;
+}
+
 // The base of the command-language accessors: "echo", "__dump" and "commands".
 // It supports no class itself.
 class TCustomObjectAccessor : public TBaseObjectAccessor {

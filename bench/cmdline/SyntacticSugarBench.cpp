@@ -17,7 +17,7 @@ QvxPtr<TQvxObject> Helper(const char* ATypeName) {
   initializeProjMgr();
   initializeCommands();
   initializeCommandLine();
-  return TQvxObjectClassRegistry::GetClassByTypeName(ATypeName)->Create(nullptr);
+  return test::ObjectOfTypeName(ATypeName);
 }
 
 void BM_TabulatePlates(benchmark::State& AState) {

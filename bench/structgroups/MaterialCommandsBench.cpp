@@ -34,16 +34,17 @@ void BM_MaterialXCommandsRoundTrip(benchmark::State& AState) {
   (void)initialized;
   test::ScopedStructuralMaterialsX structures;
   TSystemOfUnits units;
-  const TSystemOfUnitsQueryFunctionRegistration presentation{[&units](TObject*) { return &units; },
-                                                             TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
-  const TMXSoil_MaterialModel models[] = {mxsmmLinearElastic, mxsmmMohrCoulomb, mxsmmHardeningSoil,
-                                          mxsmmHardeningSoilSmall, mxsmmSoftSoil, mxsmmSoftSoilCreep,
-                                          mxsmmJointedRock, mxsmmModifiedCamClay, mxsmmNGIADP, mxsmmHoekBrown};
+  const TMXSoil_MaterialModel models[] = {mxsmmLinearElastic,      mxsmmMohrCoulomb,     mxsmmHardeningSoil,
+                                          mxsmmHardeningSoilSmall, mxsmmSoftSoil,        mxsmmSoftSoilCreep,
+                                          mxsmmJointedRock,        mxsmmModifiedCamClay, mxsmmNGIADP,
+                                          mxsmmHoekBrown};
   const TQvxMaterialXClass* structural[] = {&TQvxPlateMaterialX::StaticClassType(),
                                             &TQvxGeogridMaterialX::StaticClassType(),
                                             &TQvxBeamMaterialX::StaticClassType()};

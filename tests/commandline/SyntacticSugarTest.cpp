@@ -27,9 +27,9 @@ using test::Txt;
 using test::Values;
 
 QvxPtr<TQvxObject> Helper(const std::string& ATypeName) {
-  const TQvxObjectClass* kind = TQvxObjectClassRegistry::GetClassByTypeName(ATypeName);
-  EXPECT_NE(kind, nullptr) << ATypeName;
-  return kind ? kind->Create(nullptr) : nullptr;
+  QvxPtr<TQvxObject> helper = test::ObjectOfTypeName(ATypeName);
+  EXPECT_NE(helper, nullptr) << ATypeName;
+  return helper;
 }
 
 // A list (not owning) of the given objects in the fixture's manager.

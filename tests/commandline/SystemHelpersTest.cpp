@@ -19,11 +19,10 @@ using test::RunCommand;
 using test::Txt;
 using test::Values;
 
-// One helper of the class, made as the project manager makes it: from the registry by type name.
 QvxPtr<TQvxObject> Helper(const std::string& ATypeName) {
-  const TQvxObjectClass* kind = TQvxObjectClassRegistry::GetClassByTypeName(ATypeName);
-  EXPECT_NE(kind, nullptr) << ATypeName;
-  return kind ? kind->Create(nullptr) : nullptr;
+  QvxPtr<TQvxObject> helper = test::ObjectOfTypeName(ATypeName);
+  EXPECT_NE(helper, nullptr) << ATypeName;
+  return helper;
 }
 
 TEST(SystemHelpersTest, AllocMemEndsInTheErrorStateAndRefusesMoreThanIsThere) {

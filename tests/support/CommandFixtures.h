@@ -274,6 +274,13 @@ inline TCommandParameter* Set(std::initializer_list<TCommandParameter*> AItems) 
   return set;
 }
 
+// One object of the class of that type name, made from the class registry as
+// the project manager makes its helper objects; none when no class has that name.
+inline QvxPtr<TQvxObject> ObjectOfTypeName(const std::string& ATypeName) {
+  const TQvxObjectClass* kind = TQvxObjectClassRegistry::GetClassByTypeName(ATypeName);
+  return kind ? kind->Create(nullptr) : nullptr;
+}
+
 // A list that owns the values.
 inline std::unique_ptr<TCommandParameterList> Values(std::initializer_list<TCommandParameter*> AValues) {
   auto list = std::make_unique<TCommandParameterList>(true);

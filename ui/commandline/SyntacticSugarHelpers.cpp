@@ -62,18 +62,6 @@ std::string PrefixedLines(const std::string& AName, const std::string& AText) {
   return result;
 }
 
-template <class F>
-std::unique_ptr<TQvxCommandList> OwnCommands(F AAdd) {
-  auto own = std::make_unique<TEasyCommandList>(false);
-  try {
-    AAdd(*own);
-  } catch (...) {
-    for (TQvxCommand* command : *own) delete command;
-    throw;
-  }
-  return own;
-}
-
 struct TRegistered {
   std::vector<TBaseObjectAccessor*> Accessors;
   TObjectToListConverter* Converter = nullptr;
@@ -143,7 +131,7 @@ std::unique_ptr<TQvxCommandList> TOAListifier::CreateCommands() {
   TBaseObjectAccessor* lists = TObjectAccessors::GetAccessorFor(&TQvxObservableObjectList::StaticClassType());
   if (!dynamic_cast<TOAQvxObservableObjectList*>(lists))
     throw Exception(Format("Unexpected accessor for lists: %s", {lists ? lists->ClassName() : std::string("nil")}));
-  return ssh::OwnCommands([this, lists](TEasyCommandList& AList) {
+  return OwnCommandList([this, lists](TEasyCommandList& AList) {
     for (int i = 0; i < lists->CommandCount(); ++i) {
       TQvxCommand* source = lists->GetCommand(i);
       if (source->Name() == oa_command_names::Rename().Name || source->Name() == oa_command_names::Set().Name) continue;
@@ -223,7 +211,7 @@ void TOAListifier::ComApply(TObject* ATarget, TCommandParameterList* AParameters
 // --- group information -----------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAGroupInfoGetter::CreateCommands() {
-  return ssh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     AList.AddExternal(oa_command_names::Info(), {&TComParObjectWithInfoGettersSet::StaticClassType()},
                       TCommandClassMethodWithPrediction(this, &TOAGroupInfoGetter::ComGroupInfo));
     AList.AddExternal(oa_command_names::Echo(), {&TComParObjectWithInfoGettersSet::StaticClassType()},
@@ -257,7 +245,7 @@ void TOAGroupInfoGetter::ComGroupDump(TObject*, TCommandParameterList* AParamete
 // --- metadata of several objects --------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAGroupMetadataSetter::CreateCommands() {
-  return ssh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     AList.AddExternal(ssh::SetMetadataName(),
                       {&TComParOrIPText::StaticClassType(), &TComParObjectValuePairSequence::StaticClassType()},
                       TCommandClassMethodWithPrediction(this, &TOAGroupMetadataSetter::ComSetMetadata));

@@ -39,19 +39,6 @@ void Sleep(std::int32_t AMilliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int32_t>(0, AMilliseconds)));
 }
 
-// A command list of the given commands only: the generic object commands are not offered on these objects.
-template <class F>
-std::unique_ptr<TQvxCommandList> OwnCommands(F AAdd) {
-  auto own = std::make_unique<TEasyCommandList>(false);
-  try {
-    AAdd(*own);
-  } catch (...) {
-    for (TQvxCommand* command : *own) delete command;
-    throw;
-  }
-  return own;
-}
-
 std::vector<TBaseObjectAccessor*>& Registered() {
   static std::vector<TBaseObjectAccessor*> accessors;
   return accessors;
@@ -66,7 +53,7 @@ std::int32_t TestAsyncCount(std::int32_t ACount) { return std::clamp<std::int32_
 // --- memory -----------------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAMemoryHelper::CreateCommands() {
-  return sh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     AList.AddExternal({"__allocmem", "Allocate memory", "__malloc"}, {&TComParOrIPInteger::StaticClassType()},
                       TCommandClassMethod(this, &TOAMemoryHelper::ComAllocMem));
     AList.AddExternal({"__reportmem", "Report memory", "__rmem"}, {},
@@ -113,7 +100,7 @@ void TOAMemoryHelper::ComReportMem(TObject*, TCommandParameterList*, TCommandOut
 // --- exceptions --------------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAExceptionHelper::CreateCommands() {
-  return sh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     AList.AddExternal({"__raise", "Raise", ""}, {}, TCommandClassMethod(this, &TOAExceptionHelper::ComRaise));
     AList.AddExternal({"__raisethreaded", "Raise threaded", ""}, {},
                       TCommandClassMethod(this, &TOAExceptionHelper::ComRaiseThreaded));
@@ -155,7 +142,7 @@ void TOAExceptionHelper::ComSleep(TObject*, TCommandParameterList* AParameters, 
 // --- threading ---------------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAThreadingHelper::CreateCommands() {
-  return sh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     AList.AddExternal({"__testasync", "Test asynchronous execution", ""}, {&TComParOrIPInteger::StaticClassType()},
                       TCommandClassMethod(this, &TOAThreadingHelper::ComTestAsync));
   });
@@ -177,7 +164,7 @@ void TOAThreadingHelper::ComTestAsync(TObject*, TCommandParameterList* AParamete
 // --- environment -------------------------------------------------------------------------------------
 
 std::unique_ptr<TQvxCommandList> TOAEnvironmentHelper::CreateCommands() {
-  return sh::OwnCommands([this](TEasyCommandList& AList) {
+  return OwnCommandList([this](TEasyCommandList& AList) {
     TCommandExternal* count = AList.AddExternal(
         {"__setphysicalcpucount", "Set physical processor count", "__spcc"}, {&TComParOrIPInteger::StaticClassType()},
         TCommandClassMethod(this, &TOAEnvironmentHelper::ComSetPhysicalCpuCount));
