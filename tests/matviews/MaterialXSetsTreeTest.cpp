@@ -45,8 +45,6 @@ struct MaterialXSetsTreeTest : ::testing::Test {
   }
 };
 
-
-
 TEST_F(MaterialXSetsTreeTest, ModelGroupsAreCaptionedByTheModelAndHoldTheirSoils) {
   AddSoil(mxsmmHardeningSoil, "Clay");
   AddSoil(mxsmmLinearElastic, "Rock");
@@ -62,7 +60,7 @@ TEST_F(MaterialXSetsTreeTest, NameGroupsTakeTheFirstCharacterUpperCasedAndHashFo
   AddSoil(mxsmmMohrCoulomb, "apple");
   AddSoil(mxsmmMohrCoulomb, "");
   AddSoil(mxsmmMohrCoulomb, "\xC3\xA9tude");  // "étude": its first code point, kept whole
-  Show(TGroupOrder::goMaterialName);  // groups by identification, rows show the names (capitalised)
+  Show(TGroupOrder::goMaterialName);          // groups by identification, rows show the names (capitalised)
   EXPECT_EQ(Rows(), (TRows{"#", "  Unnamed", "A", "  Alpha", "  Apple", "B", "  Beta", "\xC3\xA9", "  \xC3\xA9tude"}));
 }
 

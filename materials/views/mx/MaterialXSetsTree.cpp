@@ -105,7 +105,8 @@ int TKeyBasedMaterialXSetsTreeManager::DoOnInitChildren(const TMaterialXSetsNode
 }
 
 std::uint8_t TModelBasedMaterialXSetsTreeManager::KeyOf(TQvxMaterialX* AMaterial) const {
-  return static_cast<std::uint8_t>(TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterial, "SoilModel"));
+  return static_cast<std::uint8_t>(
+      TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterial, "SoilModel"));
 }
 
 std::string TModelBasedMaterialXSetsTreeManager::CaptionOfKey(std::uint8_t AKey) const {
@@ -211,7 +212,8 @@ void TMaterialXSetsTreeRendererWithColor::DrawNode(const TTreePaintInfo& APaintI
   const TMaterialXState state = OnGetState ? OnGetState(data->Material) : TMaterialXState::CreateOK();
   const TColor text = selected ? kSetsTreeSelectedText : clBtnText;
   TColor background = clNone;
-  if (!selected && state.Validity == TMaterialXValidity::mxvValidationError) background = kSetsTreeValidationErrorColour;
+  if (!selected && state.Validity == TMaterialXValidity::mxvValidationError)
+    background = kSetsTreeValidationErrorColour;
   if (!selected && state.Validity == TMaterialXValidity::mxvDAValidationError)
     background = kSetsTreeDAValidationErrorColour;
   if (background != clNone) {

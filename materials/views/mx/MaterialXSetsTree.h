@@ -90,7 +90,7 @@ protected:
   virtual std::string CaptionOfKey(std::uint8_t AKey) const = 0;
 
 private:
-  std::vector<std::uint8_t> FKeys;                     // the keys present, ascending
+  std::vector<std::uint8_t> FKeys;                    // the keys present, ascending
   std::vector<std::vector<TQvxMaterialX*>> FMembers;  // per key, its materials in filter order
 };
 
