@@ -90,8 +90,9 @@ void TMaterialXViewFrameModel::buildTabs() {
 
 std::unique_ptr<TMaterialXParameterValueDict> TMaterialXViewFrameModel::snapshotOf(const TTab& ATab) const {
   TQvxMaterialX* first = FMaterials && FMaterials->GetCount() > 0 ? FMaterials->GetMaterial(0) : nullptr;
-  TMXPropertyCollection* collection =
-      first && ATab.CollectionClass ? TMaterialXTools::GetPropertyCollectionByType(first, ATab.CollectionClass) : nullptr;
+  TMXPropertyCollection* collection = first && ATab.CollectionClass
+                                          ? TMaterialXTools::GetPropertyCollectionByType(first, ATab.CollectionClass)
+                                          : nullptr;
   return std::make_unique<TMaterialXParameterValueDict>(collection);
 }
 
