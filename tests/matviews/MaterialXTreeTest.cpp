@@ -64,7 +64,7 @@ struct TreeOver {
   test::FakeTreeView view;
   Tree tree{&view};
   TCTFixedEntityToControllerBasic source;
-  TRecordingTreeCanvas canvas;
+  test::TRecordingTreeCanvas canvas;
   // The rows of ARoot, with one fixed controller for it.
   TreeOver(const TQvxMaterialXListOfSameType& AMaterials, TMXPropertyCollection* ARoot) : source(ARoot) {
     tree.SetMaterials(&AMaterials);

@@ -172,6 +172,8 @@ public:
   std::string ClassName() const override { return "TMaterialXSetsTree"; }
 
   TQvxMaterialXList* Materials() const { return FMaterials; }
+  // Shown at the next SetViewCriteria.
+  void SetMaterials(TQvxMaterialXList* AMaterials) { FMaterials = AMaterials; }
   TGroupOrder GroupOrder() const { return FGroupOrder; }
   const TQvxMaterialXListFilter* MaterialsFilter() const { return FMaterialsFilter.get(); }
   TMaterialXSetsTreeManager* TreeManager() const { return FTreeManager.get(); }

@@ -209,7 +209,7 @@ TVistarMaterialXTreeView* TVistarMaterialXViewFrame::ActiveTreeView() const {
   if (FTreeViews.empty()) return nullptr;
   const int index = FPages->currentIndex();
   return index >= 0 && index < static_cast<int>(FTreeViews.size()) ? FTreeViews[static_cast<std::size_t>(index)]
-                                                                     : FTreeViews.front();
+                                                                   : FTreeViews.front();
 }
 
 }  // namespace qvx

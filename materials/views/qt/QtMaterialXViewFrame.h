@@ -88,7 +88,7 @@ private:
 
   TPropertyCollectionAdjustmentType FAdjustmentType;
   TMaterialXViewFrameModel FModel;
-  QTabWidget* FPages;  // a child
+  QTabWidget* FPages;                                 // a child
   std::vector<TVistarMaterialXTreeView*> FTreeViews;  // children of the pages
   int FBuiltTabs = -1;
   bool FSyncing = false;
