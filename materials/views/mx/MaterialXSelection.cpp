@@ -45,6 +45,7 @@ TMaterialXSetsSelectionModel::TMaterialXSetsSelectionModel(TMaterialXSetsTree* A
     FClasses.push_back(materialClass);
   }
   FTree->OnGetMaterialState = [this](TQvxMaterialX* AMaterial) { return CachedMaterialState(AMaterial); };
+  FTree->OnFocusChangedTo = [this] { NotifySelection(); };
   if (!FSetTypes.empty()) {
     FSetTypeIndex = 0;
     setTypeChanged();
@@ -53,7 +54,10 @@ TMaterialXSetsSelectionModel::TMaterialXSetsSelectionModel(TMaterialXSetsTree* A
   SelectFirstRow();
 }
 
-TMaterialXSetsSelectionModel::~TMaterialXSetsSelectionModel() { FTree->OnGetMaterialState = {}; }
+TMaterialXSetsSelectionModel::~TMaterialXSetsSelectionModel() {
+  FTree->OnGetMaterialState = {};
+  FTree->OnFocusChangedTo = {};
+}
 
 void TMaterialXSetsSelectionModel::SetSetTypeIndex(int AIndex) {
   FSetTypeIndex = AIndex >= 0 && AIndex < static_cast<int>(FSetTypes.size()) ? AIndex : -1;

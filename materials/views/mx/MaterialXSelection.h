@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Observers.h"
+#include "materials/framework/core/QvxMaterialX.h"
 #include "materials/views/mx/MaterialXSetsTree.h"
 
 namespace qvx {

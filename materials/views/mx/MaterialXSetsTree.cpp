@@ -443,6 +443,13 @@ void TMaterialXSetsTree::EndDrag() {
   if (FDragStrategy) FDragStrategy->EndDrag();
 }
 
+void TMaterialXSetsTree::FocusChanged(TVirtualNode* ANode, int) {
+  if (!ANode || IsSelected(ANode)) return;
+  FSelection.assign(1, ANode);
+  View()->Invalidate();
+  if (OnFocusChangedTo) OnFocusChangedTo();
+}
+
 void TMaterialXSetsTree::DblClick() {
   if (FDoOnDblClick) FDoOnDblClick(this);
 }

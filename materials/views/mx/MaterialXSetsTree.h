@@ -217,6 +217,9 @@ public:
   void MouseDown(TVirtualNode* ANode) { FMouseDownNode = ANode; }
   TVirtualNode* MouseDownNode() const { return FMouseDownNode; }
   void DblClick();
+  // A click or key moved the focus: the focused row alone is selected, then OnFocusChangedTo is told.
+  void FocusChanged(TVirtualNode* ANode, int AColumn) override;
+  std::function<void()> OnFocusChangedTo;
 
   // The caption order of two rows: upper-cased (ASCII), ordinal.
   int CompareNodes(TVirtualNode* ANode1, TVirtualNode* ANode2);
