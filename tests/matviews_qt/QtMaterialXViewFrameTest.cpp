@@ -98,3 +98,30 @@ TEST(QtMaterialXViewFrame, ASoilsTabsArePagesOfItsPropertyTrees) {
 }
 
 }  // namespace qt_material_x_view_frame_test
+
+namespace qt_material_x_view_frame_test {
+
+// Two of a Soft Soil's tabs cannot be merged (its groups lack "Kwn", from
+// which "Kw" derives, and "K0Primary"): those pages say so and stay empty, the
+// others show.
+TEST(QtMaterialXViewFrame, APageThatCannotBeMergedSaysWhyAndTheOthersShow) {
+  test::ScopedSoilMaterialsX soils;
+  QvxPtr<TQvxMaterialX> peat = test::MakeProjectSoilX(mxsmmSoftSoil, "Peat", 1);
+  TVistarMaterialXViewFrame frame(pcatAddMaterialSet);
+  ASSERT_NO_THROW(frame.SetMaterial(peat.get(), GetMaterialEditorController(peat.get())));
+  ASSERT_GT(frame.TreeViewCount(), 1);
+  int failed = 0;
+  for (int i = 0; i < frame.TreeViewCount(); ++i)
+    if (!frame.TreeView(i)->Error().empty()) {
+      ++failed;
+      EXPECT_TRUE(frame.TreeView(i)->Error() == "Property \"Kwn\" cannot be found." ||
+                  frame.TreeView(i)->Error() == "Property \"K0Primary\" cannot be found.")
+          << frame.TreeView(i)->Error();
+      EXPECT_TRUE(frame.TreeView(i)->View()->RootNode()->Children.empty());
+    }
+  EXPECT_EQ(failed, 2);
+  EXPECT_TRUE(frame.TreeView(0)->Error().empty());
+  EXPECT_FALSE(frame.TreeView(0)->View()->RootNode()->Children.empty());
+}
+
+}  // namespace qt_material_x_view_frame_test

@@ -93,7 +93,13 @@ std::unique_ptr<TMaterialXParameterValueDict> TMaterialXViewFrameModel::snapshot
   TMXPropertyCollection* collection = first && ATab.CollectionClass
                                           ? TMaterialXTools::GetPropertyCollectionByType(first, ATab.CollectionClass)
                                           : nullptr;
-  return std::make_unique<TMaterialXParameterValueDict>(collection);
+  // A value that cannot be read (a model whose groups lack a property another
+  // one derives from) leaves the tab without snapshot rather than without tabs.
+  try {
+    return std::make_unique<TMaterialXParameterValueDict>(collection);
+  } catch (const std::exception&) {
+    return std::make_unique<TMaterialXParameterValueDict>();
+  }
 }
 
 void TMaterialXViewFrameModel::SetActiveTab(int AIndex) {

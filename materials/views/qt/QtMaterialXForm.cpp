@@ -39,8 +39,7 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
       TQvxMaterialX* material = AMaterialsX->GetMaterialX(i);
       QvxPtr<TQvxMaterialX> copy = TMaterialXFactory::CreateCopy(nullptr, material);
       const TQvxMaterialXClass* materialClass = &copy->MaterialXClassType();
-      if (std::find(classes.begin(), classes.end(), materialClass) == classes.end())
-        classes.push_back(materialClass);
+      if (std::find(classes.begin(), classes.end(), materialClass) == classes.end()) classes.push_back(materialClass);
       FProjectMaterials->Add(copy.release());
     }
 

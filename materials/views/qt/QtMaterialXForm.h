@@ -29,8 +29,8 @@ class TVistarMaterialXViewFrame;
 
 class TfrmVistarMaterialX : public QWidget {
 public:
-  TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits,
-                      bool AReadOnly = true, QWidget* AParent = nullptr);
+  TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits, bool AReadOnly = true,
+                      QWidget* AParent = nullptr);
   ~TfrmVistarMaterialX() override;
 
   TQvxMaterialXList* ProjectMaterials() const { return FProjectMaterials.get(); }

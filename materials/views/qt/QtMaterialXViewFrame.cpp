@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,10 +40,14 @@ TVistarMaterialXTreeView::TVistarMaterialXTreeView(const TMXPropertyCollectionCl
     : TfrQvxFrame(AParent),
       FRootPropertyCollectionClass(ARootPropertyCollectionClass),
       FAdjustmentType(AAdjustmentType),
-      FView(new TQtVirtualTreeView(this)) {
+      FView(new TQtVirtualTreeView(this)),
+      FMessage(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FMessage);
   layout->addWidget(FView);
+  FMessage->setWordWrap(true);
+  FMessage->setVisible(false);
   FView->setIndentation(15);
   // Everything stays expanded: no expand buttons.
   FView->setRootIsDecorated(false);
@@ -68,10 +73,23 @@ void TVistarMaterialXTreeView::detachSource() {
 
 void TVistarMaterialXTreeView::SetMaterials(const TQvxMaterialXListOfSameType* AMaterials) {
   detachSource();
+  FError.clear();
   if (!AMaterials || AMaterials->GetCount() == 0) return;
   FRootPropertyCollectionContainer = TMaterialXTabContainer::Create(nullptr);
-  TMXPropertyCollection* root = TMultiMaterialXTools::CreateRootPropertyCollectionWithAllPublishedIPs(
-      FRootPropertyCollectionContainer.get(), *AMaterials, FRootPropertyCollectionClass, FAdjustmentType);
+  TMXPropertyCollection* root = nullptr;
+  try {
+    root = TMultiMaterialXTools::CreateRootPropertyCollectionWithAllPublishedIPs(
+        FRootPropertyCollectionContainer.get(), *AMaterials, FRootPropertyCollectionClass, FAdjustmentType);
+  } catch (const std::exception& AError) {
+    // The page tells why it has no rows; the other pages and the form go on.
+    FError = AError.what();
+  }
+  FMessage->setText(QString::fromStdString(FError));
+  FMessage->setVisible(!FError.empty());
+  if (!root) {
+    FRootPropertyCollectionContainer.reset();
+    return;
+  }
   FCTFixedSourceController = std::make_unique<TCTFixedEntityToControllerBasic>(root);
   (void)FCTFixedSourceController->RootObject();
   FTree->SetMaterials(AMaterials);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "materials/views/mx/MaterialXViewFrameModel.h"
@@ -17,6 +18,7 @@
 #include "objects/QvxObservableObject.h"
 #include "ui/shell/qt/QvxFrame.h"
 
+class QLabel;
 class QTabWidget;
 
 namespace qvx {
@@ -44,6 +46,8 @@ public:
   const TMXPropertyCollectionClass* RootPropertyCollectionClass() const { return FRootPropertyCollectionClass; }
   TVistarMaterialXTree* Tree() const { return FTree.get(); }
   TQtVirtualTreeView* View() const { return FView; }
+  // Why the page has no rows (its collection could not be merged); empty when it has them.
+  const std::string& Error() const { return FError; }
 
 private:
   void detachSource();
@@ -51,6 +55,8 @@ private:
   const TMXPropertyCollectionClass* FRootPropertyCollectionClass;
   TPropertyCollectionAdjustmentType FAdjustmentType;
   TQtVirtualTreeView* FView;  // a child
+  QLabel* FMessage;           // a child
+  std::string FError;
   std::unique_ptr<TVistarMaterialXTree> FTree;
   QvxPtr<TQvxObservableObject> FRootPropertyCollectionContainer;
   std::unique_ptr<TCTFixedEntityToControllerBasic> FCTFixedSourceController;
