@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -114,6 +115,55 @@ TEST(QtMaterialXForm, AProjectsMaterialsArePickedAndShownOnCopies) {
   settle();
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(project->Count(), 10);
+}
+
+}  // namespace qt_material_x_form_test
+
+namespace qt_material_x_form_test {
+
+// The multi-material form opens on the first group of the sorted list; a click
+// on another group shows its materials side by side; closing frees it.
+TEST(QtMaterialXForm, TheMultiMaterialFormShowsAGroupSideBySide) {
+  test::ScopedStructuralMaterialsX materialsX;
+  QvxPtr<TQvxMaterialXList> project = test::MakeProjectMaterialsX();
+  TSystemOfUnits units;
+  QPointer<TfrmVistarMultiMaterialX> form = new TfrmVistarMultiMaterialX(project.get(), &units);
+  form->show();
+  QElapsedTimer timer;
+  timer.start();
+  while (!(form->windowHandle() && form->windowHandle()->isExposed()) && timer.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle();
+
+  EXPECT_EQ(form->SelectionFrame(), nullptr);
+  TfrMaterialXGroup* groups = form->GroupFrame();
+  ASSERT_NE(groups, nullptr);
+  QListWidget* list = groups->List();
+  ASSERT_GT(list->count(), 1);
+  for (int i = 1; i < list->count(); ++i) EXPECT_LT(list->item(i - 1)->text(), list->item(i)->text());
+  ASSERT_NE(form->SelectedMaterialTreeViewFrame(), nullptr);
+  EXPECT_EQ(form->SelectedMaterialTreeViewFrame()->Model().Materials()->GetCount(),
+            groups->SelectedMaterialGroup()->Count());
+
+  // The plates' group: Wall and Floor side by side (Property, Unit, two values, the empty column).
+  QListWidgetItem* plates = nullptr;
+  for (int i = 0; i < list->count(); ++i)
+    if (static_cast<TQvxMaterialXList*>(list->item(i)->data(Qt::UserRole).value<void*>())->Count() == 2 &&
+        !list->item(i)->text().contains(" - "))
+      plates = list->item(i);
+  ASSERT_NE(plates, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(plates).center());
+  settle();
+  TVistarMaterialXViewFrame* shown = form->SelectedMaterialTreeViewFrame();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Model().Materials()->GetCount(), 2);
+  EXPECT_EQ(shown->TreeView(0)->View()->ColumnCount(), 5);
+  grab(*form, "materialx_multi_form");
+
+  form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settle();
+  EXPECT_TRUE(form.isNull());
 }
 
 }  // namespace qt_material_x_form_test

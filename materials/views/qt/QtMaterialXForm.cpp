@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Translate.h"
+#include "runtime/Format.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/views/mx/MaterialXEditorControllers.h"
 #include "materials/views/mx/MaterialXViewFrameModel.h"
@@ -19,7 +20,7 @@
 namespace qvx {
 
 TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits,
-                                         bool AReadOnly, QWidget* AParent)
+                                         bool AReadOnly, QWidget* AParent, bool AMultiMaterial)
     : QWidget(AParent, Qt::Window | Qt::WindowStaysOnTopHint),
       FReadOnly(AReadOnly),
       FProjectMaterials(TQvxMaterialXList::Create(nullptr, true)),
@@ -44,8 +45,13 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
     }
 
   auto* splitter = new QSplitter(this);
-  FSelection = new TfrmMaterialXSetsSelection(FProjectMaterials.get(), classes, splitter);
-  splitter->addWidget(FSelection);
+  if (AMultiMaterial) {
+    FGroupFrame = new TfrMaterialXGroup(FProjectMaterials.get(), splitter);
+    splitter->addWidget(FGroupFrame);
+  } else {
+    FSelection = new TfrmMaterialXSetsSelection(FProjectMaterials.get(), classes, splitter);
+    splitter->addWidget(FSelection);
+  }
   auto* middleLayout = new QVBoxLayout(FMiddle);
   middleLayout->setContentsMargins(0, 0, 0, 0);
   splitter->addWidget(FMiddle);
@@ -70,17 +76,35 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
   FNextObserver = std::make_unique<TObserver>([this](TObject*) { updateNext(); });
   QObject::connect(FNext, &QPushButton::clicked, this, [this] { NextTab(); });
   QObject::connect(FClose, &QPushButton::clicked, this, [this] { close(); });
-  FSelection->Model().OnMaterialSelectionUpdate = [this](TQvxMaterialX* AMaterial) { ShowMaterial(AMaterial); };
-  ShowMaterial(FSelection->SelectedMaterial());
+  if (FSelection) {
+    FSelection->Model().OnMaterialSelectionUpdate = [this](TQvxMaterialX* AMaterial) { ShowMaterial(AMaterial); };
+    ShowMaterial(FSelection->SelectedMaterial());
+  } else {
+    FGroupFrame->OnMaterialSelectionUpdate = [this](TQvxMaterialXList* AGroup) { ShowMaterialGroup(AGroup); };
+    ShowMaterialGroup(FGroupFrame->SelectedMaterialGroup());
+  }
 }
 
 TfrmVistarMaterialX::~TfrmVistarMaterialX() {
-  FSelection->Model().OnMaterialSelectionUpdate = {};
+  if (FSelection) FSelection->Model().OnMaterialSelectionUpdate = {};
+  if (FGroupFrame) FGroupFrame->OnMaterialSelectionUpdate = {};
   FNextObserver.reset();
-  // The frames show the copies: they go before the copies do.
+  // The frames show the copies: they go before the copies (and the groups) do.
   for (auto& [material, frame] : FMaterialTreeViews) delete frame;
+  for (auto& [group, frame] : FMaterialGroupTreeViews) delete frame;
   FMaterialTreeViews.clear();
+  FMaterialGroupTreeViews.clear();
   delete FSelection;
+  delete FGroupFrame;
+}
+
+void TfrmVistarMaterialX::showFrame(TVistarMaterialXViewFrame* AFrame, const std::string& AStatus) {
+  FShown = AFrame;
+  FShown->show();
+  FShown->Model().NextObservable().AttachObserver(FNextObserver.get());
+  updateNext();
+  FStatusBar->showMessage(QString::fromStdString(AStatus));
+  setUpdatesEnabled(true);
 }
 
 void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
@@ -97,12 +121,24 @@ void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
     frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
     frame->SetMaterial(AMaterial, GetMaterialEditorController(AMaterial));
   }
-  FShown = frame;
-  FShown->show();
-  FShown->Model().NextObservable().AttachObserver(FNextObserver.get());
-  updateNext();
-  FStatusBar->showMessage(QString::fromStdString(AMaterial->GetName()));
-  setUpdatesEnabled(true);
+  showFrame(frame, AMaterial->GetName());
+}
+
+void TfrmVistarMaterialX::ShowMaterialGroup(TQvxMaterialXList* AGroup) {
+  if (!AGroup || AGroup->Count() == 0) return;
+  setUpdatesEnabled(false);
+  if (FShown) {
+    FShown->Model().NextObservable().DetachObserver(FNextObserver.get());
+    FShown->hide();
+  }
+  TVistarMaterialXViewFrame*& frame = FMaterialGroupTreeViews[AGroup];
+  if (!frame) {
+    frame = new TVistarMaterialXViewFrame(pcatAddMaterialSet, FMiddle);
+    FMiddle->layout()->addWidget(frame);
+    frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
+    frame->SetMaterials(AGroup, GetMaterialEditorController(AGroup->GetMaterialX(0)));
+  }
+  showFrame(frame, Format("%d", {static_cast<std::int32_t>(AGroup->Count())}));
 }
 
 void TfrmVistarMaterialX::NextTab() {

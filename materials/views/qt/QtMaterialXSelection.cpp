@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -83,6 +85,39 @@ void TfrmMaterialXSetsSelection::showModel() {
   FTreeView->setRootIsDecorated(FMaterialsTree->TreeManager() && FMaterialsTree->TreeManager()->IsMultiLevel());
   FTreeView->viewport()->update();
   FShowing = false;
+}
+
+TfrMaterialXGroup::TfrMaterialXGroup(TQvxMaterialXList* AMaterials, QWidget* AParent)
+    : TfrQvxFrame(AParent),
+      FGroups(std::make_unique<TMaterialXGroupGenerator>(AMaterials)),
+      FList(new QListWidget(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(new QLabel(QString::fromStdString(TranslateText("Set type:")), this));
+  layout->addWidget(FList, 1);
+  for (const auto& [caption, group] : FGroups->Groups()) {
+    auto* item = new QListWidgetItem(QString::fromStdString(caption));
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(group.get())));
+    FList->addItem(item);
+  }
+  FList->setSortingEnabled(true);
+  FList->sortItems();
+  if (FList->count() > 0) FList->setCurrentRow(0);
+  QObject::connect(FList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    if (OnMaterialSelectionUpdate) OnMaterialSelectionUpdate(SelectedMaterialGroup());
+  });
+}
+
+TfrMaterialXGroup::~TfrMaterialXGroup() = default;
+
+TQvxMaterialXList* TfrMaterialXGroup::SelectedMaterialGroup() const {
+  QListWidgetItem* item = FList->currentItem();
+  return item ? static_cast<TQvxMaterialXList*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+TQvxMaterialX* TfrMaterialXGroup::SelectedMaterial() const {
+  TQvxMaterialXList* group = SelectedMaterialGroup();
+  return group && group->Count() > 0 ? group->GetMaterialX(0) : nullptr;
 }
 
 }  // namespace qvx

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 
 namespace qvx {
 
@@ -39,6 +40,26 @@ private:
   std::unique_ptr<TMaterialXSetsTree> FMaterialsTree;
   std::unique_ptr<TMaterialXSetsSelectionModel> FModel;
   bool FShowing = false;
+};
+
+// The comparison-group list: "Set type:" over a sorted list of the groups of
+// TMaterialXGroupGenerator; the first one selected.
+class TfrMaterialXGroup : public TfrQvxFrame {
+public:
+  explicit TfrMaterialXGroup(TQvxMaterialXList* AMaterials, QWidget* AParent = nullptr);
+  ~TfrMaterialXGroup() override;
+  // The selected group; null without selection.
+  TQvxMaterialXList* SelectedMaterialGroup() const;
+  // Its first material; null for no group or an empty one.
+  TQvxMaterialX* SelectedMaterial() const;
+  std::vector<TQvxMaterialXList*> MaterialGroups() const { return FGroups->MaterialGroups(); }
+  QListWidget* List() const { return FList; }
+  // Told of the group clicked.
+  std::function<void(TQvxMaterialXList* AGroup)> OnMaterialSelectionUpdate;
+
+private:
+  std::unique_ptr<TMaterialXGroupGenerator> FGroups;
+  QListWidget* FList;
 };
 
 }  // namespace qvx
