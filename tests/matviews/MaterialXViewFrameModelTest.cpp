@@ -29,6 +29,14 @@ protected:
   void InitializeEditorData() override {}
 };
 
+// A controller of soils with the Mechanical tab only.
+class TOneTabController : public TNoTabsController {
+protected:
+  void InitializeEditorData() override {
+    AddEditorData("Mechanical", TMXPropertyCollection_Soil_Derived_Mechanical::StaticClassType());
+  }
+};
+
 struct MaterialXViewFrameModelTest : ::testing::Test {
   test::ScopedSoilMaterialsX soils;
   QvxPtr<TQvxMaterialX> clay = test::MakeProjectSoilX(mxsmmHardeningSoil, "Clay", 1);
@@ -79,6 +87,18 @@ TEST_F(MaterialXViewFrameModelTest, AControllerWithoutTabsHidesThePageControl) {
   EXPECT_FALSE(frame.NextVisible());
   frame.Next();  // nothing to step to
   EXPECT_EQ(frame.ActiveTab(), -1);
+}
+
+TEST_F(MaterialXViewFrameModelTest, OneTabHidesNextAndAnotherControllerBuildsTheTabsAgain) {
+  std::unique_ptr<TOneTabController> one(TMaterialXEditorController::Create<TOneTabController>());
+  frame.SetMaterial(clay.get(), one.get());
+  ASSERT_EQ(frame.TabCount(), 1);
+  EXPECT_TRUE(frame.PageControlVisible());
+  EXPECT_FALSE(frame.NextVisible());
+  EXPECT_FALSE(frame.NextEnabled());
+  frame.SetMaterial(sand.get(), GetMaterialEditorController(sand.get()));
+  EXPECT_EQ(frame.TabBuilds(), 2);
+  EXPECT_GT(frame.TabCount(), 1);
 }
 
 TEST_F(MaterialXViewFrameModelTest, ModifiedTwiceGivesOneMark) {
