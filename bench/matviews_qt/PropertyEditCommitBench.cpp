@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/support/BenchQtApplication.h"
+#include "bench/support/BenchSizes.h"
 #include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
 #include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
@@ -43,7 +44,8 @@ public:
   }
 };
 
-// Goal of BM_PropertyEditCommit: under 1.0 s for 10^3 edits of "ERef" shown in kN/m², each committed through the
+// Goal of BM_PropertyEditCommit: under 1.0 s for 10^3 edits (20 at smoke size) of "ERef" shown in kN/m², each committed
+// through the
 //   edit link and the interpreter, its dependants (G, Eoed, Vs, Vp) re-evaluated and the visible rows repainted
 void BM_PropertyEditCommit(benchmark::State& state) {
   bench::EnsureBenchApplication();
@@ -83,7 +85,7 @@ void BM_PropertyEditCommit(benchmark::State& state) {
   auto* link = dynamic_cast<TIPPropertyEditLink*>(tree->ActiveEditLink().get());
   auto* editor = link ? dynamic_cast<TIPDoubleWithUnitEditor*>(link->Editor()) : nullptr;
   if (!editor) state.SkipWithError("no double editor");
-  constexpr int kEdits = 1000;
+  const int kEdits = bench::SmokeOr(20, 1000);
   double dependants = 0;
   for (auto _ : state) {
     if (!editor) break;

@@ -34,6 +34,21 @@ TEST_F(MaterialXConfiguratorTest, RulesSetVisibilityMutabilityAndValidValues) {
   EXPECT_FALSE(TMaterialXIPCache::IsCachingEnabled());
 }
 
+// An update that changes no flag backs nothing up (it follows every edit of a
+// value); one that changes a flag is one undo step of the material.
+TEST_F(MaterialXConfiguratorTest, OnlyAnUpdateThatChangesAFlagIsAnUndoStep) {
+  TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(Material.get());
+  const int before = Manager.UndoCount();
+  TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(Material.get());
+  EXPECT_EQ(Manager.UndoCount(), before);
+  Material->FHidePhi = true;
+  TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(Material.get());
+  EXPECT_FALSE(User("Phi")->IsPublished());
+  EXPECT_EQ(Manager.UndoCount(), before + 1);
+  TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(Material.get());
+  EXPECT_EQ(Manager.UndoCount(), before + 1);
+}
+
 TEST_F(MaterialXConfiguratorTest, AValidValueIsKeptAndObserversHearOnce) {
   Material->FMode = 1;
   int notified = 0;

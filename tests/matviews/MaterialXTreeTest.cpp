@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/QvxCommandText.h"
+#include "core/Translate.h"
 #include "materials/framework/classes/QvxSoilMaterialXDerivedPropertyCollections.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
@@ -63,7 +64,7 @@ struct TreeOver {
   test::FakeTreeView view;
   Tree tree{&view};
   TCTFixedEntityToControllerBasic source;
-  TRecordingTreeCanvas canvas;
+  test::TRecordingTreeCanvas canvas;
   // The rows of ARoot, with one fixed controller for it.
   TreeOver(const TQvxMaterialXListOfSameType& AMaterials, TMXPropertyCollection* ARoot) : source(ARoot) {
     tree.SetMaterials(&AMaterials);
@@ -290,6 +291,44 @@ TEST_F(MaterialXTreeTest, ALargeTextRowIsTwiceTheDefaultHeight) {
   t.tree.Renderer()->MeasureItem(t.canvas, identification, plain);
   EXPECT_EQ(tall, 2 * kMaterialTreeDefaultNodeHeight);
   EXPECT_EQ(plain, 18);
+}
+
+// The first measuring of a row initialises it: the tree hears of its property
+// (none for a group) with its parent control, once, and the property column's
+// width is the width proposed plus the caption's, cached in the row.
+TEST_F(MaterialXTreeTest, ARowIsInitialisedOnceWhenFirstMeasured) {
+  TreeOver<TVistarMaterialXTree> t(*materials, root);
+  std::vector<TQvxIntrinsicProperty*> told;
+  std::vector<TObject*> parents;
+  t.tree.OnPropertyInTreeChanged = [&](TQvxIntrinsicProperty* AProperty, TObject* AParent) {
+    told.push_back(AProperty);
+    parents.push_back(AParent);
+  };
+  t.tree.SetParentControl(container.get());
+  TVirtualNode* eref = t.Row("ERef");
+  ASSERT_NE(eref, nullptr);
+  TVirtualNode* group = nullptr;
+  for (TVirtualNode* node : t.view.ShownNodes())
+    if (HasController(t.view.NodeData(node)) || !GetIntrinsicProperty(t.view.NodeData(node))) group = node;
+  ASSERT_NE(group, nullptr);
+  int width = 7;
+  t.tree.Renderer()->GetNodeWidth(eref, 0, width);
+  EXPECT_EQ(width, 7) << "nothing cached before the row is measured";
+  int height = 18;
+  for (int i = 0; i < 3; ++i) t.tree.Renderer()->MeasureItem(t.canvas, eref, height);
+  t.tree.Renderer()->MeasureItem(t.canvas, group, height);
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_EQ(told[0], GetIntrinsicProperty(t.view.NodeData(eref)));
+  EXPECT_EQ(told[1], nullptr);
+  EXPECT_EQ(parents[0], container.get());
+  const std::string caption = told[0]->PropertyCaption().empty() ? "ERef" : told[0]->PropertyCaption();
+  width = 7;
+  t.tree.Renderer()->GetNodeWidth(eref, 0, width);
+  EXPECT_EQ(width, 7 + t.canvas.FormattedTextWidth(TranslateText(caption), false));
+  // A value column is as wide as its column, whatever the caption.
+  width = 7;
+  t.tree.Renderer()->GetNodeWidth(eref, 2, width);
+  EXPECT_EQ(width, t.view.HeaderColumn(2).Width);
 }
 
 TEST_F(MaterialXTreeTest, GroupsAreBandedByLevelWithAnIndentStripPerLevel) {

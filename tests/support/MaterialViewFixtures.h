@@ -64,6 +64,28 @@ inline QvxPtr<TQvxMaterialXList> MakeProjectMaterialsX(TQvxObjectManager* AManag
   return list;
 }
 
+// ACount soils over the sixteen models in turn (user-defined last), drainage
+// types in turn, identified and named "sand_1", "Clay_2", "PEAT_3", "gravel_4",
+// "Silt_5", "lOAM_6", "sand_7" ...: mixed case, so that grouping by name and
+// sorting meet both cases.
+inline QvxPtr<TQvxMaterialXList> MakeManySoilsX(int ACount, TQvxObjectManager* AManager = nullptr) {
+  static constexpr TMXSoil_MaterialModel kModels[] = {
+      mxsmmLinearElastic, mxsmmMohrCoulomb,   mxsmmHardeningSoil,   mxsmmHardeningSoilSmall,
+      mxsmmSoftSoil,      mxsmmSoftSoilCreep, mxsmmJointedRock,     mxsmmModifiedCamClay,
+      mxsmmNGIADP,        mxsmmHoekBrown,     mxsmmSOInviscid,      mxsmmSOViscid,
+      mxsmmConcrete,      mxsmmUBC3DQLM,      mxsmmUDCAMSimplified, mxsmmUserDefined};
+  static constexpr const char* kStems[] = {"sand", "Clay", "PEAT", "gravel", "Silt", "lOAM"};
+  QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(AManager, true);
+  for (int i = 0; i < ACount; ++i) {
+    const std::string name = std::string(kStems[i % 6]) + "_" + std::to_string(i + 1);
+    QvxPtr<TQvxMaterialX> soil =
+        MakeSoilMaterialX(kModels[i % 16], {{"Identification", TValue::FromString(name)}}, AManager, name);
+    soil->SetPropertyQueryFunc(ProjectQuery(i + 1));
+    list->Add(soil.release());
+  }
+  return list;
+}
+
 class TEditableMaterialXTree : public TMaterialXTree_Virtual {
 public:
   TEditableMaterialXTree(IModelTreeView* AView, TQvxInterpreter* AInterpreter)

@@ -1,5 +1,9 @@
 #include "materials/framework/core/MaterialXIPConfigurator.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -33,21 +37,64 @@ void TIPConfigurationFunctor::SetValidEnumsGetter(TValidEnumsFunction AValue) {
 
 namespace {
 
-void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
+// The material's undo snapshot, opened before the first change only: most
+// updates (one after every edit of a value) change no flag, and opening the
+// snapshot backs up the whole material.
+class TConfigurationSnapshot {
+public:
+  explicit TConfigurationSnapshot(TQvxMaterialX* AMaterialX) : FMaterialX(AMaterialX) {}
+  TConfigurationSnapshot(const TConfigurationSnapshot&) = delete;
+  TConfigurationSnapshot& operator=(const TConfigurationSnapshot&) = delete;
+  ~TConfigurationSnapshot() {
+    if (FOpen) FMaterialX->EndUndoSnapshot();
+  }
+  void EnsureOpen() {
+    if (FOpen) return;
+    FMaterialX->BeginUndoSnapshot(std::string());
+    FOpen = true;
+  }
+
+private:
+  TQvxMaterialX* FMaterialX;
+  bool FOpen = false;
+};
+
+// Whether enabling exactly these choices changes the enumeration's disabled ones.
+bool changesEnabledValues(const TIPEnumeration* AEnumeration, const std::vector<std::int32_t>& AValues) {
+  const std::int32_t count = AEnumeration->EnumerationCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const bool enabled = std::find(AValues.begin(), AValues.end(), i) != AValues.end();
+    if (AEnumeration->IsDisabledIntValue(i) == enabled) return true;
+  }
+  return false;
+}
+
+void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
+               TConfigurationSnapshot& ASnapshot) {
   TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
   if (!property) return;
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
+    bool published = false;
     switch (visibility(AMaterialX)) {
-      case mxvVisible: property->SetIsPublished(true); break;
-      case mxvHidden: property->SetIsPublished(false); break;
+      case mxvVisible: published = true; break;
+      case mxvHidden: published = false; break;
       default: throw EConfiguratorException("Unknown visibility type received");
+    }
+    if (property->IsPublished() != published) {
+      ASnapshot.EnsureOpen();
+      property->SetIsPublished(published);
     }
   }
   if (const auto& mutability = AFunctor->MutabilityGetter()) {
+    bool readOnly = false;
     switch (mutability(AMaterialX)) {
-      case mxmMutable: property->SetReadOnly(false); break;
-      case mxmReadOnly: property->SetReadOnly(true); break;
+      case mxmMutable: readOnly = false; break;
+      case mxmReadOnly: readOnly = true; break;
       default: throw EConfiguratorException("Unknown mutability type received");
+    }
+    if (property->ReadOnly_Internal() != readOnly) {
+      ASnapshot.EnsureOpen();
+      property->SetReadOnly(readOnly);
     }
   }
   if (const auto& validEnums = AFunctor->ValidEnumsGetter()) {
@@ -56,9 +103,14 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       throw EConfiguratorException(Format(
           "Cannot retrieve valid enumeration values for %s, because it is not a TIPEnumeration.", {APropertyName}));
     const TEnumValuesInfo info = validEnums(AMaterialX);
-    enumeration->EnableValuesExclusively(info.ValidEnumValues);
-    if (!info.ValidEnumValues.empty() && enumeration->IsDisabledIntValue(enumeration->GetIntValue()))
+    if (changesEnabledValues(enumeration, info.ValidEnumValues)) {
+      ASnapshot.EnsureOpen();
+      enumeration->EnableValuesExclusively(info.ValidEnumValues);
+    }
+    if (!info.ValidEnumValues.empty() && enumeration->IsDisabledIntValue(enumeration->GetIntValue())) {
+      ASnapshot.EnsureOpen();
       enumeration->SetIntValue(info.ValidEnumValues.front());
+    }
   }
 }
 
@@ -66,23 +118,21 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
 
 void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX) {
   if (!AMaterialX) return;
-  AMaterialX->BeginUndoSnapshot(std::string());
+  TConfigurationSnapshot snapshot(AMaterialX);
   AMaterialX->BeginUpdate();
   TMaterialXIPCache::EnableCaching();
   try {
     TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
         AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
-          configure(AMaterialX, APropertyName, AFunctor);
+          configure(AMaterialX, APropertyName, AFunctor, snapshot);
         });
   } catch (...) {
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
-    AMaterialX->EndUndoSnapshot();
     throw;
   }
   TMaterialXIPCache::DisableCaching();
   AMaterialX->EndUpdate();
-  AMaterialX->EndUndoSnapshot();
 }
 
 }  // namespace qvx

@@ -717,20 +717,22 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   std::lock_guard guard(lock());
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
-  TMaterialXTools::EnumerateUserProperties(
+  // Straight over the tree: the map keeps the first property of a name, as a
+  // lookup finds it (no list of the names met is needed on the side).
+  TMaterialXTools::EnumeratePropertiesInCollection(
       ARootObject,
       [&](TQvxIntrinsicProperty* AProperty) {
         record->FDerived.emplace(AProperty->Name(), AProperty);
         return false;
       },
-      nullptr, false);
-  TMaterialXTools::EnumerateInternalProperties(
+      TGetPropertyFilterRec::User(), false);
+  TMaterialXTools::EnumeratePropertiesInCollection(
       ARootObject,
       [&](TQvxIntrinsicProperty* AProperty) {
         record->FNonDerived.emplace(AProperty->Name(), AProperty);
         return false;
       },
-      nullptr, false);
+      TGetPropertyFilterRec::Internal(), false);
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
   for (int i = 0; i < ownCount; ++i)
     if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {

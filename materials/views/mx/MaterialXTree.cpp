@@ -73,9 +73,35 @@ void TMaterialXTreeRenderer_Virtual::MeasureItem(ITreeCanvas& ACanvas, TVirtualN
   TModelTreeRenderer_Virtual::MeasureItem(ACanvas, ANode, ANodeHeight);
   int level = 0;
   TQvxIntrinsicProperty* property = PropertyOf(ANode, level);
+  InitializeNode(ACanvas, ANode);
   if (!property || !TIPValueRenderersRegistry::HasAssociationClassFor(property)) return;
   const double factor = TIPValueRenderersRegistry::CreateIPRendererFor(property)->GetRowHeightScaleFactor();
   if (factor != 1.0) ANodeHeight = static_cast<int>(std::lround(kMaterialTreeDefaultNodeHeight * factor));
+}
+
+// A row is measured before it is first shown: the first measuring initialises
+// it. The record's width is zero until then (a caption is never narrower than
+// one pixel).
+void TMaterialXTreeRenderer_Virtual::InitializeNode(ITreeCanvas& ACanvas, TVirtualNode* ANode) {
+  TModelTreeNodeData* data = ModelTree()->View()->NodeData(ANode);
+  if (!data || data->FNodeWidth > 0) return;
+  TQvxIntrinsicProperty* property = HasController(data) ? nullptr : GetIntrinsicProperty(data);
+  const std::string caption =
+      property ? material_x_tree::CaptionOf(property) : material_x_tree::GroupCaptionOf(GetObservableObject(data));
+  if (!property) ACanvas.SetFontStyle(TFontStyles{TFontStyle::fsBold});
+  data->FNodeWidth = std::max(1, ACanvas.FormattedTextWidth(caption, !property));
+  if (!property) ACanvas.SetFontStyle(TFontStyles{});
+  TMaterialXTree_Virtual* tree = MaterialTree();
+  if (tree->OnPropertyInTreeChanged) tree->OnPropertyInTreeChanged(property, tree->ParentControl());
+}
+
+void TMaterialXTreeRenderer_Virtual::GetNodeWidth(TVirtualNode* ANode, int AColumn, int& ANodeWidth) {
+  if (MaterialTree()->GetMaterialTreeColumnType(AColumn) != ctProperty) {
+    TModelTreeRenderer_Virtual::GetNodeWidth(ANode, AColumn, ANodeWidth);
+    return;
+  }
+  if (TModelTreeNodeData* data = ModelTree()->View()->NodeData(ANode); data && data->FNodeWidth > 0)
+    ANodeWidth += data->FNodeWidth;
 }
 
 void TMaterialXTreeRenderer_Virtual::BeforePaint(ITreeCanvas& ACanvas) {

@@ -64,7 +64,14 @@ public:
   // temporary value in its place when there is one).
   void DrawNode(const TTreePaintInfo& APaintInfo) override;
   // A property row whose value renderer asks for a taller row: the default height times its factor.
+  // Also initialises a row measured for the first time (InitializeNode).
   void MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) override;
+  // Once per row: caches the caption's width in the row's record (the group's
+  // bold) and tells the tree's OnPropertyInTreeChanged (null property for a group).
+  void InitializeNode(ITreeCanvas& ACanvas, TVirtualNode* ANode);
+  // The property column: the width proposed plus the cached caption width
+  // (nothing added before the row is initialised); other columns their width.
+  void GetNodeWidth(TVirtualNode* ANode, int AColumn, int& ANodeWidth) override;
   void Collapsing(TVirtualNode*) override {}
   static TColor BandColour(int ALevel) { return kMaterialTreeBands[((ALevel % 3) + 3) % 3]; }
 
@@ -120,7 +127,10 @@ public:
   // A value as one command argument in the tree's presentation units: arrays
   // "[a, b]" (a table's length a multiple of its columns), texts quoted.
   std::string CommandArgumentOf(TQvxIntrinsicProperty* AProperty, const TValue& AValue);
+  // Told of every row when it is initialised, with the tree's parent control.
   TOnPropertyInTreeChanged OnPropertyInTreeChanged;
+  TObject* ParentControl() const { return FParentControl; }
+  void SetParentControl(TObject* AParent) { FParentControl = AParent; }
 
   // ---- the model tree's hooks
   // Only value columns the editable test allows, then the model tree's own rule.
@@ -138,6 +148,7 @@ private:
   const TQvxMaterialXListOfSameType* FMaterials = nullptr;
   TPropertyValues FTemporaryValuesInCurrentEditing;
   bool FExpansionRequired = false;
+  TObject* FParentControl = nullptr;
 };
 
 // The program's tree: read-only, each value column drawn from its own material.
