@@ -20,6 +20,7 @@
 #include "features/curves/Curve.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
@@ -158,7 +159,7 @@ void TFrmChart::buildMenus() {
     return AAction;
   };
   const auto unbuilt = [](QAction* AAction) {
-    // Curves of projects and the curve settings come with their dialogs.
+    // Curves of projects come with the curves manager.
     AAction->setVisible(false);
     AAction->setEnabled(false);
     return AAction;
@@ -200,11 +201,12 @@ void TFrmChart::buildMenus() {
   FDisplay.ValueIndication->setChecked(true);
 
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
-  unbuilt(shortcut(format.AddItem(TranslateText("&Settings..."), [this](TMenuEntry&) { showCurveSettings(); }).Action(),
-                   "F3"));
+  shortcut(format
+               .AddItem(TranslateText("&Settings..."),
+                        [this](TMenuEntry&) { showCurveSettings(TFocusMode::fmFocusChartTab); })
+               .Action(),
+           "F3");
   format.AddItem(TranslateText("Develop")).Action()->setVisible(false);
-  // The format menu holds nothing the user can choose until the curve settings exist.
-  format.Menu()->menuAction()->setVisible(false);
   // Each window's own short cuts work while focus is in it, also before its menus joined the menu bar.
   for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
 
@@ -236,8 +238,8 @@ void TFrmChart::buildMenus() {
   FDisplay.PopupValueIndication->setCheckable(true);
   FDisplay.PopupValueIndication->setChecked(true);
   connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
-  FPopupMenu->addSeparator()->setVisible(false);
-  unbuilt(FPopupMenu->addAction(Text("Settings...")));
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(Text("Settings..."), this, [this] { showCurveSettings(TFocusMode::fmFocusChartTab); });
 }
 
 std::vector<QMenu*> TFrmChart::ViewMenus() const { return FMainMenu->Menus(); }
@@ -267,9 +269,17 @@ void TFrmChart::updateClipboardItems() {
   FPopupFromClipboard->setEnabled(holds);
 }
 
-void TFrmChart::showCurveSettings() {
-  // The curve settings dialog is not part of this window; the graph type's controls follow whatever it changed.
+void TFrmChart::showCurveSettings(TFocusMode AFocusMode) {
+  if (FGraph) {
+    // Curves of projects are added once the curves manager hands out their data.
+    ShowCurveOptions(
+        this, *FGraph, nullptr,
+        [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) { GetScale(AXMin, AXMax, AYMin, AYMax); },
+        AFocusMode);
+  }
+  // The graph type's controls follow whatever the dialog changed.
   updateGraphTypeControls();
+  UpdateChart();
 }
 
 // --- clipboard ---------------------------------------------------------------------------------
@@ -373,7 +383,7 @@ void TFrmChart::HandleChartDblClick(QPoint APosition) {
 void TFrmChart::HandleLegendClick(int AX, int AY) {
   if (!FGraph) return;
   FGraph->SettingsFlags.ActiveCurve = Chart().LegendItemAt(QPoint(AX, AY)) + 1;
-  showCurveSettings();
+  showCurveSettings(TFocusMode::fmFocusActiveCurveTab);
 }
 
 void TFrmChart::OnTableClick() {
@@ -482,8 +492,7 @@ void TFrmChart::UpdateMainFormButtons() {
   for (const char* name : {"btnZoomIn", "btnZoomOut", "btnZoomRes", "sepZoom", "btnRotate", "btnPan", "sepPanRot"})
     setControl(name, {}, false);
   setControl("tbExtremeValuesTable", true, true);
-  // The chart settings come with their dialog.
-  setControl("btnChartSettings", false, false);
+  setControl("btnChartSettings", true, true);
   publishControls();
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(Chart().Zoomed());
 }
@@ -494,7 +503,7 @@ void TFrmChart::MainFormToolClick(TMainFormTool ATool) {
     case TMainFormTool::mftExtremeValues: OnExtremeValuesTableClick(); break;
     case TMainFormTool::mftAriasDuration: OnAriasDurationDialogClick(); break;
     case TMainFormTool::mftResetView: OnResetViewClick(); break;
-    case TMainFormTool::mftChartSettings: break;
+    case TMainFormTool::mftChartSettings: showCurveSettings(TFocusMode::fmFocusChartTab); break;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "visualization/core/ReportResultData.h"
 
 #include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
@@ -44,6 +45,23 @@ void TVisualizationCSCurves::HandleOnSelectStep(const TCsCurveStepsProject& APro
 
 void TVisualizationCSCurves::HandleGraphChanged() {
   FSteps.RefillCurves();
+  DrawChart();
+}
+
+void TVisualizationCSCurves::ShowCurveOptionsDialog(QWidget* ASender,
+                                                    TStepSelectionProperties* AStepSelectionProperties,
+                                                    TFocusMode AFocusMode, std::function<bool()> ASelectSteps) {
+  if (!Graph()) return;
+  const auto boundary = [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) {
+    const chart::TChartAxis& bottom = Chart().AxisState(true);
+    const chart::TChartAxis& left = Chart().AxisState(false);
+    AXMin = bottom.Minimum;
+    AXMax = bottom.Maximum;
+    AYMin = left.Minimum;
+    AYMax = left.Maximum;
+  };
+  ShowCrossSectionCurveOptions(ASender, *Graph(), boundary, std::move(ASelectSteps), AStepSelectionProperties,
+                               AFocusMode);
   DrawChart();
 }
 
