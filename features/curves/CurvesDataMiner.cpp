@@ -333,12 +333,9 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
   // The step loaded now holds the results of what an earlier job read: a new set of elements loads it again.
   bool reloadCurrent = false;
   if (TDataModel* model = FPM->DataModel()) {
-    // The 3D step loader passes over filtered elements: only the points' own are read from here on. (The 2D
-    // loader needs every cluster of the step.)
-    if (model->Is3D()) {
-      UseSoilOfPoints(*model, APoints);
-      model->EnableSoilUsedforCurves();
-    }
+    // The step loaders pass over filtered elements: only the points' own are read from here on.
+    UseSoilOfPoints(*model, APoints);
+    model->EnableSoilUsedforCurves();
     reloadCurrent = FLoadedSoil && *FLoadedSoil != model->SoilUsedForCurves();
     FLoadedSoil = model->SoilUsedForCurves();
   }
