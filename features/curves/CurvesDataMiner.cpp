@@ -326,6 +326,15 @@ void TCurvesDataMiner::UseSoilOfPoints(TDataModel& AModel, std::span<const TNode
   }
 }
 
+bool TCurvesDataMiner::NeedsStructures(std::span<const TNodeStressPoint* const> APoints,
+                                       std::span<const TContourType> AResults) {
+  if (std::any_of(AResults.begin(), AResults.end(), &TMinedPointValues::IsLoadContourType)) return true;
+  return std::any_of(APoints.begin(), APoints.end(), [](const TNodeStressPoint* APoint) {
+    return APoint && (APoint->NSPMPType() == TNSPMPType::nspmpStructureNode ||
+                      APoint->NSPMPType() == TNSPMPType::nspmpStructureStressPoint);
+  });
+}
+
 void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
                             std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults,
                             bool AMissingTypesAllowed) {
@@ -338,6 +347,11 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
     model->EnableSoilUsedforCurves();
     reloadCurrent = FLoadedSoil && *FLoadedSoil != model->SoilUsedForCurves();
     FLoadedSoil = model->SoilUsedForCurves();
+    // The structures' step results only when the job asks for them; a step loaded without them loads again.
+    const bool structures = NeedsStructures(APoints, AResults);
+    reloadCurrent = reloadCurrent || (structures && !FLoadedStructures);
+    model->SetShouldReadStructures(structures);
+    FLoadedStructures = structures;
   }
   for (const TMinedStep& step : ASteps) {
     std::size_t index = 0;

@@ -56,6 +56,8 @@ TEST_P(CurveMinerSoil, OnlyThePointsElementsAreReadAndEachJobReadsItsOwn) {
     const TDataModel* mined = miner.DataModel();
     ASSERT_NE(mined, nullptr);
     EXPECT_EQ(UnfilteredElements(*mined), 1);
+    // A soil node's |u| needs no structure results.
+    EXPECT_FALSE(mined->ShouldReadStructures());
     ASSERT_NE(mined->FilteredNodes(), nullptr);
     EXPECT_LT(static_cast<int>(mined->FilteredNodes()->size()), mined->Nodes().Count());
     const TQvxPointRec x = point->Coord();
@@ -67,6 +69,19 @@ TEST_P(CurveMinerSoil, OnlyThePointsElementsAreReadAndEachJobReadsItsOwn) {
     }
   }
   EXPECT_TRUE(sample.Prompts.Service().Requests().empty()) << sample.Prompts.Service().Requests().front().Text;
+}
+
+TEST(CurveMinerStructures, OnlyStructurePointsAndLoadsNeedTheStructuresResults) {
+  const TNodeStressPoint soil{TPointVariant(TNode())};
+  const TNodeStressPoint plate{TPointVariant(TNode()), TStructureType::fsPlate2D, 3};
+  ASSERT_EQ(plate.NSPMPType(), TNSPMPType::nspmpStructureNode);
+  const TNodeStressPoint* soilOnly[] = {&soil, nullptr};
+  const TNodeStressPoint* withPlate[] = {&soil, &plate};
+  const TContourType utot[] = {TContourType::ctUtot};
+  const TContourType load[] = {TContourType::ctUtot, TContourType::ctF};
+  EXPECT_FALSE(TCurvesDataMiner::NeedsStructures(soilOnly, utot));
+  EXPECT_TRUE(TCurvesDataMiner::NeedsStructures(soilOnly, load));
+  EXPECT_TRUE(TCurvesDataMiner::NeedsStructures(withPlate, utot));
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxAndStrip, CurveMinerSoil, ::testing::Values(TSampleKind::skBox, TSampleKind::skStrip));
