@@ -148,8 +148,7 @@ void TCurvesManager::ShowChart(std::int32_t AIndex) {
   TGraph& graph = FGraphList->Graph(AIndex);
   const TCurvesManagerViews& views = CurvesManagerViews();
   if (graph.GraphType() == TGraphType::gtCrossSectionCurves) {
-    if (auto* state =
-            dynamic_cast<TCsCurveGraphState*>(graph.SpecificGraphTypeState(TGraphType::gtCrossSectionCurves)))
+    if (auto* state = dynamic_cast<TCsCurveGraphState*>(graph.SpecificGraphTypeState(TGraphType::gtCrossSectionCurves)))
       state->SetIsLoadedFromCurvesManager(true);
     if (views.AddCSCurvesView) views.AddCSCurvesView(FProjectManager, graph);
   } else if (views.AddChartView) {
@@ -196,7 +195,7 @@ TCurveDataContainer* TCurvesManager::LoadExternalCurveData(const std::string& AP
   const auto answer = [](TVistarProjectManager& AManager) -> TCurveDataContainer* {
     auto* curves = dynamic_cast<TCurvesManager*>(AManager.CurvesManager());
     return curves && AManager.PhaseList() && AManager.PhaseList()->Count() > 0 ? &curves->CurveDataContainer()
-                                                                              : nullptr;
+                                                                               : nullptr;
   };
   if (const auto found = FExternalProjectManagers.find(key); found != FExternalProjectManagers.end())
     return answer(*found->second);

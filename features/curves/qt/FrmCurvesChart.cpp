@@ -18,6 +18,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
+#include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
 #include "features/curves/qt/FrmCurvesOptions.h"
@@ -34,7 +35,9 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "ui/views/VistarViewList.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/StringDrawingUtil.h"
 
@@ -271,9 +274,15 @@ void TFrmChart::updateClipboardItems() {
 
 void TFrmChart::showCurveSettings(TFocusMode AFocusMode) {
   if (FGraph) {
-    // Curves of projects are added once the curves manager hands out their data.
+    // Curves of projects come from the project's curves manager, when it has one.
+    TCurveDataContainerLoader loader;
+    auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+    if (auto* curves = project ? dynamic_cast<TCurvesManager*>(project->CurvesManager()) : nullptr)
+      loader = [curves](TCurveDataContainerLoaderMode AMode, const std::string& AName) {
+        return curves->CurveDataContainerLoader(AMode, AName);
+      };
     ShowCurveOptions(
-        this, *FGraph, nullptr,
+        this, *FGraph, std::move(loader),
         [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) { GetScale(AXMin, AXMax, AYMin, AYMax); },
         AFocusMode);
   }
@@ -606,9 +615,38 @@ void initializeCurvesQt() {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
   InstallCsCurvesWindows();
+  // The curves manager's windows.
+  TCurvesManagerViews& views = CurvesManagerViews();
+  views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
+    return TViewFactory::AddChartView(&AProject, &AGraph);
+  };
+  views.AddCSCurvesView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
+    return TViewFactory::AddCSCurvesView(&AProject, &AGraph);
+  };
+  views.CloseViewsOf = [](TVistarProjectManager& AProject, const TGraph& AGraph) {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (!list) return;
+    for (std::int32_t i = list->Count() - 1; i >= 0; --i) {
+      TFrmMDIViewBase_Virtual* view = list->GetViews(i);
+      const auto* chart = dynamic_cast<const TFrmChart*>(view);
+      const auto* curves = dynamic_cast<const TFormCSCurves*>(view);
+      if ((chart && chart->Graph() == &AGraph) || (curves && &curves->GetGraph() == &AGraph)) list->Close(view);
+    }
+  };
+  views.RemoveLastView = [](TVistarProjectManager& AProject) {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (list && list->Count() > 0) list->Close(list->GetViews(list->Count() - 1));
+  };
+  views.ChooseProjectFile = [] {
+    return QFileDialog::getOpenFileName(
+               nullptr, Text("Load curve from other project"), QString(),
+               Text("Projects (*.q3d *.q2d *.q2dx)") + QStringLiteral(";;") + Text("All files (*)"))
+        .toStdString();
+  };
 }
 
 void finalizeCurvesQt() {
+  CurvesManagerViews() = {};
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};
   makers.ChartAdded = {};
