@@ -276,15 +276,18 @@ void TFrmChart::showCurveSettings(TFocusMode AFocusMode) {
   if (FGraph) {
     // Curves of projects come from the project's curves manager, when it has one.
     TCurveDataContainerLoader loader;
+    TExternalProjectManagerFor external;
     auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
-    if (auto* curves = project ? dynamic_cast<TCurvesManager*>(project->CurvesManager()) : nullptr)
+    if (auto* curves = project ? dynamic_cast<TCurvesManager*>(project->CurvesManager()) : nullptr) {
       loader = [curves](TCurveDataContainerLoaderMode AMode, const std::string& AName) {
         return curves->CurveDataContainerLoader(AMode, AName);
       };
+      external = [curves](TCurveDataContainer& AData) { return curves->GetExternalProjectManagerFor(AData); };
+    }
     ShowCurveOptions(
         this, *FGraph, std::move(loader),
         [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) { GetScale(AXMin, AXMax, AYMin, AYMax); },
-        AFocusMode);
+        AFocusMode, std::move(external));
   }
   // The graph type's controls follow whatever the dialog changed.
   updateGraphTypeControls();

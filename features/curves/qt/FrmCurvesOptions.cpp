@@ -637,10 +637,11 @@ void CoRunDialog(TFrmCurveOptions& ADialog) {
 }  // namespace curve_options_form
 
 void ShowCurveOptions(QWidget* AOwner, TGraph& AGraph, TCurveDataContainerLoader ALoader, TGetBoundary AGetBoundary,
-                      TFocusMode AFocusMode) {
+                      TFocusMode AFocusMode, TExternalProjectManagerFor AExternal) {
   TFrmCurveOptions dialog(AOwner, AGraph, AFocusMode);
   dialog.Model().OnGetBoundary = std::move(AGetBoundary);
   dialog.Model().CurveDataContainerLoader = std::move(ALoader);
+  dialog.Model().ExternalProjectManagerFor = std::move(AExternal);
   CoRunDialog(dialog);
 }
 

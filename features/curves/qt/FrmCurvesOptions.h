@@ -112,8 +112,9 @@ private:
 };
 
 // The settings of a chart window's chart, modal.
+// AExternal names the other project whose data a curve is generated from (unset: none).
 void ShowCurveOptions(QWidget* AOwner, TGraph& AGraph, TCurveDataContainerLoader ALoader, TGetBoundary AGetBoundary,
-                      TFocusMode AFocusMode);
+                      TFocusMode AFocusMode, TExternalProjectManagerFor AExternal = {});
 // The settings of a cross-section curves chart, modal; AProperties (may be null) is copied in and back.
 void ShowCrossSectionCurveOptions(QWidget* AOwner, TGraph& AGraph, TGetBoundary AGetBoundary,
                                   TCurveOptionsSelectSteps ASelectSteps, TStepSelectionProperties* AProperties,
