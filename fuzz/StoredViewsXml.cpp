@@ -1,7 +1,8 @@
 // A stored-view element (one view of a project's stored-view file) read against
 // the two tetrahedra with the view kinds the scene builders, the cross sections and
 // the result tables register (structure, model, cross-section and structural-forces tables fill
-// themselves once read): whatever
+// themselves once read), and the stored form of cross-section curves views (kind 40,
+// copied and written again with the same steps): whatever
 // the bytes, reading gives a stored view (with or without view data) or raises
 // one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
@@ -22,6 +23,7 @@
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructuralForces.h"
+#include "features/curves/paths/CsCurvesViewXml.h"
 #include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     initializeScene();
     initializeSections();
     initializeTables();
+    RegisterCsCurvesStoredViewData();
     Setting();
   });
   pugi::xml_document document;
@@ -107,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     }
   }
 
+  // The stored form of cross-section curves: a copy writes the same steps.
+  if (auto* curves = dynamic_cast<TCsCurvesStoredViewData*>(view.VisualizationDataBase())) {
+    const std::unique_ptr<TVisualizationDataBase> copy = curves->Clone();
+    const auto* copied = dynamic_cast<const TCsCurvesStoredViewData*>(copy.get());
+    if (!copied || copied->StepList() != curves->StepList()) __builtin_trap();
+  }
+
   const std::string saved = test::SavedXml(view, "StoredView");
   pugi::xml_document again;
   if (!again.load_string(saved.c_str())) __builtin_trap();
@@ -118,5 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   if (reloaded.StepNr() != view.StepNr() || reloaded.PhaseNr() != view.PhaseNr()) __builtin_trap();
   if (KeepsText(view.Description()) && reloaded.Description() != view.Description()) __builtin_trap();
+  if (auto* curves = dynamic_cast<TCsCurvesStoredViewData*>(view.VisualizationDataBase())) {
+    const auto* again = dynamic_cast<const TCsCurvesStoredViewData*>(reloaded.VisualizationDataBase());
+    if (!again || again->StepList() != curves->StepList()) __builtin_trap();
+  }
   return 0;
 }

@@ -326,6 +326,15 @@ void TCurvesDataMiner::UseSoilOfPoints(TDataModel& AModel, std::span<const TNode
   }
 }
 
+bool TCurvesDataMiner::NeedsStructures(std::span<const TNodeStressPoint* const> APoints,
+                                       std::span<const TContourType> AResults) {
+  if (std::any_of(AResults.begin(), AResults.end(), &TMinedPointValues::IsLoadContourType)) return true;
+  return std::any_of(APoints.begin(), APoints.end(), [](const TNodeStressPoint* APoint) {
+    return APoint && (APoint->NSPMPType() == TNSPMPType::nspmpStructureNode ||
+                      APoint->NSPMPType() == TNSPMPType::nspmpStructureStressPoint);
+  });
+}
+
 void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<const TMinedStep> ASteps,
                             std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults,
                             bool AMissingTypesAllowed) {
@@ -333,14 +342,16 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
   // The step loaded now holds the results of what an earlier job read: a new set of elements loads it again.
   bool reloadCurrent = false;
   if (TDataModel* model = FPM->DataModel()) {
-    // The 3D step loader passes over filtered elements: only the points' own are read from here on. (The 2D
-    // loader needs every cluster of the step.)
-    if (model->Is3D()) {
-      UseSoilOfPoints(*model, APoints);
-      model->EnableSoilUsedforCurves();
-    }
+    // The step loaders pass over filtered elements: only the points' own are read from here on.
+    UseSoilOfPoints(*model, APoints);
+    model->EnableSoilUsedforCurves();
     reloadCurrent = FLoadedSoil && *FLoadedSoil != model->SoilUsedForCurves();
     FLoadedSoil = model->SoilUsedForCurves();
+    // The structures' step results only when the job asks for them; a step loaded without them loads again.
+    const bool structures = NeedsStructures(APoints, AResults);
+    reloadCurrent = reloadCurrent || (structures && !FLoadedStructures);
+    model->SetShouldReadStructures(structures);
+    FLoadedStructures = structures;
   }
   for (const TMinedStep& step : ASteps) {
     std::size_t index = 0;

@@ -114,6 +114,9 @@ public:
   // cluster unfiltered first); a job then filters the others, which step
   // reloads pass over.
   static void UseSoilOfPoints(TDataModel& AModel, std::span<const TNodeStressPoint* const> APoints);
+  // Whether a job reads the structures' step results: for a structure node or stress point, or for loads at a
+  // node (which come from the load structures).
+  static bool NeedsStructures(std::span<const TNodeStressPoint* const> APoints, std::span<const TContourType> AResults);
   // The private project's data model (null before it loaded).
   const TDataModel* DataModel() const;
 
@@ -127,6 +130,8 @@ private:
   std::vector<TMinedStep> FStepList;
   // The soil elements of the last job (none before the first: every element was loaded).
   std::optional<std::vector<TSoilElemGlobalID>> FLoadedSoil;
+  // Whether the step loaded now holds the structures' results (the project opened with them).
+  bool FLoadedStructures = true;
 };
 
 }  // namespace qvx

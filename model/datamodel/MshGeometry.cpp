@@ -458,7 +458,9 @@ bool TDataModel::HasSoil() const {
 }
 
 bool TDataModel::TestSoilMat() const {
-  return std::all_of(FClusters.begin(), FClusters.end(), [](const TCluster* c) { return c->HasMaterial(); });
+  // Filtered clusters (the soil a curves job does not read) get no material set from the step files.
+  return std::all_of(FClusters.begin(), FClusters.end(),
+                     [](const TCluster* c) { return c->IsFiltered() || c->HasMaterial(); });
 }
 
 void TDataModel::TestCurvedSoil() {

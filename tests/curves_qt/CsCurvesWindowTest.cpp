@@ -19,6 +19,7 @@
 #include "features/curves/paths/TableDataCSCurves.h"
 #include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/curves/qt/VisualizationDataCSCurves.h"
@@ -44,7 +45,19 @@ protected:
     MDIViewServices().SetMainFormControls = {};
     CsCurvesStepChooser() = {};
     ChartWindowServices() = {};
+    CurveOptionsRunner() = {};
   }
+  // The settings dialogs the window opens: their shown tab and whether "Select steps..." is offered.
+  void RecordSettings() {
+    CurveOptionsRunner() = [this](TFrmCurveOptions& ADialog) {
+      ADialog.InitializeTabs();
+      FSettingsTabs.push_back(ADialog.Model().CurrentTab());
+      auto* panel = ADialog.findChild<QWidget*>("pnlCrossSectionCurves");
+      FSettingsPanels.push_back(panel && !panel->isHidden());
+    };
+  }
+  std::vector<int> FSettingsTabs;
+  std::vector<bool> FSettingsPanels;
   TFormCSCurves& Open(std::vector<std::int32_t> ASteps, std::vector<TCsCurvesResultMenu> AMenus = {}) {
     auto connection = std::make_unique<TCsCurvesConnectionData>(FFactory.Factory());
     connection->ResultMenus = std::move(AMenus);
@@ -98,8 +111,12 @@ TEST_F(CsCurvesWindow, TheStepsCurvesAreDrawnAndTheMenusActOnThem) {
   window.PopupMenuAction({"&View", "Value &indication"})->trigger();
   EXPECT_FALSE(window.Chart().ShowValues());
   EXPECT_FALSE(window.MainMenuAction({"&View", "Value &indication"})->isChecked());
-  // No curve settings dialog yet.
-  EXPECT_FALSE(window.PopupMenuAction({"Settings..."})->isVisible());
+  // The settings on the chart page, from either menu.
+  RecordSettings();
+  window.PopupMenuAction({"Settings..."})->trigger();
+  window.MainMenuAction({"For&mat", "Settings..."})->trigger();
+  EXPECT_EQ(FSettingsTabs, (std::vector<int>{0, 0}));
+  EXPECT_EQ(FSettingsPanels, (std::vector<bool>{true, true}));
 }
 
 TEST_F(CsCurvesWindow, TheMainWindowsChartButtonsAndTheirCommands) {
@@ -109,7 +126,10 @@ TEST_F(CsCurvesWindow, TheMainWindowsChartButtonsAndTheirCommands) {
   EXPECT_EQ(*Control("btnSaveChart"), (TMainFormControlState{"btnSaveChart", true, true, "Save chart"}));
   EXPECT_EQ(*Control("tbExtremeValuesTable")->Visible, true);
   EXPECT_EQ(*Control("tbAriasDuration")->Visible, false);
-  EXPECT_EQ(*Control("btnChartSettings")->Visible, false);
+  EXPECT_EQ(*Control("btnChartSettings"), (TMainFormControlState{"btnChartSettings", true, true, ""}));
+  RecordSettings();
+  window.MainFormToolClick(TMainFormTool::mftChartSettings);
+  EXPECT_EQ(FSettingsTabs, (std::vector<int>{0}));
   EXPECT_EQ(*Control("cbSteps")->Enabled, false);
   window.MainFormToolClick(TMainFormTool::mftExtremeValues);
   EXPECT_TRUE(window.ExtremeValuesWindow().isVisible());
@@ -136,7 +156,8 @@ TEST_F(CsCurvesWindow, StepsChosenAnewComputeOnlyTheAddedOneAndNoChoiceKeepsThem
   EXPECT_EQ(FFactory.Calls.size(), 2u);
   EXPECT_EQ(window.Chart().CurveCount(), 3);
 
-  // A click on the third legend entry makes the third curve the active one.
+  // A click on the third legend entry makes the third curve the active one and shows its settings.
+  RecordSettings();
   TVisualizationCurveChart& chart = window.Chart();
   chart.PrepareToPaint();
   QApplication::processEvents();
@@ -144,6 +165,7 @@ TEST_F(CsCurvesWindow, StepsChosenAnewComputeOnlyTheAddedOneAndNoChoiceKeepsThem
   ASSERT_FALSE(legend.isEmpty());
   window.HandleLegendClick(legend.center().x(), legend.bottom() - 2);
   EXPECT_EQ(window.GetGraph().SettingsFlags.ActiveCurve, 3);
+  EXPECT_EQ(FSettingsTabs, (std::vector<int>{3}));
 }
 
 TEST_F(CsCurvesWindow, ASavedChartsWindowChoosesNoStepsAndACancelledExportWritesNothing) {

@@ -29,6 +29,7 @@
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
@@ -155,8 +156,7 @@ TEST_F(ChartWindow, GraphTypesShowTheirOwnControls) {
   EXPECT_EQ(*Control("btnRotate")->Visible, false);
   EXPECT_EQ(*Control("cbSteps")->Enabled, false);
   EXPECT_EQ(*Control("tbExtremeValuesTable")->Visible, true);
-  // No curve settings dialog yet: its button stays off.
-  EXPECT_EQ(*Control("btnChartSettings"), (TMainFormControlState{"btnChartSettings", false, false, ""}));
+  EXPECT_EQ(*Control("btnChartSettings"), (TMainFormControlState{"btnChartSettings", true, true, ""}));
   EXPECT_EQ(window.GetViewDescription(), "Settlement chart");
 }
 
@@ -268,8 +268,18 @@ TEST_F(ChartWindow, LegendClicksChooseTheActiveCurve) {
   EXPECT_EQ(chart.LegendItemAt(QPoint(legend.center().x(), legend.bottom() - 2)), 1);
   EXPECT_EQ(chart.LegendItemAt(QPoint(legend.center().x(), legend.top() + 2)), 0);
   EXPECT_EQ(chart.LegendItemAt(QPoint(legend.left() - 20, legend.top())), -1);
+  // The click shows the clicked curve's settings.
+  std::vector<int> tabs;
+  CurveOptionsRunner() = [&tabs](TFrmCurveOptions& ADialog) {
+    ADialog.InitializeTabs();
+    tabs.push_back(ADialog.Model().CurrentTab());
+  };
   window.HandleLegendClick(legend.center().x(), legend.bottom() - 2);
+  window.MainFormToolClick(TMainFormTool::mftChartSettings);
+  window.PopupMenuAction({"Settings..."})->trigger();
+  CurveOptionsRunner() = {};
   EXPECT_EQ(FGraph->SettingsFlags.ActiveCurve, 2);
+  EXPECT_EQ(tabs, (std::vector<int>{2, 0, 0}));
 }
 
 TEST_F(ChartWindow, PreviewAndExportedPictures) {
@@ -388,7 +398,7 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   EXPECT_TRUE(control("btnZoomReset")->isVisible());
   EXPECT_TRUE(control("sepChart")->isVisible());
   EXPECT_FALSE(control("btnSaveView")->isVisible());
-  EXPECT_FALSE(control("btnChartSettings")->isVisible());
+  EXPECT_TRUE(control("btnChartSettings")->isVisible());
   EXPECT_FALSE(control("tbAriasDuration")->isVisible());
   EXPECT_FALSE(control("btnRotate")->isVisible());
   EXPECT_FALSE(form.NamedControlWidget("cbSteps")->isEnabled());

@@ -33,9 +33,11 @@ double Length(const sample::canonical::TPoint& AVector) {
   return std::sqrt(AVector.X * AVector.X + AVector.Y * AVector.Y + AVector.Z * AVector.Z);
 }
 
-TEST(CurveMinerSoil, OnlyThePointsElementsAreReadAndEachJobReadsItsOwn) {
+class CurveMinerSoil : public ::testing::TestWithParam<TSampleKind> {};
+
+TEST_P(CurveMinerSoil, OnlyThePointsElementsAreReadAndEachJobReadsItsOwn) {
   ScopedTempFolder folder;
-  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  TSampleCurveData sample(GetParam(), false, folder.Folder());
   ASSERT_TRUE(sample.Loaded);
   TDataModel& model = sample.Model();
   const TNodeStressPoint& first = sample.PreCalc().CurvePoint(0);
@@ -54,18 +56,35 @@ TEST(CurveMinerSoil, OnlyThePointsElementsAreReadAndEachJobReadsItsOwn) {
     const TDataModel* mined = miner.DataModel();
     ASSERT_NE(mined, nullptr);
     EXPECT_EQ(UnfilteredElements(*mined), 1);
+    // A soil node's |u| needs no structure results.
+    EXPECT_FALSE(mined->ShouldReadStructures());
     ASSERT_NE(mined->FilteredNodes(), nullptr);
     EXPECT_LT(static_cast<int>(mined->FilteredNodes()->size()), mined->Nodes().Count());
     const TQvxPointRec x = point->Coord();
     for (std::int32_t step = 0; step < 6; ++step) {
-      const double expected = Length(SampleDisplacement({x.X, x.Y, x.Z}, step, 3));
+      const double expected = Length(SampleDisplacement({x.X, x.Y, x.Z}, step, mined->Is3D() ? 3 : 2));
       EXPECT_NEAR(post.GetCurvesData().GetResultData(*point, step, TContourType::ctUtot, 0), expected,
                   1e-12 * std::max(expected, 1e-300))
           << step;
     }
   }
-  EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
+  EXPECT_TRUE(sample.Prompts.Service().Requests().empty()) << sample.Prompts.Service().Requests().front().Text;
 }
+
+TEST(CurveMinerStructures, OnlyStructurePointsAndLoadsNeedTheStructuresResults) {
+  const TNodeStressPoint soil{TPointVariant(TNode())};
+  const TNodeStressPoint plate{TPointVariant(TNode()), TStructureType::fsPlate2D, 3};
+  ASSERT_EQ(plate.NSPMPType(), TNSPMPType::nspmpStructureNode);
+  const TNodeStressPoint* soilOnly[] = {&soil, nullptr};
+  const TNodeStressPoint* withPlate[] = {&soil, &plate};
+  const TContourType utot[] = {TContourType::ctUtot};
+  const TContourType load[] = {TContourType::ctUtot, TContourType::ctF};
+  EXPECT_FALSE(TCurvesDataMiner::NeedsStructures(soilOnly, utot));
+  EXPECT_TRUE(TCurvesDataMiner::NeedsStructures(soilOnly, load));
+  EXPECT_TRUE(TCurvesDataMiner::NeedsStructures(withPlate, utot));
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxAndStrip, CurveMinerSoil, ::testing::Values(TSampleKind::skBox, TSampleKind::skStrip));
 
 }  // namespace curve_miner_soil_test
 }  // namespace qvx

@@ -118,8 +118,11 @@ TEST(DataModel, SoilMaterialTest) {
   EXPECT_TRUE(model->TestSoilMat());  // no clusters
   test::BuildTriangleStripModel(*model, 2);
   EXPECT_TRUE(model->TestSoilMat());
-  model->AddCluster(3);
+  TCluster* bare = model->AddCluster(3);
   EXPECT_FALSE(model->TestSoilMat());
+  // A filtered cluster (soil a curves job does not read) needs none.
+  bare->SetIsFiltered(true);
+  EXPECT_TRUE(model->TestSoilMat());
 }
 
 TEST(DataModel, TheStripModel) {

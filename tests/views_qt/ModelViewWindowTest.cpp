@@ -23,6 +23,7 @@
 #include "tests/support/StructuresViewWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/SelectionManipulators.h"
+#include "visualization/core/CrossSectionCurves.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -255,6 +256,25 @@ TEST(StructuresViewWindowTest, AStressPointOffersItsOwningStructureOnTheEntryIts
   }
   EXPECT_EQ(CurvesStressPointOwner(f.Model(), beam->GetStressPoints(0))->StructureID, beam->ID());
   EXPECT_FALSE(CurvesStressPointOwner(f.Model(), &foreign));
+}
+
+}  // namespace model_view_window_test
+}  // namespace qvx
+
+namespace qvx {
+namespace model_view_window_test {
+
+TEST(StructuresViewWindowTest, CrossSectionCurvesNeedTheViewsProjectAndGiveTheInteractionBack) {
+  test::StructuresViewWindowFixture f;
+  int opened = 0;
+  SetCsCurvesOpener([&](TProjectManager&, TDisplayManager*, std::unique_ptr<TCsCurvesConnectionData>) { ++opened; });
+  QAction* curves = f.Window().MenuAction("Cross section curves");
+  ASSERT_NE(curves, nullptr);
+  // This window belongs to no project manager: the curves have no project to open in.
+  curves->trigger();
+  f.Window().mnuCSCurveClick();
+  SetCsCurvesOpener({});
+  EXPECT_EQ(opened, 0);
 }
 
 }  // namespace model_view_window_test

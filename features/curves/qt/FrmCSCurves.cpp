@@ -201,12 +201,13 @@ void TFormCSCurves::buildMenus() {
                                           [this](TMenuEntry&) { setShowValues(FDisplay.ValueIndication->isChecked()); })
                                  .Action();
   FDisplay.ValueIndication->setCheckable(true);
-  // The curve settings come with their dialog: the format menu holds nothing until then.
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
-  QAction* settings = format.AddItem(TranslateText("Settings...")).Action();
-  settings->setVisible(false);
-  settings->setEnabled(false);
-  format.Menu()->menuAction()->setVisible(false);
+  QAction* settings =
+      format
+          .AddItem(TranslateText("Settings..."), [this](TMenuEntry&) { ShowCurveOptions(TFocusMode::fmFocusChartTab); })
+          .Action();
+  shortcut(settings, "F3");
+  settings->setToolTip(CsText("Change settings for a current curve"));
   TQtMenuEntry& develop = FMainMenu->AddMenu(TranslateText("Develop"));
   develop.AddItem(TranslateText("Export menu"));
   develop.Menu()->menuAction()->setVisible(false);
@@ -233,10 +234,9 @@ void TFormCSCurves::buildMenus() {
   FDisplay.PopupValueIndication = popupView->addAction(CsText("Value &indication"));
   FDisplay.PopupValueIndication->setCheckable(true);
   connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
-  FPopupMenu->addSeparator()->setVisible(false);
-  QAction* popupSettings = FPopupMenu->addAction(CsText("Settings..."));
-  popupSettings->setVisible(false);
-  popupSettings->setEnabled(false);
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(CsText("Settings..."), this, [this] { ShowCurveOptions(TFocusMode::fmFocusChartTab); })
+      ->setToolTip(CsText("Change settings for a current curve"));
 
   const TVisualizationCurveChart& chart = Chart();
   for (QAction* legend : {FDisplay.Legend, FDisplay.PopupLegend}) legend->setChecked(chart.ShowLegend());
@@ -295,21 +295,32 @@ void TFormCSCurves::OnCopyClick() {
   else PrintDisplay(TCopyDestination::cdClipBoard, TPrintRecord{});
 }
 
-void TFormCSCurves::SelectSteps() {
-  if (FData->IsGraphFromCurvesManager() || !FData->ProjectManager()) return;
+bool TFormCSCurves::SelectSteps() {
+  if (FData->IsGraphFromCurvesManager() || !FData->ProjectManager()) return false;
   const TCsCurvesStepChooser& chooser = CsCurvesStepChooser();
   auto [steps, selection] = chooser
                                 ? chooser(this, *FData->ProjectManager(), FData->StepSelectionProperties())
                                 : AskStepsForCurves(this, *FData->ProjectManager(), FData->StepSelectionProperties());
-  if (steps.empty()) return;
+  if (steps.empty()) return false;
   if (selection && FData->StepSelectionProperties()) FData->StepSelectionProperties()->Assign(*selection);
   const TPhaseSelectionStyle style =
       selection ? selection->PhaseSelectionStyle : FData->VisualizationCSCurves().Steps().PhaseSelectionStyle();
   FData->VisualizationCSCurves().HandleOnSelectStep(FData->StepsProject(), steps, style);
+  return true;
+}
+
+void TFormCSCurves::ShowCurveOptions(TFocusMode AFocusMode) {
+  // A saved chart's steps cannot be chosen anew.
+  std::function<bool()> selectSteps;
+  if (!FData->IsGraphFromCurvesManager()) selectSteps = [this] { return SelectSteps(); };
+  FData->VisualizationCSCurves().ShowCurveOptionsDialog(this, FData->StepSelectionProperties(), AFocusMode,
+                                                        std::move(selectSteps));
+  UpdateMainFormButtons();
 }
 
 void TFormCSCurves::HandleLegendClick(int AX, int AY) {
   GetGraph().SettingsFlags.ActiveCurve = Chart().LegendItemAt(QPoint(AX, AY)) + 1;
+  ShowCurveOptions(TFocusMode::fmFocusActiveCurveTab);
 }
 
 void TFormCSCurves::HandleChartDblClick(QPoint APosition) {
@@ -373,8 +384,7 @@ void TFormCSCurves::UpdateMainFormButtons() {
   for (const char* name : {"btnZoomIn", "btnZoomOut", "btnZoomRes", "sepZoom", "btnRotate", "btnPan", "sepPanRot"})
     setControl(name, {}, false);
   setControl("tbExtremeValuesTable", true, true);
-  // The chart settings come with their dialog.
-  setControl("btnChartSettings", false, false);
+  setControl("btnChartSettings", true, true);
   setControl("tbAriasDuration", false, false);
   if (const auto& set = MDIViewServices().SetMainFormControls) set(*this, FMainFormControls);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(Chart().Zoomed());
@@ -385,8 +395,8 @@ void TFormCSCurves::MainFormToolClick(TMainFormTool ATool) {
     case TMainFormTool::mftTable: OnTableClick(); break;
     case TMainFormTool::mftExtremeValues: ShowExtremeValuesTable(); break;
     case TMainFormTool::mftResetView: OnResetViewClick(); break;
-    case TMainFormTool::mftAriasDuration:
-    case TMainFormTool::mftChartSettings: break;
+    case TMainFormTool::mftChartSettings: ShowCurveOptions(TFocusMode::fmFocusChartTab); break;
+    case TMainFormTool::mftAriasDuration: break;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "features/curves/CurveOptionsModel.h"
 #include "features/curves/qt/ChartDisplayActions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
@@ -70,9 +71,11 @@ public:
   void OnCopyClick();
   // A copied result menu's quantity: every step computed again for it.
   void SelectContourType(TContourType AContourType);
-  // The steps chosen anew (preset from the view's choice); nothing when none is chosen.
-  void SelectSteps();
-  // A legend click: the clicked curve becomes the active one.
+  // The steps chosen anew (preset from the view's choice); nothing, and false, when none is chosen.
+  bool SelectSteps();
+  // The chart and curve settings dialog, then the main window's buttons.
+  void ShowCurveOptions(TFocusMode AFocusMode);
+  // A legend click: the clicked curve becomes the active one, its settings shown.
   void HandleLegendClick(int AX, int AY);
   // A double click on a curve's point opens the table.
   void HandleChartDblClick(QPoint APosition);

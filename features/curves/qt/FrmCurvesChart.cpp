@@ -18,8 +18,10 @@
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
+#include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
@@ -33,7 +35,9 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "ui/views/VistarViewList.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/StringDrawingUtil.h"
 
@@ -158,7 +162,7 @@ void TFrmChart::buildMenus() {
     return AAction;
   };
   const auto unbuilt = [](QAction* AAction) {
-    // Curves of projects and the curve settings come with their dialogs.
+    // Curves of projects come with the curves manager.
     AAction->setVisible(false);
     AAction->setEnabled(false);
     return AAction;
@@ -200,11 +204,12 @@ void TFrmChart::buildMenus() {
   FDisplay.ValueIndication->setChecked(true);
 
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
-  unbuilt(shortcut(format.AddItem(TranslateText("&Settings..."), [this](TMenuEntry&) { showCurveSettings(); }).Action(),
-                   "F3"));
+  shortcut(format
+               .AddItem(TranslateText("&Settings..."),
+                        [this](TMenuEntry&) { showCurveSettings(TFocusMode::fmFocusChartTab); })
+               .Action(),
+           "F3");
   format.AddItem(TranslateText("Develop")).Action()->setVisible(false);
-  // The format menu holds nothing the user can choose until the curve settings exist.
-  format.Menu()->menuAction()->setVisible(false);
   // Each window's own short cuts work while focus is in it, also before its menus joined the menu bar.
   for (QMenu* menu : FMainMenu->Menus()) addActions(menu->actions());
 
@@ -236,8 +241,8 @@ void TFrmChart::buildMenus() {
   FDisplay.PopupValueIndication->setCheckable(true);
   FDisplay.PopupValueIndication->setChecked(true);
   connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
-  FPopupMenu->addSeparator()->setVisible(false);
-  unbuilt(FPopupMenu->addAction(Text("Settings...")));
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(Text("Settings..."), this, [this] { showCurveSettings(TFocusMode::fmFocusChartTab); });
 }
 
 std::vector<QMenu*> TFrmChart::ViewMenus() const { return FMainMenu->Menus(); }
@@ -267,9 +272,26 @@ void TFrmChart::updateClipboardItems() {
   FPopupFromClipboard->setEnabled(holds);
 }
 
-void TFrmChart::showCurveSettings() {
-  // The curve settings dialog is not part of this window; the graph type's controls follow whatever it changed.
+void TFrmChart::showCurveSettings(TFocusMode AFocusMode) {
+  if (FGraph) {
+    // Curves of projects come from the project's curves manager, when it has one.
+    TCurveDataContainerLoader loader;
+    TExternalProjectManagerFor external;
+    auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+    if (auto* curves = project ? dynamic_cast<TCurvesManager*>(project->CurvesManager()) : nullptr) {
+      loader = [curves](TCurveDataContainerLoaderMode AMode, const std::string& AName) {
+        return curves->CurveDataContainerLoader(AMode, AName);
+      };
+      external = [curves](TCurveDataContainer& AData) { return curves->GetExternalProjectManagerFor(AData); };
+    }
+    ShowCurveOptions(
+        this, *FGraph, std::move(loader),
+        [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) { GetScale(AXMin, AXMax, AYMin, AYMax); },
+        AFocusMode, std::move(external));
+  }
+  // The graph type's controls follow whatever the dialog changed.
   updateGraphTypeControls();
+  UpdateChart();
 }
 
 // --- clipboard ---------------------------------------------------------------------------------
@@ -373,7 +395,7 @@ void TFrmChart::HandleChartDblClick(QPoint APosition) {
 void TFrmChart::HandleLegendClick(int AX, int AY) {
   if (!FGraph) return;
   FGraph->SettingsFlags.ActiveCurve = Chart().LegendItemAt(QPoint(AX, AY)) + 1;
-  showCurveSettings();
+  showCurveSettings(TFocusMode::fmFocusActiveCurveTab);
 }
 
 void TFrmChart::OnTableClick() {
@@ -482,8 +504,7 @@ void TFrmChart::UpdateMainFormButtons() {
   for (const char* name : {"btnZoomIn", "btnZoomOut", "btnZoomRes", "sepZoom", "btnRotate", "btnPan", "sepPanRot"})
     setControl(name, {}, false);
   setControl("tbExtremeValuesTable", true, true);
-  // The chart settings come with their dialog.
-  setControl("btnChartSettings", false, false);
+  setControl("btnChartSettings", true, true);
   publishControls();
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(Chart().Zoomed());
 }
@@ -494,7 +515,7 @@ void TFrmChart::MainFormToolClick(TMainFormTool ATool) {
     case TMainFormTool::mftExtremeValues: OnExtremeValuesTableClick(); break;
     case TMainFormTool::mftAriasDuration: OnAriasDurationDialogClick(); break;
     case TMainFormTool::mftResetView: OnResetViewClick(); break;
-    case TMainFormTool::mftChartSettings: break;
+    case TMainFormTool::mftChartSettings: showCurveSettings(TFocusMode::fmFocusChartTab); break;
   }
 }
 
@@ -597,9 +618,38 @@ void initializeCurvesQt() {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
   InstallCsCurvesWindows();
+  // The curves manager's windows.
+  TCurvesManagerViews& views = CurvesManagerViews();
+  views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
+    return TViewFactory::AddChartView(&AProject, &AGraph);
+  };
+  views.AddCSCurvesView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
+    return TViewFactory::AddCSCurvesView(&AProject, &AGraph);
+  };
+  views.CloseViewsOf = [](TVistarProjectManager& AProject, const TGraph& AGraph) {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (!list) return;
+    for (std::int32_t i = list->Count() - 1; i >= 0; --i) {
+      TFrmMDIViewBase_Virtual* view = list->GetViews(i);
+      const auto* chart = dynamic_cast<const TFrmChart*>(view);
+      const auto* curves = dynamic_cast<const TFormCSCurves*>(view);
+      if ((chart && chart->Graph() == &AGraph) || (curves && &curves->GetGraph() == &AGraph)) list->Close(view);
+    }
+  };
+  views.RemoveLastView = [](TVistarProjectManager& AProject) {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (list && list->Count() > 0) list->Close(list->GetViews(list->Count() - 1));
+  };
+  views.ChooseProjectFile = [] {
+    return QFileDialog::getOpenFileName(
+               nullptr, Text("Load curve from other project"), QString(),
+               Text("Projects (*.q3d *.q2d *.q2dx)") + QStringLiteral(";;") + Text("All files (*)"))
+        .toStdString();
+  };
 }
 
 void finalizeCurvesQt() {
+  CurvesManagerViews() = {};
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};
   makers.ChartAdded = {};

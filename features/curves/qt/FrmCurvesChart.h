@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "features/curves/CurveOptionsModel.h"
 #include "features/curves/qt/ChartDisplayActions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
@@ -101,8 +102,7 @@ public:
   void FormClose(bool& AAllowClose) override;
   std::string GetViewDescription() const override;
   void UpdateMainFormButtons() override;
-  // The main window's Table, Extreme values, Arias duration and Reset view buttons; the chart settings
-  // button does nothing until the curve settings dialog is there.
+  // The main window's Table, Extreme values, Arias duration, Reset view and chart settings buttons.
   void MainFormToolClick(TMainFormTool ATool) override;
   void ReInitializeDisplay() override;
   void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
@@ -151,7 +151,7 @@ private:
   void setShowLegendInChart(bool AValue);
   void setShowValues(bool AValue);
   void updateClipboardItems();
-  void showCurveSettings();
+  void showCurveSettings(TFocusMode AFocusMode);
 
   TGraph* FGraph = nullptr;
   std::unique_ptr<TVisualizationDataCurves> FVisualizationData;

@@ -4,11 +4,13 @@
 
 #include "core/Translate.h"
 #include "features/curves/paths/CsCurvesConnection.h"
+#include "features/curves/paths/CsCurvesViewXml.h"
 #include "features/curves/paths/TableDataCSCurves.h"
 #include "runtime/Exceptions.h"
 #include "visualization/core/ReportResultData.h"
 
 #include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
@@ -44,6 +46,23 @@ void TVisualizationCSCurves::HandleOnSelectStep(const TCsCurveStepsProject& APro
 
 void TVisualizationCSCurves::HandleGraphChanged() {
   FSteps.RefillCurves();
+  DrawChart();
+}
+
+void TVisualizationCSCurves::ShowCurveOptionsDialog(QWidget* ASender,
+                                                    TStepSelectionProperties* AStepSelectionProperties,
+                                                    TFocusMode AFocusMode, std::function<bool()> ASelectSteps) {
+  if (!Graph()) return;
+  const auto boundary = [this](double& AXMin, double& AXMax, double& AYMin, double& AYMax) {
+    const chart::TChartAxis& bottom = Chart().AxisState(true);
+    const chart::TChartAxis& left = Chart().AxisState(false);
+    AXMin = bottom.Minimum;
+    AXMax = bottom.Maximum;
+    AYMin = left.Minimum;
+    AYMax = left.Maximum;
+  };
+  ShowCrossSectionCurveOptions(ASender, *Graph(), boundary, std::move(ASelectSteps), AStepSelectionProperties,
+                               AFocusMode);
   DrawChart();
 }
 
@@ -102,10 +121,8 @@ void TVisualizationDataCSCurves::CreateVisualizationCurves() {
 }
 
 void TVisualizationDataCSCurves::CreateDisplayManager(const TDisplayManager* ADisplayManager) {
-  TVisualizationProject_Abstract* project = ProjectManager();
-  if (!project) return;
-  const TDisplayManProjectData data = TDisplayManager::FillDisplayManProjectData(*project, TCrossSectionType::cstNone);
-  SetDisplayManager(TDisplayManager::Create<TDisplayManagerCrossSection>(nullptr, ADisplayManager, data, {}));
+  if (std::unique_ptr<TDisplayManager> display = CreateCsCurvesDisplayManager(ProjectManager(), ADisplayManager))
+    SetDisplayManager(std::move(display));
 }
 
 bool TVisualizationDataCSCurves::GetIs3D() const { return ProjectManager() && ProjectManager()->GetIs3D(); }
@@ -133,17 +150,11 @@ void TVisualizationDataCSCurves::ReInitialize() {
 }
 
 void TVisualizationDataCSCurves::SaveToXML(pugi::xml_node& ARoot) const {
-  if (DisplayManager()) DisplayManager()->SaveToXML(ARoot);
-  pugi::xml_node steps = ARoot.append_child("Steps");
-  for (const std::int32_t step : FStepList) steps.append_child("Step").text().set(step);
+  SaveCsCurvesViewXml(ARoot, DisplayManager(), FStepList);
 }
 
 void TVisualizationDataCSCurves::LoadFromXML(const pugi::xml_node& ARoot) {
-  if (DisplayManager()) DisplayManager()->LoadFromXML(ARoot);
-  FStepList.clear();
-  for (pugi::xml_node steps = ARoot.child("Steps"); steps; steps = steps.next_sibling("Steps"))
-    for (pugi::xml_node step = steps.child("Step"); step; step = step.next_sibling("Step"))
-      FStepList.push_back(step.text().as_int());
+  LoadCsCurvesViewXml(ARoot, DisplayManager(), FStepList);
 }
 
 void TVisualizationDataCSCurves::AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr) {

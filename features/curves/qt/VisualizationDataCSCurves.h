@@ -14,14 +14,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "features/curves/CurveOptionsModel.h"
 #include "features/curves/paths/CsCurveSteps.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
 #include "features/curves/qt/VisualizationDataCurvesBase.h"
 #include "visualization/core/CrossSectionCurves.h"
+
+class QWidget;
 
 namespace qvx {
 
@@ -47,6 +51,10 @@ public:
                           TPhaseSelectionStyle APhaseSelectionStyle);
   // The chart model changed (a new line variable, say): curves refilled and drawn.
   void HandleGraphChanged();
+  // The chart and curve settings, modal, over the chart's current axis ranges; ASelectSteps chooses the
+  // steps anew; AStepSelectionProperties (may be null) is copied in and back. The chart is drawn again after.
+  void ShowCurveOptionsDialog(QWidget* ASender, TStepSelectionProperties* AStepSelectionProperties,
+                              TFocusMode AFocusMode, std::function<bool()> ASelectSteps);
 
 private:
   TCsCurveSteps FSteps;

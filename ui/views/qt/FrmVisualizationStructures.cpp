@@ -17,7 +17,11 @@
 #include "visualization/core/RendererAbstract.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/core/CrossSectionCurves.h"
+#include "visualization/scene/StructureCurveData.h"
 #include "visualization/scene/VisualizationDataStructures.h"
+#include "visualization/scene/VisualizationStructures.h"
+#include "visualization/scene/VisualizationStructures2D.h"
 
 namespace qvx {
 
@@ -43,6 +47,8 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(QWidget* AOwner,
     ignore->setVisible(true);
     connect(ignore, &QAction::triggered, this, [this] { mnuIgnoreTransitionsClick(); });
   }
+  if (QAction* curves = MenuAction("Cross section curves"))
+    connect(curves, &QAction::triggered, this, [this] { mnuCSCurveClick(); });
   // A stress point's entry has no sub-items: the entry itself chooses the point for its structure.
   if (QAction* curves = PopupAction("Select for curves"))
     connect(curves, &QAction::triggered, this, [this, curves] {
@@ -257,6 +263,29 @@ void TFrmVisualizationStructures::PrepareCurvesEntries(TPlotRec* ARecord) {
     entry->setMenu(items);
     entry->setVisible(true);
   }
+}
+
+void TFrmVisualizationStructures::mnuCSCurveClick() {
+  TProjectManager* project = ProjectManager();
+  const TVisualizationDataStructures* data = GetVisualizationDataStructures();
+  if (!project || !data) return;
+  // The floating dialogs and the mouse tool rest while the steps are chosen and the curves open.
+  SuspendInteraction();
+  struct TResume {
+    TFrmVisualizationStructures& View;
+    ~TResume() { View.ResumeInteraction(); }
+  } resume{*this};
+  TCrossSectionCurveDataFactory factory;
+  if (const auto* scene2D = dynamic_cast<const TVisualizationStructures2D*>(data->Visualization()))
+    factory = CreateCurveDataFactory(*scene2D);
+  else if (const auto* scene = dynamic_cast<const TVisualizationStructures*>(data->Visualization()))
+    factory = CreateCurveDataFactory(*scene);
+  if (!factory) return;
+  auto connection = std::make_unique<TCsCurvesConnectionData>(std::move(factory));
+  for (const char* caption : {"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"})
+    if (const TMenuEntry* entry = Menus().Find(caption))
+      connection->ResultMenus.push_back(CsCurvesResultMenuOf(*entry));
+  OpenCsCurvesView(*project, DisplayManager(), std::move(connection));
 }
 
 void TFrmVisualizationStructures::mnuUseinCurvesClick(QAction* ASender) {

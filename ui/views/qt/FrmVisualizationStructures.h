@@ -38,6 +38,9 @@ public:
   void PreparePopupMenu(std::int32_t X, std::int32_t Y) override;
   void PrepareCurvesEntries(TPlotRec* ARecord);
   void mnuUseinCurvesClick(QAction* ASender);
+  // "Cross section curves": the steps asked for, then a curves view over the shown line structures and the
+  // view's result menus (nothing without a structure scene or without the curves' opener).
+  void mnuCSCurveClick();
   // The option's check state becomes the display manager's and the data is made anew.
   void mnuIgnoreTransitionsClick();
 
