@@ -18,6 +18,7 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ClassicMaterials.h"
+#include "tests/support/ClassicTreeTestViewers.h"
 #include "tests/support/FakeTreeView.h"
 #include "tests/support/RecordingTreeCanvas.h"
 #include "ui/explorer/VirtualNode.h"
@@ -26,63 +27,6 @@ using namespace qvx;
 using namespace qvx::test;
 
 namespace classic_material_tree_test {
-
-// ---------------------------------------------------------------------------
-// Viewers of the tests: property rows give their row name, unit "u" and the
-// material's caption; groups their caption.
-
-class TTestPropertyViewer : public TTreeNodeViewer {
-  QVX_ASSOCIATION_CLASS(TTestPropertyViewer, TTreeNodeViewer)
-
-public:
-  static inline bool AllowEditor = true;
-  static inline double Factor = 1.0;
-  const ClassInfo* SupportedClass() const override { return &TQvxIntrinsicProperty::StaticClassType(); }
-  double GetCellHeightFactor() const override { return Factor; }
-  bool AllowInlineEditor() override { return AllowEditor; }
-  std::string GetText(TMaterialColumnType AColumnType) override {
-    auto* row = static_cast<TTreeDefinitionIntrinsicProperty*>(FTreeDefinitionNode);
-    switch (AColumnType) {
-      case mcCaption: return row->IntrinsicPropertyName();
-      case mcUnit: return "u";
-      case mcValue: return FMaterial ? FMaterial->GetIdentification() : std::string();
-      default: return {};
-    }
-  }
-  void Draw(ITreeCanvas& ACanvas, const TActualColumn& AColumn, const TRect& ARect) override {
-    TTreeNodeViewer::Draw(ACanvas, AColumn, ARect);
-    DrawCellText(ACanvas, ARect, GetText(AColumn.ColumnType), true, true);
-  }
-};
-
-class TTestGroupViewer : public TTreeNodeViewer {
-  QVX_ASSOCIATION_CLASS(TTestGroupViewer, TTreeNodeViewer)
-
-public:
-  const ClassInfo* SupportedClass() const override { return &TTreeDefinitionGroup::StaticClassType(); }
-  bool AllowInlineEditor() override { return false; }
-  std::string GetText(TMaterialColumnType AColumnType) override {
-    return AColumnType == mcCaption ? static_cast<TTreeDefinitionGroup*>(FTreeDefinitionNode)->Caption()
-                                    : std::string();
-  }
-};
-
-// The viewers are registered while a test runs.
-class ScopedTestViewers {
-public:
-  ScopedTestViewers() {
-    TTreeNodeViewers::RegisterTreeNodeViewer(std::make_unique<TTestPropertyViewer>());
-    TTreeNodeViewers::RegisterTreeNodeViewer(std::make_unique<TTestGroupViewer>());
-    TTestPropertyViewer::AllowEditor = true;
-    TTestPropertyViewer::Factor = 1.0;
-  }
-  ~ScopedTestViewers() {
-    TTreeNodeViewers::UnregisterClass(&TTestPropertyViewer::StaticClassType());
-    TTreeNodeViewers::UnregisterClass(&TTestGroupViewer::StaticClassType());
-  }
-  ScopedTestViewers(const ScopedTestViewers&) = delete;
-  ScopedTestViewers& operator=(const ScopedTestViewers&) = delete;
-};
 
 std::vector<std::string> ItemNames(const TTreeDefinitionGroup& AGroup) {
   std::vector<std::string> names;
@@ -387,7 +331,8 @@ TEST_F(ClassicMaterialTreeTest, CellsTextsAndTheDump) {
   EXPECT_EQ(renderer->GetText(Row("Eref"), 1), "u");
   EXPECT_EQ(renderer->GetText(Row("Eref"), 3), "Second");
   EXPECT_EQ(renderer->GetText(Top(0), 0), "Stiffness");
-  EXPECT_THROW(renderer->GetText(Row("Eref"), 4), ERangeError);  // the filler
+  EXPECT_EQ(renderer->GetText(Row("Eref"), 4), "");  // the filler
+  EXPECT_THROW(renderer->GetText(Row("Eref"), 5), ERangeError);
   EXPECT_THROW(renderer->GetText(Row("Eref"), -1), ERangeError);
   const std::string dump = tree.ToString();
   EXPECT_NE(dump.find("ColumnCount=4"), std::string::npos);

@@ -116,6 +116,12 @@ bool TMaterialTree::ShowsNodeButton(TVirtualNode* ANode) const {
   return group && group->IsAdvanced();
 }
 
+bool TMaterialTree::IsOnNodeButton(TVirtualNode* ANode, int AXInCaptionCell) const {
+  if (!ShowsNodeButton(ANode)) return false;
+  const int level = NodeDefinition(ANode)->Level();
+  return AXInCaptionCell >= Indent() * (level - 1) && AXInCaptionCell < Indent() * level;
+}
+
 void TMaterialTree::ClearNodes() {
   if (View()) View()->Clear();
 }
@@ -401,9 +407,30 @@ void TMaterialTreeRenderer::DrawNode(const TTreePaintInfo& APaintInfo) {
   TQvxMaterial* material = tree->ColumnMaterial(APaintInfo.Column);
   TTreeDefinitionNode* item = tree->NodeDefinition(APaintInfo.Node);
   if (!material || !item) return;
+  ITreeCanvas& canvas = *APaintInfo.Canvas;
+  TRect content = APaintInfo.ContentRect;
+  if (APaintInfo.Column == 0) {
+    // The caption starts after the indent of its level; an advanced group's button sits in the last indent.
+    const int indent = tree->Indent();
+    const int level = item->Level();
+    if (tree->ShowsNodeButton(APaintInfo.Node)) {
+      const int size = 9;
+      const int left = content.Left + indent * (level - 1) + (indent - size) / 2;
+      const int top = content.Top + (content.Bottom - content.Top - size) / 2;
+      canvas.SetPenColor(MaterialTreeRGB(128, 128, 128));
+      canvas.SetBrushColor(clWindow);
+      canvas.Rectangle({left, top, left + size, top + size});
+      canvas.SetPenColor(clWindowText);
+      canvas.Line(left + 2, top + size / 2, left + size - 2, top + size / 2);
+      if (!tree->View()->IsExpanded(APaintInfo.Node))
+        canvas.Line(left + size / 2, top + 2, left + size / 2, top + size - 2);
+    }
+    content.Left += indent * level;
+    // Group captions run across the other columns.
+    if (tree->NodeGroup(APaintInfo.Node)) content.Right = 100000;
+  }
   if (TTreeNodeViewer* viewer = item->TreeNodeViewer(material))
-    viewer->Draw(*APaintInfo.Canvas, tree->ActualColumns()[static_cast<std::size_t>(APaintInfo.Column)],
-                 APaintInfo.ContentRect);
+    viewer->Draw(canvas, tree->ActualColumns()[static_cast<std::size_t>(APaintInfo.Column)], content);
 }
 
 void TMaterialTreeRenderer::MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) {
@@ -418,7 +445,9 @@ void TMaterialTreeRenderer::MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANod
 std::string TMaterialTreeRenderer::GetText(TVirtualNode* ANode, int AColumn) {
   TMaterialTree* tree = MaterialTree();
   const auto& columns = tree->ActualColumns();
-  if (AColumn < 0 || static_cast<std::size_t>(AColumn) >= columns.size()) RaiseRangeError();
+  // The trailing filler column has no text; beyond it there are no columns.
+  if (AColumn >= 0 && static_cast<std::size_t>(AColumn) == columns.size()) return {};
+  if (AColumn < 0 || static_cast<std::size_t>(AColumn) > columns.size()) RaiseRangeError();
   TTreeDefinitionNode* item = tree->NodeDefinition(ANode);
   if (!item) return {};
   TTreeNodeViewer* viewer = item->TreeNodeViewer(tree->ColumnMaterial(AColumn));

@@ -9,7 +9,8 @@
 // row); only advanced groups show an expand button and only they collapse.
 // Values are edited in place through the property edit link (by command
 // when the tree has an interpreter); a press on a Boolean value cell toggles
-// it once as the focus moves there.
+// it once as the focus moves there. The caption cell spans its column from
+// the left edge: the bands fill the indents, the caption follows them.
 //
 //   TMaterialTree tree(&view, StandardMaterialColumnsDefinition());
 //   tree.SetMaterials(&materials);          // Property, Unit, Value, Value, filler
@@ -90,6 +91,8 @@ public:
   TTreeDefinitionGroup* NodeGroup(TVirtualNode* ANode) const;
   // Only advanced groups have an expand button and collapse.
   bool ShowsNodeButton(TVirtualNode* ANode) const;
+  // The button sits in the last indent before the caption (X from the caption cell's left edge).
+  bool IsOnNodeButton(TVirtualNode* ANode, int AXInCaptionCell) const;
 
   // ---- cells
   // The column's material, the first material for a column without one; null outside the actual columns.
@@ -164,7 +167,7 @@ public:
   void DrawNode(const TTreePaintInfo& APaintInfo) override;
   // The default height x the row's viewer factor x the font's ppi / 96.
   void MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) override;
-  // ERangeError "Range check error" outside the actual columns.
+  // Empty for the filler column; ERangeError "Range check error" outside the columns.
   std::string GetText(TVirtualNode* ANode, int AColumn) override;
 
 private:
