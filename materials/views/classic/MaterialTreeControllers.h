@@ -103,7 +103,8 @@ class TNonSoilThermalParametersTreeController : public TNonSoilTreeController {
   QVX_ASSOCIATION_CLASS(TNonSoilThermalParametersTreeController, TNonSoilTreeController)
 
 public:
-  TNonSoilThermalParametersTreeController() : TNonSoilThermalParametersTreeController("Thermal") {}
+  // "Thermal" with the thermal rows of every structural material.
+  TNonSoilThermalParametersTreeController();
   explicit TNonSoilThermalParametersTreeController(const std::string& ARootCaption)
       : TNonSoilTreeController(ARootCaption) {}
 };

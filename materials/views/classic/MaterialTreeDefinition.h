@@ -33,12 +33,11 @@ class TQvxMaterial;
 class TQvxMaterialListFilter;
 class TTreeNodeViewer;
 
-#define QVX_MATERIAL_COLUMN_TYPE(X)                                                                       \
-  X(mcCaption)                                                                                            \
-  X(mcUnit)                                                                                               \
-  X(mcValue)                                                                                              \
-  X(mcDesignApproachLabel) X(mcDesignApproachFactor) X(mcDesignApproachValue) X(mcMinValue) X(mcMaxValue) \
-      X(mcPageBreak)
+#define QVX_MATERIAL_COLUMN_TYPE(X) \
+  X(mcCaption)                      \
+  X(mcUnit)                         \
+  X(mcValue)                        \
+  X(mcDesignApproachLabel) X(mcDesignApproachFactor) X(mcDesignApproachValue) X(mcMinValue) X(mcMaxValue) X(mcPageBreak)
 QVX_ENUM(TMaterialColumnType, std::uint8_t, QVX_MATERIAL_COLUMN_TYPE)
 #undef QVX_MATERIAL_COLUMN_TYPE
 using enum TMaterialColumnType;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "materials/views/classic/StructuralTreeControllers.h"
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/editors/IPValueRenderers.h"
@@ -161,6 +162,8 @@ void initializeMaterialViews() {
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TDefaultColors::StaticClassType());
   SetDefaultColorsFactory([] { return QvxPtr<TQvxObservableObject>(TDefaultColors::Create(nullptr).release()); });
   TMaterialXEditorControllerRegistry::RegisterControllers();
+  // The classic material trees' controllers.
+  RegisterStructuralTreeControllers();
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }
@@ -175,6 +178,7 @@ void finalizeMaterialViews() {
   SetDefaultColorsFactory({});
   SetModelTreeVisibilityManagerFactory({});
   TMaterialXEditorControllerRegistry::UnregisterControllers();
+  TMaterialTreeControllers::FreeContainer();
 }
 
 }  // namespace qvx
