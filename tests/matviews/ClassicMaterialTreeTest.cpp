@@ -442,7 +442,7 @@ TEST(ClassicMaterialTreeToggle, APressTogglesABooleanOnceAndTheKeyboardNever) {
   TQvxMaterialListFilter materials(soil.get());
   FakeTreeView view;
   TMaterialTree tree(&view, StandardMaterialColumnsDefinition());
-  TSoilGeneralTreeController controller;
+  TSoilGeneralTreeController controller("General");  // no rows of its own
   controller.TreeDefinition()->AddIntrinsicProperty("ConsiderGapClosure", -1);
   tree.SetMaterials(&materials);
   controller.SetMaterialTree(&tree);

@@ -82,21 +82,22 @@ public:
   TMaterialColumnsDefinition* ColumnsDefinition() const override { return StandardMaterialColumnsDefinition(); }
 };
 
-#define QVX_SOIL_PAGE_CONTROLLER(Name, Caption)                                           \
+// The parameterless constructors give the page's caption and rows.
+#define QVX_SOIL_PAGE_CONTROLLER(Name)                                                    \
   class Name : public TSoilTreeController {                                               \
     QVX_ASSOCIATION_CLASS(Name, TSoilTreeController)                                      \
                                                                                           \
   public:                                                                                 \
-    Name() : Name(Caption) {}                                                             \
+    Name();                                                                               \
     explicit Name(const std::string& ARootCaption) : TSoilTreeController(ARootCaption) {} \
   };
-QVX_SOIL_PAGE_CONTROLLER(TSoilGeneralTreeController, "General")
-QVX_SOIL_PAGE_CONTROLLER(TSoilParametersTreeController, "Parameters")
-QVX_SOIL_PAGE_CONTROLLER(TSoilInterfacesTreeController, "Interfaces")
-QVX_SOIL_PAGE_CONTROLLER(TSoilInitialTreeController, "Initial")
-QVX_SOIL_PAGE_CONTROLLER(TSoilFlowParametersTreeController, "Groundwater")
-QVX_SOIL_PAGE_CONTROLLER(TSoilThermalParametersTreeController, "Thermal")
-QVX_SOIL_PAGE_CONTROLLER(TSoilContactTreeController, "Contact")
+QVX_SOIL_PAGE_CONTROLLER(TSoilGeneralTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilParametersTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilInterfacesTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilInitialTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilFlowParametersTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilThermalParametersTreeController)
+QVX_SOIL_PAGE_CONTROLLER(TSoilContactTreeController)
 #undef QVX_SOIL_PAGE_CONTROLLER
 
 class TNonSoilThermalParametersTreeController : public TNonSoilTreeController {

@@ -5,14 +5,20 @@
 namespace qvx {
 
 void AddTreeDefinitionRows(TTreeDefinitionGroup* ARoot, std::span<const TTreeDefinitionRow> ARows) {
-  auto groupOf = [](TTreeDefinitionGroup* AParent, std::string_view ACaption, bool AAdvanced) {
-    const std::string caption(ACaption);
-    if (TTreeDefinitionGroup* group = AParent->GetGroup(caption)) return group;
-    return AAdvanced ? AParent->AddAdvancedGroup(caption) : AParent->AddGroup(caption);
-  };
   for (const TTreeDefinitionRow& row : ARows) {
-    TTreeDefinitionGroup* group = row.Group.empty() ? ARoot : groupOf(ARoot, row.Group, row.Advanced);
-    if (!row.SubGroup.empty()) group = groupOf(group, row.SubGroup, false);
+    TTreeDefinitionGroup* group = ARoot;
+    std::string_view path = row.Path;
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      std::string_view caption = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+      const bool advanced = caption.ends_with('*');
+      if (advanced) caption.remove_suffix(1);
+      TTreeDefinitionGroup* child = group->GetGroup(std::string(caption));
+      if (!child)
+        child = advanced ? group->AddAdvancedGroup(std::string(caption)) : group->AddGroup(std::string(caption));
+      group = child;
+    }
     if (!row.Name.empty()) group->AddIntrinsicProperty(std::string(row.Name), row.Identification);
   }
 }
@@ -22,16 +28,12 @@ namespace {
 constexpr std::string_view kMaterialSet = "Material set";
 constexpr std::string_view kProperties = "Properties";
 
-#define QVX_MATERIAL_SET_ROWS                                                         \
-  {kMaterialSet, {}, false, "MaterialName"}, {kMaterialSet, {}, false, "Comments"}, { \
-    kMaterialSet, {}, false, "Colour"                                                 \
-  }
-#define QVX_MATERIAL_SET_WITH_ELASTICITY \
-  QVX_MATERIAL_SET_ROWS, { kMaterialSet, {}, false, "Elasticity" }
-#define P(Name) \
-  { kProperties, {}, false, Name }
-#define G(Group, Name) \
-  { Group, {}, false, Name }
+// clang-format off
+#define QVX_MATERIAL_SET_ROWS {kMaterialSet, "MaterialName"}, {kMaterialSet, "Comments"}, {kMaterialSet, "Colour"}
+#define QVX_MATERIAL_SET_WITH_ELASTICITY QVX_MATERIAL_SET_ROWS, {kMaterialSet, "Elasticity"}
+#define P(Name) {kProperties, Name}
+#define G(Group, Name) {Group, Name}
+// clang-format on
 
 constexpr TTreeDefinitionRow kAnchor2DRows[] = {QVX_MATERIAL_SET_WITH_ELASTICITY,
                                                 P("EA"),
@@ -78,8 +80,8 @@ constexpr TTreeDefinitionRow kGroundAnchorRows[] = {QVX_MATERIAL_SET_ROWS,
                                                     G("Anchor properties", "Fmax"),
                                                     G("Grout body properties", "E"),
                                                     G("Grout body properties", "d"),
-                                                    {"Grout body properties", "Axial skin resistance", false, "Tstart"},
-                                                    {"Grout body properties", "Axial skin resistance", false, "Tend"}};
+                                                    G("Grout body properties/Axial skin resistance", "Tstart"),
+                                                    G("Grout body properties/Axial skin resistance", "Tend")};
 constexpr TTreeDefinitionRow kEmbeddedPileRows[] = {QVX_MATERIAL_SET_WITH_ELASTICITY,
                                                     P("E"),
                                                     P("w"),

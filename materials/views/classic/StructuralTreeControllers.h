@@ -13,18 +13,18 @@
 
 namespace qvx {
 
-// One row of a controller's table: its group (and sub-group) by caption, the
-// group advanced or not, and the published name with its identification.
+// One row of a controller's table: the path of its group from the root
+// ("Strength/Plane 1/Advanced*": captions joined by "/", a trailing "*" marks
+// an advanced group), the published name (none: the groups only) and its
+// identification.
 struct TTreeDefinitionRow {
-  std::string_view Group;
-  std::string_view SubGroup;
-  bool Advanced = false;
+  std::string_view Path;
   std::string_view Name;
   int Identification = -1;
 };
 
-// Appends the rows in order: a group (or sub-group) is made where a row first
-// names it, as an advanced group when the row says so.
+// Appends the rows in order: each group of a path is made where a row first
+// names it (AddGroup, or AddAdvancedGroup for a "*" caption).
 void AddTreeDefinitionRows(TTreeDefinitionGroup* ARoot, std::span<const TTreeDefinitionRow> ARows);
 
 #define QVX_STRUCTURAL_TREE_CONTROLLER(Name)                  \

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "materials/views/classic/SoilTreeControllers.h"
 #include "materials/views/classic/StructuralTreeControllers.h"
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
@@ -164,6 +165,7 @@ void initializeMaterialViews() {
   TMaterialXEditorControllerRegistry::RegisterControllers();
   // The classic material trees' controllers.
   RegisterStructuralTreeControllers();
+  RegisterSoilTreeControllers();
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }
