@@ -112,8 +112,15 @@ TEST_F(SoilTreeControllersTest, RefinedModelsExtendTheirParentsDefinition) {
 
   const TTreeDefinitionGroup* small =
       For<TSoilParametersTreeController>(TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType())->TreeDefinition();
-  EXPECT_EQ(Items(small),
-            (std::vector<std::string>{"[Stiffness]", "[Alternatives]", "[Strength]", "[Small strain]", "[*Advanced]"}));
+  EXPECT_EQ(Items(small), (std::vector<std::string>{"[Material set]", "[Material set]", "[Stiffness]", "[Alternatives]",
+                                                    "[Strength]", "[Small strain]", "[*Advanced]"}));
+  // The framework's header first (the toggle is off here), then the classic one.
+  EXPECT_EQ(Items(small->GetGroup("Material set")),
+            (std::vector<std::string>{"Identification", "SoilModel", "DrainageType", "Colour"}));
+  auto* classic = static_cast<TTreeDefinitionGroup*>(small->GetItem(1));
+  EXPECT_EQ(Items(classic),
+            (std::vector<std::string>{"MaterialNumber", "MaterialName", "SoilModel", "DrainageType", "Colour"}));
+  EXPECT_TRUE(classic->IsHeader());
   EXPECT_EQ(Items(small->GetGroup("Advanced")).back(), "[Failure criterion]");
   EXPECT_EQ(Items(small->GetGroup("Advanced")).front(), "DefaultValuesAdvanced");
 }
@@ -128,7 +135,8 @@ TEST_F(SoilTreeControllersTest, JointedRockUserDefinedAndConcreteShapes) {
             (std::vector<std::string>{"cref2", "phi2", "psi2", "alpha12", "alpha22", "[*Advanced]"}));
   EXPECT_EQ(Items(rock->GetGroup("Strength")->GetGroup("Plane 3")->GetGroup("Advanced")),
             (std::vector<std::string>{"TensionCutOff3", "TensileStrength3"}));
-  EXPECT_EQ(Items(rock), (std::vector<std::string>{"[Stiffness]", "[Strength]", "[*Advanced]"}));
+  EXPECT_EQ(Items(rock),
+            (std::vector<std::string>{"[Material set]", "[Material set]", "[Stiffness]", "[Strength]", "[*Advanced]"}));
   EXPECT_EQ(Items(rock->GetGroup("Advanced")), (std::vector<std::string>{"[Undrained behaviour]"}));
 
   const TTreeDefinitionGroup* user =
@@ -140,7 +148,8 @@ TEST_F(SoilTreeControllersTest, JointedRockUserDefinedAndConcreteShapes) {
 
   const TTreeDefinitionGroup* concrete =
       For<TSoilParametersTreeController>(TMatSoilConcreteStrategy::StaticClassType())->TreeDefinition();
-  EXPECT_EQ(Items(concrete), (std::vector<std::string>{"[Stiffness]", "[Strength]", "[Time dependency]"}));
+  EXPECT_EQ(Items(concrete), (std::vector<std::string>{"[Material set]", "[Material set]", "[Stiffness]", "[Strength]",
+                                                       "[Time dependency]"}));
   std::function<bool(const TTreeDefinitionGroup*)> anyAdvanced = [&](const TTreeDefinitionGroup* AGroup) {
     for (int i = 0; i < AGroup->ItemCount(); ++i)
       if (auto* group = dynamic_cast<TTreeDefinitionGroup*>(AGroup->GetItem(i)))
@@ -153,6 +162,8 @@ TEST_F(SoilTreeControllersTest, JointedRockUserDefinedAndConcreteShapes) {
       For<TSoilGeneralTreeController>(TMatSoilStrategy::StaticClassType())->TreeDefinition();
   EXPECT_EQ(Items(general), (std::vector<std::string>{"[Material set]", "[General properties]", "[*Advanced]"}));
   EXPECT_EQ(Items(general->GetGroup("Advanced")), (std::vector<std::string>{"[Void ratio]", "[Damping]"}));
+  EXPECT_EQ(Items(general->GetGroup("Material set")).front(), "MaterialNumber");
+  EXPECT_FALSE(general->GetGroup("Material set")->IsHeader());
 }
 
 }  // namespace soil_tree_controllers_test

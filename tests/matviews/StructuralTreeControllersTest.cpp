@@ -74,20 +74,20 @@ TEST_F(StructuralTreeControllersTest, EachClassGetsItsMechanicalControllerAndRow
   EXPECT_TRUE(Has(Rows(Mechanical(TMatAnchor2D::StaticClassType())), "Properties:Lspacing"));
   EXPECT_FALSE(Has(Rows(Mechanical(TMatAnchor3D::StaticClassType())), "Properties:Lspacing"));
   const std::vector<std::string> ground = Rows(Mechanical(TMatGroundAnchor::StaticClassType()));
-  EXPECT_EQ(
-      ground,
-      (std::vector<std::string>{
-          "Material set:MaterialName", "Material set:Comments", "Material set:Colour", "Anchor properties:Elasticity",
-          "Anchor properties:EA", "Anchor properties:Fmax", "Grout body properties:E", "Grout body properties:d",
-          "Grout body properties/Axial skin resistance:Tstart", "Grout body properties/Axial skin resistance:Tend"}));
+  EXPECT_EQ(ground,
+            (std::vector<std::string>{"Material set:MaterialNumber", "Material set:MaterialName",
+                                      "Material set:Comments", "Material set:Colour", "Anchor properties:Elasticity",
+                                      "Anchor properties:EA", "Anchor properties:Fmax", "Grout body properties:E",
+                                      "Grout body properties:d", "Grout body properties/Axial skin resistance:Tstart",
+                                      "Grout body properties/Axial skin resistance:Tend"}));
   const std::vector<std::string> spring = Rows(Mechanical(TMatSpring::StaticClassType()));
   EXPECT_EQ(std::count_if(spring.begin(), spring.end(),
                           [](const std::string& ARow) { return ARow.ends_with(":Elasticity"); }),
             0);
   const std::vector<std::string> pile2D = Rows(Mechanical(TMatEmbeddedPile2D::StaticClassType()));
-  EXPECT_EQ(pile2D.front(), "Material set:MaterialName");
+  EXPECT_EQ(pile2D.front(), "Material set:MaterialNumber");  // the start-up's row
   EXPECT_EQ(pile2D.back(), "Interface stiffness factor:PileBaseStiffnessFactor");
-  EXPECT_EQ(pile2D.size(), 4u + 15u + 5u + 4u + 1u + 4u);
+  EXPECT_EQ(pile2D.size(), 1u + 4u + 15u + 5u + 4u + 1u + 4u);
   // No structural controller has an advanced group.
   for (TMaterialTreeController* controller :
        TMaterialTreeControllers::GetAssociatedObjectList(&TNonSoilTreeController::StaticClassType())) {
@@ -110,9 +110,9 @@ TEST_F(StructuralTreeControllersTest, ThermalPages) {
       &TMatGeoGrid::StaticClassType(), &TNonSoilThermalParametersTreeController::StaticClassType());
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->ClassName(), "TNonSoilThermalParametersTreeController");
-  EXPECT_EQ(Rows(plain),
-            (std::vector<std::string>{"Parameters:NonSoilSpecificHeatCapacity", "Parameters:ThermalConductivity",
-                                      "Parameters:Density", "Parameters:ThermalExpansion"}));
+  EXPECT_EQ(Rows(plain), (std::vector<std::string>{
+                             "Parameters:MaterialNumber", "Parameters:NonSoilSpecificHeatCapacity",
+                             "Parameters:ThermalConductivity", "Parameters:Density", "Parameters:ThermalExpansion"}));
   EXPECT_EQ(plain->RootCaption(), "Thermal");
   // The 2D anchor's own instance, not the one of its parent class.
   using TAnchor2DThermal = TNonSoilThermalParametersWithAreaTreeController<TMatAnchor2D>;

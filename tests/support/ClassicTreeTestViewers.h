@@ -14,6 +14,7 @@
 
 #include "materials/classic/MaterialIntrinsicProperties.h"
 #include "materials/classic/QvxMaterials.h"
+#include "materials/views/classic/ClassicNodeViewers.h"
 #include "materials/views/classic/MaterialTreeDefinition.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "ui/explorer/IPValueRenderer.h"
@@ -81,7 +82,9 @@ public:
 // The viewers are registered while a test runs.
 class ScopedTestViewers {
 public:
-  ScopedTestViewers() {
+  // The program's viewers step aside while the scope lasts.
+  ScopedTestViewers() : FHadViewers(TTreeNodeViewers::Count() > 0) {
+    TTreeNodeViewers::FreeContainer();
     TTreeNodeViewers::RegisterTreeNodeViewer(std::make_unique<TTestPropertyViewer>());
     TTreeNodeViewers::RegisterTreeNodeViewer(std::make_unique<TTestGroupViewer>());
     TTestPropertyViewer::AllowEditor = true;
@@ -89,11 +92,14 @@ public:
     TTestPropertyViewer::ValueTexts = false;
   }
   ~ScopedTestViewers() {
-    TTreeNodeViewers::UnregisterClass(&TTestPropertyViewer::StaticClassType());
-    TTreeNodeViewers::UnregisterClass(&TTestGroupViewer::StaticClassType());
+    TTreeNodeViewers::FreeContainer();
+    if (FHadViewers) RegisterClassicTreeNodeViewers();
   }
   ScopedTestViewers(const ScopedTestViewers&) = delete;
   ScopedTestViewers& operator=(const ScopedTestViewers&) = delete;
+
+private:
+  bool FHadViewers;
 };
 
 }  // namespace qvx::test

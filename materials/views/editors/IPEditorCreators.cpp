@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "core/HiddenSettings.h"
+#include "materials/views/classic/ClassicNodeViewers.h"
 #include "materials/views/classic/SoilTreeControllers.h"
 #include "materials/views/classic/StructuralTreeControllers.h"
 #include "materials/views/editors/DefaultColors.h"
@@ -166,6 +168,8 @@ void initializeMaterialViews() {
   // The classic material trees' controllers.
   RegisterStructuralTreeControllers();
   RegisterSoilTreeControllers();
+  RegisterClassicTreeNodeViewers();
+  ExtendClassicTreeControllers(!UseLegacyMaterials());
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }
@@ -181,6 +185,8 @@ void finalizeMaterialViews() {
   SetModelTreeVisibilityManagerFactory({});
   TMaterialXEditorControllerRegistry::UnregisterControllers();
   TMaterialTreeControllers::FreeContainer();
+  TTreeNodeViewers::FreeContainer();
+  ResetClassicTreeControllersExtension();
 }
 
 }  // namespace qvx
