@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/views/classic/ClassicMaterialTree.h"
 #include "materials/views/classic/MaterialTreeControllers.h"
@@ -109,6 +110,43 @@ TEST(QtClassicMaterialTree, TwoMaterialsSideBySideAndAValueEditedByKeys) {
     view->SetMaterialTree(nullptr);
   }
   SetIPEditorControlFactory(previous);
+}
+
+// The program's viewers on the General page of two soil sets.
+TEST(QtClassicMaterialTree, TheGeneralPageOfTwoSoilsWithTheProgramsViewers) {
+  ScopedTestSoilStrategies strategies;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+  for (const char* name : {"Sand", "Clay"}) {
+    QvxPtr<TMatSoil> soil = MakeSoilSet(2, &manager);
+    soil->SetIdentification(name);
+    list->Add(soil.release());
+  }
+  list->GetMaterial(1)->SetColor(0x2080FF);
+  TQvxMaterialListFilter materials(*list, true, TQvxMaterial::StaticClassType());
+  TMaterialTreeController* controller = TMaterialTreeControllers::GetAssociatedObjectFor(
+      list->GetMaterial(0)->TreeTargetObject(), &TSoilGeneralTreeController::StaticClassType());
+  ASSERT_NE(controller, nullptr);
+
+  QtTreeWindow w(640, 420);
+  delete w.View;
+  auto* view = new TQtClassicMaterialTreeView(&w.Window);
+  w.View = view;
+  w.Window.layout()->addWidget(view);
+  TMaterialTree tree(view, StandardMaterialColumnsDefinition());
+  view->SetMaterialTree(&tree);
+  tree.SetMaterials(&materials);
+  controller->SetMaterialTree(&tree);
+  view->ApplyGroupSpans();
+  ASSERT_TRUE(w.Show());
+  TVirtualNode* set = view->RootNode()->Children[0];
+  EXPECT_EQ(tree.MaterialTreeRenderer()->GetText(set, 0), "Material set");
+  TVirtualNode* number = set->Children[0];
+  EXPECT_EQ(tree.NodeRow(number)->IntrinsicPropertyName(), "MaterialNumber");
+  EXPECT_EQ(tree.MaterialTreeRenderer()->GetText(set->Children[1], 3), "Clay");
+  w.Grab("classic_material_tree_general");
+  view->SetMaterialTree(nullptr);
 }
 
 }  // namespace qt_classic_material_tree_test
