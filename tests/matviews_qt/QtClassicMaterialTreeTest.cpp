@@ -146,6 +146,16 @@ TEST(QtClassicMaterialTree, TheGeneralPageOfTwoSoilsWithTheProgramsViewers) {
   EXPECT_EQ(tree.NodeRow(number)->IntrinsicPropertyName(), "MaterialNumber");
   EXPECT_EQ(tree.MaterialTreeRenderer()->GetText(set->Children[1], 3), "Clay");
   w.Grab("classic_material_tree_general");
+
+  // The check-box pictures come from the library's resources, 13 x 13, each of its own.
+  for (const char* name : {"FALSE_CHECKBOX", "FALSE_CHECKBOX_DISABLED", "TRUE_CHECKBOX", "TRUE_CHECKBOX_DISABLED"}) {
+    const QImage picture = ClassicTreeCheckBoxPicture(name);
+    ASSERT_FALSE(picture.isNull()) << name;
+    EXPECT_EQ(picture.size(), QSize(13, 13));
+  }
+  EXPECT_NE(ClassicTreeCheckBoxPicture("TRUE_CHECKBOX"), ClassicTreeCheckBoxPicture("FALSE_CHECKBOX"));
+  EXPECT_NE(ClassicTreeCheckBoxPicture("TRUE_CHECKBOX"), ClassicTreeCheckBoxPicture("TRUE_CHECKBOX_DISABLED"));
+  EXPECT_TRUE(ClassicTreeCheckBoxPicture("VT_XP").isNull());
   view->SetMaterialTree(nullptr);
 }
 

@@ -3,13 +3,41 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QSvgRenderer>
+
+#include <map>
+#include <string>
 
 #include <cmath>
 
 #include "materials/views/classic/ClassicMaterialTree.h"
 
+// Links the check-box pictures of this library in (resources of a static library).
+static void initClassicTreeResources() { Q_INIT_RESOURCE(qvx_matviews_qt_resources); }
+
 namespace qvx {
+
+QImage ClassicTreeCheckBoxPicture(const std::string& AName) {
+  static const std::map<std::string, QString> files = {{"FALSE_CHECKBOX", "false_checkbox"},
+                                                       {"FALSE_CHECKBOX_DISABLED", "false_disabled_checkbox"},
+                                                       {"TRUE_CHECKBOX", "true_checkbox"},
+                                                       {"TRUE_CHECKBOX_DISABLED", "true_disabled_checkbox"}};
+  static std::map<std::string, QImage> pictures;
+  const auto file = files.find(AName);
+  if (file == files.end()) return {};
+  if (auto cached = pictures.find(AName); cached != pictures.end()) return cached->second;
+  initClassicTreeResources();
+  QSvgRenderer renderer(QStringLiteral(":/qvx/matviews/images/") + file->second + QStringLiteral(".svg"));
+  QImage image(13, 13, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (renderer.isValid()) {
+    QPainter painter(&image);
+    renderer.render(&painter);
+  }
+  return pictures[AName] = renderer.isValid() ? image : QImage();
+}
 
 void ApplyScreenPixelsPerInchToMaterialTrees(const QWidget* AWidget) {
   const QScreen* screen = AWidget && AWidget->screen() ? AWidget->screen() : QApplication::primaryScreen();
@@ -30,6 +58,7 @@ TQtClassicMaterialTreeView::TQtClassicMaterialTreeView(QWidget* AParent) : TQtVi
   ground.setColor(QPalette::Base, QColor(249, 249, 249));
   setPalette(ground);
   FrozenColumnsView()->setPalette(ground);
+  ImageLookup = [](const TTreeImageList& AImages, int) { return ClassicTreeCheckBoxPicture(AImages.Name); };
 }
 
 TQtClassicMaterialTreeView::~TQtClassicMaterialTreeView() {

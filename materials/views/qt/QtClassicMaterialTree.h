@@ -3,7 +3,8 @@
 // caption cell), group rows spanning the row in both the scrolling and the
 // fixed part, a press on an advanced group's button expanding or collapsing
 // it, the mouse button's state reported to the tree, editors placed over
-// their cells, and the column widths scaled to the screen's dots per inch.
+// their cells, the check-box pictures of Booleans served from the library's
+// resources, and the column widths scaled to the screen's dots per inch.
 //
 //   TQtClassicMaterialTreeView view(parent);      // sets the screen's dpi first
 //   TMaterialTree tree(&view, StandardMaterialColumnsDefinition());
@@ -12,6 +13,10 @@
 //   controller->SetMaterialTree(&tree);
 //   view.ApplyGroupSpans();
 #pragma once
+
+#include <QImage>
+
+#include <string>
 
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 
@@ -40,6 +45,10 @@ private:
 
   TMaterialTree* FMaterialTree = nullptr;
 };
+
+// The check-box picture of a name the Boolean viewer draws ("TRUE_CHECKBOX",
+// "FALSE_CHECKBOX_DISABLED" ...), 13 x 13; a null image for other names.
+QImage ClassicTreeCheckBoxPicture(const std::string& AName);
 
 // The screen's logical dots per inch, handed to the column widths.
 void ApplyScreenPixelsPerInchToMaterialTrees(const QWidget* AWidget);
