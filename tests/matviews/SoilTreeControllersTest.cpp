@@ -3,6 +3,8 @@
 // definitions, and the shapes the pages rely on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +166,45 @@ TEST_F(SoilTreeControllersTest, JointedRockUserDefinedAndConcreteShapes) {
   EXPECT_EQ(Items(general->GetGroup("Advanced")), (std::vector<std::string>{"[Void ratio]", "[Damping]"}));
   EXPECT_EQ(Items(general->GetGroup("Material set")).front(), "MaterialNumber");
   EXPECT_FALSE(general->GetGroup("Material set")->IsHeader());
+}
+
+// Every registered controller's definition after start-up, against the transcribed list.
+TEST_F(SoilTreeControllersTest, EveryDefinitionMatchesTheTranscribedList) {
+  std::vector<std::string> dump;
+  std::function<void(const TTreeDefinitionGroup*, int)> walk = [&](const TTreeDefinitionGroup* AGroup, int ADepth) {
+    for (int i = 0; i < AGroup->ItemCount(); ++i) {
+      TTreeDefinitionNode* item = AGroup->GetItem(i);
+      const std::string indent(static_cast<std::size_t>(2 * ADepth), ' ');
+      if (auto* group = dynamic_cast<TTreeDefinitionGroup*>(item)) {
+        dump.push_back(indent + (group->IsAdvanced() ? "[*" : "[") + group->Caption() + "]");
+        walk(group, ADepth + 1);
+      } else {
+        dump.push_back(indent + static_cast<TTreeDefinitionIntrinsicProperty*>(item)->IntrinsicPropertyName());
+      }
+    }
+  };
+  for (TMaterialTreeController* controller :
+       TMaterialTreeControllers::GetAssociatedObjectList(&TMaterialTreeController::StaticClassType())) {
+    dump.push_back(controller->ClassName() + ": " + controller->RootCaption());
+    walk(controller->TreeDefinition(), 1);
+  }
+  std::ifstream file(QVX_MATVIEWS_TEST_DIR "/ClassicTreeDefinitions.txt");
+  ASSERT_TRUE(file.good());
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '+') line[0] = ' ';  // a row of the start-up extension
+    expected.push_back(line);
+  }
+  if (const char* out = std::getenv("QVX_DUMP_DEFINITIONS")) {
+    std::ofstream(out) << [&] {
+      std::string all;
+      for (const std::string& line : dump) all += line + "\n";
+      return all;
+    }();
+  }
+  ASSERT_EQ(dump.size(), expected.size());
+  for (std::size_t i = 0; i < dump.size(); ++i) EXPECT_EQ(dump[i], expected[i]) << "line " << i;
 }
 
 }  // namespace soil_tree_controllers_test
