@@ -12,7 +12,15 @@
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/SoilStrategies.h"
 #include "materials/views/classic/SoilTreeControllers.h"
+#include "materials/classic/MaterialsStructural.h"
+#include "materials/classic/QvxMaterialList.h"
+#include "materials/views/classic/ClassicMaterialTree.h"
 #include "materials/views/editors/IPEditors.h"
+#include "objects/QvxObjectManager.h"
+#include "materials/views/classic/StructuralTreeControllers.h"
+#include "tests/support/FakeTreeView.h"
+#include "tests/support/RecordingTreeCanvas.h"
+#include "ui/explorer/VirtualNode.h"
 
 using namespace qvx;
 
@@ -205,6 +213,47 @@ TEST_F(SoilTreeControllersTest, EveryDefinitionMatchesTheTranscribedList) {
   }
   ASSERT_EQ(dump.size(), expected.size());
   for (std::size_t i = 0; i < dump.size(); ++i) EXPECT_EQ(dump[i], expected[i]) << "line " << i;
+}
+
+// Every classic structural material on every page it has a controller for:
+// the tree is built, every shown cell painted and its text asked, nothing fails.
+TEST_F(SoilTreeControllersTest, EveryStructuralMaterialOnEveryPageIsShown) {
+  const ClassInfo* pages[] = {&TNonSoilTreeController::StaticClassType(),
+                              &TNonSoilThermalParametersTreeController::StaticClassType(),
+                              &TNonSoilThermalParametersWithAreaTreeController<TMatGeoGrid>::StaticClassType(),
+                              &TNonSoilThermalParametersWithAreaTreeController<TMatAnchor2D>::StaticClassType()};
+  const TQvxMaterialClass* classes[] = {
+      &TMatPlate2D::StaticClassType(),  &TMatPlate3D::StaticClassType(),      &TMatWall::StaticClassType(),
+      &TMatFloor::StaticClassType(),    &TMatGeoGrid::StaticClassType(),      &TMatAnchor2D::StaticClassType(),
+      &TMatAnchor3D::StaticClassType(), &TMatGroundAnchor::StaticClassType(), &TMatSpring::StaticClassType(),
+      &TMatBeam::StaticClassType(),     &TMatEmbeddedPile::StaticClassType(), &TMatEmbeddedPile2D::StaticClassType()};
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  int shownRows = 0;
+  for (const TQvxMaterialClass* cls : classes) {
+    QvxPtr<TQvxMaterial> material = MetaClassAccess::Downcast<TQvxMaterial>(cls->Create(&manager));
+    TQvxMaterialListFilter list(material.get());
+    for (const ClassInfo* page : pages) {
+      TMaterialTreeController* controller =
+          TMaterialTreeControllers::GetAssociatedObjectFor(material->TreeTargetObject(), page);
+      if (!controller) continue;
+      test::FakeTreeView view;
+      TMaterialTree tree(&view, controller->ColumnsDefinition());
+      tree.SetMaterials(&list);
+      controller->SetMaterialTree(&tree);
+      test::TRecordingTreeCanvas canvas;
+      for (TVirtualNode* node : view.ShownNodes()) {
+        if (tree.NodeRow(node)) ++shownRows;
+        for (int column = 0; column < static_cast<int>(tree.ActualColumns().size()); ++column) {
+          const TTreePaintInfo info{&canvas, node, column, {0, 0, 150, 20}};
+          tree.MaterialTreeRenderer()->BeforeCellPaint(info);
+          tree.MaterialTreeRenderer()->DrawNode(info);
+          EXPECT_NO_THROW((void)tree.MaterialTreeRenderer()->GetText(node, column));
+        }
+      }
+    }
+  }
+  EXPECT_GT(shownRows, 100);
 }
 
 }  // namespace soil_tree_controllers_test
