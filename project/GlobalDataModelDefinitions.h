@@ -181,6 +181,7 @@ std::uint8_t ExtremeContourTypeColumn(TContourType AContourType);
   X(smSekiguchiOhta) X(smSekiguchiOhtaEVP) X(smConcrete) X(smUBC3DPLM)
 // clang-format on
 QVX_ENUM(TSoilModelType, std::uint8_t, QVX_SOIL_MODEL_TYPE)
+#undef QVX_SOIL_MODEL_TYPE
 using TSoilModelTypeSet = EnumSet<TSoilModelType>;
 
 // The enumerator names are the identifier texts.

@@ -19,6 +19,7 @@ struct TVirtualNode {
   std::size_t Index = 0;                   // position among its siblings
   bool Expanded = false;
   bool Visible = true;
+  const void* Payload = nullptr;  // a tree's own record of what the node shows, not owned
 };
 
 }  // namespace qvx

@@ -1,5 +1,9 @@
 #include <memory>
 
+#include "core/HiddenSettings.h"
+#include "materials/views/classic/ClassicNodeViewers.h"
+#include "materials/views/classic/SoilTreeControllers.h"
+#include "materials/views/classic/StructuralTreeControllers.h"
 #include "materials/views/editors/DefaultColors.h"
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/editors/IPValueRenderers.h"
@@ -161,6 +165,11 @@ void initializeMaterialViews() {
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TDefaultColors::StaticClassType());
   SetDefaultColorsFactory([] { return QvxPtr<TQvxObservableObject>(TDefaultColors::Create(nullptr).release()); });
   TMaterialXEditorControllerRegistry::RegisterControllers();
+  // The classic material trees' controllers.
+  RegisterStructuralTreeControllers();
+  RegisterSoilTreeControllers();
+  RegisterClassicTreeNodeViewers();
+  ExtendClassicTreeControllers(!UseLegacyMaterials());
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }
@@ -175,6 +184,9 @@ void finalizeMaterialViews() {
   SetDefaultColorsFactory({});
   SetModelTreeVisibilityManagerFactory({});
   TMaterialXEditorControllerRegistry::UnregisterControllers();
+  TMaterialTreeControllers::FreeContainer();
+  TTreeNodeViewers::FreeContainer();
+  ResetClassicTreeControllersExtension();
 }
 
 }  // namespace qvx

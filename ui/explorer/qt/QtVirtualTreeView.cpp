@@ -110,7 +110,7 @@ public:
 
     APainter->save();
     APainter->setClipRect(option.rect);
-    TQtTreeCanvas canvas(*APainter);
+    TQtTreeCanvas canvas(*APainter, FView->ImageLookup);
     TTreeEvents& events = tree->Events();
     // The paint's preparation ran once before the rows were laid out (it may
     // add and remove rows); each cell starts in the tree's face.

@@ -17,6 +17,7 @@
 //   view.SetColumns({{"Property", 160}, {"Value", 120, 1}});
 #pragma once
 
+#include <QImage>
 #include <QTreeView>
 
 #include <functional>
@@ -112,6 +113,8 @@ public:
 
   // The row height before the renderer's measure event.
   int DefaultNodeHeight = 18;
+  // The pictures of image lists the cells draw by name (none: only the check images).
+  std::function<QImage(const TTreeImageList& AImages, int AIndex)> ImageLookup;
 
 protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
