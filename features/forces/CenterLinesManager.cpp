@@ -1,6 +1,7 @@
 #include "features/forces/CenterLinesManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "commands/QvxInterpreter.h"
 #include "core/VectorGeometryDouble.h"
@@ -14,7 +15,11 @@
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/VistarProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "storage/HierarchicPersisters.h"
+#include "storage/QvxBinaryXML.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/DisplayManager.h"
@@ -89,6 +94,67 @@ TCenterLinesManager::~TCenterLinesManager() {
   FSFCenterLinesVisualizationDataMap.clear();
   FObservableCenterLines.reset();
   FCenterLineCriteriaObjects.reset();
+}
+
+void TCenterLinesManager::SaveStore(const std::string& AFileName) {
+  namespace fs = std::filesystem;
+  const std::string written = AFileName + ".writing";
+  THierarchicPersisters::PersistObject(this, written, &THSQvxBinaryXML::StaticClassType());
+  fs::rename(written, AFileName);
+}
+
+void TCenterLinesManager::SaveStore(TStream& AStream) {
+  THierarchicPersisters::PersistObject(this, AStream, &THSQvxBinaryXML::StaticClassType());
+}
+
+void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorList* AErrors) {
+  try {
+    THierarchicPersisters::LoadObject(this, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
+  } catch (...) {
+    AfterStoreLoaded();
+    throw;
+  }
+  AfterStoreLoaded();
+}
+
+void TCenterLinesManager::LoadStore(TStream& AStream, THPReadErrorList* AErrors) {
+  try {
+    THierarchicPersisters::LoadObject(this, AStream, &THSQvxBinaryXML::StaticClassType(), AErrors);
+  } catch (...) {
+    AfterStoreLoaded();
+    throw;
+  }
+  AfterStoreLoaded();
+}
+
+void TCenterLinesManager::AfterStoreLoaded() {
+  // Commands reach both by these names, whatever the store called them.
+  FCenterLineCriteriaObjects->SetName("CenterLineCriteriaObjects");
+  FObservableCenterLines->SetName("CenterLines");
+}
+
+void TCenterLinesManager::OpenStore(const std::string& AFileName) {
+  namespace fs = std::filesystem;
+  FStoreFileName = AFileName;
+  FStoreError.clear();
+  std::error_code error;
+  if (AFileName.empty() || !fs::is_regular_file(AFileName, error)) return;
+  try {
+    LoadStore(AFileName, nullptr);
+  } catch (const std::exception& AError) {
+    FStoreError = AError.what();
+    // What could not be read stays on disk for the user.
+    fs::copy_file(AFileName, AFileName + ".damaged", fs::copy_options::overwrite_existing, error);
+    FObservableCenterLines->Clear();
+    FObservableCenterLines->CenterLinesInfos().Clear();
+    FCenterLineCriteriaObjects->CriteriaObjects().Clear();
+    FCenterLineCriteriaObjects->ClearPlotAssignments();
+  }
+}
+
+void TCenterLinesManager::Persist() {
+  if (FStoreFileName.empty()) return;
+  SaveStore(FStoreFileName);
 }
 
 TStructuralForcesCenterLines* TCenterLinesManager::LinesOf(const TVisualizationData& AData) {
@@ -252,9 +318,12 @@ void InstallCenterLinesManagerFactory() {
   clm::Previous() = SetVistarCenterLinesManagerFactory(
       [](TVistarProjectManager* AProject) -> std::unique_ptr<IVistarCenterLinesManager> {
         if (!AProject) return nullptr;
-        return std::make_unique<TCenterLinesManager>(AProject->ObjectManager(), AProject->Interpreter(),
-                                                     AProject->DataModel(),
-                                                     dynamic_cast<TVistarViewList*>(AProject->ViewList()));
+        auto manager = std::make_unique<TCenterLinesManager>(AProject->ObjectManager(), AProject->Interpreter(),
+                                                             AProject->DataModel(),
+                                                             dynamic_cast<TVistarViewList*>(AProject->ViewList()));
+        if (TProjectDir* dir = AProject->ProjectDir())
+          manager->OpenStore(dir->GetCenterLines(THSQvxBinaryXML::ClassDefaultExtension()));
+        return manager;
       });
 }
 

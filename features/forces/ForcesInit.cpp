@@ -2,6 +2,7 @@
 
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLinesManager.h"
+#include "features/forces/CenterLinesManagerPersisters.h"
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
@@ -19,6 +20,7 @@ void initializeForces() {
   RegisterCenterLineCriteriaClasses();
   RegisterStructuralForcesCenterLineClasses();
   RegisterCenterLineStoreClasses();
+  RegisterCenterLinesManagerPersisters();
   RegisterCenterLinesCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
@@ -32,6 +34,7 @@ void finalizeForces() {
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
   UnregisterCenterLinesCommands();
+  UnregisterCenterLinesManagerPersisters();
   UnregisterCenterLineStoreClasses();
   UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();
