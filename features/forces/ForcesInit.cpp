@@ -3,10 +3,12 @@
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLinesManager.h"
 #include "features/forces/CenterLinesManagerPersisters.h"
+#include "features/forces/ManipulatorEditRadii.h"
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisibleContoursExport.h"
+#include "core/HiddenSettings.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -26,10 +28,12 @@ void initializeForces() {
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
   InstallVisibleContoursExport();
+  TManipulatorEditRadii::SetShowAllRadii(GetHiddenSetting("SHOW_ALL_RADII_DEBUGGING"));
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  TManipulatorEditRadii::SetShowAllRadii(false);
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
