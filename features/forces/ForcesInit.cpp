@@ -1,5 +1,6 @@
 #include "features/forces/ForcesInit.h"
 
+#include "features/forces/CenterLineCriteriaCommands.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLinesManager.h"
 #include "features/forces/CenterLinesManagerPersisters.h"
@@ -24,6 +25,7 @@ void initializeForces() {
   RegisterCenterLineStoreClasses();
   RegisterCenterLinesManagerPersisters();
   RegisterCenterLinesCommands();
+  RegisterCenterLineCriteriaCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
@@ -37,6 +39,7 @@ void finalizeForces() {
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterCenterLineCriteriaCommands();
   UnregisterCenterLinesCommands();
   UnregisterCenterLinesManagerPersisters();
   UnregisterCenterLineStoreClasses();
