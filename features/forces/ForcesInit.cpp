@@ -5,6 +5,7 @@
 #include "features/forces/CenterLinesManager.h"
 #include "features/forces/CenterLinesManagerPersisters.h"
 #include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/ObservablePlotCenterLineCommands.h"
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
@@ -26,6 +27,7 @@ void initializeForces() {
   RegisterCenterLinesManagerPersisters();
   RegisterCenterLinesCommands();
   RegisterCenterLineCriteriaCommands();
+  RegisterObservablePlotCenterLineCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
@@ -39,6 +41,7 @@ void finalizeForces() {
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterObservablePlotCenterLineCommands();
   UnregisterCenterLineCriteriaCommands();
   UnregisterCenterLinesCommands();
   UnregisterCenterLinesManagerPersisters();
