@@ -11,6 +11,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/ObservablePlot.h"
 
 namespace qvx {
