@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/forces/CenterLineHelpers.h"
+#include "features/forces/EditRadiiModel.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
@@ -206,6 +207,30 @@ TEST_F(EditRadii, ADoubleClickOpensTheDialogForTheSegmentUnderTheCursor) {
   manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, {}, 5, 5);
   EXPECT_EQ(shown, line->Segments()[0].get());
   TManipulatorEditRadii::SetRadiiDialog({});
+}
+
+}  // namespace manipulator_edit_radii_test
+}  // namespace qvx
+
+namespace qvx {
+namespace manipulator_edit_radii_test {
+
+TEST_F(EditRadii, TheDialogsModelWritesBothRadiiAndNoNegativeOne) {
+  TStructuralForcesSegment& segment = *AddWallLine()->Segments()[0];
+  segment.SetRadius(0, 0.25);
+  segment.SetRadius(1, 0.5);
+  TEditRadiiModel model(segment, nullptr);
+  EXPECT_DOUBLE_EQ(model.StartRadius(), 0.25);
+  EXPECT_DOUBLE_EQ(model.EndRadius(), 0.5);
+  int invalidations = 0;
+  auto counter = TMulticastEventNoArgs::MakeAnonymousHandler([&] { ++invalidations; });
+  segment.OnInvalidated().AddHandler(counter);
+  model.Accept(0.25, 0.5);
+  EXPECT_EQ(invalidations, 2) << "unchanged values still invalidate the segment twice";
+  model.Accept(-1, 2);
+  EXPECT_DOUBLE_EQ(segment.GetRadius(0), 0);
+  EXPECT_DOUBLE_EQ(segment.GetRadius(1), 2);
+  segment.OnInvalidated().RemoveHandler(counter);
 }
 
 }  // namespace manipulator_edit_radii_test
