@@ -4,7 +4,9 @@
 
 #include "core/Translate.h"
 #include "features/forces/EditRadiiModel.h"
+#include "features/forces/ManipulatorCenterLine.h"
 #include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/qt/FrmCrossSectionPoint.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
 #include "ui/shell/qt/QvxValueEdit.h"
@@ -72,8 +74,16 @@ bool TFrmEditRadii::Execute(TStructuralForcesSegment& ASegment, TVisualizationDa
          }) == QDialog::Accepted;
 }
 
-void initializeForcesQt() { TManipulatorEditRadii::SetRadiiDialog(&TFrmEditRadii::Execute); }
+void initializeForcesQt() {
+  TManipulatorEditRadii::SetRadiiDialog(&TFrmEditRadii::Execute);
+  SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
+    return std::make_unique<TFrmCrossSectionPoint>(AModel);
+  });
+}
 
-void finalizeForcesQt() { TManipulatorEditRadii::SetRadiiDialog({}); }
+void finalizeForcesQt() {
+  SetCenterLinePointsWindowMaker({});
+  TManipulatorEditRadii::SetRadiiDialog({});
+}
 
 }  // namespace qvx

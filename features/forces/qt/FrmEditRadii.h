@@ -41,7 +41,8 @@ private:
   TEditRadiiModel& FModel;
 };
 
-// Unit start and end of the structural-forces windows: the radii dialog for the radii manipulator.
+// Unit start and end of the structural-forces windows: the radii dialog for the
+// radii manipulator and the points window for the manual centre-line manipulator.
 void initializeForcesQt();
 void finalizeForcesQt();
 
