@@ -4,7 +4,11 @@
 #include <limits>
 
 #include "core/Translate.h"
+#include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterlineImporter.h"
+#include "features/sections/CenterLine.h"
+#include "model/QvxInterpreter_Virtual.h"
+#include "runtime/VarRec.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
@@ -74,6 +78,29 @@ bool TCenterLinePointsModel::ImportFile(const std::string& AFileName, std::strin
   if (OnAddPoint)
     for (const TQvxPointRec& point : importer.Points()) OnAddPoint(point, false);
   return true;
+}
+
+int MakeManualCenterLines(TQvxInterpreter_Virtual& AInterpreter, TQvxObjectManager* AObjectManager, TQvxObject* APlot,
+                          const std::vector<TQvxPointRec>& APoints, bool AIs3D) {
+  int made = 0;
+  TQvxPointRecList run;
+  const auto flush = [&] {
+    if (run.Count() > 0) {
+      QvxPtr<TCenterLine> line =
+          TCenterLineHelper::PointsToCenterLine(run, AObjectManager, TCenterLineType::cltManual, AIs3D, 0.0);
+      // The project's list takes a copy; this one goes at the end of the block.
+      if (line && AInterpreter.Interpret(AInterpreter.MakeCommandText(
+                      "add", {TVarRec(APlot), TVarRec(static_cast<TQvxObject*>(line.get()))})))
+        ++made;
+    }
+    run.Clear();
+  };
+  for (const TQvxPointRec& point : APoints) {
+    if (std::isnan(point.X * point.X + point.Y * point.Y + point.Z * point.Z)) flush();
+    else run.Add(point);
+  }
+  flush();
+  return made;
 }
 
 // --- the manipulator ------------------------------------------------------------------------------------------

@@ -25,6 +25,9 @@ namespace qvx {
 
 class TGenInfo;
 class TProjectDir;
+class TQvxInterpreter_Virtual;
+class TQvxObject;
+class TQvxObjectManager;
 
 class TCenterLinePointsModel {
 public:
@@ -87,6 +90,12 @@ public:
   std::string ClassName() const override { return "TCenterLinePoints"; }
   std::vector<TQvxPointRec> Points;
 };
+
+// What the view does with the finished points: one manual centre line per run
+// of points between separators (a run that makes no line is skipped), each
+// given to the plot with the command "add"; the number of lines handed on.
+int MakeManualCenterLines(TQvxInterpreter_Virtual& AInterpreter, TQvxObjectManager* AObjectManager, TQvxObject* APlot,
+                          const std::vector<TQvxPointRec>& APoints, bool AIs3D);
 
 class TManipulatorCenterLine : public TManipulatorPolyLine {
 public:

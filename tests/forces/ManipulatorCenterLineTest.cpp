@@ -13,11 +13,14 @@
 
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "features/sections/CenterLine.h"
 #include "model/datamodel/EntityModel.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ProjectFolders.h"
+#include "tests/support/RecordingInterpreter.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -126,6 +129,31 @@ TEST_F(ManualCenterLine, ADoubleClickFinishes) {
   Manipulator->MouseDoubleClick(TManMouseButton::mmbLeft, {}, 3, 4);
   ASSERT_EQ(Finished.size(), 1u);
   EXPECT_EQ(Finished[0], (std::vector<R>{R{1, 2, 0}}));
+}
+
+}  // namespace manipulator_center_line_test
+}  // namespace qvx
+
+namespace qvx {
+namespace manipulator_center_line_test {
+
+TEST(MakeManualCenterLines, EveryRunBetweenSeparatorsIsOneLineAddedToThePlot) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager objects(&ids);
+  test::RecordingInterpreter interpreter;
+  std::vector<int> pointCounts;
+  interpreter.Executor = [&](const std::string& ACommand, const TConstArray& AParameters) {
+    EXPECT_EQ(ACommand, "add");
+    auto* line = dynamic_cast<const TCenterLine*>(AParameters[1].VObject());
+    pointCounts.push_back(line ? line->Count() : -1);
+    return true;
+  };
+  const double nan = std::nan("");
+  const std::vector<R> points = {{0, 0, 0}, {0, 1, 0}, {nan, nan, nan}, {nan, nan, nan}, {1, 0, 0},
+                                 {1, 1, 0}, {1, 2, 0}, {nan, nan, nan}, {5, 5, 0}};
+  EXPECT_EQ(MakeManualCenterLines(interpreter, &objects, nullptr, points, false), 2) << "a lone point makes no line";
+  EXPECT_EQ(pointCounts, (std::vector<int>{2, 3}));
+  EXPECT_EQ(MakeManualCenterLines(interpreter, &objects, nullptr, {}, false), 0);
 }
 
 }  // namespace manipulator_center_line_test

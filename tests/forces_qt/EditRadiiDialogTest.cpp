@@ -18,6 +18,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/support/PileFixtures.h"
 #include "ui/shell/qt/QvxValueEdit.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
 
 namespace qvx {
 namespace edit_radii_dialog_test {
@@ -89,6 +90,21 @@ TEST_F(EditRadiiDialog, EndToEndShownOnTheScreen) {
     QDir().mkpath(QString::fromLocal8Bit(folder));
     dialog.grab().save(QString::fromLocal8Bit(folder) + "/edit_radii.png");
   }
+}
+
+}  // namespace edit_radii_dialog_test
+}  // namespace qvx
+
+namespace qvx {
+namespace edit_radii_dialog_test {
+
+TEST(ForcesQtUnit, InstallsTheCentreLineToolsAndTheirWindowsAndTakesThemOff) {
+  initializeForcesQt();
+  EXPECT_TRUE(HasManipulatorCreator(TManipulatorTool::mtCenterLine));
+  EXPECT_TRUE(HasManipulatorCreator(TManipulatorTool::mtEditRadii));
+  finalizeForcesQt();
+  EXPECT_FALSE(HasManipulatorCreator(TManipulatorTool::mtCenterLine));
+  EXPECT_FALSE(HasManipulatorCreator(TManipulatorTool::mtEditRadii));
 }
 
 }  // namespace edit_radii_dialog_test

@@ -6,6 +6,7 @@
 #include "features/forces/EditRadiiModel.h"
 #include "features/forces/ManipulatorCenterLine.h"
 #include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/qt/CenterLineManipulatorCreators.h"
 #include "features/forces/qt/FrmCrossSectionPoint.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
@@ -79,9 +80,11 @@ void initializeForcesQt() {
   SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
     return std::make_unique<TFrmCrossSectionPoint>(AModel);
   });
+  InstallCenterLineManipulatorCreators();
 }
 
 void finalizeForcesQt() {
+  UninstallCenterLineManipulatorCreators();
   SetCenterLinePointsWindowMaker({});
   TManipulatorEditRadii::SetRadiiDialog({});
 }
