@@ -9,7 +9,9 @@
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/StructuralForcesCrossSection.h"
+#include "core/Translate.h"
 #include "features/sections/CenterLine.h"
+#include "features/sections/QvxObservablePoint.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityStates.h"
@@ -111,26 +113,51 @@ void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorLi
   try {
     THierarchicPersisters::LoadObject(this, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
-    AfterStoreLoaded();
+    AfterStoreLoaded(AErrors);
     throw;
   }
-  AfterStoreLoaded();
+  AfterStoreLoaded(AErrors);
 }
 
 void TCenterLinesManager::LoadStore(TStream& AStream, THPReadErrorList* AErrors) {
   try {
     THierarchicPersisters::LoadObject(this, AStream, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
-    AfterStoreLoaded();
+    AfterStoreLoaded(AErrors);
     throw;
   }
-  AfterStoreLoaded();
+  AfterStoreLoaded(AErrors);
 }
 
-void TCenterLinesManager::AfterStoreLoaded() {
+namespace center_lines_manager {
+
+// Removes (and frees) the items a store put into the list that are not of class T; true when there were any.
+template <class T>
+bool DropForeignItems(TQvxObjectList& AList) {
+  bool dropped = false;
+  for (int i = AList.Count() - 1; i >= 0; --i)
+    if (!dynamic_cast<T*>(AList.GetItem(i))) {
+      AList.Delete(i);
+      dropped = true;
+    }
+  return dropped;
+}
+
+}  // namespace center_lines_manager
+
+void TCenterLinesManager::AfterStoreLoaded(THPReadErrorList* AErrors) {
   // Commands reach both by these names, whatever the store called them.
   FCenterLineCriteriaObjects->SetName("CenterLineCriteriaObjects");
   FObservableCenterLines->SetName("CenterLines");
+  // A store may name any registered class in a list: only centre lines, their points and criteria objects stay.
+  bool dropped = clm::DropForeignItems<TCenterLine>(*FObservableCenterLines);
+  for (int i = 0; i < FObservableCenterLines->Count(); ++i)
+    if (auto* line = dynamic_cast<TCenterLine*>(FObservableCenterLines->GetItem(i)); line && line->ObservablePoints())
+      dropped = clm::DropForeignItems<TQvxObservablePoint>(*line->ObservablePoints()) || dropped;
+  dropped = clm::DropForeignItems<TCenterLineCriteriaObject>(FCenterLineCriteriaObjects->CriteriaObjects()) || dropped;
+  if (dropped && AErrors)
+    AErrors->AddError(hresWarning, TranslateText("Objects of another kind in the center lines were skipped."),
+                      "CenterLinesManager", this, nullptr);
 }
 
 void TCenterLinesManager::OpenStore(const std::string& AFileName) {

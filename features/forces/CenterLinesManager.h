@@ -105,7 +105,7 @@ private:
   static TStructuralForcesCenterLines* LinesOf(const TVisualizationData& AData);
 
   // Names and handlers as they are, whatever a store held.
-  void AfterStoreLoaded();
+  void AfterStoreLoaded(THPReadErrorList* AErrors);
 
   std::string FStoreFileName;
   std::string FStoreError;

@@ -263,3 +263,30 @@ TEST_F(CenterLinesManagerStore, TheProjectsStoreIsOpenedSavedAndKeptAsideWhenDam
 
 }  // namespace center_lines_manager_store_test
 }  // namespace qvx
+
+namespace qvx {
+namespace center_lines_manager_store_test {
+
+TEST_F(CenterLinesManagerStore, ObjectsOfAnotherKindInTheListsAreSkippedWithAWarning) {
+  AddLine(TCenterLineType::cltManual, {{1.5, 1.5, 0}, {1.5, 1.5, 3}});
+  // A criteria object among the centre lines, a centre line among the criteria objects.
+  Source.Manager.CenterLines().Add(TCenterLineCriteriaObject::CreateWith(&Source.Objects, nullptr).release());
+  TQvxPointRecList points;
+  Source.Manager.CriteriaObjects().CriteriaObjects().Add(
+      TCenterLine::CreateWith(&Source.Objects, TCenterLineType::cltManual, points, {}).release());
+  TMemoryStream stream;
+  Source.Manager.SaveStore(stream);
+  stream.SetPosition(0);
+  ManagerInItsObjects target(Box.Project.GetDataModel());
+  THPReadErrorList errors;
+  target.Manager.LoadStore(stream, &errors);
+  EXPECT_EQ(target.Manager.CenterLines().Count(), 1);
+  EXPECT_NE(dynamic_cast<TCenterLine*>(target.Manager.CenterLines().GetItem(0)), nullptr);
+  EXPECT_EQ(target.Manager.CriteriaObjects().CriteriaObjects().Count(), 0);
+  bool warned = false;
+  for (int i = 0; i < errors.Count(); ++i) warned = warned || errors.Items(i).Severity() == hresWarning;
+  EXPECT_TRUE(warned);
+}
+
+}  // namespace center_lines_manager_store_test
+}  // namespace qvx
