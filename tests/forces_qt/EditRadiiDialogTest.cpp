@@ -80,6 +80,8 @@ TEST_F(EditRadiiDialog, EndToEndShownOnTheScreen) {
   TFrmEditRadii dialog(model);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   Type(*dialog.EndRadiusEdit(), "0.75");
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(Segment().GetRadius(1), 0.75);
