@@ -104,7 +104,9 @@ TEST(ForcesQtUnit, InstallsTheCentreLineToolsAndTheirWindowsAndTakesThemOff) {
   initializeForcesQt();
   EXPECT_TRUE(HasManipulatorCreator(TManipulatorTool::mtCenterLine));
   EXPECT_TRUE(HasManipulatorCreator(TManipulatorTool::mtEditRadii));
+  EXPECT_TRUE(HasManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine));
   finalizeForcesQt();
+  EXPECT_FALSE(HasManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine));
   EXPECT_FALSE(HasManipulatorCreator(TManipulatorTool::mtCenterLine));
   EXPECT_FALSE(HasManipulatorCreator(TManipulatorTool::mtEditRadii));
 }

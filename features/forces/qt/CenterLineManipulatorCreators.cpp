@@ -2,6 +2,7 @@
 
 #include "features/forces/ManipulatorCenterLine.h"
 #include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/FrmVisualization.h"
@@ -44,6 +45,7 @@ void InstallCenterLineManipulatorCreators() {
 }
 
 void UninstallCenterLineManipulatorCreators() {
+  SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, {});
   SetManipulatorCreator(TManipulatorTool::mtEditRadii, {});
   SetManipulatorCreator(TManipulatorTool::mtCenterLine, {});
 }
