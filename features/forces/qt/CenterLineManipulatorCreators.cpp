@@ -42,6 +42,10 @@ void InstallCenterLineManipulatorCreators() {
                         [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
                           return std::make_unique<TManipulatorEditRadii>(AView.GetVisualizationData());
                         });
+  SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine,
+                        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+                          return std::make_unique<TManipulatorAutomaticCenterLine>(AView.GetVisualizationData());
+                        });
 }
 
 void UninstallCenterLineManipulatorCreators() {
