@@ -234,6 +234,11 @@ public:
   TAdditionalPersister& AddClass(const std::string& AStorageName, const ClassInfo*& AClass,
                                  TClassToTextFunc AClassToTextFunc, TTextToClassFunc ATextToClassFunc,
                                  bool AIsEmptyAndShouldNotBeWritten = false);
+  // An object the entry owns: a wrapper made for this list (class AClass).
+  TAdditionalPersister& AddOwnedObject(const std::string& AStorageName, std::unique_ptr<TObject> AObject,
+                                       const ClassInfo* AClass, bool AIsEmptyAndShouldNotBeWritten = false) {
+    return addOwned(AStorageName, std::move(AObject), AClass, AIsEmptyAndShouldNotBeWritten);
+  }
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TAdditionalPersister& Items(int AIndex) const;

@@ -9,6 +9,7 @@
 #include "storage/HierarchicStorage.h"
 #include "storage/QvxBinaryXML.h"
 #include "storage/SimpleValuePersisters.h"
+#include "storage/UniqueIDListPersister.h"
 #include "storage/VersionedClasses.h"
 
 namespace qvx {
@@ -30,12 +31,14 @@ void initializeStorage() {
   RegisterSimpleValuePersisters();
   THPQvxObject::SetEmptyGuidToggle(GetHiddenSetting("EmptyGuid"));
   RegisterBaseObjectPersisters();
+  RegisterUniqueIDListPersister();
   InitializeVersionedClasses();
 }
 
 void finalizeStorage() {
   if (!storage_init::guard.Leave()) return;
   FinalizeVersionedClasses();
+  UnregisterUniqueIDListPersister();
   UnregisterBaseObjectPersisters();
   THPQvxObject::SetEmptyGuidToggle(false);
   UnregisterSimpleValuePersisters();

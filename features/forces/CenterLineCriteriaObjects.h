@@ -145,6 +145,8 @@ public:
   TCenterLineCriteriaObject* GetCriteriaObjectByPlotID(const TUniqueID& APlotID);
   // The object of that identity; the list's index error when none has it.
   TCenterLineCriteriaObject* GetCriteriaObject(const TUniqueID& ACriteriaID);
+  // Forgets which plot maps to which object (the list is read anew from a store).
+  void ClearPlotAssignments() { FPlotsCriteriaObjects->Clear(); }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;

@@ -1,6 +1,7 @@
 #include "features/forces/CenterLinesManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "commands/QvxInterpreter.h"
 #include "core/VectorGeometryDouble.h"
@@ -8,13 +9,19 @@
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/StructuralForcesCrossSection.h"
+#include "core/Translate.h"
 #include "features/sections/CenterLine.h"
+#include "features/sections/QvxObservablePoint.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/VistarProjectManager.h"
+#include "runtime/Exceptions.h"
+#include "storage/HierarchicPersisters.h"
+#include "storage/QvxBinaryXML.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/DisplayManager.h"
@@ -89,6 +96,92 @@ TCenterLinesManager::~TCenterLinesManager() {
   FSFCenterLinesVisualizationDataMap.clear();
   FObservableCenterLines.reset();
   FCenterLineCriteriaObjects.reset();
+}
+
+void TCenterLinesManager::SaveStore(const std::string& AFileName) {
+  namespace fs = std::filesystem;
+  const std::string written = AFileName + ".writing";
+  THierarchicPersisters::PersistObject(this, written, &THSQvxBinaryXML::StaticClassType());
+  fs::rename(written, AFileName);
+}
+
+void TCenterLinesManager::SaveStore(TStream& AStream) {
+  THierarchicPersisters::PersistObject(this, AStream, &THSQvxBinaryXML::StaticClassType());
+}
+
+void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorList* AErrors) {
+  try {
+    THierarchicPersisters::LoadObject(this, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
+  } catch (...) {
+    AfterStoreLoaded(AErrors);
+    throw;
+  }
+  AfterStoreLoaded(AErrors);
+}
+
+void TCenterLinesManager::LoadStore(TStream& AStream, THPReadErrorList* AErrors) {
+  try {
+    THierarchicPersisters::LoadObject(this, AStream, &THSQvxBinaryXML::StaticClassType(), AErrors);
+  } catch (...) {
+    AfterStoreLoaded(AErrors);
+    throw;
+  }
+  AfterStoreLoaded(AErrors);
+}
+
+namespace center_lines_manager {
+
+// Removes (and frees) the items a store put into the list that are not of class T; true when there were any.
+template <class T>
+bool DropForeignItems(TQvxObjectList& AList) {
+  bool dropped = false;
+  for (int i = AList.Count() - 1; i >= 0; --i)
+    if (!dynamic_cast<T*>(AList.GetItem(i))) {
+      AList.Delete(i);
+      dropped = true;
+    }
+  return dropped;
+}
+
+}  // namespace center_lines_manager
+
+void TCenterLinesManager::AfterStoreLoaded(THPReadErrorList* AErrors) {
+  // Commands reach both by these names, whatever the store called them.
+  FCenterLineCriteriaObjects->SetName("CenterLineCriteriaObjects");
+  FObservableCenterLines->SetName("CenterLines");
+  // A store may name any registered class in a list: only centre lines, their points and criteria objects stay.
+  bool dropped = clm::DropForeignItems<TCenterLine>(*FObservableCenterLines);
+  for (int i = 0; i < FObservableCenterLines->Count(); ++i)
+    if (auto* line = dynamic_cast<TCenterLine*>(FObservableCenterLines->GetItem(i)); line && line->ObservablePoints())
+      dropped = clm::DropForeignItems<TQvxObservablePoint>(*line->ObservablePoints()) || dropped;
+  dropped = clm::DropForeignItems<TCenterLineCriteriaObject>(FCenterLineCriteriaObjects->CriteriaObjects()) || dropped;
+  if (dropped && AErrors)
+    AErrors->AddError(hresWarning, TranslateText("Objects of another kind in the center lines were skipped."),
+                      "CenterLinesManager", this, nullptr);
+}
+
+void TCenterLinesManager::OpenStore(const std::string& AFileName) {
+  namespace fs = std::filesystem;
+  FStoreFileName = AFileName;
+  FStoreError.clear();
+  std::error_code error;
+  if (AFileName.empty() || !fs::is_regular_file(AFileName, error)) return;
+  try {
+    LoadStore(AFileName, nullptr);
+  } catch (const std::exception& AError) {
+    FStoreError = AError.what();
+    // What could not be read stays on disk for the user.
+    fs::copy_file(AFileName, AFileName + ".damaged", fs::copy_options::overwrite_existing, error);
+    FObservableCenterLines->Clear();
+    FObservableCenterLines->CenterLinesInfos().Clear();
+    FCenterLineCriteriaObjects->CriteriaObjects().Clear();
+    FCenterLineCriteriaObjects->ClearPlotAssignments();
+  }
+}
+
+void TCenterLinesManager::Persist() {
+  if (FStoreFileName.empty()) return;
+  SaveStore(FStoreFileName);
 }
 
 TStructuralForcesCenterLines* TCenterLinesManager::LinesOf(const TVisualizationData& AData) {
@@ -252,9 +345,12 @@ void InstallCenterLinesManagerFactory() {
   clm::Previous() = SetVistarCenterLinesManagerFactory(
       [](TVistarProjectManager* AProject) -> std::unique_ptr<IVistarCenterLinesManager> {
         if (!AProject) return nullptr;
-        return std::make_unique<TCenterLinesManager>(AProject->ObjectManager(), AProject->Interpreter(),
-                                                     AProject->DataModel(),
-                                                     dynamic_cast<TVistarViewList*>(AProject->ViewList()));
+        auto manager = std::make_unique<TCenterLinesManager>(AProject->ObjectManager(), AProject->Interpreter(),
+                                                             AProject->DataModel(),
+                                                             dynamic_cast<TVistarViewList*>(AProject->ViewList()));
+        if (TProjectDir* dir = AProject->ProjectDir())
+          manager->OpenStore(dir->GetCenterLines(THSQvxBinaryXML::ClassDefaultExtension()));
+        return manager;
       });
 }
 

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
 #include "features/forces/SoilElemUtils.h"
 #include "project/manager/VistarProjectServices.h"
 #include "runtime/QvxPtr.h"
@@ -30,6 +32,8 @@ class TCenterLine;
 class TCenterLineCriteriaObject;
 class TCenterLineCriteriaObjects;
 class TDataModel;
+class THPReadErrorList;
+class TStream;
 class TObservableCenterLines;
 class TQvxInterpreter_Virtual;
 class TQvxObjectManager;
@@ -38,8 +42,16 @@ class TStructuralForcesCenterLines;
 class TVisualizationData;
 class TVistarViewList;
 
-class TCenterLinesManager final : public IVistarCenterLinesManager {
+class TCenterLinesManager final : public TObject, public IVistarCenterLinesManager {
 public:
+  // The class reference its store's persister serves.
+  static const ClassInfo& StaticClassType() {
+    static const ClassInfo info("TCenterLinesManager", nullptr);
+    return info;
+  }
+  const ClassInfo& ClassType() const { return StaticClassType(); }
+  std::string ClassName() const override { return "TCenterLinesManager"; }
+
   // Any of the four may be null: without an interpreter nothing is published, without a view list no view is
   // followed; without a data model there are no centre lines either.
   TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvxInterpreter_Virtual* AInterpreter, TDataModel* ADataModel,
@@ -58,8 +70,26 @@ public:
   // The view data that holds a copy, or null.
   TVisualizationData* VisualizationDataOf(const TStructuralForcesCenterLine& ALine) const;
 
-  // Nothing is written: the centre lines have no file of their own in this program yet.
-  void Persist() override {}
+  // The store: the centre lines, the criteria objects and the table of their
+  // origins as one binary-XML tree. Saving writes a file beside the target,
+  // then puts it in its place, so that a failed write leaves the old store.
+  void SaveStore(const std::string& AFileName);
+  void SaveStore(TStream& AStream);
+  // Reads a store into this manager (its lists are replaced; the plot
+  // assignments of the criteria are forgotten); read problems collect in
+  // AErrors. A store that cannot be read raises; the lists then hold what was
+  // read up to there.
+  void LoadStore(const std::string& AFileName, THPReadErrorList* AErrors);
+  void LoadStore(TStream& AStream, THPReadErrorList* AErrors);
+
+  // The project's store (empty: none). OpenStore reads it when it exists; a
+  // store that cannot be read is kept aside as "<name>.damaged" before it is
+  // overwritten, and the error is in StoreError.
+  const std::string& StoreFileName() const { return FStoreFileName; }
+  void OpenStore(const std::string& AFileName);
+  const std::string& StoreError() const { return FStoreError; }
+  // Saves into the project's store; nothing without one.
+  void Persist() override;
 
   // The handlers of the view list, of the views and of the centre lines.
   void VisualizationDataAdded(TVisualizationData* AData);
@@ -74,6 +104,11 @@ private:
   void GenerateSegments(TStructuralForcesCenterLine& ALine, TVisualizationData& AData);
   static TStructuralForcesCenterLines* LinesOf(const TVisualizationData& AData);
 
+  // Names and handlers as they are, whatever a store held.
+  void AfterStoreLoaded(THPReadErrorList* AErrors);
+
+  std::string FStoreFileName;
+  std::string FStoreError;
   TQvxObjectManager* FObjectManager = nullptr;
   TQvxInterpreter_Virtual* FInterpreter = nullptr;
   QvxPtr<TCenterLineCriteriaObjects> FCenterLineCriteriaObjects;

@@ -1,11 +1,16 @@
 #include "features/forces/ForcesInit.h"
 
+#include "features/forces/CenterLineCriteriaCommands.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLinesManager.h"
+#include "features/forces/CenterLinesManagerPersisters.h"
+#include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/ObservablePlotCenterLineCommands.h"
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisibleContoursExport.h"
+#include "core/HiddenSettings.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -19,19 +24,27 @@ void initializeForces() {
   RegisterCenterLineCriteriaClasses();
   RegisterStructuralForcesCenterLineClasses();
   RegisterCenterLineStoreClasses();
+  RegisterCenterLinesManagerPersisters();
   RegisterCenterLinesCommands();
+  RegisterCenterLineCriteriaCommands();
+  RegisterObservablePlotCenterLineCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
   InstallVisibleContoursExport();
+  TManipulatorEditRadii::SetShowAllRadii(GetHiddenSetting("SHOW_ALL_RADII_DEBUGGING"));
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  TManipulatorEditRadii::SetShowAllRadii(false);
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterObservablePlotCenterLineCommands();
+  UnregisterCenterLineCriteriaCommands();
   UnregisterCenterLinesCommands();
+  UnregisterCenterLinesManagerPersisters();
   UnregisterCenterLineStoreClasses();
   UnregisterStructuralForcesCenterLineClasses();
   UnregisterCenterLineCriteriaClasses();

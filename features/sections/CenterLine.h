@@ -21,6 +21,7 @@
 #include "core/UniqueID.h"
 #include "model/datamodel/MshGeometry.h"
 #include "objects/QvxObservableObjectList.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 
 namespace qvx {
@@ -97,6 +98,12 @@ struct TCenterLineInfo {
 
 class TCenterLinesInfos : public TObject {
 public:
+  // The class reference its persister serves.
+  static const ClassInfo& StaticClassType() {
+    static const ClassInfo info("TCenterLinesInfos", nullptr);
+    return info;
+  }
+  const ClassInfo& ClassType() const { return StaticClassType(); }
   std::string ClassName() const override { return "TCenterLinesInfos"; }
   bool ContainsCenterLineID(const TUniqueID& AID) const { return FCenterLinesInfos.ContainsKey(AID); }
   // Adds or replaces.
@@ -106,6 +113,7 @@ public:
   // The dictionary's item-not-found error for an identifier without information.
   const TCenterLineInfo& GetInfo(const TUniqueID& AID) const { return FCenterLinesInfos.Items(AID); }
   int Count() const { return FCenterLinesInfos.Count(); }
+  void Clear() { FCenterLinesInfos.Clear(); }
   // (identifier, information) entries in the order they were first set.
   auto begin() const { return FCenterLinesInfos.begin(); }
   auto end() const { return FCenterLinesInfos.end(); }

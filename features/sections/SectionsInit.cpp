@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "features/sections/CenterLine.h"
+#include "features/sections/CenterLinePersisters.h"
 #include "features/sections/CrossSectionLine.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MaterialPointsTemporaryInterface.h"
@@ -64,6 +65,7 @@ void initializeSections() {
   ReadLineCrossSectionToggles();
   sections_init::InstallKindMakers();
   RegisterCenterLineClasses();
+  RegisterCenterLinePersisters();
   SetNodeAndStressPointSearch(std::make_shared<TNodeStressPointFinder>());
   TVisualizationDataManager::Register(
       TVisualizationDataCrossSection::kViewIdentifier, "TVisualizationDataCrossSection",
@@ -81,6 +83,7 @@ void finalizeSections() {
   TVisualizationDataManager::Unregister("TVisualizationDataCSStructures");
   TVisualizationDataManager::Unregister("TVisualizationDataCrossSection");
   SetNodeAndStressPointSearch(nullptr);
+  UnregisterCenterLinePersisters();
   UnregisterCenterLineClasses();
   sections_init::RemoveKindMakers();
   SetCrossSectionPointsMaker({});

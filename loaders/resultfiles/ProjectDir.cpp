@@ -420,6 +420,12 @@ std::string TProjectDir::OTNL() const {
   return name.Exists ? name.Name : Read(".tnl");
 }
 
+std::string TProjectDir::TunnelDesignerFileName() const {
+  if (const TFoundName otnl = Find(".otnl"); otnl.Exists) return otnl.Name;
+  const TFoundName tnl = Find(".tnl");
+  return tnl.Exists ? tnl.Name : std::string();
+}
+
 std::string TProjectDir::DAT() const { return GetFileNameForRead("data", ".dat", -1); }
 std::string TProjectDir::VMS() const { return GetFileNameForRead("data", ".vms", -1); }
 

@@ -168,6 +168,8 @@ public:
   std::string ANT() const;
   // ".otnl", or ".tnl" when that file does not exist.
   std::string OTNL() const;
+  // The tunnel designer's file of the project: ".otnl" when it exists, else ".tnl" when that exists, else empty.
+  std::string TunnelDesignerFileName() const;
   std::string DAT() const;
   std::string VMS() const;
 

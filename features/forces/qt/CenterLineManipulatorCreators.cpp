@@ -1,0 +1,57 @@
+#include "features/forces/qt/CenterLineManipulatorCreators.h"
+
+#include "features/forces/ManipulatorCenterLine.h"
+#include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
+#include "model/datamodel/MshGeometry.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
+#include "visualization/core/VisualizationData.h"
+
+namespace qvx {
+
+namespace center_line_manipulator_creators {
+
+void CreateCenterLinesFromPoints(TFrmVisualization& AView, TObject* AData) {
+  auto* points = dynamic_cast<TCenterLinePoints*>(AData);
+  auto* project = dynamic_cast<TVistarProjectManager*>(AView.ProjectManager());
+  TVisualizationData* data = AView.GetVisualizationData();
+  if (!points || !project || !project->Interpreter() || !data) return;
+  auto* plot = dynamic_cast<TQvxObject*>(project->GetPlotFromVisualizationData(data));
+  const bool is3D = project->DataModel() && project->DataModel()->Is3D();
+  MakeManualCenterLines(*project->Interpreter(), project->ObjectManager(), plot, points->Points, is3D);
+}
+
+}  // namespace center_line_manipulator_creators
+
+namespace clmc = center_line_manipulator_creators;
+
+void InstallCenterLineManipulatorCreators() {
+  SetManipulatorCreator(TManipulatorTool::mtCenterLine,
+                        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+                          auto manipulator = std::make_unique<TManipulatorCenterLine>(AView.GetVisualizationData());
+                          TFrmVisualization* view = &AView;
+                          manipulator->SetOnFinished([view](TManipulatorBase* ASender, TObject* AData) {
+                            clmc::CreateCenterLinesFromPoints(*view, AData);
+                            view->HandleManipulatorClose(ASender, nullptr);
+                          });
+                          return manipulator;
+                        });
+  SetManipulatorCreator(TManipulatorTool::mtEditRadii,
+                        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+                          return std::make_unique<TManipulatorEditRadii>(AView.GetVisualizationData());
+                        });
+  SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine,
+                        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+                          return std::make_unique<TManipulatorAutomaticCenterLine>(AView.GetVisualizationData());
+                        });
+}
+
+void UninstallCenterLineManipulatorCreators() {
+  SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, {});
+  SetManipulatorCreator(TManipulatorTool::mtEditRadii, {});
+  SetManipulatorCreator(TManipulatorTool::mtCenterLine, {});
+}
+
+}  // namespace qvx
