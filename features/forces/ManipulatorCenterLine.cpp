@@ -16,6 +16,7 @@
 #include "runtime/Format.h"
 #include "ui/views/SelectionManipulators.h"
 #include "visualization/core/PlotWorld.h"
+#include "visualization/core/VisualizationProject.h"
 #include "visualization/core/VisualizationData.h"
 
 namespace qvx {
