@@ -19,6 +19,7 @@
 #include "features/reports/ReportConsistency.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/reports/qt/QvxMenuStyle.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"
@@ -163,6 +164,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeTablesQt();
     initializeCurvesQt();
     initializeSectionsQt();
+    initializeForcesQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -212,6 +214,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeForcesQt();
       finalizeSectionsQt();
       finalizeCurvesQt();
       finalizeTablesQt();

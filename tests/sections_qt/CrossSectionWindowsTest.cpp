@@ -238,25 +238,21 @@ TEST(CSStructuresWindow, CtrlPlusMovesTheCutByTheStepAndAMoveOutOfTheStructuresI
   EXPECT_TRUE(f.Data().GetVisualization()->HasCorrectData());
 }
 
-TEST(CSStructuresWindow, TheCurvesItemOpensTheCurvesOfTheCutThroughTheHook) {
-  TCrossSectionWindowHooks& hooks = CrossSectionWindowHooks();
+TEST(CSStructuresWindow, TheCurvesItemFollowsTheCurvesOpenerAndNeedsAProject) {
   int opened = 0;
-  std::vector<std::string> menus;
-  hooks.OpenCsCurvesView = [&](TFrmMDIViewBase_Virtual&, TCrossSectionCurveDataFactory AFactory,
-                               const std::vector<std::string>& AMenus) {
-    opened += static_cast<bool>(AFactory);
-    menus = AMenus;
-  };
+  SetCsCurvesOpener([&](TProjectManager&, TDisplayManager*, std::unique_ptr<TCsCurvesConnectionData>) { ++opened; });
   {
     CSStructuresWindowFixture f;
     f.Window().AdjustMenus();
     ASSERT_TRUE(f.Window().MenuAction("Cross section curves")->isVisible());
+    // The window has no project here: nothing is opened.
     f.Window().MenuAction("Cross section curves")->trigger();
   }
-  hooks.OpenCsCurvesView = {};
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(menus,
-            (std::vector<std::string>{"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"}));
+  SetCsCurvesOpener({});
+  EXPECT_EQ(opened, 0);
+  CSStructuresWindowFixture without;
+  without.Window().AdjustMenus();
+  EXPECT_FALSE(without.Window().MenuAction("Cross section curves")->isVisible());
 }
 
 TEST(CSStructuresWindow, IsTheViewFactorysStructureCrossSectionMakerAndRestoresStoredViews) {

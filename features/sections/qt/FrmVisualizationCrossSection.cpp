@@ -246,7 +246,7 @@ void TFrmVisualizationCrossSection::AdjustMenuToCurrentView() {
   }
   menus.SetOn("Cross section &height", kind == TCrossSectionType::cstHorizontal);
   menus.SetOn("Cross section &points", kind != TCrossSectionType::cstHorizontal);
-  menus.SetOn(fvc::kCurvesItem, static_cast<bool>(CrossSectionWindowHooks().OpenCsCurvesView));
+  menus.SetOn(fvc::kCurvesItem, HasCsCurvesOpener());
   menus.Enable(kSoilStructureForcesItem, kind != TCrossSectionType::cst3DLine);
 }
 
@@ -415,16 +415,18 @@ void TFrmVisualizationCrossSection::HandleSelection(TObject* Sender) {
 }
 
 void TFrmVisualizationCrossSection::mnuCSCurveClick() {
-  const auto& open = CrossSectionWindowHooks().OpenCsCurvesView;
   const TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection();
-  if (!open || !data) return;
+  TProjectManager* project = ProjectManager();
+  if (!HasCsCurvesOpener() || !data || !project) return;
   SuspendInteraction();
   // Interaction comes back however the command ends.
   struct TResume {
     TFrmVisualizationCrossSection* Window;
     ~TResume() { Window->ResumeInteraction(); }
   } resume{this};
-  open(*this, data->CreateCrossSectionCurveDataFactory(), {"&Deformations", "&Stresses"});
+  auto connection = std::make_unique<TCsCurvesConnectionData>(data->CreateCrossSectionCurveDataFactory());
+  connection->ResultMenus = CsCurvesResultMenusOf(Menus(), {"&Deformations", "&Stresses"});
+  OpenCsCurvesView(*project, DisplayManager(), std::move(connection));
 }
 
 // --- the cut's dialogs -------------------------------------------------------------------------

@@ -1102,6 +1102,11 @@ void TFrmVisualization::AdjustMenuToCurrentView() {
   throw EReportException("Menu cannot be adjusted (abstract called)");
 }
 
+std::vector<TScaleGroup> TFrmVisualization::GetScaleGroups() const {
+  if (!FDisplayManager) return {};
+  return {FDisplayManager->GetScaleGroup()};
+}
+
 TViewMenuContext TFrmVisualization::MenuContext() const {
   TViewMenuContext context;
   if (const TProjectManager* project = ProjectManager()) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/views/ViewCommands.h"
 #include "ui/views/ViewFactoryRules.h"
@@ -148,6 +149,8 @@ public:
   // "&Settings..." and "Settings...": the main form's settings command, the view's tools suspended meanwhile.
   void OnSettingsClick();
   virtual TViewMenuContext MenuContext() const;
+  // The scale groups the view's "Scale..." dialog offers: the display's own group here.
+  virtual std::vector<TScaleGroup> GetScaleGroups() const;
   void UpdatePlotTypeMenuItems();
   void UpdateFlagMenuItems();
   void UpdatePlotType(TPlotType APlotType);
