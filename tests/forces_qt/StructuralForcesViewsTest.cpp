@@ -19,6 +19,9 @@
 #include "features/forces/CenterLinesCsCurves.h"
 #include "features/forces/SoilStructureForcesOptions.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/StructuralForcesCrossSection.h"
+#include "features/sections/CrossSectionPoints.h"
+#include "features/sections/VisualizationDataCrossSection.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
 #include "features/forces/qt/FrmSoilStructureForcesOptions.h"
@@ -303,6 +306,40 @@ TEST_F(WallWindow, TheOptionsDialogShowsTheSceneAndCancelChangesNothing) {
   EXPECT_FALSE(scene.ShowSoilLine());
   EXPECT_EQ(PrimarySubdivisionCount(), 2);
   EXPECT_FALSE(AllCut());
+}
+
+struct PlateCutWindow : ::testing::Test {
+  test::TPileBox Box;
+  TViewParts Parts;
+  std::unique_ptr<TVisualizationDataCrossSection> Source;
+  TVisualizationDataStructuralForcesCrossSection* Data = nullptr;
+  std::unique_ptr<TFrmVisualizationStructuralForcesCrossSection> Window;
+  PlateCutWindow() {
+    Parts.Attach(Box.Project);
+    Source = TVisualizationDataCrossSection::Create(
+        &Box.Project, nullptr, 0, TCrossSectionPoints::CreateVerticalCSPoints({0, 1.55, 0}, {3, 1.55, 0}, true));
+    auto data = TVisualizationDataStructuralForcesCrossSection::Create(&Box.Project, nullptr, *Source);
+    Data = data.get();
+    Window = std::make_unique<TFrmVisualizationStructuralForcesCrossSection>(nullptr, std::move(data), nullptr);
+    Window->resize(800, 600);
+  }
+};
+
+TEST_F(PlateCutWindow, OffersEveryPlateForceSwitchesThemAndShowsTheForcesMenu) {
+  ASSERT_EQ(Window->ForceActions().size(), 8u);
+  EXPECT_EQ(Window->GetScaleGroups().size(), 3u);
+  EXPECT_EQ(&Window->GetStructuralForcesData(), Data);
+  Window->ForceActions()[6]->trigger();
+  EXPECT_EQ(Data->GetContourType(), TContourType::ctPlaneStructureM22);
+  EXPECT_NE(Data->DetermineTitleText()[0].find(ForceContourTypeSymbol(TContourType::ctPlaneStructureM22)),
+            std::string::npos);
+  Window->AdjustMenus();
+  EXPECT_TRUE(Window->MenuAction("F&orces")->isVisible());
+  EXPECT_TRUE(Window->MenuAction("Local axes")->isVisible());
+  EXPECT_FALSE(Window->MenuAction("Cross section &points")->isVisible());
+  ASSERT_NE(Window->PopupAction("Clear all"), nullptr);
+  Window->PopupAction("Clear all")->trigger();
+  EXPECT_EQ(Window->CenterLines()->Count(), 0);
 }
 
 TEST(StructuralForcesViewFactory, TheMakerIsInstalledWhileTheFormsAreStarted) {

@@ -13,6 +13,7 @@
 #include "features/forces/CenterLinesCsCurves.h"
 #include "features/forces/SoilStructureForcesOptions.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/StructuralForcesCrossSection.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
 #include "features/forces/qt/FrmSoilStructureForcesOptions.h"
@@ -47,6 +48,9 @@ constexpr std::array kForces3D{ctX,
                                ctLinearStructureM2,
                                ctLinearStructureM3};
 constexpr std::array kForces2D{ctX, ctY, ct2DNx, ct2DQ, ct2DM};
+constexpr std::array kForcesCrossSection{ctPlaneStructureN11, ctPlaneStructureN22, ctPlaneStructureQ12,
+                                         ctPlaneStructureQ23, ctPlaneStructureQ13, ctPlaneStructureM11,
+                                         ctPlaneStructureM22, ctPlaneStructureM12};
 
 constexpr const char* kForcesMenu = "F&orces";
 constexpr const char* kCurvesItem = "Cross section curves";
@@ -98,6 +102,60 @@ bool IsManualCenterLineTool(const TManipulatorBase* AManipulator) {
          dynamic_cast<const TManipulatorPolyLine*>(AManipulator);
 }
 
+// One "F&orces" item per force (the catalogue's plot item and the symbol; the symbol alone without an item),
+// tagged with its force; the items, in order.
+std::vector<QAction*> AddForceItems(TViewMenus& AMenus, std::span<const TContourType> AForces,
+                                    const std::function<void(TContourType)>& AOnClick) {
+  std::vector<QAction*> actions;
+  auto* forces = static_cast<TQtMenuEntry*>(AMenus.Find(kForcesMenu));
+  if (!forces) return actions;
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  for (const TContourType type : AForces) {
+    std::string caption = ForceTitle(catalogue, type, {});
+    if (!caption.empty() && caption.front() == ' ') caption.erase(0, 1);
+    TQtMenuEntry& item = forces->AddItem(caption, [AOnClick, type](TMenuEntry&) { AOnClick(type); });
+    item.SetTag(static_cast<std::int32_t>(type));
+    item.SetImageIndex(1);
+    actions.push_back(item.Action());
+  }
+  return actions;
+}
+
+// "Lines" with "Clear all" in the popup.
+void AddLinesMenu(TQtMenuEntry& APopup, std::function<void()> AOnClearAll) {
+  TQtMenuEntry& lines = APopup.AddMenu(TranslateText("Lines"));
+  lines.AddItem(TranslateText("Clear all"), [AOnClearAll](TMenuEntry&) { AOnClearAll(); });
+}
+
+// Every centre line leaves the view (nothing to do without any).
+void ClearCenterLines(TStructuralForcesCenterLines* ALines, TPlot* APlot) {
+  if (!ALines || ALines->Count() == 0) return;
+  ALines->Clear();
+  if (APlot) APlot->update();
+}
+
+// The cross-section curves of clones of the lines, with the view's forces menu.
+void OpenCenterLinesCsCurves(TProjectManager& AProject, TDisplayManager* ADisplay,
+                             const TStructuralForcesCenterLines& ALines, const TViewMenus& AMenus) {
+  std::vector<TStructuralForcesCenterLine*> pointers;
+  for (int i = 0; i < ALines.Count(); ++i) pointers.push_back(ALines.Items(i));
+  auto connection = std::make_unique<TCenterLinesCsCurvesConnectionData>(pointers, std::vector<std::string>{});
+  connection->ResultMenus = CsCurvesResultMenusOf(AMenus, {kForcesMenu});
+  OpenCsCurvesView(AProject, ADisplay, std::move(connection));
+}
+
+// The automatic centre-line wizard's tool becomes the active one, when the list holds it.
+void ActivateAutomaticCenterLine(TManipulatorList& AList) {
+  for (std::int32_t i = 0; i < AList.Count(); ++i)
+    if (TManipulatorBase* tool = AList.GetManipulator(i); tool->ClassName() == "TManipulatorAutomaticCenterLine")
+      AList.SetActiveManipulator(tool);
+}
+
+std::vector<TScaleGroup> ForceScaleGroups() {
+  using enum TScaleGroup;
+  return {sgStructuralForcesNormalForce, sgStructuralForcesShearForce, sgStructuralForcesBendingMoment};
+}
+
 }  // namespace frm_visualization_structural_forces
 
 namespace fvsf = frm_visualization_structural_forces;
@@ -111,6 +169,25 @@ std::vector<TContourType> StructuralForcesMenuTypes(std::span<const TContourType
 
 std::span<const TContourType> StructuralForces3DList() { return fvsf::kForces3D; }
 std::span<const TContourType> StructuralForces2DList() { return fvsf::kForces2D; }
+std::span<const TContourType> StructuralForcesCrossSectionList() { return fvsf::kForcesCrossSection; }
+
+void AdjustStructuralForcesMenus(TViewMenus& AMenus, TMenuEntry& AMainMenu) {
+  // 1. The forces and the centre lines' local axes.
+  AMenus.SetOn(fvsf::kForcesMenu, true);
+  AMenus.SetOn("Local axes", true);
+  // 2. What these views do not offer, in both menus.
+  for (const std::string_view caption : fvsf::kHiddenItems) {
+    AMenus.Hide({caption});
+    if (TMenuEntry* twin = AMenus.FindPopup(caption)) {
+      twin->SetVisible(false);
+      twin->SetEnabled(false);
+    }
+  }
+  // 3. The catalogue's mesh quality, element areas and connectivity plot.
+  fvsf::HideCatalogueEntries(AMainMenu);
+  // The curves of the centre lines, where the curves are there to open them.
+  AMenus.SetOn(fvsf::kCurvesItem, HasCsCurvesOpener());
+}
 
 // --- the menu rules ----------------------------------------------------------------------------
 
@@ -159,22 +236,10 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
 }
 
 void TFrmVisualizationStructuralForces::SetupView(std::span<const TContourType> AForces) {
-  if (auto* forces = static_cast<TQtMenuEntry*>(Menus().Find(fvsf::kForcesMenu))) {
-    const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
-    for (const TContourType type : StructuralForcesMenuTypes(AForces)) {
-      // The catalogue's plot item and the symbol; the symbol alone without an item.
-      std::string caption = ForceTitle(catalogue, type, {});
-      if (!caption.empty() && caption.front() == ' ') caption.erase(0, 1);
-      TQtMenuEntry& item = forces->AddItem(caption, [this, type](TMenuEntry&) { UpdateContourType(type); });
-      item.SetTag(static_cast<std::int32_t>(type));
-      item.SetImageIndex(1);
-      FForceActions.push_back(item.Action());
-    }
-  }
-  TQtMenuEntry& popup = PopupEntries();
-  popup.AddSeparator();
-  TQtMenuEntry& lines = popup.AddMenu(TranslateText("Lines"));
-  lines.AddItem(TranslateText("Clear all"), [this](TMenuEntry&) { mnuClearAllClick(); });
+  FForceActions = fvsf::AddForceItems(Menus(), StructuralForcesMenuTypes(AForces),
+                                      [this](TContourType AType) { UpdateContourType(AType); });
+  PopupEntries().AddSeparator();
+  fvsf::AddLinesMenu(PopupEntries(), [this] { mnuClearAllClick(); });
 }
 
 TVisualizationDataStructuralForces* TFrmVisualizationStructuralForces::StructuralForcesData() const {
@@ -192,28 +257,10 @@ void TFrmVisualizationStructuralForces::AdjustMenuToCurrentView() {
 }
 
 void TFrmVisualizationStructuralForces::AdjustStructuralForcesMenus() {
-  TViewMenus& menus = Menus();
-  // 1. The forces and the centre lines' local axes.
-  menus.SetOn(fvsf::kForcesMenu, true);
-  menus.SetOn("Local axes", true);
-  // 2. What these views do not offer, in both menus.
-  for (const std::string_view caption : fvsf::kHiddenItems) {
-    menus.Hide({caption});
-    if (TMenuEntry* twin = menus.FindPopup(caption)) {
-      twin->SetVisible(false);
-      twin->SetEnabled(false);
-    }
-  }
-  // 3. The catalogue's mesh quality, element areas and connectivity plot.
-  fvsf::HideCatalogueEntries(MainMenuEntries());
-  // The curves of the centre lines, where the curves are there to open them.
-  menus.SetOn(fvsf::kCurvesItem, HasCsCurvesOpener());
+  qvx::AdjustStructuralForcesMenus(Menus(), MainMenuEntries());
 }
 
-std::vector<TScaleGroup> TFrmVisualizationStructuralForces::GetScaleGroups() const {
-  using enum TScaleGroup;
-  return {sgStructuralForcesNormalForce, sgStructuralForcesShearForce, sgStructuralForcesBendingMoment};
-}
+std::vector<TScaleGroup> TFrmVisualizationStructuralForces::GetScaleGroups() const { return fvsf::ForceScaleGroups(); }
 
 void TFrmVisualizationStructuralForces::UpdateContourType(TContourType AContourType) {
   TVisualizationDataStructuralForces* data = StructuralForcesData();
@@ -241,25 +288,13 @@ void TFrmVisualizationStructuralForces::mnuCSCurveClick() {
     TFrmVisualizationStructuralForces* Window;
     ~TResume() { Window->ResumeInteraction(); }
   } resume{this};
-  std::vector<TStructuralForcesCenterLine*> pointers;
-  for (int i = 0; i < lines->Count(); ++i) pointers.push_back(lines->Items(i));
-  auto connection = std::make_unique<TCenterLinesCsCurvesConnectionData>(pointers, std::vector<std::string>{});
-  connection->ResultMenus = CsCurvesResultMenusOf(Menus(), {fvsf::kForcesMenu});
-  OpenCsCurvesView(*project, DisplayManager(), std::move(connection));
+  fvsf::OpenCenterLinesCsCurves(*project, DisplayManager(), *lines, Menus());
 }
 
-void TFrmVisualizationStructuralForces::mnuClearAllClick() {
-  if (TStructuralForcesCenterLines* lines = CenterLines(); lines && lines->Count() > 0) {
-    lines->Clear();
-    if (PlotPanel()) PlotPanel()->update();
-  }
-}
+void TFrmVisualizationStructuralForces::mnuClearAllClick() { fvsf::ClearCenterLines(CenterLines(), PlotPanel()); }
 
 void TFrmVisualizationStructuralForces::ActivateInitialManipulator() {
-  TManipulatorList& list = ManipulatorList();
-  for (std::int32_t i = 0; i < list.Count(); ++i)
-    if (TManipulatorBase* tool = list.GetManipulator(i); tool->ClassName() == "TManipulatorAutomaticCenterLine")
-      list.SetActiveManipulator(tool);
+  fvsf::ActivateAutomaticCenterLine(ManipulatorList());
 }
 
 // --- piles of a 3D project -----------------------------------------------------------------------
@@ -324,6 +359,120 @@ void TFrmVisualizationSoilStructureForces::mnuSoilStructureForcesOptionsClick() 
   dialog->deleteLater();
 }
 
+// --- plates on a cross section of a 3D project -------------------------------------------------
+
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuForGeneratedMesh(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuForPreview(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuForMeshPointSelection(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuForCalculationResults(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuFor3DProject(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::AdjustMenuFor2DProject(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::UpdateResultMenus(AContext);
+  After();
+}
+void TStructuralForcesCrossSectionViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
+  TCrossSectionViewMenus::UpdateScanLineAndScaleMenus(AContext);
+  After();
+}
+
+TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForcesCrossSection(
+    QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForcesCrossSection> AData,
+    TProjectManager* AProjectManager)
+    : TFrmVisualizationCrossSection(AOwner, std::unique_ptr<TVisualizationDataCrossSection>(AData.release()),
+                                    AProjectManager) {
+  setObjectName("TFrmVisualizationStructuralForcesCrossSection");
+  UseMenuRules<TStructuralForcesCrossSectionViewMenus>();
+  static_cast<TStructuralForcesCrossSectionViewMenus&>(Menus()).AfterStep = [this] {
+    qvx::AdjustStructuralForcesMenus(Menus(), MainMenuEntries());
+    Menus().SetOn("Local axes", true);
+  };
+  FForceActions = fvsf::AddForceItems(Menus(), StructuralForcesCrossSectionList(),
+                                      [this](TContourType AType) { UpdateContourType(AType); });
+  fvsf::AddLinesMenu(PopupEntries(), [this] { mnuClearAllClick(); });
+  // The curves are those of the centre lines, not of the cut's soil.
+  if (QAction* curves = MenuAction(fvsf::kCurvesItem)) {
+    disconnect(curves, &QAction::triggered, this, nullptr);
+    connect(curves, &QAction::triggered, this, [this] { mnuCSCurveClick(); });
+  }
+}
+
+TVisualizationDataStructuralForcesCrossSection& TFrmVisualizationStructuralForcesCrossSection::GetStructuralForcesData()
+    const {
+  auto* data = dynamic_cast<TVisualizationDataStructuralForcesCrossSection*>(GetVisualizationData());
+  if (!data) throw EInvalidCast("Invalid class typecast");
+  return *data;
+}
+
+TStructuralForcesCenterLines* TFrmVisualizationStructuralForcesCrossSection::CenterLines() const {
+  auto* data = dynamic_cast<TVisualizationDataStructuralForcesCrossSection*>(GetVisualizationData());
+  return data ? data->GetCenterLines() : nullptr;
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::AdjustMenuToCurrentView() {
+  TFrmVisualizationCrossSection::AdjustMenuToCurrentView();
+  qvx::AdjustStructuralForcesMenus(Menus(), MainMenuEntries());
+  Menus().SetOn("Local axes", true);
+}
+
+std::vector<TScaleGroup> TFrmVisualizationStructuralForcesCrossSection::GetScaleGroups() const {
+  return fvsf::ForceScaleGroups();
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(TContourType AContourType) {
+  TVisualizationDataStructuralForcesCrossSection& data = GetStructuralForcesData();
+  data.SetContourType(AContourType);
+  if (TStructuralForcesCenterLines* lines = data.GetCenterLines()) lines->CalculateCenterlines();
+  if (TVisualizationBase* scene = Visualization()) scene->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (PlotPanel()) PlotPanel()->update();
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::OnTableClick() {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (!project) return;
+  TVisualizationDataStructuralForcesCrossSection& data = GetStructuralForcesData();
+  TViewFactory::AddSoilStructureForcesTableView(project, &data.VisibilityManager(), data.GetCenterLines(), true);
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::mnuCSCurveClick() {
+  TStructuralForcesCenterLines* lines = CenterLines();
+  TProjectManager* project = ProjectManager();
+  if (!HasCsCurvesOpener() || !lines || !project) return;
+  SuspendInteraction();
+  // Interaction comes back however the command ends.
+  struct TResume {
+    TFrmVisualizationStructuralForcesCrossSection* Window;
+    ~TResume() { Window->ResumeInteraction(); }
+  } resume{this};
+  fvsf::OpenCenterLinesCsCurves(*project, DisplayManager(), *lines, Menus());
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::mnuClearAllClick() {
+  fvsf::ClearCenterLines(CenterLines(), PlotPanel());
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::ActivateInitialManipulator() {
+  fvsf::ActivateAutomaticCenterLine(ManipulatorList());
+}
+
 // --- start and end -------------------------------------------------------------------------------
 
 void initializeForcesQt() {
@@ -333,8 +482,10 @@ void initializeForcesQt() {
     const auto* parent = dynamic_cast<const TVisualizationData*>(AParentData);
     if (!list || !parent) return nullptr;
     TVisualizationProject_Abstract* project = list->VisualizationProject();
-    // The cut of a 3D project shows plates on its cross section: not a kind these windows show.
-    if (parent->Is3D() && dynamic_cast<const TVisualizationDataCrossSection*>(parent)) return nullptr;
+    // A soil cut of a 3D project: the plates on its cross section.
+    if (const auto* cut = dynamic_cast<const TVisualizationDataCrossSection*>(parent); cut && parent->Is3D())
+      return std::make_unique<TFrmVisualizationStructuralForcesCrossSection>(
+          AOwner, TVisualizationDataStructuralForcesCrossSection::Create(project, nullptr, *cut), &AProject);
     if (parent->Is3D())
       return std::make_unique<TFrmVisualizationStructuralForces3D>(
           AOwner, TVisualizationData::Create<TVisualizationDataStructuralForces3D>(project, nullptr, nullptr),

@@ -1,7 +1,8 @@
 // The view windows of structural forces in volumes over the model view window:
 // TFrmVisualizationStructuralForces3D shows the forces of volume piles of a 3D
 // project, TFrmVisualizationSoilStructureForces those of volume plates of a 2D
-// project. Both show their forces and moments in "F&orces" (the force switched
+// project, TFrmVisualizationStructuralForcesCrossSection those of volume
+// plates on a cross section of a 3D project. All show their forces and moments in "F&orces" (the force switched
 // re-evaluates every centre line), offer the normal-force, shear-force and
 // bending-moment scales, clear their centre lines from the popup's "Lines",
 // open the cross-section curves and the table of their centre lines, and hide
@@ -19,12 +20,14 @@
 #include <span>
 #include <vector>
 
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 
 namespace qvx {
 
 class TStructuralForcesCenterLines;
 class TVisualizationDataStructuralForces;
+class TVisualizationDataStructuralForcesCrossSection;
 class TVisualizationDataStructuralForces2D;
 class TVisualizationDataStructuralForces3D;
 
@@ -33,6 +36,13 @@ class TVisualizationDataStructuralForces3D;
 std::vector<TContourType> StructuralForcesMenuTypes(std::span<const TContourType> AList);
 std::span<const TContourType> StructuralForces3DList();
 std::span<const TContourType> StructuralForces2DList();
+// The plate forces and moments of a cross section, all offered.
+std::span<const TContourType> StructuralForcesCrossSectionList();
+
+// What every structural-forces view does to the menus of its base: "F&orces" and "Local axes" on; the soil's
+// results, deformations, cut dialogs, loads, curve points and measurements off (also their popup twins); the
+// catalogue's mesh quality, element areas and connectivity plot off.
+void AdjustStructuralForcesMenus(TViewMenus& AMenus, TMenuEntry& AMainMenu);
 
 // The menu rules of these views: the model view's steps, each followed by the
 // view's own visibilities (a later step would show again what the view hides).
@@ -115,6 +125,50 @@ public:
   void mnuFinishClick();
   // The options dialog, modal; on OK its options go to the scene and the counts (segments cut again on a change).
   void mnuSoilStructureForcesOptionsClick();
+};
+
+// The menu rules of the cross-section view, each step followed by the view's own visibilities.
+class TStructuralForcesCrossSectionViewMenus : public TCrossSectionViewMenus {
+public:
+  using TCrossSectionViewMenus::TCrossSectionViewMenus;
+  std::function<void()> AfterStep;
+  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
+  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
+  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override;
+  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
+  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
+  void UpdateResultMenus(const TViewMenuContext& AContext) override;
+  void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
+
+private:
+  void After() const {
+    if (AfterStep) AfterStep();
+  }
+};
+
+class TFrmVisualizationStructuralForcesCrossSection : public TFrmVisualizationCrossSection {
+public:
+  TFrmVisualizationStructuralForcesCrossSection(QWidget* AOwner,
+                                                std::unique_ptr<TVisualizationDataStructuralForcesCrossSection> AData,
+                                                TProjectManager* AProjectManager);
+  std::string ClassName() const override { return "TFrmVisualizationStructuralForcesCrossSection"; }
+
+  // The view's data; EInvalidCast "Invalid class typecast" for data of another kind.
+  TVisualizationDataStructuralForcesCrossSection& GetStructuralForcesData() const;
+  TStructuralForcesCenterLines* CenterLines() const;
+  // The cross section's, then those of every structural-forces view, then "Local axes".
+  void AdjustMenuToCurrentView() override;
+  std::vector<TScaleGroup> GetScaleGroups() const override;
+  void UpdateContourType(TContourType AContourType);
+  void OnTableClick() override;
+  void mnuCSCurveClick();
+  void mnuClearAllClick();
+  void ActivateInitialManipulator() override;
+  const std::vector<QAction*>& ForceActions() const { return FForceActions; }
+
+private:
+  std::vector<QAction*> FForceActions;
 };
 
 void initializeForcesQt();
