@@ -111,5 +111,56 @@ TEST(StructuralForcesViewsTest, APilesViewOpensFromTheModelViewAndDrawsTheLinesF
   f.RunEvents();
 }
 
+// The plates view of the strip: a line typed across the first cell shows its normal-force diagram, and the
+// window's caption follows the force from the bending moment it starts with.
+TEST(StructuralForcesViewsTest, APlatesViewOfTheStripDrawsATypedLinesNormalForce) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TVistarProjectManager& project = *f.Project();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(TViewFactory::AddSoilStructureForcesView(&project, f.View().GetVisualizationData())) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_EQ(window->ForceActions().size(), 3u);
+  TQvxObjectManager* objects = project.ObjectManager();
+  if (!dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))) {
+    QvxPtr<TObservableCenterLines> lines =
+        TObservableCenterLines::CreateWith(objects, true, project.DataModel()->GenInfo(), false);
+    lines->SetName("CenterLines");
+    static_cast<void>(lines.release());
+  }
+  TVisualizationDataStructuralForces& data = *window->StructuralForcesData();
+  TVisualizationProject_Abstract* scene = dynamic_cast<TVistarViewList*>(project.ViewList())->VisualizationProject();
+  TSoilElem* element = nullptr;
+  ASSERT_TRUE(project.DataModel()->FindSoilElementAt({0.5, 0.5, 0}, element, {}, false));
+  TCenterLineVisualization adder(data.DisplayManager(), scene, objects, &data.VisibilityManager(),
+                                 data.GetCenterLines());
+  TQvxPointRecList points;
+  points.Add(R{0.5, 0.05, 0});
+  points.Add(R{0.5, 0.95, 0});
+  adder.AddCenterLine(points, TCenterLineHelper::CreateLocalAxes(points, false), {element->Cluster()});
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_EQ(data.GetContourType(), TContourType::ct2DNx);
+  EXPECT_NE(tab->windowTitle().toStdString().find(data.GetForceTitle()), std::string::npos)
+      << tab->windowTitle().toStdString();
+  ASSERT_EQ(window->CenterLines()->Count(), 1);
+  EXPECT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  EXPECT_FALSE(data.DetermineTitleText()[0].empty());
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates.png");
+  tab->close();
+  f.RunEvents();
+}
+
 }  // namespace structural_forces_views_test
 }  // namespace qvx

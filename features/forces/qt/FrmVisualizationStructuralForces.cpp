@@ -269,6 +269,8 @@ void TFrmVisualizationStructuralForces::UpdateContourType(TContourType AContourT
   if (TStructuralForcesCenterLines* lines = data->GetCenterLines()) lines->CalculateCenterlines();
   if (TVisualizationBase* scene = Visualization()) scene->Invalidate({TVisChangeModes::vcmAllChanged});
   if (PlotPanel()) PlotPanel()->update();
+  // The window's caption names the force too.
+  DetermineCaption();
 }
 
 void TFrmVisualizationStructuralForces::OnTableClick() {
@@ -443,6 +445,8 @@ void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(TContourTy
   if (TStructuralForcesCenterLines* lines = data.GetCenterLines()) lines->CalculateCenterlines();
   if (TVisualizationBase* scene = Visualization()) scene->Invalidate({TVisChangeModes::vcmAllChanged});
   if (PlotPanel()) PlotPanel()->update();
+  // The window's caption names the force too.
+  DetermineCaption();
 }
 
 void TFrmVisualizationStructuralForcesCrossSection::OnTableClick() {
