@@ -38,6 +38,7 @@
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedToggles.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/CrossSectionCurves.h"
@@ -161,6 +162,39 @@ public:
   void AddPoint(R APoint) { MutablePoints().push_back({APoint, nullptr, APoint}); }
   int Finishes = 0;
 };
+
+// The automatic centre-line tool as its subsystem makes it: a pan/rotate tool of that class name.
+class TAutomaticCenterLineTool final : public TManipulatorPolyLine {
+public:
+  using TManipulatorPolyLine::TManipulatorPolyLine;
+  std::string ClassName() const override { return "TManipulatorAutomaticCenterLine"; }
+  void Finish() override {}
+  std::int32_t GetImageIndex() const override { return 33; }
+  std::string GetHintDescription() const override { return {}; }
+};
+
+TEST(StructuralForcesViewTools, AViewGetsTheToolsOfItsKindAndStartsWithTheWizardsTool) {
+  const TManipulatorCreator previous =
+      SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, [](TFrmVisualization& AView) {
+        return std::make_unique<TAutomaticCenterLineTool>(AView.GetVisualizationData());
+      });
+  {
+    test::TPileBox box;
+    TViewParts parts;
+    parts.Attach(box.Project);
+    TFrmVisualizationStructuralForces3D window(
+        nullptr, TVisualizationData::Create<TVisualizationDataStructuralForces3D>(&box.Project, nullptr, nullptr),
+        nullptr);
+    EXPECT_EQ(window.ManipulatorSetInputs().Kind, TManipulatorSetKind::mskStructuralForces);
+    EXPECT_TRUE(window.ManipulatorSetInputs().Is3DStructuralForcesView);
+    TManipulatorList& list = window.ManipulatorList();
+    ASSERT_TRUE(list.HasManipulatorType<TAutomaticCenterLineTool>());
+    EXPECT_FALSE(dynamic_cast<TAutomaticCenterLineTool*>(list.ActiveManipulator()));
+    window.ActivateInitialManipulator();
+    EXPECT_TRUE(dynamic_cast<TAutomaticCenterLineTool*>(list.ActiveManipulator()));
+  }
+  SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, previous);
+}
 
 struct WallWindow : ::testing::Test {
   test::TWallStrip Strip{TAnalysisType::atPlaneStrain};

@@ -24,6 +24,7 @@
 #include "runtime/Exceptions.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/ViewMenus.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -295,6 +296,12 @@ void TFrmVisualizationStructuralForces::mnuCSCurveClick() {
 
 void TFrmVisualizationStructuralForces::mnuClearAllClick() { fvsf::ClearCenterLines(CenterLines(), PlotPanel()); }
 
+void TFrmVisualizationStructuralForces::RebuildManipulatorList() {
+  // The model view's constructor built its list while the view was a model view.
+  ManipulatorList().Clear();
+  BuildManipulatorList(*this);
+}
+
 void TFrmVisualizationStructuralForces::ActivateInitialManipulator() {
   fvsf::ActivateAutomaticCenterLine(ManipulatorList());
 }
@@ -307,6 +314,13 @@ TFrmVisualizationStructuralForces3D::TFrmVisualizationStructuralForces3D(
                                         AProjectManager) {
   setObjectName("TFrmVisualizationStructuralForces3D");
   SetupView(StructuralForces3DList());
+  RebuildManipulatorList();
+}
+
+TManipulatorSetInputs TFrmVisualizationStructuralForces3D::ManipulatorSetInputs() const {
+  TManipulatorSetInputs inputs = TFrmVisualizationStructuralForces::ManipulatorSetInputs();
+  inputs.Is3DStructuralForcesView = true;
+  return inputs;
 }
 
 // --- plates of a 2D project ----------------------------------------------------------------------
@@ -320,6 +334,13 @@ TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
   if (auto* tools = static_cast<TQtMenuEntry*>(Menus().Find("&Tools")))
     tools->AddItem(TranslateText(fvsf::kOptionsItem), [this](TMenuEntry&) { mnuSoilStructureForcesOptionsClick(); });
   PopupEntries().AddItem(TranslateText("&Finish"), [this](TMenuEntry&) { mnuFinishClick(); });
+  RebuildManipulatorList();
+}
+
+TManipulatorSetInputs TFrmVisualizationSoilStructureForces::ManipulatorSetInputs() const {
+  TManipulatorSetInputs inputs = TFrmVisualizationStructuralForces::ManipulatorSetInputs();
+  inputs.IsSoilStructureForcesView = true;
+  return inputs;
 }
 
 TVisualizationDataStructuralForces2D* TFrmVisualizationSoilStructureForces::SoilStructureForcesData() const {

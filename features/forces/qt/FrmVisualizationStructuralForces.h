@@ -94,6 +94,8 @@ public:
   const std::vector<QAction*>& ForceActions() const { return FForceActions; }
 
 protected:
+  // The tools of a structural-forces view in place of the model view's (the list is built anew).
+  void RebuildManipulatorList();
   TFrmVisualizationStructuralForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForces> AData,
                                     TProjectManager* AProjectManager);
   // "F&orces" gets an item per force of the list, "Lines" and "Clear all" join the popup.
@@ -108,6 +110,7 @@ public:
   TFrmVisualizationStructuralForces3D(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForces3D> AData,
                                       TProjectManager* AProjectManager);
   std::string ClassName() const override { return "TFrmVisualizationStructuralForces3D"; }
+  TManipulatorSetInputs ManipulatorSetInputs() const override;
 };
 
 class TFrmVisualizationSoilStructureForces : public TFrmVisualizationStructuralForces {
@@ -115,6 +118,7 @@ public:
   TFrmVisualizationSoilStructureForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForces2D> AData,
                                        TProjectManager* AProjectManager);
   std::string ClassName() const override { return "TFrmVisualizationSoilStructureForces"; }
+  TManipulatorSetInputs ManipulatorSetInputs() const override;
 
   TVisualizationDataStructuralForces2D* SoilStructureForcesData() const;
   // The base's, then the options item only with the advanced toggle.
