@@ -439,6 +439,22 @@ TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffer
   EXPECT_FALSE(line.Window().MenuAction(kSoilStructureForcesItem)->isEnabled());
 }
 
+TEST(CrossSectionWindow, ElementContoursAndLocalAxesSwitchTheCutsOwnFlags) {
+  CrossSectionWindowFixture f(Vertical);
+  TFrmVisualizationCrossSection& w = f.Window();
+  TDisplayManager& display = *w.DisplayManager();
+  QAction* contours = w.MenuAction("&Element contours");
+  ASSERT_NE(contours, nullptr);
+  EXPECT_EQ(w.GeometryFlagAction(cross_section_flags::kCSElementContours), contours);
+  EXPECT_EQ(w.GeometryFlagAction(1), nullptr);
+  const bool soilContours = display.FlagManager().IsGeometryFlagSet(1);
+  const bool cutContours = display.FlagManager().IsGeometryFlagSet(cross_section_flags::kCSElementContours);
+  contours->trigger();
+  EXPECT_NE(display.FlagManager().IsGeometryFlagSet(cross_section_flags::kCSElementContours), cutContours);
+  EXPECT_EQ(display.FlagManager().IsGeometryFlagSet(1), soilContours);
+  EXPECT_EQ(w.GeometryFlagAction(cross_section_flags::kStructureAxes), w.MenuAction("Local axes"));
+}
+
 TEST(CrossSectionWindow, ItsPlasticPointsDialogGoesWhenTheWindowIsLeftAndThePopupNeedsASelection) {
   CrossSectionWindowFixture f(Vertical);
   TFrmPlasticPointsDialogBase* dialog = f.Window().PlasticPointsDialog();

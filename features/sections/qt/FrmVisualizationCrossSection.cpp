@@ -152,6 +152,9 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   const auto bind = [this](const char* ACaption, auto AHandler) {
     if (QAction* action = MenuAction(ACaption)) connect(action, &QAction::triggered, this, AHandler);
   };
+  // A cut's element contours and local axes are flags of their own.
+  BindGeometryFlag("&Element contours", cross_section_flags::kCSElementContours);
+  BindGeometryFlag("Local axes", cross_section_flags::kStructureAxes);
   bind("Cross section &height", [this] { mnuCrossSectionHeightClick(); });
   bind("Cross section &points", [this] { mnuCrossSectionPointsClick(); });
   bind(fvc::kCurvesItem, [this] { mnuCSCurveClick(); });

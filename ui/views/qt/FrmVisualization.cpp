@@ -1062,6 +1062,17 @@ void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
   FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
 }
 
+void TFrmVisualization::BindGeometryFlag(std::string_view ACaption, int AFlag) {
+  auto* entry = FMenus ? static_cast<TQtMenuEntry*>(FMenus->Find(ACaption)) : nullptr;
+  if (!entry || AFlag < kFirstGeometryFlag || AFlag >= static_cast<int>(FGeometryFlagActions.size())) return;
+  QAction* action = entry->Action();
+  for (QAction*& bound : FGeometryFlagActions)
+    if (bound == action) bound = nullptr;
+  FGeometryFlagActions[static_cast<std::size_t>(AFlag)] = action;
+  action->setCheckable(true);
+  entry->SetOnClick([this, AFlag](TMenuEntry&) { OnGeometryFlagClick(AFlag, false); });
+}
+
 TQtMenuEntry& TFrmVisualization::PopupEntries() const { return static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)); }
 
 std::vector<QMenu*> TFrmVisualization::ViewMenus() const {

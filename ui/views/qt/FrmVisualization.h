@@ -252,6 +252,8 @@ protected:
     SetMenuRules(std::make_unique<TMenus>(*FMainMenu, PopupEntries(), MenuCaptionSetter()));
   }
   void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
+  // The main menu's item of the caption switches the geometry flag instead of the one the design gave it.
+  void BindGeometryFlag(std::string_view ACaption, int AFlag);
   TQtMenuEntry& PopupEntries() const;
   // The "&Project" menu anew: the model-information items of a model view, or
   // those of a structures view.
