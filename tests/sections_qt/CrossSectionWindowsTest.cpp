@@ -518,6 +518,12 @@ TEST(CrossSectionWindow, UnderX_AHorizontalCutShowsItsShadingsAndTitle) {
   EXPECT_GT(shaded, 2000);
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     w.grab().save(QString::fromUtf8(dir) + "/cross-section-window.png");
+  // The pointer's moves leave the cut's hit plane (z = 1.3) as it is, and a point of the cut shows its height.
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{w.PlotPanel()->width() / 2, w.PlotPanel()->height() / 2}}) {
+    w.HandlePlotPanelMouseMove(x, y);
+    EXPECT_NEAR(f.Data().PlotData()->HitPlane().P1().Z(), 1.3, 1e-12);
+  }
+  EXPECT_NE(w.StatusText(1).find("1.3"), std::string::npos) << w.StatusText(1);
   EXPECT_NE(f.Data().GetDescription().find("cross section B-B*"), std::string::npos) << f.Data().GetDescription();
   w.close();
 }

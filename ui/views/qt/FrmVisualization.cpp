@@ -716,12 +716,17 @@ void TFrmVisualization::HandlePlotPanelMouseMove(std::int32_t X, std::int32_t Y)
     }
   }
   TQvxPointRec point{};
-  if (data->PlotData()) data->PlotData()->HitPlane().SetZPlane(0);
+  PrepareCursorHitPlane();
   auto* openGL = dynamic_cast<TRenderer*>(renderer);
   if (!openGL || !record || !openGL->ClientToWorldFromPlotRec(X, Y, record, point))
     point = openGL ? openGL->ClientToWorldNoHit(X, Y) : renderer->ClientToWorld(X, Y);
   const std::string text = FormatPoint(point, FIs3DProject, data->DataModel());
   SetStatusText(1, FIs3DProject ? text : "(" + text + ")");
+}
+
+void TFrmVisualization::PrepareCursorHitPlane() {
+  if (TVisualizationData* data = GetVisualizationData(); data && data->PlotData())
+    data->PlotData()->HitPlane().SetZPlane(0);
 }
 
 void TFrmVisualization::ShowViewpointInStatusBar() {

@@ -252,6 +252,8 @@ protected:
     SetMenuRules(std::make_unique<TMenus>(*FMainMenu, PopupEntries(), MenuCaptionSetter()));
   }
   void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
+  // Before a pointer position without a record is projected: the plane it lies on (the model's z = 0 here).
+  virtual void PrepareCursorHitPlane();
   // The main menu's item of the caption switches the geometry flag instead of the one the design gave it.
   void BindGeometryFlag(std::string_view ACaption, int AFlag);
   TQtMenuEntry& PopupEntries() const;
