@@ -20,6 +20,7 @@
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/forces/qt/FrmEditRadii.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "objects/ObjectAccessors.h"

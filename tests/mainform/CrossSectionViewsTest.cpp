@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "visualization/core/CrossSectionCurves.h"
 
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
@@ -58,6 +61,26 @@ TEST(CrossSectionViewsTest, AHorizontalCutByTheTextCommandOpensItsWindowAndACutA
   EXPECT_FALSE(title[0].empty());
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-cross-section.png");
+  // "Cross section curves" hands the curves' opener the window's project, display and its result menus.
+  {
+    std::vector<std::string> menus;
+    bool withFactory = false;
+    TDisplayManager* display = nullptr;
+    SetCsCurvesOpener([&](TProjectManager& AProject, TDisplayManager* ADisplay,
+                          std::unique_ptr<TCsCurvesConnectionData> AConnection) {
+      EXPECT_EQ(&AProject, f.Project());
+      display = ADisplay;
+      withFactory = static_cast<bool>(AConnection->CrossSectionCurveDataFactory());
+      for (const TCsCurvesResultMenu& menu : AConnection->ResultMenus) menus.push_back(menu.Caption);
+    });
+    window->AdjustMenus();
+    ASSERT_TRUE(window->MenuAction("Cross section curves")->isVisible());
+    window->MenuAction("Cross section curves")->trigger();
+    SetCsCurvesOpener({});
+    EXPECT_TRUE(withFactory);
+    EXPECT_EQ(display, window->DisplayManager());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Deformations", "&Stresses"}));
+  }
   // Above the box nothing is cut: the note, and no window more.
   EXPECT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 100")"), "");
   f.RunEvents();

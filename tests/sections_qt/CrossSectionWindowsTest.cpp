@@ -238,25 +238,21 @@ TEST(CSStructuresWindow, CtrlPlusMovesTheCutByTheStepAndAMoveOutOfTheStructuresI
   EXPECT_TRUE(f.Data().GetVisualization()->HasCorrectData());
 }
 
-TEST(CSStructuresWindow, TheCurvesItemOpensTheCurvesOfTheCutThroughTheHook) {
-  TCrossSectionWindowHooks& hooks = CrossSectionWindowHooks();
+TEST(CSStructuresWindow, TheCurvesItemFollowsTheCurvesOpenerAndNeedsAProject) {
   int opened = 0;
-  std::vector<std::string> menus;
-  hooks.OpenCsCurvesView = [&](TFrmMDIViewBase_Virtual&, TCrossSectionCurveDataFactory AFactory,
-                               const std::vector<std::string>& AMenus) {
-    opened += static_cast<bool>(AFactory);
-    menus = AMenus;
-  };
+  SetCsCurvesOpener([&](TProjectManager&, TDisplayManager*, std::unique_ptr<TCsCurvesConnectionData>) { ++opened; });
   {
     CSStructuresWindowFixture f;
     f.Window().AdjustMenus();
     ASSERT_TRUE(f.Window().MenuAction("Cross section curves")->isVisible());
+    // The window has no project here: nothing is opened.
     f.Window().MenuAction("Cross section curves")->trigger();
   }
-  hooks.OpenCsCurvesView = {};
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(menus,
-            (std::vector<std::string>{"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"}));
+  SetCsCurvesOpener({});
+  EXPECT_EQ(opened, 0);
+  CSStructuresWindowFixture without;
+  without.Window().AdjustMenus();
+  EXPECT_FALSE(without.Window().MenuAction("Cross section curves")->isVisible());
 }
 
 TEST(CSStructuresWindow, IsTheViewFactorysStructureCrossSectionMakerAndRestoresStoredViews) {
@@ -443,6 +439,22 @@ TEST(CrossSectionWindow, TheTwoStructureDrawingsExcludeEachOtherAndALineCutOffer
   EXPECT_FALSE(line.Window().MenuAction(kSoilStructureForcesItem)->isEnabled());
 }
 
+TEST(CrossSectionWindow, ElementContoursAndLocalAxesSwitchTheCutsOwnFlags) {
+  CrossSectionWindowFixture f(Vertical);
+  TFrmVisualizationCrossSection& w = f.Window();
+  TDisplayManager& display = *w.DisplayManager();
+  QAction* contours = w.MenuAction("&Element contours");
+  ASSERT_NE(contours, nullptr);
+  EXPECT_EQ(w.GeometryFlagAction(cross_section_flags::kCSElementContours), contours);
+  EXPECT_EQ(w.GeometryFlagAction(1), nullptr);
+  const bool soilContours = display.FlagManager().IsGeometryFlagSet(1);
+  const bool cutContours = display.FlagManager().IsGeometryFlagSet(cross_section_flags::kCSElementContours);
+  contours->trigger();
+  EXPECT_NE(display.FlagManager().IsGeometryFlagSet(cross_section_flags::kCSElementContours), cutContours);
+  EXPECT_EQ(display.FlagManager().IsGeometryFlagSet(1), soilContours);
+  EXPECT_EQ(w.GeometryFlagAction(cross_section_flags::kStructureAxes), w.MenuAction("Local axes"));
+}
+
 TEST(CrossSectionWindow, ItsPlasticPointsDialogGoesWhenTheWindowIsLeftAndThePopupNeedsASelection) {
   CrossSectionWindowFixture f(Vertical);
   TFrmPlasticPointsDialogBase* dialog = f.Window().PlasticPointsDialog();
@@ -506,6 +518,12 @@ TEST(CrossSectionWindow, UnderX_AHorizontalCutShowsItsShadingsAndTitle) {
   EXPECT_GT(shaded, 2000);
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     w.grab().save(QString::fromUtf8(dir) + "/cross-section-window.png");
+  // The pointer's moves leave the cut's hit plane (z = 1.3) as it is, and a point of the cut shows its height.
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{w.PlotPanel()->width() / 2, w.PlotPanel()->height() / 2}}) {
+    w.HandlePlotPanelMouseMove(x, y);
+    EXPECT_NEAR(f.Data().PlotData()->HitPlane().P1().Z(), 1.3, 1e-12);
+  }
+  EXPECT_NE(w.StatusText(1).find("1.3"), std::string::npos) << w.StatusText(1);
   EXPECT_NE(f.Data().GetDescription().find("cross section B-B*"), std::string::npos) << f.Data().GetDescription();
   w.close();
 }

@@ -68,6 +68,8 @@ TCsCurvesOpener& Opener() {
 
 void SetCsCurvesOpener(TCsCurvesOpener AOpener) { cross_section_curves::Opener() = std::move(AOpener); }
 
+bool HasCsCurvesOpener() { return static_cast<bool>(cross_section_curves::Opener()); }
+
 void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
                       std::unique_ptr<TCsCurvesConnectionData> AConnection) {
   if (const TCsCurvesOpener& opener = cross_section_curves::Opener())

@@ -103,6 +103,8 @@ class TProjectManager;
 using TCsCurvesOpener = std::function<void(TProjectManager& AProject, TDisplayManager* ADisplayManager,
                                            std::unique_ptr<TCsCurvesConnectionData> AConnection)>;
 void SetCsCurvesOpener(TCsCurvesOpener AOpener);
+// Whether an opener is installed (a source view hides its command without one).
+bool HasCsCurvesOpener();
 void OpenCsCurvesView(TProjectManager& AProject, TDisplayManager* ADisplayManager,
                       std::unique_ptr<TCsCurvesConnectionData> AConnection);
 

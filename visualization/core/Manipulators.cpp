@@ -260,6 +260,11 @@ void TManipulatorList::SetActiveManipulator(TManipulatorBase* AManipulator) {
   NotifyChange(next);
 }
 
+void TManipulatorList::Clear() {
+  SetActiveManipulator(FNullManipulator.get());
+  FItems.clear();
+}
+
 void TManipulatorList::ForEachOfType(const std::function<bool(const TManipulatorBase*)>& AIsOfType,
                                      const std::function<void(TManipulatorBase*)>& AAction) {
   for (std::size_t i = 0; i < FItems.size(); ++i)

@@ -197,6 +197,8 @@ public:
   // One not in the list stands for the null manipulator. A change deactivates
   // the previous one, activates the new one and notifies the handlers with it.
   void SetActiveManipulator(TManipulatorBase* AManipulator);
+  // Every manipulator goes; the null manipulator becomes the active one first (as SetActiveManipulator does).
+  void Clear();
 
   // Every manipulator of class T (or derived) in turn; the last one ends active.
   template <class T>

@@ -119,7 +119,7 @@ void TFormVisualizationCSStructures::AdjustMenuToCurrentView() {
   const bool horizontal = data && data->CrossSectionType() == TCrossSectionType::cstHorizontal;
   menus.SetOn("Cross section &height", horizontal);
   menus.SetOn("Cross section &points", !horizontal);
-  menus.SetOn(fvcs::kCurvesItem, static_cast<bool>(CrossSectionWindowHooks().OpenCsCurvesView));
+  menus.SetOn(fvcs::kCurvesItem, HasCsCurvesOpener());
 }
 
 bool TFormVisualizationCSStructures::FormKeyDown(int AKey, TShiftState AShift) {
@@ -205,11 +205,13 @@ void TFormVisualizationCSStructures::mnuCrossSectionPointsClick() {
 }
 
 void TFormVisualizationCSStructures::mnuCrossSectionCurvesClick() {
-  const auto& open = CrossSectionWindowHooks().OpenCsCurvesView;
   const TVisualizationDataCSStructures* data = GetVisualizationDataCSStructures();
-  if (!open || !data) return;
-  open(*this, data->CreateCrossSectionCurveDataFactory(),
-       {"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"});
+  TProjectManager* project = ProjectManager();
+  if (!HasCsCurvesOpener() || !data || !project) return;
+  auto connection = std::make_unique<TCsCurvesConnectionData>(data->CreateCrossSectionCurveDataFactory());
+  connection->ResultMenus =
+      CsCurvesResultMenusOf(Menus(), {"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"});
+  OpenCsCurvesView(*project, DisplayManager(), std::move(connection));
 }
 
 // --- start and end -------------------------------------------------------------------------------

@@ -152,6 +152,9 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   const auto bind = [this](const char* ACaption, auto AHandler) {
     if (QAction* action = MenuAction(ACaption)) connect(action, &QAction::triggered, this, AHandler);
   };
+  // A cut's element contours and local axes are flags of their own.
+  BindGeometryFlag("&Element contours", cross_section_flags::kCSElementContours);
+  BindGeometryFlag("Local axes", cross_section_flags::kStructureAxes);
   bind("Cross section &height", [this] { mnuCrossSectionHeightClick(); });
   bind("Cross section &points", [this] { mnuCrossSectionPointsClick(); });
   bind(fvc::kCurvesItem, [this] { mnuCSCurveClick(); });
@@ -246,7 +249,7 @@ void TFrmVisualizationCrossSection::AdjustMenuToCurrentView() {
   }
   menus.SetOn("Cross section &height", kind == TCrossSectionType::cstHorizontal);
   menus.SetOn("Cross section &points", kind != TCrossSectionType::cstHorizontal);
-  menus.SetOn(fvc::kCurvesItem, static_cast<bool>(CrossSectionWindowHooks().OpenCsCurvesView));
+  menus.SetOn(fvc::kCurvesItem, HasCsCurvesOpener());
   menus.Enable(kSoilStructureForcesItem, kind != TCrossSectionType::cst3DLine);
 }
 
@@ -415,16 +418,18 @@ void TFrmVisualizationCrossSection::HandleSelection(TObject* Sender) {
 }
 
 void TFrmVisualizationCrossSection::mnuCSCurveClick() {
-  const auto& open = CrossSectionWindowHooks().OpenCsCurvesView;
   const TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection();
-  if (!open || !data) return;
+  TProjectManager* project = ProjectManager();
+  if (!HasCsCurvesOpener() || !data || !project) return;
   SuspendInteraction();
   // Interaction comes back however the command ends.
   struct TResume {
     TFrmVisualizationCrossSection* Window;
     ~TResume() { Window->ResumeInteraction(); }
   } resume{this};
-  open(*this, data->CreateCrossSectionCurveDataFactory(), {"&Deformations", "&Stresses"});
+  auto connection = std::make_unique<TCsCurvesConnectionData>(data->CreateCrossSectionCurveDataFactory());
+  connection->ResultMenus = CsCurvesResultMenusOf(Menus(), {"&Deformations", "&Stresses"});
+  OpenCsCurvesView(*project, DisplayManager(), std::move(connection));
 }
 
 // --- the cut's dialogs -------------------------------------------------------------------------

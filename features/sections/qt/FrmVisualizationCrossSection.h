@@ -55,6 +55,8 @@ public:
   TCrossSectionType CrossSectionType() const;
 
   void AdjustMenuToCurrentView() override;
+  // A position off every record lies on the cut (the data's hit plane), not on z = 0.
+  void PrepareCursorHitPlane() override {}
   // The base's, then a shown plastic-points dialog goes unless it is the active window.
   void FormDeactivate() override;
   // Ctrl (with Shift: the fine step) and the plus, equals or right-bracket key

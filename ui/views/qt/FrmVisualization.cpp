@@ -716,12 +716,17 @@ void TFrmVisualization::HandlePlotPanelMouseMove(std::int32_t X, std::int32_t Y)
     }
   }
   TQvxPointRec point{};
-  if (data->PlotData()) data->PlotData()->HitPlane().SetZPlane(0);
+  PrepareCursorHitPlane();
   auto* openGL = dynamic_cast<TRenderer*>(renderer);
   if (!openGL || !record || !openGL->ClientToWorldFromPlotRec(X, Y, record, point))
     point = openGL ? openGL->ClientToWorldNoHit(X, Y) : renderer->ClientToWorld(X, Y);
   const std::string text = FormatPoint(point, FIs3DProject, data->DataModel());
   SetStatusText(1, FIs3DProject ? text : "(" + text + ")");
+}
+
+void TFrmVisualization::PrepareCursorHitPlane() {
+  if (TVisualizationData* data = GetVisualizationData(); data && data->PlotData())
+    data->PlotData()->HitPlane().SetZPlane(0);
 }
 
 void TFrmVisualization::ShowViewpointInStatusBar() {
@@ -1062,6 +1067,17 @@ void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
   FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
 }
 
+void TFrmVisualization::BindGeometryFlag(std::string_view ACaption, int AFlag) {
+  auto* entry = FMenus ? static_cast<TQtMenuEntry*>(FMenus->Find(ACaption)) : nullptr;
+  if (!entry || AFlag < kFirstGeometryFlag || AFlag >= static_cast<int>(FGeometryFlagActions.size())) return;
+  QAction* action = entry->Action();
+  for (QAction*& bound : FGeometryFlagActions)
+    if (bound == action) bound = nullptr;
+  FGeometryFlagActions[static_cast<std::size_t>(AFlag)] = action;
+  action->setCheckable(true);
+  entry->SetOnClick([this, AFlag](TMenuEntry&) { OnGeometryFlagClick(AFlag, false); });
+}
+
 TQtMenuEntry& TFrmVisualization::PopupEntries() const { return static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)); }
 
 std::vector<QMenu*> TFrmVisualization::ViewMenus() const {
@@ -1100,6 +1116,11 @@ QAction* TFrmVisualization::ViewFlagAction(TViewFlag AFlag) const {
 
 void TFrmVisualization::AdjustMenuToCurrentView() {
   throw EReportException("Menu cannot be adjusted (abstract called)");
+}
+
+std::vector<TScaleGroup> TFrmVisualization::GetScaleGroups() const {
+  if (!FDisplayManager) return {};
+  return {FDisplayManager->GetScaleGroup()};
 }
 
 TViewMenuContext TFrmVisualization::MenuContext() const {

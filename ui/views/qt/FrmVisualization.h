@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/views/ViewCommands.h"
 #include "ui/views/ViewFactoryRules.h"
@@ -148,6 +149,8 @@ public:
   // "&Settings..." and "Settings...": the main form's settings command, the view's tools suspended meanwhile.
   void OnSettingsClick();
   virtual TViewMenuContext MenuContext() const;
+  // The scale groups the view's "Scale..." dialog offers: the display's own group here.
+  virtual std::vector<TScaleGroup> GetScaleGroups() const;
   void UpdatePlotTypeMenuItems();
   void UpdateFlagMenuItems();
   void UpdatePlotType(TPlotType APlotType);
@@ -249,6 +252,10 @@ protected:
     SetMenuRules(std::make_unique<TMenus>(*FMainMenu, PopupEntries(), MenuCaptionSetter()));
   }
   void SetMenuRules(std::unique_ptr<TViewMenus> AMenus);
+  // Before a pointer position without a record is projected: the plane it lies on (the model's z = 0 here).
+  virtual void PrepareCursorHitPlane();
+  // The main menu's item of the caption switches the geometry flag instead of the one the design gave it.
+  void BindGeometryFlag(std::string_view ACaption, int AFlag);
   TQtMenuEntry& PopupEntries() const;
   // The "&Project" menu anew: the model-information items of a model view, or
   // those of a structures view.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "visualization/core/MenuEntry.h"
@@ -64,6 +65,8 @@ public:
   // Another image of the view menus' image list (-1: none).
   void SetImageIndex(std::int32_t AValue);
   const TMenuClickEvent& OnClick() const override { return FOnClick; }
+  // Another command for the item.
+  void SetOnClick(TMenuClickEvent AOnClick) { FOnClick = std::move(AOnClick); }
   const TReportMenuData* ReportData() const override { return FReportData ? &*FReportData : nullptr; }
 
   // The key sequence of a classic short cut (empty for 0 or a key without a Qt counterpart).

@@ -525,7 +525,7 @@ void ShowScaleFactorDialog(TFrmVisualization& AView) {
         [data] {
           if (data->Visualization()) data->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
         },
-        display->GetDefaultScaleGroups(), {group}, group);
+        display->GetDefaultScaleGroups(), AView.GetScaleGroups(), group);
     dialog.exec();
   }
   if (data->Visualization()) data->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});

@@ -324,6 +324,12 @@ bool TViewFactory::AddCSStructureTableView(TVistarProjectManager* AProjectManage
                                                ACrossSectionNumber, APoints));
 }
 
+bool TViewFactory::AddSoilStructureForcesView(TVistarProjectManager* AProjectManager, TObject* AParentData) {
+  const auto& maker = ViewFactoryMakers().SoilStructureForces;
+  if (!AProjectManager || !AParentData || !maker) return false;
+  return AddToList(*AProjectManager, MakeWindow(*AProjectManager, maker, AParentData));
+}
+
 bool TViewFactory::AddSoilStructureForcesTableView(TVistarProjectManager* AProjectManager, TStateManager* AVisibility,
                                                    TObject* ACenterLines, bool AOfCrossSection) {
   const auto& maker = ViewFactoryMakers().SoilStructureForcesTable;

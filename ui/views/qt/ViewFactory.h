@@ -87,8 +87,9 @@ public:
                                       TModelComponentSet AStructureTypes,
                                       const std::vector<std::int32_t>& AStructureIndices,
                                       std::int32_t ACrossSectionNumber, const TCrossSectionPoints_Virtual& APoints);
-  // Soil-structure forces views are never made here.
-  static bool AddSoilStructureForcesView(TVistarProjectManager*, TObject*) { return false; }
+  // A structural-forces view opened from the view of the given data (see
+  // TViewFactoryMakers::SoilStructureForces); false without a maker or data, or when the maker makes nothing.
+  static bool AddSoilStructureForcesView(TVistarProjectManager* AProjectManager, TObject* AParentData);
   // The table of the centre lines' structural forces (see TViewFactoryMakers::SoilStructureForcesTable), filled
   // and added; false without a maker or when the maker makes nothing.
   static bool AddSoilStructureForcesTableView(TVistarProjectManager* AProjectManager, TStateManager* AVisibility,

@@ -84,6 +84,9 @@ struct TViewFactoryMakers {
                             const TObject* ACenterLines, bool AOfCrossSection)>
       SoilStructureForcesTable;
   std::function<void(TFrmMDIViewBase&)> InitializeTable;
+  // A structural-forces view opened from the view of the parent data (a TVisualizationData): its kind follows
+  // the parent (piles in a 3D model view, plates in a 2D project or a soil cross section of a 3D one).
+  std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TObject* AParentData)> SoilStructureForces;
   // A structures view (its window is the main window's own; installed with it).
   std::function<TViewWindow(QWidget* AOwner, TVistarProjectManager&, TDisplayManager*)> Structures;
 };

@@ -1,0 +1,166 @@
+// The structural-forces view of volume piles in the program's main window on
+// the written box: the view factory opens it from the box's model view in a
+// tab of its own, a centre line typed through the soil shows its normal-force
+// diagram with the force in the title, "F&orces" switches to a bending moment,
+// and the tab closes cleanly.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QImage>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "features/forces/CenterLineHelpers.h"
+#include "features/forces/CenterLineVisualization.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/VisualizationDataStructuralForces.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
+#include "features/sections/CenterLine.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+#include "objects/QvxObjectManager.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ViewFactory.h"
+
+namespace qvx {
+namespace structural_forces_views_test {
+
+using R = TQvxPointRec;
+
+// The structural-forces windows as the program's start installs them, for the test's life.
+struct ScopedForcesQt {
+  ScopedForcesQt() { initializeForcesQt(); }
+  ~ScopedForcesQt() { finalizeForcesQt(); }
+};
+
+int SaturatedPixels(const QImage& AFrame) {
+  int count = 0;
+  for (int y = 0; y < AFrame.height(); y += 2)
+    for (int x = 0; x < AFrame.width(); x += 2) count += AFrame.pixelColor(x, y).hsvSaturation() > 120;
+  return count;
+}
+
+TEST(StructuralForcesViewsTest, APilesViewOpensFromTheModelViewAndDrawsTheLinesForces) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TVistarProjectManager& project = *f.Project();
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(&project, f.View().GetVisualizationData())) << "no maker yet";
+  ScopedForcesQt forces;
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(&project, nullptr));
+  ASSERT_TRUE(TViewFactory::AddSoilStructureForcesView(&project, f.View().GetVisualizationData())) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_EQ(window->ForceActions().size(), 5u);
+  // Activated (as a click on its tab does), the merged menu bar offers the forces, not the soil's stresses.
+  window->FormActivate();
+  std::vector<std::string> bar;
+  for (QAction* action : f.Form().menuBar()->actions())
+    if (action->isVisible()) bar.push_back(action->text().toStdString());
+  EXPECT_NE(std::find(bar.begin(), bar.end(), "F&orces"), bar.end());
+  EXPECT_EQ(std::find(bar.begin(), bar.end(), "&Stresses"), bar.end());
+
+  // The project's centre lines, where no centre-lines manager made them.
+  TQvxObjectManager* objects = project.ObjectManager();
+  ASSERT_NE(objects, nullptr);
+  if (!dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))) {
+    QvxPtr<TObservableCenterLines> lines =
+        TObservableCenterLines::CreateWith(objects, true, project.DataModel()->GenInfo(), true);
+    lines->SetName("CenterLines");
+    static_cast<void>(lines.release());
+  }
+  // A vertical line through the soil of the box's first cluster.
+  TVisualizationDataStructuralForces& data = *window->StructuralForcesData();
+  TVisualizationProject_Abstract* scene = dynamic_cast<TVistarViewList*>(project.ViewList())->VisualizationProject();
+  TSoilElem* element = nullptr;
+  ASSERT_TRUE(project.DataModel()->FindSoilElementAt({1.5, 2.5, 1.5}, element, {}, false));
+  TCenterLineVisualization adder(data.DisplayManager(), scene, objects, &data.VisibilityManager(),
+                                 data.GetCenterLines());
+  TQvxPointRecList points;
+  points.Add(R{1.5, 2.5, 0.1});
+  points.Add(R{1.5, 2.5, 2.9});
+  adder.AddCenterLine(points, TCenterLineHelper::CreateLocalAxes(points, true), {element->Cluster()});
+  window->CompleteSoilSelection(false);
+  ASSERT_EQ(window->CenterLines()->Count(), 1);
+  window->ForceActions()[0]->trigger();  // the normal force, calculated
+  EXPECT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  EXPECT_NE(data.DetermineTitleText()[0].find(" N"), std::string::npos) << data.DetermineTitleText()[0];
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-piles.png");
+
+  // A bending moment from "F&orces": the title follows.
+  window->ForceActions()[3]->trigger();
+  EXPECT_EQ(data.GetContourType(), TContourType::ctLinearStructureM2);
+  EXPECT_NE(data.DetermineTitleText()[0].find(ForceContourTypeSymbol(TContourType::ctLinearStructureM2)),
+            std::string::npos);
+  tab->close();
+  f.RunEvents();
+}
+
+// The plates view of the strip: a line typed across the first cell shows its normal-force diagram, and the
+// window's caption follows the force from the bending moment it starts with.
+TEST(StructuralForcesViewsTest, APlatesViewOfTheStripDrawsATypedLinesNormalForce) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TVistarProjectManager& project = *f.Project();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(TViewFactory::AddSoilStructureForcesView(&project, f.View().GetVisualizationData())) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_EQ(window->ForceActions().size(), 3u);
+  TQvxObjectManager* objects = project.ObjectManager();
+  if (!dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))) {
+    QvxPtr<TObservableCenterLines> lines =
+        TObservableCenterLines::CreateWith(objects, true, project.DataModel()->GenInfo(), false);
+    lines->SetName("CenterLines");
+    static_cast<void>(lines.release());
+  }
+  TVisualizationDataStructuralForces& data = *window->StructuralForcesData();
+  TVisualizationProject_Abstract* scene = dynamic_cast<TVistarViewList*>(project.ViewList())->VisualizationProject();
+  TSoilElem* element = nullptr;
+  ASSERT_TRUE(project.DataModel()->FindSoilElementAt({0.5, 0.5, 0}, element, {}, false));
+  TCenterLineVisualization adder(data.DisplayManager(), scene, objects, &data.VisibilityManager(),
+                                 data.GetCenterLines());
+  TQvxPointRecList points;
+  points.Add(R{0.5, 0.05, 0});
+  points.Add(R{0.5, 0.95, 0});
+  adder.AddCenterLine(points, TCenterLineHelper::CreateLocalAxes(points, false), {element->Cluster()});
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_EQ(data.GetContourType(), TContourType::ct2DNx);
+  EXPECT_NE(tab->windowTitle().toStdString().find(data.GetForceTitle()), std::string::npos)
+      << tab->windowTitle().toStdString();
+  ASSERT_EQ(window->CenterLines()->Count(), 1);
+  EXPECT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  EXPECT_FALSE(data.DetermineTitleText()[0].empty());
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates.png");
+  tab->close();
+  f.RunEvents();
+}
+
+}  // namespace structural_forces_views_test
+}  // namespace qvx
