@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -72,6 +73,35 @@ TEST(DevelopMenusWindowTest, TheBoxsNodeInfluencesAndItsStructuresText) {
   EXPECT_GT(display->DisplayTypes()->count(), 0);
   display->grab().save("/tmp/qvx_display_view.png");
   display->close();
+}
+
+TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsName) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TDevelopMenus& develop = *f.View().DevelopMenus();
+  // The exporters are installed: their items are offered, between "Exception" and "Structure to text".
+  const std::vector<std::string> captions = TDevelopMenus::ItemCaptions();
+  const auto exception = std::find(captions.begin(), captions.end(), "Exception");
+  ASSERT_NE(exception, captions.end());
+  const std::vector<std::string> exports(exception + 1, exception + 6);
+  EXPECT_EQ(exports, (std::vector<std::string>{"-", "Export JSON", "Export STL", "Dump raw", "Dump df3"}));
+  const std::string stem =
+      f.Project()->ProjectDir()->Dir() + std::filesystem::path(f.Project()->ProjectDir()->FileName()).stem().string();
+  const std::string stl = develop.ExportStl();
+  EXPECT_EQ(stl, stem + ".stl");
+  EXPECT_GT(std::filesystem::file_size(stl), 84u);
+  EXPECT_TRUE(std::filesystem::exists(stem + "stla"));
+  // The view shows a scalar result of the 3D box: both dumps write it.
+  const std::string df3 = develop.DumpDf3();
+  EXPECT_EQ(df3, stem + ".df3x");
+  EXPECT_GT(std::filesystem::file_size(df3), 6u);
+  const std::string raw = develop.DumpRaw();
+  EXPECT_EQ(raw, stem + ".raw");
+  EXPECT_EQ(std::filesystem::file_size(raw), 16777216u);
+  const std::string json = develop.ExportJson();
+  EXPECT_EQ(json, stem + ".json");
+  EXPECT_GT(std::filesystem::file_size(json), 2u);
 }
 
 }  // namespace developer_helpers_test

@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "project/GlobalDataModelDefinitions.h"
+
 namespace qvx {
 
 class TDataModel;
 class TGenInfo;
 class TReportInfoManager_Abstract;
 class TVisualizationData;
+class TVisualizationProject_Abstract;
 
 // Per mesh node (by number, 1 to the node count), the size of the set of nodes
 // sharing a soil element with it, the node itself included (0 for a node no
@@ -38,10 +41,17 @@ std::string ContourInMenuText(const TGenInfo& AGenInfo, const TReportInfoManager
 std::string StructuresText(const TDataModel& AModel);
 
 // What the developer menu needs of the parts above the views: "Export visible contours" (the soil the view
-// shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder). Empty: the
-// item is not offered.
+// shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder); the
+// exporters of the model (STL of a 3D model, the raw cube and the df3 grid of a scalar result, JSON of the
+// model and its contours). Empty: the item is not offered.
 struct TDevelopMenuHooks {
   std::function<void(TVisualizationData& AView, const std::string& AFolder)> ExportVisibleContours;
+  std::function<void(TDataModel& AModel, const std::string& AFileName)> ExportStl;
+  std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpRaw;
+  std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpDf3;
+  // AContourType: the view's leading contour type (ctUndefined when it shows none).
+  std::function<void(TVisualizationProject_Abstract& AProject, const std::string& AFileName, TContourType AContourType)>
+      ExportJson;
 };
 TDevelopMenuHooks& DevelopMenuHooks();
 
