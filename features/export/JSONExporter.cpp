@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "model/GenInfo.h"
 #include "model/ShapeData.h"
@@ -141,6 +142,24 @@ bool NodeValue(TDataModel& AModel, TContourType AContourType, TSoilElem* AElemen
   return !hidden && std::isfinite(AValue);
 }
 
+// The members of a large object, added without the linear key search of the ordered object; a key
+// given again replaces the value it has.
+class TMembers {
+public:
+  TMembers() : FObject(ordered_json::object()) {}
+  void Set(std::string AKey, ordered_json AValue) {
+    auto& members = static_cast<ordered_json::object_t::Container&>(FObject.get_ref<ordered_json::object_t&>());
+    const auto [at, added] = FIndex.emplace(AKey, members.size());
+    if (added) members.emplace_back(std::move(AKey), std::move(AValue));
+    else members[at->second].second = std::move(AValue);
+  }
+  ordered_json Take() { return std::move(FObject); }
+
+private:
+  ordered_json FObject;
+  std::unordered_map<std::string, std::size_t> FIndex;
+};
+
 }  // namespace json_export
 
 namespace je = json_export;
@@ -197,46 +216,51 @@ std::uint64_t TPolygonJoiner::EdgeKey(std::int32_t A, std::int32_t B) {
   return (static_cast<std::uint64_t>(low) << 32) | high;
 }
 
-void TPolygonJoiner::Register(std::uint64_t ASequence, const TJoinPoly& APoly, bool AAdd) {
+void TPolygonJoiner::RegisterEdges(std::uint32_t AId, const TJoinPoly& APoly) {
   const std::int32_t n = APoly.Count();
   for (std::int32_t i = 0; i < n; ++i) {
-    std::vector<std::uint64_t>& owners = FEdges[EdgeKey(APoly[i], APoly[(i + 1) % n])];
-    if (AAdd) {
-      owners.push_back(ASequence);
-    } else {
-      const auto at = std::find(owners.begin(), owners.end(), ASequence);
-      if (at != owners.end()) owners.erase(at);
+    std::vector<std::uint32_t>& owners = FEdges[EdgeKey(APoly[i], APoly[(i + 1) % n])];
+    if (std::find(owners.begin(), owners.end(), AId) == owners.end()) owners.push_back(AId);
+  }
+}
+
+std::uint32_t TPolygonJoiner::Current(std::uint32_t AId) {
+  std::uint32_t root = AId;
+  while (FParent[root] != root) root = FParent[root];
+  while (FParent[AId] != root) AId = std::exchange(FParent[AId], root);
+  return root;
+}
+
+bool TPolygonJoiner::SharesEdge(const TJoinPoly& A, const TJoinPoly& B) {
+  const std::int32_t na = A.Count(), n = B.Count();
+  const std::int32_t* b = B.Items.data();
+  for (std::int32_t i = 0; i < na; ++i) {
+    const std::int32_t first = A[i], second = A[(i + 1) % na];
+    for (std::int32_t j = 0; j < n; ++j) {
+      if (b[j] != first && b[j] != second) continue;
+      const std::int32_t next = b[j + 1 == n ? 0 : j + 1];
+      if ((b[j] == first && next == second) || (b[j] == second && next == first)) return true;
     }
   }
+  return false;
 }
 
 bool TPolygonJoiner::MergeAlongSharedEdge(TJoinPoly& A, const TJoinPoly& B) {
   const std::int32_t na = A.Count(), n = B.Count();
   if (na == 0 || n == 0) return false;
-  std::unordered_map<std::int32_t, std::vector<std::int32_t>> positions;
-  for (std::int32_t j = 0; j < n; ++j) positions[B[j]].push_back(j);
+  const std::int32_t* b = B.Items.data();
   for (std::int32_t i = 0; i < na; ++i) {
     const std::int32_t i2 = (i + 1) % na;
-    const auto at = positions.find(A[i]);
-    if (at == positions.end()) continue;
-    // The pairs (i, j) to test: B[j] = A[i] (same way) or B[j'] = A[i] (opposite way), j ascending.
-    std::vector<std::int32_t> candidates;
-    for (const std::int32_t p : at->second) {
-      candidates.push_back(p);
-      candidates.push_back((p - 1 + n) % n);
-    }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (const std::int32_t j : candidates) {
-      const std::int32_t j2 = (j + 1) % n;
+    const std::int32_t first = A[i], second = A[i2];
+    // j ascending: the same way (B[j] = A[i], B[j'] = A[i']) tested before the opposite way.
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int32_t j2 = j + 1 == n ? 0 : j + 1;
+      const bool same = b[j] == first && b[j2] == second;
+      if (!same && !(b[j2] == first && b[j] == second)) continue;
       std::vector<std::int32_t> inserted;
-      if (A[i] == B[j] && A[i2] == B[j2]) {
-        for (std::int32_t k = 0; k <= n - 3; ++k) inserted.push_back(B[((j - 1 - k) % n + n) % n]);
-      } else if (A[i] == B[j2] && A[i2] == B[j]) {
-        for (std::int32_t k = 0; k <= n - 3; ++k) inserted.push_back(B[(j2 + 1 + k) % n]);
-      } else {
-        continue;
-      }
+      inserted.reserve(static_cast<std::size_t>(std::max(0, n - 2)));
+      for (std::int32_t k = 0; k <= n - 3; ++k)
+        inserted.push_back(same ? b[((j - 1 - k) % n + n) % n] : b[(j2 + 1 + k) % n]);
       A.Items.insert(A.Items.begin() + i2, inserted.begin(), inserted.end());
       return true;
     }
@@ -245,23 +269,32 @@ bool TPolygonJoiner::MergeAlongSharedEdge(TJoinPoly& A, const TJoinPoly& B) {
 }
 
 void TPolygonJoiner::MergeIntoPolygons(std::unique_ptr<TJoinPoly> A) {
-  std::set<std::uint64_t> sharing;
+  const auto id = static_cast<std::uint32_t>(FStore.size());
+  // The polygons of the set that share an edge with A as it came, in list order.
+  std::map<std::uint64_t, std::uint32_t> sharing;
   const std::int32_t n = A->Count();
   for (std::int32_t i = 0; i < n; ++i)
     if (const auto owners = FEdges.find(EdgeKey((*A)[i], (*A)[(i + 1) % n])); owners != FEdges.end())
-      sharing.insert(owners->second.begin(), owners->second.end());
+      for (const std::uint32_t owner : owners->second) {
+        const std::uint32_t current = Current(owner);
+        const std::uint64_t sequence = FSequence[current];
+        if (!sharing.contains(sequence) && SharesEdge(*A, *FStore[current])) sharing.emplace(sequence, current);
+      }
+  RegisterEdges(id, *A);
+  FParent.push_back(id);
+  FSequence.push_back(0);
   if (!sharing.empty()) {
     for (auto it = sharing.rbegin(); it != sharing.rend(); ++it) {
-      const auto entry = FPolygons.find(*it);
-      if (!MergeAlongSharedEdge(*A, *entry->second.Poly)) throw Exception("Unable to merge polys");
-      Register(entry->first, *entry->second.Poly, false);
-      FPolygons.erase(entry);
+      if (!MergeAlongSharedEdge(*A, *FStore[it->second])) throw Exception("Unable to merge polys");
+      FPolygons.erase(it->first);
+      FStore[it->second].reset();
+      FParent[it->second] = id;
     }
     A->Cleanup();
   }
-  const std::uint64_t sequence = FNextSequence++;
-  Register(sequence, *A, true);
-  FPolygons.emplace(sequence, TEntry{std::move(A)});
+  FSequence[id] = FNextSequence++;
+  FPolygons.emplace(FSequence[id], id);
+  FStore.push_back(std::move(A));
 }
 
 void TPolygonJoiner::AddPolygon(const std::vector<TQvxPointRec>& APoints) {
@@ -272,32 +305,36 @@ void TPolygonJoiner::AddPolygon(const std::vector<TQvxPointRec>& APoints) {
 }
 
 void TPolygonJoiner::FixAllStraightLines() {
-  for (auto& [sequence, entry] : FPolygons) {
-    TJoinPoly& poly = *entry.Poly;
-    Register(sequence, poly, false);
+  for (const auto& [sequence, id] : FPolygons) {
+    TJoinPoly& poly = *FStore[id];
+    bool changed = false;
     for (std::int32_t k = poly.Count() - 1; k >= 0; --k) {
       const std::int32_t count = poly.Count();
       if (k >= count) continue;
       const TQvxPointRec& P = FPoints[static_cast<std::size_t>(poly[k])];
       const TQvxPointRec& Q = FPoints[static_cast<std::size_t>(poly[(k - 1 + count) % count])];
       const TQvxPointRec& R = FPoints[static_cast<std::size_t>(poly[(k + 1) % count])];
-      if (TQvxPointRec::Angle(P - Q, R - P) < je::kStraight) poly.Delete(k);
+      if (TQvxPointRec::Angle(P - Q, R - P) < je::kStraight) {
+        poly.Delete(k);
+        changed = true;
+      }
     }
-    Register(sequence, poly, true);
+    // The edges across the removed vertices are new: polygons added later find it by them.
+    if (changed) RegisterEdges(id, poly);
   }
 }
 
 std::vector<const TJoinPoly*> TPolygonJoiner::Polygons() const {
   std::vector<const TJoinPoly*> polygons;
-  for (const auto& [sequence, entry] : FPolygons) polygons.push_back(entry.Poly.get());
+  for (const auto& [sequence, id] : FPolygons) polygons.push_back(FStore[id].get());
   return polygons;
 }
 
 ordered_json TPolygonJoiner::Encode() const {
   ordered_json polygons = ordered_json::array();
-  for (const auto& [sequence, entry] : FPolygons) {
+  for (const auto& [sequence, id] : FPolygons) {
     ordered_json points = ordered_json::array();
-    for (const std::int32_t index : entry.Poly->Items) {
+    for (const std::int32_t index : FStore[id]->Items) {
       const TQvxPointRec& point = FPoints[static_cast<std::size_t>(index)];
       points.push_back(ordered_json{{"x", point.X}, {"y", point.Y}});
     }
@@ -330,28 +367,28 @@ std::string TJSONExporter::Serialize(const ordered_json& ADocument) {
 }
 
 ordered_json TJSONExporter::Nodes() const {
-  ordered_json nodes = ordered_json::object();
+  je::TMembers nodes;
   const TNodeList& list = FDataModel->Nodes();
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     const TNode node = list[i];
-    nodes[std::to_string(node.ID())] = ordered_json{{"x", node.Coord().X}, {"y", node.Coord().Y}};
+    nodes.Set(std::to_string(node.ID()), ordered_json{{"x", node.Coord().X}, {"y", node.Coord().Y}});
   }
-  return nodes;
+  return nodes.Take();
 }
 
 ordered_json TJSONExporter::Soil() const {
-  ordered_json soil = ordered_json::object();
+  je::TMembers soil;
   for (TSoilElem* element : FDataModel->SoilElementList()) {
     if (!element->IsActive()) continue;
     ordered_json nodes = ordered_json::array();
     for (std::int32_t n = 0; n < element->NodeCount(); ++n) nodes.push_back(element->Node(n).ID());
-    soil[std::to_string(element->GlobalID().AsOneBasedIndex())] =
-        ordered_json{{"nodes", std::move(nodes)},
-                     {"color", ColorText(element->MatColor())},
-                     {"mat", element->MaterialID()},
-                     {"cluster", element->ClusterNo()}};
+    soil.Set(std::to_string(element->GlobalID().AsOneBasedIndex()),
+             ordered_json{{"nodes", std::move(nodes)},
+                          {"color", ColorText(element->MatColor())},
+                          {"mat", element->MaterialID()},
+                          {"cluster", element->ClusterNo()}});
   }
-  return soil;
+  return soil.Take();
 }
 
 std::int32_t TJSONExporter::StructureColor(const TStructure& AStructure) const {
@@ -373,19 +410,20 @@ std::int32_t TJSONExporter::StructureColor(const TStructure& AStructure) const {
 }
 
 ordered_json TJSONExporter::Structures() const {
-  ordered_json structures = ordered_json::object();
+  je::TMembers structures;
   for (const je::TExportedType& exported : je::kStructureTypes)
     for (TStructure* structure : FDataModel->GetStructureTypeList(exported.Type)) {
       ordered_json nodes = ordered_json::array();
       for (std::int32_t n = 0; n < structure->Nodes().Count(); ++n) nodes.push_back(structure->Nodes()[n].ID());
-      structures[std::to_string(structure->GlobalID())] =
-          ordered_json{{"type", exported.Name}, {"color", ColorText(StructureColor(*structure))}, {"nodes", nodes}};
+      structures.Set(
+          std::to_string(structure->GlobalID()),
+          ordered_json{{"type", exported.Name}, {"color", ColorText(StructureColor(*structure))}, {"nodes", nodes}});
     }
-  return structures;
+  return structures.Take();
 }
 
 ordered_json TJSONExporter::Clusters() const {
-  ordered_json clusters = ordered_json::object();
+  je::TMembers clusters;
   const TNodeList& nodes = FDataModel->Nodes();
   const bool twoSideNodes = FDataModel->GenInfo() && FDataModel->GenInfo()->NrSideNodes() == 2;
   const TClusterList& list = FDataModel->Clusters();
@@ -413,13 +451,13 @@ ordered_json TJSONExporter::Clusters() const {
       if (!points.empty()) area.AddPolygon(points);
     }
     area.FixAllStraightLines();
-    clusters[std::to_string(c)] = ordered_json{{"color", ColorText(cluster.SoilMatColor())},
-                                               {"mat", cluster.SoilMatNo()},
-                                               {"hasSoil", cluster.HasSoil()},
-                                               {"nodes", std::move(outline)},
-                                               {"area", area.Encode()}};
+    clusters.Set(std::to_string(c), ordered_json{{"color", ColorText(cluster.SoilMatColor())},
+                                                 {"mat", cluster.SoilMatNo()},
+                                                 {"hasSoil", cluster.HasSoil()},
+                                                 {"nodes", std::move(outline)},
+                                                 {"area", area.Encode()}});
   }
-  return clusters;
+  return clusters.Take();
 }
 
 ordered_json TJSONExporter::ResultAreas() {
@@ -528,8 +566,8 @@ void TJSONExporter::Export(const std::string& AFilename) {
 }
 
 void WriteModelValuesJson(TDataModel& AModel, TContourType AContourType, const std::string& AFilename) {
-  ordered_json document{
-      {"nodes", ordered_json::array()}, {"elements", ordered_json::array()}, {"results", ordered_json::object()}};
+  ordered_json document{{"nodes", ordered_json::array()}, {"elements", ordered_json::array()}};
+  je::TMembers results;
   const TNodeList& nodes = AModel.Nodes();
   for (std::int32_t i = 0; i < nodes.Count(); ++i) {
     const TQvxPointRec& point = nodes[i].Coord();
@@ -542,11 +580,12 @@ void WriteModelValuesJson(TDataModel& AModel, TContourType AContourType, const s
       const TNode node = element->Node(n);
       ids.push_back(node.ID());
       if (AContourType != TContourType::ctUndefined)
-        document["results"][std::to_string(node.ID())] =
-            AModel.GetSoilNodeContourTypeData(AContourType, element, node, nullptr, 0, 0.0, false, nullptr);
+        results.Set(std::to_string(node.ID()),
+                    AModel.GetSoilNodeContourTypeData(AContourType, element, node, nullptr, 0, 0.0, false, nullptr));
     }
     document["elements"].push_back(ordered_json{{"nodeIds", std::move(ids)}, {"clusterId", element->ClusterID()}});
   }
+  document["results"] = results.Take();
   je::Save(AFilename, document.dump());
 }
 

@@ -68,22 +68,28 @@ public:
   std::int32_t FindOrAddPoint(const TQvxPointRec& APoint);
 
 private:
-  struct TEntry {
-    std::unique_ptr<TJoinPoly> Poly;
-  };
   static std::uint64_t EdgeKey(std::int32_t A, std::int32_t B);
-  void Register(std::uint64_t ASequence, const TJoinPoly& APoly, bool AAdd);
+  void RegisterEdges(std::uint32_t AId, const TJoinPoly& APoly);
+  // The polygon an absorbed one went into (itself while it is in the set).
+  std::uint32_t Current(std::uint32_t AId);
+  static bool SharesEdge(const TJoinPoly& A, const TJoinPoly& B);
   static bool MergeAlongSharedEdge(TJoinPoly& A, const TJoinPoly& B);
   void MergeIntoPolygons(std::unique_ptr<TJoinPoly> A);
 
   std::vector<TQvxPointRec> FPoints;
   // The vertices by their cell of the 1e-5 grid.
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> FGrid;
-  // The set in list order, keyed by the order they entered it.
-  std::map<std::uint64_t, TEntry> FPolygons;
+  // Every polygon ever added, by its number (null once absorbed), what it went into, and its place in
+  // the list order.
+  std::vector<std::unique_ptr<TJoinPoly>> FStore;
+  std::vector<std::uint32_t> FParent;
+  std::vector<std::uint64_t> FSequence;
+  // The set in list order: the polygons' numbers by the order they entered it.
+  std::map<std::uint64_t, std::uint32_t> FPolygons;
   std::uint64_t FNextSequence = 0;
-  // The polygons of the set on each edge (either orientation).
-  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> FEdges;
+  // The polygons that had each edge (either orientation) when it was made; an absorbed polygon's edges
+  // lead to the polygon it went into, and a candidate is checked before it is merged.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> FEdges;
 };
 
 class TJSONExporter {
