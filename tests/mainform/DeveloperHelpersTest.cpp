@@ -15,6 +15,7 @@
 #include "model/datamodel/ResultGroups.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "ui/views/DataDumpHelper.h"
 #include "ui/views/qt/DevelopMenus.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -84,10 +85,18 @@ TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsNam
   const std::vector<std::string> captions = TDevelopMenus::ItemCaptions();
   const auto exception = std::find(captions.begin(), captions.end(), "Exception");
   ASSERT_NE(exception, captions.end());
-  const std::vector<std::string> exports(exception + 1, exception + 6);
-  EXPECT_EQ(exports, (std::vector<std::string>{"-", "Export JSON", "Export STL", "Dump raw", "Dump df3"}));
+  const std::vector<std::string> exports(exception + 1, exception + 7);
+  EXPECT_EQ(exports,
+            (std::vector<std::string>{"-", "Export POV", "Export JSON", "Export STL", "Dump raw", "Dump df3"}));
   const std::string stem =
       f.Project()->ProjectDir()->Dir() + std::filesystem::path(f.Project()->ProjectDir()->FileName()).stem().string();
+  // The view's scene: its camera, lights and the box's surface in unions of declared textures.
+  const std::string pov = develop.ExportPov();
+  EXPECT_EQ(pov, stem + ".pov");
+  const std::string scene = test::ScopedTempFolder::ReadPath(pov);
+  EXPECT_NE(scene.find("camera {\r\n  location <"), std::string::npos);
+  EXPECT_NE(scene.find("#declare T_2 = texture{pigment{rgb"), std::string::npos);
+  EXPECT_NE(scene.find("triangle{<"), std::string::npos);
   const std::string stl = develop.ExportStl();
   EXPECT_EQ(stl, stem + ".stl");
   EXPECT_GT(std::filesystem::file_size(stl), 84u);

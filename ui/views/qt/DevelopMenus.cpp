@@ -256,6 +256,7 @@ std::vector<std::string> TDevelopMenus::ItemCaptions() {
   const TDevelopMenuHooks& hooks = DevelopMenuHooks();
   std::vector<std::string> captions{"-", "Display view", "Grid size", "Exception"};
   std::vector<std::string> exports;
+  if (hooks.ExportPov) exports.push_back("Export POV");
   if (hooks.ExportJson) exports.push_back("Export JSON");
   if (hooks.ExportStl) exports.push_back("Export STL");
   if (hooks.DumpRaw) exports.push_back("Dump raw");
@@ -276,6 +277,7 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
       {"Display view", [this] { DisplayView(); }},
       {"Grid size", [this] { GridSize(); }},
       {"Exception", [this] { RaiseTestException(); }},
+      {"Export POV", [this] { ExportPov(); }},
       {"Export JSON", [this] { ExportJson(); }},
       {"Export STL", [this] { ExportStl(); }},
       {"Dump raw", [this] { DumpRaw(); }},
@@ -328,6 +330,15 @@ TContourType TDevelopMenus::ViewScalarContourType() const {
   if (!display || !display->DisplayType().IsImage() || !display->DisplayType().HasScalar())
     return TContourType::ctUndefined;
   return display->DisplayType().GetLeadingContourType();
+}
+
+std::string TDevelopMenus::ExportPov() {
+  const auto& exporter = DevelopMenuHooks().ExportPov;
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  const std::string file = ExportFileName(".pov");
+  if (!exporter || !data || file.empty()) return "";
+  exporter(*data, file);
+  return file;
 }
 
 std::string TDevelopMenus::ExportStl() {

@@ -132,6 +132,8 @@ public:
   // extension (the file's path; empty when nothing was written: no hook, model, folder, or a model or view
   // the export does not apply to). STL and the dumps: 3D models only; the dumps: a view with a scalar result.
   std::string ExportStl();
+  // The view's ray-tracer scene.
+  std::string ExportPov();
   std::string DumpRaw() { return Dump(true); }
   std::string DumpDf3() { return Dump(false); }
   // With the view's leading contour type (for a 3D model's dump of its values).
