@@ -3,6 +3,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 
@@ -23,12 +24,17 @@ void TDensitySampler::Prepare(TContourType AContourType) {
   FContourType = AContourType;
   FMinValue = 1e100;
   FMaxValue = -1e100;
-  FFirstValue.clear();
+  FFirstValue.assign(static_cast<std::size_t>(FDataModel.SoilElementList().Count()) + 1, SIZE_MAX);
+  FFirstValueOfOthers.clear();
   FNodeValues.clear();
+  std::int32_t place = 0;
   for (TSoilElem* element : FDataModel.SoilElementList()) {
+    ++place;
     const bool counts =
         !element->IsFiltered() && element->IsActive() && !FResultFilter->IsResultFiltered(AContourType, *element);
-    FFirstValue.emplace(element, FNodeValues.size());
+    if (element->GlobalID().AsOneBasedIndex() == place)
+      FFirstValue[static_cast<std::size_t>(place)] = FNodeValues.size();
+    else FFirstValueOfOthers.emplace(element, FNodeValues.size());
     for (std::int32_t n = 0; n < element->NodeCount(); ++n) {
       bool hidden = false;
       double value = FDataModel.GetSoilNodeContourTypeData(AContourType, element, element->Node(n), nullptr, 0, 0.0,
@@ -52,12 +58,17 @@ void TDensitySampler::Prepare(TContourType AContourType) {
 double TDensitySampler::InterpolateAt(const TQvxPointRec& APoint, const TSoilElem& AElement) const {
   double xi = 0, eta = 0, zeta = 0;
   if (!AElement.GetPointFactors(APoint, xi, eta, zeta, false, false)) return 0.0;
-  const auto first = FFirstValue.find(&AElement);
-  if (first == FFirstValue.end()) return 0.0;
+  const auto id = static_cast<std::size_t>(AElement.GlobalID().AsOneBasedIndex());
+  std::size_t first = id < FFirstValue.size() ? FFirstValue[id] : SIZE_MAX;
+  if (first == SIZE_MAX) {
+    const auto other = FFirstValueOfOthers.find(&AElement);
+    if (other == FFirstValueOfOthers.end()) return 0.0;
+    first = other->second;
+  }
   const TShapeArray shape = AElement.GetShapeArray(xi, eta, zeta);
   double value = 0.0;
   for (std::int32_t n = 0; n < AElement.NodeCount() && n < static_cast<std::int32_t>(shape.size()); ++n) {
-    const double nodeValue = FNodeValues[first->second + static_cast<std::size_t>(n)];
+    const double nodeValue = FNodeValues[first + static_cast<std::size_t>(n)];
     if (!std::isnan(nodeValue)) value += shape[static_cast<std::size_t>(n)] * nodeValue;
   }
   return value;

@@ -55,7 +55,9 @@ protected:
   double FMaxValue = -1e100;
 
 private:
-  std::unordered_map<const TSoilElem*, std::size_t> FFirstValue;
+  // Where each element's node values start, by its number (elements numbered as their list places).
+  std::vector<std::size_t> FFirstValue;
+  std::unordered_map<const TSoilElem*, std::size_t> FFirstValueOfOthers;
   std::vector<double> FNodeValues;
 };
 
