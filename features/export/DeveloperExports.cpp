@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "features/export/CodeExporter.h"
 #include "features/export/DensityDumpers.h"
 #include "features/export/JSONExporter.h"
 #include "features/export/PovRenderer.h"
@@ -40,6 +41,9 @@ void InstallDeveloperExports() {
     pov.SetPlotOutputSettings(&output);
     pov.SetFilename(AFileName);
     pov.Render();
+  };
+  hooks.CodeExport = [](TDataModel& AModel, const std::string& AFileName, const std::string& ATitle) {
+    TCodeExporter().Export(AFileName, AModel, ATitle);
   };
   hooks.ExportStl = [](TDataModel& AModel, const std::string& AFileName) { TSTLExporter().Export(AModel, AFileName); };
   hooks.DumpRaw = [](TDataModel& AModel, const std::string& AFileName, TContourType AContourType) {
@@ -90,6 +94,7 @@ void UninstallDeveloperExports() {
     pov.Render();
   };
   hooks.ExportStl = {};
+  hooks.CodeExport = {};
   hooks.ExportPov = {};
   hooks.DumpRaw = {};
   hooks.DumpDf3 = {};

@@ -85,9 +85,9 @@ TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsNam
   const std::vector<std::string> captions = TDevelopMenus::ItemCaptions();
   const auto exception = std::find(captions.begin(), captions.end(), "Exception");
   ASSERT_NE(exception, captions.end());
-  const std::vector<std::string> exports(exception + 1, exception + 7);
-  EXPECT_EQ(exports,
-            (std::vector<std::string>{"-", "Export POV", "Export JSON", "Export STL", "Dump raw", "Dump df3"}));
+  const std::vector<std::string> exports(exception + 1, exception + 8);
+  EXPECT_EQ(exports, (std::vector<std::string>{"-", "Export POV", "Export JSON", "Export STL", "Dump raw", "Dump df3",
+                                               "Code export"}));
   const std::string stem =
       f.Project()->ProjectDir()->Dir() + std::filesystem::path(f.Project()->ProjectDir()->FileName()).stem().string();
   // The view's scene: its camera, lights and the box's surface in unions of declared textures.
@@ -108,6 +108,9 @@ TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsNam
   const std::string raw = develop.DumpRaw();
   EXPECT_EQ(raw, stem + ".raw");
   EXPECT_EQ(std::filesystem::file_size(raw), 16777216u);
+  const std::string code = develop.CodeExport();
+  EXPECT_EQ(code, stem + ".cpp");
+  EXPECT_NE(test::ScopedTempFolder::ReadPath(code).find("FDataModel.CreateNewSoilElement("), std::string::npos);
   const std::string json = develop.ExportJson();
   EXPECT_EQ(json, stem + ".json");
   EXPECT_GT(std::filesystem::file_size(json), 2u);

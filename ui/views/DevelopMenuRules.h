@@ -42,8 +42,8 @@ std::string StructuresText(const TDataModel& AModel);
 
 // What the developer menu needs of the parts above the views: "Export visible contours" (the soil the view
 // shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder); the
-// exporters of the model (the ray-tracer scene of the view, STL of a 3D model, the raw cube and the df3 grid of a
-// scalar result, JSON of the model and its contours). Empty: the item is not offered.
+// exporters of the model (the ray-tracer scene of the view, its source as a code project, STL of a 3D model, the raw
+// cube and the df3 grid of a scalar result, JSON of the model and its contours). Empty: the item is not offered.
 struct TDevelopMenuHooks {
   std::function<void(TVisualizationData& AView, const std::string& AFolder)> ExportVisibleContours;
   std::function<void(TDataModel& AModel, const std::string& AFileName)> ExportStl;
@@ -51,6 +51,8 @@ struct TDevelopMenuHooks {
   std::function<void(TVisualizationData& AView, const std::string& AFileName)> ExportPov;
   std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpRaw;
   std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpDf3;
+  // The model's source as a C++ code project of that title.
+  std::function<void(TDataModel& AModel, const std::string& AFileName, const std::string& ATitle)> CodeExport;
   // AContourType: the view's leading contour type (ctUndefined when it shows none).
   std::function<void(TVisualizationProject_Abstract& AProject, const std::string& AFileName, TContourType AContourType)>
       ExportJson;

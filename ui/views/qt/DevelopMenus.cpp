@@ -261,6 +261,7 @@ std::vector<std::string> TDevelopMenus::ItemCaptions() {
   if (hooks.ExportStl) exports.push_back("Export STL");
   if (hooks.DumpRaw) exports.push_back("Dump raw");
   if (hooks.DumpDf3) exports.push_back("Dump df3");
+  if (hooks.CodeExport) exports.push_back("Code export");
   if (!exports.empty()) {
     captions.push_back("-");
     captions.insert(captions.end(), exports.begin(), exports.end());
@@ -282,6 +283,7 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
       {"Export STL", [this] { ExportStl(); }},
       {"Dump raw", [this] { DumpRaw(); }},
       {"Dump df3", [this] { DumpDf3(); }},
+      {"Code export", [this] { CodeExport(); }},
       {"Structure to text", [this] { StructureToText(); }},
       {"Contour in Menu", [this] { ContourInMenu(); }},
       {"Contour options", [this] { ContourOptions(); }},
@@ -357,6 +359,16 @@ std::string TDevelopMenus::Dump(bool ARaw) {
   const std::string file = ExportFileName(ARaw ? ".raw" : ".df3x");
   if (!dumper || !model || !model->Is3D() || contourType == TContourType::ctUndefined || file.empty()) return "";
   dumper(*model, file, contourType);
+  return file;
+}
+
+std::string TDevelopMenus::CodeExport() {
+  const auto& exporter = DevelopMenuHooks().CodeExport;
+  TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  const std::string file = ExportFileName(".cpp");
+  if (!exporter || !model || file.empty()) return "";
+  exporter(*model, file, data && data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : "");
   return file;
 }
 

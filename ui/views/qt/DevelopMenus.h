@@ -136,6 +136,8 @@ public:
   std::string ExportPov();
   std::string DumpRaw() { return Dump(true); }
   std::string DumpDf3() { return Dump(false); }
+  // The model's source as a code project (".cpp") titled with the project's description.
+  std::string CodeExport();
   // With the view's leading contour type (for a 3D model's dump of its values).
   std::string ExportJson();
   // DeveloperExportFolder, else the project's folder.
