@@ -16,6 +16,8 @@ namespace distance_measurements {
 
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kTiny = 1e-12;
+// The cosine of the 5 degrees of IsRoughlyVertical.
+const double kCos5 = std::cos(5 / kDegrees);
 
 }  // namespace distance_measurements
 
@@ -23,9 +25,10 @@ namespace dm = distance_measurements;
 
 bool IsLineRoughlyVertical(const TQvxPointRec& ALine, double AToleranceDeg) {
   if (AToleranceDeg < 0 || AToleranceDeg >= 90) throw Exception(Format("Invalid tolerance angle: %g", {AToleranceDeg}));
+  // The angle a to the z axis below the tolerance or above 180 less it, compared through its cosine.
   const double dot = std::clamp(TQvxPointRec::Dot(ALine.Normalized(), TQvxPointRec::UnitZ()), -1.0, 1.0);
-  const double a = std::acos(dot) * dm::kDegrees;
-  return std::fabs(a) < AToleranceDeg || std::fabs(a) > 180 - AToleranceDeg;
+  const double limit = AToleranceDeg == 5 ? dm::kCos5 : std::cos(AToleranceDeg / dm::kDegrees);
+  return dot > limit || dot < -limit;
 }
 
 TQvxPointRec TMeasurementInfo::TMeasurement::Normal() const {
@@ -51,22 +54,21 @@ TMeasurementInfo::TMeasurementInfo(const TQvxPointRec& AP0, const TQvxPointRec& 
     : FOriginal(AP0, AP1, AOptions.Contains(TMeasurementInfoOption::mioIs3D)),
       FDeformed(AP0Deformed, AP1Deformed, AOptions.Contains(TMeasurementInfoOption::mioIs3D)),
       FIs3D(AOptions.Contains(TMeasurementInfoOption::mioIs3D)),
-      FIsUpdatedMesh(AOptions.Contains(TMeasurementInfoOption::mioIsUpdatedMesh)) {}
+      FIsUpdatedMesh(AOptions.Contains(TMeasurementInfoOption::mioIsUpdatedMesh)) {
+  Update();
+}
 
 TQvxPointRec TMeasurementInfo::Deformation() const { return FDeformed.Line() - FOriginal.Line(); }
 
-double TMeasurementInfo::Elongation() const {
+void TMeasurementInfo::Update() {
   const TQvxPointRec O = FOriginal.Line(), D = FDeformed.Line();
-  if (FIsUpdatedMesh) return D.Length() - O.Length();
-  return TQvxPointRec::Dot(O.Normalized(), D) - O.Length();
-}
-
-double TMeasurementInfo::DeformationPerp() const {
+  FElongation = FIsUpdatedMesh ? D.Length() - O.Length() : TQvxPointRec::Dot(O.Normalized(), D) - O.Length();
   if (FIs3D && FOriginal.IsRoughlyVertical()) {
-    const double e = Elongation(), d = Deformation().Length();
-    return d >= std::fabs(e) ? std::sqrt(d * d - e * e) : 0.0;
+    const double e = FElongation, d = Deformation().Length();
+    FDeformationPerp = d >= std::fabs(e) ? std::sqrt(d * d - e * e) : 0.0;
+  } else {
+    FDeformationPerp = TQvxPointRec::Dot(Deformation(), FOriginal.Normal());
   }
-  return TQvxPointRec::Dot(Deformation(), FOriginal.Normal());
 }
 
 double TMeasurementInfo::RotationDeg() const {

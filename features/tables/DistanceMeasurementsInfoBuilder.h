@@ -66,25 +66,33 @@ public:
   const TMeasurement& DeformedMeasurement() const { return FDeformed; }
   bool Is3D() const { return FIs3D; }
   bool IsUpdatedMesh() const { return FIsUpdatedMesh; }
-  void SetIsUpdatedMesh(bool AValue) { FIsUpdatedMesh = AValue; }
+  void SetIsUpdatedMesh(bool AValue) {
+    FIsUpdatedMesh = AValue;
+    Update();
+  }
 
   // The deformed line minus the undeformed one.
   TQvxPointRec Deformation() const;
   // The deformation across the undeformed line: signed along its normal, a magnitude for a roughly vertical
   // line in 3D.
-  double DeformationPerp() const;
+  double DeformationPerp() const { return FDeformationPerp; }
   // With an updated mesh |D| - |O|, else the deformed line along the undeformed direction minus |O|.
-  double Elongation() const;
+  double Elongation() const { return FElongation; }
   // The angle between the lines in degrees, with the sign of DeformationPerp.
   double RotationDeg() const;
   // The deformation across the line per length; 0 for a line without length.
   double Tilt() const;
 
 private:
+  // The elongation and the deformation across the line, kept (the lines do not change).
+  void Update();
+
   TMeasurement FOriginal;
   TMeasurement FDeformed;
   bool FIs3D = false;
   bool FIsUpdatedMesh = false;
+  double FElongation = 0;
+  double FDeformationPerp = 0;
 };
 
 // The tree's root: three columns of 200 pixels at 96 dots per inch.
