@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -114,6 +116,28 @@ TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsNam
   const std::string json = develop.ExportJson();
   EXPECT_EQ(json, stem + ".json");
   EXPECT_GT(std::filesystem::file_size(json), 2u);
+}
+
+TEST(DevelopMenusWindowTest, TheStripsJsonHoldsItsClustersAndDisplacementBands) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TDevelopMenus& develop = *f.View().DevelopMenus();
+  // A 2D project: no STL, no dumps; the JSON of its clusters and bands.
+  EXPECT_EQ(develop.ExportStl(), "");
+  EXPECT_EQ(develop.DumpRaw(), "");
+  const std::string file = develop.ExportJson();
+  ASSERT_FALSE(file.empty());
+  const nlohmann::json document = nlohmann::json::parse(test::ScopedTempFolder::ReadPath(file));
+  EXPECT_FALSE(document["nodes"].empty());
+  EXPECT_FALSE(document["soil"].empty());
+  EXPECT_FALSE(document["clusters"].empty());
+  for (const char* type : {"ctUtot", "ctUx", "ctUy"}) {
+    ASSERT_TRUE(document["resultsareas"].contains(type)) << type;
+    EXPECT_TRUE(document["resultsareas"][type]["minmax"].contains("maxnode")) << type;
+  }
+  const std::size_t bands = document["resultsareas"]["ctUtot"]["contours"].size();
+  EXPECT_GT(bands, 0u);
 }
 
 }  // namespace developer_helpers_test
