@@ -1,7 +1,7 @@
 // The developer exports of the model at the sizes of their goals: the raw
 // cube and the df3 grid of the box (50 × 50 × 67 cells, 1,005,000 elements),
 // its STL surface, and the JSON document of the strip of 10^5 triangles. Smoke
-// size: the box of 4 × 4 × 4 cells and a strip of 2,000 triangles.
+// size: the box of 4 × 4 × 4 cells and a strip of 500 triangles.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,6 +86,6 @@ using bench::SmokeOr;
 BENCHMARK(BM_RawDensityDump)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DensityGrid)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StlExport)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonExport)->Arg(SmokeOr<std::int64_t>(2000, 100000))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JsonExport)->Arg(SmokeOr<std::int64_t>(500, 100000))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace qvx

@@ -13,6 +13,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecScanline.h"
@@ -287,6 +288,10 @@ void TPovRenderer::Draw(TPlotRec& ARecord) {
       };
       WriteLine(at(0), at(3));
     }
+  } else if (auto* nodes = dynamic_cast<TPlotRecNodeCollection*>(&ARecord)) {
+    for (std::int32_t i = 0; i < nodes->Count(); ++i) DrawSymbol(*nodes->GetSymbolNode(i));
+  } else if (auto* points = dynamic_cast<TPlotRecStressPointCollection*>(&ARecord)) {
+    for (std::int32_t i = 0; i < points->Count(); ++i) DrawSymbol(*points->GetStressPoint(i));
   } else if (auto* position = dynamic_cast<TPlotRecPositionGlyph*>(&ARecord)) {
     Select(ARecord);
     const double h = position->Size() * 0.5;

@@ -12,6 +12,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -126,4 +127,19 @@ TEST_F(PovFixture, TextsAreEscaped) {
   const std::string body = Body();
   EXPECT_NE(body.find("text{ ttf \"Arial\",\"a \\\"quoted\\\" \\\\ text\",0.1,0   translate <1.000,2.000,3.000>}"),
             std::string::npos);
+}
+
+TEST_F(PovFixture, NodeAndStressPointCollectionsWriteTheirSymbols) {
+  TPlotRecNodeCollection* nodes = data.AddNodeCollection(TPlotRecLayer::layerMain, false);
+  auto node = std::make_unique<TPlotRecSymbolNode>();
+  node->Position().SetPoint(1, 2, 3);
+  nodes->Add(std::move(node));
+  TPlotRecStressPointCollection* points = data.AddStressPointCollection(TPlotRecLayer::layerMain);
+  auto point = std::make_unique<TPlotRecSymbolStressPoint>();
+  point->Position().SetPoint(4, 5, 6);
+  points->Add(std::move(point));
+  const std::string body = Body();
+  // The node: a sphere of half the symbol size times the mesh diagonal; the stress point: an octahedron.
+  EXPECT_NE(body.find("sphere{<1.000,2.000,3.000>,0.5 }"), std::string::npos);
+  EXPECT_EQ(CountIn(body, "polygon { 4"), 8u);
 }
