@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/Box.h"
+#include "core/Poly.h"
 #include "core/SystemColors.h"
 #include "model/datamodel/DataPoint.h"
 #include "runtime/CodePage.h"
@@ -266,6 +267,13 @@ void TPovRenderer::Draw(TPlotRec& ARecord) {
   } else if (auto* triangle = dynamic_cast<TPlotRecTriangle*>(&ARecord)) {
     Select(ARecord);
     WriteTriangle(triangle->P1(), triangle->P2(), triangle->P3());
+  } else if (auto* cut = dynamic_cast<TPlotRecCrossSec*>(&ARecord)) {
+    // Shown cross sections with a plane, as the polygon twice, in the current texture.
+    if (!PlotOutputSettings() || !PlotOutputSettings()->IsCrossSecDisplayed() || !cut->Poly().Normal()) return;
+    std::vector<TQvxPointRec> points;
+    for (int i = 0; i < cut->Poly().Count(); ++i) points.push_back(cut->Poly().Items(i)->AsQvxPointRec());
+    WritePolygon(points);
+    WritePolygon(points);
   } else if (dynamic_cast<TPlotRecScanline*>(&ARecord)) {
     DrawScanLine(ARecord);
   } else if (dynamic_cast<TPlotRecContourTris*>(&ARecord)) {

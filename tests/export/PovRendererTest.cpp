@@ -143,3 +143,21 @@ TEST_F(PovFixture, NodeAndStressPointCollectionsWriteTheirSymbols) {
   EXPECT_NE(body.find("sphere{<1.000,2.000,3.000>,0.5 }"), std::string::npos);
   EXPECT_EQ(CountIn(body, "polygon { 4"), 8u);
 }
+
+TEST_F(PovFixture, CrossSectionsWriteTheirPolygonTwiceOnlyWhenShownAndPlanar) {
+  auto* cut = new TPlotRecCrossSec(1);
+  data.PlotElementList(TPlotRecLayer::layerMain).Add(cut);
+  for (const TQvxPointRec& p : {TQvxPointRec{0, 0, 0}, TQvxPointRec{1, 0, 0}, TQvxPointRec{1, 1, 0}})
+    cut->Poly().Add(p);
+  EXPECT_EQ(Body().find("polygon"), std::string::npos);  // cross sections not shown
+  output.SetIsCrossSecDisplayed(true);
+  EXPECT_EQ(
+      CountIn(Body(), "polygon { 4,<0.000,0.000,0.000>,<1.000,0.000,0.000>,<1.000,1.000,0.000>,<0.000,0.000,0.000> }"),
+      2u);
+  // A cut of two points has no plane: nothing.
+  auto* flat = new TPlotRecCrossSec(2);
+  data.PlotElementList(TPlotRecLayer::layerMain).Add(flat);
+  flat->Poly().Add(TQvxPointRec{0, 0, 5});
+  flat->Poly().Add(TQvxPointRec{2, 0, 5});
+  EXPECT_EQ(CountIn(Body(), "<2.000,0.000,5.000>"), 0u);
+}
