@@ -6,9 +6,11 @@
 #include <numbers>
 
 #include "core/Box.h"
+#include "core/Math3D.h"
 #include "core/Poly.h"
 #include "core/SystemColors.h"
 #include "model/datamodel/DataPoint.h"
+#include "model/datamodel/ElementSides.h"
 #include "runtime/CodePage.h"
 #include "runtime/Exceptions.h"
 #include "visualization/core/ColorManager.h"
@@ -234,6 +236,98 @@ void TPovRenderer::DrawScanLine(TPlotRec& ARecord) {
   }
 }
 
+std::string TPovRenderer::FaceLabel(const TPlotRecTriangle& ARecord) {
+  const T3DElemSide* side = ARecord.ElemSide();
+  const int code = side ? static_cast<int>(side->Side()) : 0;
+  const TMaterialInfoText info = ARecord.MaterialInfoText();
+  if (code >= 3 && code <= 12) {
+    switch (info) {
+      case TMaterialInfoText::mitElement: return std::to_string(side->ElemNo());
+      case TMaterialInfoText::mitCluster: return std::to_string(side->ClusterID());
+      case TMaterialInfoText::mitClusterSubCluster:
+        return std::to_string(side->ClusterID()) + "#" + std::to_string(side->ClusterNo());
+      case TMaterialInfoText::mitMaterial: return std::to_string(side->MatNo());
+      case TMaterialInfoText::mitSide: return std::to_string(code);
+      default: return "";
+    }
+  }
+  if (code == 19 || code == 21 || code == 22 || code == 42) {
+    switch (info) {
+      case TMaterialInfoText::mitElement: return std::to_string(side->ElemNo());
+      case TMaterialInfoText::mitMaterial: return std::to_string(side->MatNo());
+      case TMaterialInfoText::mitChain: return std::to_string(side->ChainNo());
+      case TMaterialInfoText::mitSide: return std::to_string(code);
+      default: return "";
+    }
+  }
+  return "";
+}
+
+// The label lies in the face, centred where its bisectors meet, scaled to the room there, upright as the
+// face's closest axis allows.
+void TPovRenderer::DrawFaceText(const TPlotRecTriangle& ARecord) {
+  const std::string label = FaceLabel(ARecord);
+  if (label.empty()) return;
+  const auto unit = [](const TQvxPointRec& V) { return V.Normalized(); };
+  const auto mid = [](const TQvxPointRec& A, const TQvxPointRec& B) { return TQvxPointRec::Average(A, B); };
+  TQvxPointRec N, C, T;
+  double scale = 0;
+  if (const auto* quad = dynamic_cast<const TPlotRecQuadText*>(&ARecord)) {
+    const TQvxPointRec &P1 = quad->P1(), &P2 = quad->P2(), &P3 = quad->P3(), &P4 = quad->P4();
+    TQvxPointRec g = P4 - P1, h = P3;
+    if (TQvxPointRec::Equal(P1, P4, 1e-10)) {
+      g = P3 - P1;
+      h = P2;
+    } else if (TQvxPointRec::Equal(P1, P3, 1e-10)) {
+      h = P2;
+    }
+    N = pr::Scaled(unit(TQvxPointRec::Cross(g, h - P1)), -1);
+    if (!TMath3D::IntersectionOrClosestPoint(mid(P4, P3), unit(unit(P4 - P1) + unit(P3 - P2)), mid(P3, P2),
+                                             unit(unit(P3 - P4) + unit(P2 - P1)), C))
+      return;
+    scale = std::min(TMath3D::DistancePointLine(C, P4, P4 - P1), TMath3D::DistancePointLine(C, P1, P4 - P3));
+    T = pr::Scaled(P1 + P2 + P3 + P4, 0.25);
+  } else {
+    const TQvxPointRec &P0 = ARecord.P1(), &P1 = ARecord.P2(), &P2 = ARecord.P3();
+    N = TQvxPointRec::TriNormal(P0, P1, P2);
+    if (!TMath3D::IntersectionOrClosestPoint(P0, pr::Scaled(unit(P1 - P0) + unit(P2 - P0), 0.5), P1,
+                                             pr::Scaled(unit(P0 - P1) + unit(P2 - P1), 0.5), C))
+      return;
+    scale = 0.5 * TMath3D::DistancePointLine(C, P0, P1 - P0);
+    T = pr::Scaled(P0 + P1 + P2, 1.0 / 3);
+  }
+  const TQvxPointRec X = TQvxPointRec::UnitX(), Y = TQvxPointRec::UnitY(), Z = TQvxPointRec::UnitZ();
+  TQvxPointRec axis = Y;
+  double best = std::fabs(TQvxPointRec::Angle(Y, N));
+  for (const TQvxPointRec& candidate : {X, Z})
+    if (const double angle = std::fabs(TQvxPointRec::Angle(candidate, N)); angle < best) {
+      best = angle;
+      axis = candidate;
+    }
+  TQvxPointRec U = axis.Y == 1 ? TQvxPointRec{-1, 0, 0} : TQvxPointRec{0, 1, 0};
+  const int code = ARecord.ElemSide() ? static_cast<int>(ARecord.ElemSide()->Side()) : 0;
+  if (best >= 1e-10) {
+    U = Y;
+    if (code != 4 && code != 5) {
+      TMath3D::RotateAroundVector(unit(TQvxPointRec::Cross(Y, N)), TQvxPointRec::Angle(Y, N) + std::numbers::pi / 2, U);
+      if (U.Y < 0) U = pr::Scaled(U, -1);
+    } else {
+      TMath3D::RotateAroundVector(Z, std::fabs(N.X) < 1e-10 ? std::numbers::pi / 2 : std::atan(N.Y / N.X), U);
+      if (U.X > 0) U = pr::Scaled(U, -1);
+    }
+  }
+  const TQvxPointRec W = unit(TQvxPointRec::Cross(N, U));
+  const auto g3 = [](double AValue) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, AValue, std::chars_format::general, 3);
+    return std::string(text, result.ptr);
+  };
+  Add("text{ ttf \"Tahoma\",\"" + Escaped(label) + "\",0.02,0 \r    translate <" +
+      pr::Fixed(-0.35 * static_cast<double>(label.size()), 5) + ",-0.35,0>\r    scale <" + pr::Fixed(scale, 5) + "," +
+      pr::Fixed(scale, 5) + "," + pr::Fixed(scale, 5) + ">\r    Shear_Trans(" + pr::Vector3(pr::Scaled(W, -1)) + " " +
+      pr::Vector3(U) + " " + pr::Vector3(N) + ")\r    translate <" + g3(T.X) + ", " + g3(T.Y) + ", " + g3(T.Z) + ">}");
+}
+
 void TPovRenderer::Draw(TPlotRec& ARecord) {
   const double s = GetSymbolDrawFactor();
   if (auto* line = dynamic_cast<TPlotRecLine*>(&ARecord)) {
@@ -263,7 +357,7 @@ void TPovRenderer::Draw(TPlotRec& ARecord) {
     Select(ARecord);
     WriteCylinder(disk->StartPoint().AsQvxPointRec(), disk->EndPoint().AsQvxPointRec(), disk->Radius() * 0.5 * s);
   } else if (dynamic_cast<TPlotRecTriText*>(&ARecord) || dynamic_cast<TPlotRecQuadText*>(&ARecord)) {
-    return;  // the element labels on faces are not written
+    DrawFaceText(static_cast<TPlotRecTriangle&>(ARecord));
   } else if (auto* triangle = dynamic_cast<TPlotRecTriangle*>(&ARecord)) {
     Select(ARecord);
     WriteTriangle(triangle->P1(), triangle->P2(), triangle->P3());

@@ -67,6 +67,9 @@ public:
   double GetSymbolDrawFactor() override;
   const std::vector<std::unique_ptr<TPovTexture>>& Textures() const { return FTextureList; }
 
+  // The label of a face text: by the record's material-info setting, the element, cluster, material, chain
+  // number or side code of its element side; empty when there is none.
+  static std::string FaceLabel(const class TPlotRecTriangle& ARecord);
   // A POV-Ray string literal's contents: '"' and '\' escaped.
   static std::string Escaped(const std::string& AText);
 
@@ -87,6 +90,7 @@ private:
   void WriteLabel(const TQvxPointRec& APosition, const std::string& AText);
   void DrawSymbol(TPlotRec& ARecord);
   void DrawScanLine(TPlotRec& ARecord);
+  void DrawFaceText(const class TPlotRecTriangle& ARecord);
   std::string Header();
 
   std::string FFilename;

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "features/export/PovRenderer.h"
+#include "model/datamodel/ElementSides.h"
+#include "model/datamodel/MshGeometry.h"
+#include "tests/support/FakeResultData.h"
+#include "tests/support/ModelFixtures.h"
 #include "model/datamodel/DataPoint.h"
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -160,4 +164,25 @@ TEST_F(PovFixture, CrossSectionsWriteTheirPolygonTwiceOnlyWhenShownAndPlanar) {
   flat->Poly().Add(TQvxPointRec{0, 0, 5});
   flat->Poly().Add(TQvxPointRec{2, 0, 5});
   EXPECT_EQ(CountIn(Body(), "<2.000,0.000,5.000>"), 0u);
+}
+
+TEST_F(PovFixture, FaceTextsLabelTheirElementInTheFace) {
+  test::ScopedFakeResultData results;
+  std::unique_ptr<TDataModel> model = test::CreateDataModel();
+  test::BuildTwoTetrahedraModel(*model);
+  const std::unique_ptr<T3DElemSide> side =
+      T3DElemSide::CreateDummySoilSide(model->SoilElementList()[0], TModelComponentType::esSoil_TSide_3);
+  data.AddTriAreaText({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, TPlotRecLayer::layerMain, side.get(),
+                      TMaterialInfoText::mitElement, false);
+  data.AddTriAreaText({0, 0, 1}, {2, 0, 1}, {0, 2, 1}, TPlotRecLayer::layerMain, side.get(), TMaterialInfoText::mitNone,
+                      false);
+  data.AddTriAreaText({0, 0, 2}, {2, 0, 2}, {0, 2, 2}, TPlotRecLayer::layerMain, nullptr, TMaterialInfoText::mitElement,
+                      false);
+  const std::string body = Body();
+  EXPECT_EQ(CountIn(body, "text{ ttf"), 1u);
+  const std::size_t at = body.find("text{ ttf \"Tahoma\",\"1\",0.02,0 \r    translate <-0.35000,-0.35,0>\r    scale <");
+  ASSERT_NE(at, std::string::npos) << body;
+  EXPECT_NE(body.find("\r    Shear_Trans(<", at), std::string::npos);
+  // The centroid of the face.
+  EXPECT_NE(body.find("\r    translate <0.667, 0.667, 0>}", at), std::string::npos);
 }
