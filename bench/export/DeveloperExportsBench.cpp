@@ -1,12 +1,13 @@
 // The developer exports of the model at the sizes of their goals: the raw
 // cube and the df3 grid of the box (50 × 50 × 67 cells, 1,005,000 elements),
-// its STL surface, and the JSON document of the strip of 10^5 triangles. Smoke
-// size: the box of 4 × 4 × 4 cells and a strip of 500 triangles.
+// its STL surface, and the JSON document and the source of the strip of 10^5 triangles. Smoke
+// size: the box of 4 × 4 × 4 cells and strips of 500 (JSON) and 2,000 triangles (source).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench/support/BenchSizes.h"
+#include "features/export/CodeExporter.h"
 #include "features/export/DensityDumpers.h"
 #include "features/export/JSONExporter.h"
 #include "features/export/STLExporter.h"
@@ -78,6 +79,15 @@ void BM_JsonExport(benchmark::State& AState) {
   for (auto _ : AState) TJSONExporter(project).Export(dir.Path("strip.json"));
 }
 
+// The source of the strip's model (nodes, soil, stress points written statement by statement).
+void BM_CodeExport(benchmark::State& AState) {
+  test::ScopedFakeResultData results;
+  auto model = test::CreateDataModel();
+  test::BuildTriangleStripModel(*model, static_cast<std::int32_t>(AState.range(0)));
+  test::ScopedTempFolder dir;
+  for (auto _ : AState) TCodeExporter().Export(dir.Path("Strip.cpp"), *model, "Strip");
+}
+
 }  // namespace developer_exports_bench
 
 using namespace developer_exports_bench;
@@ -86,6 +96,7 @@ using bench::SmokeOr;
 BENCHMARK(BM_RawDensityDump)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DensityGrid)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StlExport)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeExport)->Arg(SmokeOr<std::int64_t>(2000, 100000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonExport)->Arg(SmokeOr<std::int64_t>(500, 100000))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace qvx
