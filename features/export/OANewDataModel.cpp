@@ -7,6 +7,7 @@
 
 #include "runtime/Format.h"
 #include "core/PathWalker.h"
+#include "features/export/DeveloperExports.h"
 #include "core/QvxTasks.h"
 #include "core/ShellTools.h"
 #include "core/Translate.h"
@@ -196,6 +197,7 @@ void initializeExport() {
   if (Initialized) return;
   Initialized = true;
   initializeParaViewExport();
+  InstallDeveloperExports();
   if (!TObjectAccessors::GetAssociationByClass(&TOANewDataModel::StaticClassType()))
     TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOANewDataModel>());
   PreviousMaker =
@@ -210,6 +212,7 @@ void initializeExport() {
 void finalizeExport() {
   if (!Initialized) return;
   Initialized = false;
+  UninstallDeveloperExports();
   SetVistarHelperObjectMaker(TVistarHelperObject::vhoNewDataModelHelper, std::move(PreviousMaker));
   if (TObjectAccessors::GetAssociationByClass(&TOANewDataModel::StaticClassType()))
     TObjectAccessors::UnregisterAccessor(&TOANewDataModel::StaticClassType());

@@ -8,6 +8,7 @@
 #include "platform/os/KnownFolders.h"
 #include "core/FileHelpers.h"
 #include "features/export/DorvelWriter.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -14,6 +17,7 @@
 #include "model/datamodel/ResultGroups.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "ui/views/DataDumpHelper.h"
 #include "ui/views/qt/DevelopMenus.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -72,6 +76,68 @@ TEST(DevelopMenusWindowTest, TheBoxsNodeInfluencesAndItsStructuresText) {
   EXPECT_GT(display->DisplayTypes()->count(), 0);
   display->grab().save("/tmp/qvx_display_view.png");
   display->close();
+}
+
+TEST(DevelopMenusWindowTest, TheBoxsModelExportsGoIntoTheExportFolderUnderItsName) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TDevelopMenus& develop = *f.View().DevelopMenus();
+  // The exporters are installed: their items are offered, between "Exception" and "Structure to text".
+  const std::vector<std::string> captions = TDevelopMenus::ItemCaptions();
+  const auto exception = std::find(captions.begin(), captions.end(), "Exception");
+  ASSERT_NE(exception, captions.end());
+  const std::vector<std::string> exports(exception + 1, exception + 8);
+  EXPECT_EQ(exports, (std::vector<std::string>{"-", "Export POV", "Export JSON", "Export STL", "Dump raw", "Dump df3",
+                                               "Code export"}));
+  const std::string stem =
+      f.Project()->ProjectDir()->Dir() + std::filesystem::path(f.Project()->ProjectDir()->FileName()).stem().string();
+  // The view's scene: its camera, lights and the box's surface in unions of declared textures.
+  const std::string pov = develop.ExportPov();
+  EXPECT_EQ(pov, stem + ".pov");
+  const std::string scene = test::ScopedTempFolder::ReadPath(pov);
+  EXPECT_NE(scene.find("camera {\r\n  location <"), std::string::npos);
+  EXPECT_NE(scene.find("#declare T_2 = texture{pigment{rgb"), std::string::npos);
+  EXPECT_NE(scene.find("triangle{<"), std::string::npos);
+  const std::string stl = develop.ExportStl();
+  EXPECT_EQ(stl, stem + ".stl");
+  EXPECT_GT(std::filesystem::file_size(stl), 84u);
+  EXPECT_TRUE(std::filesystem::exists(stem + "stla"));
+  // The view shows a scalar result of the 3D box: both dumps write it.
+  const std::string df3 = develop.DumpDf3();
+  EXPECT_EQ(df3, stem + ".df3x");
+  EXPECT_GT(std::filesystem::file_size(df3), 6u);
+  const std::string raw = develop.DumpRaw();
+  EXPECT_EQ(raw, stem + ".raw");
+  EXPECT_EQ(std::filesystem::file_size(raw), 16777216u);
+  const std::string code = develop.CodeExport();
+  EXPECT_EQ(code, stem + ".cpp");
+  EXPECT_NE(test::ScopedTempFolder::ReadPath(code).find("FDataModel.CreateNewSoilElement("), std::string::npos);
+  const std::string json = develop.ExportJson();
+  EXPECT_EQ(json, stem + ".json");
+  EXPECT_GT(std::filesystem::file_size(json), 2u);
+}
+
+TEST(DevelopMenusWindowTest, TheStripsJsonHoldsItsClustersAndDisplacementBands) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TDevelopMenus& develop = *f.View().DevelopMenus();
+  // A 2D project: no STL, no dumps; the JSON of its clusters and bands.
+  EXPECT_EQ(develop.ExportStl(), "");
+  EXPECT_EQ(develop.DumpRaw(), "");
+  const std::string file = develop.ExportJson();
+  ASSERT_FALSE(file.empty());
+  const nlohmann::json document = nlohmann::json::parse(test::ScopedTempFolder::ReadPath(file));
+  EXPECT_FALSE(document["nodes"].empty());
+  EXPECT_FALSE(document["soil"].empty());
+  EXPECT_FALSE(document["clusters"].empty());
+  for (const char* type : {"ctUtot", "ctUx", "ctUy"}) {
+    ASSERT_TRUE(document["resultsareas"].contains(type)) << type;
+    EXPECT_TRUE(document["resultsareas"][type]["minmax"].contains("maxnode")) << type;
+  }
+  const std::size_t bands = document["resultsareas"]["ctUtot"]["contours"].size();
+  EXPECT_GT(bands, 0u);
 }
 
 }  // namespace developer_helpers_test

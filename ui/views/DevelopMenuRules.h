@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "project/GlobalDataModelDefinitions.h"
+
 namespace qvx {
 
 class TDataModel;
@@ -23,6 +25,7 @@ class TQvxMaterialList_Virtual;
 class TQvxMaterialXList_Virtual;
 class TReportInfoManager_Abstract;
 class TVisualizationData;
+class TVisualizationProject_Abstract;
 
 // Per mesh node (by number, 1 to the node count), the size of the set of nodes
 // sharing a soil element with it, the node itself included (0 for a node no
@@ -48,10 +51,21 @@ std::optional<std::pair<std::string, std::string>> SecondSoilUserParameter(const
                                                                            bool ALegacyMaterials);
 
 // What the developer menu needs of the parts above the views: "Export visible contours" (the soil the view
-// shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder). Empty: the
-// item is not offered.
+// shows as nodes, outer faces, elements, finite mesh and contour in five text files of the folder); the
+// exporters of the model (the ray-tracer scene of the view, its source as a code project, STL of a 3D model, the raw
+// cube and the df3 grid of a scalar result, JSON of the model and its contours). Empty: the item is not offered.
 struct TDevelopMenuHooks {
   std::function<void(TVisualizationData& AView, const std::string& AFolder)> ExportVisibleContours;
+  std::function<void(TDataModel& AModel, const std::string& AFileName)> ExportStl;
+  // The ray-tracer scene of what the view shows.
+  std::function<void(TVisualizationData& AView, const std::string& AFileName)> ExportPov;
+  std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpRaw;
+  std::function<void(TDataModel& AModel, const std::string& AFileName, TContourType AContourType)> DumpDf3;
+  // The model's source as a C++ code project of that title.
+  std::function<void(TDataModel& AModel, const std::string& AFileName, const std::string& ATitle)> CodeExport;
+  // AContourType: the view's leading contour type (ctUndefined when it shows none).
+  std::function<void(TVisualizationProject_Abstract& AProject, const std::string& AFileName, TContourType AContourType)>
+      ExportJson;
 };
 TDevelopMenuHooks& DevelopMenuHooks();
 

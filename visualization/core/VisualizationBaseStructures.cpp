@@ -4,6 +4,7 @@
 // loads, supports and connections; plus the colour rules and structure walkers
 // the structure and cross-section builders reuse.
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/core/StructureColors.h"
 
 #include <cmath>
 
@@ -106,6 +107,8 @@ bool CallTypeShowsLoads(TCallType ACallType) {
 }
 
 }  // namespace
+
+int StructureTypeColorEntry(TStructureType AType) { return TypeColorEntry(AType); }
 
 // --- visibility ---
 

@@ -21,7 +21,10 @@
 #include <QValueAxis>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "core/FileHelpers.h"
 #include "core/HiddenSettings.h"
@@ -250,48 +253,54 @@ TDevelopMenus::TDevelopMenus(TFrmVisualization& AOwnerForm, TVistarProjectManage
     : FOwnerForm(AOwnerForm), FProjectManager(AProjectManager) {}
 
 std::vector<std::string> TDevelopMenus::ItemCaptions() {
-  return {"-",
-          "Display view",
-          "Grid size",
-          "Exception",
-          "-",
-          "Structure to text",
-          "Contour in Menu",
-          "Contour options",
-          "Test prepare countourtype",
-          "-",
-          "Histogram",
-          "Corner node influences histogram",
-          "Mid node influences histogram",
-          "Phase tree",
-          "test mat",
-          "-",
-          "Export visible contours"};
+  const TDevelopMenuHooks& hooks = DevelopMenuHooks();
+  std::vector<std::string> captions{"-", "Display view", "Grid size", "Exception"};
+  std::vector<std::string> exports;
+  if (hooks.ExportPov) exports.push_back("Export POV");
+  if (hooks.ExportJson) exports.push_back("Export JSON");
+  if (hooks.ExportStl) exports.push_back("Export STL");
+  if (hooks.DumpRaw) exports.push_back("Dump raw");
+  if (hooks.DumpDf3) exports.push_back("Dump df3");
+  if (hooks.CodeExport) exports.push_back("Code export");
+  if (!exports.empty()) {
+    captions.push_back("-");
+    captions.insert(captions.end(), exports.begin(), exports.end());
+  }
+  for (const char* caption : {"-", "Structure to text", "Contour in Menu", "Contour options",
+                              "Test prepare countourtype", "-", "Histogram", "Corner node influences histogram",
+                              "Mid node influences histogram", "Phase tree", "test mat", "-", "Export visible contours"})
+    captions.push_back(caption);
+  return captions;
 }
 
 void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
+  const std::map<std::string, std::function<void()>> clicks{
+      {"Display view", [this] { DisplayView(); }},
+      {"Grid size", [this] { GridSize(); }},
+      {"Exception", [this] { RaiseTestException(); }},
+      {"Export POV", [this] { ExportPov(); }},
+      {"Export JSON", [this] { ExportJson(); }},
+      {"Export STL", [this] { ExportStl(); }},
+      {"Dump raw", [this] { DumpRaw(); }},
+      {"Dump df3", [this] { DumpDf3(); }},
+      {"Code export", [this] { CodeExport(); }},
+      {"Structure to text", [this] { StructureToText(); }},
+      {"Contour in Menu", [this] { ContourInMenu(); }},
+      {"Contour options", [this] { ContourOptions(); }},
+      {"Test prepare countourtype", [this] { TestPrepareContourTypes(); }},
+      {"Histogram", [this] { Histogram(); }},
+      {"Corner node influences histogram", [this] { NodeInfluencesHistogram(true); }},
+      {"Mid node influences histogram", [this] { NodeInfluencesHistogram(false); }},
+      {"Phase tree", [this] { PhaseTree(); }},
+      {"test mat", [this] { TestMaterial(); }},
+      {"Export visible contours", [this] { ExportVisibleContours(); }}};
   for (const std::string& caption : ItemCaptions()) {
     if (caption == "-") {
       AParentMenu.AddSeparator();
       continue;
     }
-    TMenuClickEvent click;
-    if (caption == "Exception") click = [this](TMenuEntry&) { RaiseTestException(); };
-    else if (caption == "Structure to text") click = [this](TMenuEntry&) { StructureToText(); };
-    else if (caption == "Contour in Menu") click = [this](TMenuEntry&) { ContourInMenu(); };
-    else if (caption == "Contour options") click = [this](TMenuEntry&) { ContourOptions(); };
-    else if (caption == "Test prepare countourtype") click = [this](TMenuEntry&) { TestPrepareContourTypes(); };
-    else if (caption == "Histogram") click = [this](TMenuEntry&) { Histogram(); };
-    else if (caption == "Corner node influences histogram")
-      click = [this](TMenuEntry&) { NodeInfluencesHistogram(true); };
-    else if (caption == "Mid node influences histogram")
-      click = [this](TMenuEntry&) { NodeInfluencesHistogram(false); };
-    else if (caption == "Display view") click = [this](TMenuEntry&) { DisplayView(); };
-    else if (caption == "Grid size") click = [this](TMenuEntry&) { GridSize(); };
-    else if (caption == "Phase tree") click = [this](TMenuEntry&) { PhaseTree(); };
-    else if (caption == "test mat") click = [this](TMenuEntry&) { TestMaterial(); };
-    else if (caption == "Export visible contours") click = [this](TMenuEntry&) { ExportVisibleContours(); };
-    AParentMenu.AddItem(caption, std::move(click));
+    const std::function<void()> click = clicks.at(caption);
+    AParentMenu.AddItem(caption, [click](TMenuEntry&) { click(); });
   }
   AParentMenu.SetVisible(GetHiddenSetting("VISTAR_SHOW_DEVELOP_MENU"));
 }
@@ -317,6 +326,68 @@ std::string TDevelopMenus::ExportVisibleContours() {
   if (!exporter || !data || folder.empty()) return "";
   exporter(*data, folder);
   return folder;
+}
+
+std::string TDevelopMenus::ExportFileName(const std::string& AExtension) const {
+  const TProjectDir* projectDir = FProjectManager ? FProjectManager->ProjectDir() : nullptr;
+  const std::string folder = ExportFolder();
+  if (!projectDir || folder.empty() || projectDir->FileName().empty()) return "";
+  return folder + std::filesystem::path(projectDir->FileName()).replace_extension(AExtension).string();
+}
+
+TContourType TDevelopMenus::ViewScalarContourType() const {
+  const TDisplayManager* display = FOwnerForm.DisplayManager();
+  if (!display || !display->DisplayType().IsImage() || !display->DisplayType().HasScalar())
+    return TContourType::ctUndefined;
+  return display->DisplayType().GetLeadingContourType();
+}
+
+std::string TDevelopMenus::ExportPov() {
+  const auto& exporter = DevelopMenuHooks().ExportPov;
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  const std::string file = ExportFileName(".pov");
+  if (!exporter || !data || file.empty()) return "";
+  exporter(*data, file);
+  return file;
+}
+
+std::string TDevelopMenus::ExportStl() {
+  const auto& exporter = DevelopMenuHooks().ExportStl;
+  TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  const std::string file = ExportFileName(".stl");
+  if (!exporter || !model || !model->Is3D() || file.empty()) return "";
+  exporter(*model, file);
+  return file;
+}
+
+std::string TDevelopMenus::Dump(bool ARaw) {
+  const auto& dumper = ARaw ? DevelopMenuHooks().DumpRaw : DevelopMenuHooks().DumpDf3;
+  TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  const TContourType contourType = ViewScalarContourType();
+  const std::string file = ExportFileName(ARaw ? ".raw" : ".df3x");
+  if (!dumper || !model || !model->Is3D() || contourType == TContourType::ctUndefined || file.empty()) return "";
+  dumper(*model, file, contourType);
+  return file;
+}
+
+std::string TDevelopMenus::CodeExport() {
+  const auto& exporter = DevelopMenuHooks().CodeExport;
+  TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  const std::string file = ExportFileName(".cpp");
+  if (!exporter || !model || file.empty()) return "";
+  exporter(*model, file, data && data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : "");
+  return file;
+}
+
+std::string TDevelopMenus::ExportJson() {
+  const auto& exporter = DevelopMenuHooks().ExportJson;
+  TVisualizationData* data = FOwnerForm.GetVisualizationData();
+  const std::string file = ExportFileName(".json");
+  if (!exporter || !data || !data->ProjectManager() || !data->ProjectManager()->GetDataModel() || file.empty())
+    return "";
+  exporter(*data->ProjectManager(), file, ViewScalarContourType());
+  return file;
 }
 
 std::string TDevelopMenus::StructureToText() {

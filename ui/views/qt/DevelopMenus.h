@@ -18,6 +18,8 @@
 
 #include <QDialog>
 
+#include "project/GlobalDataModelDefinitions.h"
+
 class QCheckBox;
 class QChartView;
 class QComboBox;
@@ -128,6 +130,18 @@ public:
   // The hook's five files of the view's visible soil in the export folder (the folder; empty when nothing
   // was written: no hook, view or folder).
   std::string ExportVisibleContours();
+  // The exports of the hooks, each into the export folder under the project file's name with the exporter's
+  // extension (the file's path; empty when nothing was written: no hook, model, folder, or a model or view
+  // the export does not apply to). STL and the dumps: 3D models only; the dumps: a view with a scalar result.
+  std::string ExportStl();
+  // The view's ray-tracer scene.
+  std::string ExportPov();
+  std::string DumpRaw() { return Dump(true); }
+  std::string DumpDf3() { return Dump(false); }
+  // The model's source as a code project (".cpp") titled with the project's description.
+  std::string CodeExport();
+  // With the view's leading contour type (for a 3D model's dump of its values).
+  std::string ExportJson();
   // DeveloperExportFolder, else the project's folder.
   std::string ExportFolder() const;
   // The display-manager window over the view's display manager (made once, shown again later).
@@ -139,6 +153,11 @@ public:
   std::optional<std::pair<std::string, std::string>> TestMaterial();
 
 private:
+  std::string Dump(bool ARaw);
+  // The export folder's file of the project's name with that extension (".stl"); empty without either.
+  std::string ExportFileName(const std::string& AExtension) const;
+  // The leading contour type of the view's image with a scalar result, else ctUndefined.
+  TContourType ViewScalarContourType() const;
   void ShowHistogram(std::vector<double> AValues, const std::string& ACaption);
 
   TFrmVisualization& FOwnerForm;
