@@ -15,6 +15,7 @@
 #include "apps/ResultViewer3D/UiScript.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
+#include "features/forces/qt/ForcesQtInit.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
 #include "features/curves/qt/FrmCurvesChart.h"

@@ -1,6 +1,7 @@
 // The "Edit radii" dialog: the segment's radii shown with the unit, OK writes
 // what was typed (a negative radius held at 0), Cancel leaves the radii; once
 // shown on the screen and grabbed (QVX_PICTURE_DIR).
+#include "features/forces/qt/ForcesQtInit.h"
 #include "features/forces/qt/FrmEditRadii.h"
 
 #include <gtest/gtest.h>

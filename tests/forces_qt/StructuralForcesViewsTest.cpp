@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "features/forces/qt/ForcesQtInit.h"
 #include "features/forces/CenterLinesCsCurves.h"
 #include "features/forces/SoilStructureForcesOptions.h"
 #include "features/forces/StructuralForcesCenterLine.h"

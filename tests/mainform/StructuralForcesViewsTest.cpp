@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "features/forces/qt/ForcesQtInit.h"
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterLineVisualization.h"
 #include "features/forces/StructuralForcesCenterLine.h"

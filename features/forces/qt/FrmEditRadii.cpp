@@ -75,7 +75,7 @@ bool TFrmEditRadii::Execute(TStructuralForcesSegment& ASegment, TVisualizationDa
          }) == QDialog::Accepted;
 }
 
-void initializeForcesQt() {
+void InstallCenterLineEditingWindows() {
   TManipulatorEditRadii::SetRadiiDialog(&TFrmEditRadii::Execute);
   SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
     return std::make_unique<TFrmCrossSectionPoint>(AModel);
@@ -83,7 +83,7 @@ void initializeForcesQt() {
   InstallCenterLineManipulatorCreators();
 }
 
-void finalizeForcesQt() {
+void UninstallCenterLineEditingWindows() {
   UninstallCenterLineManipulatorCreators();
   SetCenterLinePointsWindowMaker({});
   TManipulatorEditRadii::SetRadiiDialog({});

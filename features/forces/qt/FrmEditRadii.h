@@ -41,9 +41,9 @@ private:
   TEditRadiiModel& FModel;
 };
 
-// Unit start and end of the structural-forces windows: the radii dialog for the
-// radii manipulator and the points window for the manual centre-line manipulator.
-void initializeForcesQt();
-void finalizeForcesQt();
+// The radii dialog of the radii manipulator, the points window of the manual
+// centre-line manipulator and the centre-line tools' creators; and back.
+void InstallCenterLineEditingWindows();
+void UninstallCenterLineEditingWindows();
 
 }  // namespace qvx

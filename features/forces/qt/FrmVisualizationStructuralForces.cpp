@@ -500,7 +500,7 @@ void TFrmVisualizationStructuralForcesCrossSection::ActivateInitialManipulator()
 
 // --- start and end -------------------------------------------------------------------------------
 
-void initializeForcesQt() {
+void InstallStructuralForcesWindows() {
   ViewFactoryMakers().SoilStructureForces = [](QWidget* AOwner, TVistarProjectManager& AProject,
                                                TObject* AParentData) -> TViewWindow {
     auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
@@ -520,6 +520,6 @@ void initializeForcesQt() {
   };
 }
 
-void finalizeForcesQt() { ViewFactoryMakers().SoilStructureForces = {}; }
+void UninstallStructuralForcesWindows() { ViewFactoryMakers().SoilStructureForces = {}; }
 
 }  // namespace qvx

@@ -175,7 +175,8 @@ private:
   std::vector<QAction*> FForceActions;
 };
 
-void initializeForcesQt();
-void finalizeForcesQt();
+// The view factory's row of structural-forces windows; and back.
+void InstallStructuralForcesWindows();
+void UninstallStructuralForcesWindows();
 
 }  // namespace qvx

@@ -266,9 +266,10 @@ std::vector<std::string> TDevelopMenus::ItemCaptions() {
     captions.push_back("-");
     captions.insert(captions.end(), exports.begin(), exports.end());
   }
-  for (const char* caption : {"-", "Structure to text", "Contour in Menu", "Contour options",
-                              "Test prepare countourtype", "-", "Histogram", "Corner node influences histogram",
-                              "Mid node influences histogram", "Phase tree", "test mat", "-", "Export visible contours"})
+  for (const char* caption :
+       {"-", "Structure to text", "Contour in Menu", "Contour options", "Test prepare countourtype", "-", "Histogram",
+        "Corner node influences histogram", "Mid node influences histogram", "Phase tree", "test mat", "-",
+        "Export visible contours"})
     captions.push_back(caption);
   return captions;
 }
