@@ -104,24 +104,21 @@ namespace qt_material_x_view_frame_test {
 // Two of a Soft Soil's tabs cannot be merged (its groups lack "Kwn", from
 // which "Kw" derives, and "K0Primary"): those pages say so and stay empty, the
 // others show.
-TEST(QtMaterialXViewFrame, APageThatCannotBeMergedSaysWhyAndTheOthersShow) {
+TEST(QtMaterialXViewFrame, EveryPageOfTheSoilModelsShows) {
   test::ScopedSoilMaterialsX soils;
-  QvxPtr<TQvxMaterialX> peat = test::MakeProjectSoilX(mxsmmSoftSoil, "Peat", 1);
-  TVistarMaterialXViewFrame frame(pcatAddMaterialSet);
-  ASSERT_NO_THROW(frame.SetMaterial(peat.get(), GetMaterialEditorController(peat.get())));
-  ASSERT_GT(frame.TreeViewCount(), 1);
-  int failed = 0;
-  for (int i = 0; i < frame.TreeViewCount(); ++i)
-    if (!frame.TreeView(i)->Error().empty()) {
-      ++failed;
-      EXPECT_TRUE(frame.TreeView(i)->Error() == "Property \"Kwn\" cannot be found." ||
-                  frame.TreeView(i)->Error() == "Property \"K0Primary\" cannot be found.")
-          << frame.TreeView(i)->Error();
-      EXPECT_TRUE(frame.TreeView(i)->View()->RootNode()->Children.empty());
+  // The models whose pages once lacked a parameter of their groups ("Kwn", "K0Primary").
+  for (TMXSoil_MaterialModel model :
+       {mxsmmSoftSoil, mxsmmSoftSoilCreep, mxsmmJointedRock, mxsmmModifiedCamClay, mxsmmSOInviscid, mxsmmSOViscid,
+        mxsmmConcrete, mxsmmUBC3DQLM, mxsmmUDCAMSimplified}) {
+    QvxPtr<TQvxMaterialX> soil = test::MakeProjectSoilX(model, "Soil", 1);
+    TVistarMaterialXViewFrame frame(pcatAddMaterialSet);
+    ASSERT_NO_THROW(frame.SetMaterial(soil.get(), GetMaterialEditorController(soil.get())));
+    ASSERT_GT(frame.TreeViewCount(), 1);
+    for (int i = 0; i < frame.TreeViewCount(); ++i) {
+      EXPECT_EQ(frame.TreeView(i)->Error(), "") << static_cast<int>(model) << " page " << i;
+      EXPECT_FALSE(frame.TreeView(i)->View()->RootNode()->Children.empty()) << static_cast<int>(model) << " page " << i;
     }
-  EXPECT_EQ(failed, 2);
-  EXPECT_TRUE(frame.TreeView(0)->Error().empty());
-  EXPECT_FALSE(frame.TreeView(0)->View()->RootNode()->Children.empty());
+  }
 }
 
 }  // namespace qt_material_x_view_frame_test

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -13,6 +18,8 @@
 #include <QTreeWidget>
 
 #include "core/HiddenSettings.h"
+#include "platform/os/Clipboard.h"
+#include "ui/views/DevelopMenuRules.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ScopedToggles.h"
 #include "tests/support/ViewWindowFixture.h"
@@ -161,6 +168,41 @@ TEST(DevelopMenusTest, EachItemRunsItsOwnCommand) {
     ASSERT_TRUE(trigger(caption));
     EXPECT_TRUE(shown) << caption;
   }
+}
+
+// A clipboard in memory.
+class TTestClipboard : public IClipboard {
+public:
+  bool IsAvailable() const override { return true; }
+  std::string GetText() override { return Text; }
+  void SetText(const std::string& AText) override { Text = AText; }
+  void AssignGraphic(const TObject&) override {}
+  std::string Text;
+};
+
+TEST(DevelopMenusTest, TheCoverageReportIsOfferedOnceTheSelfTestsInstallItAndGoesToTheClipboard) {
+  auto clipboard = std::make_shared<TTestClipboard>();
+  const std::shared_ptr<IClipboard> previous = SetClipboardService(clipboard);
+  const auto offered = [] {
+    const std::vector<std::string> captions = TDevelopMenus::ItemCaptions();
+    return std::find(captions.begin(), captions.end(), "Result used in unittests") != captions.end();
+  };
+  EXPECT_FALSE(offered());
+  DevelopMenuHooks().TestCoverageReport = [] { return std::string("............. Model ...\r\n"); };
+  EXPECT_TRUE(offered());
+  {
+    test::ViewWindowFixture f;
+    QMenu* develop = DevelopMenu(f.Window());
+    ASSERT_NE(develop, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : develop->actions())
+      if (action->text() == QStringLiteral("Result used in unittests")) item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(clipboard->Text, "............. Model ...\r\n");
+  }
+  DevelopMenuHooks().TestCoverageReport = {};
+  SetClipboardService(previous);
 }
 
 }  // namespace develop_menus_test

@@ -66,6 +66,8 @@ struct TDevelopMenuHooks {
   // AContourType: the view's leading contour type (ctUndefined when it shows none).
   std::function<void(TVisualizationProject_Abstract& AProject, const std::string& AFileName, TContourType AContourType)>
       ExportJson;
+  // The self tests' coverage report: which report items were exercised on which kinds of project.
+  std::function<std::string()> TestCoverageReport;
 };
 TDevelopMenuHooks& DevelopMenuHooks();
 

@@ -268,9 +268,11 @@ std::vector<std::string> TDevelopMenus::ItemCaptions() {
   }
   for (const char* caption :
        {"-", "Structure to text", "Contour in Menu", "Contour options", "Test prepare countourtype", "-", "Histogram",
-        "Corner node influences histogram", "Mid node influences histogram", "Phase tree", "test mat", "-",
-        "Export visible contours"})
+        "Corner node influences histogram", "Mid node influences histogram"})
     captions.push_back(caption);
+  // The self tests' report, once they are there.
+  if (hooks.TestCoverageReport) captions.push_back("Result used in unittests");
+  for (const char* caption : {"Phase tree", "test mat", "-", "Export visible contours"}) captions.push_back(caption);
   return captions;
 }
 
@@ -294,6 +296,7 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
       {"Mid node influences histogram", [this] { NodeInfluencesHistogram(false); }},
       {"Phase tree", [this] { PhaseTree(); }},
       {"test mat", [this] { TestMaterial(); }},
+      {"Result used in unittests", [this] { ResultUsedInUnittests(); }},
       {"Export visible contours", [this] { ExportVisibleContours(); }}};
   for (const std::string& caption : ItemCaptions()) {
     if (caption == "-") {
@@ -304,6 +307,10 @@ void TDevelopMenus::FillMenus(TQtMenuEntry& AParentMenu) {
     AParentMenu.AddItem(caption, [click](TMenuEntry&) { click(); });
   }
   AParentMenu.SetVisible(GetHiddenSetting("VISTAR_SHOW_DEVELOP_MENU"));
+}
+
+void TDevelopMenus::ResultUsedInUnittests() {
+  if (const auto& report = DevelopMenuHooks().TestCoverageReport) SetClipboardText(report());
 }
 
 std::optional<std::pair<std::string, std::string>> TDevelopMenus::TestMaterial() {

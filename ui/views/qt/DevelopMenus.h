@@ -151,6 +151,8 @@ public:
   void PhaseTree();
   // The name and unit of user parameter 1 of the project's second soil material (the answer is not shown).
   std::optional<std::pair<std::string, std::string>> TestMaterial();
+  // The self tests' coverage report on the clipboard (the item shows once the self tests install it).
+  void ResultUsedInUnittests();
 
 private:
   std::string Dump(bool ARaw);
