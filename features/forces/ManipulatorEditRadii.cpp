@@ -102,9 +102,7 @@ bool TManipulatorEditRadii::ShowAllRadii() { return er::gShowAllRadii; }
 
 TManipulatorEditRadii::TManipulatorEditRadii(TVisualizationData* AVisualizationData)
     : TManipulatorPanRotate(AVisualizationData) {
-  FScene = AVisualizationData ? dynamic_cast<TVisualizationSoilStructureForces*>(AVisualizationData->Visualization())
-                              : nullptr;
-  if (!FScene) throw EInvalidCast("Invalid class typecast");
+  if (!CurrentScene()) throw EInvalidCast("Invalid class typecast");
   using TLineEvent = TMulticastEvent<TStructuralForcesCenterLine*>;
   FOnLineAdded = TLineEvent::MakeAnonymousHandler([this](TStructuralForcesCenterLine* const& ALine) {
     Subscribe(ALine);
@@ -117,12 +115,16 @@ TManipulatorEditRadii::TManipulatorEditRadii(TVisualizationData* AVisualizationD
     // Its segments go with it: their quads and the highlight first.
     for (const auto& segment : ALine->Segments())
       if (segment.get() == FSelectedSegment) FSelectedSegment = nullptr, FPointIndex = -1;
-    RemoveCenterLineSegmentRadiiItems(Scene());
     FQuadSegments.clear();
+    // The view frees its scene before its lines: then nothing is drawn any more.
+    TVisualizationSoilStructureForces* scene = CurrentScene();
+    if (!scene) return;
+    RemoveCenterLineSegmentRadiiItems(*scene);
     if (IsActive()) LinesChanged();
   });
   FOnLineInvalidated = TMulticastEventNoArgs::MakeAnonymousHandler([this] { LinesChanged(); });
-  if (TStructuralForcesCenterLines* lines = Scene().CenterLines()) {
+  FLines = Scene().CenterLines();
+  if (TStructuralForcesCenterLines* lines = FLines) {
     lines->StructuralForcesCLAdded().AddHandler(FOnLineAdded);
     lines->StructuralForcesCLDeleted().AddHandler(FOnLineDeleted);
     for (int i = 0; i < lines->Count(); ++i) Subscribe(lines->Items(i));
@@ -130,12 +132,20 @@ TManipulatorEditRadii::TManipulatorEditRadii(TVisualizationData* AVisualizationD
 }
 
 TManipulatorEditRadii::~TManipulatorEditRadii() {
-  if (TStructuralForcesCenterLines* lines = Scene().CenterLines()) {
-    lines->StructuralForcesCLAdded().RemoveHandler(FOnLineAdded);
-    lines->StructuralForcesCLDeleted().RemoveHandler(FOnLineDeleted);
+  // Without its scene, or with other lines, the view has let go of what the tool followed.
+  TVisualizationSoilStructureForces* scene = CurrentScene();
+  if (!scene || scene->CenterLines() != FLines) return;
+  if (FLines) {
+    FLines->StructuralForcesCLAdded().RemoveHandler(FOnLineAdded);
+    FLines->StructuralForcesCLDeleted().RemoveHandler(FOnLineDeleted);
   }
   for (TStructuralForcesCenterLine* line : FSubscribedLines) line->OnInvalidated().RemoveHandler(FOnLineInvalidated);
-  RemoveCenterLineSegmentRadiiItems(Scene());
+  RemoveCenterLineSegmentRadiiItems(*scene);
+}
+
+TVisualizationSoilStructureForces* TManipulatorEditRadii::CurrentScene() const {
+  TVisualizationData* data = VisualizationData();
+  return data ? dynamic_cast<TVisualizationSoilStructureForces*>(data->Visualization()) : nullptr;
 }
 
 void TManipulatorEditRadii::Subscribe(TStructuralForcesCenterLine* ALine) {
@@ -167,13 +177,13 @@ std::vector<TStructuralForcesSegment*> TManipulatorEditRadii::QuadSegments() con
 }
 
 void TManipulatorEditRadii::LinesChanged() {
-  if (!IsActive()) return;
+  if (!IsActive() || !CurrentScene()) return;
   // A change of radius invalidates the line too; only other segments need new quads.
   if (QuadSegments() != FQuadSegments) RebuildRadiusItems();
 }
 
 void TManipulatorEditRadii::RebuildRadiusItems() {
-  if (!IsActive()) return;
+  if (!IsActive() || !CurrentScene()) return;
   RemoveCenterLineSegmentRadiiItems(Scene());
   FQuadSegments = QuadSegments();
   if (std::find(FQuadSegments.begin(), FQuadSegments.end(), FSelectedSegment) == FQuadSegments.end()) {

@@ -26,6 +26,7 @@ namespace qvx {
 
 class TStructuralForcesCenterLine;
 class TStructuralForcesSegment;
+class TStructuralForcesCenterLines;
 class TVisualizationSoilStructureForces;
 
 // The quad of one segment: two transparent, one-sided triangles linked to the
@@ -98,14 +99,17 @@ protected:
   virtual TStructuralForcesSegment* PickedSegment(std::int32_t X, std::int32_t Y);
 
 private:
-  TVisualizationSoilStructureForces& Scene() const { return *FScene; }
+  // The view's scene as it is now (a view makes its scene anew, and frees it before its tools); null when none.
+  TVisualizationSoilStructureForces* CurrentScene() const;
+  TVisualizationSoilStructureForces& Scene() const { return *CurrentScene(); }
   bool IsAutomatic(const TStructuralForcesCenterLine& ALine) const;
   // The segments of the lines that get quads, in order.
   std::vector<TStructuralForcesSegment*> QuadSegments() const;
   void LinesChanged();
   void Subscribe(TStructuralForcesCenterLine* ALine);
 
-  TVisualizationSoilStructureForces* FScene = nullptr;
+  // The lines whose events the tool follows.
+  TStructuralForcesCenterLines* FLines = nullptr;
   TStructuralForcesSegment* FSelectedSegment = nullptr;
   int FPointIndex = -1;
   std::vector<TStructuralForcesSegment*> FQuadSegments;

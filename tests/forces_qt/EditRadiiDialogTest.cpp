@@ -18,6 +18,7 @@
 #include "features/sections/CenterLine.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/PileFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 
@@ -83,7 +84,7 @@ TEST_F(EditRadiiDialog, EndToEndShownOnTheScreen) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  Type(*dialog.EndRadiusEdit(), "0.75");
+  Type(*dialog.EndRadiusEdit(), QString::fromStdString(test::LocalizedNumbers("0.75")));
   QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(Segment().GetRadius(1), 0.75);
   dialog.show();

@@ -35,6 +35,7 @@
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ModelViewWindowFixture.h"
 #include "tests/support/StructureCutFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
@@ -523,7 +524,7 @@ TEST(CrossSectionWindow, UnderX_AHorizontalCutShowsItsShadingsAndTitle) {
     w.HandlePlotPanelMouseMove(x, y);
     EXPECT_NEAR(f.Data().PlotData()->HitPlane().P1().Z(), 1.3, 1e-12);
   }
-  EXPECT_NE(w.StatusText(1).find("1.3"), std::string::npos) << w.StatusText(1);
+  EXPECT_NE(w.StatusText(1).find(test::LocalizedNumbers("1.3")), std::string::npos) << w.StatusText(1);
   EXPECT_NE(f.Data().GetDescription().find("cross section B-B*"), std::string::npos) << f.Data().GetDescription();
   w.close();
 }

@@ -12,6 +12,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/LocalizedNumbers.h"
 
 using namespace qvx;
 
@@ -209,23 +210,25 @@ TEST(DistanceMeasurementsInfoTest, TheTreeWithAndWithoutResults) {
   EXPECT_EQ(general.GetChild(0)->Strings()[0], "Node 1");
   EXPECT_EQ(general.GetChild(1)->Strings()[0], "Stress point 7");
   ASSERT_EQ(general.GetChild(1)->ChildCount(), 3);
-  EXPECT_EQ(general.GetChild(1)->GetChild(0)->Strings(), (std::vector<std::string>{"X", "1.000 m", "0.900 m"}));
+  EXPECT_EQ(general.GetChild(1)->GetChild(0)->Strings(),
+            (std::vector<std::string>{"X", test::LocalizedNumbers("1.000 m"), test::LocalizedNumbers("0.900 m")}));
   EXPECT_EQ(general.GetChild(1)->GetChild(0)->GetTextType(2), TTextType::ttQuelto);
   // Δx, Δy, Δz, "Distance", "Orientation".
   ASSERT_EQ(general.ChildCount(), 2 + 5);
   EXPECT_EQ(general.GetChild(5)->Strings()[0], "Distance");
-  EXPECT_EQ(general.GetChild(6)->Strings()[2], "6.340 \xC2\xB0");
+  EXPECT_EQ(general.GetChild(6)->Strings()[2], test::LocalizedNumbers("6.340 \xC2\xB0"));
   const TTreeNodeInfo& results = *tree->GetChild(1);
   EXPECT_EQ(results.Strings()[0], "Measurements");
   ASSERT_EQ(results.ChildCount(), 5);
-  EXPECT_EQ(results.GetChild(0)->Strings()[1], "-0.100 m");
+  EXPECT_EQ(results.GetChild(0)->Strings()[1], test::LocalizedNumbers("-0.100 m"));
   EXPECT_EQ(results.GetChild(2)->Strings()[0], "\xCE\x94u_perpendicular#");
-  EXPECT_EQ(results.GetChild(4)->Strings(), (std::vector<std::string>{"Tilt", "10.000 % = 1 : 10.00"}));
+  EXPECT_EQ(results.GetChild(4)->Strings(),
+            (std::vector<std::string>{"Tilt", test::LocalizedNumbers("10.000 % = 1 : 10.00")}));
   EXPECT_EQ(tree->Columns(), (std::vector<std::int32_t>{200, 200, 200}));
   // Without results: two columns, no "Measurements"; a 2D measurement has no z rows.
   const auto plain = TDistanceMeasurementsInfoBuilder::Build(&project, first, second, {}, false);
   ASSERT_EQ(plain->ChildCount(), 1);
   EXPECT_EQ(plain->GetChild(0)->Strings().size(), 2u);
   EXPECT_EQ(plain->GetChild(0)->GetChild(0)->ChildCount(), 2);
-  EXPECT_EQ(TDistanceMeasurementsInfoBuilder::TiltText(0), "0.000 %");
+  EXPECT_EQ(TDistanceMeasurementsInfoBuilder::TiltText(0), test::LocalizedNumbers("0.000 %"));
 }

@@ -153,6 +153,8 @@ TFrmVisualization::~TFrmVisualization() {
           FOnTabsToUpdate && ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
     selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
   ManipulatorList().RemoveNotifyChangeHandler(this);
+  // The tools hold on to the view's scene and what it shows: they go before them.
+  ManipulatorList().Clear();
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
     FVisualization->SetOnDrawInteractive({});
