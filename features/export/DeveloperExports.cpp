@@ -70,29 +70,6 @@ void InstallDeveloperExports() {
 
 void UninstallDeveloperExports() {
   TDevelopMenuHooks& hooks = DevelopMenuHooks();
-  // The view's plot data under copies of its settings and plot world, 800 × 600, on background colour 1.
-  hooks.ExportPov = [](TVisualizationData& AView, const std::string& AFileName) {
-    TVisualizationProject_Abstract* project = AView.ProjectManager();
-    if (!project || !AView.PlotWorld()) return;
-    TPovRenderer pov(nullptr, &project->GetColorManager(), nullptr);
-    auto settings = std::make_unique<TOpenGLRenderSettings>();
-    const TOpenGLRenderSettings* viewSettings = AView.Renderer() && AView.Renderer()->RenderSettings()
-                                                    ? AView.Renderer()->RenderSettings()
-                                                    : &project->GetRenderSettings();
-    settings->Assign(viewSettings);
-    pov.SetRenderSettings(std::move(settings));
-    pov.SetPlotData(AView.PlotData());
-    std::unique_ptr<TPlotWorld> world = AView.PlotWorld()->Clone(nullptr);
-    world->SetDrawingWidth(800);
-    world->SetDrawingHeight(600);
-    pov.SetPlotWorld(world.get());
-    TPlotOutputSettings output;
-    if (AView.PlotOutputSettings()) output.Assign(*AView.PlotOutputSettings());
-    output.SetBackgroundColorIndex(1);
-    pov.SetPlotOutputSettings(&output);
-    pov.SetFilename(AFileName);
-    pov.Render();
-  };
   hooks.ExportStl = {};
   hooks.CodeExport = {};
   hooks.ExportPov = {};
