@@ -87,12 +87,6 @@ bool AllCompatible(const std::vector<TQvxObject*>& AObjects) {
                      [&](TQvxObject* AObject) { return AObjects.front()->IsCompatibleObject(AObject); });
 }
 
-// Matched values of a kind from APosition (none when it does not match there).
-void Matched(const TComParSpecialClass& AKind, const TCommandParameterList* AValues, int& APosition,
-             TCommandParameterList& AMatched) {
-  if (AValues) AKind.GetMatchedParameters(AValues, APosition, AMatched);
-}
-
 }  // namespace tabulate_tools
 
 namespace tt = tabulate_tools;
@@ -276,7 +270,8 @@ std::vector<TQvxObject*> TOATabulateTool_Virtual::GetObjectsFromParameters(const
                                                                            int& ANext) {
   ANext = 0;
   TCommandParameterList matched(false);
-  tt::Matched(TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), AParameters, ANext, matched);
+  if (AParameters)
+    TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType().GetMatchedParameters(AParameters, ANext, matched);
   std::vector<TQvxObject*> objects;
   if (matched.Count() == 1) {
     TQvxObject* object = TComParOrIPQvxObject::GetObject(matched.GetItem(0), false);

@@ -30,10 +30,13 @@ std::vector<TQvxUserFeature*> TOAQvxObjectWithVisibilityManagers::VisibleFeature
 }
 
 int TOAQvxObjectWithVisibilityManagers::DoGetSubgroupCount(TObject* AObject) const {
+  // Without managers every feature shows: no list to build per question.
+  if (FVisibilityManagers.empty()) return TOAQvxObservableObject::DoGetSubgroupCount(AObject);
   return static_cast<int>(VisibleFeatures(AsObservable(AObject), odlFull).size());
 }
 
 TObject* TOAQvxObjectWithVisibilityManagers::DoGetSubgroup(TObject* AObject, int AIndex) const {
+  if (FVisibilityManagers.empty()) return TOAQvxObservableObject::DoGetSubgroup(AObject, AIndex);
   const std::vector<TQvxUserFeature*> features = VisibleFeatures(AsObservable(AObject), odlFull);
   return AIndex >= 0 && AIndex < static_cast<int>(features.size()) ? features[static_cast<std::size_t>(AIndex)]
                                                                    : nullptr;

@@ -31,12 +31,6 @@ namespace qvx {
 namespace form_visualization_cs_structures {
 
 // The keys of the moves: the keypad's plus and minus, the plus or equals key, the minus key and the brackets.
-constexpr int kForwardKeys[] = {VK_ADD, 0xBB, '=', '+', ']', 0xDD};
-constexpr int kBackwardKeys[] = {VK_SUBTRACT, 0xBD, '-', '[', 0xDB};
-
-bool IsOneOf(int AKey, std::span<const int> AKeys) {
-  return std::find(AKeys.begin(), AKeys.end(), AKey) != AKeys.end();
-}
 
 std::vector<std::int32_t> IndicesOf(const TQvxIntegerList& AList) {
   std::vector<std::int32_t> indices;
@@ -123,21 +117,9 @@ void TFormVisualizationCSStructures::AdjustMenuToCurrentView() {
 }
 
 bool TFormVisualizationCSStructures::FormKeyDown(int AKey, TShiftState AShift) {
-  using enum TShiftStateItem;
-  double step = 0;
-  if (AShift == TShiftState{ssCtrl}) step = kMoveStep;
-  else if (AShift == TShiftState{ssCtrl, ssShift}) step = kFineMoveStep;
-  bool handled = false;
-  if (step != 0) {
-    if (fvcs::IsOneOf(AKey, fvcs::kForwardKeys)) {
-      MoveCrossSection(step);
-      handled = true;
-    } else if (fvcs::IsOneOf(AKey, fvcs::kBackwardKeys)) {
-      MoveCrossSection(-step);
-      handled = true;
-    }
-  }
-  return TFrmVisualizationStructures::FormKeyDown(AKey, AShift) || handled;
+  const double move = CrossSectionKeyMove(AKey, AShift, kMoveStep, kFineMoveStep);
+  if (move != 0) MoveCrossSection(move);
+  return TFrmVisualizationStructures::FormKeyDown(AKey, AShift) || move != 0;
 }
 
 void TFormVisualizationCSStructures::MoveCrossSection(double AFraction) {

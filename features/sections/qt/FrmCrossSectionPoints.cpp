@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <span>
+
 #include "core/Translate.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/GenInfo.h"
@@ -208,6 +211,22 @@ TFrmCrossSectionHeight* MakeViewCrossSectionHeightDialog(QWidget* AOwner, const 
   auto* dialog = new TFrmCrossSectionHeight(AOwner, AModel ? AModel->GenInfo() : nullptr);
   dialog->SetHeight(ACut.HeightValue());
   return dialog;
+}
+
+double CrossSectionKeyMove(int AKey, TShiftState AShift, double AStep, double AFineStep) {
+  using enum TShiftStateItem;
+  constexpr int kForwardKeys[] = {VK_ADD, 0xBB, '=', '+', ']', 0xDD};
+  constexpr int kBackwardKeys[] = {VK_SUBTRACT, 0xBD, '-', '[', 0xDB};
+  const auto isOneOf = [AKey](std::span<const int> AKeys) {
+    return std::find(AKeys.begin(), AKeys.end(), AKey) != AKeys.end();
+  };
+  double step = 0;
+  if (AShift == TShiftState{ssCtrl}) step = AStep;
+  else if (AShift == TShiftState{ssCtrl, ssShift}) step = AFineStep;
+  if (step == 0) return 0;
+  if (isOneOf(kForwardKeys)) return step;
+  if (isOneOf(kBackwardKeys)) return -step;
+  return 0;
 }
 
 }  // namespace qvx

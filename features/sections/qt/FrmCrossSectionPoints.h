@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionDialogModels.h"
+#include "visualization/core/KeyboardInput.h"
 
 class QGroupBox;
 class QLabel;
@@ -143,5 +144,8 @@ void ShowViewCrossSectionDialog(TFrmCrossSectionDialog& ADialog, const TDataMode
 // The height dialog of a view's cut, at its height.
 TFrmCrossSectionHeight* MakeViewCrossSectionHeightDialog(QWidget* AOwner, const TDataModel* AModel,
                                                          const TBaseCrossSection& ACut);
+// The move of a view's cut that a key asks for: with Ctrl AStep, with Ctrl+Shift AFineStep, forward for
+// "+", "=", "]" (and the keypad's "+"), backward for "-", "[" (and the keypad's "-"); 0 for any other key.
+double CrossSectionKeyMove(int AKey, TShiftState AShift, double AStep, double AFineStep);
 
 }  // namespace qvx

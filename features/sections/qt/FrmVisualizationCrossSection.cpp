@@ -36,13 +36,6 @@ namespace qvx {
 
 namespace frm_visualization_cross_section {
 
-constexpr int kForwardKeys[] = {VK_ADD, 0xBB, '=', '+', ']', 0xDD};
-constexpr int kBackwardKeys[] = {VK_SUBTRACT, 0xBD, '-', '[', 0xDB};
-
-bool IsOneOf(int AKey, std::span<const int> AKeys) {
-  return std::find(AKeys.begin(), AKeys.end(), AKey) != AKeys.end();
-}
-
 // The selected kinds a structure cut can show.
 constexpr TModelComponentSet kStructureCutKinds{
     TModelComponentType::esPlate,           TModelComponentType::esInterface, TModelComponentType::esGeoGrid,
@@ -297,21 +290,9 @@ void TFrmVisualizationCrossSection::mnuShowEquivalentForcesClick() {
 // --- keys and moves -------------------------------------------------------------------------
 
 bool TFrmVisualizationCrossSection::FormKeyDown(int AKey, TShiftState AShift) {
-  using enum TShiftStateItem;
-  double step = 0;
-  if (AShift == TShiftState{ssCtrl}) step = kMoveStep;
-  else if (AShift == TShiftState{ssCtrl, ssShift}) step = kFineMoveStep;
-  bool handled = false;
-  if (step != 0) {
-    if (fvc::IsOneOf(AKey, fvc::kForwardKeys)) {
-      MoveCrossSection(step);
-      handled = true;
-    } else if (fvc::IsOneOf(AKey, fvc::kBackwardKeys)) {
-      MoveCrossSection(-step);
-      handled = true;
-    }
-  }
-  return TFrmVisualization::FormKeyDown(AKey, AShift) || handled;
+  const double move = CrossSectionKeyMove(AKey, AShift, kMoveStep, kFineMoveStep);
+  if (move != 0) MoveCrossSection(move);
+  return TFrmVisualization::FormKeyDown(AKey, AShift) || move != 0;
 }
 
 void TFrmVisualizationCrossSection::NotifyCrossSectionObservers() {

@@ -1,7 +1,6 @@
 #include "materials/framework/classes/MaterialXExtraPropertySuppliers.h"
 
 #include <memory>
-#include <unordered_set>
 
 #include "core/HiddenSettings.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
@@ -68,14 +67,11 @@ void TEPSMaterialXPropertyCollection::EnumerateExtraProperties(
     const std::vector<TQvxIntrinsicProperty*>* AExistingIPs) const {
   auto* collection = dynamic_cast<TMXPropertyCollection*>(AObject);
   if (!collection || !AEnumProc) return;
-  std::unordered_set<std::string> listed;
-  if (AExistingIPs)
-    for (TQvxIntrinsicProperty* property : *AExistingIPs)
-      if (property) listed.insert(property->GetName());
+  // The tools leave out the names the caller lists already.
   TMaterialXTools::EnumerateUserProperties(
       collection,
       [&](TQvxIntrinsicProperty* AProperty) {
-        if (!listed.contains(AProperty->GetName())) AEnumProc(AProperty);
+        AEnumProc(AProperty);
         return false;
       },
       AExistingIPs, true);
