@@ -15,6 +15,7 @@
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/QvxMaterials.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
@@ -541,6 +542,30 @@ inline QvxPtr<TMatSoil> MakeFlowSoilSet(TFlowDataSet ADataSet, int AClass = 0, T
     ChooseSoilFlowValue(*soil, ALayer == ipulUpper ? ppStaringUpperSoilType : ppStaringLowerSoilType, AClass);
   }
   return soil;
+}
+
+// A soil material of the test with the model value, identification and drainage.
+inline QvxPtr<TTestSoilMaterial> MakeTestSoil(int AModel, const std::string& AIdentification,
+                                              TDrainageSetting ADrainage = dsDrained,
+                                              TQvxObjectManager* AObjectManager = nullptr) {
+  QvxPtr<TTestSoilMaterial> soil = TTestSoilMaterial::Create(AObjectManager);
+  soil->SetSoilModel(static_cast<std::uint8_t>(AModel));
+  soil->SetIdentification(AIdentification);
+  if (auto* drainage = dynamic_cast<TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppDrainage)))
+    drainage->SetIntValue(static_cast<std::int32_t>(ADrainage));
+  return soil;
+}
+
+// An owning list of AN test soils of the 14 models 1 to 14 in turn, every
+// drainage type, identifications "Soil 1", "soil 2", ... (upper and lower case
+// alternating, so that sorting must ignore case).
+inline QvxPtr<TQvxMaterialList> MakeManyClassicSoils(int AN, TQvxObjectManager* AObjectManager) {
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(AObjectManager, true);
+  for (int i = 0; i < AN; ++i) {
+    const std::string name = std::string(i % 2 ? "soil " : "Soil ") + std::to_string(i + 1);
+    list->Add(MakeTestSoil(1 + i % 14, name, static_cast<TDrainageSetting>(i % 5), AObjectManager).release());
+  }
+  return list;
 }
 
 inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {
