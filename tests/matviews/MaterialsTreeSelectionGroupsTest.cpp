@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/views/classic/MaterialGroups.h"
@@ -400,6 +402,38 @@ TEST_F(MaterialGroupsTest, UserDefinedSoilsOfTwoLibrariesGiveTwoGroups) {
   const TMaterialsGroupList groups(*List);
   EXPECT_EQ(GroupNames(groups), (std::vector<std::string>{"Soil - first.so - Creep", "Soil - second.so - Creep"}));
   EXPECT_EQ(groups.Group(0)->GetModelsCount(), 2);
+}
+
+}  // namespace classic_materials_tree_test
+
+namespace classic_materials_tree_test {
+
+// Classic soil sets of the registered model strategies (the classic materials' start-up).
+struct ClassicSoilSetsTest : MaterialsTreeFixture {
+  ClassicSoilSetsTest() { initializeClassicMaterials(); }
+  // Made inside an undo step, as the program's commands make them (the
+  // strategy changes which choices its enumerations offer).
+  TQvxMaterial* AddSet(classicmat::TSoilModelType AModel, const std::string& AName) {
+    TQvxMaterial* soil = nullptr;
+    WithChoicesSnapshot(*List, [&] {
+      soil = List->CreateMaterial(TMatSoil::StaticClassType(), AModel);
+      soil->SetIdentification(AName);
+    });
+    return soil;
+  }
+};
+
+TEST_F(ClassicSoilSetsTest, SoilSetsGroupByTheirModelsInTreeAndGroups) {
+  AddSet(smMC, "Sand");
+  AddSet(smHS, "Clay");
+  Add<TMatPlate2D>("Plate");
+  TMaterialsTree tree(&View, List.get());
+  TMaterialSelectionModel model(&tree, List.get(), kPlateAndSoil);
+  EXPECT_TRUE(model.GroupOrderEnabled());
+  model.SetGroupOrderIndex(0);
+  EXPECT_EQ(Rows(tree), (std::vector<std::string>{"Hardening soil", "  Clay", "Mohr-Coulomb", "  Sand"}));
+  const TMaterialsGroupList groups(*List);
+  EXPECT_EQ(GroupNames(groups), (std::vector<std::string>{"Soil - Mohr-Coulomb", "Soil - Hardening soil", "Plate"}));
 }
 
 }  // namespace classic_materials_tree_test

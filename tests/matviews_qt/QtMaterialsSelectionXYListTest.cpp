@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,41 @@ TEST_F(QtXYListFixture, AReadOnlyControlsButtonsAreOff) {
   EXPECT_EQ(frame->Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(frame->Grid()->selectionMode(), QAbstractItemView::NoSelection);
   grab(window, "classic_xy_list_control_read_only");
+  TMaterialPropertyControls::ReleaseCurrentControl();
+}
+
+TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* panel = new TQtPropertyControlPanel(&window);
+  layout->addWidget(panel);
+  TMaterialPropertyControls::SetParentControl(panel);
+  TMaterialPropertyControls::SetActiveMaterialProperty(Spring, Diagram(), false);
+  auto* control = dynamic_cast<TMaterialPropertyXYList*>(TMaterialPropertyControls::CurrentControl());
+  ASSERT_NE(control, nullptr);
+  TQtMaterialPropertyXYListFrame* frame = QtXYListFrameOf(*control);
+  ASSERT_NE(frame, nullptr);
+  window.resize(320, 520);
+  showAndSettle(window);
+  QApplication::setActiveWindow(&window);
+  QTableWidget* grid = frame->Grid();
+  grid->setFocus();
+  grid->setCurrentCell(3, 1);
+  grid->editItem(grid->item(3, 1));
+  showAndSettle(window);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  QTest::keyClicks(editor, "4x5");
+  EXPECT_EQ(editor->text().toStdString(), "45");
+  QTest::keyClick(editor, Qt::Key_Return);
+  showAndSettle(window);
+  EXPECT_EQ(control->Model().Points()[1].X, 45.0);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_EQ(grid->currentColumn(), 2);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentRow(), 4);
+  EXPECT_EQ(grid->currentColumn(), 1);
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 
