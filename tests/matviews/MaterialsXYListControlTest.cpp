@@ -236,6 +236,13 @@ TEST_F(XYListControlTest, AReadOnlyControlNeitherEditsNorSelects) {
   const TXYCellPaint selected = control->CellPaint(1, 2, true, true);
   EXPECT_EQ(selected.Background, 0xFFFFFFu);
   EXPECT_EQ(selected.Frame, TXYCellFrame::cfWhite);
+  // A read-only material shown by a writable caller: read-only all the same.
+  TMaterialPropertyControls::ReleaseCurrentControl();
+  Spring->SetReadOnly(true);
+  TMaterialPropertyXYList* again = Show(false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->CellSelectable());
+  EXPECT_FALSE(again->ButtonsEnabled());
 }
 
 TEST_F(XYListControlTest, EveryDataRowIsPaintedFromTheSeries) {

@@ -64,7 +64,8 @@ TEST_F(ConverterStructures, StructuresConvertToTheirTypeFirstThenTheirTypedValue
   TCase cases[] = {
       {Answering(test::MakeRectangularBeamX(mxsmtElastoplastic)),
        {"MaterialType", "PredefinedCrossSectionType", "YieldStress", "E", "Identification"}},
-      {Answering(test::MakeAnchorX(mxsmtElastoplastic)), {"MaterialType", "EA", "FMaxComp", "FMaxTens", "Identification"}},
+      {Answering(test::MakeAnchorX(mxsmtElastoplastic)),
+       {"MaterialType", "EA", "FMaxComp", "FMaxTens", "Identification"}},
       {Answering(test::MakeNEpsGeogridX()), {"MaterialType", "N1eps1", "Identification"}},
   };
   for (TCase& c : cases) {

@@ -151,6 +151,8 @@ TMaterialPropertyXYList::TMaterialPropertyXYList(TQvxMaterial* AMaterial, TQvxIn
                                                  TMaterialPropertyControlFactory* AFactory,
                                                  IPropertyControlPanel* AParent, bool AReadOnly)
     : TMaterialPropertyControl(AMaterial, AMaterialProperty, AFactory, AParent, AReadOnly) {
+  // A read-only material's diagram is shown, never edited or selected.
+  if (AMaterial && AMaterial->ReadOnly()) FReadOnly = true;
   auto* factory = dynamic_cast<TMPXYListFactory*>(AFactory);
   FModel = std::make_unique<TXYListTableModel>(
       factory ? factory->XHeader() : std::string(), factory ? factory->YHeader() : std::string(),

@@ -135,6 +135,7 @@ public:
   // The side panel's width for the frame: three columns, the scroll bar and the margins.
   static constexpr int kXYListFrameWidth = 3 * TXYListTableModel::kColumnWidth + 8 + 2 * 8 + 20;
   // Loads the property's points; the frame is made when a frame factory is set.
+  // A read-only material makes the control read-only.
   TMaterialPropertyXYList(TQvxMaterial* AMaterial, TQvxIntrinsicProperty* AMaterialProperty,
                           TMaterialPropertyControlFactory* AFactory, IPropertyControlPanel* AParent, bool AReadOnly);
   ~TMaterialPropertyXYList() override;
