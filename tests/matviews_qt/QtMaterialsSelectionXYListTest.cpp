@@ -90,6 +90,15 @@ TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
   EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolderOpen), 0);
   grab(window, "classic_material_selection_grouped");
 
+  // Ctrl and a click add a material to the selection; a plain click selects it alone.
+  TVirtualNode* loam = view->RootNode()->Children[0]->Children[1];
+  const QPoint at = view->visualRect(view->IndexOf(loam)).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+  EXPECT_EQ(frame->Model().GetSelectedMaterials(),
+            (std::vector<TQvxMaterial*>{list->GetMaterial(1), list->GetMaterial(3)}));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(frame->Model().GetSelectedMaterials(), (std::vector<TQvxMaterial*>{list->GetMaterial(3)}));
+
   frame->SetTypeBox()->setCurrentIndex(1);
   showAndSettle(window);
   EXPECT_FALSE(frame->GroupOrderBox()->isEnabled());

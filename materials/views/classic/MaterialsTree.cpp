@@ -441,7 +441,7 @@ TQvxMaterial* TMaterialsTree::GetUnselectedMaterialNearFocusedNode() {
 }
 
 void TMaterialsTree::FocusChanged(TVirtualNode* ANode, int) {
-  if (ANode && !IsSelected(ANode)) {
+  if (ANode) {
     FSelection.assign(1, ANode);
     View()->Invalidate();
   }

@@ -41,7 +41,8 @@ class TMaterialsTree;
   X(sitDocAssoc)                                                                                                      \
   X(sitImageFiles)                                                                                                    \
   X(sitVideoFiles)                                                                                                    \
-  X(sitZipFile) X(sitApplication) X(sitFolder) X(sitFolderOpen) X(sitDriveRemovable) X(sitDriveFixed) X(sitDriveNet)  \
+  X(sitZipFile)                                                                                                       \
+  X(sitApplication) X(sitFolder) X(sitFolderOpen) X(sitDriveRemovable) X(sitDriveFixed) X(sitDriveNet)                \
       X(sitDriveNetDisabled) X(sitDriveCD) X(sitDriveRAM) X(sitEntireNetwork) X(sitMyNetwork) X(sitInternet)          \
           X(sitNetworkConnect) X(sitServer) X(sitServerShare) X(sitPrinter) X(sitPrinterNetwork) X(sitDesktopPC)      \
               X(sitMobilePC) X(sitDigitalCamera) X(sitVideoCamera) X(sitCellphone) X(sitFind) X(sitRename)            \
@@ -251,7 +252,7 @@ public:
   std::vector<TQvxMaterial*> GetSelectedMaterials();
   // The last unselected row before the focused one, else the first after it; its material.
   TQvxMaterial* GetUnselectedMaterialNearFocusedNode();
-  // A click or key moved the focus: without multi-selection keys the focused row alone is selected; then told.
+  // A click or key moved the focus: the focused row alone is selected; then told. (The frame adds rows with Ctrl.)
   void FocusChanged(TVirtualNode* ANode, int AColumn) override;
   std::function<void()> OnFocusChanged;
 

@@ -86,6 +86,16 @@ TfrmMaterialSelection::TfrmMaterialSelection(TQvxMaterialList* AMaterials,
   FMaterialsTree =
       std::make_unique<TMaterialsTree>(FTreeView, AMaterials, std::move(ADoOnDragDrop), std::move(ADoOnDblClick));
   FTreeView->SetTree(FMaterialsTree.get());
+  // Several materials at once: Ctrl adds a row to the selection or takes it out.
+  FTreeView->SetOnMouseDown(
+      [this](bool ACtrl, int, int, const THitInfo& AHit, const std::function<void(const THitInfo&)>& AInherited) {
+        if (!ACtrl || !AHit.HitNode) {
+          AInherited(AHit);
+          return;
+        }
+        FMaterialsTree->SetSelected(AHit.HitNode, !FMaterialsTree->IsSelected(AHit.HitNode));
+        FTreeView->viewport()->update();
+      });
   FModel = std::make_unique<TMaterialSelectionModel>(FMaterialsTree.get(), AMaterials, AMaterialClasses);
   FModel->OnRebuilt = [this] {
     if (!FShowing) ShowModel();
@@ -109,6 +119,7 @@ TfrmMaterialSelection::TfrmMaterialSelection(TQvxMaterialList* AMaterials,
 }
 
 TfrmMaterialSelection::~TfrmMaterialSelection() {
+  FTreeView->SetOnMouseDown(nullptr);
   FModel.reset();
   FTreeView->SetTree(nullptr);
   FMaterialsTree.reset();
