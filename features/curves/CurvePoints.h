@@ -219,6 +219,14 @@ private:
   QvxPtr<TQvxObservableObjectList> FStressPointList;
 };
 
+namespace curve_points {
+// The proxy of the model entity the point's data comes from (its soil
+// element's volume, or its structure); null when that entity has no parent.
+TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& AModel,
+                                                std::span<TEntityProxy* const> AEntityProxies,
+                                                const TNodeStressPoint& APoint);
+}  // namespace curve_points
+
 // nsmPreCalc gives cpcoPreCalc, nsmPostCalc and nsmPostCalcStructures
 // cpcoPostCalc; Exception "Invalid TNodeSelectionMode: %d" for any other.
 TCurvePointCalcOrigin CalcOriginOfCurveNodeSelectionMode(TNodeSelectionMode AMode);

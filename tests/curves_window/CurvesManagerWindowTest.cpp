@@ -1,0 +1,127 @@
+// The curves manager window and the "Select points" panel over the box's
+// results, under X: the charts listed with their preview, Copy and the Delete
+// key acting on the list, the points listed, a point found by its number and
+// checked; both windows grabbed to pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "features/curves/CurvesManager.h"
+#include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesMain.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/CurveDataFixtures.h"
+#include "tests/support/ScopedTempFolder.h"
+
+namespace qvx {
+namespace curves_manager_window_test {
+
+using namespace qvx::test;
+
+template <typename T>
+T& Child(QWidget& AParent, const char* AName) {
+  T* child = AParent.findChild<T*>(QString::fromLatin1(AName));
+  if (!child) throw std::runtime_error(std::string("no child ") + AName);
+  return *child;
+}
+
+void Keep(QWidget& AWidget, const char* AName) {
+  const QImage picture = AWidget.grab().toImage();
+  EXPECT_GT(picture.width(), 200);
+  if (const char* keep = std::getenv("QVX_PICTURE_DIR"))
+    picture.save(QString::fromStdString(std::string(keep) + "/" + AName));
+}
+
+const char* const PreviewSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='120'>"
+    "<polyline points='10,110 60,70 110,50 190,10' fill='none' stroke='red' stroke-width='3'/>"
+    "<line x1='10' y1='110' x2='190' y2='110' stroke='black'/><line x1='10' y1='110' x2='10' y2='10' "
+    "stroke='black'/></svg>";
+
+TEST(CurvesManagerWindowEndToEnd, TheChartsAndPointsOfTheBoxsResultsUnderX) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  sample.Manager.reset();
+  auto project = std::make_unique<TVistarProjectManager>(nullptr, "test", sample.File, TCallType::cltCalculationResults,
+                                                         TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+  ASSERT_TRUE(project->InitializeProject(0));
+  auto* manager = dynamic_cast<TCurvesManager*>(project->CurvesManager());
+  ASSERT_NE(manager, nullptr);
+  manager->PrepareGraphs();
+  TGraph& chart = manager->GraphList().AddNewGraph();
+  chart.SettingsStrings.XLabel = "Step";
+  chart.SettingsStrings.YLabel = "|u| [m]";
+  const std::string svg = PreviewSvg;
+  chart.OnCreatePreview = [svg] { return std::vector<std::uint8_t>(svg.begin(), svg.end()); };
+  chart.Save();
+  // A point chosen in results besides the one chosen before the calculation.
+  TSelectionManager& selection = *project->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  const TNodeStressPoint node(TPointVariant(project->DataModel()->Nodes().Get(3)));
+  ASSERT_TRUE(selection.Add(&node));
+
+  {
+    TChartMainForm form(nullptr, project.get());
+    form.show();
+    QApplication::processEvents();
+    QTabWidget& pages = form.Pages();
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.tabText(0).toStdString(), "Charts");
+    EXPECT_EQ(pages.tabText(1).toStdString(), "Curve points");
+    QTreeWidget& list = form.CurveList();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_EQ(list.topLevelItem(0)->text(1).toStdString(), "Step");
+    EXPECT_TRUE(Child<QPushButton>(form, "btnShowChart").isEnabled());
+    Keep(form, "curves-manager.png");
+
+    QTest::mouseClick(&Child<QPushButton>(form, "btnCopyChart"), Qt::LeftButton);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(list.topLevelItemCount(), 1);
+
+    pages.setCurrentIndex(1);
+    QApplication::processEvents();
+    QTreeWidget& points = Child<QTreeWidget>(form, "elvPoints");
+    EXPECT_EQ(points.topLevelItemCount(), 2);
+    Keep(form, "curves-manager-points.png");
+
+    // A search function passed while the window shows brings "Select points".
+    form.SetCurvePointSearchFunc([&](const TQvxPointRec&) {
+      return std::make_unique<TNodeStressPointList>(&project->DataModel()->Nodes(),
+                                                    &project->DataModel()->StressPoints(), nullptr);
+    });
+    EXPECT_EQ(pages.count(), 3);
+  }
+
+  TFormSelectPoints panel(nullptr, project.get());
+  panel.resize(panel.GetDesiredParentWidth() + 40, 520);
+  panel.show();
+  QApplication::processEvents();
+  panel.FrameSelect().Model().SearchById(5);
+  panel.FrameSelect().Refresh();
+  QTreeWidget& found = panel.FrameSelect().List();
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node 5");
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  panel.SelectionChanged();
+  EXPECT_EQ(panel.FramePoints().List().topLevelItemCount(), 3);
+  QApplication::processEvents();
+  Keep(panel, "select-points.png");
+}
+
+}  // namespace curves_manager_window_test
+}  // namespace qvx
