@@ -58,8 +58,7 @@ std::string FormatCurvePointCoordinate(double APresentationValue) {
 // --- the chosen points ------------------------------------------------------------------------
 
 TCurvePointsListModel::TCurvePointsListModel(TVistarProjectManager* AProjectManager)
-    : FProjectManager(AProjectManager),
-      FCurvesManager(AProjectManager ? AProjectManager->CurvesManager() : nullptr) {
+    : FProjectManager(AProjectManager), FCurvesManager(AProjectManager ? AProjectManager->CurvesManager() : nullptr) {
   FillPointList();
 }
 
@@ -257,11 +256,10 @@ void TCurveSelectPointsModel::fillClosestList() {
     const std::string dataFrom = entity ? entity->Name() : std::string();
     TCurvePointListRow row;
     row.Point = &point;
-    if (point.StructureType() == TStructureType::fsRigidBody)
-      row.Texts.push_back(dataFrom);
+    if (point.StructureType() == TStructureType::fsRigidBody) row.Texts.push_back(dataFrom);
     else
-      row.Texts.push_back(Format("%s %d", {CurvePointTypeCaption(NSPMPTypeToCurvePointType(point.NSPMPType())),
-                                           point.ID()}));
+      row.Texts.push_back(
+          Format("%s %d", {CurvePointTypeCaption(NSPMPTypeToCurvePointType(point.NSPMPType())), point.ID()}));
     addCoordinates(FProjectManager, point, row.Texts);
     row.Texts.push_back(dataFrom);
     row.Checked = active && active->ContainsEqual(point);

@@ -366,8 +366,7 @@ TEST_F(CurveOptions, TheSpectrumSettingsAndHidingActOnTheShownCurvesPendingCopy)
 TEST_F(CurveOptions, PhasesOfAHundredEnabledPointsOfTwoHundredGiveOneHundredAndOneActiveSteps) {
   TCurve& curve = *FGraph->Curves[0];
   curve.Points.assign(200, TPointRec{});
-  for (std::size_t i = 0; i < curve.Points.size(); ++i)
-    curve.Points[i].FPhaseNr = i < 50 ? 1 : (i < 150 ? 2 : 3);
+  for (std::size_t i = 0; i < curve.Points.size(); ++i) curve.Points[i].FPhaseNr = i < 50 ? 1 : (i < 150 ? 2 : 3);
   curve.SetNumSteps(200);
   curve.Phases().clear();
   for (const auto& [number, enabled] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}}) {

@@ -363,9 +363,10 @@ void TChartMainForm::refresh() {
     const char* Caption;
     bool Visible;
     TCurvesManagerPage Kind;
-  } pages[] = {{tsCharts, "Charts", FModel->ChartsPageVisible(), TCurvesManagerPage::tsCharts},
-               {tsPoints, "Curve points", true, TCurvesManagerPage::tsPoints},
-               {tsSelectPoints, "Select points", FModel->SelectPointsPageVisible(), TCurvesManagerPage::tsSelectPoints}};
+  } pages[] = {
+      {tsCharts, "Charts", FModel->ChartsPageVisible(), TCurvesManagerPage::tsCharts},
+      {tsPoints, "Curve points", true, TCurvesManagerPage::tsPoints},
+      {tsSelectPoints, "Select points", FModel->SelectPointsPageVisible(), TCurvesManagerPage::tsSelectPoints}};
   int at = 0;
   for (const auto& page : pages) {
     const int index = MainPageControl->indexOf(page.Page);
