@@ -4,6 +4,7 @@
 // checked; both windows grabbed to pictures.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -21,8 +22,12 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "tests/support/ChartWindowFixture.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 
 namespace qvx {
 namespace curves_manager_window_test {
@@ -121,6 +126,36 @@ TEST(CurvesManagerWindowEndToEnd, TheChartsAndPointsOfTheBoxsResultsUnderX) {
   EXPECT_EQ(panel.FramePoints().List().topLevelItemCount(), 3);
   QApplication::processEvents();
   Keep(panel, "select-points.png");
+}
+
+TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  // A model view made once the curves' windows are installed (as the program makes them).
+  ASSERT_TRUE(TViewFactory::AddModelView(f.Project(), nullptr));
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr);
+  f.View().AdjustMenus();
+  QAction* item = f.View().MenuAction("&Curves manager...");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isVisible());
+  TVistarProjectManager* shownFor = nullptr;
+  CurvesManagerFormRunner() = [&](TChartMainForm& AForm) {
+    shownFor = AForm.Model().ProjectManager();
+    AForm.show();
+    QApplication::processEvents();
+    EXPECT_EQ(AForm.windowTitle().toStdString(), "Curves manager");
+    AForm.close();
+  };
+  item->trigger();
+  CurvesManagerFormRunner() = {};
+  EXPECT_EQ(shownFor, f.Project());
+  // Without the window's maker the item is not offered.
+  UninstallCurvesManagerForm();
+  f.View().AdjustMenus();
+  EXPECT_FALSE(item->isVisible());
+  InstallCurvesManagerForm();
 }
 
 }  // namespace curves_manager_window_test

@@ -20,6 +20,7 @@
 
 #include "core/Translate.h"
 #include "ui/shell/qt/QvxValueEdit.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 
 namespace qvx {
 
@@ -433,5 +434,20 @@ void TChartMainForm::SetSelectedPoint(const TQvxPointRec& APointInStorageUnit) {
   FrameCurveSelectPoints->Refresh();
   refresh();
 }
+
+std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner() {
+  static std::function<void(TChartMainForm & AForm)> runner;
+  return runner;
+}
+
+void InstallCurvesManagerForm() {
+  SetCurvesManagerFormMaker([](QWidget* AOwner, TVistarProjectManager& AProject) {
+    TChartMainForm form(AOwner ? AOwner->window() : nullptr, &AProject);
+    if (const auto& runner = CurvesManagerFormRunner()) runner(form);
+    else form.exec();
+  });
+}
+
+void UninstallCurvesManagerForm() { SetCurvesManagerFormMaker({}); }
 
 }  // namespace qvx

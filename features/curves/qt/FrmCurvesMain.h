@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "features/curves/CurvePointLists.h"
@@ -127,5 +128,11 @@ private:
   TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
   bool FUpdating = false;
 };
+
+// How the views' "&Curves manager..." shows the window (modal over the view); a test may run it instead.
+std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner();
+// Sets and clears the views' maker of the window.
+void InstallCurvesManagerForm();
+void UninstallCurvesManagerForm();
 
 }  // namespace qvx
