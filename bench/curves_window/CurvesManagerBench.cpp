@@ -134,6 +134,14 @@ void BM_FindClosestPoints(benchmark::State& AState) {
   search.CoordinateZ = inside.Z + 0.1;
   search.SearchClosest();
   std::size_t listed = 0;
+  // QVX_BENCH_SEARCH_ONLY=1: the views' search alone, without the listing.
+  if (std::getenv("QVX_BENCH_SEARCH_ONLY")) {
+    for (auto _ : AState) {
+      auto list = finder->FindNodesAndStressPoints(model, TClosestPointSearchCriteria(inside), 0);
+      benchmark::DoNotOptimize(list);
+    }
+    return;
+  }
   for (auto _ : AState) {
     search.SearchClosest();
     listed = search.Rows().size();

@@ -10,6 +10,8 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
@@ -171,6 +173,8 @@ TCurveSelectPointsModel::~TCurveSelectPointsModel() = default;
 
 void TCurveSelectPointsModel::UpdateProject(TVistarProjectManager* AProjectManager) {
   FProjectManager = AProjectManager;
+  FNodeSoil.clear();
+  FNodeSoilMade = false;
   FClosestNodesAndStressPoints.reset();
   SetupSearchControls();
 }
@@ -229,6 +233,31 @@ void TCurveSelectPointsModel::SearchById(double AId) {
   fillClosestList();
 }
 
+const TSoilElem* TCurveSelectPointsModel::soilElementOf(const TNodeStressPoint& APoint) {
+  TDataModel* model = FProjectManager ? FProjectManager->DataModel() : nullptr;
+  if (!model) return nullptr;
+  if (APoint.IsStressPoint()) {
+    const TSoilElem* element = APoint.StressPoint() ? APoint.StressPoint()->SoilElement() : nullptr;
+    return element && !element->IsFiltered() ? element : nullptr;
+  }
+  if (!APoint.IsNode()) return nullptr;
+  // One pass over the elements for every search to come, not one per point found.
+  if (!FNodeSoilMade) {
+    FNodeSoilMade = true;
+    for (const TSoilElem* element : model->SoilElementList()) {
+      if (!element) continue;
+      for (std::int32_t i = 0; i < element->NodeCount(); ++i) {
+        const std::int32_t id = element->Node(i).ID();
+        if (id < 0) continue;
+        if (static_cast<std::size_t>(id) >= FNodeSoil.size()) FNodeSoil.resize(static_cast<std::size_t>(id) + 1);
+        if (!FNodeSoil[static_cast<std::size_t>(id)]) FNodeSoil[static_cast<std::size_t>(id)] = element;
+      }
+    }
+  }
+  const std::int32_t id = APoint.ID();
+  return id >= 0 && static_cast<std::size_t>(id) < FNodeSoil.size() ? FNodeSoil[static_cast<std::size_t>(id)] : nullptr;
+}
+
 void TCurveSelectPointsModel::fillClosestList() {
   FRows.clear();
   TNodeStressPointList* found = FClosestNodesAndStressPoints.get();
@@ -251,8 +280,13 @@ void TCurveSelectPointsModel::fillClosestList() {
   }
   for (std::int32_t i = 0; i < found->Count(); ++i) {
     const TNodeStressPoint& point = *found->GetNodeStresspoint(i);
-    TQvxObservableObject* entity =
-        entityModel ? curve_points::FindCurvePointEntityProxy(*model, *entityModel, proxies, point) : nullptr;
+    const bool soil =
+        point.StructureType() == TStructureType::fsNone || point.StructureType() == TStructureType::fsSoil;
+    TQvxObservableObject* entity = nullptr;
+    if (entityModel && soil && !point.IsMaterialPoint())
+      entity = curve_points::FindSoilElementEntityProxy(*entityModel, proxies, soilElementOf(point));
+    else if (entityModel && !soil)
+      entity = curve_points::FindCurvePointEntityProxy(*model, *entityModel, proxies, point);
     const std::string dataFrom = entity ? entity->Name() : std::string();
     TCurvePointListRow row;
     row.Point = &point;

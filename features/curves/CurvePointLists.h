@@ -27,6 +27,7 @@ class TCurvePoint;
 class TCurvesManager_Virtual;
 class TNodeStressPoint;
 class TNodeStressPointList;
+class TSoilElem;
 class TVistarProjectManager;
 
 // What the points found are chosen for (kept, not used further).
@@ -139,6 +140,8 @@ public:
 
 private:
   void fillClosestList();
+  // The soil element a soil point's data comes from: a node's first element, a stress point's own.
+  const TSoilElem* soilElementOf(const TNodeStressPoint& APoint);
 
   TVistarProjectManager* FProjectManager = nullptr;
   TSelectionTarget FSelectionTarget;
@@ -148,6 +151,9 @@ private:
   std::vector<TCurvePointListRow> FRows;
   std::string FLengthUnit;
   bool FZVisible = true;
+  // By node number, the first soil element using the node; made on the first listing of a project's points.
+  std::vector<const TSoilElem*> FNodeSoil;
+  bool FNodeSoilMade = false;
 };
 
 }  // namespace qvx

@@ -35,6 +35,7 @@ class TGenInfo;
 class TModel;
 class TObserver;
 class TSelectionManager;
+class TSoilElem;
 class TStructure;
 class TSystemOfUnits_DataModel;
 
@@ -225,6 +226,9 @@ namespace curve_points {
 TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& AModel,
                                                 std::span<TEntityProxy* const> AEntityProxies,
                                                 const TNodeStressPoint& APoint);
+// The same for a soil point whose soil element is known (null: none).
+TQvxObservableObject* FindSoilElementEntityProxy(TModel& AModel, std::span<TEntityProxy* const> AEntityProxies,
+                                                 const TSoilElem* ASoilElement);
 }  // namespace curve_points
 
 // nsmPreCalc gives cpcoPreCalc, nsmPostCalc and nsmPostCalcStructures
