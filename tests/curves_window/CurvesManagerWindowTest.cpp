@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/ChartWindowFixture.h"
 #include "tests/support/CurveDataFixtures.h"
+#include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -56,6 +58,7 @@ const char* const PreviewSvg =
 
 TEST(CurvesManagerWindowEndToEnd, TheChartsAndPointsOfTheBoxsResultsUnderX) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
   ScopedTempFolder folder;
   TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
   ASSERT_TRUE(sample.Loaded);
@@ -130,6 +133,7 @@ TEST(CurvesManagerWindowEndToEnd, TheChartsAndPointsOfTheBoxsResultsUnderX) {
 
 TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProject) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
   ChartWindowFixture f;
   ASSERT_TRUE(f.Opened());
   // A model view made once the curves' windows are installed (as the program makes them).
@@ -156,6 +160,35 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   f.View().AdjustMenus();
   EXPECT_FALSE(item->isVisible());
   InstallCurvesManagerForm();
+}
+
+// The chart list's column widths and order come back in the next window; a damaged value is ignored.
+TEST(CurvesManagerWindow, TheChartListsColumnsAreKeptInTheRegistry) {
+  ScopedRegistry registry;
+  {
+    TChartMainForm form(nullptr, nullptr);
+    QHeaderView& header = *form.CurveList().header();
+    header.resizeSection(0, 222);
+    header.moveSection(header.visualIndex(2), 0);
+  }
+  {
+    TChartMainForm form(nullptr, nullptr);
+    const QHeaderView& header = *form.CurveList().header();
+    EXPECT_EQ(header.sectionSize(0), 222);
+    EXPECT_EQ(header.logicalIndex(0), 2);
+    EXPECT_EQ(header.logicalIndex(1), 0);
+  }
+  for (const char* damaged : {"0:1,0:2,1:3", "x", "0:100,1:100", "0:-5,1:1,2:1"}) {
+    SCOPED_TRACE(damaged);
+    TRegistry writer;
+    writer.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    ASSERT_TRUE(writer.OpenKey("\\Software\\Quelto\\Vistar", true));
+    writer.WriteString("CurvesManager.CurveList", damaged);
+    TChartMainForm form(nullptr, nullptr);
+    const QHeaderView& header = *form.CurveList().header();
+    EXPECT_EQ(header.sectionSize(0), 175);
+    EXPECT_EQ(header.logicalIndex(0), 0);
+  }
 }
 
 }  // namespace curves_manager_window_test

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/Translate.h"
+#include "platform/os/Registry.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
@@ -71,6 +72,58 @@ ui::TQvxValueEdit* coordinateEdit(QWidget* AParent, const char* AName) {
   edit->SetMaxValue(1e12);
   edit->SetPrecision(4);
   return edit;
+}
+
+// The chart list's columns: "logical:width" in their shown order, kept as the list view kept them.
+const char* const ColumnsKey = "\\Software\\Quelto\\Vistar";
+const char* const ColumnsValue = "CurvesManager.CurveList";
+
+void saveColumns(const QTreeWidget& AList) {
+  const QHeaderView& header = *AList.header();
+  std::string text;
+  for (int visual = 0; visual < header.count(); ++visual) {
+    const int logical = header.logicalIndex(visual);
+    if (!text.empty()) text += ',';
+    text += std::to_string(logical) + ':' + std::to_string(header.sectionSize(logical));
+  }
+  try {
+    TRegistry registry;
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (registry.OpenKey(ColumnsKey, true)) registry.WriteString(ColumnsValue, text);
+  } catch (const std::exception&) {
+    // The columns are a convenience: a store that refuses them changes nothing else.
+  }
+}
+
+// A text that is not such a list (or names a column twice) leaves the columns as they are.
+void restoreColumns(QTreeWidget& AList) {
+  std::string text;
+  try {
+    TRegistry registry(true);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (!registry.OpenKeyReadOnly(ColumnsKey) || !registry.ValueExists(ColumnsValue)) return;
+    text = registry.ReadString(ColumnsValue);
+  } catch (const std::exception&) {
+    return;
+  }
+  QHeaderView& header = *AList.header();
+  std::vector<std::pair<int, int>> columns;
+  for (const QString& part : QString::fromStdString(text).split(QLatin1Char(','))) {
+    const QStringList pair = part.split(QLatin1Char(':'));
+    bool okIndex = false, okWidth = false;
+    const int logical = pair.size() == 2 ? pair[0].toInt(&okIndex) : -1;
+    const int width = pair.size() == 2 ? pair[1].toInt(&okWidth) : -1;
+    if (!okIndex || !okWidth || logical < 0 || logical >= header.count() || width < 0 || width > 10000) return;
+    for (const auto& [seen, unused] : columns)
+      if (seen == logical) return;
+    columns.emplace_back(logical, width);
+  }
+  if (static_cast<int>(columns.size()) != header.count()) return;
+  for (int visual = 0; visual < static_cast<int>(columns.size()); ++visual) {
+    const auto [logical, width] = columns[static_cast<std::size_t>(visual)];
+    header.moveSection(header.visualIndex(logical), visual);
+    header.resizeSection(logical, width);
+  }
 }
 
 }  // namespace frm_curves_main
@@ -282,6 +335,8 @@ TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectM
     FCurveList->setColumnWidth(0, 175);
     FCurveList->setColumnWidth(1, 100);
     FCurveList->setColumnWidth(2, 100);
+    FCurveList->header()->setSectionsMovable(true);
+    restoreColumns(*FCurveList);
     auto* preview = named(new QWidget(tsCharts), "pnlPreview");
     preview->setAutoFillBackground(true);
     preview->setStyleSheet(QStringLiteral("#pnlPreview { background: white; border: 1px inset gray; }"));
@@ -343,7 +398,7 @@ TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectM
   refreshChartList();
 }
 
-TChartMainForm::~TChartMainForm() = default;
+TChartMainForm::~TChartMainForm() { saveColumns(*FCurveList); }
 
 void TChartMainForm::refreshChartList() {
   FUpdating = true;
