@@ -150,6 +150,20 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
     AForm.show();
     QApplication::processEvents();
     EXPECT_EQ(AForm.windowTitle().toStdString(), "Curves manager");
+    // Its own point search: "Select points" finds the nodes and stress points nearest a point.
+    EXPECT_EQ(AForm.Pages().count(), 3);
+    TCurveSelectPointsModel& search = AForm.Model().SelectPoints;
+    const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+    search.CoordinateX = at.X;
+    search.CoordinateY = at.Y;
+    search.CoordinateZ = at.Z;
+    search.SearchClosest();
+    ASSERT_FALSE(search.Rows().empty());
+    EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
+    Child<TFrameCurveSelectPoints>(AForm, "FrameCurveSelectPoints").Refresh();
+    AForm.Pages().setCurrentIndex(2);
+    QApplication::processEvents();
+    Keep(AForm, "curves-manager-select.png");
     AForm.close();
   };
   item->trigger();

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include "core/Translate.h"
+#include "features/sections/NodeStressPointFinder.h"
+#include "model/datamodel/MshGeometry.h"
 #include "platform/os/Registry.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -498,6 +500,15 @@ std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner() {
 void InstallCurvesManagerForm() {
   SetCurvesManagerFormMaker([](QWidget* AOwner, TVistarProjectManager& AProject) {
     TChartMainForm form(AOwner ? AOwner->window() : nullptr, &AProject);
+    form.setModal(true);
+    form.show();
+    // Shown modal, the window searches the project's points itself: the nodes and stress points nearest a point.
+    if (TDataModel* model = AProject.DataModel()) {
+      auto finder = std::make_shared<TNodeStressPointFinder>();
+      form.SetCurvePointSearchFunc([model, finder](const TQvxPointRec& APoint) {
+        return finder->FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(APoint), 0);
+      });
+    }
     if (const auto& runner = CurvesManagerFormRunner()) runner(form);
     else form.exec();
   });
