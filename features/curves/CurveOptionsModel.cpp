@@ -6,6 +6,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
+#include "core/VersionInfo.h"
 #include "features/curves/CurveDataContainer.h"
 #include "features/curves/Graph.h"
 #include "model/GenInfo.h"
@@ -120,6 +121,7 @@ std::string TCurveOptionsModel::chartProjectFile() const {
 
 void TCurveOptionsModel::InitializeCurveTabs(std::int32_t AActiveCurve) {
   FTabs.clear();
+  CurvePage.SpectrumVisible = false;
   FTabs.push_back(TranslateText("Chart"));
   const std::int32_t count = std::min({FGraph.SettingsFlags.NumCurves, FGraph.NrCurves(), MaxCurvesPerChart});
   for (std::int32_t i = 0; i < count; ++i) {
@@ -273,7 +275,16 @@ void TCurveOptionsModel::PrepareDynamicsControls() {
   if (!p.IsSpectrumEnabled) p.IsSpectrum = false;
   p.FrequencyEnabled = p.DynamicsEnabled && (p.IsSpectrum || type == TGraphType::gtAmplification);
   p.SpecType = FGraph.SettingsFlags.SpecType;
-  if (type == TGraphType::gtFourierPower || type == TGraphType::gtFourierAmplitude) p.IsSpectrumVisible = false;
+  p.StandardFrequencyVisible = true;
+  p.OtherFrequencyVisible = false;
+  p.OtherFrequencyButtonsEnabled = p.FrequencyEnabled;
+  if (type == TGraphType::gtFourierPower || type == TGraphType::gtFourierAmplitude) {
+    p.IsSpectrumVisible = false;
+    p.OtherFrequencyVisible = true;
+    p.StandardFrequencyVisible = false;
+    p.OtherFrequency = p.SpecType != TSpecType::stFreq;
+    p.OtherFrequencyButtonsEnabled = p.OtherFrequency;
+  }
   if (type == TGraphType::gtArias) {
     p.IsSpectrumVisible = false;
     p.AriasVisible = true;
@@ -347,6 +358,29 @@ void TCurveOptionsModel::SetResponseSpectrum(bool APSA) {
   ChartPage.YTitle = FGraph.GetAxesDescriptionWithUnits(TAxes::YAxis);
   FGraph.SettingsStrings.XLabel = ChartPage.XTitle;
   FGraph.SettingsStrings.YLabel = ChartPage.YTitle;
+}
+
+void TCurveOptionsModel::SetOtherFrequency(bool AValue) {
+  TCurveOptionsChartPage& p = ChartPage;
+  p.OtherFrequency = AValue;
+  if (!AValue) FGraph.SettingsFlags.SpecType = TSpecType::stFreq;
+  p.SpecType = FGraph.SettingsFlags.SpecType;
+  p.OtherFrequencyButtonsEnabled = AValue;
+}
+
+void TCurveOptionsModel::SetAriasInPercentage(bool AValue) {
+  ChartPage.AriasInPercentage = AValue;
+  if (FGraph.Curves.empty()) return;
+  bool& flag = FGraph.SettingsFlags.IsAriasCurveInPercentage;
+  const bool kept = flag;
+  flag = AValue;
+  try {
+    ChartPage.YTitle = FGraph.GetAxesDescriptionWithUnits(TAxes::YAxis);
+  } catch (...) {
+    flag = kept;
+    throw;
+  }
+  flag = kept;
 }
 
 // --- the curve page ----------------------------------------------------------------------------
@@ -448,6 +482,18 @@ void TCurveOptionsModel::SetShowCurve(bool AValue) {
   if (FCurrentTab >= 1) Pending(FCurrentTab - 1).SetVisible(AValue);
 }
 
+void TCurveOptionsModel::SetStandardSpectrum(bool AValue) {
+  CurvePage.StandardSpectrum = AValue;
+  CurvePage.DefineEnabled = !AValue;
+  if (FCurrentTab >= 1) Pending(FCurrentTab - 1).SettingsFlags.AutoSpectrum = AValue;
+}
+
+void TCurveOptionsModel::ToggleShownCurveHidden() {
+  if (FCurrentTab < 1 || FCurrentTab > MaxCurvesPerChart) return;
+  TCurve& pending = Pending(FCurrentTab - 1);
+  pending.SetVisible(!pending.Visible());
+}
+
 void TCurveOptionsModel::ApplySettings() {
   SaveShownPage();
   const std::int32_t count = std::min({FGraph.SettingsFlags.NumCurves, FGraph.NrCurves(), MaxCurvesPerChart});
@@ -492,7 +538,8 @@ void TCurveOptionsModel::DeleteShownCurve() {
   const std::int32_t t = FCurrentTab;
   const std::int32_t count = std::min(FGraph.SettingsFlags.NumCurves, FGraph.NrCurves());
   if (t < 1 || t > count) return;
-  if (!AskYesNo(TranslateText("Are you sure you want to delete this curve ?"), TranslateText("Settings"))) return;
+  const std::string caption = ProgramInfo() ? ProgramInfo()->ApplicationName() : std::string();
+  if (!AskYesNo(TranslateText("Are you sure you want to delete this curve ?"), caption)) return;
   for (std::int32_t i = t; i < count; ++i) {
     Pending(i - 1).CopySettings(Pending(i));
     Pending(i - 1).SetCurveNo(Pending(i - 1).CurveNo() - 1);

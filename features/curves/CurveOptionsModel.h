@@ -88,6 +88,11 @@ struct TCurveOptionsChartPage {
   bool IsSpectrumVisible = true, IsSpectrumEnabled = false, IsSpectrum = false;
   bool FrequencyEnabled = false;
   TSpecType SpecType = TSpecType::stFreq;
+  // Fourier charts: the standard frequency is not offered; "Use other frequency
+  // representation" offers the angular frequency and the wave period.
+  bool StandardFrequencyVisible = true;
+  bool OtherFrequencyVisible = false, OtherFrequency = false;
+  bool OtherFrequencyButtonsEnabled = false;
   bool AriasVisible = false, AriasInPercentage = false;
   std::string NoSpectrumWarning;
   // The "Dynamics" group of response spectra: PSA (else DRF).
@@ -113,6 +118,8 @@ struct TCurveOptionsCurvePage {
   double Interval = 1;
   bool DeleteEnabled = false;
   bool StandardSpectrum = true, DefineEnabled = false;
+  // The "Spectrum" group, hidden whenever the tabs are built.
+  bool SpectrumVisible = false;
   bool RegenerateEnabled = false, BackEnabled = false, NextEnabled = false;
   bool MinValues = true, MaxValues = true;
 };
@@ -165,6 +172,14 @@ public:
   void SetSpecType(TSpecType AValue);
   // PSA (else DRF): graph type, spectra reset, both titles.
   void SetResponseSpectrum(bool APSA);
+  // "Use other frequency representation" toggled (Fourier charts); off, the standard frequency again.
+  void SetOtherFrequency(bool AValue);
+  // "Show Arias intensity in percentage" toggled: the Y title as it would read; the chart keeps its flag.
+  void SetAriasInPercentage(bool AValue);
+  // "Standard settings" (else "Manual settings") of the shown curve's spectrum.
+  void SetStandardSpectrum(bool AValue);
+  // The shown curve's pending copy hidden or shown again.
+  void ToggleShownCurveHidden();
   // "Show curve" toggled on the shown curve tab.
   void SetShowCurve(bool AValue);
   // "Mark every" and the markers' controls follow "Markers".

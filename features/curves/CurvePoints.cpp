@@ -65,6 +65,8 @@ TEntity* InternalEntity(const TEntityRegistry& ARegistry, const T& AObject) {
   }
 }
 
+TQvxObservableObject* EntityProxyOfParent(TEntity* AEntity, std::span<TEntityProxy* const> AEntityProxies);
+
 // The proxy of the first parent of the entity the point lies in: its soil
 // element for a soil point, its structure otherwise.
 TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& AModel,
@@ -90,12 +92,22 @@ TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& 
     if (const TStructure* structure = ADataModel.GetStructureTypeList(type).FindElement(type, APoint.StructureID()))
       entity = InternalEntity(registry, structure);
   }
-  if (!entity) return nullptr;
-  TEntityCollection* parent = entity->FirstParent();
+  return EntityProxyOfParent(entity, AEntityProxies);
+}
+
+TQvxObservableObject* EntityProxyOfParent(TEntity* AEntity, std::span<TEntityProxy* const> AEntityProxies) {
+  if (!AEntity) return nullptr;
+  TEntityCollection* parent = AEntity->FirstParent();
   if (!parent) return nullptr;
   for (TEntityProxy* proxy : AEntityProxies)
     if (proxy && proxy->Entity() == parent) return proxy;
   return nullptr;
+}
+
+TQvxObservableObject* FindSoilElementEntityProxy(TModel& AModel, std::span<TEntityProxy* const> AEntityProxies,
+                                                 const TSoilElem* ASoilElement) {
+  return ASoilElement ? EntityProxyOfParent(InternalEntity(AModel.EntityRegistry(), ASoilElement), AEntityProxies)
+                      : nullptr;
 }
 
 // What TNodeStressPoint::IsEqual compares, as a hashable value: the point (a

@@ -35,6 +35,7 @@ class TGenInfo;
 class TModel;
 class TObserver;
 class TSelectionManager;
+class TSoilElem;
 class TStructure;
 class TSystemOfUnits_DataModel;
 
@@ -218,6 +219,17 @@ private:
   QvxPtr<TQvxObservableObjectList> FNodeList;
   QvxPtr<TQvxObservableObjectList> FStressPointList;
 };
+
+namespace curve_points {
+// The proxy of the model entity the point's data comes from (its soil
+// element's volume, or its structure); null when that entity has no parent.
+TQvxObservableObject* FindCurvePointEntityProxy(TDataModel& ADataModel, TModel& AModel,
+                                                std::span<TEntityProxy* const> AEntityProxies,
+                                                const TNodeStressPoint& APoint);
+// The same for a soil point whose soil element is known (null: none).
+TQvxObservableObject* FindSoilElementEntityProxy(TModel& AModel, std::span<TEntityProxy* const> AEntityProxies,
+                                                 const TSoilElem* ASoilElement);
+}  // namespace curve_points
 
 // nsmPreCalc gives cpcoPreCalc, nsmPostCalc and nsmPostCalcStructures
 // cpcoPostCalc; Exception "Invalid TNodeSelectionMode: %d" for any other.

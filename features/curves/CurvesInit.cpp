@@ -1,6 +1,7 @@
 #include "features/curves/CurvesInit.h"
 
 #include "features/curves/CurvePoints.h"
+#include "features/curves/CurvesManager.h"
 #include "features/curves/GlobalCurveDefinitions.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/ResultTypes.h"
@@ -16,6 +17,7 @@ namespace curves_init {
 UnitGuard guard;
 std::shared_ptr<IVistarCurvesServices> previousServices;
 TDataForCurvesPreCalcFactory previousPreCalcFactory;
+TCurvesManagerMaker previousCurvesManagerMaker;
 }  // namespace curves_init
 
 void initializeCurves() {
@@ -24,6 +26,8 @@ void initializeCurves() {
   RegisterCurvePointClasses();
   RegisterResultTypeClasses();
   curves_init::previousServices = SetVistarCurvesServices(std::make_shared<TVistarCurvesServices>());
+  // Every project opened from now on gets its charts and curve data.
+  curves_init::previousCurvesManagerMaker = SetCurvesManagerMaker(&MakeCurvesManager);
   // The project manager reads the reached values of a step from the curve data it makes through this.
   curves_init::previousPreCalcFactory = SetDataForCurvesPreCalcFactory(
       [](TProjectManager& AProjectManager, TDataModel& ADataModel,
@@ -36,6 +40,7 @@ void initializeCurves() {
 void finalizeCurves() {
   if (!curves_init::guard.Leave()) return;
   SetDataForCurvesPreCalcFactory(std::move(curves_init::previousPreCalcFactory));
+  SetCurvesManagerMaker(std::move(curves_init::previousCurvesManagerMaker));
   SetVistarCurvesServices(std::move(curves_init::previousServices));
   UnregisterResultTypeClasses();
   ClearCurveDefinitions();

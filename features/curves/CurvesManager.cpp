@@ -51,8 +51,16 @@ TCurvesManager::TCurvesManager(TVistarProjectManager& AProjectManager, TCurvePoi
     : FProjectManager(AProjectManager) {
   std::unique_ptr<TDataForCurves> preCalc, postCalc;
   if (TDataModel* model = AProjectManager.DataModel()) {
-    auto pre = std::make_unique<TProjectDataForCurvesPreCalc>(AProjectManager, *model);
-    auto post = std::make_unique<TDataForCurvesPostCalc>(AProjectManager, *model);
+    // Every point read becomes one of the project's curve points.
+    TCurvePointReadProc read;
+    if (AOnCurvePointCreated)
+      read = [created = std::move(AOnCurvePointCreated)](TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin,
+                                                         const std::string& AIdentification, const std::string& AName,
+                                                         const std::string& AGUID) {
+        created(APoint, AOrigin, AIdentification, AName, AGUID);
+      };
+    auto pre = std::make_unique<TProjectDataForCurvesPreCalc>(AProjectManager, *model, TOnCurvePointAdded{}, read);
+    auto post = std::make_unique<TDataForCurvesPostCalc>(AProjectManager, *model, TOnCurvePointAdded{}, read);
     FPreCalc = pre.get();
     FPostCalc = post.get();
     preCalc = std::move(pre);

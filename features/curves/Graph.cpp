@@ -897,6 +897,23 @@ bool TGraphList::Save(const std::string& AChartsFile, const std::string& APrevie
   try {
     const std::string text = ChartsText();
     const std::vector<std::uint8_t> previews = PreviewBytes();
+    // Nothing is written when the files hold these charts already, or when there are no charts and no files.
+    const auto holds = [](const std::string& AFile, const char* AData, std::size_t ASize) {
+      std::error_code error;
+      if (std::filesystem::file_size(AFile, error) != ASize || error) return false;
+      std::ifstream stream(AFile, std::ios::binary);
+      std::string content(ASize, '\0');
+      return stream.read(content.data(), static_cast<std::streamsize>(ASize)) &&
+             std::equal(content.begin(), content.end(), AData);
+    };
+    const bool noCharts = std::none_of(FGraphs.begin(), FGraphs.end(),
+                                       [](const std::unique_ptr<TGraph>& AGraph) { return AGraph->OnDisk(); });
+    std::error_code error;
+    if (noCharts && !std::filesystem::exists(AChartsFile, error) && !std::filesystem::exists(APreviewsFile, error))
+      return true;
+    if (holds(AChartsFile, text.data(), text.size()) &&
+        holds(APreviewsFile, reinterpret_cast<const char*>(previews.data()), previews.size()))
+      return true;
     if (ReplaceFile(AChartsFile, text.data(), text.size()) &&
         ReplaceFile(APreviewsFile, previews.data(), previews.size()))
       return true;

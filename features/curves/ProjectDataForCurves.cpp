@@ -303,8 +303,11 @@ bool TProjectDataForCurves<TBase>::IsUpdatedMesh(const TStepData& AStep) {
 template <class TBase>
 TCurvePointReadProc TProjectDataForCurves<TBase>::Reporter() const {
   TOnCurvePointAdded added = FOnCurvePointAdded;
-  return [added](TNodeStressPoint&, TCurvePointCalcOrigin, const std::string&, const std::string&, const std::string&) {
+  TCurvePointReadProc read = FOnCurvePointRead;
+  return [added, read](TNodeStressPoint& APoint, TCurvePointCalcOrigin AOrigin, const std::string& AIdentification,
+                       const std::string& AName, const std::string& AGUID) {
     if (added) added();
+    if (read) read(APoint, AOrigin, AIdentification, AName, AGUID);
   };
 }
 
@@ -358,9 +361,11 @@ template class TProjectDataForCurves<TDataForCurvesPreCalc>;
 // ---- points chosen before the calculation ---------------------------------------------------------------------------
 
 TProjectDataForCurvesPreCalc::TProjectDataForCurvesPreCalc(TProjectManager& AProjectManager, TDataModel& ADataModel,
-                                                           TOnCurvePointAdded AOnCurvePointAdded)
+                                                           TOnCurvePointAdded AOnCurvePointAdded,
+                                                           TCurvePointReadProc AOnCurvePointRead)
     : TProjectDataForCurves<TDataForCurvesPreCalc>(AProjectManager, ADataModel) {
   FOnCurvePointAdded = std::move(AOnCurvePointAdded);
+  FOnCurvePointRead = std::move(AOnCurvePointRead);
   LoadCurvePoints();
 }
 
@@ -452,9 +457,11 @@ void TProjectDataForCurvesPreCalc::EnsureProjectDataAvailable(std::uint8_t AProj
 // ---- points chosen after the calculation ----------------------------------------------------------------------------
 
 TDataForCurvesPostCalc::TDataForCurvesPostCalc(TProjectManager& AProjectManager, TDataModel& ADataModel,
-                                               TOnCurvePointAdded AOnCurvePointAdded)
+                                               TOnCurvePointAdded AOnCurvePointAdded,
+                                               TCurvePointReadProc AOnCurvePointRead)
     : TProjectDataForCurves<TDataForCurves>(AProjectManager, ADataModel) {
   FOnCurvePointAdded = std::move(AOnCurvePointAdded);
+  FOnCurvePointRead = std::move(AOnCurvePointRead);
   LoadCurvePoints();
 }
 
@@ -468,10 +475,12 @@ void TDataForCurvesPostCalc::LoadCurvePoints() {
   TProjectDir* directory = ProjectManager().ProjectDir();
   if (!directory) return;
   const TOnCurvePointAdded added = FOnCurvePointAdded;
-  list.Load(directory->NSL(),
-            [added](TNodeStressPoint*, bool, const std::string&, const std::string&, const std::string&) {
-              if (added) added();
-            });
+  const TCurvePointReadProc read = FOnCurvePointRead;
+  list.Load(directory->NSL(), [added, read](TNodeStressPoint* APoint, bool AAdded, const std::string& AIdentification,
+                                            const std::string& AName, const std::string& AGUID) {
+    if (added) added();
+    if (read && APoint && AAdded) read(*APoint, TCurvePointCalcOrigin::cpcoPostCalc, AIdentification, AName, AGUID);
+  });
 }
 
 void TDataForCurvesPostCalc::DiscoverAvailableResults() {

@@ -87,6 +87,7 @@ protected:
   TCurvePointReadProc Reporter() const;
 
   TOnCurvePointAdded FOnCurvePointAdded;
+  TCurvePointReadProc FOnCurvePointRead;
 
 private:
   TProjectManager& FProjectManager;
@@ -96,8 +97,9 @@ private:
 class TProjectDataForCurvesPreCalc final : public TProjectDataForCurves<TDataForCurvesPreCalc> {
 public:
   // Loads the phases and the curve points now; the step records on first use.
+  // AOnCurvePointRead is told of every point read, with its origin, identification, name and identifier.
   TProjectDataForCurvesPreCalc(TProjectManager& AProjectManager, TDataModel& ADataModel,
-                               TOnCurvePointAdded AOnCurvePointAdded = {});
+                               TOnCurvePointAdded AOnCurvePointAdded = {}, TCurvePointReadProc AOnCurvePointRead = {});
 
   void EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t AStateParameter,
                            TContourType AContourType) override;
@@ -119,7 +121,7 @@ private:
 class TDataForCurvesPostCalc final : public TProjectDataForCurves<TDataForCurves> {
 public:
   TDataForCurvesPostCalc(TProjectManager& AProjectManager, TDataModel& ADataModel,
-                         TOnCurvePointAdded AOnCurvePointAdded = {});
+                         TOnCurvePointAdded AOnCurvePointAdded = {}, TCurvePointReadProc AOnCurvePointRead = {});
 
   void EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t AStateParameter,
                            TContourType AContourType) override;

@@ -311,6 +311,8 @@ private:
   std::string FPlotAnnotationsAsStored;
   std::unique_ptr<IVistarStoredViewList> FStoredViewList;
   bool FSaveHISAndSISNodes = false;
+  // A curve point was added, removed or renamed since the project was read.
+  bool FCurvePointSelectionChanged = false;
   bool FIncludeVistarCurvePoints = true;
 };
 

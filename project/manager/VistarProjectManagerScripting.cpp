@@ -377,6 +377,14 @@ void TVistarProjectManager::InitializeCurvePoints() {
   selection->OnSelectionChanged().Notify();
   selection->OnSelectionChanged().AddHandler(
       TMulticastEventNoArgs::MakeAnonymousHandler([this] { HandleCurvePointSelectionChanged(); }));
+  // What was read is on disk already: the selection file is written again only once the user adds, removes or
+  // renames a point.
+  FCurvePointSelectionChanged = false;
+  if (FCurvePoints)
+    FCurvePoints->OnCurvePointsChanged().AddHandler(
+        TMulticastEventNoArgs::MakeAnonymousHandler([this] { FCurvePointSelectionChanged = true; }));
+  for (TNodeStressPointList* list : {preCalc, postCalc})
+    if (list) list->SetOnChanged([this](TNodeStressPointList&) { FCurvePointSelectionChanged = true; });
 }
 
 void TVistarProjectManager::HandleCurvePointSelectionChanged() {
@@ -561,7 +569,8 @@ void TVistarProjectManager::SaveStateOnClose() noexcept {
     });
     LoggedOnClose("emptying the stored views", [&] { FStoredViewList->DeleteAll(); });
   }
-  if (FCurvesManager && FCurvesManager->HasOwnCurveDataContainer() && knownProject && FCurvePoints)
+  if (FCurvesManager && FCurvesManager->HasOwnCurveDataContainer() && knownProject && FCurvePoints &&
+      FCurvePointSelectionChanged)
     LoggedOnClose("saving the curve-point selection",
                   [&] { FCurvePoints->SaveToNSLFile(WritablePath(FProjectDir->NSL())); });
 }

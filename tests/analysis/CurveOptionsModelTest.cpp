@@ -266,6 +266,131 @@ TEST_F(CurveOptions, DynamicsGroupsAndTheFourierCheck) {
   EXPECT_EQ(FGraph->SettingsStrings.YLabel, FGraph->GetAxesDescriptionWithUnits(TAxes::YAxis));
 }
 
+TEST_F(CurveOptions, AFourierChartWithADifferingMiddleCurveBecomesNormalOnApply) {
+  FGraph->AddCurve().SetCurveTitle("Third");
+  for (const auto& curve : FGraph->Curves) curve->PointX().SetProjectDataType(3);
+  FGraph->SetGraphType(TGraphType::gtFourierPower);
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  for (const auto& curve : FGraph->Curves) curve->TimeStep = 0.01;
+  model->CheckFourierPowerGraph();
+  EXPECT_EQ(FGraph->GraphType(), TGraphType::gtFourierPower);
+  // First and last agree; the middle one differs.
+  FGraph->Curves[1]->TimeStep = 0.02;
+  model->CheckFourierPowerGraph();
+  EXPECT_EQ(FGraph->GraphType(), TGraphType::gtNormal);
+  EXPECT_EQ(FGraph->SettingsStrings.XLabel, FGraph->GetAxesDescriptionWithUnits(TAxes::XAxis));
+  // Equal, but none above the tolerance: no spectrum either.
+  FGraph->SetGraphType(TGraphType::gtFourierPower);
+  for (const auto& curve : FGraph->Curves) curve->TimeStep = 0;
+  model->CheckFourierPowerGraph();
+  EXPECT_EQ(FGraph->GraphType(), TGraphType::gtNormal);
+}
+
+TEST_F(CurveOptions, AFourierChartOffersTheOtherFrequenciesOnlyWhenAsked) {
+  for (const auto& curve : FGraph->Curves) {
+    curve->PointX().SetProjectDataType(3);
+    curve->TimeStep = 0.01;
+  }
+  FGraph->SetGraphType(TGraphType::gtFourierPower);
+  FGraph->SettingsFlags.SpecType = TSpecType::stFreq;
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  const TCurveOptionsChartPage& p = model->ChartPage;
+  EXPECT_FALSE(p.IsSpectrumVisible);
+  EXPECT_TRUE(p.OtherFrequencyVisible);
+  EXPECT_FALSE(p.StandardFrequencyVisible);
+  EXPECT_FALSE(p.OtherFrequency);
+  EXPECT_FALSE(p.OtherFrequencyButtonsEnabled);
+  model->SetOtherFrequency(true);
+  EXPECT_TRUE(p.OtherFrequencyButtonsEnabled);
+  model->SetSpecType(TSpecType::stPeriod);
+  EXPECT_EQ(FGraph->SettingsFlags.SpecType, TSpecType::stPeriod);
+  // Off again: the standard frequency.
+  model->SetOtherFrequency(false);
+  EXPECT_EQ(FGraph->SettingsFlags.SpecType, TSpecType::stFreq);
+  EXPECT_EQ(p.SpecType, TSpecType::stFreq);
+  EXPECT_FALSE(p.OtherFrequencyButtonsEnabled);
+  // Reopened on a period chart: the box checked.
+  FGraph->SettingsFlags.SpecType = TSpecType::stAngFreq;
+  model->ShowPage(0);
+  EXPECT_TRUE(p.OtherFrequency);
+  EXPECT_TRUE(p.OtherFrequencyButtonsEnabled);
+}
+
+TEST_F(CurveOptions, SwitchingResponseSpectrumKindsResetsTheSpectraAndBothTitles) {
+  FGraph->SetGraphType(TGraphType::gtPSA);
+  for (const auto& curve : FGraph->Curves) curve->ComputedCurveData.resize(3);
+  FGraph->SettingsStrings.XLabel = FGraph->SettingsStrings.YLabel = "old";
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  EXPECT_TRUE(model->ChartPage.PSA);
+  model->SetResponseSpectrum(false);
+  EXPECT_EQ(FGraph->GraphType(), TGraphType::gtDRF);
+  for (const auto& curve : FGraph->Curves) EXPECT_TRUE(curve->ComputedCurveData.empty());
+  EXPECT_EQ(FGraph->SettingsStrings.XLabel, FGraph->GetAxesDescriptionWithUnits(TAxes::XAxis));
+  EXPECT_EQ(FGraph->SettingsStrings.YLabel, FGraph->GetAxesDescriptionWithUnits(TAxes::YAxis));
+  EXPECT_EQ(model->ChartPage.XTitle, FGraph->SettingsStrings.XLabel);
+  EXPECT_EQ(model->ChartPage.YTitle, FGraph->SettingsStrings.YLabel);
+  EXPECT_NE(FGraph->SettingsStrings.YLabel, "old");
+}
+
+TEST_F(CurveOptions, AriasInPercentChangesOnlyTheTitleUntilTheChartPageIsSaved) {
+  FGraph->SetGraphType(TGraphType::gtArias);
+  FGraph->SettingsFlags.IsAriasCurveInPercentage = false;
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  EXPECT_TRUE(model->ChartPage.AriasVisible);
+  EXPECT_FALSE(model->ChartPage.IsSpectrumVisible);
+  model->SetAriasInPercentage(true);
+  EXPECT_FALSE(FGraph->SettingsFlags.IsAriasCurveInPercentage);
+  FGraph->SettingsFlags.IsAriasCurveInPercentage = true;
+  EXPECT_EQ(model->ChartPage.YTitle, FGraph->GetAxesDescriptionWithUnits(TAxes::YAxis));
+  FGraph->SettingsFlags.IsAriasCurveInPercentage = false;
+  model->SaveChartPage();
+  EXPECT_TRUE(FGraph->SettingsFlags.IsAriasCurveInPercentage);
+}
+
+TEST_F(CurveOptions, TheSpectrumSettingsAndHidingActOnTheShownCurvesPendingCopy) {
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  EXPECT_FALSE(model->CurvePage.SpectrumVisible);
+  model->ChangeTab(2);
+  model->SetStandardSpectrum(false);
+  EXPECT_TRUE(model->CurvePage.DefineEnabled);
+  EXPECT_FALSE(model->Pending(1).SettingsFlags.AutoSpectrum);
+  model->SetStandardSpectrum(true);
+  EXPECT_FALSE(model->CurvePage.DefineEnabled);
+  EXPECT_TRUE(model->Pending(1).SettingsFlags.AutoSpectrum);
+  const bool visible = model->Pending(1).Visible();
+  model->ToggleShownCurveHidden();
+  EXPECT_NE(model->Pending(1).Visible(), visible);
+  EXPECT_EQ(FGraph->Curves[1]->Visible(), visible);
+}
+
+TEST_F(CurveOptions, PhasesOfAHundredEnabledPointsOfTwoHundredGiveOneHundredAndOneActiveSteps) {
+  TCurve& curve = *FGraph->Curves[0];
+  curve.Points.assign(200, TPointRec{});
+  for (std::size_t i = 0; i < curve.Points.size(); ++i) curve.Points[i].FPhaseNr = i < 50 ? 1 : (i < 150 ? 2 : 3);
+  curve.SetNumSteps(200);
+  curve.Phases().clear();
+  for (const auto& [number, enabled] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}}) {
+    auto phase = std::make_unique<TPhase>();
+    phase->PhaseNr = number;
+    phase->Enabled = enabled;
+    curve.Phases().push_back(std::move(phase));
+  }
+  curve.ComputedCurveData.resize(4);
+  std::unique_ptr<TCurveOptionsModel> model = Open();
+  model->ChangeTab(1);
+  int asked = 0;
+  model->ShowPhases([&](TGraph&, TCurve& ACurve) {
+    ++asked;
+    EXPECT_EQ(&ACurve, &curve);
+    return true;
+  });
+  EXPECT_EQ(asked, 1);
+  // One more than the count, as the dialog has always stored it.
+  EXPECT_EQ(model->Pending(0).NumActiveSteps(), 101);
+  EXPECT_TRUE(curve.ComputedCurveData.empty());
+  EXPECT_TRUE(FGraph->Changed());
+}
+
 TEST_F(CurveOptions, TheClipboardEntryNeedsTwoLinesWhoseFirstHasTwoFields) {
   const struct {
     std::string Text;

@@ -4,6 +4,8 @@
 // deleted chart's windows closed, the charts' points collected.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "features/curves/VistarCurvesServices.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -147,6 +151,31 @@ TEST(CurvesManager, AnotherProjectOpensOncePerModeAndItsNameInOtherLettersReuses
     EXPECT_EQ(manager.ExternalProjectCount(), 2u);
   }
   SetCurvesManagerMaker(previous);
+}
+
+// The selection file of the points chosen in results is written on close only once a point changed.
+TEST(CurvesManager, ClosingAProjectWritesItsCurvePointsOnlyAfterTheUserChangedThem) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  ASSERT_NE(dynamic_cast<TCurvesManager*>(sample.Manager->CurvesManager()), nullptr);
+  const std::string nsl = sample.Manager->ProjectDir()->NSL();
+  ASSERT_FALSE(std::filesystem::exists(nsl));
+  sample.Reopen(false);
+  EXPECT_FALSE(std::filesystem::exists(nsl));
+
+  TSelectionManager& selection = *sample.Manager->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  const TNodeStressPoint point(TPointVariant(sample.Model().Nodes().Get(3)));
+  ASSERT_TRUE(selection.Add(&point));
+  sample.Reopen(false);
+  ASSERT_TRUE(std::filesystem::exists(nsl));
+  // Read back as one of the project's curve points; closed untouched, the file stays as it was.
+  ASSERT_EQ(sample.Manager->SelectionManager()->CurvePointsPostCalc()->Count(), 1);
+  const auto written = std::filesystem::last_write_time(nsl);
+  std::filesystem::last_write_time(nsl, written - std::chrono::hours(1));
+  sample.Reopen(false);
+  EXPECT_EQ(std::filesystem::last_write_time(nsl), written - std::chrono::hours(1));
 }
 
 }  // namespace curves_manager_test

@@ -23,6 +23,7 @@
 #include "project/manager/PlasticPointTypes.h"
 #include "project/manager/ProjectHelper.h"
 #include "project/manager/QvxDebugger.h"
+#include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/FakeVistarScripting.h"
@@ -583,8 +584,20 @@ TEST_F(ProjectStateTest, ClosingSavesTheStoredViewsAndTheCurvePointSelection) {
   EXPECT_EQ(FScripting.Calls.back(), "StoredViews.LoadFromFile .SVS");
   FScripting.Calls.clear();
   manager.reset();
+  // The selection was only read: it is not written again.
   EXPECT_EQ(FScripting.Calls, (std::vector<std::string>{"Annotations.SaveToXML", "StoredViews.SaveToFile .SVS",
-                                                        "StoredViews.DeleteAll", "CurvePoints.SaveToNSLFile"}));
+                                                        "StoredViews.DeleteAll"}));
+  EXPECT_FALSE(std::filesystem::exists(ProjectFile(".nsl")));
+
+  // A point chosen: the selection is saved on close.
+  manager = Open(TNodeSelectionMode::nsmNone);
+  TSelectionManager& selection = *manager->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  const TNodeStressPoint point(TPointVariant(manager->DataModel()->Nodes()[0]));
+  ASSERT_TRUE(selection.Add(&point));
+  FScripting.Calls.clear();
+  manager.reset();
+  EXPECT_EQ(FScripting.CallsOf("CurvePoints.SaveToNSLFile").size(), 1u);
   EXPECT_EQ(FileText(ProjectFile(".nsl")), "<NodeStressPoints/>");
 
   // Curve data of another project's curves: the selection is not this project's to save.

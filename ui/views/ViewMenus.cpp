@@ -421,8 +421,9 @@ void TViewMenus::AdjustModelMenus(const TViewMenuContext& AContext) {
   Enable("Drains", AContext.HasDrains);
   Enable("Added mass", AContext.HasAddedMasses);
   Hide({"Element sides"});
+  // "&Curves manager..." is the window's own to hide: the views offer it once its maker is installed.
   Hide({"&Copy...", "Save view", "&Select points for curves", "Vertical &cross section", "Line cross section",
-        "Horizontal cross section", "Free cross section", "&Curves manager..."});
+        "Horizontal cross section", "Free cross section"});
 }
 
 void TViewMenus::HideEmptyMenu(TMenuEntry& AMenu) {

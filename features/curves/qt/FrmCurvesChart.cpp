@@ -1,4 +1,5 @@
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCurvesMain.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -618,6 +619,7 @@ void initializeCurvesQt() {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
   InstallCsCurvesWindows();
+  InstallCurvesManagerForm();
   // The curves manager's windows.
   TCurvesManagerViews& views = CurvesManagerViews();
   views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
@@ -655,6 +657,7 @@ void finalizeCurvesQt() {
   makers.ChartAdded = {};
   TVisualizationDataManager::Unregister("TVisualizationDataCSCurves");
   UninstallCsCurvesWindows();
+  UninstallCurvesManagerForm();
 }
 
 }  // namespace qvx

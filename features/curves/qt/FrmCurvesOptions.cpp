@@ -154,13 +154,25 @@ void TFrmCurveOptions::buildChartPage(QWidget* APage) {
     rbPeriod = CoNamed(new QRadioButton(CoText("Wave period (s)"), gbDynamics), "rbPeriod");
     cbAriasIntensityInPercentage = CoNamed(new QCheckBox(CoText("Show Arias intensity in percentage"), gbDynamics),
                                            "cbAriasIntensityInPercentage");
-    for (QWidget* w : std::initializer_list<QWidget*>{lblNoSpectrum, cbIsSpectrum, rbFreq, rbRad, rbPeriod,
-                                                      cbAriasIntensityInPercentage})
+    cbIsOtherFrequency =
+        CoNamed(new QCheckBox(CoText("Use other frequency representation"), gbDynamics), "cbIsOtherFrequency");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblNoSpectrum, cbIsSpectrum, cbIsOtherFrequency, rbFreq, rbRad,
+                                                      rbPeriod, cbAriasIntensityInPercentage})
       box->addWidget(w);
   }
   connect(cbIsSpectrum, &QCheckBox::clicked, this, [this](bool AChecked) {
     FModel->SetIsSpectrum(AChecked);
     showModel();
+  });
+  connect(cbIsOtherFrequency, &QCheckBox::clicked, this, [this](bool AChecked) {
+    if (FUpdating) return;
+    FModel->SetOtherFrequency(AChecked);
+    showModel();
+  });
+  connect(cbAriasIntensityInPercentage, &QCheckBox::clicked, this, [this](bool AChecked) {
+    if (FUpdating) return;
+    FModel->SetAriasInPercentage(AChecked);
+    edYTitle->setText(CoQ(FModel->ChartPage.YTitle));
   });
   for (auto [button, type] : {std::pair{rbFreq, TSpecType::stFreq}, std::pair{rbRad, TSpecType::stAngFreq},
                               std::pair{rbPeriod, TSpecType::stPeriod}})
@@ -469,9 +481,12 @@ void TFrmCurveOptions::showModel() {
     cbIsSpectrum->setEnabled(p.IsSpectrumEnabled);
     cbIsSpectrum->setChecked(p.IsSpectrum);
     for (QRadioButton* b : {rbFreq, rbRad, rbPeriod}) {
-      b->setEnabled(p.FrequencyEnabled);
+      b->setEnabled(p.OtherFrequencyVisible ? p.OtherFrequencyButtonsEnabled : p.FrequencyEnabled);
       b->setVisible(!p.AriasVisible);
     }
+    rbFreq->setVisible(!p.AriasVisible && p.StandardFrequencyVisible);
+    cbIsOtherFrequency->setVisible(p.OtherFrequencyVisible);
+    cbIsOtherFrequency->setChecked(p.OtherFrequency);
     rbFreq->setChecked(p.SpecType == TSpecType::stFreq);
     rbRad->setChecked(p.SpecType == TSpecType::stAngFreq);
     rbPeriod->setChecked(p.SpecType == TSpecType::stPeriod);

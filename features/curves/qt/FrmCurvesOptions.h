@@ -83,6 +83,7 @@ private:
   QCheckBox* cbIsSpectrum = nullptr;
   QRadioButton *rbFreq = nullptr, *rbRad = nullptr, *rbPeriod = nullptr;
   QCheckBox* cbAriasIntensityInPercentage = nullptr;
+  QCheckBox* cbIsOtherFrequency = nullptr;
   QGroupBox* gbPSAorDRT = nullptr;
   QRadioButton *rbPSA = nullptr, *rbDRF = nullptr;
   QCheckBox *ckShowHorGrid = nullptr, *ckShowVerGrid = nullptr;

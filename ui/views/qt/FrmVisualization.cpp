@@ -906,6 +906,11 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
       };
+    } else if (item.Caption == "&Curves manager...") {
+      onClick = [this](TMenuEntry&) {
+        auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+        if (const TCurvesManagerFormMaker& show = CurvesManagerFormMaker(); show && project) show(this, *project);
+      };
     } else if (item.Caption == "Custom &formulas") {
       onClick = [this](TMenuEntry&) {
         RunCalculationResultsForm(nullptr, GetVisualizationData() ? GetVisualizationData()->ProjectManager() : nullptr);
@@ -1164,6 +1169,7 @@ void TFrmVisualization::AdjustMenus() {
   if (!windows.ShowStructureTable)
     for (const auto& [caption, kind] : kStructureTableItems) FMenus->Hide({caption});
   if (!windows.ShowFilter) FMenus->Hide({"Filter"});
+  if (!CurvesManagerFormMaker()) FMenus->Hide({"&Curves manager..."});
   FMenus->SetOn("&Table", ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
   // The model-information items follow what the model now holds.
   if (FProjectTables) FProjectTables->Update();

@@ -43,6 +43,21 @@ const TProjectTablesMaker& ProjectTablesMaker() { return view_factory::ProjectTa
 
 namespace view_factory {
 
+TCurvesManagerFormMaker& CurvesManagerFormMakerSlot() {
+  static TCurvesManagerFormMaker maker;
+  return maker;
+}
+
+}  // namespace view_factory
+
+void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker) {
+  view_factory::CurvesManagerFormMakerSlot() = std::move(AMaker);
+}
+
+const TCurvesManagerFormMaker& CurvesManagerFormMaker() { return view_factory::CurvesManagerFormMakerSlot(); }
+
+namespace view_factory {
+
 constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {

@@ -118,6 +118,12 @@ using TProjectTablesMaker =
 void SetProjectTablesMaker(TProjectTablesMaker AMaker);
 const TProjectTablesMaker& ProjectTablesMaker();
 
+// Shows the curves manager window of the project over AOwner (the curves subsystem's); unset, the views hide
+// "&Curves manager...".
+using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
+void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
+const TCurvesManagerFormMaker& CurvesManagerFormMaker();
+
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).
 enum class TStoredDataKind : std::uint8_t {

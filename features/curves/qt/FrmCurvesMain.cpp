@@ -1,0 +1,519 @@
+#include "features/curves/qt/FrmCurvesMain.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/Translate.h"
+#include "features/sections/NodeStressPointFinder.h"
+#include "model/datamodel/MshGeometry.h"
+#include "platform/os/Registry.h"
+#include "ui/shell/qt/QvxValueEdit.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+
+namespace qvx {
+
+namespace frm_curves_main {
+
+QString text(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
+QString q(const std::string& AText) { return QString::fromStdString(AText); }
+
+template <typename T>
+T* named(T* AWidget, const char* AName) {
+  AWidget->setObjectName(QString::fromLatin1(AName));
+  return AWidget;
+}
+
+QTreeWidget* reportList(QWidget* AParent, const char* AName) {
+  auto* list = named(new QTreeWidget(AParent), AName);
+  list->setRootIsDecorated(false);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setUniformRowHeights(true);
+  return list;
+}
+
+// Columns and rows of a list model into the widget.
+void fillList(QTreeWidget& AList, const std::vector<TCurvePointListColumn>& AColumns,
+              const std::vector<TCurvePointListRow>& ARows, bool ACheckBoxes) {
+  AList.clear();
+  QStringList captions;
+  for (const TCurvePointListColumn& column : AColumns) captions << q(column.Caption);
+  AList.setColumnCount(static_cast<int>(AColumns.size()));
+  AList.setHeaderLabels(captions);
+  for (std::size_t i = 0; i < AColumns.size(); ++i)
+    AList.setColumnWidth(static_cast<int>(i), AColumns[i].Width * AList.logicalDpiX() / 96);
+  for (const TCurvePointListRow& row : ARows) {
+    auto* item = new QTreeWidgetItem(&AList);
+    for (std::size_t i = 0; i < row.Texts.size(); ++i) item->setText(static_cast<int>(i), q(row.Texts[i]));
+    if (ACheckBoxes) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+}
+
+ui::TQvxValueEdit* coordinateEdit(QWidget* AParent, const char* AName) {
+  auto* edit = named(new ui::TQvxValueEdit(AParent), AName);
+  edit->SetMinValue(-1e12);
+  edit->SetMaxValue(1e12);
+  edit->SetPrecision(4);
+  return edit;
+}
+
+// The chart list's columns: "logical:width" in their shown order, kept as the list view kept them.
+const char* const ColumnsKey = "\\Software\\Quelto\\Vistar";
+const char* const ColumnsValue = "CurvesManager.CurveList";
+
+void saveColumns(const QTreeWidget& AList) {
+  const QHeaderView& header = *AList.header();
+  std::string text;
+  for (int visual = 0; visual < header.count(); ++visual) {
+    const int logical = header.logicalIndex(visual);
+    if (!text.empty()) text += ',';
+    text += std::to_string(logical) + ':' + std::to_string(header.sectionSize(logical));
+  }
+  try {
+    TRegistry registry;
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (registry.OpenKey(ColumnsKey, true)) registry.WriteString(ColumnsValue, text);
+  } catch (const std::exception&) {
+    // The columns are a convenience: a store that refuses them changes nothing else.
+  }
+}
+
+// A text that is not such a list (or names a column twice) leaves the columns as they are.
+void restoreColumns(QTreeWidget& AList) {
+  std::string text;
+  try {
+    TRegistry registry(true);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (!registry.OpenKeyReadOnly(ColumnsKey) || !registry.ValueExists(ColumnsValue)) return;
+    text = registry.ReadString(ColumnsValue);
+  } catch (const std::exception&) {
+    return;
+  }
+  QHeaderView& header = *AList.header();
+  std::vector<std::pair<int, int>> columns;
+  for (const QString& part : QString::fromStdString(text).split(QLatin1Char(','))) {
+    const QStringList pair = part.split(QLatin1Char(':'));
+    bool okIndex = false, okWidth = false;
+    const int logical = pair.size() == 2 ? pair[0].toInt(&okIndex) : -1;
+    const int width = pair.size() == 2 ? pair[1].toInt(&okWidth) : -1;
+    if (!okIndex || !okWidth || logical < 0 || logical >= header.count() || width < 0 || width > 10000) return;
+    for (const auto& [seen, unused] : columns)
+      if (seen == logical) return;
+    columns.emplace_back(logical, width);
+  }
+  if (static_cast<int>(columns.size()) != header.count()) return;
+  for (int visual = 0; visual < static_cast<int>(columns.size()); ++visual) {
+    const auto [logical, width] = columns[static_cast<std::size_t>(visual)];
+    header.moveSection(header.visualIndex(logical), visual);
+    header.resizeSection(logical, width);
+  }
+}
+
+}  // namespace frm_curves_main
+
+using namespace frm_curves_main;
+
+// --- the chosen points ------------------------------------------------------------------------
+
+TFrameCurvePoints::TFrameCurvePoints(QWidget* AParent, TCurvePointsListModel& AModel)
+    : QWidget(AParent), FModel(&AModel) {
+  build();
+}
+
+TFrameCurvePoints::TFrameCurvePoints(QWidget* AParent, TVistarProjectManager* AProjectManager)
+    : QWidget(AParent), FOwnModel(std::make_unique<TCurvePointsListModel>(AProjectManager)), FModel(FOwnModel.get()) {
+  build();
+}
+
+void TFrameCurvePoints::build() {
+  setObjectName(QStringLiteral("FrameCurvePoints"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  elvPoints = reportList(this, "elvPoints");
+  layout->addWidget(elvPoints);
+  auto* bottom = new QHBoxLayout;
+  btnDeleteDataPoint = named(new QPushButton(text("Delete"), this), "btnDeleteDataPoint");
+  btnRename = named(new QPushButton(text("Rename"), this), "btnRename");
+  bottom->addWidget(btnDeleteDataPoint);
+  bottom->addWidget(btnRename);
+  bottom->addStretch();
+  layout->addLayout(bottom);
+  connect(elvPoints, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* AItem) {
+    if (FUpdating) return;
+    FModel->SelectRow(AItem ? elvPoints->indexOfTopLevelItem(AItem) : -1);
+    btnDeleteDataPoint->setEnabled(FModel->DeleteEnabled());
+    btnRename->setEnabled(FModel->RenameEnabled());
+  });
+  connect(elvPoints, &QTreeWidget::itemDoubleClicked, this, [this] { rename(); });
+  connect(btnRename, &QPushButton::clicked, this, [this] { rename(); });
+  connect(btnDeleteDataPoint, &QPushButton::clicked, this, [this] {
+    FModel->DeleteSelected();
+    Refresh();
+  });
+  Refresh();
+}
+
+void TFrameCurvePoints::rename() {
+  FModel->RenameSelected([this](const std::string& ACaption, const std::string& APrompt, std::string& AValue) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(this, q(ACaption), q(APrompt), QLineEdit::Normal, q(AValue), &ok);
+    if (ok) AValue = answer.toStdString();
+    return ok;
+  });
+  Refresh();
+}
+
+void TFrameCurvePoints::Refresh() {
+  FUpdating = true;
+  fillList(*elvPoints, FModel->Columns(), FModel->Rows(), false);
+  if (FModel->ItemIndex() >= 0) elvPoints->setCurrentItem(elvPoints->topLevelItem(FModel->ItemIndex()));
+  btnDeleteDataPoint->setEnabled(FModel->DeleteEnabled());
+  btnRename->setEnabled(FModel->RenameEnabled());
+  FUpdating = false;
+}
+
+// --- finding points ---------------------------------------------------------------------------
+
+TFrameCurveSelectPoints::TFrameCurveSelectPoints(QWidget* AParent, TCurveSelectPointsModel& AModel)
+    : QWidget(AParent), FModel(&AModel) {
+  build();
+}
+
+TFrameCurveSelectPoints::TFrameCurveSelectPoints(QWidget* AParent, TVistarProjectManager* AProjectManager,
+                                                 TSelectionTarget ATarget)
+    : QWidget(AParent),
+      FOwnModel(std::make_unique<TCurveSelectPointsModel>(AProjectManager, ATarget)),
+      FModel(FOwnModel.get()) {
+  build();
+}
+
+void TFrameCurveSelectPoints::build() {
+  setObjectName(QStringLiteral("FrameCurveSelectPoints"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = named(new QSplitter(Qt::Vertical, this), "splitterVertical");
+  layout->addWidget(splitter);
+  auto* options = named(new QWidget(splitter), "pnlSelectionOptions");
+  auto* optionsLayout = new QVBoxLayout(options);
+  auto* byId = named(new QGroupBox(text("Select by id"), options), "gbPointOfInterest");
+  {
+    auto* row = new QHBoxLayout(byId);
+    edtSearchId = named(new QLineEdit(byId), "edtSearchId");
+    edtSearchId->setMaxLength(9);
+    edtSearchId->setValidator(new QIntValidator(0, 99999999, edtSearchId));
+    auto* search = named(new QPushButton(text("Search"), byId), "btnSearchID");
+    row->addWidget(edtSearchId);
+    row->addWidget(search);
+    connect(search, &QPushButton::clicked, this, [this] {
+      FModel->SearchById(edtSearchId->text().toDouble());
+      Refresh();
+    });
+  }
+  auto* byCoordinates = named(new QGroupBox(text("Point-of-interest coordinates "), options), "gbCoordinatesInput");
+  {
+    auto* grid = new QGridLayout(byCoordinates);
+    speCoordinateX = coordinateEdit(byCoordinates, "speCoordinateX");
+    speCoordinateY = coordinateEdit(byCoordinates, "speCoordinateY");
+    speCoordinateZ = coordinateEdit(byCoordinates, "speCoordinateZ");
+    lblUnitX = named(new QLabel(byCoordinates), "lblUnitX");
+    lblUnitY = named(new QLabel(byCoordinates), "lblUnitY");
+    lblUnitZ = named(new QLabel(byCoordinates), "lblUnitZ");
+    lblZ = new QLabel(text("Z"), byCoordinates);
+    grid->addWidget(new QLabel(text("X"), byCoordinates), 0, 0);
+    grid->addWidget(speCoordinateX, 0, 1);
+    grid->addWidget(lblUnitX, 0, 2);
+    grid->addWidget(new QLabel(text("Y"), byCoordinates), 1, 0);
+    grid->addWidget(speCoordinateY, 1, 1);
+    grid->addWidget(lblUnitY, 1, 2);
+    grid->addWidget(lblZ, 2, 0);
+    grid->addWidget(speCoordinateZ, 2, 1);
+    grid->addWidget(lblUnitZ, 2, 2);
+    auto* search = named(new QPushButton(text("Search closest"), byCoordinates), "btnSearchPoints");
+    grid->addWidget(search, 3, 1);
+    connect(search, &QPushButton::clicked, this, [this] {
+      readCoordinates();
+      FModel->SearchClosest();
+      Refresh();
+    });
+  }
+  optionsLayout->addWidget(byId);
+  optionsLayout->addWidget(byCoordinates);
+  elvClosest = reportList(splitter, "elvClosest");
+  connect(elvClosest, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int AColumn) {
+    if (FUpdating || AColumn != 0) return;
+    FModel->SetRowChecked(elvClosest->indexOfTopLevelItem(AItem), AItem->checkState(0) == Qt::Checked);
+  });
+  FModel->SetupSearchControls();
+  Refresh();
+}
+
+void TFrameCurveSelectPoints::readCoordinates() {
+  FModel->CoordinateX = speCoordinateX->Value();
+  FModel->CoordinateY = speCoordinateY->Value();
+  FModel->CoordinateZ = speCoordinateZ->Value();
+}
+
+void TFrameCurveSelectPoints::Refresh() {
+  FUpdating = true;
+  for (QLabel* unit : {lblUnitX, lblUnitY, lblUnitZ}) unit->setText(q(FModel->LengthUnit()));
+  for (QWidget* widget : std::initializer_list<QWidget*>{lblZ, speCoordinateZ, lblUnitZ})
+    widget->setVisible(FModel->ZVisible());
+  speCoordinateX->SetValue(FModel->CoordinateX);
+  speCoordinateY->SetValue(FModel->CoordinateY);
+  speCoordinateZ->SetValue(FModel->CoordinateZ);
+  fillList(*elvClosest, FModel->Columns(), FModel->Rows(), true);
+  FUpdating = false;
+}
+
+// --- the side panel ---------------------------------------------------------------------------
+
+TFormSelectPoints::TFormSelectPoints(QWidget* AParent, TVistarProjectManager* AProjectManager) : QWidget(AParent) {
+  setObjectName(QStringLiteral("FormSelectPoints"));
+  setWindowTitle(text("Select points"));
+  auto* layout = new QVBoxLayout(this);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  layout->addWidget(splitter);
+  FFrameCurvePoints = new TFrameCurvePoints(splitter, AProjectManager);
+  FrameCurveSelectPoints = new TFrameCurveSelectPoints(splitter, AProjectManager, TSelectionTarget::stMeshPoints);
+}
+
+int TFormSelectPoints::GetDesiredParentWidth() const {
+  return FFrameCurvePoints->Model().TotalColumnWidth() * logicalDpiX() / 96;
+}
+
+void TFormSelectPoints::SelectionChanged() {
+  FFrameCurvePoints->Model().SelectionChanged();
+  FFrameCurvePoints->Refresh();
+}
+
+void TFormSelectPoints::SetCurvePointSearchFunc(TCurvePointSearchFunc AFunc) {
+  FrameCurveSelectPoints->Model().SetCurvePointSearchFunc(std::move(AFunc));
+  FrameCurveSelectPoints->Refresh();
+}
+
+void TFormSelectPoints::SetSelectedPoint(const TQvxPointRec& APointInStorageUnit) {
+  FrameCurveSelectPoints->Model().SetSelectedPoint(APointInStorageUnit);
+  FrameCurveSelectPoints->Refresh();
+}
+
+// --- the curves manager -----------------------------------------------------------------------
+
+TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectManager)
+    : QDialog(AOwner), FModel(std::make_unique<TCurvesManagerFormModel>(AProjectManager)) {
+  setObjectName(QStringLiteral("ChartMainForm"));
+  setWindowTitle(text("Curves manager"));
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  resize(574, 339);
+  setMinimumSize(400, 300);
+  auto* layout = new QVBoxLayout(this);
+  MainPageControl = named(new QTabWidget(this), "MainPageControl");
+  layout->addWidget(MainPageControl);
+
+  tsCharts = named(new QWidget(MainPageControl), "tsCharts");
+  {
+    auto* page = new QVBoxLayout(tsCharts);
+    auto* top = new QHBoxLayout;
+    FCurveList = reportList(tsCharts, "CurveList");
+    FCurveList->setHeaderLabels({text("Title"), text("X-Axis"), text("Y-Axis")});
+    FCurveList->setColumnWidth(0, 175);
+    FCurveList->setColumnWidth(1, 100);
+    FCurveList->setColumnWidth(2, 100);
+    FCurveList->header()->setSectionsMovable(true);
+    restoreColumns(*FCurveList);
+    auto* preview = named(new QWidget(tsCharts), "pnlPreview");
+    preview->setAutoFillBackground(true);
+    preview->setStyleSheet(QStringLiteral("#pnlPreview { background: white; border: 1px inset gray; }"));
+    auto* previewLayout = new QVBoxLayout(preview);
+    imgPreview = named(new QLabel(preview), "imgPreview");
+    imgPreview->setAlignment(Qt::AlignCenter);
+    imgPreview->setMinimumSize(120, 90);
+    previewLayout->addWidget(imgPreview);
+    top->addWidget(FCurveList, 3);
+    top->addWidget(preview, 2);
+    page->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    btnNewChart = named(new QPushButton(text("&New"), tsCharts), "btnNewChart");
+    btnShowChart = named(new QPushButton(text("Show"), tsCharts), "btnShowChart");
+    btnCopyChart = named(new QPushButton(text("&Copy"), tsCharts), "btnCopyChart");
+    btnDeleteChart = named(new QPushButton(text("Delete"), tsCharts), "btnDeleteChart");
+    auto* close = named(new QPushButton(text("Close"), tsCharts), "btnChartClose");
+    for (QPushButton* button : {btnNewChart, btnShowChart, btnCopyChart, btnDeleteChart}) buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    page->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnNewChart, &QPushButton::clicked, this, [this] {
+      FModel->NewChart();
+      refreshChartList();
+    });
+    connect(btnShowChart, &QPushButton::clicked, this, [this] { FModel->ShowChart(); });
+    connect(btnCopyChart, &QPushButton::clicked, this, [this] {
+      FModel->CopyChart();
+      refreshChartList();
+    });
+    connect(btnDeleteChart, &QPushButton::clicked, this, [this] {
+      FModel->DeleteChart();
+      refreshChartList();
+    });
+    connect(FCurveList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* AItem) {
+      if (FUpdating) return;
+      FModel->FocusRow(AItem ? FCurveList->indexOfTopLevelItem(AItem) : -1);
+      refresh();
+    });
+    connect(FCurveList, &QTreeWidget::itemDoubleClicked, this, [this] {
+      if (FModel->ShowEnabled()) FModel->ShowChart();
+    });
+  }
+  tsPoints = named(new QWidget(MainPageControl), "tsPoints");
+  {
+    auto* page = new QVBoxLayout(tsPoints);
+    FFrameCurvePoints = new TFrameCurvePoints(tsPoints, FModel->Points);
+    page->addWidget(FFrameCurvePoints);
+  }
+  tsSelectPoints = named(new QWidget(MainPageControl), "tsSelectPoints");
+  {
+    auto* page = new QVBoxLayout(tsSelectPoints);
+    FrameCurveSelectPoints = new TFrameCurveSelectPoints(tsSelectPoints, FModel->SelectPoints);
+    page->addWidget(FrameCurveSelectPoints);
+  }
+  FModel->OnHide = [this] { hide(); };
+  FCurveList->installEventFilter(this);
+  refreshChartList();
+}
+
+TChartMainForm::~TChartMainForm() { saveColumns(*FCurveList); }
+
+void TChartMainForm::refreshChartList() {
+  FUpdating = true;
+  FCurveList->clear();
+  for (const TChartListRow& row : FModel->Rows())
+    new QTreeWidgetItem(FCurveList, {q(row.Title), q(row.XAxis), q(row.YAxis)});
+  if (FModel->FocusedRow() >= 0) FCurveList->setCurrentItem(FCurveList->topLevelItem(FModel->FocusedRow()));
+  FUpdating = false;
+  refresh();
+}
+
+void TChartMainForm::refresh() {
+  const bool updating = FUpdating;
+  FUpdating = true;
+  // The pages shown, in their order.
+  const struct {
+    QWidget* Page;
+    const char* Caption;
+    bool Visible;
+    TCurvesManagerPage Kind;
+  } pages[] = {
+      {tsCharts, "Charts", FModel->ChartsPageVisible(), TCurvesManagerPage::tsCharts},
+      {tsPoints, "Curve points", true, TCurvesManagerPage::tsPoints},
+      {tsSelectPoints, "Select points", FModel->SelectPointsPageVisible(), TCurvesManagerPage::tsSelectPoints}};
+  int at = 0;
+  for (const auto& page : pages) {
+    const int index = MainPageControl->indexOf(page.Page);
+    if (page.Visible && index < 0) MainPageControl->insertTab(at, page.Page, text(page.Caption));
+    if (!page.Visible && index >= 0) MainPageControl->removeTab(index);
+    // A page out of the tabs is still the tab control's child: it must not show over the others.
+    if (!page.Visible) page.Page->hide();
+    if (page.Visible) ++at;
+  }
+  for (const auto& page : pages)
+    if (page.Kind == FModel->ActivePage() && page.Visible) MainPageControl->setCurrentWidget(page.Page);
+  btnShowChart->setEnabled(FModel->ShowEnabled());
+  btnCopyChart->setEnabled(FModel->CopyEnabled());
+  btnDeleteChart->setEnabled(FModel->DeleteEnabled());
+  // The preview centred and in proportion; an empty or unreadable one shows nothing.
+  const std::vector<std::uint8_t>& preview = FModel->Preview();
+  QSvgRenderer renderer(
+      QByteArray(reinterpret_cast<const char*>(preview.data()), static_cast<qsizetype>(preview.size())));
+  QPixmap picture;
+  if (!preview.empty() && renderer.isValid()) {
+    QSize size = renderer.defaultSize();
+    if (size.isEmpty()) size = QSize(200, 150);
+    size.scale(imgPreview->size().expandedTo(QSize(120, 90)), Qt::KeepAspectRatio);
+    picture = QPixmap(size);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+  }
+  imgPreview->setPixmap(picture);
+  FUpdating = updating;
+}
+
+bool TChartMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  // The Delete key in the chart list acts as "Delete" (when that is enabled).
+  if (AWatched == FCurveList && AEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Delete) {
+    FModel->DeleteKey();
+    refreshChartList();
+    return true;
+  }
+  return QDialog::eventFilter(AWatched, AEvent);
+}
+
+void TChartMainForm::UpdateProject(TVistarProjectManager* AProjectManager) {
+  FModel->UpdateProject(AProjectManager);
+  FFrameCurvePoints->Refresh();
+  FrameCurveSelectPoints->Refresh();
+  refreshChartList();
+}
+
+void TChartMainForm::SelectionChanged() {
+  FModel->SelectionChanged();
+  FFrameCurvePoints->Refresh();
+}
+
+void TChartMainForm::SetCurvePointSearchFunc(TCurvePointSearchFunc AFunc) {
+  FModel->SetCurvePointSearchFunc(std::move(AFunc), isVisible());
+  FrameCurveSelectPoints->Refresh();
+  refresh();
+}
+
+void TChartMainForm::SetSelectedPoint(const TQvxPointRec& APointInStorageUnit) {
+  FModel->SetSelectedPoint(APointInStorageUnit);
+  FrameCurveSelectPoints->Refresh();
+  refresh();
+}
+
+std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner() {
+  static std::function<void(TChartMainForm & AForm)> runner;
+  return runner;
+}
+
+void InstallCurvesManagerForm() {
+  SetCurvesManagerFormMaker([](QWidget* AOwner, TVistarProjectManager& AProject) {
+    TChartMainForm form(AOwner ? AOwner->window() : nullptr, &AProject);
+    form.setModal(true);
+    form.show();
+    // Shown modal, the window searches the project's points itself: the nodes and stress points nearest a point.
+    if (TDataModel* model = AProject.DataModel()) {
+      auto finder = std::make_shared<TNodeStressPointFinder>();
+      form.SetCurvePointSearchFunc([model, finder](const TQvxPointRec& APoint) {
+        return finder->FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(APoint), 0);
+      });
+    }
+    if (const auto& runner = CurvesManagerFormRunner()) runner(form);
+    else form.exec();
+  });
+}
+
+void UninstallCurvesManagerForm() { SetCurvesManagerFormMaker({}); }
+
+}  // namespace qvx

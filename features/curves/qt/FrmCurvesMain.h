@@ -1,0 +1,138 @@
+// The curve point windows over the models of the point lists and of the curves
+// manager:
+// - TFrameCurvePoints: the chosen curve points, "Delete" and "Rename";
+// - TFrameCurveSelectPoints: search by number or by coordinates, found points
+//   chosen with check boxes;
+// - TFormSelectPoints ("Select points"): both frames stacked, for the side
+//   panel of a model view;
+// - TChartMainForm ("Curves manager"): the pages "Charts", "Curve points" and
+//   "Select points" of the active project.
+//
+//   auto* form = new TChartMainForm(mainWindow, &project);
+//   form->show();
+//   form->UpdateProject(otherProject);          // the main window's active project changed
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "features/curves/CurvePointLists.h"
+#include "features/curves/CurvesManagerFormModel.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qvx {
+
+class TVistarProjectManager;
+namespace ui {
+class TQvxValueEdit;
+}
+
+class TFrameCurvePoints : public QWidget {
+public:
+  // Over AModel (not owned; it outlives the frame) or a model of its own for AProjectManager.
+  TFrameCurvePoints(QWidget* AParent, TCurvePointsListModel& AModel);
+  TFrameCurvePoints(QWidget* AParent, TVistarProjectManager* AProjectManager);
+
+  TCurvePointsListModel& Model() const { return *FModel; }
+  // The list shown again from the model.
+  void Refresh();
+  QTreeWidget& List() const { return *elvPoints; }
+
+private:
+  void build();
+  void rename();
+
+  std::unique_ptr<TCurvePointsListModel> FOwnModel;
+  TCurvePointsListModel* FModel = nullptr;
+  QTreeWidget* elvPoints = nullptr;
+  QPushButton* btnDeleteDataPoint = nullptr;
+  QPushButton* btnRename = nullptr;
+  bool FUpdating = false;
+};
+
+class TFrameCurveSelectPoints : public QWidget {
+public:
+  TFrameCurveSelectPoints(QWidget* AParent, TCurveSelectPointsModel& AModel);
+  TFrameCurveSelectPoints(QWidget* AParent, TVistarProjectManager* AProjectManager, TSelectionTarget ATarget);
+
+  TCurveSelectPointsModel& Model() const { return *FModel; }
+  void Refresh();
+  QTreeWidget& List() const { return *elvClosest; }
+
+private:
+  void build();
+  void readCoordinates();
+
+  std::unique_ptr<TCurveSelectPointsModel> FOwnModel;
+  TCurveSelectPointsModel* FModel = nullptr;
+  QLineEdit* edtSearchId = nullptr;
+  ui::TQvxValueEdit *speCoordinateX = nullptr, *speCoordinateY = nullptr, *speCoordinateZ = nullptr;
+  QLabel *lblZ = nullptr, *lblUnitX = nullptr, *lblUnitY = nullptr, *lblUnitZ = nullptr;
+  QTreeWidget* elvClosest = nullptr;
+  bool FUpdating = false;
+};
+
+// The side panel of a model view for choosing curve points.
+class TFormSelectPoints : public QWidget {
+public:
+  TFormSelectPoints(QWidget* AParent, TVistarProjectManager* AProjectManager);
+
+  // The width the points list needs, for the host's side panel.
+  int GetDesiredParentWidth() const;
+  void SelectionChanged();
+  void SetCurvePointSearchFunc(TCurvePointSearchFunc AFunc);
+  void SetSelectedPoint(const TQvxPointRec& APointInStorageUnit);
+  TFrameCurvePoints& FramePoints() const { return *FFrameCurvePoints; }
+  TFrameCurveSelectPoints& FrameSelect() const { return *FrameCurveSelectPoints; }
+
+private:
+  TFrameCurvePoints* FFrameCurvePoints = nullptr;
+  TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
+};
+
+class TChartMainForm : public QDialog {
+public:
+  TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectManager);
+  ~TChartMainForm() override;
+
+  TCurvesManagerFormModel& Model() const { return *FModel; }
+  void UpdateProject(TVistarProjectManager* AProjectManager);
+  void SelectionChanged();
+  void SetCurvePointSearchFunc(TCurvePointSearchFunc AFunc);
+  void SetSelectedPoint(const TQvxPointRec& APointInStorageUnit);
+  QTabWidget& Pages() const { return *MainPageControl; }
+  QTreeWidget& CurveList() const { return *FCurveList; }
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+  void refresh();
+  void refreshChartList();
+
+  std::unique_ptr<TCurvesManagerFormModel> FModel;
+  QTabWidget* MainPageControl = nullptr;
+  QWidget *tsCharts = nullptr, *tsPoints = nullptr, *tsSelectPoints = nullptr;
+  QTreeWidget* FCurveList = nullptr;
+  QLabel* imgPreview = nullptr;
+  QPushButton *btnNewChart = nullptr, *btnShowChart = nullptr, *btnCopyChart = nullptr, *btnDeleteChart = nullptr;
+  TFrameCurvePoints* FFrameCurvePoints = nullptr;
+  TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
+  bool FUpdating = false;
+};
+
+// How the views' "&Curves manager..." shows the window (modal over the view); a test may run it instead.
+std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner();
+// Sets and clears the views' maker of the window.
+void InstallCurvesManagerForm();
+void UninstallCurvesManagerForm();
+
+}  // namespace qvx

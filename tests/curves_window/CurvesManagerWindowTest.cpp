@@ -1,0 +1,209 @@
+// The curves manager window and the "Select points" panel over the box's
+// results, under X: the charts listed with their preview, Copy and the Delete
+// key acting on the list, the points listed, a point found by its number and
+// checked; both windows grabbed to pictures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "features/curves/CurvesManager.h"
+#include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesMain.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/ChartWindowFixture.h"
+#include "tests/support/CurveDataFixtures.h"
+#include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
+
+namespace qvx {
+namespace curves_manager_window_test {
+
+using namespace qvx::test;
+
+template <typename T>
+T& Child(QWidget& AParent, const char* AName) {
+  T* child = AParent.findChild<T*>(QString::fromLatin1(AName));
+  if (!child) throw std::runtime_error(std::string("no child ") + AName);
+  return *child;
+}
+
+void Keep(QWidget& AWidget, const char* AName) {
+  const QImage picture = AWidget.grab().toImage();
+  EXPECT_GT(picture.width(), 200);
+  if (const char* keep = std::getenv("QVX_PICTURE_DIR"))
+    picture.save(QString::fromStdString(std::string(keep) + "/" + AName));
+}
+
+const char* const PreviewSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='120'>"
+    "<polyline points='10,110 60,70 110,50 190,10' fill='none' stroke='red' stroke-width='3'/>"
+    "<line x1='10' y1='110' x2='190' y2='110' stroke='black'/><line x1='10' y1='110' x2='10' y2='10' "
+    "stroke='black'/></svg>";
+
+TEST(CurvesManagerWindowEndToEnd, TheChartsAndPointsOfTheBoxsResultsUnderX) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  sample.Manager.reset();
+  auto project = std::make_unique<TVistarProjectManager>(nullptr, "test", sample.File, TCallType::cltCalculationResults,
+                                                         TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+  ASSERT_TRUE(project->InitializeProject(0));
+  auto* manager = dynamic_cast<TCurvesManager*>(project->CurvesManager());
+  ASSERT_NE(manager, nullptr);
+  manager->PrepareGraphs();
+  TGraph& chart = manager->GraphList().AddNewGraph();
+  chart.SettingsStrings.XLabel = "Step";
+  chart.SettingsStrings.YLabel = "|u| [m]";
+  const std::string svg = PreviewSvg;
+  chart.OnCreatePreview = [svg] { return std::vector<std::uint8_t>(svg.begin(), svg.end()); };
+  chart.Save();
+  // A point chosen in results besides the one chosen before the calculation.
+  TSelectionManager& selection = *project->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  const TNodeStressPoint node(TPointVariant(project->DataModel()->Nodes().Get(3)));
+  ASSERT_TRUE(selection.Add(&node));
+
+  {
+    TChartMainForm form(nullptr, project.get());
+    form.show();
+    QApplication::processEvents();
+    QTabWidget& pages = form.Pages();
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.tabText(0).toStdString(), "Charts");
+    EXPECT_EQ(pages.tabText(1).toStdString(), "Curve points");
+    QTreeWidget& list = form.CurveList();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_EQ(list.topLevelItem(0)->text(1).toStdString(), "Step");
+    EXPECT_TRUE(Child<QPushButton>(form, "btnShowChart").isEnabled());
+    Keep(form, "curves-manager.png");
+
+    QTest::mouseClick(&Child<QPushButton>(form, "btnCopyChart"), Qt::LeftButton);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(list.topLevelItemCount(), 1);
+
+    pages.setCurrentIndex(1);
+    QApplication::processEvents();
+    QTreeWidget& points = Child<QTreeWidget>(form, "elvPoints");
+    EXPECT_EQ(points.topLevelItemCount(), 2);
+    Keep(form, "curves-manager-points.png");
+
+    // A search function passed while the window shows brings "Select points".
+    form.SetCurvePointSearchFunc([&](const TQvxPointRec&) {
+      return std::make_unique<TNodeStressPointList>(&project->DataModel()->Nodes(),
+                                                    &project->DataModel()->StressPoints(), nullptr);
+    });
+    EXPECT_EQ(pages.count(), 3);
+  }
+
+  TFormSelectPoints panel(nullptr, project.get());
+  panel.resize(panel.GetDesiredParentWidth() + 40, 520);
+  panel.show();
+  QApplication::processEvents();
+  panel.FrameSelect().Model().SearchById(5);
+  panel.FrameSelect().Refresh();
+  QTreeWidget& found = panel.FrameSelect().List();
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node 5");
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  panel.SelectionChanged();
+  EXPECT_EQ(panel.FramePoints().List().topLevelItemCount(), 3);
+  QApplication::processEvents();
+  Keep(panel, "select-points.png");
+}
+
+TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  // A model view made once the curves' windows are installed (as the program makes them).
+  ASSERT_TRUE(TViewFactory::AddModelView(f.Project(), nullptr));
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr);
+  f.View().AdjustMenus();
+  QAction* item = f.View().MenuAction("&Curves manager...");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isVisible());
+  TVistarProjectManager* shownFor = nullptr;
+  CurvesManagerFormRunner() = [&](TChartMainForm& AForm) {
+    shownFor = AForm.Model().ProjectManager();
+    AForm.show();
+    QApplication::processEvents();
+    EXPECT_EQ(AForm.windowTitle().toStdString(), "Curves manager");
+    // Its own point search: "Select points" finds the nodes and stress points nearest a point.
+    EXPECT_EQ(AForm.Pages().count(), 3);
+    TCurveSelectPointsModel& search = AForm.Model().SelectPoints;
+    const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+    search.CoordinateX = at.X;
+    search.CoordinateY = at.Y;
+    search.CoordinateZ = at.Z;
+    search.SearchClosest();
+    ASSERT_FALSE(search.Rows().empty());
+    EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
+    Child<TFrameCurveSelectPoints>(AForm, "FrameCurveSelectPoints").Refresh();
+    AForm.Pages().setCurrentIndex(2);
+    QApplication::processEvents();
+    Keep(AForm, "curves-manager-select.png");
+    AForm.close();
+  };
+  item->trigger();
+  CurvesManagerFormRunner() = {};
+  EXPECT_EQ(shownFor, f.Project());
+  // Without the window's maker the item is not offered.
+  UninstallCurvesManagerForm();
+  f.View().AdjustMenus();
+  EXPECT_FALSE(item->isVisible());
+  InstallCurvesManagerForm();
+}
+
+// The chart list's column widths and order come back in the next window; a damaged value is ignored.
+TEST(CurvesManagerWindow, TheChartListsColumnsAreKeptInTheRegistry) {
+  ScopedRegistry registry;
+  {
+    TChartMainForm form(nullptr, nullptr);
+    QHeaderView& header = *form.CurveList().header();
+    header.resizeSection(0, 222);
+    header.moveSection(header.visualIndex(2), 0);
+  }
+  {
+    TChartMainForm form(nullptr, nullptr);
+    const QHeaderView& header = *form.CurveList().header();
+    EXPECT_EQ(header.sectionSize(0), 222);
+    EXPECT_EQ(header.logicalIndex(0), 2);
+    EXPECT_EQ(header.logicalIndex(1), 0);
+  }
+  for (const char* damaged : {"0:1,0:2,1:3", "x", "0:100,1:100", "0:-5,1:1,2:1"}) {
+    SCOPED_TRACE(damaged);
+    TRegistry writer;
+    writer.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    ASSERT_TRUE(writer.OpenKey("\\Software\\Quelto\\Vistar", true));
+    writer.WriteString("CurvesManager.CurveList", damaged);
+    TChartMainForm form(nullptr, nullptr);
+    const QHeaderView& header = *form.CurveList().header();
+    EXPECT_EQ(header.sectionSize(0), 175);
+    EXPECT_EQ(header.logicalIndex(0), 0);
+  }
+}
+
+}  // namespace curves_manager_window_test
+}  // namespace qvx
