@@ -182,19 +182,14 @@ void TCurveGenFrameModel::AddPointsToCombo(TCurveGenPointCombo& ACombo, TCurvePo
                                            bool AOnlyDynamic) const {
   const TDataForCurves* data = FData.GetDataFor(AOrigin);
   if (!data) return;
-  auto* vistar = dynamic_cast<TVistarProjectManager*>(ProjectManager());
-  const bool registry = vistar && vistar->CurvePoints();
+  TProjectManager* manager = ProjectManager();
   for (std::int32_t i = 0; i < data->CurvePointCount(); ++i) {
     const TNodeStressPoint& point = data->CurvePoint(i);
     if (AOnlyDynamic && !CgHasAccelerations(FData, AOrigin, point)) continue;
-    std::string text;
-    if (registry) {
-      const TCurvePoint* curvePoint = CgFindCurvePoint(vistar, point, AOrigin);
-      if (!curvePoint) continue;
-      text = GetCurvePointCaptionWithCoordinates(*curvePoint, 1.0);
-    } else {
-      text = CgFallbackCaption(point, AOrigin);
-    }
+    // A point of the data that the project's curve points lack keeps a plain caption ("Node 12").
+    const TCurvePoint* curvePoint = CgFindCurvePoint(manager, point, AOrigin);
+    std::string text =
+        curvePoint ? GetCurvePointCaptionWithCoordinates(*curvePoint, 1.0) : CgFallbackCaption(point, AOrigin);
     ACombo.Entries.push_back({std::move(text), &point, AOrigin});
   }
 }

@@ -21,6 +21,7 @@
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesGeneration.h"
 #include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
@@ -618,6 +619,7 @@ void initializeCurvesQt() {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
   InstallCsCurvesWindows();
+  InstallCurveGenerationDialog();
   // The curves manager's windows.
   TCurvesManagerViews& views = CurvesManagerViews();
   views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
