@@ -14,11 +14,15 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/HiddenSettings.h"
 #include "features/curves/CurveDataContainer.h"
+#include "features/curves/CurveGeneration.h"
 #include "features/curves/CurveOptionsModel.h"
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
@@ -122,6 +126,45 @@ TEST(CurveGenerationDialog, ANodesDisplacementIsChosenAndSavedAndCancelLeavesThe
   EXPECT_EQ(curve.PointY().NSP()->ID(), TSampleCurveData::BoxNode);
   EXPECT_GT(curve.NumSteps(), 1);
   EXPECT_TRUE(graph.Changed());
+}
+
+// The contour types of the tree's quantities, in order.
+void CollectContourTypes(const TCurveQuantityTree& ATree, std::vector<TContourType>& ATypes) {
+  for (const TCurveQuantityNode& node : ATree) {
+    if (node.Quantity.IsQuantity()) ATypes.push_back(node.Quantity.ContourType);
+    CollectContourTypes(node.Children, ATypes);
+  }
+}
+
+TEST(CurveGenerationDialog, TheExtraResultsToggleOffersMoreResultsOnceEachWithTheNewDataModel) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  ASSERT_TRUE(sample.Manager->IsNDMEnabled());
+  TCurvesManager manager(*sample.Manager, {});
+  TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+  graph.SetProjectManager(sample.Manager.get());
+  // The sample's node chosen before the calculation, whose results the project database holds.
+  const auto typesOfTheNode = [&](bool AExtra) {
+    SetHiddenSetting("VISTAR_NDM_CURVES_SHOW_EXTRA_RESULTS", AExtra);
+    TCurveGenNormalModel frame(manager.CurveDataContainer(), graph, 1);
+    frame.FillFrame();
+    EXPECT_GE(frame.Combo(1).Entries.size(), 2u);
+    frame.ChoosePoint(1, 1);
+    std::vector<TContourType> types;
+    CollectContourTypes(frame.Tree(1).Nodes, types);
+    return types;
+  };
+  const std::vector<TContourType> plain = typesOfTheNode(false);
+  const std::vector<TContourType> extra = typesOfTheNode(true);
+  SetHiddenSetting("VISTAR_NDM_CURVES_SHOW_EXTRA_RESULTS", false);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_GT(extra.size(), plain.size());
+  for (TContourType type : plain)
+    EXPECT_NE(std::find(extra.begin(), extra.end(), type), extra.end()) << static_cast<int>(type);
+  std::vector<TContourType> sorted = extra;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
 }
 
 TEST(CurveGenerationDialogEndToEnd, ANewChartOfANodesDisplacementMadeThroughTheDialog) {
