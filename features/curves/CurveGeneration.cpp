@@ -11,6 +11,7 @@
 #include "features/curves/FourierSpectra.h"
 #include "features/curves/GlobalCurveDefinitions.h"
 #include "features/reports/ReportCategory.h"
+#include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/ProjectManager.h"
@@ -183,13 +184,17 @@ void TCurveGenFrameModel::AddPointsToCombo(TCurveGenPointCombo& ACombo, TCurvePo
   const TDataForCurves* data = FData.GetDataFor(AOrigin);
   if (!data) return;
   TProjectManager* manager = ProjectManager();
+  TDataModel* model = FGraph.DataModel() ? FGraph.DataModel() : manager ? manager->DataModel() : nullptr;
+  const TGenInfo* info = model ? model->GenInfo() : nullptr;
   for (std::int32_t i = 0; i < data->CurvePointCount(); ++i) {
     const TNodeStressPoint& point = data->CurvePoint(i);
     if (AOnlyDynamic && !CgHasAccelerations(FData, AOrigin, point)) continue;
     // A point of the data that the project's curve points lack keeps a plain caption ("Node 12").
     const TCurvePoint* curvePoint = CgFindCurvePoint(manager, point, AOrigin);
-    std::string text =
-        curvePoint ? GetCurvePointCaptionWithCoordinates(*curvePoint, 1.0) : CgFallbackCaption(point, AOrigin);
+    std::string text = !curvePoint ? CgFallbackCaption(point, AOrigin)
+                       : info
+                           ? GetCurvePointCaptionWithCoordinates(*curvePoint, info->PresentationSystemOfUnits(), *info)
+                           : GetCurvePointCaptionWithCoordinates(*curvePoint, 1.0);
     ACombo.Entries.push_back({std::move(text), &point, AOrigin});
   }
 }

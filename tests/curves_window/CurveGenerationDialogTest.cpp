@@ -86,6 +86,10 @@ TEST(CurveGenerationDialog, ANodesDisplacementIsChosenAndSavedAndCancelLeavesThe
   manager.CurvePointsPostCalc()->AddIfNotExists(TPointVariant(node));
   // As a new chart of the manager finds them: the point's step records and result types.
   manager.LoadProjectData();
+  // The project's own curve point of it gives the combo its caption with coordinates.
+  ASSERT_NE(sample.Manager->CurvePoints(), nullptr);
+  sample.Manager->CurvePoints()->AddPoint(TNodeStressPoint(TPointVariant(node)), TCurvePointCalcOrigin::cpcoPostCalc,
+                                          "", "", "");
   TGraph graph(&sample.Model(), sample.Manager->ProjectType());
   graph.SetProjectManager(sample.Manager.get());
 
@@ -100,6 +104,10 @@ TEST(CurveGenerationDialog, ANodesDisplacementIsChosenAndSavedAndCancelLeavesThe
     for (int i = 1; i < ADialog.Pages().count(); ++i) EXPECT_FALSE(ADialog.Pages().isTabVisible(i));
     EXPECT_TRUE(ADialog.OKButton().isEnabled());
     EXPECT_EQ(ADialog.Combos(TCurveGenTab::cgtNormal)[0]->itemText(0), "Project");
+    const QComboBox& y = *ADialog.Combos(TCurveGenTab::cgtNormal)[1];
+    const int entry = PostCalcEntry(y, QString("Node %1").arg(TSampleCurveData::BoxNode));
+    ASSERT_GE(entry, 1);
+    EXPECT_TRUE(y.itemText(entry).contains('(')) << y.itemText(entry).toStdString();
     ChooseNodeDisplacement(ADialog, TSampleCurveData::BoxNode);
     EXPECT_TRUE(ADialog.OKButton().isEnabled());
     ADialog.reject();

@@ -23,6 +23,7 @@
 #include "core/Translate.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCrossSectionCurves.h"
+#include "features/curves/qt/FrmCurvesSelPhases.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/StepSelection.h"
@@ -381,8 +382,15 @@ void TFrmCurveOptions::buildCurvePage(QWidget* APage) {
     FModel->SetShowCurve(AChecked);
     showModel();
   });
-  // The phase selection comes with its own dialog.
-  btShow->setVisible(false);
+  // The curve's phases in the "Select phases" dialog.
+  connect(btShow, &QPushButton::clicked, this, [this] {
+    readCurvePage();
+    FModel->ShowPhases([this](TGraph& AGraph, TCurve& ACurve) {
+      TfrmShowPhases dialog(this, AGraph, ACurve);
+      return dialog.exec() == QDialog::Accepted && dialog.PhasesChanged();
+    });
+    showModel();
+  });
 
   auto* buttons = new QHBoxLayout;
   btnRegenerate = CoNamed(new QPushButton(CoText("&Regenerate..."), APage), "btnRegenerate");
