@@ -313,6 +313,43 @@ TEST_F(CurveGeneration, ANewDynamicCurveAsksForItsPhasesWhenTheCurrentPhaseIsNot
   for (const auto& phase : curve.Phases()) EXPECT_FALSE(phase->Enabled);
 }
 
+TEST_F(CurveGeneration, DynamicFramesSaveTheirChartsTypeAndTheDynamicTimeOnX) {
+  SetDynamic();
+  struct TCase {
+    TCurveGenTab Tab;
+    TGraphType Type;
+    std::string Title;
+  };
+  const TCase cases[] = {
+      {TCurveGenTab::cgtArias, TGraphType::gtArias, "Stress point 1 *"},
+      {TCurveGenTab::cgtFourier, TGraphType::gtFourierAmplitude, "Stress point 1 *"},
+      {TCurveGenTab::cgtAmplification, TGraphType::gtAmplification, "Stress point 1 */Stress point 1 *"}};
+  for (const TCase& c : cases) {
+    TGraph graph(FModel.get(), TProjectType::ptQuelto3DComplete);
+    TCurveGenerationModel model(*FData, graph, 1, nullptr);
+    ASSERT_EQ(model.ActivateTab(c.Tab), "") << Ord(c.Tab);
+    TCurveGenFrameModel& frame = *model.ActiveFrame();
+    // The first root's first leaf: ax of the "Accelerations" category.
+    frame.ChooseQuantity(0, {TContourType::ctAx, 0, 0});
+    ASSERT_TRUE(model.OkEnabled()) << Ord(c.Tab);
+    model.Save();
+    ASSERT_EQ(graph.NrCurves(), 1);
+    const TCurve& curve = *graph.Curves[0];
+    EXPECT_EQ(graph.GraphType(), c.Type) << Ord(c.Tab);
+    EXPECT_EQ(curve.PointX().ProjectDataType(), 3);
+    EXPECT_EQ(curve.PointX().ContourType(), TContourType::ctNone);
+    EXPECT_EQ(curve.PointY().ContourType(), TContourType::ctAx);
+    EXPECT_EQ(curve.DataOrigin(), TCurveDataOrigin::cdoCXX);
+    EXPECT_EQ(curve.CurveTitle(), c.Title);
+    if (c.Tab == TCurveGenTab::cgtAmplification) {
+      ASSERT_NE(curve.PointZ().NSP(), nullptr);
+      EXPECT_EQ(curve.PointZ().ContourType(), TContourType::ctAx);
+      EXPECT_EQ(graph.SettingsStrings.XLabel, "Frequency [Hz]");
+    }
+    EXPECT_TRUE(graph.Changed());
+  }
+}
+
 TEST_F(CurveGeneration, AFourierFrameOfAChartOfAnotherTypeFails) {
   SetDynamic();
   TGraph graph(FModel.get(), TProjectType::ptQuelto3DComplete);
