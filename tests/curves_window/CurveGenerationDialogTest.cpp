@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -173,6 +174,34 @@ TEST(CurveGenerationDialog, TheExtraResultsToggleOffersMoreResultsOnceEachWithTh
   std::vector<TContourType> sorted = extra;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(CurveGenerationDialog, ADynamicCurrentPhaseIsEnabledWithoutAsking) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, false, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  const std::int32_t current = sample.Manager->PhaseNr();
+  TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+  TCurve& curve = graph.AddCurve();
+  for (auto [nr, dynamic] : {std::pair{current, true}, std::pair{current + 1, true}}) {
+    auto phase = std::make_unique<TPhase>();
+    phase->PhaseNr = nr;
+    phase->IsDyn = dynamic;
+    phase->Enabled = nr != current;
+    curve.Phases().push_back(std::move(phase));
+  }
+  int asked = 0;
+  CurveGenerationPhasesDialog() = [&](TGraph&, TCurve&) { ++asked; };
+  ResetCurvePhases(graph, curve, sample.Manager.get());
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(curve.IsPhaseEnabled(current));
+  EXPECT_FALSE(curve.IsPhaseEnabled(current + 1));
+  // The same phase not dynamic: the dialog is asked.
+  curve.Phases()[0]->IsDyn = false;
+  ResetCurvePhases(graph, curve, sample.Manager.get());
+  CurveGenerationPhasesDialog() = nullptr;
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(curve.IsPhaseEnabled(current));
 }
 
 TEST(CurveGenerationDialogEndToEnd, ANewChartOfANodesDisplacementMadeThroughTheDialog) {

@@ -35,33 +35,34 @@ namespace frm_curves_generation {
 QString CgTr(const QString& AText) { return QString::fromStdString(TranslateText(AText.toStdString())); }
 
 // The roles of a tree item's quantity.
-constexpr int kContourTypeRole = TFrmCurveGen::ContourTypeRole;
-constexpr int kProjectDataTypeRole = TFrmCurveGen::ContourTypeRole + 1;
-constexpr int kStateParamRole = TFrmCurveGen::ContourTypeRole + 2;
+constexpr int kCgContourTypeRole = TFrmCurveGen::ContourTypeRole;
+constexpr int kCgProjectDataTypeRole = TFrmCurveGen::ContourTypeRole + 1;
+constexpr int kCgStateParamRole = TFrmCurveGen::ContourTypeRole + 2;
 
-void AddNodes(QStandardItem& AParent, const TCurveQuantityTree& ANodes, const TCurveQuantity& ASelected,
-              QStandardItem*& AFound) {
+void CgAddNodes(QStandardItem& AParent, const TCurveQuantityTree& ANodes, const TCurveQuantity& ASelected,
+                QStandardItem*& AFound) {
   for (const TCurveQuantityNode& node : ANodes) {
     auto* item = new QStandardItem(QString::fromStdString(node.Text));
     item->setEditable(false);
-    item->setData(static_cast<int>(node.Quantity.ContourType), kContourTypeRole);
-    item->setData(static_cast<int>(node.Quantity.ProjectDataType), kProjectDataTypeRole);
-    item->setData(node.Quantity.StateParam, kStateParamRole);
+    item->setData(static_cast<int>(node.Quantity.ContourType), kCgContourTypeRole);
+    item->setData(static_cast<int>(node.Quantity.ProjectDataType), kCgProjectDataTypeRole);
+    item->setData(node.Quantity.StateParam, kCgStateParamRole);
     AParent.appendRow(item);
     if (!AFound && node.Quantity == ASelected) AFound = item;
-    AddNodes(*item, node.Children, ASelected, AFound);
+    CgAddNodes(*item, node.Children, ASelected, AFound);
   }
 }
 
-TCurveQuantity QuantityOf(const QModelIndex& AIndex) {
+TCurveQuantity CgQuantityOf(const QModelIndex& AIndex) {
   if (!AIndex.isValid()) return {};
-  return {static_cast<TContourType>(AIndex.data(kContourTypeRole).toInt()),
-          static_cast<std::uint8_t>(AIndex.data(kProjectDataTypeRole).toInt()), AIndex.data(kStateParamRole).toInt()};
+  return {static_cast<TContourType>(AIndex.data(kCgContourTypeRole).toInt()),
+          static_cast<std::uint8_t>(AIndex.data(kCgProjectDataTypeRole).toInt()),
+          AIndex.data(kCgStateParamRole).toInt()};
 }
 
 // Quantity names carry the program's text formatting (sub- and superscripts): drawn as formatted text at the
 // item's left, vertically centred, in the selection's text colour when selected.
-class TFormattedTextDelegate : public QStyledItemDelegate {
+class TCgFormattedTextDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
@@ -140,7 +141,7 @@ TFrmCurveGen::TFrmCurveGen(QWidget* AOwner, TCurveDataContainer& AData, TGraph& 
     for (std::size_t k = 0; k < FTrees[t].size(); ++k) {
       auto* model = new QStandardItemModel(FTrees[t][k]);
       FTrees[t][k]->setModel(model);
-      FTrees[t][k]->setItemDelegate(new TFormattedTextDelegate(FTrees[t][k]));
+      FTrees[t][k]->setItemDelegate(new TCgFormattedTextDelegate(FTrees[t][k]));
       connect(FTrees[t][k]->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, t, k] {
         if (!FRefreshing && Ord(FModel->ActiveTab()) == t) treeChanged(static_cast<std::int32_t>(k));
       });
@@ -185,7 +186,7 @@ void TFrmCurveGen::fillTree(QTreeView& AView, const TCurveGenQuantityTree& ATree
   auto* model = static_cast<QStandardItemModel*>(AView.model());
   model->clear();
   QStandardItem* selected = nullptr;
-  AddNodes(*model->invisibleRootItem(), ATree.Nodes, ATree.Selected, selected);
+  CgAddNodes(*model->invisibleRootItem(), ATree.Nodes, ATree.Selected, selected);
   AView.collapseAll();
   if (!selected && model->rowCount() > 0) selected = model->item(0);
   if (!selected) return;
@@ -224,7 +225,7 @@ void TFrmCurveGen::refresh() {
 
 void TFrmCurveGen::treeChanged(std::int32_t ATree) {
   const QTreeView& view = *FTrees[Ord(FModel->ActiveTab())][ATree];
-  FModel->ActiveFrame()->ChooseQuantity(ATree, QuantityOf(view.currentIndex()));
+  FModel->ActiveFrame()->ChooseQuantity(ATree, CgQuantityOf(view.currentIndex()));
 }
 
 void TFrmCurveGen::btnOKClick() {
