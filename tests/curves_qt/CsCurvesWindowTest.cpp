@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "features/curves/Graph.h"
@@ -27,6 +31,7 @@
 #include "tests/support/ContourFixtures.h"
 #include "tests/support/FakeCsCurvesFactory.h"
 #include "tests/support/ScopedPrompts.h"
+#include "features/curves/qt/FrmCrossSectionCurves.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/StepPhaseList.h"
 #include "visualization/core/StepSelection.h"
@@ -54,8 +59,20 @@ protected:
       FSettingsTabs.push_back(ADialog.Model().CurrentTab());
       auto* panel = ADialog.findChild<QWidget*>("pnlCrossSectionCurves");
       FSettingsPanels.push_back(panel && !panel->isHidden());
+      // The frame "Cross section curves" on the chart page: the line variables and "Select steps...".
+      const TfrCrossSectionCurves* frame = ADialog.CrossSectionFrame();
+      FSettingsLineVariables.push_back(frame ? frame->LineVariableBox()->count() : -1);
+      if (const char* keep = std::getenv("QVX_PICTURE_DIR"); keep && FSettingsLineVariables.size() == 1) {
+        ADialog.show();
+        QApplication::processEvents();
+        ADialog.grab().save(QString::fromStdString(std::string(keep) + "/cs-curve-settings.png"));
+      }
+      if (frame) {
+        EXPECT_TRUE(frame->SelectStepsButton()->isEnabled());
+      }
     };
   }
+  std::vector<int> FSettingsLineVariables;
   std::vector<int> FSettingsTabs;
   std::vector<bool> FSettingsPanels;
   TFormCSCurves& Open(std::vector<std::int32_t> ASteps, std::vector<TCsCurvesResultMenu> AMenus = {}) {
@@ -117,6 +134,9 @@ TEST_F(CsCurvesWindow, TheStepsCurvesAreDrawnAndTheMenusActOnThem) {
   window.MainMenuAction({"For&mat", "Settings..."})->trigger();
   EXPECT_EQ(FSettingsTabs, (std::vector<int>{0, 0}));
   EXPECT_EQ(FSettingsPanels, (std::vector<bool>{true, true}));
+  // "Length", "Angle", "X", "Y" (and "Z" in 3D).
+  ASSERT_EQ(FSettingsLineVariables.size(), 2u);
+  for (int count : FSettingsLineVariables) EXPECT_GE(count, 4);
 }
 
 TEST_F(CsCurvesWindow, TheMainWindowsChartButtonsAndTheirCommands) {

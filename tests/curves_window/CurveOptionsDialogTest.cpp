@@ -11,11 +11,13 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -148,6 +150,30 @@ TEST_F(CurveOptionsDialog, TheClipboardEntryFollowsTheClipboardsText) {
   EXPECT_EQ(dialog->CurveTab().count(), 4);
   EXPECT_EQ(dialog->CurveTab().currentIndex(), 3);
   EXPECT_EQ(Child<QLabel>(*dialog, "lbDatName").text().toStdString(), "Clipboard");
+}
+
+TEST_F(CurveOptionsDialog, PhasesOpensTheShownCurvesPhaseSelection) {
+  FGraph->SettingsFlags.ActiveCurve = 1;
+  std::unique_ptr<TFrmCurveOptions> dialog = Open(TFocusMode::fmFocusActiveCurveTab);
+  QPushButton& phases = Child<QPushButton>(*dialog, "btShow");
+  EXPECT_FALSE(phases.isHidden());
+  const TCurve& curve = *FGraph->Curves[0];
+  ASSERT_FALSE(curve.Phases().empty());
+  const std::int32_t first = curve.Phases().front()->PhaseNr;
+  ASSERT_TRUE(curve.IsPhaseEnabled(first));
+  int lines = -1;
+  // The modal "Select phases": the first phase unchecked, then OK.
+  QTimer::singleShot(0, [&] {
+    auto* select = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(select, nullptr);
+    auto& list = Child<QListWidget>(*select, "clbPhases");
+    lines = list.count();
+    list.item(0)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(&Child<QPushButton>(*select, "btnOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(&phases, Qt::LeftButton);
+  EXPECT_EQ(lines, static_cast<int>(curve.Phases().size()));
+  EXPECT_FALSE(curve.IsPhaseEnabled(first));
 }
 
 TEST(CurveOptionsDialogEndToEnd, TheBoxChartsCurveRenamedInItsSettingsShowsInTheLegend) {

@@ -22,6 +22,7 @@
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
+#include "features/curves/qt/FrmCurvesGeneration.h"
 #include "features/curves/qt/FrmCurvesOptions.h"
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
@@ -620,6 +621,7 @@ void initializeCurvesQt() {
       });
   InstallCsCurvesWindows();
   InstallCurvesManagerForm();
+  InstallCurveGenerationDialog();
   // The curves manager's windows.
   TCurvesManagerViews& views = CurvesManagerViews();
   views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {

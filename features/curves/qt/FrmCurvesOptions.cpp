@@ -22,6 +22,8 @@
 #include "core/FileHelpers.h"
 #include "core/Translate.h"
 #include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCrossSectionCurves.h"
+#include "features/curves/qt/FrmCurvesSelPhases.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/StepSelection.h"
@@ -200,16 +202,10 @@ void TFrmCurveOptions::buildChartPage(QWidget* APage) {
   pnlCrossSectionCurves = CoNamed(new QGroupBox(CoText("Cross section curves"), APage), "pnlCrossSectionCurves");
   {
     auto* box = new QHBoxLayout(pnlCrossSectionCurves);
-    auto* selectSteps = CoNamed(new QPushButton(CoText("Select steps..."), pnlCrossSectionCurves), "btnSelectSteps");
-    box->addWidget(selectSteps);
+    btnSelectSteps = CoNamed(new QPushButton(CoText("Select steps..."), pnlCrossSectionCurves), "btnSelectSteps");
+    box->addWidget(btnSelectSteps);
     box->addStretch(1);
-    connect(selectSteps, &QPushButton::clicked, this, [this] {
-      if (!FSelectSteps) return;
-      readShownPage();
-      FModel->SaveShownPage();
-      if (FSelectSteps()) FModel->InitializeCurveTabs(0);
-      showModel();
-    });
+    connect(btnSelectSteps, &QPushButton::clicked, this, [this] { selectSteps(); });
   }
 
   auto* gbGrid = CoNamed(new QGroupBox(CoText("Grid"), APage), "gbGrid");
@@ -398,8 +394,15 @@ void TFrmCurveOptions::buildCurvePage(QWidget* APage) {
     FModel->SetShowCurve(AChecked);
     showModel();
   });
-  // The phase selection comes with its own dialog.
-  btShow->setVisible(false);
+  // The curve's phases in the "Select phases" dialog.
+  connect(btShow, &QPushButton::clicked, this, [this] {
+    readCurvePage();
+    FModel->ShowPhases([this](TGraph& AGraph, TCurve& ACurve) {
+      TfrmShowPhases dialog(this, AGraph, ACurve);
+      return dialog.exec() == QDialog::Accepted && dialog.PhasesChanged();
+    });
+    showModel();
+  });
 
   auto* buttons = new QHBoxLayout;
   btnRegenerate = CoNamed(new QPushButton(CoText("&Regenerate..."), APage), "btnRegenerate");
@@ -630,6 +633,33 @@ void TFrmCurveOptions::ApplySettings() {
   showModel();
 }
 
+void TFrmCurveOptions::selectSteps() {
+  if (!FSelectSteps) return;
+  readShownPage();
+  FModel->SaveShownPage();
+  if (FSelectSteps()) FModel->InitializeCurveTabs(0);
+  showModel();
+}
+
+void TFrmCurveOptions::EmbedCrossSectionFrame(TStepSelectionProperties* AProperties) {
+  if (FCrossSectionFrame || !AProperties) return;
+  FCrossSectionFrame = new TfrCrossSectionCurves(pnlCrossSectionCurves, {}, &FModel->Graph(), AProperties);
+  FCrossSectionFrame->setObjectName(QStringLiteral("frCrossSectionCurves"));
+  static_cast<QBoxLayout*>(pnlCrossSectionCurves->layout())->insertWidget(0, FCrossSectionFrame, 1);
+  // The window's own step choice recomputes its curves: the frame's button runs it.
+  QPushButton* button = FCrossSectionFrame->SelectStepsButton();
+  disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+  connect(button, &QPushButton::clicked, this, [this] { selectSteps(); });
+  btnSelectSteps->hide();
+  // The frame brings its own titled group.
+  if (auto* group = qobject_cast<QGroupBox*>(pnlCrossSectionCurves)) {
+    group->setTitle({});
+    group->setFlat(true);
+  }
+  pnlCrossSectionCurves->layout()->setContentsMargins(0, 0, 0, 0);
+  FCrossSectionFrame->FillFrame();
+}
+
 void TFrmCurveOptions::UpdateAddCurveMenu() {
   FFromClipboard->setEnabled(TCurveOptionsModel::TextHoldsCurveData(GetClipboardText()));
 }
@@ -669,6 +699,7 @@ void ShowCrossSectionCurveOptions(QWidget* AOwner, TGraph& AGraph, TGetBoundary 
   // The dialog's own copy of the step choice, handed back afterwards.
   TStepSelectionProperties properties;
   if (AProperties) properties.Assign(*AProperties);
+  dialog.EmbedCrossSectionFrame(&properties);
   CoRunDialog(dialog);
   if (AProperties) AProperties->Assign(properties);
 }

@@ -32,6 +32,7 @@ class QWidget;
 namespace qvx {
 
 class TStepSelectionProperties;
+class TfrCrossSectionCurves;
 namespace ui {
 class TQvxValueEdit;
 }
@@ -46,6 +47,11 @@ public:
 
   TCurveOptionsModel& Model() const { return *FModel; }
   void SetSelectSteps(TCurveOptionsSelectSteps AValue) { FSelectSteps = std::move(AValue); }
+  // The frame "Cross section curves" (line variable, "Select steps...") on the chart page over the dialog's
+  // copy of the step choice (not owned); its "Select steps..." runs the window's step choice.
+  void EmbedCrossSectionFrame(TStepSelectionProperties* AProperties);
+  // Null until embedded.
+  TfrCrossSectionCurves* CrossSectionFrame() const { return FCrossSectionFrame; }
   QTabBar& CurveTab() const { return *FCurveTab; }
   // OK and Apply.
   void ApplySettings();
@@ -96,6 +102,9 @@ private:
   QCheckBox *ckOrthonormal = nullptr, *ckExchangeAxes = nullptr, *ckFlipHor = nullptr, *ckFlipVer = nullptr;
   QLineEdit* edGraphTitle = nullptr;
   QWidget* pnlCrossSectionCurves = nullptr;
+  QPushButton* btnSelectSteps = nullptr;
+  TfrCrossSectionCurves* FCrossSectionFrame = nullptr;
+  void selectSteps();
   // The curve page.
   QToolButton* btAddCurve = nullptr;
   QCheckBox* ckFit = nullptr;
