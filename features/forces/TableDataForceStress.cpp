@@ -272,8 +272,8 @@ void TTableDataForceStress::CreateTables() {
 
 template <class TFormatter, class TUserInterface, class TAdaptor>
 void TTableDataForceStress::addColumn(int ATable, TForcesPropIndex AProperty) {
-  auto column = std::make_unique<TObjectRowListColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(),
-                                                       &RowList(ATable));
+  auto column =
+      std::make_unique<TObjectRowListColumn>(ColumnClasses<TFormatter, TUserInterface, TAdaptor>(), &RowList(ATable));
   auto& adaptor = static_cast<TAdaptor&>(*column->ColumnDataAdaptor());
   adaptor.SetForcesPropIndex(AProperty);
   column->SetHeader(adaptor.Header());
@@ -346,7 +346,7 @@ void TTableDataForceStress::fillStructureForces() {
   const TStructureInformation& structures = FForceData->StructureInformation();
   const TEQStructureSideListList& groups = structures.EQStructureSideListList();
   for (const auto& [type, kind] : {std::pair{TStructureType::fsLineLoad, TForceType::ftLineLoad},
-                                  std::pair{TStructureType::fsPrediscDispl, TForceType::ftPrescribeDisplacement}})
+                                   std::pair{TStructureType::fsPrediscDispl, TForceType::ftPrescribeDisplacement}})
     for (int i = 0; i < groups.Count(); ++i) {
       const TEQStructureSideList& group = *groups.Items(i);
       if (group.Structures().Count() == 0 || group.StructureType() != type) continue;

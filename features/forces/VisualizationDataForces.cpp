@@ -153,12 +153,12 @@ std::string TVisualizationDataForces::GetDescription() const {
 }
 
 void RegisterForcesViewData() {
-  TVisualizationDataManager::Register(TVisualizationDataForces::kViewIdentifier, "TVisualizationDataForces",
-                                      [](TVisualizationProject_Abstract* AProject) {
-                                        return std::unique_ptr<TVisualizationDataBase>(
-                                            TVisualizationData::Create<TVisualizationDataForces>(AProject, nullptr,
-                                                                                                 nullptr));
-                                      });
+  TVisualizationDataManager::Register(
+      TVisualizationDataForces::kViewIdentifier, "TVisualizationDataForces",
+      [](TVisualizationProject_Abstract* AProject) {
+        return std::unique_ptr<TVisualizationDataBase>(
+            TVisualizationData::Create<TVisualizationDataForces>(AProject, nullptr, nullptr));
+      });
 }
 
 void UnregisterForcesViewData() { TVisualizationDataManager::Unregister("TVisualizationDataForces"); }

@@ -43,7 +43,8 @@ bool isAnchor(TStructureType AType) {
 
 }  // namespace
 
-TVisualizationForces2D::TVisualizationForces2D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+TVisualizationForces2D::TVisualizationForces2D(TDisplayManager* ADisplayManager,
+                                               TVisualizationProject_Abstract* AProject,
                                                TStateManager* AVisibilityManager, const TForceData* AForceData)
     : TVisualizationModel2D(ADisplayManager, AProject, AVisibilityManager), FForceData(AForceData) {}
 
@@ -84,7 +85,15 @@ double TVisualizationForces2D::offset(double AValue) const {
 }
 
 R TVisualizationForces2D::plainPosition(const TSFSide& ASide, std::int32_t ANode) {
-  return DeformationHelper().GetNodePosition(ASide.GetNodes(ANode), false, nullptr, ASide.InsideSoil());
+  // The sides are drawn one after the other: the positions of the current one are kept.
+  if (&ASide != FPositionsOf) {
+    FPositionsOf = &ASide;
+    FPositions.resize(static_cast<std::size_t>(ASide.NodeCount()));
+    for (std::int32_t i = 0; i < ASide.NodeCount(); ++i)
+      FPositions[static_cast<std::size_t>(i)] =
+          DeformationHelper().GetNodePosition(ASide.GetNodes(i), false, nullptr, ASide.InsideSoil());
+  }
+  return FPositions[static_cast<std::size_t>(ANode)];
 }
 
 R TVisualizationForces2D::drawnPosition(const TSFSide& ASide, std::int32_t ANode) {
@@ -102,8 +111,8 @@ R TVisualizationForces2D::direction(const TSFSide& ASide, std::int32_t ASegment,
   const R normal = ASide.Normal().AsQvxPointRec();
   if (!ASide.IsCircle()) return normal;
   const R& c = ASide.CircleCenter();
-  return towardsNormal((1 - AT) * (ASide.GetNodes(ASegment).Coord() - c) + AT * (ASide.GetNodes(ASegment + 1).Coord() - c),
-                       normal);
+  return towardsNormal(
+      (1 - AT) * (ASide.GetNodes(ASegment).Coord() - c) + AT * (ASide.GetNodes(ASegment + 1).Coord() - c), normal);
 }
 
 R TVisualizationForces2D::GetNodeDistributionPoint(const TSFSide& ASide, std::int32_t ANode, TDistributionKind AKind) {
@@ -112,7 +121,8 @@ R TVisualizationForces2D::GetNodeDistributionPoint(const TSFSide& ASide, std::in
 
 double TVisualizationForces2D::InterpolateDistributionValue(const TSFSide& ASide, std::int32_t ASegment,
                                                             TDistributionKind AKind, double AT) const {
-  return (1 - AT) * GetDistributionValue(ASide, ASegment, AKind) + AT * GetDistributionValue(ASide, ASegment + 1, AKind);
+  return (1 - AT) * GetDistributionValue(ASide, ASegment, AKind) +
+         AT * GetDistributionValue(ASide, ASegment + 1, AKind);
 }
 
 R TVisualizationForces2D::GetDistributionPoint(const TSFSide& ASide, std::int32_t ASegment, TDistributionKind AKind,
@@ -190,9 +200,9 @@ void TVisualizationForces2D::DrawDistribution(int AFlag, TDistributionKind AKind
 
 void TVisualizationForces2D::fillQuad(const TSFSide& ASide, std::int32_t ASegment, double AT0, double AT1,
                                       TDistributionKind AA, TDistributionKind AB, TColor AColor) {
-  FForcesResultTris->AddQuad(GetDistributionPoint(ASide, ASegment, AA, AT0), GetDistributionPoint(ASide, ASegment, AA, AT1),
-                             GetDistributionPoint(ASide, ASegment, AB, AT1), GetDistributionPoint(ASide, ASegment, AB, AT0),
-                             AColor, nullptr);
+  FForcesResultTris->AddQuad(
+      GetDistributionPoint(ASide, ASegment, AA, AT0), GetDistributionPoint(ASide, ASegment, AA, AT1),
+      GetDistributionPoint(ASide, ASegment, AB, AT1), GetDistributionPoint(ASide, ASegment, AB, AT0), AColor, nullptr);
 }
 
 void TVisualizationForces2D::outlineQuad(const TSFSide& ASide, std::int32_t ASegment, double AT0, double AT1,
@@ -446,10 +456,11 @@ void TVisualizationForces2D::UpdateAutoScaleFactors() {
 }
 
 void TVisualizationForces2D::BuildScene() {
+  FPositionsOf = nullptr;
   if (FForceData && PlotData() && DataModel() && Project()) {
     UpdateAutoScaleFactors();
-    FForcesResultTris = PlotData()->AddPlotRecTris(TPlotRecLayer::layerStructures,
-                                                   DisplayManager()->ContourTransparent(), true, true);
+    FForcesResultTris =
+        PlotData()->AddPlotRecTris(TPlotRecLayer::layerStructures, DisplayManager()->ContourTransparent(), true, true);
     FForcesResultTris->SetNormal({0, 0, -1});
     FForcesResultLines = PlotData()->AddPlotRecLinePieces(TPlotRecLayer::layerStructures);
     if (flag(forces_flags::kForcesAsLoads)) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/QvxPoint.h"
 #include "visualization/scene/VisualizationModel2D.h"
@@ -121,6 +122,9 @@ private:
   const TForceData* FForceData;
   TPlotRecTris* FForcesResultTris = nullptr;
   TPlotRecLinePieces* FForcesResultLines = nullptr;
+  // The positions (without the connectivity offset) of the side drawn last.
+  const TSFSide* FPositionsOf = nullptr;
+  std::vector<TQvxPointRec> FPositions;
 };
 
 }  // namespace qvx

@@ -18,7 +18,8 @@ namespace qvx {
 
 using R = TQvxPointRec;
 
-TVisualizationForces3D::TVisualizationForces3D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+TVisualizationForces3D::TVisualizationForces3D(TDisplayManager* ADisplayManager,
+                                               TVisualizationProject_Abstract* AProject,
                                                TStateManager* AVisibilityManager, const TForceData* AForceData)
     : TVisualizationModel3D(ADisplayManager, AProject, AVisibilityManager), FForceData(AForceData) {}
 
@@ -152,7 +153,8 @@ void TVisualizationForces3D::DrawNodeForces() {
 }
 
 void TVisualizationForces3D::BuildScene() {
-  if (PlotOutputSettings()) PlotOutputSettings()->SetDrawAxes(DisplayManager()->FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
+  if (PlotOutputSettings())
+    PlotOutputSettings()->SetDrawAxes(DisplayManager()->FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
   if (FForceData && PlotData() && Project()) {
     UpdateAutoScaleFactors();
     if (flag(forces_flags::kForcesAsLoads)) {

@@ -86,7 +86,7 @@ TEST_F(ForcesScene2D, SignChangeSplitsAtTheZeroCrossingAndFillsOnlyTheNegativeHa
     EXPECT_GT(c.X * normal.X + c.Y * normal.Y, 0);
   }
   EXPECT_TRUE(TVisualizationForces2D::HasSignChange(*S->Data().SideStructure().SideList().Items(0), 0,
-                                                     TVisualizationForces2D::dkNormal));
+                                                    TVisualizationForces2D::dkNormal));
 }
 
 TEST_F(ForcesScene2D, ValuesBelowTheSignToleranceMakeOneFilledQuad) {

@@ -4,8 +4,8 @@
 // forces scene (its build open to tests).
 //
 //   test::TForcesSceneServices services;  // before the model
-//   test::TForcesSceneSetting<test::TForcesScene2DUnderTest> scene(services, std::move(model), TProjectType::ptQuelto2DX);
-//   scene.OnlyForceFlags({forces_flags::kForcesAsLoads, forces_flags::kNormalSoilStress});
+//   test::TForcesSceneSetting<test::TForcesScene2DUnderTest> scene(services, std::move(model),
+//   TProjectType::ptQuelto2DX); scene.OnlyForceFlags({forces_flags::kForcesAsLoads, forces_flags::kNormalSoilStress});
 //   scene.Build();
 #pragma once
 

@@ -53,7 +53,7 @@ private:
 
   TFrmForceSettingsDialog FSettings;
   TQtForceSettingsDialog* FSettingsDialog = nullptr;  // owned by the window
-  QPointer<TFrmModelTable> FTableWindow;               // owned by the window
+  QPointer<TFrmModelTable> FTableWindow;              // owned by the window
   bool FShowSettingsOnActivate = false;
 };
 
