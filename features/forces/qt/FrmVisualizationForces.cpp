@@ -115,8 +115,23 @@ void InstallForcesWindows() {
         AOwner, TVisualizationData::Create<TVisualizationDataForces>(list->VisualizationProject(), nullptr, nullptr),
         &AProject);
   };
+  // A stored forces view comes back as a forces view (before the model view's kind, from which it derives).
+  RegisterStoredDataKind(
+      TStoredDataKind::sdkForces,
+      {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TVisualizationDataForces*>(&AData); },
+       [](QWidget* AOwner, TVistarProjectManager& AProject, std::unique_ptr<TVisualizationDataBase> AClone,
+          std::int32_t) -> TViewWindow {
+         auto* forces = dynamic_cast<TVisualizationDataForces*>(AClone.get());
+         if (!forces) return nullptr;
+         AClone.release();
+         return std::make_unique<TFrmVisualizationForces>(AOwner, std::unique_ptr<TVisualizationDataForces>(forces),
+                                                          &AProject);
+       }});
 }
 
-void UninstallForcesWindows() { ViewFactoryMakers().Forces = {}; }
+void UninstallForcesWindows() {
+  RegisterStoredDataKind(TStoredDataKind::sdkForces, {});
+  ViewFactoryMakers().Forces = {};
+}
 
 }  // namespace qvx
