@@ -24,22 +24,20 @@ class TForceData;
 class TGenInfo;
 class TSFSide;
 
-#define QVX_FORCE_TYPE(X)                                                                                  \
-  X(ftGravity)                                                                                             \
-  X(ftLineLoad)                                                                                            \
-  X(ftPrescribeDisplacement) X(ftPointLoad) X(ftN2NAnchor) X(ftFixedAnchor) X(ftStructure) X(ftSoilStress) \
-      X(ftWaterPressure) X(ftTotal)
+// clang-format off
+#define QVX_FORCE_TYPE(X) \
+  X(ftGravity) X(ftLineLoad) X(ftPrescribeDisplacement) X(ftPointLoad) X(ftN2NAnchor) X(ftFixedAnchor) \
+  X(ftStructure) X(ftSoilStress) X(ftWaterPressure) X(ftTotal)
 QVX_ENUM(TForceType, std::uint8_t, QVX_FORCE_TYPE)
 #undef QVX_FORCE_TYPE
 
-#define QVX_FORCES_PROP_INDEX(X)                                                                                  \
-  X(fpiNone)                                                                                                      \
-  X(fpiID)                                                                                                        \
-  X(fpiNodeID) X(fpiWP) X(fpiNormalSoilStress) X(fpiShearSoilStress) X(fpiShearSoilStressT) X(fpiLocX) X(fpiLocY) \
-      X(fpiLocZ) X(fpiFX) X(fpiFY) X(fpiFZ) X(fpiFTot) X(fpiM) X(fpipFX) X(fpipFY) X(fpipFZ) X(fpipFTot) X(fpipM) \
-          X(fpiFType)
+#define QVX_FORCES_PROP_INDEX(X) \
+  X(fpiNone) X(fpiID) X(fpiNodeID) X(fpiWP) X(fpiNormalSoilStress) X(fpiShearSoilStress) X(fpiShearSoilStressT) \
+  X(fpiLocX) X(fpiLocY) X(fpiLocZ) X(fpiFX) X(fpiFY) X(fpiFZ) X(fpiFTot) X(fpiM) X(fpipFX) X(fpipFY) X(fpipFZ) \
+  X(fpipFTot) X(fpipM) X(fpiFType)
 QVX_ENUM(TForcesPropIndex, std::uint8_t, QVX_FORCES_PROP_INDEX)
 #undef QVX_FORCES_PROP_INDEX
+// clang-format on
 
 // The translated text of a row's type ("Gravity" ... "Total").
 std::string ForceTypeText(TForceType AType);
