@@ -94,10 +94,15 @@ std::unique_ptr<TVisualizationData> TVisualizationDataForces::CreateEmptyClone()
 void TVisualizationDataForces::hideInterfacesOfHiddenSoil() {
   TVisibilityManager& visibility = VisibilityManager();
   visibility.BeginUpdate();
-  for (TStructure* structure : DataModel()->GetStructureTypeList(TStructureType::fsInterface)) {
-    auto* interface = dynamic_cast<TStructureInterface2D*>(structure);
-    if (!interface || !interface->SoilElem()) continue;
-    visibility.Visibilities().SetState(interface, visibility.Visibilities().GetState(interface->SoilElem()));
+  try {
+    for (TStructure* structure : DataModel()->GetStructureTypeList(TStructureType::fsInterface)) {
+      auto* interface = dynamic_cast<TStructureInterface2D*>(structure);
+      if (!interface || !interface->SoilElem()) continue;
+      visibility.Visibilities().SetState(interface, visibility.Visibilities().GetState(interface->SoilElem()));
+    }
+  } catch (...) {
+    visibility.EndUpdate(false);
+    throw;
   }
   visibility.EndUpdate(false);
 }

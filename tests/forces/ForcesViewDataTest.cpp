@@ -9,6 +9,7 @@
 #include "features/forces/SoilBodyForceData.h"
 #include "features/forces/VisualizationDataForces.h"
 #include "features/forces/VisualizationForces2D.h"
+#include "features/forces/VisualizationForces3D.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/StructureInterface2D.h"
 #include "tests/support/EntityFixtures.h"
@@ -106,6 +107,32 @@ TEST(ForcesViewDataEmpty, WithoutSoilTheForcesStayEmpty) {
   EXPECT_EQ(view->ForceData().SideStructure().SideList().Count(), 0);
   const TTitleLines title = view->DetermineTitleText();
   EXPECT_NE(title[3].find("0.000"), std::string::npos);
+}
+
+}  // namespace forces_view_data_test
+}  // namespace qvx
+
+namespace qvx {
+namespace forces_view_data_test {
+
+TEST(ForcesViewData3D, AThreeDimensionalProjectGetsTheThreeDimensionalScene) {
+  test::TForcesSceneServices services;
+  test::ScopedRecordingRendererClass renderer;
+  auto model = test::CreateDataModel();
+  test::BuildBoxModel(*model, {1, 1, 1}, 1);
+  test::FakeVisualizationProject project(std::move(model), TProjectType::ptQuelto3DComplete);
+  test::SetGeometryBounds(*project.GetDataModel());
+  test::TEntityDescriptionFolder folder;
+  TModel entities(project.GetDataModel(), folder.ProjectDir());
+  project.SetModel(&entities);
+  auto view = TVisualizationData::Create<TVisualizationDataForces>(&project, nullptr, nullptr);
+  EXPECT_TRUE(dynamic_cast<TVisualizationForces3D*>(view->Visualization()));
+  view->VisibleSelectionChanged();
+  // The whole box is the body: its outside faces, six-node triangles.
+  const TSFSideList& sides = view->ForceData().SideStructure().SideList();
+  ASSERT_GT(sides.Count(), 0);
+  EXPECT_EQ(sides.Items(0)->NodeCount(), 6);
+  EXPECT_EQ(view->Clone()->ClassName(), "TVisualizationDataForces");
 }
 
 }  // namespace forces_view_data_test
