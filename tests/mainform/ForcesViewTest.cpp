@@ -2,6 +2,7 @@
 // view, part of the soil hidden, its picture with the force arrows and the
 // title's maxima, the settings window, the tables (replaced after a new
 // display) and a clean close.
+#include <QAction>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -86,6 +87,23 @@ TEST(ForcesViewTest, TheStripsForcesViewShowsTheBodysForcesAndItsTables) {
   EXPECT_NE(title[3].find("at node"), std::string::npos);
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-forces-view.png");
+
+  // The settings window: "Forces" of "&Geometry" and Ctrl+Shift+F show it; it hides with the view's deactivation.
+  window->AdjustMenuToCurrentView();
+  QAction* settings = window->MenuAction("Forces");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->isVisible());
+  window->SettingsDialog()->hide();
+  settings->trigger();
+  EXPECT_TRUE(window->SettingsDialog()->isVisible());
+  window->FormDeactivate();
+  EXPECT_FALSE(window->SettingsDialog()->isVisible());
+  window->FormActivate();
+  EXPECT_TRUE(window->SettingsDialog()->isVisible());
+  window->SettingsDialog()->hide();
+  EXPECT_TRUE(window->FormKeyDown('F', TShiftState{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift}));
+  EXPECT_TRUE(window->SettingsDialog()->isVisible());
+  EXPECT_FALSE(window->MenuAction("&Stresses") && window->MenuAction("&Stresses")->isVisible());
 
   // The tables open once; a new display replaces their window.
   window->OnTableClick();

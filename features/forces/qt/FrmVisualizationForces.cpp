@@ -60,6 +60,8 @@ void TFrmVisualizationForces::AdjustMenuToCurrentView() {
                 "&Hint box", "Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
                 "Show whole structures", "Show structure on cross section", "&Select points for curves",
                 "&Curves manager...", "&Stresses", "Create chart", "Select for curves", "Cross section structures"});
+  // The model view hides "Forces" of "&Geometry"; here it shows the settings window.
+  Menus().SetOn("Forces", true);
 }
 
 bool TFrmVisualizationForces::FormKeyDown(int AKey, TShiftState AShift) {
