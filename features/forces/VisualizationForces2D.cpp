@@ -85,15 +85,19 @@ double TVisualizationForces2D::offset(double AValue) const {
 }
 
 R TVisualizationForces2D::plainPosition(const TSFSide& ASide, std::int32_t ANode) {
-  // The sides are drawn one after the other: the positions of the current one are kept.
-  if (&ASide != FPositionsOf) {
-    FPositionsOf = &ASide;
-    FPositions.resize(static_cast<std::size_t>(ASide.NodeCount()));
-    for (std::int32_t i = 0; i < ASide.NodeCount(); ++i)
-      FPositions[static_cast<std::size_t>(i)] =
-          DeformationHelper().GetNodePosition(ASide.GetNodes(i), false, nullptr, ASide.InsideSoil());
-  }
+  cacheSide(ASide);
   return FPositions[static_cast<std::size_t>(ANode)];
+}
+
+void TVisualizationForces2D::cacheSide(const TSFSide& ASide) {
+  // The sides are drawn one after the other: the positions and normal of the current one are kept.
+  if (&ASide == FPositionsOf) return;
+  FPositionsOf = &ASide;
+  FNormal = ASide.Normal().AsQvxPointRec();
+  FPositions.resize(static_cast<std::size_t>(ASide.NodeCount()));
+  for (std::int32_t i = 0; i < ASide.NodeCount(); ++i)
+    FPositions[static_cast<std::size_t>(i)] =
+        DeformationHelper().GetNodePosition(ASide.GetNodes(i), false, nullptr, ASide.InsideSoil());
 }
 
 R TVisualizationForces2D::drawnPosition(const TSFSide& ASide, std::int32_t ANode) {
@@ -101,14 +105,16 @@ R TVisualizationForces2D::drawnPosition(const TSFSide& ASide, std::int32_t ANode
                                              ASide.InsideSoil());
 }
 
-R TVisualizationForces2D::direction(const TSFSide& ASide, std::int32_t ANode) const {
-  const R normal = ASide.Normal().AsQvxPointRec();
+R TVisualizationForces2D::direction(const TSFSide& ASide, std::int32_t ANode) {
+  cacheSide(ASide);
+  const R normal = FNormal;
   if (!ASide.IsCircle()) return normal;
   return towardsNormal(ASide.GetNodes(ANode).Coord() - ASide.CircleCenter(), normal);
 }
 
-R TVisualizationForces2D::direction(const TSFSide& ASide, std::int32_t ASegment, double AT) const {
-  const R normal = ASide.Normal().AsQvxPointRec();
+R TVisualizationForces2D::direction(const TSFSide& ASide, std::int32_t ASegment, double AT) {
+  cacheSide(ASide);
+  const R normal = FNormal;
   if (!ASide.IsCircle()) return normal;
   const R& c = ASide.CircleCenter();
   return towardsNormal(

@@ -89,8 +89,9 @@ private:
   TQvxPointRec plainPosition(const TSFSide& ASide, std::int32_t ANode);
   TQvxPointRec drawnPosition(const TSFSide& ASide, std::int32_t ANode);
   // The side's direction at a node, and between two nodes (circular sides turn).
-  TQvxPointRec direction(const TSFSide& ASide, std::int32_t ANode) const;
-  TQvxPointRec direction(const TSFSide& ASide, std::int32_t ASegment, double AT) const;
+  TQvxPointRec direction(const TSFSide& ASide, std::int32_t ANode);
+  TQvxPointRec direction(const TSFSide& ASide, std::int32_t ASegment, double AT);
+  void cacheSide(const TSFSide& ASide);
   TQvxPointRec GetNodeDistributionPoint(const TSFSide& ASide, std::int32_t ANode, TDistributionKind AKind);
   double InterpolateDistributionValue(const TSFSide& ASide, std::int32_t ASegment, TDistributionKind AKind,
                                       double AT) const;
@@ -122,9 +123,10 @@ private:
   const TForceData* FForceData;
   TPlotRecTris* FForcesResultTris = nullptr;
   TPlotRecLinePieces* FForcesResultLines = nullptr;
-  // The positions (without the connectivity offset) of the side drawn last.
+  // The positions (without the connectivity offset) and the normal of the side drawn last.
   const TSFSide* FPositionsOf = nullptr;
   std::vector<TQvxPointRec> FPositions;
+  TQvxPointRec FNormal{0, 0, 0};
 };
 
 }  // namespace qvx
