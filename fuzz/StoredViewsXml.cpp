@@ -1,10 +1,9 @@
 // A stored-view element (one view of a project's stored-view file) read against
 // the two tetrahedra with the view kinds the scene builders, the cross sections and
 // the result tables register (structure, model, cross-section and structural-forces tables fill
-// themselves once read), and the stored form of cross-section curves views (kind 40,
-// copied and written again with the same steps): whatever
-// the bytes, reading gives a stored view (with or without view data) or raises
-// one of the program's exceptions; the texts and icon of the list are made, and
+// themselves once read), forces views (kind 8, their forces built on reading), and the stored form of cross-section
+// curves views (kind 40, copied and written again with the same steps): whatever the bytes, reading gives a stored view
+// (with or without view data) or raises one of the program's exceptions; the texts and icon of the list are made, and
 // what the view saves reads again with the same step, phase and description.
 #include <cstdint>
 #include <pugixml.hpp>
@@ -24,6 +23,7 @@
 #include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructuralForces.h"
 #include "features/curves/paths/CsCurvesViewXml.h"
+#include "features/forces/VisualizationDataForces.h"
 #include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
 #include "visualization/scene/SceneInit.h"
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     initializeSections();
     initializeTables();
     RegisterCsCurvesStoredViewData();
+    RegisterForcesViewData();
     Setting();
   });
   pugi::xml_document document;

@@ -10,6 +10,7 @@
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisibleContoursExport.h"
+#include "features/forces/VisualizationDataForces.h"
 #include "core/HiddenSettings.h"
 #include "runtime/UnitGuard.h"
 
@@ -32,12 +33,14 @@ void initializeForces() {
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
   InstallVisibleContoursExport();
+  RegisterForcesViewData();
   TManipulatorEditRadii::SetShowAllRadii(GetHiddenSetting("SHOW_ALL_RADII_DEBUGGING"));
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
   TManipulatorEditRadii::SetShowAllRadii(false);
+  UnregisterForcesViewData();
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});

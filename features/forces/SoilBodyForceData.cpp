@@ -609,7 +609,10 @@ TValueIdentifier TForceData::CalculateMaxStructureForce() const {
   }
   for (const TStructuresForce* force : FStructureInformation.StructuresForces().List()) {
     const double value = force->Force().VectorLength();
-    if (value > result.Value) result = {value, StructureTypeNames()[force->Structure()->StructureType()]};
+    // A force gathered without its structure (a caller's own) is named generically.
+    if (value > result.Value)
+      result = {value, force->Structure() ? StructureTypeNames()[force->Structure()->StructureType()]
+                                          : TranslateText("Structure")};
   }
   return result;
 }

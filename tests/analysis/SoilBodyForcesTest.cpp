@@ -781,6 +781,13 @@ TEST_F(SoilBodyStructureForces, MaximaNameTheLargestStructureForce) {
   max = Data.CalculateMaxStructureForce();
   EXPECT_EQ(1000.0, max.Value);
   EXPECT_EQ("Prescribed displacement", max.Caption);
+  // A force without its structure is the largest: named generically, not looked up.
+  auto loose = std::make_unique<TStructuresForce>(nullptr);
+  loose->Force().SetPoint(0, 5000, 0);
+  Data.StructureInformation().StructuresForces().Add(std::move(loose));
+  max = Data.CalculateMaxStructureForce();
+  EXPECT_EQ(5000.0, max.Value);
+  EXPECT_EQ("Structure", max.Caption);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/forces/qt/ForcesQtInit.h"
 
 #include "features/forces/qt/FrmEditRadii.h"
+#include "features/forces/qt/FrmVisualizationForces.h"
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
 
 namespace qvx {
@@ -8,9 +9,11 @@ namespace qvx {
 void initializeForcesQt() {
   InstallStructuralForcesWindows();
   InstallCenterLineEditingWindows();
+  InstallForcesWindows();
 }
 
 void finalizeForcesQt() {
+  UninstallForcesWindows();
   UninstallCenterLineEditingWindows();
   UninstallStructuralForcesWindows();
 }

@@ -1,0 +1,139 @@
+#include "features/forces/qt/FrmVisualizationForces.h"
+
+#include <QAction>
+
+#include "features/forces/TableDataForceStress.h"
+#include "features/forces/VisualizationDataForces.h"
+#include "features/forces/qt/FrmForceSettingsDialogQt.h"
+#include "features/tables/base/qt/InfoForms.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/ViewMenus.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/Plot.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/VisualizationBase.h"
+
+namespace qvx {
+
+namespace {
+constexpr int kKeyF = 'F';
+}  // namespace
+
+TFrmVisualizationForces::TFrmVisualizationForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataForces> AData,
+                                                 TProjectManager* AProjectManager)
+    : TFrmVisualizationModel(AOwner, std::move(AData), AProjectManager) {
+  setObjectName("TFrmVisualizationForces");
+  if (DisplayManager()) FSettings.SetGeometryFlags(DisplayManager()->FlagManager().GeometryFlags());
+  FSettingsDialog = new TQtForceSettingsDialog(FSettings, this);
+  FSettingsDialog->setWindowTitle(QString::fromUtf8("Forces"));
+  FSettings.SetOnChange([this](TFrmForceSettingsDialog&) { settingsChanged(); });
+  if (QAction* forces = MenuAction("Forces")) connect(forces, &QAction::triggered, this, [this] { ShowSettings(); });
+  ShowSettings();
+}
+
+TFrmVisualizationForces::~TFrmVisualizationForces() { FSettings.SetOnChange({}); }
+
+TVisualizationDataForces* TFrmVisualizationForces::VisualizationData() const {
+  return dynamic_cast<TVisualizationDataForces*>(GetVisualizationData());
+}
+
+void TFrmVisualizationForces::ShowSettings() {
+  if (!FSettingsDialog) return;
+  FSettings.Show();
+  FSettingsDialog->Refresh();
+  FSettingsDialog->show();
+}
+
+void TFrmVisualizationForces::settingsChanged() {
+  if (!DisplayManager()) return;
+  ApplyForceSettings(DisplayManager()->FlagManager(), FSettings);
+  AdjustMenus();
+  UpdatePanelLayout();
+  if (Visualization()) Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (PlotPanel()) PlotPanel()->update();
+}
+
+void TFrmVisualizationForces::AdjustMenuToCurrentView() {
+  TFrmVisualizationModel::AdjustMenuToCurrentView();
+  Menus().Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations", "Vertical &cross section",
+                "&Hint box", "Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
+                "Show whole structures", "Show structure on cross section", "&Select points for curves",
+                "&Curves manager...", "&Stresses", "Create chart", "Select for curves", "Cross section structures"});
+  // The model view hides "Forces" of "&Geometry"; here it shows the settings window.
+  Menus().SetOn("Forces", true);
+}
+
+bool TFrmVisualizationForces::FormKeyDown(int AKey, TShiftState AShift) {
+  const bool handled = TFrmVisualizationModel::FormKeyDown(AKey, AShift);
+  const TShiftState ctrlShift{TShiftStateItem::ssCtrl, TShiftStateItem::ssShift};
+  const TShiftState ctrlAlt{TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt};
+  if (AKey == kKeyF && (AShift == ctrlShift || AShift == ctrlAlt)) {
+    ShowSettings();
+    return true;
+  }
+  return handled;
+}
+
+void TFrmVisualizationForces::FormDeactivate() {
+  TFrmVisualizationModel::FormDeactivate();
+  if (FSettingsDialog && FSettingsDialog->isVisible()) {
+    FSettingsDialog->hide();
+    FShowSettingsOnActivate = true;
+  }
+}
+
+void TFrmVisualizationForces::FormActivate() {
+  TFrmVisualizationModel::FormActivate();
+  if (FShowSettingsOnActivate && FSettingsDialog) FSettingsDialog->show();
+  FShowSettingsOnActivate = false;
+}
+
+void TFrmVisualizationForces::openTables() {
+  TVisualizationDataForces* data = VisualizationData();
+  if (!data) return;
+  auto tables = TTabelDataModel::Create<TTableDataForceStress>(data->ProjectManager(), &data->ForceData());
+  FTableWindow = new TFrmModelTable(this, data->ProjectManager(), std::move(tables));
+  FTableWindow->show();
+}
+
+void TFrmVisualizationForces::OnTableClick() {
+  if (!FTableWindow) openTables();
+}
+
+void TFrmVisualizationForces::ReInitializeDisplay() {
+  TFrmVisualizationModel::ReInitializeDisplay();
+  if (!FTableWindow) return;
+  // The tables were made from the forces before the change: a new window shows the new ones.
+  delete FTableWindow.data();
+  openTables();
+}
+
+void InstallForcesWindows() {
+  ViewFactoryMakers().Forces = [](QWidget* AOwner, TVistarProjectManager& AProject, TDisplayManager*) -> TViewWindow {
+    auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
+    if (!list) return nullptr;
+    return std::make_unique<TFrmVisualizationForces>(
+        AOwner, TVisualizationData::Create<TVisualizationDataForces>(list->VisualizationProject(), nullptr, nullptr),
+        &AProject);
+  };
+  // A stored forces view comes back as a forces view (before the model view's kind, from which it derives).
+  RegisterStoredDataKind(
+      TStoredDataKind::sdkForces,
+      {[](const TVisualizationDataBase& AData) { return dynamic_cast<const TVisualizationDataForces*>(&AData); },
+       [](QWidget* AOwner, TVistarProjectManager& AProject, std::unique_ptr<TVisualizationDataBase> AClone,
+          std::int32_t) -> TViewWindow {
+         auto* forces = dynamic_cast<TVisualizationDataForces*>(AClone.get());
+         if (!forces) return nullptr;
+         AClone.release();
+         return std::make_unique<TFrmVisualizationForces>(AOwner, std::unique_ptr<TVisualizationDataForces>(forces),
+                                                          &AProject);
+       }});
+}
+
+void UninstallForcesWindows() {
+  RegisterStoredDataKind(TStoredDataKind::sdkForces, {});
+  ViewFactoryMakers().Forces = {};
+}
+
+}  // namespace qvx
