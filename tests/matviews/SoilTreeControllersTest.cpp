@@ -18,6 +18,8 @@
 #include "materials/views/editors/IPEditors.h"
 #include "objects/QvxObjectManager.h"
 #include "materials/views/classic/StructuralTreeControllers.h"
+#include "materials/classic/ClassicMaterialsInit.h"
+#include "tests/support/ClassicMaterials.h"
 #include "tests/support/FakeTreeView.h"
 #include "tests/support/RecordingTreeCanvas.h"
 #include "ui/explorer/VirtualNode.h"
@@ -254,6 +256,52 @@ TEST_F(SoilTreeControllersTest, EveryStructuralMaterialOnEveryPageIsShown) {
     }
   }
   EXPECT_GT(shownRows, 100);
+}
+
+// Every soil set of the registered strategies and every structural material,
+// each on every page whose controller serves it: the rows are shown and painted.
+TEST_F(SoilTreeControllersTest, EveryClassicMaterialOnEveryPageIsShown) {
+  initializeClassicMaterials();
+  const ClassInfo* pages[] = {
+      &TSoilGeneralTreeController::StaticClassType(),        &TSoilParametersTreeController::StaticClassType(),
+      &TSoilFlowParametersTreeController::StaticClassType(), &TSoilInterfacesTreeController::StaticClassType(),
+      &TSoilInitialTreeController::StaticClassType(),        &TNonSoilTreeController::StaticClassType()};
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TQvxMaterialList> materials = test::MakeEveryClassicMaterial(&manager);
+  ASSERT_EQ(materials->Count(), 28);
+  for (int i = 0; i < materials->Count(); ++i) {
+    TQvxMaterial* material = materials->GetMaterial(i);
+    TQvxMaterialListFilter list(material);
+    int shownRows = 0;
+    for (const ClassInfo* page : pages) {
+      TMaterialTreeController* controller =
+          TMaterialTreeControllers::GetAssociatedObjectFor(material->TreeTargetObject(), page);
+      if (!controller) continue;
+      test::FakeTreeView view;
+      TMaterialTree tree(&view, controller->ColumnsDefinition());
+      tree.SetMaterials(&list);
+      controller->SetMaterialTree(&tree);
+      test::TRecordingTreeCanvas canvas;
+      for (TVirtualNode* node : view.ShownNodes()) {
+        if (tree.NodeRow(node)) ++shownRows;
+        for (int column = 0; column < static_cast<int>(tree.ActualColumns().size()); ++column) {
+          const TTreePaintInfo info{&canvas, node, column, {0, 0, 150, 20}};
+          EXPECT_NO_THROW({
+            tree.MaterialTreeRenderer()->BeforeCellPaint(info);
+            tree.MaterialTreeRenderer()->DrawNode(info);
+            (void)tree.MaterialTreeRenderer()->GetText(node, column);
+          }) << material->GetIdentification();
+        }
+      }
+    }
+    EXPECT_GT(shownRows, 3) << material->GetIdentification();
+  }
+  // Soil sets: their model's parameter controller.
+  EXPECT_EQ(TMaterialTreeControllers::GetAssociatedObjectFor(materials->GetMaterial(3)->TreeTargetObject(),
+                                                             &TSoilParametersTreeController::StaticClassType())
+                ->ClassName(),
+            "THardeningSoilSmallStrainParametersTreeController");
 }
 
 }  // namespace soil_tree_controllers_test

@@ -15,6 +15,8 @@
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/MaterialsStructural.h"
+#include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/QvxMaterials.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
@@ -541,6 +543,57 @@ inline QvxPtr<TMatSoil> MakeFlowSoilSet(TFlowDataSet ADataSet, int AClass = 0, T
     ChooseSoilFlowValue(*soil, ALayer == ipulUpper ? ppStaringUpperSoilType : ppStaringLowerSoilType, AClass);
   }
   return soil;
+}
+
+// A soil material of the test with the model value, identification and drainage.
+inline QvxPtr<TTestSoilMaterial> MakeTestSoil(int AModel, const std::string& AIdentification,
+                                              TDrainageSetting ADrainage = dsDrained,
+                                              TQvxObjectManager* AObjectManager = nullptr) {
+  QvxPtr<TTestSoilMaterial> soil = TTestSoilMaterial::Create(AObjectManager);
+  soil->SetSoilModel(static_cast<std::uint8_t>(AModel));
+  soil->SetIdentification(AIdentification);
+  if (auto* drainage = dynamic_cast<TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppDrainage)))
+    drainage->SetIntValue(static_cast<std::int32_t>(ADrainage));
+  return soil;
+}
+
+// An owning list of AN test soils of the 14 models 1 to 14 in turn, every
+// drainage type, identifications "Soil 1", "soil 2", ... (upper and lower case
+// alternating, so that sorting must ignore case).
+inline QvxPtr<TQvxMaterialList> MakeManyClassicSoils(int AN, TQvxObjectManager* AObjectManager) {
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(AObjectManager, true);
+  for (int i = 0; i < AN; ++i) {
+    const std::string name = std::string(i % 2 ? "soil " : "Soil ") + std::to_string(i + 1);
+    list->Add(MakeTestSoil(1 + i % 14, name, static_cast<TDrainageSetting>(i % 5), AObjectManager).release());
+  }
+  return list;
+}
+
+// The classic soil models with a registered strategy, in the order of the model list.
+inline constexpr classicmat::TSoilModelType kEveryClassicSoilModel[] = {
+    smLE, smMC, smHS,  smHSSmall,  smUBC3DPLM, smSS, smSSC, smJR, smMCC, smNGIADP, smUDCAMSimplified,
+    smHB, smSO, smSOV, smConcrete, smUD1};
+
+// An owning list of one soil set of every model above ("Soil 1", ... in that
+// order), then one material of every structural class (named by its class's
+// type name). Needs the classic materials' start-up (initializeClassicMaterials).
+// The sets are made inside one undo step, as the program's commands make them:
+// a strategy changes the choices its enumerations offer.
+inline QvxPtr<TQvxMaterialList> MakeEveryClassicMaterial(TQvxObjectManager* AObjectManager) {
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(AObjectManager, true);
+  WithChoicesSnapshot(*list, [&] {
+    int number = 0;
+    for (classicmat::TSoilModelType model : kEveryClassicSoilModel)
+      list->CreateMaterial(TMatSoil::StaticClassType(), model)->SetIdentification("Soil " + std::to_string(++number));
+    const TQvxMaterialClass* classes[] = {
+        &TMatPlate2D::StaticClassType(),  &TMatPlate3D::StaticClassType(),      &TMatWall::StaticClassType(),
+        &TMatFloor::StaticClassType(),    &TMatGeoGrid::StaticClassType(),      &TMatAnchor2D::StaticClassType(),
+        &TMatAnchor3D::StaticClassType(), &TMatGroundAnchor::StaticClassType(), &TMatSpring::StaticClassType(),
+        &TMatBeam::StaticClassType(),     &TMatEmbeddedPile::StaticClassType(), &TMatEmbeddedPile2D::StaticClassType()};
+    for (const TQvxMaterialClass* materialClass : classes)
+      list->CreateMaterial(*materialClass)->SetIdentification(materialClass->GetMaterialTypeName());
+  });
+  return list;
 }
 
 inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {

@@ -2,6 +2,7 @@
 
 #include "core/HiddenSettings.h"
 #include "materials/views/classic/ClassicNodeViewers.h"
+#include "materials/views/classic/MaterialPropertyXYList.h"
 #include "materials/views/classic/SoilTreeControllers.h"
 #include "materials/views/classic/StructuralTreeControllers.h"
 #include "materials/views/editors/DefaultColors.h"
@@ -170,6 +171,7 @@ void initializeMaterialViews() {
   RegisterSoilTreeControllers();
   RegisterClassicTreeNodeViewers();
   ExtendClassicTreeControllers(!UseLegacyMaterials());
+  RegisterMaterialPropertyXYListFactories();
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
 }

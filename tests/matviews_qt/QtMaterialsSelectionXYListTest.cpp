@@ -1,0 +1,218 @@
+// The classic material selection frame on Qt (set types, grouping by model
+// with the theme's folders, the soil grouping remembered) and the X-Y diagram
+// control's widgets beside it (table, chart, buttons; a refused text; the
+// read-only form); both grabbed to PNGs.
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "materials/classic/MaterialsStructural.h"
+#include "materials/classic/QvxMaterialList.h"
+#include "materials/views/classic/MaterialPropertyXYList.h"
+#include "materials/views/editors/MaterialPropertyControls.h"
+#include "materials/views/qt/QtMaterialPropertyXYList.h"
+#include "materials/views/qt/QtMaterialSelection.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxObjectManager.h"
+#include "tests/support/ClassicMaterials.h"
+#include "ui/explorer/qt/QtVirtualTreeView.h"
+
+using namespace qvx;
+
+namespace qt_materials_selection_xy_list_test {
+
+void showAndSettle(QWidget& AWindow) {
+  AWindow.show();
+  QElapsedTimer timer;
+  timer.start();
+  while (!(AWindow.windowHandle() && AWindow.windowHandle()->isExposed()) && timer.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void grab(QWidget& AWindow, const std::string& AName) {
+  const QImage image = AWindow.grab().toImage();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
+}
+
+TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
+  InstallQtSystemImages();
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+  const std::pair<int, const char*> soils[] = {{2, "Sand"}, {3, "clay"}, {2, "Gravel"}, {3, "Loam"}};
+  int colour = 0;
+  for (const auto& [model, name] : soils) {
+    auto soil = test::MakeTestSoil(model, name, dsDrained, &manager);
+    soil->SetColor(colour += 0x305070);
+    list->Add(soil.release());
+  }
+  for (const char* name : {"Diaphragm", "Sheet pile"}) {
+    auto plate = TMatPlate2D::Create(&manager);
+    plate->SetIdentification(name);
+    list->Add(plate.release());
+  }
+  const TMaterialSelectionModel::TMaterialClasses classes = {&TMatPlate2D::StaticClassType(),
+                                                             &test::TTestSoilMaterial::StaticClassType()};
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* frame = new TfrmMaterialSelection(list.get(), classes, &window);
+  layout->addWidget(frame);
+  window.resize(300, 360);
+  showAndSettle(window);
+
+  ASSERT_EQ(frame->SetTypeBox()->count(), 2);
+  EXPECT_EQ(frame->SetTypeBox()->itemText(0).toStdString(), "Soil and interfaces");
+  EXPECT_EQ(frame->SetTypeBox()->itemText(1).toStdString(), "Plates");
+  EXPECT_EQ(frame->GroupOrderBox()->currentText().toStdString(), "None");
+  // The test soils are no classic soil sets: their grouping box stays off, so group in the tree directly.
+  frame->MaterialsTree().SetViewCriteria(&test::TTestSoilMaterial::StaticClassType(), goModelType);
+  frame->ShowModel();
+  TQtVirtualTreeView* view = frame->TreeView();
+  for (TVirtualNode* group : view->RootNode()->Children) view->SetExpanded(group, true);
+  frame->MaterialsTree().SelectMaterial(list->GetMaterial(1)->UniqueID());
+  view->setFocus();
+  showAndSettle(window);
+  ASSERT_EQ(view->RootNode()->Children.size(), 2u);
+  EXPECT_EQ(frame->MaterialsTree().NodeData(view->RootNode()->Children[0])->Text, "Hardening soil");
+  EXPECT_EQ(frame->MaterialsTree().GetSelectedMaterial(), list->GetMaterial(1));
+  EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolderOpen), 0);
+  grab(window, "classic_material_selection_grouped");
+
+  frame->SetTypeBox()->setCurrentIndex(1);
+  showAndSettle(window);
+  EXPECT_FALSE(frame->GroupOrderBox()->isEnabled());
+  EXPECT_EQ(frame->Model().GetSelectedMaterialClass(), &TMatPlate2D::StaticClassType());
+  EXPECT_EQ(view->RootNode()->Children.size(), 2u);
+  grab(window, "classic_material_selection_plates");
+  TSystemImageList::Finalize();
+}
+
+struct QtXYListFixture : testing::Test {
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  QvxPtr<TQvxMaterialList> List = TQvxMaterialList::Create(&Manager, true);
+  TMatSpring* Spring = nullptr;
+  QtXYListFixture() {
+    TMaterialPropertyControls::Finalize();
+    RegisterMaterialPropertyXYListFactories();
+    InstallQtXYListFrames();
+    QvxPtr<TMatSpring> spring = TMatSpring::Create(&Manager);
+    Spring = spring.release();
+    List->Add(Spring);
+  }
+  ~QtXYListFixture() override {
+    TMaterialPropertyControls::Finalize();
+    SetXYListFrameFactory({});
+  }
+  TIPXYList* Diagram() const { return dynamic_cast<TIPXYList*>(Spring->GetIntrinsicPropertyByName("XYListNu")); }
+};
+
+TEST_F(QtXYListFixture, TheDiagramsTableChartAndButtons) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* panel = new TQtPropertyControlPanel(&window);
+  layout->addWidget(panel);
+  window.resize(320, 520);
+  TMaterialPropertyControls::SetParentControl(panel);
+  TMaterialPropertyControls::SetActiveMaterialProperty(Spring, Diagram(), false);
+  auto* control = dynamic_cast<TMaterialPropertyXYList*>(TMaterialPropertyControls::CurrentControl());
+  ASSERT_NE(control, nullptr);
+  TQtMaterialPropertyXYListFrame* frame = QtXYListFrameOf(*control);
+  ASSERT_NE(frame, nullptr);
+  showAndSettle(window);
+  EXPECT_EQ(panel->width(), TMaterialPropertyXYList::kXYListFrameWidth);
+  EXPECT_EQ(frame->Grid()->rowCount(), 5);
+  EXPECT_EQ(frame->Grid()->columnWidth(1), 81);
+  EXPECT_EQ(frame->Series()->count(), 3);
+  EXPECT_TRUE(frame->DeleteButton()->isEnabled());
+
+  // A refused text: the cell shows the stored value again; the chart stays.
+  frame->Grid()->item(3, 2)->setText("lots");
+  control->CellTextSet(2, 3, "lots");
+  EXPECT_EQ(frame->Grid()->item(3, 2)->text().toStdString(), control->Model().CellText(2, 3));
+  EXPECT_EQ(frame->Series()->at(1).y(), 54.0);
+  frame->AddButton()->click();
+  EXPECT_EQ(frame->Grid()->rowCount(), 6);
+  EXPECT_EQ(frame->Series()->count(), 4);
+  QApplication::setActiveWindow(&window);
+  frame->Grid()->setFocus();
+  showAndSettle(window);
+  grab(window, "classic_xy_list_control");
+  // Leaving the grid stores the diagram as shown.
+  ASSERT_TRUE(frame->Grid()->hasFocus());
+  frame->AddButton()->setFocus();
+  showAndSettle(window);
+  EXPECT_EQ(Diagram()->RowCount(), 4);
+  TMaterialPropertyControls::ReleaseCurrentControl();
+}
+
+TEST_F(QtXYListFixture, AReadOnlyControlsButtonsAreOff) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* panel = new TQtPropertyControlPanel(&window);
+  layout->addWidget(panel);
+  TMaterialPropertyControls::SetParentControl(panel);
+  TMaterialPropertyControls::SetActiveMaterialProperty(Spring, Diagram(), true);
+  auto* control = dynamic_cast<TMaterialPropertyXYList*>(TMaterialPropertyControls::CurrentControl());
+  ASSERT_NE(control, nullptr);
+  TQtMaterialPropertyXYListFrame* frame = QtXYListFrameOf(*control);
+  ASSERT_NE(frame, nullptr);
+  window.resize(320, 520);
+  showAndSettle(window);
+  EXPECT_FALSE(frame->AddButton()->isEnabled());
+  EXPECT_FALSE(frame->InsertButton()->isEnabled());
+  EXPECT_FALSE(frame->DeleteButton()->isEnabled());
+  EXPECT_EQ(frame->Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(frame->Grid()->selectionMode(), QAbstractItemView::NoSelection);
+  grab(window, "classic_xy_list_control_read_only");
+  TMaterialPropertyControls::ReleaseCurrentControl();
+}
+
+TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* panel = new TQtPropertyControlPanel(&window);
+  layout->addWidget(panel);
+  TMaterialPropertyControls::SetParentControl(panel);
+  TMaterialPropertyControls::SetActiveMaterialProperty(Spring, Diagram(), false);
+  auto* control = dynamic_cast<TMaterialPropertyXYList*>(TMaterialPropertyControls::CurrentControl());
+  ASSERT_NE(control, nullptr);
+  TQtMaterialPropertyXYListFrame* frame = QtXYListFrameOf(*control);
+  ASSERT_NE(frame, nullptr);
+  window.resize(320, 520);
+  showAndSettle(window);
+  QApplication::setActiveWindow(&window);
+  QTableWidget* grid = frame->Grid();
+  grid->setFocus();
+  grid->setCurrentCell(3, 1);
+  grid->editItem(grid->item(3, 1));
+  showAndSettle(window);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  QTest::keyClicks(editor, "4x5");
+  EXPECT_EQ(editor->text().toStdString(), "45");
+  QTest::keyClick(editor, Qt::Key_Return);
+  showAndSettle(window);
+  EXPECT_EQ(control->Model().Points()[1].X, 45.0);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_EQ(grid->currentColumn(), 2);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentRow(), 4);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  TMaterialPropertyControls::ReleaseCurrentControl();
+}
+
+}  // namespace qt_materials_selection_xy_list_test
