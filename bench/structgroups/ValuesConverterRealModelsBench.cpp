@@ -32,17 +32,17 @@ void EnsureFramework() {
 }
 
 constexpr TMXSoil_MaterialModel kModels[] = {
-    mxsmmLinearElastic, mxsmmMohrCoulomb, mxsmmHardeningSoil, mxsmmHardeningSoilSmall, mxsmmSoftSoil,
-    mxsmmSoftSoilCreep, mxsmmJointedRock, mxsmmModifiedCamClay, mxsmmNGIADP,           mxsmmHoekBrown,
-    mxsmmSOInviscid,    mxsmmSOViscid,    mxsmmConcrete,      mxsmmUBC3DQLM,           mxsmmUDCAMSimplified,
-    mxsmmUserDefined};
+    mxsmmLinearElastic, mxsmmMohrCoulomb,   mxsmmHardeningSoil,   mxsmmHardeningSoilSmall,
+    mxsmmSoftSoil,      mxsmmSoftSoilCreep, mxsmmJointedRock,     mxsmmModifiedCamClay,
+    mxsmmNGIADP,        mxsmmHoekBrown,     mxsmmSOInviscid,      mxsmmSOViscid,
+    mxsmmConcrete,      mxsmmUBC3DQLM,      mxsmmUDCAMSimplified, mxsmmUserDefined};
 
 // The (class, type) pairs a root group binds.
 std::vector<std::pair<const TQvxMaterialXClass*, TMXStructural_MaterialType>> StructuralKinds() {
   const TQvxMaterialXClass* classes[] = {
-      &TQvxPlateMaterialX::StaticClassType(),  &TQvxGeogridMaterialX::StaticClassType(),
-      &TQvxBeamMaterialX::StaticClassType(),   &TQvxEmbeddedBeamMaterialX::StaticClassType(),
-      &TQvxCableMaterialX::StaticClassType(),  &TQvxAnchorMaterialX::StaticClassType(),
+      &TQvxPlateMaterialX::StaticClassType(),        &TQvxGeogridMaterialX::StaticClassType(),
+      &TQvxBeamMaterialX::StaticClassType(),         &TQvxEmbeddedBeamMaterialX::StaticClassType(),
+      &TQvxCableMaterialX::StaticClassType(),        &TQvxAnchorMaterialX::StaticClassType(),
       &TQvxDiscontinuityMaterialX::StaticClassType()};
   std::vector<std::pair<const TQvxMaterialXClass*, TMXStructural_MaterialType>> kinds;
   for (const TQvxMaterialXClass* materialClass : classes)
@@ -51,8 +51,7 @@ std::vector<std::pair<const TQvxMaterialXClass*, TMXStructural_MaterialType>> St
       try {
         (void)test::StructuralRootX(*materialClass, type);
         kinds.emplace_back(materialClass, type);
-      } catch (const EMaterialXRegistries&) {
-      }
+      } catch (const EMaterialXRegistries&) {}
     }
   return kinds;
 }
@@ -90,8 +89,8 @@ std::size_t OrderLength(TQvxMaterialX* AMaterial) {
 void BM_DependencyOrderCold(benchmark::State& state) {
   EnsureFramework();
   test::ScopedStructuralMaterialsX structures;
-  const std::vector<QvxPtr<TQvxMaterialX>> materials = EveryKind(
-      static_cast<std::int64_t>(std::size(kModels) + StructuralKinds().size()));
+  const std::vector<QvxPtr<TQvxMaterialX>> materials =
+      EveryKind(static_cast<std::int64_t>(std::size(kModels) + StructuralKinds().size()));
   for (auto _ : state) {
     state.PauseTiming();
     E::ClearCaches();
@@ -122,7 +121,8 @@ void BM_DependencyOrderAfterChange(benchmark::State& state) {
     for (std::size_t i = 0; i < soils.size(); ++i) {
       const TMXSoil_MaterialModel model = kModels[(i + shift) % std::size(kModels)];
       TMaterialXFactory::ApplyRootAPGTo(
-          soils[i].get(), TMaterialXRegistries::GetRootAPGFor(soilClass, TValue::FromInteger(static_cast<std::int64_t>(model))));
+          soils[i].get(),
+          TMaterialXRegistries::GetRootAPGFor(soilClass, TValue::FromInteger(static_cast<std::int64_t>(model))));
     }
     ++shift;
     state.ResumeTiming();

@@ -41,7 +41,8 @@ class TMaterialsTree;
   X(sitDocAssoc)                                                                                                      \
   X(sitImageFiles)                                                                                                    \
   X(sitVideoFiles)                                                                                                    \
-  X(sitZipFile) X(sitApplication) X(sitFolder) X(sitFolderOpen) X(sitDriveRemovable) X(sitDriveFixed) X(sitDriveNet)  \
+  X(sitZipFile)                                                                                                       \
+  X(sitApplication) X(sitFolder) X(sitFolderOpen) X(sitDriveRemovable) X(sitDriveFixed) X(sitDriveNet)                \
       X(sitDriveNetDisabled) X(sitDriveCD) X(sitDriveRAM) X(sitEntireNetwork) X(sitMyNetwork) X(sitInternet)          \
           X(sitNetworkConnect) X(sitServer) X(sitServerShare) X(sitPrinter) X(sitPrinterNetwork) X(sitDesktopPC)      \
               X(sitMobilePC) X(sitDigitalCamera) X(sitVideoCamera) X(sitCellphone) X(sitFind) X(sitRename)            \

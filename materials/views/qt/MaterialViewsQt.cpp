@@ -1,8 +1,10 @@
 #include "materials/views/qt/MaterialViewsQt.h"
 
+#include "materials/classic/QvxMaterialList.h"
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/lookups/MaterialClientSwitches.h"
+#include "materials/views/qt/QtClassicMaterialForms.h"
 #include "materials/views/qt/QtDisplayUnitsSelector.h"
 #include "materials/views/qt/QtMaterialXForm.h"
 #include "ui/views/qt/MaterialViewsService.h"
@@ -26,6 +28,17 @@ QWidget* showForm(QWidget* AOwner, TQvxMaterialXList_Virtual* AMaterials, const 
   return form;
 }
 
+// The classic forms over the data model's classic list; a list of another kind opens nothing.
+template <class TForm>
+QWidget* showClassicForm(QWidget* AOwner, TQvxMaterialList_Virtual* AMaterials, const TSystemOfUnits* AUnits) {
+  TQvxMaterialList* list = dynamic_cast<TQvxMaterialList*>(AMaterials);
+  if (auto* handle = dynamic_cast<TQvxMaterialListHandle*>(AMaterials)) list = &handle->List();
+  if (!list) return nullptr;
+  auto* form = new TForm(AOwner, list, {}, AUnits, true);
+  form->show();
+  return form;
+}
+
 }  // namespace material_views_qt
 
 void initializeMaterialViewsQt() {
@@ -34,6 +47,8 @@ void initializeMaterialViewsQt() {
   TMaterialViewsService& service = MaterialViewsService();
   service.ShowMaterialX = material_views_qt::showForm<TfrmVistarMaterialX>;
   service.ShowMultiMaterialX = material_views_qt::showForm<TfrmVistarMultiMaterialX>;
+  service.ShowClassicMaterialSets = material_views_qt::showClassicForm<TfrmVistarMaterials>;
+  service.ShowClassicMultiMaterials = material_views_qt::showClassicForm<TfrmVistarMultiMaterials>;
   service.SetMaterialClientIs3D = [](bool AIs3D) { SetMaterialClientIs3D(AIs3D); };
   service.SetMaterialClientAllowFlow = [](bool AAllow) { SetMaterialClientAllowFlow(AAllow); };
   service.CreateDisplayUnitsSelector = [] { return std::unique_ptr<IDisplayUnitsSelector>(new TdmUnitsSelector); };

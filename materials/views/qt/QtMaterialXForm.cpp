@@ -15,7 +15,7 @@
 #include "materials/views/mx/MaterialXViewFrameModel.h"
 #include "materials/views/qt/QtMaterialXSelection.h"
 #include "materials/views/qt/QtMaterialXViewFrame.h"
-#include "materials/views/qt/QtPropertyControlPanel.h"
+#include "materials/views/qt/QtFormPropertyPanel.h"
 #include "runtime/Format.h"
 #include "ui_MaterialXForm.h"
 
@@ -34,12 +34,6 @@ void bind(QPushButton* AButton, QAction* AAction) {
 }  // namespace material_x_form
 
 using namespace material_x_form;
-
-// The side panel of the form as the property controls see it.
-struct TfrmVistarMaterialXPanel {
-  explicit TfrmVistarMaterialXPanel(QWidget* APanel) : Panel(APanel) {}
-  TQtPropertyControlPanel Panel;
-};
 
 TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits,
                                          bool AReadOnly, QWidget* AParent, bool AMultiMaterial)
@@ -111,8 +105,7 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
     ShowMaterialGroup(FHost->SelectedMaterialGroup());
   }
   // The side panel hosts the property controls of the focused parameter; hidden until one shows.
-  FPanel = std::make_unique<TfrmVistarMaterialXPanel>(FUi->pnlRight);
-  FPanel->Panel.Install();
+  FPanel = std::make_unique<TFormPropertyPanel>(FUi->SplitterRight, FUi->pnlRight);
   if (!AMultiMaterial) FMaterialGroupGenerator = std::make_unique<TMaterialXGroupGenerator>(FProjectMaterials.get());
 }
 
@@ -151,7 +144,7 @@ void TfrmVistarMaterialX::showFrame(TVistarMaterialXViewFrame* AFrame, const std
   FShown->Model().NextObservable().AttachObserver(FNextObserver.get());
   updateNext();
   FStatusBar->showMessage(QString::fromStdString(AStatus));
-  if (FPanel) FPanel->Panel.SetPanelWidth(0);
+  if (FPanel) FPanel->SetPanelWidth(0);
   setUpdatesEnabled(true);
 }
 

@@ -39,7 +39,7 @@ class TfrMaterialXSelection;
 class TfrmMaterialXSetsSelection;
 class TMaterialXGroupGenerator;
 class TVistarMaterialXViewFrame;
-struct TfrmVistarMaterialXPanel;
+class TFormPropertyPanel;
 
 class TfrmVistarMaterialX : public QWidget {
 public:
@@ -95,7 +95,7 @@ private:
   std::map<TQvxMaterialXList*, TVistarMaterialXViewFrame*> FMaterialGroupTreeViews;  // children of FMiddle
   TVistarMaterialXViewFrame* FShown = nullptr;
   std::unique_ptr<TObserver> FNextObserver;
-  std::unique_ptr<TfrmVistarMaterialXPanel> FPanel;
+  std::unique_ptr<TFormPropertyPanel> FPanel;
   QPushButton* FNext = nullptr;
   QStatusBar* FStatusBar = nullptr;
 };
