@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "tools/sample_project/SampleProject.h"
+#include "tests/support/SampleProjects.h"
 
 namespace qvx {
 
