@@ -1,11 +1,14 @@
 #include "materials/views/qt/MaterialViewsQt.h"
 
+#include "core/CanvasRestorer.h"  // the colours the X-Y diagram control's header names
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/lookups/MaterialClientSwitches.h"
 #include "materials/views/qt/QtClassicMaterialForms.h"
 #include "materials/views/qt/QtDisplayUnitsSelector.h"
+#include "materials/views/qt/QtMaterialPropertyXYList.h"
+#include "materials/views/qt/QtMaterialSelection.h"
 #include "materials/views/qt/QtMaterialXForm.h"
 #include "ui/views/qt/MaterialViewsService.h"
 
@@ -44,6 +47,9 @@ QWidget* showClassicForm(QWidget* AOwner, TQvxMaterialList_Virtual* AMaterials, 
 void initializeMaterialViewsQt() {
   // The editors, renderers, controllers and tree viewers the forms show materials with.
   initializeMaterialViews();
+  // The classic forms' side control for X-Y diagrams and the theme's folder pictures of the materials tree.
+  InstallQtXYListFrames();
+  InstallQtSystemImages();
   TMaterialViewsService& service = MaterialViewsService();
   service.ShowMaterialX = material_views_qt::showForm<TfrmVistarMaterialX>;
   service.ShowMultiMaterialX = material_views_qt::showForm<TfrmVistarMultiMaterialX>;
