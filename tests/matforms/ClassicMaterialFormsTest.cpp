@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/QvxMaterials.h"
 #include "materials/views/classic/MaterialGroups.h"
@@ -209,6 +210,71 @@ TEST(ClassicMaterialFormsTest, AProjectWithoutClassicMaterialsOpensEmptyForms) {
   freeClosed();
   EXPECT_TRUE(form.isNull());
   EXPECT_TRUE(multi.isNull());
+}
+
+// The shown material leaves the project's list: the tree is built again and the form never shows the freed
+// material (nor anything of its view); the one left can be shown; the last one leaving takes the view away.
+TEST(ClassicMaterialFormsTest, AMaterialLeavingTheListIsNeverShownAgain) {
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(nullptr, true);
+  for (const char* name : {"Wall", "Floor"}) {
+    QvxPtr<TMatPlate2D> plate = TMatPlate2D::Create(nullptr);
+    plate->SetIdentification(name);
+    list->Add(plate.release());
+  }
+  TSystemOfUnits units;
+  QPointer<TfrmVistarMaterials> form = new TfrmVistarMaterials(nullptr, list.get(), {}, &units, true);
+  form->show();
+  settle();
+  ASSERT_NE(form->MaterialView(), nullptr);
+  TQvxMaterial* shown = form->MaterialView()->Material();
+  ASSERT_NE(shown, nullptr);
+  list->Remove(shown);  // frees it
+  settle();
+  ASSERT_EQ(list->Count(), 1);
+  if (form->MaterialView()) {
+    EXPECT_EQ(form->MaterialView()->Material(), list->GetMaterial(0));
+  }
+  ASSERT_TRUE(form->SelectionFrame()->Model().SelectMaterial(list->GetMaterial(0)));
+  settle();
+  ASSERT_NE(form->MaterialView(), nullptr);
+  EXPECT_EQ(form->MaterialView()->Material(), list->GetMaterial(0));
+  list->Remove(list->GetMaterial(0));
+  settle();
+  EXPECT_EQ(form->MaterialView(), nullptr);
+  form->close();
+  freeClosed();
+  EXPECT_TRUE(form.isNull());
+}
+
+// The multi-materials form makes its groups again when a material leaves: the group keeps its place, the
+// view shows what is left; the last material leaving empties the list.
+TEST(ClassicMaterialFormsTest, TheGroupsAreMadeAgainWhenAMaterialLeaves) {
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(nullptr, true);
+  for (const char* name : {"Wall", "Floor"}) {
+    QvxPtr<TMatPlate2D> plate = TMatPlate2D::Create(nullptr);
+    plate->SetIdentification(name);
+    list->Add(plate.release());
+  }
+  TSystemOfUnits units;
+  QPointer<TfrmVistarMultiMaterials> form = new TfrmVistarMultiMaterials(nullptr, list.get(), {}, &units, true);
+  form->show();
+  settle();
+  ASSERT_EQ(form->GroupList()->count(), 1);
+  ASSERT_NE(form->MaterialView(), nullptr);
+  EXPECT_EQ(form->MaterialListFilter()->Count(), 2);
+  list->Remove(list->GetMaterial(0));
+  settle();
+  ASSERT_EQ(form->GroupList()->count(), 1);
+  ASSERT_NE(form->MaterialView(), nullptr);
+  EXPECT_EQ(form->MaterialListFilter()->Count(), 1);
+  EXPECT_EQ(form->MaterialView()->Materials()->GetMaterial(0), list->GetMaterial(0));
+  list->Remove(list->GetMaterial(0));
+  settle();
+  EXPECT_EQ(form->GroupList()->count(), 0);
+  EXPECT_EQ(form->MaterialView(), nullptr);
+  form->close();
+  freeClosed();
+  EXPECT_TRUE(form.isNull());
 }
 
 }  // namespace classic_material_forms_test

@@ -165,17 +165,10 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
   QObject::connect(FUi->lbxMaterialTypes, &QListWidget::itemClicked, this,
                    [this](QListWidgetItem*) { ShowSelectedGroup(); });
 
-  // One item per group (the list sorts the captions).
-  if (FProjectMaterials) {
-    FMaterialGroups = std::make_unique<TMaterialsGroupList>(*FProjectMaterials);
-    for (int i = 0; i < FMaterialGroups->Count(); ++i) {
-      TMaterialsGroup* group = FMaterialGroups->Group(i);
-      auto* item = new QListWidgetItem(QString::fromStdString(group->FullyQualifiedName()));
-      item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(group)));
-      FUi->lbxMaterialTypes->addItem(item);
-    }
-    FUi->lbxMaterialTypes->sortItems();
-  }
+  fillGroups();
+  // A material leaving or joining the list: the groups are made again (no view keeps a freed material).
+  FListObserver = std::make_unique<TObserver>([this](TObject*) { rebuildGroups(); });
+  if (FProjectMaterials) FProjectMaterials->AttachObserver(FListObserver.get());
   FNextObserver = std::make_unique<TObserver>([this](TObject*) { updateNext(); });
   FPanel = std::make_unique<TFormPropertyPanel>(FUi->SplitterRight, FUi->pnlRight);
   if (FUi->lbxMaterialTypes->count() > 0) {
@@ -198,6 +191,8 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
 }
 
 TfrmVistarMultiMaterials::~TfrmVistarMultiMaterials() {
+  if (FProjectMaterials && FListObserver) FProjectMaterials->DetachObserver(FListObserver.get());
+  FListObserver.reset();
   FPanel.reset();
   FNextObserver.reset();
   // The view shows the filter's materials; the filter lists the groups'.
@@ -205,6 +200,37 @@ TfrmVistarMultiMaterials::~TfrmVistarMultiMaterials() {
   FMaterialListFilter.reset();
   FUnitsSelector.reset();
   FMaterialGroups.reset();
+}
+
+void TfrmVistarMultiMaterials::fillGroups() {
+  // One item per group (the list sorts the captions).
+  FUi->lbxMaterialTypes->clear();
+  FMaterialGroups.reset();
+  if (!FProjectMaterials) return;
+  FMaterialGroups = std::make_unique<TMaterialsGroupList>(*FProjectMaterials);
+  for (int i = 0; i < FMaterialGroups->Count(); ++i) {
+    TMaterialsGroup* group = FMaterialGroups->Group(i);
+    auto* item = new QListWidgetItem(QString::fromStdString(group->FullyQualifiedName()));
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(group)));
+    FUi->lbxMaterialTypes->addItem(item);
+  }
+  FUi->lbxMaterialTypes->sortItems();
+}
+
+void TfrmVistarMultiMaterials::rebuildGroups() {
+  const QString selected =
+      FUi->lbxMaterialTypes->currentItem() ? FUi->lbxMaterialTypes->currentItem()->text() : QString();
+  {
+    TUpdatesLock lock(*this);
+    FMaterialView.reset();
+    FMaterialListFilter.reset();
+    fillGroups();
+  }
+  const QList<QListWidgetItem*> same = FUi->lbxMaterialTypes->findItems(selected, Qt::MatchExactly);
+  if (!same.isEmpty()) FUi->lbxMaterialTypes->setCurrentItem(same.front());
+  else if (FUi->lbxMaterialTypes->count() > 0) FUi->lbxMaterialTypes->setCurrentRow(0);
+  ShowSelectedGroup();
+  updateNext();
 }
 
 QListWidget* TfrmVistarMultiMaterials::GroupList() const { return FUi->lbxMaterialTypes; }

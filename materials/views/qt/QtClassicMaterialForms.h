@@ -96,6 +96,8 @@ public:
 
 private:
   void updateNext();
+  void fillGroups();
+  void rebuildGroups();
 
   std::unique_ptr<Ui::TfrmVistarMultiMaterials> FUi;
   bool FReadOnly;
@@ -109,6 +111,7 @@ private:
   TSystemOfUnits FPresentationSystemOfUnits;
   TSystemOfUnits FProjectSystemOfUnits;
   std::unique_ptr<TdmUnitsSelector> FUnitsSelector;
+  std::unique_ptr<TObserver> FListObserver;
 };
 
 }  // namespace qvx

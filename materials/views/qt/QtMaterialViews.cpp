@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/Translate.h"
+#include "core/Observers.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/views/classic/ClassicMaterialTree.h"
@@ -43,10 +44,16 @@ TMaterialTreeView::TMaterialTreeView(bool AReadOnly, const ClassInfo* AControlle
 }
 
 TMaterialTreeView::~TMaterialTreeView() {
+  ReleaseMaterials();
+  FTree.reset();
+}
+
+void TMaterialTreeView::ReleaseMaterials() {
   FTree->OnPropertyInTreeChanged = {};
   FView->SetMaterialTree(nullptr);
   FTree->SetMaterials(nullptr);
-  FTree.reset();
+  FMaterials = nullptr;
+  FTreeController = nullptr;
 }
 
 void TMaterialTreeView::SetMaterials(const TQvxMaterialListFilter* AMaterials) {
@@ -127,16 +134,23 @@ TMaterialView::~TMaterialView() {
   // Removing the pages changes the current tab: nothing is told from here on.
   if (FPageControl) QObject::disconnect(FPageControl, nullptr, this, nullptr);
   releaseSoil();
-  // The pages go before the filter they show.
+  // The pages go before the filter they show. Every page lets go of the materials before any goes (a page
+  // that goes shows the next one, which must not measure a material its list freed meanwhile).
+  hide();
   for (TMaterialTreeView* page : FMaterialTreeViews) {
     page->OnPropertyInViewChanged = {};
-    delete page;
+    page->ReleaseMaterials();
   }
+  for (TMaterialTreeView* page : FMaterialTreeViews) delete page;
   FMaterialTreeViews.clear();
 }
 
 void TMaterialView::releaseSoil() {
-  if (FSoil) FSoil->SetOnChangeOfStrategyClass({});
+  // A soil its list freed meanwhile is no longer observed: it is not touched.
+  if (FSoil && FSoilObserver && FSoilObserver->ObservableCount() > 0) {
+    FSoil->SetOnChangeOfStrategyClass({});
+    FSoil->DetachObserver(FSoilObserver.get());
+  }
   FSoil = nullptr;
 }
 
@@ -159,6 +173,8 @@ void TMaterialView::SetMaterials(const TQvxMaterialListFilter& AMaterials) {
   if (FMaterials->Count() > 0)
     if (auto* soil = dynamic_cast<TMatSoil*>(FMaterials->GetMaterial(0))) {
       FSoil = soil;
+      if (!FSoilObserver) FSoilObserver = std::make_unique<TObserver>([](TObject*) {});
+      soil->AttachObserver(FSoilObserver.get());
       // Another soil model: every page takes the controller of the new model.
       soil->SetOnChangeOfStrategyClass([this](TObject*) {
         for (TMaterialTreeView* page : FMaterialTreeViews) page->UpdateTreeController();

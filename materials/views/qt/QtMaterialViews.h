@@ -40,6 +40,8 @@ public:
   // The materials shown (not owned); the same filter again changes nothing.
   void SetMaterials(const TQvxMaterialListFilter* AMaterials);
   const TQvxMaterialListFilter* Materials() const { return FMaterials; }
+  // The tree shows nothing and the view no tree; the materials are not touched (their list may have freed them).
+  void ReleaseMaterials();
   // Takes the controller of the page's class that fits the first material best (attached when it changed).
   void UpdateTreeController();
   TMaterialTreeController* TreeController() const { return FTreeController; }
@@ -105,7 +107,8 @@ private:
   std::vector<TMaterialTreeView*> FMaterialTreeViews;  // children
   TQvxMaterial* FMaterial = nullptr;
   std::unique_ptr<TQvxMaterialListFilter> FMaterials;
-  TMatSoil* FSoil = nullptr;  // whose model change this view follows
+  TMatSoil* FSoil = nullptr;                 // whose model change this view follows
+  std::unique_ptr<TObserver> FSoilObserver;  // observes FSoil, to know whether it is still there
   bool FActivating = false;
 };
 
