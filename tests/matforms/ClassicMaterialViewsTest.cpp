@@ -91,6 +91,17 @@ TEST(ClassicMaterialViewsTest, ASoilsPagesAreMarkedSteppedAndFollowItsModel) {
   EXPECT_EQ(told, 7);
   view->NextObservable().DetachObserver(&observer);
 
+  // A parameter's page becomes active: the unit weight is on the general page, the reference stiffness on the
+  // parameters page; a parameter no page has changes nothing.
+  ASSERT_TRUE(view->SetActiveParameter(ppERef, -1) || view->SetActiveParameter(ppERef, 0));
+  EXPECT_EQ(view->Model().ActivePage(), 1);
+  EXPECT_EQ(view->PageControl()->currentIndex(), 1);
+  ASSERT_TRUE(view->SetActiveParameter(ppGammaUnsat, -1) || view->SetActiveParameter(ppGammaUnsat, 0));
+  EXPECT_EQ(view->Model().ActivePage(), 0);
+  EXPECT_FALSE(view->SetActiveParameter(ppGammaDSS, -1));
+  EXPECT_EQ(view->Model().ActivePage(), 0);
+  view->ActivePage()->FocusFirstRow();
+
   // Another model: every page takes the controller that fits it.
   std::vector<TMaterialTreeController*> before;
   for (int i = 0; i < view->PageCount(); ++i) before.push_back(view->Page(i)->TreeController());
