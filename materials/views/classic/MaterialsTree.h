@@ -46,11 +46,12 @@ class TMaterialsTree;
   X(sitFolder)                                                                                                         \
   X(sitFolderOpen)                                                                                                     \
   X(sitDriveRemovable)                                                                                                 \
-  X(sitDriveFixed) X(sitDriveNet) X(sitDriveNetDisabled) X(sitDriveCD) X(sitDriveRAM) X(sitEntireNetwork)              \
-      X(sitMyNetwork) X(sitInternet) X(sitNetworkConnect) X(sitServer) X(sitServerShare) X(sitPrinter)                 \
-          X(sitPrinterNetwork) X(sitDesktopPC) X(sitMobilePC) X(sitDigitalCamera) X(sitVideoCamera) X(sitCellphone)    \
-              X(sitFind) X(sitRename) X(sitDelete) X(sitHelp) X(sitWarning) X(sitInfo) X(sitError) X(sitRecyclerEmpty) \
-                  X(sitRecyclerFull) X(sitUsers) X(sitShield) X(sitLock) X(sitKey)
+  X(sitDriveFixed)                                                                                                     \
+  X(sitDriveNet) X(sitDriveNetDisabled) X(sitDriveCD) X(sitDriveRAM) X(sitEntireNetwork) X(sitMyNetwork)               \
+      X(sitInternet) X(sitNetworkConnect) X(sitServer) X(sitServerShare) X(sitPrinter) X(sitPrinterNetwork)            \
+          X(sitDesktopPC) X(sitMobilePC) X(sitDigitalCamera) X(sitVideoCamera) X(sitCellphone) X(sitFind) X(sitRename) \
+              X(sitDelete) X(sitHelp) X(sitWarning) X(sitInfo) X(sitError) X(sitRecyclerEmpty) X(sitRecyclerFull)      \
+                  X(sitUsers) X(sitShield) X(sitLock) X(sitKey)
 QVX_ENUM(TSystemImageType, std::uint8_t, QVX_SYSTEM_IMAGE_TYPE)
 #undef QVX_SYSTEM_IMAGE_TYPE
 

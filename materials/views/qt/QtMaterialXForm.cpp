@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -49,7 +50,10 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
     action->setText(Tr(action->text()));
     addAction(action);
   }
-  FMiddle = FUi->pnlMiddle;
+  // The kept frames lie on top of each other: switching shows another one without laying any out again.
+  auto* stack = new QStackedWidget(FUi->pnlMiddle);
+  FUi->pnlMiddle->layout()->addWidget(stack);
+  FMiddle = stack;
   FNext = FUi->btnNext;
   FStatusBar = FUi->StatusBar;
   bind(FUi->btnNext, FUi->actNext);
@@ -135,27 +139,26 @@ std::vector<TQvxMaterialXList*> TfrmVistarMaterialX::GetMaterialGroups() const {
 void TfrmVistarMaterialX::hideFrame() {
   if (!FShown) return;
   FShown->Model().NextObservable().DetachObserver(FNextObserver.get());
-  FShown->hide();
 }
 
 void TfrmVistarMaterialX::showFrame(TVistarMaterialXViewFrame* AFrame, const std::string& AStatus) {
   FShown = AFrame;
-  FShown->show();
+  static_cast<QStackedWidget*>(FMiddle)->setCurrentWidget(FShown);
   FShown->Model().NextObservable().AttachObserver(FNextObserver.get());
   updateNext();
   FStatusBar->showMessage(QString::fromStdString(AStatus));
   if (FPanel) FPanel->SetPanelWidth(0);
-  setUpdatesEnabled(true);
+  FMiddle->setUpdatesEnabled(true);
 }
 
 void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
   if (!AMaterial) return;
-  setUpdatesEnabled(false);
+  FMiddle->setUpdatesEnabled(false);
   hideFrame();
   TVistarMaterialXViewFrame*& frame = FMaterialTreeViews[AMaterial];
   if (!frame) {
     frame = new TVistarMaterialXViewFrame(pcatAddMaterialSet, FMiddle);
-    FMiddle->layout()->addWidget(frame);
+    static_cast<QStackedWidget*>(FMiddle)->addWidget(frame);
     frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
     frame->SetMaterial(AMaterial, GetMaterialEditorController(AMaterial));
   }
@@ -164,12 +167,12 @@ void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
 
 void TfrmVistarMaterialX::ShowMaterialGroup(TQvxMaterialXList* AGroup) {
   if (!AGroup || AGroup->Count() == 0) return;
-  setUpdatesEnabled(false);
+  FMiddle->setUpdatesEnabled(false);
   hideFrame();
   TVistarMaterialXViewFrame*& frame = FMaterialGroupTreeViews[AGroup];
   if (!frame) {
     frame = new TVistarMaterialXViewFrame(pcatAddMaterialSet, FMiddle);
-    FMiddle->layout()->addWidget(frame);
+    static_cast<QStackedWidget*>(FMiddle)->addWidget(frame);
     frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
     frame->SetMaterials(AGroup, GetMaterialEditorController(AGroup->GetMaterialX(0)));
   }
