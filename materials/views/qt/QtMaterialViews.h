@@ -30,7 +30,7 @@ class TQtClassicMaterialTreeView;
 class TQvxInterpreter_Virtual;
 class TQvxMaterial;
 class TQvxMaterialListFilter;
-class TVirtualNode;
+struct TVirtualNode;
 
 class TMaterialTreeView : public TfrQvxFrame {
 public:
