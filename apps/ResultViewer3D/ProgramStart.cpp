@@ -24,6 +24,7 @@
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
+#include "materials/views/qt/MaterialViewsQt.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "platform/os/KnownFolders.h"
@@ -161,6 +162,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     InstallQtProjectOpenDialog();
     initializeViewsQt();
     ARun.ViewsQtInitialized = true;
+    // The material-set forms and the display-units pop-up the main form and the tables ask for.
+    initializeMaterialViewsQt();
     // The report entries drawn as formatted text; the table and chart windows the view factory makes.
     initializeReportsQt();
     initializeTablesQt();
@@ -220,6 +223,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
       finalizeSectionsQt();
       finalizeCurvesQt();
       finalizeTablesQt();
+      finalizeMaterialViewsQt();
       finalizeViewsQt();
     }
     if (ARun.PreviousPrompts) SetPromptService(ARun.PreviousPrompts);

@@ -214,6 +214,14 @@ TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bo
 
 TQvxMaterialListFilter::TQvxMaterialListFilter(TQvxMaterial* AMaterial) { FList.push_back(AMaterial); }
 
+TQvxMaterialListFilter::TQvxMaterialListFilter(const std::vector<TQvxMaterial*>& AMaterials,
+                                               const ClassInfo& AWantedClass) {
+  for (TQvxMaterial* material : AMaterials)
+    if (material && material->ClassType().InheritsFrom(AWantedClass) &&
+        std::find(FList.begin(), FList.end(), material) == FList.end())
+      FList.push_back(material);
+}
+
 std::unique_ptr<TQvxMaterialListFilter> TQvxMaterialListFilter::CreateSubset(const TQvxMaterialListFilter& AList,
                                                                              int AOffset, int ACount) {
   const std::int64_t end = std::int64_t(AOffset) + ACount;

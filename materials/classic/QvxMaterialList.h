@@ -132,6 +132,8 @@ public:
                          const TShouldAcceptMaterialFuncRef& AAcceptMaterialFunc);
   // Just this material.
   explicit TQvxMaterialListFilter(TQvxMaterial* AMaterial);
+  // The given materials, in order, that are of the wanted class or inherit from it; each at most once.
+  TQvxMaterialListFilter(const std::vector<TQvxMaterial*>& AMaterials, const ClassInfo& AWantedClass);
 
   // Entries AOffset up to, not including, min(AOffset + ACount, count);
   // EIntOverflow when AOffset + ACount leaves the integer range.

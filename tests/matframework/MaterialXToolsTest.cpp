@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "materials/framework/core/MaterialXTools.h"
@@ -152,6 +155,28 @@ TEST_F(MaterialXToolsTest, QueryValuesComeFromTheMaterialsFunction) {
   EXPECT_EQ(depth, 7.0);
   std::int64_t other = 0;
   EXPECT_FALSE(TMaterialXTools::TryGetQueryValueFrom(M(), "Other", other));
+}
+
+// A loaded project's data model answers every query with a double: a whole one is an integer
+// answer; a fraction, infinity or NaN is none.
+TEST_F(MaterialXToolsTest, AWholeDoubleAnswersAnIntegerQuery) {
+  const struct {
+    double Answer;
+    bool Found;
+    std::int64_t Value;
+  } cases[] = {{3.0, true, 3},
+               {-12.0, true, -12},
+               {0.0, true, 0},
+               {2.5, false, 0},
+               {std::numeric_limits<double>::infinity(), false, 0},
+               {std::nan(""), false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    Material->SetPropertyQueryFunc([&c](const std::string&) { return TValue::FromDouble(c.Answer); });
+    std::int64_t number = 0;
+    EXPECT_EQ(TMaterialXTools::TryGetQueryValueFrom(Strength(), "IdentificationNumber", number), c.Found);
+    EXPECT_EQ(number, c.Value);
+  }
 }
 
 TEST_F(MaterialXToolsTest, PresentationValuesNeedADouble) {

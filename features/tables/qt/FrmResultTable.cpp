@@ -674,6 +674,8 @@ void initializeTablesQt() {
   SetProjectTablesMaker([](QWidget* AOwner, TVisualizationProject_Abstract* AProject) {
     return std::unique_ptr<TProjectTablesMenus>(std::make_unique<TQtProjectTables>(AOwner, AProject));
   });
+  // The material-set forms of the model-information menus, through the material views' service.
+  SetMaterialSetFormsMaker(OpenMaterialSetForms);
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = [](QWidget* AOwner, TVistarProjectManager& AProject, const TReportInformation* AItem,
                          const TSoilElemList* ASoilElements) -> TViewWindow {
@@ -763,6 +765,7 @@ void initializeTablesQt() {
 
 void finalizeTablesQt() {
   SetProjectTablesMaker({});
+  SetMaterialSetFormsMaker({});
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.ModelTable = {};
   makers.StructuresTable = {};

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/HiddenSettings.h"
 #include "core/MessageBoxes.h"
 #include "features/tables/base/qt/InfoForms.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/MaterialViewsService.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/VisualizationProject.h"
@@ -29,6 +33,26 @@ TMaterialSetFormsMaker& Maker() {
 void SetMaterialSetFormsMaker(TMaterialSetFormsMaker AMaker) { project_tables_qt::Maker() = std::move(AMaker); }
 
 const TMaterialSetFormsMaker& MaterialSetFormsMaker() { return project_tables_qt::Maker(); }
+
+void OpenMaterialSetForms(QWidget* AOwner, TVisualizationProject_Abstract* AProjectManager, bool AAllLoadCases) {
+  TDataModel* model = AProjectManager ? AProjectManager->GetDataModel() : nullptr;
+  if (!model) return;
+  const TMaterialViewsService& service = MaterialViewsService();
+  TGenInfo* info = model->GenInfo();
+  const TProjectType type = info ? info->ProjectType() : TProjectType::ptUndefined;
+  const bool allowFlow = type == TProjectType::ptQuelto2DVanilla || type == TProjectType::ptQuelto2DKinetra ||
+                         type == TProjectType::ptQuelto2D2010OrNewer || type == TProjectType::ptQuelto2DX;
+  if (service.SetMaterialClientIs3D) service.SetMaterialClientIs3D(model->Is3D());
+  if (service.SetMaterialClientAllowFlow) service.SetMaterialClientAllowFlow(allowFlow);
+  const TSystemOfUnits* units = info ? info->PresentationSystemOfUnits() : nullptr;
+  if (UseLegacyMaterials()) {
+    const auto& show = AAllLoadCases ? service.ShowClassicMaterialSets : service.ShowClassicMultiMaterials;
+    if (show) show(AOwner, model->MaterialList(), units);
+  } else {
+    const auto& show = AAllLoadCases ? service.ShowMaterialX : service.ShowMultiMaterialX;
+    if (show) show(AOwner, model->MaterialXList(), units);
+  }
+}
 
 // --- the forms -----------------------------------------------------------------------------------
 

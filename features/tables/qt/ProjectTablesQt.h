@@ -30,6 +30,12 @@ using TMaterialSetFormsMaker =
 // The items of the material-set forms are hidden while no maker is set.
 void SetMaterialSetFormsMaker(TMaterialSetFormsMaker AMaker);
 const TMaterialSetFormsMaker& MaterialSetFormsMaker();
+// The program's maker: tells the material client the project's dimension and whether its type allows flow,
+// then opens, through the material views' service, the classic forms with USE_LEGACY_MATERIALS on, else the
+// framework's: one material at a time for all load cases, a group side by side for the current one. The forms
+// get the data model's list and the presentation units of its general information; nothing opens without
+// a data model or while the service is empty.
+void OpenMaterialSetForms(QWidget* AOwner, TVisualizationProject_Abstract* AProjectManager, bool AAllLoadCases);
 
 class TQtProjectTables final : public TProjectTablesMenus {
 public:

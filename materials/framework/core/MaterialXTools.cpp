@@ -500,6 +500,13 @@ bool TMaterialXTools::TryGetQueryValueFrom(TQvxObject* AObject, const std::strin
 bool TMaterialXTools::TryGetQueryValueFrom(TQvxObject* AObject, const std::string& AValueName, std::int64_t& AValue) {
   TValue answer;
   if (!queryValue(AObject, AValueName, answer)) return false;
+  // The data model answers every query with a double: a whole number is the integer asked for.
+  if (answer.Kind() == tvkDouble) {
+    const double value = answer.AsDouble();
+    if (!std::isfinite(value) || value != std::trunc(value) || std::fabs(value) > 9.0e15) return false;
+    AValue = static_cast<std::int64_t>(value);
+    return true;
+  }
   AValue = answer.AsInteger();
   return true;
 }

@@ -1,38 +1,72 @@
 #include "materials/views/qt/QtMaterialXForm.h"
 
-#include <QHBoxLayout>
+#include <QAction>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
 
 #include "core/Translate.h"
-#include "runtime/Format.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/views/mx/MaterialXEditorControllers.h"
+#include "materials/views/mx/MaterialXSelection.h"
 #include "materials/views/mx/MaterialXViewFrameModel.h"
 #include "materials/views/qt/QtMaterialXSelection.h"
 #include "materials/views/qt/QtMaterialXViewFrame.h"
+#include "materials/views/qt/QtFormPropertyPanel.h"
+#include "runtime/Format.h"
+#include "ui_MaterialXForm.h"
 
 namespace qvx {
+
+namespace material_x_form {
+
+QString Tr(const QString& AText) { return QString::fromStdString(TranslateText(AText.toStdString())); }
+
+// The button shows its action's text and runs it when clicked.
+void bind(QPushButton* AButton, QAction* AAction) {
+  AButton->setText(AAction->text());
+  QObject::connect(AButton, &QPushButton::clicked, AAction, &QAction::trigger);
+}
+
+}  // namespace material_x_form
+
+using namespace material_x_form;
 
 TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits,
                                          bool AReadOnly, QWidget* AParent, bool AMultiMaterial)
     : QWidget(AParent, Qt::Window | Qt::WindowStaysOnTopHint),
+      FUi(std::make_unique<Ui::TfrmVistarMaterialX>()),
       FReadOnly(AReadOnly),
       FProjectMaterials(TQvxMaterialXList::Create(nullptr, true)),
-      FMiddle(new QWidget(this)),
-      FNext(new QPushButton(QString::fromStdString(TranslateText("&Next")), this)),
-      FClose(new QPushButton(QString::fromStdString(TranslateText("C&lose")), this)),
-      FStatusBar(new QStatusBar(this)) {
+      FMiddle(nullptr) {
+  FUi->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString::fromStdString(TranslateText("Material sets")));
-  setMinimumSize(700, 556);
-  resize(992, 522);
+  setWindowTitle(Tr(windowTitle()));
+  for (QAction* action : findChildren<QAction*>()) {
+    action->setText(Tr(action->text()));
+    addAction(action);
+  }
+  // The kept frames lie on top of each other: switching shows another one without laying any out again.
+  auto* stack = new QStackedWidget(FUi->pnlMiddle);
+  FUi->pnlMiddle->layout()->addWidget(stack);
+  FMiddle = stack;
+  FNext = FUi->btnNext;
+  FStatusBar = FUi->StatusBar;
+  bind(FUi->btnNext, FUi->actNext);
+  bind(FUi->btnSetup, FUi->actPrintSetup);
+  bind(FUi->btnPrint, FUi->actPrint);
+  bind(FUi->btnPrintAll, FUi->actPrintAll);
+  bind(FUi->btnCopyToClipboard, FUi->actCopyToClipboard);
+  bind(FUi->btnOk, FUi->actClose);
+  FUi->SplitterLeft->setSizes({280, 712});
+  FUi->SplitterLeft->setStretchFactor(1, 1);
+  FUi->SplitterRight->setStretchFactor(0, 1);
   if (ASystemOfUnits) FPresentationSystemOfUnits.CopyUnitsFrom(ASystemOfUnits);
+  FProjectSystemOfUnits.CopyUnitsFrom(&FPresentationSystemOfUnits);
   // The form shows copies: a project list changing meanwhile is never touched.
   std::vector<const TQvxMaterialXClass*> classes;
   if (AMaterialsX)
@@ -44,48 +78,43 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
       FProjectMaterials->Add(copy.release());
     }
 
-  auto* splitter = new QSplitter(this);
+  // The left panel: the host, and the frame that answers for it.
+  FHost = new TfrMaterialXSelection(FUi->pnlMaterialList);
+  FUi->pnlMaterialList->layout()->addWidget(FHost);
   if (AMultiMaterial) {
-    FGroupFrame = new TfrMaterialXGroup(FProjectMaterials.get(), splitter);
-    splitter->addWidget(FGroupFrame);
+    FGroupFrame = new TfrMaterialXGroup(FProjectMaterials.get());
+    FHost->SetContent(FGroupFrame);
+    FHost->OnGetSelectedMaterialGroup = [this] { return FGroupFrame->SelectedMaterialGroup(); };
+    FHost->OnGetSelectedMaterial = [this] { return FGroupFrame->SelectedMaterial(); };
+    FHost->OnGetMaterialGroups = [this] { return FGroupFrame->MaterialGroups(); };
   } else {
-    FSelection = new TfrmMaterialXSetsSelection(FProjectMaterials.get(), classes, splitter);
-    splitter->addWidget(FSelection);
+    FSelection = new TfrmMaterialXSetsSelection(FProjectMaterials.get(), classes);
+    FHost->SetContent(FSelection);
+    FHost->OnGetSelectedMaterial = [this] { return FSelection->SelectedMaterial(); };
   }
-  auto* middleLayout = new QVBoxLayout(FMiddle);
-  middleLayout->setContentsMargins(0, 0, 0, 0);
-  splitter->addWidget(FMiddle);
-  splitter->setSizes({280, 712});
-  splitter->setStretchFactor(1, 1);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* button : {FNext, FClose}) {
-    button->setFixedSize(80, 25);
-    buttons->addWidget(button);
-  }
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(splitter, 1);
-  auto* bottom = new QWidget(this);
-  bottom->setFixedHeight(35);
-  bottom->setLayout(buttons);
-  layout->addWidget(bottom);
-  layout->addWidget(FStatusBar);
 
   FNextObserver = std::make_unique<TObserver>([this](TObject*) { updateNext(); });
-  QObject::connect(FNext, &QPushButton::clicked, this, [this] { NextTab(); });
-  QObject::connect(FClose, &QPushButton::clicked, this, [this] { close(); });
+  QObject::connect(FUi->actNext, &QAction::triggered, this, [this] { NextTab(); });
+  QObject::connect(FUi->actClose, &QAction::triggered, this, [this] { close(); });
+  // Print, print set-up, print all and copy: nothing to do here (their buttons are hidden).
+  for (QPushButton* button : {FUi->btnSetup, FUi->btnPrint, FUi->btnPrintAll, FUi->btnCopyToClipboard}) {
+    button->setVisible(false);
+    button->setEnabled(false);
+  }
   if (FSelection) {
     FSelection->Model().OnMaterialSelectionUpdate = [this](TQvxMaterialX* AMaterial) { ShowMaterial(AMaterial); };
-    ShowMaterial(FSelection->SelectedMaterial());
+    ShowMaterial(FHost->SelectedMaterial());
   } else {
     FGroupFrame->OnMaterialSelectionUpdate = [this](TQvxMaterialXList* AGroup) { ShowMaterialGroup(AGroup); };
-    ShowMaterialGroup(FGroupFrame->SelectedMaterialGroup());
+    ShowMaterialGroup(FHost->SelectedMaterialGroup());
   }
+  // The side panel hosts the property controls of the focused parameter; hidden until one shows.
+  FPanel = std::make_unique<TFormPropertyPanel>(FUi->SplitterRight, FUi->pnlRight);
+  if (!AMultiMaterial) FMaterialGroupGenerator = std::make_unique<TMaterialXGroupGenerator>(FProjectMaterials.get());
 }
 
 TfrmVistarMaterialX::~TfrmVistarMaterialX() {
+  FPanel.reset();
   if (FSelection) FSelection->Model().OnMaterialSelectionUpdate = {};
   if (FGroupFrame) FGroupFrame->OnMaterialSelectionUpdate = {};
   FNextObserver.reset();
@@ -94,30 +123,42 @@ TfrmVistarMaterialX::~TfrmVistarMaterialX() {
   for (auto& [group, frame] : FMaterialGroupTreeViews) delete frame;
   FMaterialTreeViews.clear();
   FMaterialGroupTreeViews.clear();
-  delete FSelection;
-  delete FGroupFrame;
+  delete FHost;
+  FMaterialGroupGenerator.reset();
+}
+
+QAction* TfrmVistarMaterialX::Action(const char* AName) const {
+  return findChild<QAction*>(QString::fromLatin1(AName));
+}
+
+std::vector<TQvxMaterialXList*> TfrmVistarMaterialX::GetMaterialGroups() const {
+  if (FMaterialGroupGenerator) return FMaterialGroupGenerator->MaterialGroups();
+  return FHost ? FHost->MaterialGroups() : std::vector<TQvxMaterialXList*>{};
+}
+
+void TfrmVistarMaterialX::hideFrame() {
+  if (!FShown) return;
+  FShown->Model().NextObservable().DetachObserver(FNextObserver.get());
 }
 
 void TfrmVistarMaterialX::showFrame(TVistarMaterialXViewFrame* AFrame, const std::string& AStatus) {
   FShown = AFrame;
-  FShown->show();
+  static_cast<QStackedWidget*>(FMiddle)->setCurrentWidget(FShown);
   FShown->Model().NextObservable().AttachObserver(FNextObserver.get());
   updateNext();
   FStatusBar->showMessage(QString::fromStdString(AStatus));
-  setUpdatesEnabled(true);
+  if (FPanel) FPanel->SetPanelWidth(0);
+  FMiddle->setUpdatesEnabled(true);
 }
 
 void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
   if (!AMaterial) return;
-  setUpdatesEnabled(false);
-  if (FShown) {
-    FShown->Model().NextObservable().DetachObserver(FNextObserver.get());
-    FShown->hide();
-  }
+  FMiddle->setUpdatesEnabled(false);
+  hideFrame();
   TVistarMaterialXViewFrame*& frame = FMaterialTreeViews[AMaterial];
   if (!frame) {
     frame = new TVistarMaterialXViewFrame(pcatAddMaterialSet, FMiddle);
-    FMiddle->layout()->addWidget(frame);
+    static_cast<QStackedWidget*>(FMiddle)->addWidget(frame);
     frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
     frame->SetMaterial(AMaterial, GetMaterialEditorController(AMaterial));
   }
@@ -126,15 +167,12 @@ void TfrmVistarMaterialX::ShowMaterial(TQvxMaterialX* AMaterial) {
 
 void TfrmVistarMaterialX::ShowMaterialGroup(TQvxMaterialXList* AGroup) {
   if (!AGroup || AGroup->Count() == 0) return;
-  setUpdatesEnabled(false);
-  if (FShown) {
-    FShown->Model().NextObservable().DetachObserver(FNextObserver.get());
-    FShown->hide();
-  }
+  FMiddle->setUpdatesEnabled(false);
+  hideFrame();
   TVistarMaterialXViewFrame*& frame = FMaterialGroupTreeViews[AGroup];
   if (!frame) {
     frame = new TVistarMaterialXViewFrame(pcatAddMaterialSet, FMiddle);
-    FMiddle->layout()->addWidget(frame);
+    static_cast<QStackedWidget*>(FMiddle)->addWidget(frame);
     frame->SetPresentationSystemOfUnits(&FPresentationSystemOfUnits);
     frame->SetMaterials(AGroup, GetMaterialEditorController(AGroup->GetMaterialX(0)));
   }

@@ -4,13 +4,18 @@
 // material, kept while the form lives), the bottom has Next and Close. The
 // form works on copies of the project's materials and its own copy of the
 // units, read-only; it is modeless, stays on top and frees itself when closed.
+// Its layout is MaterialXForm.ui; the print, print set-up, print all and copy
+// buttons are hidden and disabled, and their actions (Ctrl+C among them) do
+// nothing.
 //
 //   auto* form = new TfrmVistarMaterialX(project->Materials(), &units);
 //   form->show();
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QWidget>
 
@@ -18,15 +23,23 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "objects/SystemOfUnits.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QStatusBar;
 
+namespace Ui {
+class TfrmVistarMaterialX;
+}
+
 namespace qvx {
 
 class TfrMaterialXGroup;
+class TfrMaterialXSelection;
 class TfrmMaterialXSetsSelection;
+class TMaterialXGroupGenerator;
 class TVistarMaterialXViewFrame;
+class TFormPropertyPanel;
 
 class TfrmVistarMaterialX : public QWidget {
 public:
@@ -36,6 +49,15 @@ public:
   ~TfrmVistarMaterialX() override;
 
   TQvxMaterialXList* ProjectMaterials() const { return FProjectMaterials.get(); }
+  // The host of the left panel, which answers for the frame inside it.
+  TfrMaterialXSelection* SelectionHost() const { return FHost; }
+  // The groups of the copies: the generator's in the single form, the group frame's in the multi form.
+  std::vector<TQvxMaterialXList*> GetMaterialGroups() const;
+  // The caller's page set-up, kept (the form's print set-up button is hidden).
+  std::function<void()> PrinterPageSetupProc;
+  // The form's actions by name ("actCopyToClipboard", "actPrint", "actPrintAll", "actNext",
+  // "actPrintSetup", "actClose"); null for another name.
+  QAction* Action(const char* AName) const;
   // The left panel of the single form; null in the multi-material form.
   TfrmMaterialXSetsSelection* SelectionFrame() const { return FSelection; }
   // The left panel of the multi-material form; null in the single form.
@@ -56,21 +78,26 @@ protected:
 
 private:
   void updateNext();
+  void hideFrame();
   void showFrame(TVistarMaterialXViewFrame* AFrame, const std::string& AStatus);
 
+  std::unique_ptr<Ui::TfrmVistarMaterialX> FUi;
   bool FReadOnly;
   QvxPtr<TQvxMaterialXList> FProjectMaterials;
   TSystemOfUnits FPresentationSystemOfUnits;
+  TSystemOfUnits FProjectSystemOfUnits;
+  std::unique_ptr<TMaterialXGroupGenerator> FMaterialGroupGenerator;
   QWidget* FMiddle;
+  TfrMaterialXSelection* FHost = nullptr;
   TfrmMaterialXSetsSelection* FSelection = nullptr;
   TfrMaterialXGroup* FGroupFrame = nullptr;
   std::map<TQvxMaterialX*, TVistarMaterialXViewFrame*> FMaterialTreeViews;           // children of FMiddle
   std::map<TQvxMaterialXList*, TVistarMaterialXViewFrame*> FMaterialGroupTreeViews;  // children of FMiddle
   TVistarMaterialXViewFrame* FShown = nullptr;
   std::unique_ptr<TObserver> FNextObserver;
-  QPushButton* FNext;
-  QPushButton* FClose;
-  QStatusBar* FStatusBar;
+  std::unique_ptr<TFormPropertyPanel> FPanel;
+  QPushButton* FNext = nullptr;
+  QStatusBar* FStatusBar = nullptr;
 };
 
 // The multi-material form: a group of materials of one type (soils: of one

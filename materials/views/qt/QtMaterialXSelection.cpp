@@ -87,6 +87,28 @@ void TfrmMaterialXSetsSelection::showModel() {
   FShowing = false;
 }
 
+TfrMaterialXSelection::TfrMaterialXSelection(QWidget* AParent) : TfrQvxFrame(AParent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TfrMaterialXSelection::~TfrMaterialXSelection() {
+  // The questions reach into the frame inside: they go before it does.
+  OnGetSelectedMaterial = {};
+  OnGetSelectedMaterialGroup = {};
+  OnGetMaterialGroups = {};
+}
+
+void TfrMaterialXSelection::SetContent(QWidget* AFrame) {
+  if (FContent == AFrame) return;
+  delete FContent;
+  FContent = AFrame;
+  if (AFrame) {
+    AFrame->setParent(this);
+    layout()->addWidget(AFrame);
+  }
+}
+
 TfrMaterialXGroup::TfrMaterialXGroup(TQvxMaterialXList* AMaterials, QWidget* AParent)
     : TfrQvxFrame(AParent),
       FGroups(std::make_unique<TMaterialXGroupGenerator>(AMaterials)),

@@ -3,7 +3,9 @@
 // them); the tree's rows show each material's colour swatch and name.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "materials/views/mx/MaterialXSelection.h"
 #include "ui/shell/qt/QvxFrame.h"
@@ -15,6 +17,33 @@ class QListWidget;
 namespace qvx {
 
 class TQtVirtualTreeView;
+
+// The empty host of a form's left panel: it fills its parent and only carries
+// the three questions through which the form asks the frame inside it for the
+// selected material, the selected group and all groups. An unanswered question
+// gives null (no groups).
+class TfrMaterialXSelection : public TfrQvxFrame {
+public:
+  explicit TfrMaterialXSelection(QWidget* AParent = nullptr);
+  ~TfrMaterialXSelection() override;
+  // Places AFrame inside, filling the host (the host owns it).
+  void SetContent(QWidget* AFrame);
+  QWidget* Content() const { return FContent; }
+  TQvxMaterialX* SelectedMaterial() const { return OnGetSelectedMaterial ? OnGetSelectedMaterial() : nullptr; }
+  TQvxMaterialXList* SelectedMaterialGroup() const {
+    return OnGetSelectedMaterialGroup ? OnGetSelectedMaterialGroup() : nullptr;
+  }
+  std::vector<TQvxMaterialXList*> MaterialGroups() const {
+    return OnGetMaterialGroups ? OnGetMaterialGroups() : std::vector<TQvxMaterialXList*>{};
+  }
+
+  std::function<TQvxMaterialX*()> OnGetSelectedMaterial;
+  std::function<TQvxMaterialXList*()> OnGetSelectedMaterialGroup;
+  std::function<std::vector<TQvxMaterialXList*>()> OnGetMaterialGroups;
+
+private:
+  QWidget* FContent = nullptr;
+};
 
 class TfrmMaterialXSetsSelection : public TfrQvxFrame {
 public:

@@ -1,0 +1,12 @@
+// Fills the material views' service for the main form and the model-information
+// tables (ui/views/qt/MaterialViewsService.h) once the Qt application exists,
+// after starting the material views below it (initializeMaterialViews);
+// finalizeMaterialViewsQt() empties it and ends them again.
+#pragma once
+
+namespace qvx {
+
+void initializeMaterialViewsQt();
+void finalizeMaterialViewsQt();
+
+}  // namespace qvx

@@ -1,0 +1,265 @@
+// The framework's "Material sets" forms over the box sample (soils "Sand" and "Pile"), opened through the
+// material views' service as the model-information tables open them: the soils
+// picked, a soil clicked, its tabs stepped with Next, the unsaturated unit
+// weight read off the form's picture with its value and unit; the multi-material
+// form on the same project; both closed, freeing themselves and their copies.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/headless/HeadlessProject.h"
+#include "core/HiddenSettings.h"
+#include "features/tables/qt/ProjectTablesQt.h"
+#include "materials/framework/core/MaterialXFiles.h"
+#include "materials/views/lookups/MaterialXListFilter.h"
+#include "materials/views/qt/QtMaterialXForm.h"
+#include "materials/views/qt/QtMaterialXSelection.h"
+#include "materials/views/qt/QtMaterialXViewFrame.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/FakeVisualizationProject.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+#include "tests/support/TextRecordingPaintDevice.h"
+#include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "ui/views/qt/MaterialViewsService.h"
+
+namespace qvx {
+namespace material_x_forms_test {
+
+using namespace qvx::test;
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void waitExposed(QWidget& AWindow) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!(AWindow.windowHandle() && AWindow.windowHandle()->isExposed()) && timer.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  settle();
+}
+
+void grab(QWidget& AWindow, const std::string& AName) {
+  const QImage image = AWindow.grab().toImage();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
+}
+
+// The texts the window's picture shows, in painting order.
+QStringList shownTexts(QWidget& AWindow) {
+  TextRecordingPaintDevice device(AWindow.size());
+  AWindow.render(&device);
+  return device.Texts();
+}
+
+void closeAndFree(QWidget* AForm) {
+  AForm->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settle();
+}
+
+struct TOpenedSample {
+  ScopedToggles Toggles;
+  ScopedPrompts Prompts;
+  ScopedTempFolder Folder;
+  THeadlessOpenResult Opened;
+  TOpenedSample() {
+    TSampleProjectSpec spec;
+    spec.Box = {2, 2, 2};
+    spec.Pile = {0, 0, 1};
+    Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), TProjectRoute::prFiles);
+  }
+  TDataModel& Model() const { return *Opened.Manager->DataModel(); }
+};
+
+TQvxMaterialX* byName(TQvxMaterialXList* AList, const std::string& AName) {
+  for (int i = 0; i < AList->Count(); ++i)
+    if (AList->GetMaterialX(i)->GetName() == AName) return AList->GetMaterialX(i);
+  return nullptr;
+}
+
+TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TDataModel& model = sample.Model();
+  auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(model.MaterialXList());
+  ASSERT_NE(handle, nullptr);
+  TQvxMaterialXList& projectList = handle->List();
+  ASSERT_EQ(projectList.Count(), 2);
+  const TSystemOfUnits* units = model.GenInfo()->PresentationSystemOfUnits();
+  ASSERT_TRUE(MaterialViewsService().ShowMaterialX);
+
+  QPointer<QWidget> opened = MaterialViewsService().ShowMaterialX(nullptr, model.MaterialXList(), units);
+  ASSERT_FALSE(opened.isNull());
+  auto* form = dynamic_cast<TfrmVistarMaterialX*>(opened.data());
+  ASSERT_NE(form, nullptr);
+  waitExposed(*form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+  EXPECT_EQ(form->windowTitle().toStdString(), "Material sets");
+
+  // Print, print set-up, print all and copy are there, hidden and disabled; Ctrl+C is the copy action's.
+  for (const char* name : {"btnSetup", "btnPrint", "btnPrintAll", "btnCopyToClipboard"}) {
+    auto* button = form->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isVisible()) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
+  ASSERT_NE(form->Action("actCopyToClipboard"), nullptr);
+  EXPECT_EQ(form->Action("actCopyToClipboard")->shortcut(), QKeySequence(QKeySequence::Copy));
+  EXPECT_EQ(form->Action("actNext")->text().toStdString(), "&Next");
+  form->Action("actCopyToClipboard")->trigger();  // does nothing
+  EXPECT_EQ(form->findChild<QPushButton*>("btnOk")->text().toStdString(), "C&lose");
+
+  // The host answers for the sets frame: the soils, Pile first by caption.
+  TfrmMaterialXSetsSelection* selection = form->SelectionFrame();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(form->SelectionHost()->Content(), selection);
+  const int soils = selection->SetTypeBox()->findText("Soil and interfaces");
+  ASSERT_EQ(soils, 0);
+  selection->SetTypeBox()->setCurrentIndex(soils);
+  settle();
+  TQvxMaterialX* pile = byName(form->ProjectMaterials(), "Pile");
+  TQvxMaterialX* sand = byName(form->ProjectMaterials(), "Sand");
+  ASSERT_NE(pile, nullptr);
+  ASSERT_NE(sand, nullptr);
+  EXPECT_EQ(form->SelectionHost()->SelectedMaterial(), pile);
+  EXPECT_NE(sand, byName(&projectList, "Sand"));
+
+  // A click on Sand's row shows Sand's tabs; Next steps them to the last, where it is disabled.
+  TQtVirtualTreeView* tree = selection->TreeView();
+  TVirtualNode* row = selection->MaterialsTree().FindMaterialNode(sand);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->IndexOf(row, 0)).center());
+  settle();
+  TVistarMaterialXViewFrame* shown = form->SelectedMaterialTreeViewFrame();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Model().Materials()->GetMaterial(0), sand);
+  ASSERT_GT(shown->PageControl()->count(), 1);
+  QPushButton* next = form->NextButton();
+  EXPECT_TRUE(next->isVisible());
+  int steps = 0;
+  while (next->isEnabled() && steps < 20) {
+    QTest::mouseClick(next, Qt::LeftButton);
+    settle();
+    ++steps;
+    EXPECT_EQ(shown->PageControl()->currentIndex(), steps);
+  }
+  EXPECT_EQ(steps, shown->PageControl()->count() - 1);
+
+  // The unsaturated unit weight on the first tab: its caption, unit and value side by side on the picture.
+  shown->PageControl()->setCurrentIndex(0);
+  settle();
+  ASSERT_TRUE(shown->MoveFocusToIP("gammaUnsat"));
+  settle();
+  grab(*form, "materialx_form_box_sand");
+  const QStringList texts = shownTexts(*form);
+  const int unit = texts.indexOf("kN/m³");
+  ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.mid(unit, 3).contains("17.00") || texts.mid(unit, 3).contains("17.000"))
+      << texts.mid(std::max(0, unit - 3), 8).join(" | ").toStdString();
+
+  // The multi-material form: both Mohr-Coulomb soils in one group, side by side.
+  ASSERT_TRUE(MaterialViewsService().ShowMultiMaterialX);
+  QPointer<QWidget> openedMulti = MaterialViewsService().ShowMultiMaterialX(nullptr, model.MaterialXList(), units);
+  auto* multi = dynamic_cast<TfrmVistarMultiMaterialX*>(openedMulti.data());
+  ASSERT_NE(multi, nullptr);
+  waitExposed(*multi);
+  ASSERT_EQ(multi->GroupFrame()->List()->count(), 1);
+  EXPECT_EQ(multi->SelectionHost()->MaterialGroups().size(), 1u);
+  ASSERT_NE(multi->SelectedMaterialTreeViewFrame(), nullptr);
+  EXPECT_EQ(multi->SelectedMaterialTreeViewFrame()->Model().Materials()->GetCount(), 2);
+  grab(*multi, "materialx_multi_form_box");
+
+  // Closing frees both; the project's list is as it was.
+  QTest::mouseClick(form->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+  closeAndFree(multi);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settle();
+  EXPECT_TRUE(opened.isNull());
+  EXPECT_TRUE(openedMulti.isNull());
+  EXPECT_EQ(projectList.Count(), 2);
+  EXPECT_EQ(byName(&projectList, "Sand")->GetName(), "Sand");
+}
+
+// A list of another kind than the framework's opens nothing.
+TEST(MaterialXFormsTest, AListThatIsNotTheFrameworksOpensNothing) {
+  EXPECT_EQ(MaterialViewsService().ShowMaterialX(nullptr, nullptr, nullptr), nullptr);
+  struct TOtherList final : TQvxMaterialXList_Virtual {
+    std::int32_t Count() const override { return 0; }
+    TQvxMaterialX_Virtual* GetMaterialX(std::int32_t) const override { return nullptr; }
+    void SetName(const std::string&) override {}
+  } other;
+  EXPECT_EQ(MaterialViewsService().ShowMultiMaterialX(nullptr, &other, nullptr), nullptr);
+}
+
+// The tables' material items: the client told the project's dimension and flow, then the form the toggle and
+// the item ask for.
+TEST(MaterialXFormsTest, TheTablesOpenTheFormTheToggleAndTheItemAskFor) {
+  struct TCalls {
+    std::vector<std::string> Said;
+  } calls;
+  const TMaterialViewsService saved = MaterialViewsService();
+  TMaterialViewsService& service = MaterialViewsService();
+  service.SetMaterialClientIs3D = [&](bool A) { calls.Said.push_back(A ? "3D" : "2D"); };
+  service.SetMaterialClientAllowFlow = [&](bool A) { calls.Said.push_back(A ? "flow" : "no flow"); };
+  service.ShowMaterialX = [&](QWidget*, TQvxMaterialXList_Virtual*, const TSystemOfUnits* U) -> QWidget* {
+    calls.Said.push_back(U ? "MaterialX" : "MaterialX without units");
+    return nullptr;
+  };
+  service.ShowMultiMaterialX = [&](QWidget*, TQvxMaterialXList_Virtual*, const TSystemOfUnits*) -> QWidget* {
+    calls.Said.push_back("MultiMaterialX");
+    return nullptr;
+  };
+  service.ShowClassicMaterialSets = [&](QWidget*, TQvxMaterialList_Virtual*, const TSystemOfUnits*) -> QWidget* {
+    calls.Said.push_back("ClassicMaterialSets");
+    return nullptr;
+  };
+  service.ShowClassicMultiMaterials = [&](QWidget*, TQvxMaterialList_Virtual*, const TSystemOfUnits*) -> QWidget* {
+    calls.Said.push_back("ClassicMultiMaterials");
+    return nullptr;
+  };
+  FakeVisualizationProject strip(FakeVisualizationProject::ModelKind::TriangleStrip);
+  strip.GetDataModel()->GenInfo()->SetProjectType(TProjectType::ptQuelto2DX);
+  FakeVisualizationProject box;
+  {
+    ScopedToggles toggles;
+    ASSERT_FALSE(UseLegacyMaterials());
+    OpenMaterialSetForms(nullptr, &strip, true);
+    OpenMaterialSetForms(nullptr, &box, false);
+  }
+  {
+    ScopedToggles toggles;
+    toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+    ASSERT_TRUE(UseLegacyMaterials());
+    OpenMaterialSetForms(nullptr, &strip, true);
+    OpenMaterialSetForms(nullptr, &box, false);
+    FakeVisualizationProject none(FakeVisualizationProject::ModelKind::None);
+    OpenMaterialSetForms(nullptr, &none, true);
+    OpenMaterialSetForms(nullptr, nullptr, true);
+  }
+  MaterialViewsService() = saved;
+  EXPECT_EQ(calls.Said,
+            (std::vector<std::string>{"2D", "flow", "MaterialX", "3D", "no flow", "MultiMaterialX", "2D", "flow",
+                                      "ClassicMaterialSets", "3D", "no flow", "ClassicMultiMaterials"}));
+}
+
+}  // namespace material_x_forms_test
+}  // namespace qvx
