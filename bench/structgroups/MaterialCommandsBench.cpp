@@ -74,8 +74,11 @@ void BM_MaterialXCommandsRoundTrip(benchmark::State& AState) {
         ++failed;
       }
     }
+    // Taking the rebuilt materials back is not part of a round trip.
+    AState.PauseTiming();
     while (manager.UndoCount() > 0) manager.Undo();
     manager.ClearRevertStacks();
+    AState.ResumeTiming();
   }
   AState.counters["faithful"] = static_cast<double>(faithful);
   AState.counters["failed"] = static_cast<double>(failed);

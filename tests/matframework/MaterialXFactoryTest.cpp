@@ -172,6 +172,23 @@ TEST_F(MaterialXFactoryTest, SwitchingToTheSameRootRebuildsOnlyDerivedCollection
   EXPECT_EQ(Shown(soil.get(), "phi"), 35.0);
 }
 
+TEST_F(MaterialXFactoryTest, ACreationInAManagerIsOneStepThatComesBackWithItsNameAndTree) {
+  const int undo = Manager.UndoCount();
+  QvxPtr<TQvxMaterialX> soil = Soil(2, "Clay");
+  EXPECT_EQ(soil->Name(), "Clay");
+  EXPECT_EQ(T::GetUserTextValueFrom(soil.get(), "Identification"), "Clay");
+  EXPECT_EQ(Manager.UndoCount(), undo + 1);
+  Manager.Undo();
+  EXPECT_TRUE(soil->IsFreed());
+  EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Clay"), nullptr);
+  Manager.Redo();
+  EXPECT_FALSE(soil->IsFreed());
+  EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Clay"), soil.get());
+  EXPECT_EQ(soil->Name(), "Clay");
+  EXPECT_EQ(T::GetUserTextValueFrom(soil.get(), "Identification"), "Clay");
+  EXPECT_EQ(Stored(soil.get(), "phi"), 30.0);
+}
+
 TEST_F(MaterialXFactoryTest, AMaterialUnderConstructionIsLeftAlone) {
   QvxPtr<TQvxMaterialX> soil = Soil(1);
   const int undo = Manager.UndoCount();

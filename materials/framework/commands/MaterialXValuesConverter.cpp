@@ -70,8 +70,8 @@ bool TMaterialXValuesConverter::HaveSameValue(TQvxMaterialX* AFirst, TQvxMateria
   TQvxIntrinsicProperty* first = TMaterialXTools::GetUserPropertyFrom(AFirst, AName);
   TQvxIntrinsicProperty* second = TMaterialXTools::GetUserPropertyFrom(ASecond, AName);
   if (!first || !second) return false;
-  const auto* firstDouble = dynamic_cast<const TIPDouble*>(first);
-  const auto* secondDouble = dynamic_cast<const TIPDouble*>(second);
+  const auto* firstDouble = materialx_tools_detail::As<TIPDouble>(first);
+  const auto* secondDouble = materialx_tools_detail::As<TIPDouble>(second);
   if (firstDouble && secondDouble)
     return IsCloseAbsRel(firstDouble->GetValue(), secondDouble->GetValue(), 1e-15, 1e-12);
   return first->HasSameValueAs(second);

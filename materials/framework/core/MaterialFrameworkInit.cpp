@@ -5,6 +5,9 @@
 #include "commands/CommandsInit.h"
 #include "core/HiddenSettings.h"
 #include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/framework/bindings/MaterialXConverterPolicyGroupCollection.h"
+#include "materials/framework/bindings/MaterialXDataProviders.h"
+#include "materials/framework/bindings/MaterialXIPMapRegistry.h"
 #include "materials/framework/classes/MaterialXClassRegistration.h"
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
@@ -71,6 +74,12 @@ void finalizeMaterialFramework() {
   TQvxObjectClassRegistry::UnregisterClass(&TQvxMaterialConstructionParameters::StaticClassType());
   TMaterialXRegistries::ClearRegistries();
   TMaterialXRegistries::FreeRegistries();
+  // The conversion and data-provider registries the material bindings filled at start.
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  TMaterialXConverterPolicyRegistry::ClearRegistry();
+  TMaterialXDataProvider::ClearRegistry();
+  TMaterialXDataProviderRegistry::ClearRegistry();
+  TMaterialXIPMapRegistry::ClearRegistry();
   TMaterialXRegisters_Soil::ResetEnabledSoilMaterialModels();
   TMaterialXRegisters_Structural::ResetEnabledMaterialTypes();
   TIPAliasRegistry::UnregisterAliases(&TQvxMaterialX::StaticClassType());

@@ -35,7 +35,7 @@ void walkTree(TQvxObservableObject* AObject, const std::function<bool(TMXPropert
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return;
   for (int i = 0; i < AObject->GetUserFeaturesCount(); ++i) {
-    auto* collection = dynamic_cast<TMXPropertyCollection*>(AObject->GetUserFeature(i));
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(AObject->GetUserFeature(i));
     if (!collection || collection->IsFreed()) continue;
     if (AVisitor(collection)) walkTree(collection, AVisitor);
   }
@@ -51,7 +51,7 @@ std::string className(const TMXAssociatedParameterGroupClass* AClass) {
 std::vector<const TQvxObjectClass*> subCollectionClasses(TMXPropertyCollection* ACollection) {
   std::vector<const TQvxObjectClass*> result;
   for (int i = 0; i < ACollection->GetUserFeaturesCount(); ++i)
-    if (auto* sub = dynamic_cast<TMXPropertyCollection*>(ACollection->GetUserFeature(i)))
+    if (auto* sub = materialx_tools_detail::As<TMXPropertyCollection>(ACollection->GetUserFeature(i)))
       if (!sub->IsFreed()) result.push_back(&sub->ClassType());
   return result;
 }

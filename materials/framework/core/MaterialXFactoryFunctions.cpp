@@ -176,7 +176,7 @@ void TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(TMXPropertyCollection* AM
       [&allowed](const TMXPropertyCollectionClass* ASubClass) { allowed.insert(ASubClass); });
   std::vector<const TMXPropertyCollectionClass*> marked;
   for (int i = 0; i < AMXPropertyCollection->GetUserFeaturesCount(); ++i) {
-    auto* sub = dynamic_cast<TMXPropertyCollection*>(AMXPropertyCollection->GetUserFeature(i));
+    auto* sub = materialx_tools_detail::As<TMXPropertyCollection>(AMXPropertyCollection->GetUserFeature(i));
     if (sub && !sub->IsFreed() && !allowed.count(&sub->CollectionClassType()))
       marked.push_back(&sub->CollectionClassType());
   }

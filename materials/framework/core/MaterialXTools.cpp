@@ -192,8 +192,9 @@ bool TMaterialXTools::IsDerivedPropertyCollectionEmpty(TMXPropertyCollection* AP
 
 TMXPropertyCollection* TMaterialXTools::GetPropertyCollectionByType(
     TQvxObject* ASomeObjectInHierarchy, const TMXPropertyCollectionClass* ARequestedPropertyCollectionType) {
-  auto* root = dynamic_cast<TQvxObservableObject*>(ASomeObjectInHierarchy);
-  if (!root || !(dynamic_cast<TQvxMaterialX*>(root) || dynamic_cast<TMXPropertyCollection*>(root))) return nullptr;
+  using materialx_tools_detail::As;
+  auto* root = As<TQvxObservableObject>(ASomeObjectInHierarchy);
+  if (!root || !(As<TQvxMaterialX>(root) || As<TMXPropertyCollection>(root))) return nullptr;
   TMXPropertyCollection* found = nullptr;
   EnumeratePropertyCollections(root, [&](TMXPropertyCollection* ACollection) {
     if (&ACollection->ClassType() != ARequestedPropertyCollectionType) return false;
@@ -661,7 +662,7 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::recordOf(TQvxObservabl
   if (last.Record && last.Root == ARootObject && last.ID == id) return last.Record;
   auto it = records().find(id);
   if (it == records().end()) return nullptr;
-  last = {ARootObject, id, it->second.get(), dynamic_cast<TQvxMaterialX*>(ARootObject)};
+  last = {ARootObject, id, it->second.get(), materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
   return last.Record;
 }
 
@@ -749,7 +750,7 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
-  lastRecord() = {ARootObject, ARootObject->UniqueID(), result, dynamic_cast<TQvxMaterialX*>(ARootObject)};
+  lastRecord() = {ARootObject, ARootObject->UniqueID(), result, materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
   return result;
 }
 

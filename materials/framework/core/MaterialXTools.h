@@ -197,22 +197,21 @@ public:
 namespace materialx_tools_detail {
 // AObject as a P when its class is P or derives from it, else null: a walk up
 // the class references, where a failing dynamic_cast compares type names.
-// The answers for the class met last, of each kind, are kept (class references
-// live as long as the program): walks mostly meet the same few classes.
+// The answers are kept per class met, in a small table of each kind (class
+// references live as long as the program): walks meet a few hundred classes,
+// a material's collections among them, over and over.
 template <class P>
 P* As(TQvxObject* AObject) {
   if (!AObject) return nullptr;
-  thread_local const ClassInfo* lastIs = nullptr;
-  thread_local const ClassInfo* lastIsNot = nullptr;
+  struct TAnswer {
+    const ClassInfo* Type = nullptr;
+    bool Is = false;
+  };
+  thread_local TAnswer answers[256];
   const ClassInfo* type = &AObject->ClassType();
-  if (type == lastIs) return static_cast<P*>(AObject);
-  if (type == lastIsNot) return nullptr;
-  if (type->InheritsFrom(P::StaticClassType())) {
-    lastIs = type;
-    return static_cast<P*>(AObject);
-  }
-  lastIsNot = type;
-  return nullptr;
+  TAnswer& answer = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255u];
+  if (answer.Type != type) answer = {type, type->InheritsFrom(P::StaticClassType())};
+  return answer.Is ? static_cast<P*>(AObject) : nullptr;
 }
 [[noreturn]] void RaiseNotFound(const std::string& AName);
 [[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);

@@ -45,7 +45,7 @@ TMXPropertyCollection* TMXPropertyCollection::GetRootPropertyCollection() {
   TMXPropertyCollection* collection = this;
   // Parents are found by identifier; a chain that loops back is cut where it meets itself.
   for (int guard = 0; guard < 10000; ++guard) {
-    auto* parent = dynamic_cast<TMXPropertyCollection*>(collection->GetParent());
+    auto* parent = materialx_tools_detail::As<TMXPropertyCollection>(collection->GetParent());
     if (!parent || parent == this) break;
     collection = parent;
   }
