@@ -9,6 +9,7 @@
 #include "features/forces/CenterLineStore.h"
 #include "features/forces/CenterLinesGenerate.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/StructuralForcesPlotCommands.h"
 #include "features/forces/VisibleContoursExport.h"
 #include "core/HiddenSettings.h"
 #include "runtime/UnitGuard.h"
@@ -28,6 +29,7 @@ void initializeForces() {
   RegisterCenterLinesCommands();
   RegisterCenterLineCriteriaCommands();
   RegisterObservablePlotCenterLineCommands();
+  RegisterStructuralForcesPlotCommands();
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
@@ -41,6 +43,7 @@ void finalizeForces() {
   UninstallVisibleContoursExport();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
+  UnregisterStructuralForcesPlotCommands();
   UnregisterObservablePlotCenterLineCommands();
   UnregisterCenterLineCriteriaCommands();
   UnregisterCenterLinesCommands();

@@ -37,6 +37,7 @@
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ReportCatalogue.h"
+#include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedToggles.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
@@ -195,6 +196,48 @@ TEST(StructuralForcesViewTools, AViewGetsTheToolsOfItsKindAndStartsWithTheWizard
     EXPECT_TRUE(dynamic_cast<TAutomaticCenterLineTool*>(list.ActiveManipulator()));
   }
   SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, previous);
+}
+
+// "Import centerlines" is a tool of the 3D view only; each press reads the project's store anew (here there is
+// none: the user is told each time and no dialog opens) and leaves the view with its default tool.
+TEST(StructuralForcesViewTools, TheImportButtonReadsTheStoreOnEachPressAndReturnsToTheDefaultTool) {
+  initializeForcesQt();
+  {
+    test::ScopedPrompts prompts;
+    test::TPileBox box;
+    TViewParts parts;
+    parts.Attach(box.Project);
+    TFrmVisualizationStructuralForces3D window(
+        nullptr, TVisualizationData::Create<TVisualizationDataStructuralForces3D>(&box.Project, nullptr, nullptr),
+        nullptr);
+    int dialogs = 0;
+    window.SetImportCenterLinesForm([&](TImportCenterLinesModel&) { return ++dialogs, true; });
+    TManipulatorList& list = window.ManipulatorList();
+    TManipulatorBase* button = nullptr;
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (list.GetManipulator(i)->GetHintDescription() == "Import centerlines") button = list.GetManipulator(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetImageIndex(), 32);
+    for (int press = 1; press <= 2; ++press) {
+      list.SetActiveManipulator(button);
+      EXPECT_EQ(list.ActiveManipulator(), list.GetManipulator(0)) << press;
+      ASSERT_EQ(prompts.Service().Requests().size(), static_cast<std::size_t>(press));
+      EXPECT_EQ(prompts.Service().Requests().back().Text, "No centerlines could be found for the current project.");
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(window.CenterLines()->Count(), 0);
+
+    // The plates view has the manual tools instead.
+    test::TWallStrip strip{TAnalysisType::atPlaneStrain};
+    TViewParts wallParts;
+    wallParts.Attach(strip.Project);
+    TFrmVisualizationSoilStructureForces wall(
+        nullptr, TVisualizationData::Create<TVisualizationDataStructuralForces2D>(&strip.Project, nullptr, nullptr),
+        nullptr);
+    for (std::int32_t i = 0; i < wall.ManipulatorList().Count(); ++i)
+      EXPECT_NE(wall.ManipulatorList().GetManipulator(i)->GetHintDescription(), "Import centerlines");
+  }
+  finalizeForcesQt();
 }
 
 struct WallWindow : ::testing::Test {

@@ -26,7 +26,10 @@
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "model/QvxInterpreter_Virtual.h"
+#include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ViewFactory.h"
 
@@ -110,6 +113,47 @@ TEST(StructuralForcesViewsTest, APilesViewOpensFromTheModelViewAndDrawsTheLinesF
             std::string::npos);
   tab->close();
   f.RunEvents();
+}
+
+// The model view's "Structural forces" button runs the text command of its project's kind through the
+// interpreter, which opens the view of that kind as a tab of its own; the other kind's command is refused.
+TEST(StructuralForcesViewsTest, TheModelViewsButtonOpensTheViewOfItsKindThroughItsCommand) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TCase {
+    test::TSampleKind Kind;
+    const char* Refused;
+    bool Plates;
+  };
+  for (const TCase& c : {TCase{test::TSampleKind::skBox, "structuralforcesinvolumeplatesplot", false},
+                         TCase{test::TSampleKind::skStrip, "structuralforcesinvolumepilesplot", true}}) {
+    SCOPED_TRACE(c.Refused);
+    test::MainWindowFixture f(c.Kind);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    TVistarProjectManager& project = *f.Project();
+    auto& list = *dynamic_cast<TVistarViewList*>(project.ViewList());
+    ScopedForcesQt forces;
+    auto* plot = dynamic_cast<TObservablePlot*>(project.GetPlotFromVisualizationData(f.View().GetVisualizationData()));
+    ASSERT_NE(plot, nullptr);
+    const std::int32_t views = list.Count();
+    const std::int32_t plots = project.Plots()->Count();
+    TQvxInterpreter_Virtual& interpreter = *project.Interpreter();
+    EXPECT_FALSE(interpreter.Interpret(interpreter.MakeCommandText(c.Refused, TConstArray{TVarRec(plot)})));
+    EXPECT_EQ(list.Count(), views);
+
+    ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+    f.RunEvents();
+    EXPECT_EQ(list.Count(), views + 1);
+    EXPECT_EQ(project.Plots()->Count(), plots + 1);
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    ASSERT_NE(tab, nullptr);
+    if (c.Plates) {
+      EXPECT_NE(dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget()), nullptr);
+    } else {
+      EXPECT_NE(dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget()), nullptr);
+    }
+    tab->close();
+    f.RunEvents();
+  }
 }
 
 // The plates view of the strip: a line typed across the first cell shows its normal-force diagram, and the

@@ -16,7 +16,11 @@
 #include "features/forces/StructuralForcesCrossSection.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
+#include "features/forces/qt/FrmImportCenterLines.h"
 #include "features/forces/qt/FrmSoilStructureForcesOptions.h"
+#include "features/forces/VisualizationStructuralForces.h"
+#include "core/MessageBoxes.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "features/sections/CrossSectionWindowHooks.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "project/manager/VistarProjectManager.h"
@@ -321,6 +325,24 @@ TManipulatorSetInputs TFrmVisualizationStructuralForces3D::ManipulatorSetInputs(
   TManipulatorSetInputs inputs = TFrmVisualizationStructuralForces::ManipulatorSetInputs();
   inputs.Is3DStructuralForcesView = true;
   return inputs;
+}
+
+void TFrmVisualizationStructuralForces3D::HandleImportCenterLines() {
+  auto* data = dynamic_cast<TVisualizationDataStructuralForces3D*>(StructuralForcesData());
+  TVisualizationStructuralForces* scene = data ? data->StructuralForcesVisualization() : nullptr;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TProjectFiler* filer = project && project->ProjectDir() ? project->ProjectDir()->ProjectFiler() : nullptr;
+  if (scene) {
+    const std::function<bool(TImportCenterLinesModel&)> show =
+        FImportForm ? FImportForm
+                    : [this](TImportCenterLinesModel& AModel) { return TFrmImportCenterLines::Execute(AModel, this); };
+    try {
+      scene->ReadParametricDefinitions(filer, show);
+    } catch (const Exception& AError) {
+      ShowInfoMessage(AError.Message(), TranslateText("Import centerlines"));
+    }
+  }
+  SetDefaultManipulator();
 }
 
 // --- plates of a 2D project ----------------------------------------------------------------------

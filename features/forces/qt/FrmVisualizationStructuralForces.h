@@ -25,6 +25,7 @@
 
 namespace qvx {
 
+class TImportCenterLinesModel;
 class TStructuralForcesCenterLines;
 class TVisualizationDataStructuralForces;
 class TVisualizationDataStructuralForcesCrossSection;
@@ -111,6 +112,18 @@ public:
                                       TProjectManager* AProjectManager);
   std::string ClassName() const override { return "TFrmVisualizationStructuralForces3D"; }
   TManipulatorSetInputs ManipulatorSetInputs() const override;
+
+  // "Import centerlines": the project's centre-line store, read anew each time, offered in the import dialog;
+  // the chosen lines are calculated and drawn, then the default tool is active again. A store that cannot be
+  // read is said in a message.
+  void HandleImportCenterLines();
+  // The import dialog (by default TFrmImportCenterLines, modal); true for OK.
+  void SetImportCenterLinesForm(std::function<bool(TImportCenterLinesModel&)> AShowForm) {
+    FImportForm = std::move(AShowForm);
+  }
+
+private:
+  std::function<bool(TImportCenterLinesModel&)> FImportForm;
 };
 
 class TFrmVisualizationSoilStructureForces : public TFrmVisualizationStructuralForces {
