@@ -75,6 +75,31 @@ TCenterLinesManager::TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvx
   FObservableCenterLines->CenterLineDeleted().AddHandler(FOnCenterLineDeleted);
 }
 
+namespace center_lines_manager {
+
+// No undo steps while it lives: reading a store is no user's edit, and recording a backup of every point read
+// made reading many times slower.
+class TNoUndoRecording {
+public:
+  explicit TNoUndoRecording(TQvxObjectManager* AObjects) : FObjects(AObjects) {
+    if (FObjects) FObjects->LockRevert();
+  }
+  ~TNoUndoRecording() {
+    try {
+      if (FObjects) FObjects->UnlockRevert();
+    } catch (...) {
+      // Unlocking raises only for an unbalanced end, which this guard cannot make.
+    }
+  }
+  TNoUndoRecording(const TNoUndoRecording&) = delete;
+  TNoUndoRecording& operator=(const TNoUndoRecording&) = delete;
+
+private:
+  TQvxObjectManager* FObjects;
+};
+
+}  // namespace center_lines_manager
+
 TCenterLinesManager::~TCenterLinesManager() {
   if (FViewList) {
     FViewList->OnAddedVisualizationData().RemoveHandler(FOnDataAdded);
@@ -110,6 +135,7 @@ void TCenterLinesManager::SaveStore(TStream& AStream) {
 }
 
 void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorList* AErrors) {
+  const center_lines_manager::TNoUndoRecording noUndo(FObjectManager);
   try {
     THierarchicPersisters::LoadObject(this, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
@@ -120,6 +146,7 @@ void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorLi
 }
 
 void TCenterLinesManager::LoadStore(TStream& AStream, THPReadErrorList* AErrors) {
+  const center_lines_manager::TNoUndoRecording noUndo(FObjectManager);
   try {
     THierarchicPersisters::LoadObject(this, AStream, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
