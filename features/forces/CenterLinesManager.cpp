@@ -31,12 +31,7 @@
 
 namespace qvx {
 
-namespace center_lines_manager {
-
-TVector3d ToVector(const TQvxPointRec& APoint) { return {APoint.X, APoint.Y, APoint.Z}; }
-
-}  // namespace center_lines_manager
-
+namespace center_lines_manager {}
 namespace clm = center_lines_manager;
 
 TCenterLinesManager::TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvxInterpreter_Virtual* AInterpreter,
@@ -116,7 +111,6 @@ TCenterLinesManager::~TCenterLinesManager() {
     interpreter->Environment().RemoveDefaultObject(FObservableCenterLines.get());
     interpreter->Environment().RemoveDefaultObject(FCenterLineCriteriaObjects.get());
   }
-  FVisibleElements.reset();
   FCenterLinesToSFCenterLinesMap.Clear();
   FSFCenterLinesVisualizationDataMap.clear();
   FObservableCenterLines.reset();
@@ -292,32 +286,8 @@ void TCenterLinesManager::GenerateSegments(TStructuralForcesCenterLine& ALine, T
     if (const int index = all.IndexOfID(criteriaID); index >= 0)
       criteria = dynamic_cast<TCenterLineCriteriaObject*>(all.GetItem(index));
   }
-  if (!ALine.Segments().empty()) return;
-  std::unique_ptr<TSoilElemFilter> primary, secondary;
-  if (criteria) {
-    primary = criteria->CreateCenterLineFilter(*centerLine);
-    secondary = primary->Clone();
-  } else {
-    // The soil the view shows.
-    FVisibleElements = std::make_unique<TElementDictionary>();
-    if (FDataModel)
-      for (TSoilElem* element : FDataModel->SoilElementList())
-        if (AData.VisibilityManager().Visibilities().GetState(element)) FVisibleElements->AddOrSetValue(element);
-    secondary = std::make_unique<TCriteriaSoilElemFilter>(FVisibleElements.get());
-  }
-  TOptional<TVector4d> plane;
-  if (criteria && criteria->IsCrossSectionPlaneUsed() && criteria->CrossSection() &&
-      dynamic_cast<TVisualizationDataStructuralForcesCrossSection*>(&AData)) {
-    const TBaseCrossSection& section = *criteria->CrossSection();
-    plane = PlaneFromNormalAndPoint(clm::ToVector(section.StartPoint()), clm::ToVector(section.Normal()));
-  }
-  const bool endPointsOnly = !plane.HasValue() && !(criteria && criteria->IsSymmetryConditionSet()) && FDataModel &&
-                             FDataModel->Is3D() && centerLine->CenterLineType() == TCenterLineType::cltAutomatic;
-  const bool smoothing = AData.DisplayManager() && AData.DisplayManager()->UseSmoothing();
-  ALine.GenerateSegments(*centerLine, AData.ProjectManager(), smoothing, plane, primary.get(), secondary.get(),
-                         endPointsOnly);
-  AData.ReInitialize();
-  ALine.OnInvalidated().Notify();
+  if (ICenterLineSegmentGenerator* generator = CenterLineSegmentGenerator())
+    generator->GenerateSegments(ALine, *centerLine, criteria, AData);
 }
 
 void TCenterLinesManager::CenterLineAdded(TCenterLine* ACenterLine) {

@@ -117,7 +117,6 @@ private:
   TVistarViewList* FViewList = nullptr;
   std::unordered_map<TStructuralForcesCenterLine*, TVisualizationData*> FSFCenterLinesVisualizationDataMap;
   TDictionaryUniqueIDKey<std::vector<TStructuralForcesCenterLine*>> FCenterLinesToSFCenterLinesMap;
-  std::unique_ptr<TElementDictionary> FVisibleElements;
   // The handlers, to take them off again.
   std::shared_ptr<const std::function<void(TVisualizationData* const&)>> FOnDataAdded, FOnDataRemoved;
   std::shared_ptr<const std::function<void(TVisualizationData* const&, TStructuralForcesCenterLine* const&)>>

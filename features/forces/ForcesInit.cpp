@@ -2,6 +2,7 @@
 
 #include "features/forces/CenterLineCriteriaCommands.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/CenterLineSegmentGenerator.h"
 #include "features/forces/CenterLinesManager.h"
 #include "features/forces/CenterLinesManagerPersisters.h"
 #include "features/forces/ManipulatorEditRadii.h"
@@ -33,6 +34,7 @@ void initializeForces() {
   // Every view's centre-line holder gets an owning list of these lines.
   TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<TStructuralForcesCenterLines>(true); });
   InstallCenterLinesManagerFactory();
+  InstallCenterLineSegmentGenerator();
   InstallVisibleContoursExport();
   TManipulatorEditRadii::SetShowAllRadii(GetHiddenSetting("SHOW_ALL_RADII_DEBUGGING"));
 }
@@ -41,6 +43,7 @@ void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
   TManipulatorEditRadii::SetShowAllRadii(false);
   UninstallVisibleContoursExport();
+  UninstallCenterLineSegmentGenerator();
   UninstallCenterLinesManagerFactory();
   TStructuralForcesCenterLinesList::SetFactory({});
   UnregisterStructuralForcesPlotCommands();
