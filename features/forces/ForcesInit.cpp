@@ -37,10 +37,12 @@ void initializeForces() {
   InstallCenterLineSegmentGenerator();
   InstallVisibleContoursExport();
   TManipulatorEditRadii::SetShowAllRadii(GetHiddenSetting("SHOW_ALL_RADII_DEBUGGING"));
+  TManipulatorEditRadii::SetStructuralForcesDebugging(GetHiddenSetting("VISTAR_STRUCTURAL_FORCES_DEBUGGING"));
 }
 
 void finalizeForces() {
   if (!forces_init::guard.Leave()) return;
+  TManipulatorEditRadii::SetStructuralForcesDebugging(false);
   TManipulatorEditRadii::SetShowAllRadii(false);
   UninstallVisibleContoursExport();
   UninstallCenterLineSegmentGenerator();
