@@ -4,6 +4,9 @@
 // diagram with the force in the title, "F&orces" switches to a bending moment,
 // and the tab closes cleanly.
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QImage>
@@ -21,6 +24,9 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
+#include "features/forces/qt/FrmCrossSectionPoint.h"
+#include "features/forces/ManipulatorCenterLine.h"
+#include "ui/shell/qt/QvxValueEdit.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
@@ -203,6 +209,57 @@ TEST(StructuralForcesViewsTest, APlatesViewOfTheStripDrawsATypedLinesNormalForce
   EXPECT_FALSE(data.DetermineTitleText()[0].empty());
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates.png");
+  tab->close();
+  f.RunEvents();
+}
+
+// The main road of plates: the button opens the strip's plates view, the manual centre-line tool's points
+// window takes two typed points, "&OK" makes them a centre line of the project (the plot's "add"), and its
+// normal force is drawn.
+TEST(StructuralForcesViewsTest, TypedPointsOfThePlatesViewBecomeALineWhoseForceIsDrawn) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  TManipulatorList& tools = window->ManipulatorList();
+  TManipulatorCenterLine* tool = nullptr;
+  for (std::int32_t i = 0; i < tools.Count() && !tool; ++i)
+    tool = dynamic_cast<TManipulatorCenterLine*>(tools.GetManipulator(i));
+  ASSERT_NE(tool, nullptr);
+  tools.SetActiveManipulator(tool);
+  f.RunEvents();
+  TFrmCrossSectionPoint* points = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TFrmCrossSectionPoint*>(widget); candidate && candidate->isVisible())
+      points = candidate;
+  ASSERT_NE(points, nullptr) << "the points window shows while the tool is active";
+  EXPECT_EQ(points->GroupCaption(), "Point #1");
+  for (const R& typed : {R{0.5, 0.05, 0}, R{0.5, 0.95, 0}}) {
+    points->XEdit()->SetValue(typed.X);
+    points->YEdit()->SetValue(typed.Y);
+    QTest::mouseClick(points->AddButton(), Qt::LeftButton);
+  }
+  EXPECT_EQ(points->GroupCaption(), "Point #3");
+  QTest::mouseClick(points->OkButton(), Qt::LeftButton);
+  f.RunEvents();
+  ASSERT_EQ(window->CenterLines()->Count(), 1) << f.Said();
+  EXPECT_FALSE(window->CenterLines()->Items(0)->Segments().empty());
+  EXPECT_NE(tools.ActiveManipulator(), tool) << "the view is back at its default tool";
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates-typed.png");
   tab->close();
   f.RunEvents();
 }
