@@ -338,6 +338,12 @@ TVistarCenterLinesManagerFactory& Previous() {
 
 }  // namespace center_lines_manager
 
+TVistarProjectManager* VistarProjectOf(TVisualizationProject_Abstract* AProject) {
+  if (!AProject) return nullptr;
+  if (auto* project = dynamic_cast<TVistarProjectManager*>(AProject)) return project;
+  return dynamic_cast<TVistarProjectManager*>(AProject->GetProjectManager());
+}
+
 void InstallCenterLinesManagerFactory() {
   clm::Previous() = SetVistarCenterLinesManagerFactory(
       [](TVistarProjectManager* AProject) -> std::unique_ptr<IVistarCenterLinesManager> {

@@ -169,7 +169,7 @@ std::string TManipulatorEditRadii::GetHintDescription() const {
 }
 
 bool TManipulatorEditRadii::IsAutomatic(const TStructuralForcesCenterLine& ALine) const {
-  auto* project = dynamic_cast<TVistarProjectManager*>(VisualizationData()->ProjectManager());
+  auto* project = VistarProjectOf(VisualizationData()->ProjectManager());
   auto* manager = project ? dynamic_cast<TCenterLinesManager*>(project->CenterLinesManager()) : nullptr;
   return manager && manager->IsAutomaticCenterLine(ALine);
 }

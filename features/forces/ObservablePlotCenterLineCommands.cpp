@@ -26,7 +26,7 @@ TCenterLinesManagerLookup& Lookup() {
 
 TCenterLinesManager* ManagerOf(TVisualizationProject_Abstract* AProject) {
   if (Lookup()) return Lookup()(AProject);
-  auto* project = dynamic_cast<TVistarProjectManager*>(AProject);
+  auto* project = VistarProjectOf(AProject);
   return project ? dynamic_cast<TCenterLinesManager*>(project->GetCenterLinesManager()) : nullptr;
 }
 

@@ -26,6 +26,13 @@
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/forces/qt/FrmCrossSectionPoint.h"
 #include "features/forces/ManipulatorCenterLine.h"
+#include "features/forces/CenterLinesManager.h"
+#include "features/forces/SpineFindLibrary.h"
+#include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/qt/FrmCenterLineWizard.h"
+#include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
+#include <QListWidget>
+#include <QPushButton>
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/MshGeometry.h"
@@ -260,6 +267,58 @@ TEST(StructuralForcesViewsTest, TypedPointsOfThePlatesViewBecomeALineWhoseForceI
   EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates-typed.png");
+  tab->close();
+  f.RunEvents();
+}
+
+// The main road of piles: the button opens the piles view of a box with a pile, whose wizard is the first tool;
+// the pile's material ticked and "&Detect" pressed, the project's centre lines gain the pile's line and the view
+// draws its normal force.
+TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  // The detection's library of this build.
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
+  TFrmCenterLineWizard& wizard = tool->Wizard();
+  EXPECT_TRUE(wizard.isVisible());
+  QListWidget& materials = *wizard.CriteriaFrame()->Materials();
+  // The box's soil, then the pile's.
+  ASSERT_EQ(materials.count(), 2);
+  materials.item(1)->setCheckState(Qt::Checked);
+  QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->CriteriaObjects().CriteriaObjects().Count(), 1) << "the wizard's criterion, configured";
+  ASSERT_GE(manager->CenterLines().Count(), 1) << f.Said();
+  ASSERT_GE(window->CenterLines()->Count(), 1) << f.Said();
+  TStructuralForcesCenterLine& line = *window->CenterLines()->Items(0);
+  EXPECT_FALSE(line.Segments().empty());
+  // The soil hidden (the manager hid the model; the view shows it once its soil selection completes).
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_TRUE(line.IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-piles-detected.png");
   tab->close();
   f.RunEvents();
 }

@@ -1,5 +1,7 @@
 #include "features/forces/qt/FrmEditRadii.h"
 
+#include "features/forces/CenterLinesManager.h"
+
 #include <QPushButton>
 
 #include "core/Translate.h"
@@ -82,8 +84,8 @@ bool TFrmEditRadii::Execute(TStructuralForcesSegment& ASegment, TVisualizationDa
 void InstallCenterLineEditingWindows() {
   TManipulatorEditRadii::SetRadiiDialog(&TFrmEditRadii::Execute);
   TManipulatorEditRadii::SetCutViewOpener([](const TCrossSectionPoints& ASource, TVisualizationData& AData) {
-    TViewFactory::AddCrossSectionView(dynamic_cast<TVistarProjectManager*>(AData.ProjectManager()),
-                                      AData.DisplayManager(), &AData.VisibilityManager(), ASource, true);
+    TViewFactory::AddCrossSectionView(VistarProjectOf(AData.ProjectManager()), AData.DisplayManager(),
+                                      &AData.VisibilityManager(), ASource, true);
   });
   SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
     return std::make_unique<TFrmCrossSectionPoint>(AModel);
