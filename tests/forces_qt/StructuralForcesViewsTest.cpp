@@ -39,6 +39,7 @@
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/StructuralForcesViewFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -52,28 +53,8 @@ namespace structural_forces_views_test {
 using R = TQvxPointRec;
 using enum TContourType;
 
-// What every view here needs beside its model: the catalogue, a renderer, the entity model and centre lines.
-struct TViewParts {
-  test::ScopedReportCatalogue Catalogue;
-  test::ScopedRecordingRendererClass Renderer;
-  test::TEntityDescriptionFolder Folder;
-  std::unique_ptr<TModel> Model;
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Objects{&Ids};
-
-  void Attach(test::FakeVisualizationProject& AProject) {
-    Model = std::make_unique<TModel>(AProject.GetDataModel(), Folder.ProjectDir());
-    AProject.SetModel(Model.get());
-  }
-  TStructuralForcesCenterLine* Line(TVisualizationProject_Abstract& AProject, std::vector<R> APoints, bool AIs3D,
-                                    const TSoilElemFilter& AFilter) {
-    TQvxPointRecList points;
-    for (const R& p : APoints) points.Add(p);
-    auto line = TCenterLine::CreateWith(&Objects, TCenterLineType::cltManual, points,
-                                        TCenterLineHelper::CreateLocalAxes(points, AIs3D));
-    return TStructuralForcesCenterLine::CreateFrom(&Objects, &AProject, *line, false, &AFilter, &AFilter).release();
-  }
-};
+// What every view here needs beside its model.
+using TViewParts = test::TStructuralForcesViewParts;
 
 struct PileWindow : ::testing::Test {
   test::TPileBox Box;
@@ -204,12 +185,9 @@ TEST(StructuralForcesViewTools, TheImportButtonReadsTheStoreOnEachPressAndReturn
   initializeForcesQt();
   {
     test::ScopedPrompts prompts;
-    test::TPileBox box;
-    TViewParts parts;
-    parts.Attach(box.Project);
-    TFrmVisualizationStructuralForces3D window(
-        nullptr, TVisualizationData::Create<TVisualizationDataStructuralForces3D>(&box.Project, nullptr, nullptr),
-        nullptr);
+    test::TStructuralForcesViewFixture piles(test::TStructuralForcesViewFixture::TKind::Piles);
+    TFrmVisualizationStructuralForces3D window(nullptr, piles.TakeData<TVisualizationDataStructuralForces3D>(),
+                                               nullptr);
     int dialogs = 0;
     window.SetImportCenterLinesForm([&](TImportCenterLinesModel&) { return ++dialogs, true; });
     TManipulatorList& list = window.ManipulatorList();
@@ -228,12 +206,9 @@ TEST(StructuralForcesViewTools, TheImportButtonReadsTheStoreOnEachPressAndReturn
     EXPECT_EQ(window.CenterLines()->Count(), 0);
 
     // The plates view has the manual tools instead.
-    test::TWallStrip strip{TAnalysisType::atPlaneStrain};
-    TViewParts wallParts;
-    wallParts.Attach(strip.Project);
-    TFrmVisualizationSoilStructureForces wall(
-        nullptr, TVisualizationData::Create<TVisualizationDataStructuralForces2D>(&strip.Project, nullptr, nullptr),
-        nullptr);
+    test::TStructuralForcesViewFixture plates(test::TStructuralForcesViewFixture::TKind::Plates);
+    TFrmVisualizationSoilStructureForces wall(nullptr, plates.TakeData<TVisualizationDataStructuralForces2D>(),
+                                              nullptr);
     for (std::int32_t i = 0; i < wall.ManipulatorList().Count(); ++i)
       EXPECT_NE(wall.ManipulatorList().GetManipulator(i)->GetHintDescription(), "Import centerlines");
   }
