@@ -1,5 +1,9 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 
+#include <QStatusBar>
+
+#include <QLabel>
+
 #include <QAction>
 #include <QMenu>
 
@@ -20,6 +24,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ViewMenus.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
@@ -165,6 +170,28 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   UpdatePanelLayout();
   DetermineCaption();
   CreatePlasticPointsDialog();
+  // 8. The cut's kind as a picture in the bottom bar.
+  if (QStatusBar* bar = StatusBar(); bar && CrossSectionViewKindImage(CrossSectionType()) >= 0) {
+    const std::int32_t image = CrossSectionViewKindImage(CrossSectionType());
+    FViewKindPicture = new QLabel(bar);
+    FViewKindPicture->setObjectName("ImgViewType");
+    FViewKindPicture->setProperty("ImageIndex", image);
+    FViewKindPicture->setPixmap(
+        GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, image).pixmap(QSize(16, 16)));
+    bar->insertPermanentWidget(0, FViewKindPicture);
+  }
+}
+
+std::int32_t CrossSectionViewKindImage(TCrossSectionType AType) {
+  switch (AType) {
+    case TCrossSectionType::cstHorizontal: return 17;
+    case TCrossSectionType::cstVertical: return 12;
+    case TCrossSectionType::cstFree: return 18;
+    case TCrossSectionType::cst2D: return 29;
+    case TCrossSectionType::cst3DLine: return 30;
+    case TCrossSectionType::cstNone: break;
+  }
+  return -1;
 }
 
 void TFrmVisualizationCrossSection::FormDeactivate() {

@@ -20,6 +20,8 @@
 #include "features/sections/qt/FrmCrossSectionPoints.h"
 #include "ui/views/qt/FrmVisualization.h"
 
+class QLabel;
+
 namespace qvx {
 
 class TVisualizationDataCrossSection;
@@ -36,6 +38,10 @@ public:
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
 };
 
+// The picture of a cut's kind in the window's bottom bar (of the visualization menu images): 17 horizontal,
+// 12 vertical, 18 free, 29 a 2D line, 30 a 3D line; -1 for none.
+std::int32_t CrossSectionViewKindImage(TCrossSectionType AType);
+
 class TFrmVisualizationCrossSection : public TFrmVisualization {
 public:
   // The keys' steps, as shares of the mesh diagonal.
@@ -48,6 +54,8 @@ public:
 
   std::string ClassName() const override { return "TFrmVisualizationCrossSection"; }
   TManipulatorSetKind ManipulatorSetKind() const override { return TManipulatorSetKind::mskCrossSection; }
+  // The view-kind picture in the bottom bar (its image index is its "ImageIndex" property).
+  QLabel* ViewKindPicture() const { return FViewKindPicture; }
   std::int32_t CrossSectionNumber() const override;
   // Only a cut that meets what the view shows (the scene's correct data).
   bool CanShowForm() const override;
@@ -93,6 +101,7 @@ public:
   TCrossectionManipulationForm* ManipulationForm() const { return FCrossectionManipulationForm; }
 
 private:
+  QLabel* FViewKindPicture = nullptr;
   bool Flag(int AFlag) const;
   void ToggleFlag(int AFlag, int AOther, const char* AOtherCaption);
   void ShowDialog(TFrmCrossSectionDialog* ADialog);
