@@ -178,7 +178,7 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
     FViewKindPicture->setProperty("ImageIndex", image);
     FViewKindPicture->setPixmap(
         GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, image).pixmap(QSize(16, 16)));
-    bar->insertPermanentWidget(0, FViewKindPicture);
+    bar->insertWidget(0, FViewKindPicture);
   }
 }
 
