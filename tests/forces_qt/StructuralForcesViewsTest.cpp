@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -75,6 +76,9 @@ struct PileWindow : ::testing::Test {
 };
 
 TEST_F(PileWindow, OffersFiveForcesInOrderAndTheThreeForceScales) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 42);
+  EXPECT_FALSE(Window->ViewKindPicture()->pixmap().isNull());
   ASSERT_EQ(Window->ForceActions().size(), 5u);
   for (QAction* action : Window->ForceActions()) EXPECT_FALSE(action->text().isEmpty());
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces3DList()),
@@ -247,6 +251,8 @@ struct WallWindow : ::testing::Test {
 };
 
 TEST_F(WallWindow, OffersThreeForces) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 41);
   ASSERT_EQ(Window->ForceActions().size(), 3u);
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces2DList()), (std::vector<TContourType>{ct2DNx, ct2DQ, ct2DM}));
   Window->ForceActions()[1]->trigger();
@@ -379,6 +385,8 @@ struct PlateCutWindow : ::testing::Test {
 };
 
 TEST_F(PlateCutWindow, OffersEveryPlateForceSwitchesThemAndShowsTheForcesMenu) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 41) << "the plates' picture, not the cut's";
   ASSERT_EQ(Window->ForceActions().size(), 8u);
   EXPECT_EQ(Window->GetScaleGroups().size(), 3u);
   EXPECT_EQ(&Window->GetStructuralForcesData(), Data);

@@ -23,6 +23,8 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 
+class QLabel;
+
 namespace qvx {
 
 class TImportCenterLinesModel;
@@ -93,17 +95,20 @@ public:
 
   // The items of "F&orces" this view added, in order.
   const std::vector<QAction*>& ForceActions() const { return FForceActions; }
+  // The view-kind picture in the bottom bar: 42 piles, 41 plates.
+  QLabel* ViewKindPicture() const { return FViewKindPicture; }
 
 protected:
   // The tools of a structural-forces view in place of the model view's (the list is built anew).
   void RebuildManipulatorList();
   TFrmVisualizationStructuralForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForces> AData,
                                     TProjectManager* AProjectManager);
-  // "F&orces" gets an item per force of the list, "Lines" and "Clear all" join the popup.
-  void SetupView(std::span<const TContourType> AForces);
+  // "F&orces" gets an item per force of the list, "Lines" and "Clear all" join the popup; the picture AImage.
+  void SetupView(std::span<const TContourType> AForces, std::int32_t AImage);
 
 private:
   std::vector<QAction*> FForceActions;
+  QLabel* FViewKindPicture = nullptr;
 };
 
 class TFrmVisualizationStructuralForces3D : public TFrmVisualizationStructuralForces {

@@ -171,15 +171,24 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   DetermineCaption();
   CreatePlasticPointsDialog();
   // 8. The cut's kind as a picture in the bottom bar.
-  if (QStatusBar* bar = StatusBar(); bar && CrossSectionViewKindImage(CrossSectionType()) >= 0) {
-    const std::int32_t image = CrossSectionViewKindImage(CrossSectionType());
-    FViewKindPicture = new QLabel(bar);
-    FViewKindPicture->setObjectName("ImgViewType");
-    FViewKindPicture->setProperty("ImageIndex", image);
-    FViewKindPicture->setPixmap(
-        GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, image).pixmap(QSize(16, 16)));
-    bar->insertWidget(0, FViewKindPicture);
+  SetViewKindImage(CrossSectionViewKindImage(CrossSectionType()));
+}
+
+void TFrmVisualizationCrossSection::SetViewKindImage(std::int32_t AImage) {
+  if (QStatusBar* bar = StatusBar(); bar && AImage >= 0)
+    FViewKindPicture = ShowViewKindPicture(*bar, FViewKindPicture, AImage);
+}
+
+QLabel* ShowViewKindPicture(QStatusBar& ABar, QLabel* APicture, std::int32_t AImage) {
+  if (!APicture) {
+    APicture = new QLabel(&ABar);
+    APicture->setObjectName("ImgViewType");
+    ABar.insertWidget(0, APicture);
   }
+  APicture->setProperty("ImageIndex", AImage);
+  APicture->setPixmap(
+      GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage).pixmap(QSize(16, 16)));
+  return APicture;
 }
 
 std::int32_t CrossSectionViewKindImage(TCrossSectionType AType) {
