@@ -1,5 +1,7 @@
 #include "features/forces/CenterLineWizard.h"
 
+#include "core/Observers.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -181,26 +183,37 @@ TCenterLinesModelExplorer::TCenterLinesModelExplorer(TObservableCenterLines* ACe
         TObservableCenterLines::TCenterLineEvent::MakeAnonymousHandler([this](TCenterLine* const&) { Rebuild(); });
     FCenterLines->CenterLineAdded().AddHandler(FOnListChanged);
     FCenterLines->CenterLineDeleted().AddHandler(FOnListChanged);
+    // The list goes with its project, which may close before the wizard: the watcher then has no list.
+    FListWatcher = std::make_unique<TObserver>();
+    FCenterLines->AttachObserver(FListWatcher.get());
   }
   Rebuild();
 }
 
 TCenterLinesModelExplorer::~TCenterLinesModelExplorer() { detach(); }
 
+TObservableCenterLines* TCenterLinesModelExplorer::CenterLines() const {
+  return FListWatcher && FListWatcher->ObservableCount() > 0 ? FCenterLines : nullptr;
+}
+
 void TCenterLinesModelExplorer::detach() {
-  if (!FCenterLines || !FOnListChanged) return;
-  FCenterLines->CenterLineAdded().RemoveHandler(FOnListChanged);
-  FCenterLines->CenterLineDeleted().RemoveHandler(FOnListChanged);
+  if (TObservableCenterLines* lines = CenterLines()) {
+    lines->CenterLineAdded().RemoveHandler(FOnListChanged);
+    lines->CenterLineDeleted().RemoveHandler(FOnListChanged);
+    lines->DetachObserver(FListWatcher.get());
+  }
   FOnListChanged.reset();
+  FCenterLines = nullptr;
 }
 
 void TCenterLinesModelExplorer::BuildTree() {
   Clear();
   TExplorerNode* automatic = AddFixedTextNode(nullptr, TranslateText("Automatic"), nullptr);
   SetHasCheckBox(*automatic, false);
-  if (!FCenterLines) return;
-  for (int i = 0; i < FCenterLines->Count(); ++i) {
-    auto* line = dynamic_cast<TCenterLine*>(FCenterLines->GetItem(i));
+  TObservableCenterLines* lines = CenterLines();
+  if (!lines) return;
+  for (int i = 0; i < lines->Count(); ++i) {
+    auto* line = dynamic_cast<TCenterLine*>(lines->GetItem(i));
     if (line && line->CenterLineType() == TCenterLineType::cltAutomatic) AddNode(automatic, line);
   }
 }

@@ -25,6 +25,8 @@
 
 namespace qvx {
 
+class TObserver;
+
 class TBaseCrossSection;
 class TCalculationPhase;
 class TCenterLine;
@@ -164,7 +166,8 @@ public:
   TCenterLinesModelExplorer(const TCenterLinesModelExplorer&) = delete;
   TCenterLinesModelExplorer& operator=(const TCenterLinesModelExplorer&) = delete;
 
-  TObservableCenterLines* CenterLines() const { return FCenterLines; }
+  // Null once the list is gone.
+  TObservableCenterLines* CenterLines() const;
 
 protected:
   void BuildTree() override;
@@ -183,6 +186,7 @@ private:
   TObservableCenterLines* FCenterLines = nullptr;
   TQvxInterpreter_Virtual* FInterpreter = nullptr;
   std::shared_ptr<const std::function<void(TCenterLine* const&)>> FOnListChanged;
+  std::unique_ptr<TObserver> FListWatcher;
 };
 
 // --- the form ------------------------------------------------------------------------

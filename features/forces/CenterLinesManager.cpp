@@ -31,12 +31,7 @@
 
 namespace qvx {
 
-namespace center_lines_manager {
-
-TVector3d ToVector(const TQvxPointRec& APoint) { return {APoint.X, APoint.Y, APoint.Z}; }
-
-}  // namespace center_lines_manager
-
+namespace center_lines_manager {}
 namespace clm = center_lines_manager;
 
 TCenterLinesManager::TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvxInterpreter_Virtual* AInterpreter,
@@ -75,6 +70,31 @@ TCenterLinesManager::TCenterLinesManager(TQvxObjectManager* AObjectManager, TQvx
   FObservableCenterLines->CenterLineDeleted().AddHandler(FOnCenterLineDeleted);
 }
 
+namespace center_lines_manager {
+
+// No undo steps while it lives: reading a store is no user's edit, and recording a backup of every point read
+// made reading many times slower.
+class TNoUndoRecording {
+public:
+  explicit TNoUndoRecording(TQvxObjectManager* AObjects) : FObjects(AObjects) {
+    if (FObjects) FObjects->LockRevert();
+  }
+  ~TNoUndoRecording() {
+    try {
+      if (FObjects) FObjects->UnlockRevert();
+    } catch (...) {
+      // Unlocking raises only for an unbalanced end, which this guard cannot make.
+    }
+  }
+  TNoUndoRecording(const TNoUndoRecording&) = delete;
+  TNoUndoRecording& operator=(const TNoUndoRecording&) = delete;
+
+private:
+  TQvxObjectManager* FObjects;
+};
+
+}  // namespace center_lines_manager
+
 TCenterLinesManager::~TCenterLinesManager() {
   if (FViewList) {
     FViewList->OnAddedVisualizationData().RemoveHandler(FOnDataAdded);
@@ -91,7 +111,6 @@ TCenterLinesManager::~TCenterLinesManager() {
     interpreter->Environment().RemoveDefaultObject(FObservableCenterLines.get());
     interpreter->Environment().RemoveDefaultObject(FCenterLineCriteriaObjects.get());
   }
-  FVisibleElements.reset();
   FCenterLinesToSFCenterLinesMap.Clear();
   FSFCenterLinesVisualizationDataMap.clear();
   FObservableCenterLines.reset();
@@ -110,6 +129,7 @@ void TCenterLinesManager::SaveStore(TStream& AStream) {
 }
 
 void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorList* AErrors) {
+  const center_lines_manager::TNoUndoRecording noUndo(FObjectManager);
   try {
     THierarchicPersisters::LoadObject(this, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
@@ -120,6 +140,7 @@ void TCenterLinesManager::LoadStore(const std::string& AFileName, THPReadErrorLi
 }
 
 void TCenterLinesManager::LoadStore(TStream& AStream, THPReadErrorList* AErrors) {
+  const center_lines_manager::TNoUndoRecording noUndo(FObjectManager);
   try {
     THierarchicPersisters::LoadObject(this, AStream, &THSQvxBinaryXML::StaticClassType(), AErrors);
   } catch (...) {
@@ -265,32 +286,8 @@ void TCenterLinesManager::GenerateSegments(TStructuralForcesCenterLine& ALine, T
     if (const int index = all.IndexOfID(criteriaID); index >= 0)
       criteria = dynamic_cast<TCenterLineCriteriaObject*>(all.GetItem(index));
   }
-  if (!ALine.Segments().empty()) return;
-  std::unique_ptr<TSoilElemFilter> primary, secondary;
-  if (criteria) {
-    primary = criteria->CreateCenterLineFilter(*centerLine);
-    secondary = primary->Clone();
-  } else {
-    // The soil the view shows.
-    FVisibleElements = std::make_unique<TElementDictionary>();
-    if (FDataModel)
-      for (TSoilElem* element : FDataModel->SoilElementList())
-        if (AData.VisibilityManager().Visibilities().GetState(element)) FVisibleElements->AddOrSetValue(element);
-    secondary = std::make_unique<TCriteriaSoilElemFilter>(FVisibleElements.get());
-  }
-  TOptional<TVector4d> plane;
-  if (criteria && criteria->IsCrossSectionPlaneUsed() && criteria->CrossSection() &&
-      dynamic_cast<TVisualizationDataStructuralForcesCrossSection*>(&AData)) {
-    const TBaseCrossSection& section = *criteria->CrossSection();
-    plane = PlaneFromNormalAndPoint(clm::ToVector(section.StartPoint()), clm::ToVector(section.Normal()));
-  }
-  const bool endPointsOnly = !plane.HasValue() && !(criteria && criteria->IsSymmetryConditionSet()) && FDataModel &&
-                             FDataModel->Is3D() && centerLine->CenterLineType() == TCenterLineType::cltAutomatic;
-  const bool smoothing = AData.DisplayManager() && AData.DisplayManager()->UseSmoothing();
-  ALine.GenerateSegments(*centerLine, AData.ProjectManager(), smoothing, plane, primary.get(), secondary.get(),
-                         endPointsOnly);
-  AData.ReInitialize();
-  ALine.OnInvalidated().Notify();
+  if (ICenterLineSegmentGenerator* generator = CenterLineSegmentGenerator())
+    generator->GenerateSegments(ALine, *centerLine, criteria, AData);
 }
 
 void TCenterLinesManager::CenterLineAdded(TCenterLine* ACenterLine) {
@@ -340,6 +337,12 @@ TVistarCenterLinesManagerFactory& Previous() {
 }
 
 }  // namespace center_lines_manager
+
+TVistarProjectManager* VistarProjectOf(TVisualizationProject_Abstract* AProject) {
+  if (!AProject) return nullptr;
+  if (auto* project = dynamic_cast<TVistarProjectManager*>(AProject)) return project;
+  return dynamic_cast<TVistarProjectManager*>(AProject->GetProjectManager());
+}
 
 void InstallCenterLinesManagerFactory() {
   clm::Previous() = SetVistarCenterLinesManagerFactory(

@@ -28,6 +28,10 @@
 
 namespace qvx {
 
+class TVistarProjectManager;
+
+class TVisualizationProject_Abstract;
+
 class TCenterLine;
 class TCenterLineCriteriaObject;
 class TCenterLineCriteriaObjects;
@@ -117,7 +121,6 @@ private:
   TVistarViewList* FViewList = nullptr;
   std::unordered_map<TStructuralForcesCenterLine*, TVisualizationData*> FSFCenterLinesVisualizationDataMap;
   TDictionaryUniqueIDKey<std::vector<TStructuralForcesCenterLine*>> FCenterLinesToSFCenterLinesMap;
-  std::unique_ptr<TElementDictionary> FVisibleElements;
   // The handlers, to take them off again.
   std::shared_ptr<const std::function<void(TVisualizationData* const&)>> FOnDataAdded, FOnDataRemoved;
   std::shared_ptr<const std::function<void(TVisualizationData* const&, TStructuralForcesCenterLine* const&)>>
@@ -126,6 +129,10 @@ private:
       FOnCenterLineInvalidated;
   std::vector<TVisualizationData*> FFollowedData;
 };
+
+// The viewer's project manager behind a view's project: the view data's project is the view list's adapter of
+// it, or (in tests) the manager itself; null for other projects.
+TVistarProjectManager* VistarProjectOf(TVisualizationProject_Abstract* AProject);
 
 // The project manager's factory of the manager (installed by initializeForces()), and back.
 void InstallCenterLinesManagerFactory();

@@ -112,15 +112,20 @@ void RemoveClustersNotIntersectingCrossSection(std::vector<TEntityProxy*>& AList
 class TCriteriaSoilElemFilter : public TSoilElemFilter {
 public:
   explicit TCriteriaSoilElemFilter(const TElementDictionary* AElements) : FElements(AElements) {}
+  // Over elements the filter and its clones keep for as long as any of them lives.
+  explicit TCriteriaSoilElemFilter(std::shared_ptr<const TElementDictionary> AElements)
+      : FOwnedElements(std::move(AElements)), FElements(FOwnedElements.get()) {}
   std::string ClassName() const override { return "TCriteriaSoilElemFilter"; }
   std::unique_ptr<TSoilElemFilter> Clone() const override {
-    return std::make_unique<TCriteriaSoilElemFilter>(FElements);
+    return FOwnedElements ? std::make_unique<TCriteriaSoilElemFilter>(FOwnedElements)
+                          : std::make_unique<TCriteriaSoilElemFilter>(FElements);
   }
   bool ShouldSkip(const TSoilElem* ASoilElem) const override;
   const std::vector<TSoilElem*>* CandidateElements() const override { return &FElements->Elements(); }
   const TElementDictionary& Elements() const { return *FElements; }
 
 private:
+  std::shared_ptr<const TElementDictionary> FOwnedElements;
   const TElementDictionary* FElements;
 };
 

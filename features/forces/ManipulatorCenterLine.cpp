@@ -1,5 +1,7 @@
 #include "features/forces/ManipulatorCenterLine.h"
 
+#include "features/forces/CenterLinesManager.h"
+
 #include <cmath>
 #include <limits>
 
@@ -109,7 +111,7 @@ int MakeManualCenterLines(TQvxInterpreter_Virtual& AInterpreter, TQvxObjectManag
 TManipulatorCenterLine::TManipulatorCenterLine(TVisualizationData* AVisualizationData)
     : TManipulatorPolyLine(AVisualizationData) {
   TVisualizationProject_Abstract* project = AVisualizationData ? AVisualizationData->ProjectManager() : nullptr;
-  auto* vistar = dynamic_cast<TVistarProjectManager*>(project);
+  auto* vistar = VistarProjectOf(project);
   TDataModel* model = project ? project->GetDataModel() : nullptr;
   TGenInfo* genInfo = model ? model->GenInfo() : nullptr;
   FModel = std::make_unique<TCenterLinePointsModel>(vistar ? vistar->ProjectDir() : nullptr, genInfo);

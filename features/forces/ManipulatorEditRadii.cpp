@@ -24,6 +24,12 @@ namespace qvx {
 namespace edit_radii {
 
 std::atomic<bool> gShowAllRadii{false};
+std::atomic<bool> gDebugging{false};
+
+TManipulatorEditRadii::TCutViewOpener& CutViewOpener() {
+  static TManipulatorEditRadii::TCutViewOpener opener;
+  return opener;
+}
 
 TManipulatorEditRadii::TRadiiDialog& Dialog() {
   static TManipulatorEditRadii::TRadiiDialog dialog;
@@ -99,6 +105,9 @@ double RadiusDragDelta(const TQvxPointRec& ANormal, const TQvxPointRec& AP0, con
 void TManipulatorEditRadii::SetRadiiDialog(TRadiiDialog ADialog) { er::Dialog() = std::move(ADialog); }
 void TManipulatorEditRadii::SetShowAllRadii(bool AValue) { er::gShowAllRadii = AValue; }
 bool TManipulatorEditRadii::ShowAllRadii() { return er::gShowAllRadii; }
+void TManipulatorEditRadii::SetCutViewOpener(TCutViewOpener AOpener) { er::CutViewOpener() = std::move(AOpener); }
+void TManipulatorEditRadii::SetStructuralForcesDebugging(bool AValue) { er::gDebugging = AValue; }
+bool TManipulatorEditRadii::StructuralForcesDebugging() { return er::gDebugging; }
 
 TManipulatorEditRadii::TManipulatorEditRadii(TVisualizationData* AVisualizationData)
     : TManipulatorPanRotate(AVisualizationData) {
@@ -160,7 +169,7 @@ std::string TManipulatorEditRadii::GetHintDescription() const {
 }
 
 bool TManipulatorEditRadii::IsAutomatic(const TStructuralForcesCenterLine& ALine) const {
-  auto* project = dynamic_cast<TVistarProjectManager*>(VisualizationData()->ProjectManager());
+  auto* project = VistarProjectOf(VisualizationData()->ProjectManager());
   auto* manager = project ? dynamic_cast<TCenterLinesManager*>(project->CenterLinesManager()) : nullptr;
   return manager && manager->IsAutomaticCenterLine(ALine);
 }
@@ -286,7 +295,15 @@ void TManipulatorEditRadii::MouseDoubleClick(TManMouseButton Button, TShiftState
                                              std::int32_t Y) {
   TManipulatorPanRotate::MouseDoubleClick(Button, Shift, X, Y);
   TStructuralForcesSegment* segment = SegmentAt(X, Y);
-  if (!segment || !er::Dialog()) return;
+  if (!segment) return;
+  using enum TShiftStateItem;
+  if (StructuralForcesDebugging() && Shift.Contains(ssShift) && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+    if (const TCutViewOpener& open = er::CutViewOpener())
+      for (TBaseCrossSection* section : segment->SecondaryCrossSections())
+        open(section->Source(), *VisualizationData());
+    return;
+  }
+  if (!er::Dialog()) return;
   if (er::Dialog()(*segment, *VisualizationData())) Scene().Invalidate({});
 }
 

@@ -24,6 +24,7 @@
 
 namespace qvx {
 
+struct TCrossSectionPoints;
 class TStructuralForcesCenterLine;
 class TStructuralForcesSegment;
 class TStructuralForcesCenterLines;
@@ -62,6 +63,13 @@ public:
   using TRadiiDialog = std::function<bool(TStructuralForcesSegment&, TVisualizationData&)>;
   // The dialog the Qt layer installs (none: a double click opens nothing).
   static void SetRadiiDialog(TRadiiDialog ADialog);
+  // Opens a cross-section view of a cut in the view's project (the Qt layer installs the view factory's).
+  using TCutViewOpener = std::function<void(const TCrossSectionPoints&, TVisualizationData&)>;
+  static void SetCutViewOpener(TCutViewOpener AOpener);
+  // The VISTAR_STRUCTURAL_FORCES_DEBUGGING toggle, read once by initializeForces(): a double click with Shift
+  // and Ctrl (no Alt) then opens a cross-section view of each secondary cut of the segment, not the dialog.
+  static void SetStructuralForcesDebugging(bool AValue);
+  static bool StructuralForcesDebugging();
 
   // EInvalidCast unless the view data's scene is a TVisualizationSoilStructureForces.
   explicit TManipulatorEditRadii(TVisualizationData* AVisualizationData);

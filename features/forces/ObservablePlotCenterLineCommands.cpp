@@ -8,6 +8,7 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/sections/CenterLine.h"
 #include "objects/ObjectAccessors.h"
+#include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/VisualizationData.h"
@@ -25,7 +26,7 @@ TCenterLinesManagerLookup& Lookup() {
 
 TCenterLinesManager* ManagerOf(TVisualizationProject_Abstract* AProject) {
   if (Lookup()) return Lookup()(AProject);
-  auto* project = dynamic_cast<TVistarProjectManager*>(AProject);
+  auto* project = VistarProjectOf(AProject);
   return project ? dynamic_cast<TCenterLinesManager*>(project->GetCenterLinesManager()) : nullptr;
 }
 
@@ -78,25 +79,35 @@ void TOAObservablePlotCenterLines::ComAddCenterLine(TObject* ATarget, TCommandPa
                    ? dynamic_cast<TCenterLine*>(TComParOrIPQvxObject::GetObject(AParameters->GetItem(0), false))
                    : nullptr;
   auto* data = plot ? dynamic_cast<TVisualizationData*>(&plot->VisualizationData()) : nullptr;
-  if (!line || !data) {
+  if (!line || !data || !data->CenterLineVisualizationData().StructuralForcesCenterLines()) {
     AOutput.InitializeAsError(TranslateText("No center line to add."));
     return;
   }
   TCenterLinesManager* manager = pclc::ManagerOf(data->ProjectManager());
-  if (!manager) {
+  // Without a manager: the project's list of that name, when there is one.
+  TQvxObjectManager* objects = plot->GetObjectManager();
+  TObservableCenterLines* lines =
+      manager ? &manager->CenterLines()
+      : objects && objects->ObjectRegistry()
+          ? dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))
+          : nullptr;
+  ICenterLineSegmentGenerator* generator = manager ? nullptr : CenterLineSegmentGenerator();
+  if (!manager && !generator) {
     AOutput.InitializeAsError(TranslateText("The project keeps no center lines."));
     return;
   }
-  TObservableCenterLines& lines = manager->CenterLines();
   TCenterLine* listed = line;
-  if (lines.IndexOf(line) < 0) {
+  if (lines && lines->IndexOf(line) < 0) {
     QvxPtr<TCenterLine> copy = line->Clone();
     listed = copy.get();
-    lines.Add(copy.release());
+    lines->Add(copy.release());
   }
-  // The view's copy: the manager hears of it and generates its segments.
-  data->CenterLineVisualizationData().AddCenterLine(
-      TStructuralForcesCenterLine::CreateFrom(listed->GetObjectManager(), *listed).release());
+  // The view's copy: the manager hears of it and generates its segments; without one they are generated here.
+  QvxPtr<TStructuralForcesCenterLine> copy =
+      TStructuralForcesCenterLine::CreateFrom(listed->GetObjectManager(), *listed);
+  TStructuralForcesCenterLine* shown = copy.get();
+  data->CenterLineVisualizationData().AddCenterLine(copy.release());
+  if (generator) generator->GenerateSegments(*shown, *listed, nullptr, *data);
   AOutput.AddResultObject(listed);
 }
 

@@ -261,6 +261,15 @@ TEST(CenterLineWizard, TheExplorerListsTheAutomaticLinesAndShowsThemThroughComma
   // Gone, the explorer no longer follows the list.
   explorer.reset();
   add(TCenterLineType::cltAutomatic);
+
+  // A list freed first (its project closed before the wizard): the explorer lets go of it, shows no lines
+  // and is freed without touching it.
+  explorer = std::make_unique<TCenterLinesModelExplorer>(lines.get(), &interpreter);
+  lines.reset();
+  EXPECT_EQ(explorer->CenterLines(), nullptr);
+  explorer->Rebuild();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Automatic -1 16"}));
+  explorer.reset();
 }
 
 }  // namespace center_line_wizard_test

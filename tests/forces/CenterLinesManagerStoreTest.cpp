@@ -131,8 +131,12 @@ TEST_F(CenterLinesManagerStore, ARoundTripKeepsLinesOriginsAndCriteriaInOrder) {
 
   ManagerInItsObjects target(Box.Project.GetDataModel(), 3);
   THPReadErrorList errors;
+  const int undoSteps = target.Objects.UndoCount();
   target.Manager.LoadStore(file, &errors);
   for (int i = 0; i < errors.Count(); ++i) EXPECT_NE(errors.Items(i).Severity(), hresError) << errors.Items(i).Error();
+  // Reading is no edit: nothing to undo, and edits are recorded again afterwards.
+  EXPECT_EQ(target.Objects.UndoCount(), undoSteps);
+  EXPECT_TRUE(target.Objects.RevertEnabled());
 
   TObservableCenterLines& lines = target.Manager.CenterLines();
   EXPECT_EQ(lines.GetName(), "CenterLines");

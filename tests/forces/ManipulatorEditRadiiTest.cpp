@@ -16,6 +16,7 @@
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
 #include "features/sections/CenterLine.h"
+#include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/EntityModel.h"
 #include "objects/QvxObjectManager.h"
@@ -206,6 +207,29 @@ TEST_F(EditRadii, ADoubleClickOpensTheDialogForTheSegmentUnderTheCursor) {
   manipulator.Picks[{5, 5}] = line->Segments()[0].get();
   manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, {}, 5, 5);
   EXPECT_EQ(shown, line->Segments()[0].get());
+
+  // With the debugging toggle, Shift and Ctrl (no Alt) open a cross-section view of each secondary cut instead.
+  using enum TShiftStateItem;
+  std::vector<TCrossSectionPoints> opened;
+  TManipulatorEditRadii::SetCutViewOpener(
+      [&](const TCrossSectionPoints& ASource, TVisualizationData&) { opened.push_back(ASource); });
+  shown = nullptr;
+  manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, TShiftState{ssShift, ssCtrl}, 5, 5);
+  EXPECT_TRUE(opened.empty()) << "not without the toggle";
+  EXPECT_NE(shown, nullptr);
+  TManipulatorEditRadii::SetStructuralForcesDebugging(true);
+  shown = nullptr;
+  manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, TShiftState{ssShift, ssCtrl, ssAlt}, 5, 5);
+  EXPECT_TRUE(opened.empty()) << "not with Alt";
+  EXPECT_NE(shown, nullptr);
+  shown = nullptr;
+  manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, TShiftState{ssShift, ssCtrl}, 5, 5);
+  EXPECT_EQ(shown, nullptr);
+  const std::size_t cuts = line->Segments()[0]->SecondaryCrossSections().size();
+  EXPECT_GT(cuts, 0u);
+  EXPECT_EQ(opened.size(), cuts);
+  TManipulatorEditRadii::SetStructuralForcesDebugging(false);
+  TManipulatorEditRadii::SetCutViewOpener({});
   TManipulatorEditRadii::SetRadiiDialog({});
 }
 

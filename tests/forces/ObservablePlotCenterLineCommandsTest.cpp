@@ -14,6 +14,7 @@
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterLinesManager.h"
+#include "features/forces/ElementsFilters.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/sections/CenterLine.h"
@@ -93,6 +94,14 @@ struct PlotAdd : ::testing::Test {
     for (int i = 0; i < output.GetResultObjectsCount(); ++i) result.Objects.push_back(output.GetResultObject(i));
     return result;
   }
+  // A vertical manual line through the box at x = AX.
+  QvxPtr<TCenterLine> Line(double AX) {
+    TQvxPointRecList points;
+    points.Add(R{AX, 1.5, 0});
+    points.Add(R{AX, 1.5, 3});
+    return TCenterLine::CreateWith(&Objects, TCenterLineType::cltManual, points,
+                                   TCenterLineHelper::CreateLocalAxes(points, true));
+  }
   TStructuralForcesCenterLines& Copies() {
     return *dynamic_cast<TStructuralForcesCenterLines*>(
         Data->CenterLineVisualizationData().StructuralForcesCenterLines());
@@ -118,6 +127,44 @@ TEST_F(PlotAdd, ACentreLineIsListedOnceAndReachesThePlotsViewWithSegments) {
   ASSERT_FALSE(Add(listed).Error);
   EXPECT_EQ(Manager->CenterLines().Count(), 1);
   EXPECT_EQ(Copies().Count(), 2);
+}
+
+// The soil a line's segments see without a criterion: the elements the view shows, the same for each line.
+int SecondarySoilOf(const TStructuralForcesCenterLine& ALine) {
+  const auto* filter = dynamic_cast<const TCriteriaSoilElemFilter*>(ALine.Segments().front()->SecondaryFilter());
+  return filter ? filter->Elements().Count() : -1;
+}
+
+TEST_F(PlotAdd, LinesWithoutACriterionEachKeepTheSoilTheirSegmentsSee) {
+  QvxPtr<TCenterLine> first = Line(1.5), second = Line(1.4);
+  ASSERT_FALSE(Add(first.get()).Error);
+  ASSERT_EQ(Copies().Count(), 1);
+  const int soil = SecondarySoilOf(*Copies().Items(0));
+  EXPECT_GT(soil, 0);
+  ASSERT_FALSE(Add(second.get()).Error);
+  ASSERT_EQ(Copies().Count(), 2);
+  // The first line's soil outlives the second line's generation (it was freed then, and later cuts read it).
+  EXPECT_EQ(SecondarySoilOf(*Copies().Items(0)), soil);
+}
+
+// Without a centre-lines manager the command lists the line in the project's "CenterLines" (when there is
+// one) and has the installed generator make the segments; without a generator it is refused.
+TEST_F(PlotAdd, WithoutAManagerTheInstalledGeneratorMakesTheSegments) {
+  Manager.reset();
+  QvxPtr<TObservableCenterLines> projectLines = TObservableCenterLines::CreateWith(&Objects, true, nullptr, true);
+  projectLines->SetName("CenterLines");
+  QvxPtr<TCenterLine> drawn = Line(1.5);
+  const TResult added = Add(drawn.get());
+  ASSERT_FALSE(added.Error);
+  ASSERT_EQ(projectLines->Count(), 1);
+  EXPECT_EQ(added.Objects, std::vector<TObject*>{projectLines->GetItem(0)});
+  ASSERT_EQ(Copies().Count(), 1);
+  ASSERT_FALSE(Copies().Items(0)->Segments().empty());
+  EXPECT_GT(SecondarySoilOf(*Copies().Items(0)), 0);
+  std::unique_ptr<ICenterLineSegmentGenerator> installed = SetCenterLineSegmentGenerator(nullptr);
+  EXPECT_TRUE(Add(drawn.get()).Error);
+  EXPECT_EQ(Copies().Count(), 1);
+  SetCenterLineSegmentGenerator(std::move(installed));
 }
 
 TEST_F(PlotAdd, ACriteriaObjectOfTheProjectBecomesThePlotsOthersAreRefused) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -37,7 +38,9 @@
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ReportCatalogue.h"
+#include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/StructuralForcesViewFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -51,28 +54,8 @@ namespace structural_forces_views_test {
 using R = TQvxPointRec;
 using enum TContourType;
 
-// What every view here needs beside its model: the catalogue, a renderer, the entity model and centre lines.
-struct TViewParts {
-  test::ScopedReportCatalogue Catalogue;
-  test::ScopedRecordingRendererClass Renderer;
-  test::TEntityDescriptionFolder Folder;
-  std::unique_ptr<TModel> Model;
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Objects{&Ids};
-
-  void Attach(test::FakeVisualizationProject& AProject) {
-    Model = std::make_unique<TModel>(AProject.GetDataModel(), Folder.ProjectDir());
-    AProject.SetModel(Model.get());
-  }
-  TStructuralForcesCenterLine* Line(TVisualizationProject_Abstract& AProject, std::vector<R> APoints, bool AIs3D,
-                                    const TSoilElemFilter& AFilter) {
-    TQvxPointRecList points;
-    for (const R& p : APoints) points.Add(p);
-    auto line = TCenterLine::CreateWith(&Objects, TCenterLineType::cltManual, points,
-                                        TCenterLineHelper::CreateLocalAxes(points, AIs3D));
-    return TStructuralForcesCenterLine::CreateFrom(&Objects, &AProject, *line, false, &AFilter, &AFilter).release();
-  }
-};
+// What every view here needs beside its model.
+using TViewParts = test::TStructuralForcesViewParts;
 
 struct PileWindow : ::testing::Test {
   test::TPileBox Box;
@@ -93,6 +76,9 @@ struct PileWindow : ::testing::Test {
 };
 
 TEST_F(PileWindow, OffersFiveForcesInOrderAndTheThreeForceScales) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 42);
+  EXPECT_FALSE(Window->ViewKindPicture()->pixmap().isNull());
   ASSERT_EQ(Window->ForceActions().size(), 5u);
   for (QAction* action : Window->ForceActions()) EXPECT_FALSE(action->text().isEmpty());
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces3DList()),
@@ -197,6 +183,42 @@ TEST(StructuralForcesViewTools, AViewGetsTheToolsOfItsKindAndStartsWithTheWizard
   SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, previous);
 }
 
+// "Import centerlines" is a tool of the 3D view only; each press reads the project's store anew (here there is
+// none: the user is told each time and no dialog opens) and leaves the view with its default tool.
+TEST(StructuralForcesViewTools, TheImportButtonReadsTheStoreOnEachPressAndReturnsToTheDefaultTool) {
+  initializeForcesQt();
+  {
+    test::ScopedPrompts prompts;
+    test::TStructuralForcesViewFixture piles(test::TStructuralForcesViewFixture::TKind::Piles);
+    TFrmVisualizationStructuralForces3D window(nullptr, piles.TakeData<TVisualizationDataStructuralForces3D>(),
+                                               nullptr);
+    int dialogs = 0;
+    window.SetImportCenterLinesForm([&](TImportCenterLinesModel&) { return ++dialogs, true; });
+    TManipulatorList& list = window.ManipulatorList();
+    TManipulatorBase* button = nullptr;
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (list.GetManipulator(i)->GetHintDescription() == "Import centerlines") button = list.GetManipulator(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetImageIndex(), 32);
+    for (int press = 1; press <= 2; ++press) {
+      list.SetActiveManipulator(button);
+      EXPECT_EQ(list.ActiveManipulator(), list.GetManipulator(0)) << press;
+      ASSERT_EQ(prompts.Service().Requests().size(), static_cast<std::size_t>(press));
+      EXPECT_EQ(prompts.Service().Requests().back().Text, "No centerlines could be found for the current project.");
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(window.CenterLines()->Count(), 0);
+
+    // The plates view has the manual tools instead.
+    test::TStructuralForcesViewFixture plates(test::TStructuralForcesViewFixture::TKind::Plates);
+    TFrmVisualizationSoilStructureForces wall(nullptr, plates.TakeData<TVisualizationDataStructuralForces2D>(),
+                                              nullptr);
+    for (std::int32_t i = 0; i < wall.ManipulatorList().Count(); ++i)
+      EXPECT_NE(wall.ManipulatorList().GetManipulator(i)->GetHintDescription(), "Import centerlines");
+  }
+  finalizeForcesQt();
+}
+
 struct WallWindow : ::testing::Test {
   test::TWallStrip Strip{TAnalysisType::atPlaneStrain};
   TViewParts Parts;
@@ -229,6 +251,8 @@ struct WallWindow : ::testing::Test {
 };
 
 TEST_F(WallWindow, OffersThreeForces) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 41);
   ASSERT_EQ(Window->ForceActions().size(), 3u);
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces2DList()), (std::vector<TContourType>{ct2DNx, ct2DQ, ct2DM}));
   Window->ForceActions()[1]->trigger();
@@ -361,6 +385,8 @@ struct PlateCutWindow : ::testing::Test {
 };
 
 TEST_F(PlateCutWindow, OffersEveryPlateForceSwitchesThemAndShowsTheForcesMenu) {
+  ASSERT_NE(Window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(Window->ViewKindPicture()->property("ImageIndex").toInt(), 41) << "the plates' picture, not the cut's";
   ASSERT_EQ(Window->ForceActions().size(), 8u);
   EXPECT_EQ(Window->GetScaleGroups().size(), 3u);
   EXPECT_EQ(&Window->GetStructuralForcesData(), Data);

@@ -4,6 +4,9 @@
 // diagram with the force in the title, "F&orces" switches to a bending moment,
 // and the tab closes cleanly.
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QImage>
@@ -21,12 +24,25 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
+#include "features/forces/qt/FrmCrossSectionPoint.h"
+#include "features/forces/ManipulatorCenterLine.h"
+#include "features/forces/CenterLinesManager.h"
+#include "features/forces/SpineFindLibrary.h"
+#include "features/forces/CenterLineCriteriaObjects.h"
+#include "features/forces/qt/FrmCenterLineWizard.h"
+#include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
+#include <QListWidget>
+#include <QPushButton>
+#include "ui/shell/qt/QvxValueEdit.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "model/QvxInterpreter_Virtual.h"
+#include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ViewFactory.h"
 
@@ -112,6 +128,47 @@ TEST(StructuralForcesViewsTest, APilesViewOpensFromTheModelViewAndDrawsTheLinesF
   f.RunEvents();
 }
 
+// The model view's "Structural forces" button runs the text command of its project's kind through the
+// interpreter, which opens the view of that kind as a tab of its own; the other kind's command is refused.
+TEST(StructuralForcesViewsTest, TheModelViewsButtonOpensTheViewOfItsKindThroughItsCommand) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TCase {
+    test::TSampleKind Kind;
+    const char* Refused;
+    bool Plates;
+  };
+  for (const TCase& c : {TCase{test::TSampleKind::skBox, "structuralforcesinvolumeplatesplot", false},
+                         TCase{test::TSampleKind::skStrip, "structuralforcesinvolumepilesplot", true}}) {
+    SCOPED_TRACE(c.Refused);
+    test::MainWindowFixture f(c.Kind);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    TVistarProjectManager& project = *f.Project();
+    auto& list = *dynamic_cast<TVistarViewList*>(project.ViewList());
+    ScopedForcesQt forces;
+    auto* plot = dynamic_cast<TObservablePlot*>(project.GetPlotFromVisualizationData(f.View().GetVisualizationData()));
+    ASSERT_NE(plot, nullptr);
+    const std::int32_t views = list.Count();
+    const std::int32_t plots = project.Plots()->Count();
+    TQvxInterpreter_Virtual& interpreter = *project.Interpreter();
+    EXPECT_FALSE(interpreter.Interpret(interpreter.MakeCommandText(c.Refused, TConstArray{TVarRec(plot)})));
+    EXPECT_EQ(list.Count(), views);
+
+    ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+    f.RunEvents();
+    EXPECT_EQ(list.Count(), views + 1);
+    EXPECT_EQ(project.Plots()->Count(), plots + 1);
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    ASSERT_NE(tab, nullptr);
+    if (c.Plates) {
+      EXPECT_NE(dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget()), nullptr);
+    } else {
+      EXPECT_NE(dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget()), nullptr);
+    }
+    tab->close();
+    f.RunEvents();
+  }
+}
+
 // The plates view of the strip: a line typed across the first cell shows its normal-force diagram, and the
 // window's caption follows the force from the bending moment it starts with.
 TEST(StructuralForcesViewsTest, APlatesViewOfTheStripDrawsATypedLinesNormalForce) {
@@ -159,6 +216,109 @@ TEST(StructuralForcesViewsTest, APlatesViewOfTheStripDrawsATypedLinesNormalForce
   EXPECT_FALSE(data.DetermineTitleText()[0].empty());
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates.png");
+  tab->close();
+  f.RunEvents();
+}
+
+// The main road of plates: the button opens the strip's plates view, the manual centre-line tool's points
+// window takes two typed points, "&OK" makes them a centre line of the project (the plot's "add"), and its
+// normal force is drawn.
+TEST(StructuralForcesViewsTest, TypedPointsOfThePlatesViewBecomeALineWhoseForceIsDrawn) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationSoilStructureForces*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  TManipulatorList& tools = window->ManipulatorList();
+  TManipulatorCenterLine* tool = nullptr;
+  for (std::int32_t i = 0; i < tools.Count() && !tool; ++i)
+    tool = dynamic_cast<TManipulatorCenterLine*>(tools.GetManipulator(i));
+  ASSERT_NE(tool, nullptr);
+  tools.SetActiveManipulator(tool);
+  f.RunEvents();
+  TFrmCrossSectionPoint* points = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TFrmCrossSectionPoint*>(widget); candidate && candidate->isVisible())
+      points = candidate;
+  ASSERT_NE(points, nullptr) << "the points window shows while the tool is active";
+  EXPECT_EQ(points->GroupCaption(), "Point #1");
+  for (const R& typed : {R{0.5, 0.05, 0}, R{0.5, 0.95, 0}}) {
+    points->XEdit()->SetValue(typed.X);
+    points->YEdit()->SetValue(typed.Y);
+    QTest::mouseClick(points->AddButton(), Qt::LeftButton);
+  }
+  EXPECT_EQ(points->GroupCaption(), "Point #3");
+  QTest::mouseClick(points->OkButton(), Qt::LeftButton);
+  f.RunEvents();
+  ASSERT_EQ(window->CenterLines()->Count(), 1) << f.Said();
+  EXPECT_FALSE(window->CenterLines()->Items(0)->Segments().empty());
+  EXPECT_NE(tools.ActiveManipulator(), tool) << "the view is back at its default tool";
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-plates-typed.png");
+  tab->close();
+  f.RunEvents();
+}
+
+// The main road of piles: the button opens the piles view of a box with a pile, whose wizard is the first tool;
+// the pile's material ticked and "&Detect" pressed, the project's centre lines gain the pile's line and the view
+// draws its normal force.
+TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  // The detection's library of this build.
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
+  TFrmCenterLineWizard& wizard = tool->Wizard();
+  EXPECT_TRUE(wizard.isVisible());
+  QListWidget& materials = *wizard.CriteriaFrame()->Materials();
+  // The box's soil, then the pile's.
+  ASSERT_EQ(materials.count(), 2);
+  materials.item(1)->setCheckState(Qt::Checked);
+  QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->CriteriaObjects().CriteriaObjects().Count(), 1) << "the wizard's criterion, configured";
+  ASSERT_GE(manager->CenterLines().Count(), 1) << f.Said();
+  ASSERT_GE(window->CenterLines()->Count(), 1) << f.Said();
+  TStructuralForcesCenterLine& line = *window->CenterLines()->Items(0);
+  EXPECT_FALSE(line.Segments().empty());
+  // The soil hidden (the manager hid the model; the view shows it once its soil selection completes).
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();  // the normal force
+  EXPECT_TRUE(line.IsCalculated());
+  window->FormActivate();
+  window->UpdatePanelLayout();
+  f.RunEvents();
+  window->PlotPanel()->repaint();
+  EXPECT_GT(SaturatedPixels(window->PlotPanel()->grabFramebuffer()), 20);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-piles-detected.png");
   tab->close();
   f.RunEvents();
 }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -406,6 +407,26 @@ TEST(CrossSectionWindow, ThePointsDialogFitsTheKindAndTheHeightIsForHorizontalCu
       // The cut's letter: number 1 is B.
       EXPECT_EQ(w.LastDialog()->Groups()[1]->title().toStdString(), "Second point (B*)");
     }
+  }
+}
+
+TEST(CrossSectionWindow, TheBottomBarShowsThePictureOfTheCutsKind) {
+  EXPECT_EQ(CrossSectionViewKindImage(TCrossSectionType::cstNone), -1);
+  EXPECT_EQ(CrossSectionViewKindImage(TCrossSectionType::cst2D), 29);
+  struct Case {
+    P Points;
+    int Image;
+  };
+  for (const Case& c : {Case{P::CreateHorizontalCSPoints(1.3), 17}, Case{Vertical, 12},
+                        Case{P::CreateFreeCSPoints({0, 0, 0.5}, {3, 0, 1.5}, {0, 3, 0.5}), 18},
+                        Case{P::Create3DLineCSPoints({0, 0.37, 0.61}, {3, 1.52, 2.13}, false), 30}}) {
+    SCOPED_TRACE(c.Points.ToString());
+    CrossSectionWindowFixture f(c.Points);
+    QLabel* picture = f.Window().ViewKindPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->property("ImageIndex").toInt(), c.Image);
+    EXPECT_EQ(picture->parentWidget(), static_cast<QWidget*>(f.Window().StatusBar()));
+    EXPECT_FALSE(picture->pixmap().isNull());
   }
 }
 

@@ -59,7 +59,7 @@ class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
-                             std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3)
+                             std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {})
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -69,6 +69,7 @@ public:
     spec.Triangles = 20;
     spec.Database = false;
     spec.StepsInLastPhase = AStepsInLastPhase;
+    spec.Pile = APile;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
     FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());
     FForm->resize(1100, 760);

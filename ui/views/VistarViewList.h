@@ -175,6 +175,8 @@ public:
   void SetOnUpdateStepsComboBox(TNotifyEvent AHandler) override { FOnUpdateStepsComboBox = std::move(AHandler); }
   void SetOnUpdatePlotTypeComboBox(TNotifyEvent AHandler) override { FOnUpdatePlotTypeComboBox = std::move(AHandler); }
   void SetOnActiveFormChanged(TNotifyEvent AHandler) override { FOnActiveFormChanged = std::move(AHandler); }
+  // Tells the main form's update handler (a view's tools were made anew).
+  void NotifyUpdate() { DoUpdate(); }
 
 private:
   struct TWindowDeleter {

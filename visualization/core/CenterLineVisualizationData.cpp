@@ -35,4 +35,21 @@ void TCenterLineVisualizationData::SetContourType(TContourType AContourType) {
   if (FStructuralForcesCenterLines) FStructuralForcesCenterLines->SetContourType(AContourType);
 }
 
+namespace center_line_visualization_data {
+
+std::unique_ptr<ICenterLineSegmentGenerator>& Generator() {
+  static std::unique_ptr<ICenterLineSegmentGenerator> generator;
+  return generator;
+}
+
+}  // namespace center_line_visualization_data
+
+ICenterLineSegmentGenerator* CenterLineSegmentGenerator() { return center_line_visualization_data::Generator().get(); }
+
+std::unique_ptr<ICenterLineSegmentGenerator> SetCenterLineSegmentGenerator(
+    std::unique_ptr<ICenterLineSegmentGenerator> AGenerator) {
+  std::swap(center_line_visualization_data::Generator(), AGenerator);
+  return AGenerator;
+}
+
 }  // namespace qvx

@@ -19,7 +19,10 @@ class xml_node;
 
 namespace qvx {
 
+class TCenterLine;
+class TCenterLineCriteriaObject;
 class TStructuralForcesCenterLine;
+class TVisualizationData;
 class TVisualizationProject_Abstract;
 
 class TStructuralForcesCenterLinesList : public TObject {
@@ -60,6 +63,23 @@ protected:
 private:
   TMulticastEvent<TStructuralForcesCenterLine*> FOnAdded{this};
 };
+
+// Makes the segments of a view's structural-forces centre line from the
+// project's centre line it copies and the detection criterion that line came
+// from (null: none). The structural-forces side installs it at start-up; the
+// project's centre-lines manager asks it for every line a view gets, and the
+// plot's "add" does when the project keeps no manager.
+class ICenterLineSegmentGenerator {
+public:
+  virtual ~ICenterLineSegmentGenerator() = default;
+  // Nothing when the line has segments already.
+  virtual void GenerateSegments(TStructuralForcesCenterLine& ALine, TCenterLine& ACenterLine,
+                                TCenterLineCriteriaObject* ACriteria, TVisualizationData& AData) = 0;
+};
+// The installed generator (null: none), and the one to install (null: none); the previous one is handed back.
+ICenterLineSegmentGenerator* CenterLineSegmentGenerator();
+std::unique_ptr<ICenterLineSegmentGenerator> SetCenterLineSegmentGenerator(
+    std::unique_ptr<ICenterLineSegmentGenerator> AGenerator);
 
 // What a view holds of the structural-forces centre lines.
 class TCenterLineVisualizationData : public TObject {

@@ -2,7 +2,10 @@
 
 #include "features/forces/ManipulatorCenterLine.h"
 #include "features/forces/ManipulatorEditRadii.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
+#include "core/Translate.h"
+#include "ui/views/NavigationManipulators.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/FrmVisualization.h"
@@ -12,6 +15,9 @@
 namespace qvx {
 
 namespace center_line_manipulator_creators {
+
+// The picture of the import button.
+constexpr std::int32_t kImportImage = 32;
 
 void CreateCenterLinesFromPoints(TFrmVisualization& AView, TObject* AData) {
   auto* points = dynamic_cast<TCenterLinePoints*>(AData);
@@ -46,9 +52,20 @@ void InstallCenterLineManipulatorCreators() {
                         [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
                           return std::make_unique<TManipulatorAutomaticCenterLine>(AView.GetVisualizationData());
                         });
+  // A button: pressing it imports, then the view's default tool is active again.
+  SetManipulatorCreator(TManipulatorTool::mtImportCenterLines,
+                        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+                          auto* view = dynamic_cast<TFrmVisualizationStructuralForces3D*>(&AView);
+                          if (!view) return nullptr;
+                          auto button = std::make_unique<TManipulatorButton>(
+                              AView.GetVisualizationData(), clmc::kImportImage, TranslateText("Import centerlines"));
+                          button->OnActivate = [view](TObject*) { view->HandleImportCenterLines(); };
+                          return button;
+                        });
 }
 
 void UninstallCenterLineManipulatorCreators() {
+  SetManipulatorCreator(TManipulatorTool::mtImportCenterLines, {});
   SetManipulatorCreator(TManipulatorTool::mtAutomaticCenterLine, {});
   SetManipulatorCreator(TManipulatorTool::mtEditRadii, {});
   SetManipulatorCreator(TManipulatorTool::mtCenterLine, {});

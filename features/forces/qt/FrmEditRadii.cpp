@@ -1,5 +1,7 @@
 #include "features/forces/qt/FrmEditRadii.h"
 
+#include "features/forces/CenterLinesManager.h"
+
 #include <QPushButton>
 
 #include "core/Translate.h"
@@ -8,11 +10,15 @@
 #include "features/forces/ManipulatorEditRadii.h"
 #include "features/forces/qt/CenterLineManipulatorCreators.h"
 #include "features/forces/qt/FrmCrossSectionPoint.h"
+#include "features/sections/CrossSectionPoints.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/ViewFactory.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui_FrmEditRadii.h"
+#include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
 
@@ -77,6 +83,10 @@ bool TFrmEditRadii::Execute(TStructuralForcesSegment& ASegment, TVisualizationDa
 
 void InstallCenterLineEditingWindows() {
   TManipulatorEditRadii::SetRadiiDialog(&TFrmEditRadii::Execute);
+  TManipulatorEditRadii::SetCutViewOpener([](const TCrossSectionPoints& ASource, TVisualizationData& AData) {
+    TViewFactory::AddCrossSectionView(VistarProjectOf(AData.ProjectManager()), AData.DisplayManager(),
+                                      &AData.VisibilityManager(), ASource, true);
+  });
   SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
     return std::make_unique<TFrmCrossSectionPoint>(AModel);
   });
@@ -86,6 +96,7 @@ void InstallCenterLineEditingWindows() {
 void UninstallCenterLineEditingWindows() {
   UninstallCenterLineManipulatorCreators();
   SetCenterLinePointsWindowMaker({});
+  TManipulatorEditRadii::SetCutViewOpener({});
   TManipulatorEditRadii::SetRadiiDialog({});
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,11 @@
 #include "features/forces/StructuralForcesCrossSection.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
+#include "features/forces/qt/FrmImportCenterLines.h"
 #include "features/forces/qt/FrmSoilStructureForcesOptions.h"
+#include "features/forces/VisualizationStructuralForces.h"
+#include "core/MessageBoxes.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "features/sections/CrossSectionWindowHooks.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "project/manager/VistarProjectManager.h"
@@ -54,6 +59,9 @@ constexpr std::array kForcesCrossSection{ctPlaneStructureN11, ctPlaneStructureN2
                                          ctPlaneStructureM22, ctPlaneStructureM12};
 
 constexpr const char* kForcesMenu = "F&orces";
+// The view-kind pictures (those of the menu commands that open the views).
+constexpr std::int32_t kPlatesImage = 41;
+constexpr std::int32_t kPilesImage = 42;
 constexpr const char* kCurvesItem = "Cross section curves";
 constexpr const char* kOptionsItem = "Structural forces in volumes options...";
 constexpr const char* kAdvancedOptionsToggle = "VISTAR_STRUCTURAL_FORCES_IN_VOLUMES_SHOW_ADVANCED_OPTIONS";
@@ -236,11 +244,12 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
     connect(curves, &QAction::triggered, this, [this] { mnuCSCurveClick(); });
 }
 
-void TFrmVisualizationStructuralForces::SetupView(std::span<const TContourType> AForces) {
+void TFrmVisualizationStructuralForces::SetupView(std::span<const TContourType> AForces, std::int32_t AImage) {
   FForceActions = fvsf::AddForceItems(Menus(), StructuralForcesMenuTypes(AForces),
                                       [this](TContourType AType) { UpdateContourType(AType); });
   PopupEntries().AddSeparator();
   fvsf::AddLinesMenu(PopupEntries(), [this] { mnuClearAllClick(); });
+  if (QStatusBar* bar = StatusBar()) FViewKindPicture = ShowViewKindPicture(*bar, FViewKindPicture, AImage);
 }
 
 TVisualizationDataStructuralForces* TFrmVisualizationStructuralForces::StructuralForcesData() const {
@@ -313,7 +322,7 @@ TFrmVisualizationStructuralForces3D::TFrmVisualizationStructuralForces3D(
     : TFrmVisualizationStructuralForces(AOwner, std::unique_ptr<TVisualizationDataStructuralForces>(AData.release()),
                                         AProjectManager) {
   setObjectName("TFrmVisualizationStructuralForces3D");
-  SetupView(StructuralForces3DList());
+  SetupView(StructuralForces3DList(), fvsf::kPilesImage);
   RebuildManipulatorList();
 }
 
@@ -323,6 +332,24 @@ TManipulatorSetInputs TFrmVisualizationStructuralForces3D::ManipulatorSetInputs(
   return inputs;
 }
 
+void TFrmVisualizationStructuralForces3D::HandleImportCenterLines() {
+  auto* data = dynamic_cast<TVisualizationDataStructuralForces3D*>(StructuralForcesData());
+  TVisualizationStructuralForces* scene = data ? data->StructuralForcesVisualization() : nullptr;
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TProjectFiler* filer = project && project->ProjectDir() ? project->ProjectDir()->ProjectFiler() : nullptr;
+  if (scene) {
+    const std::function<bool(TImportCenterLinesModel&)> show =
+        FImportForm ? FImportForm
+                    : [this](TImportCenterLinesModel& AModel) { return TFrmImportCenterLines::Execute(AModel, this); };
+    try {
+      scene->ReadParametricDefinitions(filer, show);
+    } catch (const Exception& AError) {
+      ShowInfoMessage(AError.Message(), TranslateText("Import centerlines"));
+    }
+  }
+  SetDefaultManipulator();
+}
+
 // --- plates of a 2D project ----------------------------------------------------------------------
 
 TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
@@ -330,7 +357,7 @@ TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
     : TFrmVisualizationStructuralForces(AOwner, std::unique_ptr<TVisualizationDataStructuralForces>(AData.release()),
                                         AProjectManager) {
   setObjectName("TFrmVisualizationSoilStructureForces");
-  SetupView(StructuralForces2DList());
+  SetupView(StructuralForces2DList(), fvsf::kPlatesImage);
   if (auto* tools = static_cast<TQtMenuEntry*>(Menus().Find("&Tools")))
     tools->AddItem(TranslateText(fvsf::kOptionsItem), [this](TMenuEntry&) { mnuSoilStructureForcesOptionsClick(); });
   PopupEntries().AddItem(TranslateText("&Finish"), [this](TMenuEntry&) { mnuFinishClick(); });
@@ -430,6 +457,7 @@ TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForces
   };
   FForceActions = fvsf::AddForceItems(Menus(), StructuralForcesCrossSectionList(),
                                       [this](TContourType AType) { UpdateContourType(AType); });
+  SetViewKindImage(fvsf::kPlatesImage);
   fvsf::AddLinesMenu(PopupEntries(), [this] { mnuClearAllClick(); });
   // The curves are those of the centre lines, not of the cut's soil.
   if (QAction* curves = MenuAction(fvsf::kCurvesItem)) {

@@ -23,8 +23,11 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 
+class QLabel;
+
 namespace qvx {
 
+class TImportCenterLinesModel;
 class TStructuralForcesCenterLines;
 class TVisualizationDataStructuralForces;
 class TVisualizationDataStructuralForcesCrossSection;
@@ -92,17 +95,20 @@ public:
 
   // The items of "F&orces" this view added, in order.
   const std::vector<QAction*>& ForceActions() const { return FForceActions; }
+  // The view-kind picture in the bottom bar: 42 piles, 41 plates.
+  QLabel* ViewKindPicture() const { return FViewKindPicture; }
 
 protected:
   // The tools of a structural-forces view in place of the model view's (the list is built anew).
   void RebuildManipulatorList();
   TFrmVisualizationStructuralForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForces> AData,
                                     TProjectManager* AProjectManager);
-  // "F&orces" gets an item per force of the list, "Lines" and "Clear all" join the popup.
-  void SetupView(std::span<const TContourType> AForces);
+  // "F&orces" gets an item per force of the list, "Lines" and "Clear all" join the popup; the picture AImage.
+  void SetupView(std::span<const TContourType> AForces, std::int32_t AImage);
 
 private:
   std::vector<QAction*> FForceActions;
+  QLabel* FViewKindPicture = nullptr;
 };
 
 class TFrmVisualizationStructuralForces3D : public TFrmVisualizationStructuralForces {
@@ -111,6 +117,18 @@ public:
                                       TProjectManager* AProjectManager);
   std::string ClassName() const override { return "TFrmVisualizationStructuralForces3D"; }
   TManipulatorSetInputs ManipulatorSetInputs() const override;
+
+  // "Import centerlines": the project's centre-line store, read anew each time, offered in the import dialog;
+  // the chosen lines are calculated and drawn, then the default tool is active again. A store that cannot be
+  // read is said in a message.
+  void HandleImportCenterLines();
+  // The import dialog (by default TFrmImportCenterLines, modal); true for OK.
+  void SetImportCenterLinesForm(std::function<bool(TImportCenterLinesModel&)> AShowForm) {
+    FImportForm = std::move(AShowForm);
+  }
+
+private:
+  std::function<bool(TImportCenterLinesModel&)> FImportForm;
 };
 
 class TFrmVisualizationSoilStructureForces : public TFrmVisualizationStructuralForces {

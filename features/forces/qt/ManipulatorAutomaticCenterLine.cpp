@@ -69,7 +69,7 @@ TManipulatorAutomaticCenterLine::~TManipulatorAutomaticCenterLine() {
 }
 
 TVistarProjectManager* TManipulatorAutomaticCenterLine::Project() const {
-  return VisualizationData() ? dynamic_cast<TVistarProjectManager*>(VisualizationData()->ProjectManager()) : nullptr;
+  return VisualizationData() ? VistarProjectOf(VisualizationData()->ProjectManager()) : nullptr;
 }
 
 std::string TManipulatorAutomaticCenterLine::GetHintDescription() const {

@@ -1,5 +1,9 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 
+#include <QStatusBar>
+
+#include <QLabel>
+
 #include <QAction>
 #include <QMenu>
 
@@ -20,6 +24,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ViewMenus.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
@@ -165,6 +170,37 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   UpdatePanelLayout();
   DetermineCaption();
   CreatePlasticPointsDialog();
+  // 8. The cut's kind as a picture in the bottom bar.
+  SetViewKindImage(CrossSectionViewKindImage(CrossSectionType()));
+}
+
+void TFrmVisualizationCrossSection::SetViewKindImage(std::int32_t AImage) {
+  if (QStatusBar* bar = StatusBar(); bar && AImage >= 0)
+    FViewKindPicture = ShowViewKindPicture(*bar, FViewKindPicture, AImage);
+}
+
+QLabel* ShowViewKindPicture(QStatusBar& ABar, QLabel* APicture, std::int32_t AImage) {
+  if (!APicture) {
+    APicture = new QLabel(&ABar);
+    APicture->setObjectName("ImgViewType");
+    ABar.insertWidget(0, APicture);
+  }
+  APicture->setProperty("ImageIndex", AImage);
+  APicture->setPixmap(
+      GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage).pixmap(QSize(16, 16)));
+  return APicture;
+}
+
+std::int32_t CrossSectionViewKindImage(TCrossSectionType AType) {
+  switch (AType) {
+    case TCrossSectionType::cstHorizontal: return 17;
+    case TCrossSectionType::cstVertical: return 12;
+    case TCrossSectionType::cstFree: return 18;
+    case TCrossSectionType::cst2D: return 29;
+    case TCrossSectionType::cst3DLine: return 30;
+    case TCrossSectionType::cstNone: break;
+  }
+  return -1;
 }
 
 void TFrmVisualizationCrossSection::FormDeactivate() {

@@ -20,6 +20,9 @@
 #include "features/sections/qt/FrmCrossSectionPoints.h"
 #include "ui/views/qt/FrmVisualization.h"
 
+class QLabel;
+class QStatusBar;
+
 namespace qvx {
 
 class TVisualizationDataCrossSection;
@@ -36,6 +39,13 @@ public:
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
 };
 
+// The picture of a cut's kind in the window's bottom bar (of the visualization menu images): 17 horizontal,
+// 12 vertical, 18 free, 29 a 2D line, 30 a 3D line; -1 for none.
+std::int32_t CrossSectionViewKindImage(TCrossSectionType AType);
+// A view window's view-kind picture, first in its bottom bar: APicture (made when null) shows image AImage of the
+// visualization menu images (its "ImageIndex" property); the picture is answered.
+QLabel* ShowViewKindPicture(QStatusBar& ABar, QLabel* APicture, std::int32_t AImage);
+
 class TFrmVisualizationCrossSection : public TFrmVisualization {
 public:
   // The keys' steps, as shares of the mesh diagonal.
@@ -48,6 +58,10 @@ public:
 
   std::string ClassName() const override { return "TFrmVisualizationCrossSection"; }
   TManipulatorSetKind ManipulatorSetKind() const override { return TManipulatorSetKind::mskCrossSection; }
+  // The view-kind picture in the bottom bar (its image index is its "ImageIndex" property).
+  QLabel* ViewKindPicture() const { return FViewKindPicture; }
+  // Another picture (the views of other kinds over a cut).
+  void SetViewKindImage(std::int32_t AImage);
   std::int32_t CrossSectionNumber() const override;
   // Only a cut that meets what the view shows (the scene's correct data).
   bool CanShowForm() const override;
@@ -93,6 +107,7 @@ public:
   TCrossectionManipulationForm* ManipulationForm() const { return FCrossectionManipulationForm; }
 
 private:
+  QLabel* FViewKindPicture = nullptr;
   bool Flag(int AFlag) const;
   void ToggleFlag(int AFlag, int AOther, const char* AOtherCaption);
   void ShowDialog(TFrmCrossSectionDialog* ADialog);

@@ -51,6 +51,7 @@
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/SelectionManipulators.h"
+#include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
@@ -1564,9 +1565,14 @@ bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
       plates ? "structuralforcesinvolumeplatesplot" : "structuralforcesinvolumepilesplot", TConstArray{TVarRec(plot)});
   const std::int32_t before = list->Count();
   if (!interpreter->Interpret(command) || list->Count() <= before) return false;
-  // The new view starts with its own first tool.
-  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1)))
+  // The new view's tools were made while the command ran, without those offered only outside commands: made
+  // anew; then the view starts with its own first tool.
+  if (auto* view = dynamic_cast<TFrmVisualization*>(list->GetViews(list->Count() - 1))) {
+    view->ManipulatorList().Clear();
+    BuildManipulatorList(*view);
+    list->NotifyUpdate();
     view->ActivateInitialManipulator();
+  }
   return true;
 }
 

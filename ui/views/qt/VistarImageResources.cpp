@@ -84,6 +84,15 @@ constexpr TImageSource kSources[] = {
     {TVistarImageList::VisualizationMenuImages, 0, "document-print"},
     {TVistarImageList::VisualizationMenuImages, 1, "edit-copy"},
     {TVistarImageList::VisualizationMenuImages, 2, "document-save"},
+    // The cut kinds of the cross-section views: vertical, horizontal, free, 2D line, 3D line.
+    {TVistarImageList::VisualizationMenuImages, 12, "view-split-left-right"},
+    {TVistarImageList::VisualizationMenuImages, 17, "view-split-top-bottom"},
+    {TVistarImageList::VisualizationMenuImages, 18, "draw-polygon"},
+    {TVistarImageList::VisualizationMenuImages, 29, "draw-line"},
+    {TVistarImageList::VisualizationMenuImages, 30, "draw-polyline"},
+    // Structural forces in volume plates and in volume piles.
+    {TVistarImageList::VisualizationMenuImages, 41, "office-chart-area"},
+    {TVistarImageList::VisualizationMenuImages, 42, "office-chart-line"},
     // The stored-view kinds: model 3D / table / model 2D, structures 2D / 3D, cross sections 3D / 2D,
     // forces and structural forces in volumes.
     {TVistarImageList::SavedViewsImages, 0, "draw-cuboid"},
