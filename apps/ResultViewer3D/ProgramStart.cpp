@@ -15,6 +15,7 @@
 #include "apps/ResultViewer3D/UiScript.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
+#include "features/export/qt/FrmParaViewExport.h"
 #include "features/forces/qt/ForcesQtInit.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
@@ -167,6 +168,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeCurvesQt();
     initializeSectionsQt();
     initializeForcesQt();
+    // The main form's "Export to ParaView" and its dialog.
+    initializeExportQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -216,6 +219,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeExportQt();
       finalizeForcesQt();
       finalizeSectionsQt();
       finalizeCurvesQt();

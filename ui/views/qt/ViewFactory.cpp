@@ -43,6 +43,19 @@ const TProjectTablesMaker& ProjectTablesMaker() { return view_factory::ProjectTa
 
 namespace view_factory {
 
+TParaViewExportHook& ParaViewExportHookSlot() {
+  static TParaViewExportHook hook;
+  return hook;
+}
+
+}  // namespace view_factory
+
+void SetParaViewExportHook(TParaViewExportHook AHook) { view_factory::ParaViewExportHookSlot() = std::move(AHook); }
+
+const TParaViewExportHook& ParaViewExportHook() { return view_factory::ParaViewExportHookSlot(); }
+
+namespace view_factory {
+
 constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {

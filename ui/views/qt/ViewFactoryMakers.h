@@ -118,6 +118,12 @@ using TProjectTablesMaker =
 void SetProjectTablesMaker(TProjectTablesMaker AMaker);
 const TProjectTablesMaker& ProjectTablesMaker();
 
+// The main form's "Export to ParaView" for the active project (the export subsystem's dialog); the item
+// is hidden until it is set.
+using TParaViewExportHook = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
+void SetParaViewExportHook(TParaViewExportHook AHook);
+const TParaViewExportHook& ParaViewExportHook();
+
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).
 enum class TStoredDataKind : std::uint8_t {

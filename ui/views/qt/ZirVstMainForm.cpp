@@ -324,7 +324,10 @@ void TZirVstMainForm::BuildMenus() {
   // The directory dialog belongs to the work-directory road, which installs it.
   hidden(item(file, "Work &directory...", {}));
   file.AddSeparator();
-  FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", {}));
+  FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", [this] {
+    if (TVistarProjectManager* project = GetActiveProject(); project && ParaViewExportHook())
+      ParaViewExportHook()(this, *project);
+  }));
   FExportToFileAction = hidden(item(file, "Export to file", {}, QKeySequence("Ctrl+E")));
   FReportGeneratorAction = hidden(item(file, "Report generator...", {}));
   FCreateAnimationAction = hidden(item(file, "Create animation...", [this] {
@@ -541,8 +544,8 @@ void TZirVstMainForm::UpdateMenuState() {
   FProjectManagerAction->setEnabled(hasProjects);
   FPrintAction->setVisible(false);
   FPrintAction->setEnabled(false);
-  FExportToParaViewAction->setVisible(false);
-  FExportToParaViewAction->setEnabled(hasWindows);
+  FExportToParaViewAction->setVisible(static_cast<bool>(ParaViewExportHook()));
+  FExportToParaViewAction->setEnabled(hasWindows && GetActiveProject() != nullptr);
   if (!hasWindows) ResetViewButtons();
   // The selector never keeps a project that has gone.
   OnUpdateStepsComboBox();
