@@ -33,6 +33,7 @@
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
+#include "selftest/TestCoverage.h"
 #include "scripting/ServerEncryption.h"
 #include "ui/commandline/qt/MainFormTabStrip.h"
 #include "ui/shell/AppStartHandler.h"
@@ -170,6 +171,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeForcesQt();
     // The main form's "Export to ParaView" and its dialog.
     initializeExportQt();
+    // The self tests' coverage recorder, whose report the developer menu offers.
+    RegisterSelfTests();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -219,6 +222,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      FinalizeSelfTests();
       finalizeExportQt();
       finalizeForcesQt();
       finalizeSectionsQt();
