@@ -33,7 +33,9 @@
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
+#include "selftest/SelfTestFramework.h"
 #include "selftest/TestCoverage.h"
+#include "platform/os/ProcessInfo.h"
 #include "scripting/ServerEncryption.h"
 #include "ui/commandline/qt/MainFormTabStrip.h"
 #include "ui/shell/AppStartHandler.h"
@@ -126,6 +128,10 @@ TMainFormServices MainFormServicesOfTheProgram() {
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
   services.DescribeDatabaseLocation = DescribeDatabaseLocation;
+  // --run-testsuite: every registered self test, "TestResults<version>.txt" beside the executable.
+  services.RunRegisteredTestsAsText = [] {
+    return RunSelfTests(SelfTestResultFileName(GetExecutableFolder(), QVX_VERSION_TEXT));
+  };
   services.CreateCustomTabs = CreateMainFormTabStrip;
   return services;
 }
