@@ -35,6 +35,7 @@
 #include "runtime/Exceptions.h"
 #include "selftest/SelfTestFramework.h"
 #include "selftest/TestCoverage.h"
+#include "selftest/qt/FrmSelfTestRunner.h"
 #include "platform/os/ProcessInfo.h"
 #include "scripting/ServerEncryption.h"
 #include "ui/commandline/qt/MainFormTabStrip.h"
@@ -179,6 +180,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeExportQt();
     // The self tests' coverage recorder, whose report the developer menu offers.
     RegisterSelfTests();
+    initializeSelfTestsQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -228,6 +230,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeSelfTestsQt();
       FinalizeSelfTests();
       finalizeExportQt();
       finalizeForcesQt();

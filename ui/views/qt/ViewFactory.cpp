@@ -56,6 +56,19 @@ const TParaViewExportHook& ParaViewExportHook() { return view_factory::ParaViewE
 
 namespace view_factory {
 
+TSelfTestRunnerHook& SelfTestRunnerHookSlot() {
+  static TSelfTestRunnerHook hook;
+  return hook;
+}
+
+}  // namespace view_factory
+
+void SetSelfTestRunnerHook(TSelfTestRunnerHook AHook) { view_factory::SelfTestRunnerHookSlot() = std::move(AHook); }
+
+const TSelfTestRunnerHook& SelfTestRunnerHook() { return view_factory::SelfTestRunnerHookSlot(); }
+
+namespace view_factory {
+
 constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {

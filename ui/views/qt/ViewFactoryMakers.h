@@ -124,6 +124,12 @@ using TParaViewExportHook = std::function<void(QWidget* AOwner, TVistarProjectMa
 void SetParaViewExportHook(TParaViewExportHook AHook);
 const TParaViewExportHook& ParaViewExportHook();
 
+// The main form's hidden "Run tests" (Ctrl+Alt+U): the self tests' runner window, modal; unset until the
+// self tests start.
+using TSelfTestRunnerHook = std::function<void(QWidget* AOwner)>;
+void SetSelfTestRunnerHook(TSelfTestRunnerHook AHook);
+const TSelfTestRunnerHook& SelfTestRunnerHook();
+
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).
 enum class TStoredDataKind : std::uint8_t {

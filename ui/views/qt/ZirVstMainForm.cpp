@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QShortcut>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -428,7 +429,18 @@ void TZirVstMainForm::BuildMenus() {
   about->setEnabled(static_cast<bool>(FServices.ShowAbout));
   hidden(item(
       help, "&Graphics card information", [this] { RunGraphicsCardInformation(this); }, QKeySequence("Ctrl+Alt+G")));
-  hidden(item(help, "Run tests", {}, QKeySequence("Ctrl+Alt+U")));
+  // Not shown; its key opens the self tests' runner once they are installed.
+  QAction* runTests = item(
+      help, "Run tests",
+      [this] {
+        if (SelfTestRunnerHook()) SelfTestRunnerHook()(this);
+      },
+      QKeySequence("Ctrl+Alt+U"));
+  runTests->setVisible(false);
+  runTests->setObjectName("MnuRunTests");
+  // A hidden item's key does not reach it: the form's own shortcut does.
+  auto* runTestsKey = new QShortcut(runTests->shortcut(), this);
+  connect(runTestsKey, &QShortcut::activated, runTests, &QAction::trigger);
 }
 
 std::string TZirVstMainForm::HandleCommand(const std::string& ACommand) {
