@@ -33,6 +33,7 @@
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
+#include "selftest/RuntimeChecks.h"
 #include "selftest/SelfTestFramework.h"
 #include "selftest/TestCoverage.h"
 #include "selftest/qt/FrmSelfTestRunner.h"
@@ -179,6 +180,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     // The main form's "Export to ParaView" and its dialog.
     initializeExportQt();
     // The self tests' coverage recorder, whose report the developer menu offers.
+    initializeSelfTests();
     RegisterSelfTests();
     initializeSelfTestsQt();
   };
@@ -232,6 +234,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     if (ARun.ViewsQtInitialized) {
       finalizeSelfTestsQt();
       FinalizeSelfTests();
+      finalizeSelfTests();
       finalizeExportQt();
       finalizeForcesQt();
       finalizeSectionsQt();

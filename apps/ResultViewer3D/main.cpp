@@ -54,7 +54,9 @@
 #include "objects/QvxObservableObject.h"
 #include "platform/os/Prompts.h"
 #include "platform/os/ProcessInfo.h"
+#include "selftest/RuntimeChecks.h"
 #include "selftest/SelfTestFramework.h"
+#include "selftest/TestCoverage.h"
 #include "ui/views/OpenProjectController.h"
 
 namespace main_detail {
@@ -381,7 +383,14 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     return kExitUsage;
   }
   // The program's own self tests (not with HIDE_BETA_DETAILS), their result file beside the executable.
-  if (selfTests) return qvx::RunSelfTests(qvx::SelfTestResultFileName(qvx::GetExecutableFolder(), QVX_VERSION_TEXT));
+  if (selfTests) {
+    qvx::initializeSelfTests();
+    qvx::RegisterSelfTests();
+    const int code = qvx::RunSelfTests(qvx::SelfTestResultFileName(qvx::GetExecutableFolder(), QVX_VERSION_TEXT));
+    qvx::FinalizeSelfTests();
+    qvx::finalizeSelfTests();
+    return code;
+  }
   if (serving) {
     // A served run writes a picture only when asked for one.
     if (!pictures.Keyed) pictures.Display = true;
