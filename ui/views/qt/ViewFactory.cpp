@@ -69,6 +69,21 @@ const TSelfTestRunnerHook& SelfTestRunnerHook() { return view_factory::SelfTestR
 
 namespace view_factory {
 
+TDistanceMeasurementHook& DistanceMeasurementHookSlot() {
+  static TDistanceMeasurementHook hook;
+  return hook;
+}
+
+}  // namespace view_factory
+
+void SetDistanceMeasurementHook(TDistanceMeasurementHook AHook) {
+  view_factory::DistanceMeasurementHookSlot() = std::move(AHook);
+}
+
+const TDistanceMeasurementHook& DistanceMeasurementHook() { return view_factory::DistanceMeasurementHookSlot(); }
+
+namespace view_factory {
+
 constexpr std::size_t kStoredKinds = 8;
 
 std::array<TStoredDataKindEntry, kStoredKinds>& StoredKinds() {

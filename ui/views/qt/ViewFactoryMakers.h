@@ -22,6 +22,7 @@ class QWidget;
 namespace qvx {
 
 class TCrossSectionPoints_Virtual;
+class TDistPoint;
 class TDisplayManager;
 class TFrmMDIViewBase;
 class TObject;
@@ -129,6 +130,15 @@ const TParaViewExportHook& ParaViewExportHook();
 using TSelfTestRunnerHook = std::function<void(QWidget* AOwner)>;
 void SetSelfTestRunnerHook(TSelfTestRunnerHook AHook);
 const TSelfTestRunnerHook& SelfTestRunnerHook();
+
+// The measuring tool's information window on two picked points (the tables subsystem's tree form, modeless,
+// freeing itself when closed); AIs3D for a 3D model, AShowResults for a project opened for calculation
+// results. Unset until the tables' windows start.
+using TDistanceMeasurementHook =
+    std::function<QWidget*(QWidget* AOwner, TVisualizationProject_Abstract* AProject, const TDistPoint& APoint1,
+                           const TDistPoint& APoint2, bool AIs3D, bool AShowResults)>;
+void SetDistanceMeasurementHook(TDistanceMeasurementHook AHook);
+const TDistanceMeasurementHook& DistanceMeasurementHook();
 
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).
