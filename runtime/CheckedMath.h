@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -45,6 +46,18 @@ template <class T, class A>
 T& CheckedAt(std::vector<T, A>& AArray, std::int64_t AIndex) {
   CheckIndex(AIndex, AArray.size());
   return AArray[static_cast<std::size_t>(AIndex)];
+}
+
+// The two parameters of a queued window message: the long one signed, the word one unsigned, both of
+// pointer width.
+using TLParam = std::intptr_t;
+using TWParam = std::uintptr_t;
+
+// AValue as To; ERangeError when To cannot hold it (-1 as TWParam).
+template <std::integral To, std::integral From>
+To RangeCheckedCast(From AValue) {
+  if (!std::in_range<To>(AValue)) RaiseRangeError();
+  return static_cast<To>(AValue);
 }
 
 }  // namespace qvx

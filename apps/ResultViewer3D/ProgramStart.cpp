@@ -15,6 +15,7 @@
 #include "apps/ResultViewer3D/UiScript.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
+#include "features/export/qt/FrmParaViewExport.h"
 #include "features/forces/qt/ForcesQtInit.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
@@ -33,6 +34,11 @@
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
+#include "selftest/RuntimeChecks.h"
+#include "selftest/SelfTestFramework.h"
+#include "selftest/TestCoverage.h"
+#include "selftest/qt/FrmSelfTestRunner.h"
+#include "platform/os/ProcessInfo.h"
 #include "scripting/ServerEncryption.h"
 #include "ui/commandline/qt/MainFormTabStrip.h"
 #include "ui/shell/AppStartHandler.h"
@@ -125,6 +131,10 @@ TMainFormServices MainFormServicesOfTheProgram() {
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
   services.DescribeDatabaseLocation = DescribeDatabaseLocation;
+  // --run-testsuite: every registered self test, "TestResults<version>.txt" beside the executable.
+  services.RunRegisteredTestsAsText = [] {
+    return RunSelfTests(SelfTestResultFileName(GetExecutableFolder(), QVX_VERSION_TEXT));
+  };
   services.CreateCustomTabs = CreateMainFormTabStrip;
   return services;
 }
@@ -170,6 +180,12 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     initializeCurvesQt();
     initializeSectionsQt();
     initializeForcesQt();
+    // The main form's "Export to ParaView" and its dialog.
+    initializeExportQt();
+    // The self tests' coverage recorder, whose report the developer menu offers.
+    initializeSelfTests();
+    RegisterSelfTests();
+    initializeSelfTestsQt();
   };
   parts.TextInitializers = {InitializeGlobalDataModelTexts, InitializeProjectEnvironmentTexts, RegisterGUIDefinitions,
                             InitializeReportCatalogue};
@@ -219,6 +235,10 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     SetCommonImages(nullptr);
     ARun.CommonImages.reset();
     if (ARun.ViewsQtInitialized) {
+      finalizeSelfTestsQt();
+      FinalizeSelfTests();
+      finalizeSelfTests();
+      finalizeExportQt();
       finalizeForcesQt();
       finalizeSectionsQt();
       finalizeCurvesQt();

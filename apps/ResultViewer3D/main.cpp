@@ -53,6 +53,11 @@
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "platform/os/Prompts.h"
+#include "platform/os/ProcessInfo.h"
+#include "selftest/RuntimeChecks.h"
+#include "selftest/SelfTestFramework.h"
+#include "selftest/TestCoverage.h"
+#include "ui/views/OpenProjectController.h"
 
 namespace main_detail {
 
@@ -75,6 +80,8 @@ void printUsage() {
       "                   in 2D (volume plates)\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
+      "  --run-testsuite  run the program's self tests, write TestResults<version>.txt beside the\n"
+      "                   program and end with the number of failures (at most 255)\n"
       "  --version        print the version and end\n"
       "  -h, --help       print this text and end\n"
       "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
@@ -180,7 +187,7 @@ struct TCommandLine {
 bool isKnownKey(std::string_view AKey) {
   for (const char* key :
        {"picture", "cross-section", "structural-forces", "paraview", "version", "help", "savecommands", "saveobjects",
-        "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown"})
+        "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown", "run-testsuite"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -345,7 +352,8 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
       problems.push_back("--scripting-port needs a port from 1000 to 65535 (--scripting-port=N)");
     port = static_cast<int>(value);
   }
-  if (line.ProjectFiles.empty() && problems.empty() && !serving)
+  const bool selfTests = AParser.HasKey("run-testsuite") && qvx::DetermineProductMode() == qvx::TProjectMode::pmBeta;
+  if (line.ProjectFiles.empty() && problems.empty() && !serving && !selfTests)
     problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
                                                  : "no project file named");
   std::optional<std::string> paraview;
@@ -373,6 +381,15 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
       std::fprintf(stderr, "ResultViewer3D: %s\n", qvx::UserMessageText(problem).c_str());
     std::fprintf(stderr, "Try \"ResultViewer3D --help\".\n");
     return kExitUsage;
+  }
+  // The program's own self tests (not with HIDE_BETA_DETAILS), their result file beside the executable.
+  if (selfTests) {
+    qvx::initializeSelfTests();
+    qvx::RegisterSelfTests();
+    const int code = qvx::RunSelfTests(qvx::SelfTestResultFileName(qvx::GetExecutableFolder(), QVX_VERSION_TEXT));
+    qvx::FinalizeSelfTests();
+    qvx::finalizeSelfTests();
+    return code;
   }
   if (serving) {
     // A served run writes a picture only when asked for one.

@@ -11,6 +11,8 @@
 // - BM_CrossSectionPicture/NX/NY/NZ and BM_LinePicture/NX/NY/NZ: the same for
 //   the cross-section view of a horizontal cut at mid-height and of the line
 //   from corner to corner: view data (the cut and its values), scene, render, PNG.
+// - BM_PovExport/NX/NY/NZ: the developer menu's ray-tracer scene of the first
+//   picture's plot data, written to a file.
 // - BM_FindClosestPoints/NX/NY/NZ: 10^4 picks of the nodes and stress points
 //   closest to points spread over the open box, through the node and
 //   stress-point search (filter kind 0).
@@ -51,6 +53,8 @@
 #include "runtime/Streams.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/views/DevelopMenuRules.h"
+#include "visualization/scene/VisualizationDataModel.h"
 
 extern char** environ;
 
@@ -190,6 +194,27 @@ void BM_RenderFirstPicture(benchmark::State& state) {
                                   });
 }
 
+// The developer menu's ray-tracer scene of the first picture's plot data (the picture drawn once first):
+// the scene built from the records and written.
+void BM_PovExport(benchmark::State& state) {
+  StartOnce();
+  const TBox size = BoxOf(state);
+  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size), TProjectRoute::prFiles);
+  if (!opened.Loaded || !DevelopMenuHooks().ExportPov) {
+    state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
+    return;
+  }
+  THeadlessPicture picture(*opened.Manager, FullSize() ? THeadlessPicture::kWidth : 600,
+                           FullSize() ? THeadlessPicture::kHeight : 420);
+  TMemoryStream stream;
+  picture.WriteToStream(stream);
+  test::ScopedTempFolder folder;
+  const std::string scene = folder.Path("box.pov");
+  for (auto _ : state) DevelopMenuHooks().ExportPov(picture.View(), scene);
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["scene_mb"] = static_cast<double>(std::filesystem::file_size(scene)) / 1e6;
+}
+
 void RenderSectionPicture(benchmark::State& state, const TCrossSectionPoints& APoints) {
   RenderPicture<THeadlessCrossSectionPicture>(
       state, [&](TVistarProjectManager& AManager, std::int32_t AWidth, std::int32_t AHeight) {
@@ -262,6 +287,8 @@ BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
 // Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
+// Goal of BM_PovExport: under 1.0 s.
+BENCHMARK(BM_PovExport)->Apply(Sizes);
 // Goal of BM_CrossSectionPicture: under 1.0 s on 8 cores.
 BENCHMARK(BM_CrossSectionPicture)->Apply(Sizes);
 // Goal of BM_LinePicture: under 1.0 s on 8 cores.

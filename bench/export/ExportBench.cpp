@@ -261,4 +261,49 @@ BENCHMARK(BM_ParaViewExport)
       ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     });
 
+// The variables the export dialog lists (nodal and stress-point, every mesh, phase and step) of the box
+// sample with three phases and 100 steps: 10 x 10 x 10 cells (smoke: 2 x 2 x 2 cells and 10 steps).
+void BM_ListExportVariables(benchmark::State& state) {
+  static std::unique_ptr<qvx::test::ScopedTempFolder> folder;
+  static std::string database;
+  if (!folder) {
+    static const bool initialized = [] {
+      initializeProjectDB();
+      initializeVarMapping();
+      initializeParaViewExport();
+      return true;
+    }();
+    (void)initialized;
+    folder = std::make_unique<qvx::test::ScopedTempFolder>();
+    qvx::sample::TSampleProjectSpec spec;
+    spec.Kind = qvx::sample::TSampleKind::skBox;
+    spec.Box = FullRun() ? qvx::test::canonical::TBoxSize{10, 10, 10} : qvx::test::canonical::TBoxSize{2, 2, 2};
+    spec.Files = false;
+    spec.StepsInLastPhase = static_cast<std::int32_t>(state.range(0)) - 3;
+    qvx::sample::WriteSampleProject(folder->Path("sample"), "box", spec);
+    database = folder->Path("sample/box.q3dat/data.db");
+  }
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    TProjectDBFacade facade;
+    if (facade.Connect(database, true) != TDBFacade::dbsConnected) {
+      state.SkipWithError("cannot open the box");
+      return;
+    }
+    TFMOProject* project = facade.GetProject();
+    TResultVariableDictionary nodal, stressPoints;
+    GetNodalResultVariablesInto(facade, project, nodal);
+    GetStressPointResultVariablesInto(facade, project, stressPoints);
+    listed = nodal.size() + stressPoints.size();
+  }
+  state.counters["variables"] = static_cast<double>(listed);
+}
+
+// Goal of BM_ListExportVariables: at most 0.5 s for the box of 100 steps.
+BENCHMARK(BM_ListExportVariables)
+    ->Arg(FullRun() ? 100 : 10)
+    ->ArgName("steps")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace export_bench

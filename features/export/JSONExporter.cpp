@@ -166,29 +166,47 @@ namespace je = json_export;
 
 // --- the polygons -------------------------------------------------------------------------------------
 
-void TJoinPoly::Cleanup() {
+namespace json_export {
+
+// Removes repeated vertices and spikes of a closed list (the key of an item is its vertex), scanning
+// from the end; a spike across the start drops the first two items and starts over.
+template <typename T, typename Key>
+void CleanupClosedList(std::vector<T>& AItems, Key AKey) {
+  const auto count = [&] { return static_cast<std::int32_t>(AItems.size()); };
+  const auto at = [&](std::int32_t AIndex) { return AKey(AItems[static_cast<std::size_t>(AIndex)]); };
+  const auto remove = [&](std::int32_t AIndex) { AItems.erase(AItems.begin() + AIndex); };
   for (;;) {
-    for (std::int32_t k = Count() - 1; k >= 0; --k)
-      if (k < Count() && Items[static_cast<std::size_t>(k)] == (*this)[(k + 1) % Count()]) Delete(k);
-    const std::int32_t start = Count();
+    for (std::int32_t k = count() - 1; k >= 0; --k)
+      if (k < count() && at(k) == at((k + 1) % count())) remove(k);
+    const std::int32_t start = count();
     for (std::int32_t k = start - 2; k >= 0; --k) {
-      if (k >= Count() - 1) continue;
-      if (Count() < 2) break;
-      if ((*this)[k] == (*this)[(k + 2) % Count()]) {
-        Delete(k);
-        Delete(k);
+      if (k >= count() - 1) continue;
+      if (count() < 2) break;
+      if (at(k) == at((k + 2) % count())) {
+        remove(k);
+        remove(k);
       }
     }
-    if (Count() > 2 && Items.back() == (*this)[1]) {
-      Delete(0);
-      Delete(0);
+    if (count() > 2 && AKey(AItems.back()) == at(1)) {
+      remove(0);
+      remove(0);
       continue;
     }
     return;
   }
 }
 
-TPolygonJoiner::TPolygonJoiner() = default;
+// The vertices a ring merge copies on either side of the seam; a seam's spikes reaching further
+// (or a polygon too small to hold both) take the list's way.
+constexpr std::int32_t kSeamWindow = 16;
+
+}  // namespace json_export
+
+void TJoinPoly::Cleanup() {
+  je::CleanupClosedList(Items, [](std::int32_t AVertex) { return AVertex; });
+}
+
+TPolygonJoiner::TPolygonJoiner(bool AMergeIntoRings) : FMergeIntoRings(AMergeIntoRings) {}
 TPolygonJoiner::~TPolygonJoiner() = default;
 
 std::int32_t TPolygonJoiner::FindOrAddPoint(const TQvxPointRec& APoint) {
@@ -245,6 +263,250 @@ bool TPolygonJoiner::SharesEdge(const TJoinPoly& A, const TJoinPoly& B) {
   return false;
 }
 
+std::uint32_t TPolygonJoiner::NewNode(std::int32_t AVertex, std::uint32_t AOwner) {
+  const auto node = static_cast<std::uint32_t>(FNodes.size());
+  FNodes.push_back(TRingNode{AVertex, {node, node}, AOwner, true});
+  const auto vertex = static_cast<std::size_t>(AVertex);
+  if (FVertexNodes.size() <= vertex) FVertexNodes.resize(std::max(vertex + 1, FPoints.size()));
+  FVertexNodes[vertex].push_back(node);
+  return node;
+}
+
+template <typename F>
+void TPolygonJoiner::ForNodesOf(std::int32_t AVertex, std::uint32_t APoly, F AVisit) {
+  const auto vertex = static_cast<std::size_t>(AVertex);
+  if (vertex >= FVertexNodes.size()) return;
+  std::vector<std::uint32_t>& nodes = FVertexNodes[vertex];
+  for (std::size_t k = 0; k < nodes.size();) {
+    const std::uint32_t node = nodes[k];
+    if (!FNodes[node].Alive) {
+      nodes[k] = nodes.back();
+      nodes.pop_back();
+      continue;
+    }
+    if (Current(FNodes[node].Owner) == APoly) AVisit(node);
+    ++k;
+  }
+}
+
+void TPolygonJoiner::ToRing(std::uint32_t AId) {
+  TJoinPoly& list = *FStore[AId];
+  const std::int32_t n = list.Count();
+  if (n == 0) return;
+  const std::uint32_t head = NewNode(list[0], AId);
+  std::uint32_t last = head;
+  for (std::int32_t k = 1; k < n; ++k) {
+    const std::uint32_t node = NewNode(list[k], AId);
+    FNodes[last].Link[1] = node;
+    FNodes[node].Link[0] = last;
+    last = node;
+  }
+  FNodes[last].Link[1] = head;
+  FNodes[head].Link[0] = last;
+  FRings[AId] = TRing{head, n, false};
+  list.Items.clear();
+}
+
+void TPolygonJoiner::ToList(std::uint32_t AId) const {
+  TRing& ring = FRings[AId];
+  if (ring.Count < 0) return;
+  std::vector<std::int32_t>& items = FStore[AId]->Items;
+  items.clear();
+  items.reserve(static_cast<std::size_t>(ring.Count));
+  std::uint32_t node = ring.Head;
+  for (std::int32_t k = 0; k < ring.Count; ++k) {
+    items.push_back(FNodes[node].Vertex);
+    FNodes[node].Alive = false;
+    node = FNodes[node].Link[ring.Reversed ? 0 : 1];
+  }
+  ring.Count = -1;
+}
+
+void TPolygonJoiner::ToListAll() const {
+  for (const auto& [sequence, id] : FPolygons) ToList(id);
+}
+
+bool TPolygonJoiner::SharesEdgeWith(const TJoinPoly& A, std::uint32_t B) {
+  if (FRings[B].Count < 0) return SharesEdge(A, *FStore[B]);
+  const std::int32_t n = A.Count();
+  bool shares = false;
+  for (std::int32_t i = 0; i < n && !shares; ++i) {
+    const std::int32_t second = A[(i + 1) % n];
+    ForNodesOf(A[i], B, [&](std::uint32_t ANode) {
+      const TRingNode& node = FNodes[ANode];
+      if (FNodes[node.Link[0]].Vertex == second || FNodes[node.Link[1]].Vertex == second) shares = true;
+    });
+  }
+  return shares;
+}
+
+namespace json_export {
+
+// A vertex of a merged list as the ring merge sees it: A's or a small polygon's (no node), one of the
+// large polygon's near the seams (its node, its side and distance from the marks), or one of the three
+// marks that stand for the rest of the large polygon.
+struct TSeamItem {
+  std::int32_t Vertex;
+  std::int64_t Node;
+  std::int32_t Side;  // 0 the large polygon's before the marks, 1 a mark, 2 the large polygon's after, 3 other
+  std::int32_t Distance;
+};
+
+// MergeAlongSharedEdge over seam items (the items of B without nodes).
+bool MergeItemsAlongSharedEdge(std::vector<TSeamItem>& A, const std::vector<std::int32_t>& B) {
+  const auto na = static_cast<std::int32_t>(A.size()), n = static_cast<std::int32_t>(B.size());
+  if (na == 0 || n == 0) return false;
+  for (std::int32_t i = 0; i < na; ++i) {
+    const std::int32_t i2 = (i + 1) % na;
+    const std::int32_t first = A[static_cast<std::size_t>(i)].Vertex, second = A[static_cast<std::size_t>(i2)].Vertex;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int32_t j2 = j + 1 == n ? 0 : j + 1;
+      const auto b = [&](std::int32_t AIndex) { return B[static_cast<std::size_t>(AIndex)]; };
+      const bool same = b(j) == first && b(j2) == second;
+      if (!same && !(b(j2) == first && b(j) == second)) continue;
+      std::vector<TSeamItem> inserted;
+      for (std::int32_t k = 0; k <= n - 3; ++k)
+        inserted.push_back({same ? b(((j - 1 - k) % n + n) % n) : b((j2 + 1 + k) % n), -1, 3, 0});
+      A.insert(A.begin() + i2, inserted.begin(), inserted.end());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace json_export
+
+bool TPolygonJoiner::TryMergeIntoRing(std::uint32_t AId, const TJoinPoly& A,
+                                      const std::map<std::uint64_t, std::uint32_t>& ASharing) {
+  using je::TSeamItem;
+  const std::int32_t W = je::kSeamWindow;
+  const auto sizeOf = [&](std::uint32_t APoly) {
+    return FRings[APoly].Count >= 0 ? FRings[APoly].Count : FStore[APoly]->Count();
+  };
+  // One large polygon, the others small lists that share no edge with it.
+  std::uint32_t B = 0;
+  std::int32_t large = 0;
+  for (const auto& [sequence, poly] : ASharing)
+    if (FRings[poly].Count >= 0 || sizeOf(poly) > 2 * W) {
+      B = poly;
+      ++large;
+    }
+  if (large != 1) return false;
+  const std::int32_t n = sizeOf(B);
+  if (n - 2 < 2 * W + 8) return false;
+  if (FRings[B].Count < 0) ToRing(B);
+  for (const auto& [sequence, poly] : ASharing)
+    if (poly != B && SharesEdgeWith(*FStore[poly], B)) return false;
+  const bool reversed = FRings[B].Reversed;
+  const auto next = [&](std::uint32_t ANode, bool AReversed) { return FNodes[ANode].Link[AReversed ? 0 : 1]; };
+
+  std::vector<TSeamItem> items;
+  for (const std::int32_t vertex : A.Items) items.push_back({vertex, -1, 3, 0});
+  std::uint32_t at = 0, at2 = 0, pathFirst = 0, pathLast = 0, middleFirst = 0, middleLast = 0;
+  bool way = false;
+  // Newest first, as the lists are merged.
+  for (auto it = ASharing.rbegin(); it != ASharing.rend(); ++it) {
+    if (it->second != B) {
+      if (!je::MergeItemsAlongSharedEdge(items, FStore[it->second]->Items)) throw Exception("Unable to merge polys");
+      continue;
+    }
+    // The first edge of the list that B has, and where B has it: the merge takes B's only place of it.
+    const auto na = static_cast<std::int32_t>(items.size());
+    std::int32_t i = -1;
+    bool same = false;
+    for (std::int32_t a = 0; a < na && i < 0; ++a) {
+      const std::int32_t second = items[static_cast<std::size_t>((a + 1) % na)].Vertex;
+      std::int32_t found = 0;
+      ForNodesOf(items[static_cast<std::size_t>(a)].Vertex, B, [&](std::uint32_t ANode) {
+        if (FNodes[next(ANode, reversed)].Vertex == second) {
+          ++found;
+          at = ANode;
+          same = true;
+        }
+        if (FNodes[next(ANode, !reversed)].Vertex == second) {
+          ++found;
+          at = next(ANode, !reversed);
+          same = false;
+        }
+      });
+      if (found > 1) return false;
+      if (found == 1) i = a;
+    }
+    if (i < 0) return false;
+    // B's vertices but the edge's two, in the order they go in: along B from the vertex after the edge
+    // (opposite ways), or back along B from the one before it (the same way). Their first and last W
+    // are listed, three marks stand for the rest.
+    at2 = next(at, reversed);
+    way = same ? !reversed : reversed;
+    pathFirst = same ? next(at, !reversed) : next(at2, reversed);
+    pathLast = same ? next(at2, reversed) : next(at, !reversed);
+    std::vector<TSeamItem> path;
+    std::uint32_t node = pathFirst;
+    for (std::int32_t k = 0; k < W; ++k, node = next(node, way))
+      path.push_back({FNodes[node].Vertex, node, 0, W - 1 - k});
+    middleFirst = node;
+    std::vector<TSeamItem> tail;
+    node = pathLast;
+    for (std::int32_t k = 0; k < W; ++k, node = next(node, !way))
+      tail.push_back({FNodes[node].Vertex, node, 2, W - 1 - k});
+    middleLast = node;
+    for (std::int32_t mark = 1; mark <= 3; ++mark) path.push_back({-mark, -1, 1, 0});
+    path.insert(path.end(), tail.rbegin(), tail.rend());
+    const std::int32_t i2 = (i + 1) % na;
+    items.insert(items.begin() + i2, path.begin(), path.end());
+  }
+  je::CleanupClosedList(items, [](const TSeamItem& AItem) { return AItem.Vertex; });
+  // Where Cleanup came near the marks, the rest of B could have taken part.
+  std::int32_t nearBefore = 0, nearAfter = 0, marks = 0;
+  for (const TSeamItem& item : items) {
+    if (item.Side == 1) ++marks;
+    else if (item.Side != 3 && item.Distance < 3) ++(item.Side == 0 ? nearBefore : nearAfter);
+  }
+  if (marks != 3 || nearBefore != 3 || nearAfter != 3) return false;
+  // The ring: the middle of B keeps its links; the listed vertices are linked around it.
+  const auto link = [&](std::uint32_t AFrom, std::uint32_t ATo) {
+    FNodes[AFrom].Link[way ? 0 : 1] = ATo;
+    FNodes[ATo].Link[way ? 1 : 0] = AFrom;
+  };
+  // B's nodes of the edge and the listed ones die unless they are kept.
+  FNodes[at].Alive = false;
+  FNodes[at2].Alive = false;
+  std::uint32_t node = pathFirst;
+  for (std::int32_t k = 0; k < W; ++k, node = next(node, way)) FNodes[node].Alive = false;
+  node = pathLast;
+  for (std::int32_t k = 0; k < W; ++k, node = next(node, !way)) FNodes[node].Alive = false;
+  std::int32_t count = 0;
+  std::uint32_t head = 0, previous = 0;
+  bool first = true;
+  for (const TSeamItem& item : items) {
+    if (item.Side == 1) {
+      if (item.Vertex != -1) continue;
+      link(previous, middleFirst);
+      previous = middleLast;
+      continue;
+    }
+    std::uint32_t itemNode = 0;
+    if (item.Node >= 0) {
+      itemNode = static_cast<std::uint32_t>(item.Node);
+      FNodes[itemNode].Alive = true;
+      FNodes[itemNode].Owner = AId;
+    } else {
+      itemNode = NewNode(item.Vertex, AId);
+    }
+    if (first) head = itemNode;
+    else link(previous, itemNode);
+    first = false;
+    previous = itemNode;
+    ++count;
+  }
+  link(previous, head);
+  count += n - 2 - 2 * W;
+  FRings[B].Count = -1;
+  FRings[AId] = TRing{head, count, way};
+  ++FRingMerges;
+  return true;
+}
+
 bool TPolygonJoiner::MergeAlongSharedEdge(TJoinPoly& A, const TJoinPoly& B) {
   const std::int32_t na = A.Count(), n = B.Count();
   if (na == 0 || n == 0) return false;
@@ -278,13 +540,25 @@ void TPolygonJoiner::MergeIntoPolygons(std::unique_ptr<TJoinPoly> A) {
       for (const std::uint32_t owner : owners->second) {
         const std::uint32_t current = Current(owner);
         const std::uint64_t sequence = FSequence[current];
-        if (!sharing.contains(sequence) && SharesEdge(*A, *FStore[current])) sharing.emplace(sequence, current);
+        if (!sharing.contains(sequence) && SharesEdgeWith(*A, current)) sharing.emplace(sequence, current);
       }
   RegisterEdges(id, *A);
   FParent.push_back(id);
   FSequence.push_back(0);
-  if (!sharing.empty()) {
+  FRings.push_back(TRing{});
+  // The polygons are merged into A newest first; where one is large and the rest small, the large one
+  // is not copied.
+  const bool merged = FMergeIntoRings && !sharing.empty() && TryMergeIntoRing(id, *A, sharing);
+  if (merged) {
+    for (const auto& [sequence, other] : sharing) {
+      FPolygons.erase(sequence);
+      FStore[other].reset();
+      FParent[other] = id;
+    }
+    A->Items.clear();
+  } else if (!sharing.empty()) {
     for (auto it = sharing.rbegin(); it != sharing.rend(); ++it) {
+      ToList(it->second);
       if (!MergeAlongSharedEdge(*A, *FStore[it->second])) throw Exception("Unable to merge polys");
       FPolygons.erase(it->first);
       FStore[it->second].reset();
@@ -305,19 +579,41 @@ void TPolygonJoiner::AddPolygon(const std::vector<TQvxPointRec>& APoints) {
 }
 
 void TPolygonJoiner::FixAllStraightLines() {
+  ToListAll();
+  const auto straight = [&](std::int32_t AAt, std::int32_t ABefore, std::int32_t AAfter) {
+    const TQvxPointRec& P = FPoints[static_cast<std::size_t>(AAt)];
+    const TQvxPointRec& Q = FPoints[static_cast<std::size_t>(ABefore)];
+    const TQvxPointRec& R = FPoints[static_cast<std::size_t>(AAfter)];
+    return TQvxPointRec::Angle(P - Q, R - P) < je::kStraight;
+  };
   for (const auto& [sequence, id] : FPolygons) {
     TJoinPoly& poly = *FStore[id];
     bool changed = false;
-    for (std::int32_t k = poly.Count() - 1; k >= 0; --k) {
-      const std::int32_t count = poly.Count();
-      if (k >= count) continue;
-      const TQvxPointRec& P = FPoints[static_cast<std::size_t>(poly[k])];
-      const TQvxPointRec& Q = FPoints[static_cast<std::size_t>(poly[(k - 1 + count) % count])];
-      const TQvxPointRec& R = FPoints[static_cast<std::size_t>(poly[(k + 1) % count])];
-      if (TQvxPointRec::Angle(P - Q, R - P) < je::kStraight) {
-        poly.Delete(k);
-        changed = true;
+    if (!FMergeIntoRings) {
+      // Deleting in place, as the list way always did.
+      for (std::int32_t k = poly.Count() - 1; k >= 0; --k) {
+        const std::int32_t count = poly.Count();
+        if (k >= count) continue;
+        if (straight(poly[k], poly[(k - 1 + count) % count], poly[(k + 1) % count])) {
+          poly.Delete(k);
+          changed = true;
+        }
       }
+    } else {
+      // The same walk from the end without moving the rest of the list at each deletion: a vertex is
+      // judged against its list neighbour before it and the nearest kept one after it.
+      const std::vector<std::int32_t>& items = poly.Items;
+      std::vector<std::int32_t> kept;  // the kept vertices above k, the highest first
+      kept.reserve(items.size());
+      for (std::int32_t k = poly.Count() - 1; k >= 0; --k) {
+        const std::int32_t before = k >= 1         ? items[static_cast<std::size_t>(k - 1)]
+                                    : kept.empty() ? items[0]
+                                                   : kept.front();
+        const std::int32_t after = kept.empty() ? items[0] : kept.back();
+        if (straight(items[static_cast<std::size_t>(k)], before, after)) changed = true;
+        else kept.push_back(items[static_cast<std::size_t>(k)]);
+      }
+      if (changed) poly.Items.assign(kept.rbegin(), kept.rend());
     }
     // The edges across the removed vertices are new: polygons added later find it by them.
     if (changed) RegisterEdges(id, poly);
@@ -325,12 +621,14 @@ void TPolygonJoiner::FixAllStraightLines() {
 }
 
 std::vector<const TJoinPoly*> TPolygonJoiner::Polygons() const {
+  ToListAll();
   std::vector<const TJoinPoly*> polygons;
   for (const auto& [sequence, id] : FPolygons) polygons.push_back(FStore[id].get());
   return polygons;
 }
 
 ordered_json TPolygonJoiner::Encode() const {
+  ToListAll();
   ordered_json polygons = ordered_json::array();
   for (const auto& [sequence, id] : FPolygons) {
     ordered_json points = ordered_json::array();

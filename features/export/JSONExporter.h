@@ -15,6 +15,7 @@
 //   exporter.Export("/data/strip.json");
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,7 +49,9 @@ public:
 
 class TPolygonJoiner {
 public:
-  TPolygonJoiner();
+  // Without AMergeIntoRings every merge copies the polygons' lists (the slow way, kept to check the
+  // fast one against).
+  explicit TPolygonJoiner(bool AMergeIntoRings = true);
   ~TPolygonJoiner();
 
   // One closed polygon (the first point not repeated at the end); merged into every polygon of the set it
@@ -73,15 +76,28 @@ private:
   // The polygon an absorbed one went into (itself while it is in the set).
   std::uint32_t Current(std::uint32_t AId);
   static bool SharesEdge(const TJoinPoly& A, const TJoinPoly& B);
+  // SharesEdge with a polygon of the set in either form.
+  bool SharesEdgeWith(const TJoinPoly& A, std::uint32_t B);
   static bool MergeAlongSharedEdge(TJoinPoly& A, const TJoinPoly& B);
   void MergeIntoPolygons(std::unique_ptr<TJoinPoly> A);
+  // Merges the polygons that share edges with A into it as MergeAlongSharedEdge and Cleanup would when
+  // one of them is large and the others small, touching only the vertices near the large one's seams;
+  // false (nothing merged) where that cannot be shown to give the same list.
+  bool TryMergeIntoRing(std::uint32_t AId, const TJoinPoly& A, const std::map<std::uint64_t, std::uint32_t>& ASharing);
+  void ToRing(std::uint32_t AId);
+  void ToList(std::uint32_t AId) const;
+  void ToListAll() const;
+  std::uint32_t NewNode(std::int32_t AVertex, std::uint32_t AOwner);
+  // The live nodes of a vertex in polygon APoly.
+  template <typename F>
+  void ForNodesOf(std::int32_t AVertex, std::uint32_t APoly, F AVisit);
 
   std::vector<TQvxPointRec> FPoints;
   // The vertices by their cell of the 1e-5 grid.
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> FGrid;
   // Every polygon ever added, by its number (null once absorbed), what it went into, and its place in
   // the list order.
-  std::vector<std::unique_ptr<TJoinPoly>> FStore;
+  mutable std::vector<std::unique_ptr<TJoinPoly>> FStore;
   std::vector<std::uint32_t> FParent;
   std::vector<std::uint64_t> FSequence;
   // The set in list order: the polygons' numbers by the order they entered it.
@@ -90,6 +106,29 @@ private:
   // The polygons that had each edge (either orientation) when it was made; an absorbed polygon's edges
   // lead to the polygon it went into, and a candidate is checked before it is merged.
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> FEdges;
+  // A large polygon of the set is held as a ring of nodes instead of its list (FStore's entry then
+  // empty), so that merging a triangle into it does not copy it: the list order runs from Head along
+  // Link[1], or along Link[0] when Reversed. The lists come back when they are read.
+  struct TRingNode {
+    std::int32_t Vertex = 0;
+    std::array<std::uint32_t, 2> Link{};
+    std::uint32_t Owner = 0;
+    bool Alive = true;
+  };
+  struct TRing {
+    std::uint32_t Head = 0;
+    std::int32_t Count = -1;  // -1: the polygon is held as its list
+    bool Reversed = false;
+  };
+  mutable std::vector<TRing> FRings;
+  mutable std::vector<TRingNode> FNodes;
+  std::vector<std::vector<std::uint32_t>> FVertexNodes;
+  std::size_t FRingMerges = 0;
+  bool FMergeIntoRings = true;
+
+public:
+  // How many merges went the ring's way (the rest copied lists).
+  std::size_t RingMerges() const { return FRingMerges; }
 };
 
 class TJSONExporter {

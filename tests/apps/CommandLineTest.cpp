@@ -177,6 +177,28 @@ TEST(CommandLineTest, EachRequestGetsItsExitStatusAndMessagesOnce) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path("shown.png")));
 }
 
+// The program's own self tests: a result file of one summary line beside the program, exit 0; with
+// HIDE_BETA_DETAILS the key is not looked at.
+TEST(CommandLineTest, RunTestsuiteWritesTheSummaryBesideTheProgram) {
+  ScopedTempFolder folder;
+  const std::filesystem::path beside = std::filesystem::path(QVX_VIEWER_PROGRAM).parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(beside))
+    if (entry.path().filename().string().rfind("TestResults", 0) == 0) std::filesystem::remove(entry.path());
+  const TRun run = RunProgram(folder.Folder(), {"--run-testsuite"});
+  EXPECT_EQ(run.Status, 0) << run.Text();
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(beside))
+    if (entry.path().filename().string().rfind("TestResults", 0) == 0) {
+      text = ReadFile(entry.path().string());
+      std::filesystem::remove(entry.path());
+    }
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBFNr Errors 0, Elapsed ", 0), 0u) << text;
+  EXPECT_EQ(Occurrences(text, "\r\n"), 1u);
+  const TRun beta = RunProgram(folder.Folder(), {"--run-testsuite", "--HIDE_BETA_DETAILS"});
+  EXPECT_EQ(beta.Status, 2) << beta.Text();
+  EXPECT_NE(beta.Errors.find("no project file named"), std::string::npos) << beta.Text();
+}
+
 TEST(CommandLineTest, APictureNamedJpgIsAJpegFile) {
   ScopedTempFolder folder;
   const std::string box = WriteBox(folder.Folder());

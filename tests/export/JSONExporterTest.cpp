@@ -5,8 +5,11 @@
 // Python's json), a step without values, and the 3D dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,66 @@ TEST(PolygonJoinerTest, CleanupRemovesRepeatsAndSpikes) {
     poly.Cleanup();
     EXPECT_EQ(poly.Items, c.After) << ::testing::PrintToString(c.Before);
   }
+}
+
+// Large bands merged triangle by triangle give the same polygons, vertex for vertex and from the same
+// first vertex, as merging by copying the lists: row by row and shuffled, triangles of either
+// orientation and any first vertex, bands that are strips, that close into rings around a hole and
+// that meet themselves at a vertex only.
+TEST(PolygonJoinerTest, MergingIntoLargeBandsGivesTheListsOfCopyingMerges) {
+  struct TField {
+    const char* Name;
+    double (*Value)(double X, double Y);
+  };
+  const std::vector<TField> fields{
+      {"columns", [](double X, double Y) { return X + 0.3 * Y; }},
+      {"rings", [](double X, double Y) { return std::hypot(X - 30, Y - 12); }},
+      {"waves", [](double X, double Y) { return X + 4 * std::sin(Y * 0.7) + 3 * std::cos(X * 0.4); }}};
+  std::size_t ringMerges = 0;
+  for (const TField& field : fields)
+    for (const bool shuffled : {false, true})
+      for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        // A grid of 60 x 24 squares, each split into two triangles.
+        struct TTriangle {
+          TPoints Points;
+          std::int32_t Band;
+        };
+        std::vector<TTriangle> triangles;
+        for (int y = 0; y < 24; ++y)
+          for (int x = 0; x < 60; ++x) {
+            const TQvxPointRec a{double(x), double(y), 0}, b{x + 1.0, double(y), 0}, c{x + 1.0, y + 1.0, 0},
+                d{double(x), y + 1.0, 0};
+            for (TPoints points : {TPoints{a, b, c}, TPoints{a, c, d}}) {
+              if (random() % 2) std::swap(points[1], points[2]);
+              std::rotate(points.begin(), points.begin() + random() % 3, points.end());
+              const double cx = (points[0].X + points[1].X + points[2].X) / 3;
+              const double cy = (points[0].Y + points[1].Y + points[2].Y) / 3;
+              triangles.push_back({points, static_cast<std::int32_t>(std::floor(field.Value(cx, cy) / 12))});
+            }
+          }
+        if (shuffled) std::shuffle(triangles.begin(), triangles.end(), random);
+        std::set<std::int32_t> bands;
+        for (const TTriangle& triangle : triangles) bands.insert(triangle.Band);
+        for (const std::int32_t band : bands) {
+          TPolygonJoiner rings, lists(false);
+          for (const TTriangle& triangle : triangles)
+            if (triangle.Band == band) {
+              rings.AddPolygon(triangle.Points);
+              lists.AddPolygon(triangle.Points);
+            }
+          const std::string where = std::string(field.Name) + (shuffled ? " shuffled" : " in rows") + " seed " +
+                                    std::to_string(seed) + " band " + std::to_string(band);
+          ASSERT_EQ(rings.Encode().dump(), lists.Encode().dump()) << where;
+          rings.FixAllStraightLines();
+          lists.FixAllStraightLines();
+          ASSERT_EQ(rings.Encode().dump(), lists.Encode().dump()) << where;
+          EXPECT_EQ(lists.RingMerges(), 0u);
+          ringMerges += rings.RingMerges();
+        }
+      }
+  // Most merges went the ring's way.
+  EXPECT_GT(ringMerges, 20000u);
 }
 
 TEST(JsonExporterTest, NumbersAndColoursAsTheDocumentWritesThem) {

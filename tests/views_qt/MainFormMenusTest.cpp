@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -20,6 +21,7 @@
 #include "tests/views_qt/MainFormFixture.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/SettingsDialog.h"
+#include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/GlobalSettings.h"
 #include "visualization/core/ManipulatorSettings.h"
@@ -86,6 +88,30 @@ TEST_F(MainFormMenusTest, WithoutProjectsTheViewMenuShowsAndTheProjectItemsAreOf
   EXPECT_EQ(form.PlotTypeButtons().size(), 39u);
   for (QAction* button : form.PlotTypeButtons()) EXPECT_FALSE(button->isVisible());
   EXPECT_EQ(form.ManipulatorButtons().size(), 24u);
+}
+
+// "Run tests" is not shown; Ctrl+Alt+U opens the self tests' runner once it is installed.
+TEST_F(MainFormMenusTest, TheHiddenRunTestsItemOpensTheRunnerByItsKey) {
+  TZirVstMainForm& form = MakeForm({});
+  int opened = 0;
+  SetSelfTestRunnerHook([&](QWidget* AOwner) {
+    EXPECT_EQ(AOwner, &form);
+    ++opened;
+  });
+  QAction* runTests = nullptr;
+  for (QAction* action : form.actions())
+    if (action->objectName() == "MnuRunTests") runTests = action;
+  ASSERT_NE(runTests, nullptr);
+  EXPECT_FALSE(runTests->isVisible());
+  EXPECT_EQ(runTests->shortcut(), QKeySequence("Ctrl+Alt+U"));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.activateWindow();
+  QTest::keyClick(&form, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(opened, 1);
+  SetSelfTestRunnerHook({});
+  runTests->trigger();
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MainFormMenusTest, TextCommandsOpenProjectsByCallTypeNameAndAnswerForMissingTargets) {

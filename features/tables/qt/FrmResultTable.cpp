@@ -23,6 +23,7 @@
 #include "features/sections/CrossSectionPoints.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/qt/QvxMenuStyle.h"
+#include "features/tables/DistanceMeasurementsInfoBuilder.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataModel.h"
@@ -31,6 +32,7 @@
 #include "visualization/core/VisibilityManager.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/ProjectTablesQt.h"
@@ -670,6 +672,16 @@ void TFrmResultTable::CreateChartClick() {
 // --- the view factory's makers ---------------------------------------------------------------------
 
 void initializeTablesQt() {
+  // The measuring tool's tree of two points.
+  SetDistanceMeasurementHook([](QWidget* AOwner, TVisualizationProject_Abstract* AProject, const TDistPoint& APoint1,
+                                const TDistPoint& APoint2, bool AIs3D, bool AShowResults) -> QWidget* {
+    TMeasurementInfoOptions options;
+    if (AIs3D) options.Include(TMeasurementInfoOption::mioIs3D);
+    auto* form = new TTreeDataForm(
+        AOwner, TDistanceMeasurementsInfoBuilder::Build(AProject, APoint1, APoint2, options, AShowResults));
+    form->show();
+    return form;
+  });
   // The model-information menus of every view window.
   SetProjectTablesMaker([](QWidget* AOwner, TVisualizationProject_Abstract* AProject) {
     return std::unique_ptr<TProjectTablesMenus>(std::make_unique<TQtProjectTables>(AOwner, AProject));
@@ -764,6 +776,7 @@ void initializeTablesQt() {
 }
 
 void finalizeTablesQt() {
+  SetDistanceMeasurementHook({});
   SetProjectTablesMaker({});
   SetMaterialSetFormsMaker({});
   TViewFactoryMakers& makers = ViewFactoryMakers();

@@ -48,6 +48,11 @@ TCurvesManagerFormMaker& CurvesManagerFormMakerSlot() {
   return maker;
 }
 
+TParaViewExportHook& ParaViewExportHookSlot() {
+  static TParaViewExportHook hook;
+  return hook;
+}
+
 }  // namespace view_factory
 
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker) {
@@ -55,6 +60,38 @@ void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker) {
 }
 
 const TCurvesManagerFormMaker& CurvesManagerFormMaker() { return view_factory::CurvesManagerFormMakerSlot(); }
+
+void SetParaViewExportHook(TParaViewExportHook AHook) { view_factory::ParaViewExportHookSlot() = std::move(AHook); }
+
+const TParaViewExportHook& ParaViewExportHook() { return view_factory::ParaViewExportHookSlot(); }
+
+namespace view_factory {
+
+TSelfTestRunnerHook& SelfTestRunnerHookSlot() {
+  static TSelfTestRunnerHook hook;
+  return hook;
+}
+
+}  // namespace view_factory
+
+void SetSelfTestRunnerHook(TSelfTestRunnerHook AHook) { view_factory::SelfTestRunnerHookSlot() = std::move(AHook); }
+
+const TSelfTestRunnerHook& SelfTestRunnerHook() { return view_factory::SelfTestRunnerHookSlot(); }
+
+namespace view_factory {
+
+TDistanceMeasurementHook& DistanceMeasurementHookSlot() {
+  static TDistanceMeasurementHook hook;
+  return hook;
+}
+
+}  // namespace view_factory
+
+void SetDistanceMeasurementHook(TDistanceMeasurementHook AHook) {
+  view_factory::DistanceMeasurementHookSlot() = std::move(AHook);
+}
+
+const TDistanceMeasurementHook& DistanceMeasurementHook() { return view_factory::DistanceMeasurementHookSlot(); }
 
 namespace view_factory {
 

@@ -22,6 +22,7 @@ class QWidget;
 namespace qvx {
 
 class TCrossSectionPoints_Virtual;
+class TDistPoint;
 class TDisplayManager;
 class TFrmMDIViewBase;
 class TObject;
@@ -123,6 +124,27 @@ const TProjectTablesMaker& ProjectTablesMaker();
 using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
 const TCurvesManagerFormMaker& CurvesManagerFormMaker();
+
+// The main form's "Export to ParaView" for the active project (the export subsystem's dialog); the item
+// is hidden until it is set.
+using TParaViewExportHook = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
+void SetParaViewExportHook(TParaViewExportHook AHook);
+const TParaViewExportHook& ParaViewExportHook();
+
+// The main form's hidden "Run tests" (Ctrl+Alt+U): the self tests' runner window, modal; unset until the
+// self tests start.
+using TSelfTestRunnerHook = std::function<void(QWidget* AOwner)>;
+void SetSelfTestRunnerHook(TSelfTestRunnerHook AHook);
+const TSelfTestRunnerHook& SelfTestRunnerHook();
+
+// The measuring tool's information window on two picked points (the tables subsystem's tree form, modeless,
+// freeing itself when closed); AIs3D for a 3D model, AShowResults for a project opened for calculation
+// results. Unset until the tables' windows start.
+using TDistanceMeasurementHook =
+    std::function<QWidget*(QWidget* AOwner, TVisualizationProject_Abstract* AProject, const TDistPoint& APoint1,
+                           const TDistPoint& APoint2, bool AIs3D, bool AShowResults)>;
+void SetDistanceMeasurementHook(TDistanceMeasurementHook AHook);
+const TDistanceMeasurementHook& DistanceMeasurementHook();
 
 // The kinds of stored views' data, in the order in which they are tested: the
 // first whose test holds decides (a test also holds for derived kinds).

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QShortcut>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -324,7 +325,10 @@ void TZirVstMainForm::BuildMenus() {
   // The directory dialog belongs to the work-directory road, which installs it.
   hidden(item(file, "Work &directory...", {}));
   file.AddSeparator();
-  FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", {}));
+  FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", [this] {
+    if (TVistarProjectManager* project = GetActiveProject(); project && ParaViewExportHook())
+      ParaViewExportHook()(this, *project);
+  }));
   FExportToFileAction = hidden(item(file, "Export to file", {}, QKeySequence("Ctrl+E")));
   FReportGeneratorAction = hidden(item(file, "Report generator...", {}));
   FCreateAnimationAction = hidden(item(file, "Create animation...", [this] {
@@ -425,7 +429,18 @@ void TZirVstMainForm::BuildMenus() {
   about->setEnabled(static_cast<bool>(FServices.ShowAbout));
   hidden(item(
       help, "&Graphics card information", [this] { RunGraphicsCardInformation(this); }, QKeySequence("Ctrl+Alt+G")));
-  hidden(item(help, "Run tests", {}, QKeySequence("Ctrl+Alt+U")));
+  // Not shown; its key opens the self tests' runner once they are installed.
+  QAction* runTests = item(
+      help, "Run tests",
+      [this] {
+        if (SelfTestRunnerHook()) SelfTestRunnerHook()(this);
+      },
+      QKeySequence("Ctrl+Alt+U"));
+  runTests->setVisible(false);
+  runTests->setObjectName("MnuRunTests");
+  // A hidden item's key does not reach it: the form's own shortcut does.
+  auto* runTestsKey = new QShortcut(runTests->shortcut(), this);
+  connect(runTestsKey, &QShortcut::activated, runTests, &QAction::trigger);
 }
 
 std::string TZirVstMainForm::HandleCommand(const std::string& ACommand) {
@@ -541,8 +556,8 @@ void TZirVstMainForm::UpdateMenuState() {
   FProjectManagerAction->setEnabled(hasProjects);
   FPrintAction->setVisible(false);
   FPrintAction->setEnabled(false);
-  FExportToParaViewAction->setVisible(false);
-  FExportToParaViewAction->setEnabled(hasWindows);
+  FExportToParaViewAction->setVisible(static_cast<bool>(ParaViewExportHook()));
+  FExportToParaViewAction->setEnabled(hasWindows && GetActiveProject() != nullptr);
   if (!hasWindows) ResetViewButtons();
   // The selector never keeps a project that has gone.
   OnUpdateStepsComboBox();

@@ -1,0 +1,178 @@
+#include "selftest/TestCoverage.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "project/manager/ProjectManager.h"
+#include "runtime/AsciiText.h"
+#include "runtime/CheckedMath.h"
+#include "ui/views/DevelopMenuRules.h"
+#include "visualization/core/ReportInformation.h"
+
+namespace qvx {
+
+namespace test_coverage {
+
+constexpr std::array<TCallType, 3> kCallTypes{TCallType::cltGeneratedMesh, TCallType::cltPreview,
+                                              TCallType::cltCalculationResults};
+constexpr std::array<std::uint8_t, 5> kProjectTypes{2, 3, 4, 5, 8};
+
+bool Is2D(TProjectType AType) {
+  const auto ordinal = static_cast<std::uint8_t>(AType);
+  return ordinal == 3 || ordinal == 4 || ordinal == 5;
+}
+
+std::string CrossSectionName(TCrossSectionType AType) {
+  switch (AType) {
+    case TCrossSectionType::cstHorizontal: return "Horizontal";
+    case TCrossSectionType::cstVertical: return "Vertical";
+    case TCrossSectionType::cstFree: return "Free";
+    case TCrossSectionType::cst2D: return "2D";
+    case TCrossSectionType::cst3DLine: return "3DLine";
+    default: return "";
+  }
+}
+
+std::string CallName(TCallType AType) { return CallTypeNames()[AType]; }
+std::string ProjectName(TProjectType AType) { return GetProjectTypeDisplayName(AType); }
+
+void SortByText(std::vector<std::string>& ALines) {
+  std::stable_sort(ALines.begin(), ALines.end(),
+                   [](const std::string& A, const std::string& B) { return CompareTextAscii(A, B) < 0; });
+}
+
+std::unique_ptr<TTestCoverage>& Recorder() {
+  static std::unique_ptr<TTestCoverage> recorder;
+  return recorder;
+}
+
+}  // namespace test_coverage
+
+namespace tc = test_coverage;
+
+std::string TTestData::ToString() const {
+  std::string text = "\t";
+  if (TestType == TTestType::ttCrossSection) text += tc::CrossSectionName(CrossSectionType) + "\t";
+  return text + tc::CallName(CallType) + "\t" + tc::ProjectName(ProjectType) + "\t" + ModelName + "\t" +
+         std::to_string(StepNr);
+}
+
+TTestCoverage::TTestCoverage(const TReportInfoManager_Abstract* ACatalogue)
+    : FCatalogue(ACatalogue), FModelTest(ACatalogue ? static_cast<std::size_t>(ACatalogue->Count()) : 0) {}
+
+void TTestCoverage::AddTest(const TReportInformation& AItem, const TTestData& ATest) {
+  const std::int32_t index = FCatalogue ? FCatalogue->IndexOfID(AItem.FID) : -1;
+  if (index < 0 || static_cast<std::size_t>(index) >= FModelTest.size()) RaiseRangeError();
+  FModelTest[static_cast<std::size_t>(index)].push_back(ATest);
+}
+
+namespace test_coverage {
+
+TTestData FactsOf(const TProjectManager& AProject, TTestType AType, TCrossSectionType ACrossSection) {
+  TTestData test;
+  test.TestType = AType;
+  test.ModelName = std::filesystem::path(AProject.ProjectFileName()).filename().string();
+  test.StepNr = AProject.StepNr();
+  test.CallType = AProject.GetCallType();
+  test.AnalysisType = AProject.AnalysisType();
+  test.ProjectType = AProject.ProjectType();
+  test.CrossSectionType = ACrossSection;
+  return test;
+}
+
+}  // namespace test_coverage
+
+void TTestCoverage::AddModelTest(const TReportInformation& AItem, const TProjectManager& AProject) {
+  AddTest(AItem, tc::FactsOf(AProject, TTestType::ttModel, TCrossSectionType::cstNone));
+}
+
+void TTestCoverage::AddCrossSectionTest(const TReportInformation& AItem, const TProjectManager& AProject,
+                                        TCrossSectionType ACrossSectionType) {
+  AddTest(AItem, tc::FactsOf(AProject, TTestType::ttCrossSection, ACrossSectionType));
+}
+
+std::string TTestCoverage::ToString() const {
+  std::vector<std::string> lines;
+  const std::int32_t count = FCatalogue ? std::min<std::int32_t>(FCatalogue->Count(), FModelTest.size()) : 0;
+  // The covered pairs of an item, project type 4 left out where 3 is there.
+  const auto forPairs = [](const TReportInformation& AItem, const auto& AVisit) {
+    for (const TCallType call : tc::kCallTypes) {
+      if (!AItem.FCallTypeSet.Contains(call)) continue;
+      for (const std::uint8_t ordinal : tc::kProjectTypes) {
+        const auto project = static_cast<TProjectType>(ordinal);
+        if (!AItem.FProjectTypeSet.Contains(project)) continue;
+        if (ordinal == 4 && AItem.FProjectTypeSet.Contains(static_cast<TProjectType>(3))) continue;
+        AVisit(call, project);
+      }
+    }
+  };
+  const auto recorded = [&](std::int32_t AIndex) {
+    std::vector<std::string> texts;
+    for (const TTestData& test : FModelTest[static_cast<std::size_t>(AIndex)]) texts.push_back(test.ToString());
+    tc::SortByText(texts);
+    return texts;
+  };
+  lines.push_back("............. Model .........................");
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TReportInformation& item = FCatalogue->Items(i);
+    if (!item.FStructureTypeSet.Contains(TStructureType::fsSoil) ||
+        !item.FCrossSectionModeSet.Contains(TCrossSectionType::cstNone))
+      continue;
+    lines.push_back(item.DescriptionWithUnits());
+    std::vector<std::string> missing;
+    forPairs(item, [&](TCallType ACall, TProjectType AProject) {
+      for (const TTestData& test : FModelTest[static_cast<std::size_t>(i)])
+        if (test.TestType == TTestType::ttModel && test.ProjectType == AProject && test.CallType == ACall) return;
+      missing.push_back("***\t" + tc::CallName(ACall) + "\t" + tc::ProjectName(AProject));
+    });
+    tc::SortByText(missing);
+    for (std::string& line : missing) lines.push_back(std::move(line));
+    for (std::string& line : recorded(i)) lines.push_back(std::move(line));
+  }
+  lines.push_back("............. Cross Section .........................");
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TReportInformation& item = FCatalogue->Items(i);
+    if (!item.FStructureTypeSet.Contains(TStructureType::fsSoil)) continue;
+    TCrossSectionSet onlyModel;
+    onlyModel.Include(TCrossSectionType::cstNone);
+    if (item.FCrossSectionModeSet == onlyModel) continue;
+    lines.push_back(item.DescriptionWithUnits());
+    std::vector<std::string> missing;
+    forPairs(item, [&](TCallType ACall, TProjectType AProject) {
+      for (std::uint8_t k = static_cast<std::uint8_t>(TCrossSectionType::cstHorizontal);
+           k <= static_cast<std::uint8_t>(TCrossSectionType::cst3DLine); ++k) {
+        const auto kind = static_cast<TCrossSectionType>(k);
+        if (tc::Is2D(AProject) != (kind == TCrossSectionType::cst2D)) continue;
+        bool found = false;
+        for (const TTestData& test : FModelTest[static_cast<std::size_t>(i)])
+          found = found || (test.TestType == TTestType::ttCrossSection && test.ProjectType == AProject &&
+                            test.CallType == ACall && test.CrossSectionType == kind);
+        if (!found)
+          missing.push_back("***\t" + tc::CrossSectionName(kind) + "\t" + tc::CallName(ACall) + "\t" +
+                            tc::ProjectName(AProject));
+      }
+    });
+    tc::SortByText(missing);
+    for (std::string& line : missing) lines.push_back(std::move(line));
+    for (std::string& line : recorded(i)) lines.push_back(std::move(line));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TTestCoverage* TestCoverage() { return tc::Recorder().get(); }
+
+void RegisterSelfTests() {
+  tc::Recorder() = std::make_unique<TTestCoverage>(GetReportInfoManager());
+  DevelopMenuHooks().TestCoverageReport = [] { return TestCoverage() ? TestCoverage()->ToString() : std::string(); };
+}
+
+void FinalizeSelfTests() {
+  DevelopMenuHooks().TestCoverageReport = {};
+  tc::Recorder().reset();
+}
+
+}  // namespace qvx

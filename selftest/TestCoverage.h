@@ -1,0 +1,69 @@
+// Which report items of the catalogue the program's self tests exercised on
+// which kinds of project, and the report of the combinations still missing:
+// "............. Model ..." then, for every soil item offered for the model
+// view, its description, its missing (call type, project type) pairs as
+// "***<tab>call<tab>project" lines and its recorded tests; then the same for
+// the cross sections, with the cross-section kind in each line.
+//
+// RegisterSelfTests() makes the process-wide recorder and offers its report
+// through the developer menu's "Result used in unittests".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "project/GlobalDataModelDefinitions.h"
+#include "project/ProjectEnvironmentDefinitions.h"
+#include "runtime/Object.h"
+
+namespace qvx {
+
+class TProjectManager;
+class TReportInformation;
+class TReportInfoManager_Abstract;
+
+enum class TTestType : std::uint8_t { ttModel, ttCrossSection };
+
+struct TTestData {
+  TTestType TestType = TTestType::ttModel;
+  std::string ModelName;
+  std::int32_t StepNr = 0;
+  TCallType CallType = TCallType::cltUndefined;
+  TAnalysisType AnalysisType = TAnalysisType::atUndefined;
+  TProjectType ProjectType = TProjectType::ptUndefined;
+  TCrossSectionType CrossSectionType = TCrossSectionType::cstNone;
+
+  // Tab-separated, with a leading tab: call type, project type, model and step (a cross section's kind first).
+  std::string ToString() const;
+};
+
+class TTestCoverage : public TObject {
+public:
+  // Sized to the catalogue's items (none without a catalogue).
+  explicit TTestCoverage(const TReportInfoManager_Abstract* ACatalogue);
+  std::string ClassName() const override { return "TTestCoverage"; }
+
+  // ERangeError for an item the catalogue does not hold.
+  void AddModelTest(const TReportInformation& AItem, const TProjectManager& AProject);
+  void AddCrossSectionTest(const TReportInformation& AItem, const TProjectManager& AProject,
+                           TCrossSectionType ACrossSectionType);
+  // The same with the project's facts given.
+  void AddTest(const TReportInformation& AItem, const TTestData& ATest);
+
+  // The report, each line ended by CR LF.
+  std::string ToString() const override;
+
+private:
+  const TReportInfoManager_Abstract* FCatalogue = nullptr;  // not owned
+  std::vector<std::vector<TTestData>> FModelTest;
+};
+
+// The process-wide recorder (null until RegisterSelfTests).
+TTestCoverage* TestCoverage();
+// Makes the recorder for the installed catalogue and offers its report to the developer menu; the
+// finalisation takes both back.
+void RegisterSelfTests();
+void FinalizeSelfTests();
+
+}  // namespace qvx

@@ -1,0 +1,140 @@
+// The coverage report of the self tests: the missing (call type, project type)
+// pairs of an item with nothing recorded, an item offered for none of the
+// covered call types, project types 3 and 4, one "2D" cross-section line per
+// call type, recorded tests replacing their "***" lines, an item outside the
+// catalogue, and the developer menu's hook.
+#include "selftest/TestCoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/CheckedMath.h"
+#include "tests/support/ReportCatalogue.h"
+#include "ui/views/DevelopMenuRules.h"
+
+using namespace qvx;
+
+namespace test_coverage_test {
+
+// The lines of the report between the item's description and the next line without a leading "***" or tab.
+std::vector<std::string> SectionOf(const std::string& AReport, const std::string& ADescription, int AOccurrence = 0) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < AReport.size()) {
+    const std::size_t end = AReport.find("\r\n", at);
+    lines.push_back(AReport.substr(at, end - at));
+    at = end + 2;
+  }
+  std::vector<std::string> section;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != ADescription || AOccurrence-- > 0) continue;
+    for (std::size_t k = i + 1; k < lines.size() && (lines[k].rfind("***", 0) == 0 || lines[k].rfind("\t", 0) == 0);
+         ++k)
+      section.push_back(lines[k]);
+    return section;
+  }
+  return {std::string("(no section)")};
+}
+
+TReportInformation* AddItem(test::ScopedReportCatalogue& ACatalogue, std::int32_t AID, const char* ADescription,
+                            std::initializer_list<TCallType> ACalls, std::initializer_list<std::uint8_t> AProjects,
+                            std::initializer_list<TCrossSectionType> ASections) {
+  TReportInformation* item =
+      ACatalogue->Add(test::MakeImageItem(AID, ADescription, {}, false, TScaleGroup::sgUndefined));
+  item->FCallTypeSet = TCallTypeSet(ACalls);
+  item->FProjectTypeSet = {};
+  for (const std::uint8_t project : AProjects) item->FProjectTypeSet.Include(static_cast<TProjectType>(project));
+  item->FCrossSectionModeSet = TCrossSectionSet(ASections);
+  item->FStructureTypeSet = TStructureTypeSet({TStructureType::fsSoil});
+  return item;
+}
+
+std::string Call(TCallType AType) { return CallTypeNames()[AType]; }
+std::string Project(std::uint8_t AType) { return GetProjectTypeDisplayName(static_cast<TProjectType>(AType)); }
+
+}  // namespace test_coverage_test
+
+using namespace test_coverage_test;
+
+TEST(TestCoverage, NothingRecordedListsEveryApplicableCombination) {
+  test::ScopedReportCatalogue catalogue;
+  AddItem(catalogue, 9001, "Model only", {TCallType::cltGeneratedMesh, TCallType::cltCalculationResults}, {2, 8},
+          {TCrossSectionType::cstNone});
+  AddItem(catalogue, 9002, "No covered call", {TCallType::cltWaterPreview}, {2, 3}, {TCrossSectionType::cstNone});
+  AddItem(catalogue, 9003, "Two 2D types", {TCallType::cltPreview}, {3, 4}, {TCrossSectionType::cstNone});
+  AddItem(catalogue, 9004, "Sections",
+          {TCallType::cltGeneratedMesh, TCallType::cltPreview, TCallType::cltCalculationResults}, {5},
+          {TCrossSectionType::cstNone, TCrossSectionType::cst2D});
+  auto* structures =
+      AddItem(catalogue, 9005, "Not soil", {TCallType::cltGeneratedMesh}, {2}, {TCrossSectionType::cstNone});
+  structures->FStructureTypeSet = TStructureTypeSet({TStructureType::fsPlate2D});
+  TTestCoverage coverage(&*catalogue);
+  const std::string report = coverage.ToString();
+  EXPECT_EQ(report.rfind("............. Model .........................\r\n", 0), 0u);
+  EXPECT_NE(report.find("\r\n............. Cross Section .........................\r\n"), std::string::npos);
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+  // Sorted by text: the call types' names in their order here.
+  const std::string generated = Call(TCallType::cltGeneratedMesh), results = Call(TCallType::cltCalculationResults);
+  std::vector<std::string> expected{"***\t" + results + "\t" + Project(2), "***\t" + results + "\t" + Project(8),
+                                    "***\t" + generated + "\t" + Project(2), "***\t" + generated + "\t" + Project(8)};
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& A, const std::string& B) { return CompareTextAscii(A, B) < 0; });
+  EXPECT_EQ(SectionOf(report, "Model only"), expected);
+  EXPECT_TRUE(SectionOf(report, "No covered call").empty());
+  EXPECT_EQ(SectionOf(report, "Two 2D types"),
+            std::vector<std::string>{"***\t" + Call(TCallType::cltPreview) + "\t" + Project(3)});
+  EXPECT_EQ(SectionOf(report, "Not soil"), std::vector<std::string>{"(no section)"});
+  // The model-only item has no cross-section part; the 2D item has one "2D" line per call type.
+  EXPECT_EQ(SectionOf(report, "Model only", 1), std::vector<std::string>{"(no section)"});
+  const std::vector<std::string> sections = SectionOf(report, "Sections", 1);
+  ASSERT_EQ(sections.size(), 3u);
+  for (const std::string& line : sections) EXPECT_EQ(line.rfind("***\t2D\t", 0), 0u) << line;
+}
+
+TEST(TestCoverage, RecordedTestsReplaceTheirMissingLinesAndAreListed) {
+  test::ScopedReportCatalogue catalogue;
+  TReportInformation* item = AddItem(catalogue, 9001, "Covered", {TCallType::cltCalculationResults}, {2, 5},
+                                     {TCrossSectionType::cstNone, TCrossSectionType::cstHorizontal});
+  TTestCoverage coverage(&*catalogue);
+  TTestData model;
+  model.ModelName = "box.q3d";
+  model.StepNr = 7;
+  model.CallType = TCallType::cltCalculationResults;
+  model.ProjectType = static_cast<TProjectType>(2);
+  coverage.AddTest(*item, model);
+  TTestData section = model;
+  section.TestType = TTestType::ttCrossSection;
+  section.CrossSectionType = TCrossSectionType::cstHorizontal;
+  coverage.AddTest(*item, section);
+  const std::string results = Call(TCallType::cltCalculationResults);
+  EXPECT_EQ(model.ToString(), "\t" + results + "\t" + Project(2) + "\tbox.q3d\t7");
+  EXPECT_EQ(section.ToString(), "\tHorizontal\t" + results + "\t" + Project(2) + "\tbox.q3d\t7");
+  const std::string report = coverage.ToString();
+  const std::vector<std::string> modelPart = SectionOf(report, "Covered");
+  ASSERT_EQ(modelPart.size(), 3u);
+  EXPECT_EQ(modelPart[0], "***\t" + results + "\t" + Project(5));
+  const std::vector<std::string> sectionPart = SectionOf(report, "Covered", 1);
+  // Project type 2 (3D): every kind but 2D, Horizontal recorded; project type 5 (2D): 2D alone.
+  EXPECT_EQ(std::count_if(sectionPart.begin(), sectionPart.end(),
+                          [](const std::string& ALine) { return ALine.rfind("***", 0) == 0; }),
+            4);
+  EXPECT_EQ(std::count(sectionPart.begin(), sectionPart.end(), section.ToString()), 1);
+  // An item the catalogue does not hold.
+  TReportInformation stranger;
+  stranger.FID = 123456;
+  EXPECT_THROW(coverage.AddTest(stranger, model), ERangeError);
+}
+
+TEST(TestCoverage, TheSelfTestsOfferTheReportToTheDeveloperMenu) {
+  test::ScopedReportCatalogue catalogue;
+  EXPECT_EQ(TestCoverage(), nullptr);
+  RegisterSelfTests();
+  ASSERT_NE(TestCoverage(), nullptr);
+  ASSERT_TRUE(static_cast<bool>(DevelopMenuHooks().TestCoverageReport));
+  EXPECT_EQ(DevelopMenuHooks().TestCoverageReport(), TestCoverage()->ToString());
+  FinalizeSelfTests();
+  EXPECT_EQ(TestCoverage(), nullptr);
+  EXPECT_FALSE(static_cast<bool>(DevelopMenuHooks().TestCoverageReport));
+}
