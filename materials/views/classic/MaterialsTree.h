@@ -36,20 +36,49 @@ class TMaterialsTree;
 // platform layer hands the pictures it has at start-up; a type without one
 // answers -1 and nothing is drawn.
 
-#define QVX_SYSTEM_IMAGE_TYPE(X)                                                                                    \
-  X(sitDocNoAssoc)                                                                                                  \
-  X(sitDocAssoc)                                                                                                    \
-  X(sitImageFiles)                                                                                                  \
-  X(sitVideoFiles)                                                                                                  \
-  X(sitZipFile)                                                                                                     \
-  X(sitApplication)                                                                                                 \
-  X(sitFolder)                                                                                                      \
-  X(sitFolderOpen) X(sitDriveRemovable) X(sitDriveFixed) X(sitDriveNet) X(sitDriveNetDisabled) X(sitDriveCD)        \
-      X(sitDriveRAM) X(sitEntireNetwork) X(sitMyNetwork) X(sitInternet) X(sitNetworkConnect) X(sitServer)           \
-          X(sitServerShare) X(sitPrinter) X(sitPrinterNetwork) X(sitDesktopPC) X(sitMobilePC) X(sitDigitalCamera)   \
-              X(sitVideoCamera) X(sitCellphone) X(sitFind) X(sitRename) X(sitDelete) X(sitHelp) X(sitWarning)       \
-                  X(sitInfo) X(sitError) X(sitRecyclerEmpty) X(sitRecyclerFull) X(sitUsers) X(sitShield) X(sitLock) \
-                      X(sitKey)
+// clang-format off
+#define QVX_SYSTEM_IMAGE_TYPE(X) \
+  X(sitDocNoAssoc) \
+  X(sitDocAssoc) \
+  X(sitImageFiles) \
+  X(sitVideoFiles) \
+  X(sitZipFile) \
+  X(sitApplication) \
+  X(sitFolder) \
+  X(sitFolderOpen) \
+  X(sitDriveRemovable) \
+  X(sitDriveFixed) \
+  X(sitDriveNet) \
+  X(sitDriveNetDisabled) \
+  X(sitDriveCD) \
+  X(sitDriveRAM) \
+  X(sitEntireNetwork) \
+  X(sitMyNetwork) \
+  X(sitInternet) \
+  X(sitNetworkConnect) \
+  X(sitServer) \
+  X(sitServerShare) \
+  X(sitPrinter) \
+  X(sitPrinterNetwork) \
+  X(sitDesktopPC) \
+  X(sitMobilePC) \
+  X(sitDigitalCamera) \
+  X(sitVideoCamera) \
+  X(sitCellphone) \
+  X(sitFind) \
+  X(sitRename) \
+  X(sitDelete) \
+  X(sitHelp) \
+  X(sitWarning) \
+  X(sitInfo) \
+  X(sitError) \
+  X(sitRecyclerEmpty) \
+  X(sitRecyclerFull) \
+  X(sitUsers) \
+  X(sitShield) \
+  X(sitLock) \
+  X(sitKey)
+// clang-format on
 QVX_ENUM(TSystemImageType, std::uint8_t, QVX_SYSTEM_IMAGE_TYPE)
 #undef QVX_SYSTEM_IMAGE_TYPE
 
