@@ -19,6 +19,7 @@
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationDataManager.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace forces_view_data_test {
@@ -106,7 +107,7 @@ TEST(ForcesViewDataEmpty, WithoutSoilTheForcesStayEmpty) {
   view->VisibleSelectionChanged();
   EXPECT_EQ(view->ForceData().SideStructure().SideList().Count(), 0);
   const TTitleLines title = view->DetermineTitleText();
-  EXPECT_NE(title[3].find("0.000"), std::string::npos);
+  EXPECT_NE(title[3].find(test::LocalizedNumbers("0.000")), std::string::npos);
 }
 
 }  // namespace forces_view_data_test

@@ -37,6 +37,7 @@
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/MaterialViewsService.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace material_x_forms_test {
@@ -173,7 +174,8 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   const QStringList texts = shownTexts(*form);
   const int unit = texts.indexOf("kN/m³");
   ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
-  EXPECT_TRUE(texts.mid(unit, 3).contains("17.00") || texts.mid(unit, 3).contains("17.000"))
+  EXPECT_TRUE(texts.mid(unit, 3).contains(QString::fromStdString(test::LocalizedNumbers("17.00"))) ||
+              texts.mid(unit, 3).contains(QString::fromStdString(test::LocalizedNumbers("17.000"))))
       << texts.mid(std::max(0, unit - 3), 8).join(" | ").toStdString();
 
   // The multi-material form: both Mohr-Coulomb soils in one group, side by side.

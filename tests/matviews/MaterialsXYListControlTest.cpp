@@ -16,6 +16,7 @@
 #include "materials/views/editors/MaterialPropertyControls.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/support/LocalizedNumbers.h"
 
 namespace xy_list_control_test {
 
@@ -95,7 +96,7 @@ TEST(XYListTableModelTest, OnlyFiniteNumbersAreTaken) {
   }
   // -1 is an ordinary value.
   EXPECT_TRUE(model.SetCellText(2, 3, "-1"));
-  EXPECT_TRUE(model.SetCellText(1, 2, " 2.5e-1 "));
+  EXPECT_TRUE(model.SetCellText(1, 2, test::LocalizedNumbers(" 2.5e-1 ")));
   EXPECT_EQ(model.Points(), (TPoints{{0.25, 0}, {1, -1}}));
   EXPECT_EQ(model.Values(), (std::vector<double>{0.25, 0, 1, -1}));
   // Header and row-number cells take nothing.
@@ -248,7 +249,7 @@ TEST_F(XYListControlTest, AReadOnlyControlNeitherEditsNorSelects) {
 TEST_F(XYListControlTest, EveryDataRowIsPaintedFromTheSeries) {
   TMaterialPropertyXYList* control = Show();
   ASSERT_NE(control, nullptr);
-  control->Model().SetCellText(1, 2, "0.5");
+  control->Model().SetCellText(1, 2, test::LocalizedNumbers("0.5"));
   for (int k = 0; k < control->Model().PointCount(); ++k) {
     const TXYCellPaint x = control->CellPaint(1, k + 2, false, false);
     EXPECT_EQ(x.Text, control->Model().CellText(1, k + 2)) << k;

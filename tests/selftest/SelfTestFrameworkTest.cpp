@@ -17,6 +17,7 @@
 #include "runtime/CheckedMath.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/SelfTestRegistryScope.h"
+#include "tests/support/LocalizedNumbers.h"
 
 using namespace qvx;
 
@@ -151,7 +152,7 @@ TEST(SelfTestFramework, TheUnattendedRunWritesItsSummaryAndEndsWithTheFailureCou
     test::SelfTestRegistryScope scope;
     EXPECT_EQ(RunSelfTests(dir.Path("TestResults.txt")), 0);
     const std::string text = ReadFile(dir.Path("TestResults.txt"));
-    EXPECT_EQ(text.rfind("\xEF\xBB\xBFNr Errors 0, Elapsed 0.", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBFNr Errors 0, Elapsed 0" + UserFormatSettings().DecimalSeparator, 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
   }
