@@ -12,6 +12,7 @@
 #include "runtime/CheckedMath.h"
 #include "runtime/Format.h"
 #include "runtime/FormatSettings.h"
+#include "selftest/GeometrySuites.h"
 
 namespace qvx {
 
@@ -64,10 +65,12 @@ void TTestResultGroup::TestResultGroup() {
 }
 
 void initializeSelfTests() {
+  RegisterCenterLineHelpersSuite();
   RegisterSelfTestCase<TestKnownMarlinBugs>(
       "", "TestKnownMarlinBugs",
       {{"TestFormat", &TestKnownMarlinBugs::TestFormat},
        {"TestIncorrectWParamDefinition", &TestKnownMarlinBugs::TestIncorrectWParamDefinition}});
+  RegisterCylinderFitSuite();
   RegisterSelfTestCase<TTestGenericsCollectionsPatched>(
       "", "TTestGenericsCollectionsPatched", {{"TestPackedTPair", &TTestGenericsCollectionsPatched::TestPackedTPair}});
   RegisterSelfTestCase<TTestResultGroup>("", "TTestResultGroup",

@@ -3,7 +3,8 @@
 // value, a signed long and an unsigned word message parameter (-1 as the word
 // one a range error), pair keys of a dictionary compared by their parts, and a
 // result group for every contour type. initializeSelfTests() registers them at
-// the registry's root.
+// the registry's root, in the program's order between the centre-line and the
+// cylinder-fit suites (GeometrySuites.h).
 #pragma once
 
 #include "selftest/SelfTestFramework.h"
@@ -26,7 +27,9 @@ public:
   void TestResultGroup();
 };
 
-// The root suites, in the order the program registers them; the finalisation empties the registry.
+// The five root suites, in the order the program registers them: TTestCenterLineHelpers,
+// TestKnownMarlinBugs, TTestCylinderFit, TTestGenericsCollectionsPatched, TTestResultGroup; the finalisation empties
+// the registry.
 void initializeSelfTests();
 void finalizeSelfTests();
 

@@ -28,6 +28,11 @@ void TSelfTestCase::CheckEquals(double AExpected, double AActual, double ADelta,
     FailNotEquals(Format("%g", {AExpected}), Format("%g", {AActual}), AMessage);
 }
 
+void TSelfTestCase::CheckEquals(const std::string& AExpected, const std::string& AActual, const std::string& AMessage) {
+  ++FChecks;
+  if (AExpected != AActual) FailNotEquals(AExpected, AActual, AMessage);
+}
+
 void TSelfTestCase::GeneralizedCheckException(const std::function<void()>& AMethod,
                                               const TExceptionClass* AExceptionClass, const std::string& AMessage) {
   ++FChecks;

@@ -47,6 +47,8 @@ public:
   // Equal values (neither NaN) pass at once, so two equal infinities pass; otherwise they must differ by
   // at most ADelta.
   void CheckEquals(double AExpected, double AActual, double ADelta, const std::string& AMessage = "");
+  // The texts must be equal.
+  void CheckEquals(const std::string& AExpected, const std::string& AActual, const std::string& AMessage = "");
   // AMethod must raise an exception of AExceptionClass or a class derived from it. With a null class
   // whatever it raises passes through and nothing raised passes; an exception that is none of the
   // run time's passes through unchanged.

@@ -8,6 +8,7 @@
 #include "project/manager/ProjectManager.h"
 #include "runtime/AsciiText.h"
 #include "runtime/CheckedMath.h"
+#include "selftest/GeometrySuites.h"
 #include "ui/views/DevelopMenuRules.h"
 #include "visualization/core/ReportInformation.h"
 
@@ -168,6 +169,8 @@ TTestCoverage* TestCoverage() { return tc::Recorder().get(); }
 void RegisterSelfTests() {
   tc::Recorder() = std::make_unique<TTestCoverage>(GetReportInfoManager());
   DevelopMenuHooks().TestCoverageReport = [] { return TestCoverage() ? TestCoverage()->ToString() : std::string(); };
+  RegisterTetraCSSuite();
+  RegisterMeasurementInfoSuite();
 }
 
 void FinalizeSelfTests() {

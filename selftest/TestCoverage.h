@@ -6,7 +6,8 @@
 // the cross sections, with the cross-section kind in each line.
 //
 // RegisterSelfTests() makes the process-wide recorder and offers its report
-// through the developer menu's "Result used in unittests".
+// through the developer menu's "Result used in unittests"; it also registers
+// the tetrahedron's cuts and the distance measurement suites under "Test".
 #pragma once
 
 #include <cstdint>
@@ -61,8 +62,9 @@ private:
 
 // The process-wide recorder (null until RegisterSelfTests).
 TTestCoverage* TestCoverage();
-// Makes the recorder for the installed catalogue and offers its report to the developer menu; the
-// finalisation takes both back.
+// Makes the recorder for the installed catalogue and offers its report to the developer menu, then
+// registers "Test/TTestTetraCS" and "Test/TestTMeasurementInfo"; the finalisation takes the recorder and
+// the report back.
 void RegisterSelfTests();
 void FinalizeSelfTests();
 

@@ -3,6 +3,7 @@
 
 #include "selftest/RuntimeChecks.h"
 #include "selftest/SelfTestFramework.h"
+#include "selftest/TestCoverage.h"
 
 namespace qvx {
 namespace self_tests_bench {
@@ -10,6 +11,7 @@ namespace self_tests_bench {
 void BM_RunSelfTests(benchmark::State& AState) {
   static const bool registered = [] {
     initializeSelfTests();
+    RegisterSelfTests();  // the "Test" suites
     return true;
   }();
   (void)registered;

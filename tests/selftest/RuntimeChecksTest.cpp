@@ -14,9 +14,10 @@ using namespace qvx;
 TEST(RuntimeChecks, TheRegisteredSuitesPassInTheirOrder) {
   test::SelfTestRegistryScope scope;
   initializeSelfTests();
-  ASSERT_EQ(SelfTestRegistry().Suites().size(), 3u);
-  EXPECT_EQ(SelfTestRegistry().Suites()[0]->Name(), "TestKnownMarlinBugs");
-  EXPECT_EQ(SelfTestRegistry().Suites()[2]->Name(), "TTestResultGroup");
+  // With the centre-line and cylinder-fit suites of the geometry before and between them.
+  ASSERT_EQ(SelfTestRegistry().Suites().size(), 5u);
+  EXPECT_EQ(SelfTestRegistry().Suites()[1]->Name(), "TestKnownMarlinBugs");
+  EXPECT_EQ(SelfTestRegistry().Suites()[4]->Name(), "TTestResultGroup");
   std::vector<std::string> paths;
   struct TCollect : TSelfTestListener {
     std::vector<std::string>* Paths;
@@ -26,7 +27,7 @@ TEST(RuntimeChecks, TheRegisteredSuitesPassInTheirOrder) {
   } listener;
   listener.Paths = &paths;
   const TSelfTestRunResult result = RunSelfTestSuite(SelfTestRegistry(), {}, &listener);
-  EXPECT_EQ(result.Run, 4);
+  EXPECT_EQ(result.Run, 9);
   EXPECT_EQ(result.ErrorCount(), 0) << ::testing::PrintToString(paths);
   finalizeSelfTests();
   EXPECT_EQ(SelfTestRegistry().CountTests(), 0);

@@ -12,6 +12,7 @@
 
 #include "runtime/CheckedMath.h"
 #include "tests/support/ReportCatalogue.h"
+#include "tests/support/SelfTestRegistryScope.h"
 #include "ui/views/DevelopMenuRules.h"
 
 using namespace qvx;
@@ -128,6 +129,7 @@ TEST(TestCoverage, RecordedTestsReplaceTheirMissingLinesAndAreListed) {
 }
 
 TEST(TestCoverage, TheSelfTestsOfferTheReportToTheDeveloperMenu) {
+  test::SelfTestRegistryScope scope;
   test::ScopedReportCatalogue catalogue;
   EXPECT_EQ(TestCoverage(), nullptr);
   RegisterSelfTests();

@@ -1,7 +1,8 @@
 // The self tests' runner window over a registry of a passing and a failing
 // test: all ticked, Run counting and listing the failure, an unticked test left
 // out on the next run, and the hook the main form calls. On an X server the
-// window is grabbed (QVX_PICTURE_DIR keeps the picture).
+// window is grabbed, over the sample and over the program's own suites
+// (QVX_PICTURE_DIR keeps the pictures).
 #include "selftest/qt/FrmSelfTestRunner.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 
+#include "selftest/RuntimeChecks.h"
+#include "selftest/TestCoverage.h"
 #include "tests/support/SelfTestRegistryScope.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
@@ -74,6 +77,25 @@ TEST(FrmSelfTestRunnerUnderX, UnderX_TheRunnerShowsTheTreeTheSummaryAndAFailure)
   EXPECT_FALSE(picture.isNull());
   if (const char* dir = std::getenv("QVX_PICTURE_DIR"))
     picture.save(QDir(QString::fromUtf8(dir)).filePath("self_test_runner.png"));
+}
+
+TEST(FrmSelfTestRunnerUnderX, UnderX_TheProgramsSuitesAllPassInTheRunner) {
+  test::SelfTestRegistryScope scope;
+  initializeSelfTests();
+  RegisterSelfTests();
+  TfrmSelfTestRunner runner(nullptr, SelfTestRegistry());
+  runner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runner));
+  runner.RunChecked();
+  QTest::qWait(50);
+  EXPECT_EQ(runner.Summary()->text(), "Tests run: 23, failures: 0");
+  EXPECT_EQ(runner.Failures()->count(), 0);
+  runner.Tree()->expandAll();
+  QTest::qWait(50);
+  const QImage picture = runner.grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+  if (const char* dir = std::getenv("QVX_PICTURE_DIR"))
+    picture.save(QDir(QString::fromUtf8(dir)).filePath("self_test_runner_program_suites.png"));
 }
 
 }  // namespace qvx
