@@ -28,6 +28,7 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "visualization/core/DisplayManager.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
@@ -174,6 +175,56 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   f.View().AdjustMenus();
   EXPECT_FALSE(item->isVisible());
   InstallCurvesManagerForm();
+}
+
+// While nodes are selected for curves the model view shows the "Select points" panel at the right of its
+// plot: it searches with the view's own closest-point search and follows the selection.
+TEST(CurvesManagerWindowEndToEnd, TheModelViewShowsTheSelectPointsPanelWhileNodesAreSelected) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  ASSERT_TRUE(TViewFactory::AddModelView(f.Project(), nullptr));
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr);
+  TFrmVisualizationModel& view = f.View();
+  view.ArrangePanels();
+  EXPECT_FALSE(view.SelectedPointsPanel()->isVisible());
+  EXPECT_EQ(view.SelectedPointsForm(), nullptr) << "made when first shown";
+
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  view.DisplayManager()->SetNodeSelection(true);
+  view.ArrangePanels();
+  f.RunEvents();
+  ASSERT_TRUE(view.SelectedPointsPanel()->isVisible());
+  auto* form = dynamic_cast<TFormSelectPoints*>(view.SelectedPointsForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), view.SelectedPointsPanel());
+  EXPECT_EQ(view.SelectedPointsPanel()->width(), form->GetDesiredParentWidth());
+  // The view's search: the points nearest node 1 (presentation lengths are metres here), node 1 first.
+  TCurveSelectPointsModel& search = form->FrameSelect().Model();
+  ASSERT_TRUE(search.HasSearchFunc());
+  const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+  search.CoordinateX = at.X;
+  search.CoordinateY = at.Y;
+  search.CoordinateZ = at.Z;
+  search.SearchClosest();
+  ASSERT_FALSE(search.Rows().empty());
+  EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
+  form->FrameSelect().Refresh();
+  // Checking the row selects the point; the panel's points list follows the selection by itself.
+  const int listed = form->FramePoints().List().topLevelItemCount();
+  search.SetRowChecked(0, true);
+  f.RunEvents();
+  EXPECT_EQ(form->FramePoints().List().topLevelItemCount(), listed + 1);
+  view.repaint();
+  f.RunEvents();
+  Keep(f.Form(), "model-view-select-points.png");
+  // Node selection ends: the panel goes, the form stays for the next time.
+  view.DeSelectNodes();
+  EXPECT_FALSE(view.SelectedPointsPanel()->isVisible());
+  EXPECT_EQ(view.SelectedPointsForm(), form);
 }
 
 // The chart list's column widths and order come back in the next window; a damaged value is ignored.

@@ -7,7 +7,9 @@
 #include "runtime/Format.h"
 #include "model/Nodes.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/Structure.h"
+#include "project/manager/ProjectManager.h"
 #include "ui/views/ViewWindowRules.h"
 
 namespace qvx {
@@ -647,6 +649,38 @@ std::optional<TCurvesNodeSubItem> CurvesStressPointOwner(const TDataModel& AMode
   const TStructure* owner = AModel.StructureList().GetStructuresUsingStressPoint(APoint);
   if (!owner) return std::nullopt;
   return TCurvesNodeSubItem{"", owner->ID(), owner->StructureType()};
+}
+
+TMenuVisibiltyData SoilViewMenuVisibilityData(const TProjectManager& AProject) {
+  TMenuVisibiltyData data;
+  data.ProjectType = AProject.ProjectType();
+  data.IsMPM = AProject.IsMPM();
+  data.CallType = AProject.GetCallType();
+  data.ProjectMode = AProject.ProjectMode();
+  data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
+  for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
+    data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+  data.IsAxissymetricDependent =
+      IsViewProjectType3D(AProject.ProjectType()) || AProject.AnalysisType() == TAnalysisType::atAxisymmetric;
+  const TDataModel* model = AProject.DataModel();
+  if (!model) return data;
+  data.SoilModelTypes = model->SoilModelTypes();
+  if (const TCalcInfo* calculation = model->CalcInfo())
+    data.TestableCalculationType = calculation->TestableCalculationType();
+  data.StateParameterCount = model->TotalUDSMStateParameterCount();
+  data.GetStateParameterInfo = [model](std::int32_t AIndex, TStateParameterRec& AStateParam,
+                                       TQuantityType_DataModel& AQuantityType) {
+    model->GetStateParameterData(AIndex, AStateParam, AQuantityType);
+  };
+  data.CalcParameterCount = model->MaxNumberCalcParameters();
+  data.GetcalcParameterInfo = [model](std::int32_t AIndex, std::string& AParamName, std::string& AParamQuantityType,
+                                      TQuantityType_DataModel& AQuantityType) {
+    model->GetCalcParameterData(AIndex, AParamName, AParamQuantityType, AQuantityType);
+  };
+  if (const TResultData* results = model->ResultData())
+    data.IsContourTypePresent = [results](TContourType AType) { return results->IsContourTypePresent(AType); };
+  data.CurrentPhaseNr = AProject.PhaseNr();
+  return data;
 }
 
 }  // namespace qvx

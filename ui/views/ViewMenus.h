@@ -28,6 +28,7 @@ namespace qvx {
 
 class TDataModel;
 class TNode;
+class TProjectManager;
 class TStressPoint;
 
 // One entry of the design: a menu of the menu bar (Level 0) or an item of the
@@ -195,6 +196,16 @@ public:
   void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
   void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
 };
+
+// What a view of the soil tells the report catalogue's visibility pass: the
+// project's type, mode, call type and phase; the soil and structure types
+// {fsNone, fsSoil}; every output type; the data model's soil models, its
+// testable calculation type, its state parameters of user-defined soil models
+// and its calculated results (counts and the getters of their names), and the
+// results' presence test; 3D or axisymmetric models. The cut's kind is left
+// cstNone for the caller to set. The getters read the project's data model and
+// hold only while it lives. Without a data model the project's part alone.
+TMenuVisibiltyData SoilViewMenuVisibilityData(const TProjectManager& AProject);
 
 // A sub-item "Node %d of %s %d" of a popup's curve entries: a structure that
 // uses the node (Tag its identifier, HelpContext its structure type).

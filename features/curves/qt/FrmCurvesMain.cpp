@@ -512,8 +512,18 @@ void InstallCurvesManagerForm() {
     if (const auto& runner = CurvesManagerFormRunner()) runner(form);
     else form.exec();
   });
+  // The views' "Select points" panel searches with the view's own closest-point search.
+  SetSelectPointsFormMaker([](QWidget* AParent, TVistarProjectManager& AProject, TClosestPointsSearch ASearch) {
+    auto* form = new TFormSelectPoints(AParent, &AProject);
+    form->SetCurvePointSearchFunc(std::move(ASearch));
+    return TSelectPointsPanel{form, [form] { form->SelectionChanged(); },
+                              [form] { return form->GetDesiredParentWidth(); }};
+  });
 }
 
-void UninstallCurvesManagerForm() { SetCurvesManagerFormMaker({}); }
+void UninstallCurvesManagerForm() {
+  SetCurvesManagerFormMaker({});
+  SetSelectPointsFormMaker({});
+}
 
 }  // namespace qvx

@@ -131,7 +131,7 @@ private:
 
 // How the views' "&Curves manager..." shows the window (modal over the view); a test may run it instead.
 std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner();
-// Sets and clears the views' maker of the window.
+// Sets and clears the views' makers of the window and of their "Select points" panel.
 void InstallCurvesManagerForm();
 void UninstallCurvesManagerForm();
 

@@ -245,15 +245,8 @@ void TFrmVisualizationCrossSection::AdjustMenuToCurrentView() {
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   const TCrossSectionType kind = CrossSectionType();
   if (catalogue && project) {
-    TMenuVisibiltyData data;
-    data.ProjectType = project->ProjectType();
-    data.IsMPM = project->IsMPM();
-    data.CallType = project->GetCallType();
-    data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
-    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
-      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
+    TMenuVisibiltyData data = SoilViewMenuVisibilityData(*project);
     data.CSType = kind;
-    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
     catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
   }
   const TViewMenus& menus = Menus();

@@ -1,5 +1,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include <QPointer>
+
 #include "ui/views/qt/DevelopMenus.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
@@ -42,6 +44,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/EntityModel.h"
+#include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "ui/views/MainFormTabs.h"
@@ -199,6 +202,13 @@ void TFrmVisualization::CreatePanels() {
   FRenderLayout->setContentsMargins(0, 0, 0, 0);
   FRenderLayout->setSpacing(0);
   body->addWidget(FRenderPanel, 1);
+  // The "Select points" panel at the right, filled by the curves side when node selection first shows it.
+  FSelectedPointsPanel = new QWidget(this);
+  FSelectedPointsPanel->setObjectName(QStringLiteral("pnlSelectedPoints"));
+  auto* pointsLayout = new QVBoxLayout(FSelectedPointsPanel);
+  pointsLayout->setContentsMargins(0, 0, 0, 0);
+  FSelectedPointsPanel->hide();
+  body->addWidget(FSelectedPointsPanel);
 
   FFillTopLeft = MakeFiller(FRenderPanel);
   FFillTopRight = MakeFiller(FRenderPanel);
@@ -406,7 +416,37 @@ void TFrmVisualization::ArrangePanels() {
     if (FCommandPanelContent) FCommandPanel->layout()->addWidget(FCommandPanelContent);
   }
   FCommandPanel->setVisible(commandLine && FCommandPanelContent);
+  // The points panel shows while nodes and stress points are being selected for curves.
+  const bool selectingPoints = FDisplayManager && FDisplayManager->NodeSelection();
+  if (selectingPoints && !FSelectPoints.Widget) CreateSelectPointsForm();
+  FSelectedPointsPanel->setVisible(selectingPoints && FSelectPoints.Widget);
   FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
+}
+
+void TFrmVisualization::CreateSelectPointsForm() {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  const TSelectPointsFormMaker& maker = SelectPointsFormMaker();
+  if (!project || !maker) return;
+  FSelectPoints = maker(FSelectedPointsPanel, *project,
+                        [this](const TQvxPointRec& APoint) { return GetClosestNodesandStressPoints(APoint); });
+  if (!FSelectPoints.Widget) return;
+  FSelectedPointsPanel->layout()->addWidget(FSelectPoints.Widget);
+  if (FSelectPoints.DesiredParentWidth) FSelectedPointsPanel->setFixedWidth(FSelectPoints.DesiredParentWidth());
+  // The model's curve points tell the panel too. The handler stays with the model, which may outlive the
+  // window: it holds the panel only through a guard.
+  if (TModel* model = project->GetModel(); model && FSelectPoints.SelectionChanged) {
+    const QPointer<QWidget> widget = FSelectPoints.Widget;
+    FOnCurvePointsChanged =
+        TMulticastEventNoArgs::MakeAnonymousHandler([widget, changed = FSelectPoints.SelectionChanged] {
+          if (widget) changed();
+        });
+    model->OnCurvePointsChanged().AddHandler(FOnCurvePointsChanged);
+  }
+}
+
+std::unique_ptr<TNodeStressPointList> TFrmVisualization::GetClosestNodesandStressPoints(const TQvxPointRec& APoint) {
+  TVisualizationData* data = GetVisualizationData();
+  return data ? data->GetClosestNodesAndStressPoints(APoint) : nullptr;
 }
 
 void TFrmVisualization::UpdateLegendParameters() {
@@ -1290,6 +1330,7 @@ void TFrmVisualization::HandleSelectionChanged() {
   for (QAction* action :
        {MenuAction("Select &all"), MenuAction("&Deselect all"), PopupAction("Select all"), PopupAction("Deselect all")})
     if (action) action->setEnabled(structural);
+  if (FSelectPoints.Widget && FSelectPoints.SelectionChanged) FSelectPoints.SelectionChanged();
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmSelectionChanged});
   if (FPlotPanel) FPlotPanel->update();
 }

@@ -230,6 +230,13 @@ public:
   // The command panel below the plot and what the command line made in it (null until first shown).
   QWidget* CommandPanel() const { return FCommandPanel; }
   QWidget* CommandPanelContent() const { return FCommandPanelContent; }
+  // The "Select points" panel at the right of the plot and what the curves side made in it (null until node
+  // selection first shows the panel).
+  QWidget* SelectedPointsPanel() const { return FSelectedPointsPanel; }
+  QWidget* SelectedPointsForm() const { return FSelectPoints.Widget; }
+  // The nodes and stress points closest to a point (storage units) as the view's data finds them; the caller
+  // owns the list. The "Select points" panel searches with it.
+  virtual std::unique_ptr<TNodeStressPointList> GetClosestNodesandStressPoints(const TQvxPointRec& APoint);
   QToolButton* LockLegendButton() const { return FLockLegend; }
   QToolButton* UnLockLegendButton() const { return FUnLockLegend; }
   QStatusBar* StatusBar() const { return FStatusBar; }
@@ -300,6 +307,10 @@ private:
   QWidget* FModelExplorerPanel = nullptr;
   QWidget* FCommandPanel = nullptr;
   QWidget* FCommandPanelContent = nullptr;
+  QWidget* FSelectedPointsPanel = nullptr;
+  TSelectPointsPanel FSelectPoints;
+  std::shared_ptr<const std::function<void()>> FOnCurvePointsChanged;
+  void CreateSelectPointsForm();
   TQvxSplitter* FExplorerSplitter = nullptr;
   QWidget* FRenderPanel = nullptr;
   QGridLayout* FRenderLayout = nullptr;

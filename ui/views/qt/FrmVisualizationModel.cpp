@@ -178,14 +178,7 @@ void TFrmVisualizationModel::AdjustMenuToCurrentView() {
   // 1 and 2. The catalogue's result entries for the project and a view of the soil.
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   if (const TProjectManager* project = ProjectManager(); catalogue && project) {
-    TMenuVisibiltyData data;
-    data.ProjectType = project->ProjectType();
-    data.IsMPM = project->IsMPM();
-    data.CallType = project->GetCallType();
-    data.StructureTypeSet = {TStructureType::fsNone, TStructureType::fsSoil};
-    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
-      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
-    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
+    const TMenuVisibiltyData data = SoilViewMenuVisibilityData(*project);
     catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
   }
   // 3 to 5. No structure results here; the deformations only with an item to show.

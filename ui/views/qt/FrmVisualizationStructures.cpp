@@ -130,15 +130,12 @@ void TFrmVisualizationStructures::AdjustMenuToCurrentView() {
   const TProjectManager* project = ProjectManager();
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   if (catalogue && project) {
-    TMenuVisibiltyData data;
-    data.ProjectType = project->ProjectType();
-    data.IsMPM = project->IsMPM();
-    data.CallType = project->GetCallType();
+    // As a view of the soil says, for the structures shown and without soil models or parameter entries.
+    TMenuVisibiltyData data = SoilViewMenuVisibilityData(*project);
     data.StructureTypeSet = ModelComponentsToStructureTypes(Is3DProject(), FStructureTypes);
-    for (std::size_t i = 0; i < EnumCount<TReportOutputType>(); ++i)
-      data.OutputTypes.Include(static_cast<TReportOutputType>(i));
     data.SoilModelTypes = {TSoilModelType::smNone};
-    data.IsAxissymetricDependent = Is3DProject() || project->AnalysisType() == TAnalysisType::atAxisymmetric;
+    data.StateParameterCount = 0;
+    data.CalcParameterCount = 0;
     catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
   }
   static_cast<TStructuresViewMenus&>(Menus()).HideItemsOfStructuresView();

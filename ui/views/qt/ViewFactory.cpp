@@ -48,6 +48,11 @@ TCurvesManagerFormMaker& CurvesManagerFormMakerSlot() {
   return maker;
 }
 
+TSelectPointsFormMaker& SelectPointsFormMakerSlot() {
+  static TSelectPointsFormMaker maker;
+  return maker;
+}
+
 TParaViewExportHook& ParaViewExportHookSlot() {
   static TParaViewExportHook hook;
   return hook;
@@ -60,6 +65,12 @@ void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker) {
 }
 
 const TCurvesManagerFormMaker& CurvesManagerFormMaker() { return view_factory::CurvesManagerFormMakerSlot(); }
+
+void SetSelectPointsFormMaker(TSelectPointsFormMaker AMaker) {
+  view_factory::SelectPointsFormMakerSlot() = std::move(AMaker);
+}
+
+const TSelectPointsFormMaker& SelectPointsFormMaker() { return view_factory::SelectPointsFormMakerSlot(); }
 
 void SetParaViewExportHook(TParaViewExportHook AHook) { view_factory::ParaViewExportHookSlot() = std::move(AHook); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/QvxPoint.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 class QWidget;
@@ -25,6 +26,7 @@ class TCrossSectionPoints_Virtual;
 class TDistPoint;
 class TDisplayManager;
 class TFrmMDIViewBase;
+class TNodeStressPointList;
 class TObject;
 class TReportInformation;
 class TSoilElemList;
@@ -124,6 +126,21 @@ const TProjectTablesMaker& ProjectTablesMaker();
 using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
 const TCurvesManagerFormMaker& CurvesManagerFormMaker();
+
+// The "Select points" panel at the right of a view window (the curves subsystem's): its widget, made as a
+// child of the panel it is given, what it does when the selection or the curve points change, and the width
+// it asks of its panel. The window gives it its own search of the nodes and stress points closest to a point
+// (storage units; the caller owns the list). Unset, the windows have no such panel.
+struct TSelectPointsPanel {
+  QWidget* Widget = nullptr;
+  std::function<void()> SelectionChanged;
+  std::function<int()> DesiredParentWidth;
+};
+using TClosestPointsSearch = std::function<std::unique_ptr<TNodeStressPointList>(const TQvxPointRec& APoint)>;
+using TSelectPointsFormMaker =
+    std::function<TSelectPointsPanel(QWidget* AParent, TVistarProjectManager& AProject, TClosestPointsSearch ASearch)>;
+void SetSelectPointsFormMaker(TSelectPointsFormMaker AMaker);
+const TSelectPointsFormMaker& SelectPointsFormMaker();
 
 // The main form's "Export to ParaView" for the active project (the export subsystem's dialog); the item
 // is hidden until it is set.
