@@ -248,7 +248,8 @@ bool TQtMaterialPropertyXYListFrame::eventFilter(QObject* AObject, QEvent* AEven
     return true;
   }
   if (editorOpen && (key->modifiers() & Qt::KeypadModifier) &&
-      (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) && separator != ".") {
+      (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) &&
+      key->text() != QString::fromStdString(separator)) {
     if (auto* line = qobject_cast<QLineEdit*>(AObject)) line->insert(QString::fromStdString(separator));
     return true;
   }
