@@ -322,7 +322,19 @@ TEST_F(QtXYListFixture, AReadOnlyControlsButtonsAreOff) {
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 
+// Counts the item views' complaints about an editor closed twice while it lives.
+struct TStaleEditorWarnings {
+  static inline int Count = 0;
+  QtMessageHandler Previous;
+  TStaleEditorWarnings() : Previous(qInstallMessageHandler(&onMessage)) { Count = 0; }
+  ~TStaleEditorWarnings() { qInstallMessageHandler(Previous); }
+  static void onMessage(QtMsgType, const QMessageLogContext&, const QString& AText) {
+    if (AText.contains("does not belong to this view")) ++Count;
+  }
+};
+
 TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
+  TStaleEditorWarnings staleEditors;
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* panel = new TQtPropertyControlPanel(&window);
@@ -371,6 +383,8 @@ TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
     showAndSettle(window);
     EXPECT_EQ(control->Model().Points()[2].X, 7.5);
   }
+  // Enter stores and closes each editor once.
+  EXPECT_EQ(TStaleEditorWarnings::Count, 0);
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 
