@@ -28,16 +28,13 @@
 #include "materials/views/qt/QtMaterialViews.h"
 #include "objects/SystemOfUnits.h"
 #include "tests/matforms/OpenedSample.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/MaterialViewsService.h"
-#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace classic_material_forms_test {
-
-// A number as the user's locale shows it.
-QString localized(const char* AText) { return QString::fromStdString(test::LocalizedNumbers(AText)); }
 
 using qvx::test::TextRecordingPaintDevice;
 using qvx::test::TOpenedSample;
@@ -119,9 +116,11 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   const int unit = texts.indexOf("kN/m\u00b3");
   ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
   const QStringList around = texts.mid(unit, 3);
-  EXPECT_TRUE(around.contains(localized("17.00")) || around.contains(localized("16.00")) ||
-              around.contains(localized("24.00")))
-      << around.join(" | ").toStdString();
+  // Values are written with the user's decimal separator.
+  const auto shown = [&around](const char* AValue) {
+    return around.contains(QString::fromStdString(test::LocalizedNumbers(AValue)));
+  };
+  EXPECT_TRUE(shown("17.00") || shown("16.00") || shown("24.00")) << around.join(" | ").toStdString();
 
   // The shown material again: the view stays; a second material: a new view.
   const int created = form->ViewsCreated();

@@ -30,6 +30,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/FakeVisualizationProject.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -37,7 +38,6 @@
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/MaterialViewsService.h"
-#include "tests/support/LocalizedNumbers.h"
 
 namespace qvx {
 namespace material_x_forms_test {
@@ -174,8 +174,9 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   const QStringList texts = shownTexts(*form);
   const int unit = texts.indexOf("kN/m³");
   ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
-  EXPECT_TRUE(texts.mid(unit, 3).contains(QString::fromStdString(test::LocalizedNumbers("17.00"))) ||
-              texts.mid(unit, 3).contains(QString::fromStdString(test::LocalizedNumbers("17.000"))))
+  // Values are written with the user's decimal separator.
+  const QString value17 = QString::fromStdString(LocalizedNumbers("17.00"));
+  EXPECT_TRUE(texts.mid(unit, 3).contains(value17) || texts.mid(unit, 3).contains(value17 + "0"))
       << texts.mid(std::max(0, unit - 3), 8).join(" | ").toStdString();
 
   // The multi-material form: both Mohr-Coulomb soils in one group, side by side.

@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ClassicMaterials.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 
 using namespace qvx;
@@ -108,6 +112,135 @@ TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
   TSystemImageList::Finalize();
 }
 
+// Which materials may go, and how often a drag started and ended.
+struct TRecordingDragStrategy : TMaterialsTreeDragStrategy {
+  TQvxMaterial* Refused = nullptr;
+  int Starts = 0;
+  int Ends = 0;
+  bool IsDragAllowed(TQvxMaterial* AMaterial) override { return AMaterial != Refused; }
+  void StartDrag() override { ++Starts; }
+  void EndDrag() override { ++Ends; }
+};
+
+struct TDragEvents {
+  bool Entered = false;
+  bool Dropped = false;
+};
+
+// A drag-enter and a drop of AData at the middle of AFrame's tree, as the drag would send them.
+TDragEvents dragOnto(TfrmMaterialSelection& AFrame, const QMimeData& AData) {
+  QWidget* viewport = AFrame.TreeView()->viewport();
+  const QPoint at = viewport->rect().center();
+  QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  return {enter.isAccepted(), drop.isAccepted()};
+}
+
+// A left press on ANode's row and a move far enough to drag it.
+void pressAndMove(TfrmMaterialSelection& AFrame, TVirtualNode* ANode) {
+  QWidget* viewport = AFrame.TreeView()->viewport();
+  const QPoint at = AFrame.TreeView()->visualRect(AFrame.TreeView()->IndexOf(ANode)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint to = at + QPoint(0, 3 * QApplication::startDragDistance());
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+TEST(QtMaterialSelection, ARightClickShowsThePopupMenuAndMaterialsDragToAnotherTree) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+  for (const auto& [model, name] : {std::pair{2, "Sand"}, std::pair{3, "Clay"}, std::pair{2, "Gravel"}})
+    list->Add(test::MakeTestSoil(model, name, dsDrained, &manager).release());
+  const TMaterialSelectionModel::TMaterialClasses classes = {&test::TTestSoilMaterial::StaticClassType()};
+  std::vector<std::pair<TMaterialsTree*, TMaterialsTree*>> drops;
+  const auto onDrop = [&drops](TMaterialsTree* ASource, TMaterialsTree* ATarget) {
+    drops.emplace_back(ASource, ATarget);
+  };
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  QMenu menu;
+  menu.addAction("Copy");
+  menu.addAction("Delete");
+  auto* left = new TfrmMaterialSelection(list.get(), classes, &window, &menu, onDrop);
+  auto* right = new TfrmMaterialSelection(list.get(), classes, &window, nullptr, onDrop);
+  layout->addWidget(left);
+  layout->addWidget(right);
+  window.resize(560, 360);
+  showAndSettle(window);
+  ASSERT_EQ(left->TreeView()->RootNode()->Children.size(), 3u);
+  EXPECT_EQ(left->PopupMenu(), &menu);
+
+  // A right click shows the frame's menu at the click; a frame without one shows nothing.
+  TVirtualNode* clayRow = left->TreeView()->RootNode()->Children[0];
+  ASSERT_EQ(left->MaterialsTree().NodeData(clayRow)->Material, list->GetMaterial(1));
+  const QPoint at = left->TreeView()->visualRect(left->TreeView()->IndexOf(clayRow)).center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, left->TreeView()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(left->TreeView()->viewport(), &rightClick);
+  showAndSettle(menu);
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_TRUE(menu.geometry().contains(left->TreeView()->viewport()->mapToGlobal(at) + QPoint(1, 1)));
+  // Under X the screen shows the menu over the tree; elsewhere the menu alone.
+  if (QGuiApplication::platformName() == "xcb") {
+    const QPixmap screen = window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      screen.save(QString::fromUtf8(dir) + "/classic_material_selection_popup.png");
+  } else {
+    grab(menu, "classic_material_selection_popup");
+  }
+  menu.hide();
+  QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, at, right->TreeView()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(right->TreeView()->viewport(), &elsewhere);
+  EXPECT_FALSE(menu.isVisible());
+
+  // A material row dragged from the left tree: the right one takes it, the left one (its start) does not.
+  TRecordingDragStrategy strategy;
+  strategy.Refused = list->GetMaterial(0);
+  left->Model().SetDragStrategy(&strategy);
+  TDragEvents ontoRight, ontoLeft;
+  int drags = 0;
+  left->RunDrag = [&](QMimeData& AData) {
+    ++drags;
+    EXPECT_TRUE(AData.hasFormat(TfrmMaterialSelection::DragFormat));
+    EXPECT_EQ(strategy.Starts, 1);
+    ontoLeft = dragOnto(*left, AData);
+    ontoRight = dragOnto(*right, AData);
+  };
+  pressAndMove(*left, clayRow);
+  EXPECT_EQ(drags, 1);
+  EXPECT_FALSE(ontoLeft.Entered);
+  EXPECT_FALSE(ontoLeft.Dropped);
+  EXPECT_TRUE(ontoRight.Entered);
+  EXPECT_TRUE(ontoRight.Dropped);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].first, &left->MaterialsTree());
+  EXPECT_EQ(drops[0].second, &right->MaterialsTree());
+  EXPECT_EQ(drops[0].first->GetSelectedMaterial(), list->GetMaterial(1));
+  EXPECT_EQ(strategy.Ends, 1);
+
+  // The strategy's refusal (Sand) and a group row start no drag; a press without a move is a click.
+  pressAndMove(*left, left->TreeView()->RootNode()->Children[2]);
+  EXPECT_EQ(left->MaterialsTree().NodeData(left->TreeView()->RootNode()->Children[2])->Material, list->GetMaterial(0));
+  left->MaterialsTree().SetViewCriteria(&test::TTestSoilMaterial::StaticClassType(), goModelType);
+  left->ShowModel();
+  pressAndMove(*left, left->TreeView()->RootNode()->Children[0]);
+  EXPECT_EQ(drags, 1);
+  EXPECT_EQ(strategy.Starts, 1);
+
+  // Data from elsewhere, even in our format, is not taken.
+  QMimeData foreign;
+  foreign.setData(TfrmMaterialSelection::DragFormat, "0x1234");
+  const TDragEvents fromOutside = dragOnto(*right, foreign);
+  EXPECT_FALSE(fromOutside.Entered);
+  EXPECT_FALSE(fromOutside.Dropped);
+  EXPECT_EQ(drops.size(), 1u);
+  left->Model().SetDragStrategy(nullptr);
+}
+
 struct QtXYListFixture : testing::Test {
   TUniqueIDRegister Ids;
   TQvxObjectManager Manager{&Ids};
@@ -189,7 +322,19 @@ TEST_F(QtXYListFixture, AReadOnlyControlsButtonsAreOff) {
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 
+// Counts the item views' complaints about an editor closed twice while it lives.
+struct TStaleEditorWarnings {
+  static inline int Count = 0;
+  QtMessageHandler Previous;
+  TStaleEditorWarnings() : Previous(qInstallMessageHandler(&onMessage)) { Count = 0; }
+  ~TStaleEditorWarnings() { qInstallMessageHandler(Previous); }
+  static void onMessage(QtMsgType, const QMessageLogContext&, const QString& AText) {
+    if (AText.contains("does not belong to this view")) ++Count;
+  }
+};
+
 TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
+  TStaleEditorWarnings staleEditors;
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* panel = new TQtPropertyControlPanel(&window);
@@ -221,6 +366,25 @@ TEST_F(QtXYListFixture, TypedKeysAreFilteredAndEnterTravelsAcrossThenDown) {
   QTest::keyClick(grid, Qt::Key_Return);
   EXPECT_EQ(grid->currentRow(), 4);
   EXPECT_EQ(grid->currentColumn(), 1);
+
+  // The keypad's decimal key writes the user's separator (a comma under a German locale), whichever the keyboard sends.
+  for (const Qt::Key keypadKey : {Qt::Key_Period, Qt::Key_Comma}) {
+    grid->setCurrentCell(4, 1);
+    grid->editItem(grid->item(4, 1));
+    showAndSettle(window);
+    auto* keypadEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(keypadEditor, nullptr);
+    keypadEditor->clear();
+    QTest::keyClick(keypadEditor, Qt::Key_7);
+    QTest::keyClick(keypadEditor, keypadKey, Qt::KeypadModifier);
+    QTest::keyClick(keypadEditor, Qt::Key_5);
+    EXPECT_EQ(keypadEditor->text().toStdString(), test::LocalizedNumbers("7.5"));
+    QTest::keyClick(keypadEditor, Qt::Key_Return);
+    showAndSettle(window);
+    EXPECT_EQ(control->Model().Points()[2].X, 7.5);
+  }
+  // Enter stores and closes each editor once.
+  EXPECT_EQ(TStaleEditorWarnings::Count, 0);
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 

@@ -62,6 +62,8 @@ void initializeMaterialViewsQt() {
 
 void finalizeMaterialViewsQt() {
   MaterialViewsService() = {};
+  TSystemImageList::Finalize();
+  SetXYListFrameFactory({});
   finalizeMaterialViews();
 }
 

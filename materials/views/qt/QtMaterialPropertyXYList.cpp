@@ -81,6 +81,16 @@ public:
     if (editor) editor->installEventFilter(&FFrame);
     return editor;
   }
+  // Enter in a cell editor is the frame's travel, which stores the text and closes the editor
+  // itself; the base would close it once more later, after it has gone from the grid.
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(AEvent)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return static_cast<QObject&>(FFrame).eventFilter(AObject, AEvent);
+    }
+    return QStyledItemDelegate::eventFilter(AObject, AEvent);
+  }
   void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override {
     if (auto* line = qobject_cast<QLineEdit*>(AEditor))
       line->setText(QString::fromStdString(FFrame.Control().Model().CellText(AIndex.column(), AIndex.row())));
@@ -248,7 +258,8 @@ bool TQtMaterialPropertyXYListFrame::eventFilter(QObject* AObject, QEvent* AEven
     return true;
   }
   if (editorOpen && (key->modifiers() & Qt::KeypadModifier) &&
-      (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) && separator != ".") {
+      (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) &&
+      key->text() != QString::fromStdString(separator)) {
     if (auto* line = qobject_cast<QLineEdit*>(AObject)) line->insert(QString::fromStdString(separator));
     return true;
   }

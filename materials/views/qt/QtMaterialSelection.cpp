@@ -1,9 +1,15 @@
 #include "materials/views/qt/QtMaterialSelection.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -47,7 +53,19 @@ void useIconTheme() {
   QIcon::setThemeName("breeze");
 }
 
+// What a drag out of a selection frame's tree carries: the frame it came from.
+// A drop from outside the program never carries this object, so it is never taken.
+class TMaterialsTreeDragData : public QMimeData {
+public:
+  explicit TMaterialsTreeDragData(TfrmMaterialSelection* ASource) : Source(ASource) {
+    setData(QString::fromLatin1(TfrmMaterialSelection::DragFormat), {});
+  }
+  QPointer<TfrmMaterialSelection> Source;
+};
+
 }  // namespace
+
+const char* const TfrmMaterialSelection::DragFormat = "application/x-qvx-classic-materials";
 
 void InstallQtSystemImages() {
   useIconTheme();
@@ -68,9 +86,10 @@ QImage QtSystemImage(const TTreeImageList& AImages, int AIndex) {
 
 TfrmMaterialSelection::TfrmMaterialSelection(TQvxMaterialList* AMaterials,
                                              const TMaterialSelectionModel::TMaterialClasses& AMaterialClasses,
-                                             QWidget* AParent, TMaterialsTree::TDragDropHandler ADoOnDragDrop,
+                                             QWidget* AParent, QMenu* APopupMenu,
+                                             TMaterialsTree::TDragDropHandler ADoOnDragDrop,
                                              TMaterialsTree::TDblClickHandler ADoOnDblClick)
-    : TfrQvxFrame(nullptr), FUi(std::make_unique<Ui::TfrmMaterialSelection>()) {
+    : TfrQvxFrame(nullptr), FUi(std::make_unique<Ui::TfrmMaterialSelection>()), FPopupMenu(APopupMenu) {
   FUi->setupUi(this);
   FUi->lblSetType->setText(QString::fromStdString(TranslateText("Set type")));
   FUi->lblGroupOrder->setText(QString::fromStdString(TranslateText("Group order")));
@@ -96,6 +115,13 @@ TfrmMaterialSelection::TfrmMaterialSelection(TQvxMaterialList* AMaterials,
         FMaterialsTree->SetSelected(AHit.HitNode, !FMaterialsTree->IsSelected(AHit.HitNode));
         FTreeView->viewport()->update();
       });
+  // The popup menu at the click; the drags start and end in the viewport.
+  FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& AAt) {
+    if (FPopupMenu) FPopupMenu->popup(FTreeView->viewport()->mapToGlobal(AAt));
+  });
+  FTreeView->viewport()->setAcceptDrops(true);
+  FTreeView->viewport()->installEventFilter(this);
   FModel = std::make_unique<TMaterialSelectionModel>(FMaterialsTree.get(), AMaterials, AMaterialClasses);
   FModel->OnRebuilt = [this] {
     if (!FShowing) ShowModel();
@@ -119,11 +145,14 @@ TfrmMaterialSelection::TfrmMaterialSelection(TQvxMaterialList* AMaterials,
 }
 
 TfrmMaterialSelection::~TfrmMaterialSelection() {
+  FTreeView->viewport()->removeEventFilter(this);
   FTreeView->SetOnMouseDown(nullptr);
   FModel.reset();
   FTreeView->SetTree(nullptr);
   FMaterialsTree.reset();
 }
+
+QMenu* TfrmMaterialSelection::PopupMenu() const { return FPopupMenu.data(); }
 
 QComboBox* TfrmMaterialSelection::SetTypeBox() const { return FUi->cbSetType; }
 QComboBox* TfrmMaterialSelection::GroupOrderBox() const { return FUi->cbGroupOrder; }
@@ -137,6 +166,71 @@ void TfrmMaterialSelection::ShowModel() {
   FTreeView->setRootIsDecorated(FMaterialsTree->IsMultiLevel());
   FTreeView->viewport()->update();
   FShowing = false;
+}
+
+TfrmMaterialSelection* TfrmMaterialSelection::dragSource(const QMimeData* AData) {
+  const auto* data = dynamic_cast<const TMaterialsTreeDragData*>(AData);
+  return data ? data->Source.data() : nullptr;
+}
+
+void TfrmMaterialSelection::startDrag(TVirtualNode* ANode) {
+  if (!FMaterialsTree->DragAllowed(ANode)) return;
+  FMaterialsTree->StartDrag();
+  if (RunDrag) {
+    TMaterialsTreeDragData data(this);
+    RunDrag(data);
+  } else {
+    // The drag owns its data and frees itself once it has ended.
+    auto* drag = new QDrag(FTreeView->viewport());
+    drag->setMimeData(new TMaterialsTreeDragData(this));
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+  }
+  FMaterialsTree->EndDrag();
+}
+
+bool TfrmMaterialSelection::eventFilter(QObject* AObject, QEvent* AEvent) {
+  if (AObject != FTreeView->viewport()) return false;
+  switch (AEvent->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(AEvent);
+      FPressed = mouse->button() == Qt::LeftButton;
+      FPressedAt = mouse->position().toPoint();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(AEvent);
+      if (!FPressed || !(mouse->buttons() & Qt::LeftButton) ||
+          (mouse->position().toPoint() - FPressedAt).manhattanLength() < QApplication::startDragDistance())
+        return false;
+      FPressed = false;
+      // The row under the press as the tree is now (a list change may have rebuilt it since).
+      TVirtualNode* node = FTreeView->GetHitTestInfoAt(FPressedAt.x(), FPressedAt.y()).HitNode;
+      if (!node) return false;
+      startDrag(node);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: FPressed = false; return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(AEvent);
+      TfrmMaterialSelection* source = dragSource(drag->mimeData());
+      if (source && FMaterialsTree->DragOver(&source->MaterialsTree())) drag->acceptProposedAction();
+      else drag->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(AEvent);
+      TfrmMaterialSelection* source = dragSource(drop->mimeData());
+      if (!source || !FMaterialsTree->DragOver(&source->MaterialsTree())) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      FMaterialsTree->DragDrop(&source->MaterialsTree());
+      return true;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace qvx
