@@ -324,7 +324,7 @@ void TMaterialsTree::Rebuild() {
   FMaterialsFilter = FMaterials ? FMaterials->CreateFilter({FMaterialClass}) : nullptr;
   IModelTreeView* view = View();
   view->BeginUpdate();
-  FSelection.clear();
+  FSelection.Clear();
   for (auto& [node, data] : FNodes) FTreeManager->DoOnFreeNode(data);
   view->Clear();
   FNodes.clear();
@@ -361,18 +361,7 @@ TMaterialsTreeNodeData* TMaterialsTree::NodeData(TVirtualNode* ANode) {
   return it == FNodes.end() ? nullptr : &it->second;
 }
 
-std::vector<TVirtualNode*> TMaterialsTree::RowsInTreeOrder() {
-  std::vector<TVirtualNode*> rows;
-  IModelTreeView* view = View();
-  std::function<void(TVirtualNode*)> walk = [&](TVirtualNode* AParent) {
-    for (TVirtualNode* node = view->FirstChild(AParent); node; node = view->NextSibling(node)) {
-      rows.push_back(node);
-      walk(node);
-    }
-  };
-  walk(view->RootNode());
-  return rows;
-}
+std::vector<TVirtualNode*> TMaterialsTree::RowsInTreeOrder() { return TTreeRowSelection::RowsInTreeOrder(*View()); }
 
 bool TMaterialsTree::SelectMaterial(const TUniqueID& AUniqueID) {
   ClearSelection();
@@ -387,26 +376,18 @@ bool TMaterialsTree::SelectMaterial(const TUniqueID& AUniqueID) {
 }
 
 void TMaterialsTree::ClearSelection() {
-  FSelection.clear();
+  FSelection.Clear();
   View()->Invalidate();
 }
 
 void TMaterialsTree::SetSelected(TVirtualNode* ANode, bool AValue) {
-  auto it = std::find(FSelection.begin(), FSelection.end(), ANode);
-  if (AValue && it == FSelection.end()) FSelection.push_back(ANode);
-  if (!AValue && it != FSelection.end()) FSelection.erase(it);
+  FSelection.Set(ANode, AValue);
   View()->Invalidate();
 }
 
-bool TMaterialsTree::IsSelected(TVirtualNode* ANode) const {
-  return std::find(FSelection.begin(), FSelection.end(), ANode) != FSelection.end();
-}
+bool TMaterialsTree::IsSelected(TVirtualNode* ANode) const { return FSelection.Has(ANode); }
 
-void TMaterialsTree::FocusNode(TVirtualNode* ANode) {
-  if (TVirtualNode* parent = ANode ? View()->NodeParent(ANode) : nullptr; parent && parent != View()->RootNode())
-    View()->SetExpanded(parent, true);
-  View()->SetFocusedNodeAndColumn(ANode, 0);
-}
+void TMaterialsTree::FocusNode(TVirtualNode* ANode) { TTreeRowSelection::FocusRow(*View(), ANode); }
 
 TQvxMaterial* TMaterialsTree::GetSelectedMaterial() {
   const TMaterialsTreeNodeData* data = NodeData(View()->FocusedNode());
@@ -415,34 +396,19 @@ TQvxMaterial* TMaterialsTree::GetSelectedMaterial() {
 
 std::vector<TQvxMaterial*> TMaterialsTree::GetSelectedMaterials() {
   std::vector<TQvxMaterial*> result;
-  for (TVirtualNode* node : RowsInTreeOrder())
-    if (IsSelected(node))
-      if (const TMaterialsTreeNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
+  for (TVirtualNode* node : FSelection.InTreeOrder(*View()))
+    if (const TMaterialsTreeNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
   return result;
 }
 
 TQvxMaterial* TMaterialsTree::GetUnselectedMaterialNearFocusedNode() {
-  TVirtualNode* focused = View()->FocusedNode();
-  TVirtualNode* found = nullptr;
-  bool passedFocus = false;
-  for (TVirtualNode* node : RowsInTreeOrder()) {
-    if (node == focused) {
-      if (found) break;
-      passedFocus = true;
-      continue;
-    }
-    if (!IsSelected(node)) {
-      found = node;
-      if (passedFocus) break;
-    }
-  }
-  const TMaterialsTreeNodeData* data = NodeData(found);
+  const TMaterialsTreeNodeData* data = NodeData(FSelection.UnselectedNearFocus(*View()));
   return data ? data->Material : nullptr;
 }
 
 void TMaterialsTree::FocusChanged(TVirtualNode* ANode, int) {
   if (ANode) {
-    FSelection.assign(1, ANode);
+    FSelection.SelectOnly(ANode);
     View()->Invalidate();
   }
   if (OnFocusChanged) OnFocusChanged();

@@ -23,6 +23,7 @@
 #include "materials/classic/MatPropKinds.h"
 #include "runtime/Enum.h"
 #include "ui/explorer/QvxVirtualTree.h"
+#include "ui/explorer/TreeRowSelection.h"
 
 namespace qvx {
 
@@ -309,7 +310,7 @@ private:
   std::unique_ptr<TMaterialsTreeManager> FTreeManager;
   TMaterialsTreeDragStrategy* FMaterialsTreeDragStrategy = nullptr;
   std::unordered_map<TVirtualNode*, TMaterialsTreeNodeData> FNodes;
-  std::vector<TVirtualNode*> FSelection;
+  TTreeRowSelection FSelection;
   TDragDropHandler FDoOnDragDrop;
   TDblClickHandler FDoOnDblClick;
 };

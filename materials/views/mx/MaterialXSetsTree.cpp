@@ -293,7 +293,7 @@ TMaterialXState TMaterialXSetsTree::StateOf(TQvxMaterialX* AMaterial) const {
 void TMaterialXSetsTree::rebuild() {
   IModelTreeView* view = View();
   view->BeginUpdate();
-  FSelection.clear();
+  FSelection.Clear();
   FMouseDownNode = nullptr;
   view->Clear();
   FNodes.clear();
@@ -331,18 +331,7 @@ TMaterialXSetsNodeData* TMaterialXSetsTree::NodeData(TVirtualNode* ANode) {
   return it == FNodes.end() ? nullptr : &it->second;
 }
 
-std::vector<TVirtualNode*> TMaterialXSetsTree::RowsInTreeOrder() {
-  std::vector<TVirtualNode*> rows;
-  IModelTreeView* view = View();
-  std::function<void(TVirtualNode*)> walk = [&](TVirtualNode* AParent) {
-    for (TVirtualNode* node = view->FirstChild(AParent); node; node = view->NextSibling(node)) {
-      rows.push_back(node);
-      walk(node);
-    }
-  };
-  walk(view->RootNode());
-  return rows;
-}
+std::vector<TVirtualNode*> TMaterialXSetsTree::RowsInTreeOrder() { return TTreeRowSelection::RowsInTreeOrder(*View()); }
 
 TVirtualNode* TMaterialXSetsTree::FindMaterialNode(const TQvxMaterialX* AMaterial) {
   for (TVirtualNode* node : RowsInTreeOrder())
@@ -363,26 +352,18 @@ bool TMaterialXSetsTree::SelectMaterial(const TUniqueID& AUniqueID) {
 }
 
 void TMaterialXSetsTree::ClearSelection() {
-  FSelection.clear();
+  FSelection.Clear();
   View()->Invalidate();
 }
 
 void TMaterialXSetsTree::SetSelected(TVirtualNode* ANode, bool AValue) {
-  auto it = std::find(FSelection.begin(), FSelection.end(), ANode);
-  if (AValue && it == FSelection.end()) FSelection.push_back(ANode);
-  if (!AValue && it != FSelection.end()) FSelection.erase(it);
+  FSelection.Set(ANode, AValue);
   View()->Invalidate();
 }
 
-bool TMaterialXSetsTree::IsSelected(TVirtualNode* ANode) const {
-  return std::find(FSelection.begin(), FSelection.end(), ANode) != FSelection.end();
-}
+bool TMaterialXSetsTree::IsSelected(TVirtualNode* ANode) const { return FSelection.Has(ANode); }
 
-void TMaterialXSetsTree::FocusNode(TVirtualNode* ANode) {
-  if (TVirtualNode* parent = ANode ? View()->NodeParent(ANode) : nullptr; parent && parent != View()->RootNode())
-    View()->SetExpanded(parent, true);
-  View()->SetFocusedNodeAndColumn(ANode, 0);
-}
+void TMaterialXSetsTree::FocusNode(TVirtualNode* ANode) { TTreeRowSelection::FocusRow(*View(), ANode); }
 
 TQvxMaterialX* TMaterialXSetsTree::SelectedMaterial() {
   const TMaterialXSetsNodeData* data = NodeData(View()->FocusedNode());
@@ -391,28 +372,13 @@ TQvxMaterialX* TMaterialXSetsTree::SelectedMaterial() {
 
 std::vector<TQvxMaterialX*> TMaterialXSetsTree::SelectedMaterials() {
   std::vector<TQvxMaterialX*> result;
-  for (TVirtualNode* node : RowsInTreeOrder())
-    if (IsSelected(node))
-      if (const TMaterialXSetsNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
+  for (TVirtualNode* node : FSelection.InTreeOrder(*View()))
+    if (const TMaterialXSetsNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
   return result;
 }
 
 TQvxMaterialX* TMaterialXSetsTree::GetUnselectedMaterialNearFocusedNode() {
-  TVirtualNode* focused = View()->FocusedNode();
-  TVirtualNode* found = nullptr;
-  bool passedFocus = false;
-  for (TVirtualNode* node : RowsInTreeOrder()) {
-    if (node == focused) {
-      if (found) break;
-      passedFocus = true;
-      continue;
-    }
-    if (!IsSelected(node)) {
-      found = node;
-      if (passedFocus) break;
-    }
-  }
-  const TMaterialXSetsNodeData* data = NodeData(found);
+  const TMaterialXSetsNodeData* data = NodeData(FSelection.UnselectedNearFocus(*View()));
   return data ? data->Material : nullptr;
 }
 
@@ -445,7 +411,7 @@ void TMaterialXSetsTree::EndDrag() {
 
 void TMaterialXSetsTree::FocusChanged(TVirtualNode* ANode, int) {
   if (!ANode || IsSelected(ANode)) return;
-  FSelection.assign(1, ANode);
+  FSelection.SelectOnly(ANode);
   View()->Invalidate();
   if (OnFocusChangedTo) OnFocusChangedTo();
 }

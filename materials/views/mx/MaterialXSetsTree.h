@@ -22,6 +22,7 @@
 #include "core/UniqueID.h"
 #include "materials/views/mx/MaterialXGUITypes.h"
 #include "ui/explorer/QvxVirtualTree.h"
+#include "ui/explorer/TreeRowSelection.h"
 
 namespace qvx {
 
@@ -234,7 +235,7 @@ private:
   std::unique_ptr<TMaterialXSetsTreeManager> FTreeManager;
   std::unique_ptr<TMaterialXSetsTreeDragStrategy> FDragStrategy;
   std::unordered_map<TVirtualNode*, TMaterialXSetsNodeData> FNodes;
-  std::vector<TVirtualNode*> FSelection;
+  TTreeRowSelection FSelection;
   TVirtualNode* FMouseDownNode = nullptr;
   TDragDropHandler FDoOnDragDrop;
   TDblClickHandler FDoOnDblClick;
