@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/SystemOfUnits.h"
 #include "tests/support/MaterialXBindingFixtures.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedExecutableProductType.h"
@@ -274,6 +278,108 @@ TEST_F(StructuralDataProvidersTest, AnAnchorIn2DIsPerSpacingAndItsResidualForces
   T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(anchor.get(), "MaterialType", mxsmtNoMaterialType);
   EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderAnchor_Common::GetMaterialTypeFunction()(anchor.get()); }),
             "Unable to determine the material type value (mxsmtNoMaterialType) for anchor materials!");
+}
+
+TEST_F(StructuralDataProvidersTest, TheBeamCableAndDiscontinuityEdgeCases) {
+  QvxPtr<TQvxMaterialX> beam = test::MakeRectangularBeamX(mxsmtElastoplastic);
+  EXPECT_DOUBLE_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex5).Value.AsDouble(), 0.3);
+  EXPECT_DOUBLE_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex6).Value.AsDouble(), 0.6);
+  EXPECT_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex4).Value.AsInteger(), 3);
+  T::SetUserPropertyValueFrom(beam.get(), "CriticalDirection",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscdLocalDirection3)));
+  EXPECT_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex8).Value.AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex9).Value.AsDouble(),
+                   T::GetUserPropertyValueFrom(beam.get(), "W3"));
+  T::SetUserPropertyValueFrom(beam.get(), "PredefinedCrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxspcstMassiveSquareBeam)));
+  for (TMX_DataProviderIndex index : {mxdpIndex4, mxdpIndex5, mxdpIndex6})
+    EXPECT_EQ(MessageOf([&] { Slot(beam.get(), mxdpdtBeamBEAMXVL_R, index); }),
+              "Unexpected predefined beam type: mxspcstMassiveSquareBeam");
+  T::SetUserPropertyValueFrom(beam.get(), "CrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscstUserDefined)));
+  const TValueWithQuantityType width = Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex5);
+  const TValueWithQuantityType height = Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex6);
+  EXPECT_EQ(Slot(beam.get(), mxdpdtBeamBEAMXVL_R, mxdpIndex4).Value.AsInteger(), 0);
+  EXPECT_EQ(width.RecordedKind(), mxdvkCurrency);
+  EXPECT_EQ(width.QuantityType, qtDummy);
+  EXPECT_EQ(height.RecordedKind(), mxdvkCurrency);
+  EXPECT_EQ(height.QuantityType, qtLength);
+  EXPECT_EQ(height.Value.AsInteger(), 0);
+
+  QvxPtr<TQvxMaterialX> cable = test::MakeCableX(mxsmtElastic, test::TCableBondX::FullyBonded);
+  EXPECT_EQ(Slot(cable.get(), mxdpdtCableCABLIPR_I, mxdpIndex4).Value.AsInteger(), 1);
+  EXPECT_EQ(Slot(cable.get(), mxdpdtCableCABLIPR_I, mxdpIndex4).RecordedKind(), mxdvkSmallInt);
+  // A fully bonded cable's bond angle is the bonded one; a uniform bond gives its own.
+  QvxPtr<TQvxMaterialX> uniform = test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform);
+  const TValueWithQuantityType phi = Slot(uniform.get(), mxdpdtCableCABLRPR_R, mxdpIndex9);
+  EXPECT_NEAR(phi.Value.AsDouble(), 0.5235987755982988, 1e-15);
+  EXPECT_EQ(phi.RecordedKind(), mxdvkExtended);
+  EXPECT_EQ(phi.QuantityType,
+            dynamic_cast<TIPDoubleWithUnit*>(T::GetUserPropertyFrom(cable.get(), "PhiBond"))->GetQuantityType());
+  T::SetUserPropertyValueFrom(cable.get(), "FailureSurfacePerimeter",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxsfspUserDefined)));
+  EXPECT_EQ(Slot(cable.get(), mxdpdtCableCABLIPR_I, mxdpIndex7).Value.AsInteger(), 0);
+  EXPECT_EQ(Slot(cable.get(), mxdpdtCableCABLIPR_I, mxdpIndex3).Value.AsInteger(), 2);
+  TMXDataValueFunction none;
+  const TMaterialXDataProviderCollection* elastic =
+      TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(cable.get());
+  EXPECT_FALSE(elastic->TryGetFunctionForIndex(mxdpdtCableCABLRPR_R, mxdpIndex6, none));
+  EXPECT_FALSE(elastic->TryGetFunctionForIndex(mxdpdtCableCABLRPR_R, mxdpIndex7, none));
+  EXPECT_FALSE(elastic->TryGetFunctionForIndex(mxdpdtCableCABLIPR_I, mxdpIndex1, none));
+
+  QvxPtr<TQvxMaterialX> joint = test::MakeDiscontinuityX(mxsmtMohrCoulomb);
+  EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCIPR_I, mxdpIndex2).Value.AsInteger(), 0);
+  T::SetUserPropertyValueFrom(joint.get(), "DrainageType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxsddtNonPorous)));
+  EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCIPR_I, mxdpIndex2).Value.AsInteger(), 4);
+  EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCIPR_I, mxdpIndex5).Value.AsInteger(), 3);
+  T::SetUserPropertyValueFrom(joint.get(), "phi", 0.0);
+  EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCRPR_R, mxdpIndex4).Value.AsDouble(), 0.0);
+}
+
+// Every bound slot of every collection's example material, 3D and 2D, against
+// the listing transcribed from the binding tables.
+TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
+  auto list = [](const char* AName, TQvxMaterialX* AMaterial, std::string& AOut) {
+    const TMaterialXDataProviderCollection* collection =
+        TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(AMaterial);
+    for (std::size_t type = 0; type < EnumCount<TMX_DataProviderDataType>(); ++type)
+      for (std::size_t index = 0; index < EnumCount<TMX_DataProviderIndex>(); ++index) {
+        const auto dataType = static_cast<TMX_DataProviderDataType>(type);
+        const auto dataIndex = static_cast<TMX_DataProviderIndex>(index);
+        TMXDataValueFunction function;
+        if (!collection->TryGetFunctionForIndex(dataType, dataIndex, function)) continue;
+        AOut += std::string(AName) + " " + collection->ClassName() + " " + std::string(EnumName(dataType)) + " " +
+                std::string(EnumName(dataIndex)) + " ";
+        try {
+          const TValueWithQuantityType value = function(AMaterial);
+          AOut += std::string(EnumName(value.RecordedKind())) + " " +
+                  std::string(QuantityTypeNames[static_cast<std::size_t>(value.QuantityType)]) + "\n";
+        } catch (const Exception& e) {
+          AOut += "raises " + e.Message() + "\n";
+        }
+      }
+  };
+  std::string listing;
+  for (const char* edition : {"3D", "2D"}) {
+    test::ScopedExecutableProductType product(std::string(edition) == "3D" ? pt3D : pt2DX);
+    list(edition, test::MakeAnchorX(mxsmtElastic).get(), listing);
+    list(edition, test::MakeAnchorX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeAnchorX(mxsmtElastoplasticWithResidualStrength).get(), listing);
+    list(edition, test::MakeRectangularBeamX(mxsmtElastic).get(), listing);
+    list(edition, test::MakeRectangularBeamX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear).get(), listing);
+    list(edition, test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform).get(), listing);
+    list(edition, test::MakeDiscontinuityX(mxsmtMohrCoulomb).get(), listing);
+  }
+  std::ifstream file(QVX_STRUCTGROUPS_DATA_PROVIDERS);
+  ASSERT_TRUE(file) << QVX_STRUCTGROUPS_DATA_PROVIDERS;
+  std::stringstream expected;
+  expected << file.rdbuf();
+  if (listing != expected.str()) {
+    std::ofstream(std::string(QVX_STRUCTGROUPS_DATA_PROVIDERS) + ".actual") << listing;
+    FAIL() << "the listing differs; see " << QVX_STRUCTGROUPS_DATA_PROVIDERS << ".actual";
+  }
 }
 
 }  // namespace

@@ -20,11 +20,54 @@ namespace {
 
 using F = TMaterialXDataProviderFunctions;
 using S = TMaterialXDataProviderStructuralFunctions;
+using T = TMaterialXTools;
 
 // In 2D the derived property per unit of spacing, in 3D the property itself.
 TMXDataValueFunction PerSpacingIn2D(const std::string& AName) {
   return S::GetDimensionDependentValueGetterFunction(S::GetIPDividedBySpacingDataValueFunction(AName),
                                                      F::GetUserIntrinsicPropertyFunction(AName));
+}
+
+// A derived angle in degrees as radians, an extended value with the property's quantity type.
+TMXDataValueFunction RadiansOf(const std::string& AName) {
+  TMXDataValueFunction scaled = F::GetScaledUserIntrinsicValueFunction(AName, 0.017453292519943295);
+  return [scaled](TQvxObject* AObject) {
+    TValueWithQuantityType result = scaled(AObject);
+    result.Kind = mxdvkExtended;
+    return result;
+  };
+}
+
+[[noreturn]] void RaiseUnexpectedMaterialType(TMXStructural_MaterialType AType) {
+  throw EMaterialXDataProviderException(Format("Unexpected material type: %s", {std::string(EnumName(AType))}));
+}
+
+[[noreturn]] void RaiseUnexpectedBeamType(TMXStructural_PredefinedCrossSectionType AType) {
+  throw EMaterialXDataProviderException(Format("Unexpected predefined beam type: %s", {std::string(EnumName(AType))}));
+}
+
+// 1 for an elastic, 2 for an elastoplastic structure.
+TValueWithQuantityType ElasticOrPlastic(TMXStructural_MaterialType AType) {
+  if (AType == mxsmtElastic) return TValueWithQuantityType::Create(TValue::FromInteger(1), qtDummy, mxdvkInteger);
+  if (AType == mxsmtElastoplastic) return TValueWithQuantityType::Create(TValue::FromInteger(2), qtDummy, mxdvkInteger);
+  RaiseUnexpectedMaterialType(AType);
+}
+
+TValueWithQuantityType IntegerOf(std::int32_t AValue) {
+  return TValueWithQuantityType::Create(TValue::FromInteger(AValue), qtDummy, mxdvkInteger);
+}
+
+TValueWithQuantityType ZeroCurrency(TQuantityType AQuantityType) {
+  return TValueWithQuantityType::Create(TValue::FromInteger(0), AQuantityType, mxdvkCurrency);
+}
+
+// The beam's stored cross section: mxscstUserDefined gives no predefined type.
+bool BeamIsUserDefined(TQvxObject* AObject, TMXStructural_PredefinedCrossSectionType& APredefined) {
+  if (T::GetInternalEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
+    return true;
+  APredefined =
+      T::GetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+  return false;
 }
 
 }  // namespace
@@ -130,6 +173,86 @@ void TMaterialXDataProviderBeam::RegisterBeamBEAMXVL_R(TMX_DataProviderIndex AIn
   RegisterDataFunction(mxdpdtBeamBEAMXVL_R, AIndex, AFunction);
 }
 
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamTypeFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return IntegerOf(0);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam: return IntegerOf(1);
+      case mxspcstCircularTube: return IntegerOf(2);
+      case mxspcstSolidRectangularBeam: return IntegerOf(3);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamWidthFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return ZeroCurrency(qtDummy);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam:
+      case mxspcstCircularTube: return F::GetUserIntrinsicPropertyFunction("Diameter")(AObject);
+      case mxspcstSolidRectangularBeam: return F::GetUserIntrinsicPropertyFunction("Width")(AObject);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamHeightFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return ZeroCurrency(qtLength);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam: return ZeroCurrency(qtLength);
+      case mxspcstCircularTube: return F::GetUserIntrinsicPropertyFunction("Thickness")(AObject);
+      case mxspcstSolidRectangularBeam: return F::GetUserIntrinsicPropertyFunction("Height")(AObject);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_IEntries() const {
+  RegisterBeamFSBEAMP_I(mxdpIndex3, F::GetConstantValueFunction<std::int32_t>(7, qtDummy));
+  RegisterBeamFSBEAMP_I(mxdpIndex4, F::GetConstantValueFunction<std::int32_t>(3, qtDummy));
+  for (TMX_DataProviderIndex index : {mxdpIndex5, mxdpIndex6, mxdpIndex7})
+    RegisterBeamFSBEAMP_I(index, F::GetConstantValueFunction<std::int32_t>(0, qtDummy));
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_REntries() const {
+  RegisterBeamFSBEAMP_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("E"));
+  RegisterBeamFSBEAMP_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("A"));
+  RegisterBeamFSBEAMP_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("I3"));
+  RegisterBeamFSBEAMP_R(mxdpIndex4, F::GetUserIntrinsicPropertyFunction("I2"));
+  RegisterBeamFSBEAMP_R(mxdpIndex5, F::GetConstantValueFunction<double>(0.0, qtDummy));
+  RegisterBeamFSBEAMP_R(mxdpIndex6, F::GetConstantValueFunction<double>(0.0, qtDummy));
+  RegisterBeamFSBEAMP_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("Gamma"));
+  RegisterBeamFSBEAMP_R(mxdpIndex8, F::GetConstantValueFunction<double>(0.0, qtDummy));
+  RegisterBeamFSBEAMP_R(mxdpIndex9, F::GetConstantValueFunction<double>(1.0, qtDummy));
+  RegisterBeamFSBEAMP_R(mxdpIndex10, F::GetConstantValueFunction<double>(0.0, qtDummy));
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamBEAMXVL_REntries() const {
+  RegisterBeamBEAMXVL_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("RayleighAlpha"));
+  RegisterBeamBEAMXVL_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("RayleighBeta"));
+  RegisterBeamBEAMXVL_R(mxdpIndex3, GetMaterialTypeFunction());
+  RegisterBeamBEAMXVL_R(mxdpIndex4, GetBeamTypeFunction());
+  RegisterBeamBEAMXVL_R(mxdpIndex5, GetBeamWidthFunction());
+  RegisterBeamBEAMXVL_R(mxdpIndex6, GetBeamHeightFunction());
+}
+
+void TMaterialXDataProviderBeam_Ep::RegisterBeamBEAMXVL_REntries() const {
+  RegisterBeamBEAMXVL_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("YieldStress"));
+  RegisterBeamBEAMXVL_R(mxdpIndex8, F::GetUserEnumerationIPAsTFunction<std::int32_t>("CriticalDirection", 0));
+  RegisterBeamBEAMXVL_R(mxdpIndex9, S::GetWBasedOnCriticalDirectionFunction());
+}
+
 // ---- cables
 
 void TMaterialXDataProviderCable::RegisterInternalData() const {
@@ -147,6 +270,48 @@ void TMaterialXDataProviderCable::RegisterCableCABLRPR_R(TMX_DataProviderIndex A
   RegisterDataFunction(mxdpdtCableCABLRPR_R, AIndex, AFunction);
 }
 
+void TMaterialXDataProviderCable_Common::RegisterCableCABLIPR_IEntries() const {
+  // The cable reads its cross section from the derived enumerations.
+  const TMXDataValueFunction materialType = [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+  const TMXDataValueFunction sectionType = [](TQvxObject* AObject) {
+    if (T::GetUserEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
+      return IntegerOf(0);
+    const auto predefined =
+        T::GetUserEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+    if (predefined == mxspcstSolidCircularBeam) return IntegerOf(1);
+    if (predefined == mxspcstCircularTube) return IntegerOf(2);
+    RaiseUnexpectedBeamType(predefined);
+  };
+  RegisterCableCABLIPR_I(mxdpIndex2, materialType);
+  RegisterCableCABLIPR_I(mxdpIndex3, sectionType);
+  RegisterCableCABLIPR_I(mxdpIndex4, F::GetInternalBooleanIPAsTFunction<std::int8_t>("FullyBonded", 1, 0, qtDummy));
+  RegisterCableCABLIPR_I(mxdpIndex5, F::GetUserEnumerationIPAsTFunction<TMXStructural_BondStrengthDistributionType>(
+                                         "BondStrengthDistribution", 0));
+  RegisterCableCABLIPR_I(mxdpIndex6, F::GetInternalTablePropRowCountValueFunction("MultiLinearStrength"));
+  RegisterCableCABLIPR_I(mxdpIndex7,
+                         F::GetUserEnumerationIPAsTFunction<std::int32_t>("FailureSurfacePerimeter", {1, 0}));
+}
+
+void TMaterialXDataProviderCable_Common::RegisterCableCABLRPR_REntries() const {
+  RegisterCableCABLRPR_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("E"));
+  RegisterCableCABLRPR_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("A"));
+  RegisterCableCABLRPR_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("Diameter"));
+  RegisterCableCABLRPR_R(mxdpIndex4, F::GetUserIntrinsicPropertyFunction("Thickness"));
+  RegisterCableCABLRPR_R(mxdpIndex5, F::GetUserIntrinsicPropertyFunction("LSpacing"));
+  RegisterCableCABLRPR_R(mxdpIndex8, F::GetUserIntrinsicPropertyFunction("CohesiveStrengthBond"));
+  RegisterCableCABLRPR_R(mxdpIndex9, RadiansOf("PhiBond"));
+  RegisterCableCABLRPR_R(mxdpIndex10, F::GetUserIntrinsicPropertyFunction("Perimeter"));
+  RegisterCableCABLRPR_R(mxdpIndex11, F::GetUserIntrinsicPropertyFunction("KnBond"));
+  RegisterCableCABLRPR_R(mxdpIndex12, F::GetUserIntrinsicPropertyFunction("KsBond"));
+}
+
+void TMaterialXDataProviderCable_Ep::RegisterCableCABLRPR_REntries() const {
+  RegisterCableCABLRPR_R(mxdpIndex6, F::GetUserIntrinsicPropertyFunction("Npcomp"));
+  RegisterCableCABLRPR_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("Nptens"));
+}
+
 // ---- discontinuities
 
 void TMaterialXDataProviderDiscontinuity::RegisterInternalData() const {
@@ -162,6 +327,30 @@ void TMaterialXDataProviderDiscontinuity::RegisterDiscontinuityDISCIPR_I(TMX_Dat
 void TMaterialXDataProviderDiscontinuity::RegisterDiscontinuityDISCRPR_R(TMX_DataProviderIndex AIndex,
                                                                          const TMXDataValueFunction& AFunction) const {
   RegisterDataFunction(mxdpdtDiscontinuityDISCRPR_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCIPR_IEntries() const {
+  RegisterDiscontinuityDISCIPR_I(mxdpIndex1, F::GetConstantValueFunction<std::int32_t>(0, qtDummy));
+  RegisterDiscontinuityDISCIPR_I(mxdpIndex2, F::GetUserEnumerationIPAsTFunction<std::int32_t>("DrainageType", {0, 4}));
+  RegisterDiscontinuityDISCIPR_I(mxdpIndex3, F::GetUserEnumerationIPAsTFunction<std::int32_t>("StrengthMethod", 0));
+  RegisterDiscontinuityDISCIPR_I(mxdpIndex4,
+                                 F::GetInternalBooleanIPAsTFunction<std::int32_t>("GapClosure", 1, 0, qtDummy));
+  RegisterDiscontinuityDISCIPR_I(mxdpIndex5, F::GetConstantValueFunction<std::int32_t>(3, qtDummy));
+}
+
+void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCRPR_REntries() const {
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("NormalStiffness"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("ShearStiffness"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("cRef"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex4, RadiansOf("phi"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex5, RadiansOf("psi"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex6,
+                                 F::GetInternalIntrinsicPropertyFunction("DiscontinuityTensileStrengthInternal"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("ResidualStrengthFactor"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex8, F::GetUserIntrinsicPropertyFunction("TransmissivityPrimary"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex9, F::GetUserIntrinsicPropertyFunction("TransmissivityPrimary3D"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex10, F::GetUserIntrinsicPropertyFunction("TransmissivitySecondary"));
+  RegisterDiscontinuityDISCRPR_R(mxdpIndex11, F::GetUserIntrinsicPropertyFunction("ThermalResistance"));
 }
 
 // ---- collections

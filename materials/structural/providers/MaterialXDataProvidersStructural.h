@@ -91,10 +91,28 @@ protected:
 
 class TMaterialXDataProviderBeam_Common : public TMaterialXDataProviderBeam {
   QVX_MX_DATA_PROVIDER(TMaterialXDataProviderBeam_Common, TMaterialXDataProviderBeam)
+
+public:
+  void RegisterBeamFSBEAMP_IEntries() const override;
+  void RegisterBeamFSBEAMP_REntries() const override;
+  void RegisterBeamBEAMXVL_REntries() const override;
+  // The stored "MaterialType": 1 elastic, 2 elastoplastic; EMaterialXDataProviderException
+  // "Unexpected material type: %s" otherwise.
+  static TMXDataValueFunction GetMaterialTypeFunction();
+  // After the stored cross section: user-defined 0 (width currency 0 without
+  // unit, height currency 0 in length), solid circle 1 ("Diameter", height 0),
+  // circular tube 2 ("Diameter", "Thickness"), solid rectangle 3 ("Width",
+  // "Height"); "Unexpected predefined beam type: %s" for any other.
+  static TMXDataValueFunction GetBeamTypeFunction();
+  static TMXDataValueFunction GetBeamWidthFunction();
+  static TMXDataValueFunction GetBeamHeightFunction();
 };
 
 class TMaterialXDataProviderBeam_Ep : public TMaterialXDataProviderBeam {
   QVX_MX_DATA_PROVIDER(TMaterialXDataProviderBeam_Ep, TMaterialXDataProviderBeam)
+
+public:
+  void RegisterBeamBEAMXVL_REntries() const override;
 };
 
 // ---- cables
@@ -114,10 +132,17 @@ protected:
 
 class TMaterialXDataProviderCable_Common : public TMaterialXDataProviderCable {
   QVX_MX_DATA_PROVIDER(TMaterialXDataProviderCable_Common, TMaterialXDataProviderCable)
+
+public:
+  void RegisterCableCABLIPR_IEntries() const override;
+  void RegisterCableCABLRPR_REntries() const override;
 };
 
 class TMaterialXDataProviderCable_Ep : public TMaterialXDataProviderCable {
   QVX_MX_DATA_PROVIDER(TMaterialXDataProviderCable_Ep, TMaterialXDataProviderCable)
+
+public:
+  void RegisterCableCABLRPR_REntries() const override;
 };
 
 // ---- discontinuities
@@ -138,6 +163,10 @@ protected:
 
 class TMaterialXDataProviderDiscontinuity_MC : public TMaterialXDataProviderDiscontinuity {
   QVX_MX_DATA_PROVIDER(TMaterialXDataProviderDiscontinuity_MC, TMaterialXDataProviderDiscontinuity)
+
+public:
+  void RegisterDiscontinuityDISCIPR_IEntries() const override;
+  void RegisterDiscontinuityDISCRPR_REntries() const override;
 };
 
 // ---- collections
