@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "materials/framework/bindings/MaterialXDataProviderFunctions.h"
 #include "materials/framework/bindings/MaterialXDataProviders.h"
+#include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
@@ -92,6 +94,30 @@ TEST_F(StructuralValueFunctionsTest, TheGeometryIsAskedAtEveryEvaluation) {
     EXPECT_EQ(only3D(anchor.get()).Value.AsInteger(), 7);
     EXPECT_EQ(only3D(anchor.get()).QuantityType, qtLength);
   }
+}
+
+// A client that knows no geometry.
+class TNoGeometryClient : public TMaterialXClient_Abstract {
+public:
+  std::string ClassName() const override { return "TNoGeometryClient"; }
+
+protected:
+  bool GetIs2D() const override { return false; }
+  bool GetIs3D() const override { return false; }
+  TMaterialXClientGeometryType GetGeometryType() const override { return mxcgtNone; }
+  bool GetIsThermalAvailable() const override { return false; }
+  bool GetIsDynamicAvailable() const override { return false; }
+};
+
+TEST_F(StructuralValueFunctionsTest, AClientOfNoGeometryHasNoGetter) {
+  QvxPtr<TQvxMaterialX> anchor = Anchor2D(2000.0, 2.0);
+  std::unique_ptr<TMaterialXClient_Abstract> saved = TMaterialXClient_Abstract::ReleaseInstance();
+  TMaterialXClient_Abstract::Install(std::make_unique<TNoGeometryClient>());
+  const std::string message = MessageOf(
+      [&] { S::Get2DOnlyValueGetterFunction<double>(F::GetUserIntrinsicPropertyFunction("EA"))(anchor.get()); });
+  TMaterialXClient_Abstract::FreeInstance();
+  TMaterialXClient_Abstract::Install(std::move(saved));
+  EXPECT_EQ(message, "Unable to resolve the getter function for main product ID of mxcgtNone");
 }
 
 TEST_F(StructuralValueFunctionsTest, ConstantsRecordTheirSlotKind) {
@@ -224,6 +250,16 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
     EXPECT_FALSE(c.Collection->TryGetFunctionForIndex(mxdpdtAnchorParametersI, mxdpIndex1, function));
     EXPECT_FALSE(function);
   }
+}
+
+TEST_F(StructuralDataProvidersTest, AStructureOfNoCollectionHasNoProvider) {
+  QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(plate.get()); }),
+            "No data provider was registered for this material!");
+  QvxPtr<TQvxMaterialX> anchor = test::MakeAnchorX(mxsmtElastic);
+  T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(anchor.get(), "MaterialType", mxsmtNoMaterialType);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(anchor.get()); }),
+            "Unable to save the material model of type \"No material\"!");
 }
 
 TEST_F(StructuralDataProvidersTest, AnElasticAnchorIn3DIsUnlimitedAndHasNoResidualForces) {

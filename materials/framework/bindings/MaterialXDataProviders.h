@@ -45,11 +45,11 @@ QVX_DECLARE_EXCEPTION(EMaterialXDataProviderFunctionsException, Exception);
 // dynamic value holds integers of every width (currency as its integer scaled
 // by 10^4) and doubles of both widths; mxdvkValue says "what the dynamic value
 // holds" (Boolean, integer, double or text).
-#define QVX_MX_DATA_VALUE_KIND(X)                                                                                    \
-  X(mxdvkValue)                                                                                                      \
-  X(mxdvkInteger)                                                                                                    \
-  X(mxdvkByte) X(mxdvkSmallInt) X(mxdvkDouble) X(mxdvkExtended) X(mxdvkCurrency) X(mxdvkBoolean) X(mxdvkEnumeration) \
-      X(mxdvkText)
+// clang-format off
+#define QVX_MX_DATA_VALUE_KIND(X) \
+  X(mxdvkValue) X(mxdvkInteger) X(mxdvkByte) X(mxdvkSmallInt) X(mxdvkDouble) X(mxdvkExtended) X(mxdvkCurrency) \
+  X(mxdvkBoolean) X(mxdvkEnumeration) X(mxdvkText)
+// clang-format on
 QVX_ENUM(TMXDataValueKind, std::uint8_t, QVX_MX_DATA_VALUE_KIND)
 #undef QVX_MX_DATA_VALUE_KIND
 using enum TMXDataValueKind;
