@@ -1,5 +1,6 @@
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ using S = TMaterialXDataProviderStructuralFunctions;
 using T = TMaterialXTools;
 
 // In 2D the derived property per unit of spacing, in 3D the property itself.
-TMXDataValueFunction PerSpacingIn2D(const std::string& AName) {
+TMXDataValueFunction PerSpacingIn2DOf(const std::string& AName) {
   return S::GetDimensionDependentValueGetterFunction(S::GetIPDividedBySpacingDataValueFunction(AName),
                                                      F::GetUserIntrinsicPropertyFunction(AName));
 }
@@ -70,6 +71,204 @@ bool BeamIsUserDefined(TQvxObject* AObject, TMXStructural_PredefinedCrossSection
   return false;
 }
 
+// One binding row of a provider: block, index, the value function's short form
+// and its arguments.
+enum class TRowFunction : std::uint8_t {
+  User,                // the derived property Name
+  Internal,            // the stored property Name
+  PerSpacing,          // Name over "LSpacing"
+  PerSpacingIn2D,      // 2D: Name over "LSpacing"; 3D: Name
+  UserIn2DElseDouble,  // 2D: Name; 3D: the double Number
+  ByteByGeometry,      // 2D: the byte A; 3D: the byte B
+  Double,              // the double Number
+  Integer,             // the integer A
+  Radians,             // Name in degrees as radians (extended)
+  EnumerationShift,    // the ordinal of the derived enumeration Name plus A
+  EnumerationMap,      // the derived enumeration Name through the map [A, B]
+  BooleanSmallInt,     // the stored Boolean Name: small integer A if true, B if false
+  BooleanInteger,      // likewise, as an integer
+  TableRows,           // the row count of the stored table Name
+  SectionModulus,      // "W2" or "W3" after "CriticalDirection"
+  Custom,              // the function Make builds
+};
+
+struct TRow {
+  TMX_DataProviderDataType Block;
+  TMX_DataProviderIndex Index;
+  TRowFunction Function;
+  const char* Name = "";
+  double Number = 0.0;
+  std::int32_t A = 0;
+  std::int32_t B = 0;
+  TMXDataValueFunction (*Make)() = nullptr;
+};
+
+constexpr TRow Row(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TRowFunction AFunction,
+                   const char* AName = "", double ANumber = 0.0, std::int32_t AA = 0, std::int32_t AB = 0) {
+  return TRow{ABlock, AIndex, AFunction, AName, ANumber, AA, AB, nullptr};
+}
+constexpr TRow Made(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TMXDataValueFunction (*AMake)()) {
+  return TRow{ABlock, AIndex, TRowFunction::Custom, "", 0.0, 0, 0, AMake};
+}
+
+TMXDataValueFunction Build(const TRow& ARow) {
+  switch (ARow.Function) {
+    case TRowFunction::User: return F::GetUserIntrinsicPropertyFunction(ARow.Name);
+    case TRowFunction::Internal: return F::GetInternalIntrinsicPropertyFunction(ARow.Name);
+    case TRowFunction::PerSpacing: return S::GetIPDividedBySpacingDataValueFunction(ARow.Name);
+    case TRowFunction::PerSpacingIn2D: return PerSpacingIn2DOf(ARow.Name);
+    case TRowFunction::UserIn2DElseDouble:
+      return S::GetDimensionDependentValueGetterFunction(F::GetUserIntrinsicPropertyFunction(ARow.Name),
+                                                         F::GetConstantValueFunction<double>(ARow.Number, qtDummy));
+    case TRowFunction::ByteByGeometry:
+      return S::GetDimensionDependentValueGetterFunction(
+          F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.A), qtDummy),
+          F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.B), qtDummy));
+    case TRowFunction::Double: return F::GetConstantValueFunction<double>(ARow.Number, qtDummy);
+    case TRowFunction::Integer: return F::GetConstantValueFunction<std::int32_t>(ARow.A, qtDummy);
+    case TRowFunction::Radians: return RadiansOf(ARow.Name);
+    case TRowFunction::EnumerationShift: return F::GetUserEnumerationIPAsTFunction(ARow.Name, ARow.A);
+    case TRowFunction::EnumerationMap:
+      return F::GetUserEnumerationIPAsTFunction<std::int32_t>(ARow.Name, {ARow.A, ARow.B});
+    case TRowFunction::BooleanSmallInt:
+      return F::GetInternalBooleanIPAsTFunction<std::int8_t>(ARow.Name, static_cast<std::int8_t>(ARow.A),
+                                                             static_cast<std::int8_t>(ARow.B), qtDummy);
+    case TRowFunction::BooleanInteger:
+      return F::GetInternalBooleanIPAsTFunction<std::int32_t>(ARow.Name, ARow.A, ARow.B, qtDummy);
+    case TRowFunction::TableRows: return F::GetInternalTablePropRowCountValueFunction(ARow.Name);
+    case TRowFunction::SectionModulus: return S::GetWBasedOnCriticalDirectionFunction();
+    case TRowFunction::Custom: return ARow.Make();
+  }
+  throw Exception("Unknown binding row function");
+}
+
+// The rows of one block, each built and handed to the block's registration procedure.
+template <std::size_t N, class R>
+void RegisterRowsOf(const TRow (&ARows)[N], TMX_DataProviderDataType ABlock, R ARegister) {
+  for (const TRow& row : ARows)
+    if (row.Block == ABlock) ARegister(row.Index, Build(row));
+}
+
+TMXDataValueFunction CableMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+// The cable reads its cross section from the derived enumerations.
+TMXDataValueFunction CableSectionTypeFunction() {
+  return [](TQvxObject* AObject) {
+    if (T::GetUserEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
+      return IntegerOf(0);
+    const auto predefined =
+        T::GetUserEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+    if (predefined == mxspcstSolidCircularBeam) return IntegerOf(1);
+    if (predefined == mxspcstCircularTube) return IntegerOf(2);
+    RaiseUnexpectedBeamType(predefined);
+  };
+}
+
+using enum TRowFunction;
+
+// ---- the binding tables
+
+constexpr TRow kAnchorCommonRows[] = {
+    Row(mxdpdtAnchorType, mxdpIndex1, ByteByGeometry, "", 0.0, 0, 1),
+    Row(mxdpdtAnchorParametersR, mxdpIndex1, PerSpacingIn2D, "EA"),
+    Row(mxdpdtAnchorParametersR, mxdpIndex3, UserIn2DElseDouble, "LSpacing", 1.0),
+    Made(mxdpdtAnchorExtraValuesR, mxdpIndex1, &TMaterialXDataProviderAnchor_Common::GetMaterialTypeFunction),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex5, User, "Density"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex6, User, "StructuralSpecificHeatCapacity"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex7, User, "ThermalConductivity"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex8, User, "ThermalExpansion"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex9, User, "AEffT"),
+};
+// An elastic anchor has no force limits: "unlimited".
+constexpr TRow kAnchorERows[] = {
+    Row(mxdpdtAnchorParametersR, mxdpIndex2, Double, "", 1e15),
+    Row(mxdpdtAnchorParametersR, mxdpIndex4, Double, "", 1e15),
+};
+constexpr TRow kAnchorEpEpResRows[] = {
+    Row(mxdpdtAnchorParametersR, mxdpIndex2, PerSpacingIn2D, "FMaxTens"),
+    Row(mxdpdtAnchorParametersR, mxdpIndex4, PerSpacingIn2D, "FMaxComp"),
+};
+// Unlike the force limits, the residual forces are per spacing in 3D too.
+constexpr TRow kAnchorEpResRows[] = {
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex2, PerSpacing, "FResTens"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex3, PerSpacing, "FResComp"),
+};
+
+constexpr TRow kBeamCommonRows[] = {
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex3, Integer, "", 0.0, 7),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex4, Integer, "", 0.0, 3),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex5, Integer),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex6, Integer),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex7, Integer),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex1, User, "E"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex2, User, "A"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex3, User, "I3"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex4, User, "I2"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex5, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex6, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex7, User, "Gamma"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex8, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex9, Double, "", 1.0),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex10, Double),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex1, User, "RayleighAlpha"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex2, User, "RayleighBeta"),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex3, &TMaterialXDataProviderBeam_Common::GetMaterialTypeFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex4, &TMaterialXDataProviderBeam_Common::GetBeamTypeFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex5, &TMaterialXDataProviderBeam_Common::GetBeamWidthFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex6, &TMaterialXDataProviderBeam_Common::GetBeamHeightFunction),
+};
+constexpr TRow kBeamEpRows[] = {
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex7, User, "YieldStress"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex8, EnumerationShift, "CriticalDirection"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex9, SectionModulus),
+};
+
+constexpr TRow kCableCommonRows[] = {
+    Made(mxdpdtCableCABLIPR_I, mxdpIndex2, &CableMaterialTypeFunction),
+    Made(mxdpdtCableCABLIPR_I, mxdpIndex3, &CableSectionTypeFunction),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex4, BooleanSmallInt, "FullyBonded", 0.0, 1, 0),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex5, EnumerationShift, "BondStrengthDistribution"),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex6, TableRows, "MultiLinearStrength"),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex7, EnumerationMap, "FailureSurfacePerimeter", 0.0, 1, 0),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex1, User, "E"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex2, User, "A"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex3, User, "Diameter"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex4, User, "Thickness"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex5, User, "LSpacing"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex8, User, "CohesiveStrengthBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex9, Radians, "PhiBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex10, User, "Perimeter"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex11, User, "KnBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex12, User, "KsBond"),
+};
+constexpr TRow kCableEpRows[] = {
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex6, User, "Npcomp"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex7, User, "Nptens"),
+};
+
+constexpr TRow kDiscontinuityMCRows[] = {
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex1, Integer),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex2, EnumerationMap, "DrainageType", 0.0, 0, 4),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex3, EnumerationShift, "StrengthMethod"),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex4, BooleanInteger, "GapClosure", 0.0, 1, 0),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex5, Integer, "", 0.0, 3),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex1, User, "NormalStiffness"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex2, User, "ShearStiffness"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex3, User, "cRef"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex4, Radians, "phi"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex5, Radians, "psi"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex6, Internal, "DiscontinuityTensileStrengthInternal"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex7, User, "ResidualStrengthFactor"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex8, User, "TransmissivityPrimary"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex9, User, "TransmissivityPrimary3D"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex10, User, "TransmissivitySecondary"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex11, User, "ThermalResistance"),
+};
+
 }  // namespace
 
 // ---- anchors
@@ -112,42 +311,45 @@ TMXDataValueFunction TMaterialXDataProviderAnchor_Common::GetMaterialTypeFunctio
 }
 
 void TMaterialXDataProviderAnchor_Common::RegisterAnchorTypeEntries() const {
-  RegisterAnchorType(
-      mxdpIndex1, S::GetDimensionDependentValueGetterFunction(F::GetConstantValueFunction<std::uint8_t>(0, qtDummy),
-                                                              F::GetConstantValueFunction<std::uint8_t>(1, qtDummy)));
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorType,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorType(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderAnchor_Common::RegisterAnchorParametersREntries() const {
-  RegisterAnchorParametersR(mxdpIndex1, PerSpacingIn2D("EA"));
-  RegisterAnchorParametersR(
-      mxdpIndex3, S::GetDimensionDependentValueGetterFunction(F::GetUserIntrinsicPropertyFunction("LSpacing"),
-                                                              F::GetConstantValueFunction<double>(1.0, qtDummy)));
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderAnchor_Common::RegisterAnchorExtraValuesREntries() const {
-  RegisterAnchorExtraValuesR(mxdpIndex1, GetMaterialTypeFunction());
-  RegisterAnchorExtraValuesR(mxdpIndex5, F::GetUserIntrinsicPropertyFunction("Density"));
-  RegisterAnchorExtraValuesR(mxdpIndex6, F::GetUserIntrinsicPropertyFunction("StructuralSpecificHeatCapacity"));
-  RegisterAnchorExtraValuesR(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("ThermalConductivity"));
-  RegisterAnchorExtraValuesR(mxdpIndex8, F::GetUserIntrinsicPropertyFunction("ThermalExpansion"));
-  RegisterAnchorExtraValuesR(mxdpIndex9, F::GetUserIntrinsicPropertyFunction("AEffT"));
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorExtraValuesR(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderAnchor_E::RegisterAnchorParametersREntries() const {
-  // An elastic anchor has no force limits: "unlimited".
-  RegisterAnchorParametersR(mxdpIndex2, F::GetConstantValueFunction<double>(1e15, qtDummy));
-  RegisterAnchorParametersR(mxdpIndex4, F::GetConstantValueFunction<double>(1e15, qtDummy));
+  RegisterRowsOf(kAnchorERows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderAnchor_Ep_EpRes::RegisterAnchorParametersREntries() const {
-  RegisterAnchorParametersR(mxdpIndex2, PerSpacingIn2D("FMaxTens"));
-  RegisterAnchorParametersR(mxdpIndex4, PerSpacingIn2D("FMaxComp"));
+  RegisterRowsOf(kAnchorEpEpResRows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderAnchor_EpRes::RegisterAnchorExtraValuesREntries() const {
-  // Unlike the force limits, the residual forces are per spacing in 3D too.
-  RegisterAnchorExtraValuesR(mxdpIndex2, S::GetIPDividedBySpacingDataValueFunction("FResTens"));
-  RegisterAnchorExtraValuesR(mxdpIndex3, S::GetIPDividedBySpacingDataValueFunction("FResComp"));
+  RegisterRowsOf(kAnchorEpResRows, mxdpdtAnchorExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorExtraValuesR(AIndex, AFunction);
+                 });
 }
 
 // ---- beams
@@ -219,38 +421,31 @@ TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamHeightFunction() 
 }
 
 void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_IEntries() const {
-  RegisterBeamFSBEAMP_I(mxdpIndex3, F::GetConstantValueFunction<std::int32_t>(7, qtDummy));
-  RegisterBeamFSBEAMP_I(mxdpIndex4, F::GetConstantValueFunction<std::int32_t>(3, qtDummy));
-  for (TMX_DataProviderIndex index : {mxdpIndex5, mxdpIndex6, mxdpIndex7})
-    RegisterBeamFSBEAMP_I(index, F::GetConstantValueFunction<std::int32_t>(0, qtDummy));
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamFSBEAMP_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamFSBEAMP_I(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_REntries() const {
-  RegisterBeamFSBEAMP_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("E"));
-  RegisterBeamFSBEAMP_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("A"));
-  RegisterBeamFSBEAMP_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("I3"));
-  RegisterBeamFSBEAMP_R(mxdpIndex4, F::GetUserIntrinsicPropertyFunction("I2"));
-  RegisterBeamFSBEAMP_R(mxdpIndex5, F::GetConstantValueFunction<double>(0.0, qtDummy));
-  RegisterBeamFSBEAMP_R(mxdpIndex6, F::GetConstantValueFunction<double>(0.0, qtDummy));
-  RegisterBeamFSBEAMP_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("Gamma"));
-  RegisterBeamFSBEAMP_R(mxdpIndex8, F::GetConstantValueFunction<double>(0.0, qtDummy));
-  RegisterBeamFSBEAMP_R(mxdpIndex9, F::GetConstantValueFunction<double>(1.0, qtDummy));
-  RegisterBeamFSBEAMP_R(mxdpIndex10, F::GetConstantValueFunction<double>(0.0, qtDummy));
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamFSBEAMP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamFSBEAMP_R(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderBeam_Common::RegisterBeamBEAMXVL_REntries() const {
-  RegisterBeamBEAMXVL_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("RayleighAlpha"));
-  RegisterBeamBEAMXVL_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("RayleighBeta"));
-  RegisterBeamBEAMXVL_R(mxdpIndex3, GetMaterialTypeFunction());
-  RegisterBeamBEAMXVL_R(mxdpIndex4, GetBeamTypeFunction());
-  RegisterBeamBEAMXVL_R(mxdpIndex5, GetBeamWidthFunction());
-  RegisterBeamBEAMXVL_R(mxdpIndex6, GetBeamHeightFunction());
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamBEAMXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamBEAMXVL_R(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderBeam_Ep::RegisterBeamBEAMXVL_REntries() const {
-  RegisterBeamBEAMXVL_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("YieldStress"));
-  RegisterBeamBEAMXVL_R(mxdpIndex8, F::GetUserEnumerationIPAsTFunction<std::int32_t>("CriticalDirection", 0));
-  RegisterBeamBEAMXVL_R(mxdpIndex9, S::GetWBasedOnCriticalDirectionFunction());
+  RegisterRowsOf(kBeamEpRows, mxdpdtBeamBEAMXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamBEAMXVL_R(AIndex, AFunction);
+                 });
 }
 
 // ---- cables
@@ -271,45 +466,24 @@ void TMaterialXDataProviderCable::RegisterCableCABLRPR_R(TMX_DataProviderIndex A
 }
 
 void TMaterialXDataProviderCable_Common::RegisterCableCABLIPR_IEntries() const {
-  // The cable reads its cross section from the derived enumerations.
-  const TMXDataValueFunction materialType = [](TQvxObject* AObject) {
-    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
-  };
-  const TMXDataValueFunction sectionType = [](TQvxObject* AObject) {
-    if (T::GetUserEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
-      return IntegerOf(0);
-    const auto predefined =
-        T::GetUserEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
-    if (predefined == mxspcstSolidCircularBeam) return IntegerOf(1);
-    if (predefined == mxspcstCircularTube) return IntegerOf(2);
-    RaiseUnexpectedBeamType(predefined);
-  };
-  RegisterCableCABLIPR_I(mxdpIndex2, materialType);
-  RegisterCableCABLIPR_I(mxdpIndex3, sectionType);
-  RegisterCableCABLIPR_I(mxdpIndex4, F::GetInternalBooleanIPAsTFunction<std::int8_t>("FullyBonded", 1, 0, qtDummy));
-  RegisterCableCABLIPR_I(mxdpIndex5, F::GetUserEnumerationIPAsTFunction<TMXStructural_BondStrengthDistributionType>(
-                                         "BondStrengthDistribution", 0));
-  RegisterCableCABLIPR_I(mxdpIndex6, F::GetInternalTablePropRowCountValueFunction("MultiLinearStrength"));
-  RegisterCableCABLIPR_I(mxdpIndex7,
-                         F::GetUserEnumerationIPAsTFunction<std::int32_t>("FailureSurfacePerimeter", {1, 0}));
+  RegisterRowsOf(kCableCommonRows, mxdpdtCableCABLIPR_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLIPR_I(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderCable_Common::RegisterCableCABLRPR_REntries() const {
-  RegisterCableCABLRPR_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("E"));
-  RegisterCableCABLRPR_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("A"));
-  RegisterCableCABLRPR_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("Diameter"));
-  RegisterCableCABLRPR_R(mxdpIndex4, F::GetUserIntrinsicPropertyFunction("Thickness"));
-  RegisterCableCABLRPR_R(mxdpIndex5, F::GetUserIntrinsicPropertyFunction("LSpacing"));
-  RegisterCableCABLRPR_R(mxdpIndex8, F::GetUserIntrinsicPropertyFunction("CohesiveStrengthBond"));
-  RegisterCableCABLRPR_R(mxdpIndex9, RadiansOf("PhiBond"));
-  RegisterCableCABLRPR_R(mxdpIndex10, F::GetUserIntrinsicPropertyFunction("Perimeter"));
-  RegisterCableCABLRPR_R(mxdpIndex11, F::GetUserIntrinsicPropertyFunction("KnBond"));
-  RegisterCableCABLRPR_R(mxdpIndex12, F::GetUserIntrinsicPropertyFunction("KsBond"));
+  RegisterRowsOf(kCableCommonRows, mxdpdtCableCABLRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLRPR_R(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderCable_Ep::RegisterCableCABLRPR_REntries() const {
-  RegisterCableCABLRPR_R(mxdpIndex6, F::GetUserIntrinsicPropertyFunction("Npcomp"));
-  RegisterCableCABLRPR_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("Nptens"));
+  RegisterRowsOf(kCableEpRows, mxdpdtCableCABLRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLRPR_R(AIndex, AFunction);
+                 });
 }
 
 // ---- discontinuities
@@ -330,27 +504,17 @@ void TMaterialXDataProviderDiscontinuity::RegisterDiscontinuityDISCRPR_R(TMX_Dat
 }
 
 void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCIPR_IEntries() const {
-  RegisterDiscontinuityDISCIPR_I(mxdpIndex1, F::GetConstantValueFunction<std::int32_t>(0, qtDummy));
-  RegisterDiscontinuityDISCIPR_I(mxdpIndex2, F::GetUserEnumerationIPAsTFunction<std::int32_t>("DrainageType", {0, 4}));
-  RegisterDiscontinuityDISCIPR_I(mxdpIndex3, F::GetUserEnumerationIPAsTFunction<std::int32_t>("StrengthMethod", 0));
-  RegisterDiscontinuityDISCIPR_I(mxdpIndex4,
-                                 F::GetInternalBooleanIPAsTFunction<std::int32_t>("GapClosure", 1, 0, qtDummy));
-  RegisterDiscontinuityDISCIPR_I(mxdpIndex5, F::GetConstantValueFunction<std::int32_t>(3, qtDummy));
+  RegisterRowsOf(kDiscontinuityMCRows, mxdpdtDiscontinuityDISCIPR_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterDiscontinuityDISCIPR_I(AIndex, AFunction);
+                 });
 }
 
 void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCRPR_REntries() const {
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex1, F::GetUserIntrinsicPropertyFunction("NormalStiffness"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex2, F::GetUserIntrinsicPropertyFunction("ShearStiffness"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex3, F::GetUserIntrinsicPropertyFunction("cRef"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex4, RadiansOf("phi"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex5, RadiansOf("psi"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex6,
-                                 F::GetInternalIntrinsicPropertyFunction("DiscontinuityTensileStrengthInternal"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex7, F::GetUserIntrinsicPropertyFunction("ResidualStrengthFactor"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex8, F::GetUserIntrinsicPropertyFunction("TransmissivityPrimary"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex9, F::GetUserIntrinsicPropertyFunction("TransmissivityPrimary3D"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex10, F::GetUserIntrinsicPropertyFunction("TransmissivitySecondary"));
-  RegisterDiscontinuityDISCRPR_R(mxdpIndex11, F::GetUserIntrinsicPropertyFunction("ThermalResistance"));
+  RegisterRowsOf(kDiscontinuityMCRows, mxdpdtDiscontinuityDISCRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterDiscontinuityDISCRPR_R(AIndex, AFunction);
+                 });
 }
 
 // ---- collections
