@@ -7,6 +7,7 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIntrinsicProperty.h"
+#include "runtime/CheckedMath.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -162,7 +163,10 @@ TMXDataValueFunction TMaterialXDataProviderFunctions::GetUserEnumerationIPAsTFun
                                                                                       std::int32_t AShift) {
   return [APropertyName, AShift](TQvxObject* AObject) {
     const std::int32_t ordinal = provider_detail::UserEnumerationOrdinal(AObject, APropertyName);
-    return TValueWithQuantityType::Create(TValue::FromInteger(static_cast<std::int64_t>(ordinal) + AShift), qtDummy);
+    // An integer slot: a sum beyond 32 bits is an overflow, not a wider value.
+    const std::int64_t shifted = static_cast<std::int64_t>(ordinal) + AShift;
+    if (shifted > INT32_MAX || shifted < INT32_MIN) RaiseIntOverflow();
+    return TValueWithQuantityType::Create(TValue::FromInteger(shifted), qtDummy, mxdvkInteger);
   };
 }
 

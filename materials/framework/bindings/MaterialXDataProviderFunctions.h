@@ -21,12 +21,38 @@ namespace qvx {
 
 class TQvxIntrinsicProperty;
 
+// Slot types of the classic blocks that have no C++ type of their own: a
+// floating value read as extended (as wide as a double here) and a currency
+// (its value times 10^4, rounded). std::uint8_t is a byte, std::int8_t the small
+// integer 0 to 127, std::int32_t an integer.
+struct TMXExtended {
+  double Value = 0.0;
+};
+struct TMXCurrency {
+  std::int64_t Scaled = 0;
+};
+
 namespace materialx_data_provider_detail {
+// The slot kind of a constant's type.
+template <class T>
+constexpr TMXDataValueKind KindOf() {
+  if constexpr (std::is_same_v<T, bool>) return mxdvkBoolean;
+  else if constexpr (std::is_same_v<T, TMXExtended>) return mxdvkExtended;
+  else if constexpr (std::is_same_v<T, TMXCurrency>) return mxdvkCurrency;
+  else if constexpr (std::is_enum_v<T>) return mxdvkEnumeration;
+  else if constexpr (std::is_same_v<T, std::uint8_t>) return mxdvkByte;
+  else if constexpr (std::is_same_v<T, std::int8_t>) return mxdvkSmallInt;
+  else if constexpr (std::is_integral_v<T>) return mxdvkInteger;
+  else if constexpr (std::is_floating_point_v<T>) return mxdvkDouble;
+  else return mxdvkValue;
+}
 // A constant as a dynamic value: Booleans, integers (enumerations by ordinal),
 // doubles and texts.
 template <class T>
 TValue ToTValue(const T& AValue) {
   if constexpr (std::is_same_v<T, bool>) return TValue::FromBoolean(AValue);
+  else if constexpr (std::is_same_v<T, TMXExtended>) return TValue::FromDouble(AValue.Value);
+  else if constexpr (std::is_same_v<T, TMXCurrency>) return TValue::FromInteger(AValue.Scaled);
   else if constexpr (std::is_enum_v<T>) return TValue::FromInteger(static_cast<std::int64_t>(AValue));
   else if constexpr (std::is_integral_v<T>) return TValue::FromInteger(static_cast<std::int64_t>(AValue));
   else if constexpr (std::is_floating_point_v<T>) return TValue::FromDouble(static_cast<double>(AValue));
@@ -68,8 +94,8 @@ public:
 
   template <class T>
   static TMXDataValueFunction GetConstantValueFunction(const T& AValue, TQuantityType AQuantityType) {
-    const TValueWithQuantityType result =
-        TValueWithQuantityType::Create(materialx_data_provider_detail::ToTValue(AValue), AQuantityType);
+    const TValueWithQuantityType result = TValueWithQuantityType::Create(
+        materialx_data_provider_detail::ToTValue(AValue), AQuantityType, materialx_data_provider_detail::KindOf<T>());
     return [result](TQvxObject*) { return result; };
   }
 
@@ -81,7 +107,8 @@ public:
     const TValue whenFalse = materialx_data_provider_detail::ToTValue(AFalseValue);
     return [=](TQvxObject* AObject) {
       const bool value = materialx_data_provider_detail::InternalBoolean(AObject, APropertyName);
-      return TValueWithQuantityType::Create(value ? whenTrue : whenFalse, AQuantityType);
+      return TValueWithQuantityType::Create(value ? whenTrue : whenFalse, AQuantityType,
+                                            materialx_data_provider_detail::KindOf<T>());
     };
   }
 
@@ -96,11 +123,17 @@ public:
       const std::int32_t ordinal = materialx_data_provider_detail::UserEnumerationOrdinal(AObject, APropertyName);
       if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= values.size())
         materialx_data_provider_detail::RaiseInvalidUserValue(APropertyName);
-      return TValueWithQuantityType::Create(values[static_cast<std::size_t>(ordinal)], qtDummy);
+      return TValueWithQuantityType::Create(values[static_cast<std::size_t>(ordinal)], qtDummy,
+                                            materialx_data_provider_detail::KindOf<T>());
     };
   }
   // The user enumeration's ordinal plus AShift, as an integer, qtDummy.
   static TMXDataValueFunction GetUserEnumerationIPAsTFunction(const std::string& APropertyName, std::int32_t AShift);
+  // The same for every T: the result is an integer whatever the type asked for.
+  template <class T>
+  static TMXDataValueFunction GetUserEnumerationIPAsTFunction(const std::string& APropertyName, std::int32_t AShift) {
+    return GetUserEnumerationIPAsTFunction(APropertyName, AShift);
+  }
 
   // The named persistent property when the persistent Boolean is true (the
   // material tools' "Property \"%s\" cannot be found." when it is missing),

@@ -31,6 +31,24 @@ TValueWithQuantityType TValueWithQuantityType::Create(const TValue& AValue, TQua
   return result;
 }
 
+TValueWithQuantityType TValueWithQuantityType::Create(const TValue& AValue, TQuantityType AQuantityType,
+                                                      TMXDataValueKind AKind) {
+  TValueWithQuantityType result = Create(AValue, AQuantityType);
+  result.Kind = AKind;
+  return result;
+}
+
+TMXDataValueKind TValueWithQuantityType::RecordedKind() const {
+  if (Kind != mxdvkValue) return Kind;
+  switch (Value.Kind()) {
+    case tvkBoolean: return mxdvkBoolean;
+    case tvkInteger: return mxdvkInteger;
+    case tvkDouble: return mxdvkDouble;
+    case tvkString: return mxdvkText;
+    default: return mxdvkValue;
+  }
+}
+
 TValueWithQuantityType TValueWithQuantityType::Create(TQvxIntrinsicProperty* AIntrinsicProperty) {
   const auto* withUnit = materialx_tools_detail::As<TIPDoubleWithUnit>(AIntrinsicProperty);
   return Create(TIntrinsicPropertyTools::GetValueAsTValue(AIntrinsicProperty),

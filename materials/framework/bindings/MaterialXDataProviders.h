@@ -19,6 +19,7 @@
 //   };
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "objects/DynamicValue.h"
 #include "objects/SystemOfUnits.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 
 namespace qvx {
@@ -39,10 +41,28 @@ class TQvxObject;
 QVX_DECLARE_EXCEPTION(EMaterialXDataProviderException, Exception);
 QVX_DECLARE_EXCEPTION(EMaterialXDataProviderFunctionsException, Exception);
 
+// The kind a reader of a classic block takes a value as: the slot's type. The
+// dynamic value holds integers of every width (currency as its integer scaled
+// by 10^4) and doubles of both widths; mxdvkValue says "what the dynamic value
+// holds" (Boolean, integer, double or text).
+// clang-format off
+#define QVX_MX_DATA_VALUE_KIND(X) \
+  X(mxdvkValue) X(mxdvkInteger) X(mxdvkByte) X(mxdvkSmallInt) X(mxdvkDouble) X(mxdvkExtended) X(mxdvkCurrency) \
+  X(mxdvkBoolean) X(mxdvkEnumeration) X(mxdvkText)
+// clang-format on
+QVX_ENUM(TMXDataValueKind, std::uint8_t, QVX_MX_DATA_VALUE_KIND)
+#undef QVX_MX_DATA_VALUE_KIND
+using enum TMXDataValueKind;
+
 struct TValueWithQuantityType {
   TValue Value;
   // Of a floating-point value; qtDummy for values without unit.
   TQuantityType QuantityType = qtDummy;
+  TMXDataValueKind Kind = mxdvkValue;
+
+  // Kind, or for mxdvkValue the kind of what Value holds (mxdvkValue for anything else).
+  TMXDataValueKind RecordedKind() const;
+  static TValueWithQuantityType Create(const TValue& AValue, TQuantityType AQuantityType, TMXDataValueKind AKind);
 
   static TValueWithQuantityType Create(const TValue& AValue, TQuantityType AQuantityType);
   // The property's value as a dynamic value; the declaration's quantity type

@@ -1,0 +1,623 @@
+#include "materials/structural/providers/MaterialXDataProvidersStructural.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "materials/framework/bindings/MaterialXDataProviderFunctions.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
+#include "runtime/Enum.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace {
+
+using F = TMaterialXDataProviderFunctions;
+using S = TMaterialXDataProviderStructuralFunctions;
+using T = TMaterialXTools;
+
+// In 2D the derived property per unit of spacing, in 3D the property itself.
+TMXDataValueFunction PerSpacingIn2DOf(const std::string& AName) {
+  return S::GetDimensionDependentValueGetterFunction(S::GetIPDividedBySpacingDataValueFunction(AName),
+                                                     F::GetUserIntrinsicPropertyFunction(AName));
+}
+
+// A derived angle in degrees as radians, an extended value with the property's quantity type.
+TMXDataValueFunction RadiansOf(const std::string& AName) {
+  TMXDataValueFunction scaled = F::GetScaledUserIntrinsicValueFunction(AName, 0.017453292519943295);
+  return [scaled](TQvxObject* AObject) {
+    TValueWithQuantityType result = scaled(AObject);
+    result.Kind = mxdvkExtended;
+    return result;
+  };
+}
+
+[[noreturn]] void RaiseUnexpectedMaterialType(TMXStructural_MaterialType AType) {
+  throw EMaterialXDataProviderException(Format("Unexpected material type: %s", {std::string(EnumName(AType))}));
+}
+
+[[noreturn]] void RaiseUnexpectedBeamType(TMXStructural_PredefinedCrossSectionType AType) {
+  throw EMaterialXDataProviderException(Format("Unexpected predefined beam type: %s", {std::string(EnumName(AType))}));
+}
+
+// 1 for an elastic, 2 for an elastoplastic structure.
+TValueWithQuantityType ElasticOrPlastic(TMXStructural_MaterialType AType) {
+  if (AType == mxsmtElastic) return TValueWithQuantityType::Create(TValue::FromInteger(1), qtDummy, mxdvkInteger);
+  if (AType == mxsmtElastoplastic) return TValueWithQuantityType::Create(TValue::FromInteger(2), qtDummy, mxdvkInteger);
+  RaiseUnexpectedMaterialType(AType);
+}
+
+TValueWithQuantityType IntegerOf(std::int32_t AValue) {
+  return TValueWithQuantityType::Create(TValue::FromInteger(AValue), qtDummy, mxdvkInteger);
+}
+
+TValueWithQuantityType ZeroCurrency(TQuantityType AQuantityType) {
+  return TValueWithQuantityType::Create(TValue::FromInteger(0), AQuantityType, mxdvkCurrency);
+}
+
+// The beam's stored cross section: mxscstUserDefined gives no predefined type.
+bool BeamIsUserDefined(TQvxObject* AObject, TMXStructural_PredefinedCrossSectionType& APredefined) {
+  if (T::GetInternalEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
+    return true;
+  APredefined =
+      T::GetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+  return false;
+}
+
+// One binding row of a provider: block, index, the value function's short form
+// and its arguments.
+enum class TRowFunction : std::uint8_t {
+  User,                // the derived property Name
+  Internal,            // the stored property Name
+  PerSpacing,          // Name over "LSpacing"
+  PerSpacingIn2D,      // 2D: Name over "LSpacing"; 3D: Name
+  UserIn2DElseDouble,  // 2D: Name; 3D: the double Number
+  ByteByGeometry,      // 2D: the byte A; 3D: the byte B
+  Double,              // the double Number
+  Integer,             // the integer A
+  Radians,             // Name in degrees as radians (extended)
+  EnumerationShift,    // the ordinal of the derived enumeration Name plus A
+  EnumerationMap,      // the derived enumeration Name through the map [A, B]
+  BooleanSmallInt,     // the stored Boolean Name: small integer A if true, B if false
+  BooleanInteger,      // likewise, as an integer
+  TableRows,           // the row count of the stored table Name
+  SectionModulus,      // "W2" or "W3" after "CriticalDirection"
+  Custom,              // the function Make builds
+};
+
+struct TRow {
+  TMX_DataProviderDataType Block;
+  TMX_DataProviderIndex Index;
+  TRowFunction Function;
+  const char* Name = "";
+  double Number = 0.0;
+  std::int32_t A = 0;
+  std::int32_t B = 0;
+  TMXDataValueFunction (*Make)() = nullptr;
+};
+
+constexpr TRow Row(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TRowFunction AFunction,
+                   const char* AName = "", double ANumber = 0.0, std::int32_t AA = 0, std::int32_t AB = 0) {
+  return TRow{ABlock, AIndex, AFunction, AName, ANumber, AA, AB, nullptr};
+}
+constexpr TRow Made(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TMXDataValueFunction (*AMake)()) {
+  return TRow{ABlock, AIndex, TRowFunction::Custom, "", 0.0, 0, 0, AMake};
+}
+
+TMXDataValueFunction Build(const TRow& ARow) {
+  switch (ARow.Function) {
+    case TRowFunction::User: return F::GetUserIntrinsicPropertyFunction(ARow.Name);
+    case TRowFunction::Internal: return F::GetInternalIntrinsicPropertyFunction(ARow.Name);
+    case TRowFunction::PerSpacing: return S::GetIPDividedBySpacingDataValueFunction(ARow.Name);
+    case TRowFunction::PerSpacingIn2D: return PerSpacingIn2DOf(ARow.Name);
+    case TRowFunction::UserIn2DElseDouble:
+      return S::GetDimensionDependentValueGetterFunction(F::GetUserIntrinsicPropertyFunction(ARow.Name),
+                                                         F::GetConstantValueFunction<double>(ARow.Number, qtDummy));
+    case TRowFunction::ByteByGeometry:
+      return S::GetDimensionDependentValueGetterFunction(
+          F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.A), qtDummy),
+          F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.B), qtDummy));
+    case TRowFunction::Double: return F::GetConstantValueFunction<double>(ARow.Number, qtDummy);
+    case TRowFunction::Integer: return F::GetConstantValueFunction<std::int32_t>(ARow.A, qtDummy);
+    case TRowFunction::Radians: return RadiansOf(ARow.Name);
+    case TRowFunction::EnumerationShift: return F::GetUserEnumerationIPAsTFunction(ARow.Name, ARow.A);
+    case TRowFunction::EnumerationMap:
+      return F::GetUserEnumerationIPAsTFunction<std::int32_t>(ARow.Name, {ARow.A, ARow.B});
+    case TRowFunction::BooleanSmallInt:
+      return F::GetInternalBooleanIPAsTFunction<std::int8_t>(ARow.Name, static_cast<std::int8_t>(ARow.A),
+                                                             static_cast<std::int8_t>(ARow.B), qtDummy);
+    case TRowFunction::BooleanInteger:
+      return F::GetInternalBooleanIPAsTFunction<std::int32_t>(ARow.Name, ARow.A, ARow.B, qtDummy);
+    case TRowFunction::TableRows: return F::GetInternalTablePropRowCountValueFunction(ARow.Name);
+    case TRowFunction::SectionModulus: return S::GetWBasedOnCriticalDirectionFunction();
+    case TRowFunction::Custom: return ARow.Make();
+  }
+  throw Exception("Unknown binding row function");
+}
+
+// The rows of one block, each built and handed to the block's registration procedure.
+template <std::size_t N, class R>
+void RegisterRowsOf(const TRow (&ARows)[N], TMX_DataProviderDataType ABlock, R ARegister) {
+  for (const TRow& row : ARows)
+    if (row.Block == ABlock) ARegister(row.Index, Build(row));
+}
+
+TMXDataValueFunction CableMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+// The cable reads its cross section from the derived enumerations.
+TMXDataValueFunction CableSectionTypeFunction() {
+  return [](TQvxObject* AObject) {
+    if (T::GetUserEnumValueFrom<TMXStructural_CrossSectionType>(AObject, "CrossSectionType") == mxscstUserDefined)
+      return IntegerOf(0);
+    const auto predefined =
+        T::GetUserEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+    if (predefined == mxspcstSolidCircularBeam) return IntegerOf(1);
+    if (predefined == mxspcstCircularTube) return IntegerOf(2);
+    RaiseUnexpectedBeamType(predefined);
+  };
+}
+
+using enum TRowFunction;
+
+// ---- the binding tables
+
+constexpr TRow kAnchorCommonRows[] = {
+    Row(mxdpdtAnchorType, mxdpIndex1, ByteByGeometry, "", 0.0, 0, 1),
+    Row(mxdpdtAnchorParametersR, mxdpIndex1, PerSpacingIn2D, "EA"),
+    Row(mxdpdtAnchorParametersR, mxdpIndex3, UserIn2DElseDouble, "LSpacing", 1.0),
+    Made(mxdpdtAnchorExtraValuesR, mxdpIndex1, &TMaterialXDataProviderAnchor_Common::GetMaterialTypeFunction),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex5, User, "Density"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex6, User, "StructuralSpecificHeatCapacity"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex7, User, "ThermalConductivity"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex8, User, "ThermalExpansion"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex9, User, "AEffT"),
+};
+// An elastic anchor has no force limits: "unlimited".
+constexpr TRow kAnchorERows[] = {
+    Row(mxdpdtAnchorParametersR, mxdpIndex2, Double, "", 1e15),
+    Row(mxdpdtAnchorParametersR, mxdpIndex4, Double, "", 1e15),
+};
+constexpr TRow kAnchorEpEpResRows[] = {
+    Row(mxdpdtAnchorParametersR, mxdpIndex2, PerSpacingIn2D, "FMaxTens"),
+    Row(mxdpdtAnchorParametersR, mxdpIndex4, PerSpacingIn2D, "FMaxComp"),
+};
+// Unlike the force limits, the residual forces are per spacing in 3D too.
+constexpr TRow kAnchorEpResRows[] = {
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex2, PerSpacing, "FResTens"),
+    Row(mxdpdtAnchorExtraValuesR, mxdpIndex3, PerSpacing, "FResComp"),
+};
+
+constexpr TRow kBeamCommonRows[] = {
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex3, Integer, "", 0.0, 7),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex4, Integer, "", 0.0, 3),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex5, Integer),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex6, Integer),
+    Row(mxdpdtBeamFSBEAMP_I, mxdpIndex7, Integer),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex1, User, "E"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex2, User, "A"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex3, User, "I3"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex4, User, "I2"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex5, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex6, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex7, User, "Gamma"),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex8, Double),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex9, Double, "", 1.0),
+    Row(mxdpdtBeamFSBEAMP_R, mxdpIndex10, Double),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex1, User, "RayleighAlpha"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex2, User, "RayleighBeta"),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex3, &TMaterialXDataProviderBeam_Common::GetMaterialTypeFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex4, &TMaterialXDataProviderBeam_Common::GetBeamTypeFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex5, &TMaterialXDataProviderBeam_Common::GetBeamWidthFunction),
+    Made(mxdpdtBeamBEAMXVL_R, mxdpIndex6, &TMaterialXDataProviderBeam_Common::GetBeamHeightFunction),
+};
+constexpr TRow kBeamEpRows[] = {
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex7, User, "YieldStress"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex8, EnumerationShift, "CriticalDirection"),
+    Row(mxdpdtBeamBEAMXVL_R, mxdpIndex9, SectionModulus),
+};
+
+constexpr TRow kCableCommonRows[] = {
+    Made(mxdpdtCableCABLIPR_I, mxdpIndex2, &CableMaterialTypeFunction),
+    Made(mxdpdtCableCABLIPR_I, mxdpIndex3, &CableSectionTypeFunction),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex4, BooleanSmallInt, "FullyBonded", 0.0, 1, 0),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex5, EnumerationShift, "BondStrengthDistribution"),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex6, TableRows, "MultiLinearStrength"),
+    Row(mxdpdtCableCABLIPR_I, mxdpIndex7, EnumerationMap, "FailureSurfacePerimeter", 0.0, 1, 0),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex1, User, "E"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex2, User, "A"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex3, User, "Diameter"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex4, User, "Thickness"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex5, User, "LSpacing"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex8, User, "CohesiveStrengthBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex9, Radians, "PhiBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex10, User, "Perimeter"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex11, User, "KnBond"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex12, User, "KsBond"),
+};
+constexpr TRow kCableEpRows[] = {
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex6, User, "Npcomp"),
+    Row(mxdpdtCableCABLRPR_R, mxdpIndex7, User, "Nptens"),
+};
+
+constexpr TRow kDiscontinuityMCRows[] = {
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex1, Integer),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex2, EnumerationMap, "DrainageType", 0.0, 0, 4),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex3, EnumerationShift, "StrengthMethod"),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex4, BooleanInteger, "GapClosure", 0.0, 1, 0),
+    Row(mxdpdtDiscontinuityDISCIPR_I, mxdpIndex5, Integer, "", 0.0, 3),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex1, User, "NormalStiffness"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex2, User, "ShearStiffness"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex3, User, "cRef"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex4, Radians, "phi"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex5, Radians, "psi"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex6, Internal, "DiscontinuityTensileStrengthInternal"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex7, User, "ResidualStrengthFactor"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex8, User, "TransmissivityPrimary"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex9, User, "TransmissivityPrimary3D"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex10, User, "TransmissivitySecondary"),
+    Row(mxdpdtDiscontinuityDISCRPR_R, mxdpIndex11, User, "ThermalResistance"),
+};
+
+}  // namespace
+
+// ---- anchors
+
+void TMaterialXDataProviderAnchor::RegisterInternalData() const {
+  RegisterAnchorTypeEntries();
+  RegisterAnchorParametersREntries();
+  RegisterAnchorExtraValuesREntries();
+}
+
+void TMaterialXDataProviderAnchor::RegisterAnchorType(TMX_DataProviderIndex AIndex,
+                                                      const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtAnchorType, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderAnchor::RegisterAnchorParametersR(TMX_DataProviderIndex AIndex,
+                                                             const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtAnchorParametersR, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderAnchor::RegisterAnchorExtraValuesR(TMX_DataProviderIndex AIndex,
+                                                              const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtAnchorExtraValuesR, AIndex, AFunction);
+}
+
+TMXDataValueFunction TMaterialXDataProviderAnchor_Common::GetMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    const auto type = TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType");
+    std::int32_t value = 0;
+    switch (type) {
+      case mxsmtElastic: value = 0; break;
+      case mxsmtElastoplastic: value = 1; break;
+      case mxsmtElastoplasticWithResidualStrength: value = 2; break;
+      default:
+        throw EMaterialXDataProviderException(Format(
+            "Unable to determine the material type value (%s) for anchor materials!", {std::string(EnumName(type))}));
+    }
+    return TValueWithQuantityType::Create(TValue::FromInteger(value), qtDummy, mxdvkInteger);
+  };
+}
+
+void TMaterialXDataProviderAnchor_Common::RegisterAnchorTypeEntries() const {
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorType,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorType(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderAnchor_Common::RegisterAnchorParametersREntries() const {
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderAnchor_Common::RegisterAnchorExtraValuesREntries() const {
+  RegisterRowsOf(kAnchorCommonRows, mxdpdtAnchorExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorExtraValuesR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderAnchor_E::RegisterAnchorParametersREntries() const {
+  RegisterRowsOf(kAnchorERows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderAnchor_Ep_EpRes::RegisterAnchorParametersREntries() const {
+  RegisterRowsOf(kAnchorEpEpResRows, mxdpdtAnchorParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderAnchor_EpRes::RegisterAnchorExtraValuesREntries() const {
+  RegisterRowsOf(kAnchorEpResRows, mxdpdtAnchorExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterAnchorExtraValuesR(AIndex, AFunction);
+                 });
+}
+
+// ---- beams
+
+void TMaterialXDataProviderBeam::RegisterInternalData() const {
+  RegisterBeamFSBEAMP_IEntries();
+  RegisterBeamFSBEAMP_REntries();
+  RegisterBeamBEAMXVL_REntries();
+}
+
+void TMaterialXDataProviderBeam::RegisterBeamFSBEAMP_I(TMX_DataProviderIndex AIndex,
+                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtBeamFSBEAMP_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderBeam::RegisterBeamFSBEAMP_R(TMX_DataProviderIndex AIndex,
+                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtBeamFSBEAMP_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderBeam::RegisterBeamBEAMXVL_R(TMX_DataProviderIndex AIndex,
+                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtBeamBEAMXVL_R, AIndex, AFunction);
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamTypeFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return IntegerOf(0);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam: return IntegerOf(1);
+      case mxspcstCircularTube: return IntegerOf(2);
+      case mxspcstSolidRectangularBeam: return IntegerOf(3);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamWidthFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return ZeroCurrency(qtDummy);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam:
+      case mxspcstCircularTube: return F::GetUserIntrinsicPropertyFunction("Diameter")(AObject);
+      case mxspcstSolidRectangularBeam: return F::GetUserIntrinsicPropertyFunction("Width")(AObject);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderBeam_Common::GetBeamHeightFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return ZeroCurrency(qtLength);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam: return ZeroCurrency(qtLength);
+      case mxspcstCircularTube: return F::GetUserIntrinsicPropertyFunction("Thickness")(AObject);
+      case mxspcstSolidRectangularBeam: return F::GetUserIntrinsicPropertyFunction("Height")(AObject);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_IEntries() const {
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamFSBEAMP_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamFSBEAMP_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamFSBEAMP_REntries() const {
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamFSBEAMP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamFSBEAMP_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderBeam_Common::RegisterBeamBEAMXVL_REntries() const {
+  RegisterRowsOf(kBeamCommonRows, mxdpdtBeamBEAMXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamBEAMXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderBeam_Ep::RegisterBeamBEAMXVL_REntries() const {
+  RegisterRowsOf(kBeamEpRows, mxdpdtBeamBEAMXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterBeamBEAMXVL_R(AIndex, AFunction);
+                 });
+}
+
+// ---- cables
+
+void TMaterialXDataProviderCable::RegisterInternalData() const {
+  RegisterCableCABLIPR_IEntries();
+  RegisterCableCABLRPR_REntries();
+}
+
+void TMaterialXDataProviderCable::RegisterCableCABLIPR_I(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtCableCABLIPR_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderCable::RegisterCableCABLRPR_R(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtCableCABLRPR_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderCable_Common::RegisterCableCABLIPR_IEntries() const {
+  RegisterRowsOf(kCableCommonRows, mxdpdtCableCABLIPR_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLIPR_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderCable_Common::RegisterCableCABLRPR_REntries() const {
+  RegisterRowsOf(kCableCommonRows, mxdpdtCableCABLRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLRPR_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderCable_Ep::RegisterCableCABLRPR_REntries() const {
+  RegisterRowsOf(kCableEpRows, mxdpdtCableCABLRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterCableCABLRPR_R(AIndex, AFunction);
+                 });
+}
+
+// ---- discontinuities
+
+void TMaterialXDataProviderDiscontinuity::RegisterInternalData() const {
+  RegisterDiscontinuityDISCIPR_IEntries();
+  RegisterDiscontinuityDISCRPR_REntries();
+}
+
+void TMaterialXDataProviderDiscontinuity::RegisterDiscontinuityDISCIPR_I(TMX_DataProviderIndex AIndex,
+                                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtDiscontinuityDISCIPR_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderDiscontinuity::RegisterDiscontinuityDISCRPR_R(TMX_DataProviderIndex AIndex,
+                                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtDiscontinuityDISCRPR_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCIPR_IEntries() const {
+  RegisterRowsOf(kDiscontinuityMCRows, mxdpdtDiscontinuityDISCIPR_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterDiscontinuityDISCIPR_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderDiscontinuity_MC::RegisterDiscontinuityDISCRPR_REntries() const {
+  RegisterRowsOf(kDiscontinuityMCRows, mxdpdtDiscontinuityDISCRPR_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterDiscontinuityDISCRPR_R(AIndex, AFunction);
+                 });
+}
+
+// ---- collections
+
+namespace {
+
+void EnumerateEach(const TMaterialXDataProviderEnumProc& AEnumProc,
+                   std::initializer_list<TMaterialXDataProviderClass> AProviders) {
+  for (TMaterialXDataProviderClass provider : AProviders) AEnumProc(provider);
+}
+
+const TMaterialXDataProvider* AnchorCommon() { return &TMaterialXDataProviderAnchor_Common::StaticClassType(); }
+const TMaterialXDataProvider* AnchorEpEpRes() { return &TMaterialXDataProviderAnchor_Ep_EpRes::StaticClassType(); }
+const TMaterialXDataProvider* BeamCommon() { return &TMaterialXDataProviderBeam_Common::StaticClassType(); }
+const TMaterialXDataProvider* CableCommon() { return &TMaterialXDataProviderCable_Common::StaticClassType(); }
+
+}  // namespace
+
+void TMaterialXDataProviderCollectionAnchor_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {AnchorCommon(), &TMaterialXDataProviderAnchor_E::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionAnchor_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {AnchorCommon(), AnchorEpEpRes()});
+}
+
+void TMaterialXDataProviderCollectionAnchor_ElastoplasticRes::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {AnchorCommon(), AnchorEpEpRes(), &TMaterialXDataProviderAnchor_EpRes::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionBeam_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {BeamCommon()});
+}
+
+void TMaterialXDataProviderCollectionBeam_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {BeamCommon(), &TMaterialXDataProviderBeam_Ep::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionCable_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {CableCommon()});
+}
+
+void TMaterialXDataProviderCollectionCable_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {CableCommon(), &TMaterialXDataProviderCable_Ep::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionDiscontinuity_MC::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {&TMaterialXDataProviderDiscontinuity_MC::StaticClassType()});
+}
+
+// ---- registration
+
+void RegisterDataProvidersStructural() {
+  for (TMaterialXDataProviderClass provider : std::initializer_list<TMaterialXDataProviderClass>{
+           AnchorCommon(), &TMaterialXDataProviderAnchor_E::StaticClassType(), AnchorEpEpRes(),
+           &TMaterialXDataProviderAnchor_EpRes::StaticClassType(), BeamCommon(),
+           &TMaterialXDataProviderBeam_Ep::StaticClassType(), CableCommon(),
+           &TMaterialXDataProviderCable_Ep::StaticClassType(),
+           &TMaterialXDataProviderDiscontinuity_MC::StaticClassType()})
+    provider->RegisterInternalData();
+}
+
+void RegisterDataProviderCollectionStructural() {
+  struct TBinding {
+    const TQvxMaterialXClass* MaterialClass;
+    TMXStructural_MaterialType MaterialType;
+    TMaterialXDataProviderCollectionClass Collection;
+  };
+  const TBinding bindings[] = {
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionAnchor_Elastic::StaticClassType()},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionAnchor_Elastoplastic::StaticClassType()},
+      {&TQvxAnchorMaterialX::StaticClassType(), mxsmtElastoplasticWithResidualStrength,
+       &TMaterialXDataProviderCollectionAnchor_ElastoplasticRes::StaticClassType()},
+      {&TQvxBeamMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionBeam_Elastic::StaticClassType()},
+      {&TQvxBeamMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionBeam_Elastoplastic::StaticClassType()},
+      {&TQvxCableMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
+      {&TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionCable_Elastoplastic::StaticClassType()},
+      {&TQvxDiscontinuityMaterialX::StaticClassType(), mxsmtMohrCoulomb,
+       &TMaterialXDataProviderCollectionDiscontinuity_MC::StaticClassType()},
+  };
+  for (const TBinding& binding : bindings) {
+    const TMaterialXSubIdentifier subIdentifier = TMaterialXSubIdentifier::Of(binding.MaterialType);
+    TMaterialXDataProviderRegistry::RegisterDataProviderCollection(
+        [materialClass = binding.MaterialClass, subIdentifier](const TQvxMaterialXClass* AMaterialClass,
+                                                               const TMaterialXSubIdentifier& ASubIdentifier) {
+          return AMaterialClass == materialClass && ASubIdentifier == subIdentifier;
+        },
+        binding.Collection);
+  }
+}
+
+}  // namespace qvx

@@ -1,0 +1,196 @@
+// The data providers of the structural materials: one base per structural type
+// (anchor, beam, cable, discontinuity) whose RegisterInternalData calls that
+// type's hooks, one per block, in block order, and whose registration
+// procedures register a function for one index of one block under the calling
+// provider's class; the concrete providers override the hooks of the blocks
+// they fill. The collections list, per material class and material type, the
+// providers whose entries together make up the material's blocks (no entry is
+// bound twice within a collection).
+//
+// Nothing here runs at start-up by itself: RegisterDataProvidersStructural
+// registers every provider's functions, RegisterDataProviderCollectionStructural
+// enters the collections into the data-provider registry.
+#pragma once
+
+#include "materials/framework/bindings/MaterialXDataProviders.h"
+#include "materials/framework/core/MaterialXClassReferences.h"
+
+namespace qvx {
+
+class TMaterialXDataProviderStructural : public TMaterialXDataProvider {
+  QVX_MX_CLASS(TMaterialXDataProviderStructural, TMaterialXDataProvider)
+};
+
+// ---- anchors
+
+class TMaterialXDataProviderAnchor : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderAnchor, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterAnchorTypeEntries() const {}
+  virtual void RegisterAnchorParametersREntries() const {}
+  virtual void RegisterAnchorExtraValuesREntries() const {}
+
+protected:
+  void RegisterAnchorType(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterAnchorParametersR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterAnchorExtraValuesR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderAnchor_Common : public TMaterialXDataProviderAnchor {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderAnchor_Common, TMaterialXDataProviderAnchor)
+
+public:
+  void RegisterAnchorTypeEntries() const override;
+  void RegisterAnchorParametersREntries() const override;
+  void RegisterAnchorExtraValuesREntries() const override;
+  // "MaterialType" as 0 (elastic), 1 (elastoplastic) or 2 (with residual
+  // strength), an integer; EMaterialXDataProviderException "Unable to determine
+  // the material type value (%s) for anchor materials!" for any other type.
+  static TMXDataValueFunction GetMaterialTypeFunction();
+};
+
+class TMaterialXDataProviderAnchor_E : public TMaterialXDataProviderAnchor {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderAnchor_E, TMaterialXDataProviderAnchor)
+
+public:
+  void RegisterAnchorParametersREntries() const override;
+};
+
+class TMaterialXDataProviderAnchor_Ep_EpRes : public TMaterialXDataProviderAnchor {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderAnchor_Ep_EpRes, TMaterialXDataProviderAnchor)
+
+public:
+  void RegisterAnchorParametersREntries() const override;
+};
+
+class TMaterialXDataProviderAnchor_EpRes : public TMaterialXDataProviderAnchor {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderAnchor_EpRes, TMaterialXDataProviderAnchor)
+
+public:
+  void RegisterAnchorExtraValuesREntries() const override;
+};
+
+// ---- beams
+
+class TMaterialXDataProviderBeam : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderBeam, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterBeamFSBEAMP_IEntries() const {}
+  virtual void RegisterBeamFSBEAMP_REntries() const {}
+  virtual void RegisterBeamBEAMXVL_REntries() const {}
+
+protected:
+  void RegisterBeamFSBEAMP_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterBeamFSBEAMP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterBeamBEAMXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderBeam_Common : public TMaterialXDataProviderBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderBeam_Common, TMaterialXDataProviderBeam)
+
+public:
+  void RegisterBeamFSBEAMP_IEntries() const override;
+  void RegisterBeamFSBEAMP_REntries() const override;
+  void RegisterBeamBEAMXVL_REntries() const override;
+  // The stored "MaterialType": 1 elastic, 2 elastoplastic; EMaterialXDataProviderException
+  // "Unexpected material type: %s" otherwise.
+  static TMXDataValueFunction GetMaterialTypeFunction();
+  // After the stored cross section: user-defined 0 (width currency 0 without
+  // unit, height currency 0 in length), solid circle 1 ("Diameter", height 0),
+  // circular tube 2 ("Diameter", "Thickness"), solid rectangle 3 ("Width",
+  // "Height"); "Unexpected predefined beam type: %s" for any other.
+  static TMXDataValueFunction GetBeamTypeFunction();
+  static TMXDataValueFunction GetBeamWidthFunction();
+  static TMXDataValueFunction GetBeamHeightFunction();
+};
+
+class TMaterialXDataProviderBeam_Ep : public TMaterialXDataProviderBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderBeam_Ep, TMaterialXDataProviderBeam)
+
+public:
+  void RegisterBeamBEAMXVL_REntries() const override;
+};
+
+// ---- cables
+
+class TMaterialXDataProviderCable : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderCable, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterCableCABLIPR_IEntries() const {}
+  virtual void RegisterCableCABLRPR_REntries() const {}
+
+protected:
+  void RegisterCableCABLIPR_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterCableCABLRPR_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderCable_Common : public TMaterialXDataProviderCable {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderCable_Common, TMaterialXDataProviderCable)
+
+public:
+  void RegisterCableCABLIPR_IEntries() const override;
+  void RegisterCableCABLRPR_REntries() const override;
+};
+
+class TMaterialXDataProviderCable_Ep : public TMaterialXDataProviderCable {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderCable_Ep, TMaterialXDataProviderCable)
+
+public:
+  void RegisterCableCABLRPR_REntries() const override;
+};
+
+// ---- discontinuities
+
+class TMaterialXDataProviderDiscontinuity : public TMaterialXDataProviderStructural {
+  // Its own class too (it is never registered).
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderDiscontinuity, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterDiscontinuityDISCIPR_IEntries() const {}
+  virtual void RegisterDiscontinuityDISCRPR_REntries() const {}
+
+protected:
+  void RegisterDiscontinuityDISCIPR_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterDiscontinuityDISCRPR_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderDiscontinuity_MC : public TMaterialXDataProviderDiscontinuity {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderDiscontinuity_MC, TMaterialXDataProviderDiscontinuity)
+
+public:
+  void RegisterDiscontinuityDISCIPR_IEntries() const override;
+  void RegisterDiscontinuityDISCRPR_REntries() const override;
+};
+
+// ---- collections
+
+#define QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(Name)                                                \
+  class Name : public TMaterialXDataProviderCollection {                                           \
+    QVX_MX_CLASS(Name, TMaterialXDataProviderCollection)                                           \
+                                                                                                   \
+  public:                                                                                          \
+    void DoEnumerateDataProviders(const TMaterialXDataProviderEnumProc& AEnumProc) const override; \
+  };
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_ElastoplasticRes)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionDiscontinuity_MC)
+#undef QVX_MX_STRUCTURAL_PROVIDER_COLLECTION
+
+// Every concrete structural provider's functions, once.
+void RegisterDataProvidersStructural();
+// Every structural collection for its material class and type.
+void RegisterDataProviderCollectionStructural();
+
+}  // namespace qvx
