@@ -57,9 +57,8 @@ std::vector<TKind> Kinds() {
   return {
       {mxsmtElastic, Groups<AC>()},
       {mxsmtElastoplastic, Groups<AC, TMaterialXConverterPolicyGroupStructural_AnchorEp_EpRes>()},
-      {mxsmtElastoplasticWithResidualStrength,
-       Groups<AC, TMaterialXConverterPolicyGroupStructural_AnchorEp_EpRes,
-              TMaterialXConverterPolicyGroupStructural_AnchorEpRes>()},
+      {mxsmtElastoplasticWithResidualStrength, Groups<AC, TMaterialXConverterPolicyGroupStructural_AnchorEp_EpRes,
+                                                      TMaterialXConverterPolicyGroupStructural_AnchorEpRes>()},
       {mxsmtElastic, Groups<BC>()},
       {mxsmtElastoplastic, Groups<BC, TMaterialXConverterPolicyGroupStructural_Beam_Ep>()},
       {mxsmtElastic, Groups<EC>()},
@@ -90,7 +89,8 @@ std::unique_ptr<TMaterialXConverterMaterialBinaryState> FullState(std::int64_t A
   for (TMX_DataProviderDataType block : {mxdpdtEmbeddedBeamEMBEAMN_I, mxdpdtEmbeddedBeamFSEPILP_I})
     for (int index = 1; index <= 11; ++index)
       binary->SetBinaryBlockValue(block, test::BinaryIndex(index), TValue::FromInteger(1));
-  for (int index : {4, 8}) binary->SetBinaryBlockValue(mxdpdtBeamBEAMXVL_R, test::BinaryIndex(index), TValue::FromDouble(1.0));
+  for (int index : {4, 8})
+    binary->SetBinaryBlockValue(mxdpdtBeamBEAMXVL_R, test::BinaryIndex(index), TValue::FromDouble(1.0));
   binary->SetBinaryBlockValue(mxdpdtEmbeddedBeamFSEPILP_R, test::BinaryIndex(12), TValue::FromDouble(1.0));
   binary->SetBinaryBlockValue(mxdpdtEmbeddedBeamEMBEXVL_R, test::BinaryIndex(2), TValue::FromDouble(1.0));
   binary->SetBinaryBlockValue(mxdpdtEmbeddedBeamFSEPXVL_R, test::BinaryIndex(3), TValue::FromDouble(1.0));
