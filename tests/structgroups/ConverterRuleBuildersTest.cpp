@@ -181,16 +181,16 @@ TEST(ConverterRuleBuilders, GeometryWrappersAskTheClientWhenTheyRun) {
     test::ScopedMaterialXClient client(geometry);
     EXPECT_EQ(RunRule(rule2D, *state), geometry == mxcgt2D ? "Density=2.5" : "");
     EXPECT_EQ(RunRule(rule3D, *state), geometry == mxcgt3D ? "Density=2.5" : "");
-    EXPECT_TRUE(F::GetValidExceptionRuleProc()());
-    EXPECT_EQ(F::GetValid2DExceptionRuleProc()(), geometry == mxcgt2D);
-    EXPECT_EQ(F::GetValid3DExceptionRuleProc()(), geometry == mxcgt3D);
+    EXPECT_TRUE(F::GetValidExceptionRuleProc()(*state, *state));
+    EXPECT_EQ(F::GetValid2DExceptionRuleProc()(*state, *state), geometry == mxcgt2D);
+    EXPECT_EQ(F::GetValid3DExceptionRuleProc()(*state, *state), geometry == mxcgt3D);
   }
   ScopedNoGeometryClient none;
   EXPECT_EQ(RunRule(rule2D, *state), "");
   EXPECT_EQ(RunRule(rule3D, *state), "");
   EXPECT_EQ(RunRule(F::GetProductSpecificConversionRuleProc(mxcgtNone, copy), *state), "Density=2.5");
-  EXPECT_FALSE(F::GetValid2DExceptionRuleProc()());
-  EXPECT_FALSE(F::GetValid3DExceptionRuleProc()());
+  EXPECT_FALSE(F::GetValid2DExceptionRuleProc()(*state, *state));
+  EXPECT_FALSE(F::GetValid3DExceptionRuleProc()(*state, *state));
 }
 
 TEST(ConverterRuleBuilders, PlateStiffnessAndIsotropy) {

@@ -234,15 +234,19 @@ TEST_F(StructuralConverterPoliciesTest, EmbeddedBeamFeedbackAndPlasticGroups) {
   test::ScopedMaterialXClient client(mxcgt3D);
   const auto& common = TMaterialXConverterPolicyGroupStructural_EmbeddedBeamCommon::StaticClassType();
   common.RegisterInternalData();
-  // The stored-versus-regenerated beam type needs both states: not in the registry.
-  EXPECT_FALSE(static_cast<bool>(common.GetFeedbackRule(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12)));
-  EXPECT_TRUE(common.GetFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex8)());
-  EXPECT_TRUE(common.GetFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex10)());
   auto stored = EmbeddedBeam(1, 2, 1.0, 1.0);
   auto regenerated = EmbeddedBeam(1, 0, 1.0, 1.0);
-  EXPECT_TRUE(R::Get2DBeamTypeExceptionRule(*stored, *regenerated));
-  EXPECT_FALSE(R::Get2DBeamTypeExceptionRule(*regenerated, *stored));
-  EXPECT_FALSE(R::Get2DBeamTypeExceptionRule(*stored, *stored));
+  EXPECT_TRUE(common.GetFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex8)(*stored, *stored));
+  EXPECT_TRUE(common.GetFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex10)(*stored, *stored));
+  // A 3D beam type that comes back as 0 is accepted; one that stays, or comes back other than 0, is not.
+  const TFeedbackExceptionRule beamType = common.GetFeedbackRule(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12);
+  EXPECT_TRUE(beamType(*stored, *regenerated));
+  EXPECT_FALSE(beamType(*regenerated, *stored));
+  EXPECT_FALSE(beamType(*stored, *stored));
+  {
+    test::ScopedMaterialXClient plane(mxcgt2D);
+    EXPECT_FALSE(beamType(*stored, *regenerated));
+  }
 
   auto plastic = MakeBinaryState(&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplasticMK,
                                  {{mxdpdtEmbeddedBeamFSEPXVL_R, 2, 355.0},
@@ -361,11 +365,11 @@ TEST_F(StructuralConverterPoliciesTest, GeogridsByTypeAndGeometry) {
     TMaterialXConverterPolicyGroupStructural_Geogrid_E_Ep::StaticClassType().RegisterInternalData();
     TMaterialXConverterPolicyGroupStructural_Geogrid_EpNEps::StaticClassType().RegisterInternalData();
     EXPECT_EQ(TMaterialXConverterPolicyGroupStructural_Geogrid_E_Ep::StaticClassType().GetFeedbackRule(
-                  mxdpdtGeogridParametersR, mxdpIndex3)(),
+                  mxdpdtGeogridParametersR, mxdpIndex3)(*state, *state),
               geometry != mxcgt2D);
     const auto& nEps = TMaterialXConverterPolicyGroupStructural_Geogrid_EpNEps::StaticClassType();
-    EXPECT_TRUE(nEps.GetFeedbackRule(mxdpdtGeogridExtraValuesR, mxdpIndex9)());
-    EXPECT_TRUE(nEps.GetFeedbackRule(mxdpdtGeogridExtraValuesR, mxdpIndex11)());
+    EXPECT_TRUE(nEps.GetFeedbackRule(mxdpdtGeogridExtraValuesR, mxdpIndex9)(*state, *state));
+    EXPECT_TRUE(nEps.GetFeedbackRule(mxdpdtGeogridExtraValuesR, mxdpIndex11)(*state, *state));
   }
   test::ScopedMaterialXClient client(mxcgt2D);
   auto noSecond = MakeBinaryState(&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps, {},

@@ -178,13 +178,13 @@ TConversionRuleProc F::Get3DSpecificConversionRuleProc(const TConversionRuleProc
 }
 
 TFeedbackExceptionRule F::GetValidExceptionRuleProc() {
-  return [] { return true; };
+  return [](const TState&, const TState&) { return true; };
 }
 TFeedbackExceptionRule F::GetValid2DExceptionRuleProc() {
-  return [] { return MaterialXClient().Is2D(); };
+  return [](const TState&, const TState&) { return MaterialXClient().Is2D(); };
 }
 TFeedbackExceptionRule F::GetValid3DExceptionRuleProc() {
-  return [] { return MaterialXClient().Is3D(); };
+  return [](const TState&, const TState&) { return MaterialXClient().Is3D(); };
 }
 
 double F::GetPlateEA1(const TState& AState) { return M(AState, 1) * ((M(AState, 3) * 2.0) * (M(AState, 2) + 1.0)); }

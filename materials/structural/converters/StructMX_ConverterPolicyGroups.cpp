@@ -424,16 +424,15 @@ void TMaterialXConverterPolicyGroupStructural_Plate_EpMK::RegisterConversionRule
 }
 
 void TMaterialXConverterPolicyGroupStructural_EmbeddedBeamCommon::RegisterFeedbackRules() const {
-  // The stored-versus-regenerated beam type of 3D embedded beams
-  // (TMXStructuralConverterRules::Get2DBeamTypeExceptionRule) needs both binary
-  // states, which the feedback rules of the registry are not given.
+  RegisterFeedbackRule(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12,
+                       &TMXStructuralConverterRules::Get2DBeamTypeExceptionRule);
   RegisterFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex8, F::GetValidExceptionRuleProc());
   RegisterFeedbackRule(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex10, F::GetValidExceptionRuleProc());
 }
 
 void TMaterialXConverterPolicyGroupStructural_Geogrid_E_Ep::RegisterFeedbackRules() const {
   RegisterFeedbackRule(mxdpdtGeogridParametersR, mxdpIndex3,
-                       [] { return MaterialXClient().GeometryType() != mxcgt2D; });
+                       [](const TState&, const TState&) { return MaterialXClient().GeometryType() != mxcgt2D; });
 }
 
 void TMaterialXConverterPolicyGroupStructural_Geogrid_EpNEps::RegisterFeedbackRules() const {
