@@ -3,6 +3,7 @@
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/soil/SoilMX_ParameterGroups.h"
 #include "materials/soil/SoilMX_RootAPGs.h"
+#include "materials/structural/StructMX_IPMap.h"
 #include "materials/structural/StructMX_ParameterGroups.h"
 #include "runtime/UnitGuard.h"
 
@@ -37,6 +38,11 @@ void RunParameterGroupRegistration() {
     RegisterMaterialRootGroups();
     RegisterAllParameterGroups();
   });
+  // The property-name map of the classic binary data, after the groups.
+  if (IsMaterialFrameworkInUse()) {
+    RegisterSoilIPMap();
+    RegisterStructuralIPMap();
+  }
 }
 
 void finalizeStructuralGroups() { structural_groups_init::guard.Leave(); }

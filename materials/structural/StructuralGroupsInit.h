@@ -6,7 +6,8 @@
 // 2D model). Unless "USE_LEGACY_MATERIALS" is on, it registers the factory
 // functions and collection classes of soils and structures, then
 // RegisterMaterialRootGroups, then RegisterAllParameterGroups, and hands the
-// groups' aliases to the object layer. The older cable root names are mapped
+// groups' aliases to the object layer, and then fills the property-name map of
+// the classic binary data (soils, then structures). The older cable root names are mapped
 // whatever the switch. finalizeStructuralGroups leaves the registries to
 // finalizeMaterialFramework, which empties them.
 #pragma once

@@ -19,6 +19,8 @@ using test::mxbuild::BuildFamilyFixture;
 
 struct ConverterPoliciesTest : ::testing::Test {
   ScopedMaterialXBindings Bindings;
+  // The states a feedback rule is given (the test rules look at neither).
+  TMaterialXConverterMaterialBinaryState FStored;
   ConverterPoliciesTest() { RegisterTestPolicies(); }
 
   // A Mohr-Coulomb soil's classic values.
@@ -66,18 +68,18 @@ TEST_F(ConverterPoliciesTest, AGroupWithoutConversionRulesFailsAndEndsTheWalkThe
   // General's two rules came; Strength's, after the failing group, did not.
   EXPECT_EQ(rules, 2);
   // Its feedback rule is there all the same.
-  EXPECT_TRUE(TTestPolicy_FeedbackOnly::StaticClassType().GetFeedbackRule(mxdpdtXVL_R, mxdpIndex1)());
+  EXPECT_TRUE(TTestPolicy_FeedbackOnly::StaticClassType().GetFeedbackRule(mxdpdtXVL_R, mxdpIndex1)(FStored, FStored));
 }
 
 TEST_F(ConverterPoliciesTest, FeedbackAndRangeRulesOfTheFirstGroupThatHasOne) {
   const auto& collection = TTestPolicyCollection_MohrCoulomb::StaticClassType();
   // Both groups have a rule at index 5: General's (accepting) comes first.
-  EXPECT_TRUE(collection.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex5)());
-  EXPECT_FALSE(collection.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex6)());
+  EXPECT_TRUE(collection.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex5)(FStored, FStored));
+  EXPECT_FALSE(collection.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex6)(FStored, FStored));
   // No group has one: a rule answering false, never an empty one.
   const TFeedbackExceptionRule none = collection.GetFeedbackRule(mxdpdtXVL_I, mxdpIndex9);
   ASSERT_TRUE(static_cast<bool>(none));
-  EXPECT_FALSE(none());
+  EXPECT_FALSE(none(FStored, FStored));
   const TRangeCheckExceptionRule noRange = collection.GetRangeCheckRule("nu");
   ASSERT_TRUE(static_cast<bool>(noRange));
   EXPECT_FALSE(noRange(nullptr));
@@ -98,13 +100,14 @@ TEST_F(ConverterPoliciesTest, FeedbackAndRangeRulesOfTheFirstGroupThatHasOne) {
 
 TEST_F(ConverterPoliciesTest, DuplicateRulesFailAndTheFirstStays) {
   const auto& strength = TTestPolicy_Strength::StaticClassType();
-  EXPECT_THROW(strength.RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex5, [] { return true; }), EListError);
-  EXPECT_FALSE(strength.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex5)());
+  EXPECT_THROW(strength.RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex5, [](const auto&, const auto&) { return true; }),
+               EListError);
+  EXPECT_FALSE(strength.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex5)(FStored, FStored));
   EXPECT_THROW(strength.IgnoreConversionWarning(mxdpdtProlaysR, mxdpIndex6), EListError);
   EXPECT_THROW(strength.RegisterRangeCheckRule("phi", [](TQvxObject*) { return true; }), EListError);
   // The same entry under another group is its own key.
   TTestPolicy_FeedbackOnly::StaticClassType().IgnoreConversionWarning(mxdpdtProlaysR, mxdpIndex6);
-  EXPECT_FALSE(strength.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex6)());
+  EXPECT_FALSE(strength.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex6)(FStored, FStored));
 
   TMaterialXConverterPolicyGroup::ClearRegistry();
   EXPECT_FALSE(static_cast<bool>(strength.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex5)));

@@ -116,8 +116,8 @@ public:
     });
   }
   void RegisterFeedbackRules() const override {
-    RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex5, [] { return false; });
-    RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex6, [] { return false; });
+    RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex5, [](const auto&, const auto&) { return false; });
+    RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex6, [](const auto&, const auto&) { return false; });
   }
   void RegisterRangeCheckRules() const override {
     RegisterRangeCheckRule(

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "materials/framework/bindings/MaterialXIPMapRegistry.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/structural/StructuralGroupsInit.h"
 #include "tests/support/StructuralMaterialsX.h"
@@ -29,7 +30,10 @@ public:
   explicit ScopedMaterialXRegistration(TMaterialXClientGeometryType AClient = mxcgt3D) : FFramework(AClient) {
     RunParameterGroupRegistration();
   }
-  ~ScopedMaterialXRegistration() { TMaterialXRegisters_Soil::ResetEnabledSoilMaterialModels(); }
+  ~ScopedMaterialXRegistration() {
+    TMaterialXRegisters_Soil::ResetEnabledSoilMaterialModels();
+    TMaterialXIPMapRegistry::ClearRegistry();
+  }
   ScopedMaterialXRegistration(const ScopedMaterialXRegistration&) = delete;
   ScopedMaterialXRegistration& operator=(const ScopedMaterialXRegistration&) = delete;
 

@@ -76,7 +76,9 @@ void TMaterialXConverterPolicyGroup::RegisterFeedbackRule(TMX_DataProviderDataTy
 
 void TMaterialXConverterPolicyGroup::IgnoreConversionWarning(TMX_DataProviderDataType ADataType,
                                                              TMX_DataProviderIndex AIndex) const {
-  RegisterFeedbackRule(ADataType, AIndex, [] { return true; });
+  RegisterFeedbackRule(ADataType, AIndex,
+                       [](const TMaterialXConverterMaterialBinaryState&,
+                          const TMaterialXConverterMaterialBinaryState&) { return true; });
 }
 
 void TMaterialXConverterPolicyGroup::RegisterRangeCheckRule(const std::string& APropertyName,

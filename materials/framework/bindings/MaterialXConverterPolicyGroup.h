@@ -36,8 +36,11 @@ QVX_DECLARE_EXCEPTION(EMaterialXConverterPolicyGroupException, Exception);
 using TConversionRuleProc = std::function<void(const TMaterialXConverterMaterialBinaryState& ABinaryState,
                                                TMaterialXConverterMaterialPersistentState& APersistentState)>;
 using TConversionRuleEnumProc = std::function<void(const TConversionRuleProc& ARule)>;
-// True when a conversion warning about one block entry is accepted and not reported.
-using TFeedbackExceptionRule = std::function<bool()>;
+// True when a conversion warning about one block entry is accepted and not
+// reported: given the stored binary state (the classic data) and the one the
+// converted material gives back.
+using TFeedbackExceptionRule = std::function<bool(const TMaterialXConverterMaterialBinaryState& AStoredState,
+                                                  const TMaterialXConverterMaterialBinaryState& ARegeneratedState)>;
 // True when a value of one property outside its range is accepted for this
 // material (any object of the material's hierarchy).
 using TRangeCheckExceptionRule = std::function<bool(TQvxObject* ASomeObjectInHierarchy)>;

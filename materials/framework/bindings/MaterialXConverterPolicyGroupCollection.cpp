@@ -29,7 +29,10 @@ TFeedbackExceptionRule TMaterialXConverterPolicyGroupCollection::GetFeedbackRule
   EnumeratePolicyGroups([&](TMaterialXConverterPolicyGroupClass AGroup) {
     if (!result) result = AGroup->GetFeedbackRule(ADataType, AIndex);
   });
-  if (!result) result = [] { return false; };
+  if (!result)
+    result = [](const TMaterialXConverterMaterialBinaryState&, const TMaterialXConverterMaterialBinaryState&) {
+      return false;
+    };
   return result;
 }
 

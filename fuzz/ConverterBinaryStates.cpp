@@ -1,0 +1,118 @@
+// Binary states of classic materials through the structural converter policy
+// groups. The first byte chooses the geometry (bit 0: 3D, else 2D); then
+// records: a byte of kind (low 3 bits), a block byte and an index byte, and
+// for kind 0 a double (8 bytes), 1 an integer (4 bytes), 2 one of the awkward
+// values (NaN, infinities, 1e300, -1, 0 to 3, 0.5; 1 byte), 3 a text (1 byte
+// of length), 4 a table (1 byte of name, 1 of cell count, 8 per cell). Every
+// structural group's rules run on the state, each group into a persistent
+// state of its own. A rule either registers its values or raises one of the
+// program's own exceptions, and no name is registered twice.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "materials/framework/bindings/MaterialXConverterMaterialStates.h"
+#include "materials/structural/converters/StructMX_ConverterPolicyGroups.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/MaterialXFixtures.h"
+
+namespace converter_binary_states_fuzz {
+
+using namespace qvx;
+
+class TReader {
+public:
+  TReader(const std::uint8_t* AData, std::size_t ASize) : FData(AData), FSize(ASize) {}
+  bool AtEnd() const { return FPos >= FSize; }
+  std::uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
+  template <class T>
+  T Bytes() {
+    T value{};
+    unsigned char buffer[sizeof(T)] = {};
+    for (std::size_t i = 0; i < sizeof(T); ++i) buffer[i] = Byte();
+    std::memcpy(&value, buffer, sizeof(T));
+    return value;
+  }
+
+private:
+  const std::uint8_t* FData;
+  std::size_t FSize;
+  std::size_t FPos = 0;
+};
+
+constexpr double kAwkward[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               1e300,
+                               -1.0,
+                               0.0,
+                               1.0,
+                               2.0,
+                               3.0,
+                               0.5};
+const char* const kTables[] = {"N1eps1", "N2eps2", "MkappaDiagram", "MultiLinearAxialSkinResistance",
+                               "MultiLinearLateralResistance"};
+
+void Fill(TReader& AReader, TMaterialXConverterMaterialBinaryState& AState) {
+  for (int records = 0; records < 256 && !AReader.AtEnd(); ++records) {
+    const int kind = AReader.Byte() & 7;
+    const auto block = static_cast<TMX_DataProviderDataType>(AReader.Byte() % 40);
+    const auto index = static_cast<TMX_DataProviderIndex>(AReader.Byte() % 200);
+    switch (kind) {
+      case 0: AState.SetBinaryBlockValue(block, index, TValue::FromDouble(AReader.Bytes<double>())); break;
+      case 1: AState.SetBinaryBlockValue(block, index, TValue::FromInteger(AReader.Bytes<std::int32_t>())); break;
+      case 2:
+        AState.SetBinaryBlockValue(block, index, TValue::FromDouble(kAwkward[AReader.Byte() % std::size(kAwkward)]));
+        break;
+      case 3: {
+        std::string text(AReader.Byte() % 16, 'x');
+        AState.SetBinaryBlockValue(block, index, TValue::FromString(text));
+        break;
+      }
+      case 4: {
+        const char* name = kTables[AReader.Byte() % std::size(kTables)];
+        const int cells = AReader.Byte() % 16;
+        auto data = std::make_shared<std::vector<double>>();
+        for (int cell = 0; cell < cells; ++cell) data->push_back(AReader.Bytes<double>());
+        AState.AddOrSetAdvancedTable(name, cells / 2, 2, data);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+}  // namespace converter_binary_states_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  using namespace qvx;
+  using namespace converter_binary_states_fuzz;
+  fuzz::InitializeOnce([] {
+    for (const TMaterialXConverterPolicyGroup* group : StructuralConverterPolicyGroups()) group->RegisterInternalData();
+  });
+  if (ASize == 0) return 0;
+  TReader reader(AData, ASize);
+  test::ScopedMaterialXClient client((reader.Byte() & 1) ? mxcgt3D : mxcgt2D);
+  TMaterialXConverterMaterialBinaryState state;
+  Fill(reader, state);
+  for (const TMaterialXConverterPolicyGroup* group : StructuralConverterPolicyGroups()) {
+    TMaterialXConverterMaterialPersistentState persistent;
+    try {
+      group->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(state, persistent); });
+    } catch (const Exception&) {
+      // A missing value or table, a value of another kind, an ordinal out of range,
+      // a stored type no rule knows, a zero divisor.
+    }
+    std::set<std::string> names;
+    persistent.EnumeratePersistentState([&](const std::string& AName, const TValue&) {
+      if (!names.insert(AName).second) __builtin_trap();
+    });
+    if (static_cast<int>(names.size()) != persistent.Count()) __builtin_trap();
+  }
+  return 0;
+}
