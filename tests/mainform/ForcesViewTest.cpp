@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMdiSubWindow>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +58,9 @@ TEST(ForcesViewTest, TheStripsForcesViewShowsTheBodysForcesAndItsTables) {
   ASSERT_NE(tab, nullptr);
   auto* window = dynamic_cast<TFrmVisualizationForces*>(tab->widget());
   ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_NE(window->ViewKindPicture(), nullptr);
+  EXPECT_EQ(window->ViewKindPicture()->property("ImageIndex").toInt(), 22);
+  EXPECT_FALSE(window->ViewKindPicture()->pixmap().isNull());
   TVisualizationDataForces& data = *window->VisualizationData();
   ASSERT_NE(window->SettingsDialog(), nullptr);
   EXPECT_TRUE(window->SettingsDialog()->isVisible());

@@ -32,6 +32,7 @@
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/MaterialViewsService.h"
+#include "tests/support/WindowTestSteps.h"
 
 namespace qvx {
 namespace classic_material_forms_test {
@@ -39,33 +40,9 @@ namespace classic_material_forms_test {
 using qvx::test::TextRecordingPaintDevice;
 using qvx::test::TOpenedSample;
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitExposed(QWidget& AWindow) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!(AWindow.windowHandle() && AWindow.windowHandle()->isExposed()) && timer.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  settle();
-}
-
-void grab(QWidget& AWindow, const std::string& AName) {
-  const QImage image = AWindow.grab().toImage();
-  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
-}
-
-QStringList shownTexts(QWidget& AWindow) {
-  TextRecordingPaintDevice device(AWindow.size());
-  AWindow.render(&device);
-  return device.Texts();
-}
-
 void freeClosed() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  settle();
+  test::SettleEvents();
 }
 
 void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& APicture) {
@@ -85,7 +62,7 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   QPointer<QWidget> opened = service.ShowClassicMaterialSets(nullptr, sample.ClassicMaterials(), units);
   auto* form = dynamic_cast<TfrmVistarMaterials*>(opened.data());
   ASSERT_NE(form, nullptr);
-  waitExposed(*form);
+  test::WaitExposed(*form);
   EXPECT_EQ(form->windowTitle().toStdString(), "Material sets");
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   TfrmMaterialSelection* selection = form->SelectionFrame();
@@ -103,15 +80,15 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   int steps = 0;
   while (next->isEnabled() && steps < 10) {
     QTest::mouseClick(next, Qt::LeftButton);
-    settle();
+    test::SettleEvents();
     ++steps;
     EXPECT_EQ(view->PageControl()->currentIndex(), steps);
   }
   EXPECT_EQ(steps, ASoilPages - 1);
   view->PageControl()->setCurrentIndex(0);
-  settle();
-  grab(*form, APicture);
-  const QStringList texts = shownTexts(*form);
+  test::SettleEvents();
+  test::GrabToPictureDir(*form, APicture);
+  const QStringList texts = test::ShownTexts(*form);
   EXPECT_TRUE(texts.contains("General")) << texts.join(" | ").toStdString();
   const int unit = texts.indexOf("kN/m\u00b3");
   ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
@@ -130,18 +107,18 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   ASSERT_GE(tree->RootNode()->Children.size(), 2u);
   TVirtualNode* second = tree->RootNode()->Children[1];
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->IndexOf(second, 0)).center());
-  settle();
+  test::SettleEvents();
   ASSERT_NE(form->MaterialView(), nullptr);
   EXPECT_EQ(form->ViewsCreated(), created + 1);
   EXPECT_NE(form->MaterialView()->Material(), nullptr);
 
   // Grouped by model, the group row has no material: the view goes.
   selection->GroupOrderBox()->setCurrentIndex(0);
-  settle();
+  test::SettleEvents();
   TVirtualNode* group = tree->RootNode()->Children.empty() ? nullptr : tree->RootNode()->Children[0];
   ASSERT_NE(group, nullptr);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->IndexOf(group, 0)).center());
-  settle();
+  test::SettleEvents();
   EXPECT_EQ(form->MaterialView(), nullptr);
   EXPECT_FALSE(next->isVisible());
 
@@ -150,7 +127,7 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   QPointer<QWidget> openedMulti = service.ShowClassicMultiMaterials(nullptr, sample.ClassicMaterials(), units);
   auto* multi = dynamic_cast<TfrmVistarMultiMaterials*>(openedMulti.data());
   ASSERT_NE(multi, nullptr);
-  waitExposed(*multi);
+  test::WaitExposed(*multi);
   ASSERT_GE(multi->GroupList()->count(), 1);
   EXPECT_EQ(multi->GroupList()->currentRow(), 0);
   for (int i = 1; i < multi->GroupList()->count(); ++i)
@@ -160,13 +137,13 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
   for (const char* name : {"btnDisplayUnits", "btnSetup", "btnPrint", "btnCopyToClipboard"})
     EXPECT_FALSE(multi->findChild<QPushButton*>(name)->isVisible()) << name;
   EXPECT_EQ(multi->NextButton()->isVisible(), multi->MaterialView()->GetNextVisible());
-  grab(*multi, APicture + "_multi");
+  test::GrabToPictureDir(*multi, APicture + "_multi");
 
   // Another group: the previous view and filter go first.
   if (multi->GroupList()->count() > 1) {
     QListWidget* groups = multi->GroupList();
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(groups->item(1)).center());
-    settle();
+    test::SettleEvents();
     EXPECT_EQ(multi->SelectedGroup()->FullyQualifiedName(), groups->item(1)->text().toStdString());
     ASSERT_NE(multi->MaterialView(), nullptr);
     EXPECT_EQ(multi->MaterialView()->Materials()->GetMaterial(0), multi->SelectedGroup()->Models().front());
@@ -203,7 +180,7 @@ TEST(ClassicMaterialFormsTest, AProjectWithoutClassicMaterialsOpensEmptyForms) {
   QPointer<TfrmVistarMultiMaterials> multi = new TfrmVistarMultiMaterials(nullptr, empty.get(), {}, &units, true);
   form->show();
   multi->show();
-  settle();
+  test::SettleEvents();
   EXPECT_EQ(form->MaterialView(), nullptr);
   EXPECT_FALSE(form->NextButton()->isVisible());
   EXPECT_EQ(multi->GroupList()->count(), 0);
@@ -228,22 +205,22 @@ TEST(ClassicMaterialFormsTest, AMaterialLeavingTheListIsNeverShownAgain) {
   TSystemOfUnits units;
   QPointer<TfrmVistarMaterials> form = new TfrmVistarMaterials(nullptr, list.get(), {}, &units, true);
   form->show();
-  settle();
+  test::SettleEvents();
   ASSERT_NE(form->MaterialView(), nullptr);
   TQvxMaterial* shown = form->MaterialView()->Material();
   ASSERT_NE(shown, nullptr);
   list->Remove(shown);  // frees it
-  settle();
+  test::SettleEvents();
   ASSERT_EQ(list->Count(), 1);
   if (form->MaterialView()) {
     EXPECT_EQ(form->MaterialView()->Material(), list->GetMaterial(0));
   }
   ASSERT_TRUE(form->SelectionFrame()->Model().SelectMaterial(list->GetMaterial(0)));
-  settle();
+  test::SettleEvents();
   ASSERT_NE(form->MaterialView(), nullptr);
   EXPECT_EQ(form->MaterialView()->Material(), list->GetMaterial(0));
   list->Remove(list->GetMaterial(0));
-  settle();
+  test::SettleEvents();
   EXPECT_EQ(form->MaterialView(), nullptr);
   form->close();
   freeClosed();
@@ -262,18 +239,18 @@ TEST(ClassicMaterialFormsTest, TheGroupsAreMadeAgainWhenAMaterialLeaves) {
   TSystemOfUnits units;
   QPointer<TfrmVistarMultiMaterials> form = new TfrmVistarMultiMaterials(nullptr, list.get(), {}, &units, true);
   form->show();
-  settle();
+  test::SettleEvents();
   ASSERT_EQ(form->GroupList()->count(), 1);
   ASSERT_NE(form->MaterialView(), nullptr);
   EXPECT_EQ(form->MaterialListFilter()->Count(), 2);
   list->Remove(list->GetMaterial(0));
-  settle();
+  test::SettleEvents();
   ASSERT_EQ(form->GroupList()->count(), 1);
   ASSERT_NE(form->MaterialView(), nullptr);
   EXPECT_EQ(form->MaterialListFilter()->Count(), 1);
   EXPECT_EQ(form->MaterialView()->Materials()->GetMaterial(0), list->GetMaterial(0));
   list->Remove(list->GetMaterial(0));
-  settle();
+  test::SettleEvents();
   EXPECT_EQ(form->GroupList()->count(), 0);
   EXPECT_EQ(form->MaterialView(), nullptr);
   form->close();

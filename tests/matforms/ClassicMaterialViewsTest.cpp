@@ -21,19 +21,10 @@
 #include "materials/views/classic/MaterialTreeControllers.h"
 #include "materials/views/qt/QtMaterialViews.h"
 #include "tests/support/ClassicMaterials.h"
+#include "tests/support/WindowTestSteps.h"
 
 namespace qvx {
 namespace classic_material_views_test {
-
-void settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void grab(QWidget& AWindow, const std::string& AName) {
-  const QImage image = AWindow.grab().toImage();
-  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
-}
 
 TEST(ClassicMaterialViewsTest, ASoilsPagesAreMarkedSteppedAndFollowItsModel) {
   // A Mohr-Coulomb set (model 2), then the hardening soil (model 3).
@@ -47,7 +38,7 @@ TEST(ClassicMaterialViewsTest, ASoilsPagesAreMarkedSteppedAndFollowItsModel) {
   layout->addWidget(view.get());
   view->SetMaterial(soil.get());
   window.show();
-  settle();
+  test::SettleEvents();
 
   ASSERT_EQ(view->PageCount(), 6);
   ASSERT_NE(view->PageControl(), nullptr);
@@ -59,7 +50,7 @@ TEST(ClassicMaterialViewsTest, ASoilsPagesAreMarkedSteppedAndFollowItsModel) {
               TranslateText(view->Page(i)->TreeController()->GetRootCaption()));
   }
   EXPECT_TRUE(view->GetNextVisible());
-  grab(window, "classic_material_view_soil");
+  test::GrabToPictureDir(window, "classic_material_view_soil");
 
   // A property changing in an inactive page's tree marks that tab; the active one never.
   int told = 0;
@@ -71,7 +62,7 @@ TEST(ClassicMaterialViewsTest, ASoilsPagesAreMarkedSteppedAndFollowItsModel) {
   EXPECT_EQ(view->PageControl()->tabText(2).toStdString(), caption + " *");
   EXPECT_EQ(view->PageControl()->tabText(0).toStdString(),
             TranslateText(view->Page(0)->TreeController()->GetRootCaption()));
-  grab(window, "classic_material_view_marked");
+  test::GrabToPictureDir(window, "classic_material_view_marked");
 
   // Next steps the pages, enabled until the last; showing the marked page takes its mark.
   int steps = 0;

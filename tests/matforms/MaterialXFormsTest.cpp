@@ -38,41 +38,17 @@
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/MaterialViewsService.h"
+#include "tests/support/WindowTestSteps.h"
 
 namespace qvx {
 namespace material_x_forms_test {
 
 using namespace qvx::test;
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitExposed(QWidget& AWindow) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!(AWindow.windowHandle() && AWindow.windowHandle()->isExposed()) && timer.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  settle();
-}
-
-void grab(QWidget& AWindow, const std::string& AName) {
-  const QImage image = AWindow.grab().toImage();
-  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
-}
-
-// The texts the window's picture shows, in painting order.
-QStringList shownTexts(QWidget& AWindow) {
-  TextRecordingPaintDevice device(AWindow.size());
-  AWindow.render(&device);
-  return device.Texts();
-}
-
 void closeAndFree(QWidget* AForm) {
   AForm->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  settle();
+  test::SettleEvents();
 }
 
 struct TOpenedSample {
@@ -110,7 +86,7 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   ASSERT_FALSE(opened.isNull());
   auto* form = dynamic_cast<TfrmVistarMaterialX*>(opened.data());
   ASSERT_NE(form, nullptr);
-  waitExposed(*form);
+  test::WaitExposed(*form);
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
@@ -136,7 +112,7 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   const int soils = selection->SetTypeBox()->findText("Soil and interfaces");
   ASSERT_EQ(soils, 0);
   selection->SetTypeBox()->setCurrentIndex(soils);
-  settle();
+  test::SettleEvents();
   TQvxMaterialX* pile = byName(form->ProjectMaterials(), "Pile");
   TQvxMaterialX* sand = byName(form->ProjectMaterials(), "Sand");
   ASSERT_NE(pile, nullptr);
@@ -149,7 +125,7 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   TVirtualNode* row = selection->MaterialsTree().FindMaterialNode(sand);
   ASSERT_NE(row, nullptr);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->IndexOf(row, 0)).center());
-  settle();
+  test::SettleEvents();
   TVistarMaterialXViewFrame* shown = form->SelectedMaterialTreeViewFrame();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Model().Materials()->GetMaterial(0), sand);
@@ -159,7 +135,7 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   int steps = 0;
   while (next->isEnabled() && steps < 20) {
     QTest::mouseClick(next, Qt::LeftButton);
-    settle();
+    test::SettleEvents();
     ++steps;
     EXPECT_EQ(shown->PageControl()->currentIndex(), steps);
   }
@@ -167,11 +143,11 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
 
   // The unsaturated unit weight on the first tab: its caption, unit and value side by side on the picture.
   shown->PageControl()->setCurrentIndex(0);
-  settle();
+  test::SettleEvents();
   ASSERT_TRUE(shown->MoveFocusToIP("gammaUnsat"));
-  settle();
-  grab(*form, "materialx_form_box_sand");
-  const QStringList texts = shownTexts(*form);
+  test::SettleEvents();
+  test::GrabToPictureDir(*form, "materialx_form_box_sand");
+  const QStringList texts = test::ShownTexts(*form);
   const int unit = texts.indexOf("kN/m³");
   ASSERT_GE(unit, 0) << texts.join(" | ").toStdString();
   // Values are written with the user's decimal separator.
@@ -184,18 +160,18 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   QPointer<QWidget> openedMulti = MaterialViewsService().ShowMultiMaterialX(nullptr, model.MaterialXList(), units);
   auto* multi = dynamic_cast<TfrmVistarMultiMaterialX*>(openedMulti.data());
   ASSERT_NE(multi, nullptr);
-  waitExposed(*multi);
+  test::WaitExposed(*multi);
   ASSERT_EQ(multi->GroupFrame()->List()->count(), 1);
   EXPECT_EQ(multi->SelectionHost()->MaterialGroups().size(), 1u);
   ASSERT_NE(multi->SelectedMaterialTreeViewFrame(), nullptr);
   EXPECT_EQ(multi->SelectedMaterialTreeViewFrame()->Model().Materials()->GetCount(), 2);
-  grab(*multi, "materialx_multi_form_box");
+  test::GrabToPictureDir(*multi, "materialx_multi_form_box");
 
   // Closing frees both; the project's list is as it was.
   QTest::mouseClick(form->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
   closeAndFree(multi);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  settle();
+  test::SettleEvents();
   EXPECT_TRUE(opened.isNull());
   EXPECT_TRUE(openedMulti.isNull());
   EXPECT_EQ(projectList.Count(), 2);

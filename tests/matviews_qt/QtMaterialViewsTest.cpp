@@ -21,20 +21,11 @@
 #include "materials/views/editors/IPEditors.h"
 #include "materials/views/qt/QtMaterialViews.h"
 #include "tests/support/ClassicMaterials.h"
+#include "tests/support/WindowTestSteps.h"
 
 using namespace qvx;
 
 namespace qt_material_views_test {
-
-void settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void grab(QWidget& AWindow, const std::string& AName) {
-  const QImage image = AWindow.grab().toImage();
-  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
-}
 
 TEST(QtMaterialViews, AThreeDimensionalPlateHasOnePageAndNoTabs) {
   initializeMaterialViews();
@@ -48,14 +39,14 @@ TEST(QtMaterialViews, AThreeDimensionalPlateHasOnePageAndNoTabs) {
   layout->addWidget(view.get());
   view->SetMaterial(plate.get());
   window.show();
-  settle();
+  test::SettleEvents();
   EXPECT_EQ(view->PageCount(), 1);
   EXPECT_EQ(view->PageControl(), nullptr);
   EXPECT_FALSE(view->GetNextVisible());
   EXPECT_FALSE(view->GetNextEnabled());
   ASSERT_NE(view->Page(0)->TreeController(), nullptr);
   EXPECT_TRUE(view->Page(0)->isVisible());
-  grab(window, "classic_material_view_plate3d");
+  test::GrabToPictureDir(window, "classic_material_view_plate3d");
 
   EXPECT_EQ(CreateMaterialView(nullptr, true), nullptr);
   QvxPtr<TQvxMaterialList> empty = TQvxMaterialList::Create(nullptr, true);

@@ -30,6 +30,7 @@
 #include "tests/support/ClassicMaterials.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "tests/support/WindowTestSteps.h"
 
 using namespace qvx;
 
@@ -42,12 +43,6 @@ void showAndSettle(QWidget& AWindow) {
   while (!(AWindow.windowHandle() && AWindow.windowHandle()->isExposed()) && timer.elapsed() < 5000)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void grab(QWidget& AWindow, const std::string& AName) {
-  const QImage image = AWindow.grab().toImage();
-  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-    image.save(QString::fromUtf8(dir) + "/" + QString::fromStdString(AName) + ".png");
 }
 
 TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
@@ -92,7 +87,7 @@ TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
   EXPECT_EQ(frame->MaterialsTree().NodeData(view->RootNode()->Children[0])->Text, "Hardening soil");
   EXPECT_EQ(frame->MaterialsTree().GetSelectedMaterial(), list->GetMaterial(1));
   EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolderOpen), 0);
-  grab(window, "classic_material_selection_grouped");
+  test::GrabToPictureDir(window, "classic_material_selection_grouped");
 
   // Ctrl and a click add a material to the selection; a plain click selects it alone.
   TVirtualNode* loam = view->RootNode()->Children[0]->Children[1];
@@ -108,7 +103,7 @@ TEST(QtMaterialSelection, SoilsGroupedByModelThenPlates) {
   EXPECT_FALSE(frame->GroupOrderBox()->isEnabled());
   EXPECT_EQ(frame->Model().GetSelectedMaterialClass(), &TMatPlate2D::StaticClassType());
   EXPECT_EQ(view->RootNode()->Children.size(), 2u);
-  grab(window, "classic_material_selection_plates");
+  test::GrabToPictureDir(window, "classic_material_selection_plates");
   TSystemImageList::Finalize();
 }
 
@@ -190,7 +185,7 @@ TEST(QtMaterialSelection, ARightClickShowsThePopupMenuAndMaterialsDragToAnotherT
     if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
       screen.save(QString::fromUtf8(dir) + "/classic_material_selection_popup.png");
   } else {
-    grab(menu, "classic_material_selection_popup");
+    test::GrabToPictureDir(menu, "classic_material_selection_popup");
   }
   menu.hide();
   QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, at, right->TreeView()->viewport()->mapToGlobal(at));
@@ -291,7 +286,7 @@ TEST_F(QtXYListFixture, TheDiagramsTableChartAndButtons) {
   QApplication::setActiveWindow(&window);
   frame->Grid()->setFocus();
   showAndSettle(window);
-  grab(window, "classic_xy_list_control");
+  test::GrabToPictureDir(window, "classic_xy_list_control");
   // Leaving the grid stores the diagram as shown.
   ASSERT_TRUE(frame->Grid()->hasFocus());
   frame->AddButton()->setFocus();
@@ -318,7 +313,7 @@ TEST_F(QtXYListFixture, AReadOnlyControlsButtonsAreOff) {
   EXPECT_FALSE(frame->DeleteButton()->isEnabled());
   EXPECT_EQ(frame->Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(frame->Grid()->selectionMode(), QAbstractItemView::NoSelection);
-  grab(window, "classic_xy_list_control_read_only");
+  test::GrabToPictureDir(window, "classic_xy_list_control_read_only");
   TMaterialPropertyControls::ReleaseCurrentControl();
 }
 

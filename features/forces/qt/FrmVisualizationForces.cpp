@@ -1,10 +1,13 @@
 #include "features/forces/qt/FrmVisualizationForces.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 
 #include "features/forces/TableDataForceStress.h"
 #include "features/forces/VisualizationDataForces.h"
 #include "features/forces/qt/FrmForceSettingsDialogQt.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/ViewMenus.h"
@@ -18,6 +21,8 @@ namespace qvx {
 
 namespace {
 constexpr int kKeyF = 'F';
+// The view-kind picture: that of the menu command that opens a forces view.
+constexpr std::int32_t kForcesImage = 22;
 }  // namespace
 
 TFrmVisualizationForces::TFrmVisualizationForces(QWidget* AOwner, std::unique_ptr<TVisualizationDataForces> AData,
@@ -29,6 +34,7 @@ TFrmVisualizationForces::TFrmVisualizationForces(QWidget* AOwner, std::unique_pt
   FSettingsDialog->setWindowTitle(QString::fromUtf8("Forces"));
   FSettings.SetOnChange([this](TFrmForceSettingsDialog&) { settingsChanged(); });
   if (QAction* forces = MenuAction("Forces")) connect(forces, &QAction::triggered, this, [this] { ShowSettings(); });
+  if (QStatusBar* bar = StatusBar()) FViewKindPicture = ShowViewKindPicture(*bar, FViewKindPicture, kForcesImage);
   ShowSettings();
 }
 

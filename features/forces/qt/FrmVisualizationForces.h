@@ -18,6 +18,8 @@
 #include "features/forces/ForceSettings.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 
+class QLabel;
+
 namespace qvx {
 
 class TFrmModelTable;
@@ -37,6 +39,8 @@ public:
   TFrmForceSettingsDialog& Settings() { return FSettings; }
   // The open table window; null when none is.
   TFrmModelTable* TableWindow() const { return FTableWindow; }
+  // The view-kind picture in the bottom bar (null without a bottom bar).
+  QLabel* ViewKindPicture() const { return FViewKindPicture; }
 
   void AdjustMenuToCurrentView() override;
   bool FormKeyDown(int AKey, TShiftState AShift) override;
@@ -54,6 +58,7 @@ private:
   TFrmForceSettingsDialog FSettings;
   TQtForceSettingsDialog* FSettingsDialog = nullptr;  // owned by the window
   QPointer<TFrmModelTable> FTableWindow;              // owned by the window
+  QLabel* FViewKindPicture = nullptr;                 // owned by the bottom bar
   bool FShowSettingsOnActivate = false;
 };
 

@@ -90,6 +90,8 @@ constexpr TImageSource kSources[] = {
     {TVistarImageList::VisualizationMenuImages, 18, "draw-polygon"},
     {TVistarImageList::VisualizationMenuImages, 29, "draw-line"},
     {TVistarImageList::VisualizationMenuImages, 30, "draw-polyline"},
+    // Forces on a soil body.
+    {TVistarImageList::VisualizationMenuImages, 22, "draw-arrow-down"},
     // Structural forces in volume plates and in volume piles.
     {TVistarImageList::VisualizationMenuImages, 41, "office-chart-area"},
     {TVistarImageList::VisualizationMenuImages, 42, "office-chart-line"},
