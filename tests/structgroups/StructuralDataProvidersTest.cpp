@@ -234,6 +234,11 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
       {test::MakeRectangularBeamX(mxsmtElastic), &TMaterialXDataProviderCollectionBeam_Elastic::StaticClassType()},
       {test::MakeRectangularBeamX(mxsmtElastoplastic),
        &TMaterialXDataProviderCollectionBeam_Elastoplastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastic), &TMaterialXDataProviderCollectionEmbeddedBeam_Elastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastoplastic),
+       &TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastoplasticMK),
+       &TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::StaticClassType()},
       {test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform),
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform),
@@ -373,6 +378,104 @@ TEST_F(StructuralDataProvidersTest, TheBeamCableAndDiscontinuityEdgeCases) {
   EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCRPR_R, mxdpIndex4).Value.AsDouble(), 0.0);
 }
 
+TEST_F(StructuralDataProvidersTest, AnEmbeddedBeamsVolumeBlocksAreZeroIn2DWithoutReadingProperties) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> pile = test::MakeCirclePileX(mxsmtElastoplastic);
+  // The functions of the pile's collection, evaluated on a material that has
+  // none of their properties.
+  QvxPtr<TQvxMaterialX> stranger = test::MakeDiscontinuityX(mxsmtMohrCoulomb);
+  const TMaterialXDataProviderCollection* collection =
+      TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(pile.get());
+  int bound = 0;
+  for (TMX_DataProviderDataType block :
+       {mxdpdtEmbeddedBeamFSEPILP_R, mxdpdtEmbeddedBeamFSEPILP_I, mxdpdtEmbeddedBeamFSEPXVL_R})
+    for (std::size_t index = 0; index < EnumCount<TMX_DataProviderIndex>(); ++index) {
+      TMXDataValueFunction function;
+      if (!collection->TryGetFunctionForIndex(block, static_cast<TMX_DataProviderIndex>(index), function)) continue;
+      ++bound;
+      for (TQvxMaterialX* material : {pile.get(), stranger.get()}) {
+        const TValueWithQuantityType zero = function(material);
+        EXPECT_EQ(zero.QuantityType, qtDummy) << EnumName(block) << " " << index;
+        if (block == mxdpdtEmbeddedBeamFSEPILP_I) {
+          EXPECT_EQ(zero.RecordedKind(), mxdvkInteger) << index;
+          EXPECT_EQ(zero.Value.AsInteger(), 0) << index;
+        } else {
+          EXPECT_EQ(zero.RecordedKind(), mxdvkDouble) << index;
+          EXPECT_EQ(zero.Value.Kind(), tvkDouble) << index;
+          EXPECT_EQ(zero.Value.AsDouble(), 0.0) << index;
+        }
+      }
+    }
+  EXPECT_EQ(bound, 12 + 7 + 4);
+  // In 2D the plane-strain blocks carry the values.
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex1).Value.AsDouble(), 3e7);
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex7).Value.AsDouble(), 0.5);
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex9).Value.AsDouble(), 2.0);
+  EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex1).Value.AsInteger(), 2);
+  EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex5).Value.AsInteger(), 1);
+  {
+    test::ScopedExecutableProductType in3D(pt3D);
+    EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex1).Value.AsDouble(), 3e7);
+    const TValueWithQuantityType beamType = Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12);
+    EXPECT_EQ(beamType.Value.AsInteger(), 1);
+    EXPECT_EQ(beamType.RecordedKind(), mxdvkInteger);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex3).Value.AsInteger(), 15);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex1).Value.AsInteger(), 2);
+    const TValueWithQuantityType size = Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex7);
+    EXPECT_EQ(size.Value.AsDouble(), 0.0);
+    EXPECT_EQ(size.QuantityType, qtDummy);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex5).Value.AsInteger(), 0);
+  }
+}
+
+TEST_F(StructuralDataProvidersTest, TheEmbeddedBeamNumberingMaterialTypeAndSection) {
+  QvxPtr<TQvxMaterialX> mk = test::MakeCirclePileX(mxsmtElastoplasticMK);
+  for (VersionCompatibility::TProductType product : {pt3D, pt2DX}) {
+    test::ScopedExecutableProductType edition(product);
+    const TValueWithQuantityType header = Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex3);
+    EXPECT_EQ(header.Value.AsInteger(), 18);
+    EXPECT_EQ(header.RecordedKind(), mxdvkInteger);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex4).Value.AsInteger(), 3);
+  }
+  EXPECT_EQ(MessageOf([&] { Slot(mk.get(), mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex1); }),
+            "Unexpected material type: mxsmtElastoplasticMK");
+  {
+    test::ScopedExecutableProductType edition(pt2DX);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex1).Value.AsInteger(), 3);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex11).Value.AsInteger(), 0);
+    T::SetInternalBooleanValueFrom(mk.get(), "DefaultValues", false);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex11).Value.AsInteger(), 1);
+  }
+  T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(mk.get(), "MaterialType", mxsmtMohrCoulomb);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderEmbeddedBeam_Common::Get2DMaterialTypeFunction()(mk.get()); }),
+            "Unexpected material type: mxsmtMohrCoulomb");
+
+  // The section: the type follows "CrossSectionType", the size the predefined section alone.
+  QvxPtr<TQvxMaterialX> pile = test::MakeCirclePileX(mxsmtElastic);
+  const TMXDataValueFunction beamType = TMaterialXDataProviderEmbeddedBeam_Common::GetBeamTypeFunction();
+  const TMXDataValueFunction beamSize = TMaterialXDataProviderEmbeddedBeam_Common::GetBeamSizeFunction();
+  T::SetUserPropertyValueFrom(pile.get(), "PredefinedCrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxspcstCircularTube)));
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(beamSize(pile.get()).Value.AsDouble(), 0.5);
+  T::SetUserPropertyValueFrom(pile.get(), "PredefinedCrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxspcstMassiveSquareBeam)));
+  T::SetUserPropertyValueFrom(pile.get(), "Width", 0.4);
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 3);
+  T::SetUserPropertyValueFrom(pile.get(), "CrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscstUserDefined)));
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 0);
+  const TValueWithQuantityType size = beamSize(pile.get());
+  EXPECT_DOUBLE_EQ(size.Value.AsDouble(), 0.4);
+  EXPECT_EQ(size.QuantityType, qtLength);
+  T::SetUserPropertyValueFrom(pile.get(), "CrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscstPredefined)));
+  T::SetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(pile.get(), "PredefinedCrossSectionType",
+                                                                        mxspcstSolidRectangularBeam);
+  EXPECT_EQ(MessageOf([&] { beamType(pile.get()); }), "Unexpected predefined beam type: mxspcstSolidRectangularBeam");
+  EXPECT_EQ(MessageOf([&] { beamSize(pile.get()); }), "Unexpected predefined beam type: mxspcstSolidRectangularBeam");
+}
+
 // Every bound slot of every collection's example material, 3D and 2D, against
 // the listing transcribed from the binding tables.
 TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
@@ -404,6 +507,9 @@ TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
     list(edition, test::MakeAnchorX(mxsmtElastoplasticWithResidualStrength).get(), listing);
     list(edition, test::MakeRectangularBeamX(mxsmtElastic).get(), listing);
     list(edition, test::MakeRectangularBeamX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastoplasticMK).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform).get(), listing);
     list(edition, test::MakeDiscontinuityX(mxsmtMohrCoulomb).get(), listing);

@@ -9,6 +9,7 @@
 #include "materials/framework/classes/QvxBeamMaterialX.h"
 #include "materials/framework/classes/QvxCableMaterialX.h"
 #include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
@@ -92,6 +93,10 @@ enum class TRowFunction : std::uint8_t {
   Custom,              // the function Make builds
 };
 
+// Where a row carries its value: in both dimensions, or in one only, the
+// other giving a zero of the named type with qtDummy.
+enum class TRowDimension : std::uint8_t { Both, Only2DDouble, Only2DInteger, Only3DDouble, Only3DInteger };
+
 struct TRow {
   TMX_DataProviderDataType Block;
   TMX_DataProviderIndex Index;
@@ -101,6 +106,7 @@ struct TRow {
   std::int32_t A = 0;
   std::int32_t B = 0;
   TMXDataValueFunction (*Make)() = nullptr;
+  TRowDimension Dimension = TRowDimension::Both;
 };
 
 constexpr TRow Row(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TRowFunction AFunction,
@@ -111,7 +117,12 @@ constexpr TRow Made(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AInde
   return TRow{ABlock, AIndex, TRowFunction::Custom, "", 0.0, 0, 0, AMake};
 }
 
-TMXDataValueFunction Build(const TRow& ARow) {
+constexpr TRow Only(TRowDimension ADimension, TRow ARow) {
+  ARow.Dimension = ADimension;
+  return ARow;
+}
+
+TMXDataValueFunction BuildValue(const TRow& ARow) {
   switch (ARow.Function) {
     case TRowFunction::User: return F::GetUserIntrinsicPropertyFunction(ARow.Name);
     case TRowFunction::Internal: return F::GetInternalIntrinsicPropertyFunction(ARow.Name);
@@ -140,6 +151,18 @@ TMXDataValueFunction Build(const TRow& ARow) {
     case TRowFunction::Custom: return ARow.Make();
   }
   throw Exception("Unknown binding row function");
+}
+
+TMXDataValueFunction Build(const TRow& ARow) {
+  TMXDataValueFunction value = BuildValue(ARow);
+  switch (ARow.Dimension) {
+    case TRowDimension::Both: return value;
+    case TRowDimension::Only2DDouble: return S::Get2DOnlyValueGetterFunction<double>(value);
+    case TRowDimension::Only2DInteger: return S::Get2DOnlyValueGetterFunction<std::int32_t>(value);
+    case TRowDimension::Only3DDouble: return S::Get3DOnlyValueGetterFunction<double>(value);
+    case TRowDimension::Only3DInteger: return S::Get3DOnlyValueGetterFunction<std::int32_t>(value);
+  }
+  throw Exception("Unknown binding row dimension");
 }
 
 // The rows of one block, each built and handed to the block's registration procedure.
@@ -225,6 +248,74 @@ constexpr TRow kBeamEpRows[] = {
     Row(mxdpdtBeamBEAMXVL_R, mxdpIndex7, User, "YieldStress"),
     Row(mxdpdtBeamBEAMXVL_R, mxdpIndex8, EnumerationShift, "CriticalDirection"),
     Row(mxdpdtBeamBEAMXVL_R, mxdpIndex9, SectionModulus),
+};
+
+// Embedded beams: the volume-pile blocks in 3D, the plane-strain pile blocks in 2D.
+constexpr TRow In3D(TRow ARow) { return Only(TRowDimension::Only3DDouble, ARow); }
+constexpr TRow In3DInteger(TRow ARow) { return Only(TRowDimension::Only3DInteger, ARow); }
+constexpr TRow In2D(TRow ARow) { return Only(TRowDimension::Only2DDouble, ARow); }
+constexpr TRow In2DInteger(TRow ARow) { return Only(TRowDimension::Only2DInteger, ARow); }
+
+using TEmbeddedBeamCommon = TMaterialXDataProviderEmbeddedBeam_Common;
+
+constexpr TRow kEmbeddedBeamCommonRows[] = {
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex1, User, "E")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex2, User, "A")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex3, User, "I3")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex4, User, "I2")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex7, User, "Gamma")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex8, User, "TSkinStartMax")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex9, User, "TSkinEndMax")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex10, User, "FMax")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex11, User, "TMax")),
+    In3D(Made(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12, &TEmbeddedBeamCommon::GetBeamTypeFunction)),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex13, User, "RayleighAlpha")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex14, User, "RayleighBeta")),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex3, Integer, "", 0.0, 15)),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex4, Integer, "", 0.0, 3)),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex5, Integer)),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex6, Integer)),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex7, Integer)),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex8, TableRows, "MultiLinearAxialSkinResistance")),
+    In3DInteger(Row(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex9, EnumerationShift, "AxialSkinResistance", 0.0, 1)),
+    In3D(Made(mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex1, &TEmbeddedBeamCommon::Get3DMaterialTypeFunction)),
+    Row(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex3, Integer, "", 0.0, 18),
+    Row(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex4, Integer, "", 0.0, 3),
+    In2DInteger(Made(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex5, &TEmbeddedBeamCommon::GetBeamTypeFunction)),
+    In2DInteger(Row(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex10, EnumerationShift, "AxialSkinResistance", 0.0, 1)),
+    In2DInteger(Row(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex11, BooleanInteger, "DefaultValues", 0.0, 0, 1)),
+    In2D(Made(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex1, &TEmbeddedBeamCommon::Get2DMaterialTypeFunction)),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex2, EnumerationShift, "LateralResistance", 0.0, 1)),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex3, Internal, "TLatStartMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex4, Internal, "TLatEndMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex7, TableRows, "MultiLinearAxialSkinResistance")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex9, TableRows, "MultiLinearLateralResistance")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex1, User, "E")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex2, User, "Gamma")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex3, User, "A")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex4, User, "I")),
+    In2D(Made(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex7, &TEmbeddedBeamCommon::GetBeamSizeFunction)),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex8, User, "Thickness")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex9, User, "LSpacing")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex10, User, "RayleighAlpha")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex11, User, "RayleighBeta")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex12, User, "TSkinStartMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex13, User, "TSkinEndMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex14, User, "FMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex15, User, "TMax")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex19, User, "AxialStiffnessFactor")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex20, User, "LateralStiffnessFactor")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex21, User, "BaseStiffnessFactor")),
+};
+constexpr TRow kEmbeddedBeamEpRows[] = {
+    In3D(Row(mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex2, User, "YieldStress")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex3, EnumerationShift, "CriticalDirection")),
+    In3D(Row(mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex4, SectionModulus)),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex5, User, "MpPerPile")),
+    In2D(Row(mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex6, User, "NpPerPile")),
+};
+constexpr TRow kEmbeddedBeamEpMKRows[] = {
+    In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex5, TableRows, "MkappaDiagram")),
 };
 
 constexpr TRow kCableCommonRows[] = {
@@ -448,6 +539,150 @@ void TMaterialXDataProviderBeam_Ep::RegisterBeamBEAMXVL_REntries() const {
                  });
 }
 
+// ---- embedded beams
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterInternalData() const {
+  RegisterEmbeddedBeamFSEPILP_REntries();
+  RegisterEmbeddedBeamFSEPILP_IEntries();
+  RegisterEmbeddedBeamFSEPXVL_REntries();
+  RegisterEmbeddedBeamEMBEAMN_IEntries();
+  RegisterEmbeddedBeamEMBEXVL_REntries();
+  RegisterEmbeddedBeamEMBEAMP_REntries();
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamFSEPILP_R(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamFSEPILP_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamFSEPILP_I(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamFSEPILP_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamFSEPXVL_R(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamFSEPXVL_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamEMBEAMN_I(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamEMBEAMN_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamEMBEXVL_R(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamEMBEXVL_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderEmbeddedBeam::RegisterEmbeddedBeamEMBEAMP_R(TMX_DataProviderIndex AIndex,
+                                                                       const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtEmbeddedBeamEMBEAMP_R, AIndex, AFunction);
+}
+
+TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::GetBeamTypeFunction() {
+  return [](TQvxObject* AObject) {
+    TMXStructural_PredefinedCrossSectionType predefined{};
+    if (BeamIsUserDefined(AObject, predefined)) return IntegerOf(0);
+    switch (predefined) {
+      case mxspcstSolidCircularBeam: return IntegerOf(1);
+      case mxspcstCircularTube: return IntegerOf(2);
+      case mxspcstMassiveSquareBeam: return IntegerOf(3);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::GetBeamSizeFunction() {
+  return [](TQvxObject* AObject) {
+    const auto predefined =
+        T::GetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AObject, "PredefinedCrossSectionType");
+    switch (predefined) {
+      case mxspcstSolidCircularBeam:
+      case mxspcstCircularTube: return F::GetUserIntrinsicPropertyFunction("Diameter")(AObject);
+      case mxspcstMassiveSquareBeam: return F::GetUserIntrinsicPropertyFunction("Width")(AObject);
+      default: RaiseUnexpectedBeamType(predefined);
+    }
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::Get2DMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    const auto type = T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType");
+    if (type == mxsmtElastoplasticMK) return IntegerOf(3);
+    return ElasticOrPlastic(type);
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::Get3DMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamFSEPILP_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamFSEPILP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamFSEPILP_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamFSEPILP_IEntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamFSEPILP_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamFSEPILP_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamFSEPXVL_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamFSEPXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamFSEPXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamEMBEAMN_IEntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamEMBEAMN_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamEMBEAMN_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamEMBEXVL_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamEMBEXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamEMBEXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Common::RegisterEmbeddedBeamEMBEAMP_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamCommonRows, mxdpdtEmbeddedBeamEMBEAMP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamEMBEAMP_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Ep::RegisterEmbeddedBeamFSEPXVL_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamEpRows, mxdpdtEmbeddedBeamFSEPXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamFSEPXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_Ep::RegisterEmbeddedBeamEMBEAMP_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamEpRows, mxdpdtEmbeddedBeamEMBEAMP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamEMBEAMP_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderEmbeddedBeam_EpMK::RegisterEmbeddedBeamEMBEXVL_REntries() const {
+  RegisterRowsOf(kEmbeddedBeamEpMKRows, mxdpdtEmbeddedBeamEMBEXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterEmbeddedBeamEMBEXVL_R(AIndex, AFunction);
+                 });
+}
+
 // ---- cables
 
 void TMaterialXDataProviderCable::RegisterInternalData() const {
@@ -529,6 +764,9 @@ void EnumerateEach(const TMaterialXDataProviderEnumProc& AEnumProc,
 const TMaterialXDataProvider* AnchorCommon() { return &TMaterialXDataProviderAnchor_Common::StaticClassType(); }
 const TMaterialXDataProvider* AnchorEpEpRes() { return &TMaterialXDataProviderAnchor_Ep_EpRes::StaticClassType(); }
 const TMaterialXDataProvider* BeamCommon() { return &TMaterialXDataProviderBeam_Common::StaticClassType(); }
+const TMaterialXDataProvider* EmbeddedBeamCommon() {
+  return &TMaterialXDataProviderEmbeddedBeam_Common::StaticClassType();
+}
 const TMaterialXDataProvider* CableCommon() { return &TMaterialXDataProviderCable_Common::StaticClassType(); }
 
 }  // namespace
@@ -558,6 +796,21 @@ void TMaterialXDataProviderCollectionBeam_Elastoplastic::DoEnumerateDataProvider
   EnumerateEach(AEnumProc, {BeamCommon(), &TMaterialXDataProviderBeam_Ep::StaticClassType()});
 }
 
+void TMaterialXDataProviderCollectionEmbeddedBeam_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {EmbeddedBeamCommon()});
+}
+
+void TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {EmbeddedBeamCommon(), &TMaterialXDataProviderEmbeddedBeam_Ep::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {EmbeddedBeamCommon(), &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType()});
+}
+
 void TMaterialXDataProviderCollectionCable_Elastic::DoEnumerateDataProviders(
     const TMaterialXDataProviderEnumProc& AEnumProc) const {
   EnumerateEach(AEnumProc, {CableCommon()});
@@ -579,7 +832,9 @@ void RegisterDataProvidersStructural() {
   for (TMaterialXDataProviderClass provider : std::initializer_list<TMaterialXDataProviderClass>{
            AnchorCommon(), &TMaterialXDataProviderAnchor_E::StaticClassType(), AnchorEpEpRes(),
            &TMaterialXDataProviderAnchor_EpRes::StaticClassType(), BeamCommon(),
-           &TMaterialXDataProviderBeam_Ep::StaticClassType(), CableCommon(),
+           &TMaterialXDataProviderBeam_Ep::StaticClassType(), EmbeddedBeamCommon(),
+           &TMaterialXDataProviderEmbeddedBeam_Ep::StaticClassType(),
+           &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType(), CableCommon(),
            &TMaterialXDataProviderCable_Ep::StaticClassType(),
            &TMaterialXDataProviderDiscontinuity_MC::StaticClassType()})
     provider->RegisterInternalData();
@@ -602,6 +857,12 @@ void RegisterDataProviderCollectionStructural() {
        &TMaterialXDataProviderCollectionBeam_Elastic::StaticClassType()},
       {&TQvxBeamMaterialX::StaticClassType(), mxsmtElastoplastic,
        &TMaterialXDataProviderCollectionBeam_Elastoplastic::StaticClassType()},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionEmbeddedBeam_Elastic::StaticClassType()},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::StaticClassType()},
+      {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplasticMK,
+       &TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastic,
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic,

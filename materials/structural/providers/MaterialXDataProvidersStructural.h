@@ -1,5 +1,5 @@
 // The data providers of the structural materials: one base per structural type
-// (anchor, beam, cable, discontinuity) whose RegisterInternalData calls that
+// (anchor, beam, embedded beam, cable, discontinuity) whose RegisterInternalData calls that
 // type's hooks, one per block, in block order, and whose registration
 // procedures register a function for one index of one block under the calling
 // provider's class; the concrete providers override the hooks of the blocks
@@ -115,6 +115,69 @@ public:
   void RegisterBeamBEAMXVL_REntries() const override;
 };
 
+// ---- embedded beams
+
+class TMaterialXDataProviderEmbeddedBeam : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderEmbeddedBeam, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterEmbeddedBeamFSEPILP_REntries() const {}
+  virtual void RegisterEmbeddedBeamFSEPILP_IEntries() const {}
+  virtual void RegisterEmbeddedBeamFSEPXVL_REntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEAMN_IEntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEXVL_REntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEAMP_REntries() const {}
+
+protected:
+  void RegisterEmbeddedBeamFSEPILP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamFSEPILP_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamFSEPXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEAMN_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEAMP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+// The volume-pile blocks carry material values in 3D only, the plane-strain
+// pile blocks in 2D only (zeros of their type in the other dimension); the
+// numbering block is read in both.
+class TMaterialXDataProviderEmbeddedBeam_Common : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_Common, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamFSEPILP_REntries() const override;
+  void RegisterEmbeddedBeamFSEPILP_IEntries() const override;
+  void RegisterEmbeddedBeamFSEPXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMN_IEntries() const override;
+  void RegisterEmbeddedBeamEMBEXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMP_REntries() const override;
+  // The stored cross section: user-defined 0, solid circle 1, circular tube 2,
+  // solid square 3; "Unexpected predefined beam type: %s" for a rectangle.
+  static TMXDataValueFunction GetBeamTypeFunction();
+  // After the stored predefined section alone: "Diameter" for a circle or a
+  // tube, "Width" for a square; the predefined beam type message otherwise.
+  static TMXDataValueFunction GetBeamSizeFunction();
+  // "MaterialType" as 1 (elastic), 2 (elastoplastic) or, in 2D only, 3 (M-kappa);
+  // "Unexpected material type: %s" for any other.
+  static TMXDataValueFunction Get2DMaterialTypeFunction();
+  static TMXDataValueFunction Get3DMaterialTypeFunction();
+};
+
+class TMaterialXDataProviderEmbeddedBeam_Ep : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_Ep, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamFSEPXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMP_REntries() const override;
+};
+
+class TMaterialXDataProviderEmbeddedBeam_EpMK : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_EpMK, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamEMBEXVL_REntries() const override;
+};
+
 // ---- cables
 
 class TMaterialXDataProviderCable : public TMaterialXDataProviderStructural {
@@ -183,6 +246,9 @@ QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_Ela
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_ElastoplasticRes)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionDiscontinuity_MC)
