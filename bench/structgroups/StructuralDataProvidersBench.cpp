@@ -94,6 +94,9 @@ void BM_EvaluatePlateGeogridEmbeddedProviders(benchmark::State& AState) {
   std::vector<QvxPtr<TQvxMaterialX>> examples;
   for (TMXStructural_MaterialType type : {mxsmtElastic, mxsmtElastoplastic, mxsmtElastoplasticMK})
     examples.push_back(test::MakeCirclePileX(type));
+  for (TMXStructural_MaterialType type : {mxsmtElastic, mxsmtElastoplastic, mxsmtViscoelastic})
+    examples.push_back(test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), type));
+  examples.push_back(test::MakeNEpsGeogridX());
   struct TSlots {
     TQvxMaterialX* Material;
     std::vector<TMXDataValueFunction> Functions;

@@ -219,6 +219,17 @@ struct StructuralDataProvidersTest : ::testing::Test {
     if (!collection->TryGetFunctionForIndex(AType, AIndex, function)) throw Exception("no function");
     return function(AMaterial);
   }
+  static QvxPtr<TQvxMaterialX> Geogrid(TMXStructural_MaterialType AType) {
+    // Anisotropic, so that EA2, GA and Np2 are free of EA1 and Np1.
+    QvxPtr<TQvxMaterialX> geogrid = test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), AType,
+                                                                  {{"Isotropic", TValue::FromBoolean(false)}});
+    const std::pair<const char*, double> values[] = {
+        {"EA1", 1200.0}, {"EA2", 800.0},      {"GA", 300.0},      {"Np1", 50.0},
+        {"Np2", 40.0},   {"EA1Short", 900.0}, {"EA1Long", 600.0}, {"RetardationTime", 10.0}};
+    for (const auto& [name, value] : values)
+      if (T::GetUserPropertyFrom(geogrid.get(), name)) T::SetUserPropertyValueFrom(geogrid.get(), name, value);
+    return geogrid;
+  }
 };
 
 TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
@@ -239,6 +250,10 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
        &TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::StaticClassType()},
       {test::MakeCirclePileX(mxsmtElastoplasticMK),
        &TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::StaticClassType()},
+      {Geogrid(mxsmtElastic), &TMaterialXDataProviderCollectionGeogrid_Elastic::StaticClassType()},
+      {Geogrid(mxsmtElastoplastic), &TMaterialXDataProviderCollectionGeogrid_Elastoplastic::StaticClassType()},
+      {test::MakeNEpsGeogridX(), &TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::StaticClassType()},
+      {Geogrid(mxsmtViscoelastic), &TMaterialXDataProviderCollectionGeogrid_Viscoelastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform),
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform),
@@ -476,6 +491,60 @@ TEST_F(StructuralDataProvidersTest, TheEmbeddedBeamNumberingMaterialTypeAndSecti
   EXPECT_EQ(MessageOf([&] { beamSize(pile.get()); }), "Unexpected predefined beam type: mxspcstSolidRectangularBeam");
 }
 
+TEST_F(StructuralDataProvidersTest, TheGeogridTypesShareTheirProvidersEntries) {
+  QvxPtr<TQvxMaterialX> elastic = Geogrid(mxsmtElastic);
+  const double expected[] = {1200.0, 800.0, 300.0, 0.0, 1e10, 1e10};
+  for (int k : {1, 2, 3, 5, 6})
+    EXPECT_DOUBLE_EQ(
+        Slot(elastic.get(), mxdpdtGeogridParametersR, static_cast<TMX_DataProviderIndex>(k - 1)).Value.AsDouble(),
+        expected[k - 1])
+        << k;
+  TMXDataValueFunction none;
+  EXPECT_FALSE(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(elastic.get())
+                   ->TryGetFunctionForIndex(mxdpdtGeogridParametersR, mxdpIndex4, none));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_NonVe::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                              mxdpIndex2));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_E_Ep::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                             mxdpIndex3));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_E::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                          mxdpIndex6));
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtGeogridParametersR, mxdpIndex5).QuantityType, qtDummy);
+
+  QvxPtr<TQvxMaterialX> visco = Geogrid(mxsmtViscoelastic);
+  for (auto [index, value] : {std::pair{mxdpIndex1, 1.0}, std::pair{mxdpIndex2, 1.0}, std::pair{mxdpIndex3, 0.5}}) {
+    const TValueWithQuantityType constant = Slot(visco.get(), mxdpdtGeogridParametersR, index);
+    EXPECT_DOUBLE_EQ(constant.Value.AsDouble(), value);
+    EXPECT_EQ(constant.QuantityType, qtPressure);
+  }
+  EXPECT_DOUBLE_EQ(Slot(visco.get(), mxdpdtGeogridParametersR, mxdpIndex5).Value.AsDouble(), 50.0);
+  EXPECT_DOUBLE_EQ(Slot(visco.get(), mxdpdtGeogridParametersR, mxdpIndex6).Value.AsDouble(), 40.0);
+  const TValueWithQuantityType half = Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex14);
+  EXPECT_DOUBLE_EQ(half.Value.AsDouble(), 450.0);
+  EXPECT_EQ(half.RecordedKind(), mxdvkExtended);
+  EXPECT_EQ(half.QuantityType, Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex12).QuantityType);
+  EXPECT_EQ(Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex7).Value.AsInteger(), 40000);
+
+  QvxPtr<TQvxMaterialX> neps = test::MakeNEpsGeogridX();
+  const TValueWithQuantityType zero = Slot(neps.get(), mxdpdtGeogridParametersR, mxdpIndex3);
+  EXPECT_EQ(zero.Value.AsDouble(), 0.0);
+  EXPECT_EQ(zero.RecordedKind(), mxdvkDouble);
+  EXPECT_EQ(Slot(neps.get(), mxdpdtGeogridExtraValuesR, mxdpIndex8).Value.AsInteger(), 3);
+  auto* second = dynamic_cast<TIPAdvancedTableDoubles*>(T::GetInternalPropertyFrom(neps.get(), "N2eps2"));
+  ASSERT_NE(second, nullptr);
+  second->SetValues({0.0, 0.0, 0.03, 50.0});
+  EXPECT_EQ(Slot(neps.get(), mxdpdtGeogridExtraValuesR, mxdpIndex10).Value.AsInteger(), 2);
+
+  // The material type is a currency: a fixed-point 2.0.
+  QvxPtr<TQvxMaterialX> plastic = Geogrid(mxsmtElastoplastic);
+  const TValueWithQuantityType type = Slot(plastic.get(), mxdpdtGeogridExtraValuesR, mxdpIndex7);
+  EXPECT_EQ(type.RecordedKind(), mxdvkCurrency);
+  EXPECT_EQ(type.Value.AsInteger(), 20000);
+  EXPECT_EQ(type.QuantityType, qtDummy);
+  T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(plastic.get(), "MaterialType", mxsmtElastoplasticMK);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderGeogrid_Common::GetMaterialTypeDataValueFunction()(plastic.get()); }),
+            "Unable to determine the material type value (mxsmtElastoplasticMK) for geogrid materials!");
+}
+
 // Every bound slot of every collection's example material, 3D and 2D, against
 // the listing transcribed from the binding tables.
 TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
@@ -510,6 +579,10 @@ TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
     list(edition, test::MakeCirclePileX(mxsmtElastic).get(), listing);
     list(edition, test::MakeCirclePileX(mxsmtElastoplastic).get(), listing);
     list(edition, test::MakeCirclePileX(mxsmtElastoplasticMK).get(), listing);
+    list(edition, Geogrid(mxsmtElastic).get(), listing);
+    list(edition, Geogrid(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeNEpsGeogridX().get(), listing);
+    list(edition, Geogrid(mxsmtViscoelastic).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform).get(), listing);
     list(edition, test::MakeDiscontinuityX(mxsmtMohrCoulomb).get(), listing);

@@ -10,6 +10,7 @@
 #include "materials/framework/classes/QvxCableMaterialX.h"
 #include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
@@ -30,9 +31,9 @@ TMXDataValueFunction PerSpacingIn2DOf(const std::string& AName) {
                                                      F::GetUserIntrinsicPropertyFunction(AName));
 }
 
-// A derived angle in degrees as radians, an extended value with the property's quantity type.
-TMXDataValueFunction RadiansOf(const std::string& AName) {
-  TMXDataValueFunction scaled = F::GetScaledUserIntrinsicValueFunction(AName, 0.017453292519943295);
+// A derived property times AFactor, an extended value with the property's quantity type.
+TMXDataValueFunction ScaledExtendedOf(const std::string& AName, double AFactor) {
+  TMXDataValueFunction scaled = F::GetScaledUserIntrinsicValueFunction(AName, AFactor);
   return [scaled](TQvxObject* AObject) {
     TValueWithQuantityType result = scaled(AObject);
     result.Kind = mxdvkExtended;
@@ -81,9 +82,10 @@ enum class TRowFunction : std::uint8_t {
   PerSpacingIn2D,      // 2D: Name over "LSpacing"; 3D: Name
   UserIn2DElseDouble,  // 2D: Name; 3D: the double Number
   ByteByGeometry,      // 2D: the byte A; 3D: the byte B
-  Double,              // the double Number
+  Double,              // the double Number (in Quantity)
   Integer,             // the integer A
   Radians,             // Name in degrees as radians (extended)
+  Scaled,              // Name times Number (extended)
   EnumerationShift,    // the ordinal of the derived enumeration Name plus A
   EnumerationMap,      // the derived enumeration Name through the map [A, B]
   BooleanSmallInt,     // the stored Boolean Name: small integer A if true, B if false
@@ -107,6 +109,7 @@ struct TRow {
   std::int32_t B = 0;
   TMXDataValueFunction (*Make)() = nullptr;
   TRowDimension Dimension = TRowDimension::Both;
+  TQuantityType Quantity = qtDummy;
 };
 
 constexpr TRow Row(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TRowFunction AFunction,
@@ -115,6 +118,11 @@ constexpr TRow Row(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex
 }
 constexpr TRow Made(TMX_DataProviderDataType ABlock, TMX_DataProviderIndex AIndex, TMXDataValueFunction (*AMake)()) {
   return TRow{ABlock, AIndex, TRowFunction::Custom, "", 0.0, 0, 0, AMake};
+}
+
+constexpr TRow In(TQuantityType AQuantity, TRow ARow) {
+  ARow.Quantity = AQuantity;
+  return ARow;
 }
 
 constexpr TRow Only(TRowDimension ADimension, TRow ARow) {
@@ -135,9 +143,10 @@ TMXDataValueFunction BuildValue(const TRow& ARow) {
       return S::GetDimensionDependentValueGetterFunction(
           F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.A), qtDummy),
           F::GetConstantValueFunction<std::uint8_t>(static_cast<std::uint8_t>(ARow.B), qtDummy));
-    case TRowFunction::Double: return F::GetConstantValueFunction<double>(ARow.Number, qtDummy);
+    case TRowFunction::Double: return F::GetConstantValueFunction<double>(ARow.Number, ARow.Quantity);
     case TRowFunction::Integer: return F::GetConstantValueFunction<std::int32_t>(ARow.A, qtDummy);
-    case TRowFunction::Radians: return RadiansOf(ARow.Name);
+    case TRowFunction::Radians: return ScaledExtendedOf(ARow.Name, 0.017453292519943295);
+    case TRowFunction::Scaled: return ScaledExtendedOf(ARow.Name, ARow.Number);
     case TRowFunction::EnumerationShift: return F::GetUserEnumerationIPAsTFunction(ARow.Name, ARow.A);
     case TRowFunction::EnumerationMap:
       return F::GetUserEnumerationIPAsTFunction<std::int32_t>(ARow.Name, {ARow.A, ARow.B});
@@ -316,6 +325,49 @@ constexpr TRow kEmbeddedBeamEpRows[] = {
 };
 constexpr TRow kEmbeddedBeamEpMKRows[] = {
     In2D(Row(mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex5, TableRows, "MkappaDiagram")),
+};
+
+// Geogrids: the same in 2D and 3D.
+constexpr TRow kGeogridCommonRows[] = {
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex2, User, "Density"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex3, User, "StructuralSpecificHeatCapacity"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex4, User, "ThermalConductivity"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex5, User, "ThermalExpansion"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex6, User, "AEffT"),
+    Made(mxdpdtGeogridExtraValuesR, mxdpIndex7,
+         &TMaterialXDataProviderGeogrid_Common::GetMaterialTypeDataValueFunction),
+};
+constexpr TRow kGeogridNonVeRows[] = {
+    Row(mxdpdtGeogridParametersR, mxdpIndex1, User, "EA1"),
+    Row(mxdpdtGeogridParametersR, mxdpIndex2, User, "EA2"),
+};
+constexpr TRow kGeogridEEpRows[] = {
+    Row(mxdpdtGeogridParametersR, mxdpIndex3, User, "GA"),
+};
+// An elastic geogrid has no strength limits: "unlimited".
+constexpr TRow kGeogridERows[] = {
+    Row(mxdpdtGeogridParametersR, mxdpIndex5, Double, "", 1e10),
+    Row(mxdpdtGeogridParametersR, mxdpIndex6, Double, "", 1e10),
+};
+constexpr TRow kGeogridEpVeRows[] = {
+    Row(mxdpdtGeogridParametersR, mxdpIndex5, User, "Np1"),
+    Row(mxdpdtGeogridParametersR, mxdpIndex6, User, "Np2"),
+};
+constexpr TRow kGeogridNEpsRows[] = {
+    Row(mxdpdtGeogridParametersR, mxdpIndex3, Double),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex8, TableRows, "N1eps1"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex10, TableRows, "N2eps2"),
+};
+constexpr TRow kGeogridVeRows[] = {
+    In(qtPressure, Row(mxdpdtGeogridParametersR, mxdpIndex1, Double, "", 1.0)),
+    In(qtPressure, Row(mxdpdtGeogridParametersR, mxdpIndex2, Double, "", 1.0)),
+    In(qtPressure, Row(mxdpdtGeogridParametersR, mxdpIndex3, Double, "", 0.5)),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex12, User, "EA1Short"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex13, User, "EA2Short"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex14, Scaled, "EA1Short", 0.5),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex15, User, "EA1Long"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex16, User, "EA2Long"),
+    Row(mxdpdtGeogridExtraValuesR, mxdpIndex17, User, "RetardationTime"),
 };
 
 constexpr TRow kCableCommonRows[] = {
@@ -683,6 +735,103 @@ void TMaterialXDataProviderEmbeddedBeam_EpMK::RegisterEmbeddedBeamEMBEXVL_REntri
                  });
 }
 
+// ---- geogrids
+
+void TMaterialXDataProviderGeogrid::RegisterInternalData() const {
+  RegisterGeogridParametersREntries();
+  RegisterGeogridExtraValuesREntries();
+}
+
+void TMaterialXDataProviderGeogrid::RegisterGeogridParametersR(TMX_DataProviderIndex AIndex,
+                                                               const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtGeogridParametersR, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderGeogrid::RegisterGeogridExtraValuesR(TMX_DataProviderIndex AIndex,
+                                                                const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtGeogridExtraValuesR, AIndex, AFunction);
+}
+
+TMXDataValueFunction TMaterialXDataProviderGeogrid_Common::GetMaterialTypeDataValueFunction() {
+  return [](TQvxObject* AObject) {
+    const auto type = T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType");
+    std::int64_t value = 0;
+    switch (type) {
+      case mxsmtElastic: value = 1; break;
+      case mxsmtElastoplastic: value = 2; break;
+      case mxsmtElastoplasticNEps: value = 3; break;
+      case mxsmtViscoelastic: value = 4; break;
+      default:
+        throw EMaterialXDataProviderException(Format(
+            "Unable to determine the material type value (%s) for geogrid materials!", {std::string(EnumName(type))}));
+    }
+    return TValueWithQuantityType::Create(TValue::FromInteger(value * 10000), qtDummy, mxdvkCurrency);
+  };
+}
+
+void TMaterialXDataProviderGeogrid_Common::RegisterGeogridExtraValuesREntries() const {
+  RegisterRowsOf(kGeogridCommonRows, mxdpdtGeogridExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridExtraValuesR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_NonVe::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridNonVeRows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_E_Ep::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridEEpRows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_E::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridERows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_Ep_Ve::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridEpVeRows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_NEps::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridNEpsRows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_NEps::RegisterGeogridExtraValuesREntries() const {
+  RegisterRowsOf(kGeogridNEpsRows, mxdpdtGeogridExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridExtraValuesR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_Ve::RegisterGeogridParametersREntries() const {
+  RegisterRowsOf(kGeogridVeRows, mxdpdtGeogridParametersR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridParametersR(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderGeogrid_Ve::RegisterGeogridExtraValuesREntries() const {
+  RegisterRowsOf(kGeogridVeRows, mxdpdtGeogridExtraValuesR,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterGeogridExtraValuesR(AIndex, AFunction);
+                 });
+}
+
 // ---- cables
 
 void TMaterialXDataProviderCable::RegisterInternalData() const {
@@ -767,6 +916,10 @@ const TMaterialXDataProvider* BeamCommon() { return &TMaterialXDataProviderBeam_
 const TMaterialXDataProvider* EmbeddedBeamCommon() {
   return &TMaterialXDataProviderEmbeddedBeam_Common::StaticClassType();
 }
+const TMaterialXDataProvider* GeogridCommon() { return &TMaterialXDataProviderGeogrid_Common::StaticClassType(); }
+const TMaterialXDataProvider* GeogridNonVe() { return &TMaterialXDataProviderGeogrid_NonVe::StaticClassType(); }
+const TMaterialXDataProvider* GeogridEEp() { return &TMaterialXDataProviderGeogrid_E_Ep::StaticClassType(); }
+const TMaterialXDataProvider* GeogridEpVe() { return &TMaterialXDataProviderGeogrid_Ep_Ve::StaticClassType(); }
 const TMaterialXDataProvider* CableCommon() { return &TMaterialXDataProviderCable_Common::StaticClassType(); }
 
 }  // namespace
@@ -811,6 +964,27 @@ void TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::DoEnumerateDa
   EnumerateEach(AEnumProc, {EmbeddedBeamCommon(), &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType()});
 }
 
+void TMaterialXDataProviderCollectionGeogrid_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc,
+                {GeogridCommon(), GeogridNonVe(), GeogridEEp(), &TMaterialXDataProviderGeogrid_E::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionGeogrid_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {GeogridCommon(), GeogridNonVe(), GeogridEEp(), GeogridEpVe()});
+}
+
+void TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {GeogridCommon(), GeogridNonVe(), &TMaterialXDataProviderGeogrid_NEps::StaticClassType()});
+}
+
+void TMaterialXDataProviderCollectionGeogrid_Viscoelastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {GeogridCommon(), &TMaterialXDataProviderGeogrid_Ve::StaticClassType(), GeogridEpVe()});
+}
+
 void TMaterialXDataProviderCollectionCable_Elastic::DoEnumerateDataProviders(
     const TMaterialXDataProviderEnumProc& AEnumProc) const {
   EnumerateEach(AEnumProc, {CableCommon()});
@@ -834,8 +1008,10 @@ void RegisterDataProvidersStructural() {
            &TMaterialXDataProviderAnchor_EpRes::StaticClassType(), BeamCommon(),
            &TMaterialXDataProviderBeam_Ep::StaticClassType(), EmbeddedBeamCommon(),
            &TMaterialXDataProviderEmbeddedBeam_Ep::StaticClassType(),
-           &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType(), CableCommon(),
-           &TMaterialXDataProviderCable_Ep::StaticClassType(),
+           &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType(), GeogridCommon(), GeogridNonVe(), GeogridEEp(),
+           &TMaterialXDataProviderGeogrid_E::StaticClassType(), GeogridEpVe(),
+           &TMaterialXDataProviderGeogrid_NEps::StaticClassType(), &TMaterialXDataProviderGeogrid_Ve::StaticClassType(),
+           CableCommon(), &TMaterialXDataProviderCable_Ep::StaticClassType(),
            &TMaterialXDataProviderDiscontinuity_MC::StaticClassType()})
     provider->RegisterInternalData();
 }
@@ -863,6 +1039,14 @@ void RegisterDataProviderCollectionStructural() {
        &TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::StaticClassType()},
       {&TQvxEmbeddedBeamMaterialX::StaticClassType(), mxsmtElastoplasticMK,
        &TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::StaticClassType()},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionGeogrid_Elastic::StaticClassType()},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionGeogrid_Elastoplastic::StaticClassType()},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps,
+       &TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::StaticClassType()},
+      {&TQvxGeogridMaterialX::StaticClassType(), mxsmtViscoelastic,
+       &TMaterialXDataProviderCollectionGeogrid_Viscoelastic::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastic,
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic,

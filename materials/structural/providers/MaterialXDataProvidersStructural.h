@@ -1,5 +1,5 @@
 // The data providers of the structural materials: one base per structural type
-// (anchor, beam, embedded beam, cable, discontinuity) whose RegisterInternalData calls that
+// (anchor, beam, embedded beam, geogrid, cable, discontinuity) whose RegisterInternalData calls that
 // type's hooks, one per block, in block order, and whose registration
 // procedures register a function for one index of one block under the calling
 // provider's class; the concrete providers override the hooks of the blocks
@@ -178,6 +178,79 @@ public:
   void RegisterEmbeddedBeamEMBEXVL_REntries() const override;
 };
 
+// ---- geogrids
+
+class TMaterialXDataProviderGeogrid : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderGeogrid, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterGeogridParametersREntries() const {}
+  virtual void RegisterGeogridExtraValuesREntries() const {}
+
+protected:
+  void RegisterGeogridParametersR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterGeogridExtraValuesR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderGeogrid_Common : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Common, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridExtraValuesREntries() const override;
+  // "MaterialType" as the currency 1 (elastic), 2 (elastoplastic), 3 (N-epsilon)
+  // or 4 (viscoelastic); EMaterialXDataProviderException "Unable to determine
+  // the material type value (%s) for geogrid materials!" for any other.
+  static TMXDataValueFunction GetMaterialTypeDataValueFunction();
+};
+
+// The entries the geogrid types share: NonVe all but the viscoelastic one,
+// E_Ep the elastic and elastoplastic ones, Ep_Ve the elastoplastic and
+// viscoelastic ones.
+class TMaterialXDataProviderGeogrid_NonVe : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_NonVe, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_E_Ep : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_E_Ep, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_E : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_E, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_Ep_Ve : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Ep_Ve, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_NEps : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_NEps, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+  void RegisterGeogridExtraValuesREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_Ve : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Ve, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+  void RegisterGeogridExtraValuesREntries() const override;
+};
+
 // ---- cables
 
 class TMaterialXDataProviderCable : public TMaterialXDataProviderStructural {
@@ -249,6 +322,10 @@ QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elast
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Viscoelastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionDiscontinuity_MC)
