@@ -97,6 +97,9 @@ void BM_EvaluatePlateGeogridEmbeddedProviders(benchmark::State& AState) {
   for (TMXStructural_MaterialType type : {mxsmtElastic, mxsmtElastoplastic, mxsmtViscoelastic})
     examples.push_back(test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), type));
   examples.push_back(test::MakeNEpsGeogridX());
+  // M-kappa plates exist in 2D models only, which this (3D) registration is not.
+  for (TMXStructural_MaterialType type : {mxsmtElastic, mxsmtElastoplastic})
+    examples.push_back(test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), type));
   struct TSlots {
     TQvxMaterialX* Material;
     std::vector<TMXDataValueFunction> Functions;

@@ -219,6 +219,15 @@ struct StructuralDataProvidersTest : ::testing::Test {
     if (!collection->TryGetFunctionForIndex(AType, AIndex, function)) throw Exception("no function");
     return function(AMaterial);
   }
+  // A plate of EA1 12000, EI 250 (so D2d 0.5) and nu 0.2.
+  static QvxPtr<TQvxMaterialX> Plate(TMXStructural_MaterialType AType) {
+    QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), AType);
+    const std::pair<const char*, double> values[] = {{"EA1", 12000.0}, {"EI", 250.0}, {"StructNu", 0.2},
+                                                     {"MP", 70.0},     {"Np1", 60.0}, {"Np2", 50.0}};
+    for (const auto& [name, value] : values)
+      if (T::GetUserPropertyFrom(plate.get(), name)) T::SetUserPropertyValueFrom(plate.get(), name, value);
+    return plate;
+  }
   static QvxPtr<TQvxMaterialX> Geogrid(TMXStructural_MaterialType AType) {
     // Anisotropic, so that EA2, GA and Np2 are free of EA1 and Np1.
     QvxPtr<TQvxMaterialX> geogrid = test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), AType,
@@ -254,6 +263,8 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
       {Geogrid(mxsmtElastoplastic), &TMaterialXDataProviderCollectionGeogrid_Elastoplastic::StaticClassType()},
       {test::MakeNEpsGeogridX(), &TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::StaticClassType()},
       {Geogrid(mxsmtViscoelastic), &TMaterialXDataProviderCollectionGeogrid_Viscoelastic::StaticClassType()},
+      {Plate(mxsmtElastic), &TMaterialXDataProviderCollectionPlate_Elastic::StaticClassType()},
+      {Plate(mxsmtElastoplastic), &TMaterialXDataProviderCollectionPlate_Elastoplastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform),
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform),
@@ -273,8 +284,9 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
 }
 
 TEST_F(StructuralDataProvidersTest, AStructureOfNoCollectionHasNoProvider) {
-  QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
-  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(plate.get()); }),
+  // Only the structural collections are registered here: a soil has none.
+  QvxPtr<TQvxMaterialX> soil = test::ConcreteX();
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(soil.get()); }),
             "No data provider was registered for this material!");
   QvxPtr<TQvxMaterialX> anchor = test::MakeAnchorX(mxsmtElastic);
   T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(anchor.get(), "MaterialType", mxsmtNoMaterialType);
@@ -545,6 +557,82 @@ TEST_F(StructuralDataProvidersTest, TheGeogridTypesShareTheirProvidersEntries) {
             "Unable to determine the material type value (mxsmtElastoplasticMK) for geogrid materials!");
 }
 
+TEST_F(StructuralDataProvidersTest, APlatesShearModulusLimitsAndTypeFollowTheDimension) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> elastic = Plate(mxsmtElastic);
+  ASSERT_DOUBLE_EQ(T::GetUserPropertyValueFrom(elastic.get(), "D2d"), 0.5);
+  const TValueWithQuantityType gRef = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1);
+  EXPECT_DOUBLE_EQ(gRef.Value.AsDouble(), 10000.0);
+  EXPECT_EQ(gRef.QuantityType, qtLinloadPerLength);
+  EXPECT_EQ(gRef.RecordedKind(), mxdvkDouble);
+  const TValueWithQuantityType moment = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5);
+  EXPECT_EQ(moment.Value.AsDouble(), 1e15);
+  EXPECT_EQ(moment.QuantityType, qtBendingMomentPerLength);
+  for (TMX_DataProviderIndex index : {mxdpIndex6, mxdpIndex10}) {
+    const TValueWithQuantityType force = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, index);
+    EXPECT_EQ(force.Value.AsDouble(), 1e10);
+    EXPECT_EQ(force.QuantityType, qtLinload);
+  }
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateFSPLATP_I, mxdpIndex3).Value.AsInteger(), 0);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 1);
+  const TValueWithQuantityType punching = Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3);
+  EXPECT_EQ(punching.RecordedKind(), mxdvkExtended);
+  T::SetInternalBooleanValueFrom(elastic.get(), "PreventPunching", true);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3).Value.AsDouble(), 1.0);
+  T::SetInternalBooleanValueFrom(elastic.get(), "PreventPunching", false);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3).Value.AsDouble(), 0.0);
+  {
+    test::ScopedExecutableProductType in3D(pt3D);
+    const TValueWithQuantityType zero = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1);
+    EXPECT_EQ(zero.Value.AsDouble(), 0.0);
+    EXPECT_EQ(zero.QuantityType, qtDummy);
+    EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateFSPLATP_I, mxdpIndex3).Value.AsInteger(), 11);
+    EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 1);
+  }
+  // A zero divisor gives 0; a material without "EA1" raises.
+  T::SetUserPropertyValueFrom(elastic.get(), "EI", 0.0);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1).Value.AsDouble(), 0.0);
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXDataProviderPlate_Common::GetGRefValueFunction()(test::MakeAnchorX(mxsmtElastic).get());
+            }),
+            "Unable to find the user intrinsic property EA1 for specified material");
+
+  QvxPtr<TQvxMaterialX> plastic = Plate(mxsmtElastoplastic);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5).Value.AsDouble(), 70.0);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex6).Value.AsDouble(), 60.0);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex10).Value.AsDouble(),
+                   T::GetUserPropertyValueFrom(plastic.get(), "Np2"));
+}
+
+// M-kappa plates exist in 2D models only.
+struct StructuralDataProviders2DTest : ::testing::Test {
+  test::ScopedStructuralMaterialsX Structures{mxcgt2D};
+  test::mxbind::ScopedMaterialXBindings Bindings;
+
+  StructuralDataProviders2DTest() {
+    RegisterDataProviderCollectionStructural();
+    RegisterDataProvidersStructural();
+  }
+};
+
+TEST_F(StructuralDataProviders2DTest, AnMKappaPlateIsType3In2DAndRaisesIn3D) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> mk = StructuralDataProvidersTest::Plate(mxsmtElastoplasticMK);
+  EXPECT_EQ(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(mk.get()),
+            &TMaterialXDataProviderCollectionPlate_ElastoplasticMK::StaticClassType());
+  using D = StructuralDataProvidersTest;
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 3);
+  // The Mindlin limits come from the elastic provider.
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5).Value.AsDouble(), 1e15);
+  const TValueWithQuantityType rows = D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex10);
+  EXPECT_EQ(rows.RecordedKind(), mxdvkInteger);
+  EXPECT_GT(rows.Value.AsInteger(), 0);
+  test::ScopedExecutableProductType in3D(pt3D);
+  EXPECT_EQ(MessageOf([&] { D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9); }),
+            "Unexpected material type: mxsmtElastoplasticMK");
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex10).Value.AsDouble(), 0.0);
+}
+
 // Every bound slot of every collection's example material, 3D and 2D, against
 // the listing transcribed from the binding tables.
 TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
@@ -583,6 +671,8 @@ TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
     list(edition, Geogrid(mxsmtElastoplastic).get(), listing);
     list(edition, test::MakeNEpsGeogridX().get(), listing);
     list(edition, Geogrid(mxsmtViscoelastic).get(), listing);
+    list(edition, Plate(mxsmtElastic).get(), listing);
+    list(edition, Plate(mxsmtElastoplastic).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform).get(), listing);
     list(edition, test::MakeDiscontinuityX(mxsmtMohrCoulomb).get(), listing);

@@ -1,5 +1,6 @@
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderStructuralFunctions.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/SystemOfUnits.h"
 #include "runtime/Enum.h"
 #include "runtime/Format.h"
 
@@ -60,6 +65,12 @@ TValueWithQuantityType IntegerOf(std::int32_t AValue) {
   return TValueWithQuantityType::Create(TValue::FromInteger(AValue), qtDummy, mxdvkInteger);
 }
 
+// The 2D models have an M-kappa type (3) beside the elastic and elastoplastic ones.
+TValueWithQuantityType MaterialTypeIn2D(TMXStructural_MaterialType AType) {
+  if (AType == mxsmtElastoplasticMK) return IntegerOf(3);
+  return ElasticOrPlastic(AType);
+}
+
 TValueWithQuantityType ZeroCurrency(TQuantityType AQuantityType) {
   return TValueWithQuantityType::Create(TValue::FromInteger(0), AQuantityType, mxdvkCurrency);
 }
@@ -90,6 +101,7 @@ enum class TRowFunction : std::uint8_t {
   EnumerationMap,      // the derived enumeration Name through the map [A, B]
   BooleanSmallInt,     // the stored Boolean Name: small integer A if true, B if false
   BooleanInteger,      // likewise, as an integer
+  BooleanExtended,     // the stored Boolean Name: extended 1.0 if true, 0.0 if false
   TableRows,           // the row count of the stored table Name
   SectionModulus,      // "W2" or "W3" after "CriticalDirection"
   Custom,              // the function Make builds
@@ -155,6 +167,8 @@ TMXDataValueFunction BuildValue(const TRow& ARow) {
                                                              static_cast<std::int8_t>(ARow.B), qtDummy);
     case TRowFunction::BooleanInteger:
       return F::GetInternalBooleanIPAsTFunction<std::int32_t>(ARow.Name, ARow.A, ARow.B, qtDummy);
+    case TRowFunction::BooleanExtended:
+      return F::GetInternalBooleanIPAsTFunction<TMXExtended>(ARow.Name, TMXExtended{1.0}, TMXExtended{0.0}, qtDummy);
     case TRowFunction::TableRows: return F::GetInternalTablePropRowCountValueFunction(ARow.Name);
     case TRowFunction::SectionModulus: return S::GetWBasedOnCriticalDirectionFunction();
     case TRowFunction::Custom: return ARow.Make();
@@ -368,6 +382,73 @@ constexpr TRow kGeogridVeRows[] = {
     Row(mxdpdtGeogridExtraValuesR, mxdpIndex15, User, "EA1Long"),
     Row(mxdpdtGeogridExtraValuesR, mxdpIndex16, User, "EA2Long"),
     Row(mxdpdtGeogridExtraValuesR, mxdpIndex17, User, "RetardationTime"),
+};
+
+TMXDataValueFunction PlateMaterialTypeFunction() {
+  return S::GetDimensionDependentValueGetterFunction(TMaterialXDataProviderPlate_Common::Get2DMaterialTypeFunction(),
+                                                     TMaterialXDataProviderPlate_Common::Get3DMaterialTypeFunction());
+}
+
+using TPlateCommon = TMaterialXDataProviderPlate_Common;
+
+constexpr TRow kPlateCommonRows[] = {
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex3, Integer, "", 0.0, 11)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex4, Integer, "", 0.0, 3)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex5, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex6, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex7, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex8, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex9, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex10, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex11, Integer)),
+    In3DInteger(Row(mxdpdtPlateFSPLATP_I, mxdpIndex12, Integer)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex1, User, "E1")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex2, User, "E2")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex3, Double)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex4, User, "StructNu12")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex5, Double)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex6, Double)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex7, User, "G12")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex8, User, "G13")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex9, User, "G23")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex10, User, "D3d")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex11, User, "Gamma")),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex12, Double)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex13, Double)),
+    In3D(Row(mxdpdtPlateFSPLATP_R, mxdpIndex14, Double)),
+    In2D(Made(mxdpdtPlateMINDLIN_R, mxdpIndex1, &TPlateCommon::GetGRefValueFunction)),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex2, User, "StructNu")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex3, User, "D2d")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex4, User, "w")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex7, User, "RayleighAlpha")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex8, User, "RayleighBeta")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex9, User, "EA2")),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex1, User, "RayleighAlpha"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex2, User, "RayleighBeta"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex3, BooleanExtended, "PreventPunching"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex5, User, "Density"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex6, User, "StructuralSpecificHeatCapacity"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex7, User, "ThermalConductivity"),
+    Row(mxdpdtPlatePLATXVL_R, mxdpIndex8, User, "ThermalExpansion"),
+    Made(mxdpdtPlatePLATXVL_R, mxdpIndex9, &PlateMaterialTypeFunction),
+};
+// An elastic plate has no strength limits: "unlimited".
+constexpr TRow kPlateERows[] = {
+    In2D(In(qtBendingMomentPerLength, Row(mxdpdtPlateMINDLIN_R, mxdpIndex5, Double, "", 1e15))),
+    In2D(In(qtLinload, Row(mxdpdtPlateMINDLIN_R, mxdpIndex6, Double, "", 1e10))),
+    In2D(In(qtLinload, Row(mxdpdtPlateMINDLIN_R, mxdpIndex10, Double, "", 1e10))),
+};
+constexpr TRow kPlateEpRows[] = {
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex5, User, "MP")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex6, User, "Np1")),
+    In2D(Row(mxdpdtPlateMINDLIN_R, mxdpIndex10, User, "Np2")),
+    In3D(Row(mxdpdtPlatePLATXVL_R, mxdpIndex12, User, "YieldStress11")),
+    In3D(Row(mxdpdtPlatePLATXVL_R, mxdpIndex13, User, "YieldStress22")),
+    In3D(Row(mxdpdtPlatePLATXVL_R, mxdpIndex14, User, "W11")),
+    In3D(Row(mxdpdtPlatePLATXVL_R, mxdpIndex15, User, "W22")),
+};
+constexpr TRow kPlateEpMKRows[] = {
+    In2D(Row(mxdpdtPlatePLATXVL_R, mxdpIndex10, TableRows, "MkappaDiagram")),
 };
 
 constexpr TRow kCableCommonRows[] = {
@@ -660,9 +741,7 @@ TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::GetBeamSizeFunct
 
 TMXDataValueFunction TMaterialXDataProviderEmbeddedBeam_Common::Get2DMaterialTypeFunction() {
   return [](TQvxObject* AObject) {
-    const auto type = T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType");
-    if (type == mxsmtElastoplasticMK) return IntegerOf(3);
-    return ElasticOrPlastic(type);
+    return MaterialTypeIn2D(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
   };
 }
 
@@ -832,6 +911,118 @@ void TMaterialXDataProviderGeogrid_Ve::RegisterGeogridExtraValuesREntries() cons
                  });
 }
 
+// ---- plates
+
+void TMaterialXDataProviderPlate::RegisterInternalData() const {
+  RegisterPlateFSPLATP_IEntries();
+  RegisterPlateFSPLATP_REntries();
+  RegisterPlateMINDLIN_REntries();
+  RegisterPlatePLATXVL_REntries();
+}
+
+void TMaterialXDataProviderPlate::RegisterPlateFSPLATP_I(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtPlateFSPLATP_I, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderPlate::RegisterPlateFSPLATP_R(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtPlateFSPLATP_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderPlate::RegisterPlateMINDLIN_R(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtPlateMINDLIN_R, AIndex, AFunction);
+}
+
+void TMaterialXDataProviderPlate::RegisterPlatePLATXVL_R(TMX_DataProviderIndex AIndex,
+                                                         const TMXDataValueFunction& AFunction) const {
+  RegisterDataFunction(mxdpdtPlatePLATXVL_R, AIndex, AFunction);
+}
+
+TMXDataValueFunction TMaterialXDataProviderPlate_Common::GetGRefValueFunction() {
+  return [](TQvxObject* AObject) {
+    TQvxIntrinsicProperty* ea1 = materialx_data_provider_detail::UserOrRaise(AObject, "EA1");
+    const double nu = T::GetUserPropertyValueFrom(AObject, "StructNu");
+    const double d = T::GetUserPropertyValueFrom(AObject, "D2d");
+    const auto* withUnit = materialx_tools_detail::As<TIPDoubleWithUnit>(ea1);
+    const TQuantityType quantity = GetQuantityTypePerLength(withUnit ? withUnit->GetQuantityType() : qtDummy);
+    auto* scalar = materialx_tools_detail::As<TIPDouble>(ea1);
+    if (!scalar) throw EInvalidCast("Invalid class typecast");
+    const double divisor = (nu + 1.0) * 2.0 * d;
+    const double value = std::fabs(divisor) <= 1e-12 ? 0.0 : scalar->GetValue() / divisor;
+    return TValueWithQuantityType::Create(TValue::FromDouble(value), quantity, mxdvkDouble);
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderPlate_Common::Get2DMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return MaterialTypeIn2D(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+TMXDataValueFunction TMaterialXDataProviderPlate_Common::Get3DMaterialTypeFunction() {
+  return [](TQvxObject* AObject) {
+    return ElasticOrPlastic(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(AObject, "MaterialType"));
+  };
+}
+
+void TMaterialXDataProviderPlate_Common::RegisterPlateFSPLATP_IEntries() const {
+  RegisterRowsOf(kPlateCommonRows, mxdpdtPlateFSPLATP_I,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlateFSPLATP_I(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_Common::RegisterPlateFSPLATP_REntries() const {
+  RegisterRowsOf(kPlateCommonRows, mxdpdtPlateFSPLATP_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlateFSPLATP_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_Common::RegisterPlateMINDLIN_REntries() const {
+  RegisterRowsOf(kPlateCommonRows, mxdpdtPlateMINDLIN_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlateMINDLIN_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_Common::RegisterPlatePLATXVL_REntries() const {
+  RegisterRowsOf(kPlateCommonRows, mxdpdtPlatePLATXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlatePLATXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_E::RegisterPlateMINDLIN_REntries() const {
+  RegisterRowsOf(kPlateERows, mxdpdtPlateMINDLIN_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlateMINDLIN_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_Ep::RegisterPlateMINDLIN_REntries() const {
+  RegisterRowsOf(kPlateEpRows, mxdpdtPlateMINDLIN_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlateMINDLIN_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_Ep::RegisterPlatePLATXVL_REntries() const {
+  RegisterRowsOf(kPlateEpRows, mxdpdtPlatePLATXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlatePLATXVL_R(AIndex, AFunction);
+                 });
+}
+
+void TMaterialXDataProviderPlate_EpMK::RegisterPlatePLATXVL_REntries() const {
+  RegisterRowsOf(kPlateEpMKRows, mxdpdtPlatePLATXVL_R,
+                 [this](TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) {
+                   RegisterPlatePLATXVL_R(AIndex, AFunction);
+                 });
+}
+
 // ---- cables
 
 void TMaterialXDataProviderCable::RegisterInternalData() const {
@@ -920,6 +1111,8 @@ const TMaterialXDataProvider* GeogridCommon() { return &TMaterialXDataProviderGe
 const TMaterialXDataProvider* GeogridNonVe() { return &TMaterialXDataProviderGeogrid_NonVe::StaticClassType(); }
 const TMaterialXDataProvider* GeogridEEp() { return &TMaterialXDataProviderGeogrid_E_Ep::StaticClassType(); }
 const TMaterialXDataProvider* GeogridEpVe() { return &TMaterialXDataProviderGeogrid_Ep_Ve::StaticClassType(); }
+const TMaterialXDataProvider* PlateCommon() { return &TMaterialXDataProviderPlate_Common::StaticClassType(); }
+const TMaterialXDataProvider* PlateE() { return &TMaterialXDataProviderPlate_E::StaticClassType(); }
 const TMaterialXDataProvider* CableCommon() { return &TMaterialXDataProviderCable_Common::StaticClassType(); }
 
 }  // namespace
@@ -985,6 +1178,22 @@ void TMaterialXDataProviderCollectionGeogrid_Viscoelastic::DoEnumerateDataProvid
   EnumerateEach(AEnumProc, {GeogridCommon(), &TMaterialXDataProviderGeogrid_Ve::StaticClassType(), GeogridEpVe()});
 }
 
+void TMaterialXDataProviderCollectionPlate_Elastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {PlateCommon(), PlateE()});
+}
+
+void TMaterialXDataProviderCollectionPlate_Elastoplastic::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {PlateCommon(), &TMaterialXDataProviderPlate_Ep::StaticClassType()});
+}
+
+// The M-kappa plate takes its Mindlin constants from the elastic provider.
+void TMaterialXDataProviderCollectionPlate_ElastoplasticMK::DoEnumerateDataProviders(
+    const TMaterialXDataProviderEnumProc& AEnumProc) const {
+  EnumerateEach(AEnumProc, {PlateCommon(), PlateE(), &TMaterialXDataProviderPlate_EpMK::StaticClassType()});
+}
+
 void TMaterialXDataProviderCollectionCable_Elastic::DoEnumerateDataProviders(
     const TMaterialXDataProviderEnumProc& AEnumProc) const {
   EnumerateEach(AEnumProc, {CableCommon()});
@@ -1003,16 +1212,30 @@ void TMaterialXDataProviderCollectionDiscontinuity_MC::DoEnumerateDataProviders(
 // ---- registration
 
 void RegisterDataProvidersStructural() {
-  for (TMaterialXDataProviderClass provider : std::initializer_list<TMaterialXDataProviderClass>{
-           AnchorCommon(), &TMaterialXDataProviderAnchor_E::StaticClassType(), AnchorEpEpRes(),
-           &TMaterialXDataProviderAnchor_EpRes::StaticClassType(), BeamCommon(),
-           &TMaterialXDataProviderBeam_Ep::StaticClassType(), EmbeddedBeamCommon(),
-           &TMaterialXDataProviderEmbeddedBeam_Ep::StaticClassType(),
-           &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType(), GeogridCommon(), GeogridNonVe(), GeogridEEp(),
-           &TMaterialXDataProviderGeogrid_E::StaticClassType(), GeogridEpVe(),
-           &TMaterialXDataProviderGeogrid_NEps::StaticClassType(), &TMaterialXDataProviderGeogrid_Ve::StaticClassType(),
-           CableCommon(), &TMaterialXDataProviderCable_Ep::StaticClassType(),
-           &TMaterialXDataProviderDiscontinuity_MC::StaticClassType()})
+  for (TMaterialXDataProviderClass provider :
+       std::initializer_list<TMaterialXDataProviderClass>{AnchorCommon(),
+                                                          &TMaterialXDataProviderAnchor_E::StaticClassType(),
+                                                          AnchorEpEpRes(),
+                                                          &TMaterialXDataProviderAnchor_EpRes::StaticClassType(),
+                                                          BeamCommon(),
+                                                          &TMaterialXDataProviderBeam_Ep::StaticClassType(),
+                                                          EmbeddedBeamCommon(),
+                                                          &TMaterialXDataProviderEmbeddedBeam_Ep::StaticClassType(),
+                                                          &TMaterialXDataProviderEmbeddedBeam_EpMK::StaticClassType(),
+                                                          GeogridCommon(),
+                                                          GeogridNonVe(),
+                                                          GeogridEEp(),
+                                                          &TMaterialXDataProviderGeogrid_E::StaticClassType(),
+                                                          GeogridEpVe(),
+                                                          &TMaterialXDataProviderGeogrid_NEps::StaticClassType(),
+                                                          &TMaterialXDataProviderGeogrid_Ve::StaticClassType(),
+                                                          PlateCommon(),
+                                                          PlateE(),
+                                                          &TMaterialXDataProviderPlate_Ep::StaticClassType(),
+                                                          &TMaterialXDataProviderPlate_EpMK::StaticClassType(),
+                                                          CableCommon(),
+                                                          &TMaterialXDataProviderCable_Ep::StaticClassType(),
+                                                          &TMaterialXDataProviderDiscontinuity_MC::StaticClassType()})
     provider->RegisterInternalData();
 }
 
@@ -1047,6 +1270,12 @@ void RegisterDataProviderCollectionStructural() {
        &TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::StaticClassType()},
       {&TQvxGeogridMaterialX::StaticClassType(), mxsmtViscoelastic,
        &TMaterialXDataProviderCollectionGeogrid_Viscoelastic::StaticClassType()},
+      {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastic,
+       &TMaterialXDataProviderCollectionPlate_Elastic::StaticClassType()},
+      {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastoplastic,
+       &TMaterialXDataProviderCollectionPlate_Elastoplastic::StaticClassType()},
+      {&TQvxPlateMaterialX::StaticClassType(), mxsmtElastoplasticMK,
+       &TMaterialXDataProviderCollectionPlate_ElastoplasticMK::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastic,
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {&TQvxCableMaterialX::StaticClassType(), mxsmtElastoplastic,

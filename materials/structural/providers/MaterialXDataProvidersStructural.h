@@ -1,5 +1,5 @@
 // The data providers of the structural materials: one base per structural type
-// (anchor, beam, embedded beam, geogrid, cable, discontinuity) whose RegisterInternalData calls that
+// (anchor, beam, embedded beam, geogrid, plate, cable, discontinuity) whose RegisterInternalData calls that
 // type's hooks, one per block, in block order, and whose registration
 // procedures register a function for one index of one block under the calling
 // provider's class; the concrete providers override the hooks of the blocks
@@ -251,6 +251,67 @@ public:
   void RegisterGeogridExtraValuesREntries() const override;
 };
 
+// ---- plates
+
+class TMaterialXDataProviderPlate : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderPlate, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterPlateFSPLATP_IEntries() const {}
+  virtual void RegisterPlateFSPLATP_REntries() const {}
+  virtual void RegisterPlateMINDLIN_REntries() const {}
+  virtual void RegisterPlatePLATXVL_REntries() const {}
+
+protected:
+  void RegisterPlateFSPLATP_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlateFSPLATP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlateMINDLIN_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlatePLATXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+// The shell blocks carry material values in 3D only, the Mindlin block in 2D
+// only; the extra values serve both or one of them.
+class TMaterialXDataProviderPlate_Common : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_Common, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateFSPLATP_IEntries() const override;
+  void RegisterPlateFSPLATP_REntries() const override;
+  void RegisterPlateMINDLIN_REntries() const override;
+  void RegisterPlatePLATXVL_REntries() const override;
+  // EA1 / ((StructNu + 1) * 2 * D2d), a double in EA1's quantity type per
+  // length; 0 when the divisor is within 1e-12 of zero; "Unable to find the
+  // user intrinsic property EA1 for specified material" without "EA1".
+  static TMXDataValueFunction GetGRefValueFunction();
+  // "MaterialType" as 1 (elastic), 2 (elastoplastic) or, in 2D only, 3 (M-kappa);
+  // "Unexpected material type: %s" for any other.
+  static TMXDataValueFunction Get2DMaterialTypeFunction();
+  static TMXDataValueFunction Get3DMaterialTypeFunction();
+};
+
+class TMaterialXDataProviderPlate_E : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_E, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateMINDLIN_REntries() const override;
+};
+
+class TMaterialXDataProviderPlate_Ep : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_Ep, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateMINDLIN_REntries() const override;
+  void RegisterPlatePLATXVL_REntries() const override;
+};
+
+class TMaterialXDataProviderPlate_EpMK : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_EpMK, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlatePLATXVL_REntries() const override;
+};
+
 // ---- cables
 
 class TMaterialXDataProviderCable : public TMaterialXDataProviderStructural {
@@ -326,6 +387,9 @@ QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_El
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Viscoelastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_ElastoplasticMK)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionDiscontinuity_MC)
