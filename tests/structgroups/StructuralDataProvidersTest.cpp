@@ -219,6 +219,26 @@ struct StructuralDataProvidersTest : ::testing::Test {
     if (!collection->TryGetFunctionForIndex(AType, AIndex, function)) throw Exception("no function");
     return function(AMaterial);
   }
+  // A plate of EA1 12000, EI 250 (so D2d 0.5) and nu 0.2.
+  static QvxPtr<TQvxMaterialX> Plate(TMXStructural_MaterialType AType) {
+    QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), AType);
+    const std::pair<const char*, double> values[] = {{"EA1", 12000.0}, {"EI", 250.0}, {"StructNu", 0.2},
+                                                     {"MP", 70.0},     {"Np1", 60.0}, {"Np2", 50.0}};
+    for (const auto& [name, value] : values)
+      if (T::GetUserPropertyFrom(plate.get(), name)) T::SetUserPropertyValueFrom(plate.get(), name, value);
+    return plate;
+  }
+  static QvxPtr<TQvxMaterialX> Geogrid(TMXStructural_MaterialType AType) {
+    // Anisotropic, so that EA2, GA and Np2 are free of EA1 and Np1.
+    QvxPtr<TQvxMaterialX> geogrid = test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), AType,
+                                                                  {{"Isotropic", TValue::FromBoolean(false)}});
+    const std::pair<const char*, double> values[] = {
+        {"EA1", 1200.0}, {"EA2", 800.0},      {"GA", 300.0},      {"Np1", 50.0},
+        {"Np2", 40.0},   {"EA1Short", 900.0}, {"EA1Long", 600.0}, {"RetardationTime", 10.0}};
+    for (const auto& [name, value] : values)
+      if (T::GetUserPropertyFrom(geogrid.get(), name)) T::SetUserPropertyValueFrom(geogrid.get(), name, value);
+    return geogrid;
+  }
 };
 
 TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
@@ -234,6 +254,17 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
       {test::MakeRectangularBeamX(mxsmtElastic), &TMaterialXDataProviderCollectionBeam_Elastic::StaticClassType()},
       {test::MakeRectangularBeamX(mxsmtElastoplastic),
        &TMaterialXDataProviderCollectionBeam_Elastoplastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastic), &TMaterialXDataProviderCollectionEmbeddedBeam_Elastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastoplastic),
+       &TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic::StaticClassType()},
+      {test::MakeCirclePileX(mxsmtElastoplasticMK),
+       &TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK::StaticClassType()},
+      {Geogrid(mxsmtElastic), &TMaterialXDataProviderCollectionGeogrid_Elastic::StaticClassType()},
+      {Geogrid(mxsmtElastoplastic), &TMaterialXDataProviderCollectionGeogrid_Elastoplastic::StaticClassType()},
+      {test::MakeNEpsGeogridX(), &TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps::StaticClassType()},
+      {Geogrid(mxsmtViscoelastic), &TMaterialXDataProviderCollectionGeogrid_Viscoelastic::StaticClassType()},
+      {Plate(mxsmtElastic), &TMaterialXDataProviderCollectionPlate_Elastic::StaticClassType()},
+      {Plate(mxsmtElastoplastic), &TMaterialXDataProviderCollectionPlate_Elastoplastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform),
        &TMaterialXDataProviderCollectionCable_Elastic::StaticClassType()},
       {test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform),
@@ -253,8 +284,9 @@ TEST_F(StructuralDataProvidersTest, EachMaterialTypeFindsItsCollection) {
 }
 
 TEST_F(StructuralDataProvidersTest, AStructureOfNoCollectionHasNoProvider) {
-  QvxPtr<TQvxMaterialX> plate = test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
-  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(plate.get()); }),
+  // Only the structural collections are registered here: a soil has none.
+  QvxPtr<TQvxMaterialX> soil = test::ConcreteX();
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(soil.get()); }),
             "No data provider was registered for this material!");
   QvxPtr<TQvxMaterialX> anchor = test::MakeAnchorX(mxsmtElastic);
   T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(anchor.get(), "MaterialType", mxsmtNoMaterialType);
@@ -373,6 +405,234 @@ TEST_F(StructuralDataProvidersTest, TheBeamCableAndDiscontinuityEdgeCases) {
   EXPECT_EQ(Slot(joint.get(), mxdpdtDiscontinuityDISCRPR_R, mxdpIndex4).Value.AsDouble(), 0.0);
 }
 
+TEST_F(StructuralDataProvidersTest, AnEmbeddedBeamsVolumeBlocksAreZeroIn2DWithoutReadingProperties) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> pile = test::MakeCirclePileX(mxsmtElastoplastic);
+  // The functions of the pile's collection, evaluated on a material that has
+  // none of their properties.
+  QvxPtr<TQvxMaterialX> stranger = test::MakeDiscontinuityX(mxsmtMohrCoulomb);
+  const TMaterialXDataProviderCollection* collection =
+      TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(pile.get());
+  int bound = 0;
+  for (TMX_DataProviderDataType block :
+       {mxdpdtEmbeddedBeamFSEPILP_R, mxdpdtEmbeddedBeamFSEPILP_I, mxdpdtEmbeddedBeamFSEPXVL_R})
+    for (std::size_t index = 0; index < EnumCount<TMX_DataProviderIndex>(); ++index) {
+      TMXDataValueFunction function;
+      if (!collection->TryGetFunctionForIndex(block, static_cast<TMX_DataProviderIndex>(index), function)) continue;
+      ++bound;
+      for (TQvxMaterialX* material : {pile.get(), stranger.get()}) {
+        const TValueWithQuantityType zero = function(material);
+        EXPECT_EQ(zero.QuantityType, qtDummy) << EnumName(block) << " " << index;
+        if (block == mxdpdtEmbeddedBeamFSEPILP_I) {
+          EXPECT_EQ(zero.RecordedKind(), mxdvkInteger) << index;
+          EXPECT_EQ(zero.Value.AsInteger(), 0) << index;
+        } else {
+          EXPECT_EQ(zero.RecordedKind(), mxdvkDouble) << index;
+          EXPECT_EQ(zero.Value.Kind(), tvkDouble) << index;
+          EXPECT_EQ(zero.Value.AsDouble(), 0.0) << index;
+        }
+      }
+    }
+  EXPECT_EQ(bound, 12 + 7 + 4);
+  // In 2D the plane-strain blocks carry the values.
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex1).Value.AsDouble(), 3e7);
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex7).Value.AsDouble(), 0.5);
+  EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex9).Value.AsDouble(), 2.0);
+  EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex1).Value.AsInteger(), 2);
+  EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex5).Value.AsInteger(), 1);
+  {
+    test::ScopedExecutableProductType in3D(pt3D);
+    EXPECT_DOUBLE_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex1).Value.AsDouble(), 3e7);
+    const TValueWithQuantityType beamType = Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_R, mxdpIndex12);
+    EXPECT_EQ(beamType.Value.AsInteger(), 1);
+    EXPECT_EQ(beamType.RecordedKind(), mxdvkInteger);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex3).Value.AsInteger(), 15);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex1).Value.AsInteger(), 2);
+    const TValueWithQuantityType size = Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMP_R, mxdpIndex7);
+    EXPECT_EQ(size.Value.AsDouble(), 0.0);
+    EXPECT_EQ(size.QuantityType, qtDummy);
+    EXPECT_EQ(Slot(pile.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex5).Value.AsInteger(), 0);
+  }
+}
+
+TEST_F(StructuralDataProvidersTest, TheEmbeddedBeamNumberingMaterialTypeAndSection) {
+  QvxPtr<TQvxMaterialX> mk = test::MakeCirclePileX(mxsmtElastoplasticMK);
+  for (VersionCompatibility::TProductType product : {pt3D, pt2DX}) {
+    test::ScopedExecutableProductType edition(product);
+    const TValueWithQuantityType header = Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex3);
+    EXPECT_EQ(header.Value.AsInteger(), 18);
+    EXPECT_EQ(header.RecordedKind(), mxdvkInteger);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex4).Value.AsInteger(), 3);
+  }
+  EXPECT_EQ(MessageOf([&] { Slot(mk.get(), mxdpdtEmbeddedBeamFSEPXVL_R, mxdpIndex1); }),
+            "Unexpected material type: mxsmtElastoplasticMK");
+  {
+    test::ScopedExecutableProductType edition(pt2DX);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEXVL_R, mxdpIndex1).Value.AsInteger(), 3);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex11).Value.AsInteger(), 0);
+    T::SetInternalBooleanValueFrom(mk.get(), "DefaultValues", false);
+    EXPECT_EQ(Slot(mk.get(), mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex11).Value.AsInteger(), 1);
+  }
+  T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(mk.get(), "MaterialType", mxsmtMohrCoulomb);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderEmbeddedBeam_Common::Get2DMaterialTypeFunction()(mk.get()); }),
+            "Unexpected material type: mxsmtMohrCoulomb");
+
+  // The section: the type follows "CrossSectionType", the size the predefined section alone.
+  QvxPtr<TQvxMaterialX> pile = test::MakeCirclePileX(mxsmtElastic);
+  const TMXDataValueFunction beamType = TMaterialXDataProviderEmbeddedBeam_Common::GetBeamTypeFunction();
+  const TMXDataValueFunction beamSize = TMaterialXDataProviderEmbeddedBeam_Common::GetBeamSizeFunction();
+  T::SetUserPropertyValueFrom(pile.get(), "PredefinedCrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxspcstCircularTube)));
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(beamSize(pile.get()).Value.AsDouble(), 0.5);
+  T::SetUserPropertyValueFrom(pile.get(), "PredefinedCrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxspcstMassiveSquareBeam)));
+  T::SetUserPropertyValueFrom(pile.get(), "Width", 0.4);
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 3);
+  T::SetUserPropertyValueFrom(pile.get(), "CrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscstUserDefined)));
+  EXPECT_EQ(beamType(pile.get()).Value.AsInteger(), 0);
+  const TValueWithQuantityType size = beamSize(pile.get());
+  EXPECT_DOUBLE_EQ(size.Value.AsDouble(), 0.4);
+  EXPECT_EQ(size.QuantityType, qtLength);
+  T::SetUserPropertyValueFrom(pile.get(), "CrossSectionType",
+                              TValue::FromInteger(static_cast<std::int64_t>(mxscstPredefined)));
+  T::SetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(pile.get(), "PredefinedCrossSectionType",
+                                                                        mxspcstSolidRectangularBeam);
+  EXPECT_EQ(MessageOf([&] { beamType(pile.get()); }), "Unexpected predefined beam type: mxspcstSolidRectangularBeam");
+  EXPECT_EQ(MessageOf([&] { beamSize(pile.get()); }), "Unexpected predefined beam type: mxspcstSolidRectangularBeam");
+}
+
+TEST_F(StructuralDataProvidersTest, TheGeogridTypesShareTheirProvidersEntries) {
+  QvxPtr<TQvxMaterialX> elastic = Geogrid(mxsmtElastic);
+  const double expected[] = {1200.0, 800.0, 300.0, 0.0, 1e10, 1e10};
+  for (int k : {1, 2, 3, 5, 6})
+    EXPECT_DOUBLE_EQ(
+        Slot(elastic.get(), mxdpdtGeogridParametersR, static_cast<TMX_DataProviderIndex>(k - 1)).Value.AsDouble(),
+        expected[k - 1])
+        << k;
+  TMXDataValueFunction none;
+  EXPECT_FALSE(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(elastic.get())
+                   ->TryGetFunctionForIndex(mxdpdtGeogridParametersR, mxdpIndex4, none));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_NonVe::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                              mxdpIndex2));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_E_Ep::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                             mxdpIndex3));
+  EXPECT_TRUE(TMaterialXDataProviderGeogrid_E::StaticClassType().ContainsIndexForDataType(mxdpdtGeogridParametersR,
+                                                                                          mxdpIndex6));
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtGeogridParametersR, mxdpIndex5).QuantityType, qtDummy);
+
+  QvxPtr<TQvxMaterialX> visco = Geogrid(mxsmtViscoelastic);
+  for (auto [index, value] : {std::pair{mxdpIndex1, 1.0}, std::pair{mxdpIndex2, 1.0}, std::pair{mxdpIndex3, 0.5}}) {
+    const TValueWithQuantityType constant = Slot(visco.get(), mxdpdtGeogridParametersR, index);
+    EXPECT_DOUBLE_EQ(constant.Value.AsDouble(), value);
+    EXPECT_EQ(constant.QuantityType, qtPressure);
+  }
+  EXPECT_DOUBLE_EQ(Slot(visco.get(), mxdpdtGeogridParametersR, mxdpIndex5).Value.AsDouble(), 50.0);
+  EXPECT_DOUBLE_EQ(Slot(visco.get(), mxdpdtGeogridParametersR, mxdpIndex6).Value.AsDouble(), 40.0);
+  const TValueWithQuantityType half = Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex14);
+  EXPECT_DOUBLE_EQ(half.Value.AsDouble(), 450.0);
+  EXPECT_EQ(half.RecordedKind(), mxdvkExtended);
+  EXPECT_EQ(half.QuantityType, Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex12).QuantityType);
+  EXPECT_EQ(Slot(visco.get(), mxdpdtGeogridExtraValuesR, mxdpIndex7).Value.AsInteger(), 40000);
+
+  QvxPtr<TQvxMaterialX> neps = test::MakeNEpsGeogridX();
+  const TValueWithQuantityType zero = Slot(neps.get(), mxdpdtGeogridParametersR, mxdpIndex3);
+  EXPECT_EQ(zero.Value.AsDouble(), 0.0);
+  EXPECT_EQ(zero.RecordedKind(), mxdvkDouble);
+  EXPECT_EQ(Slot(neps.get(), mxdpdtGeogridExtraValuesR, mxdpIndex8).Value.AsInteger(), 3);
+  auto* second = dynamic_cast<TIPAdvancedTableDoubles*>(T::GetInternalPropertyFrom(neps.get(), "N2eps2"));
+  ASSERT_NE(second, nullptr);
+  second->SetValues({0.0, 0.0, 0.03, 50.0});
+  EXPECT_EQ(Slot(neps.get(), mxdpdtGeogridExtraValuesR, mxdpIndex10).Value.AsInteger(), 2);
+
+  // The material type is a currency: a fixed-point 2.0.
+  QvxPtr<TQvxMaterialX> plastic = Geogrid(mxsmtElastoplastic);
+  const TValueWithQuantityType type = Slot(plastic.get(), mxdpdtGeogridExtraValuesR, mxdpIndex7);
+  EXPECT_EQ(type.RecordedKind(), mxdvkCurrency);
+  EXPECT_EQ(type.Value.AsInteger(), 20000);
+  EXPECT_EQ(type.QuantityType, qtDummy);
+  T::SetInternalEnumValueFrom<TMXStructural_MaterialType>(plastic.get(), "MaterialType", mxsmtElastoplasticMK);
+  EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderGeogrid_Common::GetMaterialTypeDataValueFunction()(plastic.get()); }),
+            "Unable to determine the material type value (mxsmtElastoplasticMK) for geogrid materials!");
+}
+
+TEST_F(StructuralDataProvidersTest, APlatesShearModulusLimitsAndTypeFollowTheDimension) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> elastic = Plate(mxsmtElastic);
+  ASSERT_DOUBLE_EQ(T::GetUserPropertyValueFrom(elastic.get(), "D2d"), 0.5);
+  const TValueWithQuantityType gRef = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1);
+  EXPECT_DOUBLE_EQ(gRef.Value.AsDouble(), 10000.0);
+  EXPECT_EQ(gRef.QuantityType, qtLinloadPerLength);
+  EXPECT_EQ(gRef.RecordedKind(), mxdvkDouble);
+  const TValueWithQuantityType moment = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5);
+  EXPECT_EQ(moment.Value.AsDouble(), 1e15);
+  EXPECT_EQ(moment.QuantityType, qtBendingMomentPerLength);
+  for (TMX_DataProviderIndex index : {mxdpIndex6, mxdpIndex10}) {
+    const TValueWithQuantityType force = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, index);
+    EXPECT_EQ(force.Value.AsDouble(), 1e10);
+    EXPECT_EQ(force.QuantityType, qtLinload);
+  }
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateFSPLATP_I, mxdpIndex3).Value.AsInteger(), 0);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 1);
+  const TValueWithQuantityType punching = Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3);
+  EXPECT_EQ(punching.RecordedKind(), mxdvkExtended);
+  T::SetInternalBooleanValueFrom(elastic.get(), "PreventPunching", true);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3).Value.AsDouble(), 1.0);
+  T::SetInternalBooleanValueFrom(elastic.get(), "PreventPunching", false);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex3).Value.AsDouble(), 0.0);
+  {
+    test::ScopedExecutableProductType in3D(pt3D);
+    const TValueWithQuantityType zero = Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1);
+    EXPECT_EQ(zero.Value.AsDouble(), 0.0);
+    EXPECT_EQ(zero.QuantityType, qtDummy);
+    EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateFSPLATP_I, mxdpIndex3).Value.AsInteger(), 11);
+    EXPECT_EQ(Slot(elastic.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 1);
+  }
+  // A zero divisor gives 0; a material without "EA1" raises.
+  T::SetUserPropertyValueFrom(elastic.get(), "EI", 0.0);
+  EXPECT_EQ(Slot(elastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex1).Value.AsDouble(), 0.0);
+  EXPECT_EQ(MessageOf([&] {
+              TMaterialXDataProviderPlate_Common::GetGRefValueFunction()(test::MakeAnchorX(mxsmtElastic).get());
+            }),
+            "Unable to find the user intrinsic property EA1 for specified material");
+
+  QvxPtr<TQvxMaterialX> plastic = Plate(mxsmtElastoplastic);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5).Value.AsDouble(), 70.0);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex6).Value.AsDouble(), 60.0);
+  EXPECT_DOUBLE_EQ(Slot(plastic.get(), mxdpdtPlateMINDLIN_R, mxdpIndex10).Value.AsDouble(),
+                   T::GetUserPropertyValueFrom(plastic.get(), "Np2"));
+}
+
+// M-kappa plates exist in 2D models only.
+struct StructuralDataProviders2DTest : ::testing::Test {
+  test::ScopedStructuralMaterialsX Structures{mxcgt2D};
+  test::mxbind::ScopedMaterialXBindings Bindings;
+
+  StructuralDataProviders2DTest() {
+    RegisterDataProviderCollectionStructural();
+    RegisterDataProvidersStructural();
+  }
+};
+
+TEST_F(StructuralDataProviders2DTest, AnMKappaPlateIsType3In2DAndRaisesIn3D) {
+  test::ScopedExecutableProductType edition(pt2DX);
+  QvxPtr<TQvxMaterialX> mk = StructuralDataProvidersTest::Plate(mxsmtElastoplasticMK);
+  EXPECT_EQ(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(mk.get()),
+            &TMaterialXDataProviderCollectionPlate_ElastoplasticMK::StaticClassType());
+  using D = StructuralDataProvidersTest;
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9).Value.AsInteger(), 3);
+  // The Mindlin limits come from the elastic provider.
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlateMINDLIN_R, mxdpIndex5).Value.AsDouble(), 1e15);
+  const TValueWithQuantityType rows = D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex10);
+  EXPECT_EQ(rows.RecordedKind(), mxdvkInteger);
+  EXPECT_GT(rows.Value.AsInteger(), 0);
+  test::ScopedExecutableProductType in3D(pt3D);
+  EXPECT_EQ(MessageOf([&] { D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex9); }),
+            "Unexpected material type: mxsmtElastoplasticMK");
+  EXPECT_EQ(D::Slot(mk.get(), mxdpdtPlatePLATXVL_R, mxdpIndex10).Value.AsDouble(), 0.0);
+}
+
 // Every bound slot of every collection's example material, 3D and 2D, against
 // the listing transcribed from the binding tables.
 TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
@@ -404,6 +664,15 @@ TEST_F(StructuralDataProvidersTest, EveryCollectionsSlotsListAsTranscribed) {
     list(edition, test::MakeAnchorX(mxsmtElastoplasticWithResidualStrength).get(), listing);
     list(edition, test::MakeRectangularBeamX(mxsmtElastic).get(), listing);
     list(edition, test::MakeRectangularBeamX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeCirclePileX(mxsmtElastoplasticMK).get(), listing);
+    list(edition, Geogrid(mxsmtElastic).get(), listing);
+    list(edition, Geogrid(mxsmtElastoplastic).get(), listing);
+    list(edition, test::MakeNEpsGeogridX().get(), listing);
+    list(edition, Geogrid(mxsmtViscoelastic).get(), listing);
+    list(edition, Plate(mxsmtElastic).get(), listing);
+    list(edition, Plate(mxsmtElastoplastic).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear).get(), listing);
     list(edition, test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform).get(), listing);
     list(edition, test::MakeDiscontinuityX(mxsmtMohrCoulomb).get(), listing);

@@ -1,5 +1,5 @@
 // The data providers of the structural materials: one base per structural type
-// (anchor, beam, cable, discontinuity) whose RegisterInternalData calls that
+// (anchor, beam, embedded beam, geogrid, plate, cable, discontinuity) whose RegisterInternalData calls that
 // type's hooks, one per block, in block order, and whose registration
 // procedures register a function for one index of one block under the calling
 // provider's class; the concrete providers override the hooks of the blocks
@@ -115,6 +115,203 @@ public:
   void RegisterBeamBEAMXVL_REntries() const override;
 };
 
+// ---- embedded beams
+
+class TMaterialXDataProviderEmbeddedBeam : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderEmbeddedBeam, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterEmbeddedBeamFSEPILP_REntries() const {}
+  virtual void RegisterEmbeddedBeamFSEPILP_IEntries() const {}
+  virtual void RegisterEmbeddedBeamFSEPXVL_REntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEAMN_IEntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEXVL_REntries() const {}
+  virtual void RegisterEmbeddedBeamEMBEAMP_REntries() const {}
+
+protected:
+  void RegisterEmbeddedBeamFSEPILP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamFSEPILP_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamFSEPXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEAMN_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterEmbeddedBeamEMBEAMP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+// The volume-pile blocks carry material values in 3D only, the plane-strain
+// pile blocks in 2D only (zeros of their type in the other dimension); the
+// numbering block is read in both.
+class TMaterialXDataProviderEmbeddedBeam_Common : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_Common, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamFSEPILP_REntries() const override;
+  void RegisterEmbeddedBeamFSEPILP_IEntries() const override;
+  void RegisterEmbeddedBeamFSEPXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMN_IEntries() const override;
+  void RegisterEmbeddedBeamEMBEXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMP_REntries() const override;
+  // The stored cross section: user-defined 0, solid circle 1, circular tube 2,
+  // solid square 3; "Unexpected predefined beam type: %s" for a rectangle.
+  static TMXDataValueFunction GetBeamTypeFunction();
+  // After the stored predefined section alone: "Diameter" for a circle or a
+  // tube, "Width" for a square; the predefined beam type message otherwise.
+  static TMXDataValueFunction GetBeamSizeFunction();
+  // "MaterialType" as 1 (elastic), 2 (elastoplastic) or, in 2D only, 3 (M-kappa);
+  // "Unexpected material type: %s" for any other.
+  static TMXDataValueFunction Get2DMaterialTypeFunction();
+  static TMXDataValueFunction Get3DMaterialTypeFunction();
+};
+
+class TMaterialXDataProviderEmbeddedBeam_Ep : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_Ep, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamFSEPXVL_REntries() const override;
+  void RegisterEmbeddedBeamEMBEAMP_REntries() const override;
+};
+
+class TMaterialXDataProviderEmbeddedBeam_EpMK : public TMaterialXDataProviderEmbeddedBeam {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderEmbeddedBeam_EpMK, TMaterialXDataProviderEmbeddedBeam)
+
+public:
+  void RegisterEmbeddedBeamEMBEXVL_REntries() const override;
+};
+
+// ---- geogrids
+
+class TMaterialXDataProviderGeogrid : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderGeogrid, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterGeogridParametersREntries() const {}
+  virtual void RegisterGeogridExtraValuesREntries() const {}
+
+protected:
+  void RegisterGeogridParametersR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterGeogridExtraValuesR(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+class TMaterialXDataProviderGeogrid_Common : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Common, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridExtraValuesREntries() const override;
+  // "MaterialType" as the currency 1 (elastic), 2 (elastoplastic), 3 (N-epsilon)
+  // or 4 (viscoelastic); EMaterialXDataProviderException "Unable to determine
+  // the material type value (%s) for geogrid materials!" for any other.
+  static TMXDataValueFunction GetMaterialTypeDataValueFunction();
+};
+
+// The entries the geogrid types share: NonVe all but the viscoelastic one,
+// E_Ep the elastic and elastoplastic ones, Ep_Ve the elastoplastic and
+// viscoelastic ones.
+class TMaterialXDataProviderGeogrid_NonVe : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_NonVe, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_E_Ep : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_E_Ep, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_E : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_E, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_Ep_Ve : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Ep_Ve, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_NEps : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_NEps, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+  void RegisterGeogridExtraValuesREntries() const override;
+};
+
+class TMaterialXDataProviderGeogrid_Ve : public TMaterialXDataProviderGeogrid {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderGeogrid_Ve, TMaterialXDataProviderGeogrid)
+
+public:
+  void RegisterGeogridParametersREntries() const override;
+  void RegisterGeogridExtraValuesREntries() const override;
+};
+
+// ---- plates
+
+class TMaterialXDataProviderPlate : public TMaterialXDataProviderStructural {
+  QVX_MX_CLASS(TMaterialXDataProviderPlate, TMaterialXDataProviderStructural)
+
+public:
+  void RegisterInternalData() const override;
+  virtual void RegisterPlateFSPLATP_IEntries() const {}
+  virtual void RegisterPlateFSPLATP_REntries() const {}
+  virtual void RegisterPlateMINDLIN_REntries() const {}
+  virtual void RegisterPlatePLATXVL_REntries() const {}
+
+protected:
+  void RegisterPlateFSPLATP_I(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlateFSPLATP_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlateMINDLIN_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+  void RegisterPlatePLATXVL_R(TMX_DataProviderIndex AIndex, const TMXDataValueFunction& AFunction) const;
+};
+
+// The shell blocks carry material values in 3D only, the Mindlin block in 2D
+// only; the extra values serve both or one of them.
+class TMaterialXDataProviderPlate_Common : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_Common, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateFSPLATP_IEntries() const override;
+  void RegisterPlateFSPLATP_REntries() const override;
+  void RegisterPlateMINDLIN_REntries() const override;
+  void RegisterPlatePLATXVL_REntries() const override;
+  // EA1 / ((StructNu + 1) * 2 * D2d), a double in EA1's quantity type per
+  // length; 0 when the divisor is within 1e-12 of zero; "Unable to find the
+  // user intrinsic property EA1 for specified material" without "EA1".
+  static TMXDataValueFunction GetGRefValueFunction();
+  // "MaterialType" as 1 (elastic), 2 (elastoplastic) or, in 2D only, 3 (M-kappa);
+  // "Unexpected material type: %s" for any other.
+  static TMXDataValueFunction Get2DMaterialTypeFunction();
+  static TMXDataValueFunction Get3DMaterialTypeFunction();
+};
+
+class TMaterialXDataProviderPlate_E : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_E, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateMINDLIN_REntries() const override;
+};
+
+class TMaterialXDataProviderPlate_Ep : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_Ep, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlateMINDLIN_REntries() const override;
+  void RegisterPlatePLATXVL_REntries() const override;
+};
+
+class TMaterialXDataProviderPlate_EpMK : public TMaterialXDataProviderPlate {
+  QVX_MX_DATA_PROVIDER(TMaterialXDataProviderPlate_EpMK, TMaterialXDataProviderPlate)
+
+public:
+  void RegisterPlatePLATXVL_REntries() const override;
+};
+
 // ---- cables
 
 class TMaterialXDataProviderCable : public TMaterialXDataProviderStructural {
@@ -183,6 +380,16 @@ QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_Ela
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionAnchor_ElastoplasticRes)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionBeam_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionEmbeddedBeam_ElastoplasticMK)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_ElastoplasticNEps)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionGeogrid_Viscoelastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_Elastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_Elastoplastic)
+QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionPlate_ElastoplasticMK)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionCable_Elastoplastic)
 QVX_MX_STRUCTURAL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionDiscontinuity_MC)
