@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -145,36 +146,106 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   QAction* item = f.View().MenuAction("&Curves manager...");
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->isVisible());
-  TVistarProjectManager* shownFor = nullptr;
-  CurvesManagerFormRunner() = [&](TChartMainForm& AForm) {
-    shownFor = AForm.Model().ProjectManager();
-    AForm.show();
-    QApplication::processEvents();
-    EXPECT_EQ(AForm.windowTitle().toStdString(), "Curves manager");
-    // Its own point search: "Select points" finds the nodes and stress points nearest a point.
-    EXPECT_EQ(AForm.Pages().count(), 3);
-    TCurveSelectPointsModel& search = AForm.Model().SelectPoints;
-    const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
-    search.CoordinateX = at.X;
-    search.CoordinateY = at.Y;
-    search.CoordinateZ = at.Z;
-    search.SearchClosest();
-    ASSERT_FALSE(search.Rows().empty());
-    EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
-    Child<TFrameCurveSelectPoints>(AForm, "FrameCurveSelectPoints").Refresh();
-    AForm.Pages().setCurrentIndex(2);
-    QApplication::processEvents();
-    Keep(AForm, "curves-manager-select.png");
-    AForm.close();
-  };
+  // Modeless: the item returns with the window open for the view's project.
   item->trigger();
-  CurvesManagerFormRunner() = {};
-  EXPECT_EQ(shownFor, f.Project());
+  QApplication::processEvents();
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  TChartMainForm& form = *window;
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isModal());
+  EXPECT_EQ(form.Model().ProjectManager(), f.Project());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Curves manager");
+  // Its own point search: "Select points" finds the nodes and stress points nearest a point.
+  EXPECT_EQ(form.Pages().count(), 3);
+  TCurveSelectPointsModel& search = form.Model().SelectPoints;
+  const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+  search.CoordinateX = at.X;
+  search.CoordinateY = at.Y;
+  search.CoordinateZ = at.Z;
+  search.SearchClosest();
+  ASSERT_FALSE(search.Rows().empty());
+  EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
+  Child<TFrameCurveSelectPoints>(form, "FrameCurveSelectPoints").Refresh();
+  form.Pages().setCurrentIndex(2);
+  QApplication::processEvents();
+  Keep(form, "curves-manager-select.png");
+  // The item again: the same window.
+  item->trigger();
+  EXPECT_EQ(CurvesManagerWindow(), window.data());
+  form.close();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window, nullptr) << "closing frees it";
+  EXPECT_EQ(CurvesManagerWindow(), nullptr);
   // Without the window's maker the item is not offered.
   UninstallCurvesManagerForm();
   f.View().AdjustMenus();
   EXPECT_FALSE(item->isVisible());
   InstallCurvesManagerForm();
+}
+
+// The window follows the main form's active project, and never keeps a project that has gone: a second project
+// made active is shown; closing it shows the first again (closing the only one closes the window: next test).
+TEST(CurvesManagerWindowEndToEnd, TheWindowFollowsTheActiveProjectAndLetsGoOfAClosedOne) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager* first = f.Project();
+  ASSERT_TRUE(TViewFactory::AddModelView(first, nullptr));
+  f.RunEvents();
+  ASSERT_TRUE(CurvesManagerFormMaker());
+  CurvesManagerFormMaker()(&f.Form(), *first);
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltGeneratedMesh)) << f.Said();
+  f.RunEvents();
+  f.Form().OnActiveFormChanged();
+  TVistarProjectManager* second = f.Form().GetActiveProject();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), second);
+  EXPECT_EQ(window->Model().CurvesManager(), second->CurvesManager());
+
+  // The project shown goes: the window shows the project made active instead.
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+  EXPECT_EQ(window->Model().CurvesManager(), first->CurvesManager());
+
+  // No active project for a moment leaves it as it is.
+  CurvesManagerProjectFollower()(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+  Keep(*window, "curves-manager-modeless.png");
+  window->close();
+}
+
+// The window hears its project go from the project's curves manager, first, before the project's parts go.
+TEST(CurvesManagerWindowEndToEnd, TheWindowLetsGoOfItsProjectFirstWhenItCloses) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager* project = f.Project();
+  CurvesManagerFormMaker()(nullptr, *project);
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  bool heardInTime = false;
+  ASSERT_NE(window->Model().CurvesManager(), nullptr);
+  window->Model().CurvesManager()->AddClosingHandler(
+      [&] { heardInTime = window && !window->Model().ProjectManager(); });
+  f.Form().CloseActiveProject(false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(heardInTime) << "the window let go before later handlers ran";
+  EXPECT_EQ(window, nullptr);
 }
 
 // While nodes are selected for curves the model view shows the "Select points" panel at the right of its
