@@ -19,7 +19,9 @@
 
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesMain.h"
+#include "features/curves/CurveDataContainer.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/SelectionManager.h"
@@ -246,6 +248,73 @@ TEST(CurvesManagerWindowEndToEnd, TheWindowLetsGoOfItsProjectFirstWhenItCloses) 
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(heardInTime) << "the window let go before later handlers ran";
   EXPECT_EQ(window, nullptr);
+}
+
+// The chart window's "Add curve" entries take the curve data from the project's curves manager: the current
+// project's at once, another project's once its file is chosen (nothing when cancelled).
+TEST(CurvesManagerWindowEndToEnd, TheChartWindowAddsCurvesOfThisAndOfAnotherProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager& project = *f.Project();
+  auto* curves = dynamic_cast<TCurvesManager*>(project.CurvesManager());
+  ASSERT_NE(curves, nullptr);
+  std::unique_ptr<TGraph> graph = f.DisplacementChart(project.DataModel()->Nodes().Get(1));
+  TFrmChart window(nullptr, graph.get(), &project);
+  struct TCall {
+    TCurveDataContainer* Data;
+    std::int32_t CurveNo;
+    TProjectManager* Manager;
+  };
+  std::vector<TCall> calls;
+  CurveGenerationDialog() = [&](TCurveDataContainer& AData, TGraph&, std::int32_t ACurveNo, TProjectManager* AManager) {
+    calls.push_back({&AData, ACurveNo, AManager});
+    return false;
+  };
+  std::string chosen;
+  CurvesManagerViews().ChooseProjectFile = [&] { return chosen; };
+
+  QAction* current = window.MainMenuAction({"&Edit", "Add curve from current project"});
+  QAction* another = window.MainMenuAction({"&Edit", "Add curve from another project..."});
+  QAction* anotherAll = window.PopupMenuAction({"Add curve", "From another project (all)..."});
+  ASSERT_TRUE(current && another && anotherAll);
+  EXPECT_TRUE(current->isVisible() && current->isEnabled());
+  EXPECT_TRUE(another->isVisible() && another->isEnabled());
+  // No curve points yet: a warning, no dialog.
+  current->trigger();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(f.Said().find("Warning: The selected project has no data for curves."), std::string::npos) << f.Said();
+  const TNode node = f.LargestDisplacementNode();
+  ASSERT_TRUE(node);
+  curves->CurvePointsPostCalc()->AddIfNotExists(TPointVariant(node));
+  current->trigger();
+  ASSERT_EQ(calls.size(), 1u) << f.Said();
+  EXPECT_EQ(calls[0].Data, &curves->CurveDataContainer());
+  EXPECT_EQ(calls[0].CurveNo, graph->SettingsFlags.NumCurves + 1);
+  EXPECT_EQ(calls[0].Manager, nullptr) << "the open project's own data";
+
+  another->trigger();  // the file dialog cancelled
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(curves->ExternalProjectCount(), 0u);
+
+  // The other project has no curve points: a displacement chart warns, a chart of steps and times does not.
+  chosen = f.ProjectFile();
+  const std::size_t warned = f.Said().size();
+  anotherAll->trigger();
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_GT(f.Said().size(), warned);
+  EXPECT_EQ(curves->ExternalProjectCount(), 1u);
+  graph->GroupX = TCurveDataGroup::cdgStep;
+  graph->GroupY = TCurveDataGroup::cdgTime;
+  anotherAll->trigger();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(curves->ExternalProjectCount(), 1u) << "opened once";
+  EXPECT_NE(calls[1].Data, &curves->CurveDataContainer());
+  ASSERT_NE(calls[1].Manager, nullptr) << "the other project's manager";
+  EXPECT_EQ(calls[1].Manager, curves->GetExternalProjectManagerFor(*calls[1].Data));
+  CurveGenerationDialog() = nullptr;
+  CurvesManagerViews().ChooseProjectFile = nullptr;
 }
 
 // While nodes are selected for curves the model view shows the "Select points" panel at the right of its
