@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -279,6 +280,12 @@ TEST(CurvesManagerWindowEndToEnd, TheChartWindowAddsCurvesOfThisAndOfAnotherProj
   QAction* another = window.MainMenuAction({"&Edit", "Add curve from another project..."});
   QAction* anotherAll = window.PopupMenuAction({"Add curve", "From another project (all)..."});
   ASSERT_TRUE(current && another && anotherAll);
+  QMenu* addMenu = window.PopupMenuAction({"Add curve"})->menu();
+  addMenu->popup(QPoint(40, 40));
+  QApplication::processEvents();
+  if (const char* keep = std::getenv("QVX_PICTURE_DIR"))
+    addMenu->grab().save(QString::fromStdString(std::string(keep) + "/chart-add-curve-menu.png"));
+  addMenu->hide();
   EXPECT_TRUE(current->isVisible() && current->isEnabled());
   EXPECT_TRUE(another->isVisible() && another->isEnabled());
   // No curve points yet: a warning, no dialog.
