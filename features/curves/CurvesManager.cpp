@@ -71,6 +71,16 @@ TCurvesManager::TCurvesManager(TVistarProjectManager& AProjectManager, TCurvePoi
 }
 
 TCurvesManager::~TCurvesManager() {
+  // Those showing the project hear first, while everything is still there; a handler may remove others.
+  while (!FClosingHandlers.empty()) {
+    std::function<void()> handler = std::move(FClosingHandlers.front().second);
+    FClosingHandlers.erase(FClosingHandlers.begin());
+    try {
+      if (handler) handler();
+    } catch (...) {
+      // Closing goes on whatever a window does.
+    }
+  }
   FPreCalc = nullptr;
   FPostCalc = nullptr;
   FCurveDataContainer.reset();
@@ -241,6 +251,16 @@ TProjectManager* TCurvesManager::GetExternalProjectManagerFor(const TCurveDataCo
 std::unique_ptr<TCurvesManager_Virtual> MakeCurvesManager(TVistarProjectManager& AProjectManager,
                                                           TCurvePointCreatedProc AOnCurvePointCreated) {
   return std::make_unique<TCurvesManager>(AProjectManager, std::move(AOnCurvePointCreated));
+}
+
+std::uint64_t TCurvesManager::AddClosingHandler(std::function<void()> AHandler) {
+  const std::uint64_t key = FNextClosingKey++;
+  FClosingHandlers.emplace_back(key, std::move(AHandler));
+  return key;
+}
+
+void TCurvesManager::RemoveClosingHandler(std::uint64_t AKey) {
+  std::erase_if(FClosingHandlers, [AKey](const auto& AEntry) { return AEntry.first == AKey; });
 }
 
 }  // namespace qvx

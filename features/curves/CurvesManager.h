@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "features/curves/CurveOptionsModel.h"
 #include "project/manager/VistarScriptingServices.h"
@@ -97,6 +99,11 @@ public:
   TProjectManager* GetExternalProjectManagerFor(const TCurveDataContainer& AData) const;
   std::size_t ExternalProjectCount() const { return FExternalProjectManagers.size(); }
 
+  // Told, first thing, when the manager (and so its project) goes: a window showing the project lets go of it.
+  // Answers the handler's key for RemoveClosingHandler.
+  std::uint64_t AddClosingHandler(std::function<void()> AHandler);
+  void RemoveClosingHandler(std::uint64_t AKey);
+
 private:
   TVistarProjectManager& FProjectManager;
   std::unique_ptr<TCurveDataContainer> FCurveDataContainer;
@@ -107,6 +114,8 @@ private:
   std::unordered_map<TExternalProjectManagerKey, std::unique_ptr<TVistarProjectManager>, TExternalProjectManagerKeyHash>
       FExternalProjectManagers;
   bool FNodeSelection = false;
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> FClosingHandlers;
+  std::uint64_t FNextClosingKey = 1;
 };
 
 // The project manager's maker of curves managers (installed by initializeCurves).

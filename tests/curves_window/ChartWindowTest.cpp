@@ -175,8 +175,9 @@ TEST_F(ChartWindow, MenusSwitchTheLegendAndTheHintsAndAddClipboardCurves) {
   popupValues->trigger();
   EXPECT_FALSE(window.Chart().ShowValues());
   EXPECT_FALSE(values->isChecked());
-  // The curve sources that come with their dialogs are not offered yet.
-  EXPECT_FALSE(window.MainMenuAction({"&Edit", "Add curve from current project"})->isVisible());
+  // Without a project (and its curves manager) the project sources do nothing.
+  window.MainMenuAction({"&Edit", "Add curve from current project"})->trigger();
+  EXPECT_EQ(FGraph->NrCurves(), 2);
 
   QAction* fromClipboard = window.MainMenuAction({"&Edit", "Add curve from clipboard"});
   QAction* popupFromClipboard = window.PopupMenuAction({"Add curve", "From clipboard"});

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -18,7 +20,9 @@
 
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesMain.h"
+#include "features/curves/CurveDataContainer.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/SelectionManager.h"
@@ -145,36 +149,179 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   QAction* item = f.View().MenuAction("&Curves manager...");
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->isVisible());
-  TVistarProjectManager* shownFor = nullptr;
-  CurvesManagerFormRunner() = [&](TChartMainForm& AForm) {
-    shownFor = AForm.Model().ProjectManager();
-    AForm.show();
-    QApplication::processEvents();
-    EXPECT_EQ(AForm.windowTitle().toStdString(), "Curves manager");
-    // Its own point search: "Select points" finds the nodes and stress points nearest a point.
-    EXPECT_EQ(AForm.Pages().count(), 3);
-    TCurveSelectPointsModel& search = AForm.Model().SelectPoints;
-    const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
-    search.CoordinateX = at.X;
-    search.CoordinateY = at.Y;
-    search.CoordinateZ = at.Z;
-    search.SearchClosest();
-    ASSERT_FALSE(search.Rows().empty());
-    EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
-    Child<TFrameCurveSelectPoints>(AForm, "FrameCurveSelectPoints").Refresh();
-    AForm.Pages().setCurrentIndex(2);
-    QApplication::processEvents();
-    Keep(AForm, "curves-manager-select.png");
-    AForm.close();
-  };
+  // Modeless: the item returns with the window open for the view's project.
   item->trigger();
-  CurvesManagerFormRunner() = {};
-  EXPECT_EQ(shownFor, f.Project());
+  QApplication::processEvents();
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  TChartMainForm& form = *window;
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isModal());
+  EXPECT_EQ(form.Model().ProjectManager(), f.Project());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Curves manager");
+  // Its own point search: "Select points" finds the nodes and stress points nearest a point.
+  EXPECT_EQ(form.Pages().count(), 3);
+  TCurveSelectPointsModel& search = form.Model().SelectPoints;
+  const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+  search.CoordinateX = at.X;
+  search.CoordinateY = at.Y;
+  search.CoordinateZ = at.Z;
+  search.SearchClosest();
+  ASSERT_FALSE(search.Rows().empty());
+  EXPECT_EQ(search.Rows()[0].Texts[0], "Node 1");
+  Child<TFrameCurveSelectPoints>(form, "FrameCurveSelectPoints").Refresh();
+  form.Pages().setCurrentIndex(2);
+  QApplication::processEvents();
+  Keep(form, "curves-manager-select.png");
+  // The item again: the same window.
+  item->trigger();
+  EXPECT_EQ(CurvesManagerWindow(), window.data());
+  form.close();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window, nullptr) << "closing frees it";
+  EXPECT_EQ(CurvesManagerWindow(), nullptr);
   // Without the window's maker the item is not offered.
   UninstallCurvesManagerForm();
   f.View().AdjustMenus();
   EXPECT_FALSE(item->isVisible());
   InstallCurvesManagerForm();
+}
+
+// The window follows the main form's active project, and never keeps a project that has gone: a second project
+// made active is shown; closing it shows the first again (closing the only one closes the window: next test).
+TEST(CurvesManagerWindowEndToEnd, TheWindowFollowsTheActiveProjectAndLetsGoOfAClosedOne) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager* first = f.Project();
+  ASSERT_TRUE(TViewFactory::AddModelView(first, nullptr));
+  f.RunEvents();
+  ASSERT_TRUE(CurvesManagerFormMaker());
+  CurvesManagerFormMaker()(&f.Form(), *first);
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltGeneratedMesh)) << f.Said();
+  f.RunEvents();
+  f.Form().OnActiveFormChanged();
+  TVistarProjectManager* second = f.Form().GetActiveProject();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), second);
+  EXPECT_EQ(window->Model().CurvesManager(), second->CurvesManager());
+
+  // The project shown goes: the window shows the project made active instead.
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+  EXPECT_EQ(window->Model().CurvesManager(), first->CurvesManager());
+
+  // No active project for a moment leaves it as it is.
+  CurvesManagerProjectFollower()(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), first);
+  Keep(*window, "curves-manager-modeless.png");
+  window->close();
+}
+
+// The window hears its project go from the project's curves manager, first, before the project's parts go.
+TEST(CurvesManagerWindowEndToEnd, TheWindowLetsGoOfItsProjectFirstWhenItCloses) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager* project = f.Project();
+  CurvesManagerFormMaker()(nullptr, *project);
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  bool heardInTime = false;
+  ASSERT_NE(window->Model().CurvesManager(), nullptr);
+  window->Model().CurvesManager()->AddClosingHandler(
+      [&] { heardInTime = window && !window->Model().ProjectManager(); });
+  f.Form().CloseActiveProject(false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(heardInTime) << "the window let go before later handlers ran";
+  EXPECT_EQ(window, nullptr);
+}
+
+// The chart window's "Add curve" entries take the curve data from the project's curves manager: the current
+// project's at once, another project's once its file is chosen (nothing when cancelled).
+TEST(CurvesManagerWindowEndToEnd, TheChartWindowAddsCurvesOfThisAndOfAnotherProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TVistarProjectManager& project = *f.Project();
+  auto* curves = dynamic_cast<TCurvesManager*>(project.CurvesManager());
+  ASSERT_NE(curves, nullptr);
+  std::unique_ptr<TGraph> graph = f.DisplacementChart(project.DataModel()->Nodes().Get(1));
+  TFrmChart window(nullptr, graph.get(), &project);
+  struct TCall {
+    TCurveDataContainer* Data;
+    std::int32_t CurveNo;
+    TProjectManager* Manager;
+  };
+  std::vector<TCall> calls;
+  CurveGenerationDialog() = [&](TCurveDataContainer& AData, TGraph&, std::int32_t ACurveNo, TProjectManager* AManager) {
+    calls.push_back({&AData, ACurveNo, AManager});
+    return false;
+  };
+  std::string chosen;
+  CurvesManagerViews().ChooseProjectFile = [&] { return chosen; };
+
+  QAction* current = window.MainMenuAction({"&Edit", "Add curve from current project"});
+  QAction* another = window.MainMenuAction({"&Edit", "Add curve from another project..."});
+  QAction* anotherAll = window.PopupMenuAction({"Add curve", "From another project (all)..."});
+  ASSERT_TRUE(current && another && anotherAll);
+  QMenu* addMenu = window.PopupMenuAction({"Add curve"})->menu();
+  addMenu->popup(QPoint(40, 40));
+  QApplication::processEvents();
+  if (const char* keep = std::getenv("QVX_PICTURE_DIR"))
+    addMenu->grab().save(QString::fromStdString(std::string(keep) + "/chart-add-curve-menu.png"));
+  addMenu->hide();
+  EXPECT_TRUE(current->isVisible() && current->isEnabled());
+  EXPECT_TRUE(another->isVisible() && another->isEnabled());
+  // No curve points yet: a warning, no dialog.
+  current->trigger();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(f.Said().find("Warning: The selected project has no data for curves."), std::string::npos) << f.Said();
+  const TNode node = f.LargestDisplacementNode();
+  ASSERT_TRUE(node);
+  curves->CurvePointsPostCalc()->AddIfNotExists(TPointVariant(node));
+  current->trigger();
+  ASSERT_EQ(calls.size(), 1u) << f.Said();
+  EXPECT_EQ(calls[0].Data, &curves->CurveDataContainer());
+  EXPECT_EQ(calls[0].CurveNo, graph->SettingsFlags.NumCurves + 1);
+  EXPECT_EQ(calls[0].Manager, nullptr) << "the open project's own data";
+
+  another->trigger();  // the file dialog cancelled
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(curves->ExternalProjectCount(), 0u);
+
+  // The other project has no curve points: a displacement chart warns, a chart of steps and times does not.
+  chosen = f.ProjectFile();
+  const std::size_t warned = f.Said().size();
+  anotherAll->trigger();
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_GT(f.Said().size(), warned);
+  EXPECT_EQ(curves->ExternalProjectCount(), 1u);
+  graph->GroupX = TCurveDataGroup::cdgStep;
+  graph->GroupY = TCurveDataGroup::cdgTime;
+  anotherAll->trigger();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(curves->ExternalProjectCount(), 1u) << "opened once";
+  EXPECT_NE(calls[1].Data, &curves->CurveDataContainer());
+  ASSERT_NE(calls[1].Manager, nullptr) << "the other project's manager";
+  EXPECT_EQ(calls[1].Manager, curves->GetExternalProjectManagerFor(*calls[1].Data));
+  CurveGenerationDialog() = nullptr;
+  CurvesManagerViews().ChooseProjectFile = nullptr;
 }
 
 // While nodes are selected for curves the model view shows the "Select points" panel at the right of its

@@ -19,6 +19,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
+#include "features/curves/CurveDataContainer.h"
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
@@ -163,17 +164,13 @@ void TFrmChart::buildMenus() {
     AAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return AAction;
   };
-  const auto unbuilt = [](QAction* AAction) {
-    // Curves of projects come with the curves manager.
-    AAction->setVisible(false);
-    AAction->setEnabled(false);
-    return AAction;
-  };
   TQtMenuEntry& edit = FMainMenu->AddMenu(TranslateText("&Edit"));
   shortcut(edit.AddItem(TranslateText("&Copy..."), [this](TMenuEntry&) { OnCopyClick(); }).Action(), "Ctrl+C");
   edit.AddSeparator();
-  unbuilt(edit.AddItem(TranslateText("Add curve from current project")).Action());
-  unbuilt(edit.AddItem(TranslateText("Add curve from another project...")).Action());
+  edit.AddItem(TranslateText("Add curve from current project"),
+               [this](TMenuEntry&) { AddCurveFromProject(TCurveDataContainerLoaderMode::cdlmCurrent); });
+  edit.AddItem(TranslateText("Add curve from another project..."),
+               [this](TMenuEntry&) { AddCurveFromProject(TCurveDataContainerLoaderMode::cdlmNewExternalCXX); });
   FAddFromClipboard =
       edit.AddItem(TranslateText("Add curve from clipboard"), [this](TMenuEntry&) { AddCurveFromClipboard(); })
           .Action();
@@ -220,9 +217,15 @@ void TFrmChart::buildMenus() {
   copy->setToolTip(Text("Copy the chart to the clipboard"));
   FPopupMenu->addSeparator();
   QMenu* add = FPopupMenu->addMenu(Text("Add curve"));
-  unbuilt(add->addAction(Text("From current project...")));
-  unbuilt(add->addAction(Text("From another project (pre-calc)...")));
-  unbuilt(add->addAction(Text("From another project (all)...")));
+  add->addAction(Text("From current project..."), this,
+                 [this] { AddCurveFromProject(TCurveDataContainerLoaderMode::cdlmCurrent); })
+      ->setToolTip(Text("Adds a curve from the current project"));
+  add->addAction(Text("From another project (pre-calc)..."), this,
+                 [this] { AddCurveFromProject(TCurveDataContainerLoaderMode::cdlmNewExternalCXX); })
+      ->setToolTip(Text("Adds a curve from another project"));
+  add->addAction(Text("From another project (all)..."), this,
+                 [this] { AddCurveFromProject(TCurveDataContainerLoaderMode::cdlmNewExternalAll); })
+      ->setToolTip(Text("Adds a curve from another project"));
   FPopupFromClipboard = add->addAction(Text("From clipboard"), this, [this] { AddCurveFromClipboard(); });
   connect(add, &QMenu::aboutToShow, this, [this] { updateClipboardItems(); });
   QMenu* popupView = FPopupMenu->addMenu(Text("&View"));
@@ -316,6 +319,31 @@ bool TFrmChart::ClipboardHoldsCurveData() { return ClipboardTextHoldsCurveData(G
 
 void TFrmChart::AddCurveFromClipboard() {
   if (FGraph) FGraph->AddCurveFromClipboard();
+}
+
+void TFrmChart::AddCurveFromProject(TCurveDataContainerLoaderMode AMode) {
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  auto* curves = project ? dynamic_cast<TCurvesManager*>(project->CurvesManager()) : nullptr;
+  if (!FGraph || !curves) return;
+  // Another project's file is asked for; cancelled, nothing happens.
+  TCurveDataContainer* data = curves->CurveDataContainerLoader(AMode, std::string());
+  if (!data) return;
+  const auto stepLike = [](TCurveDataGroup AGroup) {
+    return AGroup == TCurveDataGroup::cdgStep || AGroup == TCurveDataGroup::cdgTime ||
+           AGroup == TCurveDataGroup::cdgMultiplier || AGroup == TCurveDataGroup::cdgForce;
+  };
+  // A chart of steps, times, multipliers or forces alone needs no points of the other project.
+  const bool usable = AMode == TCurveDataContainerLoaderMode::cdlmCurrent
+                          ? !data->IsEmpty()
+                          : (stepLike(FGraph->GroupX) && stepLike(FGraph->GroupY)) || !data->IsEmpty();
+  if (!usable) {
+    ShowWarningMessage(TranslateText("The selected project has no data for curves."), TranslateText("Warning"));
+    return;
+  }
+  const TShowCurveGeneration& generate = CurveGenerationDialog();
+  if (generate &&
+      generate(*data, *FGraph, FGraph->SettingsFlags.NumCurves + 1, curves->GetExternalProjectManagerFor(*data)))
+    UpdateChart();
 }
 
 // --- drawing -----------------------------------------------------------------------------------

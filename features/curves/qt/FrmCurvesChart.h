@@ -79,6 +79,9 @@ public:
   void OnResetViewClick();
   void OnCopyClick();
   void AddCurveFromClipboard();
+  // A curve of this project's data (cdlmCurrent) or of another project's (cdlmNewExternalCXX, cdlmNewExternalAll,
+  // its file asked for) through the curve generation dialog; a project without data for the chart is warned of.
+  void AddCurveFromProject(TCurveDataContainerLoaderMode AMode);
   void ShowDynamicResults();
   // The shown ranges of the bottom and left axes.
   void GetScale(double& AXMin, double& AXMax, double& AYMin, double& AYMax) const;

@@ -13,12 +13,14 @@
 #include <QSplitter>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/Translate.h"
+#include "features/curves/CurvesManager.h"
 #include "features/sections/NodeStressPointFinder.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Registry.h"
@@ -400,7 +402,38 @@ TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectM
   refreshChartList();
 }
 
-TChartMainForm::~TChartMainForm() { saveColumns(*FCurveList); }
+TChartMainForm::~TChartMainForm() {
+  watch(nullptr);
+  saveColumns(*FCurveList);
+}
+
+void TChartMainForm::watch(TCurvesManager* AManager) {
+  if (FWatchedManager == AManager) return;
+  if (FWatchedManager && FClosingKey != 0) FWatchedManager->RemoveClosingHandler(FClosingKey);
+  FWatchedManager = AManager;
+  FClosingKey = 0;
+  if (!AManager) return;
+  FClosingKey = AManager->AddClosingHandler([this] {
+    // The project goes: nothing of it is kept, and the window closes.
+    FWatchedManager = nullptr;
+    FClosingKey = 0;
+    ShowProject(nullptr);
+    close();
+  });
+}
+
+void TChartMainForm::ShowProject(TVistarProjectManager* AProjectManager) {
+  FModel->SelectPoints.SetCurvePointSearchFunc({});
+  FModel->SetCurvePointSearchFunc({}, true);
+  UpdateProject(AProjectManager);
+  TDataModel* model = AProjectManager ? AProjectManager->DataModel() : nullptr;
+  if (!model || !isVisible()) return;
+  // The window searches the project's points itself: the nodes and stress points nearest a point.
+  auto finder = std::make_shared<TNodeStressPointFinder>();
+  SetCurvePointSearchFunc([model, finder](const TQvxPointRec& APoint) {
+    return finder->FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(APoint), 0);
+  });
+}
 
 void TChartMainForm::refreshChartList() {
   FUpdating = true;
@@ -470,6 +503,7 @@ bool TChartMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TChartMainForm::UpdateProject(TVistarProjectManager* AProjectManager) {
   FModel->UpdateProject(AProjectManager);
+  watch(FModel->CurvesManager());
   FFrameCurvePoints->Refresh();
   FrameCurveSelectPoints->Refresh();
   refreshChartList();
@@ -492,26 +526,40 @@ void TChartMainForm::SetSelectedPoint(const TQvxPointRec& APointInStorageUnit) {
   refresh();
 }
 
-std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner() {
-  static std::function<void(TChartMainForm & AForm)> runner;
-  return runner;
+namespace curves_main_form {
+
+QPointer<TChartMainForm>& openWindow() {
+  static QPointer<TChartMainForm> window;
+  return window;
 }
 
+void showFor(QWidget* AOwner, TVistarProjectManager& AProject) {
+  QPointer<TChartMainForm>& window = openWindow();
+  if (!window) {
+    window = new TChartMainForm(AOwner ? AOwner->window() : nullptr, &AProject);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+  }
+  window->show();
+  window->ShowProject(&AProject);
+  window->raise();
+  window->activateWindow();
+}
+
+void followActiveProject(TVistarProjectManager* AProject) {
+  // No active project (for a moment, while windows change, or none left): the window keeps the project it shows;
+  // it hears from that project's curves manager when the project goes.
+  TChartMainForm* window = openWindow();
+  if (window && AProject && window->Model().ProjectManager() != AProject) window->ShowProject(AProject);
+}
+
+}  // namespace curves_main_form
+
+TChartMainForm* CurvesManagerWindow() { return curves_main_form::openWindow(); }
+
 void InstallCurvesManagerForm() {
-  SetCurvesManagerFormMaker([](QWidget* AOwner, TVistarProjectManager& AProject) {
-    TChartMainForm form(AOwner ? AOwner->window() : nullptr, &AProject);
-    form.setModal(true);
-    form.show();
-    // Shown modal, the window searches the project's points itself: the nodes and stress points nearest a point.
-    if (TDataModel* model = AProject.DataModel()) {
-      auto finder = std::make_shared<TNodeStressPointFinder>();
-      form.SetCurvePointSearchFunc([model, finder](const TQvxPointRec& APoint) {
-        return finder->FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(APoint), 0);
-      });
-    }
-    if (const auto& runner = CurvesManagerFormRunner()) runner(form);
-    else form.exec();
-  });
+  SetCurvesManagerFormMaker(&curves_main_form::showFor);
+  SetCurvesManagerProjectFollower(&curves_main_form::followActiveProject);
   // The views' "Select points" panel searches with the view's own closest-point search.
   SetSelectPointsFormMaker([](QWidget* AParent, TVistarProjectManager& AProject, TClosestPointsSearch ASearch) {
     auto* form = new TFormSelectPoints(AParent, &AProject);
@@ -523,6 +571,8 @@ void InstallCurvesManagerForm() {
 
 void UninstallCurvesManagerForm() {
   SetCurvesManagerFormMaker({});
+  SetCurvesManagerProjectFollower({});
+  if (TChartMainForm* window = CurvesManagerWindow()) delete window;
   SetSelectPointsFormMaker({});
 }
 

@@ -108,6 +108,9 @@ public:
   void SelectionChanged();
   void SetCurvePointSearchFunc(TCurvePointSearchFunc AFunc);
   void SetSelectedPoint(const TQvxPointRec& APointInStorageUnit);
+  // The project shown and, with a data model, the window's own search of the points nearest a point (the
+  // "Select points" page, while shown). Null: the window lets go of the project it showed.
+  void ShowProject(TVistarProjectManager* AProjectManager);
   QTabWidget& Pages() const { return *MainPageControl; }
   QTreeWidget& CurveList() const { return *FCurveList; }
 
@@ -127,10 +130,16 @@ private:
   TFrameCurvePoints* FFrameCurvePoints = nullptr;
   TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
   bool FUpdating = false;
+  // The curves manager told of this window, to hear when the project goes (0: none).
+  TCurvesManager* FWatchedManager = nullptr;
+  std::uint64_t FClosingKey = 0;
+  void watch(TCurvesManager* AManager);
 };
 
-// How the views' "&Curves manager..." shows the window (modal over the view); a test may run it instead.
-std::function<void(TChartMainForm& AForm)>& CurvesManagerFormRunner();
+// The one curves manager window (modeless, closed frees it); null while none is open. The views'
+// "&Curves manager..." opens it or shows the view's project in it; it follows the main form's active project
+// and closes when the project it shows goes.
+TChartMainForm* CurvesManagerWindow();
 // Sets and clears the views' makers of the window and of their "Select points" panel.
 void InstallCurvesManagerForm();
 void UninstallCurvesManagerForm();

@@ -66,6 +66,21 @@ void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker) {
 
 const TCurvesManagerFormMaker& CurvesManagerFormMaker() { return view_factory::CurvesManagerFormMakerSlot(); }
 
+namespace view_factory {
+TCurvesManagerProjectFollower& CurvesManagerProjectFollowerSlot() {
+  static TCurvesManagerProjectFollower follower;
+  return follower;
+}
+}  // namespace view_factory
+
+void SetCurvesManagerProjectFollower(TCurvesManagerProjectFollower AFollower) {
+  view_factory::CurvesManagerProjectFollowerSlot() = std::move(AFollower);
+}
+
+const TCurvesManagerProjectFollower& CurvesManagerProjectFollower() {
+  return view_factory::CurvesManagerProjectFollowerSlot();
+}
+
 void SetSelectPointsFormMaker(TSelectPointsFormMaker AMaker) {
   view_factory::SelectPointsFormMakerSlot() = std::move(AMaker);
 }

@@ -126,6 +126,10 @@ const TProjectTablesMaker& ProjectTablesMaker();
 using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
 const TCurvesManagerFormMaker& CurvesManagerFormMaker();
+// Told by the main form whenever its active project changes (null: none); the curves manager window follows.
+using TCurvesManagerProjectFollower = std::function<void(TVistarProjectManager* AActiveProject)>;
+void SetCurvesManagerProjectFollower(TCurvesManagerProjectFollower AFollower);
+const TCurvesManagerProjectFollower& CurvesManagerProjectFollower();
 
 // The "Select points" panel at the right of a view window (the curves subsystem's): its widget, made as a
 // child of the panel it is given, what it does when the selection or the curve points change, and the width

@@ -606,6 +606,8 @@ void TZirVstMainForm::AdaptToActiveProject() {
         MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
   }
   UpdateCaption();
+  // The curves manager window shows the active project.
+  if (const TCurvesManagerProjectFollower& follow = CurvesManagerProjectFollower()) follow(project);
 }
 
 TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {
