@@ -1,0 +1,418 @@
+#include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
+
+#include <cmath>
+#include <span>
+#include <sstream>
+#include <string_view>
+
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace soilmx_converters {
+
+using F = TMaterialXConverterPolicyGroupFunctions;
+using C = TMaterialXConverterPolicyGroupSoil_Common;
+using TState = TMaterialXConverterMaterialBinaryState;
+using TPersistent = TMaterialXConverterMaterialPersistentState;
+
+enum TRuleKind {
+  rkCopy,
+  rkDamping,
+  rkTryTable,
+  rkEnumFromInteger,
+  rkEnumFromDouble,
+  rkEnumConstant,
+  rkBooleanFromDouble,
+  rkGetVoidRatioConversionRuleProc,
+  rkGetIntrinsicConversionRuleProc,
+  rkGetGroundwaterFlowDataConversionRuleProc,
+  rkGetGroundwaterHydraulicModelConversionRuleProc,
+  rkGetCKConversionRuleProc,
+  rkGetPsiPermeabilitySaturationTableConversionRuleProc,
+  rkGetThermalExpansionConversionRuleSet,
+  rkGetUnfrozenWaterSaturationMethodConversionRuleProc,
+  rkGetCrossPermeabilityConversionRuleSet,
+  rkGetK0MethodConversionRuleProc,
+  rkGetK0ConversionRuleProc,
+  rkGetPOPOCRMethodConversionRuleProc
+};
+constexpr std::string_view kRuleNames[] = {"Copy",
+                                           "Damping",
+                                           "TryTable",
+                                           "EnumFromInteger",
+                                           "EnumFromDouble",
+                                           "EnumConstant",
+                                           "BooleanFromDouble",
+                                           "GetVoidRatioConversionRuleProc",
+                                           "GetIntrinsicConversionRuleProc",
+                                           "GetGroundwaterFlowDataConversionRuleProc",
+                                           "GetGroundwaterHydraulicModelConversionRuleProc",
+                                           "GetCKConversionRuleProc",
+                                           "GetPsiPermeabilitySaturationTableConversionRuleProc",
+                                           "GetThermalExpansionConversionRuleSet",
+                                           "GetUnfrozenWaterSaturationMethodConversionRuleProc",
+                                           "GetCrossPermeabilityConversionRuleSet",
+                                           "GetK0MethodConversionRuleProc",
+                                           "GetK0ConversionRuleProc",
+                                           "GetPOPOCRMethodConversionRuleProc"};
+
+enum TScope { All, Only2D, Only3D };
+constexpr std::string_view kScopeNames[] = {"all", "2D", "3D"};
+
+constexpr TMX_DataProviderDataType P = mxdpdtProlaysR;
+
+struct TConverterRow {
+  std::string_view Property;  // the table's name for table rows; the properties the rule registers otherwise
+  TMX_DataProviderDataType Block;
+  int Index;  // 1 to 200; 0 for none
+  TRuleKind Rule;
+  double Argument;  // the value for true; the constant; the beta index of damping
+  TScope Scope;
+};
+
+// clang-format off
+constexpr TConverterRow kCommon[] = {
+    {"DrainageType", mxdpdtProlayDI, 1, rkEnumFromInteger, 0, All},
+    {"eInit", P, 20, rkGetVoidRatioConversionRuleProc, 0, All},
+    {"rhoS, IntrinsicK0NCMethod, IntrinsicCSCCMethod", P, 184, rkGetIntrinsicConversionRuleProc, 0, All},
+    {"GammaInputMethod", P, 0, rkEnumConstant, 0, All},
+    {"GammaUnsatDirect", P, 9, rkCopy, 0, All},
+    {"GammaSatDirect", P, 10, rkCopy, 0, All},
+    {"RayleighDampingInputMethod, RayleighAlphaDirect, RayleighBetaDirect", P, 25, rkDamping, 26, All},
+    {"GroundwaterClassificationType and class properties", P, 118, rkGetGroundwaterFlowDataConversionRuleProc, 0, All},
+    {"SWCCFittingMethod", P, 117, rkGetGroundwaterHydraulicModelConversionRuleProc, 0, All},
+    {"GroundwaterPsiKDirect", P, 106, rkCopy, 0, All},
+    {"GroundwaterPsiSDirect", P, 107, rkCopy, 0, All},
+    {"GwPsiUnsatDirect", P, 110, rkCopy, 0, All},
+    {"SaturationSaturatedDirect", P, 111, rkCopy, 0, All},
+    {"SaturationResidualDirect", P, 112, rkCopy, 0, All},
+    {"GenuchtenGaDirect", P, 113, rkCopy, 0, All},
+    {"GenuchtenGnDirect", P, 114, rkCopy, 0, All},
+    {"GenuchtenGlDirect", P, 115, rkCopy, 0, All},
+    {"cKDirect, VoidRatioDependency", P, 27, rkGetCKConversionRuleProc, 0, All},
+    {"PermHorizontalPrimaryDirect", P, 11, rkCopy, 0, All},
+    {"PermHorizontalSecondaryDirect", P, 14, rkCopy, 0, All},
+    {"PermVerticalDirect", P, 12, rkCopy, 0, All},
+    {"ClayFraction_direct", P, 191, rkCopy, 0, All},
+    {"SiltFraction_direct", P, 192, rkCopy, 0, All},
+    {"SandFraction", P, 193, rkCopy, 0, All},
+    {"TablePsiPermSat", P, 121, rkGetPsiPermeabilitySaturationTableConversionRuleProc, 0, All},
+    {"ThCs", P, 182, rkCopy, 0, All},
+    {"ThLambdaS", P, 183, rkCopy, 0, All},
+    {"ThermalExpansionType, ThAlphaSX, ThAlphaSY, ThAlphaSZ", P, 185, rkGetThermalExpansionConversionRuleSet, 0, All},
+    {"Dv", P, 188, rkCopy, 0, All},
+    {"fTv", P, 189, rkCopy, 0, All},
+    {"UnfrozenWaterSaturationMethod, PhaseChange", mxdpdtXVL_I, 1, rkGetUnfrozenWaterSaturationMethodConversionRuleProc, 0, All},
+    {"UnfrozenWaterSaturationTable", P, 0, rkTryTable, 0, All},
+    {"CrossPermeability", mxdpdtXVL_R, 3, rkGetCrossPermeabilityConversionRuleSet, 0, All},
+    {"HydraulicResistance", mxdpdtXVL_R, 4, rkCopy, 0, All},
+    {"DrainageConductivity1", mxdpdtXVL_R, 5, rkCopy, 0, All},
+    {"DrainageConductivity2", mxdpdtXVL_R, 6, rkCopy, 0, All},
+    {"InterfaceStiffnessDetermination", mxdpdtXVL_R, 13, rkEnumFromDouble, 0, All},
+    {"knInter", mxdpdtXVL_R, 14, rkCopy, 0, All},
+    {"ksInter", mxdpdtXVL_R, 15, rkCopy, 0, All},
+    {"GapClosure", mxdpdtXVL_R, 2, rkBooleanFromDouble, 1.0, All},
+    {"Rthermal", P, 190, rkCopy, 0, All},
+    {"phiContact", mxdpdtXVL_R, 7, rkCopy, 0, All},
+    {"CContact", mxdpdtXVL_R, 8, rkCopy, 0, All},
+    {"K0Determination", P, 105, rkGetK0MethodConversionRuleProc, 0, All},
+    {"K0PrimaryDirect, K0SecondaryDirect, K0PrimaryIsK0Secondary", P, 101, rkGetK0ConversionRuleProc, 0, All},
+    {"OCRPOPMethod", P, 103, rkGetPOPOCRMethodConversionRuleProc, 0, All},
+    {"OCRDirect", P, 103, rkCopy, 0, All},
+    {"POPDirect", P, 104, rkCopy, 0, All},
+};
+// clang-format on
+
+TMX_DataProviderIndex IndexOf(int AIndex) { return static_cast<TMX_DataProviderIndex>(AIndex - 1); }
+
+TConversionRuleProc RuleOf(const TConverterRow& ARow) {
+  const std::string name(ARow.Property);
+  const TMX_DataProviderIndex index = IndexOf(ARow.Index < 1 ? 1 : ARow.Index);
+  switch (ARow.Rule) {
+    case rkCopy: return F::GetIPConversionRuleProc<double>(name, ARow.Block, index);
+    case rkDamping: return F::GetDampingConversionRuleProc(ARow.Block, index, IndexOf(static_cast<int>(ARow.Argument)));
+    case rkTryTable: return F::TryGetTableConversionRuleProc(name);
+    case rkEnumFromInteger: return F::GetEnumIPConversionRuleProcFromInteger(name, ARow.Block, index);
+    case rkEnumFromDouble: return F::GetEnumIPConversionRuleProcFromDouble(name, ARow.Block, index);
+    case rkEnumConstant: return F::GetEnumSetterConversionRuleProc(name, static_cast<std::int32_t>(ARow.Argument));
+    case rkBooleanFromDouble:
+      return F::GetBooleanIPConversionRuleProcFromDouble(name, ARow.Block, index, ARow.Argument);
+    case rkGetVoidRatioConversionRuleProc: return C::GetVoidRatioConversionRuleProc();
+    case rkGetIntrinsicConversionRuleProc: return C::GetIntrinsicConversionRuleProc();
+    case rkGetGroundwaterFlowDataConversionRuleProc: return C::GetGroundwaterFlowDataConversionRuleProc();
+    case rkGetGroundwaterHydraulicModelConversionRuleProc: return C::GetGroundwaterHydraulicModelConversionRuleProc();
+    case rkGetCKConversionRuleProc: return C::GetCKConversionRuleProc();
+    case rkGetPsiPermeabilitySaturationTableConversionRuleProc:
+      return C::GetPsiPermeabilitySaturationTableConversionRuleProc();
+    case rkGetThermalExpansionConversionRuleSet: return C::GetThermalExpansionConversionRuleSet();
+    case rkGetUnfrozenWaterSaturationMethodConversionRuleProc:
+      return C::GetUnfrozenWaterSaturationMethodConversionRuleProc();
+    case rkGetCrossPermeabilityConversionRuleSet: return C::GetCrossPermeabilityConversionRuleSet();
+    case rkGetK0MethodConversionRuleProc: return C::GetK0MethodConversionRuleProc();
+    case rkGetK0ConversionRuleProc: return C::GetK0ConversionRuleProc();
+    case rkGetPOPOCRMethodConversionRuleProc: return C::GetPOPOCRMethodConversionRuleProc();
+  }
+  return {};
+}
+
+template <std::size_t N>
+void RegisterRows(const TMaterialXConverterPolicyGroup& AGroup, const TConverterRow (&ARows)[N]) {
+  for (const TConverterRow& row : ARows) {
+    TConversionRuleProc rule = RuleOf(row);
+    if (row.Scope == Only2D) rule = F::Get2DSpecificConversionRuleProc(rule);
+    if (row.Scope == Only3D) rule = F::Get3DSpecificConversionRuleProc(rule);
+    AGroup.RegisterConversionRule(rule);
+  }
+}
+
+struct TGroupTable {
+  std::string_view Name;
+  const TMaterialXConverterPolicyGroup* Group;
+  std::span<const TConverterRow> Rows;
+};
+
+const std::vector<TGroupTable>& GroupTables() {
+  static const std::vector<TGroupTable> tables = {
+      {"Soil_Common", &TMaterialXConverterPolicyGroupSoil_Common::StaticClassType(), kCommon}};
+  return tables;
+}
+
+[[noreturn]] void Raise(const std::string& AMessage) { throw EMaterialXConverterPolicyGroupException(AMessage); }
+
+double Read(const TState& AState, int AIndex, TMX_DataProviderDataType ABlock = P) {
+  return AState.GetBinaryBlockValue<double>(ABlock, IndexOf(AIndex));
+}
+std::int32_t ReadCode(const TState& AState, int AIndex, TMX_DataProviderDataType ABlock = P) {
+  return MXConverterRound(Read(AState, AIndex, ABlock));
+}
+bool Same(double A, double B) { return MXConverterSameValue(A, B, 1e-12); }
+
+}  // namespace soilmx_converters
+
+using soilmx_converters::F;
+using soilmx_converters::TPersistent;
+using soilmx_converters::TState;
+
+void TMaterialXConverterPolicyGroupSoil_Common::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kCommon);
+}
+
+void TMaterialXConverterPolicyGroupSoil_Common::RegisterFeedbackRules() const {
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex14, F::GetValid2DExceptionRuleProc());
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex118, GetFlowDataModelExceptionRule());
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex191, GetSoilGroundwaterFractionExceptionRule());
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex192, GetSoilGroundwaterFractionExceptionRule());
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex193, GetSoilGroundwaterFractionExceptionRule());
+}
+
+// ---- special rules of Common
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetVoidRatioConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    double porosity = Read(AState, 20);
+    if (porosity < 0) porosity = 0;
+    APersistent.RegisterPersistentState<double>("eInit", porosity / (1.0 - porosity));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetIntrinsicConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentState<double>("rhoS", Read(AState, 184));
+    APersistent.RegisterPersistentEnumState("IntrinsicK0NCMethod", 0);
+    APersistent.RegisterPersistentEnumState("IntrinsicCSCCMethod", 1);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetGroundwaterFlowDataConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int32_t code = ReadCode(AState, 118);
+    const std::int32_t group = GetGroundwaterDataSetGroup(code);
+    const std::int32_t part = code % 100;
+    switch (group) {
+      case 0:  // standard
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 0);
+        APersistent.RegisterPersistentEnumState("GroundwaterSoilClassStandard", part);
+        break;
+      case 1:  // Hypres: subsoil classes below 50, topsoil classes from 50 on
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 1);
+        APersistent.RegisterPersistentEnumState("SubsoilTopsoil", part / 50);
+        APersistent.RegisterPersistentEnumState("GroundwaterSoilClassStandard", part % 50);
+        break;
+      case 2:  // USDA
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 2);
+        APersistent.RegisterPersistentEnumState("GroundwaterSoilClassUSDA", part);
+        break;
+      case 3:  // Staring subsoil: three codes per class
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 3);
+        APersistent.RegisterPersistentEnumState("SubsoilTopsoil", 0);
+        APersistent.RegisterPersistentEnumState("GroundwaterSubSoilClassStaring", part / 3);
+        break;
+      case 4:  // user-defined
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 4);
+        break;
+      case 5:  // Staring topsoil
+        APersistent.RegisterPersistentEnumState("GroundwaterClassificationType", 3);
+        APersistent.RegisterPersistentEnumState("SubsoilTopsoil", 1);
+        APersistent.RegisterPersistentEnumState("GroundwaterTopSoilClassStaring", part / 3);
+        break;
+      default: break;  // a negative group: nothing
+    }
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetGroundwaterHydraulicModelConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int32_t model = ReadCode(AState, 117);
+    std::int32_t method = 0;
+    switch (model) {
+      case 1: method = 0; break;  // van Genuchten
+      case 2: method = 1; break;  // approximate van Genuchten
+      case 5: method = 2; break;  // spline
+      case 6: method = 3; break;  // saturated
+      default: Raise(Format("Unable to convert Hydraulic model value %d", {model}));
+    }
+    APersistent.RegisterPersistentEnumState("SWCCFittingMethod", method);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetCKConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentState<double>("cKDirect", Read(AState, 27));
+    APersistent.RegisterPersistentState<bool>("VoidRatioDependency", true);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetPsiPermeabilitySaturationTableConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    std::vector<double> table;
+    table.reserve(60);
+    for (int index = 121; index <= 180; ++index) table.push_back(Read(AState, index));
+    APersistent.RegisterPersistentState<std::vector<double>>("TablePsiPermSat", table);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetThermalExpansionConversionRuleSet() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double a = Read(AState, 185);
+    const double b = Read(AState, 186);
+    const double c = Read(AState, 187);
+    APersistent.RegisterPersistentEnumState("ThermalExpansionType", Same(a, b) && Same(b, c) ? 1 : 0);
+    APersistent.RegisterPersistentState<double>("ThAlphaSX", a);
+    APersistent.RegisterPersistentState<double>("ThAlphaSY", b);
+    APersistent.RegisterPersistentState<double>("ThAlphaSZ", c);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetUnfrozenWaterSaturationMethodConversionRuleProc() {
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int32_t method = AState.GetBinaryBlockValue<std::int32_t>(mxdpdtXVL_I, mxdpIndex1);
+    APersistent.RegisterPersistentEnumState("UnfrozenWaterSaturationMethod", method);
+    APersistent.RegisterPersistentState<bool>("PhaseChange", method != 0);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetCrossPermeabilityConversionRuleSet() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int32_t stored = ReadCode(AState, 3, mxdpdtXVL_R);
+    if (stored < 1 || stored > 3) Raise(Format("Unable to convert Cross Permeability enum value %d", {stored}));
+    // impermeable, semi-permeable, fully permeable
+    APersistent.RegisterPersistentEnumState("CrossPermeability", stored - 1);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetK0MethodConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int32_t stored = ReadCode(AState, 105);
+    if (stored == 1) APersistent.RegisterPersistentEnumState("K0Determination", 1);       // manual
+    else if (stored == 2) APersistent.RegisterPersistentEnumState("K0Determination", 0);  // automatic
+    else Raise(Format("Invalid value for K0 Method enum: %d", {stored}));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetK0ConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double primary = Read(AState, 101);
+    const double secondary = Read(AState, 102);
+    APersistent.RegisterPersistentState<double>("K0PrimaryDirect", primary);
+    APersistent.RegisterPersistentState<double>("K0SecondaryDirect", secondary);
+    APersistent.RegisterPersistentState<bool>("K0PrimaryIsK0Secondary", Same(primary, secondary));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetPOPOCRMethodConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentEnumState("OCRPOPMethod", Same(Read(AState, 103), 1.0) ? 0 : 1);
+  };
+}
+
+// ---- the unit's feedback rules
+
+std::int32_t GetGroundwaterDataSetGroup(std::int32_t ACode) {
+  const std::int32_t group = ACode / 100;
+  if (group > 5) soilmx_converters::Raise(Format("Invalid Groundwater DataSet enum value: %d", {group}));
+  return group;
+}
+
+bool IsStaringBaseCode(std::int32_t ACode) {
+  if (ACode >= 300 && ACode <= 351) return (ACode - 300) % 3 == 0;
+  if (ACode >= 500 && ACode <= 551) return (ACode - 500) % 3 == 0;
+  return false;
+}
+
+TFeedbackExceptionRule GetFlowDataModelExceptionRule() {
+  using namespace soilmx_converters;
+  return [](const TState& AStored, const TState& ARegenerated) {
+    const std::int32_t stored = ReadCode(AStored, 118);
+    const std::int32_t regenerated = ReadCode(ARegenerated, 118);
+    const std::int64_t difference = static_cast<std::int64_t>(stored) - regenerated;
+    return IsStaringBaseCode(regenerated) && difference >= 0 && difference <= 2;
+  };
+}
+
+TFeedbackExceptionRule GetSoilGroundwaterFractionExceptionRule() {
+  using namespace soilmx_converters;
+  return [](const TState&, const TState& ARegenerated) {
+    const std::int32_t group = GetGroundwaterDataSetGroup(ReadCode(ARegenerated, 118));
+    return group != 0 && group != 1 && group != 2;
+  };
+}
+
+const std::vector<const TMaterialXConverterPolicyGroup*>& SoilConverterPolicyGroups() {
+  static const std::vector<const TMaterialXConverterPolicyGroup*> groups = [] {
+    std::vector<const TMaterialXConverterPolicyGroup*> result;
+    for (const auto& table : soilmx_converters::GroupTables()) result.push_back(table.Group);
+    return result;
+  }();
+  return groups;
+}
+
+std::vector<std::string> DescribeSoilConverterPolicies() {
+  using namespace soilmx_converters;
+  std::vector<std::string> lines;
+  for (const TGroupTable& table : GroupTables())
+    for (const TConverterRow& row : table.Rows) {
+      const std::string block = row.Index == 0 ? "none" : DataTypeIdentifier(row.Block);
+      std::ostringstream out;
+      out << row.Argument;
+      std::string argument = out.str();
+      if (row.Rule == rkBooleanFromDouble && row.Argument == std::floor(row.Argument)) argument += ".0";
+      lines.push_back(std::string(table.Name) + " | " + std::string(row.Property) + " | " + block + " " +
+                      std::to_string(row.Index) + " | " + std::string(kRuleNames[row.Rule]) + " " + argument + " | " +
+                      std::string(kScopeNames[row.Scope]));
+    }
+  return lines;
+}
+
+}  // namespace qvx

@@ -1,0 +1,246 @@
+// The soil converter policy group Common: a full soil state through every
+// rule, the data-set codes and their classes, the coded enumerations and their
+// errors, the suction table, and the accepted feedback differences.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
+#include "tests/support/BinaryStates.h"
+#include "tests/support/MaterialXFixtures.h"
+#include "tests/support/MessageOf.h"
+
+namespace qvx {
+namespace {
+
+using test::DescribePersistentState;
+using test::MessageOf;
+using test::PersistentValue;
+using test::SetBinaryEntries;
+using TState = TMaterialXConverterMaterialBinaryState;
+using TPersistent = TMaterialXConverterMaterialPersistentState;
+using C = TMaterialXConverterPolicyGroupSoil_Common;
+
+std::unique_ptr<TState> CommonState() {
+  return test::MakeSoilCommonState(&TQvxSoilMaterialX::StaticClassType(),
+                                   TMaterialXSubIdentifier::Of(mxsmmMohrCoulomb));
+}
+
+// Runs one rule; its registrations as text, and the error, if any, in AError.
+std::string RunRule(const TConversionRuleProc& ARule, const TState& AState, std::string* AError = nullptr) {
+  TPersistent persistent;
+  const std::string error = MessageOf([&] { ARule(AState, persistent); });
+  if (AError) *AError = error;
+  else EXPECT_EQ(error, "");
+  return DescribePersistentState(persistent);
+}
+
+std::unique_ptr<TState> WithValue(TMX_DataProviderDataType ABlock, int AIndex, double AValue) {
+  auto state = CommonState();
+  SetBinaryEntries(*state, {{ABlock, AIndex, AValue}});
+  return state;
+}
+
+TEST(SoilConverterPolicies, CommonConvertsEverySharedParameterOfAFullState) {
+  test::ScopedMaterialXClient client(mxcgt2D);
+  const C& group = C::StaticClassType();
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  group.RegisterInternalData();
+  auto state = CommonState();
+  TPersistent persistent;
+  std::size_t rules = 0;
+  const std::string error = MessageOf([&] {
+    group.EnumerateConversionRules([&](const TConversionRuleProc& ARule) {
+      ARule(*state, persistent);
+      ++rules;
+    });
+  });
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(rules, 48u);
+  const std::string text = DescribePersistentState(persistent);
+  for (const char* expected :
+       {"DrainageType=#0; eInit=1; rhoS=2.6; IntrinsicK0NCMethod=#0; IntrinsicCSCCMethod=#1; GammaInputMethod=#0; "
+        "GammaUnsatDirect=17; GammaSatDirect=20; RayleighDampingInputMethod=#0; RayleighAlphaDirect=0.1; "
+        "RayleighBetaDirect=0.2; GroundwaterClassificationType=#0; GroundwaterSoilClassStandard=#3; "
+        "SWCCFittingMethod=#0; GroundwaterPsiKDirect=-0.7",
+        "cKDirect=1e+15; VoidRatioDependency=true; PermHorizontalPrimaryDirect=0.001",
+        "SandFraction=70; TablePsiPermSat=[1, 2, 3",
+        "ThermalExpansionType=#1; ThAlphaSX=1e-05; ThAlphaSY=1e-05; ThAlphaSZ=1e-05",
+        "UnfrozenWaterSaturationMethod=#0; PhaseChange=false; CrossPermeability=#0", "GapClosure=true; Rthermal=0",
+        "K0Determination=#1; K0PrimaryDirect=0.5; K0SecondaryDirect=0.5; K0PrimaryIsK0Secondary=true; "
+        "OCRPOPMethod=#0; OCRDirect=1; POPDirect=10"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin " << text;
+  EXPECT_EQ(text.find("UnfrozenWaterSaturationTable"), std::string::npos);  // no table stored
+
+  // With the advanced table stored, it is copied as it stands.
+  state->AddAdvancedTable("UnfrozenWaterSaturationTable", 1, 2,
+                          std::make_shared<const std::vector<double>>(std::vector<double>{-1, 0.5}));
+  TPersistent withTable;
+  group.EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, withTable); });
+  EXPECT_NE(DescribePersistentState(withTable).find("UnfrozenWaterSaturationTable="), std::string::npos);
+}
+
+TEST(SoilConverterPolicies, VoidRatioFromThePorosityANegativeOneReadAsZero) {
+  EXPECT_EQ(RunRule(C::GetVoidRatioConversionRuleProc(), *WithValue(mxdpdtProlaysR, 20, 0.5)), "eInit=1");
+  EXPECT_EQ(RunRule(C::GetVoidRatioConversionRuleProc(), *WithValue(mxdpdtProlaysR, 20, -0.2)), "eInit=0");
+  EXPECT_EQ(RunRule(C::GetVoidRatioConversionRuleProc(), *WithValue(mxdpdtProlaysR, 20, 0.2)), "eInit=0.25");
+}
+
+TEST(SoilConverterPolicies, DataSetCodesGiveTheirClassificationAndClass) {
+  struct Case {
+    double Code;
+    const char* Expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {3, "GroundwaterClassificationType=#0; GroundwaterSoilClassStandard=#3"},
+           {104, "GroundwaterClassificationType=#1; SubsoilTopsoil=#0; GroundwaterSoilClassStandard=#4"},
+           {163, "GroundwaterClassificationType=#1; SubsoilTopsoil=#1; GroundwaterSoilClassStandard=#13"},
+           {211, "GroundwaterClassificationType=#2; GroundwaterSoilClassUSDA=#11"},
+           {307, "GroundwaterClassificationType=#3; SubsoilTopsoil=#0; GroundwaterSubSoilClassStaring=#2"},
+           {514, "GroundwaterClassificationType=#3; SubsoilTopsoil=#1; GroundwaterTopSoilClassStaring=#4"},
+           {400, "GroundwaterClassificationType=#4"},
+           {-100, ""},
+           {-250, ""},
+           {599.4, "GroundwaterClassificationType=#3; SubsoilTopsoil=#1; GroundwaterTopSoilClassStaring=#33"},
+       })
+    EXPECT_EQ(RunRule(C::GetGroundwaterFlowDataConversionRuleProc(), *WithValue(mxdpdtProlaysR, 118, c.Code)),
+              c.Expected)
+        << c.Code;
+
+  for (double code : {600.0, 612.0, 1e6}) {
+    std::string error;
+    EXPECT_EQ(RunRule(C::GetGroundwaterFlowDataConversionRuleProc(), *WithValue(mxdpdtProlaysR, 118, code), &error),
+              "");
+    EXPECT_EQ(error, "Invalid Groundwater DataSet enum value: " + std::to_string(static_cast<int>(code) / 100));
+  }
+}
+
+TEST(SoilConverterPolicies, CodedEnumerationsMapTheirValuesAndRefuseOthers) {
+  struct Case {
+    TConversionRuleProc Rule;
+    TMX_DataProviderDataType Block;
+    int Index;
+    double Stored;
+    const char* Expected;  // registrations, or the error
+  };
+  const std::vector<Case> cases = {
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 1, "SWCCFittingMethod=#0"},
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 2, "SWCCFittingMethod=#1"},
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 5, "SWCCFittingMethod=#2"},
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 6, "SWCCFittingMethod=#3"},
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 3,
+       "Unable to convert Hydraulic model value 3"},
+      {C::GetGroundwaterHydraulicModelConversionRuleProc(), mxdpdtProlaysR, 117, 4,
+       "Unable to convert Hydraulic model value 4"},
+      {C::GetCrossPermeabilityConversionRuleSet(), mxdpdtXVL_R, 3, 1, "CrossPermeability=#0"},
+      {C::GetCrossPermeabilityConversionRuleSet(), mxdpdtXVL_R, 3, 2, "CrossPermeability=#1"},
+      {C::GetCrossPermeabilityConversionRuleSet(), mxdpdtXVL_R, 3, 3, "CrossPermeability=#2"},
+      {C::GetCrossPermeabilityConversionRuleSet(), mxdpdtXVL_R, 3, 0,
+       "Unable to convert Cross Permeability enum value 0"},
+      {C::GetCrossPermeabilityConversionRuleSet(), mxdpdtXVL_R, 3, 4,
+       "Unable to convert Cross Permeability enum value 4"},
+      {C::GetK0MethodConversionRuleProc(), mxdpdtProlaysR, 105, 1, "K0Determination=#1"},
+      {C::GetK0MethodConversionRuleProc(), mxdpdtProlaysR, 105, 2, "K0Determination=#0"},
+      {C::GetK0MethodConversionRuleProc(), mxdpdtProlaysR, 105, 0, "Invalid value for K0 Method enum: 0"},
+      {C::GetK0MethodConversionRuleProc(), mxdpdtProlaysR, 105, 3, "Invalid value for K0 Method enum: 3"},
+      {C::GetPOPOCRMethodConversionRuleProc(), mxdpdtProlaysR, 103, 1, "OCRPOPMethod=#0"},
+      {C::GetPOPOCRMethodConversionRuleProc(), mxdpdtProlaysR, 103, 1.5, "OCRPOPMethod=#1"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::string registered = RunRule(c.Rule, *WithValue(c.Block, c.Index, c.Stored), &error);
+    EXPECT_EQ(error.empty() ? registered : error, c.Expected) << c.Index << " = " << c.Stored;
+    if (!error.empty()) {
+      EXPECT_EQ(registered, "") << "nothing registered before the failure";
+    }
+  }
+  // The unfrozen-water method is read as an integer.
+  auto state = CommonState();
+  SetBinaryEntries(*state, {{mxdpdtXVL_I, 1, 2}});
+  EXPECT_EQ(RunRule(C::GetUnfrozenWaterSaturationMethodConversionRuleProc(), *state),
+            "UnfrozenWaterSaturationMethod=#2; PhaseChange=true");
+}
+
+TEST(SoilConverterPolicies, EqualThermalExpansionsAndK0sAreIsotropic) {
+  auto state = CommonState();
+  EXPECT_EQ(RunRule(C::GetThermalExpansionConversionRuleSet(), *state).substr(0, 23), "ThermalExpansionType=#1");
+  SetBinaryEntries(*state, {{mxdpdtProlaysR, 186, 2e-5}});
+  EXPECT_EQ(RunRule(C::GetThermalExpansionConversionRuleSet(), *state),
+            "ThermalExpansionType=#0; ThAlphaSX=1e-05; ThAlphaSY=2e-05; ThAlphaSZ=1e-05");
+  SetBinaryEntries(*state, {{mxdpdtProlaysR, 102, 0.6}});
+  EXPECT_EQ(RunRule(C::GetK0ConversionRuleProc(), *state),
+            "K0PrimaryDirect=0.5; K0SecondaryDirect=0.6; K0PrimaryIsK0Secondary=false");
+}
+
+TEST(SoilConverterPolicies, SuctionTableHasSixtyEntriesAndAMissingOneRegistersNothing) {
+  TPersistent persistent;
+  C::GetPsiPermeabilitySaturationTableConversionRuleProc()(*CommonState(), persistent);
+  const TValue table = PersistentValue(persistent, "TablePsiPermSat");
+  ASSERT_EQ(table.Kind(), tvkArray);
+  ASSERT_EQ(table.GetArrayLength(), 60);
+  EXPECT_EQ(table.GetArrayElement(0).AsDouble(), 1.0);
+  EXPECT_EQ(table.GetArrayElement(59).AsDouble(), 60.0);
+
+  for (int missing : {121, 150, 180}) {
+    auto state = test::MakeBinaryState(&TQvxSoilMaterialX::StaticClassType(), mxsmmMohrCoulomb, {});
+    for (int index = 121; index <= 180; ++index)
+      if (index != missing)
+        state->SetBinaryBlockValue(mxdpdtProlaysR, test::BinaryIndex(index), TValue::FromDouble(index));
+    std::string error;
+    EXPECT_EQ(RunRule(C::GetPsiPermeabilitySaturationTableConversionRuleProc(), *state, &error), "") << missing;
+    EXPECT_NE(error, "") << missing;
+  }
+}
+
+TEST(SoilConverterPolicies, FeedbackAcceptsStaringCodesAndFractionsOutsideTheStandardSets) {
+  test::ScopedMaterialXClient client(mxcgt2D);
+  const C& group = C::StaticClassType();
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  group.RegisterInternalData();
+
+  const TFeedbackExceptionRule flow = group.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex118);
+  ASSERT_TRUE(flow);
+  struct Pair {
+    double Stored, Regenerated;
+    bool Accepted;
+  };
+  for (const Pair& p : std::vector<Pair>{{307, 306, true},
+                                         {306, 306, true},
+                                         {308, 306, true},
+                                         {309, 306, false},
+                                         {307, 305, false},
+                                         {305, 306, false},
+                                         {502, 500, true},
+                                         {550, 548, true},
+                                         {553, 551, true},
+                                         {554, 551, false},
+                                         {551, 549, false},
+                                         {104, 103, false}})
+    EXPECT_EQ(flow(*WithValue(mxdpdtProlaysR, 118, p.Stored), *WithValue(mxdpdtProlaysR, 118, p.Regenerated)),
+              p.Accepted)
+        << p.Stored << " against " << p.Regenerated;
+  EXPECT_TRUE(IsStaringBaseCode(351));
+  EXPECT_FALSE(IsStaringBaseCode(352));
+  EXPECT_FALSE(IsStaringBaseCode(354));
+
+  for (TMX_DataProviderIndex index : {mxdpIndex191, mxdpIndex192, mxdpIndex193}) {
+    const TFeedbackExceptionRule fraction = group.GetFeedbackRule(mxdpdtProlaysR, index);
+    ASSERT_TRUE(fraction);
+    const auto stored = CommonState();
+    for (double code : {3.0, 104.0, 211.0}) EXPECT_FALSE(fraction(*stored, *WithValue(mxdpdtProlaysR, 118, code)));
+    for (double code : {307.0, 400.0, 514.0}) EXPECT_TRUE(fraction(*stored, *WithValue(mxdpdtProlaysR, 118, code)));
+    EXPECT_EQ(MessageOf([&] { fraction(*stored, *WithValue(mxdpdtProlaysR, 118, 600.0)); }),
+              "Invalid Groundwater DataSet enum value: 6");
+  }
+
+  const TFeedbackExceptionRule secondary = group.GetFeedbackRule(mxdpdtProlaysR, mxdpIndex14);
+  ASSERT_TRUE(secondary);
+  EXPECT_TRUE(secondary(*CommonState(), *CommonState()));
+  test::ScopedMaterialXClient client3D(mxcgt3D);
+  EXPECT_FALSE(secondary(*CommonState(), *CommonState()));
+}
+
+}  // namespace
+}  // namespace qvx
