@@ -10,6 +10,7 @@
 #include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
 #include "tests/support/BinaryStates.h"
 #include "tests/support/MaterialXFixtures.h"
+#include "tests/support/MaterialXSoilFixtures.h"
 #include "tests/support/MessageOf.h"
 
 namespace qvx {
@@ -240,6 +241,131 @@ TEST(SoilConverterPolicies, FeedbackAcceptsStaringCodesAndFractionsOutsideTheSta
   EXPECT_TRUE(secondary(*CommonState(), *CommonState()));
   test::ScopedMaterialXClient client3D(mxcgt3D);
   EXPECT_FALSE(secondary(*CommonState(), *CommonState()));
+}
+
+// ---- the model groups
+
+using Interfaces = TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters;
+using Undrained = TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour;
+using MCFailure = TMaterialXConverterPolicyGroupSoil_MCFailureCriteria;
+using HS = TMaterialXConverterPolicyGroupSoil_HS_HSS;
+using Concrete = TMaterialXConverterPolicyGroupSoil_Concrete;
+
+std::unique_ptr<TState> SoilState(std::initializer_list<test::TBinaryEntry> AEntries) {
+  return test::MakeBinaryState(&TQvxSoilMaterialX::StaticClassType(), mxsmmMohrCoulomb, AEntries);
+}
+
+TEST(SoilConverterPolicies, ModelGroupSpecialRulesFollowTheirStoredMarkers) {
+  struct Case {
+    TConversionRuleProc Rule;
+    std::unique_ptr<TState> State;
+    const char* Expected;
+  };
+  Case cases[] = {
+      {Interfaces::GetRInterConversionRuleProc(), SoilState({{mxdpdtProlaysR, 13, 1.0}, {mxdpdtXVL_R, 1, 0.5}}),
+       "InterfaceStrengthDetermination=#0; Rinter_direct=1; RInterResidualDirect=0.5"},
+      {Interfaces::GetRInterConversionRuleProc(), SoilState({{mxdpdtProlaysR, 13, 0.7}, {mxdpdtXVL_R, 1, 0.7}}),
+       "InterfaceStrengthDetermination=#1; Rinter_direct=0.7; RInterResidualDirect=0.7"},
+      {Interfaces::GetRInterConversionRuleProc(), SoilState({{mxdpdtProlaysR, 13, 0.7}, {mxdpdtXVL_R, 1, 0.5}}),
+       "InterfaceStrengthDetermination=#2; Rinter_direct=0.7; RInterResidualDirect=0.5"},
+      {Undrained::GetUndrainedBehaviourConversionRuleProc(),
+       SoilState({{mxdpdtProlaysR, 99, 1.0}, {mxdpdtProlaysR, 100, 0.0}, {mxdpdtProlaysR, 28, 0.495}}),
+       "ExcessPorePressureDetermination=#0; UndrainedNuDefinitionMethod=#0; nuUEquivalentDirect=0.495; "
+       "alphaBiotDirect=1; KwDirect=0"},
+      {Undrained::GetUndrainedBehaviourConversionRuleProc(),
+       SoilState({{mxdpdtProlaysR, 99, 0.9}, {mxdpdtProlaysR, 100, 0.0}, {mxdpdtProlaysR, 28, 0.495}}),
+       "ExcessPorePressureDetermination=#1; nuUEquivalentDirect=0.495; alphaBiotDirect=0.9; KwDirect=0"},
+      {Undrained::GetUndrainedBehaviourConversionRuleProc(),
+       SoilState({{mxdpdtProlaysR, 99, 1.0}, {mxdpdtProlaysR, 100, 2e6}, {mxdpdtProlaysR, 28, 0.495}}),
+       "ExcessPorePressureDetermination=#1; nuUEquivalentDirect=0.495; alphaBiotDirect=1; KwDirect=2000000"},
+      {MCFailure::GetTensionCutOffConversionRuleProc(), SoilState({{mxdpdtProlaysR, 16, 1e7}}), "TensionCutOff=false"},
+      {MCFailure::GetTensionCutOffConversionRuleProc(), SoilState({{mxdpdtProlaysR, 16, 9999999.0}}),
+       "TensionCutOff=true; TensileStrength=9999999"},
+      {HS::GetVoidRatioConversionRuleProc(), SoilState({{mxdpdtProlaysR, 21, 0.0}, {mxdpdtProlaysR, 22, 0.999}}),
+       "eMinDirect=0; eMaxDirect=999; DilatancyCutOff=false"},
+      {HS::GetVoidRatioConversionRuleProc(), SoilState({{mxdpdtProlaysR, 21, -0.1}, {mxdpdtProlaysR, 22, 0.9}}),
+       "eMinDirect=0; eMaxDirect=9; DilatancyCutOff=true"},
+      {HS::GetEurRefValueConversionProc(), SoilState({{mxdpdtProlaysR, 1, 10000.0}, {mxdpdtProlaysR, 2, 0.2}}),
+       "EurRefDirect=24000"},
+      {HS::GetUseDefaultsRuleProc(),
+       SoilState({{mxdpdtProlaysR, 37, 0.9}, {mxdpdtProlaysR, 3, 0.5}, {mxdpdtProlaysR, 39, 0.5}}),
+       "HSUseDefault=true"},
+      {HS::GetUseDefaultsRuleProc(),
+       SoilState({{mxdpdtProlaysR, 37, 0.9}, {mxdpdtProlaysR, 3, 0.5}, {mxdpdtProlaysR, 39, 0.6}}),
+       "HSUseDefault=false"},
+      // K0nc and sin phi are not read when Rf is not the default.
+      {HS::GetUseDefaultsRuleProc(), SoilState({{mxdpdtProlaysR, 37, 0.85}}), "HSUseDefault=false"},
+      {Concrete::GetFC1toFC28ConverionRuleProc(), SoilState({{mxdpdtProlaysR, 46, -2.0}}),
+       "StrengthFunction=#2; Fc1Fc28RatioDirect=-2"},
+      {Concrete::GetFC1toFC28ConverionRuleProc(), SoilState({{mxdpdtProlaysR, 46, -1.0}}),
+       "StrengthFunction=#1; Fc1Fc28RatioDirect=-1"},
+      {Concrete::GetFC1toFC28ConverionRuleProc(), SoilState({{mxdpdtProlaysR, 46, -3.0}}),
+       "StrengthFunction=#3; Fc1Fc28RatioDirect=-3"},
+      {Concrete::GetFC1toFC28ConverionRuleProc(), SoilState({{mxdpdtProlaysR, 46, 0.6}}),
+       "StrengthFunction=#0; Fc1Fc28RatioDirect=0.6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunRule(c.Rule, *c.State), c.Expected);
+}
+
+// A state holding 1 + index / 1000 at every soil index, and 1.0 in the extra blocks.
+std::unique_ptr<TState> EverySoilValue() {
+  auto state = SoilState({});
+  for (int index = 1; index <= 200; ++index)
+    state->SetBinaryBlockValue(mxdpdtProlaysR, test::BinaryIndex(index), TValue::FromDouble(0.001 * index));
+  for (int index = 1; index <= 20; ++index)
+    state->SetBinaryBlockValue(mxdpdtXVL_R, test::BinaryIndex(index), TValue::FromDouble(1.0));
+  return state;
+}
+
+TEST(SoilConverterPolicies, EveryModelGroupRegistersEachPropertyOnce) {
+  test::ScopedMaterialXClient client(mxcgt2D);
+  auto state = EverySoilValue();
+  const auto& groups = SoilConverterPolicyGroups();
+  ASSERT_EQ(groups.size(), 12u);
+  for (std::size_t g = 1; g < groups.size(); ++g) {
+    TMaterialXConverterPolicyGroup::ClearRegistry();
+    groups[g]->RegisterInternalData();
+    TPersistent persistent;
+    const std::string error = MessageOf([&] {
+      groups[g]->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, persistent); });
+    });
+    EXPECT_EQ(error, "") << "group " << g;
+    EXPECT_NE(DescribePersistentState(persistent), "") << "group " << g;
+  }
+  // Two groups one model uses together register disjoint properties.
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  TPersistent together;
+  for (const TMaterialXConverterPolicyGroup* group :
+       {static_cast<const TMaterialXConverterPolicyGroup*>(&MCFailure::StaticClassType()),
+        static_cast<const TMaterialXConverterPolicyGroup*>(
+            &TMaterialXConverterPolicyGroupSoil_Elastic_HB_LE_MC::StaticClassType()),
+        static_cast<const TMaterialXConverterPolicyGroup*>(&Interfaces::StaticClassType()),
+        static_cast<const TMaterialXConverterPolicyGroup*>(&Undrained::StaticClassType())}) {
+    group->RegisterInternalData();
+    EXPECT_EQ(MessageOf([&] {
+                group->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, together); });
+              }),
+              "");
+  }
+  EXPECT_NE(DescribePersistentState(together).find("PhiDirect="), std::string::npos);
+}
+
+TEST(SoilConverterPolicies, HoekBrownAcceptsItsIndex35AndConcreteRegistersItsThydRangeCheck) {
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  TMaterialXConverterPolicyGroupSoil_HB::StaticClassType().RegisterInternalData();
+  const TFeedbackExceptionRule index35 =
+      TMaterialXConverterPolicyGroupSoil_HB::StaticClassType().GetFeedbackRule(mxdpdtProlaysR, mxdpIndex35);
+  ASSERT_TRUE(index35);
+  EXPECT_TRUE(index35(*EverySoilValue(), *SoilState({})));
+
+  Concrete::StaticClassType().RegisterInternalData();
+  const TRangeCheckExceptionRule thyd = Concrete::StaticClassType().GetRangeCheckRule("ThydDirect");
+  ASSERT_TRUE(thyd);
+  // The test soil declares the switch as stored only: the rule fails as the
+  // user-value read fails.
+  test::mxsoil::SoilMaterialFixture f;
+  EXPECT_EQ(MessageOf([&] { thyd(f.M()); }), "Property \"TimeDependentMechanicalProperties\" cannot be found.");
+  EXPECT_NE(MessageOf([&] { Concrete::GetThydDirectRangeCheckExceptionRuleProc()(nullptr); }), "");
 }
 
 }  // namespace

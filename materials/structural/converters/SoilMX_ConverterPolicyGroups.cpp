@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/MathHelpers.h"
+#include "materials/framework/core/MaterialXTools.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -35,7 +37,15 @@ enum TRuleKind {
   rkGetCrossPermeabilityConversionRuleSet,
   rkGetK0MethodConversionRuleProc,
   rkGetK0ConversionRuleProc,
-  rkGetPOPOCRMethodConversionRuleProc
+  rkGetPOPOCRMethodConversionRuleProc,
+  rkArcSin,
+  rkGetRInterConversionRuleProc,
+  rkGetUndrainedBehaviourConversionRuleProc,
+  rkGetTensionCutOffConversionRuleProc,
+  rkGetHSVoidRatioConversionRuleProc,
+  rkGetEurRefValueConversionProc,
+  rkGetUseDefaultsRuleProc,
+  rkGetFC1toFC28ConverionRuleProc
 };
 constexpr std::string_view kRuleNames[] = {"Copy",
                                            "Damping",
@@ -55,7 +65,15 @@ constexpr std::string_view kRuleNames[] = {"Copy",
                                            "GetCrossPermeabilityConversionRuleSet",
                                            "GetK0MethodConversionRuleProc",
                                            "GetK0ConversionRuleProc",
-                                           "GetPOPOCRMethodConversionRuleProc"};
+                                           "GetPOPOCRMethodConversionRuleProc",
+                                           "ArcSin",
+                                           "GetRInterConversionRuleProc",
+                                           "GetUndrainedBehaviourConversionRuleProc",
+                                           "GetTensionCutOffConversionRuleProc",
+                                           "GetVoidRatioConversionRuleProc",
+                                           "GetEurRefValueConversionProc",
+                                           "GetUseDefaultsRuleProc",
+                                           "GetFC1toFC28ConverionRuleProc"};
 
 enum TScope { All, Only2D, Only3D };
 constexpr std::string_view kScopeNames[] = {"all", "2D", "3D"};
@@ -122,6 +140,91 @@ constexpr TConverterRow kCommon[] = {
     {"OCRDirect", P, 103, rkCopy, 0, All},
     {"POPDirect", P, 104, rkCopy, 0, All},
 };
+constexpr TConverterRow kInterfaces_StrengthParameters[] = {
+    {"InterfaceStrengthDetermination, Rinter_direct, RInterResidualDirect", P, 13, rkGetRInterConversionRuleProc, 0, All},
+};
+constexpr TConverterRow kUndrainedBehaviour[] = {
+    {"ExcessPorePressureDetermination, UndrainedNuDefinitionMethod, nuUEquivalentDirect, alphaBiotDirect, KwDirect", P, 99, rkGetUndrainedBehaviourConversionRuleProc, 0, All},
+};
+constexpr TConverterRow kRefLevel[] = {
+    {"VerticalRef", P, 6, rkCopy, 0, All},
+};
+constexpr TConverterRow kStrength_HS_HSS_MC[] = {
+    {"cInc", P, 7, rkCopy, 0, All},
+};
+constexpr TConverterRow kMCFailureCriteria[] = {
+    {"PhiMethod", P, 0, rkEnumConstant, 0, All},
+    {"PhiDirect", P, 3, rkArcSin, 0, All},
+    {"PsiMethod", P, 0, rkEnumConstant, 0, All},
+    {"PsiDirect", P, 5, rkArcSin, 0, All},
+    {"cRef", P, 4, rkCopy, 0, All},
+    {"TensionCutOff, TensileStrength", P, 16, rkGetTensionCutOffConversionRuleProc, 0, All},
+};
+constexpr TConverterRow kElastic_HB_LE_MC[] = {
+    {"GRef", P, 1, rkCopy, 0, All},
+    {"ElasticNu", P, 2, rkCopy, 0, All},
+};
+constexpr TConverterRow kElasticInc[] = {
+    {"GInc", P, 19, rkCopy, 0, All},
+};
+constexpr TConverterRow kHS_HSS[] = {
+    {"eMinDirect, eMaxDirect, DilatancyCutOff", P, 21, rkGetHSVoidRatioConversionRuleProc, 0, All},
+    {"EurRefDirect", P, 1, rkGetEurRefValueConversionProc, 0, All},
+    {"ModulusMethod", P, 0, rkEnumConstant, 1, All},
+    {"HSUseDefault", P, 37, rkGetUseDefaultsRuleProc, 0, All},
+    {"HSNuUr", P, 2, rkCopy, 0, All},
+    {"DeltaInterDirect", P, 33, rkCopy, 0, All},
+    {"PowerMDirect", P, 34, rkCopy, 0, All},
+    {"HSPRef", P, 35, rkCopy, 0, All},
+    {"RfDirect", P, 37, rkCopy, 0, All},
+    {"EoedRefDirect", P, 38, rkCopy, 0, All},
+    {"HSK0ncDirect", P, 39, rkCopy, 0, All},
+    {"E50RefDirect", P, 40, rkCopy, 0, All},
+};
+constexpr TConverterRow kHSS[] = {
+    {"G0Ref", P, 49, rkCopy, 0, All},
+    {"gamma07", P, 50, rkCopy, 0, All},
+};
+constexpr TConverterRow kHB[] = {
+    {"AbsSigmaCI", P, 31, rkCopy, 0, All},
+    {"mi", P, 32, rkCopy, 0, All},
+    {"GSI", P, 33, rkCopy, 0, All},
+    {"Disturbance", P, 36, rkCopy, 0, All},
+    {"PsiMaxDirect", P, 37, rkCopy, 0, All},
+    {"sigmaPsi", P, 38, rkCopy, 0, All},
+    {"psiMaxMethod", P, 0, rkEnumConstant, 0, All},
+};
+constexpr TConverterRow kConcrete[] = {
+    {"ConcreteNu", P, 2, rkCopy, 0, All},
+    {"E28", P, 31, rkCopy, 0, All},
+    {"fC28", P, 32, rkCopy, 0, All},
+    {"fC0N", P, 33, rkCopy, 0, All},
+    {"fCFN", P, 34, rkCopy, 0, All},
+    {"fCUN", P, 35, rkCopy, 0, All},
+    {"GC28", P, 36, rkCopy, 0, All},
+    {"phiMax", P, 37, rkCopy, 0, All},
+    {"ConcretePsi", P, 38, rkCopy, 0, All},
+    {"gammatFC", P, 39, rkCopy, 0, All},
+    {"fT28", P, 40, rkCopy, 0, All},
+    {"fTUN", P, 41, rkCopy, 0, All},
+    {"GT28", P, 42, rkCopy, 0, All},
+    {"gammaFT", P, 43, rkCopy, 0, All},
+    {"StrengthFunction, Fc1Fc28RatioDirect", P, 46, rkGetFC1toFC28ConverionRuleProc, 0, All},
+    {"aDuct", P, 50, rkCopy, 0, All},
+    {"E1E28RationDirect", P, 45, rkCopy, 0, All},
+    {"EpsCp1hPDirect", P, 47, rkCopy, 0, All},
+    {"EpsCp8hPDirect", P, 48, rkCopy, 0, All},
+    {"EpsCp24hPDirect", P, 49, rkCopy, 0, All},
+    {"EpsCpPDirect", P, 51, rkCopy, 0, All},
+    {"TimeDependentMechanicalProperties", mxdpdtXVL_R, 9, rkBooleanFromDouble, 1.0, All},
+    {"ThydDirect", P, 44, rkCopy, 0, All},
+    {"IncludeShrinkage", mxdpdtXVL_R, 10, rkBooleanFromDouble, 1.0, All},
+    {"EpsInfiniteShrDirect", P, 52, rkCopy, 0, All},
+    {"T50ShrPDirect", P, 53, rkCopy, 0, All},
+    {"IncludeCreep", mxdpdtXVL_R, 11, rkBooleanFromDouble, 1.0, All},
+    {"PhiCrDirect", P, 54, rkCopy, 0, All},
+    {"T50CrDirect", P, 55, rkCopy, 0, All},
+};
 // clang-format on
 
 TMX_DataProviderIndex IndexOf(int AIndex) { return static_cast<TMX_DataProviderIndex>(AIndex - 1); }
@@ -152,6 +255,20 @@ TConversionRuleProc RuleOf(const TConverterRow& ARow) {
     case rkGetK0MethodConversionRuleProc: return C::GetK0MethodConversionRuleProc();
     case rkGetK0ConversionRuleProc: return C::GetK0ConversionRuleProc();
     case rkGetPOPOCRMethodConversionRuleProc: return C::GetPOPOCRMethodConversionRuleProc();
+    case rkArcSin: return F::GetArcSinBinaryValueIPConversionRuleProc(name, ARow.Block, index);
+    case rkGetRInterConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters::GetRInterConversionRuleProc();
+    case rkGetUndrainedBehaviourConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour::GetUndrainedBehaviourConversionRuleProc();
+    case rkGetTensionCutOffConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_MCFailureCriteria::GetTensionCutOffConversionRuleProc();
+    case rkGetHSVoidRatioConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_HS_HSS::GetVoidRatioConversionRuleProc();
+    case rkGetEurRefValueConversionProc:
+      return TMaterialXConverterPolicyGroupSoil_HS_HSS::GetEurRefValueConversionProc();
+    case rkGetUseDefaultsRuleProc: return TMaterialXConverterPolicyGroupSoil_HS_HSS::GetUseDefaultsRuleProc();
+    case rkGetFC1toFC28ConverionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_Concrete::GetFC1toFC28ConverionRuleProc();
   }
   return {};
 }
@@ -174,7 +291,24 @@ struct TGroupTable {
 
 const std::vector<TGroupTable>& GroupTables() {
   static const std::vector<TGroupTable> tables = {
-      {"Soil_Common", &TMaterialXConverterPolicyGroupSoil_Common::StaticClassType(), kCommon}};
+      {"Soil_Common", &TMaterialXConverterPolicyGroupSoil_Common::StaticClassType(), kCommon},
+      {"Soil_Interfaces_StrengthParameters",
+       &TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters::StaticClassType(),
+       kInterfaces_StrengthParameters},
+      {"Soil_UndrainedBehaviour", &TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour::StaticClassType(),
+       kUndrainedBehaviour},
+      {"Soil_RefLevel", &TMaterialXConverterPolicyGroupSoil_RefLevel::StaticClassType(), kRefLevel},
+      {"Soil_Strength_HS_HSS_MC", &TMaterialXConverterPolicyGroupSoil_Strength_HS_HSS_MC::StaticClassType(),
+       kStrength_HS_HSS_MC},
+      {"Soil_MCFailureCriteria", &TMaterialXConverterPolicyGroupSoil_MCFailureCriteria::StaticClassType(),
+       kMCFailureCriteria},
+      {"Soil_Elastic_HB_LE_MC", &TMaterialXConverterPolicyGroupSoil_Elastic_HB_LE_MC::StaticClassType(),
+       kElastic_HB_LE_MC},
+      {"Soil_ElasticInc", &TMaterialXConverterPolicyGroupSoil_ElasticInc::StaticClassType(), kElasticInc},
+      {"Soil_HS_HSS", &TMaterialXConverterPolicyGroupSoil_HS_HSS::StaticClassType(), kHS_HSS},
+      {"Soil_HSS", &TMaterialXConverterPolicyGroupSoil_HSS::StaticClassType(), kHSS},
+      {"Soil_HB", &TMaterialXConverterPolicyGroupSoil_HB::StaticClassType(), kHB},
+      {"Soil_Concrete", &TMaterialXConverterPolicyGroupSoil_Concrete::StaticClassType(), kConcrete}};
   return tables;
 }
 
@@ -187,6 +321,11 @@ std::int32_t ReadCode(const TState& AState, int AIndex, TMX_DataProviderDataType
   return MXConverterRound(Read(AState, AIndex, ABlock));
 }
 bool Same(double A, double B) { return MXConverterSameValue(A, B, 1e-12); }
+// The void ratio of a stored porosity, a negative one read as 0.
+double VoidRatioOf(double APorosity) {
+  if (APorosity < 0) APorosity = 0;
+  return APorosity / (1.0 - APorosity);
+}
 
 }  // namespace soilmx_converters
 
@@ -196,6 +335,40 @@ using soilmx_converters::TState;
 
 void TMaterialXConverterPolicyGroupSoil_Common::RegisterConversionRules() const {
   soilmx_converters::RegisterRows(*this, soilmx_converters::kCommon);
+}
+
+void TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kInterfaces_StrengthParameters);
+}
+void TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kUndrainedBehaviour);
+}
+void TMaterialXConverterPolicyGroupSoil_RefLevel::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kRefLevel);
+}
+void TMaterialXConverterPolicyGroupSoil_Strength_HS_HSS_MC::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kStrength_HS_HSS_MC);
+}
+void TMaterialXConverterPolicyGroupSoil_MCFailureCriteria::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kMCFailureCriteria);
+}
+void TMaterialXConverterPolicyGroupSoil_Elastic_HB_LE_MC::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kElastic_HB_LE_MC);
+}
+void TMaterialXConverterPolicyGroupSoil_ElasticInc::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kElasticInc);
+}
+void TMaterialXConverterPolicyGroupSoil_HS_HSS::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kHS_HSS);
+}
+void TMaterialXConverterPolicyGroupSoil_HSS::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kHSS);
+}
+void TMaterialXConverterPolicyGroupSoil_HB::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kHB);
+}
+void TMaterialXConverterPolicyGroupSoil_Concrete::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kConcrete);
 }
 
 void TMaterialXConverterPolicyGroupSoil_Common::RegisterFeedbackRules() const {
@@ -211,9 +384,7 @@ void TMaterialXConverterPolicyGroupSoil_Common::RegisterFeedbackRules() const {
 TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetVoidRatioConversionRuleProc() {
   using namespace soilmx_converters;
   return [](const TState& AState, TPersistent& APersistent) {
-    double porosity = Read(AState, 20);
-    if (porosity < 0) porosity = 0;
-    APersistent.RegisterPersistentState<double>("eInit", porosity / (1.0 - porosity));
+    APersistent.RegisterPersistentState<double>("eInit", VoidRatioOf(Read(AState, 20)));
   };
 }
 
@@ -354,6 +525,110 @@ TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Common::GetPOPOCRMethodCo
   using namespace soilmx_converters;
   return [](const TState& AState, TPersistent& APersistent) {
     APersistent.RegisterPersistentEnumState("OCRPOPMethod", Same(Read(AState, 103), 1.0) ? 0 : 1);
+  };
+}
+
+void TMaterialXConverterPolicyGroupSoil_HB::RegisterFeedbackRules() const {
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex35, F::GetValidExceptionRuleProc());
+}
+
+void TMaterialXConverterPolicyGroupSoil_Concrete::RegisterRangeCheckRules() const {
+  RegisterRangeCheckRule("ThydDirect", GetThydDirectRangeCheckExceptionRuleProc());
+}
+
+// ---- special rules of the model groups
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters::GetRInterConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double rinter = Read(AState, 13);
+    const double residual = Read(AState, 1, mxdpdtXVL_R);
+    std::int32_t method = 2;                                // manual with residual strength
+    if (IsClose(rinter, 1.0, 1e-12)) method = 0;            // rigid
+    else if (IsClose(residual, rinter, 1e-12)) method = 1;  // manual
+    APersistent.RegisterPersistentEnumState("InterfaceStrengthDetermination", method);
+    APersistent.RegisterPersistentState<double>("Rinter_direct", rinter);
+    APersistent.RegisterPersistentState<double>("RInterResidualDirect", residual);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour::GetUndrainedBehaviourConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double biot = Read(AState, 99);
+    const double kw = Read(AState, 100);
+    const double nu = Read(AState, 28);
+    if (Same(biot, 1.0) && Same(kw, 0.0)) {
+      APersistent.RegisterPersistentEnumState("ExcessPorePressureDetermination", 0);  // nu-u definition
+      APersistent.RegisterPersistentEnumState("UndrainedNuDefinitionMethod", 0);      // direct
+    } else {
+      APersistent.RegisterPersistentEnumState("ExcessPorePressureDetermination", 1);  // Biot effective stress
+    }
+    APersistent.RegisterPersistentState<double>("nuUEquivalentDirect", nu);
+    APersistent.RegisterPersistentState<double>("alphaBiotDirect", biot);
+    APersistent.RegisterPersistentState<double>("KwDirect", kw);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_MCFailureCriteria::GetTensionCutOffConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double stored = Read(AState, 16);
+    if (Same(stored, 1e7)) {  // the stored marker of no tension cut-off
+      APersistent.RegisterPersistentState<bool>("TensionCutOff", false);
+      return;
+    }
+    APersistent.RegisterPersistentState<bool>("TensionCutOff", true);
+    APersistent.RegisterPersistentState<double>("TensileStrength", stored);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_HS_HSS::GetVoidRatioConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double eMin = VoidRatioOf(Read(AState, 21));
+    APersistent.RegisterPersistentState<double>("eMinDirect", eMin);
+    const double eMax = VoidRatioOf(Read(AState, 22));
+    APersistent.RegisterPersistentState<double>("eMaxDirect", eMax);
+    APersistent.RegisterPersistentState<bool>("DilatancyCutOff",
+                                              !(IsClose(eMin, 0.0, 1e-8) && IsClose(eMax, 999.0, 1e-8)));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_HS_HSS::GetEurRefValueConversionProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double g = Read(AState, 1);
+    const double nu = Read(AState, 2);
+    APersistent.RegisterPersistentState<double>("EurRefDirect", g * (nu + 1.0) * 2.0);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_HS_HSS::GetUseDefaultsRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    bool defaults = Same(Read(AState, 37), 0.9);
+    if (defaults) defaults = Same(Read(AState, 39), 1.0 - Read(AState, 3));
+    APersistent.RegisterPersistentState<bool>("HSUseDefault", defaults);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Concrete::GetFC1toFC28ConverionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double stored = Read(AState, 46);
+    std::int32_t function = 0;  // CEB-FIP
+    if (Same(stored, -1.0)) function = 1;
+    else if (Same(stored, -2.0)) function = 2;
+    else if (Same(stored, -3.0)) function = 3;
+    APersistent.RegisterPersistentEnumState("StrengthFunction", function);
+    APersistent.RegisterPersistentState<double>("Fc1Fc28RatioDirect", stored);
+  };
+}
+
+TRangeCheckExceptionRule TMaterialXConverterPolicyGroupSoil_Concrete::GetThydDirectRangeCheckExceptionRuleProc() {
+  return [](TQvxObject* AObject) {
+    return !TMaterialXTools::GetUserBooleanValueFrom(AObject, "TimeDependentMechanicalProperties");
   };
 }
 

@@ -52,6 +52,112 @@ public:
   static TConversionRuleProc GetPOPOCRMethodConversionRuleProc();
 };
 
+class TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_Interfaces_StrengthParameters,
+                                TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // "InterfaceStrengthDetermination": rigid when Rinter (13) is close to 1, manual when the
+  // residual (mxdpdtXVL_R 1) is close to it, else manual with residual strength; then both values.
+  static TConversionRuleProc GetRInterConversionRuleProc();
+};
+
+class TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_UndrainedBehaviour,
+                                TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // Biot coefficient 99, water bulk modulus 100, undrained nu 28: the nu-u definition when
+  // Biot is 1 and Kw is 0, the Biot effective stress otherwise; then the three values.
+  static TConversionRuleProc GetUndrainedBehaviourConversionRuleProc();
+};
+
+class TMaterialXConverterPolicyGroupSoil_RefLevel : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_RefLevel, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+class TMaterialXConverterPolicyGroupSoil_Strength_HS_HSS_MC : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_Strength_HS_HSS_MC,
+                                TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+class TMaterialXConverterPolicyGroupSoil_MCFailureCriteria : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_MCFailureCriteria,
+                                TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // "TensionCutOff" = false for the stored marker 1e7 (and nothing else), otherwise true and "TensileStrength".
+  static TConversionRuleProc GetTensionCutOffConversionRuleProc();
+};
+
+class TMaterialXConverterPolicyGroupSoil_Elastic_HB_LE_MC : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_Elastic_HB_LE_MC, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+class TMaterialXConverterPolicyGroupSoil_ElasticInc : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_ElasticInc, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+// Hardening soil, with and without small-strain stiffness.
+class TMaterialXConverterPolicyGroupSoil_HS_HSS : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_HS_HSS, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // "eMinDirect", "eMaxDirect" from the porosities at 21 and 22; "DilatancyCutOff" unless
+  // they are 0 and 999 (within 1e-8).
+  static TConversionRuleProc GetVoidRatioConversionRuleProc();
+  // "EurRefDirect" = 2 G (nu + 1), G at 1, nu at 2.
+  static TConversionRuleProc GetEurRefValueConversionProc();
+  // "HSUseDefault": Rf (37) is 0.9 and K0nc (39) is 1 - sin phi (3); 3 and 39 read only when Rf is.
+  static TConversionRuleProc GetUseDefaultsRuleProc();
+};
+
+// Small-strain stiffness.
+class TMaterialXConverterPolicyGroupSoil_HSS : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_HSS, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+// Hoek-Brown.
+class TMaterialXConverterPolicyGroupSoil_HB : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_HB, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  void RegisterFeedbackRules() const override;
+};
+
+class TMaterialXConverterPolicyGroupSoil_Concrete : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_Concrete, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  void RegisterRangeCheckRules() const override;
+  // "StrengthFunction" from the markers -1, -2, -3 at 46 (else CEB-FIP), then "Fc1Fc28RatioDirect" as stored.
+  static TConversionRuleProc GetFC1toFC28ConverionRuleProc();
+  // The range check of "ThydDirect" is waived when the root material's
+  // "TimeDependentMechanicalProperties" is off.
+  static TRangeCheckExceptionRule GetThydDirectRangeCheckExceptionRuleProc();
+};
+
 // The data-set group of a groundwater code: code div 100 (toward zero);
 // EMaterialXConverterPolicyGroupException "Invalid Groundwater DataSet enum
 // value: %d" above 5 (Staring topsoil).
