@@ -307,13 +307,16 @@ TEST(SoilConverterPolicies, ModelGroupSpecialRulesFollowTheirStoredMarkers) {
   for (const Case& c : cases) EXPECT_EQ(RunRule(c.Rule, *c.State), c.Expected);
 }
 
-// A state holding 1 + index / 1000 at every soil index, and 1.0 in the extra blocks.
+// A state holding index / 1000 at every soil index (two joint planes at 31), 1.0 in the
+// extra blocks, and a user-defined model's library and model names.
 std::unique_ptr<TState> EverySoilValue() {
   auto state = SoilState({});
   for (int index = 1; index <= 200; ++index)
     state->SetBinaryBlockValue(mxdpdtProlaysR, test::BinaryIndex(index), TValue::FromDouble(0.001 * index));
   for (int index = 1; index <= 20; ++index)
     state->SetBinaryBlockValue(mxdpdtXVL_R, test::BinaryIndex(index), TValue::FromDouble(1.0));
+  SetBinaryEntries(*state,
+                   {{mxdpdtProlaysR, 31, 2.0}, {mxdpdtDLLNAME_T, 1, "usrmod.dll"}, {mxdpdtSMODNAM_T, 1, "Model 1"}});
   return state;
 }
 
@@ -321,7 +324,7 @@ TEST(SoilConverterPolicies, EveryModelGroupRegistersEachPropertyOnce) {
   test::ScopedMaterialXClient client(mxcgt2D);
   auto state = EverySoilValue();
   const auto& groups = SoilConverterPolicyGroups();
-  ASSERT_EQ(groups.size(), 12u);
+  ASSERT_EQ(groups.size(), 22u);
   for (std::size_t g = 1; g < groups.size(); ++g) {
     TMaterialXConverterPolicyGroup::ClearRegistry();
     groups[g]->RegisterInternalData();
@@ -366,6 +369,113 @@ TEST(SoilConverterPolicies, HoekBrownAcceptsItsIndex35AndConcreteRegistersItsThy
   test::mxsoil::SoilMaterialFixture f;
   EXPECT_EQ(MessageOf([&] { thyd(f.M()); }), "Property \"TimeDependentMechanicalProperties\" cannot be found.");
   EXPECT_NE(MessageOf([&] { Concrete::GetThydDirectRangeCheckExceptionRuleProc()(nullptr); }), "");
+}
+
+using JR = TMaterialXConverterPolicyGroupSoil_JR;
+using UDSM = TMaterialXConverterPolicyGroupSoil_UDSM;
+
+TEST(SoilConverterPolicies, RockClaySoftSoilAndAdvancedModelRules) {
+  struct Case {
+    TConversionRuleProc Rule;
+    std::unique_ptr<TState> State;
+    const char* Expected;
+  };
+  Case cases[] = {
+      {JR::GetJE1Nu1ConversionRule(), SoilState({{mxdpdtProlaysR, 1, 1000.0}, {mxdpdtProlaysR, 2, 0.25}}),
+       "ET=2500; nuNT=0.25"},
+      {JR::GetJRPlanesConversionRule(), SoilState({{mxdpdtProlaysR, 31, 2.0}}), "NumberOfPlanes=#1"},
+      {JR::GetJRPlanesConversionRule(), SoilState({{mxdpdtProlaysR, 31, 1.0}}), "NumberOfPlanes=#0"},
+      {JR::GetJRPlanesConversionRule(), SoilState({{mxdpdtProlaysR, 31, 3.0}}), "NumberOfPlanes=#2"},
+      {TMaterialXConverterPolicyGroupSoil_MCC::GetKappaLambdaValueConversionRuleProc("kappa", mxdpIndex38),
+       SoilState({{mxdpdtProlaysR, 20, 0.5}, {mxdpdtProlaysR, 38, 0.01}}), "kappa=0.02"},
+      {TMaterialXConverterPolicyGroupSoil_NGIADP::GetGammaConversionRule("gammaFC", mxdpIndex39),
+       SoilState({{mxdpdtProlaysR, 39, 4.0}}), "gammaFC=6"},
+      {TMaterialXConverterPolicyGroupSoil_SS_SSC::GetUseDefaultsRuleProc(),
+       SoilState({{mxdpdtProlaysR, 3, 0.5}, {mxdpdtProlaysR, 37, 0.5}}), "SSUseDefault=true"},
+      {TMaterialXConverterPolicyGroupSoil_SS_SSC::GetUseDefaultsRuleProc(),
+       SoilState({{mxdpdtProlaysR, 3, 0.5}, {mxdpdtProlaysR, 37, 0.6}}), "SSUseDefault=false"},
+      {TMaterialXConverterPolicyGroupSoil_UBC3DQLM::GetAdvancedSoilParametersConversionRuleProc(),
+       SoilState({{mxdpdtProlaysR, 42, 1.0},
+                  {mxdpdtProlaysR, 43, 1.0},
+                  {mxdpdtProlaysR, 44, 100.0},
+                  {mxdpdtProlaysR, 45, 0.9}}),
+       "FDensDirect=1; FEPostDirect=1; UBCPRefDirect=100; UBCRFDirect=0.9; SetToDefaultValues=true"},
+      {TMaterialXConverterPolicyGroupSoil_UBC3DQLM::GetAdvancedSoilParametersConversionRuleProc(),
+       SoilState({{mxdpdtProlaysR, 42, 1.0},
+                  {mxdpdtProlaysR, 43, 1.0},
+                  {mxdpdtProlaysR, 44, 100.0},
+                  {mxdpdtProlaysR, 45, 0.95}}),
+       "FDensDirect=1; FEPostDirect=1; UBCPRefDirect=100; UBCRFDirect=0.95; SetToDefaultValues=false"},
+      {UDSM::GetEOedRefConversionRuleProc(), SoilState({{mxdpdtProlaysR, 1, 1.0}}), "EoedInter=11"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunRule(c.Rule, *c.State), c.Expected);
+
+  for (double planes : {4.0, 0.0}) {
+    std::string error;
+    EXPECT_EQ(RunRule(JR::GetJRPlanesConversionRule(), *SoilState({{mxdpdtProlaysR, 31, planes}}), &error), "");
+    EXPECT_EQ(error, "The stored value " + std::to_string(static_cast<int>(planes) - 1) +
+                         " does not match the required range of intrinsic property NumberOfPlanes");
+  }
+}
+
+TEST(SoilConverterPolicies, JointPlanesTensionCutOffsAreIndependent) {
+  auto state = EverySoilValue();
+  SetBinaryEntries(*state, {{mxdpdtProlaysR, 47, 1e7}, {mxdpdtProlaysR, 16, 5.0}, {mxdpdtProlaysR, 48, 9999999.0}});
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  JR::StaticClassType().RegisterInternalData();
+  TPersistent persistent;
+  JR::StaticClassType().EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, persistent); });
+  const std::string text = DescribePersistentState(persistent);
+  EXPECT_NE(text.find("TensionCutOff1=true; TensileStrength1=5; TensionCutOff2=false; TensionCutOff3=true; "
+                      "TensileStrength3=9999999"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("TensileStrength2"), std::string::npos);
+  EXPECT_EQ(PersistentValue(persistent, "JRPhi2Direct").AsDouble(), 0.038);  // planes 2 and 3 store angles
+}
+
+TEST(SoilConverterPolicies, UserDefinedModelsTakeFiftyParametersAndTheirLibrary) {
+  auto state = EverySoilValue();
+  TPersistent persistent;
+  UDSM::GetUDSMParameterConversionRulesProc()(*state, persistent);
+  EXPECT_EQ(persistent.Count(), 50);
+  EXPECT_EQ(PersistentValue(persistent, "User1").AsDouble(), 2.0);  // index 31
+  EXPECT_EQ(PersistentValue(persistent, "User2").AsDouble(), 0.032);
+  EXPECT_EQ(PersistentValue(persistent, "User50").AsDouble(), 0.08);
+
+  // A missing index fails after the parameters before it.
+  auto partial = SoilState({});
+  for (int index = 31; index < 50; ++index)
+    partial->SetBinaryBlockValue(mxdpdtProlaysR, test::BinaryIndex(index), TValue::FromDouble(index));
+  TPersistent some;
+  EXPECT_NE(MessageOf([&] { UDSM::GetUDSMParameterConversionRulesProc()(*partial, some); }), "");
+  EXPECT_EQ(some.Count(), 19);
+
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  UDSM::StaticClassType().RegisterInternalData();
+  TPersistent all;
+  UDSM::StaticClassType().EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, all); });
+  EXPECT_EQ(PersistentValue(all, "DllFileDirect").AsString(), "usrmod.dll");
+  EXPECT_EQ(PersistentValue(all, "ModelInDLLDirect").AsString(), "Model 1");
+}
+
+TEST(SoilConverterPolicies, SOModelsNeverUseDefaultsAndSoftSoilsAcceptTheirIndexes34And35) {
+  auto state = EverySoilValue();
+  SetBinaryEntries(*state, {{mxdpdtProlaysR, 37, 1.0 - 0.003}});  // K0nc = 1 - sin phi
+  TMaterialXConverterPolicyGroup::ClearRegistry();
+  const auto& so = TMaterialXConverterPolicyGroupSoil_SOI_SOV::StaticClassType();
+  so.RegisterInternalData();
+  TPersistent persistent;
+  so.EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(*state, persistent); });
+  EXPECT_FALSE(PersistentValue(persistent, "SOUseDefault").AsBoolean());
+
+  const auto& soft = TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC::StaticClassType();
+  soft.RegisterInternalData();
+  for (TMX_DataProviderIndex index : {mxdpIndex34, mxdpIndex35}) {
+    const TFeedbackExceptionRule rule = soft.GetFeedbackRule(mxdpdtProlaysR, index);
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule(*state, *SoilState({})));
+  }
 }
 
 }  // namespace

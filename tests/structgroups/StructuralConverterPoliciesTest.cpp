@@ -72,7 +72,7 @@ TEST(StructuralConverterPolicies, EveryRowMatchesTheTranscribedListing) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t row = 0; row < actual.size(); ++row) EXPECT_EQ(actual[row], expected[row]) << "row " << row + 1;
   EXPECT_EQ(StructuralConverterPolicyGroups().size(), 20u);
-  EXPECT_EQ(SoilConverterPolicyGroups().size(), 12u);
+  EXPECT_EQ(SoilConverterPolicyGroups().size(), 22u);
 }
 
 TEST_F(StructuralConverterPoliciesTest, AnchorsMultiplyTheirForcesByTheSpacing) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/MathHelpers.h"
+#include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "runtime/Format.h"
 
@@ -45,7 +46,18 @@ enum TRuleKind {
   rkGetHSVoidRatioConversionRuleProc,
   rkGetEurRefValueConversionProc,
   rkGetUseDefaultsRuleProc,
-  rkGetFC1toFC28ConverionRuleProc
+  rkGetFC1toFC28ConverionRuleProc,
+  rkCopyText,
+  rkConstantFalse,
+  rkGetJE1Nu1ConversionRule,
+  rkGetTensionCutOffValueConversionRule,
+  rkGetJRPlanesConversionRule,
+  rkGetKappaLambdaValueConversionRuleProc,
+  rkGetGammaConversionRule,
+  rkGetSSUseDefaultsRuleProc,
+  rkGetAdvancedSoilParametersConversionRuleProc,
+  rkGetUDSMParameterConversionRulesProc,
+  rkGetEOedRefConversionRuleProc
 };
 constexpr std::string_view kRuleNames[] = {"Copy",
                                            "Damping",
@@ -73,7 +85,18 @@ constexpr std::string_view kRuleNames[] = {"Copy",
                                            "GetVoidRatioConversionRuleProc",
                                            "GetEurRefValueConversionProc",
                                            "GetUseDefaultsRuleProc",
-                                           "GetFC1toFC28ConverionRuleProc"};
+                                           "GetFC1toFC28ConverionRuleProc",
+                                           "CopyText",
+                                           "ConstantFalse",
+                                           "GetJE1Nu1ConversionRule",
+                                           "GetTensionCutOffValueConversionRule",
+                                           "GetJRPlanesConversionRule",
+                                           "GetKappaLambdaValueConversionRuleProc",
+                                           "GetGammaConversionRule",
+                                           "GetUseDefaultsRuleProc",
+                                           "GetAdvancedSoilParametersConversionRuleProc",
+                                           "GetUDSMParameterConversionRulesProc",
+                                           "GetEOedRefConversionRuleProc"};
 
 enum TScope { All, Only2D, Only3D };
 constexpr std::string_view kScopeNames[] = {"all", "2D", "3D"};
@@ -225,6 +248,114 @@ constexpr TConverterRow kConcrete[] = {
     {"PhiCrDirect", P, 54, rkCopy, 0, All},
     {"T50CrDirect", P, 55, rkCopy, 0, All},
 };
+constexpr TConverterRow kJR[] = {
+    {"ET, nuNT", P, 1, rkGetJE1Nu1ConversionRule, 0, All},
+    {"GNT", P, 34, rkCopy, 0, All},
+    {"EN", P, 32, rkCopy, 0, All},
+    {"nuTS", P, 33, rkCopy, 0, All},
+    {"JRPhi1Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPhi2Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPhi3Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPhi1Direct", P, 3, rkArcSin, 0, All},
+    {"JRPhi2Direct", P, 38, rkCopy, 0, All},
+    {"JRPhi3Direct", P, 43, rkCopy, 0, All},
+    {"JRPsi1Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPsi2Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPsi3Method", P, 0, rkEnumConstant, 0, All},
+    {"JRPsi1Direct", P, 5, rkArcSin, 0, All},
+    {"JRPsi2Direct", P, 39, rkCopy, 0, All},
+    {"JRPsi3Direct", P, 44, rkCopy, 0, All},
+    {"c1", P, 4, rkCopy, 0, All},
+    {"c2", P, 37, rkCopy, 0, All},
+    {"c3", P, 42, rkCopy, 0, All},
+    {"TensionCutOff1, TensileStrength1", P, 16, rkGetTensionCutOffValueConversionRule, 1, All},
+    {"TensionCutOff2, TensileStrength2", P, 47, rkGetTensionCutOffValueConversionRule, 2, All},
+    {"TensionCutOff3, TensileStrength3", P, 48, rkGetTensionCutOffValueConversionRule, 3, All},
+    {"alpha11", P, 35, rkCopy, 0, All},
+    {"alpha12", P, 40, rkCopy, 0, All},
+    {"alpha13", P, 45, rkCopy, 0, All},
+    {"alpha21", P, 36, rkCopy, 0, All},
+    {"alpha22", P, 41, rkCopy, 0, All},
+    {"alpha23", P, 46, rkCopy, 0, All},
+    {"NumberOfPlanes", P, 31, rkGetJRPlanesConversionRule, 0, All},
+};
+constexpr TConverterRow kMCC[] = {
+    {"kappa", P, 38, rkGetKappaLambdaValueConversionRuleProc, 0, All},
+    {"lambda", P, 39, rkGetKappaLambdaValueConversionRuleProc, 0, All},
+    {"PhiInter", P, 3, rkArcSin, 0, All},
+    {"PsiInter", P, 5, rkArcSin, 0, All},
+    {"CInter", P, 4, rkCopy, 0, All},
+    {"MCCNuUr", P, 2, rkCopy, 0, All},
+    {"MCCMCslDirect", P, 31, rkCopy, 0, All},
+    {"MCCMCslMethod", P, 0, rkEnumConstant, 0, All},
+};
+constexpr TConverterRow kNGIADP[] = {
+    {"sUARef", P, 4, rkCopy, 0, All},
+    {"sUAInc", P, 7, rkCopy, 0, All},
+    {"VerticalInclination", P, 18, rkCopy, 0, All},
+    {"NGINuU", P, 28, rkCopy, 0, All},
+    {"GURsUARatio", P, 31, rkCopy, 0, All},
+    {"sUCTxsUARatio", P, 32, rkCopy, 0, All},
+    {"sUDSSsUARatio", P, 36, rkCopy, 0, All},
+    {"sUPsUARatio", P, 37, rkCopy, 0, All},
+    {"tau0sUARatio", P, 38, rkCopy, 0, All},
+    {"gammaFDSS", P, 40, rkCopy, 0, All},
+    {"AdvancedParameterDivFailureStrainTriaxBiax", P, 44, rkCopy, 0, All},
+    {"gammaFC", P, 39, rkGetGammaConversionRule, 0, All},
+    {"gammaFE", P, 41, rkGetGammaConversionRule, 0, All},
+};
+constexpr TConverterRow kSOI_SOV_SS_SSC[] = {
+    {"KappaStarDirect", P, 38, rkCopy, 0, All},
+    {"LambdaStarDirect", P, 39, rkCopy, 0, All},
+    {"IndexMethod", P, 0, rkEnumConstant, 1, All},
+};
+constexpr TConverterRow kSS_SSC[] = {
+    {"SSUseDefault", P, 3, rkGetSSUseDefaultsRuleProc, 0, All},
+    {"SSNuUr", P, 2, rkCopy, 0, All},
+    {"SSK0ncDirect", P, 37, rkCopy, 0, All},
+};
+constexpr TConverterRow kSoftSoilCreep[] = {
+    {"MuStarDirect", P, 40, rkCopy, 0, All},
+};
+constexpr TConverterRow kSOI_SOV[] = {
+    {"SONuUr", P, 2, rkCopy, 0, All},
+    {"SOMCslDirect", P, 31, rkCopy, 0, All},
+    {"SOK0ncDirect", P, 37, rkCopy, 0, All},
+    {"SOMCslMethod", P, 0, rkEnumConstant, 0, All},
+    {"SOUseDefault", P, 0, rkConstantFalse, 0, All},
+    {"PhiInter", P, 3, rkArcSin, 0, All},
+    {"PsiInter", P, 5, rkArcSin, 0, All},
+    {"CInter", P, 4, rkCopy, 0, All},
+};
+constexpr TConverterRow kSOV[] = {
+    {"AlphaStarDirect", P, 41, rkCopy, 0, All},
+    {"v0Dot", P, 42, rkCopy, 0, All},
+};
+constexpr TConverterRow kUBC3DQLM[] = {
+    {"N160", P, 31, rkCopy, 0, All},
+    {"KBeModified", P, 32, rkCopy, 0, All},
+    {"KGeModified", P, 33, rkCopy, 0, All},
+    {"KGpModified", P, 34, rkCopy, 0, All},
+    {"me", P, 35, rkCopy, 0, All},
+    {"ne", P, 36, rkCopy, 0, All},
+    {"UBCSNP", P, 37, rkCopy, 0, All},
+    {"phiCv", P, 38, rkCopy, 0, All},
+    {"phiP", P, 39, rkCopy, 0, All},
+    {"c", P, 40, rkCopy, 0, All},
+    {"sigT", P, 41, rkCopy, 0, All},
+    {"FDensDirect, FEPostDirect, UBCPRefDirect, UBCRFDirect, SetToDefaultValues", P, 42, rkGetAdvancedSoilParametersConversionRuleProc, 0, All},
+};
+constexpr TConverterRow kUDSM[] = {
+    {"User1 to User50", P, 31, rkGetUDSMParameterConversionRulesProc, 0, All},
+    {"EoedInter", P, 1, rkGetEOedRefConversionRuleProc, 0, All},
+    {"PhiInter", P, 3, rkArcSin, 0, All},
+    {"PsiInter", P, 5, rkArcSin, 0, All},
+    {"CInter", P, 4, rkCopy, 0, All},
+    {"UDPowerInter", P, 17, rkCopy, 0, All},
+    {"UDPRefInter", P, 29, rkCopy, 0, All},
+    {"DllFileDirect", mxdpdtDLLNAME_T, 1, rkCopyText, 0, All},
+    {"ModelInDLLDirect", mxdpdtSMODNAM_T, 1, rkCopyText, 0, All},
+};
 // clang-format on
 
 TMX_DataProviderIndex IndexOf(int AIndex) { return static_cast<TMX_DataProviderIndex>(AIndex - 1); }
@@ -269,6 +400,25 @@ TConversionRuleProc RuleOf(const TConverterRow& ARow) {
     case rkGetUseDefaultsRuleProc: return TMaterialXConverterPolicyGroupSoil_HS_HSS::GetUseDefaultsRuleProc();
     case rkGetFC1toFC28ConverionRuleProc:
       return TMaterialXConverterPolicyGroupSoil_Concrete::GetFC1toFC28ConverionRuleProc();
+    case rkCopyText: return F::GetIPConversionRuleProc<std::string>(name, ARow.Block, index);
+    case rkConstantFalse: return F::GetConstantIPConversionRuleProc<bool>(name, false);
+    case rkGetJE1Nu1ConversionRule: return TMaterialXConverterPolicyGroupSoil_JR::GetJE1Nu1ConversionRule();
+    case rkGetTensionCutOffValueConversionRule: {
+      const std::string plane = std::to_string(static_cast<int>(ARow.Argument));
+      return TMaterialXConverterPolicyGroupSoil_JR::GetTensionCutOffValueConversionRule("TensionCutOff" + plane, index,
+                                                                                        "TensileStrength" + plane);
+    }
+    case rkGetJRPlanesConversionRule: return TMaterialXConverterPolicyGroupSoil_JR::GetJRPlanesConversionRule();
+    case rkGetKappaLambdaValueConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_MCC::GetKappaLambdaValueConversionRuleProc(name, index);
+    case rkGetGammaConversionRule:
+      return TMaterialXConverterPolicyGroupSoil_NGIADP::GetGammaConversionRule(name, index);
+    case rkGetSSUseDefaultsRuleProc: return TMaterialXConverterPolicyGroupSoil_SS_SSC::GetUseDefaultsRuleProc();
+    case rkGetAdvancedSoilParametersConversionRuleProc:
+      return TMaterialXConverterPolicyGroupSoil_UBC3DQLM::GetAdvancedSoilParametersConversionRuleProc();
+    case rkGetUDSMParameterConversionRulesProc:
+      return TMaterialXConverterPolicyGroupSoil_UDSM::GetUDSMParameterConversionRulesProc();
+    case rkGetEOedRefConversionRuleProc: return TMaterialXConverterPolicyGroupSoil_UDSM::GetEOedRefConversionRuleProc();
   }
   return {};
 }
@@ -308,7 +458,17 @@ const std::vector<TGroupTable>& GroupTables() {
       {"Soil_HS_HSS", &TMaterialXConverterPolicyGroupSoil_HS_HSS::StaticClassType(), kHS_HSS},
       {"Soil_HSS", &TMaterialXConverterPolicyGroupSoil_HSS::StaticClassType(), kHSS},
       {"Soil_HB", &TMaterialXConverterPolicyGroupSoil_HB::StaticClassType(), kHB},
-      {"Soil_Concrete", &TMaterialXConverterPolicyGroupSoil_Concrete::StaticClassType(), kConcrete}};
+      {"Soil_Concrete", &TMaterialXConverterPolicyGroupSoil_Concrete::StaticClassType(), kConcrete},
+      {"Soil_JR", &TMaterialXConverterPolicyGroupSoil_JR::StaticClassType(), kJR},
+      {"Soil_MCC", &TMaterialXConverterPolicyGroupSoil_MCC::StaticClassType(), kMCC},
+      {"Soil_NGIADP", &TMaterialXConverterPolicyGroupSoil_NGIADP::StaticClassType(), kNGIADP},
+      {"Soil_SOI_SOV_SS_SSC", &TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC::StaticClassType(), kSOI_SOV_SS_SSC},
+      {"Soil_SS_SSC", &TMaterialXConverterPolicyGroupSoil_SS_SSC::StaticClassType(), kSS_SSC},
+      {"Soil_SoftSoilCreep", &TMaterialXConverterPolicyGroupSoil_SoftSoilCreep::StaticClassType(), kSoftSoilCreep},
+      {"Soil_SOI_SOV", &TMaterialXConverterPolicyGroupSoil_SOI_SOV::StaticClassType(), kSOI_SOV},
+      {"Soil_SOV", &TMaterialXConverterPolicyGroupSoil_SOV::StaticClassType(), kSOV},
+      {"Soil_UBC3DQLM", &TMaterialXConverterPolicyGroupSoil_UBC3DQLM::StaticClassType(), kUBC3DQLM},
+      {"Soil_UDSM", &TMaterialXConverterPolicyGroupSoil_UDSM::StaticClassType(), kUDSM}};
   return tables;
 }
 
@@ -369,6 +529,37 @@ void TMaterialXConverterPolicyGroupSoil_HB::RegisterConversionRules() const {
 }
 void TMaterialXConverterPolicyGroupSoil_Concrete::RegisterConversionRules() const {
   soilmx_converters::RegisterRows(*this, soilmx_converters::kConcrete);
+}
+
+void TMaterialXConverterPolicyGroupSoil_JR::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kJR);
+}
+void TMaterialXConverterPolicyGroupSoil_MCC::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kMCC);
+}
+void TMaterialXConverterPolicyGroupSoil_NGIADP::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kNGIADP);
+}
+void TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kSOI_SOV_SS_SSC);
+}
+void TMaterialXConverterPolicyGroupSoil_SS_SSC::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kSS_SSC);
+}
+void TMaterialXConverterPolicyGroupSoil_SoftSoilCreep::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kSoftSoilCreep);
+}
+void TMaterialXConverterPolicyGroupSoil_SOI_SOV::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kSOI_SOV);
+}
+void TMaterialXConverterPolicyGroupSoil_SOV::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kSOV);
+}
+void TMaterialXConverterPolicyGroupSoil_UBC3DQLM::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kUBC3DQLM);
+}
+void TMaterialXConverterPolicyGroupSoil_UDSM::RegisterConversionRules() const {
+  soilmx_converters::RegisterRows(*this, soilmx_converters::kUDSM);
 }
 
 void TMaterialXConverterPolicyGroupSoil_Common::RegisterFeedbackRules() const {
@@ -629,6 +820,111 @@ TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Concrete::GetFC1toFC28Con
 TRangeCheckExceptionRule TMaterialXConverterPolicyGroupSoil_Concrete::GetThydDirectRangeCheckExceptionRuleProc() {
   return [](TQvxObject* AObject) {
     return !TMaterialXTools::GetUserBooleanValueFrom(AObject, "TimeDependentMechanicalProperties");
+  };
+}
+
+void TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC::RegisterFeedbackRules() const {
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex34, F::GetValidExceptionRuleProc());
+  RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex35, F::GetValidExceptionRuleProc());
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_JR::GetJE1Nu1ConversionRule() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double g = Read(AState, 1);
+    const double nu = Read(AState, 2);
+    APersistent.RegisterPersistentState<double>("ET", g * (nu + 1.0) * 2.0);
+    APersistent.RegisterPersistentState<double>("nuNT", nu);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_JR::GetTensionCutOffValueConversionRule(
+    const std::string& APersistentBooleanIP, TMX_DataProviderIndex APersistentDataProviderIndex,
+    const std::string& APersistentValueIP) {
+  using namespace soilmx_converters;
+  return [APersistentBooleanIP, APersistentDataProviderIndex, APersistentValueIP](const TState& AState,
+                                                                                  TPersistent& APersistent) {
+    const double stored = AState.GetBinaryBlockValue<double>(P, APersistentDataProviderIndex);
+    if (Same(stored, 1e7)) {
+      APersistent.RegisterPersistentState<bool>(APersistentBooleanIP, false);
+      return;
+    }
+    APersistent.RegisterPersistentState<bool>(APersistentBooleanIP, true);
+    APersistent.RegisterPersistentState<double>(APersistentValueIP, stored);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_JR::GetJRPlanesConversionRule() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const std::int64_t planes = static_cast<std::int64_t>(ReadCode(AState, 31)) - 1;
+    if (planes < 0 || planes > 2)
+      Raise(Format("The stored value %d does not match the required range of intrinsic property %s",
+                   {static_cast<int>(planes), std::string("NumberOfPlanes")}));
+    APersistent.RegisterPersistentEnumState("NumberOfPlanes", static_cast<std::int32_t>(planes));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_MCC::GetKappaLambdaValueConversionRuleProc(
+    const std::string& AIPName, TMX_DataProviderIndex AIndex) {
+  using namespace soilmx_converters;
+  return [AIPName, AIndex](const TState& AState, TPersistent& APersistent) {
+    const double porosity = Read(AState, 20);
+    const double voidRatio = porosity / (1.0 - porosity);
+    APersistent.RegisterPersistentState<double>(AIPName,
+                                                AState.GetBinaryBlockValue<double>(P, AIndex) * (voidRatio + 1.0));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_NGIADP::GetGammaConversionRule(
+    const std::string& AIntrinsicPropertyName, TMX_DataProviderIndex AProlayRIndex) {
+  using namespace soilmx_converters;
+  return [AIntrinsicPropertyName, AProlayRIndex](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentState<double>(AIntrinsicPropertyName,
+                                                AState.GetBinaryBlockValue<double>(P, AProlayRIndex) * 1.5);
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_SS_SSC::GetUseDefaultsRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentState<bool>("SSUseDefault", Same(Read(AState, 37), 1.0 - Read(AState, 3)));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_UBC3DQLM::GetAdvancedSoilParametersConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    const double a = Read(AState, 42);
+    const double b = Read(AState, 43);
+    const double c = Read(AState, 44);
+    const double d = Read(AState, 45);
+    APersistent.RegisterPersistentState<double>("FDensDirect", a);
+    APersistent.RegisterPersistentState<double>("FEPostDirect", b);
+    APersistent.RegisterPersistentState<double>("UBCPRefDirect", c);
+    APersistent.RegisterPersistentState<double>("UBCRFDirect", d);
+    APersistent.RegisterPersistentState<bool>("SetToDefaultValues",
+                                              Same(a, 1.0) && Same(b, 1.0) && Same(c, 100.0) && Same(d, 0.9));
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_UDSM::GetUDSMParameterConversionRulesProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    std::uint8_t index = static_cast<std::uint8_t>(mxdpIndex31);
+    TMXSoilUDSMFunctions::EnumerateUserParametersNames([&](const std::string& AName) {
+      APersistent.RegisterPersistentState<double>(
+          AName, AState.GetBinaryBlockValue<double>(P, static_cast<TMX_DataProviderIndex>(index)));
+      if (index + 1 > static_cast<int>(mxdpIndex200)) Raise("Range check error");
+      ++index;
+    });
+  };
+}
+
+TConversionRuleProc TMaterialXConverterPolicyGroupSoil_UDSM::GetEOedRefConversionRuleProc() {
+  using namespace soilmx_converters;
+  return [](const TState& AState, TPersistent& APersistent) {
+    APersistent.RegisterPersistentState<double>("EoedInter", Read(AState, 1) * 1.1 / (1.0 - 0.9));
   };
 }
 

@@ -158,6 +158,108 @@ public:
   static TRangeCheckExceptionRule GetThydDirectRangeCheckExceptionRuleProc();
 };
 
+// Jointed rock, planes 1 to 3: plane 1 stores sines, planes 2 and 3 angles.
+class TMaterialXConverterPolicyGroupSoil_JR : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_JR, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // "ET" = 2 G (nu + 1), then "nuNT" = nu (G at 1, nu at 2).
+  static TConversionRuleProc GetJE1Nu1ConversionRule();
+  // ABoolean = false for the stored marker 1e7 (nothing else), otherwise true and AValue.
+  static TConversionRuleProc GetTensionCutOffValueConversionRule(const std::string& APersistentBooleanIP,
+                                                                 TMX_DataProviderIndex APersistentDataProviderIndex,
+                                                                 const std::string& APersistentValueIP);
+  // "NumberOfPlanes" = stored count (31) - 1; a count outside 1 to 3 raises.
+  static TConversionRuleProc GetJRPlanesConversionRule();
+};
+
+// Modified Cam-clay.
+class TMaterialXConverterPolicyGroupSoil_MCC : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_MCC, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // AIPName = v (1 + e): v at AIndex, e the void ratio of the porosity at 20 (not clamped).
+  static TConversionRuleProc GetKappaLambdaValueConversionRuleProc(const std::string& AIPName,
+                                                                   TMX_DataProviderIndex AIndex);
+};
+
+// NGI-ADP, also used by UDCAM-S.
+class TMaterialXConverterPolicyGroupSoil_NGIADP : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_NGIADP, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // The stored value times 1.5.
+  static TConversionRuleProc GetGammaConversionRule(const std::string& AIntrinsicPropertyName,
+                                                    TMX_DataProviderIndex AProlayRIndex);
+};
+
+// Soft soil, soft-soil creep and the two SO models.
+class TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_SOI_SOV_SS_SSC, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  void RegisterFeedbackRules() const override;
+};
+
+// Soft soil and soft-soil creep.
+class TMaterialXConverterPolicyGroupSoil_SS_SSC : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_SS_SSC, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // "SSUseDefault" = (K0nc at 37 is 1 - sin phi at 3).
+  static TConversionRuleProc GetUseDefaultsRuleProc();
+};
+
+class TMaterialXConverterPolicyGroupSoil_SoftSoilCreep : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_SoftSoilCreep, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+// The inviscid and viscid SO models.
+class TMaterialXConverterPolicyGroupSoil_SOI_SOV : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_SOI_SOV, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+// The viscid SO model.
+class TMaterialXConverterPolicyGroupSoil_SOV : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_SOV, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+};
+
+class TMaterialXConverterPolicyGroupSoil_UBC3DQLM : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_UBC3DQLM, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // The four advanced values at 42 to 45 and "SetToDefaultValues" when they are 1, 1, 100, 0.9.
+  static TConversionRuleProc GetAdvancedSoilParametersConversionRuleProc();
+};
+
+// User-defined soil models.
+class TMaterialXConverterPolicyGroupSoil_UDSM : public TMaterialXConverterPolicyGroupSoil {
+  QVX_MX_CONVERTER_POLICY_GROUP(TMaterialXConverterPolicyGroupSoil_UDSM, TMaterialXConverterPolicyGroupSoil)
+
+public:
+  void RegisterConversionRules() const override;
+  // The 50 user parameters ("User1" ...) from indexes 31 to 80, in order; a missing
+  // index fails after the parameters before it were registered.
+  static TConversionRuleProc GetUDSMParameterConversionRulesProc();
+  // "EoedInter" = index 1 x 1.1 / (1 - 0.9).
+  static TConversionRuleProc GetEOedRefConversionRuleProc();
+};
+
 // The data-set group of a groundwater code: code div 100 (toward zero);
 // EMaterialXConverterPolicyGroupException "Invalid Groundwater DataSet enum
 // value: %d" above 5 (Staring topsoil).
