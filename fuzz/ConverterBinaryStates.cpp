@@ -3,9 +3,11 @@
 // records: a byte of kind (low 3 bits), a block byte and an index byte, and
 // for kind 0 a double (8 bytes), 1 an integer (4 bytes), 2 one of the awkward
 // values (NaN, infinities, 1e300, -1, 0 to 3, 0.5; 1 byte), 3 a text (1 byte
-// of length), 4 a table (1 byte of name, 1 of cell count, 8 per cell). Every
-// structural group's rules run on the state, each group into a persistent
-// state of its own. A rule either registers its values or raises one of the
+// of length), 4 a table (1 byte of name, 1 of cell count, 8 per cell), 5 every
+// index of the block from the index byte on, as small codes or one awkward value
+// (1 byte). Every structural and soil group's rules run on the state, each group
+// into a persistent state of its own, and the soil feedback rules compare it
+// with itself. A rule either registers its values or raises one of the
 // program's own exceptions, and no name is registered twice.
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "materials/framework/bindings/MaterialXConverterMaterialStates.h"
+#include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
 #include "materials/structural/converters/StructMX_ConverterPolicyGroups.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/MaterialXFixtures.h"
@@ -55,8 +58,12 @@ constexpr double kAwkward[] = {std::numeric_limits<double>::quiet_NaN(),
                                2.0,
                                3.0,
                                0.5};
-const char* const kTables[] = {"N1eps1", "N2eps2", "MkappaDiagram", "MultiLinearAxialSkinResistance",
-                               "MultiLinearLateralResistance"};
+const char* const kTables[] = {"N1eps1",
+                               "N2eps2",
+                               "MkappaDiagram",
+                               "MultiLinearAxialSkinResistance",
+                               "MultiLinearLateralResistance",
+                               "UnfrozenWaterSaturationTable"};
 
 void Fill(TReader& AReader, TMaterialXConverterMaterialBinaryState& AState) {
   for (int records = 0; records < 256 && !AReader.AtEnd(); ++records) {
@@ -82,9 +89,24 @@ void Fill(TReader& AReader, TMaterialXConverterMaterialBinaryState& AState) {
         AState.AddOrSetAdvancedTable(name, cells / 2, 2, data);
         break;
       }
+      case 5: {
+        const int choice = AReader.Byte();
+        for (int at = static_cast<int>(index); at < 200; ++at) {
+          const double value =
+              choice < 128 ? static_cast<double>((choice + at) % 7) : kAwkward[(choice + at) % std::size(kAwkward)];
+          AState.SetBinaryBlockValue(block, static_cast<TMX_DataProviderIndex>(at), TValue::FromDouble(value));
+        }
+        break;
+      }
       default: break;
     }
   }
+}
+
+std::vector<const qvx::TMaterialXConverterPolicyGroup*> Groups() {
+  std::vector<const qvx::TMaterialXConverterPolicyGroup*> groups = qvx::StructuralConverterPolicyGroups();
+  for (const auto* group : qvx::SoilConverterPolicyGroups()) groups.push_back(group);
+  return groups;
 }
 
 }  // namespace converter_binary_states_fuzz
@@ -93,14 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   using namespace qvx;
   using namespace converter_binary_states_fuzz;
   fuzz::InitializeOnce([] {
-    for (const TMaterialXConverterPolicyGroup* group : StructuralConverterPolicyGroups()) group->RegisterInternalData();
+    for (const TMaterialXConverterPolicyGroup* group : Groups()) group->RegisterInternalData();
   });
   if (ASize == 0) return 0;
   TReader reader(AData, ASize);
   test::ScopedMaterialXClient client((reader.Byte() & 1) ? mxcgt3D : mxcgt2D);
   TMaterialXConverterMaterialBinaryState state;
   Fill(reader, state);
-  for (const TMaterialXConverterPolicyGroup* group : StructuralConverterPolicyGroups()) {
+  static const std::vector<const TMaterialXConverterPolicyGroup*> groups = Groups();
+  for (const TMaterialXConverterPolicyGroup* group : groups) {
     TMaterialXConverterMaterialPersistentState persistent;
     try {
       group->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(state, persistent); });
@@ -113,6 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       if (!names.insert(AName).second) __builtin_trap();
     });
     if (static_cast<int>(names.size()) != persistent.Count()) __builtin_trap();
+  }
+  const auto& common = TMaterialXConverterPolicyGroupSoil_Common::StaticClassType();
+  for (TMX_DataProviderIndex index : {mxdpIndex14, mxdpIndex118, mxdpIndex191, mxdpIndex192, mxdpIndex193}) {
+    try {
+      common.GetFeedbackRule(mxdpdtProlaysR, index)(state, state);
+    } catch (const Exception&) {
+      // A missing or unrounded code, a data set beyond the last one.
+    }
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
 #include "materials/structural/converters/StructMX_ConverterPolicyGroups.h"
 #include "tests/support/BinaryStates.h"
 #include "tests/support/MaterialXBindingFixtures.h"
@@ -66,10 +67,12 @@ TEST(StructuralConverterPolicies, EveryRowMatchesTheTranscribedListing) {
   const std::vector<std::string> expected =
       ReadListing(std::string(QVX_STRUCTGROUPS_LISTINGS) + "/ConverterPolicies.txt");
   ASSERT_FALSE(expected.empty());
-  const std::vector<std::string> actual = DescribeStructuralConverterPolicies();
+  std::vector<std::string> actual = DescribeStructuralConverterPolicies();
+  for (const std::string& line : DescribeSoilConverterPolicies()) actual.push_back(line);
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t row = 0; row < actual.size(); ++row) EXPECT_EQ(actual[row], expected[row]) << "row " << row + 1;
   EXPECT_EQ(StructuralConverterPolicyGroups().size(), 20u);
+  EXPECT_EQ(SoilConverterPolicyGroups().size(), 22u);
 }
 
 TEST_F(StructuralConverterPoliciesTest, AnchorsMultiplyTheirForcesByTheSpacing) {

@@ -107,4 +107,32 @@ inline TValue PersistentValue(const TMaterialXConverterMaterialPersistentState& 
   return result;
 }
 
+// A soil state with every value the shared (Common) conversion reads: porosity
+// 0.5, standard data set class 3, van Genuchten, K0 manual 0.5 / 0.5, POP 10,
+// isotropic thermal expansion, impermeable interfaces, no unfrozen water.
+// The table at 121 to 180 holds 1, 2, ... 60.
+inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> MakeSoilCommonState(
+    const TQvxMaterialXClass* AClass, const TMaterialXSubIdentifier& AModel) {
+  auto state = MakeBinaryState(AClass, AModel,
+                               {{mxdpdtProlayDI, 1, 0},      {mxdpdtProlaysR, 9, 17.0},    {mxdpdtProlaysR, 10, 20.0},
+                                {mxdpdtProlaysR, 11, 1e-3},  {mxdpdtProlaysR, 12, 2e-3},   {mxdpdtProlaysR, 14, 1e-3},
+                                {mxdpdtProlaysR, 20, 0.5},   {mxdpdtProlaysR, 25, 0.1},    {mxdpdtProlaysR, 26, 0.2},
+                                {mxdpdtProlaysR, 27, 1e15},  {mxdpdtProlaysR, 101, 0.5},   {mxdpdtProlaysR, 102, 0.5},
+                                {mxdpdtProlaysR, 103, 1.0},  {mxdpdtProlaysR, 104, 10.0},  {mxdpdtProlaysR, 105, 1.0},
+                                {mxdpdtProlaysR, 106, -0.7}, {mxdpdtProlaysR, 107, -0.7},  {mxdpdtProlaysR, 110, 1e4},
+                                {mxdpdtProlaysR, 111, 1.0},  {mxdpdtProlaysR, 112, 0.05},  {mxdpdtProlaysR, 113, 1.5},
+                                {mxdpdtProlaysR, 114, 2.5},  {mxdpdtProlaysR, 115, 0.5},   {mxdpdtProlaysR, 117, 1.0},
+                                {mxdpdtProlaysR, 118, 3.0},  {mxdpdtProlaysR, 182, 900.0}, {mxdpdtProlaysR, 183, 1.5},
+                                {mxdpdtProlaysR, 184, 2.6},  {mxdpdtProlaysR, 185, 1e-5},  {mxdpdtProlaysR, 186, 1e-5},
+                                {mxdpdtProlaysR, 187, 1e-5}, {mxdpdtProlaysR, 188, 0.0},   {mxdpdtProlaysR, 189, 0.0},
+                                {mxdpdtProlaysR, 190, 0.0},  {mxdpdtProlaysR, 191, 10.0},  {mxdpdtProlaysR, 192, 20.0},
+                                {mxdpdtProlaysR, 193, 70.0}, {mxdpdtXVL_I, 1, 0},          {mxdpdtXVL_R, 2, 1.0},
+                                {mxdpdtXVL_R, 3, 1.0},       {mxdpdtXVL_R, 4, 0.0},        {mxdpdtXVL_R, 5, 0.0},
+                                {mxdpdtXVL_R, 6, 0.0},       {mxdpdtXVL_R, 7, 0.0},        {mxdpdtXVL_R, 8, 0.0},
+                                {mxdpdtXVL_R, 13, 0.0},      {mxdpdtXVL_R, 14, 0.0},       {mxdpdtXVL_R, 15, 0.0}});
+  for (int index = 121; index <= 180; ++index)
+    state->SetBinaryBlockValue(mxdpdtProlaysR, BinaryIndex(index), TValue::FromDouble(index - 120));
+  return state;
+}
+
 }  // namespace qvx::test
