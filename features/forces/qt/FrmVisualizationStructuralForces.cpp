@@ -200,39 +200,6 @@ void AdjustStructuralForcesMenus(TViewMenus& AMenus, TMenuEntry& AMainMenu) {
 
 // --- the menu rules ----------------------------------------------------------------------------
 
-void TStructuralForcesViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuForGeneratedMesh(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuForPreview(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuForMeshPointSelection(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuForCalculationResults(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuFor3DProject(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
-  TModelViewMenus::AdjustMenuFor2DProject(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
-  TModelViewMenus::UpdateResultMenus(AContext);
-  After();
-}
-void TStructuralForcesViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
-  TModelViewMenus::UpdateScanLineAndScaleMenus(AContext);
-  After();
-}
-
 // --- the shared base ---------------------------------------------------------------------------
 
 TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
@@ -410,39 +377,6 @@ void TFrmVisualizationSoilStructureForces::mnuSoilStructureForcesOptionsClick() 
 }
 
 // --- plates on a cross section of a 3D project -------------------------------------------------
-
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuForGeneratedMesh(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuForPreview(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuForPreview(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuForMeshPointSelection(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuForCalculationResults(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuFor3DProject(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::AdjustMenuFor2DProject(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::UpdateResultMenus(AContext);
-  After();
-}
-void TStructuralForcesCrossSectionViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
-  TCrossSectionViewMenus::UpdateScanLineAndScaleMenus(AContext);
-  After();
-}
 
 TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForcesCrossSection(
     QWidget* AOwner, std::unique_ptr<TVisualizationDataStructuralForcesCrossSection> AData,

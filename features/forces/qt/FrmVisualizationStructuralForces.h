@@ -47,26 +47,54 @@ std::span<const TContourType> StructuralForcesCrossSectionList();
 // catalogue's mesh quality, element areas and connectivity plot off.
 void AdjustStructuralForcesMenus(TViewMenus& AMenus, TMenuEntry& AMainMenu);
 
-// The menu rules of these views: the model view's steps, each followed by the
-// view's own visibilities (a later step would show again what the view hides).
-class TStructuralForcesViewMenus : public TModelViewMenus {
+// Menu rules of a base kind whose every step is followed by the view's own
+// visibilities (a later step would show again what the view hides).
+template <class TBaseMenus>
+class TMenusWithAfterStep : public TBaseMenus {
 public:
-  using TModelViewMenus::TModelViewMenus;
+  using TBaseMenus::TBaseMenus;
   std::function<void()> AfterStep;
-  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
-  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
-  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override;
-  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
-  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
-  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
-  void UpdateResultMenus(const TViewMenuContext& AContext) override;
-  void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
+  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuForGeneratedMesh(AContext);
+    after();
+  }
+  void AdjustMenuForPreview(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuForPreview(AContext);
+    after();
+  }
+  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuForMeshPointSelection(AContext);
+    after();
+  }
+  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuForCalculationResults(AContext);
+    after();
+  }
+  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuFor3DProject(AContext);
+    after();
+  }
+  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override {
+    TBaseMenus::AdjustMenuFor2DProject(AContext);
+    after();
+  }
+  void UpdateResultMenus(const TViewMenuContext& AContext) override {
+    TBaseMenus::UpdateResultMenus(AContext);
+    after();
+  }
+  void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override {
+    TBaseMenus::UpdateScanLineAndScaleMenus(AContext);
+    after();
+  }
 
 private:
-  void After() const {
+  void after() const {
     if (AfterStep) AfterStep();
   }
 };
+
+// The menu rules of these views: the model view's steps.
+using TStructuralForcesViewMenus = TMenusWithAfterStep<TModelViewMenus>;
 
 class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
 public:
@@ -149,25 +177,8 @@ public:
   void mnuSoilStructureForcesOptionsClick();
 };
 
-// The menu rules of the cross-section view, each step followed by the view's own visibilities.
-class TStructuralForcesCrossSectionViewMenus : public TCrossSectionViewMenus {
-public:
-  using TCrossSectionViewMenus::TCrossSectionViewMenus;
-  std::function<void()> AfterStep;
-  void AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) override;
-  void AdjustMenuForPreview(const TViewMenuContext& AContext) override;
-  void AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) override;
-  void AdjustMenuForCalculationResults(const TViewMenuContext& AContext) override;
-  void AdjustMenuFor3DProject(const TViewMenuContext& AContext) override;
-  void AdjustMenuFor2DProject(const TViewMenuContext& AContext) override;
-  void UpdateResultMenus(const TViewMenuContext& AContext) override;
-  void UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) override;
-
-private:
-  void After() const {
-    if (AfterStep) AfterStep();
-  }
-};
+// The menu rules of the cross-section view.
+using TStructuralForcesCrossSectionViewMenus = TMenusWithAfterStep<TCrossSectionViewMenus>;
 
 class TFrmVisualizationStructuralForcesCrossSection : public TFrmVisualizationCrossSection {
 public:
