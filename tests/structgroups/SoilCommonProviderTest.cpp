@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "materials/framework/bindings/MaterialXDataProviderFunctions.h"
 #include "materials/framework/bindings/MaterialXDataProviders.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProvidersSoil.h"
 #include "objects/SystemOfUnits.h"
@@ -153,6 +155,31 @@ TEST_F(SoilCommonProviderTest, InterfaceAndGroundwaterCodes) {
   EXPECT_EQ(Evaluate(flow.get(), mxdpdtProlaysR, 118).Value.AsInteger(), 400);
   T::SetInternalEnumValueFrom(flow.get(), "SWCCFittingMethod", mxssfmSpline);
   EXPECT_EQ(Evaluate(flow.get(), mxdpdtProlaysR, 117).Value.AsInteger(), 5);
+}
+
+// Values at and beyond their limits: every pair still evaluates (the store
+// may clamp or refuse a value; what it keeps is what the slot gives).
+TEST_F(SoilCommonProviderTest, NonFiniteValuesStillEvaluate) {
+  for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity(), 0.0}) {
+    QvxPtr<TQvxMaterialX> soil = test::ExampleSoilX(mxsmmHardeningSoil);
+    for (const char* name : {"gammaUnsat", "gammaSat", "PermVertical", "POP", "OCR", "K0Primary", "nInit", "ThCs"}) {
+      MessageOf([&] { T::SetUserPropertyValueFrom(soil.get(), name, value); });
+    }
+    for (TMX_DataProviderDataType type : {mxdpdtProlaysR, mxdpdtXVL_R, mxdpdtXVL_I}) {
+      EXPECT_EQ(MessageOf([&] {
+                  Common().EnumerateDataEntriesOfType(soil.get(), type,
+                                                      [](TMX_DataProviderIndex, const TValueWithQuantityType&) {});
+                }),
+                "")
+          << value << " " << EnumName(type);
+    }
+    // K0 follows the POP only for a finite non-zero one.
+    const TValueWithQuantityType k0 = Evaluate(soil.get(), mxdpdtProlaysR, 101);
+    if (!TSoilMaterialXSupport::ShouldCalculateK0FromPOP(soil.get())) {
+      EXPECT_NE(k0.RecordedKind(), mxdvkExtended) << value;
+    }
+  }
 }
 
 // ---- the base's hooks and registration procedures, through test providers
