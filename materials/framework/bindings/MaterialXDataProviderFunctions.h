@@ -135,15 +135,17 @@ public:
     return GetUserEnumerationIPAsTFunction(APropertyName, AShift);
   }
 
-  // The named persistent property when the persistent Boolean is true (the
-  // material tools' "Property \"%s\" cannot be found." when it is missing),
-  // else the constant with the quantity type.
+  // The named persistent property when the persistent Boolean is true (its
+  // own kind and declared quantity type; the material tools' "Property \"%s\"
+  // cannot be found." when it is missing), else the constant as T with the
+  // quantity type.
   template <class T>
   static TMXDataValueFunction GetInternalIntrinsicPropertyFunctionOr(const std::string& ABooleanPropertyName,
                                                                      const std::string& APropertyName,
                                                                      const T& AConstant, TQuantityType AQuantityType) {
     const TValueWithQuantityType otherwise =
-        TValueWithQuantityType::Create(materialx_data_provider_detail::ToTValue(AConstant), AQuantityType);
+        TValueWithQuantityType::Create(materialx_data_provider_detail::ToTValue(AConstant), AQuantityType,
+                                       materialx_data_provider_detail::KindOf<T>());
     return [=](TQvxObject* AObject) {
       if (!TMaterialXTools::GetInternalBooleanValueFrom(AObject, ABooleanPropertyName)) return otherwise;
       return materialx_data_provider_detail::InternalValueOrNotFound(AObject, APropertyName);
