@@ -5,6 +5,7 @@
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "materials/structural/StructMX_IPMap.h"
 #include "materials/structural/StructMX_ParameterGroups.h"
+#include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -29,6 +30,11 @@ void initializeStructuralGroups() {
   // materials are in use.
   RegisterLegacyCableRootNames();
   RunParameterGroupRegistration();
+  // The data providers of the classic binary blocks and their collections, once.
+  if (IsMaterialFrameworkInUse()) {
+    RegisterDataProviderCollections();
+    RegisterDataProvidersInternalData();
+  }
   // The program's materials are recreated by their create commands, in the converter's order.
   if (IsMaterialFrameworkInUse()) InstallMaterialXConstructionParameterSources(true);
 }
