@@ -10,6 +10,8 @@
 
 #include "core/HiddenSettings.h"
 #include "materials/framework/bindings/MaterialXDataProviders.h"
+#include "materials/framework/classes/SoilMaterialXFactoryFunctions.h"
+#include "materials/framework/classes/StructuralMaterialXFactoryFunctions.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/StructuralGroupsInit.h"
@@ -136,6 +138,53 @@ TEST_F(SoilRegisteredProvidersTest, EveryStructuralTypeFindsItsCollectionAndOnly
                                                                         mxsmtElastoplasticWithResidualStrength);
   EXPECT_EQ(MessageOf([&] { TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(residualPlate.get()); }),
             "No data provider was registered for this material!");
+}
+
+// Material classes derived from the soil and the plate class.
+class TTestDerivedSoilMaterialX : public TQvxSoilMaterialX {
+  QVX_METACLASS(TTestDerivedSoilMaterialX, TQvxSoilMaterialX)
+};
+class TTestDerivedPlateMaterialX : public TQvxPlateMaterialX {
+  QVX_METACLASS(TTestDerivedPlateMaterialX, TQvxPlateMaterialX)
+};
+
+TEST_F(SoilRegisteredProvidersTest, ThePredicatesTakeTheClassItselfAndTheRegistryAsksWithTheBaseClass) {
+  const auto mohrCoulomb = TMaterialXSubIdentifier::Of(mxsmmMohrCoulomb);
+  const auto soilPredicate = SoilDataProviderRegistrationFunc(mxsmmMohrCoulomb);
+  EXPECT_TRUE(soilPredicate(&TQvxSoilMaterialX::StaticClassType(), mohrCoulomb));
+  EXPECT_FALSE(soilPredicate(&TTestDerivedSoilMaterialX::StaticClassType(), mohrCoulomb));
+  EXPECT_FALSE(soilPredicate(&TQvxPlateMaterialX::StaticClassType(), mohrCoulomb));
+  EXPECT_FALSE(soilPredicate(&TQvxSoilMaterialX::StaticClassType(), TMaterialXSubIdentifier::Of(mxsmmHardeningSoil)));
+  const auto elastic = TMaterialXSubIdentifier::Of(mxsmtElastic);
+  const auto platePredicate =
+      StructuralDataProviderRegistrationFunc(&TQvxPlateMaterialX::StaticClassType(), mxsmtElastic);
+  EXPECT_TRUE(platePredicate(&TQvxPlateMaterialX::StaticClassType(), elastic));
+  EXPECT_FALSE(platePredicate(&TQvxPlateMaterialX::StaticClassType(), TMaterialXSubIdentifier::Of(mxsmtElastoplastic)));
+  for (const TQvxMaterialXClass* other :
+       {static_cast<const TQvxMaterialXClass*>(&TQvxStructuralMaterialX::StaticClassType()),
+        static_cast<const TQvxMaterialXClass*>(&TTestDerivedPlateMaterialX::StaticClassType()),
+        static_cast<const TQvxMaterialXClass*>(&TQvxGeogridMaterialX::StaticClassType()),
+        static_cast<const TQvxMaterialXClass*>(&TQvxSoilMaterialX::StaticClassType())})
+    EXPECT_FALSE(platePredicate(other, elastic)) << other->ClassName();
+  // Through the registry materials of the derived classes find their base class's collections.
+  TMaterialXRegistries::RegisterFactoryFunctions(&TTestDerivedSoilMaterialX::StaticClassType(),
+                                                 &TSoilMaterialXFactoryFunctions::StaticClassType());
+  TMaterialXRegistries::RegisterFactoryFunctions(&TTestDerivedPlateMaterialX::StaticClassType(),
+                                                 &TStructuralMaterialXFactoryFunctions::StaticClassType());
+  QvxPtr<TQvxMaterialX> soil = TMaterialXFactory::CreateMaterialXOfClass(
+      nullptr, "Derived soil", &TTestDerivedSoilMaterialX::StaticClassType(),
+      TMaterialXRegistries::GetRootAPGFor(&TQvxSoilMaterialX::StaticClassType(),
+                                          TValue::FromInteger(static_cast<std::int64_t>(mxsmmMohrCoulomb))),
+      nullptr);
+  TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(soil.get(), "SoilModel", mxsmmMohrCoulomb);
+  EXPECT_EQ(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(soil.get()),
+            &TMaterialXDataProviderCollectionSoil_MohrCoulomb::StaticClassType());
+  QvxPtr<TQvxMaterialX> plate = TMaterialXFactory::CreateMaterialXOfClass(
+      nullptr, "Derived plate", &TTestDerivedPlateMaterialX::StaticClassType(),
+      test::StructuralRootX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic), nullptr);
+  TMaterialXTools::SetInternalEnumValueFrom<TMXStructural_MaterialType>(plate.get(), "MaterialType", mxsmtElastic);
+  EXPECT_EQ(TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(plate.get()),
+            &TMaterialXDataProviderCollectionPlate_Elastic::StaticClassType());
 }
 
 // Each of the 46 providers registered its own entries: at least one each, and

@@ -123,26 +123,34 @@ QVX_MX_SOIL_COLLECTION_PROVIDERS(TMaterialXDataProviderCollectionSoil_UserDefine
 
 // ---- registration
 
+TMaterialXDataProviderRegistry::TDataProviderRegistrationFunc SoilDataProviderRegistrationFunc(
+    TMXSoil_MaterialModel ASoilMaterialModelEnum) {
+  const TMaterialXSubIdentifier model = TMaterialXSubIdentifier::Of(ASoilMaterialModelEnum);
+  return [model](const TQvxMaterialXClass* AMaterialClass, const TMaterialXSubIdentifier& ASubIdentifier) {
+    return AMaterialClass == &TQvxSoilMaterialX::StaticClassType() && ASubIdentifier == model;
+  };
+}
+
+TMaterialXDataProviderRegistry::TDataProviderRegistrationFunc StructuralDataProviderRegistrationFunc(
+    const TQvxMaterialXClass* AStructuralMaterialXClass, TMXStructural_MaterialType AMaterialType) {
+  const TMaterialXSubIdentifier type = TMaterialXSubIdentifier::Of(AMaterialType);
+  return [AStructuralMaterialXClass, type](const TQvxMaterialXClass* AMaterialClass,
+                                           const TMaterialXSubIdentifier& ASubIdentifier) {
+    return AMaterialClass == AStructuralMaterialXClass && ASubIdentifier == type;
+  };
+}
+
 void RegisterDataProviderCollectionSoil(TMXSoil_MaterialModel ASoilMaterialModelEnum,
                                         TMaterialXDataProviderCollectionClass ACollectionClass) {
-  const TMaterialXSubIdentifier model = TMaterialXSubIdentifier::Of(ASoilMaterialModelEnum);
   TMaterialXDataProviderRegistry::RegisterDataProviderCollection(
-      [model](const TQvxMaterialXClass* AMaterialClass, const TMaterialXSubIdentifier& ASubIdentifier) {
-        return AMaterialClass == &TQvxSoilMaterialX::StaticClassType() && ASubIdentifier == model;
-      },
-      ACollectionClass);
+      SoilDataProviderRegistrationFunc(ASoilMaterialModelEnum), ACollectionClass);
 }
 
 void RegisterDataProviderCollectionStructural(const TQvxMaterialXClass* AStructuralMaterialXClass,
                                               TMXStructural_MaterialType AMaterialType,
                                               TMaterialXDataProviderCollectionClass ACollectionClass) {
-  const TMaterialXSubIdentifier type = TMaterialXSubIdentifier::Of(AMaterialType);
   TMaterialXDataProviderRegistry::RegisterDataProviderCollection(
-      [AStructuralMaterialXClass, type](const TQvxMaterialXClass* AMaterialClass,
-                                        const TMaterialXSubIdentifier& ASubIdentifier) {
-        return AMaterialClass == AStructuralMaterialXClass && ASubIdentifier == type;
-      },
-      ACollectionClass);
+      StructuralDataProviderRegistrationFunc(AStructuralMaterialXClass, AMaterialType), ACollectionClass);
 }
 
 void RegisterAnchorDataProviderCollection(TMXStructural_MaterialType AMaterialType,

@@ -49,6 +49,14 @@ QVX_MX_SOIL_PROVIDER_COLLECTION(TMaterialXDataProviderCollectionSoil_UserDefined
 
 // ---- registration
 
+// The predicates the registrations below enter: true exactly for the soil class
+// itself (or that structural class itself, not a class derived from it) with
+// that model (or material type).
+TMaterialXDataProviderRegistry::TDataProviderRegistrationFunc SoilDataProviderRegistrationFunc(
+    TMXSoil_MaterialModel ASoilMaterialModelEnum);
+TMaterialXDataProviderRegistry::TDataProviderRegistrationFunc StructuralDataProviderRegistrationFunc(
+    const TQvxMaterialXClass* AStructuralMaterialXClass, TMXStructural_MaterialType AMaterialType);
+
 // The collection serves soils (of the soil class itself: the registry asks
 // with it for every soil) of that model.
 void RegisterDataProviderCollectionSoil(TMXSoil_MaterialModel ASoilMaterialModelEnum,
