@@ -13,7 +13,9 @@
 // are back. MakeSoilMaterialX builds a material under the root of the model
 // (outside any object manager unless one is given), stores the model in its
 // "SoilModel" and writes each (name, value) pair to the derived property of
-// that name, in order. CanonicalSoilsX makes the canonical models' two soils.
+// that name, in order. CanonicalSoilsX makes the canonical models' two soils;
+// AllSoilModelsX lists every model that has a root (None included) and
+// ExampleSoilX makes a soil of any of them with its examples' values.
 #pragma once
 
 #include <initializer_list>
@@ -29,6 +31,8 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/derived/GroundwaterMaterialXRegisters.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPScalars.h"
 #include "materials/soil/SoilMX_ParameterGroups.h"
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "objects/DynamicValue.h"
@@ -293,6 +297,66 @@ inline const TGroundwaterSoilX& GroundwaterSoilX(TMXSoil_GroundwaterClassificati
   for (const TGroundwaterSoilX& soil : GroundwaterSoilsX())
     if (soil.Classification == AClassification && (!ASubTopSoil || soil.SubTopSoil == *ASubTopSoil)) return soil;
   throw Exception("no groundwater soil of that classification");
+}
+
+// Every soil model with a root group: None, then the models in their order.
+inline std::vector<TMXSoil_MaterialModel> AllSoilModelsX() {
+  return {mxsmmNone,
+          mxsmmLinearElastic,
+          mxsmmMohrCoulomb,
+          mxsmmHardeningSoil,
+          mxsmmHardeningSoilSmall,
+          mxsmmSoftSoil,
+          mxsmmSoftSoilCreep,
+          mxsmmJointedRock,
+          mxsmmModifiedCamClay,
+          mxsmmNGIADP,
+          mxsmmHoekBrown,
+          mxsmmSOInviscid,
+          mxsmmSOViscid,
+          mxsmmConcrete,
+          mxsmmUBC3DQLM,
+          mxsmmUDCAMSimplified,
+          mxsmmUserDefined};
+}
+
+// A soil of the model with its examples' values where the fixtures have
+// some (the makers above), else the model's defaults.
+inline QvxPtr<TQvxMaterialX> ExampleSoilX(TMXSoil_MaterialModel AModel, TQvxObjectManager* AManager = nullptr) {
+  switch (AModel) {
+    case mxsmmHardeningSoil:
+    case mxsmmHardeningSoilSmall: return HardeningSoilX(AManager, AModel);
+    case mxsmmSoftSoil:
+    case mxsmmSoftSoilCreep:
+    case mxsmmSOInviscid:
+    case mxsmmSOViscid: return SoftSoilX(AModel, AManager);
+    case mxsmmConcrete: return ConcreteX(AManager);
+    case mxsmmJointedRock: return JointedRockX(AManager);
+    case mxsmmModifiedCamClay: return CamClayX(AManager);
+    case mxsmmNGIADP:
+    case mxsmmUDCAMSimplified: return NGIADPClayX(AManager, AModel);
+    case mxsmmUBC3DQLM: return UBC3DSandX(AManager);
+    case mxsmmHoekBrown: return HoekBrownRockX(AManager);
+    case mxsmmMohrCoulomb:
+      return MakeSoilMaterialX(mxsmmMohrCoulomb, {{"phi", TValue::FromDouble(30.0)}}, AManager, "Mohr-Coulomb");
+    default: return MakeSoilMaterialX(AModel, {}, AManager, std::string(EnumName(AModel)));
+  }
+}
+
+// Writes a stored table of the soil: ARows rows, the cells row by row (the
+// rest of the rows keep their values).
+inline void SetStoredSoilTableX(TQvxObject* ASoil, const std::string& ATable, std::int32_t ARows,
+                                const std::vector<double>& ACells) {
+  auto* table = materialx_tools_detail::As<TIPAdvancedTable>(TMaterialXTools::GetInternalPropertyFrom(ASoil, ATable));
+  if (!table) throw Exception("no stored table " + ATable);
+  table->SetRowCount(ARows);
+  const std::int32_t columns = table->ColCount();
+  for (std::size_t i = 0; i < ACells.size(); ++i) {
+    const auto cell = static_cast<std::int32_t>(i);
+    auto* value = materialx_tools_detail::As<TIPDouble>(table->GetCellByIndex(cell / columns, cell % columns));
+    if (!value) throw Exception("no double cell in " + ATable);
+    value->SetValue(ACells[i]);
+  }
 }
 
 }  // namespace qvx::test
