@@ -6,6 +6,7 @@
 #include "materials/structural/StructMX_IPMap.h"
 #include "materials/structural/StructMX_ParameterGroups.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
+#include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -32,6 +33,11 @@ void initializeStructuralGroups() {
   RunParameterGroupRegistration();
   // The converter policies of the classic binary data, after the property-name map.
   RegisterMXConverterPolicies();
+  // The data providers of the classic binary blocks and their collections, once.
+  if (IsMaterialFrameworkInUse()) {
+    RegisterDataProviderCollections();
+    RegisterDataProvidersInternalData();
+  }
   // The program's materials are recreated by their create commands, in the converter's order.
   if (IsMaterialFrameworkInUse()) InstallMaterialXConstructionParameterSources(true);
 }

@@ -7,7 +7,8 @@
 // functions and collection classes of soils and structures, then
 // RegisterMaterialRootGroups, then RegisterAllParameterGroups, and hands the
 // groups' aliases to the object layer, and then fills the property-name map of
-// the classic binary data (soils, then structures). The older cable root names are mapped
+// the classic binary data (soils, then structures), and then registers the data-provider
+// collections and the providers' value functions. The older cable root names are mapped
 // whatever the switch. finalizeStructuralGroups leaves the registries to
 // finalizeMaterialFramework, which empties them.
 #pragma once
