@@ -202,7 +202,14 @@ void TFrmVisualization::CreatePanels() {
   FRenderLayout->setContentsMargins(0, 0, 0, 0);
   FRenderLayout->setSpacing(0);
   body->addWidget(FRenderPanel, 1);
-  // The "Select points" panel at the right, filled by the curves side when node selection first shows it.
+  // The "Select points" panel at the right, filled by the curves side when node selection first shows it; the
+  // bar before it sizes it.
+  FSelectedPointsSplitter = new TQvxSplitter(this, TQvxSplitter::TAlign::alRight);
+  FSelectedPointsSplitter->setObjectName(QStringLiteral("QvxSplitter3"));
+  FSelectedPointsSplitter->setFixedWidth(3);
+  FSelectedPointsSplitter->SetShowGrip(false);
+  FSelectedPointsSplitter->hide();
+  body->addWidget(FSelectedPointsSplitter);
   FSelectedPointsPanel = new QWidget(this);
   FSelectedPointsPanel->setObjectName(QStringLiteral("pnlSelectedPoints"));
   auto* pointsLayout = new QVBoxLayout(FSelectedPointsPanel);
@@ -280,6 +287,9 @@ void TFrmVisualization::KeepVisualization() {
 }
 
 void TFrmVisualization::FreeAndNilVisualizationData() {
+  // The tools hold on to the view's scene: they go before it (the active one is deactivated while its data lives).
+  ManipulatorList().RemoveNotifyChangeHandler(this);
+  ManipulatorList().Clear();
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
     FVisualization->SetOnDrawInteractive({});
@@ -420,6 +430,7 @@ void TFrmVisualization::ArrangePanels() {
   const bool selectingPoints = FDisplayManager && FDisplayManager->NodeSelection();
   if (selectingPoints && !FSelectPoints.Widget) CreateSelectPointsForm();
   FSelectedPointsPanel->setVisible(selectingPoints && FSelectPoints.Widget);
+  FSelectedPointsSplitter->setVisible(FSelectedPointsPanel->isVisibleTo(this));
   FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
 }
 
@@ -427,8 +438,7 @@ void TFrmVisualization::CreateSelectPointsForm() {
   auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
   const TSelectPointsFormMaker& maker = SelectPointsFormMaker();
   if (!project || !maker) return;
-  FSelectPoints = maker(FSelectedPointsPanel, *project,
-                        [this](const TQvxPointRec& APoint) { return GetClosestNodesandStressPoints(APoint); });
+  FSelectPoints = maker(FSelectedPointsPanel, *project, ClosestPointsSearch());
   if (!FSelectPoints.Widget) return;
   FSelectedPointsPanel->layout()->addWidget(FSelectPoints.Widget);
   if (FSelectPoints.DesiredParentWidth) FSelectedPointsPanel->setFixedWidth(FSelectPoints.DesiredParentWidth());
@@ -447,6 +457,20 @@ void TFrmVisualization::CreateSelectPointsForm() {
 std::unique_ptr<TNodeStressPointList> TFrmVisualization::GetClosestNodesandStressPoints(const TQvxPointRec& APoint) {
   TVisualizationData* data = GetVisualizationData();
   return data ? data->GetClosestNodesAndStressPoints(APoint) : nullptr;
+}
+
+TClosestPointsSearch TFrmVisualization::ClosestPointsSearch() {
+  return [view = QPointer<TFrmVisualization>(this)](const TQvxPointRec& APoint) {
+    return view && !view->FDestroying ? view->GetClosestNodesandStressPoints(APoint) : nullptr;
+  };
+}
+
+void TFrmVisualization::HandleCoordSelected(const TQvxPointRec& APoint) {
+  if (FDestroying) return;
+  if (FSelectPoints.Widget && FSelectPoints.SetSelectedPoint) FSelectPoints.SetSelectedPoint(APoint);
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (const TCurvesManagerPointForwarder& forward = CurvesManagerPointForwarder(); forward && project)
+    forward(*project, APoint);
 }
 
 void TFrmVisualization::UpdateLegendParameters() {
@@ -526,6 +550,10 @@ void TFrmVisualization::HandleSelection(TObject*) {
 void TFrmVisualization::HandleManipulatorListChange(bool) {
   const TManipulatorBase* active = ManipulatorList().ActiveManipulator();
   if (active && !active->Enabled()) SetDefaultManipulator();
+  // The node selector's picked point (its double click) goes to the curve points' windows.
+  if (auto* selector = dynamic_cast<TManipulatorNodeStressPointSelector*>(ManipulatorList().ActiveManipulator());
+      selector && !selector->OnCoordSelected)
+    selector->OnCoordSelected = [this](const TQvxPointRec& APoint) { HandleCoordSelected(APoint); };
   if (QAction* labels = GeometryFlagAction(geometry_flags::kSelectionLabels)) labels->setEnabled(false);
 }
 
