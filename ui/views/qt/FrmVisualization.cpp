@@ -150,12 +150,7 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
 
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
-  if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
-    selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
-  // The curve points' handler holds nothing of the view: it stays with the model (which is not made here).
-  if (TSelectionManager* selection =
-          FOnTabsToUpdate && ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
-    selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
+  DetachFromSelection();
   ManipulatorList().RemoveNotifyChangeHandler(this);
   // The tools hold on to the view's scene and what it shows: they go before them.
   ManipulatorList().Clear();
@@ -286,7 +281,20 @@ void TFrmVisualization::KeepVisualization() {
   FVisualization = data->Visualization();
 }
 
+void TFrmVisualization::DetachFromSelection() {
+  // Once: a window that left its view list is freed later, possibly after its project.
+  if (FSelectionDetached) return;
+  FSelectionDetached = true;
+  TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (!selection) return;
+  selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
+  // The curve points' handler holds nothing of the view: it stays with the model (which is not made here).
+  if (FOnTabsToUpdate) selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
+}
+
 void TFrmVisualization::FreeAndNilVisualizationData() {
+  // The view list lets go of the window while the project lives; the window itself goes later.
+  DetachFromSelection();
   // The tools hold on to the view's scene: they go before it (the active one is deactivated while its data lives).
   ManipulatorList().RemoveNotifyChangeHandler(this);
   ManipulatorList().Clear();

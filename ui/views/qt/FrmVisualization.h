@@ -316,6 +316,9 @@ private:
   QWidget* FCommandPanelContent = nullptr;
   QWidget* FSelectedPointsPanel = nullptr;
   TQvxSplitter* FSelectedPointsSplitter = nullptr;
+  // The selection manager's handlers are removed once, while the project lives.
+  bool FSelectionDetached = false;
+  void DetachFromSelection();
   TSelectPointsPanel FSelectPoints;
   std::shared_ptr<const std::function<void()>> FOnCurvePointsChanged;
   void CreateSelectPointsForm();
