@@ -155,8 +155,12 @@ QvxPtr<TEntityProxy> TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(TQvxO
 void TEntityProxyWithMaterial::AssignEntity(TEntity* AEntity) {
   TEntityProxy::AssignEntity(AEntity);
   // The material subsystem's materials are objects of the object model as well.
-  TQvxObject* material = UseLegacyMaterials() ? dynamic_cast<TQvxObject*>(AEntity->Material())
-                                              : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
+  const bool legacy = UseLegacyMaterials();
+  TQvxObject* material =
+      legacy ? dynamic_cast<TQvxObject*>(AEntity->Material()) : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
+  // Without the materials' class under its name the property takes no object: the proxy is made without it
+  // rather than failing (and with it every proxy of the project).
+  if (!ep::MaterialClass(legacy)) material = nullptr;
   const bool wasLocked = SetLocked(true);
   Property<TIPQvxObject>(ep::MaterialProperty)->SetValue(material);
   SetLocked(wasLocked);

@@ -5,16 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,7 +38,9 @@
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/QvxSplitter.h"
 #include "visualization/core/DisplayManager.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -159,8 +168,9 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   EXPECT_FALSE(form.isModal());
   EXPECT_EQ(form.Model().ProjectManager(), f.Project());
   EXPECT_EQ(form.windowTitle().toStdString(), "Curves manager");
-  // Its own point search: "Select points" finds the nodes and stress points nearest a point.
+  // The view's point search: "Select points" finds the nodes and stress points nearest a point.
   EXPECT_EQ(form.Pages().count(), 3);
+  EXPECT_TRUE(form.SearchesWithView());
   TCurveSelectPointsModel& search = form.Model().SelectPoints;
   const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
   search.CoordinateX = at.X;
@@ -223,7 +233,7 @@ TEST(CurvesManagerWindowEndToEnd, TheWindowFollowsTheActiveProjectAndLetsGoOfACl
   EXPECT_EQ(window->Model().CurvesManager(), first->CurvesManager());
 
   // No active project for a moment leaves it as it is.
-  CurvesManagerProjectFollower()(nullptr);
+  CurvesManagerProjectFollower()(nullptr, {});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Model().ProjectManager(), first);
@@ -306,7 +316,7 @@ TEST(CurvesManagerWindowEndToEnd, TheChartWindowAddsCurvesOfThisAndOfAnotherProj
   EXPECT_EQ(curves->ExternalProjectCount(), 0u);
 
   // The other project has no curve points: a displacement chart warns, a chart of steps and times does not.
-  chosen = f.ProjectFile();
+  chosen = f.OtherProjectFile();
   const std::size_t warned = f.Said().size();
   anotherAll->trigger();
   EXPECT_EQ(calls.size(), 1u);
@@ -348,7 +358,23 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewShowsTheSelectPointsPanelWhileNode
   auto* form = dynamic_cast<TFormSelectPoints*>(view.SelectedPointsForm());
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->parentWidget(), view.SelectedPointsPanel());
-  EXPECT_EQ(view.SelectedPointsPanel()->width(), form->GetDesiredParentWidth());
+  const int desired = form->GetDesiredParentWidth();
+  EXPECT_EQ(view.SelectedPointsPanel()->width(), desired);
+  // The bar between plot and panel shows with it; dragging it sizes the panel, the plot gives the room.
+  TQvxSplitter& splitter = *view.SelectedPointsSplitter();
+  ASSERT_TRUE(splitter.isVisible());
+  EXPECT_EQ(splitter.FindNeighbour(), view.SelectedPointsPanel());
+  const int plotWidth = view.PlotPanel()->width();
+  QTest::mousePress(&splitter, Qt::LeftButton, Qt::NoModifier, {1, 10});
+  QMouseEvent move(QEvent::MouseMove, QPointF(-59, 10), splitter.mapToGlobal(QPointF(-59, 10)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&splitter, &move);
+  QTest::mouseRelease(&splitter, Qt::LeftButton, Qt::NoModifier, {-59, 10});
+  f.RunEvents();
+  EXPECT_EQ(view.SelectedPointsPanel()->width(), desired + 60);
+  EXPECT_LT(view.PlotPanel()->width(), plotWidth);
+  splitter.SetSplitSize(desired);
+  f.RunEvents();
   // The view's search: the points nearest node 1 (presentation lengths are metres here), node 1 first.
   TCurveSelectPointsModel& search = form->FrameSelect().Model();
   ASSERT_TRUE(search.HasSearchFunc());
@@ -371,7 +397,180 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewShowsTheSelectPointsPanelWhileNode
   // Node selection ends: the panel goes, the form stays for the next time.
   view.DeSelectNodes();
   EXPECT_FALSE(view.SelectedPointsPanel()->isVisible());
+  EXPECT_FALSE(splitter.isVisible());
   EXPECT_EQ(view.SelectedPointsForm(), form);
+}
+
+// The main form's "Curves manager" opens the window for the active project; the active model view hands it
+// its search and the point picked in its plot (the node selector's double click), which also fills the view's
+// own panel; the selection made in the window shows in both points lists.
+TEST(CurvesManagerWindowEndToEnd, TheActiveModelViewsPickedPointAndSelectionReachTheWindow) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  TFrmVisualizationModel& view = f.View();
+  TVistarProjectManager& project = *f.Project();
+  auto* item = f.Form().findChild<QAction*>(QStringLiteral("actCurvesManager"));
+  ASSERT_NE(item, nullptr);
+  f.Form().OnActiveFormChanged();
+  EXPECT_TRUE(item->isVisible());
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  f.RunEvents();
+  QPointer<TChartMainForm> window = CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().ProjectManager(), &project);
+  EXPECT_TRUE(window->SearchesWithView()) << "the active model view's search";
+  EXPECT_EQ(window->Pages().count(), 3);
+
+  TFormSelectPoints* panel = f.SelectPointsPanel();
+  ASSERT_NE(panel, nullptr);
+  // The node selector, once it is the view's tool, hands its picked point on.
+  auto selector =
+      std::make_unique<TManipulatorNodeStressPointSelector>(view.GetVisualizationData(), project.SelectionManager());
+  TManipulatorNodeStressPointSelector* tool = selector.get();
+  view.ManipulatorList().Add(std::move(selector));
+  view.ActivateNodeStressPointSelector();
+  ASSERT_EQ(view.ManipulatorList().ActiveManipulator(), tool);
+  ASSERT_TRUE(tool->OnCoordSelected);
+  const TQvxPointRec at = project.DataModel()->Nodes().Get(5).Coord();
+  tool->OnCoordSelected(at);
+  f.RunEvents();
+  TCurveSelectPointsModel& search = window->Model().SelectPoints;
+  // Presentation lengths are metres here.
+  EXPECT_DOUBLE_EQ(search.CoordinateX, at.X);
+  EXPECT_DOUBLE_EQ(search.CoordinateY, at.Y);
+  EXPECT_DOUBLE_EQ(search.CoordinateZ, at.Z);
+  EXPECT_EQ(window->Model().ActivePage(), TCurvesManagerPage::tsSelectPoints);
+  EXPECT_EQ(window->Pages().currentWidget()->objectName().toStdString(), "tsSelectPoints");
+  EXPECT_DOUBLE_EQ(panel->FrameSelect().Model().CoordinateX, at.X);
+  EXPECT_DOUBLE_EQ(panel->FrameSelect().Model().CoordinateZ, at.Z);
+
+  // Searched from there, the point checked in the window: both points lists follow the selection.
+  search.SearchClosest();
+  ASSERT_FALSE(search.Rows().empty());
+  EXPECT_EQ(search.Rows()[0].Texts[0], "Node 5");
+  Child<TFrameCurveSelectPoints>(*window, "FrameCurveSelectPoints").Refresh();
+  QTreeWidget& windowPoints = Child<TFrameCurvePoints>(*window, "FrameCurvePoints").List();
+  const int inWindow = windowPoints.topLevelItemCount();
+  const int inPanel = panel->FramePoints().List().topLevelItemCount();
+  search.SetRowChecked(0, true);
+  f.RunEvents();
+  EXPECT_EQ(windowPoints.topLevelItemCount(), inWindow + 1);
+  EXPECT_EQ(panel->FramePoints().List().topLevelItemCount(), inPanel + 1);
+  Keep(*window, "curves-manager-picked-point.png");
+
+  // A chart window active: the window searches by itself; the model view active again: with the view's.
+  std::unique_ptr<TGraph> graph = f.DisplacementChart(project.DataModel()->Nodes().Get(1));
+  ASSERT_NE(f.AddChart(*graph), nullptr);
+  f.Form().OnActiveFormChanged();
+  EXPECT_FALSE(window->SearchesWithView());
+  EXPECT_EQ(window->Pages().count(), 3);
+  QMdiSubWindow* viewWindow = nullptr;
+  for (QMdiSubWindow* sub : f.Form().ViewWindowsOf(&project))
+    if (sub->widget() == &view) viewWindow = sub;
+  ASSERT_NE(viewWindow, nullptr);
+  viewWindow->mdiArea()->setActiveSubWindow(viewWindow);
+  f.RunEvents();
+  f.Form().OnActiveFormChanged();
+  EXPECT_TRUE(window->SearchesWithView());
+
+  // A search kept after its view closed finds nothing rather than reaching the closed view. The view closes with
+  // the node selector as its tool, which is put away while the view's data lives.
+  const TClosestPointsSearch kept = view.ClosestPointsSearch();
+  ASSERT_NE(kept(at), nullptr);
+  QPointer<TFrmVisualizationModel> guard = &view;
+  f.Form().CloseView(viewWindow);
+  f.RunEvents();
+  ASSERT_EQ(guard, nullptr);
+  EXPECT_EQ(kept(at), nullptr);
+  if (window) window->close();
+  // Without the window's maker the main form does not offer it.
+  UninstallCurvesManagerForm();
+  f.Form().OnActiveFormChanged();
+  EXPECT_FALSE(item->isVisible());
+  InstallCurvesManagerForm();
+  f.Form().OnActiveFormChanged();
+  EXPECT_TRUE(item->isVisible());
+}
+
+// With a project whose soil is described in groups, the points found and the points chosen name the cluster
+// their element lies in ("Data from").
+TEST(CurvesManagerWindowEndToEnd, PointsOfADescribedSoilNameTheirCluster) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f(true);
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  TFormSelectPoints* panel = f.SelectPointsPanel();
+  ASSERT_NE(panel, nullptr);
+  TCurveSelectPointsModel& search = panel->FrameSelect().Model();
+  search.SearchById(5);
+  ASSERT_FALSE(search.Rows().empty());
+  EXPECT_EQ(search.Rows()[0].Texts[0], "Node 5");
+  EXPECT_EQ(search.Rows()[0].Texts.back(), ChartWindowFixture::kSoilCluster);
+  for (const TCurvePointListRow& row : search.Rows()) EXPECT_FALSE(row.Texts.back().empty()) << row.Texts[0];
+  search.SetRowChecked(0, true);
+  f.RunEvents();
+  QTreeWidget& points = panel->FramePoints().List();
+  ASSERT_GE(points.topLevelItemCount(), 1);
+  const QTreeWidgetItem& last = *points.topLevelItem(points.topLevelItemCount() - 1);
+  EXPECT_EQ(last.text(points.columnCount() - 1).toStdString(), ChartWindowFixture::kSoilCluster);
+  panel->FrameSelect().Refresh();
+  f.View().repaint();
+  f.RunEvents();
+  Keep(f.Form(), "model-view-data-from.png");
+}
+
+// A preview is drawn to fit its box in proportion, or left empty: whatever bytes the charts' preview file held
+// (the preview file fuzz target's seeds read as it reads them, and damaged pictures).
+TEST(CurvesManagerWindow, PreviewsAreDrawnToFitOrLeftEmptyWhateverTheirBytes) {
+  const auto bytes = [](std::string_view AText) { return std::vector<std::uint8_t>(AText.begin(), AText.end()); };
+  const QImage drawn = RenderChartPreview(bytes(PreviewSvg), QSize(300, 300));
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.size(), QSize(300, 180)) << "200 x 120 scaled to fit";
+  EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::white));
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Drawn;
+  } cases[] = {
+      {"no bytes", "", false},
+      {"no picture", "GPV\x01 not an svg at all", false},
+      {"cut short", std::string(PreviewSvg).substr(0, 60), false},
+      {"no size", "<svg xmlns='http://www.w3.org/2000/svg'><line x1='0' y1='0' x2='9' y2='9' stroke='red'/></svg>",
+       true},
+      {"huge", "<svg xmlns='http://www.w3.org/2000/svg' width='1e9' height='5e8'/>", true},
+      {"a thread of a picture", "<svg xmlns='http://www.w3.org/2000/svg' width='100000000' height='1'/>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QImage picture = RenderChartPreview(bytes(c.Bytes), QSize(240, 160));
+    EXPECT_EQ(!picture.isNull(), c.Drawn);
+    if (!picture.isNull()) {
+      EXPECT_LE(picture.width(), 240);
+      EXPECT_LE(picture.height(), 160);
+    }
+  }
+  EXPECT_TRUE(RenderChartPreview(bytes(PreviewSvg), QSize(0, 90)).isNull()) << "no box";
+  // The seeds: three previews each, read as the preview file is read.
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QVX_FUZZ_DIR) + "/seeds/ChartPreviews")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TGraphList list(nullptr, TProjectType::ptQuelto3DComplete);
+    for (int i = 0; i < 3; ++i) list.AddNewGraph().Save();
+    (void)list.ReadPreviews(file);
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const QImage picture = RenderChartPreview(list.Graph(i).Preview(), QSize(240, 160));
+      if (!picture.isNull()) {
+        EXPECT_TRUE(picture.width() <= 240 && picture.height() <= 160);
+      }
+    }
+    ++seen;
+  }
+  EXPECT_GE(seen, 3u);
 }
 
 // The chart list's column widths and order come back in the next window; a damaged value is ignored.

@@ -8,6 +8,12 @@
 //   std::unique_ptr<TGraph> graph = f.DisplacementChart(f.LargestDisplacementNode());
 //   TFrmChart* window = f.AddChart(*graph);
 //   const QImage shown = window->grab().toImage();
+//
+// Beside it, on demand, a second sample project for "another project" (a small
+// box without curve points, OtherProjectFile) and the model view's "Select
+// points" panel (SelectPointsPanel). With ASoilHierarchy the box's phases
+// describe its soil as the suite does, Soils > Soil_1 > Soil_1_1 (cluster 1),
+// so that its points' "Data from" names the cluster.
 #pragma once
 
 #include <QLineSeries>
@@ -16,6 +22,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +32,17 @@
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCurvesMain.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/ResultData.h"
+#include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tools/sample_project/SampleProject.h"
 #include "ui/views/qt/ViewFactory.h"
+#include "visualization/core/DisplayManager.h"
 
 namespace qvx::test {
 
@@ -47,11 +59,55 @@ class ChartWindowFixture : public MainWindowFixture {
 public:
   static constexpr std::int32_t kStepsInLastPhase = 9;
 
-  ChartWindowFixture()
-      : MainWindowFixture(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, kStepsInLastPhase) {
+  static constexpr const char* kSoilCluster = "Soil_1_1";
+
+  explicit ChartWindowFixture(bool ASoilHierarchy = false)
+      : MainWindowFixture(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, kStepsInLastPhase, {},
+                          ASoilHierarchy ? &WriteSoilHierarchy : nullptr) {
     TSampleProjectSpec spec;
     spec.StepsInLastPhase = kStepsInLastPhase;
     FPhases = SamplePhases(spec);
+  }
+
+  // The entity description of every phase of the project (written before it opens).
+  static void WriteSoilHierarchy(const std::string& AProjectFile) {
+    const std::filesystem::path file(AProjectFile);
+    const std::string stem = file.stem().string() + ".";
+    const std::string description =
+        R"({"uid": "6B1F4C2A-0000-4000-8000-000000000001", "type": "Phase", "objects": [)"
+        R"({"uid": "6B1F4C2A-0000-4000-8000-000000000002", "description": "Soils", "objects": [)"
+        R"({"uid": "6B1F4C2A-0000-4000-8000-000000000003", "description": "Soil_1", "objects": [)"
+        R"({"uid": "6B1F4C2A-0000-4000-8000-000000000004", "type": "Soil", "ref": "1", "description": "Soil_1_1"}]}]}]})";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      if (entry.is_directory() && entry.path().filename().string().rfind(stem, 0) == 0)
+        for (const TSamplePhase& phase : SamplePhases()) {
+          std::ofstream out(entry.path() /
+                            ("data.e" + std::string(phase.Number < 10 ? "0" : "") + std::to_string(phase.Number)));
+          out << description;
+        }
+  }
+
+  // A second sample project (a 2 x 2 x 2 box on the file route, no curve points), written on first use.
+  const std::string& OtherProjectFile() {
+    if (FOtherFile.empty()) {
+      TSampleProjectSpec spec;
+      spec.Box = {2, 2, 2};
+      spec.Database = false;
+      FOtherFile = WriteSampleProject(FOtherFolder.Path("other"), "other", spec);
+    }
+    return FOtherFile;
+  }
+
+  // The active model view choosing points after the calculation, its "Select points" panel shown (null when the
+  // curves' panel did not come).
+  TFormSelectPoints* SelectPointsPanel() {
+    TFrmVisualizationModel* view = ViewOrNull();
+    if (!view || !Project() || !Project()->SelectionManager()) return nullptr;
+    Project()->SelectionManager()->SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+    view->DisplayManager()->SetNodeSelection(true);
+    view->ArrangePanels();
+    RunEvents();
+    return dynamic_cast<TFormSelectPoints*>(view->SelectedPointsForm());
   }
 
   const std::vector<TSamplePhase>& Phases() const { return FPhases; }
@@ -150,6 +206,8 @@ public:
 
 private:
   ScopedCurvesQt FCurvesQt;
+  ScopedTempFolder FOtherFolder;
+  std::string FOtherFile;
   std::vector<TSamplePhase> FPhases;
   std::vector<std::unique_ptr<TNodeStressPoint>> FPoints;
 };

@@ -9,7 +9,8 @@
 //   QAction* reset = f.FindAction({"&Reset view"});
 //
 // AStep is the step to open (-1: none chosen; 0: the default step of calculated results);
-// AStepsInLastPhase how many steps the sample's last phase has.
+// AStepsInLastPhase how many steps the sample's last phase has; ABeforeOpen, when given, adds to the written
+// project (its file) before it is opened.
 // It needs an X server with OpenGL (xvfb-run): the form shows itself once a
 // project opened, and Qt's offscreen platform cannot show OpenGL widgets.
 #pragma once
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +61,8 @@ class MainWindowFixture {
 public:
   explicit MainWindowFixture(TSampleKind AKind = TSampleKind::skBox, TCallType ACallType = TCallType::cltProjectFile,
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
-                             std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {})
+                             std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {},
+                             const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {})
       : FCommandLine({"@"}) {
     // Materials from the classic material file, as the program reads them.
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -71,6 +74,7 @@ public:
     spec.StepsInLastPhase = AStepsInLastPhase;
     spec.Pile = APile;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
+    if (ABeforeOpen) ABeforeOpen(FFile);
     FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());
     FForm->resize(1100, 760);
     if (AShow) FForm->show();

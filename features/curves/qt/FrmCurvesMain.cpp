@@ -23,8 +23,12 @@
 #include "features/curves/CurvesManager.h"
 #include "features/sections/NodeStressPointFinder.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/EntityModel.h"
 #include "platform/os/Registry.h"
+#include "project/manager/SelectionManager.h"
+#include "project/manager/VistarProjectManager.h"
 #include "ui/shell/qt/QvxValueEdit.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
 namespace qvx {
@@ -399,12 +403,39 @@ TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectM
   }
   FModel->OnHide = [this] { hide(); };
   FCurveList->installEventFilter(this);
+  watch(FModel->CurvesManager());
+  listen(AProjectManager);
   refreshChartList();
 }
 
 TChartMainForm::~TChartMainForm() {
   watch(nullptr);
+  listen(nullptr);
   saveColumns(*FCurveList);
+}
+
+void TChartMainForm::listen(TVistarProjectManager* AProjectManager) {
+  if (FListened == AProjectManager) return;
+  // The handlers leave the events they were added to, when those are still the project's.
+  if (FListened && FOnPointsChanged) {
+    if (FListenedSelection && FListened->SelectionManager() == FListenedSelection)
+      FListenedSelection->OnSelectionChanged().RemoveHandler(FOnPointsChanged);
+    if (FListenedModel && FListened->GetModel() == FListenedModel)
+      FListenedModel->OnCurvePointsChanged().RemoveHandler(FOnPointsChanged);
+  }
+  FListened = AProjectManager;
+  FListenedSelection = nullptr;
+  FListenedModel = nullptr;
+  FOnPointsChanged.reset();
+  if (!AProjectManager) return;
+  const QPointer<TChartMainForm> window = this;
+  FOnPointsChanged = TMulticastEventNoArgs::MakeAnonymousHandler([window, AProjectManager] {
+    if (window && window->Model().ProjectManager() == AProjectManager) window->SelectionChanged();
+  });
+  FListenedSelection = AProjectManager->SelectionManager();
+  if (FListenedSelection) FListenedSelection->OnSelectionChanged().AddHandler(FOnPointsChanged);
+  FListenedModel = AProjectManager->DataModel() ? AProjectManager->GetModel() : nullptr;
+  if (FListenedModel) FListenedModel->OnCurvePointsChanged().AddHandler(FOnPointsChanged);
 }
 
 void TChartMainForm::watch(TCurvesManager* AManager) {
@@ -425,9 +456,20 @@ void TChartMainForm::watch(TCurvesManager* AManager) {
 void TChartMainForm::ShowProject(TVistarProjectManager* AProjectManager) {
   FModel->SelectPoints.SetCurvePointSearchFunc({});
   FModel->SetCurvePointSearchFunc({}, true);
+  FSearchesWithView = false;
   UpdateProject(AProjectManager);
-  TDataModel* model = AProjectManager ? AProjectManager->DataModel() : nullptr;
+  UseSearch({});
+}
+
+void TChartMainForm::UseSearch(TCurvePointSearchFunc AViewSearch) {
+  TVistarProjectManager* project = FModel->ProjectManager();
+  TDataModel* model = project ? project->DataModel() : nullptr;
   if (!model || !isVisible()) return;
+  FSearchesWithView = static_cast<bool>(AViewSearch);
+  if (AViewSearch) {
+    SetCurvePointSearchFunc(std::move(AViewSearch));
+    return;
+  }
   // The window searches the project's points itself: the nodes and stress points nearest a point.
   auto finder = std::make_shared<TNodeStressPointFinder>();
   SetCurvePointSearchFunc([model, finder](const TQvxPointRec& APoint) {
@@ -473,21 +515,26 @@ void TChartMainForm::refresh() {
   btnCopyChart->setEnabled(FModel->CopyEnabled());
   btnDeleteChart->setEnabled(FModel->DeleteEnabled());
   // The preview centred and in proportion; an empty or unreadable one shows nothing.
-  const std::vector<std::uint8_t>& preview = FModel->Preview();
-  QSvgRenderer renderer(
-      QByteArray(reinterpret_cast<const char*>(preview.data()), static_cast<qsizetype>(preview.size())));
-  QPixmap picture;
-  if (!preview.empty() && renderer.isValid()) {
-    QSize size = renderer.defaultSize();
-    if (size.isEmpty()) size = QSize(200, 150);
-    size.scale(imgPreview->size().expandedTo(QSize(120, 90)), Qt::KeepAspectRatio);
-    picture = QPixmap(size);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-  }
-  imgPreview->setPixmap(picture);
+  const QImage picture = RenderChartPreview(FModel->Preview(), imgPreview->size().expandedTo(QSize(120, 90)));
+  imgPreview->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
   FUpdating = updating;
+}
+
+QImage RenderChartPreview(const std::vector<std::uint8_t>& ABytes, QSize ABox) {
+  if (ABytes.empty() || ABox.isEmpty()) return {};
+  QSvgRenderer renderer(
+      QByteArray(reinterpret_cast<const char*>(ABytes.data()), static_cast<qsizetype>(ABytes.size())));
+  if (!renderer.isValid()) return {};
+  QSize size = renderer.defaultSize();
+  if (size.isEmpty()) size = QSize(200, 150);
+  size.scale(ABox, Qt::KeepAspectRatio);
+  // A picture of extreme proportions may scale to no pixels in one direction.
+  if (size.isEmpty()) return {};
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  renderer.render(&painter);
+  return picture;
 }
 
 bool TChartMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
@@ -504,6 +551,7 @@ bool TChartMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TChartMainForm::UpdateProject(TVistarProjectManager* AProjectManager) {
   FModel->UpdateProject(AProjectManager);
   watch(FModel->CurvesManager());
+  listen(AProjectManager);
   FFrameCurvePoints->Refresh();
   FrameCurveSelectPoints->Refresh();
   refreshChartList();
@@ -541,16 +589,29 @@ void showFor(QWidget* AOwner, TVistarProjectManager& AProject) {
     window->setModal(false);
   }
   window->show();
-  window->ShowProject(&AProject);
+  if (window->Model().ProjectManager() != &AProject) window->ShowProject(&AProject);
+  // Opened from a model view of the project: its search.
+  auto* view = dynamic_cast<TFrmVisualizationModel*>(AOwner);
+  window->UseSearch(view && view->ProjectManager() == &AProject ? view->ClosestPointsSearch()
+                                                                : TCurvePointSearchFunc());
   window->raise();
   window->activateWindow();
 }
 
-void followActiveProject(TVistarProjectManager* AProject) {
+void followActiveProject(TVistarProjectManager* AProject, TClosestPointsSearch AViewSearch) {
   // No active project (for a moment, while windows change, or none left): the window keeps the project it shows;
   // it hears from that project's curves manager when the project goes.
   TChartMainForm* window = openWindow();
-  if (window && AProject && window->Model().ProjectManager() != AProject) window->ShowProject(AProject);
+  if (!window || !AProject) return;
+  if (window->Model().ProjectManager() != AProject) window->ShowProject(AProject);
+  // A search of the same kind as before is kept (its results too).
+  if (AViewSearch || window->SearchesWithView()) window->UseSearch(std::move(AViewSearch));
+}
+
+// A point picked in a model view of the project the window shows.
+void forwardPoint(TVistarProjectManager& AProject, const TQvxPointRec& APoint) {
+  TChartMainForm* window = openWindow();
+  if (window && window->Model().ProjectManager() == &AProject) window->SetSelectedPoint(APoint);
 }
 
 }  // namespace curves_main_form
@@ -560,18 +621,21 @@ TChartMainForm* CurvesManagerWindow() { return curves_main_form::openWindow(); }
 void InstallCurvesManagerForm() {
   SetCurvesManagerFormMaker(&curves_main_form::showFor);
   SetCurvesManagerProjectFollower(&curves_main_form::followActiveProject);
+  SetCurvesManagerPointForwarder(&curves_main_form::forwardPoint);
   // The views' "Select points" panel searches with the view's own closest-point search.
   SetSelectPointsFormMaker([](QWidget* AParent, TVistarProjectManager& AProject, TClosestPointsSearch ASearch) {
     auto* form = new TFormSelectPoints(AParent, &AProject);
     form->SetCurvePointSearchFunc(std::move(ASearch));
     return TSelectPointsPanel{form, [form] { form->SelectionChanged(); },
-                              [form] { return form->GetDesiredParentWidth(); }};
+                              [form] { return form->GetDesiredParentWidth(); },
+                              [form](const TQvxPointRec& APoint) { form->SetSelectedPoint(APoint); }};
   });
 }
 
 void UninstallCurvesManagerForm() {
   SetCurvesManagerFormMaker({});
   SetCurvesManagerProjectFollower({});
+  SetCurvesManagerPointForwarder({});
   if (TChartMainForm* window = CurvesManagerWindow()) delete window;
   SetSelectPointsFormMaker({});
 }

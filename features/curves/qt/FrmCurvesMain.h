@@ -14,7 +14,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <QSize>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +33,8 @@ class QTreeWidgetItem;
 
 namespace qvx {
 
+class TModel;
+class TSelectionManager;
 class TVistarProjectManager;
 namespace ui {
 class TQvxValueEdit;
@@ -111,6 +116,11 @@ public:
   // The project shown and, with a data model, the window's own search of the points nearest a point (the
   // "Select points" page, while shown). Null: the window lets go of the project it showed.
   void ShowProject(TVistarProjectManager* AProjectManager);
+  // While the window shows: "Select points" searches with the active model view's search, or without one with
+  // the window's own search over the project's data model.
+  void UseSearch(TCurvePointSearchFunc AViewSearch);
+  // Whether the search in use is a view's.
+  bool SearchesWithView() const { return FSearchesWithView; }
   QTabWidget& Pages() const { return *MainPageControl; }
   QTreeWidget& CurveList() const { return *FCurveList; }
 
@@ -134,7 +144,18 @@ private:
   TCurvesManager* FWatchedManager = nullptr;
   std::uint64_t FClosingKey = 0;
   void watch(TCurvesManager* AManager);
+  // The selection and the curve points of the project shown refresh the "Curve points" page.
+  TVistarProjectManager* FListened = nullptr;
+  TSelectionManager* FListenedSelection = nullptr;
+  TModel* FListenedModel = nullptr;
+  std::shared_ptr<const std::function<void()>> FOnPointsChanged;
+  void listen(TVistarProjectManager* AProjectManager);
+  bool FSearchesWithView = false;
 };
+
+// A chart's preview (SVG bytes, as the charts' preview file keeps them) drawn in proportion to fit ABox on
+// white; null for no bytes, bytes that are no readable picture or a picture that fits in no pixel.
+QImage RenderChartPreview(const std::vector<std::uint8_t>& ABytes, QSize ABox);
 
 // The one curves manager window (modeless, closed frees it); null while none is open. The views'
 // "&Curves manager..." opens it or shows the view's project in it; it follows the main form's active project

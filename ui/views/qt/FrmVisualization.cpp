@@ -150,12 +150,7 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
 
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
-  if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
-    selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
-  // The curve points' handler holds nothing of the view: it stays with the model (which is not made here).
-  if (TSelectionManager* selection =
-          FOnTabsToUpdate && ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
-    selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
+  DetachFromSelection();
   ManipulatorList().RemoveNotifyChangeHandler(this);
   // The tools hold on to the view's scene and what it shows: they go before them.
   ManipulatorList().Clear();
@@ -202,7 +197,14 @@ void TFrmVisualization::CreatePanels() {
   FRenderLayout->setContentsMargins(0, 0, 0, 0);
   FRenderLayout->setSpacing(0);
   body->addWidget(FRenderPanel, 1);
-  // The "Select points" panel at the right, filled by the curves side when node selection first shows it.
+  // The "Select points" panel at the right, filled by the curves side when node selection first shows it; the
+  // bar before it sizes it.
+  FSelectedPointsSplitter = new TQvxSplitter(this, TQvxSplitter::TAlign::alRight);
+  FSelectedPointsSplitter->setObjectName(QStringLiteral("QvxSplitter3"));
+  FSelectedPointsSplitter->setFixedWidth(3);
+  FSelectedPointsSplitter->SetShowGrip(false);
+  FSelectedPointsSplitter->hide();
+  body->addWidget(FSelectedPointsSplitter);
   FSelectedPointsPanel = new QWidget(this);
   FSelectedPointsPanel->setObjectName(QStringLiteral("pnlSelectedPoints"));
   auto* pointsLayout = new QVBoxLayout(FSelectedPointsPanel);
@@ -279,7 +281,23 @@ void TFrmVisualization::KeepVisualization() {
   FVisualization = data->Visualization();
 }
 
+void TFrmVisualization::DetachFromSelection() {
+  // Once: a window that left its view list is freed later, possibly after its project.
+  if (FSelectionDetached) return;
+  FSelectionDetached = true;
+  TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  if (!selection) return;
+  selection->OnSelectionChanged().RemoveHandler(FOnSelectionChanged);
+  // The curve points' handler holds nothing of the view: it stays with the model (which is not made here).
+  if (FOnTabsToUpdate) selection->OnSelectionChanged().RemoveHandler(FOnTabsToUpdate);
+}
+
 void TFrmVisualization::FreeAndNilVisualizationData() {
+  // The view list lets go of the window while the project lives; the window itself goes later.
+  DetachFromSelection();
+  // The tools hold on to the view's scene: they go before it (the active one is deactivated while its data lives).
+  ManipulatorList().RemoveNotifyChangeHandler(this);
+  ManipulatorList().Clear();
   if (FVisualization) {
     FVisualization->SetOnDrawPanels({});
     FVisualization->SetOnDrawInteractive({});
@@ -420,6 +438,7 @@ void TFrmVisualization::ArrangePanels() {
   const bool selectingPoints = FDisplayManager && FDisplayManager->NodeSelection();
   if (selectingPoints && !FSelectPoints.Widget) CreateSelectPointsForm();
   FSelectedPointsPanel->setVisible(selectingPoints && FSelectPoints.Widget);
+  FSelectedPointsSplitter->setVisible(FSelectedPointsPanel->isVisibleTo(this));
   FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
 }
 
@@ -427,8 +446,7 @@ void TFrmVisualization::CreateSelectPointsForm() {
   auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
   const TSelectPointsFormMaker& maker = SelectPointsFormMaker();
   if (!project || !maker) return;
-  FSelectPoints = maker(FSelectedPointsPanel, *project,
-                        [this](const TQvxPointRec& APoint) { return GetClosestNodesandStressPoints(APoint); });
+  FSelectPoints = maker(FSelectedPointsPanel, *project, ClosestPointsSearch());
   if (!FSelectPoints.Widget) return;
   FSelectedPointsPanel->layout()->addWidget(FSelectPoints.Widget);
   if (FSelectPoints.DesiredParentWidth) FSelectedPointsPanel->setFixedWidth(FSelectPoints.DesiredParentWidth());
@@ -447,6 +465,20 @@ void TFrmVisualization::CreateSelectPointsForm() {
 std::unique_ptr<TNodeStressPointList> TFrmVisualization::GetClosestNodesandStressPoints(const TQvxPointRec& APoint) {
   TVisualizationData* data = GetVisualizationData();
   return data ? data->GetClosestNodesAndStressPoints(APoint) : nullptr;
+}
+
+TClosestPointsSearch TFrmVisualization::ClosestPointsSearch() {
+  return [view = QPointer<TFrmVisualization>(this)](const TQvxPointRec& APoint) {
+    return view && !view->FDestroying ? view->GetClosestNodesandStressPoints(APoint) : nullptr;
+  };
+}
+
+void TFrmVisualization::HandleCoordSelected(const TQvxPointRec& APoint) {
+  if (FDestroying) return;
+  if (FSelectPoints.Widget && FSelectPoints.SetSelectedPoint) FSelectPoints.SetSelectedPoint(APoint);
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (const TCurvesManagerPointForwarder& forward = CurvesManagerPointForwarder(); forward && project)
+    forward(*project, APoint);
 }
 
 void TFrmVisualization::UpdateLegendParameters() {
@@ -526,6 +558,10 @@ void TFrmVisualization::HandleSelection(TObject*) {
 void TFrmVisualization::HandleManipulatorListChange(bool) {
   const TManipulatorBase* active = ManipulatorList().ActiveManipulator();
   if (active && !active->Enabled()) SetDefaultManipulator();
+  // The node selector's picked point (its double click) goes to the curve points' windows.
+  if (auto* selector = dynamic_cast<TManipulatorNodeStressPointSelector*>(ManipulatorList().ActiveManipulator());
+      selector && !selector->OnCoordSelected)
+    selector->OnCoordSelected = [this](const TQvxPointRec& APoint) { HandleCoordSelected(APoint); };
   if (QAction* labels = GeometryFlagAction(geometry_flags::kSelectionLabels)) labels->setEnabled(false);
 }
 

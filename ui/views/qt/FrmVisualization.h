@@ -234,6 +234,13 @@ public:
   // selection first shows the panel).
   QWidget* SelectedPointsPanel() const { return FSelectedPointsPanel; }
   QWidget* SelectedPointsForm() const { return FSelectPoints.Widget; }
+  // The bar between the plot and the "Select points" panel, shown with the panel; dragging it sizes the panel.
+  TQvxSplitter* SelectedPointsSplitter() const { return FSelectedPointsSplitter; }
+  // A point picked in the plot (storage units; the node selector's double click): into the coordinates of the
+  // "Select points" panel and of the curves manager window that shows this view's project.
+  void HandleCoordSelected(const TQvxPointRec& APoint);
+  // GetClosestNodesandStressPoints for holders that may outlive the window: once it is gone it finds nothing.
+  TClosestPointsSearch ClosestPointsSearch();
   // The nodes and stress points closest to a point (storage units) as the view's data finds them; the caller
   // owns the list. The "Select points" panel searches with it.
   virtual std::unique_ptr<TNodeStressPointList> GetClosestNodesandStressPoints(const TQvxPointRec& APoint);
@@ -308,6 +315,10 @@ private:
   QWidget* FCommandPanel = nullptr;
   QWidget* FCommandPanelContent = nullptr;
   QWidget* FSelectedPointsPanel = nullptr;
+  TQvxSplitter* FSelectedPointsSplitter = nullptr;
+  // The selection manager's handlers are removed once, while the project lives.
+  bool FSelectionDetached = false;
+  void DetachFromSelection();
   TSelectPointsPanel FSelectPoints;
   std::shared_ptr<const std::function<void()>> FOnCurvePointsChanged;
   void CreateSelectPointsForm();

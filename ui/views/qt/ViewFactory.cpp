@@ -81,6 +81,21 @@ const TCurvesManagerProjectFollower& CurvesManagerProjectFollower() {
   return view_factory::CurvesManagerProjectFollowerSlot();
 }
 
+namespace view_factory {
+TCurvesManagerPointForwarder& CurvesManagerPointForwarderSlot() {
+  static TCurvesManagerPointForwarder forwarder;
+  return forwarder;
+}
+}  // namespace view_factory
+
+void SetCurvesManagerPointForwarder(TCurvesManagerPointForwarder AForwarder) {
+  view_factory::CurvesManagerPointForwarderSlot() = std::move(AForwarder);
+}
+
+const TCurvesManagerPointForwarder& CurvesManagerPointForwarder() {
+  return view_factory::CurvesManagerPointForwarderSlot();
+}
+
 void SetSelectPointsFormMaker(TSelectPointsFormMaker AMaker) {
   view_factory::SelectPointsFormMakerSlot() = std::move(AMaker);
 }

@@ -126,21 +126,31 @@ const TProjectTablesMaker& ProjectTablesMaker();
 using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
 const TCurvesManagerFormMaker& CurvesManagerFormMaker();
-// Told by the main form whenever its active project changes (null: none); the curves manager window follows.
-using TCurvesManagerProjectFollower = std::function<void(TVistarProjectManager* AActiveProject)>;
+// A view's search of the nodes and stress points closest to a point (storage units; the caller owns the list).
+using TClosestPointsSearch = std::function<std::unique_ptr<TNodeStressPointList>(const TQvxPointRec& APoint)>;
+// Told by the main form whenever its active window changes: the active project (null: none) and the active
+// model view's closest-point search (empty when the active window is no model view); the curves manager
+// window follows.
+using TCurvesManagerProjectFollower =
+    std::function<void(TVistarProjectManager* AActiveProject, TClosestPointsSearch AActiveViewSearch)>;
 void SetCurvesManagerProjectFollower(TCurvesManagerProjectFollower AFollower);
 const TCurvesManagerProjectFollower& CurvesManagerProjectFollower();
+// Told by a model view of the point the user picked in its plot (storage units); the curves manager window
+// takes it when it shows that project.
+using TCurvesManagerPointForwarder = std::function<void(TVistarProjectManager& AProject, const TQvxPointRec& APoint)>;
+void SetCurvesManagerPointForwarder(TCurvesManagerPointForwarder AForwarder);
+const TCurvesManagerPointForwarder& CurvesManagerPointForwarder();
 
 // The "Select points" panel at the right of a view window (the curves subsystem's): its widget, made as a
-// child of the panel it is given, what it does when the selection or the curve points change, and the width
-// it asks of its panel. The window gives it its own search of the nodes and stress points closest to a point
-// (storage units; the caller owns the list). Unset, the windows have no such panel.
+// child of the panel it is given, what it does when the selection or the curve points change, the width
+// it asks of its panel and what it does with a point picked in the plot (storage units). The window gives it
+// its own closest-point search. Unset, the windows have no such panel.
 struct TSelectPointsPanel {
   QWidget* Widget = nullptr;
   std::function<void()> SelectionChanged;
   std::function<int()> DesiredParentWidth;
+  std::function<void(const TQvxPointRec& APoint)> SetSelectedPoint;
 };
-using TClosestPointsSearch = std::function<std::unique_ptr<TNodeStressPointList>(const TQvxPointRec& APoint)>;
 using TSelectPointsFormMaker =
     std::function<TSelectPointsPanel(QWidget* AParent, TVistarProjectManager& AProject, TClosestPointsSearch ASearch)>;
 void SetSelectPointsFormMaker(TSelectPointsFormMaker AMaker);

@@ -57,6 +57,7 @@
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
 #include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/SettingsDialog.h"
@@ -606,8 +607,17 @@ void TZirVstMainForm::AdaptToActiveProject() {
         MainFormText(FStepPhasesButton->isChecked() ? "Switch between steps" : "Switch between phases"));
   }
   UpdateCaption();
-  // The curves manager window shows the active project.
-  if (const TCurvesManagerProjectFollower& follow = CurvesManagerProjectFollower()) follow(project);
+  // The curves manager window shows the active project and searches with its active model view.
+  const bool curvesManager = static_cast<bool>(CurvesManagerFormMaker());
+  if (FCurvesManagerAction) {
+    FCurvesManagerAction->setVisible(curvesManager);
+    FCurvesManagerAction->setEnabled(curvesManager && project != nullptr);
+  }
+  if (const TCurvesManagerProjectFollower& follow = CurvesManagerProjectFollower()) {
+    auto* modelView = dynamic_cast<TFrmVisualizationModel*>(ActiveView());
+    follow(project, modelView && modelView->ProjectManager() == project ? modelView->ClosestPointsSearch()
+                                                                        : TClosestPointsSearch());
+  }
 }
 
 TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {
@@ -716,6 +726,17 @@ void TZirVstMainForm::BuildToolBars() {
   tools->setIconSize(QSize(20, 20));
   QAction* open = tools->addAction(QIcon::fromTheme("document-open"), MainFormText("Open project"));
   connect(open, &QAction::triggered, this, [this] { OpenProjectCommand(); });
+  FCurvesManagerAction = tools->addAction(QIcon::fromTheme("x-office-presentation"), MainFormText("Curves manager"));
+  FCurvesManagerAction->setObjectName(QStringLiteral("actCurvesManager"));
+  FCurvesManagerAction->setToolTip(MainFormText("Curves manager"));
+  FCurvesManagerAction->setVisible(false);
+  FCurvesManagerAction->setEnabled(false);
+  connect(FCurvesManagerAction, &QAction::triggered, this, [this] {
+    TVistarProjectManager* project = GetActiveProject();
+    // Over the active view: a model view hands the window its search.
+    QWidget* owner = ActiveView() ? static_cast<QWidget*>(ActiveView()) : this;
+    if (const TCurvesManagerFormMaker& show = CurvesManagerFormMaker(); show && project) show(owner, *project);
+  });
   tools->addSeparator();
   const auto named = [this](const char* AName, QAction* AAction, QWidget* AWidget = nullptr) {
     AAction->setObjectName(QString::fromLatin1(AName));

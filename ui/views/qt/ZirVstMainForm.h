@@ -292,6 +292,8 @@ private:
   QAction* FEnableAutocompleteAction = nullptr;
   QAction* FRemoteScriptingAction = nullptr;
   QAction* FResetViewButton = nullptr;
+  // "Curves manager" of tool bar 1: shown once the curves' window can be made, for the active project.
+  QAction* FCurvesManagerAction = nullptr;
   struct TNamedControl {
     std::string Name;
     QAction* Action = nullptr;
