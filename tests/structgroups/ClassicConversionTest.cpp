@@ -1,0 +1,279 @@
+#include "materials/structural/converters/ClassicConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "materials/classic/MaterialsSoil.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
+#include "materials/framework/classes/QvxGeogridMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "tests/support/ClassicMaterialFiles.h"
+#include "tests/support/ScopedTempFolder.h"
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace classic_conversion_test {
+
+class ClassicBinaryStateReaderTest : public ::testing::Test {
+protected:
+  ScopedTempFolder folder;
+  std::vector<std::string> problems;
+
+  std::string write(const TMaterialFileContents& AContents, const std::string& AName = "project.MAT") {
+    const std::string path = folder.Path(AName);
+    WriteMaterialFile(path, AContents);
+    return path;
+  }
+  TClassicBinaryStates read(const TMaterialFileContents& AContents) {
+    TClassicBinaryStateReader reader(write(AContents));
+    TClassicBinaryStates states = reader.Read();
+    problems = reader.Problems();
+    return states;
+  }
+  static const TClassicBinaryState* named(const TClassicBinaryStates& AStates, const std::string& AName) {
+    for (const auto& state : AStates)
+      if (state->MaterialName() == AName) return state.get();
+    ADD_FAILURE() << "no material " << AName;
+    return nullptr;
+  }
+  static double real(const TClassicBinaryState& AState, TMX_DataProviderDataType AType, int AIndex) {
+    return AState.GetBinaryBlockValue<double>(AType, static_cast<TMX_DataProviderIndex>(AIndex - 1));
+  }
+};
+
+// The fixture's units (kN, days) in SI.
+constexpr double kN = 1e3;
+constexpr double kDay = 86400.0;
+
+struct TExpectedSet {
+  const char* Name;
+  const TQvxMaterialXClass* Class;
+  TMXStructural_MaterialType Type;
+};
+
+TEST_F(ClassicBinaryStateReaderTest, EverySetOfBothFilesGetsItsClassTypeAndMetaInformation) {
+  const TQvxMaterialXClass* plate = &TQvxPlateMaterialX::StaticClassType();
+  const TQvxMaterialXClass* grid = &TQvxGeogridMaterialX::StaticClassType();
+  const TQvxMaterialXClass* anchor = &TQvxAnchorMaterialX::StaticClassType();
+  const TQvxMaterialXClass* embedded = &TQvxEmbeddedBeamMaterialX::StaticClassType();
+  const TQvxMaterialXClass* beam = &TQvxBeamMaterialX::StaticClassType();
+  const std::vector<TExpectedSet> common = {
+      {"Elastic grid", grid, mxsmtElastic},
+      {"Elastoplastic grid", grid, mxsmtElastoplastic},
+      {"N-eps grid", grid, mxsmtElastoplasticNEps},
+      {"Visco-elastic grid", grid, mxsmtViscoelastic},
+      {"Elastic anchor", anchor, mxsmtElastic},
+      {"Elastoplastic anchor", anchor, mxsmtElastoplastic},
+      {"Residual anchor", anchor, mxsmtElastoplasticWithResidualStrength},
+  };
+  const std::vector<TExpectedSet> only2D = {
+      {"Elastic plate", plate, mxsmtElastic},
+      {"Elastoplastic plate", plate, mxsmtElastoplastic},
+      {"M-kappa plate", plate, mxsmtElastoplasticMK},
+      {"Elastic row", embedded, mxsmtElastic},
+      {"Elastoplastic row", embedded, mxsmtElastoplastic},
+      {"M-kappa row", embedded, mxsmtElastoplasticMK},
+  };
+  const std::vector<TExpectedSet> only3D = {
+      {"Elastic floor", plate, mxsmtElastic},   {"Elastoplastic floor", plate, mxsmtElastoplastic},
+      {"Elastic beam", beam, mxsmtElastic},     {"Elastoplastic beam", beam, mxsmtElastoplastic},
+      {"Elastic pile", embedded, mxsmtElastic}, {"Elastoplastic pile", embedded, mxsmtElastoplastic},
+  };
+  for (bool is3D : {false, true}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    const TClassicBinaryStates states = read(EveryClassicMaterialFile(is3D));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::vector<TExpectedSet> expected = common;
+    const auto& own = is3D ? only3D : only2D;
+    expected.insert(expected.end(), own.begin(), own.end());
+    // The soils, then every structural set; the spring of the 3D file has no framework class.
+    ASSERT_EQ(states.size(), std::size(kEveryClassicSoilModel) + expected.size());
+    for (std::size_t k = 0; k < std::size(kEveryClassicSoilModel); ++k) {
+      const TClassicBinaryState& soil = *states[k];
+      EXPECT_EQ(soil.MaterialName(), "Soil " + std::to_string(k + 1));
+      EXPECT_EQ(soil.MaterialClass(), &TQvxSoilMaterialX::StaticClassType());
+      EXPECT_EQ(soil.MaterialColor(), 0x102030 + static_cast<int>(k));
+      EXPECT_EQ(soil.MaterialGUID(), ClassicFixtureGUID(static_cast<std::int32_t>(k)));
+      EXPECT_EQ(soil.MaterialComment(), "About soil");
+    }
+    for (const TExpectedSet& set : expected) {
+      SCOPED_TRACE(set.Name);
+      const TClassicBinaryState* state = named(states, set.Name);
+      ASSERT_NE(state, nullptr);
+      EXPECT_EQ(state->MaterialClass(), set.Class);
+      EXPECT_EQ(state->MaterialSubIdentifier(), TMaterialXSubIdentifier::Of(set.Type));
+      EXPECT_EQ(state->MaterialComment(), std::string("About ") + set.Name);
+      EXPECT_FALSE(state->MaterialGUID().empty());
+    }
+  }
+}
+
+TEST_F(ClassicBinaryStateReaderTest, SoilsKeepTheirSlotsModelsAndUserDefinedTexts) {
+  const TClassicBinaryStates states = read(EveryClassicMaterialFile(false));
+  ASSERT_GE(states.size(), std::size(kEveryClassicSoilModel));
+  for (std::size_t k = 0; k < std::size(kEveryClassicSoilModel); ++k) {
+    const classicmat::TSoilModelType model = kEveryClassicSoilModel[k];
+    SCOPED_TRACE(EnumName(model));
+    const TClassicBinaryState& state = *states[k];
+    EXPECT_EQ(state.MaterialSubIdentifier(),
+              TMaterialXSubIdentifier::Of(static_cast<TMXSoil_MaterialModel>(SoilModelTypeToEnumerationValue(model))));
+    EXPECT_EQ(state.GetBinaryBlockValue<std::int32_t>(mxdpdtProlaysI, mxdpIndex1), static_cast<int>(model) + 100);
+    EXPECT_EQ(state.GetBinaryBlockValue<std::int32_t>(mxdpdtProlayDI, mxdpIndex1), 0);
+    // Every stored value at its slot + 1, from kN, m and days into SI units (angles and ratios as they are).
+    const std::map<TMatPropKind, double> toSI = {{ppGammaUnsat, 1e3}, {ppGammaSat, 1e3}, {ppERef, 1e3}, {ppNu, 1.0},
+                                                 {ppPhi, 1.0},        {ppCRef, 1e3},     {ppE, 1e3}};
+    QvxPtr<TMatSoil> soil = TMatSoil::CreateSoil(nullptr, model);
+    for (const auto& [kind, value] : ClassicFixtureSoilValues(static_cast<std::int32_t>(k + 1))) {
+      const TMatParameter* parameter = soil->GetParameter(kind);
+      if (!parameter || parameter->IndexInArray() < 0) continue;
+      EXPECT_DOUBLE_EQ(real(state, mxdpdtProlaysR, parameter->IndexInArray() + 1), value * toSI.at(kind))
+          << EnumName(kind);
+    }
+    EXPECT_EQ(state.GetDataProviderIndices(mxdpdtProlaysR).size(), 200u);
+    // The soil's extra record: interface strength, kn and ks.
+    EXPECT_DOUBLE_EQ(real(state, mxdpdtXVL_R, 1), 0.7);
+    EXPECT_DOUBLE_EQ(real(state, mxdpdtXVL_R, 14), 1e8);  // kn: kN/m³ into N/m³
+    EXPECT_TRUE(state.ContainsBinaryBlockValue(mxdpdtXVL_I, mxdpIndex10));
+    const bool userDefined = model == smUD1;
+    EXPECT_EQ(state.DLLName(), userDefined ? kClassicFixtureDLL : "");
+    EXPECT_EQ(state.UserModelName(), userDefined ? kClassicFixtureUserModel : "");
+  }
+}
+
+TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTablesUnderTheirNames) {
+  const TClassicBinaryStates states2D = read(EveryClassicMaterialFile(false));
+  const TClassicBinaryState* plate = named(states2D, "M-kappa plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 4), 7.0 * kN);  // w
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 9), 2e6 * kN);  // EA2
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlatePLATXVL_R, 9), 3.0);       // the M-kappa code
+  const auto mk = plate->GetAdvancedTableInformation("MkappaDiagram");
+  EXPECT_EQ(mk.RowCount, 3);
+  EXPECT_EQ(mk.ColumnCount, 2);
+  EXPECT_EQ(*mk.Data, (std::vector<double>{0.0, 0.0, 0.001, 100.0, 0.01, 150.0}));
+  EXPECT_FALSE(named(states2D, "Elastic plate")->IsAdvancedTableInformationRegistered("MkappaDiagram"));
+
+  const TClassicBinaryState* grid = named(states2D, "N-eps grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_DOUBLE_EQ(real(*grid, mxdpdtGeogridParametersR, 1), 1502.0 * kN);
+  EXPECT_EQ(*grid->GetAdvancedTableInformation("N1eps1").Data, (std::vector<double>{0.0, 0.0, 0.05, 40.0}));
+  EXPECT_EQ(*grid->GetAdvancedTableInformation("N2eps2").Data, (std::vector<double>{0.0, 0.0, 0.04, 30.0}));
+  const TClassicBinaryState* visco = named(states2D, "Visco-elastic grid");
+  EXPECT_DOUBLE_EQ(real(*visco, mxdpdtGeogridExtraValuesR, 17), 1005.0 * kDay);  // retardation time
+
+  const TClassicBinaryState* anchor = named(states2D, "Residual anchor");
+  EXPECT_DOUBLE_EQ(real(*anchor, mxdpdtAnchorParametersR, 2), 100.0 * kN);  // tension per spacing, as stored
+  EXPECT_DOUBLE_EQ(real(*anchor, mxdpdtAnchorParametersR, 3), 2.0);
+  EXPECT_DOUBLE_EQ(real(*anchor, mxdpdtAnchorExtraValuesR, 2), 20.0 * kN);
+  EXPECT_FALSE(anchor->ContainsBinaryBlockValue(mxdpdtAnchorType, mxdpIndex1));
+
+  const TClassicBinaryState* row = named(states2D, "M-kappa row");
+  ASSERT_NE(row, nullptr);
+  // The integer record from its first value (the record lengths), the real one with its stiffness factors.
+  EXPECT_EQ(row->GetBinaryBlockValue<std::int32_t>(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex1), 18);
+  EXPECT_EQ(row->GetBinaryBlockValue<std::int32_t>(mxdpdtEmbeddedBeamEMBEAMN_I, mxdpIndex8), 2);
+  EXPECT_DOUBLE_EQ(real(*row, mxdpdtEmbeddedBeamEMBEAMP_R, 21), 1.0);
+  EXPECT_FALSE(row->ContainsBinaryBlockValue(mxdpdtEmbeddedBeamEMBEAMP_R, static_cast<TMX_DataProviderIndex>(21)));
+  EXPECT_EQ(*row->GetAdvancedTableInformation("MkappaDiagram").Data, (std::vector<double>{0.0, 0.0, 0.01, 300.0}));
+  EXPECT_EQ(*row->GetAdvancedTableInformation("MultiLinearAxialSkinResistance").Data,
+            (std::vector<double>{0.0, 10.0, 5.0, 40.0}));
+
+  const TClassicBinaryStates states3D = read(EveryClassicMaterialFile(true));
+  const TClassicBinaryState* floor = named(states3D, "Elastoplastic floor");
+  ASSERT_NE(floor, nullptr);
+  EXPECT_DOUBLE_EQ(real(*floor, mxdpdtPlateFSPLATP_R, 11), 8.0 * kN);
+  EXPECT_DOUBLE_EQ(real(*floor, mxdpdtPlatePLATXVL_R, 12), 3e4 * kN);
+  EXPECT_EQ(named(states3D, "Elastic floor")->GetBinaryBlockValue<std::int32_t>(mxdpdtPlateFSPLATP_I, mxdpIndex2), 12);
+  const TClassicBinaryState* pile = named(states3D, "Elastic pile");
+  ASSERT_NE(pile, nullptr);
+  EXPECT_DOUBLE_EQ(real(*pile, mxdpdtEmbeddedBeamFSEPILP_R, 10), 500.0 * kN);
+  EXPECT_EQ(*pile->GetAdvancedTableInformation("MultiLinearAxialSkinResistance").Data,
+            (std::vector<double>{0.0, 10.0, 5.0, 40.0}));
+  const TClassicBinaryState* second = named(states3D, "Elastoplastic pile");
+  EXPECT_DOUBLE_EQ(real(*second, mxdpdtEmbeddedBeamFSEPILP_R, 7), 7.0 * kN);  // behind the first pile's skin points
+  EXPECT_DOUBLE_EQ(real(*second, mxdpdtEmbeddedBeamFSEPXVL_R, 2), 2e5 * kN);
+  EXPECT_DOUBLE_EQ(real(*named(states3D, "Elastoplastic beam"), mxdpdtBeamFSBEAMP_R, 7), 2.5 * kN);
+  EXPECT_EQ(named(states3D, "Elastic anchor")->GetBinaryBlockValue<std::int32_t>(mxdpdtAnchorType, mxdpIndex1), 1);
+}
+
+TEST_F(ClassicBinaryStateReaderTest, ValuesComeIntoStandardUnitsFromTheFileUnits) {
+  TMaterialFileContents contents = EveryClassicMaterialFile(false);
+  // Centimetres and newtons: a pressure of 1 N/cm² is 1e4 Pa, a weight of 1 N/cm³ 1e6 N/m³.
+  contents.Lines("UNITS__", {"cm", "N", "day"});
+  const TClassicBinaryStates states = read(contents);
+  const TClassicBinaryState& soil = *states[1];  // Mohr-Coulomb
+  QvxPtr<TMatSoil> model = TMatSoil::CreateSoil(nullptr, smMC);
+  const auto slot = [&](TMatPropKind AKind) { return model->GetParameter(AKind)->IndexInArray() + 1; };
+  const auto values = ClassicFixtureSoilValues(2);
+  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppCRef)), 1e4 * values.at(ppCRef), 1e-6);
+  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppGammaUnsat)), 1e6 * values.at(ppGammaUnsat), 1e-6);
+  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppPhi)), 30.0);  // angles and ratios as they are
+  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppNu)), 0.3);
+  const TClassicBinaryState* plate = named(states, "Elastic plate");
+  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 3), 0.005, 1e-15);       // d: 0.5 cm
+  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 9), 2e6 * 100.0, 1e-3);  // EA2: N/cm into N/m
+}
+
+TEST_F(ClassicBinaryStateReaderTest, DamagedFilesNameFileBlockAndMaterialAndKeepWhatCameBefore) {
+  {
+    TMaterialFileContents contents = EveryClassicMaterialFile(false);
+    contents.Set("MINDLIN", btFloat).Floats.resize(25);  // two plates and a half
+    const TClassicBinaryStates states = read(contents);
+    EXPECT_TRUE(problems.empty());  // a partial record is no record, as for the classic reader
+    EXPECT_EQ(named(states, "Elastoplastic plate")->MaterialClass(), &TQvxPlateMaterialX::StaticClassType());
+  }
+  {
+    TMaterialFileContents contents = EveryClassicMaterialFile(false);
+    contents.Set("PROLAYS", btInteger).Ints[3] = 99;  // no such model
+    const TClassicBinaryStates states = read(contents);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("PROLAYS"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("project.MAT"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("material 4"), std::string::npos) << problems[0];
+    // The three soils before it stay, and the structural sets after it are read.
+    EXPECT_EQ(states[2]->MaterialName(), "Soil 3");
+    EXPECT_EQ(states[3]->MaterialName(), "Elastic plate");
+  }
+  {
+    TMaterialFileContents contents = EveryClassicMaterialFile(false);
+    contents.Set("EMBEAMP", btFloat).Floats.resize(30);  // the second row cut short
+    const TClassicBinaryStates states = read(contents);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Block EMBEAMP of " + folder.Path("project.MAT")), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("material 2"), std::string::npos) << problems[0];
+    EXPECT_EQ(std::count_if(
+                  states.begin(), states.end(),
+                  [](const auto& S) { return S->MaterialClass() == &TQvxEmbeddedBeamMaterialX::StaticClassType(); }),
+              1);
+  }
+  {
+    TMaterialFileContents contents = EveryClassicMaterialFile(false);
+    auto& extras = contents.Set("PLATXVL", btFloat).Floats;
+    extras[2 * 50 + 9] = 1e6;  // the M-kappa table claims a million rows
+    read(contents);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Block PLAT_MK"), std::string::npos) << problems[0];
+  }
+  const std::string garbage = folder.Path("garbage.MAT");
+  std::ofstream(garbage) << "no block file";
+  try {
+    TClassicBinaryStateReader(garbage).Read();
+    FAIL() << "a file that is no block file reads";
+  } catch (const EClassicConversion& E) {
+    EXPECT_NE(E.Message().find(garbage), std::string::npos) << E.Message();
+  }
+  EXPECT_THROW(TClassicBinaryStateReader(folder.Path("missing.MAT")).Read(), EClassicConversion);
+}
+
+}  // namespace classic_conversion_test

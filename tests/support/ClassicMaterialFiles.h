@@ -1,0 +1,290 @@
+// The material files (.MAT) of the classic material sets of every kind, as
+// the sample projects' block writer (tools/sample_project/MaterialFiles.h)
+// writes them: the 2D file holds one soil of every classic model (a
+// user-defined one over the test library among them), 2D plates, geogrids, 2D
+// anchors and 2D embedded beams of every material type, the 3D file the same
+// soils, 3D plates, geogrids, 3D anchors, beams and embedded piles of every
+// type and a spring; with their tables (M-κ, N-ε, skin resistance), extra
+// values, identifiers, colours and comments. The conversion tests and the fuzz
+// seeds share them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/UniqueID.h"
+#include "tests/support/ClassicMaterials.h"
+#include "tests/support/MaterialFiles.h"
+
+namespace qvx::test {
+
+// The identifier of material x (from 0) of a fixture file.
+inline std::string ClassicFixtureGUID(std::int32_t AMaterial) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "{6A1C0000-0000-4000-8000-%012X}", static_cast<unsigned>(AMaterial + 1));
+  return text;
+}
+
+// The values every fixture soil stores (file units), where its model keeps them.
+inline std::map<TMatPropKind, double> ClassicFixtureSoilValues(std::int32_t ASoil) {
+  return {{ppGammaUnsat, 17.0 + 0.1 * ASoil},
+          {ppGammaSat, 20.0},
+          {ppERef, 3e4 + ASoil},
+          {ppNu, 0.3},
+          {ppPhi, 30.0},
+          {ppCRef, 5.0},
+          {ppE, 3e7}};
+}
+
+// The name of the fixture's user-defined library and model.
+inline constexpr const char* kClassicFixtureDLL = "usermod64.so";
+inline constexpr const char* kClassicFixtureUserModel = "Test model";
+
+class TClassicFixtureBuilder {
+public:
+  explicit TClassicFixtureBuilder(bool AIs3D) : FIs3D(AIs3D) {
+    FFile.Lines("UNITS__", {"m", "kN", "day"});
+    std::vector<TSoilRecord> soils;
+    std::int32_t number = 0;
+    for (classicmat::TSoilModelType model : kEveryClassicSoilModel) {
+      ++number;
+      soils.push_back(
+          {static_cast<std::int32_t>(model) + 100, "Soil " + std::to_string(number), ClassicFixtureSoilValues(number)});
+    }
+    FFile.Soils(soils);
+    std::vector<std::int32_t> drainage, colours;
+    for (std::size_t k = 0; k < soils.size(); ++k) {
+      drainage.push_back(0);
+      colours.push_back(0x102030 + static_cast<std::int32_t>(k));
+      soilExtras();
+    }
+    FFile.Ints("PROLAYD", drainage);
+    FFile.Ints("DBASEID", colours);
+    FFile.Names("DLLNAME", {kClassicFixtureDLL});
+    FFile.Names("SMODNAM", {kClassicFixtureUserModel});
+  }
+
+  TMaterialFileContents Build() {
+    if (!FIs3D) {
+      plates2D();
+      geogrids();
+      anchors();
+      embeddedBeams2D();
+    } else {
+      geogrids();
+      anchors();
+      spring();
+      plates3D();
+      beams3D();
+      embeddedPiles();
+    }
+    for (auto& [ids, values] : FExtras) {
+      FFile.Lines(ids, values.first);
+      FFile.Floats(ids.substr(0, 4) + "XVL", values.second);
+    }
+    FFile.Lines("GUIDS__", FGuids);
+    FFile.Lines("COMMENT", FComments);
+    FFile.Ints("SOILXVL", FSoilIntegers);
+    return FFile;
+  }
+
+private:
+  TMaterialFileContents FFile;
+  bool FIs3D;
+  std::vector<std::string> FGuids, FComments;
+  // Per extra-value block ("PLATXID", ...): the identifier lines and the records.
+  std::map<std::string, std::pair<std::vector<std::string>, std::vector<double>>> FExtras;
+  std::vector<std::int32_t> FSoilIntegers;
+
+  // The next material of the file order: its identifier and comment.
+  std::string next(const std::string& AName) {
+    FGuids.push_back(ClassicFixtureGUID(static_cast<std::int32_t>(FGuids.size())));
+    FComments.push_back("About " + AName);
+    return FGuids.back();
+  }
+  void extra(const std::string& AIds, const std::string& AGuid, std::vector<double> ARecord) {
+    ARecord.resize(50, 0.0);
+    auto& [ids, values] = FExtras[AIds];
+    ids.push_back(AGuid);
+    values.insert(values.end(), ARecord.begin(), ARecord.end());
+  }
+  void soilExtras() {
+    const std::string guid = next("soil");
+    extra("SOILXID", guid, {0.7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1e5, 1e4});
+    std::vector<std::int32_t> ints(10, 0);
+    FSoilIntegers.insert(FSoilIntegers.end(), ints.begin(), ints.end());
+  }
+  static void append(std::vector<double>& ATo, const std::vector<double>& AValues) {
+    ATo.insert(ATo.end(), AValues.begin(), AValues.end());
+  }
+
+  void plates2D() {
+    std::vector<double> records, mk;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic plate", "Elastoplastic plate", "M-kappa plate"};
+    for (int t = 0; t < 3; ++t) {
+      names.push_back(kinds[t]);
+      append(records, {1e7, 0.2, 0.5, 5.0 + t, 1e3, 1e4, 0.01, 0.02, 2e6, 1e4});
+      std::vector<double> record(50, 0.0);
+      record[0] = 0.01, record[1] = 0.02, record[8] = t + 1;
+      if (t == 2) {
+        record[9] = 3, record[10] = static_cast<double>(mk.size() / 2);
+        append(mk, {0.0, 0.0, 0.001, 100.0, 0.01, 150.0});
+      }
+      extra("PLATXID", next(kinds[t]), record);
+    }
+    FFile.Names("BEAMNAM", names);
+    FFile.Floats("MINDLIN", records);
+    FFile.Floats("PLAT_MK", mk);
+  }
+  void geogrids() {
+    std::vector<double> records, ne1, ne2;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic grid", "Elastoplastic grid", "N-eps grid", "Visco-elastic grid"};
+    for (int t = 0; t < 4; ++t) {
+      names.push_back(kinds[t]);
+      append(records, {1500.0 + t, 1500.0 + t, 0.0, 0.0, 50.0, 50.0});
+      std::vector<double> record(50, 0.0);
+      record[6] = t + 1;
+      if (t == 2) {
+        record[7] = 2, record[8] = static_cast<double>(ne1.size() / 2);
+        record[9] = 2, record[10] = static_cast<double>(ne2.size() / 2);
+        append(ne1, {0.0, 0.0, 0.05, 40.0});
+        append(ne2, {0.0, 0.0, 0.04, 30.0});
+      }
+      if (t == 3)
+        for (int j = 0; j < 6; ++j) record[11 + j] = 1000.0 + j;
+      extra("GEOTXID", next(kinds[t]), record);
+    }
+    FFile.Names("GEOTNAM", names);
+    FFile.Floats("GEOTEXT", records);
+    FFile.Floats("GEO_NE1", ne1);
+    FFile.Floats("GEO_NE2", ne2);
+  }
+  void anchors() {
+    std::vector<double> records;
+    std::vector<std::string> names;
+    std::vector<std::int32_t> types;
+    const char* kinds[] = {"Elastic anchor", "Elastoplastic anchor", "Residual anchor"};
+    for (int t = 0; t < 3; ++t) {
+      names.push_back(kinds[t]);
+      append(records, t == 0 ? AnchorRecord(2e5, 1e15, 2.0, 1e15) : AnchorRecord(2e5, 100.0, 2.0, 50.0));
+      std::vector<double> record(50, 0.0);
+      record[0] = t, record[1] = t == 2 ? 20.0 : 0.0, record[2] = t == 2 ? 10.0 : 0.0;
+      extra("ANCHXID", next(kinds[t]), record);
+      types.push_back(FIs3D ? 1 : 0);
+    }
+    FFile.Names("ANCHNAM", names);
+    FFile.Floats("ANCHORS", records);
+    if (FIs3D) FFile.Bytes("ANCHTYP", types);
+  }
+  void embeddedBeams2D() {
+    std::vector<std::int32_t> ints = {3, 9};
+    std::vector<double> records, mk, skin;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic row", "Elastoplastic row", "M-kappa row"};
+    for (int t = 0; t < 3; ++t) {
+      names.push_back(kinds[t]);
+      // Record lengths 18 + 3 (the stiffness factors), the shape, skin type (multi-linear for the last), factors.
+      append(records, {3e7, 6.0, 0.2, 1e-3, 100, 200, 0.5, 0.0, 2.0, 0, 0, 100.0, 120.0, 500.0, 0, 0, 0, 0, 1, 1, 1});
+      const std::int32_t skinType = t == 2 ? 2 : 1;
+      for (std::int32_t v : {18, 3, 1, 0, 0, 0, 0, skinType, 1}) ints.push_back(v);
+      std::vector<double> record(50, 0.0);
+      record[0] = t + 1, record[1] = 1;
+      if (t == 2) {
+        record[4] = 2, record[5] = static_cast<double>(mk.size() / 2);
+        append(mk, {0.0, 0.0, 0.01, 300.0});
+        record[6] = 2, record[7] = static_cast<double>(skin.size() / 2);
+        append(skin, {0.0, 10.0, 5.0, 40.0});
+      }
+      extra("EMBEXID", next(kinds[t]), record);
+    }
+    FFile.Names("EBEANAM", names);
+    FFile.Ints("EMBEAMN", ints);
+    FFile.Floats("EMBEAMP", records);
+    FFile.Floats("PILE_MK", mk);
+    FFile.Floats("SKINRES", skin);
+  }
+  void spring() {
+    next("spring");
+    FFile.Names("FSSUP1N", {"Spring"});
+    FFile.Ints("FSSUP1P", {1, 5, 0, 0, 0});
+    FFile.Floats("FSSUP1P", {250.0, 0.0, 0.0, 1.0});
+  }
+  void plates3D() {
+    std::vector<std::int32_t> ints;
+    std::vector<double> records;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic floor", "Elastoplastic floor"};
+    for (int t = 0; t < 2; ++t) {
+      names.push_back(kinds[t]);
+      std::vector<std::int32_t> record(12, 0);
+      if (t == 0) record[0] = 2, record[1] = 12;
+      ints.insert(ints.end(), record.begin(), record.end());
+      append(records, {3e7, 3e7, 0, 0.15, 0, 0, 1.2e7, 1.2e7, 1.2e7, 0.3, 7.0 + t, 0, 0, 1});
+      std::vector<double> extras(50, 0.0);
+      extras[8] = t + 1;
+      if (t == 1) extras[11] = 3e4, extras[12] = 3e4, extras[13] = 0.015, extras[14] = 0.015;
+      extra("PLATXID", next(kinds[t]), extras);
+    }
+    FFile.Names("FSPLATN", names);
+    FFile.Ints("FSPLATP", ints);
+    FFile.Floats("FSPLATP", records);
+  }
+  void beams3D() {
+    std::vector<std::int32_t> ints;
+    std::vector<double> records;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic beam", "Elastoplastic beam"};
+    for (int t = 0; t < 2; ++t) {
+      names.push_back(kinds[t]);
+      std::vector<std::int32_t> record(7, 0);
+      if (t == 0) record[0] = 2, record[1] = 7;
+      ints.insert(ints.end(), record.begin(), record.end());
+      append(records, {3e7, 0.1, 1e-3, 2e-3, 0.0, 0.2, 1.5 + t, 0.0, 0.0, 1.0});
+      std::vector<double> extras(50, 0.0);
+      extras[2] = t + 1, extras[3] = 0, extras[6] = t == 1 ? 2e5 : 0.0, extras[8] = t == 1 ? 1e-3 : 0.0;
+      extra("BEAMXID", next(kinds[t]), extras);
+    }
+    FFile.Names("FSBEAMN", names);
+    FFile.Ints("FSBEAMP", ints);
+    FFile.Floats("FSBEAMP", records);
+  }
+  void embeddedPiles() {
+    std::vector<std::int32_t> ints;
+    std::vector<double> records;
+    std::vector<std::string> names;
+    const char* kinds[] = {"Elastic pile", "Elastoplastic pile"};
+    for (int t = 0; t < 2; ++t) {
+      names.push_back(kinds[t]);
+      // Width 9: the count of skin points at 7 and the skin type at 8 (multi-linear for the first).
+      std::vector<std::int32_t> record(9, 0);
+      if (t == 0) record[0] = 2, record[1] = 9;
+      record[7] = t == 0 ? 2 : 0;
+      record[8] = t == 0 ? 2 : 1;
+      ints.insert(ints.end(), record.begin(), record.end());
+      append(records, {3e7, 0.2, 1e-3, 1e-3, 0.0, 0.2, 6.0 + t, 100.0, 120.0, 500.0, 0.0, 1.0, 0.0, 0.0, 0, 0, 0, 0});
+      if (t == 0) append(records, {0.0, 10.0, 5.0, 40.0});
+      std::vector<double> extras(50, 0.0);
+      extras[0] = t + 1, extras[1] = t == 1 ? 2e5 : 0.0, extras[3] = t == 1 ? 1e-3 : 0.0;
+      extra("FSEPXID", next(kinds[t]), extras);
+    }
+    FFile.Names("FSEPILN", names);
+    FFile.Ints("FSEPILP", ints);
+    FFile.Floats("FSEPILP", records);
+  }
+};
+
+// The file contents of every classic material, 2D or 3D.
+inline TMaterialFileContents EveryClassicMaterialFile(bool AIs3D) { return TClassicFixtureBuilder(AIs3D).Build(); }
+
+// Writes the 2D or 3D file to AFileName.
+inline void WriteEveryClassicMaterialFile(const std::string& AFileName, bool AIs3D) {
+  WriteMaterialFile(AFileName, EveryClassicMaterialFile(AIs3D));
+}
+
+}  // namespace qvx::test
