@@ -5,6 +5,7 @@
 #include "materials/soil/SoilMX_RootAPGs.h"
 #include "materials/structural/StructMX_IPMap.h"
 #include "materials/structural/StructMX_ParameterGroups.h"
+#include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -29,6 +30,8 @@ void initializeStructuralGroups() {
   // materials are in use.
   RegisterLegacyCableRootNames();
   RunParameterGroupRegistration();
+  // The converter policies of the classic binary data, after the property-name map.
+  RegisterMXConverterPolicies();
   // The program's materials are recreated by their create commands, in the converter's order.
   if (IsMaterialFrameworkInUse()) InstallMaterialXConstructionParameterSources(true);
 }

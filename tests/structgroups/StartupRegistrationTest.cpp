@@ -8,7 +8,10 @@
 
 #include "core/HiddenSettings.h"
 #include "objects/QvxBaseClasses.h"
+#include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
+#include "tests/support/MaterialXBindingFixtures.h"
 #include "tests/support/MaterialXRegistration.h"
+#include "tests/support/MessageOf.h"
 
 namespace qvx {
 namespace {
@@ -99,7 +102,19 @@ TEST(StartupRegistration, MixedListsTakeEveryKindInTurn) {
 TEST(StartupRegistration, WithTheLegacyMaterialsNothingIsRegisteredButOldCableNamesStillMap) {
   LegacyMaterialsSwitch legacy(true);
   test::ScopedMaterialXFramework framework(mxcgt2D);
+  test::mxbind::ScopedMaterialXBindings bindings;
   initializeStructuralGroups();
+  // No converter policy group or collection either.
+  EXPECT_NE(test::MessageOf([] {
+              TMaterialXConverterPolicyGroupSoil_Common::StaticClassType().EnumerateConversionRules(
+                  [](const TConversionRuleProc&) {});
+            }),
+            "");
+  EXPECT_NE(test::MessageOf([] {
+              TMaterialXConverterPolicyRegistry::GetPolicyGroupCollectionClassFor(
+                  &TQvxSoilMaterialX::StaticClassType(), TMaterialXSubIdentifier::Of(mxsmmMohrCoulomb));
+            }),
+            "");
   for (const TQvxMaterialXClass* materialClass : StructuralClasses())
     for (int type = 0; type <= static_cast<int>(mxsmtMohrCoulomb); ++type)
       EXPECT_FALSE(TS::IsMaterialModelEnabled(materialClass, static_cast<TMXStructural_MaterialType>(type)))

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "materials/framework/bindings/MaterialXConverterMaterialStates.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
 
 namespace qvx::test {
 
@@ -132,6 +133,110 @@ inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> MakeSoilCommonSta
                                 {mxdpdtXVL_R, 13, 0.0},      {mxdpdtXVL_R, 14, 0.0},       {mxdpdtXVL_R, 15, 0.0}});
   for (int index = 121; index <= 180; ++index)
     state->SetBinaryBlockValue(mxdpdtProlaysR, BinaryIndex(index), TValue::FromDouble(index - 120));
+  return state;
+}
+
+// A soil state of the model: the Common state (class TQvxSoilMaterialX) and
+// the values the model's own groups read, from the examples of the converter
+// groups: interfaces Rinter 0.7 / residual 0.7, undrained Biot 1, Kw 0 and
+// nu-u 0.495; G 10000 and nu 0.2 (EurRef 24000), phi 30 (sin 0.5), c 5;
+// hardening soil with Rf 0.9 and K0nc 1 - sin phi (defaults), eMin 0 / eMax
+// 999 (no dilatancy cut-off); jointed rock with G 1000, nu 0.25 (ET 2500),
+// two planes and the marker 1e7 at 47 only; Cam-clay kappa 0.01 (0.02 at e 1);
+// UBC3D at its advanced defaults; concrete with fc1/fc28 0.6; a user-defined
+// model with 50 parameters (index - 30) from "usrmod.so".
+inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> MakeSoilModelState(TMXSoil_MaterialModel AModel) {
+  constexpr TMX_DataProviderDataType P = mxdpdtProlaysR;
+  auto state = MakeSoilCommonState(&TQvxSoilMaterialX::StaticClassType(), TMaterialXSubIdentifier::Of(AModel));
+  TMaterialXConverterMaterialBinaryState& s = *state;
+  // Interfaces, undrained behaviour, reference level: every model but the ones without.
+  SetBinaryEntries(s, {{P, 13, 0.7}, {mxdpdtXVL_R, 1, 0.7}, {P, 99, 1.0}, {P, 100, 0.0}, {P, 28, 0.495}, {P, 6, 0.0}});
+  // Stiffness and strength as most models read them.
+  SetBinaryEntries(
+      s,
+      {{P, 1, 10000.0}, {P, 2, 0.2}, {P, 3, 0.5}, {P, 4, 5.0}, {P, 5, 0.0}, {P, 7, 0.0}, {P, 16, 0.0}, {P, 19, 0.0}});
+  switch (AModel) {
+    case mxsmmHardeningSoil:
+    case mxsmmHardeningSoilSmall:
+      SetBinaryEntries(s, {{P, 21, 0.0},
+                           {P, 22, 0.999},
+                           {P, 33, 0.0},
+                           {P, 34, 0.5},
+                           {P, 35, 100.0},
+                           {P, 37, 0.9},
+                           {P, 38, 40000.0},
+                           {P, 39, 0.5},
+                           {P, 40, 40000.0}});
+      if (AModel == mxsmmHardeningSoilSmall) SetBinaryEntries(s, {{P, 49, 100000.0}, {P, 50, 1e-4}});
+      break;
+    case mxsmmSoftSoil:
+    case mxsmmSoftSoilCreep:
+    case mxsmmSOInviscid:
+    case mxsmmSOViscid:
+      SetBinaryEntries(s, {{P, 2, 0.15},
+                           {P, 31, 1.2},
+                           {P, 37, 0.5},
+                           {P, 38, 0.01},
+                           {P, 39, 0.1},
+                           {P, 40, 0.004},
+                           {P, 41, 0.01},
+                           {P, 42, 1e-5}});
+      break;
+    case mxsmmJointedRock:
+      SetBinaryEntries(
+          s, {{P, 1, 1000.0}, {P, 2, 0.25}, {P, 31, 2.0},  {P, 32, 1000.0}, {P, 33, 0.25}, {P, 34, 400.0}, {P, 35, 0.0},
+              {P, 36, 90.0},  {P, 37, 5.0}, {P, 38, 30.0}, {P, 39, 0.0},    {P, 40, 90.0}, {P, 41, 0.0},   {P, 42, 0.0},
+              {P, 43, 0.0},   {P, 44, 0.0}, {P, 45, 0.0},  {P, 46, 0.0},    {P, 47, 1e7},  {P, 48, 0.0}});
+      break;
+    case mxsmmModifiedCamClay: SetBinaryEntries(s, {{P, 31, 1.2}, {P, 38, 0.01}, {P, 39, 0.1}}); break;
+    case mxsmmNGIADP:
+    case mxsmmUDCAMSimplified:
+      SetBinaryEntries(s, {{P, 4, 50.0},
+                           {P, 18, 0.0},
+                           {P, 31, 500.0},
+                           {P, 32, 1.0},
+                           {P, 36, 0.7},
+                           {P, 37, 0.5},
+                           {P, 38, 0.0},
+                           {P, 39, 8.0},
+                           {P, 40, 12.0},
+                           {P, 41, 15.0},
+                           {P, 44, 0.0}});
+      break;
+    case mxsmmHoekBrown:
+      SetBinaryEntries(s,
+                       {{P, 31, 25000.0}, {P, 32, 10.0}, {P, 33, 50.0}, {P, 36, 0.0}, {P, 37, 30.0}, {P, 38, 1000.0}});
+      break;
+    case mxsmmConcrete:
+      for (int index = 31; index <= 55; ++index)
+        s.SetBinaryBlockValue(P, BinaryIndex(index), TValue::FromDouble(0.01 * index));
+      SetBinaryEntries(s, {{P, 46, 0.6}, {mxdpdtXVL_R, 9, 1.0}, {mxdpdtXVL_R, 10, 0.0}, {mxdpdtXVL_R, 11, 0.0}});
+      break;
+    case mxsmmUBC3DQLM:
+      SetBinaryEntries(s, {{P, 31, 8.0},
+                           {P, 32, 500.0},
+                           {P, 33, 300.0},
+                           {P, 34, 200.0},
+                           {P, 35, 0.5},
+                           {P, 36, 0.5},
+                           {P, 37, 0.5},
+                           {P, 38, 33.0},
+                           {P, 39, 34.0},
+                           {P, 40, 0.0},
+                           {P, 41, 0.0},
+                           {P, 42, 1.0},
+                           {P, 43, 1.0},
+                           {P, 44, 100.0},
+                           {P, 45, 0.9}});
+      break;
+    case mxsmmUserDefined:
+      for (int index = 31; index <= 80; ++index)
+        s.SetBinaryBlockValue(P, BinaryIndex(index), TValue::FromDouble(index - 30));
+      SetBinaryEntries(
+          s, {{P, 17, 0.5}, {P, 29, 100.0}, {mxdpdtDLLNAME_T, 1, "usrmod.so"}, {mxdpdtSMODNAM_T, 1, "Model 1"}});
+      break;
+    default: break;
+  }
   return state;
 }
 
