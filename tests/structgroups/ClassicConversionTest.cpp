@@ -17,7 +17,13 @@
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "core/HiddenSettings.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
 #include "tests/support/ClassicMaterialFiles.h"
+#include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
+#include "tests/support/MaterialXBindingFixtures.h"
+#include "tests/support/StructuralMaterialsX.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
@@ -52,9 +58,9 @@ protected:
   }
 };
 
-// The fixture's units (kN, days) in SI.
-constexpr double kN = 1e3;
-constexpr double kDay = 86400.0;
+// The fixture's units: SI.
+constexpr double kN = 1.0;
+constexpr double kDay = 1.0;
 
 struct TExpectedSet {
   const char* Name;
@@ -130,21 +136,15 @@ TEST_F(ClassicBinaryStateReaderTest, SoilsKeepTheirSlotsModelsAndUserDefinedText
               TMaterialXSubIdentifier::Of(static_cast<TMXSoil_MaterialModel>(SoilModelTypeToEnumerationValue(model))));
     EXPECT_EQ(state.GetBinaryBlockValue<std::int32_t>(mxdpdtProlaysI, mxdpIndex1), static_cast<int>(model) + 100);
     EXPECT_EQ(state.GetBinaryBlockValue<std::int32_t>(mxdpdtProlayDI, mxdpIndex1), 0);
-    // Every stored value at its slot + 1, from kN, m and days into SI units (angles and ratios as they are).
-    const std::map<TMatPropKind, double> toSI = {{ppGammaUnsat, 1e3}, {ppGammaSat, 1e3}, {ppERef, 1e3}, {ppNu, 1.0},
-                                                 {ppPhi, 1.0},        {ppCRef, 1e3},     {ppE, 1e3}};
-    QvxPtr<TMatSoil> soil = TMatSoil::CreateSoil(nullptr, model);
-    for (const auto& [kind, value] : ClassicFixtureSoilValues(static_cast<std::int32_t>(k + 1))) {
-      const TMatParameter* parameter = soil->GetParameter(kind);
-      if (!parameter || parameter->IndexInArray() < 0) continue;
-      EXPECT_DOUBLE_EQ(real(state, mxdpdtProlaysR, parameter->IndexInArray() + 1), value * toSI.at(kind))
-          << EnumName(kind);
-    }
+    // Every stored slot as the state of its model holds it (the file is in SI units).
+    const auto expected = ClassicFixtureSoilState(k);
+    for (TMX_DataProviderDataType type : {mxdpdtProlaysR, mxdpdtXVL_R, mxdpdtXVL_I})
+      for (TMX_DataProviderIndex index : expected->GetDataProviderIndices(type))
+        EXPECT_DOUBLE_EQ(state.GetBinaryBlockValue<double>(type, index),
+                         expected->GetBinaryBlockValue<double>(type, index))
+            << EnumName(type) << " " << EnumName(index);
     EXPECT_EQ(state.GetDataProviderIndices(mxdpdtProlaysR).size(), 200u);
-    // The soil's extra record: interface strength, kn and ks.
-    EXPECT_DOUBLE_EQ(real(state, mxdpdtXVL_R, 1), 0.7);
-    EXPECT_DOUBLE_EQ(real(state, mxdpdtXVL_R, 14), 1e8);  // kn: kN/m³ into N/m³
-    EXPECT_TRUE(state.ContainsBinaryBlockValue(mxdpdtXVL_I, mxdpIndex10));
+    EXPECT_EQ(state.GetDataProviderIndices(mxdpdtXVL_I).size(), 10u);
     const bool userDefined = model == smUD1;
     EXPECT_EQ(state.DLLName(), userDefined ? kClassicFixtureDLL : "");
     EXPECT_EQ(state.UserModelName(), userDefined ? kClassicFixtureUserModel : "");
@@ -194,7 +194,9 @@ TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTab
   ASSERT_NE(floor, nullptr);
   EXPECT_DOUBLE_EQ(real(*floor, mxdpdtPlateFSPLATP_R, 11), 8.0 * kN);
   EXPECT_DOUBLE_EQ(real(*floor, mxdpdtPlatePLATXVL_R, 12), 3e4 * kN);
-  EXPECT_EQ(named(states3D, "Elastic floor")->GetBinaryBlockValue<std::int32_t>(mxdpdtPlateFSPLATP_I, mxdpIndex2), 12);
+  // The 3D integer records follow the count and the width: the pile's skin type (multi-linear) at 7.
+  EXPECT_EQ(named(states3D, "Elastic pile")->GetBinaryBlockValue<std::int32_t>(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex7),
+            2);
   const TClassicBinaryState* pile = named(states3D, "Elastic pile");
   ASSERT_NE(pile, nullptr);
   EXPECT_DOUBLE_EQ(real(*pile, mxdpdtEmbeddedBeamFSEPILP_R, 10), 500.0 * kN);
@@ -209,17 +211,18 @@ TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTab
 
 TEST_F(ClassicBinaryStateReaderTest, ValuesComeIntoStandardUnitsFromTheFileUnits) {
   TMaterialFileContents contents = EveryClassicMaterialFile(false);
-  // Centimetres and newtons: a pressure of 1 N/cm² is 1e4 Pa, a weight of 1 N/cm³ 1e6 N/m³.
   contents.Lines("UNITS__", {"cm", "N", "day"});
+  // Centimetres and newtons: a pressure of 1 N/cm² is 1e4 Pa, a weight of 1 N/cm³ 1e6 N/m³.
   const TClassicBinaryStates states = read(contents);
   const TClassicBinaryState& soil = *states[1];  // Mohr-Coulomb
   QvxPtr<TMatSoil> model = TMatSoil::CreateSoil(nullptr, smMC);
   const auto slot = [&](TMatPropKind AKind) { return model->GetParameter(AKind)->IndexInArray() + 1; };
-  const auto values = ClassicFixtureSoilValues(2);
-  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppCRef)), 1e4 * values.at(ppCRef), 1e-6);
-  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppGammaUnsat)), 1e6 * values.at(ppGammaUnsat), 1e-6);
-  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppPhi)), 30.0);  // angles and ratios as they are
-  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppNu)), 0.3);
+  const auto stored = ClassicFixtureSoilState(1);
+  const auto value = [&](TMatPropKind AKind) { return real(*stored, mxdpdtProlaysR, slot(AKind)); };
+  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppCRef)), 1e4 * value(ppCRef), 1e-6);
+  EXPECT_NEAR(real(soil, mxdpdtProlaysR, slot(ppGammaUnsat)), 1e6 * value(ppGammaUnsat), 1e-6);
+  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppPhi)), value(ppPhi));  // angles and ratios as they are
+  EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppNu)), value(ppNu));
   const TClassicBinaryState* plate = named(states, "Elastic plate");
   EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 3), 0.005, 1e-15);       // d: 0.5 cm
   EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 9), 2e6 * 100.0, 1e-3);  // EA2: N/cm into N/m
@@ -274,6 +277,108 @@ TEST_F(ClassicBinaryStateReaderTest, DamagedFilesNameFileBlockAndMaterialAndKeep
     EXPECT_NE(E.Message().find(garbage), std::string::npos) << E.Message();
   }
   EXPECT_THROW(TClassicBinaryStateReader(folder.Path("missing.MAT")).Read(), EClassicConversion);
+}
+
+// ---------------------------------------------------------------------------
+// The converter
+
+class ClassicConverterTest : public ClassicBinaryStateReaderTest {
+protected:
+  test::mxbind::ScopedMaterialXBindings bindings;
+  TMaterialXClassicConverter converter;
+  void SetUp() override { RegisterMXConverterPolicies(); }
+  std::vector<QvxPtr<TQvxMaterialX>> converted;
+
+  static double user(TQvxMaterialX* AMaterial, const std::string& AName) {
+    return TMaterialXTools::GetUserPropertyValueFrom(AMaterial, AName);
+  }
+  TQvxMaterialX* find(const std::string& AName) {
+    for (const auto& material : converted)
+      if (material->GetIdentification() == AName) return material.get();
+    ADD_FAILURE() << "no material " << AName;
+    return nullptr;
+  }
+};
+
+TEST_F(ClassicConverterTest, EveryMaterialOfBothFilesConvertsInItsClient) {
+  for (bool is3D : {false, true}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
+    const std::string file = write(EveryClassicMaterialFile(is3D), is3D ? "box.MAT" : "strip.MAT");
+    TClassicBinaryStateReader reader(file);
+    const TClassicBinaryStates states = reader.Read();
+    converted.clear();
+    for (const auto& state : states) {
+      SCOPED_TRACE(state->MaterialName());
+      try {
+        converted.push_back(converter.Convert(*state));
+      } catch (const Exception& E) {
+        // The user-defined soil's parameters exist only over a scanned library, which this test has not.
+        if (state->MaterialName() == "Soil 16") EXPECT_EQ(E.Message(), "Property \"User1\" cannot be found.");
+        else ADD_FAILURE() << E.Message();
+        continue;
+      }
+      TQvxMaterialX* material = converted.back().get();
+      EXPECT_EQ(&material->MaterialXClassType(), state->MaterialClass());
+      EXPECT_EQ(material->GetIdentification(), state->MaterialName());
+      EXPECT_EQ(material->GetColor(), state->MaterialColor());
+      EXPECT_EQ(material->UniqueID(), TUniqueID::FromText(state->MaterialGUID()));
+      EXPECT_EQ(GetConversionMaterialXSubIdentifierOf(material,
+                                                      [](const std::string& AMessage) { throw Exception(AMessage); }),
+                state->MaterialSubIdentifier());
+    }
+  }
+}
+
+TEST_F(ClassicConverterTest, FrameworkAndClassicValuesAgreeWhereBothNameThem) {
+  test::ScopedStructuralMaterialsX materials(mxcgt2D);
+  const std::string file = write(EveryClassicMaterialFile(false, false));
+  std::vector<std::string> readerProblems;
+  converter.ConvertFile(file, converted, &readerProblems);
+  EXPECT_TRUE(readerProblems.empty());
+  ASSERT_FALSE(converted.empty());
+  // Mohr-Coulomb: γ, φ, c (SI).
+  TQvxMaterialX* soil = find("Soil 2");
+  ASSERT_NE(soil, nullptr);
+  // The Mohr-Coulomb state stores γ 17, sin φ 0.5 and c 5.
+  EXPECT_NEAR(user(soil, "gammaUnsat"), 17.0, 1e-9);
+  EXPECT_NEAR(user(soil, "phi"), 30.0, 1e-9);
+  EXPECT_NEAR(user(soil, "cRef"), 5.0, 1e-9);
+  EXPECT_EQ(TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(soil, "SoilModel"), mxsmmMohrCoulomb);
+  // The M-kappa plate: its w and its diagram.
+  TQvxMaterialX* plate = find("M-kappa plate");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_MaterialType>(plate, "MaterialType"),
+            mxsmtElastoplasticMK);
+  EXPECT_NEAR(user(plate, "w"), 7.0 * kN, 1e-9);
+}
+
+TEST_F(ClassicConverterTest, TheLegacyMaterialsAndAFailingMaterialStopTheDriverWithTheirReason) {
+  test::ScopedStructuralMaterialsX materials(mxcgt2D);
+  const std::string file = write(EveryClassicMaterialFile(false, false));
+  SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+  try {
+    converter.ConvertFile(file, converted);
+    ADD_FAILURE() << "converts with the legacy materials";
+  } catch (const EClassicConversion& E) {
+    EXPECT_EQ(E.Message(), "The material framework is not registered");
+  }
+  SetHiddenSetting("USE_LEGACY_MATERIALS", false);
+  EXPECT_TRUE(converted.empty());
+
+  // The third geogrid (N-eps) without its tables: the grids before it are kept.
+  TMaterialFileContents contents = EveryClassicMaterialFile(false, false);
+  contents.Drop("GEO_NE1", btFloat);
+  const std::string damaged = write(contents, "damaged.MAT");
+  try {
+    converter.ConvertFile(damaged, converted);
+    ADD_FAILURE() << "a material without its table converts";
+  } catch (const EClassicConversion& E) {
+    EXPECT_NE(E.Message().find("\"N-eps grid\" of " + damaged), std::string::npos) << E.Message();
+    EXPECT_NE(E.Message().find("N1eps1"), std::string::npos) << E.Message();
+  }
+  ASSERT_FALSE(converted.empty());
+  EXPECT_EQ(converted.back()->GetIdentification(), "Elastoplastic grid");
 }
 
 }  // namespace classic_conversion_test

@@ -12,11 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "materials/classic/MaterialEnumerations.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "tests/support/BinaryStates.h"
 #include "tests/support/ClassicMaterials.h"
 #include "tests/support/MaterialFiles.h"
 
@@ -29,38 +33,66 @@ inline std::string ClassicFixtureGUID(std::int32_t AMaterial) {
   return text;
 }
 
-// The values every fixture soil stores (file units), where its model keeps them.
-inline std::map<TMatPropKind, double> ClassicFixtureSoilValues(std::int32_t ASoil) {
-  return {{ppGammaUnsat, 17.0 + 0.1 * ASoil},
-          {ppGammaSat, 20.0},
-          {ppERef, 3e4 + ASoil},
-          {ppNu, 0.3},
-          {ppPhi, 30.0},
-          {ppCRef, 5.0},
-          {ppE, 3e7}};
-}
-
 // The name of the fixture's user-defined library and model.
-inline constexpr const char* kClassicFixtureDLL = "usermod64.so";
-inline constexpr const char* kClassicFixtureUserModel = "Test model";
+inline constexpr const char* kClassicFixtureDLL = "usrmod.so";
+inline constexpr const char* kClassicFixtureUserModel = "Model 1";
+
+// Slots (from 1) of a model's soil that the fixture sets apart from the state's examples.
+struct TClassicFixtureSoilSlot {
+  classicmat::TSoilModelType Model;
+  int Slot;
+  double Value;
+};
+inline constexpr TClassicFixtureSoilSlot kClassicFixtureSoilSlots[] = {
+    {smHS, 21, 0.3},         {smHSSmall, 21, 0.3},       {smConcrete, 39, 1.5},   {smConcrete, 43, 1.5},
+    {smConcrete, 47, -1e-4}, {smConcrete, 48, -2e-4},    {smConcrete, 49, -3e-4}, {smConcrete, 51, -5e-4},
+    {smConcrete, 52, -1e-3}, {smConcrete, 44, 172800.0},
+};
+
+// The binary state whose values fixture soil k (from 0) stores: that of its
+// model in tests/support/BinaryStates.h, with the slots above.
+inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> ClassicFixtureSoilState(std::size_t ASoil) {
+  auto state = MakeSoilModelState(
+      static_cast<TMXSoil_MaterialModel>(SoilModelTypeToEnumerationValue(kEveryClassicSoilModel[ASoil])));
+  for (const auto& [model, slot, value] : kClassicFixtureSoilSlots)
+    if (model == kEveryClassicSoilModel[ASoil])
+      state->SetBinaryBlockValue(mxdpdtProlaysR, BinaryIndex(slot), TValue::FromDouble(value));
+  return state;
+}
 
 class TClassicFixtureBuilder {
 public:
-  explicit TClassicFixtureBuilder(bool AIs3D) : FIs3D(AIs3D) {
-    FFile.Lines("UNITS__", {"m", "kN", "day"});
+  // The files' values are in SI units, as the framework stores them.
+  // Without AUserDefined the user-defined soil is left out (its conversion needs the test library).
+  explicit TClassicFixtureBuilder(bool AIs3D, bool AUserDefined = true) : FIs3D(AIs3D) {
+    FFile.Lines("UNITS__", {"m", "N", "s", "K", "J", "W", "kg"});
     std::vector<TSoilRecord> soils;
     std::int32_t number = 0;
-    for (classicmat::TSoilModelType model : kEveryClassicSoilModel) {
-      ++number;
-      soils.push_back(
-          {static_cast<std::int32_t>(model) + 100, "Soil " + std::to_string(number), ClassicFixtureSoilValues(number)});
-    }
+    for (classicmat::TSoilModelType model : kEveryClassicSoilModel)
+      if (AUserDefined || model != smUD1)
+        soils.push_back({static_cast<std::int32_t>(model) + 100, "Soil " + std::to_string(++number), {}});
     FFile.Soils(soils);
+    // Every soil's slots, its extra values and its drainage from the state of its model.
+    const std::size_t n = soils.size();
+    std::vector<double>& values = FFile.Set("PROLAYS", btFloat).Floats;
     std::vector<std::int32_t> drainage, colours;
-    for (std::size_t k = 0; k < soils.size(); ++k) {
-      drainage.push_back(0);
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto state = ClassicFixtureSoilState(k);
+      const auto number = [&](TMX_DataProviderDataType AType, TMX_DataProviderIndex AIndex) {
+        return state->GetBinaryBlockValue<double>(AType, AIndex);
+      };
+      for (TMX_DataProviderIndex index : state->GetDataProviderIndices(mxdpdtProlaysR))
+        values[static_cast<std::size_t>(index) * n + k] = number(mxdpdtProlaysR, index);
+      std::vector<double> extras(50, 0.0);
+      for (TMX_DataProviderIndex index : state->GetDataProviderIndices(mxdpdtXVL_R))
+        extras[static_cast<std::size_t>(index)] = number(mxdpdtXVL_R, index);
+      extra("SOILXID", next("soil"), extras);
+      std::vector<std::int32_t> integers(10, 0);
+      for (TMX_DataProviderIndex index : state->GetDataProviderIndices(mxdpdtXVL_I))
+        integers[static_cast<std::size_t>(index)] = state->GetBinaryBlockValue<std::int32_t>(mxdpdtXVL_I, index);
+      FSoilIntegers.insert(FSoilIntegers.end(), integers.begin(), integers.end());
+      drainage.push_back(state->GetBinaryBlockValue<std::int32_t>(mxdpdtProlayDI, mxdpIndex1));
       colours.push_back(0x102030 + static_cast<std::int32_t>(k));
-      soilExtras();
     }
     FFile.Ints("PROLAYD", drainage);
     FFile.Ints("DBASEID", colours);
@@ -111,12 +143,6 @@ private:
     auto& [ids, values] = FExtras[AIds];
     ids.push_back(AGuid);
     values.insert(values.end(), ARecord.begin(), ARecord.end());
-  }
-  void soilExtras() {
-    const std::string guid = next("soil");
-    extra("SOILXID", guid, {0.7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1e5, 1e4});
-    std::vector<std::int32_t> ints(10, 0);
-    FSoilIntegers.insert(FSoilIntegers.end(), ints.begin(), ints.end());
   }
   static void append(std::vector<double>& ATo, const std::vector<double>& AValues) {
     ATo.insert(ATo.end(), AValues.begin(), AValues.end());
@@ -280,7 +306,9 @@ private:
 };
 
 // The file contents of every classic material, 2D or 3D.
-inline TMaterialFileContents EveryClassicMaterialFile(bool AIs3D) { return TClassicFixtureBuilder(AIs3D).Build(); }
+inline TMaterialFileContents EveryClassicMaterialFile(bool AIs3D, bool AUserDefined = true) {
+  return TClassicFixtureBuilder(AIs3D, AUserDefined).Build();
+}
 
 // Writes the 2D or 3D file to AFileName.
 inline void WriteEveryClassicMaterialFile(const std::string& AFileName, bool AIs3D) {

@@ -22,7 +22,19 @@
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
+#include "materials/framework/bindings/MaterialXConverterPolicyGroupCollection.h"
+#include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/framework/core/MaterialXFactory.h"
+#include "materials/framework/core/MaterialXRegistries.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
 #include "objects/SystemOfUnits.h"
+#include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 
 namespace qvx {
@@ -213,6 +225,8 @@ struct TClassicBinaryStateReader::TImpl {
     TSetKind Kind;
     std::unique_ptr<TClassicBinaryState> State;
     std::int32_t Number = 0;  // 1-based within its part
+    // The type without an extra-value record telling it, from the file's values.
+    TMXStructural_MaterialType DefaultType = mxsmtElastic;
   };
 
   TImpl(const std::string& AFileName, std::vector<std::string>& AProblems) : FileName(AFileName), Problems(AProblems) {}
@@ -290,6 +304,15 @@ struct TClassicBinaryStateReader::TImpl {
         if (field.Offset == j) value = standard(field.Kind, value);
       AState.SetBinaryBlockValue(AType, IndexOf(j), TValue::FromDouble(value));
     }
+  }
+  // The 3D integer blocks: the count and the width first, then a record of AWidth values a material (the
+  // last one may end with the block).
+  void storeIntegerRecord(TClassicBinaryState& AState, TMX_DataProviderDataType AType, TIntegerBlock* ABlock,
+                          const char* AName, std::int32_t AMaterial, std::int32_t AWidth) const {
+    const std::int64_t start = 2 + static_cast<std::int64_t>(AMaterial - 1) * AWidth;
+    const auto width = static_cast<std::int32_t>(std::min<std::int64_t>(AWidth, ABlock->Count() - start));
+    if (width <= 0) shortBlock(AName, AMaterial, start, ABlock->Count());
+    storeIntegers(AState, AType, ABlock, AName, start, width, AMaterial);
   }
   void storeIntegers(TClassicBinaryState& AState, TMX_DataProviderDataType AType, TIntegerBlock* ABlock,
                      const char* AName, std::int64_t APos, std::int32_t AWidth, std::int32_t AMaterial) const {
@@ -449,8 +472,12 @@ void TClassicBinaryStateReader::TImpl::readPlates2D() {
   const std::int32_t n = values->Count() / kPlateRecordWidth;
   for (std::int32_t i = 0; i < n; ++i) {
     TClassicBinaryState& state = add(skPlate2D, i + 1, names);
-    storeRecord(state, mxdpdtPlateMINDLIN_R, values, "MINDLIN", static_cast<std::int64_t>(i) * kPlateRecordWidth,
-                kPlateRecordWidth, kPlate2DFields, i + 1);
+    const std::int64_t o = static_cast<std::int64_t>(i) * kPlateRecordWidth;
+    storeRecord(state, mxdpdtPlateMINDLIN_R, values, "MINDLIN", o, kPlateRecordWidth, kPlate2DFields, i + 1);
+    // Unlimited plastic forces (as stored) make an elastic plate.
+    const bool unlimited = SameValue(values->GetDoubleValue(static_cast<std::int32_t>(o + 5)), 1e10) &&
+                           SameValue(values->GetDoubleValue(static_cast<std::int32_t>(o + 4)), kUnlimitedForce);
+    Entries.back().DefaultType = unlimited ? mxsmtElastic : mxsmtElastoplastic;
     done();
   }
 }
@@ -496,8 +523,12 @@ void TClassicBinaryStateReader::TImpl::readAnchors() {
     }
     TClassicBinaryState& state = add(kind, i + 1, names);
     if (typeBlock) state.SetBinaryBlockValue(mxdpdtAnchorType, mxdpIndex1, TValue::FromInteger(typeID));
-    storeRecord(state, mxdpdtAnchorParametersR, values, "ANCHORS", static_cast<std::int64_t>(i) * kAnchorRecordWidth,
-                kAnchorRecordWidth, kAnchorFields, i + 1);
+    const std::int64_t o = static_cast<std::int64_t>(i) * kAnchorRecordWidth;
+    storeRecord(state, mxdpdtAnchorParametersR, values, "ANCHORS", o, kAnchorRecordWidth, kAnchorFields, i + 1);
+    // Unlimited tension and compression (as stored) make an elastic anchor.
+    const bool unlimited = SameValue(values->GetDoubleValue(static_cast<std::int32_t>(o + 1)), kUnlimitedForce) &&
+                           SameValue(values->GetDoubleValue(static_cast<std::int32_t>(o + 3)), kUnlimitedForce);
+    Entries.back().DefaultType = unlimited ? mxsmtElastic : mxsmtElastoplastic;
     done();
   }
 }
@@ -532,11 +563,11 @@ void TClassicBinaryStateReader::TImpl::readPlates3D() {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int64_t p = static_cast<std::int64_t>(i) * w;
     TClassicBinaryState& state = add(skPlate3D, i + 1, names);
-    storeIntegers(state, mxdpdtPlateFSPLATP_I, ints, "FSPLATP", p, w, i + 1);
+    storeIntegerRecord(state, mxdpdtPlateFSPLATP_I, ints, "FSPLATP", i + 1, w);
     storeRecord(state, mxdpdtPlateFSPLATP_R, values, "FSPLATP", o, kPlate3DRecordWidth, kPlate3DFields, i + 1);
     o += kPlate3DRecordWidth;
     for (std::int32_t j = 0; j < kPlate3DCurveCount; ++j) {
-      const std::int32_t c = ints->GetValue(static_cast<std::int32_t>(p + 4 + j));
+      const std::int32_t c = intAt(ints, "FSPLATP", p + 4 + j, i + 1);
       if (c > 0) o += 2 * static_cast<std::int64_t>(c);
     }
     if (o > values->Count()) shortBlock("FSPLATP", i + 1, o - 1, values->Count());
@@ -556,11 +587,11 @@ void TClassicBinaryStateReader::TImpl::readBeams3D() {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int64_t p = static_cast<std::int64_t>(i) * w;
     TClassicBinaryState& state = add(skBeam, i + 1, names);
-    storeIntegers(state, mxdpdtBeamFSBEAMP_I, ints, "FSBEAMP", p, w, i + 1);
+    storeIntegerRecord(state, mxdpdtBeamFSBEAMP_I, ints, "FSBEAMP", i + 1, w);
     storeRecord(state, mxdpdtBeamFSBEAMP_R, values, "FSBEAMP", o, kBeam3DRecordWidth, kBeam3DFields, i + 1);
     o += kBeam3DRecordWidth;
     for (std::int32_t j = 0; j < kBeam3DCurveCount; ++j) {
-      const std::int32_t c = ints->GetValue(static_cast<std::int32_t>(p + 4 + j));
+      const std::int32_t c = intAt(ints, "FSBEAMP", p + 4 + j, i + 1);
       if (c > 0) o += 2 * static_cast<std::int64_t>(c);
     }
     done();
@@ -581,7 +612,7 @@ void TClassicBinaryStateReader::TImpl::readEmbeddedPiles() {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int64_t p = static_cast<std::int64_t>(i) * w;
     TClassicBinaryState& state = add(skEmbeddedPile, i + 1, names);
-    storeIntegers(state, mxdpdtEmbeddedBeamFSEPILP_I, ints, "FSEPILP", p, w, i + 1);
+    storeIntegerRecord(state, mxdpdtEmbeddedBeamFSEPILP_I, ints, "FSEPILP", i + 1, w);
     storeRecord(state, mxdpdtEmbeddedBeamFSEPILP_R, values, "FSEPILP", o, kPileRecordWidth, kPileFields, i + 1);
     // The skin resistance's points follow the record.
     const std::int32_t m = w == 5 ? 0 : intAt(ints, "FSEPILP", p + 7, i + 1);
@@ -749,11 +780,7 @@ void TClassicBinaryStateReader::TImpl::setSubIdentifiers() {
         if (code == 1) type = mxsmtElastic;
         else if (code == 2) type = mxsmtElastoplastic;
         else if (code == 3) type = mxsmtElastoplasticMK;
-        else
-          type = SameValue(value(s, mxdpdtPlateMINDLIN_R, 5, 0.0), 1e10) &&
-                         SameValue(value(s, mxdpdtPlateMINDLIN_R, 4, 0.0), standard(ppMp, kUnlimitedForce))
-                     ? mxsmtElastic
-                     : mxsmtElastoplastic;
+        else type = entry.DefaultType;
         break;
       }
       case skPlate3D:
@@ -776,9 +803,7 @@ void TClassicBinaryStateReader::TImpl::setSubIdentifiers() {
                  : elasticity == esElstPlstcWithResidualStrength ? mxsmtElastoplasticWithResidualStrength
                                                                  : mxsmtElastic;
         } else {
-          const bool unlimited = SameValue(value(s, mxdpdtAnchorParametersR, 1, 0.0), kUnlimitedForce) &&
-                                 SameValue(value(s, mxdpdtAnchorParametersR, 3, 0.0), kUnlimitedForce);
-          type = unlimited ? mxsmtElastic : mxsmtElastoplastic;
+          type = entry.DefaultType;
         }
         break;
       }
@@ -836,6 +861,127 @@ TClassicBinaryStates TClassicBinaryStateReader::Read() {
   for (TImpl::TEntry& entry : impl.Entries)
     if (entry.State) states.push_back(std::move(entry.State));
   return states;
+}
+
+// ---------------------------------------------------------------------------
+// TMaterialXClassicConverter
+
+namespace {
+
+std::string ValueText(double AValue) { return FloatToStr(AValue); }
+
+// A persistent value onto the material's property of that name (stored
+// properties first, then derived ones): a value outside the property's limits
+// raises unless the collection's range-check rule accepts it for the material.
+void ApplyPersistentValue(TQvxMaterialX& AMaterial, const TMaterialXConverterPolicyGroupCollection& ACollection,
+                          const std::string& AName, const TValue& AValue) {
+  TQvxIntrinsicProperty* property =
+      TMaterialXTools::GetPropertyFromRoot(&AMaterial, AName, TGetPropertyFilterRec::Internal());
+  if (!property) property = TMaterialXTools::GetPropertyFromRoot(&AMaterial, AName, TGetPropertyFilterRec::User());
+  if (!property) throw EClassicConversion(Format("Property \"%s\" cannot be found.", {AName}));
+  const auto wrongKind = [&] {
+    throw EClassicConversion(
+        Format("Property \"%s\" cannot take a value of kind %s.", {AName, std::string(EnumName(AValue.Kind()))}));
+  };
+  switch (AValue.Kind()) {
+    case tvkBoolean:
+      if (auto* flag = dynamic_cast<TIPBoolean*>(property)) flag->SetValue(AValue.AsBoolean());
+      else wrongKind();
+      return;
+    case tvkInteger: {
+      const auto value = static_cast<std::int32_t>(AValue.AsInteger());
+      if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) enumeration->SetIntValue(value);
+      else if (auto* integer = dynamic_cast<TIPInteger*>(property)) integer->SetValue(value);
+      else if (auto* number = dynamic_cast<TIPDouble*>(property)) number->SetValue(value);
+      else wrongKind();
+      return;
+    }
+    case tvkDouble: {
+      auto* number = dynamic_cast<TIPDouble*>(property);
+      if (!number) wrongKind();
+      const double value = AValue.AsDouble();
+      const double low = number->MinValue(), high = number->MaxValue();
+      const bool limited = !(low == 0.0 && high == 0.0) && low <= high;
+      const bool outside = !std::isfinite(value) || (limited && (value < low || value > high));
+      if (outside && !ACollection.GetRangeCheckRule(AName)(property))
+        throw EClassicConversion(Format("The value %s of \"%s\" lies outside its range [%s, %s]",
+                                        {ValueText(value), AName, ValueText(low), ValueText(high)}));
+      number->SetValue(value);
+      return;
+    }
+    case tvkString:
+      if (auto* text = dynamic_cast<TIPText*>(property)) text->SetValue(AValue.AsString());
+      else wrongKind();
+      return;
+    case tvkArray: {
+      std::vector<double> values;
+      values.reserve(static_cast<std::size_t>(AValue.GetArrayLength()));
+      for (int i = 0; i < AValue.GetArrayLength(); ++i) values.push_back(AValue.GetArrayElement(i).AsDouble());
+      if (auto* advanced = dynamic_cast<TIPAdvancedTable*>(property))
+        TIPAdvancedTableHelper::SetTableValues(advanced, values);
+      else if (auto* table = dynamic_cast<TIPTable*>(property)) table->SetValues(values);
+      else wrongKind();
+      return;
+    }
+    default: wrongKind();
+  }
+}
+
+}  // namespace
+
+TMaterialXClassicConverter::TMaterialXClassicConverter(TQvxObjectManager* AObjectManager)
+    : FObjectManager(AObjectManager) {}
+
+QvxPtr<TQvxMaterialX> TMaterialXClassicConverter::Convert(const TClassicBinaryState& AState) const {
+  if (!IsMaterialFrameworkInUse()) throw EClassicConversion("The material framework is not registered");
+  const TQvxMaterialXClass* materialClass = AState.MaterialClass();
+  if (!materialClass) throw EClassicConversion("The material has no framework class");
+  const TMaterialXSubIdentifier& subIdentifier = AState.MaterialSubIdentifier();
+  TMaterialXConverterPolicyGroupCollectionClass collection =
+      TMaterialXConverterPolicyRegistry::GetPolicyGroupCollectionClassFor(materialClass, subIdentifier);
+  TMaterialXConverterMaterialPersistentState persistent;
+  collection->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(AState, persistent); });
+  TMXAPGClassRef root =
+      TMaterialXRegistries::GetRootAPGFor(materialClass, TValue::FromInteger(subIdentifier.Ordinal()));
+  QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
+      FObjectManager, AState.MaterialName(), materialClass, root, nullptr, AState.MaterialGUID());
+  material->BeginUpdate();
+  TryFinally(
+      [&] {
+        // The material made under the root of its model or type says so itself.
+        if (const auto model = subIdentifier.As<TMXSoil_MaterialModel>())
+          TMaterialXTools::SetInternalEnumValueFrom(material.get(), "SoilModel", *model);
+        else if (const auto type = subIdentifier.As<TMXStructural_MaterialType>())
+          TMaterialXTools::SetInternalEnumValueFrom(material.get(), "MaterialType", *type);
+        persistent.EnumeratePersistentState([&](const std::string& AName, const TValue& AValue) {
+          ApplyPersistentValue(*material, *collection, AName, AValue);
+        });
+      },
+      [&] { material->EndUpdate(); });
+  material->SetIdentification(AState.MaterialName());
+  if (auto* colour = dynamic_cast<TIPColor*>(material->GetIntrinsicPropertyByName("Colour")))
+    colour->SetValue(AState.MaterialColor());
+  if (!AState.MaterialComment().empty())
+    if (auto* comments = dynamic_cast<TIPText*>(material->GetSubObjectByIdentifier("Comments")))
+      comments->SetValue(AState.MaterialComment());
+  return material;
+}
+
+void TMaterialXClassicConverter::ConvertFile(const std::string& AFileName,
+                                             std::vector<QvxPtr<TQvxMaterialX>>& AConverted,
+                                             std::vector<std::string>* AProblems) const {
+  if (!IsMaterialFrameworkInUse()) throw EClassicConversion("The material framework is not registered");
+  TClassicBinaryStateReader reader(AFileName);
+  const TClassicBinaryStates states = reader.Read();
+  if (AProblems) AProblems->insert(AProblems->end(), reader.Problems().begin(), reader.Problems().end());
+  for (const auto& state : states) {
+    try {
+      AConverted.push_back(Convert(*state));
+    } catch (const Exception& E) {
+      throw EClassicConversion("The material \"" + state->MaterialName() + "\" of " + AFileName +
+                               " cannot be converted: " + E.Message());
+    }
+  }
 }
 
 }  // namespace qvx
