@@ -22,6 +22,7 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "tests/support/ClassicMaterialFiles.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
+#include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 #include "tests/support/MaterialXBindingFixtures.h"
 #include "tests/support/StructuralMaterialsX.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -155,9 +156,9 @@ TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTab
   const TClassicBinaryStates states2D = read(EveryClassicMaterialFile(false));
   const TClassicBinaryState* plate = named(states2D, "M-kappa plate");
   ASSERT_NE(plate, nullptr);
-  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 4), 7.0 * kN);  // w
-  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 9), 2e6 * kN);  // EA2
-  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlatePLATXVL_R, 9), 3.0);       // the M-kappa code
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 4), 7.0 * kN);    // w
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlateMINDLIN_R, 9), 1.2e7 * kN);  // EA2
+  EXPECT_DOUBLE_EQ(real(*plate, mxdpdtPlatePLATXVL_R, 9), 3.0);         // the M-kappa code
   const auto mk = plate->GetAdvancedTableInformation("MkappaDiagram");
   EXPECT_EQ(mk.RowCount, 3);
   EXPECT_EQ(mk.ColumnCount, 2);
@@ -166,7 +167,7 @@ TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTab
 
   const TClassicBinaryState* grid = named(states2D, "N-eps grid");
   ASSERT_NE(grid, nullptr);
-  EXPECT_DOUBLE_EQ(real(*grid, mxdpdtGeogridParametersR, 1), 1502.0 * kN);
+  EXPECT_DOUBLE_EQ(real(*grid, mxdpdtGeogridParametersR, 1), 800.0 * kN);  // its table's stiffness
   EXPECT_EQ(*grid->GetAdvancedTableInformation("N1eps1").Data, (std::vector<double>{0.0, 0.0, 0.05, 40.0}));
   EXPECT_EQ(*grid->GetAdvancedTableInformation("N2eps2").Data, (std::vector<double>{0.0, 0.0, 0.04, 30.0}));
   const TClassicBinaryState* visco = named(states2D, "Visco-elastic grid");
@@ -224,8 +225,8 @@ TEST_F(ClassicBinaryStateReaderTest, ValuesComeIntoStandardUnitsFromTheFileUnits
   EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppPhi)), value(ppPhi));  // angles and ratios as they are
   EXPECT_DOUBLE_EQ(real(soil, mxdpdtProlaysR, slot(ppNu)), value(ppNu));
   const TClassicBinaryState* plate = named(states, "Elastic plate");
-  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 3), 0.005, 1e-15);       // d: 0.5 cm
-  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 9), 2e6 * 100.0, 1e-3);  // EA2: N/cm into N/m
+  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 3), 0.005, 1e-15);         // d: 0.5 cm
+  EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 9), 1.2e7 * 100.0, 1e-3);  // EA2: N/cm into N/m
 }
 
 TEST_F(ClassicBinaryStateReaderTest, DamagedFilesNameFileBlockAndMaterialAndKeepWhatCameBefore) {
@@ -286,7 +287,11 @@ class ClassicConverterTest : public ClassicBinaryStateReaderTest {
 protected:
   test::mxbind::ScopedMaterialXBindings bindings;
   TMaterialXClassicConverter converter;
-  void SetUp() override { RegisterMXConverterPolicies(); }
+  void SetUp() override {
+    RegisterMXConverterPolicies();
+    RegisterDataProviderCollectionStructural();
+    RegisterDataProvidersStructural();
+  }
   std::vector<QvxPtr<TQvxMaterialX>> converted;
 
   static double user(TQvxMaterialX* AMaterial, const std::string& AName) {
@@ -379,6 +384,39 @@ TEST_F(ClassicConverterTest, TheLegacyMaterialsAndAFailingMaterialStopTheDriverW
   }
   ASSERT_FALSE(converted.empty());
   EXPECT_EQ(converted.back()->GetIdentification(), "Elastoplastic grid");
+}
+
+// The slots where a structural material's regenerated state differs from the
+// stored one by design, one line "<2D or 3D> <material> | <data type> <index>: ...".
+std::vector<std::string> ListedRoundTripDifferences() {
+  std::vector<std::string> lines;
+  std::ifstream in(std::string(QVX_STRUCTGROUPS_LISTINGS) + "/RoundTripDifferences.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line.substr(0, line.find(" # ")));
+  return lines;
+}
+
+TEST_F(ClassicConverterTest, StructuralMaterialsRegenerateTheirStoredSlotsButForTheListedOnes) {
+  std::vector<std::string> found;
+  for (bool is3D : {false, true}) {
+    test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
+    const TClassicBinaryStates states = read(EveryClassicMaterialFile(is3D, false));
+    for (const auto& state : states) {
+      if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;  // no soil providers yet
+      SCOPED_TRACE(state->MaterialName());
+      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
+      const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
+      EXPECT_EQ(regenerated->MaterialSubIdentifier(), state->MaterialSubIdentifier());
+      EXPECT_FALSE(regenerated->GetDataProviderTypes().empty());
+      for (const TClassicSlotDifference& difference : TMaterialXClassicConverter::Compare(*state, *regenerated))
+        found.push_back(std::string(is3D ? "3D " : "2D ") + state->MaterialName() + " | " + difference.Describe());
+    }
+  }
+  const std::vector<std::string> listed = ListedRoundTripDifferences();
+  for (const std::string& line : found)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << "not listed: " << line;
+  for (const std::string& line : listed)
+    EXPECT_NE(std::find(found.begin(), found.end(), line), found.end()) << "no longer occurs: " << line;
 }
 
 }  // namespace classic_conversion_test

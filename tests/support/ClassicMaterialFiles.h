@@ -9,6 +9,7 @@
 // seeds share them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -154,7 +155,11 @@ private:
     const char* kinds[] = {"Elastic plate", "Elastoplastic plate", "M-kappa plate"};
     for (int t = 0; t < 3; ++t) {
       names.push_back(kinds[t]);
-      append(records, {1e7, 0.2, 0.5, 5.0 + t, 1e3, 1e4, 0.01, 0.02, 2e6, 1e4});
+      // Isotropic (EA2 = EA1 = 2G(1 + ν)d); the elastic and M-kappa plates with unlimited forces, the
+      // M-kappa plate with the thickness and shear modulus its diagram gives (EI = 1e5).
+      if (t == 1) append(records, {1e7, 0.2, 0.5, 5.0 + t, 1e3, 1e4, 0.01, 0.02, 1.2e7, 1e4});
+      else if (t == 0) append(records, {1e7, 0.2, 0.5, 5.0 + t, 1e15, 1e10, 0.01, 0.02, 1.2e7, 1e10});
+      else append(records, {5e6 / std::sqrt(0.1), 0.2, std::sqrt(0.1), 5.0 + t, 1e15, 1e10, 0.01, 0.02, 1.2e7, 1e10});
       std::vector<double> record(50, 0.0);
       record[0] = 0.01, record[1] = 0.02, record[8] = t + 1;
       if (t == 2) {
@@ -173,7 +178,11 @@ private:
     const char* kinds[] = {"Elastic grid", "Elastoplastic grid", "N-eps grid", "Visco-elastic grid"};
     for (int t = 0; t < 4; ++t) {
       names.push_back(kinds[t]);
-      append(records, {1500.0 + t, 1500.0 + t, 0.0, 0.0, 50.0, 50.0});
+      // Isotropic (GA = EA / 2); the elastic grid with unlimited forces, the N-eps grid with the stiffness of
+      // its tables, the visco-elastic one with the unit stiffness the framework gives it.
+      const double ea = t == 2 ? 800.0 : t == 3 ? 1.0 : 1500.0 + t;
+      const double np = t == 0 ? 1e10 : 50.0;
+      append(records, {ea, t == 2 ? 750.0 : ea, t == 2 ? 0.0 : ea / 2, 0.0, np, np});
       std::vector<double> record(50, 0.0);
       record[6] = t + 1;
       if (t == 2) {
@@ -184,6 +193,7 @@ private:
       }
       if (t == 3)
         for (int j = 0; j < 6; ++j) record[11 + j] = 1000.0 + j;
+      if (t == 3) record[13] = 500.0;  // GA short = EA1 short / 2
       extra("GEOTXID", next(kinds[t]), record);
     }
     FFile.Names("GEOTNAM", names);
@@ -198,7 +208,9 @@ private:
     const char* kinds[] = {"Elastic anchor", "Elastoplastic anchor", "Residual anchor"};
     for (int t = 0; t < 3; ++t) {
       names.push_back(kinds[t]);
-      append(records, t == 0 ? AnchorRecord(2e5, 1e15, 2.0, 1e15) : AnchorRecord(2e5, 100.0, 2.0, 50.0));
+      // 3D anchors have no spacing (1).
+      const double spacing = FIs3D ? 1.0 : 2.0;
+      append(records, t == 0 ? AnchorRecord(2e5, 1e15, spacing, 1e15) : AnchorRecord(2e5, 100.0, spacing, 50.0));
       std::vector<double> record(50, 0.0);
       record[0] = t, record[1] = t == 2 ? 20.0 : 0.0, record[2] = t == 2 ? 10.0 : 0.0;
       extra("ANCHXID", next(kinds[t]), record);
@@ -210,13 +222,17 @@ private:
   }
   void embeddedBeams2D() {
     std::vector<std::int32_t> ints = {3, 9};
-    std::vector<double> records, mk, skin;
+    std::vector<double> records, mk, skin, lateral;
     std::vector<std::string> names;
     const char* kinds[] = {"Elastic row", "Elastoplastic row", "M-kappa row"};
+    // A massive circular pile of diameter 0.5: its area and second moment.
+    const double area = 0.0625 * 3.14159265358979323846, inertia = std::pow(0.5, 4) * 3.14159265358979323846 / 64;
     for (int t = 0; t < 3; ++t) {
       names.push_back(kinds[t]);
       // Record lengths 18 + 3 (the stiffness factors), the shape, skin type (multi-linear for the last), factors.
-      append(records, {3e7, 6.0, 0.2, 1e-3, 100, 200, 0.5, 0.0, 2.0, 0, 0, 100.0, 120.0, 500.0, 0, 0, 0, 0, 1, 1, 1});
+      // The M-kappa row's modulus is its diagram's EI (3e4) over its second moment.
+      const double e = t == 2 ? 3e4 / inertia : 3e7;
+      append(records, {e, 6.0, area, inertia, 100, 200, 0.5, 0.0, 2.0, 0, 0, 100.0, 120.0, 500.0, 0, 0, 0, 0, 1, 1, 1});
       const std::int32_t skinType = t == 2 ? 2 : 1;
       for (std::int32_t v : {18, 3, 1, 0, 0, 0, 0, skinType, 1}) ints.push_back(v);
       std::vector<double> record(50, 0.0);
@@ -224,9 +240,12 @@ private:
       if (t == 2) {
         record[4] = 2, record[5] = static_cast<double>(mk.size() / 2);
         append(mk, {0.0, 0.0, 0.01, 300.0});
-        record[6] = 2, record[7] = static_cast<double>(skin.size() / 2);
-        append(skin, {0.0, 10.0, 5.0, 40.0});
       }
+      // Every row keeps its skin and lateral resistance tables.
+      record[6] = 2, record[7] = static_cast<double>(skin.size() / 2);
+      append(skin, {0.0, 10.0, 5.0, 40.0});
+      record[8] = 2, record[9] = static_cast<double>(lateral.size() / 2);
+      append(lateral, {0.0, 20.0, 5.0, 60.0});
       extra("EMBEXID", next(kinds[t]), record);
     }
     FFile.Names("EBEANAM", names);
@@ -234,6 +253,7 @@ private:
     FFile.Floats("EMBEAMP", records);
     FFile.Floats("PILE_MK", mk);
     FFile.Floats("SKINRES", skin);
+    FFile.Floats("LATRES_", lateral);
   }
   void spring() {
     next("spring");
@@ -290,13 +310,17 @@ private:
       // Width 9: the count of skin points at 7 and the skin type at 8 (multi-linear for the first).
       std::vector<std::int32_t> record(9, 0);
       if (t == 0) record[0] = 2, record[1] = 9;
-      record[7] = t == 0 ? 2 : 0;
+      record[7] = 2;  // skin points (the linear pile keeps its table too)
       record[8] = t == 0 ? 2 : 1;
       ints.insert(ints.end(), record.begin(), record.end());
-      append(records, {3e7, 0.2, 1e-3, 1e-3, 0.0, 0.2, 6.0 + t, 100.0, 120.0, 500.0, 0.0, 1.0, 0.0, 0.0, 0, 0, 0, 0});
-      if (t == 0) append(records, {0.0, 10.0, 5.0, 40.0});
+      // A massive circular pile of area 0.2: its second moments and section modulus.
+      const double inertia = 0.04 / (4 * 3.14159265358979323846);
+      const double modulus = inertia / std::sqrt(0.2 / 3.14159265358979323846);
+      append(records,
+             {3e7, 0.2, inertia, inertia, 0.0, 0.2, 6.0 + t, 100.0, 120.0, 500.0, 0.0, 1.0, 0.0, 0.0, 0, 0, 0, 0});
+      append(records, {0.0, 10.0, 5.0, 40.0});
       std::vector<double> extras(50, 0.0);
-      extras[0] = t + 1, extras[1] = t == 1 ? 2e5 : 0.0, extras[3] = t == 1 ? 1e-3 : 0.0;
+      extras[0] = t + 1, extras[1] = t == 1 ? 2e5 : 0.0, extras[3] = t == 1 ? modulus : 0.0;
       extra("FSEPXID", next(kinds[t]), extras);
     }
     FFile.Names("FSEPILN", names);

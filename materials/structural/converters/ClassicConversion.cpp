@@ -23,6 +23,7 @@
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/bindings/MaterialXConverterPolicyGroupCollection.h"
+#include "materials/framework/bindings/MaterialXDataProviders.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -982,6 +983,97 @@ void TMaterialXClassicConverter::ConvertFile(const std::string& AFileName,
                                " cannot be converted: " + E.Message());
     }
   }
+}
+
+namespace {
+
+// The providers' index of the embedded beams' integer records lies two above the record's.
+constexpr std::int32_t kEmbeddedBeamIntegerShift = 2;
+
+std::string DescribeValue(const TValue& AValue) {
+  switch (AValue.Kind()) {
+    case tvkInteger: return std::to_string(AValue.AsInteger());
+    case tvkDouble: return FloatToStr(AValue.AsDouble());
+    case tvkString: return "\"" + AValue.AsString() + "\"";
+    case tvkBoolean: return AValue.AsBoolean() ? "true" : "false";
+    default: return "?";
+  }
+}
+
+bool Numeric(const TValue& AValue) {
+  return AValue.Kind() == tvkInteger || AValue.Kind() == tvkDouble || AValue.Kind() == tvkBoolean;
+}
+
+double NumberOf(const TValue& AValue) {
+  switch (AValue.Kind()) {
+    case tvkInteger: return static_cast<double>(AValue.AsInteger());
+    case tvkBoolean: return AValue.AsBoolean() ? 1.0 : 0.0;
+    default: return AValue.AsDouble();
+  }
+}
+
+bool SameSlotValue(const TValue& A, const TValue& B) {
+  if (Numeric(A) && Numeric(B)) {
+    const double a = NumberOf(A), b = NumberOf(B);
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return a == b || std::fabs(a - b) <= 1e-10 * std::max(std::fabs(a), std::fabs(b));
+  }
+  if (A.Kind() == tvkString && B.Kind() == tvkString) return A.AsString() == B.AsString();
+  return false;
+}
+
+}  // namespace
+
+std::string TClassicSlotDifference::Describe() const {
+  return DataTypeIdentifier(DataType) + " " + std::to_string(static_cast<int>(Index) + 1) + ": stored " +
+         DescribeValue(Stored) + ", regenerated " + DescribeValue(Regenerated);
+}
+
+std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvxMaterialX* AMaterial) {
+  const auto raise = [](const std::string& AMessage) { throw EClassicConversion(AMessage); };
+  auto state = std::make_unique<TClassicBinaryState>();
+  state->SetMaterialClass(GetConversionMaterialXClassOf(AMaterial, raise));
+  state->SetMaterialSubIdentifier(GetConversionMaterialXSubIdentifierOf(AMaterial, raise));
+  state->SetMaterialName(AMaterial->GetIdentification());
+  state->SetColorIntValue(AMaterial->GetColor());
+  state->SetMaterialGUID(AMaterial->UniqueID().AsText());
+  TMaterialXDataProviderCollectionClass collection =
+      TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(AMaterial);
+  for (std::size_t t = 0; t < EnumCount<TMX_DataProviderDataType>(); ++t) {
+    const auto type = static_cast<TMX_DataProviderDataType>(t);
+    const bool shifted = type == mxdpdtEmbeddedBeamEMBEAMN_I || type == mxdpdtEmbeddedBeamFSEPILP_I;
+    collection->EnumerateDataEntriesOfType(
+        AMaterial, type, [&](TMX_DataProviderIndex AIndex, const TValueWithQuantityType& AValue) {
+          std::int32_t index = static_cast<std::int32_t>(AIndex);
+          if (shifted) index -= kEmbeddedBeamIntegerShift;
+          if (index < 0) return;
+          // A fixed-point value is its integer scaled by 10^4.
+          if (AValue.Kind == mxdvkCurrency && AValue.Value.Kind() == tvkInteger)
+            state->SetBinaryBlockValue(type, IndexOf(index),
+                                       TValue::FromDouble(static_cast<double>(AValue.Value.AsInteger()) / 1e4));
+          else state->SetBinaryBlockValue(type, IndexOf(index), AValue.Value);
+        });
+  }
+  return state;
+}
+
+std::vector<TClassicSlotDifference> TMaterialXClassicConverter::Compare(const TClassicBinaryState& AStored,
+                                                                        const TClassicBinaryState& ARegenerated) {
+  TMaterialXConverterPolicyGroupCollectionClass collection =
+      TMaterialXConverterPolicyRegistry::GetPolicyGroupCollectionClassFor(AStored.MaterialClass(),
+                                                                          AStored.MaterialSubIdentifier());
+  std::vector<TClassicSlotDifference> differences;
+  for (TMX_DataProviderDataType type : AStored.GetDataProviderTypes()) {
+    for (TMX_DataProviderIndex index : AStored.GetDataProviderIndices(type)) {
+      if (!ARegenerated.ContainsBinaryBlockValue(type, index)) continue;
+      const TValue& stored = AStored.GetBinaryBlockValueAsTValue(type, index);
+      const TValue& regenerated = ARegenerated.GetBinaryBlockValueAsTValue(type, index);
+      if (SameSlotValue(stored, regenerated)) continue;
+      if (collection->GetFeedbackRule(type, index)(AStored, ARegenerated)) continue;
+      differences.push_back({type, index, stored, regenerated});
+    }
+  }
+  return differences;
 }
 
 }  // namespace qvx

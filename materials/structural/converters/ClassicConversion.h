@@ -72,6 +72,16 @@ struct TClassicConversionResult {
   std::string Error;
 };
 
+// A stored slot that the regenerated state gives otherwise.
+struct TClassicSlotDifference {
+  TMX_DataProviderDataType DataType;
+  TMX_DataProviderIndex Index;
+  TValue Stored;
+  TValue Regenerated;
+  // "<data type> <index>: stored <value>, regenerated <value>".
+  std::string Describe() const;
+};
+
 class TMaterialXClassicConverter {
 public:
   // Materials are made under AObjectManager (none: free-standing).
@@ -93,6 +103,17 @@ public:
   // problems go to AProblems.
   void ConvertFile(const std::string& AFileName, std::vector<QvxPtr<TQvxMaterialX>>& AConverted,
                    std::vector<std::string>* AProblems = nullptr) const;
+
+  // The binary state the material gives back: every slot of its data-provider
+  // collection evaluated (the embedded beams' integer records taken from the
+  // providers' index k + 2 to the record's k), with its class, sub-identifier,
+  // name, colour and identifier. The registry's and the providers' exceptions pass on.
+  static std::unique_ptr<TClassicBinaryState> Regenerate(TQvxMaterialX* AMaterial);
+  // Every slot both states hold that differs by more than 1e-10 relative (texts:
+  // any difference) and that the stored state's converter collection does not
+  // accept through its feedback rule.
+  static std::vector<TClassicSlotDifference> Compare(const TClassicBinaryState& AStored,
+                                                     const TClassicBinaryState& ARegenerated);
 
 private:
   TQvxObjectManager* FObjectManager;
