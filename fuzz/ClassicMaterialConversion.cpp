@@ -1,13 +1,16 @@
 // Classic material files (.MAT) through the conversion into framework
-// materials: read by the binary-state reader, then each state converted in a
-// 2D or 3D client (bit 0 of the first byte; the rest is the file). The reader
-// either gives states or raises EClassicConversion naming the file; each of its
-// problems names the file and a block; every state converts or raises one of
-// the program's own exceptions; a converted material has the state's class and
-// the framework material of its model or type.
+// materials: read by the binary-state reader, then one state (the first byte's
+// bits 1 to 7, modulo the count) converted in a 2D or 3D client (bit 0); the
+// rest is the file. The reader either gives states or raises EClassicConversion
+// naming the file; each of its problems names the file and a block; the state
+// converts or raises one of the program's own exceptions; a converted material
+// has the state's class and the framework material of its model or type, and a
+// structural one regenerates its state through its providers and compares it
+// with the stored one.
 //
 // With QVX_CLASSIC_MATERIAL_SEEDS=<folder> in the environment the first run
 // writes the seeds there: the fixture files of every classic material, 2D and 3D.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,8 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/structural/converters/ClassicConversion.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
+#include "materials/structural/providers/MaterialXDataProvidersStructural.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ClassicMaterialFiles.h"
@@ -29,14 +34,19 @@
 
 namespace classic_material_conversion_fuzz {
 
+// Each file with a first byte that picks a soil, then each structural set.
 void WriteSeeds(const std::string& AFolder) {
   for (int geometry = 0; geometry < 2; ++geometry) {
-    const std::string file = AFolder + (geometry ? "/every_material_3d.MAT" : "/every_material_2d.MAT");
+    const std::string file = AFolder + "/contents.MAT";
     qvx::test::WriteEveryClassicMaterialFile(file, geometry == 1);
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    std::ofstream(file, std::ios::binary) << static_cast<char>(geometry) << bytes;
+    std::remove(file.c_str());
+    for (int material : {1, 18, 20, 23, 25, 27}) {
+      const std::string seed = AFolder + "/every_material_" + (geometry ? "3d_" : "2d_") + std::to_string(material);
+      std::ofstream(seed, std::ios::binary) << static_cast<char>(geometry | (material << 1)) << bytes;
+    }
   }
 }
 
@@ -49,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
     static test::ScopedStructuralMaterialsX materials;
     RegisterMXConverterPolicies();
+    RegisterDataProviderCollectionStructural();
+    RegisterDataProvidersStructural();
     if (const char* seeds = std::getenv("QVX_CLASSIC_MATERIAL_SEEDS"))
       classic_material_conversion_fuzz::WriteSeeds(seeds);
   });
@@ -68,19 +80,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   const TMaterialXClassicConverter converter(&manager);
-  for (const auto& state : states) {
-    QvxPtr<TQvxMaterialX> material;
-    try {
-      material = converter.Convert(*state);
-    } catch (const Exception&) {
-      // No collection for the model or type, a value or table missing or of
-      // another kind, a code no rule knows, a value outside its range.
-      continue;
-    }
-    if (&material->MaterialXClassType() != state->MaterialClass()) __builtin_trap();
-    const auto raise = [](const std::string& AMessage) { throw Exception(AMessage); };
-    if (GetConversionMaterialXSubIdentifierOf(material.get(), raise) != state->MaterialSubIdentifier())
-      __builtin_trap();
+  if (states.empty()) return 0;
+  const TClassicBinaryState& state = *states[static_cast<std::size_t>(AData[0] >> 1) % states.size()];
+  QvxPtr<TQvxMaterialX> material;
+  try {
+    material = converter.Convert(state);
+  } catch (const Exception&) {
+    // No collection for the model or type, a value or table missing or of
+    // another kind, a code no rule knows, a value outside its range.
+    return 0;
+  }
+  if (&material->MaterialXClassType() != state.MaterialClass()) __builtin_trap();
+  const auto raise = [](const std::string& AMessage) { throw Exception(AMessage); };
+  if (GetConversionMaterialXSubIdentifierOf(material.get(), raise) != state.MaterialSubIdentifier()) __builtin_trap();
+  if (state.MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) return 0;  // no soil providers yet
+  try {
+    const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
+    TMaterialXClassicConverter::Compare(state, *regenerated);
+  } catch (const Exception&) {
+    // A provider that cannot give a value the material holds (a type it does not know).
   }
   return 0;
 }
