@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "materials/classic/MaterialFileReader.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/QvxMaterialList.h"
+#include "materials/classic/QvxMaterials.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxObjectManager.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
@@ -417,6 +422,73 @@ TEST_F(ClassicConverterTest, StructuralMaterialsRegenerateTheirStoredSlotsButFor
     EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << "not listed: " << line;
   for (const std::string& line : listed)
     EXPECT_NE(std::find(found.begin(), found.end(), line), found.end()) << "no longer occurs: " << line;
+}
+
+TEST_F(ClassicConverterTest, TwoDimensionalStructuresWrittenBackReadAsTheOriginalClassicSets) {
+  test::ScopedStructuralMaterialsX materials(mxcgt2D);
+  const std::string original = write(EveryClassicMaterialFile(false, false), "original.MAT");
+  TClassicBinaryStateReader reader(original);
+  const TClassicBinaryStates states = reader.Read();
+  std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+  for (const auto& state : states) {
+    if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;
+    QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
+    material->SetIdentification(state->MaterialName());
+    regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
+  }
+  std::vector<const TClassicBinaryState*> pointers;
+  for (const auto& state : regenerated) pointers.push_back(state.get());
+  const std::string back = write(ClassicFileOfStates2D(pointers), "back.MAT");
+  // Both files through the classic reader.
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+  QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+  TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+  TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+  int compared = 0, tables = 0;
+  for (std::int32_t i = 0; i < before->Count(); ++i) {
+    TQvxMaterial* first = before->GetMaterial(i);
+    if (dynamic_cast<TMatSoil*>(first)) continue;
+    SCOPED_TRACE(first->GetIdentification());
+    TQvxMaterial* second = nullptr;
+    for (std::int32_t j = 0; j < after->Count(); ++j)
+      if (after->GetMaterial(j)->GetIdentification() == first->GetIdentification()) second = after->GetMaterial(j);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(&second->MaterialClass(), &first->MaterialClass());
+    EXPECT_EQ(second->GetColor(), first->GetColor());
+    for (TMatParameter* parameter : first->MaterialParameters()) {
+      // An N-eps grid's plastic forces come from its tables: the framework gives them back as its own
+      // unlimited value, which the grid's feedback rule accepts.
+      const bool nEpsForce = first->GetIdentification() == "N-eps grid" &&
+                             (parameter->ParameterType() == ppNp1 || parameter->ParameterType() == ppNp2);
+      if (nEpsForce) continue;
+      const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+      ASSERT_NE(other, nullptr) << parameter->Description();
+      const double a = parameter->Value()->GetValueInStandardUnits();
+      const double b = other->Value()->GetValueInStandardUnits();
+      EXPECT_NEAR(b, a, 1e-12 * std::max(1.0, std::fabs(a))) << parameter->Description();
+    }
+    // The tables, cell by cell.
+    for (TMatPropKind kind :
+         {ppElastoplasticMKTable, ppN1Eps1Table, ppN2Eps2Table, ppSkinResistanceTable, ppLateralResistanceTable}) {
+      auto* table = dynamic_cast<TIPAdvancedTable*>(first->GetIntrinsicPropertyByEnum(kind));
+      auto* otherTable = dynamic_cast<TIPAdvancedTable*>(second->GetIntrinsicPropertyByEnum(kind));
+      if (!table) continue;
+      ASSERT_NE(otherTable, nullptr) << EnumName(kind);
+      const auto cells = TIPAdvancedTableHelper::GetTablePresentationValues(table, nullptr);
+      const auto otherCells = TIPAdvancedTableHelper::GetTablePresentationValues(otherTable, nullptr);
+      ASSERT_EQ(otherCells.size(), cells.size()) << EnumName(kind);
+      if (!cells.empty()) ++tables;
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        EXPECT_NEAR(otherCells[c].AsDouble(), cells[c].AsDouble(),
+                    1e-12 * std::max(1.0, std::fabs(cells[c].AsDouble())))
+            << EnumName(kind) << " cell " << c;
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 13);  // 3 plates, 4 geogrids, 3 anchors, 3 embedded beams
+  EXPECT_GE(tables, 6);     // M-kappa, N-eps 1 and 2, skin and lateral resistance of the rows
 }
 
 }  // namespace classic_conversion_test

@@ -120,6 +120,7 @@ public:
       FFile.Floats(ids.substr(0, 4) + "XVL", values.second);
     }
     FFile.Lines("GUIDS__", FGuids);
+    FFile.Ints("COLOURS", FColours);
     FFile.Lines("COMMENT", FComments);
     FFile.Ints("SOILXVL", FSoilIntegers);
     return FFile;
@@ -129,12 +130,14 @@ private:
   TMaterialFileContents FFile;
   bool FIs3D;
   std::vector<std::string> FGuids, FComments;
+  std::vector<std::int32_t> FColours;
   // Per extra-value block ("PLATXID", ...): the identifier lines and the records.
   std::map<std::string, std::pair<std::vector<std::string>, std::vector<double>>> FExtras;
   std::vector<std::int32_t> FSoilIntegers;
 
   // The next material of the file order: its identifier and comment.
   std::string next(const std::string& AName) {
+    FColours.push_back(0x102030 + static_cast<std::int32_t>(FGuids.size()));
     FGuids.push_back(ClassicFixtureGUID(static_cast<std::int32_t>(FGuids.size())));
     FComments.push_back("About " + AName);
     return FGuids.back();
@@ -181,7 +184,7 @@ private:
       // Isotropic (GA = EA / 2); the elastic grid with unlimited forces, the N-eps grid with the stiffness of
       // its tables, the visco-elastic one with the unit stiffness the framework gives it.
       const double ea = t == 2 ? 800.0 : t == 3 ? 1.0 : 1500.0 + t;
-      const double np = t == 0 ? 1e10 : 50.0;
+      const double np = t == 1 ? 50.0 : 1e10;  // only the elastoplastic grid has plastic forces of its own
       append(records, {ea, t == 2 ? 750.0 : ea, t == 2 ? 0.0 : ea / 2, 0.0, np, np});
       std::vector<double> record(50, 0.0);
       record[6] = t + 1;
@@ -232,7 +235,8 @@ private:
       // Record lengths 18 + 3 (the stiffness factors), the shape, skin type (multi-linear for the last), factors.
       // The M-kappa row's modulus is its diagram's EI (3e4) over its second moment.
       const double e = t == 2 ? 3e4 / inertia : 3e7;
-      append(records, {e, 6.0, area, inertia, 100, 200, 0.5, 0.0, 2.0, 0, 0, 100.0, 120.0, 500.0, 0, 0, 0, 0, 1, 1, 1});
+      const double mp = t == 1 ? 100.0 : 0.0, np = t == 1 ? 200.0 : 0.0;  // plastic forces of the elastoplastic row
+      append(records, {e, 6.0, area, inertia, mp, np, 0.5, 0.0, 2.0, 0, 0, 100.0, 120.0, 500.0, 0, 0, 0, 0, 1, 1, 1});
       const std::int32_t skinType = t == 2 ? 2 : 1;
       for (std::int32_t v : {18, 3, 1, 0, 0, 0, 0, skinType, 1}) ints.push_back(v);
       std::vector<double> record(50, 0.0);
@@ -328,6 +332,115 @@ private:
     FFile.Floats("FSEPILP", records);
   }
 };
+
+// The 2D structural sets of binary states (a regenerated state of each material) as a classic file: plates,
+// geogrids, anchors and embedded beams with their records, extra values, tables (the records' row counts
+// and first rows placed to fit), names, colours and identifiers; in SI units. Other states are left out.
+inline TMaterialFileContents ClassicFileOfStates2D(
+    const std::vector<const TMaterialXConverterMaterialBinaryState*>& AStates) {
+  using TState = TMaterialXConverterMaterialBinaryState;
+  const auto has = [](const TState& S, TMX_DataProviderDataType AType) {
+    for (TMX_DataProviderDataType type : S.GetDataProviderTypes())
+      if (type == AType) return true;
+    return false;
+  };
+  const auto record = [](const TState& S, TMX_DataProviderDataType AType, int AWidth) {
+    std::vector<double> values(static_cast<std::size_t>(AWidth), 0.0);
+    for (int j = 0; j < AWidth; ++j)
+      if (S.ContainsBinaryBlockValue(AType, BinaryIndex(j + 1)))
+        values[static_cast<std::size_t>(j)] = S.GetBinaryBlockValue<double>(AType, BinaryIndex(j + 1));
+    return values;
+  };
+  // Puts the state's table into ATable's block and its rows and first row at AAt and AAt + 1 of ARecord.
+  const auto table = [](const TState& S, const char* AName, std::vector<double>& ABlock, std::vector<double>& ARecord,
+                        int AAt) {
+    if (!S.IsAdvancedTableInformationRegistered(AName)) return;
+    const auto info = S.GetAdvancedTableInformation(AName);
+    if (info.ColumnCount != 2 || info.RowCount <= 0) return;
+    ARecord[static_cast<std::size_t>(AAt)] = info.RowCount;
+    ARecord[static_cast<std::size_t>(AAt + 1)] = static_cast<double>(ABlock.size() / 2);
+    ABlock.insert(ABlock.end(), info.Data->begin(), info.Data->end());
+  };
+  struct TPart {
+    TMX_DataProviderDataType Main;
+    const char* Names;
+    const char* Ids;
+    std::vector<const TState*> States;
+  };
+  TPart parts[] = {{mxdpdtPlateMINDLIN_R, "BEAMNAM", "PLATXID", {}},
+                   {mxdpdtGeogridParametersR, "GEOTNAM", "GEOTXID", {}},
+                   {mxdpdtAnchorParametersR, "ANCHNAM", "ANCHXID", {}},
+                   {mxdpdtEmbeddedBeamEMBEAMN_I, "EBEANAM", "EMBEXID", {}}};
+  for (const TState* state : AStates)
+    for (TPart& part : parts)
+      if (has(*state, part.Main)) part.States.push_back(state);
+  TMaterialFileContents file;
+  file.Lines("UNITS__", {"m", "N", "s", "K", "J", "W", "kg"});
+  std::vector<std::string> guids;
+  std::vector<std::int32_t> colours;
+  std::vector<double> plateMK, ne1, ne2, pileMK, skin, lateral;
+  std::vector<std::int32_t> embeddedInts;
+  std::vector<double> mindlin, geotext, anchors, embeddedReals;
+  std::map<std::string, std::pair<std::vector<std::string>, std::vector<double>>> extras;
+  for (TPart& part : parts) {
+    std::vector<std::string> names;
+    for (const TState* state : part.States) {
+      names.push_back(state->MaterialName());
+      guids.push_back(state->MaterialGUID());
+      colours.push_back(state->MaterialColor());
+      auto& [ids, values] = extras[part.Ids];
+      ids.push_back(state->MaterialGUID());
+      std::vector<double> extra;
+      if (part.Main == mxdpdtPlateMINDLIN_R) {
+        const auto r = record(*state, mxdpdtPlateMINDLIN_R, 10);
+        mindlin.insert(mindlin.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtPlatePLATXVL_R, 50);
+        table(*state, "MkappaDiagram", plateMK, extra, 9);
+      } else if (part.Main == mxdpdtGeogridParametersR) {
+        const auto r = record(*state, mxdpdtGeogridParametersR, 6);
+        geotext.insert(geotext.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtGeogridExtraValuesR, 50);
+        table(*state, "N1eps1", ne1, extra, 7);
+        table(*state, "N2eps2", ne2, extra, 9);
+      } else if (part.Main == mxdpdtAnchorParametersR) {
+        const auto r = record(*state, mxdpdtAnchorParametersR, 5);
+        anchors.insert(anchors.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtAnchorExtraValuesR, 50);
+      } else {
+        const auto ints = record(*state, mxdpdtEmbeddedBeamEMBEAMN_I, 9);
+        for (double v : ints) embeddedInts.push_back(static_cast<std::int32_t>(v));
+        const auto r = record(*state, mxdpdtEmbeddedBeamEMBEAMP_R, static_cast<int>(ints[0] + ints[1]));
+        embeddedReals.insert(embeddedReals.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtEmbeddedBeamEMBEXVL_R, 50);
+        table(*state, "MkappaDiagram", pileMK, extra, 4);
+        table(*state, "MultiLinearAxialSkinResistance", skin, extra, 6);
+        table(*state, "MultiLinearLateralResistance", lateral, extra, 8);
+      }
+      values.insert(values.end(), extra.begin(), extra.end());
+    }
+    file.Names(part.Names, names);
+  }
+  file.Floats("MINDLIN", mindlin);
+  file.Floats("GEOTEXT", geotext);
+  file.Floats("ANCHORS", anchors);
+  std::vector<std::int32_t> header = {static_cast<std::int32_t>(parts[3].States.size()), 9};
+  header.insert(header.end(), embeddedInts.begin(), embeddedInts.end());
+  file.Ints("EMBEAMN", header);
+  file.Floats("EMBEAMP", embeddedReals);
+  for (const auto& [ids, values] : extras) {
+    file.Lines(ids, values.first);
+    file.Floats(ids.substr(0, 4) + "XVL", values.second);
+  }
+  file.Floats("PLAT_MK", plateMK);
+  file.Floats("GEO_NE1", ne1);
+  file.Floats("GEO_NE2", ne2);
+  file.Floats("PILE_MK", pileMK);
+  file.Floats("SKINRES", skin);
+  file.Floats("LATRES_", lateral);
+  file.Lines("GUIDS__", guids);
+  file.Ints("COLOURS", colours);
+  return file;
+}
 
 // The file contents of every classic material, 2D or 3D.
 inline TMaterialFileContents EveryClassicMaterialFile(bool AIs3D, bool AUserDefined = true) {

@@ -1054,6 +1054,18 @@ std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvx
           else state->SetBinaryBlockValue(type, IndexOf(index), AValue.Value);
         });
   }
+  // The tables the material holds, two columns a row.
+  for (const char* name : {"MkappaDiagram", "N1eps1", "N2eps2", "MultiLinearAxialSkinResistance",
+                           "MultiLinearLateralResistance", "UnfrozenWaterSaturationTable"}) {
+    TQvxIntrinsicProperty* property =
+        TMaterialXTools::GetPropertyFromRoot(AMaterial, name, TGetPropertyFilterRec::Internal());
+    if (!property) property = TMaterialXTools::GetPropertyFromRoot(AMaterial, name, TGetPropertyFilterRec::User());
+    auto* table = dynamic_cast<TIPAdvancedTableDoubles*>(property);
+    if (!table || table->ColCount() <= 0) continue;
+    auto values = std::make_shared<std::vector<double>>(TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(table));
+    const auto rows = static_cast<std::int32_t>(values->size() / static_cast<std::size_t>(table->ColCount()));
+    state->AddOrSetAdvancedTable(name, rows, table->ColCount(), std::move(values));
+  }
   return state;
 }
 

@@ -107,7 +107,8 @@ public:
   // The binary state the material gives back: every slot of its data-provider
   // collection evaluated (the embedded beams' integer records taken from the
   // providers' index k + 2 to the record's k), with its class, sub-identifier,
-  // name, colour and identifier. The registry's and the providers' exceptions pass on.
+  // name, colour and identifier, and the material's tables under their names. The registry's and the
+  // providers' exceptions pass on.
   static std::unique_ptr<TClassicBinaryState> Regenerate(TQvxMaterialX* AMaterial);
   // Every slot both states hold that differs by more than 1e-10 relative (texts:
   // any difference) and that the stored state's converter collection does not
