@@ -1,5 +1,8 @@
 // Binary states of classic materials through the structural converter policy
-// groups. The first byte chooses the geometry (bit 0: 3D, else 2D); then
+// groups. The first byte chooses the geometry (bit 0: 3D, else 2D) and, in its
+// other bits, the state's material class and soil model or structural type:
+// one of the kinds a converter policy collection is registered for, or none
+// (the last choice); then
 // records: a byte of kind (low 3 bits), a block byte and an index byte, and
 // for kind 0 a double (8 bytes), 1 an integer (4 bytes), 2 one of the awkward
 // values (NaN, infinities, 1e300, -1, 0 to 3, 0.5; 1 byte), 3 a text (1 byte
@@ -7,8 +10,11 @@
 // index of the block from the index byte on, as small codes or one awkward value
 // (1 byte). Every structural and soil group's rules run on the state, each group
 // into a persistent state of its own, and the soil feedback rules compare it
-// with itself. A rule either registers its values or raises one of the
-// program's own exceptions, and no name is registered twice.
+// with itself. A state of a registered kind then runs through the rules of the
+// collection the registry finds for it (which must be the one registered for
+// the kind), into one persistent state, and the collection's feedback and
+// range-check rules are asked for. A rule either registers its values or
+// raises one of the program's own exceptions, and no name is registered twice.
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,6 +25,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "materials/framework/bindings/MaterialXConverterMaterialStates.h"
+#include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
 #include "materials/structural/converters/StructMX_ConverterPolicyGroups.h"
 #include "runtime/Exceptions.h"
@@ -103,6 +110,15 @@ void Fill(TReader& AReader, TMaterialXConverterMaterialBinaryState& AState) {
   }
 }
 
+// Traps when a name is registered twice or the count disagrees.
+void CheckNamesOnce(const TMaterialXConverterMaterialPersistentState& APersistent) {
+  std::set<std::string> names;
+  APersistent.EnumeratePersistentState([&](const std::string& AName, const TValue&) {
+    if (!names.insert(AName).second) __builtin_trap();
+  });
+  if (static_cast<int>(names.size()) != APersistent.Count()) __builtin_trap();
+}
+
 std::vector<const qvx::TMaterialXConverterPolicyGroup*> Groups() {
   std::vector<const qvx::TMaterialXConverterPolicyGroup*> groups = qvx::StructuralConverterPolicyGroups();
   for (const auto* group : qvx::SoilConverterPolicyGroups()) groups.push_back(group);
@@ -114,13 +130,25 @@ std::vector<const qvx::TMaterialXConverterPolicyGroup*> Groups() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   using namespace converter_binary_states_fuzz;
+  // Every group's rules and every collection, as the program's start registers them.
   fuzz::InitializeOnce([] {
-    for (const TMaterialXConverterPolicyGroup* group : Groups()) group->RegisterInternalData();
+    RegisterMXConverterPolicyGroupsInternalData();
+    RegisterMXConverterPolicyGroupCollections();
   });
   if (ASize == 0) return 0;
   TReader reader(AData, ASize);
-  test::ScopedMaterialXClient client((reader.Byte() & 1) ? mxcgt3D : mxcgt2D);
+  const std::uint8_t first = reader.Byte();
+  test::ScopedMaterialXClient client((first & 1) ? mxcgt3D : mxcgt2D);
+  const auto& bindings = ConverterPolicyCollectionBindings();
+  const std::size_t kind = static_cast<std::size_t>(first >> 1) % (bindings.size() + 1);
+  const TMXConverterPolicyCollectionBinding* binding = kind < bindings.size() ? &bindings[kind] : nullptr;
   TMaterialXConverterMaterialBinaryState state;
+  if (binding) {
+    state.SetMaterialClass(binding->MaterialClass);
+    state.SetMaterialSubIdentifier(binding->SoilModel != mxsmmNone
+                                       ? TMaterialXSubIdentifier::Of(binding->SoilModel)
+                                       : TMaterialXSubIdentifier::Of(binding->MaterialType));
+  }
   Fill(reader, state);
   static const std::vector<const TMaterialXConverterPolicyGroup*> groups = Groups();
   for (const TMaterialXConverterPolicyGroup* group : groups) {
@@ -131,11 +159,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       // A missing value or table, a value of another kind, an ordinal out of range,
       // a stored type no rule knows, a zero divisor.
     }
-    std::set<std::string> names;
-    persistent.EnumeratePersistentState([&](const std::string& AName, const TValue&) {
-      if (!names.insert(AName).second) __builtin_trap();
-    });
-    if (static_cast<int>(names.size()) != persistent.Count()) __builtin_trap();
+    CheckNamesOnce(persistent);
+  }
+  if (binding) {
+    const TMaterialXConverterPolicyGroupCollectionClass collection =
+        TMaterialXConverterPolicyRegistry::GetPolicyGroupCollectionClassFor(state.MaterialClass(),
+                                                                            state.MaterialSubIdentifier());
+    if (collection != binding->Collection) __builtin_trap();
+    TMaterialXConverterMaterialPersistentState persistent;
+    try {
+      collection->EnumerateConversionRules([&](const TConversionRuleProc& ARule) { ARule(state, persistent); });
+    } catch (const Exception&) {
+      // As for the groups: the collection stops at its first bad value.
+    }
+    CheckNamesOnce(persistent);
+    // A collection always answers with a rule, one answering false where none of its groups has one.
+    for (TMX_DataProviderIndex index : {mxdpIndex14, mxdpIndex34, mxdpIndex35, mxdpIndex118, mxdpIndex191})
+      if (!collection->GetFeedbackRule(mxdpdtProlaysR, index)) __builtin_trap();
+    if (!collection->GetRangeCheckRule("ThydDirect")) __builtin_trap();
   }
   const auto& common = TMaterialXConverterPolicyGroupSoil_Common::StaticClassType();
   for (TMX_DataProviderIndex index : {mxdpIndex14, mxdpIndex118, mxdpIndex191, mxdpIndex192, mxdpIndex193}) {

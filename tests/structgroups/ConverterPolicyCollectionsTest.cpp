@@ -12,6 +12,7 @@
 #include "core/HiddenSettings.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "materials/framework/classes/SoilMaterialXFactoryFunctions.h"
 #include "materials/structural/converters/MaterialXConverterPolicyGroupCollections.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "materials/structural/converters/SoilMX_ConverterPolicyGroups.h"
@@ -192,6 +193,16 @@ TEST_F(ConverterPolicyCollectionsTest, ADerivedSoilClassIsRefusedButMaterialsAre
   QvxPtr<TQvxMaterialX> soil = test::MakeSoilMaterialX(mxsmmHardeningSoilSmall);
   EXPECT_EQ(TRegistry::GetPolicyGroupCollectionClassFor(soil.get()),
             &TMaterialXConverterPolicyGroupCollectionSoil_HSSmall::StaticClassType());
+  // A material of the derived class (made as soils are) is looked up as a soil.
+  TMaterialXRegistries::RegisterFactoryFunctions(&TTestDerivedSoilMaterialX::StaticClassType(),
+                                                 &TSoilMaterialXFactoryFunctions::StaticClassType());
+  QvxPtr<TQvxMaterialX> derived = TMaterialXFactory::CreateMaterialXOfClass(
+      nullptr, "Derived", &TTestDerivedSoilMaterialX::StaticClassType(),
+      TMaterialXRegistries::GetRootAPGFor(Soil(), TValue::FromInteger(static_cast<std::int64_t>(mxsmmMohrCoulomb))),
+      nullptr);
+  TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(derived.get(), "SoilModel", mxsmmMohrCoulomb);
+  EXPECT_EQ(TRegistry::GetPolicyGroupCollectionClassFor(derived.get()),
+            &TMaterialXConverterPolicyGroupCollectionSoil_MohrCoulomb::StaticClassType());
   QvxPtr<TQvxMaterialX> geogrid =
       test::MakeStructuralMaterialX(TQvxGeogridMaterialX::StaticClassType(), mxsmtElastoplasticNEps);
   EXPECT_EQ(TRegistry::GetPolicyGroupCollectionClassFor(geogrid.get()),
