@@ -29,7 +29,9 @@
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 #include "tests/support/MaterialXBindingFixtures.h"
+#include "tests/support/ScopedUserDLLFolder.h"
 #include "tests/support/StructuralMaterialsX.h"
+#include "materials/classic/UserDLLs.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
@@ -152,7 +154,7 @@ TEST_F(ClassicBinaryStateReaderTest, SoilsKeepTheirSlotsModelsAndUserDefinedText
     EXPECT_EQ(state.GetDataProviderIndices(mxdpdtProlaysR).size(), 200u);
     EXPECT_EQ(state.GetDataProviderIndices(mxdpdtXVL_I).size(), 10u);
     const bool userDefined = model == smUD1;
-    EXPECT_EQ(state.DLLName(), userDefined ? kClassicFixtureDLL : "");
+    EXPECT_EQ(state.DLLName(), userDefined ? kClassicFixtureLibrary : "");  // the 64-bit name
     EXPECT_EQ(state.UserModelName(), userDefined ? kClassicFixtureUserModel : "");
   }
 }
@@ -324,7 +326,8 @@ TEST_F(ClassicConverterTest, EveryMaterialOfBothFilesConvertsInItsClient) {
         converted.push_back(converter.Convert(*state));
       } catch (const Exception& E) {
         // The user-defined soil's parameters exist only over a scanned library, which this test has not.
-        if (state->MaterialName() == "Soil 16") EXPECT_EQ(E.Message(), "Property \"User1\" cannot be found.");
+        if (state->MaterialName() == "Soil 16")
+          EXPECT_EQ(E.Message(), "The user-defined soil's library \"usrmod64.so\" is not available");
         else ADD_FAILURE() << E.Message();
         continue;
       }
@@ -490,5 +493,28 @@ TEST_F(ClassicConverterTest, TwoDimensionalStructuresWrittenBackReadAsTheOrigina
   EXPECT_EQ(compared, 13);  // 3 plates, 4 geogrids, 3 anchors, 3 embedded beams
   EXPECT_GE(tables, 6);     // M-kappa, N-eps 1 and 2, skin and lateral resistance of the rows
 }
+
+#if defined(QVX_TEST_MXUDSM_MODULES)
+TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
+  // The stand-in library of 50 parameters under the fixture's library name, scanned before the soil groups.
+  test::ScopedUserDLLFolder folder(QVX_TEST_UDSM_DESCRIBER);
+  folder.AddLibrary(std::string(QVX_TEST_MXUDSM_MODULES) + "/libmxudsm_fifty.so", kClassicFixtureLibrary);
+  FinalizeUserDLLs();
+  InitializeUserDLLs();
+  {
+    test::ScopedStructuralMaterialsX materials(mxcgt2D);
+    const TClassicBinaryStates states = read(EveryClassicMaterialFile(false));
+    const TClassicBinaryState* soil = named(states, "Soil 16");
+    ASSERT_NE(soil, nullptr);
+    QvxPtr<TQvxMaterialX> material = converter.Convert(*soil);
+    EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(material.get(), "DllFileDirect"), kClassicFixtureLibrary);
+    EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(material.get(), "ModelInDLLDirect"), kClassicFixtureUserModel);
+    // Parameter k stored at slot 30 + k.
+    EXPECT_DOUBLE_EQ(user(material.get(), "User1"), 1.0);
+    EXPECT_DOUBLE_EQ(user(material.get(), "User50"), 50.0);
+  }
+  FinalizeUserDLLs();
+}
+#endif
 
 }  // namespace classic_conversion_test

@@ -36,7 +36,9 @@ inline std::string ClassicFixtureGUID(std::int32_t AMaterial) {
 
 // The name of the fixture's user-defined library and model.
 inline constexpr const char* kClassicFixtureDLL = "usrmod.so";
-inline constexpr const char* kClassicFixtureUserModel = "Model 1";
+// The library's name on this system, which the binary state holds.
+inline constexpr const char* kClassicFixtureLibrary = "usrmod64.so";
+inline constexpr const char* kClassicFixtureUserModel = "Fifty";  // the stand-in library's 50-parameter model
 
 // Slots (from 1) of a model's soil that the fixture sets apart from the state's examples.
 struct TClassicFixtureSoilSlot {

@@ -14,6 +14,7 @@
 #include "materials/classic/MatPropKinds.h"
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/UserDLLs.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
@@ -456,8 +457,10 @@ void TClassicBinaryStateReader::TImpl::readSoils() {
         if (!modelName.empty()) ++nextModelName;
         found = modelNameOfKey.emplace(key, std::move(modelName)).first;
       }
+      // The library under its name on this system, as the classic reader takes it.
+      const std::string library = UserDLLs().UnMangleFileName(dll);
       for (TMX_DataProviderDataType type : {mxdpdtDLLNAME_B, mxdpdtDLLNAME_T})
-        state.SetBinaryBlockValue(type, mxdpIndex1, TValue::FromString(dll));
+        state.SetBinaryBlockValue(type, mxdpIndex1, TValue::FromString(library));
       for (TMX_DataProviderDataType type : {mxdpdtSMODNAM_B, mxdpdtSMODNAM_T})
         state.SetBinaryBlockValue(type, mxdpIndex1, TValue::FromString(found->second));
     }
@@ -928,6 +931,31 @@ void ApplyPersistentValue(TQvxMaterialX& AMaterial, const TMaterialXConverterPol
   }
 }
 
+// The derived choice AChoice set to the entry AText (a user-defined soil's library or model): "" leaves it;
+// an entry the choice does not offer raises.
+void ChooseEntry(TQvxMaterialX& AMaterial, const std::string& AChoice, const std::string& AText,
+                 const std::string& AWhat) {
+  if (AText.empty()) return;
+  auto* choice = dynamic_cast<TIPEnumeration*>(
+      TMaterialXTools::GetPropertyFromRoot(&AMaterial, AChoice, TGetPropertyFilterRec::User()));
+  if (!choice) throw EClassicConversion(Format("Property \"%s\" cannot be found.", {AChoice}));
+  const std::vector<std::string>& entries = choice->EnumerationStrings();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i] == AText) {
+      choice->SetIntValue(static_cast<std::int32_t>(i));
+      return;
+    }
+  throw EClassicConversion(Format("The user-defined soil's %s \"%s\" is not available", {AWhat, AText}));
+}
+
+std::string PersistentText(const TMaterialXConverterMaterialPersistentState& AState, const std::string& AName) {
+  std::string text;
+  AState.EnumeratePersistentState([&](const std::string& AOther, const TValue& AValue) {
+    if (AOther == AName && AValue.Kind() == tvkString) text = AValue.AsString();
+  });
+  return text;
+}
+
 }  // namespace
 
 TMaterialXClassicConverter::TMaterialXClassicConverter(TQvxObjectManager* AObjectManager)
@@ -946,6 +974,12 @@ QvxPtr<TQvxMaterialX> TMaterialXClassicConverter::Convert(const TClassicBinarySt
       TMaterialXRegistries::GetRootAPGFor(materialClass, TValue::FromInteger(subIdentifier.Ordinal()));
   QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
       FObjectManager, AState.MaterialName(), materialClass, root, nullptr, AState.MaterialGUID());
+  // A user-defined soil's parameters exist once its library and model are chosen (each a change of its own,
+  // which offers the next choices).
+  if (subIdentifier.As<TMXSoil_MaterialModel>() == TMXSoil_MaterialModel::mxsmmUserDefined) {
+    ChooseEntry(*material, "DllFile", PersistentText(persistent, "DllFileDirect"), "library");
+    ChooseEntry(*material, "ModelInDll", PersistentText(persistent, "ModelInDLLDirect"), "model");
+  }
   material->BeginUpdate();
   TryFinally(
       [&] {
