@@ -364,6 +364,13 @@ TEST_F(ClassicConverterTest, FrameworkAndClassicValuesAgreeWhereBothNameThem) {
   EXPECT_EQ(TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_MaterialType>(plate, "MaterialType"),
             mxsmtElastoplasticMK);
   EXPECT_NEAR(user(plate, "w"), 7.0 * kN, 1e-9);
+  // EA, EI and d as the classic plate has them: EA = 2G(1 + ν)d = 1.2e7, EI from the diagram 1e5, d = √(12 EI / EA).
+  EXPECT_NEAR(user(plate, "EA1"), 1.2e7, 1e-3);
+  EXPECT_NEAR(user(plate, "EI"), 1e5, 1e-6);
+  EXPECT_NEAR(user(plate, "D2d"), std::sqrt(0.1), 1e-12);
+  // The soil's E and ν: G 10000 and ν 0.2 give E 24000.
+  EXPECT_NEAR(user(soil, "ElasticNu"), 0.2, 1e-12);
+  EXPECT_NEAR(user(soil, "ERef"), 24000.0, 1e-6);
 }
 
 TEST_F(ClassicConverterTest, TheLegacyMaterialsAndAFailingMaterialStopTheDriverWithTheirReason) {
