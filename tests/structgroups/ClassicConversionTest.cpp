@@ -276,6 +276,17 @@ TEST_F(ClassicBinaryStateReaderTest, DamagedFilesNameFileBlockAndMaterialAndKeep
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Block PLAT_MK"), std::string::npos) << problems[0];
   }
+  {
+    // A unit the system does not know (found by the fuzz target).
+    TMaterialFileContents contents = EveryClassicMaterialFile(false);
+    contents.Lines("UNITS__", {"m", "furlong", "day"});
+    try {
+      read(contents);
+      FAIL() << "a file in unknown units reads";
+    } catch (const EClassicConversion& E) {
+      EXPECT_NE(E.Message().find("Block UNITS__ of " + folder.Path("project.MAT")), std::string::npos) << E.Message();
+    }
+  }
   const std::string garbage = folder.Path("garbage.MAT");
   std::ofstream(garbage) << "no block file";
   try {

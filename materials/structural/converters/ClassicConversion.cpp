@@ -389,18 +389,22 @@ void TClassicBinaryStateReader::TImpl::readUnits() {
   const bool full = l.size() >= 7;
   const std::string temperature = full ? l[3] : "K", energy = full ? l[4] : "kJ", power = full ? l[5] : "kW";
   Units.BeginUpdate();
-  TryFinally(
-      [&] {
-        Units.SetForcePresentationUnit(l[1]);
-        const std::pair<TUnit_Abstract*, const std::string*> simple[] = {{Units.Length, &l[0]},
-                                                                         {Units.Time, &l[2]},
-                                                                         {Units.Temperature, &temperature},
-                                                                         {Units.Energy, &energy},
-                                                                         {Units.Power, &power}};
-        for (const auto& [unit, name] : simple) static_cast<TStorageUnit*>(unit)->SetPresentationUnit(*name);
-        if (full) static_cast<TStorageUnit*>(Units.Mass)->SetPresentationUnit(l[6]);
-      },
-      [&] { Units.EndUpdate(); });
+  try {
+    TryFinally(
+        [&] {
+          Units.SetForcePresentationUnit(l[1]);
+          const std::pair<TUnit_Abstract*, const std::string*> simple[] = {{Units.Length, &l[0]},
+                                                                           {Units.Time, &l[2]},
+                                                                           {Units.Temperature, &temperature},
+                                                                           {Units.Energy, &energy},
+                                                                           {Units.Power, &power}};
+          for (const auto& [unit, name] : simple) static_cast<TStorageUnit*>(unit)->SetPresentationUnit(*name);
+          if (full) static_cast<TStorageUnit*>(Units.Mass)->SetPresentationUnit(l[6]);
+        },
+        [&] { Units.EndUpdate(); });
+  } catch (const Exception& E) {
+    throw EClassicConversion("Block UNITS__ of " + FileName + " names a unit the system does not know: " + E.Message());
+  }
 }
 
 void TClassicBinaryStateReader::TImpl::readSoils() {
@@ -860,7 +864,14 @@ TClassicBinaryStates TClassicBinaryStateReader::Read() {
   } catch (const Exception& E) {
     throw EClassicConversion("The material file " + FFileName + " cannot be read: " + E.Message());
   }
-  impl.readAll();
+  try {
+    impl.readAll();
+  } catch (const EClassicConversion&) {
+    throw;
+  } catch (const Exception& E) {
+    // A unit the system does not know, a text the block file cannot give.
+    throw EClassicConversion("The material file " + FFileName + " cannot be read: " + E.Message());
+  }
   TClassicBinaryStates states;
   for (TImpl::TEntry& entry : impl.Entries)
     if (entry.State) states.push_back(std::move(entry.State));

@@ -51,8 +51,9 @@ public:
 
   // The file's materials, soils first, then the structural sets in the classic
   // reader's order. Sets without a framework class (springs, ground anchors)
-  // are passed over. A file that is not a block file raises EClassicConversion
-  // naming it; a record its block cannot hold, or a code outside its list, ends
+  // are passed over. A file that is not a block file, or whose UNITS__ names a
+  // unit the system does not know, raises EClassicConversion naming it (and the
+  // block); a record its block cannot hold, or a code outside its list, ends
   // that part with a problem naming file, block and material (Problems()), the
   // materials before it kept.
   TClassicBinaryStates Read();
