@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/CachedCast.h"
 #include "core/QvxLogging.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -150,7 +151,7 @@ void TQvxParentableObject::ConstructCreateParentable(TQvxObjectManager* AObjectM
 
 TQvxObservableObject* TQvxParentableObject::GetParent() const {
   if (FParentID.IsEmpty()) return nullptr;
-  return dynamic_cast<TQvxObservableObject*>(DefaultUIDRegister()->Get(FParentID));
+  return CachedDynamicCast<TQvxObservableObject>(DefaultUIDRegister()->Get(FParentID));
 }
 
 void TQvxParentableObject::SetParent(TQvxObservableObject* AValue) {
