@@ -20,26 +20,27 @@ template <class To, class From>
 To* CachedDynamicCast(From* AObject) {
   static_assert(std::is_polymorphic_v<From> && std::is_class_v<To>);
   if (!AObject) return nullptr;
-  using TBytes = std::conditional_t<std::is_const_v<From>, const char, char>;
   struct TAnswer {
     const std::type_info* Type = nullptr;
     std::ptrdiff_t FromOffset = 0;
     std::ptrdiff_t ToOffset = 0;
     bool Is = false;
   };
-  thread_local TAnswer answers[256];
+  // Small, one table per pair of types and thread: a cast site meets few types.
+  thread_local TAnswer answers[64];
   const std::type_info* type = &typeid(*AObject);
-  auto* complete =
-      static_cast<TBytes*>(dynamic_cast<std::conditional_t<std::is_const_v<From>, const void, void>*>(AObject));
-  const std::ptrdiff_t fromOffset = reinterpret_cast<TBytes*>(AObject) - complete;
+  // The complete object (a cast to void is read from the virtual table: no walk).
+  const char* complete = static_cast<const char*>(dynamic_cast<const void*>(AObject));
+  const std::ptrdiff_t fromOffset = reinterpret_cast<const char*>(AObject) - complete;
   TAnswer& answer =
-      answers[((reinterpret_cast<std::uintptr_t>(type) >> 4) ^ static_cast<std::uintptr_t>(fromOffset)) & 255u];
+      answers[((reinterpret_cast<std::uintptr_t>(type) >> 4) ^ static_cast<std::uintptr_t>(fromOffset)) & 63u];
   if (answer.Type != type || answer.FromOffset != fromOffset) {
     To* cast = dynamic_cast<To*>(AObject);
-    answer = {type, fromOffset, cast ? reinterpret_cast<TBytes*>(cast) - complete : 0, cast != nullptr};
+    answer = {type, fromOffset, cast ? reinterpret_cast<const char*>(cast) - complete : 0, cast != nullptr};
     return cast;
   }
-  return answer.Is ? reinterpret_cast<To*>(complete + answer.ToOffset) : nullptr;
+  // The constness of To was checked by the dynamic_cast that filled the answer.
+  return answer.Is ? reinterpret_cast<To*>(const_cast<char*>(complete + answer.ToOffset)) : nullptr;
 }
 
 }  // namespace qvx
