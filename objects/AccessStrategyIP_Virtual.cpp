@@ -1,4 +1,5 @@
 #include "objects/AccessStrategyIP_Virtual.h"
+#include "core/CachedCast.h"
 
 #include <atomic>
 
@@ -29,7 +30,7 @@ bool TAccessStrategyIP_Virtual::GetChildrenArePublished(TObject*) const { access
 std::string TAccessStrategyIP_Virtual::GetAsCommandParam(TObject*) const { access_strategy_ip_detail::RaiseAbstract(); }
 
 bool TAccessStrategyIP_Virtual::AllowEdit(TObject* AIntrinsicProperty) {
-  auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AIntrinsicProperty);
+  auto* property = CachedDynamicCast<TQvxIntrinsicProperty>(AIntrinsicProperty);
   if (!property || property->ReadOnly()) return false;
   TAccessStrategyIPClass strategy = property->AccessStrategyClass();
   return !strategy || strategy->GetIsValidForWriting(property);

@@ -1,4 +1,5 @@
 #include "objects/IPAliases.h"
+#include "core/CachedCast.h"
 
 #include <climits>
 #include <memory>
@@ -176,7 +177,7 @@ void TIPAliases::Walk(TQvxObject* AObject, const std::function<bool(const TIPAli
     for (const TQvxObject* seen : visited)
       if (seen == current) return;
     visited.push_back(current);
-    if (auto* observable = dynamic_cast<TQvxObservableObject*>(current)) {
+    if (auto* observable = CachedDynamicCast<TQvxObservableObject>(current)) {
       const TQvxObservableObjectClass* cls = &observable->ObservableClassType();
       bool goOn = true;
       TIPAliasRegistry::WithContext(cls, [&](const TIPAliasRegistry::TAliasesForContext* AContext) {
@@ -184,8 +185,8 @@ void TIPAliases::Walk(TQvxObject* AObject, const std::function<bool(const TIPAli
       });
       if (!goOn) return;
     }
-    if (auto* parentable = dynamic_cast<TQvxParentableObject*>(current)) current = parentable->GetParent();
-    else if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(current)) current = property->Owner();
+    if (auto* parentable = CachedDynamicCast<TQvxParentableObject>(current)) current = parentable->GetParent();
+    else if (auto* property = CachedDynamicCast<TQvxIntrinsicProperty>(current)) current = property->Owner();
     else current = nullptr;
   }
 }

@@ -1,4 +1,5 @@
 #include "objects/IPUserDefinedParameter.h"
+#include "core/CachedCast.h"
 
 #include "core/ComparisonUtils.h"
 #include "runtime/Format.h"
@@ -48,7 +49,7 @@ const TQvxIntrinsicPropertyClass* TIPUserDefinedParameter_DerivedExternalDeclara
 
 const TIPUserDefinedParameter_DerivedExternalDeclaration* TIPUserDefinedParameter_DerivedExternal::externalDeclaration()
     const {
-  return dynamic_cast<const TIPUserDefinedParameter_DerivedExternalDeclaration*>(FDeclaration);
+  return CachedDynamicCast<const TIPUserDefinedParameter_DerivedExternalDeclaration>(FDeclaration);
 }
 
 double TIPUserDefinedParameter_DerivedExternal::GetValue() const {

@@ -1,4 +1,5 @@
 #include "objects/IntrinsicPropertyTools.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ std::string ValueAsCommandText(const TValue& AValue) {
     case tvkDouble: return FloatToStrInvariant(AValue.AsDouble());
     case tvkString: return AValue.AsString();
     case tvkObject: {
-      const auto* object = dynamic_cast<const TQvxObject*>(AValue.AsObject());
+      const auto* object = CachedDynamicCast<const TQvxObject>(AValue.AsObject());
       return object ? object->Name() : std::string();
     }
     case tvkValue: return ValueAsCommandText(AValue.AsValue());
@@ -210,7 +211,7 @@ TQvxObservableObject* TIntrinsicPropertyTools::GetRootObject(TQvxParentableObjec
   std::vector<const TQvxObject*> visited{AChildObject};
   TQvxObservableObject* parent = AChildObject->GetParent();
   while (parent) {
-    auto* parentable = dynamic_cast<TQvxParentableObject*>(parent);
+    auto* parentable = CachedDynamicCast<TQvxParentableObject>(parent);
     if (!parentable) return parent;
     if (std::find(visited.begin(), visited.end(), parentable) != visited.end()) return nullptr;
     visited.push_back(parentable);
@@ -226,7 +227,7 @@ void TIntrinsicPropertyTools::AppendIPValueToVarRecArray(TQvxIntrinsicProperty* 
                                                          TConstArray& AParameterArray) {
   if (!AIntrinsicProperty) throw EArgumentNilException("Cannot append the value of a missing intrinsic property");
   // A table: its name and all its values as one list text, or nothing when empty.
-  if (const auto* table = dynamic_cast<const TIPAdvancedTable*>(AIntrinsicProperty)) {
+  if (const auto* table = CachedDynamicCast<const TIPAdvancedTable>(AIntrinsicProperty)) {
     if (table->RowCount() <= 0 || table->ColCount() <= 0) return;
     const std::vector<TValue> values = TIPAdvancedTableHelper::GetTablePresentationValues(
         table, TObjectAccessorSystemOfUnitsHelper::GetDefaultOASystemOfUnits());
@@ -241,19 +242,19 @@ void TIntrinsicPropertyTools::AppendIPValueToVarRecArray(TQvxIntrinsicProperty* 
     return;
   }
   AppendStringToConstArray(TIPAliases::GetMasterNameOf(AIntrinsicProperty), AParameterArray);
-  if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIntrinsicProperty))
+  if (auto* withUnit = CachedDynamicCast<TIPDoubleWithUnit>(AIntrinsicProperty))
     AppendDoubleToConstArray(
         withUnit->GetPresentationValue(TObjectAccessorSystemOfUnitsHelper::GetDefaultOASystemOfUnits()),
         AParameterArray);
-  else if (auto* number = dynamic_cast<TIPDouble*>(AIntrinsicProperty))
+  else if (auto* number = CachedDynamicCast<TIPDouble>(AIntrinsicProperty))
     AppendDoubleToConstArray(number->GetValue(), AParameterArray);
-  else if (auto* integer = dynamic_cast<TIPInteger*>(AIntrinsicProperty))  // colours too
+  else if (auto* integer = CachedDynamicCast<TIPInteger>(AIntrinsicProperty))  // colours too
     AppendIntegerToConstArray(integer->GetValue(), AParameterArray);
-  else if (auto* boolean = dynamic_cast<TIPBoolean*>(AIntrinsicProperty))
+  else if (auto* boolean = CachedDynamicCast<TIPBoolean>(AIntrinsicProperty))
     AppendBooleanToConstArray(boolean->GetValue(), AParameterArray);
-  else if (auto* text = dynamic_cast<TIPText*>(AIntrinsicProperty))
+  else if (auto* text = CachedDynamicCast<TIPText>(AIntrinsicProperty))
     AppendStringToConstArray(text->GetValue(), AParameterArray);
-  else if (auto* enumeration = dynamic_cast<TIPEnumeration*>(AIntrinsicProperty))
+  else if (auto* enumeration = CachedDynamicCast<TIPEnumeration>(AIntrinsicProperty))
     AppendStringToConstArray(enumeration->GetStrValueOriginal(), AParameterArray);
   else
     throw EIntrinsicPropertyToolsException(

@@ -1,4 +1,5 @@
 #include "objects/ObjectAccessors.h"
+#include "core/CachedCast.h"
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ void WriteTextFile(const std::string& AFileName, const std::string& AText) {
 std::string MakeIndentText(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n) * 2, ' ') : std::string(); }
 
 const ClassInfo* ObjectAccessorClassOf(const TObject* AObject) {
-  if (const auto* object = dynamic_cast<const TQvxObject*>(AObject)) return &object->ClassType();
+  if (const auto* object = CachedDynamicCast<const TQvxObject>(AObject)) return &object->ClassType();
   return nullptr;
 }
 

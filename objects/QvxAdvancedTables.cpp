@@ -1,4 +1,5 @@
 #include "objects/QvxAdvancedTables.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ namespace qvx_advanced_tables_detail {
 
 // A value as a double cell takes it: integers become doubles.
 TVarRec AsCellValue(const TQvxIntrinsicProperty* ACell, const TVarRec& AValue) {
-  if (!dynamic_cast<const TIPDouble*>(ACell)) return AValue;
+  if (!CachedDynamicCast<const TIPDouble>(ACell)) return AValue;
   switch (AValue.VType()) {
     case TVarRecKind::vkInteger: return TVarRec(static_cast<double>(AValue.VInteger()));
     case TVarRecKind::vkInt64: return TVarRec(static_cast<double>(AValue.VInt64()));
@@ -41,7 +42,7 @@ std::string AsText(const TVarRec& AValue) {
     case TVarRecKind::vkBoolean: return AValue.VBoolean() ? "True" : "False";
     case TVarRecKind::vkExtended: return FloatToStrInvariant(AValue.VExtended());
     case TVarRecKind::vkObject:
-      if (const auto* object = dynamic_cast<const TQvxObject*>(AValue.VObject())) return object->Name();
+      if (const auto* object = CachedDynamicCast<const TQvxObject>(AValue.VObject())) return object->Name();
       return std::string();
     default: return VarRecAsString(AValue, false);
   }
@@ -330,7 +331,7 @@ void TIPAdvancedTable::DeleteRow(std::int32_t AIndex) {
 // The table: overrides
 
 bool TIPAdvancedTable::HasSameValueAs(TQvxIntrinsicProperty* AOtherIntrinsicProperty) const {
-  auto* other = dynamic_cast<TIPAdvancedTable*>(AOtherIntrinsicProperty);
+  auto* other = CachedDynamicCast<TIPAdvancedTable>(AOtherIntrinsicProperty);
   if (!other || &other->ClassType() != &ClassType()) return false;
   const std::int32_t rowCount = GetRowCount();
   const std::int32_t colCount = ColCount();
@@ -355,7 +356,7 @@ bool TIPAdvancedTable::HasSameValueAs(TQvxIntrinsicProperty* AOtherIntrinsicProp
 
 void TIPAdvancedTable::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  auto* source = dynamic_cast<TIPAdvancedTable*>(ASource);
+  auto* source = CachedDynamicCast<TIPAdvancedTable>(ASource);
   if (!source || source == this) return;
   // Undo brings rows back through their own records.
   if ((FOwner && FOwner->CreatedForRevert()) || CreatedForRevert() || RevertOperationInProgress()) return;
@@ -477,7 +478,7 @@ void TIPAdvancedTableDoubles::InitializeColumnDeclarations() {
 }
 
 double TIPAdvancedTableDoubles::GetValue(std::int32_t AColNr, std::int32_t ARowNr) const {
-  const auto* cell = dynamic_cast<const TIPDouble*>(GetCellByIndex(ARowNr, AColNr));
+  const auto* cell = CachedDynamicCast<const TIPDouble>(GetCellByIndex(ARowNr, AColNr));
   return cell ? cell->GetValue() : 0.0;
 }
 
@@ -486,7 +487,7 @@ void TIPAdvancedTableDoubles::SetValue(std::int32_t AColNr, std::int32_t ARowNr,
   BeginUndoSnapshot("");
   TryFinally(
       [&] {
-        if (auto* cell = dynamic_cast<TIPDouble*>(GetCellByIndex(ARowNr, AColNr))) cell->SetValue(AValue);
+        if (auto* cell = CachedDynamicCast<TIPDouble>(GetCellByIndex(ARowNr, AColNr))) cell->SetValue(AValue);
       },
       [&] { EndUndoSnapshot(); });
 }
@@ -505,7 +506,7 @@ void TIPAdvancedTableDoubles::SetValues(const std::vector<double>& AValues) {
           for (std::int32_t c = 0; c < colCount; ++c) {
             const std::size_t index = static_cast<std::size_t>(r) * colCount + c;
             if (index >= AValues.size()) return;
-            if (auto* cell = dynamic_cast<TIPDouble*>(GetCellByIndex(r, c))) cell->SetValue(AValues[index]);
+            if (auto* cell = CachedDynamicCast<TIPDouble>(GetCellByIndex(r, c))) cell->SetValue(AValues[index]);
           }
       },
       [&] {
@@ -554,7 +555,7 @@ const TQvxIntrinsicPropertyClass* TIPAdvancedTableHelper::GetAssignableColumnPro
 
 TQvxIntrinsicProperty* TIPAdvancedTableHelper::GetAssignableIntrinsicProperty(TQvxObservableObject* ARow,
                                                                               std::int32_t AIdx) {
-  const auto* row = dynamic_cast<const TAdvancedTableRow*>(ARow);
+  const auto* row = CachedDynamicCast<const TAdvancedTableRow>(ARow);
   const TIPAdvancedTable* table = row ? row->OwnerTable() : nullptr;
   if (!table) return nullptr;
   const std::int32_t column = qvx_advanced_tables_detail::AssignableColumn(table, AIdx);
@@ -604,7 +605,7 @@ void TIPAdvancedTableHelper::SetTableSIValues(TIPAdvancedTable* ATable, const st
             TVarRec value =
                 qvx_advanced_tables_detail::AsCellValue(cell, AValues[static_cast<std::size_t>(r) * colCount + c]);
             if (ASourceSystemOfUnits)
-              if (const auto* withUnit = dynamic_cast<const TIPDoubleWithUnit*>(cell))
+              if (const auto* withUnit = CachedDynamicCast<const TIPDoubleWithUnit>(cell))
                 value = TVarRec(ASourceSystemOfUnits->GetUnit(withUnit->GetQuantityType())
                                     ->ToSI(qvx_advanced_tables_detail::AsDouble(value)));
             cell->LoadValue(value);
@@ -639,7 +640,7 @@ std::vector<TValue> TIPAdvancedTableHelper::GetTablePresentationValues(const TIP
   for (std::int32_t r = 0; r < rowCount; ++r)
     for (std::int32_t c = 0; c < colCount; ++c) {
       TQvxIntrinsicProperty* cell = ATable->GetCellByIndex(r, c);
-      const auto* withUnit = ASourceSystemOfUnits ? dynamic_cast<const TIPDoubleWithUnit*>(cell) : nullptr;
+      const auto* withUnit = ASourceSystemOfUnits ? CachedDynamicCast<const TIPDoubleWithUnit>(cell) : nullptr;
       if (!cell) result.emplace_back();
       else if (withUnit) result.push_back(TValue::FromDouble(withUnit->GetPresentationValue(ASourceSystemOfUnits)));
       else result.push_back(TIntrinsicPropertyTools::GetValueAsTValue(cell));

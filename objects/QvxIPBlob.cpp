@@ -1,4 +1,5 @@
 #include "objects/QvxIPBlob.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <mutex>
@@ -16,7 +17,7 @@ constexpr std::int64_t kCopyBufferSize = 1048576;
 // The memory stream a record holds, or null.
 TCustomMemoryStream* BlobOfRecord(const TVarRec& AVarRec) {
   if (AVarRec.VType() != TVarRecKind::vkObject) return nullptr;
-  return dynamic_cast<TCustomMemoryStream*>(AVarRec.VObject());
+  return CachedDynamicCast<TCustomMemoryStream>(AVarRec.VObject());
 }
 
 // Appends AStream's whole content, from its beginning, to ATarget.
@@ -70,7 +71,7 @@ void TIPBlob::SetValue(TStream* AValue) {
   if (AValue == &FValue) return;
   // A stream that is not in memory is read once into a temporary for the comparison.
   TMemoryStream copy;
-  TCustomMemoryStream* incoming = dynamic_cast<TCustomMemoryStream*>(AValue);
+  TCustomMemoryStream* incoming = CachedDynamicCast<TCustomMemoryStream>(AValue);
   if (AValue && !incoming) {
     qvx_ip_blob_detail::CopyWholeStream(*AValue, copy);
     incoming = &copy;
@@ -119,13 +120,13 @@ int TIPBlob::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue
 }
 
 bool TIPBlob::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  auto* other = dynamic_cast<TIPBlob*>(AOther);
+  auto* other = CachedDynamicCast<TIPBlob>(AOther);
   return other && CompareContents(const_cast<TQvxMemoryStream&>(FValue), other->FValue) == 0;
 }
 
 void TIPBlob::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  auto* source = dynamic_cast<TIPBlob*>(ASource);
+  auto* source = CachedDynamicCast<TIPBlob>(ASource);
   if (source && source != this) replaceContent(&source->FValue);
 }
 

@@ -23,6 +23,7 @@
 // the advanced-table member in QvxAdvancedTables.h.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -58,7 +59,7 @@ namespace qvx_ip_derived_external_detail {
 template <class D>
 const D* DeclarationAs(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   if (!ADeclaration) return nullptr;
-  const auto* result = dynamic_cast<const D*>(ADeclaration);
+  const auto* result = CachedDynamicCast<const D>(ADeclaration);
   if (!result) throw EInvalidCast("Invalid class typecast");
   return result;
 }

@@ -1,4 +1,5 @@
 #include "objects/QvxIPDoubleWithUnit.h"
+#include "core/CachedCast.h"
 
 #include "core/ComparisonUtils.h"
 #include "runtime/Format.h"
@@ -42,7 +43,7 @@ bool TIPDoubleWithUnitDeclaration::IsIdentical(const TQvxIntrinsicPropertyDeclar
 // TIPDoubleWithUnit
 
 TQuantityType TIPDoubleWithUnit::GetQuantityType() const {
-  const auto* declaration = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(FDeclaration);
   return declaration ? declaration->QuantityType() : qtDummy;
 }
 
@@ -113,7 +114,7 @@ const TQvxIntrinsicPropertyClass* TIPDoubleWithUnit_DerivedExternalDeclaration::
 // TIPDoubleWithUnit_DerivedExternal
 
 const TIPDoubleWithUnit_DerivedExternalDeclaration* TIPDoubleWithUnit_DerivedExternal::externalDeclaration() const {
-  return dynamic_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(FDeclaration);
+  return CachedDynamicCast<const TIPDoubleWithUnit_DerivedExternalDeclaration>(FDeclaration);
 }
 
 double TIPDoubleWithUnit_DerivedExternal::GetValue() const {
@@ -131,18 +132,18 @@ void TIPDoubleWithUnit_DerivedExternal::SetValue(double AValue) {
 // System-of-units properties
 
 bool TIPSystemOfUnits::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPSystemOfUnits*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPSystemOfUnits>(AOther);
   return other && other->GetValue() == GetValue();
 }
 
 void TIPSystemOfUnits::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   if (GetIsDerived()) return;
-  if (const auto* source = dynamic_cast<const TIPSystemOfUnits*>(ASource)) SetValue(source->GetValue());
+  if (const auto* source = CachedDynamicCast<const TIPSystemOfUnits>(ASource)) SetValue(source->GetValue());
 }
 
 TSystemOfUnits* TIPSystemOfUnits_DerivedExternal::GetValue() const {
-  const auto* declaration = dynamic_cast<const TIPSystemOfUnits_DerivedExternalDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPSystemOfUnits_DerivedExternalDeclaration>(FDeclaration);
   return declaration ? declaration->GetValue(const_cast<TIPSystemOfUnits_DerivedExternal*>(this)) : nullptr;
 }
 

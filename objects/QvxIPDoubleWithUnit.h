@@ -9,6 +9,7 @@
 // owned; the system must outlive the property).
 #pragma once
 
+#include "core/CachedCast.h"
 #include <functional>
 #include <memory>
 #include <utility>
@@ -136,7 +137,7 @@ public:
   // The base assignment (which refuses another declaration class) first.
   void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override {
     Base::Assign(ASourceDeclaration);
-    const auto* source = dynamic_cast<const TIPDerivedDoubleDeclarationOf*>(ASourceDeclaration);
+    const auto* source = CachedDynamicCast<const TIPDerivedDoubleDeclarationOf>(ASourceDeclaration);
     if (source == nullptr || source == this) return;
     FMultiselect.TakeDuplicateOf(source->FMultiselect, KeepMultiSelectWhenSourceHasNone);
     FGetValue = source->FGetValue;

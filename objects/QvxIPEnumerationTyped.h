@@ -13,6 +13,7 @@
 // two only.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -92,7 +93,7 @@ public:
 
   // Any enumeration property is compatible for copying.
   bool IsOfCompatibleType(const TQvxObject* AObject) const override {
-    return inherited::IsOfCompatibleType(AObject) || dynamic_cast<const TIPEnumeration*>(AObject) != nullptr;
+    return inherited::IsOfCompatibleType(AObject) || CachedDynamicCast<const TIPEnumeration>(AObject) != nullptr;
   }
 
 protected:

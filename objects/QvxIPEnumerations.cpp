@@ -1,4 +1,5 @@
 #include "objects/QvxIPEnumerations.h"
+#include "core/CachedCast.h"
 
 #include "core/ComparisonUtils.h"
 #include "runtime/AsciiText.h"
@@ -133,7 +134,7 @@ bool TIPEnumerationDeclaration::IsIdentical(const TQvxIntrinsicPropertyDeclarati
 
 void TIPEnumeration::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   // Everything below reads the declaration as an enumeration declaration.
-  if (ADeclaration && !dynamic_cast<TIPEnumerationDeclaration*>(ADeclaration))
+  if (ADeclaration && !CachedDynamicCast<TIPEnumerationDeclaration>(ADeclaration))
     throw EIntrinsicPropertyDeclarationError(
         Format("Property %s of class %s needs an enumeration declaration, but its declaration is a %s",
                {ADeclaration->OriginalName(), ClassName(), ADeclaration->ClassName()}));
@@ -340,7 +341,7 @@ bool TIPEnumeration::GetAlternativesArePossible() const { return EnumerationCoun
 void TIPEnumeration::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
   inherited::AssignConfigurationFrom(ASource);
   if (!ASource) return;
-  const auto* source = dynamic_cast<const TIPEnumeration*>(ASource);
+  const auto* source = CachedDynamicCast<const TIPEnumeration>(ASource);
   changeDisabled([source](TIntList& ADisabled) {
     ADisabled.Clear();
     if (source && source->FDisabledIntValues)
@@ -351,7 +352,7 @@ void TIPEnumeration::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
 void TIPEnumeration::DoAssign(TQvxObject* ASource) {
   if (IsFreedOrBeingDestroyed() && !IsBeingResurrected()) return;
   if (!GetIsDerived()) {
-    if (const auto* source = dynamic_cast<const TIPEnumeration*>(ASource)) {
+    if (const auto* source = CachedDynamicCast<const TIPEnumeration>(ASource)) {
       EnableAllValues();
       SetIntValueUnchecked(source->GetIntValue());
     }
@@ -391,7 +392,7 @@ int TIPEnumeration::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARig
 }
 
 bool TIPEnumeration::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPEnumeration*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPEnumeration>(AOther);
   return other && other->GetIntValue() == GetIntValue();
 }
 
@@ -453,7 +454,7 @@ bool TIPClassEnumDeclaration::IsIdentical(const TQvxIntrinsicPropertyDeclaration
 }
 
 void TIPClassEnum::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
-  if (ADeclaration && !dynamic_cast<TIPClassEnumDeclaration*>(ADeclaration))
+  if (ADeclaration && !CachedDynamicCast<TIPClassEnumDeclaration>(ADeclaration))
     throw EIntrinsicPropertyDeclarationError(
         Format("Property %s of class %s needs a class enumeration declaration, but its declaration is a %s",
                {ADeclaration->OriginalName(), ClassName(), ADeclaration->ClassName()}));

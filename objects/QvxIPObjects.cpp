@@ -1,4 +1,5 @@
 #include "objects/QvxIPObjects.h"
+#include "core/CachedCast.h"
 
 #include <map>
 #include <mutex>
@@ -25,7 +26,7 @@ bool TIPQvxObject::GetAllowSubclass() const { return FDeclaration && FDeclaratio
 TQvxObject* TIPQvxObject::GetValue() const {
   if (FObjectID.IsEmpty()) return nullptr;
   TUniqueIDRegister* reg = FOwner ? FOwner->GetReferenceUIDRegister() : GlobalUIDRegister();
-  auto* object = dynamic_cast<TQvxObject*>(reg->Get(FObjectID));
+  auto* object = CachedDynamicCast<TQvxObject>(reg->Get(FObjectID));
   if (!object || object->IsFreedOrBeingDestroyed()) return nullptr;
   return object;
 }
@@ -68,7 +69,7 @@ bool TIPQvxObject::LoadValue(const TVarRec& AVarRec) {
   CheckOwnerNotReadOnly();
   if (AVarRec.VType() != TVarRecKind::vkObject) return false;
   TObject* object = AVarRec.VObject();
-  auto* model = dynamic_cast<TQvxObject*>(object);
+  auto* model = CachedDynamicCast<TQvxObject>(object);
   if (object && !model) return false;
   SetValue(model);
   return true;
@@ -79,20 +80,20 @@ int TIPQvxObject::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARight
 }
 
 bool TIPQvxObject::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPQvxObject*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPQvxObject>(AOther);
   return other && other->GetValue() == GetValue();
 }
 
 void TIPQvxObject::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  const auto* source = dynamic_cast<const TIPQvxObject*>(ASource);
+  const auto* source = CachedDynamicCast<const TIPQvxObject>(ASource);
   if (!source || TUniqueID::SameIDs(source->FObjectID, FObjectID)) return;
   FObjectID = source->FObjectID;
   NotifyOwnerOfChange();
 }
 
 TQvxObject* TIPParent::GetValue() const {
-  auto* owner = dynamic_cast<TQvxParentableObject*>(FOwner);
+  auto* owner = CachedDynamicCast<TQvxParentableObject>(FOwner);
   return owner ? owner->GetParent() : nullptr;
 }
 
@@ -211,7 +212,7 @@ bool TIPTable::SaveValue(TVarRec& AVarRec) const {
 }
 
 bool TIPTable::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPTable*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPTable>(AOther);
   if (!other || other->RowCount() != RowCount() || other->ColCount() != ColCount()) return false;
   const std::vector<double> mine = GetValues();
   const std::vector<double> theirs = other->GetValues();
@@ -223,7 +224,7 @@ bool TIPTable::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
 
 void TIPTable::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  const auto* source = dynamic_cast<const TIPTable*>(ASource);
+  const auto* source = CachedDynamicCast<const TIPTable>(ASource);
   if (!source) return;
   const std::vector<double> values = source->GetValues();
   SetColCount(source->ColCount());

@@ -1,4 +1,5 @@
 #include "objects/QvxIPScalars.h"
+#include "core/CachedCast.h"
 
 #include <cmath>
 
@@ -44,14 +45,14 @@ int TIPBoolean::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightVa
 }
 
 bool TIPBoolean::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPBoolean*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPBoolean>(AOther);
   return other && other->GetValue() == GetValue();
 }
 
 void TIPBoolean::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   if (GetIsDerived()) return;
-  if (const auto* source = dynamic_cast<const TIPBoolean*>(ASource)) SetValue(source->GetValue());
+  if (const auto* source = CachedDynamicCast<const TIPBoolean>(ASource)) SetValue(source->GetValue());
 }
 
 // ---------------------------------------------------------------------------
@@ -87,12 +88,12 @@ std::int32_t TIPInteger::GetValueWithLimits(std::int32_t AValue, std::int32_t AM
 }
 
 std::int32_t TIPInteger::MinValue() const {
-  const auto* declaration = dynamic_cast<const TIPIntegerDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration);
   return declaration ? declaration->Min() : 0;
 }
 
 std::int32_t TIPInteger::MaxValue() const {
-  const auto* declaration = dynamic_cast<const TIPIntegerDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration);
   return declaration ? declaration->Max() : 0;
 }
 
@@ -101,7 +102,7 @@ void TIPInteger::InitializeValue() { FValue = GetValueWithLimits(0, MinValue(), 
 void TIPInteger::SetValue(std::int32_t AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  if (const auto* declaration = dynamic_cast<const TIPIntegerDeclaration*>(FDeclaration))
+  if (const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration))
     AValue = GetValueWithLimits(AValue, declaration->Min(), declaration->Max());
   if (AValue == FValue) return;
   StoreChangedValue([AValue] { return IntToStr(AValue); }, [&] { FValue = AValue; });
@@ -124,14 +125,14 @@ int TIPInteger::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightVa
 }
 
 bool TIPInteger::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPInteger*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPInteger>(AOther);
   return other && other->GetValue() == GetValue();
 }
 
 void TIPInteger::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   if (GetIsDerived()) return;
-  if (const auto* source = dynamic_cast<const TIPInteger*>(ASource)) SetValue(source->GetValue());
+  if (const auto* source = CachedDynamicCast<const TIPInteger>(ASource)) SetValue(source->GetValue());
 }
 
 // ---------------------------------------------------------------------------
@@ -207,17 +208,17 @@ double TIPDouble::GetValueWithLimits(double AValue, double AMin, double AMax) {
 }
 
 double TIPDouble::MinValue() const {
-  const auto* declaration = dynamic_cast<const TIPDoubleDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
   return declaration ? declaration->Min() : 0.0;
 }
 
 double TIPDouble::MaxValue() const {
-  const auto* declaration = dynamic_cast<const TIPDoubleDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
   return declaration ? declaration->Max() : 0.0;
 }
 
 std::int32_t TIPDouble::NrAccurateDigits() const {
-  const auto* declaration = dynamic_cast<const TIPDoubleDeclaration*>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
   return declaration ? declaration->NrAccurateDigits() : DefaultSignificantDigits;
 }
 
@@ -226,7 +227,7 @@ void TIPDouble::InitializeValue() { _FValue = GetValueWithLimits(0.0, MinValue()
 void TIPDouble::SetValue(double AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  if (const auto* declaration = dynamic_cast<const TIPDoubleDeclaration*>(FDeclaration))
+  if (const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration))
     AValue = GetValueWithLimits(AValue, declaration->Min(), declaration->Max());
   if (CompareDoubleValuesSignedZero(_FValue, AValue) == 0) return;
   StoreChangedValue([AValue] { return FloatToStr(AValue); }, [&] { _FValue = AValue; });
@@ -254,14 +255,14 @@ int TIPDouble::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightVal
 }
 
 bool TIPDouble::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPDouble*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPDouble>(AOther);
   return other && std::fabs(other->GetValue() - GetValue()) <= 1e-12;
 }
 
 void TIPDouble::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   if (GetIsDerived()) return;
-  if (const auto* source = dynamic_cast<const TIPDouble*>(ASource)) SetValue(source->GetValue());
+  if (const auto* source = CachedDynamicCast<const TIPDouble>(ASource)) SetValue(source->GetValue());
 }
 
 // ---------------------------------------------------------------------------

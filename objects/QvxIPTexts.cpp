@@ -1,4 +1,5 @@
 #include "objects/QvxIPTexts.h"
+#include "core/CachedCast.h"
 
 #include "core/VarRecUtils.h"
 #include "objects/QvxObservableObject.h"
@@ -51,14 +52,14 @@ int TIPText::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue
 }
 
 bool TIPText::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
-  const auto* other = dynamic_cast<const TIPText*>(AOther);
+  const auto* other = CachedDynamicCast<const TIPText>(AOther);
   return other && other->GetValue() == GetValue();
 }
 
 void TIPText::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   if (GetIsDerived()) return;
-  if (const auto* source = dynamic_cast<const TIPText*>(ASource)) SetValue(source->GetValue());
+  if (const auto* source = CachedDynamicCast<const TIPText>(ASource)) SetValue(source->GetValue());
 }
 
 std::string TIPName::GetValue() const { return FOwner ? FOwner->Name() : std::string(); }

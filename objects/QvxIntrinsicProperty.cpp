@@ -1,4 +1,5 @@
 #include "objects/QvxIntrinsicProperty.h"
+#include "core/CachedCast.h"
 
 #include <atomic>
 
@@ -194,7 +195,7 @@ TQvxObjectManager* TQvxIntrinsicProperty::GetObjectManager() const {
 
 bool TQvxIntrinsicProperty::IsOfCompatibleType(const TQvxObject* AObject) const {
   if (inherited::IsOfCompatibleType(AObject)) return true;
-  const auto* other = dynamic_cast<const TQvxIntrinsicProperty*>(AObject);
+  const auto* other = CachedDynamicCast<const TQvxIntrinsicProperty>(AObject);
   if (!other) return false;
   if (FDeclaration && other->FDeclaration && other->FDeclaration->GetDeclarationForMultiSelect() == FDeclaration)
     return true;
@@ -213,7 +214,7 @@ void TQvxIntrinsicProperty::Assign(TQvxObject* AObject) {
 
 void TQvxIntrinsicProperty::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  AssignConfigurationFrom(dynamic_cast<TQvxIntrinsicProperty*>(ASource));
+  AssignConfigurationFrom(CachedDynamicCast<TQvxIntrinsicProperty>(ASource));
 }
 
 void TQvxIntrinsicProperty::_Destroy() {

@@ -1,4 +1,5 @@
 #include "objects/QvxObjectList.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -69,7 +70,7 @@ QvxPtr<TQvxObject> TQvxObjectList::CreateRevertBackup() {
   materializeDeferred();
   if (!FRevertLog) FRevertLog = std::make_shared<TRevertLog>(TRevertLog{FObjectList->List()});
   QvxPtr<TQvxObject> backup = ClassType().CreateForRevert();
-  auto* list = dynamic_cast<TQvxObjectList*>(backup.get());
+  auto* list = CachedDynamicCast<TQvxObjectList>(backup.get());
   if (!list) throw EInvalidCast("Invalid class typecast");
   list->FSharingFrom = this;
   TryFinally([&] { backup->Assign(this); }, [&] { list->FSharingFrom = nullptr; });
@@ -244,7 +245,7 @@ std::string TQvxObjectList::NamesAsCommaText(const std::string& ASeparatorString
 }
 
 void TQvxObjectList::DoAssign(TQvxObject* ASource) {
-  auto* source = dynamic_cast<TQvxObjectList*>(ASource);
+  auto* source = CachedDynamicCast<TQvxObjectList>(ASource);
   if (!source) throw EInvalidCast("Invalid class typecast");
   if (source == FSharingFrom && source->FRevertLog && FCreatedForRevert && Count() == 0) {
     // A fresh backup: it stands for the entries the source has now.

@@ -21,6 +21,7 @@
 // (observable lists) copy them.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,7 +180,7 @@ public:
   T* Current() const {
     TQvxObject* item = FList->GetItem(FIndex);
     if (!item) return nullptr;
-    T* typed = dynamic_cast<T*>(item);
+    T* typed = CachedDynamicCast<T>(item);
     if (!typed) throw EInvalidCast("Invalid class typecast");
     return typed;
   }

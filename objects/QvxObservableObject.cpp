@@ -1,4 +1,5 @@
 #include "objects/QvxObservableObject.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -309,12 +310,12 @@ TQvxObject* TQvxObservableObject::GetSubObjectByIdentifier(const std::string& AS
         if (TQvxObject* result = GetSubObjectByIdentifier(mapping.NewName)) return result;
   // 3. The first feature of exactly the feature class of that type name.
   if (GetUserFeaturesCount() > 0) {
-    if (const auto* featureClass = dynamic_cast<const TQvxUserFeatureClass*>(
+    if (const auto* featureClass = CachedDynamicCast<const TQvxUserFeatureClass>(
             TQvxObjectClassRegistry::GetClassByTypeName(ASubObjectIdentifier)))
       if (TQvxUserFeature* feature = GetFirstFeatureOfType(featureClass, false, 0)) return feature;
     // 4. The first feature that answers to the identifier as an alternative name.
     for (int i = 0; i < GetUserFeaturesCount(); ++i)
-      if (auto* alias = dynamic_cast<IAlias*>(GetUserFeature(i)))
+      if (auto* alias = CachedDynamicCast<IAlias>(GetUserFeature(i)))
         if (alias->HasAlternativeName(ASubObjectIdentifier)) return GetUserFeature(i);
   }
   // 5. A dotted path descends level by level into observable sub-objects (an
@@ -322,8 +323,8 @@ TQvxObject* TQvxObservableObject::GetSubObjectByIdentifier(const std::string& AS
   const std::size_t dot = ASubObjectIdentifier.find('.');
   if (dot != std::string::npos && dot > 0) {
     TQvxObject* head = GetSubObjectByIdentifier(ASubObjectIdentifier.substr(0, dot));
-    if (auto* reference = dynamic_cast<TIPQvxObject*>(head)) head = reference->GetValue();
-    if (auto* observable = dynamic_cast<TQvxObservableObject*>(head))
+    if (auto* reference = CachedDynamicCast<TIPQvxObject>(head)) head = reference->GetValue();
+    if (auto* observable = CachedDynamicCast<TQvxObservableObject>(head))
       return observable->GetSubObjectByIdentifier(ASubObjectIdentifier.substr(dot + 1));
   }
   return nullptr;
@@ -424,7 +425,7 @@ bool TQvxObservableObject::HasSameIntrinsicPropertyValues(TQvxObservableObject* 
 
 namespace qvx_observable_object_detail {
 TIPText* TextProperty(TQvxObservableObject* AObject, const char* AName) {
-  auto* property = dynamic_cast<TIPText*>(AObject->GetIntrinsicPropertyByName(AName));
+  auto* property = CachedDynamicCast<TIPText>(AObject->GetIntrinsicPropertyByName(AName));
   if (!property) throw EQvxException(Format("Object %s has no text property %s", {AObject->Name(), AName}));
   return property;
 }

@@ -11,6 +11,7 @@
 // between BeginUpdate and the outermost EndUpdate they collapse into one.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -132,7 +133,7 @@ public:
   // The property named AName as kind T (null when absent or of another kind).
   template <class T>
   T* Property(const std::string& AName) {
-    return dynamic_cast<T*>(GetIntrinsicPropertyByName(AName));
+    return CachedDynamicCast<T>(GetIntrinsicPropertyByName(AName));
   }
   virtual int GetSubObjectCount();
   virtual TQvxObject* GetSubObject(int i);

@@ -1,4 +1,5 @@
 #include "objects/QvxObservableObjectList.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +12,7 @@ namespace qvx {
 
 namespace observable_object_list_detail {
 
-TQvxObservableObject* AsObservable(TObject* AObject) { return dynamic_cast<TQvxObservableObject*>(AObject); }
+TQvxObservableObject* AsObservable(TObject* AObject) { return CachedDynamicCast<TQvxObservableObject>(AObject); }
 
 }  // namespace observable_object_list_detail
 
@@ -212,7 +213,7 @@ void TQvxReferenceList::ResolvePersistedIDs() {
             // rejects such texts when it reads them).
             continue;
           }
-          auto* object = dynamic_cast<TQvxObject*>(reg->Get(id));
+          auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
           if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
           if (FObjectList->Items(i) == object) continue;
           FObjectList->SetItem(i, object);

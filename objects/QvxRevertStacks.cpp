@@ -1,4 +1,5 @@
 #include "objects/QvxRevertStacks.h"
+#include "core/CachedCast.h"
 
 #include "core/QvxLogging.h"
 #include "runtime/Format.h"
@@ -181,7 +182,7 @@ int TQvxRevertObjectMapList_Memento::OldObjectCount(const TUniqueID& AID) const 
 void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_Virtual* ARecord,
                                                             TCollectionNotification AAction) {
   if (!OwnsObjects()) return;
-  auto* record = dynamic_cast<TQvxRevertObjectMap_Memento*>(ARecord);
+  auto* record = CachedDynamicCast<TQvxRevertObjectMap_Memento>(ARecord);
   if (!record) return;
   if (AAction == cnAdded) {
     increase(FCacheNewObject, record->NewObject());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/CachedCast.h"
 #include "core/QvxLogging.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -24,7 +25,7 @@ void InSnapshot(TQvxObject* AObject, const std::string& AName, Action&& AAction)
   TryFinally(std::forward<Action>(AAction), [&] { AObject->EndUndoSnapshot(); });
 }
 
-TQvxUserFeature* AsFeature(TQvxObject* AObject) { return dynamic_cast<TQvxUserFeature*>(AObject); }
+TQvxUserFeature* AsFeature(TQvxObject* AObject) { return CachedDynamicCast<TQvxUserFeature>(AObject); }
 
 // The frame of replacing the first feature of a class, logged between AStartLog
 // and ADoneLog: the feature result is nil first; without a feature of the class,
@@ -138,7 +139,7 @@ void TQvxParentableObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
 void TQvxParentableObject::ConstructCreateParentable(TQvxObjectManager* AObjectManager, TQvxObservableObject* AParent) {
   inherited::ConstructCreate(AObjectManager);
   FParentID = AParent ? AParent->UniqueID() : TUniqueID{};
-  if (dynamic_cast<INoParentGeneratedName*>(this)) return;
+  if (CachedDynamicCast<INoParentGeneratedName>(this)) return;
   const std::string prefix = TParentableObjectHelper::GetParentGeneratorName(this);
   if (prefix.empty() || FName.starts_with(prefix)) return;
   std::string name = prefix + "_" + ClassType().GetObjectTypeName() + "_1";
@@ -150,7 +151,7 @@ void TQvxParentableObject::ConstructCreateParentable(TQvxObjectManager* AObjectM
 
 TQvxObservableObject* TQvxParentableObject::GetParent() const {
   if (FParentID.IsEmpty()) return nullptr;
-  return dynamic_cast<TQvxObservableObject*>(DefaultUIDRegister()->Get(FParentID));
+  return CachedDynamicCast<TQvxObservableObject>(DefaultUIDRegister()->Get(FParentID));
 }
 
 void TQvxParentableObject::SetParent(TQvxObservableObject* AValue) {
@@ -166,7 +167,7 @@ void TQvxParentableObject::CopyParentFrom(TQvxParentableObject* ASource) {
 
 void TQvxParentableObject::DoAssign(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
-  if (auto* source = dynamic_cast<TQvxParentableObject*>(ASource)) CopyParentFrom(source);
+  if (auto* source = CachedDynamicCast<TQvxParentableObject>(ASource)) CopyParentFrom(source);
 }
 
 // ---------------------------------------------------------------------------
@@ -322,7 +323,7 @@ TQvxParentableObject* TParentableRelationHelper::GetParentableObjectFromObject(T
       current = feature->GetParent();
       continue;
     }
-    return dynamic_cast<TQvxParentableObject*>(current);
+    return CachedDynamicCast<TQvxParentableObject>(current);
   }
   return nullptr;
 }
@@ -335,7 +336,7 @@ TQvxObject* TParentableObjectHelper::GetParentSupporting(TQvxObject* AObject,
   TQvxObject* current = start == AObject ? start->GetParent() : start;
   for (int step = 0; current && step < kMaxParentChain; ++step) {
     if (AOffers(current)) return current;
-    auto* parentable = dynamic_cast<TQvxParentableObject*>(current);
+    auto* parentable = CachedDynamicCast<TQvxParentableObject>(current);
     if (!parentable) break;
     current = parentable->GetParent();
   }
@@ -469,7 +470,7 @@ TQvxUserFeature* TQvxObservableObject::SwapFeature(const TQvxUserFeatureClass* A
     for (const auto& [typeName, name] : names) {
       TQvxObservableObject* target = nullptr;
       if (SameTextAscii(typeName, ownTypeName)) target = created;
-      else target = dynamic_cast<TQvxObservableObject*>(created->GetSubObjectByIdentifier(typeName));
+      else target = CachedDynamicCast<TQvxObservableObject>(created->GetSubObjectByIdentifier(typeName));
       if (target) target->SetName(name);
     }
   });
@@ -506,7 +507,7 @@ void TQvxObservableObject::AssignUserFeaturesFrom(TQvxObservableObject* ASource)
       }
       for (std::size_t k = 0; k < sourceClasses.size(); ++k) {
         if (used[k]) continue;
-        const auto* featureClass = dynamic_cast<const TQvxUserFeatureClass*>(sourceClasses[k]);
+        const auto* featureClass = CachedDynamicCast<const TQvxUserFeatureClass>(sourceClasses[k]);
         if (!featureClass || !featureClass->AllowCopyFailure())
           throw Exception(FeatureCopyError(this, feature, source, "subfeatures are not fully copied."));
       }

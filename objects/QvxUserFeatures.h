@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include "core/CachedCast.h"
 #include <string>
 #include <vector>
 
@@ -317,8 +318,8 @@ public:
   // The nearest object up the parent chain (not AObject itself) offering I.
   template <class I>
   static I* GetParentSupportingInterface(TQvxObject* AObject) {
-    TQvxObject* result = GetParentSupporting(AObject, [](TQvxObject* o) { return dynamic_cast<I*>(o) != nullptr; });
-    return dynamic_cast<I*>(result);
+    TQvxObject* result = GetParentSupporting(AObject, [](TQvxObject* o) { return CachedDynamicCast<I>(o) != nullptr; });
+    return CachedDynamicCast<I>(result);
   }
   // The prefix a parent offers for the names of its children; empty when none.
   static std::string GetParentGeneratorName(TQvxObject* AObject);

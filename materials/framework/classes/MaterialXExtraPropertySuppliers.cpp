@@ -1,4 +1,5 @@
 #include "materials/framework/classes/MaterialXExtraPropertySuppliers.h"
+#include "core/CachedCast.h"
 
 #include <memory>
 
@@ -28,7 +29,7 @@ const ClassInfo* TEPSQvxMaterialX::GetSupportedClass() const { return &TQvxMater
 
 void TEPSQvxMaterialX::EnumerateExtraProperties(TObject* AObject, const TEnumeratePropertyFunc& AEnumProc,
                                                 const std::vector<TQvxIntrinsicProperty*>* AExistingIPs) const {
-  auto* material = dynamic_cast<TQvxMaterialX*>(AObject);
+  auto* material = CachedDynamicCast<TQvxMaterialX>(AObject);
   if (!material) return;
   TMXPropertyCollection* user =
       TMaterialXTools::GetPropertyCollectionByType(material, GetUserPropertyCollectionClass());
@@ -38,7 +39,7 @@ void TEPSQvxMaterialX::EnumerateExtraProperties(TObject* AObject, const TEnumera
 }
 
 TQvxIntrinsicProperty* TEPSQvxMaterialX::GetExtraProperty(TObject* AObject, const std::string& AName) const {
-  auto* object = dynamic_cast<TQvxObject*>(AObject);
+  auto* object = CachedDynamicCast<TQvxObject>(AObject);
   return object ? TMaterialXTools::GetUserPropertyFrom(object, AName) : nullptr;
 }
 
@@ -65,7 +66,7 @@ const ClassInfo* TEPSMaterialXPropertyCollection::GetSupportedClass() const {
 void TEPSMaterialXPropertyCollection::EnumerateExtraProperties(
     TObject* AObject, const TEnumeratePropertyFunc& AEnumProc,
     const std::vector<TQvxIntrinsicProperty*>* AExistingIPs) const {
-  auto* collection = dynamic_cast<TMXPropertyCollection*>(AObject);
+  auto* collection = CachedDynamicCast<TMXPropertyCollection>(AObject);
   if (!collection || !AEnumProc) return;
   // The tools leave out the names the caller lists already.
   TMaterialXTools::EnumerateUserProperties(
@@ -79,7 +80,7 @@ void TEPSMaterialXPropertyCollection::EnumerateExtraProperties(
 
 TQvxIntrinsicProperty* TEPSMaterialXPropertyCollection::GetExtraProperty(TObject* AObject,
                                                                          const std::string& AName) const {
-  auto* collection = dynamic_cast<TMXPropertyCollection*>(AObject);
+  auto* collection = CachedDynamicCast<TMXPropertyCollection>(AObject);
   return collection ? TMaterialXTools::GetUserPropertyFromPropertyCollection(collection, AName) : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "materials/framework/classes/QvxSoilMaterialX.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxIPEnumerationTyped.h"
@@ -16,14 +17,14 @@ std::shared_ptr<IUDSMParametersService>& service() {
 // A material without the soil-model property (a bare one, such as an undo
 // backup before its tree is built) is not user-defined.
 bool isUserDefined(TQvxMaterialX* AMaterialX) {
-  auto* model = dynamic_cast<TIPEnumerationTyped<TMXSoil_MaterialModel>*>(
+  auto* model = CachedDynamicCast<TIPEnumerationTyped<TMXSoil_MaterialModel>>(
       TMaterialXTools::GetInternalPropertyFrom(AMaterialX, "SoilModel"));
   return model && model->GetValue() == TMXSoil_MaterialModel::mxsmmUserDefined;
 }
 
 // The text of the persistent text property, or empty when the material has none.
 bool nonEmptyText(TQvxMaterialX* AMaterialX, const std::string& AName, std::string& AText) {
-  auto* text = dynamic_cast<TIPText*>(TMaterialXTools::GetInternalPropertyFrom(AMaterialX, AName));
+  auto* text = CachedDynamicCast<TIPText>(TMaterialXTools::GetInternalPropertyFrom(AMaterialX, AName));
   if (!text) return false;
   AText = text->GetValue();
   return !AText.empty();

@@ -1,4 +1,5 @@
 #include "materials/framework/classes/QvxSoilMaterialXPersistentPropertyCollections.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/core/MaterialXFactory.h"
@@ -11,7 +12,7 @@ namespace qvx {
 namespace qvx_soil_persistent_collections {
 
 bool isSoilModel(TQvxObject* AObject) {
-  auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject);
+  auto* property = CachedDynamicCast<TQvxIntrinsicProperty>(AObject);
   return property && property->Name() == "SoilModel";
 }
 
@@ -26,7 +27,7 @@ void TMXPropertyCollection_Soil_Persistent::DoPropertyChanged(TQvxObject* AObjec
   // root group is being decided there.
   if (material->IsUnderConstruction()) return;
   // 3.
-  auto* model = dynamic_cast<TIPEnumerationTyped<TMXSoil_MaterialModel>*>(AObject);
+  auto* model = CachedDynamicCast<TIPEnumerationTyped<TMXSoil_MaterialModel>>(AObject);
   if (!model) throw EInvalidCast("Invalid class typecast");
   // 4.
   const TMXAssociatedParameterGroupClass* root = TMaterialXRegistries::GetRootAPGFor(

@@ -1,4 +1,5 @@
 #include "materials/framework/classes/QvxStructuralMaterialXPersistentPropertyCollections.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
@@ -19,7 +20,7 @@ namespace qvx {
 namespace qvx_structural_persistent_collections {
 
 bool isMaterialType(TQvxObject* AObject) {
-  auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject);
+  auto* property = CachedDynamicCast<TQvxIntrinsicProperty>(AObject);
   return property && property->Name() == "MaterialType";
 }
 
@@ -48,7 +49,7 @@ void TMXPropertyCollection_Structural_Persistent::DoPropertyChanged(TQvxObject* 
   // root group is being decided there.
   if (material->IsUnderConstruction()) return;
   // 3.
-  auto* type = dynamic_cast<TIPEnumerationTyped<TMXStructural_MaterialType>*>(AObject);
+  auto* type = CachedDynamicCast<TIPEnumerationTyped<TMXStructural_MaterialType>>(AObject);
   if (!type) throw EInvalidCast("Invalid class typecast");
   const TValue value = TValue::FromInteger(static_cast<std::int64_t>(type->GetValue()));
   // 4.

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXAssociatedParameterGroupOrganizer.h"
+#include "core/CachedCast.h"
 
 #include <limits>
 #include <utility>
@@ -36,10 +37,10 @@ std::int32_t asInteger(const TValue& AValue) {
 TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultValue(TValue AValue) {
   return [AValue = std::move(AValue)](TQvxIntrinsicProperty* AIntrinsicProperty) {
     using namespace materialx_apg_organizer;
-    if (auto* property = dynamic_cast<TIPDouble*>(AIntrinsicProperty)) property->SetValue(asDouble(AValue));
-    else if (auto* property = dynamic_cast<TIPInteger*>(AIntrinsicProperty))  // TIPColor among them
+    if (auto* property = CachedDynamicCast<TIPDouble>(AIntrinsicProperty)) property->SetValue(asDouble(AValue));
+    else if (auto* property = CachedDynamicCast<TIPInteger>(AIntrinsicProperty))  // TIPColor among them
       property->SetValue(asInteger(AValue));
-    else if (auto* property = dynamic_cast<TIPBoolean*>(AIntrinsicProperty)) property->SetValue(AValue.AsBoolean());
+    else if (auto* property = CachedDynamicCast<TIPBoolean>(AIntrinsicProperty)) property->SetValue(AValue.AsBoolean());
     else
       throw EMaterialXAssociatedParameterGroupOrganizerException(
           Format("Unable to set the default value for the parameter for intrinsic property %s of type %s!",
@@ -50,7 +51,7 @@ TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultValue(T
 
 TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRows(std::int32_t ARowCount) {
   return [ARowCount](TQvxIntrinsicProperty* AIntrinsicProperty) {
-    auto* table = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
+    auto* table = CachedDynamicCast<TIPAdvancedTable>(AIntrinsicProperty);
     if (!table) raiseInvalidCast();
     table->SetRowCount(ARowCount);
   };
@@ -59,7 +60,7 @@ TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultTableRo
 TIPInitializationProc TMXAssociatedParameterGroupOrganizer::CreateDefaultValuesForAdvancedTable(
     std::vector<double> AValues) {
   return [AValues = std::move(AValues)](TQvxIntrinsicProperty* AIntrinsicProperty) {
-    auto* table = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
+    auto* table = CachedDynamicCast<TIPAdvancedTable>(AIntrinsicProperty);
     if (!table)
       throw EMaterialXAssociatedParameterGroupOrganizerException(
           Format("Unable to add default values to %s. Expected Advanced Table",

@@ -7,6 +7,7 @@
 // of the properties the factory creates.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ public:
   template <QvxEnum E>
   static TIPInitializationProc CreateEnumerationDefaultValue(E AValue) {
     return [AValue](TQvxIntrinsicProperty* AIntrinsicProperty) {
-      auto* property = dynamic_cast<TIPEnumerationTyped<E>*>(AIntrinsicProperty);
+      auto* property = CachedDynamicCast<TIPEnumerationTyped<E>>(AIntrinsicProperty);
       if (!property) raiseInvalidCast();
       property->SetValue(AValue);
     };

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXFactory.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <set>
@@ -80,7 +81,7 @@ bool hasSameStructure(TMXPropertyCollection* ACollection, TMXPropertyCollection*
 
 // The parent object of a collection: the collection above it or the material.
 TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) {
-  return dynamic_cast<TQvxObservableObject*>(ACollection->GetParent());
+  return CachedDynamicCast<TQvxObservableObject>(ACollection->GetParent());
 }
 
 // A static-equivalent copy of AProperty, owned by AOwner, holding its value.
@@ -360,7 +361,7 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateStaticCopy(TQvxObjectManager* AOb
       const std::string name = own->Name();
       TQvxIntrinsicProperty* reference = TMaterialXTools::GetUserPropertyFrom(AReference, name);
       if (!TMaterialXTools::GetUserPropertyFrom(copy.get(), name) || !reference) continue;
-      if (dynamic_cast<TIPAdvancedTable*>(reference)) continue;
+      if (CachedDynamicCast<TIPAdvancedTable>(reference)) continue;
       const TQvxIntrinsicPropertyClass* kind = own->PropertyClassType().GetStaticEquivalent();
       QvxPtr<TQvxIntrinsicProperty> frozen =
           StaticPointerCast<TQvxIntrinsicProperty>(kind->Create(ACollection, own->Declaration()));
@@ -400,14 +401,14 @@ TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObserva
   const std::set<std::string>& baseNames = baseFeatureNames();
   for (int i = 0; i < AReference->GetIntrinsicPropertiesCount(); ++i) {
     TQvxIntrinsicProperty* property = AReference->GetIntrinsicProperty(i);
-    if (!property || dynamic_cast<TIPAdvancedTable*>(property)) continue;
+    if (!property || CachedDynamicCast<TIPAdvancedTable>(property)) continue;
     // The collection's own properties (name, parent, ...) exist already and stay its own.
     if (baseNames.count(property->Name()) || copy->GetIntrinsicPropertyByName(property->Name())) continue;
     copy->AddIntrinsicProperty(staticCopyOf(property, copy));
   }
   // 5.
   for (int i = 0; i < AReference->GetUserFeaturesCount(); ++i) {
-    auto* sub = dynamic_cast<TMXPropertyCollection*>(AReference->GetUserFeature(i));
+    auto* sub = CachedDynamicCast<TMXPropertyCollection>(AReference->GetUserFeature(i));
     if (!sub || sub->IsFreed()) continue;
     if (ASkipEmptyUserFeatures && TMaterialXTools::IsDerivedPropertyCollectionEmpty(sub)) continue;
     MergeDerivedCollectionCopy(copy, sub, true, -1);

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXFiles.h"
+#include "core/CachedCast.h"
 
 #include <memory>
 #include <utility>
@@ -23,7 +24,7 @@ THPObject& listPersister(TQvxMaterialXList& AList) {
 }
 
 TQvxMaterialXList& listOf(TQvxMaterialXList_Virtual& AList) {
-  auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(&AList);
+  auto* handle = CachedDynamicCast<TQvxMaterialXListHandle>(&AList);
   if (!handle) throw EInvalidCast("Invalid class typecast");
   return handle->List();
 }
@@ -57,7 +58,7 @@ public:
     LoadMaterialXListFromModelFile(listOf(AList), AFileName, &errors);
   }
   void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
-    auto* material = dynamic_cast<TQvxMaterialX*>(&AMaterial);
+    auto* material = CachedDynamicCast<TQvxMaterialX>(&AMaterial);
     if (!material) return;
     if (!AFunction) {
       material->SetPropertyQueryFunc(nullptr);

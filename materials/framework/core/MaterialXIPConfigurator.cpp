@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXIPConfigurator.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +99,7 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
     }
   }
   if (const auto& validEnums = AFunctor->ValidEnumsGetter()) {
-    auto* enumeration = dynamic_cast<TIPEnumeration*>(property);
+    auto* enumeration = CachedDynamicCast<TIPEnumeration>(property);
     if (!enumeration)
       throw EConfiguratorException(Format(
           "Cannot retrieve valid enumeration values for %s, because it is not a TIPEnumeration.", {APropertyName}));

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXParametersConstructor.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "objects/QvxAdvancedTables.h"
@@ -31,7 +32,7 @@ void TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes::Assign(
     const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
   if (const auto* source =
-          dynamic_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes*>(ASourceDeclaration))
+          CachedDynamicCast<const TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes>(ASourceDeclaration))
     FPropNameWithUnproxiedAttributes = source->FPropNameWithUnproxiedAttributes;
 }
 
@@ -45,12 +46,12 @@ QvxPtr<TQvxIntrinsicProperty> TIPDoubleWithUnit_DerivedExternalDeclaration_Proxi
     double maximum = Max();
     std::int32_t digits = NrAccurateDigits();
     TQuantityType quantity = QuantityType();
-    if (const auto* number = dynamic_cast<const TIPDoubleDeclaration*>(declaration)) {
+    if (const auto* number = CachedDynamicCast<const TIPDoubleDeclaration>(declaration)) {
       minimum = number->Min();
       maximum = number->Max();
       digits = number->NrAccurateDigits();
     }
-    if (const auto* withUnit = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(declaration))
+    if (const auto* withUnit = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(declaration))
       quantity = withUnit->QuantityType();
     // The attributes are taken over through an assignment from a declaration
     // that has them (and no source left to ask).
@@ -118,7 +119,7 @@ void TMXParametersConstructor::raiseNotTypedEnumeration(const std::string& AProp
 
 TGetIPEnumerationIntValue TMXParametersConstructor::internalEnumerationGetter(const std::string& APropName) {
   return [APropName](TIPEnumeration* AProperty) {
-    auto* stored = dynamic_cast<TIPEnumeration*>(
+    auto* stored = CachedDynamicCast<TIPEnumeration>(
         materialx_tools_detail::FindOrRaise(AProperty, APropName, TGetPropertyFilterRec::Internal()));
     if (!stored) materialx_tools_detail::RaiseNotAnEnumeration(APropName);
     return stored->GetIntValue();
@@ -127,7 +128,7 @@ TGetIPEnumerationIntValue TMXParametersConstructor::internalEnumerationGetter(co
 
 TSetIPEnumerationIntValue TMXParametersConstructor::internalEnumerationSetter(const std::string& APropName) {
   return [APropName](TIPEnumeration* AProperty, std::int32_t AValue) {
-    auto* stored = dynamic_cast<TIPEnumeration*>(
+    auto* stored = CachedDynamicCast<TIPEnumeration>(
         materialx_tools_detail::FindOrRaise(AProperty, APropName, TGetPropertyFilterRec::Internal()));
     if (!stored) materialx_tools_detail::RaiseNotAnEnumeration(APropName);
     stored->SetIntValue(AValue);
@@ -143,7 +144,7 @@ using TDeclarations = TQvxIntrinsicPropertyDeclarationList;
 template <class P>
 P* storedAs(TQvxObject* AObject, const std::string& AName, const char* ATypeWord) {
   auto* typed =
-      dynamic_cast<P*>(materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+      CachedDynamicCast<P>(materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
   if (!typed) throw EMaterialXTools(Format("Property \"%s\" is not of type %s.", {AName, std::string(ATypeWord)}));
   return typed;
 }
@@ -168,8 +169,8 @@ void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TCon
   auto is = [kind](const TQvxObjectClass& AClass) { return kind && kind->InheritsFrom(&AClass); };
   TDeclarations* list = GetDeclarations();
   if (is(TIPDoubleWithUnit::StaticClassType())) {
-    const auto* number = dynamic_cast<const TIPDoubleDeclaration*>(reference);
-    const auto* withUnit = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(reference);
+    const auto* number = CachedDynamicCast<const TIPDoubleDeclaration>(reference);
+    const auto* withUnit = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(reference);
     H::AddDerivedDoubleWithUnitInRange(list, APropName, config, number ? number->Min() : 0.0,
                                        number ? number->Max() : 0.0, withUnit ? withUnit->QuantityType() : qtDummy,
                                        storedDoubleGetter(APropName), storedDoubleSetter(APropName), caption);
@@ -233,8 +234,8 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddDerivedExternalDe
   if (!reference)
     return addDeclaration(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration_ProxiedAttributes>(
         APropName, AConfig, std::move(AGetValue), std::move(ASetValue), ACaption, AReferencePropName));
-  if (const auto* number = dynamic_cast<const TIPDoubleDeclaration*>(reference)) {
-    const auto* withUnit = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(reference);
+  if (const auto* number = CachedDynamicCast<const TIPDoubleDeclaration>(reference)) {
+    const auto* withUnit = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(reference);
     return list->GetItem(H::AddDerivedDoubleWithUnitInRange(list, APropName, AConfig, number->Min(), number->Max(),
                                                             withUnit ? withUnit->QuantityType() : qtDummy,
                                                             std::move(AGetValue), std::move(ASetValue), ACaption));

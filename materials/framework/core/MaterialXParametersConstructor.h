@@ -19,6 +19,7 @@
 // material that owns the derived property through the material tools.
 #pragma once
 
+#include "core/CachedCast.h"
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -216,7 +217,7 @@ private:
 
 template <QvxEnum T>
 void TMXParametersConstructor::AddInterfaceToTypedEnumeration(const std::string& APropName) {
-  auto* reference = dynamic_cast<TIPEnumerationDeclaration*>(referenceDeclarationOrRaise(APropName));
+  auto* reference = CachedDynamicCast<TIPEnumerationDeclaration>(referenceDeclarationOrRaise(APropName));
   if (!reference) raiseNotTypedEnumeration(APropName);
   addTypedEnumeration<T>(APropName, reference->Configuration(), reference->EnumerationStrings(),
                          reference->VisualOrderStrings(), reference->EnumerationCaptionStrings(),

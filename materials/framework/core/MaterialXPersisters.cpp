@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXPersisters.h"
+#include "core/CachedCast.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,18 +33,18 @@ namespace material_x_persisters {
 
 // The text of the text property of that name on AObject; empty when it has none.
 std::string ownText(TQvxObservableObject* AObject, const std::string& AName) {
-  auto* text = AObject ? dynamic_cast<TIPText*>(AObject->GetIntrinsicPropertyByName(AName)) : nullptr;
+  auto* text = AObject ? CachedDynamicCast<TIPText>(AObject->GetIntrinsicPropertyByName(AName)) : nullptr;
   return text ? text->GetValue() : std::string();
 }
 
 std::string internalText(TQvxMaterialX* AMaterialX, const std::string& AName) {
-  auto* text = dynamic_cast<TIPText*>(TMaterialXTools::GetInternalPropertyFrom(AMaterialX, AName));
+  auto* text = CachedDynamicCast<TIPText>(TMaterialXTools::GetInternalPropertyFrom(AMaterialX, AName));
   return text ? text->GetValue() : std::string();
 }
 
 bool isUserDefinedSoil(TQvxMaterialX* AMaterialX) {
-  if (!dynamic_cast<TQvxSoilMaterialX*>(AMaterialX)) return false;
-  auto* model = dynamic_cast<TIPEnumerationTyped<TMXSoil_MaterialModel>*>(
+  if (!CachedDynamicCast<TQvxSoilMaterialX>(AMaterialX)) return false;
+  auto* model = CachedDynamicCast<TIPEnumerationTyped<TMXSoil_MaterialModel>>(
       TMaterialXTools::GetInternalPropertyFrom(AMaterialX, "SoilModel"));
   return model && model->GetValue() == TMXSoil_MaterialModel::mxsmmUserDefined;
 }
@@ -51,7 +52,7 @@ bool isUserDefinedSoil(TQvxMaterialX* AMaterialX) {
 // A feature that has no place under the material: no property collection, or
 // one of another material family.
 bool isForeignFeature(TQvxMaterialX* AMaterialX, TQvxUserFeature* AFeature) {
-  auto* collection = dynamic_cast<TMXPropertyCollection*>(AFeature);
+  auto* collection = CachedDynamicCast<TMXPropertyCollection>(AFeature);
   if (!collection) return true;
   const TQvxMaterialXClass* family = collection->CollectionClassType().GetMaterialXClass();
   return family && !AMaterialX->ClassType().InheritsFrom(family);

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXTableProperties.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/core/MaterialXClient_Abstract.h"
@@ -21,7 +22,7 @@ void declare(TDoubleColumnDeclaration& ADeclaration, const char* AName, const ch
 TQuantityType momentQuantityOf(const TIPAdvancedTable& ATable) {
   TQvxMaterialX* material = ATable.Owner() ? TMaterialXTools::GetRootMaterialXFrom(ATable.Owner()) : nullptr;
   const TMaterialXClient_Abstract* client = TMaterialXClient_Abstract::Instance();
-  if (dynamic_cast<TQvxEmbeddedBeamMaterialX*>(material) && client && client->Is2D()) return qtBendingMoment;
+  if (CachedDynamicCast<TQvxEmbeddedBeamMaterialX>(material) && client && client->Is2D()) return qtBendingMoment;
   return qtBendingMomentPerLength;
 }
 

@@ -1,4 +1,5 @@
 #include "materials/framework/core/MaterialXTools.h"
+#include "core/CachedCast.h"
 
 #include <cmath>
 #include <cstring>
@@ -431,8 +432,8 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
       TQvxIntrinsicProperty* property = material ? GetUserPropertyFromRoot(material, AName) : nullptr;
       if (!property) raiseNotFound(AName);
       const auto value = static_cast<std::int32_t>(AValue.AsInteger());
-      if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) enumeration->SetIntValue(value);
-      else if (auto* integer = dynamic_cast<TIPInteger*>(property)) integer->SetValue(value);
+      if (auto* enumeration = CachedDynamicCast<TIPEnumeration>(property)) enumeration->SetIntValue(value);
+      else if (auto* integer = CachedDynamicCast<TIPInteger>(property)) integer->SetValue(value);
       else raiseNotOfType(AName, "Integer");
       return;
     }
@@ -463,7 +464,7 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
       }
       TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
       if (allDoubles &&
-          dynamic_cast<TIPAdvancedTableDoubles*>(material ? GetUserPropertyFromRoot(material, AName) : nullptr)) {
+          CachedDynamicCast<TIPAdvancedTableDoubles>(material ? GetUserPropertyFromRoot(material, AName) : nullptr)) {
         std::vector<double> doubles;
         doubles.reserve(elements.size());
         for (const TValue& element : elements) doubles.push_back(element.AsDouble());
@@ -515,15 +516,15 @@ bool TMaterialXTools::TryGetQueryValueFrom(TQvxObject* AObject, const std::strin
 double TMaterialXTools::GetPresentationValueWithPropertyQuantityType(TQvxIntrinsicProperty* AIntrinsicProperty,
                                                                      double AValue,
                                                                      const TSystemOfUnits* ASystemOfUnits) {
-  if (!dynamic_cast<TIPDouble*>(AIntrinsicProperty)) raiseNotOfType(AIntrinsicProperty->Name(), "Double");
-  if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIntrinsicProperty); withUnit && ASystemOfUnits)
+  if (!CachedDynamicCast<TIPDouble>(AIntrinsicProperty)) raiseNotOfType(AIntrinsicProperty->Name(), "Double");
+  if (auto* withUnit = CachedDynamicCast<TIPDoubleWithUnit>(AIntrinsicProperty); withUnit && ASystemOfUnits)
     return ASystemOfUnits->GetUnit(withUnit->GetQuantityType())->ToPresentation(AValue);
   return AValue;
 }
 
 double TMaterialXTools::GetPropertyPresentationValue(TQvxIntrinsicProperty* AIntrinsicProperty,
                                                      const TSystemOfUnits* ASystemOfUnits) {
-  auto* property = dynamic_cast<TIPDouble*>(AIntrinsicProperty);
+  auto* property = CachedDynamicCast<TIPDouble>(AIntrinsicProperty);
   if (!property) raiseNotOfType(AIntrinsicProperty->Name(), "Double");
   return GetPresentationValueWithPropertyQuantityType(property, property->GetValue(), ASystemOfUnits);
 }
@@ -548,8 +549,8 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
   if (!target)
     throw EMaterialXTools(
         Format("Unable to apply the intrinsic property of type %s to the material", {AIntrinsicProperty->Name()}));
-  if (auto* table = dynamic_cast<TIPAdvancedTable*>(target)) {
-    auto* source = dynamic_cast<TIPAdvancedTable*>(AIntrinsicProperty);
+  if (auto* table = CachedDynamicCast<TIPAdvancedTable>(target)) {
+    auto* source = CachedDynamicCast<TIPAdvancedTable>(AIntrinsicProperty);
     if (!source) raiseNotOfType(AIntrinsicProperty->Name(), "AdvancedTable");
     TIPAdvancedTableHelper::SetTableValues(table,
                                            asVarRecs(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(source)));

@@ -1,4 +1,5 @@
 #include "materials/framework/core/QvxMaterialX.h"
+#include "core/CachedCast.h"
 
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -59,7 +60,7 @@ TMXPropertyCollection* TQvxMaterialX::FindTopLevelCollection(const std::string& 
   TQvxUserFeatureList* features = UserFeatureListIfAny();
   if (!features) return nullptr;
   for (int i = 0; i < features->Count(); ++i) {
-    auto* collection = dynamic_cast<TMXPropertyCollection*>(features->GetItem(i));
+    auto* collection = CachedDynamicCast<TMXPropertyCollection>(features->GetItem(i));
     if (collection &&
         SameTextAscii(collection->CollectionClassType().GetPropertyCollectionName(), APropertyCollectionName))
       return collection;
@@ -92,10 +93,10 @@ std::optional<double> TQvxMaterialX::GetPropertyValue(std::string_view AName,
   auto* self = const_cast<TQvxMaterialX*>(this);
   TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(self, std::string(AName));
   if (!property) return std::nullopt;
-  if (auto* number = dynamic_cast<TIPDouble*>(property))
+  if (auto* number = CachedDynamicCast<TIPDouble>(property))
     return TMaterialXTools::GetPresentationValueWithPropertyQuantityType(number, number->GetValue(), ASystemOfUnits);
-  if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) return enumeration->GetIntValue();
-  if (auto* boolean = dynamic_cast<TIPBoolean*>(property)) return boolean->GetValue() ? 1.0 : 0.0;
+  if (auto* enumeration = CachedDynamicCast<TIPEnumeration>(property)) return enumeration->GetIntValue();
+  if (auto* boolean = CachedDynamicCast<TIPBoolean>(property)) return boolean->GetValue() ? 1.0 : 0.0;
   return std::nullopt;
 }
 
@@ -153,7 +154,7 @@ void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 }
 
 void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
-  auto* source = dynamic_cast<TQvxMaterialX*>(ASource);
+  auto* source = CachedDynamicCast<TQvxMaterialX>(ASource);
   if (!source) throw EInvalidCast("Invalid class typecast");
   const TMXAssociatedParameterGroupClass* currentRoot = FRootAPGClass;
   inherited::DoAssign(ASource);
@@ -240,7 +241,7 @@ QvxPtr<TQvxMaterialConstructionParameters> TQvxMaterialConstructionParameters::C
 TQvxIntrinsicProperty* TQvxMaterialConstructionParameters::AddFrozenCopyOf(TQvxIntrinsicProperty* AProperty) {
   const TQvxIntrinsicPropertyClass* kind = AProperty->PropertyClassType().GetStaticEquivalent();
   // A derived table's stored twin is the table itself: the copy keeps rows of its own.
-  if (dynamic_cast<TIPAdvancedTable*>(AProperty) && !kind->InheritsFrom(&TIPAdvancedTable::StaticClassType()))
+  if (CachedDynamicCast<TIPAdvancedTable>(AProperty) && !kind->InheritsFrom(&TIPAdvancedTable::StaticClassType()))
     kind = &TIPAdvancedTable::StaticClassType();
   QvxPtr<TQvxObject> created = kind->Create(this, AProperty->Declaration());
   auto* copy = static_cast<TQvxIntrinsicProperty*>(created.get());
@@ -256,7 +257,7 @@ TQvxIntrinsicProperty* TQvxMaterialConstructionParameters::AddFrozenCopyOf(TQvxI
 TQvxMaterialX* TQvxMaterialXList::GetMaterialX(int AIndex) {
   TQvxObservableObject* item = GetItem(AIndex);
   if (!item) return nullptr;
-  auto* material = dynamic_cast<TQvxMaterialX*>(item);
+  auto* material = CachedDynamicCast<TQvxMaterialX>(item);
   if (!material) throw EInvalidCast("Invalid class typecast");
   return material;
 }

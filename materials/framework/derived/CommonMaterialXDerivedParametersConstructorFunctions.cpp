@@ -1,4 +1,5 @@
 #include "materials/framework/derived/CommonMaterialXDerivedParametersConstructorFunctions.h"
+#include "core/CachedCast.h"
 
 #include <cmath>
 
@@ -28,14 +29,14 @@ TQvxMaterialX* materialOf(TQvxObject* AObject) {
 TIPText* commentsOf(TQvxObject* AObject) {
   TQvxObject* comments = materialOf(AObject)->GetSubObjectByIdentifier("Comments");
   if (!comments) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {std::string("Comments")}));
-  auto* text = dynamic_cast<TIPText*>(comments);
+  auto* text = CachedDynamicCast<TIPText>(comments);
   if (!text) throw EInvalidCast("Invalid class typecast");
   return text;
 }
 
 TIPIdentification* identificationOf(TQvxObject* AObject) {
   auto* identification =
-      dynamic_cast<TIPIdentification*>(materialOf(AObject)->GetIntrinsicPropertyByName("Identification"));
+      CachedDynamicCast<TIPIdentification>(materialOf(AObject)->GetIntrinsicPropertyByName("Identification"));
   if (!identification) throw EInvalidCast("Invalid class typecast");
   return identification;
 }
@@ -169,9 +170,9 @@ TSetIPDoubleValue F::GetBooleanDependentSetter(const std::string& AUserPropertyN
 std::int32_t F::GetEnumerationIndexFromStringIP(TIPEnumeration* AIPEnumeration,
                                                 const std::string& AInternalStringIPName, std::int32_t AInvalidIndex) {
   const std::string text = TMaterialXTools::GetInternalTextValueFrom(AIPEnumeration, AInternalStringIPName);
-  if (!dynamic_cast<TIPEnumeration_DerivedExternal*>(AIPEnumeration)) throw EInvalidCast("Invalid class typecast");
+  if (!CachedDynamicCast<TIPEnumeration_DerivedExternal>(AIPEnumeration)) throw EInvalidCast("Invalid class typecast");
   const auto* declaration =
-      dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AIPEnumeration->Declaration());
+      CachedDynamicCast<const TIPEnumeration_DerivedExternalDeclaration>(AIPEnumeration->Declaration());
   if (!declaration) throw EInvalidCast("Invalid class typecast");
   const std::vector<std::string>& strings = declaration->EnumerationStrings();
   for (std::size_t i = 0; i < strings.size(); ++i)

@@ -1,4 +1,5 @@
 #include "materials/framework/derived/SoilMaterialXDerivedParametersConstructorFunctions.h"
+#include "core/CachedCast.h"
 
 #include <cmath>
 
@@ -709,14 +710,15 @@ namespace soil_derived_functions {
 // The stored text of that name of the material; EMaterialXTools when the
 // material has no such text.
 TIPText* storedText(TQvxObject* AObject, const std::string& AName) {
-  auto* text = dynamic_cast<TIPText*>(SDT::GetInternalPropertyFrom(AObject, AName));
+  auto* text = CachedDynamicCast<TIPText>(SDT::GetInternalPropertyFrom(AObject, AName));
   if (!text) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AName}));
   return text;
 }
 
 // Entry AIndex of the enumeration's value list.
 std::string enumerationEntry(TIPEnumeration* AProperty, std::int32_t AIndex) {
-  const auto* declaration = dynamic_cast<const TIPEnumeration_DerivedExternalDeclaration*>(AProperty->Declaration());
+  const auto* declaration =
+      CachedDynamicCast<const TIPEnumeration_DerivedExternalDeclaration>(AProperty->Declaration());
   if (!declaration) throw EInvalidCast("Invalid class typecast");
   const std::vector<std::string>& entries = declaration->EnumerationStrings();
   if (AIndex < 0 || AIndex >= static_cast<std::int32_t>(entries.size())) lists_detail::RaiseListIndexError(AIndex);

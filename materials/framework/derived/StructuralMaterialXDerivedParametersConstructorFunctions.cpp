@@ -1,4 +1,5 @@
 #include "materials/framework/derived/StructuralMaterialXDerivedParametersConstructorFunctions.h"
+#include "core/CachedCast.h"
 
 #include <cmath>
 #include <string>
@@ -102,7 +103,7 @@ TGetIPDoubleValue equivalentNormalForceGetter(const char* AMoment) {
 double storedTableSlope(TQvxObject* AObject, const std::string& AName) {
   TQvxIntrinsicProperty* property = STT::GetInternalPropertyFrom(AObject, AName);
   if (!property) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AName}));
-  const auto* table = dynamic_cast<const TIPAdvancedTableDoubles*>(property);
+  const auto* table = CachedDynamicCast<const TIPAdvancedTableDoubles>(property);
   if (!table) throw EInvalidCast("Invalid class typecast");
   return TStructMXParametersConstructorFunctions::FirstSegmentSlope(*table);
 }
@@ -111,7 +112,7 @@ double storedTableSlope(TQvxObject* AObject, const std::string& AName) {
 // than two rows has no first segment and so no stiffness.
 double momentCurvatureStiffness(TQvxObject* AObject) {
   TQvxIntrinsicProperty* property = STT::GetInternalPropertyFrom(AObject, "MkappaDiagram");
-  const auto* table = dynamic_cast<const TIPAdvancedTableDoubles*>(property);
+  const auto* table = CachedDynamicCast<const TIPAdvancedTableDoubles>(property);
   if (table && table->RowCount() < 2) return 0.0;
   return storedTableSlope(AObject, "MkappaDiagram");
 }

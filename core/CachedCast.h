@@ -1,0 +1,46 @@
+#pragma once
+// A dynamic_cast whose answer is remembered per dynamic type.
+//
+// A dynamic_cast that fails, or that crosses from one base to another, walks
+// the type information and compares class names; on the hot paths of the model
+// (a property finding its material, a parent looked up by identifier) the same
+// few classes are asked the same question over and over. The answer of
+// dynamic_cast<To*>(p) depends only on the dynamic type of *p and on which
+// subobject p points to (its distance to the complete object), so both are the
+// key and the offset of the answer from the complete object is the value: the
+// result is exactly that of dynamic_cast.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+namespace qvx {
+
+template <class To, class From>
+To* CachedDynamicCast(From* AObject) {
+  static_assert(std::is_polymorphic_v<From> && std::is_class_v<To>);
+  if (!AObject) return nullptr;
+  struct TAnswer {
+    const std::type_info* Type = nullptr;
+    std::ptrdiff_t FromOffset = 0;
+    std::ptrdiff_t ToOffset = 0;
+    bool Is = false;
+  };
+  // Small, one table per pair of types and thread: a cast site meets few types.
+  thread_local TAnswer answers[64];
+  const std::type_info* type = &typeid(*AObject);
+  // The complete object (a cast to void is read from the virtual table: no walk).
+  const char* complete = static_cast<const char*>(dynamic_cast<const void*>(AObject));
+  const std::ptrdiff_t fromOffset = reinterpret_cast<const char*>(AObject) - complete;
+  TAnswer& answer =
+      answers[((reinterpret_cast<std::uintptr_t>(type) >> 4) ^ static_cast<std::uintptr_t>(fromOffset)) & 63u];
+  if (answer.Type != type || answer.FromOffset != fromOffset) {
+    To* cast = dynamic_cast<To*>(AObject);
+    answer = {type, fromOffset, cast ? reinterpret_cast<const char*>(cast) - complete : 0, cast != nullptr};
+    return cast;
+  }
+  // The constness of To was checked by the dynamic_cast that filled the answer.
+  return answer.Is ? reinterpret_cast<To*>(const_cast<char*>(complete + answer.ToOffset)) : nullptr;
+}
+
+}  // namespace qvx
