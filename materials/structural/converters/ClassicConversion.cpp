@@ -1099,6 +1099,20 @@ std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvx
           else state->SetBinaryBlockValue(type, IndexOf(index), AValue.Value);
         });
   }
+  // A soil's model code and drainage, which no provider gives: the classic code of its model (in the
+  // hundreds the classic program writes) and the drainage type's ordinal.
+  if (dynamic_cast<TQvxSoilMaterialX*>(AMaterial)) {
+    const auto model = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterial, "SoilModel");
+    for (std::size_t t = 0; t < EnumCount<classicmat::TSoilModelType>(); ++t) {
+      const auto type = static_cast<classicmat::TSoilModelType>(t);
+      if (static_cast<TMXSoil_MaterialModel>(SoilModelTypeToEnumerationValue(type)) != model) continue;
+      state->SetBinaryBlockValue(mxdpdtProlaysI, mxdpIndex1,
+                                 TValue::FromInteger(kSoilModelTypeModulo + static_cast<std::int32_t>(t)));
+      break;
+    }
+    const auto drainage = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AMaterial, "DrainageType");
+    state->SetBinaryBlockValue(mxdpdtProlayDI, mxdpIndex1, TValue::FromInteger(static_cast<std::int32_t>(drainage)));
+  }
   // The tables the material holds, two columns a row.
   for (const char* name : {"MkappaDiagram", "N1eps1", "N2eps2", "MultiLinearAxialSkinResistance",
                            "MultiLinearLateralResistance", "UnfrozenWaterSaturationTable"}) {
