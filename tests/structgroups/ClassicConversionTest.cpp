@@ -418,12 +418,17 @@ TEST_F(ClassicConverterTest, TheLegacyMaterialsAndAFailingMaterialStopTheDriverW
 // The listed differences of tests/structgroups/RoundTripDifferences.txt: of the regenerated states
 // "<2D or 3D> <material> | <data type> <index>: ...", of the files written back "MAT <2D or 3D> <material> |
 // <parameter>: ..." (AWrittenBack). "every soil" in place of the material stands for each soil.
-std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false) {
+// The user-defined soil's lines are checked only by its own test (over the stand-in library), AUserDefined.
+constexpr const char* kUserDefinedFixtureSoil = "Soil 16";
+std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false, bool AUserDefined = false) {
   std::vector<std::string> lines;
   std::ifstream in(std::string(QVX_STRUCTGROUPS_LISTINGS) + "/RoundTripDifferences.txt");
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#' && (line.rfind("MAT ", 0) == 0) == AWrittenBack)
-      lines.push_back(line.substr(0, line.find(" # ")));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || (line.rfind("MAT ", 0) == 0) != AWrittenBack) continue;
+    const bool userDefined = line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos;
+    if (userDefined && !AUserDefined) continue;
+    lines.push_back(line.substr(0, line.find(" # ")));
+  }
   return lines;
 }
 
@@ -596,7 +601,7 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
   {
     test::ScopedStructuralMaterialsX materials(mxcgt2D);
     const TClassicBinaryStates states = read(EveryClassicMaterialFile(false));
-    const TClassicBinaryState* soil = named(states, "Soil 16");
+    const TClassicBinaryState* soil = named(states, kUserDefinedFixtureSoil);
     ASSERT_NE(soil, nullptr);
     QvxPtr<TQvxMaterialX> material = converter.Convert(*soil);
     EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(material.get(), "DllFileDirect"), kClassicFixtureLibrary);
@@ -604,6 +609,22 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
     // Parameter k stored at slot 30 + k.
     EXPECT_DOUBLE_EQ(user(material.get(), "User1"), 1.0);
     EXPECT_DOUBLE_EQ(user(material.get(), "User50"), 50.0);
+    // Regenerated: the library and model texts and the parameters come back.
+    const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
+    for (TMX_DataProviderDataType type : {mxdpdtDLLNAME_B, mxdpdtDLLNAME_T})
+      EXPECT_EQ(regenerated->GetBinaryBlockValueAsTValue(type, mxdpIndex1).AsString(), kClassicFixtureLibrary);
+    for (TMX_DataProviderDataType type : {mxdpdtSMODNAM_B, mxdpdtSMODNAM_T})
+      EXPECT_EQ(regenerated->GetBinaryBlockValueAsTValue(type, mxdpIndex1).AsString(), kClassicFixtureUserModel);
+    EXPECT_DOUBLE_EQ(real(*regenerated, mxdpdtProlaysR, 31), 1.0);
+    EXPECT_DOUBLE_EQ(real(*regenerated, mxdpdtProlaysR, 80), 50.0);
+    const std::vector<std::string> listed = ListedRoundTripDifferences(false, true);
+    for (const TClassicSlotDifference& difference : TMaterialXClassicConverter::Compare(*soil, *regenerated)) {
+      const std::string line = "2D " + std::string(kUserDefinedFixtureSoil) + " | " + difference.Describe();
+      const std::string everySoil = "2D every soil | " + difference.Describe();
+      EXPECT_TRUE(std::find(listed.begin(), listed.end(), line) != listed.end() ||
+                  std::find(listed.begin(), listed.end(), everySoil) != listed.end())
+          << "not listed: " << line;
+    }
   }
   FinalizeUserDLLs();
 }
