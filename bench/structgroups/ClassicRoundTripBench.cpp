@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/BenchSizes.h"
+#include "core/UniqueID.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/structural/converters/ClassicConversion.h"
@@ -40,8 +41,8 @@ void InitializeOnce() {
 // for the peak) at most 65536.
 // The materials are the 2D fixture file's (15 soils, one of every classic model
 // but the user-defined one, and 13 plates, geogrids, anchors and embedded
-// beams), read as often as the size asks; each pass writes the regenerated
-// states back as one classic file.
+// beams), read as often as the size asks, each copy with an identifier of its
+// own; each pass writes the regenerated states back as one classic file.
 void BM_ClassicRoundTrip(benchmark::State& AState) {
   InitializeOnce();
   test::ScopedStructuralMaterialsX materials(mxcgt2D);
@@ -69,6 +70,8 @@ void BM_ClassicRoundTrip(benchmark::State& AState) {
       const TClassicBinaryStates states = TClassicBinaryStateReader(original).Read();
       for (const auto& state : states) {
         if (count == wanted) break;
+        // Each copy its own identifier, as distinct materials of a project have.
+        state->SetMaterialGUID(TUniqueID::Make().AsText());
         converted.push_back(converter.Convert(*state));
         regenerated.push_back(TMaterialXClassicConverter::Regenerate(converted.back().get()));
         differences += TMaterialXClassicConverter::Compare(*state, *regenerated.back()).size();
