@@ -4,9 +4,9 @@
 // rest is the file. The reader either gives states or raises EClassicConversion
 // naming the file; each of its problems names the file and a block; the state
 // converts or raises one of the program's own exceptions; a converted material
-// has the state's class and the framework material of its model or type, and a
-// structural one regenerates its state through its providers and compares it
-// with the stored one.
+// has the state's class and the framework material of its model or type, and
+// regenerates its state through its providers (soils and structures) and
+// compares it with the stored one.
 //
 // With QVX_CLASSIC_MATERIAL_SEEDS=<folder> in the environment the first run
 // writes the seeds there: the fixture files of every classic material, 2D and 3D.
@@ -24,7 +24,7 @@
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/structural/converters/ClassicConversion.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
-#include "materials/structural/providers/MaterialXDataProvidersStructural.h"
+#include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
     static test::ScopedStructuralMaterialsX materials;
     RegisterMXConverterPolicies();
-    RegisterDataProviderCollectionStructural();
-    RegisterDataProvidersStructural();
+    RegisterDataProviderCollections();
+    RegisterDataProvidersInternalData();
     if (const char* seeds = std::getenv("QVX_CLASSIC_MATERIAL_SEEDS"))
       classic_material_conversion_fuzz::WriteSeeds(seeds);
   });
@@ -93,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   if (&material->MaterialXClassType() != state.MaterialClass()) __builtin_trap();
   const auto raise = [](const std::string& AMessage) { throw Exception(AMessage); };
   if (GetConversionMaterialXSubIdentifierOf(material.get(), raise) != state.MaterialSubIdentifier()) __builtin_trap();
-  if (state.MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) return 0;  // no soil providers yet
   try {
     const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
     TMaterialXClassicConverter::Compare(state, *regenerated);

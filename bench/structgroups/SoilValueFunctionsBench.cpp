@@ -11,6 +11,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/structural/providers/MaterialXDataProviderSoilFunctions.h"
 #include "materials/structural/providers/MaterialXDataProvidersSoil.h"
+#include "materials/structural/providers/MaterialXDataProvidersSoilModels.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx {
@@ -18,8 +19,10 @@ namespace soil_value_functions_bench {
 
 // Goal of BM_SoilValueFunctions/1000000: 10^6 evaluations of the soil
 // functions (groundwater and method codes, K0, the reference and unloading
-// moduli, the jointed-rock angle) over soils of several models under 0.5 s,
-// one thread. Each soil is paired with the functions its model reads.
+// moduli, the hardening soil's cap values and porosity bounds, the jointed-rock
+// angle, the water bulk modulus, the concrete strength function) over soils of
+// several models under 0.5 s, one thread. Each soil is paired with the
+// functions its model reads.
 void BM_SoilValueFunctions(benchmark::State& AState) {
   static const bool initialized = [] {
     initializeMaterialFramework();
@@ -45,17 +48,28 @@ void BM_SoilValueFunctions(benchmark::State& AState) {
     cases.push_back({std::move(ASoil), std::move(functions)});
   };
   add(test::ExampleSoilX(mxsmmMohrCoulomb), {});
+  using HS = TMaterialXDataProviderSoil_HS_HSS;
   QvxPtr<TQvxMaterialX> hardening = test::HardeningSoilX();
   TMaterialXTools::SetUserPropertyValueFrom(hardening.get(), "POP", 50.0);
-  add(std::move(hardening), {});
+  TMaterialXTools::SetInternalEnumValueFrom(hardening.get(), "ExcessPorePressureDetermination",
+                                            mxsubBiotEffectiveStress);
+  add(std::move(hardening),
+      {HS::GetHSCapIterValueFunctionForProlayR(hscM), HS::GetHSCapIterValueFunctionForProlayR(hscKsKc),
+       HS::GetHSCapIterValueFunctionForProlayR(hscG50Ref), HS::GetGRefValueFunctionForProlayR(), HS::GetNMaxFunction(),
+       HS::GetNMinFunction(), TMaterialXDataProviderSoil_UndrainedBehaviour::GetKwDataValueFunction()});
   // K0 typed in by hand for two of them (the others derive it, or mark it for the POP).
   QvxPtr<TQvxMaterialX> camClay = test::CamClayX();
   TMaterialXTools::SetInternalEnumValueFrom(camClay.get(), "K0Determination", mxsamManual);
-  add(std::move(camClay), {S::GetGRefValueForMCCForProlayR()});
+  add(std::move(camClay),
+      {S::GetGRefValueForMCCForProlayR(), TMaterialXDataProviderSoil_MCC::GetModifiedKappaLambdaValueFunction("kappa"),
+       TMaterialXDataProviderSoil_MCC::GetModifiedKappaLambdaValueFunction("lambda")});
   add(test::SoftSoilX(mxsmmSoftSoil), {S::GetGurFunctionForProlayR("SSNuUr", "SSSOPRef")});
   QvxPtr<TQvxMaterialX> sekiguchiOhta = test::SoftSoilX(mxsmmSOInviscid);
   TMaterialXTools::SetInternalEnumValueFrom(sekiguchiOhta.get(), "K0Determination", mxsamManual);
   add(std::move(sekiguchiOhta), {S::GetGurFunctionForProlayR("SONuUr", "SSSOPRef")});
+  add(test::NGIADPClayX(), {TMaterialXDataProviderSoil_NGIADP::GetGIncValueForProlayR()});
+  add(test::ConcreteX(), {TMaterialXDataProviderSoil_Concrete::GetStrengthFunctionGetterFunction(),
+                          TMaterialXDataProviderSoil_Concrete::GetFC1FC28RatioGetterFunction()});
   add(test::JointedRockX(), {S::GetAlpha2ValueForProlayR("alpha21"), S::GetAlpha2ValueForProlayR("alpha22")});
   std::int64_t evaluated = 0;
   TMaterialXIPCache::EnableCaching();

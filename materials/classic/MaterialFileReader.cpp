@@ -15,6 +15,7 @@
 #include "materials/classic/LegacyMaterialTools.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialEnumerations.h"
+#include "materials/classic/MaterialFileLayout.h"
 #include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
@@ -32,18 +33,8 @@ namespace qvx {
 
 namespace {
 
-// The stored "no limit" of anchor forces and its tolerance.
-constexpr double kUnlimitedForce = 1e15;
-constexpr double kEqualityTolerance = 1e-12;
-constexpr std::int32_t kPlateRecordWidth = 10;
-constexpr std::int32_t kGeoGridRecordWidth = 6;
-constexpr std::int32_t kAnchorRecordWidth = 5;
-constexpr std::int32_t kPileRecordWidth = 18;
-constexpr std::int32_t kPlate3DRecordWidth = 14;
-constexpr std::int32_t kPlate3DCurveCount = 8;
-constexpr std::int32_t kBeam3DRecordWidth = 10;
-constexpr std::int32_t kBeam3DCurveCount = 3;
-constexpr std::int32_t kSoilModelTypeModulo = 100;
+using namespace classic_material_file;
+
 constexpr std::int32_t kFirstUserDefinedModelType = 21;
 constexpr std::int32_t kLastUserDefinedModelType = 30;
 // The soil-model value of the concrete model.
@@ -56,15 +47,6 @@ constexpr std::int64_t kPsiPermSatFirstRow = 120;
 // stored flow values are compared with (standard units).
 constexpr double kDataSetPsiUnsat = 10000.0;
 constexpr double kFlowDefaultsTolerance = 1e-7;
-
-bool SameValue(double A, double B) {
-  return std::fabs(A - B) <= std::max(kEqualityTolerance, kEqualityTolerance * std::min(std::fabs(A), std::fabs(B)));
-}
-
-std::int32_t NearestInt(double AValue) {
-  if (!(std::fabs(AValue) < 2e9)) return 0;
-  return static_cast<std::int32_t>(std::lround(AValue));
-}
 
 // Thrown inside a part when a block cannot hold what it is asked for.
 struct TShortBlock {
@@ -270,33 +252,10 @@ void TMaterialFileReader::readAll(bool AClearMaterials) {
 
 void TMaterialFileReader::readUnits() {
   auto* block = dynamic_cast<TTextBlock*>(FMatFile->GetByName("UNITS__", btText));
-  if (!block || block->Count() < 3) return;
+  if (!block) return;
   std::vector<std::string> lines;
   for (std::int32_t i = 0; i < block->Count(); ++i) lines.push_back(block->GetStringValue(i));
-  std::string temperature = "K", energy = "kJ", power = "kW", mass;
-  const std::string& force = lines[1];
-  const bool full = lines.size() >= 7;
-  if (full) {
-    temperature = lines[3];
-    energy = lines[4];
-    power = lines[5];
-    mass = lines[6];
-  }
-  TSystemOfUnits& units = *FStorageSystemOfUnits;
-  units.BeginUpdate();
-  TryFinally(
-      [&] {
-        // The force unit brings its mass unit; a full block names its own.
-        units.SetForcePresentationUnit(force);
-        const std::pair<TUnit_Abstract*, const std::string*> simple[] = {{units.Length, &lines[0]},
-                                                                         {units.Time, &lines[2]},
-                                                                         {units.Temperature, &temperature},
-                                                                         {units.Energy, &energy},
-                                                                         {units.Power, &power}};
-        for (const auto& [unit, text] : simple) static_cast<TStorageUnit*>(unit)->SetPresentationUnit(*text);
-        if (full) static_cast<TStorageUnit*>(units.Mass)->SetPresentationUnit(mass);
-      },
-      [&] { units.EndUpdate(); });
+  ApplyUnitsBlock(*FStorageSystemOfUnits, lines);
 }
 
 void TMaterialFileReader::readSoils() {

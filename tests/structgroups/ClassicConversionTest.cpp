@@ -23,10 +23,12 @@
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "core/HiddenSettings.h"
+#include "core/NumberFormat.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "tests/support/ClassicMaterialFiles.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
+#include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 #include "tests/support/MaterialXBindingFixtures.h"
 #include "tests/support/ScopedUserDLLFolder.h"
@@ -307,8 +309,9 @@ protected:
   TMaterialXClassicConverter converter;
   void SetUp() override {
     RegisterMXConverterPolicies();
-    RegisterDataProviderCollectionStructural();
-    RegisterDataProvidersStructural();
+    // Every collection and provider, soil and structural, as the start registers them.
+    RegisterDataProviderCollections();
+    RegisterDataProvidersInternalData();
   }
   std::vector<QvxPtr<TQvxMaterialX>> converted;
 
@@ -412,37 +415,56 @@ TEST_F(ClassicConverterTest, TheLegacyMaterialsAndAFailingMaterialStopTheDriverW
   EXPECT_EQ(converted.back()->GetIdentification(), "Elastoplastic grid");
 }
 
-// The slots where a structural material's regenerated state differs from the
-// stored one by design, one line "<2D or 3D> <material> | <data type> <index>: ...".
-std::vector<std::string> ListedRoundTripDifferences() {
+// The listed differences of tests/structgroups/RoundTripDifferences.txt: of the regenerated states
+// "<2D or 3D> <material> | <data type> <index>: ...", of the files written back "MAT <2D or 3D> <material> |
+// <parameter>: ..." (AWrittenBack). "every soil" in place of the material stands for each soil.
+// The user-defined soil's lines are checked only by its own test (over the stand-in library), AUserDefined.
+constexpr const char* kUserDefinedFixtureSoil = "Soil 16";
+std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false, bool AUserDefined = false) {
   std::vector<std::string> lines;
   std::ifstream in(std::string(QVX_STRUCTGROUPS_LISTINGS) + "/RoundTripDifferences.txt");
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') lines.push_back(line.substr(0, line.find(" # ")));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || (line.rfind("MAT ", 0) == 0) != AWrittenBack) continue;
+    const bool userDefined = line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos;
+    if (userDefined && !AUserDefined) continue;
+    lines.push_back(line.substr(0, line.find(" # ")));
+  }
   return lines;
 }
 
-TEST_F(ClassicConverterTest, StructuralMaterialsRegenerateTheirStoredSlotsButForTheListedOnes) {
-  std::vector<std::string> found;
+// Each found difference listed (itself or for every soil), each listed one found.
+void ExpectListedRoundTripDifferences(const std::vector<std::pair<std::string, std::string>>& AFound,
+                                      const std::vector<std::string>& AListed) {
+  const auto listed = [&](const std::string& ALine) {
+    return std::find(AListed.begin(), AListed.end(), ALine) != AListed.end();
+  };
+  for (const auto& [line, everySoil] : AFound)
+    EXPECT_TRUE(listed(line) || (!everySoil.empty() && listed(everySoil))) << "not listed: " << line;
+  for (const std::string& line : AListed)
+    EXPECT_TRUE(std::any_of(AFound.begin(), AFound.end(),
+                            [&](const auto& AEntry) { return AEntry.first == line || AEntry.second == line; }))
+        << "no longer occurs: " << line;
+}
+
+TEST_F(ClassicConverterTest, EveryMaterialRegeneratesItsStoredSlotsButForTheListedOnes) {
+  std::vector<std::pair<std::string, std::string>> found;
   for (bool is3D : {false, true}) {
     test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
     const TClassicBinaryStates states = read(EveryClassicMaterialFile(is3D, false));
     for (const auto& state : states) {
-      if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;  // no soil providers yet
       SCOPED_TRACE(state->MaterialName());
       QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
       const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
       EXPECT_EQ(regenerated->MaterialSubIdentifier(), state->MaterialSubIdentifier());
       EXPECT_FALSE(regenerated->GetDataProviderTypes().empty());
+      const bool soil = state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType();
+      const std::string dimension = is3D ? "3D " : "2D ";
       for (const TClassicSlotDifference& difference : TMaterialXClassicConverter::Compare(*state, *regenerated))
-        found.push_back(std::string(is3D ? "3D " : "2D ") + state->MaterialName() + " | " + difference.Describe());
+        found.emplace_back(dimension + state->MaterialName() + " | " + difference.Describe(),
+                           soil ? dimension + "every soil | " + difference.Describe() : std::string());
     }
   }
-  const std::vector<std::string> listed = ListedRoundTripDifferences();
-  for (const std::string& line : found)
-    EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << "not listed: " << line;
-  for (const std::string& line : listed)
-    EXPECT_NE(std::find(found.begin(), found.end(), line), found.end()) << "no longer occurs: " << line;
+  ExpectListedRoundTripDifferences(found, ListedRoundTripDifferences());
 }
 
 TEST_F(ClassicConverterTest, TwoDimensionalStructuresWrittenBackReadAsTheOriginalClassicSets) {
@@ -512,6 +534,63 @@ TEST_F(ClassicConverterTest, TwoDimensionalStructuresWrittenBackReadAsTheOrigina
   EXPECT_GE(tables, 6);     // M-kappa, N-eps 1 and 2, skin and lateral resistance of the rows
 }
 
+TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (bool is3D : {false, true}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
+    const std::string original = write(EveryClassicMaterialFile(is3D, false), "original.MAT");
+    const TClassicBinaryStates states = TClassicBinaryStateReader(original).Read();
+    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+    for (const auto& state : states) {
+      if (state->MaterialClass() != &TQvxSoilMaterialX::StaticClassType()) continue;
+      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
+      regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
+    }
+    std::vector<const TClassicBinaryState*> pointers;
+    for (const auto& state : regenerated) pointers.push_back(state.get());
+    const std::string back = write(ClassicFileOfStates2D(pointers), "back.MAT");
+    // Both files through the classic reader.
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager(&ids);
+    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    int compared = 0;
+    for (std::int32_t i = 0; i < before->Count(); ++i) {
+      auto* first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
+      if (!first) continue;
+      SCOPED_TRACE(first->GetIdentification());
+      TMatSoil* second = nullptr;
+      for (std::int32_t j = 0; j < after->Count(); ++j)
+        if (after->GetMaterial(j)->GetIdentification() == first->GetIdentification())
+          second = dynamic_cast<TMatSoil*>(after->GetMaterial(j));
+      ASSERT_NE(second, nullptr);
+      EXPECT_EQ(second->GetColor(), first->GetColor());
+      ASSERT_NE(second->Strategy(), nullptr);
+      ASSERT_NE(first->Strategy(), nullptr);
+      EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());  // the model
+      EXPECT_EQ(second->Drainage(), first->Drainage());
+      for (TMatParameter* parameter : first->MaterialParameters()) {
+        const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+        ASSERT_NE(other, nullptr) << parameter->Description();
+        const double a = parameter->Value()->GetValueInStandardUnits();
+        const double b = other->Value()->GetValueInStandardUnits();
+        if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
+          const std::string dimension = std::string("MAT ") + (is3D ? "3D " : "2D ");
+          const std::string what =
+              parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
+          found.emplace_back(dimension + first->GetIdentification() + " | " + what, dimension + "every soil | " + what);
+        }
+      }
+      ++compared;
+    }
+    EXPECT_EQ(compared, 15);  // every classic model but the user-defined one
+  }
+  ExpectListedRoundTripDifferences(found, ListedRoundTripDifferences(true));
+}
+
 #if defined(QVX_TEST_MXUDSM_MODULES)
 TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
   // The stand-in library of 50 parameters under the fixture's library name, scanned before the soil groups.
@@ -522,7 +601,7 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
   {
     test::ScopedStructuralMaterialsX materials(mxcgt2D);
     const TClassicBinaryStates states = read(EveryClassicMaterialFile(false));
-    const TClassicBinaryState* soil = named(states, "Soil 16");
+    const TClassicBinaryState* soil = named(states, kUserDefinedFixtureSoil);
     ASSERT_NE(soil, nullptr);
     QvxPtr<TQvxMaterialX> material = converter.Convert(*soil);
     EXPECT_EQ(TMaterialXTools::GetInternalTextValueFrom(material.get(), "DllFileDirect"), kClassicFixtureLibrary);
@@ -530,6 +609,22 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
     // Parameter k stored at slot 30 + k.
     EXPECT_DOUBLE_EQ(user(material.get(), "User1"), 1.0);
     EXPECT_DOUBLE_EQ(user(material.get(), "User50"), 50.0);
+    // Regenerated: the library and model texts and the parameters come back.
+    const auto regenerated = TMaterialXClassicConverter::Regenerate(material.get());
+    for (TMX_DataProviderDataType type : {mxdpdtDLLNAME_B, mxdpdtDLLNAME_T})
+      EXPECT_EQ(regenerated->GetBinaryBlockValueAsTValue(type, mxdpIndex1).AsString(), kClassicFixtureLibrary);
+    for (TMX_DataProviderDataType type : {mxdpdtSMODNAM_B, mxdpdtSMODNAM_T})
+      EXPECT_EQ(regenerated->GetBinaryBlockValueAsTValue(type, mxdpIndex1).AsString(), kClassicFixtureUserModel);
+    EXPECT_DOUBLE_EQ(real(*regenerated, mxdpdtProlaysR, 31), 1.0);
+    EXPECT_DOUBLE_EQ(real(*regenerated, mxdpdtProlaysR, 80), 50.0);
+    const std::vector<std::string> listed = ListedRoundTripDifferences(false, true);
+    for (const TClassicSlotDifference& difference : TMaterialXClassicConverter::Compare(*soil, *regenerated)) {
+      const std::string line = "2D " + std::string(kUserDefinedFixtureSoil) + " | " + difference.Describe();
+      const std::string everySoil = "2D every soil | " + difference.Describe();
+      EXPECT_TRUE(std::find(listed.begin(), listed.end(), line) != listed.end() ||
+                  std::find(listed.begin(), listed.end(), everySoil) != listed.end())
+          << "not listed: " << line;
+    }
   }
   FinalizeUserDLLs();
 }

@@ -47,9 +47,18 @@ struct TClassicFixtureSoilSlot {
   double Value;
 };
 inline constexpr TClassicFixtureSoilSlot kClassicFixtureSoilSlots[] = {
-    {smHS, 21, 0.3},         {smHSSmall, 21, 0.3},       {smConcrete, 39, 1.5},   {smConcrete, 43, 1.5},
-    {smConcrete, 47, -1e-4}, {smConcrete, 48, -2e-4},    {smConcrete, 49, -3e-4}, {smConcrete, 51, -5e-4},
-    {smConcrete, 52, -1e-3}, {smConcrete, 44, 172800.0},
+    {smHS, 21, 0.3},
+    {smHSSmall, 21, 0.3},
+    {smConcrete, 39, 1.5},
+    {smConcrete, 43, 1.5},
+    {smConcrete, 47, -1e-4},
+    {smConcrete, 48, -2e-4},
+    {smConcrete, 49, -3e-4},
+    {smConcrete, 51, -5e-4},
+    {smConcrete, 52, -1e-3},
+    {smConcrete, 44, 172800.0},
+    // The classic program's tension cut-off strength 1e7 (on, as being below 1e9).
+    {smMC, 16, 1e7},
 };
 
 // The binary state whose values fixture soil k (from 0) stores: that of its
@@ -335,9 +344,11 @@ private:
   }
 };
 
-// The 2D structural sets of binary states (a regenerated state of each material) as a classic file: plates,
-// geogrids, anchors and embedded beams with their records, extra values, tables (the records' row counts
-// and first rows placed to fit), names, colours and identifiers; in SI units. Other states are left out.
+// Binary states (a regenerated state of each material) as a classic file: the soils (model codes, the
+// 200 slots, drainage, extra values, names, colours; not the user-defined soils' library texts) and the 2D
+// structural sets, plates, geogrids, anchors and embedded beams with their records, extra values, tables
+// (the records' row counts and first rows placed to fit), names, colours and identifiers; in SI units.
+// Other states are left out.
 inline TMaterialFileContents ClassicFileOfStates2D(
     const std::vector<const TMaterialXConverterMaterialBinaryState*>& AStates) {
   using TState = TMaterialXConverterMaterialBinaryState;
@@ -384,6 +395,43 @@ inline TMaterialFileContents ClassicFileOfStates2D(
   std::vector<std::int32_t> embeddedInts;
   std::vector<double> mindlin, geotext, anchors, embeddedReals;
   std::map<std::string, std::pair<std::vector<std::string>, std::vector<double>>> extras;
+  // The soils first, as the classic program orders them.
+  std::vector<const TState*> soils;
+  for (const TState* state : AStates)
+    if (has(*state, mxdpdtProlaysR)) soils.push_back(state);
+  if (!soils.empty()) {
+    const std::size_t n = soils.size();
+    std::vector<std::int32_t> codes, drainage, soilColours, soilIntegers;
+    std::vector<double> slots(n * kSoilRowsPerSoil, 0.0);
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < n; ++k) {
+      const TState& soil = *soils[k];
+      const auto integer = [&](TMX_DataProviderDataType AType, int AAt) {
+        return soil.ContainsBinaryBlockValue(AType, BinaryIndex(AAt))
+                   ? soil.GetBinaryBlockValue<std::int32_t>(AType, BinaryIndex(AAt))
+                   : 0;
+      };
+      codes.push_back(integer(mxdpdtProlaysI, 1));
+      drainage.push_back(integer(mxdpdtProlayDI, 1));
+      names.push_back(soil.MaterialName());
+      soilColours.push_back(soil.MaterialColor());
+      guids.push_back(soil.MaterialGUID());
+      colours.push_back(soil.MaterialColor());
+      const auto values = record(soil, mxdpdtProlaysR, kSoilRowsPerSoil);
+      for (std::size_t i = 0; i < values.size(); ++i) slots[i * n + k] = values[i];
+      auto& [ids, extraValues] = extras["SOILXID"];
+      ids.push_back(soil.MaterialGUID());
+      const auto extra = record(soil, mxdpdtXVL_R, 50);
+      extraValues.insert(extraValues.end(), extra.begin(), extra.end());
+      for (int j = 1; j <= 10; ++j) soilIntegers.push_back(integer(mxdpdtXVL_I, j));
+    }
+    file.Ints("PROLAYS", codes);
+    file.Floats("PROLAYS", slots);
+    file.Names("SOILNAM", names);
+    file.Ints("PROLAYD", drainage);
+    file.Ints("DBASEID", soilColours);
+    file.Ints("SOILXVL", soilIntegers);
+  }
   for (TPart& part : parts) {
     std::vector<std::string> names;
     for (const TState* state : part.States) {

@@ -13,6 +13,7 @@
 #include "loaders/BlockFile.h"
 #include "materials/classic/MatPropKinds.h"
 #include "materials/classic/MaterialEnumerations.h"
+#include "materials/classic/MaterialFileLayout.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/UserDLLs.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
@@ -43,19 +44,11 @@ namespace qvx {
 
 namespace {
 
-constexpr std::int32_t kSoilModelTypeModulo = 100;
+using namespace classic_material_file;
+
 constexpr std::int32_t kSoilSlots = 200;
 constexpr std::int32_t kExtraWidth = 50;
 constexpr std::int32_t kExtraIntegerWidth = 10;
-constexpr std::int32_t kPlateRecordWidth = 10;
-constexpr std::int32_t kGeoGridRecordWidth = 6;
-constexpr std::int32_t kAnchorRecordWidth = 5;
-constexpr std::int32_t kPileRecordWidth = 18;
-constexpr std::int32_t kPlate3DRecordWidth = 14;
-constexpr std::int32_t kPlate3DCurveCount = 8;
-constexpr std::int32_t kBeam3DRecordWidth = 10;
-constexpr std::int32_t kBeam3DCurveCount = 3;
-constexpr double kUnlimitedForce = 1e15;
 
 // The classes of the classic sets in the order the material-wide blocks
 // (NAMES__, COLOURS, COMMENT, GUIDS__) list them.
@@ -168,15 +161,6 @@ const TQvxMaterialXClass* FrameworkClassOf(TSetKind AKind) {
     case skEmbeddedPile2D: return &TQvxEmbeddedBeamMaterialX::StaticClassType();
     default: return nullptr;
   }
-}
-
-std::int32_t NearestInt(double AValue) {
-  if (!(std::fabs(AValue) < 2e9)) return 0;
-  return static_cast<std::int32_t>(std::lround(AValue));
-}
-
-bool SameValue(double A, double B) {
-  return std::fabs(A - B) <= std::max(1e-12, 1e-12 * std::min(std::fabs(A), std::fabs(B)));
 }
 
 TMX_DataProviderIndex IndexOf(std::int32_t AOffset) { return static_cast<TMX_DataProviderIndex>(AOffset); }
@@ -384,24 +368,9 @@ struct TClassicBinaryStateReader::TImpl {
 
 void TClassicBinaryStateReader::TImpl::readUnits() {
   const auto text = lines("UNITS__");
-  if (!text || text->size() < 3) return;
-  const std::vector<std::string>& l = *text;
-  const bool full = l.size() >= 7;
-  const std::string temperature = full ? l[3] : "K", energy = full ? l[4] : "kJ", power = full ? l[5] : "kW";
-  Units.BeginUpdate();
+  if (!text) return;
   try {
-    TryFinally(
-        [&] {
-          Units.SetForcePresentationUnit(l[1]);
-          const std::pair<TUnit_Abstract*, const std::string*> simple[] = {{Units.Length, &l[0]},
-                                                                           {Units.Time, &l[2]},
-                                                                           {Units.Temperature, &temperature},
-                                                                           {Units.Energy, &energy},
-                                                                           {Units.Power, &power}};
-          for (const auto& [unit, name] : simple) static_cast<TStorageUnit*>(unit)->SetPresentationUnit(*name);
-          if (full) static_cast<TStorageUnit*>(Units.Mass)->SetPresentationUnit(l[6]);
-        },
-        [&] { Units.EndUpdate(); });
+    ApplyUnitsBlock(Units, *text);
   } catch (const Exception& E) {
     throw EClassicConversion("Block UNITS__ of " + FileName + " names a unit the system does not know: " + E.Message());
   }
@@ -1098,6 +1067,20 @@ std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvx
                                        TValue::FromDouble(static_cast<double>(AValue.Value.AsInteger()) / 1e4));
           else state->SetBinaryBlockValue(type, IndexOf(index), AValue.Value);
         });
+  }
+  // A soil's model code and drainage, which no provider gives: the classic code of its model (in the
+  // hundreds the classic program writes) and the drainage type's ordinal.
+  if (dynamic_cast<TQvxSoilMaterialX*>(AMaterial)) {
+    const auto model = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterial, "SoilModel");
+    for (std::size_t t = 0; t < EnumCount<classicmat::TSoilModelType>(); ++t) {
+      const auto type = static_cast<classicmat::TSoilModelType>(t);
+      if (static_cast<TMXSoil_MaterialModel>(SoilModelTypeToEnumerationValue(type)) != model) continue;
+      state->SetBinaryBlockValue(mxdpdtProlaysI, mxdpIndex1,
+                                 TValue::FromInteger(kSoilModelTypeModulo + static_cast<std::int32_t>(t)));
+      break;
+    }
+    const auto drainage = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AMaterial, "DrainageType");
+    state->SetBinaryBlockValue(mxdpdtProlayDI, mxdpIndex1, TValue::FromInteger(static_cast<std::int32_t>(drainage)));
   }
   // The tables the material holds, two columns a row.
   for (const char* name : {"MkappaDiagram", "N1eps1", "N2eps2", "MultiLinearAxialSkinResistance",

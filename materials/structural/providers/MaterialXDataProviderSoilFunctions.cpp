@@ -4,6 +4,7 @@
 
 #include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/structural/providers/MaterialXDataProvidersSoil.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/SystemOfUnits.h"
@@ -16,10 +17,6 @@ namespace {
 using T = TMaterialXTools;
 
 constexpr double kZeroTolerance = 1e-12;
-
-TValueWithQuantityType DoubleOf(double AValue, TQuantityType AQuantityType) {
-  return TValueWithQuantityType::Create(TValue::FromDouble(AValue), AQuantityType, mxdvkDouble);
-}
 
 }  // namespace
 
@@ -34,7 +31,7 @@ TMXDataValueFunction TMaterialXDataProviderSoilFunctions::GetGRefValueForMCCForP
     if (std::fabs(divisor) <= kZeroTolerance)
       throw EMaterialXDataProviderSoilFunctions(
           Format("Unable to calculate the parameter %s for material. Division by zero!", {std::string("G_ref#")}));
-    return DoubleOf((1.0 - 2.0 * nu) * 300000.0 / divisor, qtPressure);
+    return soil_provider_values::DoubleIn((1.0 - 2.0 * nu) * 300000.0 / divisor, qtPressure);
   };
 }
 
@@ -60,7 +57,7 @@ TMXDataValueFunction TMaterialXDataProviderSoilFunctions::GetGurFunctionForProla
     const double divisor = kappaModified * 2.0 * (nu + 1.0);
     // A zero divisor gives 0, as the other reference moduli do.
     const double value = std::fabs(divisor) <= kZeroTolerance ? 0.0 : 3.0 * pRef * (1.0 - 2.0 * nu) / divisor;
-    return DoubleOf(value, qtPressure);
+    return soil_provider_values::DoubleIn(value, qtPressure);
   };
 }
 

@@ -319,4 +319,22 @@ TMXDataValueFunction TMaterialXDataProviderSoil_Common::GetK0Function(const std:
   };
 }
 
+namespace soil_provider_values {
+
+TUserDouble UserDoubleOf(TQvxObject* AObject, const std::string& AName) {
+  const TValueWithQuantityType value =
+      TValueWithQuantityType::Create(materialx_data_provider_detail::UserOrRaise(AObject, AName));
+  return {value.Value.AsDouble(), value.QuantityType};
+}
+
+TValueWithQuantityType DoubleIn(double AValue, TQuantityType AQuantityType) {
+  return TValueWithQuantityType::Create(TValue::FromDouble(AValue), AQuantityType, mxdvkDouble);
+}
+
+TValueWithQuantityType ExtendedIn(double AValue, TQuantityType AQuantityType) {
+  return TValueWithQuantityType::Create(TValue::FromDouble(AValue), AQuantityType, mxdvkExtended);
+}
+
+}  // namespace soil_provider_values
+
 }  // namespace qvx

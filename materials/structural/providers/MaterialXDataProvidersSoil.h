@@ -131,6 +131,21 @@ TMXDataValueFunction SoilTableCellFunction(const std::string& ATableName, std::i
 
 }  // namespace soil_provider_rows
 
+// Typed results and reads the soil builders share.
+namespace soil_provider_values {
+
+struct TUserDouble {
+  double Value = 0.0;
+  TQuantityType QuantityType = qtDummy;
+};
+// The derived property's value as a double and its declaration's quantity type;
+// the general builders' message when the material has no such property.
+TUserDouble UserDoubleOf(TQvxObject* AObject, const std::string& AName);
+TValueWithQuantityType DoubleIn(double AValue, TQuantityType AQuantityType);
+TValueWithQuantityType ExtendedIn(double AValue, TQuantityType AQuantityType);
+
+}  // namespace soil_provider_values
+
 class TMaterialXDataProviderSoil : public TMaterialXDataProvider {
   QVX_MX_CLASS(TMaterialXDataProviderSoil, TMaterialXDataProvider)
 

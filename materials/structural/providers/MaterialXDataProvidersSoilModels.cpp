@@ -20,24 +20,7 @@ namespace qvx {
 namespace {
 
 using namespace soil_provider_rows;
-
-// The derived property's value as a double and its declaration's quantity type.
-struct TUserDouble {
-  double Value = 0.0;
-  TQuantityType QuantityType = qtDummy;
-};
-TUserDouble UserDoubleOf(TQvxObject* AObject, const std::string& AName) {
-  const TValueWithQuantityType value =
-      TValueWithQuantityType::Create(materialx_data_provider_detail::UserOrRaise(AObject, AName));
-  return {value.Value.AsDouble(), value.QuantityType};
-}
-
-TValueWithQuantityType DoubleIn(double AValue, TQuantityType AQuantityType) {
-  return TValueWithQuantityType::Create(TValue::FromDouble(AValue), AQuantityType, mxdvkDouble);
-}
-TValueWithQuantityType ExtendedIn(double AValue, TQuantityType AQuantityType) {
-  return TValueWithQuantityType::Create(TValue::FromDouble(AValue), AQuantityType, mxdvkExtended);
-}
+using namespace soil_provider_values;
 
 TMXDataValueFunction HSCapM() { return TMaterialXDataProviderSoil_HS_HSS::GetHSCapIterValueFunctionForProlayR(hscM); }
 TMXDataValueFunction HSCapKsKc() {
