@@ -27,6 +27,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "tests/support/ClassicMaterialFiles.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
@@ -427,7 +428,9 @@ std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false, b
     if (line.empty() || line[0] == '#' || (line.rfind("MAT ", 0) == 0) != AWrittenBack) continue;
     const bool userDefined = line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos;
     if (userDefined && !AUserDefined) continue;
-    lines.push_back(line.substr(0, line.find(" # ")));
+    // The compare's report writes numbers as the user does; the written-back lines are the test's own.
+    const std::string listed = line.substr(0, line.find(" # "));
+    lines.push_back(AWrittenBack ? listed : test::LocalizedNumbers(listed));
   }
   return lines;
 }
