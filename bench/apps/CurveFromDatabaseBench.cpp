@@ -21,6 +21,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
 #include "bench/support/BenchSizes.h"
+#include "bench/support/CurveBoxes.h"
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"
 #include "features/curves/Graph.h"
@@ -34,36 +35,6 @@ namespace curve_from_database_bench {
 
 using namespace qvx::test;
 
-struct TBox {
-  std::int32_t NX, NY, NZ, Steps;
-  std::int64_t Elements() const { return 6LL * NX * NY * NZ; }
-};
-
-// The box written once per size, removed at exit.
-struct TWrittenBox {
-  explicit TWrittenBox(const TBox& ABox) {
-    TSampleProjectSpec spec;
-    spec.Kind = TSampleKind::skBox;
-    spec.Box = {ABox.NX, ABox.NY, ABox.NZ};
-    spec.Files = false;
-    spec.StepsInLastPhase = ABox.Steps - 3;
-    // Ten nodes spread over the box's node numbers.
-    const auto nodes = static_cast<std::int64_t>(spec.Box.NodeCount());
-    for (std::int64_t i = 0; i < 10; ++i)
-      spec.CurvePoints.push_back(static_cast<std::int32_t>(1 + i * (nodes - 1) / 9));
-    ProjectFile = WriteSampleProject(Folder.Folder(), "box", spec);
-  }
-  ScopedTempFolder Folder;
-  std::string ProjectFile;
-};
-
-const std::string& KeptBox(const TBox& ABox) {
-  static std::map<std::int64_t, std::unique_ptr<TWrittenBox>> boxes;
-  std::unique_ptr<TWrittenBox>& box = boxes[ABox.Elements() * 1000 + ABox.Steps];
-  if (!box) box = std::make_unique<TWrittenBox>(ABox);
-  return box->ProjectFile;
-}
-
 void StartOnce() {
   static const bool started = [] {
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -73,18 +44,12 @@ void StartOnce() {
   (void)started;
 }
 
-TBox BoxOf(const benchmark::State& AState) {
-  const std::int64_t elements = AState.range(0);
-  if (elements == 1005000) return {50, 50, 67, 100};
-  if (elements == 6000) return {10, 10, 10, 100};
-  return {2, 2, 2, 10};
-}
-
 // Goal of BM_CurveFromDatabase: under 1.5 s on 8 cores for the box of 1,005,000 elements, 100 steps and 10 curves.
 void BM_CurveFromDatabase(benchmark::State& AState) {
   StartOnce();
-  const TBox box = BoxOf(AState);
-  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(box), TProjectRoute::prDatabase);
+  const bench::TCurveBox box = bench::CurveBoxOf(AState.range(0));
+  THeadlessOpenResult opened = OpenProjectHeadless(
+      bench::KeptCurveBox(box, true, "box", bench::TCurveBoxPoints::TenSpread), TProjectRoute::prDatabase);
   if (!opened.Loaded) {
     AState.SkipWithError(("the box did not open: " + opened.Problems).c_str());
     return;
@@ -108,15 +73,7 @@ void BM_CurveFromDatabase(benchmark::State& AState) {
   AState.counters["values_read"] = static_cast<double>(values);
   AState.counters["elements"] = static_cast<double>(box.Elements());
 }
-BENCHMARK(BM_CurveFromDatabase)
-    ->Arg(48)
-    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
-      if (bench::FullSizeRequested()) ABenchmark->Arg(6000);
-      const char* huge = std::getenv("QVX_BENCH_HUGE");
-      if (huge && std::string(huge) == "1") ABenchmark->Arg(1005000);
-    })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_CurveFromDatabase)->Arg(48)->Apply(bench::CurveBoxSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace curve_from_database_bench
 }  // namespace qvx

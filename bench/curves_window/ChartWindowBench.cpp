@@ -26,6 +26,7 @@
 #include "apps/units/Units.h"
 #include "bench/support/apps/BenchProgramApplication.h"
 #include "bench/support/BenchSizes.h"
+#include "bench/support/CurveBoxes.h"
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"
 #include "features/curves/Graph.h"
@@ -45,39 +46,6 @@ namespace chart_window_bench {
 
 void StartQt() { (void)bench::EnsureProgramApplication(); }
 
-struct TBox {
-  std::int32_t NX, NY, NZ, Steps;
-  std::int64_t Elements() const { return 6LL * NX * NY * NZ; }
-};
-
-TBox BoxOf(std::int64_t AElements) {
-  if (AElements == 1005000) return {50, 50, 67, 100};
-  if (AElements == 6000) return {10, 10, 10, 100};
-  return {2, 2, 2, 10};
-}
-
-// The box written once per size (database only, a node of the top as curve point), removed at exit.
-struct TWrittenBox {
-  explicit TWrittenBox(const TBox& ABox) {
-    test::TSampleProjectSpec spec;
-    spec.Kind = test::TSampleKind::skBox;
-    spec.Box = {ABox.NX, ABox.NY, ABox.NZ};
-    spec.Files = false;
-    spec.StepsInLastPhase = ABox.Steps - 3;
-    spec.CurvePoints = {static_cast<std::int32_t>(spec.Box.NodeCount())};
-    ProjectFile = test::WriteSampleProject(Folder.Folder(), "box", spec);
-  }
-  test::ScopedTempFolder Folder;
-  std::string ProjectFile;
-};
-
-const std::string& KeptBox(const TBox& ABox) {
-  static std::map<std::int64_t, std::unique_ptr<TWrittenBox>> boxes;
-  std::unique_ptr<TWrittenBox>& box = boxes[ABox.Elements()];
-  if (!box) box = std::make_unique<TWrittenBox>(ABox);
-  return box->ProjectFile;
-}
-
 void Drain() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
@@ -89,8 +57,8 @@ void Drain() {
 // first painted chart window of |u| at one node over all steps.
 void BM_FirstCurve(benchmark::State& AState) {
   StartQt();
-  const TBox box = BoxOf(AState.range(0));
-  const std::string& file = KeptBox(box);
+  const bench::TCurveBox box = bench::CurveBoxOf(AState.range(0));
+  const std::string& file = bench::KeptCurveBox(box, true, "box");
   SetHiddenSetting("ENABLE_NDM", true);
   test::ScopedViewsQt views;
   test::ScopedCurvesQt curves;
@@ -185,9 +153,7 @@ const bool kRegistered = [] {
   if (!bench::HasDisplay()) return true;
   auto* first = benchmark::RegisterBenchmark("BM_FirstCurve", BM_FirstCurve);
   first->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime();
-  if (bench::FullSizeRequested()) first->Arg(6000);
-  const char* huge = std::getenv("QVX_BENCH_HUGE");
-  if (huge && std::string(huge) == "1") first->Arg(1005000);
+  bench::CurveBoxSizes(first);
   return true;
 }();
 

@@ -17,6 +17,7 @@
 
 #include "apps/units/Units.h"
 #include "bench/support/BenchSizes.h"
+#include "bench/support/CurveBoxes.h"
 #include "core/HiddenSettings.h"
 #include "features/curves/CurveDataContainer.h"
 #include "features/curves/CurvePointLists.h"
@@ -32,17 +33,6 @@
 namespace qvx {
 namespace curves_manager_bench {
 
-struct TBox {
-  std::int32_t NX, NY, NZ, Steps;
-  std::int64_t Elements() const { return 6LL * NX * NY * NZ; }
-};
-
-TBox BoxOf(std::int64_t AElements) {
-  if (AElements == 1005000) return {50, 50, 67, 100};
-  if (AElements == 6000) return {10, 10, 10, 100};
-  return {2, 2, 2, 10};
-}
-
 void StartUnits() {
   static const bool started = [] {
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -50,28 +40,6 @@ void StartUnits() {
     return true;
   }();
   (void)started;
-}
-
-// A box written once per size and route, with a node of the top as curve point, removed at exit.
-struct TWrittenBox {
-  TWrittenBox(const TBox& ABox, bool ADatabase, const std::string& AName) {
-    test::TSampleProjectSpec spec;
-    spec.Kind = test::TSampleKind::skBox;
-    spec.Box = {ABox.NX, ABox.NY, ABox.NZ};
-    spec.Files = !ADatabase;
-    spec.StepsInLastPhase = ABox.Steps - 3;
-    spec.CurvePoints = {static_cast<std::int32_t>(spec.Box.NodeCount())};
-    ProjectFile = test::WriteSampleProject(Folder.Folder(), AName, spec);
-  }
-  test::ScopedTempFolder Folder;
-  std::string ProjectFile;
-};
-
-const std::string& KeptBox(const TBox& ABox, bool ADatabase, const std::string& AName) {
-  static std::map<std::string, std::unique_ptr<TWrittenBox>> boxes;
-  std::unique_ptr<TWrittenBox>& box = boxes[AName + std::to_string(ABox.Elements()) + (ADatabase ? "db" : "")];
-  if (!box) box = std::make_unique<TWrittenBox>(ABox, ADatabase, AName);
-  return box->ProjectFile;
 }
 
 std::unique_ptr<TVistarProjectManager> Open(const std::string& AFile, bool ADatabase) {
@@ -84,9 +52,9 @@ std::unique_ptr<TVistarProjectManager> Open(const std::string& AFile, bool AData
 void BM_LoadExternalCurves(benchmark::State& AState) {
   StartUnits();
   test::ScopedPrompts prompts;
-  const TBox box = BoxOf(AState.range(0));
-  const std::string own = KeptBox(BoxOf(48), true, "own");
-  const std::string other = KeptBox(box, true, "other");
+  const bench::TCurveBox box = bench::CurveBoxOf(AState.range(0));
+  const std::string own = bench::KeptCurveBox(bench::CurveBoxOf(48), true, "own");
+  const std::string other = bench::KeptCurveBox(box, true, "other");
   std::unique_ptr<TVistarProjectManager> project = Open(own, true);
   if (!project) {
     AState.SkipWithError("the box did not open");
@@ -115,8 +83,8 @@ void BM_LoadExternalCurves(benchmark::State& AState) {
 void BM_FindClosestPoints(benchmark::State& AState) {
   StartUnits();
   test::ScopedPrompts prompts;
-  const TBox box = BoxOf(AState.range(0));
-  std::unique_ptr<TVistarProjectManager> project = Open(KeptBox(box, false, "search"), false);
+  const bench::TCurveBox box = bench::CurveBoxOf(AState.range(0));
+  std::unique_ptr<TVistarProjectManager> project = Open(bench::KeptCurveBox(box, false, "search"), false);
   if (!project) {
     AState.SkipWithError("the box did not open");
     return;
@@ -155,9 +123,7 @@ const bool kRegistered = [] {
   for (auto* bm : {benchmark::RegisterBenchmark("BM_LoadExternalCurves", BM_LoadExternalCurves),
                    benchmark::RegisterBenchmark("BM_FindClosestPoints", BM_FindClosestPoints)}) {
     bm->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (bench::FullSizeRequested()) bm->Arg(6000);
-    const char* huge = std::getenv("QVX_BENCH_HUGE");
-    if (huge && std::string(huge) == "1") bm->Arg(1005000);
+    bench::CurveBoxSizes(bm);
   }
   return true;
 }();

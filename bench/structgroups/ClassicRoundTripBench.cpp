@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/structgroups/BoundSlotsBench.h"
 #include "bench/support/BenchSizes.h"
 #include "core/UniqueID.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
@@ -26,13 +27,7 @@
 namespace qvx {
 namespace classic_round_trip_bench {
 
-void InitializeOnce() {
-  static const bool initialized = [] {
-    initializeMaterialFramework();
-    return true;
-  }();
-  (void)initialized;
-}
+void InitializeOnce() { bound_slots_bench::InitializeMaterialFrameworkOnce(); }
 
 // Goal of BM_ClassicRoundTrip/1000: 10^3 classic materials of every kind read,
 // converted, regenerated, compared and written in at most 1.0 s, one thread;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/structgroups/BoundSlotsBench.h"
 #include "bench/support/BenchSizes.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -18,18 +19,12 @@
 namespace qvx {
 namespace soil_data_providers_bench {
 
-void InitializeOnce() {
-  static const bool initialized = [] {
-    initializeMaterialFramework();
-    return true;
-  }();
-  (void)initialized;
-}
+using namespace bound_slots_bench;
 
 // Goal of BM_EvaluateSoilProviders/1000: every bound slot of 10^3 soils over
 // the 16 models and "none" under 0.3 s, one thread.
 void BM_EvaluateSoilProviders(benchmark::State& AState) {
-  InitializeOnce();
+  InitializeMaterialFrameworkOnce();
   test::ScopedSoilMaterialsX soils;
   test::mxbind::ScopedMaterialXBindings bindings;
   RegisterDataProviderCollections();
@@ -52,35 +47,11 @@ void BM_EvaluateSoilProviders(benchmark::State& AState) {
   examples.push_back(test::UBC3DSandX());
   examples.push_back(test::MakeSoilMaterialX(mxsmmUserDefined));
   // Each soil's bound slots, found once.
-  struct TSlots {
-    TQvxMaterialX* Material;
-    std::vector<TMXDataValueFunction> Functions;
-  };
-  std::vector<TSlots> slots;
-  for (const auto& material : examples) {
-    TSlots entry{material.get(), {}};
-    const TMaterialXDataProviderCollection* collection =
-        TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(material.get());
-    for (std::size_t type = 0; type < EnumCount<TMX_DataProviderDataType>(); ++type)
-      for (std::size_t index = 0; index < EnumCount<TMX_DataProviderIndex>(); ++index) {
-        TMXDataValueFunction function;
-        if (collection->TryGetFunctionForIndex(static_cast<TMX_DataProviderDataType>(type),
-                                               static_cast<TMX_DataProviderIndex>(index), function))
-          entry.Functions.push_back(std::move(function));
-      }
-    slots.push_back(std::move(entry));
-  }
+  std::vector<TBoundSlots> slots;
+  for (const auto& material : examples) slots.push_back(BoundSlotsOf(material.get()));
   std::int64_t evaluated = 0;
   TMaterialXIPCache::EnableCaching();
-  for (auto _ : AState) {
-    for (std::int64_t n = 0; n < AState.range(0); ++n) {
-      const TSlots& entry = slots[static_cast<std::size_t>(n) % slots.size()];
-      for (const TMXDataValueFunction& function : entry.Functions) {
-        benchmark::DoNotOptimize(function(entry.Material));
-        ++evaluated;
-      }
-    }
-  }
+  for (auto _ : AState) evaluated += EvaluateBoundSlots(slots, AState.range(0));
   TMaterialXIPCache::DisableCaching();
   if (evaluated == 0) AState.SkipWithError("no slot evaluated");
   AState.SetItemsProcessed(evaluated);
@@ -90,7 +61,7 @@ BENCHMARK(BM_EvaluateSoilProviders)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))
 // Goal of BM_RegisterDataProviders: the 35 soil and structural collections
 // and the 46 providers' functions registered under 0.02 s.
 void BM_RegisterDataProviders(benchmark::State& AState) {
-  InitializeOnce();
+  InitializeMaterialFrameworkOnce();
   test::mxbind::ScopedMaterialXBindings bindings;
   for (auto _ : AState) {
     RegisterDataProviderCollections();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/structgroups/BoundSlotsBench.h"
 #include "bench/support/BenchSizes.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -24,11 +25,7 @@ namespace soil_value_functions_bench {
 // several models under 0.5 s, one thread. Each soil is paired with the
 // functions its model reads.
 void BM_SoilValueFunctions(benchmark::State& AState) {
-  static const bool initialized = [] {
-    initializeMaterialFramework();
-    return true;
-  }();
-  (void)initialized;
+  bound_slots_bench::InitializeMaterialFrameworkOnce();
   test::ScopedSoilMaterialsX soils;
   using C = TMaterialXDataProviderSoil_Common;
   using S = TMaterialXDataProviderSoilFunctions;

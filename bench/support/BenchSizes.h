@@ -39,5 +39,13 @@ inline void FullSizeArgs(TBenchmark* ABenchmark, std::vector<std::vector<std::in
   for (const std::vector<std::int64_t>& args : AArgs) ABenchmark->Args(args);
 }
 
+// The curve benchmarks' box sizes after the smoke size ABenchmark already has:
+// 6000 elements at full size, and 1,005,000 as well with QVX_BENCH_HUGE=1.
+inline void CurveBoxSizes(TBenchmark* ABenchmark) {
+  if (FullSizeRequested()) ABenchmark->Arg(6000);
+  const char* huge = std::getenv("QVX_BENCH_HUGE");
+  if (huge != nullptr && std::string_view(huge) == "1") ABenchmark->Arg(1005000);
+}
+
 }  // namespace bench
 }  // namespace qvx
