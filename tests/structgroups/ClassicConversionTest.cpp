@@ -470,71 +470,95 @@ TEST_F(ClassicConverterTest, EveryMaterialRegeneratesItsStoredSlotsButForTheList
   ExpectListedRoundTripDifferences(found, ListedRoundTripDifferences());
 }
 
-TEST_F(ClassicConverterTest, TwoDimensionalStructuresWrittenBackReadAsTheOriginalClassicSets) {
-  test::ScopedStructuralMaterialsX materials(mxcgt2D);
-  const std::string original = write(EveryClassicMaterialFile(false, false), "original.MAT");
-  TClassicBinaryStateReader reader(original);
-  const TClassicBinaryStates states = reader.Read();
-  std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
-  for (const auto& state : states) {
-    if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;
-    QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
-    material->SetIdentification(state->MaterialName());
-    regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
-  }
-  std::vector<const TClassicBinaryState*> pointers;
-  for (const auto& state : regenerated) pointers.push_back(state.get());
-  const std::string back = write(ClassicFileOfStates2D(pointers), "back.MAT");
-  // Both files through the classic reader.
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
-  QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
-  TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
-  TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
-  int compared = 0, tables = 0;
-  for (std::int32_t i = 0; i < before->Count(); ++i) {
-    TQvxMaterial* first = before->GetMaterial(i);
-    if (dynamic_cast<TMatSoil*>(first)) continue;
-    SCOPED_TRACE(first->GetIdentification());
-    TQvxMaterial* second = nullptr;
-    for (std::int32_t j = 0; j < after->Count(); ++j)
-      if (after->GetMaterial(j)->GetIdentification() == first->GetIdentification()) second = after->GetMaterial(j);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(&second->MaterialClass(), &first->MaterialClass());
-    EXPECT_EQ(second->GetColor(), first->GetColor());
-    for (TMatParameter* parameter : first->MaterialParameters()) {
-      // An N-eps grid's plastic forces come from its tables: the framework gives them back as its own
-      // unlimited value, which the grid's feedback rule accepts.
-      const bool nEpsForce = first->GetIdentification() == "N-eps grid" &&
-                             (parameter->ParameterType() == ppNp1 || parameter->ParameterType() == ppNp2);
-      if (nEpsForce) continue;
-      const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
-      ASSERT_NE(other, nullptr) << parameter->Description();
-      const double a = parameter->Value()->GetValueInStandardUnits();
-      const double b = other->Value()->GetValueInStandardUnits();
-      EXPECT_NEAR(b, a, 1e-12 * std::max(1.0, std::fabs(a))) << parameter->Description();
+// Whether a listed line is a soil's ("<material>" "Soil <n>" or "every soil").
+bool IsSoilLine(const std::string& ALine) {
+  const std::size_t at = ALine.find("D ");
+  return at != std::string::npos &&
+         (ALine.compare(at + 2, 5, "Soil ") == 0 || ALine.compare(at + 2, 10, "every soil") == 0);
+}
+std::vector<std::string> ListedWrittenBackDifferences(bool ASoils) {
+  std::vector<std::string> lines;
+  for (const std::string& line : ListedRoundTripDifferences(true))
+    if (IsSoilLine(line) == ASoils) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(ClassicConverterTest, StructuresWrittenBackReadAsTheOriginalClassicSets) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (bool is3D : {false, true}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
+    const std::string original = write(EveryClassicMaterialFile(is3D, false), "original.MAT");
+    TClassicBinaryStateReader reader(original);
+    const TClassicBinaryStates states = reader.Read();
+    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+    for (const auto& state : states) {
+      if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;
+      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
+      regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
     }
-    // The tables, cell by cell.
-    for (TMatPropKind kind :
-         {ppElastoplasticMKTable, ppN1Eps1Table, ppN2Eps2Table, ppSkinResistanceTable, ppLateralResistanceTable}) {
-      auto* table = dynamic_cast<TIPAdvancedTable*>(first->GetIntrinsicPropertyByEnum(kind));
-      auto* otherTable = dynamic_cast<TIPAdvancedTable*>(second->GetIntrinsicPropertyByEnum(kind));
-      if (!table) continue;
-      ASSERT_NE(otherTable, nullptr) << EnumName(kind);
-      const auto cells = TIPAdvancedTableHelper::GetTablePresentationValues(table, nullptr);
-      const auto otherCells = TIPAdvancedTableHelper::GetTablePresentationValues(otherTable, nullptr);
-      ASSERT_EQ(otherCells.size(), cells.size()) << EnumName(kind);
-      if (!cells.empty()) ++tables;
-      for (std::size_t c = 0; c < cells.size(); ++c)
-        EXPECT_NEAR(otherCells[c].AsDouble(), cells[c].AsDouble(),
-                    1e-12 * std::max(1.0, std::fabs(cells[c].AsDouble())))
-            << EnumName(kind) << " cell " << c;
+    std::vector<const TClassicBinaryState*> pointers;
+    for (const auto& state : regenerated) pointers.push_back(state.get());
+    const std::string back = write(ClassicFileOfStates(pointers, is3D), "back.MAT");
+    // Both files through the classic reader.
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager(&ids);
+    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+    TMaterialFileReader backReader(back, nullptr);
+    backReader.Read(*after, true, {classicmat::frsDontReadGUIDs});
+    for (const std::string& problem : backReader.Problems()) ADD_FAILURE() << problem;
+    const std::string dimension = std::string("MAT ") + (is3D ? "3D " : "2D ");
+    int compared = 0, tables = 0;
+    for (std::int32_t i = 0; i < before->Count(); ++i) {
+      TQvxMaterial* first = before->GetMaterial(i);
+      // Soils have their own test; springs no framework class.
+      if (dynamic_cast<TMatSoil*>(first) || first->GetIdentification() == "Spring") continue;
+      SCOPED_TRACE(first->GetIdentification());
+      TQvxMaterial* second = nullptr;
+      for (std::int32_t j = 0; j < after->Count(); ++j)
+        if (after->GetMaterial(j)->GetIdentification() == first->GetIdentification()) second = after->GetMaterial(j);
+      ASSERT_NE(second, nullptr);
+      EXPECT_EQ(&second->MaterialClass(), &first->MaterialClass());
+      EXPECT_EQ(second->GetColor(), first->GetColor());
+      const auto differs = [&](const std::string& AWhat, double A, double B) {
+        if (std::fabs(B - A) <= 1e-12 * std::max(1.0, std::fabs(A))) return;
+        found.emplace_back(dimension + first->GetIdentification() + " | " + AWhat + ": " + FloatToStrInvariant(A) +
+                               ", read back " + FloatToStrInvariant(B),
+                           std::string());
+      };
+      for (TMatParameter* parameter : first->MaterialParameters()) {
+        const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+        ASSERT_NE(other, nullptr) << parameter->Description();
+        differs(parameter->Description(), parameter->Value()->GetValueInStandardUnits(),
+                other->Value()->GetValueInStandardUnits());
+      }
+      // The tables, cell by cell.
+      for (TMatPropKind kind :
+           {ppElastoplasticMKTable, ppN1Eps1Table, ppN2Eps2Table, ppSkinResistanceTable, ppLateralResistanceTable}) {
+        auto* table = dynamic_cast<TIPAdvancedTable*>(first->GetIntrinsicPropertyByEnum(kind));
+        auto* otherTable = dynamic_cast<TIPAdvancedTable*>(second->GetIntrinsicPropertyByEnum(kind));
+        if (!table) continue;
+        ASSERT_NE(otherTable, nullptr) << EnumName(kind);
+        const auto cells = TIPAdvancedTableHelper::GetTablePresentationValues(table, nullptr);
+        const auto otherCells = TIPAdvancedTableHelper::GetTablePresentationValues(otherTable, nullptr);
+        ASSERT_EQ(otherCells.size(), cells.size()) << EnumName(kind);
+        if (!cells.empty()) ++tables;
+        for (std::size_t c = 0; c < cells.size(); ++c)
+          differs(std::string(EnumName(kind)) + " cell " + std::to_string(c + 1), cells[c].AsDouble(),
+                  otherCells[c].AsDouble());
+      }
+      ++compared;
     }
-    ++compared;
+    // 2D: 3 plates, 4 geogrids, 3 anchors, 3 embedded beams; 3D: 4 geogrids, 3 anchors, 2 plates, 2 beams and
+    // 2 embedded piles.
+    EXPECT_EQ(compared, 13);
+    // 2D: M-kappa, N-eps 1 and 2, skin and lateral resistance of the rows; 3D: the N-eps grid's and the
+    // piles' skin resistance.
+    EXPECT_GE(tables, is3D ? 4 : 6);
   }
-  EXPECT_EQ(compared, 13);  // 3 plates, 4 geogrids, 3 anchors, 3 embedded beams
-  EXPECT_GE(tables, 6);     // M-kappa, N-eps 1 and 2, skin and lateral resistance of the rows
+  ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(false));
 }
 
 TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
@@ -591,7 +615,7 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
     }
     EXPECT_EQ(compared, 15);  // every classic model but the user-defined one
   }
-  ExpectListedRoundTripDifferences(found, ListedRoundTripDifferences(true));
+  ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(true));
 }
 
 #if defined(QVX_TEST_MXUDSM_MODULES)

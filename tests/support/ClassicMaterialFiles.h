@@ -9,6 +9,7 @@
 // seeds share them.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -283,7 +284,8 @@ private:
     const char* kinds[] = {"Elastic floor", "Elastoplastic floor"};
     for (int t = 0; t < 2; ++t) {
       names.push_back(kinds[t]);
-      std::vector<std::int32_t> record(12, 0);
+      // The record's lengths (11 values and the normal's 3) after the block's count and width, then no curves.
+      std::vector<std::int32_t> record = {0, 0, 11, 3, 0, 0, 0, 0, 0, 0, 0, 0};
       if (t == 0) record[0] = 2, record[1] = 12;
       ints.insert(ints.end(), record.begin(), record.end());
       append(records, {3e7, 3e7, 0, 0.15, 0, 0, 1.2e7, 1.2e7, 1.2e7, 0.3, 7.0 + t, 0, 0, 1});
@@ -303,7 +305,7 @@ private:
     const char* kinds[] = {"Elastic beam", "Elastoplastic beam"};
     for (int t = 0; t < 2; ++t) {
       names.push_back(kinds[t]);
-      std::vector<std::int32_t> record(7, 0);
+      std::vector<std::int32_t> record = {0, 0, 7, 3, 0, 0, 0};  // the lengths (7 and the axis' 3), no curves
       if (t == 0) record[0] = 2, record[1] = 7;
       ints.insert(ints.end(), record.begin(), record.end());
       append(records, {3e7, 0.1, 1e-3, 2e-3, 0.0, 0.2, 1.5 + t, 0.0, 0.0, 1.0});
@@ -322,8 +324,9 @@ private:
     const char* kinds[] = {"Elastic pile", "Elastoplastic pile"};
     for (int t = 0; t < 2; ++t) {
       names.push_back(kinds[t]);
-      // Width 9: the count of skin points at 7 and the skin type at 8 (multi-linear for the first).
-      std::vector<std::int32_t> record(9, 0);
+      // Width 9: the record's lengths (15 and 3) at 2 and 3, the count of skin points at 7 and the skin type at
+      // 8 (multi-linear for the first).
+      std::vector<std::int32_t> record = {0, 0, 15, 3, 0, 0, 0, 0, 0};
       if (t == 0) record[0] = 2, record[1] = 9;
       record[7] = 2;  // skin points (the linear pile keeps its table too)
       record[8] = t == 0 ? 2 : 1;
@@ -345,12 +348,15 @@ private:
 };
 
 // Binary states (a regenerated state of each material) as a classic file: the soils (model codes, the
-// 200 slots, drainage, extra values, names, colours; not the user-defined soils' library texts) and the 2D
-// structural sets, plates, geogrids, anchors and embedded beams with their records, extra values, tables
-// (the records' row counts and first rows placed to fit), names, colours and identifiers; in SI units.
-// Other states are left out.
-inline TMaterialFileContents ClassicFileOfStates2D(
-    const std::vector<const TMaterialXConverterMaterialBinaryState*>& AStates) {
+// 200 slots, drainage, extra values, names, colours; not the user-defined soils' library texts) and the
+// structural sets, 2D and 3D plates, geogrids, anchors (with their types where one is 3D), 3D beams, 3D
+// embedded piles and 2D embedded beams, with their records, extra values, tables (the records' row counts
+// and first rows placed to fit; the 3D piles' skin points after their records), names, colours and
+// identifiers; in SI units; the structural sets of the dimension AIs3D. The 3D integer records go in at two
+// values into each material's share of the block (the first share's first two holding the count and the
+// width). Other states are left out.
+inline TMaterialFileContents ClassicFileOfStates(
+    const std::vector<const TMaterialXConverterMaterialBinaryState*>& AStates, bool AIs3D) {
   using TState = TMaterialXConverterMaterialBinaryState;
   const auto has = [](const TState& S, TMX_DataProviderDataType AType) {
     for (TMX_DataProviderDataType type : S.GetDataProviderTypes())
@@ -380,13 +386,23 @@ inline TMaterialFileContents ClassicFileOfStates2D(
     const char* Ids;
     std::vector<const TState*> States;
   };
-  TPart parts[] = {{mxdpdtPlateMINDLIN_R, "BEAMNAM", "PLATXID", {}},
-                   {mxdpdtGeogridParametersR, "GEOTNAM", "GEOTXID", {}},
-                   {mxdpdtAnchorParametersR, "ANCHNAM", "ANCHXID", {}},
-                   {mxdpdtEmbeddedBeamEMBEAMN_I, "EBEANAM", "EMBEXID", {}}};
+  // In the order of the material-wide blocks; a state goes to the first part of its dimension whose main block
+  // it holds (the providers give the other dimension's blocks as zeros).
+  TPart parts[] = {
+      {mxdpdtPlateMINDLIN_R, "BEAMNAM", "PLATXID", {}},       {mxdpdtGeogridParametersR, "GEOTNAM", "GEOTXID", {}},
+      {mxdpdtAnchorParametersR, "ANCHNAM", "ANCHXID", {}},    {mxdpdtPlateFSPLATP_R, "FSPLATN", "PLATXID", {}},
+      {mxdpdtBeamFSBEAMP_R, "FSBEAMN", "BEAMXID", {}},        {mxdpdtEmbeddedBeamFSEPILP_R, "FSEPILN", "FSEPXID", {}},
+      {mxdpdtEmbeddedBeamEMBEAMN_I, "EBEANAM", "EMBEXID", {}}};
+  const auto partOf = [&](const TState& S) -> TPart* {
+    if (has(S, mxdpdtProlaysR)) return nullptr;
+    const auto own = AIs3D ? std::vector<TPart*>{&parts[1], &parts[2], &parts[3], &parts[4], &parts[5]}
+                           : std::vector<TPart*>{&parts[0], &parts[1], &parts[2], &parts[6]};
+    for (TPart* part : own)
+      if (has(S, part->Main)) return part;
+    return nullptr;
+  };
   for (const TState* state : AStates)
-    for (TPart& part : parts)
-      if (has(*state, part.Main)) part.States.push_back(state);
+    if (TPart* part = partOf(*state)) part->States.push_back(state);
   TMaterialFileContents file;
   file.Lines("UNITS__", {"m", "N", "s", "K", "J", "W", "kg"});
   std::vector<std::string> guids;
@@ -394,6 +410,20 @@ inline TMaterialFileContents ClassicFileOfStates2D(
   std::vector<double> plateMK, ne1, ne2, pileMK, skin, lateral;
   std::vector<std::int32_t> embeddedInts;
   std::vector<double> mindlin, geotext, anchors, embeddedReals;
+  std::vector<std::int32_t> anchorTypes;
+  // The 3D blocks: the integer records (each its width, less the count and width) and the reals.
+  struct TBlock3D {
+    std::vector<std::vector<std::int32_t>> Records;
+    std::vector<double> Reals;
+  } plates3D, beams3D, piles3D;
+  const auto integers = [&](const TState& S, TMX_DataProviderDataType AType) {
+    int width = 0;
+    for (TMX_DataProviderIndex index : S.GetDataProviderIndices(AType))
+      width = std::max(width, static_cast<int>(index) + 1);
+    std::vector<std::int32_t> values;
+    for (double v : record(S, AType, width)) values.push_back(static_cast<std::int32_t>(std::lround(v)));
+    return values;
+  };
   std::map<std::string, std::pair<std::vector<std::string>, std::vector<double>>> extras;
   // The soils first, as the classic program orders them.
   std::vector<const TState*> soils;
@@ -456,6 +486,32 @@ inline TMaterialFileContents ClassicFileOfStates2D(
         const auto r = record(*state, mxdpdtAnchorParametersR, 5);
         anchors.insert(anchors.end(), r.begin(), r.end());
         extra = record(*state, mxdpdtAnchorExtraValuesR, 50);
+        anchorTypes.push_back(static_cast<std::int32_t>(record(*state, mxdpdtAnchorType, 1)[0]));
+      } else if (part.Main == mxdpdtPlateFSPLATP_R) {
+        plates3D.Records.push_back(integers(*state, mxdpdtPlateFSPLATP_I));
+        const auto r = record(*state, mxdpdtPlateFSPLATP_R, 14);
+        plates3D.Reals.insert(plates3D.Reals.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtPlatePLATXVL_R, 50);
+      } else if (part.Main == mxdpdtBeamFSBEAMP_R) {
+        beams3D.Records.push_back(integers(*state, mxdpdtBeamFSBEAMP_I));
+        const auto r = record(*state, mxdpdtBeamFSBEAMP_R, 10);
+        beams3D.Reals.insert(beams3D.Reals.end(), r.begin(), r.end());
+        extra = record(*state, mxdpdtBeamBEAMXVL_R, 50);
+      } else if (part.Main == mxdpdtEmbeddedBeamFSEPILP_R) {
+        // The skin points follow the record; their count is the integer record's value 6.
+        std::vector<std::int32_t> ints = integers(*state, mxdpdtEmbeddedBeamFSEPILP_I);
+        const auto r = record(*state, mxdpdtEmbeddedBeamFSEPILP_R, 18);
+        piles3D.Reals.insert(piles3D.Reals.end(), r.begin(), r.end());
+        if (ints.size() >= 6 && ints[5] > 0 &&
+            state->IsAdvancedTableInformationRegistered("MultiLinearAxialSkinResistance")) {
+          const auto info = state->GetAdvancedTableInformation("MultiLinearAxialSkinResistance");
+          ints[5] = info.RowCount;
+          piles3D.Reals.insert(piles3D.Reals.end(), info.Data->begin(), info.Data->end());
+        } else if (ints.size() >= 6) {
+          ints[5] = 0;
+        }
+        piles3D.Records.push_back(std::move(ints));
+        extra = record(*state, mxdpdtEmbeddedBeamFSEPXVL_R, 50);
       } else {
         const auto ints = record(*state, mxdpdtEmbeddedBeamEMBEAMN_I, 9);
         for (double v : ints) embeddedInts.push_back(static_cast<std::int32_t>(v));
@@ -468,15 +524,34 @@ inline TMaterialFileContents ClassicFileOfStates2D(
       }
       values.insert(values.end(), extra.begin(), extra.end());
     }
-    file.Names(part.Names, names);
+    if (!names.empty()) file.Names(part.Names, names);
   }
-  file.Floats("MINDLIN", mindlin);
-  file.Floats("GEOTEXT", geotext);
-  file.Floats("ANCHORS", anchors);
-  std::vector<std::int32_t> header = {static_cast<std::int32_t>(parts[3].States.size()), 9};
-  header.insert(header.end(), embeddedInts.begin(), embeddedInts.end());
-  file.Ints("EMBEAMN", header);
-  file.Floats("EMBEAMP", embeddedReals);
+  if (!mindlin.empty()) file.Floats("MINDLIN", mindlin);
+  if (!geotext.empty()) file.Floats("GEOTEXT", geotext);
+  if (!anchors.empty()) file.Floats("ANCHORS", anchors);
+  if (std::any_of(anchorTypes.begin(), anchorTypes.end(), [](std::int32_t T) { return T != 0; }))
+    file.Bytes("ANCHTYP", anchorTypes);
+  // Material i's share of a 3D integer block begins at i × width, its record two values in.
+  for (auto& [block, contents] :
+       {std::pair<const char*, TBlock3D*>{"FSPLATP", &plates3D}, std::pair<const char*, TBlock3D*>{"FSBEAMP", &beams3D},
+        std::pair<const char*, TBlock3D*>{"FSEPILP", &piles3D}}) {
+    if (contents->Records.empty()) continue;
+    std::size_t width = 0;
+    for (const auto& r : contents->Records) width = std::max(width, r.size() + 2);
+    std::vector<std::int32_t> ints(width * contents->Records.size(), 0);
+    for (std::size_t i = 0; i < contents->Records.size(); ++i)
+      std::copy(contents->Records[i].begin(), contents->Records[i].end(), ints.begin() + i * width + 2);
+    ints[0] = static_cast<std::int32_t>(contents->Records.size());
+    ints[1] = static_cast<std::int32_t>(width);
+    file.Ints(block, ints);
+    file.Floats(block, contents->Reals);
+  }
+  if (!parts[6].States.empty()) {
+    std::vector<std::int32_t> header = {static_cast<std::int32_t>(parts[6].States.size()), 9};
+    header.insert(header.end(), embeddedInts.begin(), embeddedInts.end());
+    file.Ints("EMBEAMN", header);
+    file.Floats("EMBEAMP", embeddedReals);
+  }
   for (const auto& [ids, values] : extras) {
     file.Lines(ids, values.first);
     file.Floats(ids.substr(0, 4) + "XVL", values.second);
@@ -490,6 +565,12 @@ inline TMaterialFileContents ClassicFileOfStates2D(
   file.Lines("GUIDS__", guids);
   file.Ints("COLOURS", colours);
   return file;
+}
+
+// The same for the callers of the 2D sets.
+inline TMaterialFileContents ClassicFileOfStates2D(
+    const std::vector<const TMaterialXConverterMaterialBinaryState*>& AStates) {
+  return ClassicFileOfStates(AStates, false);
 }
 
 // The file contents of every classic material, 2D or 3D.

@@ -165,6 +165,19 @@ const TQvxMaterialXClass* FrameworkClassOf(TSetKind AKind) {
 
 TMX_DataProviderIndex IndexOf(std::int32_t AOffset) { return static_cast<TMX_DataProviderIndex>(AOffset); }
 
+// The integer records of the 3D plates, beams and embedded piles and of the 2D embedded beams: the providers
+// number a record's values as the first material's values of its block are placed, the block's count and width
+// being values 1 and 2; the binary state and the converter's rules number them from the record's first value.
+// The providers' value k + 2 is the record's value k. (In the 3D blocks the values of material i begin at
+// (i - 1) × width, the first material's first two being the count and width, and its record two values in; in
+// the 2D block the records follow the count and width.)
+constexpr std::int32_t kIntegerRecordShift = 2;
+
+bool IsShiftedIntegerRecord(TMX_DataProviderDataType AType) {
+  return AType == mxdpdtEmbeddedBeamEMBEAMN_I || AType == mxdpdtEmbeddedBeamFSEPILP_I ||
+         AType == mxdpdtPlateFSPLATP_I || AType == mxdpdtBeamFSBEAMP_I;
+}
+
 // Thrown inside a part when a block cannot hold what it is asked for.
 struct TShortBlock {
   std::string Message;
@@ -291,12 +304,14 @@ struct TClassicBinaryStateReader::TImpl {
       AState.SetBinaryBlockValue(AType, IndexOf(j), TValue::FromDouble(value));
     }
   }
-  // The 3D integer blocks: the count and the width first, then a record of AWidth values a material (the
-  // last one may end with the block).
+  // The 3D integer blocks: AWidth values a material from (material - 1) × AWidth on, the first two of the
+  // first material's holding the block's count and width; its record is the AWidth - 2 values after those
+  // two (the last one may end with the block).
   void storeIntegerRecord(TClassicBinaryState& AState, TMX_DataProviderDataType AType, TIntegerBlock* ABlock,
                           const char* AName, std::int32_t AMaterial, std::int32_t AWidth) const {
-    const std::int64_t start = 2 + static_cast<std::int64_t>(AMaterial - 1) * AWidth;
-    const auto width = static_cast<std::int32_t>(std::min<std::int64_t>(AWidth, ABlock->Count() - start));
+    const std::int64_t start = kIntegerRecordShift + static_cast<std::int64_t>(AMaterial - 1) * AWidth;
+    const auto width =
+        static_cast<std::int32_t>(std::min<std::int64_t>(AWidth - kIntegerRecordShift, ABlock->Count() - start));
     if (width <= 0) shortBlock(AName, AMaterial, start, ABlock->Count());
     storeIntegers(AState, AType, ABlock, AName, start, width, AMaterial);
   }
@@ -1001,9 +1016,6 @@ void TMaterialXClassicConverter::ConvertFile(const std::string& AFileName,
 
 namespace {
 
-// The providers' index of the embedded beams' integer records lies two above the record's.
-constexpr std::int32_t kEmbeddedBeamIntegerShift = 2;
-
 std::string DescribeValue(const TValue& AValue) {
   switch (AValue.Kind()) {
     case tvkInteger: return std::to_string(AValue.AsInteger());
@@ -1055,11 +1067,11 @@ std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvx
       TMaterialXDataProviderRegistry::GetDataProviderCollectionClassFor(AMaterial);
   for (std::size_t t = 0; t < EnumCount<TMX_DataProviderDataType>(); ++t) {
     const auto type = static_cast<TMX_DataProviderDataType>(t);
-    const bool shifted = type == mxdpdtEmbeddedBeamEMBEAMN_I || type == mxdpdtEmbeddedBeamFSEPILP_I;
+    const bool shifted = IsShiftedIntegerRecord(type);
     collection->EnumerateDataEntriesOfType(
         AMaterial, type, [&](TMX_DataProviderIndex AIndex, const TValueWithQuantityType& AValue) {
           std::int32_t index = static_cast<std::int32_t>(AIndex);
-          if (shifted) index -= kEmbeddedBeamIntegerShift;
+          if (shifted) index -= kIntegerRecordShift;
           if (index < 0) return;
           // A fixed-point value is its integer scaled by 10^4.
           if (AValue.Kind == mxdvkCurrency && AValue.Value.Kind() == tvkInteger)

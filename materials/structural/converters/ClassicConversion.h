@@ -106,8 +106,9 @@ public:
                    std::vector<std::string>* AProblems = nullptr) const;
 
   // The binary state the material gives back: every slot of its data-provider
-  // collection evaluated (the embedded beams' integer records taken from the
-  // providers' index k + 2 to the record's k), with its class, sub-identifier,
+  // collection evaluated (the integer records of the embedded beams, 3D plates
+  // and 3D beams taken from the providers' index k + 2 to the record's k), with
+  // its class, sub-identifier,
   // name, colour and identifier, and the material's tables under their names. The registry's and the
   // providers' exceptions pass on.
   static std::unique_ptr<TClassicBinaryState> Regenerate(TQvxMaterialX* AMaterial);
