@@ -9,13 +9,15 @@
 // compares it with the stored one.
 //
 // With QVX_CLASSIC_MATERIAL_SEEDS=<folder> in the environment the first run
-// writes the seeds there: the fixture files of every classic material, 2D and 3D.
+// writes the seeds there: the fixture files of every classic material, 2D and 3D,
+// and a file of cables and a discontinuity (this system's own blocks).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/HiddenSettings.h"
 #include "fuzz/support/FuzzSupport.h"
@@ -48,6 +50,29 @@ void WriteSeeds(const std::string& AFolder) {
       std::ofstream(seed, std::ios::binary) << static_cast<char>(geometry | (material << 1)) << bytes;
     }
   }
+  // An anchor, two cables and a discontinuity, regenerated from framework materials, with a first byte that
+  // picks a cable and the discontinuity.
+  qvx::test::ScopedMaterialXClient client(qvx::mxcgt2D);
+  qvx::QvxPtr<qvx::TQvxMaterialX> made[] = {
+      qvx::test::MakeAnchorX(qvx::mxsmtElastoplastic),
+      qvx::test::MakeCableX(qvx::mxsmtElastic, qvx::test::TCableBondX::MultiLinear),
+      qvx::test::MakeCableX(qvx::mxsmtElastoplastic, qvx::test::TCableBondX::Uniform),
+      qvx::test::MakeDiscontinuityX(qvx::mxsmtMohrCoulomb)};
+  std::vector<std::unique_ptr<qvx::TClassicBinaryState>> states;
+  std::vector<const qvx::TClassicBinaryState*> pointers;
+  for (const auto& material : made) {
+    states.push_back(qvx::TMaterialXClassicConverter::Regenerate(material.get()));
+    pointers.push_back(states.back().get());
+  }
+  const std::string file = AFolder + "/contents.MAT";
+  qvx::test::WriteMaterialFile(file, qvx::test::ClassicFileOfStates(pointers, false));
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(file.c_str());
+  for (int material : {1, 3})
+    std::ofstream(AFolder + "/cables_and_discontinuity_" + std::to_string(material), std::ios::binary)
+        << static_cast<char>(material << 1) << bytes;
 }
 
 }  // namespace classic_material_conversion_fuzz

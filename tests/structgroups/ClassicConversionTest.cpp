@@ -561,6 +561,85 @@ TEST_F(ClassicConverterTest, StructuresWrittenBackReadAsTheOriginalClassicSets) 
   ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(false));
 }
 
+// Every slot, table and meta value of AExpected as AActual holds it (SI values, relative 1e-12).
+void ExpectSameState(const TClassicBinaryState& AExpected, const TClassicBinaryState& AActual) {
+  EXPECT_EQ(AActual.MaterialClass(), AExpected.MaterialClass());
+  EXPECT_EQ(AActual.MaterialSubIdentifier(), AExpected.MaterialSubIdentifier());
+  EXPECT_EQ(AActual.MaterialName(), AExpected.MaterialName());
+  EXPECT_EQ(AActual.MaterialColor(), AExpected.MaterialColor());
+  EXPECT_EQ(AActual.MaterialGUID(), AExpected.MaterialGUID());
+  int slots = 0;
+  for (TMX_DataProviderDataType type : AExpected.GetDataProviderTypes())
+    for (TMX_DataProviderIndex index : AExpected.GetDataProviderIndices(type)) {
+      const std::string where = DataTypeIdentifier(type) + " " + std::to_string(static_cast<int>(index) + 1);
+      ASSERT_TRUE(AActual.ContainsBinaryBlockValue(type, index)) << where;
+      const double a = AExpected.GetBinaryBlockValue<double>(type, index);
+      const double b = AActual.GetBinaryBlockValue<double>(type, index);
+      EXPECT_NEAR(b, a, 1e-12 * std::max(1.0, std::fabs(a))) << where;
+      ++slots;
+    }
+  EXPECT_GT(slots, 10);
+  for (const char* table : {"MultiLinearStrength", "MkappaDiagram", "N1eps1", "N2eps2"}) {
+    if (!AExpected.IsAdvancedTableInformationRegistered(table)) continue;
+    ASSERT_TRUE(AActual.IsAdvancedTableInformationRegistered(table)) << table;
+    const auto expected = AExpected.GetAdvancedTableInformation(table);
+    const auto actual = AActual.GetAdvancedTableInformation(table);
+    EXPECT_EQ(actual.RowCount, expected.RowCount) << table;
+    EXPECT_EQ(actual.ColumnCount, expected.ColumnCount) << table;
+    EXPECT_EQ(*actual.Data, *expected.Data) << table;
+  }
+}
+
+TEST_F(ClassicConverterTest, CablesAndDiscontinuitiesReadBackSlotBySlotAndStopTheConversionByName) {
+  test::ScopedStructuralMaterialsX materials(mxcgt2D);
+  QvxPtr<TQvxMaterialX> anchor = test::MakeAnchorX(mxsmtElastoplastic);
+  QvxPtr<TQvxMaterialX> made[] = {test::MakeCableX(mxsmtElastic, test::TCableBondX::MultiLinear),
+                                  test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::Uniform),
+                                  test::MakeDiscontinuityX(mxsmtMohrCoulomb)};
+  made[0]->SetIdentification("Multi-linear cable");
+  made[1]->SetIdentification("Elastoplastic cable");
+  made[2]->SetIdentification("Joint");
+  std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+  regenerated.push_back(TMaterialXClassicConverter::Regenerate(anchor.get()));
+  for (const auto& material : made) regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
+  std::vector<const TClassicBinaryState*> pointers;
+  for (const auto& state : regenerated) pointers.push_back(state.get());
+  const std::string file = write(ClassicFileOfStates(pointers, false), "cables.MAT");
+  const TClassicBinaryStates back = read(ClassicFileOfStates(pointers, false));
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  ASSERT_EQ(back.size(), 4u);  // the anchor, the two cables, the discontinuity
+  for (std::size_t k = 1; k < 4; ++k) {
+    SCOPED_TRACE(regenerated[k]->MaterialName());
+    ExpectSameState(*regenerated[k], *back[k]);
+  }
+  // The cables' strength tables (the uniform one keeps the default table), three values a row.
+  ASSERT_TRUE(back[1]->IsAdvancedTableInformationRegistered("MultiLinearStrength"));
+  EXPECT_EQ(back[1]->GetAdvancedTableInformation("MultiLinearStrength").ColumnCount, 3);
+  EXPECT_EQ(back[3]->MaterialSubIdentifier(), TMaterialXSubIdentifier::Of(mxsmtMohrCoulomb));
+  EXPECT_EQ(back[2]->MaterialSubIdentifier(), TMaterialXSubIdentifier::Of(mxsmtElastoplastic));
+
+  // A cut real block ends the cables with the first one's problem; the anchor and the discontinuity are read.
+  TMaterialFileContents cut = ClassicFileOfStates(pointers, false);
+  cut.Set("CABLRPR", btFloat).Floats.resize(5);
+  const TClassicBinaryStates damaged = read(cut);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("Block CABLRPR of " + folder.Path("project.MAT")), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("material 1"), std::string::npos) << problems[0];
+  ASSERT_EQ(damaged.size(), 2u);
+  EXPECT_EQ(damaged[1]->MaterialName(), "Joint");
+
+  // No collection converts them: the file stops at the first cable, naming it and the file; the anchor stays.
+  try {
+    converter.ConvertFile(file, converted);
+    ADD_FAILURE() << "a cable converts";
+  } catch (const EClassicConversion& E) {
+    EXPECT_NE(E.Message().find("\"Multi-linear cable\" of " + file), std::string::npos) << E.Message();
+  }
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0]->GetIdentification(), "Anchor");
+  EXPECT_THROW(converter.Convert(*back[3]), Exception);
+}
+
 TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
   std::vector<std::pair<std::string, std::string>> found;
   for (bool is3D : {false, true}) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -389,14 +390,16 @@ inline TMaterialFileContents ClassicFileOfStates(
   // In the order of the material-wide blocks; a state goes to the first part of its dimension whose main block
   // it holds (the providers give the other dimension's blocks as zeros).
   TPart parts[] = {
-      {mxdpdtPlateMINDLIN_R, "BEAMNAM", "PLATXID", {}},       {mxdpdtGeogridParametersR, "GEOTNAM", "GEOTXID", {}},
-      {mxdpdtAnchorParametersR, "ANCHNAM", "ANCHXID", {}},    {mxdpdtPlateFSPLATP_R, "FSPLATN", "PLATXID", {}},
-      {mxdpdtBeamFSBEAMP_R, "FSBEAMN", "BEAMXID", {}},        {mxdpdtEmbeddedBeamFSEPILP_R, "FSEPILN", "FSEPXID", {}},
-      {mxdpdtEmbeddedBeamEMBEAMN_I, "EBEANAM", "EMBEXID", {}}};
+      {mxdpdtPlateMINDLIN_R, "BEAMNAM", "PLATXID", {}},        {mxdpdtGeogridParametersR, "GEOTNAM", "GEOTXID", {}},
+      {mxdpdtAnchorParametersR, "ANCHNAM", "ANCHXID", {}},     {mxdpdtPlateFSPLATP_R, "FSPLATN", "PLATXID", {}},
+      {mxdpdtBeamFSBEAMP_R, "FSBEAMN", "BEAMXID", {}},         {mxdpdtEmbeddedBeamFSEPILP_R, "FSEPILN", "FSEPXID", {}},
+      {mxdpdtEmbeddedBeamEMBEAMN_I, "EBEANAM", "EMBEXID", {}}, {mxdpdtCableCABLRPR_R, "CABLNAM", "", {}},
+      {mxdpdtDiscontinuityDISCRPR_R, "DISCNAM", "", {}}};
   const auto partOf = [&](const TState& S) -> TPart* {
     if (has(S, mxdpdtProlaysR)) return nullptr;
-    const auto own = AIs3D ? std::vector<TPart*>{&parts[1], &parts[2], &parts[3], &parts[4], &parts[5]}
-                           : std::vector<TPart*>{&parts[0], &parts[1], &parts[2], &parts[6]};
+    const auto own =
+        AIs3D ? std::vector<TPart*>{&parts[1], &parts[2], &parts[3], &parts[4], &parts[5], &parts[7], &parts[8]}
+              : std::vector<TPart*>{&parts[0], &parts[1], &parts[2], &parts[6], &parts[7], &parts[8]};
     for (TPart* part : own)
       if (has(S, part->Main)) return part;
     return nullptr;
@@ -415,7 +418,8 @@ inline TMaterialFileContents ClassicFileOfStates(
   struct TBlock3D {
     std::vector<std::vector<std::int32_t>> Records;
     std::vector<double> Reals;
-  } plates3D, beams3D, piles3D;
+  } plates3D, beams3D, piles3D, cables, discontinuities;
+  std::size_t cableReals = 0, discontinuityReals = 0;
   const auto integers = [&](const TState& S, TMX_DataProviderDataType AType) {
     int width = 0;
     for (TMX_DataProviderIndex index : S.GetDataProviderIndices(AType))
@@ -468,6 +472,22 @@ inline TMaterialFileContents ClassicFileOfStates(
       names.push_back(state->MaterialName());
       guids.push_back(state->MaterialGUID());
       colours.push_back(state->MaterialColor());
+      // The cables and discontinuities: the integer and real records, the cable's strength table after its reals.
+      if (part.Main == mxdpdtCableCABLRPR_R || part.Main == mxdpdtDiscontinuityDISCRPR_R) {
+        const bool cable = part.Main == mxdpdtCableCABLRPR_R;
+        TBlock3D& into = cable ? cables : discontinuities;
+        std::size_t& width = cable ? cableReals : discontinuityReals;
+        into.Records.push_back(integers(*state, cable ? mxdpdtCableCABLIPR_I : mxdpdtDiscontinuityDISCIPR_I));
+        width = std::max<std::size_t>(width, integers(*state, part.Main).size());
+        const auto r = record(*state, part.Main, static_cast<int>(width));
+        into.Reals.insert(into.Reals.end(), r.begin(), r.end());
+        if (cable && state->IsAdvancedTableInformationRegistered("MultiLinearStrength")) {
+          const auto info = state->GetAdvancedTableInformation("MultiLinearStrength");
+          if (into.Records.back().size() >= 6 && into.Records.back()[5] > 0)
+            into.Reals.insert(into.Reals.end(), info.Data->begin(), info.Data->end());
+        }
+        continue;
+      }
       auto& [ids, values] = extras[part.Ids];
       ids.push_back(state->MaterialGUID());
       std::vector<double> extra;
@@ -545,6 +565,22 @@ inline TMaterialFileContents ClassicFileOfStates(
     ints[1] = static_cast<std::int32_t>(width);
     file.Ints(block, ints);
     file.Floats(block, contents->Reals);
+  }
+  // This system's own blocks: the count and the widths of the integer and the real records, then the records.
+  for (auto& [block, contents, reals] :
+       {std::tuple<const char*, TBlock3D*, std::size_t>{"CABLIPR", &cables, cableReals},
+        std::tuple<const char*, TBlock3D*, std::size_t>{"DISCIPR", &discontinuities, discontinuityReals}}) {
+    if (contents->Records.empty()) continue;
+    std::size_t width = 0;
+    for (const auto& r : contents->Records) width = std::max(width, r.size());
+    std::vector<std::int32_t> ints = {static_cast<std::int32_t>(contents->Records.size()),
+                                      static_cast<std::int32_t>(width), static_cast<std::int32_t>(reals)};
+    for (auto r : contents->Records) {
+      r.resize(width, 0);
+      ints.insert(ints.end(), r.begin(), r.end());
+    }
+    file.Ints(block, ints);
+    file.Floats(std::string(block).substr(0, 4) + "RPR", contents->Reals);
   }
   if (!parts[6].States.empty()) {
     std::vector<std::int32_t> header = {static_cast<std::int32_t>(parts[6].States.size()), 9};

@@ -18,6 +18,8 @@
 #include "materials/classic/UserDLLs.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
+#include "materials/framework/classes/QvxCableMaterialX.h"
+#include "materials/framework/classes/QvxDiscontinuityMaterialX.h"
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxPlateMaterialX.h"
@@ -63,7 +65,10 @@ enum TSetKind : std::int32_t {
   skPlate3D,
   skBeam,
   skEmbeddedPile,
-  skEmbeddedPile2D
+  skEmbeddedPile2D,
+  // The sets of this system's own blocks (CABLNAM/CABLIPR/CABLRPR, DISCNAM/DISCIPR/DISCRPR), after the classic ones.
+  skCable,
+  skDiscontinuity
 };
 
 // A value's slot and the kind whose quantity converts it; slots not listed are dimensionless or codes.
@@ -146,6 +151,11 @@ constexpr TField kAnchorExtraFields[] = {{1, ppAnchrResidualTensPerLength},
 constexpr TField kBeamExtraFields[] = {{0, ppRayleighAlpha}, {1, ppRayleighBeta}, {4, ppDiameter},
                                        {5, ppThickness},     {6, ppSigy},         {8, ppW2}};
 constexpr TField kPileExtraFields[] = {{1, ppSigy}, {3, ppW2}};
+// The cables' and discontinuities' real records: the lengths, areas and stresses (the bond's strength and
+// stiffness and the discontinuities' transmissivities and thermal resistance as stored).
+constexpr TField kCableFields[] = {{0, ppE},         {1, ppA},        {2, ppDiameter},
+                                   {3, ppThickness}, {4, ppLSpacing}, {9, ppLSpacing}};
+constexpr TField kDiscontinuityFields[] = {{0, ppInterfaceKn}, {1, ppInterfaceKs}, {2, ppCRef}, {5, ppCRef}};
 constexpr TField kEmbeddedBeamExtraFields[] = {{2, ppLateralTStart}, {3, ppLateralTEnd}};
 
 const TQvxMaterialXClass* FrameworkClassOf(TSetKind AKind) {
@@ -159,6 +169,8 @@ const TQvxMaterialXClass* FrameworkClassOf(TSetKind AKind) {
     case skBeam: return &TQvxBeamMaterialX::StaticClassType();
     case skEmbeddedPile:
     case skEmbeddedPile2D: return &TQvxEmbeddedBeamMaterialX::StaticClassType();
+    case skCable: return &TQvxCableMaterialX::StaticClassType();
+    case skDiscontinuity: return &TQvxDiscontinuityMaterialX::StaticClassType();
     default: return nullptr;
   }
 }
@@ -214,6 +226,10 @@ const std::vector<TClassicBlockDataType>& ClassicBlockDataTypes() {
       {"EMBEAMN", mxdpdtEmbeddedBeamEMBEAMN_I},
       {"EMBEAMP", mxdpdtEmbeddedBeamEMBEAMP_R},
       {"EMBEXVL", mxdpdtEmbeddedBeamEMBEXVL_R},
+      {"CABLIPR", mxdpdtCableCABLIPR_I},
+      {"CABLRPR", mxdpdtCableCABLRPR_R},
+      {"DISCIPR", mxdpdtDiscontinuityDISCIPR_I},
+      {"DISCRPR", mxdpdtDiscontinuityDISCRPR_R},
   };
   return kTable;
 }
@@ -322,19 +338,17 @@ struct TClassicBinaryStateReader::TImpl {
       AState.SetBinaryBlockValue(AType, IndexOf(j),
                                  TValue::FromInteger(ABlock->GetValue(static_cast<std::int32_t>(APos + j))));
   }
-  // A table of APairs rows of two values from APos on, as the file holds them.
+  // A table of APairs rows of AColumns values from APos on, as the file holds them.
   void storeTable(TClassicBinaryState& AState, const std::string& AProperty, TFloatBlock* ABlock, const char* AName,
-                  std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial) const {
+                  std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial, std::int32_t AColumns = 2) const {
     if (APairs < 0) badCode(AName, AMaterial, "a negative number of table rows");
-    if (APairs > 0) floatAt(ABlock, AName, APos + 2 * APairs - 1, AMaterial);
+    if (APairs > 0) floatAt(ABlock, AName, APos + AColumns * APairs - 1, AMaterial);
     if (APos < 0) shortBlock(AName, AMaterial, APos, ABlock ? ABlock->Count() : 0);
     auto data = std::make_shared<std::vector<double>>();
-    data->reserve(static_cast<std::size_t>(2 * APairs));
-    for (std::int64_t r = 0; r < APairs; ++r) {
-      data->push_back(ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + 2 * r)));
-      data->push_back(ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + 2 * r + 1)));
-    }
-    AState.AddOrSetAdvancedTable(AProperty, static_cast<std::int32_t>(APairs), 2, std::move(data));
+    data->reserve(static_cast<std::size_t>(AColumns * APairs));
+    for (std::int64_t v = 0; v < AColumns * APairs; ++v)
+      data->push_back(ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + v)));
+    AState.AddOrSetAdvancedTable(AProperty, static_cast<std::int32_t>(APairs), AColumns, std::move(data));
   }
 
   TClassicBinaryState& add(TSetKind AKind, std::int32_t ANumber, const std::vector<std::string>& ANames) {
@@ -376,6 +390,10 @@ struct TClassicBinaryStateReader::TImpl {
   void readBeams3D();
   void readEmbeddedPiles();
   void readEmbeddedBeams2D();
+  void readRecordSets(TSetKind AKind, const char* ANames, const char* AIntegers, const char* AReals,
+                      TMX_DataProviderDataType AIntegerType, TMX_DataProviderDataType ARealType,
+                      std::span<const TField> AFields, const char* ATable, std::int32_t ATableRowsAt,
+                      std::int32_t ATableColumns);
   void readMaterialWideBlocks();
   void readExtraValues();
   void setSubIdentifiers();
@@ -636,6 +654,40 @@ void TClassicBinaryStateReader::TImpl::readEmbeddedBeams2D() {
   }
 }
 
+// This system's own blocks of a set without a classic layout: ANames the names; AIntegers the count, the
+// integer records' width wi and the real records' width wr, then each material's integer record of wi
+// values; AReals each material's real record of wr values, followed by its table's rows (ATableColumns values
+// a row; the count at the integer record's value ATableRowsAt, from 1) where it has one.
+void TClassicBinaryStateReader::TImpl::readRecordSets(TSetKind AKind, const char* ANames, const char* AIntegers,
+                                                      const char* AReals, TMX_DataProviderDataType AIntegerType,
+                                                      TMX_DataProviderDataType ARealType,
+                                                      std::span<const TField> AFields, const char* ATable,
+                                                      std::int32_t ATableRowsAt, std::int32_t ATableColumns) {
+  auto* ints = block<TIntegerBlock>(AIntegers, btInteger);
+  auto* values = block<TFloatBlock>(AReals, btFloat);
+  if (!File->GetByName(ANames, btByte) || !ints || !values) return;
+  const std::vector<std::string> names = byteTexts(ANames);
+  const std::int32_t n = intAt(ints, AIntegers, 0, 1);
+  const std::int32_t wi = intAt(ints, AIntegers, 1, 1);
+  const std::int32_t wr = intAt(ints, AIntegers, 2, 1);
+  if (n < 0 || n > ints->Count()) badCode(AIntegers, 1, "the count " + std::to_string(n));
+  if (wi < 1 || wi > kSoilSlots) badCode(AIntegers, 1, "the record width " + std::to_string(wi));
+  if (wr < 1 || wr > kSoilSlots) badCode(AIntegers, 1, "the record width " + std::to_string(wr));
+  std::int64_t o = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    TClassicBinaryState& state = add(AKind, i + 1, names);
+    storeIntegers(state, AIntegerType, ints, AIntegers, 3 + static_cast<std::int64_t>(i) * wi, wi, i + 1);
+    storeRecord(state, ARealType, values, AReals, o, wr, AFields, i + 1);
+    o += wr;
+    if (ATable && ATableRowsAt <= wi) {
+      const std::int32_t rows = state.GetBinaryBlockValue<std::int32_t>(AIntegerType, IndexOf(ATableRowsAt - 1));
+      if (rows > 0) storeTable(state, ATable, values, AReals, o, rows, i + 1, ATableColumns);
+      if (rows > 0) o += static_cast<std::int64_t>(rows) * ATableColumns;
+    }
+    done();
+  }
+}
+
 void TClassicBinaryStateReader::TImpl::readMaterialWideBlocks() {
   // Entry x of each block belongs to material x in the order of the set classes.
   std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) { return A.Kind < B.Kind; });
@@ -810,6 +862,10 @@ void TClassicBinaryStateReader::TImpl::setSubIdentifiers() {
         type = code == 2 ? mxsmtElastoplastic : code == 3 ? mxsmtElastoplasticMK : mxsmtElastic;
         break;
       }
+      case skCable:  // the material type at the integer record's value 2: 1 elastic, 2 elastoplastic
+        type = NearestInt(value(s, mxdpdtCableCABLIPR_I, 1, 1.0)) == 2 ? mxsmtElastoplastic : mxsmtElastic;
+        break;
+      case skDiscontinuity: type = mxsmtMohrCoulomb; break;
       default: break;
     }
     s.SetMaterialSubIdentifier(TMaterialXSubIdentifier::Of(type));
@@ -828,6 +884,14 @@ void TClassicBinaryStateReader::TImpl::readAll() {
   step([&] { readBeams3D(); });
   step([&] { readEmbeddedPiles(); });
   step([&] { readEmbeddedBeams2D(); });
+  step([&] {
+    readRecordSets(skCable, "CABLNAM", "CABLIPR", "CABLRPR", mxdpdtCableCABLIPR_I, mxdpdtCableCABLRPR_R, kCableFields,
+                   "MultiLinearStrength", 6, 3);
+  });
+  step([&] {
+    readRecordSets(skDiscontinuity, "DISCNAM", "DISCIPR", "DISCRPR", mxdpdtDiscontinuityDISCIPR_I,
+                   mxdpdtDiscontinuityDISCRPR_R, kDiscontinuityFields, nullptr, 0, 0);
+  });
   step([&] { readMaterialWideBlocks(); });
   readExtraValues();
   setSubIdentifiers();
@@ -1058,7 +1122,9 @@ std::string TClassicSlotDifference::Describe() const {
 std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvxMaterialX* AMaterial) {
   const auto raise = [](const std::string& AMessage) { throw EClassicConversion(AMessage); };
   auto state = std::make_unique<TClassicBinaryState>();
-  state->SetMaterialClass(GetConversionMaterialXClassOf(AMaterial, raise));
+  // A class no converter knows (cables, discontinuities) as it is.
+  const TQvxMaterialXClass* materialClass = GetConversionMaterialXClassOf(AMaterial, [](const std::string&) {});
+  state->SetMaterialClass(materialClass ? materialClass : &AMaterial->MaterialXClassType());
   state->SetMaterialSubIdentifier(GetConversionMaterialXSubIdentifierOf(AMaterial, raise));
   state->SetMaterialName(AMaterial->GetIdentification());
   state->SetColorIntValue(AMaterial->GetColor());
@@ -1096,7 +1162,7 @@ std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvx
   }
   // The tables the material holds, two columns a row.
   for (const char* name : {"MkappaDiagram", "N1eps1", "N2eps2", "MultiLinearAxialSkinResistance",
-                           "MultiLinearLateralResistance", "UnfrozenWaterSaturationTable"}) {
+                           "MultiLinearLateralResistance", "UnfrozenWaterSaturationTable", "MultiLinearStrength"}) {
     TQvxIntrinsicProperty* property =
         TMaterialXTools::GetPropertyFromRoot(AMaterial, name, TGetPropertyFilterRec::Internal());
     if (!property) property = TMaterialXTools::GetPropertyFromRoot(AMaterial, name, TGetPropertyFilterRec::User());
