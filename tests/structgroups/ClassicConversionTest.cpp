@@ -159,6 +159,11 @@ TEST_F(ClassicBinaryStateReaderTest, SoilsKeepTheirSlotsModelsAndUserDefinedText
     const bool userDefined = model == smUD1;
     EXPECT_EQ(state.DLLName(), userDefined ? kClassicFixtureLibrary : "");  // the 64-bit name
     EXPECT_EQ(state.UserModelName(), userDefined ? kClassicFixtureUserModel : "");
+    // The Mohr-Coulomb soil's unfrozen-water table, placed by its integer extra values.
+    EXPECT_EQ(state.IsAdvancedTableInformationRegistered("UnfrozenWaterSaturationTable"), model == smMC);
+    if (model == smMC) {
+      EXPECT_EQ(*state.GetAdvancedTableInformation("UnfrozenWaterSaturationTable").Data, kClassicFixtureUnfrozenWater);
+    }
   }
 }
 
@@ -655,7 +660,7 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
     }
     std::vector<const TClassicBinaryState*> pointers;
     for (const auto& state : regenerated) pointers.push_back(state.get());
-    const std::string back = write(ClassicFileOfStates2D(pointers), "back.MAT");
+    const std::string back = write(ClassicFileOfStates(pointers, is3D), "back.MAT");
     // Both files through the classic reader.
     TUniqueIDRegister ids;
     TQvxObjectManager manager(&ids);
@@ -663,7 +668,7 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
     QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
     TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
     TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
-    int compared = 0;
+    int compared = 0, tables = 0;
     for (std::int32_t i = 0; i < before->Count(); ++i) {
       auto* first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
       if (!first) continue;
@@ -690,9 +695,30 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
           found.emplace_back(dimension + first->GetIdentification() + " | " + what, dimension + "every soil | " + what);
         }
       }
+      // The unfrozen-water table, cell by cell (the Mohr-Coulomb soil has one of its own).
+      auto* table = dynamic_cast<TIPAdvancedTable*>(first->GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent));
+      auto* otherTable =
+          dynamic_cast<TIPAdvancedTable*>(second->GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent));
+      ASSERT_NE(table, nullptr);
+      ASSERT_NE(otherTable, nullptr);
+      const auto cells = TIPAdvancedTableHelper::GetTablePresentationValues(table, nullptr);
+      const auto otherCells = TIPAdvancedTableHelper::GetTablePresentationValues(otherTable, nullptr);
+      const std::string tableLine = std::string("MAT ") + (is3D ? "3D " : "2D ");
+      if (otherCells.size() != cells.size()) {
+        const std::string what = "unfrozen-water table: " + std::to_string(cells.size()) + " cells, read back " +
+                                 std::to_string(otherCells.size());
+        found.emplace_back(tableLine + first->GetIdentification() + " | " + what, tableLine + "every soil | " + what);
+      } else {
+        if (!cells.empty()) ++tables;
+        for (std::size_t c = 0; c < cells.size(); ++c)
+          EXPECT_NEAR(otherCells[c].AsDouble(), cells[c].AsDouble(),
+                      1e-12 * std::max(1.0, std::fabs(cells[c].AsDouble())))
+              << "unfrozen-water cell " << c;
+      }
       ++compared;
     }
     EXPECT_EQ(compared, 15);  // every classic model but the user-defined one
+    EXPECT_EQ(tables, 1);     // the Mohr-Coulomb soil's unfrozen-water table
   }
   ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(true));
 }
@@ -731,6 +757,58 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
                   std::find(listed.begin(), listed.end(), everySoil) != listed.end())
           << "not listed: " << line;
     }
+    // Written back (the library under its name on this system, which the classic reader keeps) and read by the
+    // classic reader: the library, the model and the parameters of the original.
+    const std::string original = write(EveryClassicMaterialFile(false), "original.MAT");
+    const std::string back = write(ClassicFileOfStates({regenerated.get()}, false), "back.MAT");
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager(&ids);
+    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    TMatSoil* first = nullptr;
+    for (std::int32_t i = 0; i < before->Count(); ++i)
+      if (before->GetMaterial(i)->GetIdentification() == kUserDefinedFixtureSoil)
+        first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(after->Count(), 1);
+    auto* second = dynamic_cast<TMatSoil*>(after->GetMaterial(0));
+    ASSERT_NE(second, nullptr);
+    const auto text = [](TMatSoil* ASoil, TMatPropKind AKind) {
+      auto* property = dynamic_cast<TIPText*>(ASoil->GetIntrinsicPropertyByEnum(AKind));
+      return property ? property->GetValue() : std::string("(none)");
+    };
+    EXPECT_EQ(text(first, ppUserDLLName), kClassicFixtureLibrary);
+    EXPECT_EQ(text(second, ppUserDLLName), text(first, ppUserDLLName));
+    EXPECT_EQ(text(second, ppUserModel), kClassicFixtureUserModel);
+    EXPECT_EQ(text(second, ppUserModel), text(first, ppUserModel));
+    EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());
+    std::vector<std::pair<std::string, std::string>> found;
+    for (TMatParameter* parameter : first->MaterialParameters()) {
+      const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+      ASSERT_NE(other, nullptr) << parameter->Description();
+      const double a = parameter->Value()->GetValueInStandardUnits();
+      const double b = other->Value()->GetValueInStandardUnits();
+      if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
+        const std::string what =
+            parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
+        found.emplace_back("MAT 2D " + std::string(kUserDefinedFixtureSoil) + " | " + what,
+                           "MAT 2D every soil | " + what);
+      }
+    }
+    std::vector<std::string> listedBack;
+    for (const std::string& line : ListedRoundTripDifferences(true, true))
+      if (line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos) listedBack.push_back(line);
+    for (const auto& [line, everySoil] : found) {
+      const auto all = ListedRoundTripDifferences(true, true);
+      EXPECT_TRUE(std::find(all.begin(), all.end(), line) != all.end() ||
+                  std::find(all.begin(), all.end(), everySoil) != all.end())
+          << "not listed: " << line;
+    }
+    for (const std::string& line : listedBack)
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const auto& AEntry) { return AEntry.first == line; }))
+          << "no longer occurs: " << line;
   }
   FinalizeUserDLLs();
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -63,6 +64,9 @@ inline constexpr TClassicFixtureSoilSlot kClassicFixtureSoilSlots[] = {
     {smMC, 16, 1e7},
 };
 
+// The unfrozen-water table (temperature, ratio) of the fixture's Mohr-Coulomb soil, in HTUWCT_.
+inline const std::vector<double> kClassicFixtureUnfrozenWater = {-10.0, 0.05, -2.0, 0.4, 0.0, 1.0};
+
 // The binary state whose values fixture soil k (from 0) stores: that of its
 // model in tests/support/BinaryStates.h, with the slots above.
 inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> ClassicFixtureSoilState(std::size_t ASoil) {
@@ -71,6 +75,10 @@ inline std::unique_ptr<TMaterialXConverterMaterialBinaryState> ClassicFixtureSoi
   for (const auto& [model, slot, value] : kClassicFixtureSoilSlots)
     if (model == kEveryClassicSoilModel[ASoil])
       state->SetBinaryBlockValue(mxdpdtProlaysR, BinaryIndex(slot), TValue::FromDouble(value));
+  // The Mohr-Coulomb soil's user-defined unfrozen-water table: its method, its rows and its first row.
+  if (kEveryClassicSoilModel[ASoil] == smMC)
+    for (const auto& [at, value] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 0}})
+      state->SetBinaryBlockValue(mxdpdtXVL_I, BinaryIndex(at), TValue::FromInteger(value));
   return state;
 }
 
@@ -108,6 +116,7 @@ public:
       drainage.push_back(state->GetBinaryBlockValue<std::int32_t>(mxdpdtProlayDI, mxdpIndex1));
       colours.push_back(0x102030 + static_cast<std::int32_t>(k));
     }
+    FFile.Floats("HTUWCT_", kClassicFixtureUnfrozenWater);
     FFile.Ints("PROLAYD", drainage);
     FFile.Ints("DBASEID", colours);
     FFile.Names("DLLNAME", {kClassicFixtureDLL});
@@ -349,7 +358,8 @@ private:
 };
 
 // Binary states (a regenerated state of each material) as a classic file: the soils (model codes, the
-// 200 slots, drainage, extra values, names, colours; not the user-defined soils' library texts) and the
+// 200 slots, drainage, extra values, names, colours, unfrozen-water tables, the user-defined soils' library
+// and model names as the states hold them) and the
 // structural sets, 2D and 3D plates, geogrids, anchors (with their types where one is 3D), 3D beams, 3D
 // embedded piles and 2D embedded beams, with their records, extra values, tables (the records' row counts
 // and first rows placed to fit; the 3D piles' skin points after their records), names, colours and
@@ -436,6 +446,9 @@ inline TMaterialFileContents ClassicFileOfStates(
   if (!soils.empty()) {
     const std::size_t n = soils.size();
     std::vector<std::int32_t> codes, drainage, soilColours, soilIntegers;
+    std::vector<double> unfrozenWater;
+    std::vector<std::string> libraries, userModels;
+    std::set<std::string> modelKeys;
     std::vector<double> slots(n * kSoilRowsPerSoil, 0.0);
     std::vector<std::string> names;
     for (std::size_t k = 0; k < n; ++k) {
@@ -458,7 +471,26 @@ inline TMaterialFileContents ClassicFileOfStates(
       const auto extra = record(soil, mxdpdtXVL_R, 50);
       extraValues.insert(extraValues.end(), extra.begin(), extra.end());
       for (int j = 1; j <= 10; ++j) soilIntegers.push_back(integer(mxdpdtXVL_I, j));
+      // The unfrozen-water table in HTUWCT_: its rows (the record's value 2) from the row at value 3.
+      if (soil.IsAdvancedTableInformationRegistered("UnfrozenWaterSaturationTable") && integer(mxdpdtXVL_I, 2) > 0) {
+        const auto info = soil.GetAdvancedTableInformation("UnfrozenWaterSaturationTable");
+        soilIntegers[k * 10 + 1] = info.RowCount;
+        soilIntegers[k * 10 + 2] = static_cast<std::int32_t>(unfrozenWater.size() / 2);
+        unfrozenWater.insert(unfrozenWater.end(), info.Data->begin(), info.Data->end());
+      }
+      // A user-defined soil's library, one a soil, and its model, one for each library and model code.
+      if (soil.ContainsBinaryBlockValue(mxdpdtDLLNAME_B, mxdpIndex1)) {
+        const std::string library = soil.GetBinaryBlockValueAsTValue(mxdpdtDLLNAME_B, mxdpIndex1).AsString();
+        libraries.push_back(library);
+        if (modelKeys.insert(library + std::to_string(codes.back() % 100)).second)
+          userModels.push_back(soil.GetBinaryBlockValueAsTValue(mxdpdtSMODNAM_B, mxdpIndex1).AsString());
+      }
     }
+    if (!libraries.empty()) {
+      file.Names("DLLNAME", libraries);
+      file.Names("SMODNAM", userModels);
+    }
+    if (!unfrozenWater.empty()) file.Floats("HTUWCT_", unfrozenWater);
     file.Ints("PROLAYS", codes);
     file.Floats("PROLAYS", slots);
     file.Names("SOILNAM", names);
