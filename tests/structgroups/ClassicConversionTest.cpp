@@ -213,6 +213,12 @@ TEST_F(ClassicBinaryStateReaderTest, RecordsGoToTheirDataTypesFromIndexOneAndTab
   // The 3D integer records follow the count and the width: the pile's skin type (multi-linear) at 7.
   EXPECT_EQ(named(states3D, "Elastic pile")->GetBinaryBlockValue<std::int32_t>(mxdpdtEmbeddedBeamFSEPILP_I, mxdpIndex7),
             2);
+  // A 3D record is its share of the block less the count and width: the real record's lengths, then the curves.
+  const TClassicBinaryState* elasticFloor = named(states3D, "Elastic floor");
+  EXPECT_EQ(elasticFloor->GetBinaryBlockValue<std::int32_t>(mxdpdtPlateFSPLATP_I, mxdpIndex1), 11);
+  EXPECT_EQ(floor->GetBinaryBlockValue<std::int32_t>(mxdpdtPlateFSPLATP_I, mxdpIndex2), 3);
+  EXPECT_EQ(floor->GetDataProviderIndices(mxdpdtPlateFSPLATP_I).size(), 10u);
+  EXPECT_EQ(named(states3D, "Elastoplastic beam")->GetDataProviderIndices(mxdpdtBeamFSBEAMP_I).size(), 5u);
   const TClassicBinaryState* pile = named(states3D, "Elastic pile");
   ASSERT_NE(pile, nullptr);
   EXPECT_DOUBLE_EQ(real(*pile, mxdpdtEmbeddedBeamFSEPILP_R, 10), 500.0 * kN);
