@@ -248,6 +248,23 @@ TEST_F(ClassicBinaryStateReaderTest, ValuesComeIntoStandardUnitsFromTheFileUnits
   const TClassicBinaryState* plate = named(states, "Elastic plate");
   EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 3), 0.005, 1e-15);         // d: 0.5 cm
   EXPECT_NEAR(real(*plate, mxdpdtPlateMINDLIN_R, 9), 1.2e7 * 100.0, 1e-3);  // EA2: N/cm into N/m
+  // Table cells by their columns: the N-ε grid's strain as it is and its force N/cm into N/m; the M-κ plate's
+  // curvature 1/cm into 1/m, its moment per length (N·cm/cm) as it is; the rows' skin resistance (cm, N/cm).
+  const auto cells = [&](const char* AName, const char* ATable) {
+    return *named(states, AName)->GetAdvancedTableInformation(ATable).Data;
+  };
+  const std::vector<double> ne1 = cells("N-eps grid", "N1eps1");
+  ASSERT_EQ(ne1.size(), 4u);
+  EXPECT_DOUBLE_EQ(ne1[2], 0.05);
+  EXPECT_NEAR(ne1[3], 40.0 * 100.0, 1e-9);
+  const std::vector<double> mk = cells("M-kappa plate", "MkappaDiagram");
+  ASSERT_EQ(mk.size(), 6u);
+  EXPECT_NEAR(mk[2], 0.001 * 100.0, 1e-12);
+  EXPECT_NEAR(mk[3], 100.0, 1e-9);
+  const std::vector<double> skin = cells("M-kappa row", "MultiLinearAxialSkinResistance");
+  ASSERT_EQ(skin.size(), 4u);
+  EXPECT_NEAR(skin[2], 0.05, 1e-12);
+  EXPECT_NEAR(skin[3], 40.0 * 100.0, 1e-9);
 }
 
 TEST_F(ClassicBinaryStateReaderTest, DamagedFilesNameFileBlockAndMaterialAndKeepWhatCameBefore) {

@@ -190,6 +190,15 @@ bool IsShiftedIntegerRecord(TMX_DataProviderDataType AType) {
          AType == mxdpdtPlateFSPLATP_I || AType == mxdpdtBeamFSBEAMP_I;
 }
 
+// The quantities of the tables' columns, as the framework's tables declare them (the cable's bond angle, in
+// degrees, as stored).
+constexpr TQuantityType kMKColumns[] = {qtPerLength, qtBendingMomentPerLength};
+constexpr TQuantityType kEmbeddedBeamMKColumns[] = {qtPerLength, qtBendingMoment};
+constexpr TQuantityType kNEpsColumns[] = {qtDummy, qtLinload};
+constexpr TQuantityType kResistanceColumns[] = {qtLength, qtLinload};
+constexpr TQuantityType kUnfrozenWaterColumns[] = {qtTemperature, qtDummy};
+constexpr TQuantityType kShearStrengthColumns[] = {qtLength, qtLinload, qtDummy};
+
 // Thrown inside a part when a block cannot hold what it is asked for.
 struct TShortBlock {
   std::string Message;
@@ -338,16 +347,21 @@ struct TClassicBinaryStateReader::TImpl {
       AState.SetBinaryBlockValue(AType, IndexOf(j),
                                  TValue::FromInteger(ABlock->GetValue(static_cast<std::int32_t>(APos + j))));
   }
-  // A table of APairs rows of AColumns values from APos on, as the file holds them.
+  // A table of APairs rows from APos on, a value a column, each in SI units by its column's quantity.
   void storeTable(TClassicBinaryState& AState, const std::string& AProperty, TFloatBlock* ABlock, const char* AName,
-                  std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial, std::int32_t AColumns = 2) const {
+                  std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial,
+                  std::span<const TQuantityType> AColumnQuantities) const {
+    const auto AColumns = static_cast<std::int32_t>(AColumnQuantities.size());
     if (APairs < 0) badCode(AName, AMaterial, "a negative number of table rows");
     if (APairs > 0) floatAt(ABlock, AName, APos + AColumns * APairs - 1, AMaterial);
     if (APos < 0) shortBlock(AName, AMaterial, APos, ABlock ? ABlock->Count() : 0);
     auto data = std::make_shared<std::vector<double>>();
     data->reserve(static_cast<std::size_t>(AColumns * APairs));
-    for (std::int64_t v = 0; v < AColumns * APairs; ++v)
-      data->push_back(ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + v)));
+    for (std::int64_t v = 0; v < AColumns * APairs; ++v) {
+      const TUnit_Abstract* unit = Units.GetUnit(AColumnQuantities[static_cast<std::size_t>(v % AColumns)]);
+      const double value = ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + v));
+      data->push_back(unit ? unit->ToSI(value) : value);
+    }
     AState.AddOrSetAdvancedTable(AProperty, static_cast<std::int32_t>(APairs), AColumns, std::move(data));
   }
 
@@ -393,7 +407,7 @@ struct TClassicBinaryStateReader::TImpl {
   void readRecordSets(TSetKind AKind, const char* ANames, const char* AIntegers, const char* AReals,
                       TMX_DataProviderDataType AIntegerType, TMX_DataProviderDataType ARealType,
                       std::span<const TField> AFields, const char* ATable, std::int32_t ATableRowsAt,
-                      std::int32_t ATableColumns);
+                      std::span<const TQuantityType> ATableColumns);
   void readMaterialWideBlocks();
   void readExtraValues();
   void setSubIdentifiers();
@@ -626,7 +640,9 @@ void TClassicBinaryStateReader::TImpl::readEmbeddedPiles() {
     storeRecord(state, mxdpdtEmbeddedBeamFSEPILP_R, values, "FSEPILP", o, kPileRecordWidth, kPileFields, i + 1);
     // The skin resistance's points follow the record.
     const std::int32_t m = w == 5 ? 0 : intAt(ints, "FSEPILP", p + 7, i + 1);
-    if (m > 0) storeTable(state, "MultiLinearAxialSkinResistance", values, "FSEPILP", o + kPileRecordWidth, m, i + 1);
+    if (m > 0)
+      storeTable(state, "MultiLinearAxialSkinResistance", values, "FSEPILP", o + kPileRecordWidth, m, i + 1,
+                 kResistanceColumns);
     o += kPileRecordWidth + 2 * static_cast<std::int64_t>(std::max(m, 0));
     done();
   }
@@ -656,13 +672,14 @@ void TClassicBinaryStateReader::TImpl::readEmbeddedBeams2D() {
 
 // This system's own blocks of a set without a classic layout: ANames the names; AIntegers the count, the
 // integer records' width wi and the real records' width wr, then each material's integer record of wi
-// values; AReals each material's real record of wr values, followed by its table's rows (ATableColumns values
+// values; AReals each material's real record of wr values, followed by its table's rows (a value a column
 // a row; the count at the integer record's value ATableRowsAt, from 1) where it has one.
 void TClassicBinaryStateReader::TImpl::readRecordSets(TSetKind AKind, const char* ANames, const char* AIntegers,
                                                       const char* AReals, TMX_DataProviderDataType AIntegerType,
                                                       TMX_DataProviderDataType ARealType,
                                                       std::span<const TField> AFields, const char* ATable,
-                                                      std::int32_t ATableRowsAt, std::int32_t ATableColumns) {
+                                                      std::int32_t ATableRowsAt,
+                                                      std::span<const TQuantityType> ATableColumns) {
   auto* ints = block<TIntegerBlock>(AIntegers, btInteger);
   auto* values = block<TFloatBlock>(AReals, btFloat);
   if (!File->GetByName(ANames, btByte) || !ints || !values) return;
@@ -682,7 +699,7 @@ void TClassicBinaryStateReader::TImpl::readRecordSets(TSetKind AKind, const char
     if (ATable && ATableRowsAt <= wi) {
       const std::int32_t rows = state.GetBinaryBlockValue<std::int32_t>(AIntegerType, IndexOf(ATableRowsAt - 1));
       if (rows > 0) storeTable(state, ATable, values, AReals, o, rows, i + 1, ATableColumns);
-      if (rows > 0) o += static_cast<std::int64_t>(rows) * ATableColumns;
+      if (rows > 0) o += static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(ATableColumns.size());
     }
     done();
   }
@@ -777,15 +794,17 @@ void TClassicBinaryStateReader::TImpl::readExtraValues() {
     TMX_DataProviderDataType DataType;
     std::int32_t RowsOffset;
     const char* Property;
+    std::span<const TQuantityType> Columns;
   };
   const TTablePart tables[] = {
-      {"PLAT_MK", skPlate2D, mxdpdtPlatePLATXVL_R, 9, "MkappaDiagram"},
-      {"GEO_NE1", skGeoGrid, mxdpdtGeogridExtraValuesR, 7, "N1eps1"},
-      {"GEO_NE2", skGeoGrid, mxdpdtGeogridExtraValuesR, 9, "N2eps2"},
-      {"PILE_MK", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 4, "MkappaDiagram"},
-      {"SKINRES", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 6, "MultiLinearAxialSkinResistance"},
-      {"LATRES_", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 8, "MultiLinearLateralResistance"},
-      {"HTUWCT_", skSoil, mxdpdtXVL_I, 1, "UnfrozenWaterSaturationTable"},
+      {"PLAT_MK", skPlate2D, mxdpdtPlatePLATXVL_R, 9, "MkappaDiagram", kMKColumns},
+      {"GEO_NE1", skGeoGrid, mxdpdtGeogridExtraValuesR, 7, "N1eps1", kNEpsColumns},
+      {"GEO_NE2", skGeoGrid, mxdpdtGeogridExtraValuesR, 9, "N2eps2", kNEpsColumns},
+      {"PILE_MK", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 4, "MkappaDiagram", kEmbeddedBeamMKColumns},
+      {"SKINRES", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 6, "MultiLinearAxialSkinResistance",
+       kResistanceColumns},
+      {"LATRES_", skEmbeddedPile2D, mxdpdtEmbeddedBeamEMBEXVL_R, 8, "MultiLinearLateralResistance", kResistanceColumns},
+      {"HTUWCT_", skSoil, mxdpdtXVL_I, 1, "UnfrozenWaterSaturationTable", kUnfrozenWaterColumns},
   };
   for (const TTablePart& table : tables) {
     auto* values = block<TFloatBlock>(table.Block, btFloat);
@@ -802,7 +821,7 @@ void TClassicBinaryStateReader::TImpl::readExtraValues() {
         const double first = state.GetBinaryBlockValue<double>(table.DataType, firstIndex);
         if (NearestInt(rows) <= 0) return;
         storeTable(state, table.Property, values, table.Block, 2 * static_cast<std::int64_t>(NearestInt(first)),
-                   NearestInt(rows), entry.Number);
+                   NearestInt(rows), entry.Number, table.Columns);
       });
     }
   }
@@ -886,11 +905,11 @@ void TClassicBinaryStateReader::TImpl::readAll() {
   step([&] { readEmbeddedBeams2D(); });
   step([&] {
     readRecordSets(skCable, "CABLNAM", "CABLIPR", "CABLRPR", mxdpdtCableCABLIPR_I, mxdpdtCableCABLRPR_R, kCableFields,
-                   "MultiLinearStrength", 6, 3);
+                   "MultiLinearStrength", 6, kShearStrengthColumns);
   });
   step([&] {
     readRecordSets(skDiscontinuity, "DISCNAM", "DISCIPR", "DISCRPR", mxdpdtDiscontinuityDISCIPR_I,
-                   mxdpdtDiscontinuityDISCRPR_R, kDiscontinuityFields, nullptr, 0, 0);
+                   mxdpdtDiscontinuityDISCRPR_R, kDiscontinuityFields, nullptr, 0, {});
   });
   step([&] { readMaterialWideBlocks(); });
   readExtraValues();

@@ -6,8 +6,9 @@
 // type, name, colour, comment, identifier), each block's record of that
 // material under its data type with indexes from 1, and the tables under the
 // framework's property names. Values with a unit are converted from the
-// file's units (UNITS__) into the SI units the framework stores; tables are
-// kept as the file holds them. Cables and discontinuities, which the classic
+// file's units (UNITS__) into the SI units the framework stores, the tables'
+// cells by the quantities of their columns (a cable's bond angle as stored, in
+// degrees). Cables and discontinuities, which the classic
 // files do not hold, are read from this system's own blocks (CABLNAM, CABLIPR,
 // CABLRPR; DISCNAM, DISCIPR, DISCRPR: the count and the widths of the integer
 // and the real records, then the records, a cable's strength table after its
