@@ -508,9 +508,11 @@ inline TMaterialFileContents ClassicFileOfStates(
       if (part.Main == mxdpdtCableCABLRPR_R || part.Main == mxdpdtDiscontinuityDISCRPR_R) {
         const bool cable = part.Main == mxdpdtCableCABLRPR_R;
         TBlock3D& into = cable ? cables : discontinuities;
+        // Every real record as wide as the widest of the part.
         std::size_t& width = cable ? cableReals : discontinuityReals;
+        if (width == 0)
+          for (const TState* other : part.States) width = std::max(width, integers(*other, part.Main).size());
         into.Records.push_back(integers(*state, cable ? mxdpdtCableCABLIPR_I : mxdpdtDiscontinuityDISCIPR_I));
-        width = std::max<std::size_t>(width, integers(*state, part.Main).size());
         const auto r = record(*state, part.Main, static_cast<int>(width));
         into.Reals.insert(into.Reals.end(), r.begin(), r.end());
         if (cable && state->IsAdvancedTableInformationRegistered("MultiLinearStrength")) {
