@@ -351,18 +351,19 @@ struct TClassicBinaryStateReader::TImpl {
   void storeTable(TClassicBinaryState& AState, const std::string& AProperty, TFloatBlock* ABlock, const char* AName,
                   std::int64_t APos, std::int64_t APairs, std::int32_t AMaterial,
                   std::span<const TQuantityType> AColumnQuantities) const {
-    const auto AColumns = static_cast<std::int32_t>(AColumnQuantities.size());
+    const auto columns = static_cast<std::int32_t>(AColumnQuantities.size());
+    if (columns == 0) return;
     if (APairs < 0) badCode(AName, AMaterial, "a negative number of table rows");
-    if (APairs > 0) floatAt(ABlock, AName, APos + AColumns * APairs - 1, AMaterial);
+    if (APairs > 0) floatAt(ABlock, AName, APos + columns * APairs - 1, AMaterial);
     if (APos < 0) shortBlock(AName, AMaterial, APos, ABlock ? ABlock->Count() : 0);
     auto data = std::make_shared<std::vector<double>>();
-    data->reserve(static_cast<std::size_t>(AColumns * APairs));
-    for (std::int64_t v = 0; v < AColumns * APairs; ++v) {
-      const TUnit_Abstract* unit = Units.GetUnit(AColumnQuantities[static_cast<std::size_t>(v % AColumns)]);
+    data->reserve(static_cast<std::size_t>(columns * APairs));
+    for (std::int64_t v = 0; v < columns * APairs; ++v) {
+      const TUnit_Abstract* unit = Units.GetUnit(AColumnQuantities[static_cast<std::size_t>(v % columns)]);
       const double value = ABlock->GetDoubleValue(static_cast<std::int32_t>(APos + v));
       data->push_back(unit ? unit->ToSI(value) : value);
     }
-    AState.AddOrSetAdvancedTable(AProperty, static_cast<std::int32_t>(APairs), AColumns, std::move(data));
+    AState.AddOrSetAdvancedTable(AProperty, static_cast<std::int32_t>(APairs), columns, std::move(data));
   }
 
   TClassicBinaryState& add(TSetKind AKind, std::int32_t ANumber, const std::vector<std::string>& ANames) {
