@@ -14,6 +14,7 @@
 #include "materials/classic/MaterialFileReader.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterialList.h"
+#include "core/NumberFormat.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -23,6 +24,7 @@
 #include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
 #include "materials/structural/providers/MaterialXDataProvidersStructural.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/support/ClassicMaterialFiles.h"
 #include "tests/support/ClassicMaterials.h"
 #include "tests/support/ClassicRoundTripListing.h"
 #include "tests/support/MaterialFiles.h"
@@ -152,8 +154,65 @@ TEST_F(SampleMaterialConversionTest, TheSampleSoilsRegenerateTheirStoredSlotsBut
                            dimension + "every soil | " + difference.Describe());
     }
   }
+  std::vector<std::string> listed;
+  for (const char* dimension : {"2D ", "3D "})
+    for (std::string& line :
+         ListedClassicRoundTripDifferences(QVX_STRUCTGROUPS_LISTINGS, std::string(kSampleListingPrefix) + dimension))
+      listed.push_back(std::move(line));
+  ExpectListedClassicRoundTripDifferences(found, listed);
+}
+
+// The regenerated sample soils written back as a classic file read as the original classic soils: name,
+// colour, model, drainage and every parameter (relative 1e-12), but for the "SAMPLE MAT" lines listed.
+TEST_F(SampleMaterialConversionTest, TheSampleSoilsWrittenBackReadAsTheOriginalClassicSoils) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (bool is3D : {false, true}) {
+    SCOPED_TRACE(is3D ? "3D" : "2D");
+    ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
+    const std::string original = sampleMaterialFile(is3D);
+    const TClassicBinaryStates states = TClassicBinaryStateReader(original).Read();
+    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+    for (const auto& state : states)
+      regenerated.push_back(TMaterialXClassicConverter::Regenerate(converter.Convert(*state).get()));
+    std::vector<const TClassicBinaryState*> pointers;
+    for (const auto& state : regenerated) pointers.push_back(state.get());
+    const std::string back = folder.Path(is3D ? "box-back.MAT" : "strip-back.MAT");
+    WriteMaterialFile(back, ClassicFileOfStates2D(pointers));
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager(&ids);
+    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    ASSERT_EQ(after->Count(), before->Count());
+    for (std::int32_t i = 0; i < before->Count(); ++i) {
+      auto* first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
+      auto* second = dynamic_cast<TMatSoil*>(after->GetMaterial(i));
+      ASSERT_NE(first, nullptr);
+      ASSERT_NE(second, nullptr);
+      SCOPED_TRACE(first->GetIdentification());
+      EXPECT_EQ(second->GetIdentification(), first->GetIdentification());
+      EXPECT_EQ(second->GetColor(), first->GetColor());
+      ASSERT_NE(second->Strategy(), nullptr);
+      EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());
+      EXPECT_EQ(second->Drainage(), first->Drainage());
+      for (TMatParameter* parameter : first->MaterialParameters()) {
+        const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+        ASSERT_NE(other, nullptr) << parameter->Description();
+        const double a = parameter->Value()->GetValueInStandardUnits();
+        const double b = other->Value()->GetValueInStandardUnits();
+        if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
+          const std::string dimension = std::string(kSampleListingPrefix) + "MAT " + (is3D ? "3D " : "2D ");
+          const std::string what =
+              parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
+          found.emplace_back(dimension + first->GetIdentification() + " | " + what, dimension + "every soil | " + what);
+        }
+      }
+    }
+  }
   ExpectListedClassicRoundTripDifferences(
-      found, ListedClassicRoundTripDifferences(QVX_STRUCTGROUPS_LISTINGS, kSampleListingPrefix));
+      found, ListedClassicRoundTripDifferences(QVX_STRUCTGROUPS_LISTINGS, std::string(kSampleListingPrefix) + "MAT ",
+                                               false));  // the test's own invariant numbers
 }
 
 // The sample writer's classic records hold what the classic program saves for a soil of any model: a soil of

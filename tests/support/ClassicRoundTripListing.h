@@ -19,15 +19,18 @@ namespace qvx::test {
 // The start of the sample projects' lines: "SAMPLE <2D or 3D> <material> | <data type> <index>: ...".
 inline constexpr const char* kSampleListingPrefix = "SAMPLE ";
 
-// The lines of the listing in AFolder that start with APrefix, without their reasons (" # ..."), their
-// numbers as the user's locale writes them (as the compare reports them).
+// The lines of the listing in AFolder that start with APrefix, without their reasons (" # ..."); with
+// ALocalized their numbers as the user's locale writes them (as the compare reports them).
 inline std::vector<std::string> ListedClassicRoundTripDifferences(const std::string& AFolder,
-                                                                  const std::string& APrefix) {
+                                                                  const std::string& APrefix, bool ALocalized = true) {
   std::vector<std::string> lines;
   std::ifstream in(AFolder + "/RoundTripDifferences.txt");
   EXPECT_TRUE(in.good()) << AFolder << "/RoundTripDifferences.txt";
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(APrefix, 0) == 0) lines.push_back(LocalizedNumbers(line.substr(0, line.find(" # "))));
+    if (line.rfind(APrefix, 0) == 0) {
+      const std::string listed = line.substr(0, line.find(" # "));
+      lines.push_back(ALocalized ? LocalizedNumbers(listed) : listed);
+    }
   return lines;
 }
 
