@@ -454,6 +454,7 @@ std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false, b
   std::ifstream in(std::string(QVX_STRUCTGROUPS_LISTINGS) + "/RoundTripDifferences.txt");
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#' || (line.rfind("MAT ", 0) == 0) != AWrittenBack) continue;
+    if (line.rfind("SAMPLE ", 0) == 0) continue;  // the sample projects' lines (SampleMaterialConversionTest)
     const bool userDefined = line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos;
     if (userDefined && !AUserDefined) continue;
     // The compare's report writes numbers as the user does; the written-back lines are the test's own.

@@ -13,7 +13,15 @@
 
 #include "loaders/BlockFile.h"
 #include "materials/classic/MatPropKinds.h"
+#include "materials/classic/MaterialFileLayout.h"
+#include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/SoilStrategies.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/SystemOfUnits.h"
 
 namespace qvx::sample {
 
@@ -90,7 +98,155 @@ public:
     Floats("PROLAYS", std::move(values));
     Names("SOILNAM", std::move(names));
   }
+
+  // The soils as the classic program saves them. Each is a classic soil set
+  // of its model (TMatSoil::CreateSoil: the model's defaults), the record's
+  // values put on top as stored (in the units of the file's UNITS__ block) and
+  // its drainage chosen by the code's hundreds digit, as the classic reader
+  // does, after which the set derives what depends on them. Then the set's
+  // stored parameters go to PROLAYS (with the groundwater table behind them),
+  // its name to SOILNAM, drainage to PROLAYD, colour to DBASEID, the
+  // identifier AGuids[k] to SOILXID and the soil's extra values (interface,
+  // cross permeability, drainage conductivities, contact, unfrozen water, the
+  // flow defaults) to the float and integer SOILXVL, the unfrozen-water
+  // tables to HTUWCT_. The caller puts the identifiers into GUIDS__ in the
+  // order of the file's materials.
+  void ClassicSoils(const std::vector<TSoilRecord>& ASoils, const std::vector<std::string>& AGuids);
 };
+
+namespace material_files {
+
+// A soil's value of a kind as the file stores it: a parameter in the file's
+// units, a choice by its ordinal, a switch as 1 or 0.
+inline double StoredValue(TMatSoil& ASoil, TMatPropKind AKind, const TSystemOfUnits* AUnits) {
+  if (ASoil.GetParameter(AKind)) return ASoil.GetSaveValue(AKind, AUnits);
+  TQvxIntrinsicProperty* property = ASoil.GetIntrinsicPropertyByEnum(AKind);
+  if (auto* enumeration = dynamic_cast<TIPEnumeration*>(property)) return enumeration->GetIntValue();
+  if (auto* flag = dynamic_cast<TIPBoolean*>(property)) return flag->GetValue() ? 1.0 : 0.0;
+  return 0.0;
+}
+
+// The soil strategies, registered while a writer needs them (the program's
+// start registers them; a tool or test that writes files may not have).
+class TScopedSoilStrategies {
+public:
+  TScopedSoilStrategies() : FRegistered(SoilStrategyClassFor(SoilModelValue(kSoilModelMohrCoulomb)) == nullptr) {
+    if (FRegistered) RegisterSoilStrategyClasses();
+  }
+  ~TScopedSoilStrategies() {
+    if (FRegistered) UnregisterSoilStrategyClasses();
+  }
+  TScopedSoilStrategies(const TScopedSoilStrategies&) = delete;
+  TScopedSoilStrategies& operator=(const TScopedSoilStrategies&) = delete;
+
+private:
+  bool FRegistered;
+};
+
+}  // namespace material_files
+
+inline void TMaterialFileContents::ClassicSoils(const std::vector<TSoilRecord>& ASoils,
+                                                const std::vector<std::string>& AGuids) {
+  using material_files::StoredValue;
+  using classic_material_file::kSoilModelTypeModulo;
+  constexpr std::uint8_t kConcreteModel = 13;
+  const material_files::TScopedSoilStrategies strategies;
+  TSystemOfUnits units;
+  if (const TMaterialFileBlock* block = Find("UNITS__", btText))
+    classic_material_file::ApplyUnitsBlock(units, block->Texts);
+  const auto n = static_cast<std::int32_t>(ASoils.size());
+  constexpr std::size_t kTableFirstRow = 120;  // the groundwater table lies behind the parameters
+  constexpr std::size_t kExtraWidth = 50, kExtraIntegerWidth = 10;
+  std::vector<std::int32_t> codes, drainage, colours, integers;
+  std::vector<double> values(static_cast<std::size_t>(n) * kSoilRowsPerSoil, 0.0), extras, unfrozen;
+  std::vector<std::string> names, ids;
+  std::vector<double> record(kSoilRowsPerSoil);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const TSoilRecord& given = ASoils[static_cast<std::size_t>(k)];
+    QvxPtr<TMatSoil> soil =
+        TMatSoil::CreateSoil(nullptr, static_cast<classicmat::TSoilModelType>(given.Code % kSoilModelTypeModulo));
+    soil->SetSuspendUpdatingParameters(true);
+    for (const auto& [kind, value] : given.Values)
+      if (TMatParameter* parameter = soil->GetParameter(kind)) soil->SetValueFromSaved(parameter, &units, value);
+    if (auto* drainageProp = soil->DrainageProp()) {
+      static constexpr TDrainageSetting kPreferences[3][3] = {{dsDrained, dsNonPorous, dsUndrainedA},
+                                                              {dsUndrainedA, dsNonPorous, dsDrained},
+                                                              {dsNonPorous, dsDrained, dsUndrainedA}};
+      const std::int32_t preference = given.Code / kSoilModelTypeModulo;
+      if (preference >= 1 && preference <= 3)
+        for (TDrainageSetting setting : kPreferences[preference - 1])
+          if (!drainageProp->IsDisabledIntValue(static_cast<std::int32_t>(setting))) {
+            soil->SetDrainage(setting);
+            break;
+          }
+    }
+    soil->SetIdentification(given.Name);
+    soil->SetSuspendUpdatingParameters(false);
+    soil->UpdateParameters(ppInitialize);
+    if (soil->Strategy()) soil->UpdateAssumptions();
+
+    soil->SaveToArrayOfDoubles(record, &units);
+    if (auto* table = dynamic_cast<TIPTable*>(soil->GetIntrinsicPropertyByEnum(ppTablePsiPermSat)))
+      for (int r = 0; r < table->RowCount(); ++r)
+        for (std::int32_t c = 0; c < table->ColCount(); ++c)
+          if (const std::size_t at = kTableFirstRow + static_cast<std::size_t>(r * table->ColCount() + c);
+              at < record.size())
+            record[at] = table->GetValue(r, c);
+    for (std::size_t i = 0; i < record.size(); ++i) values[i * static_cast<std::size_t>(n) + k] = record[i];
+
+    codes.push_back(given.Code);
+    names.push_back(given.Name);
+    drainage.push_back(static_cast<std::int32_t>(soil->Drainage()));
+    colours.push_back(soil->GetColor());
+    ids.push_back(static_cast<std::size_t>(k) < AGuids.size() ? AGuids[static_cast<std::size_t>(k)] : std::string());
+    // The float extra values.
+    std::vector<double> extra(kExtraWidth, 0.0);
+    const auto stored = [&](TMatPropKind AKind) { return StoredValue(*soil, AKind, &units); };
+    const TCrossPermeability cross = soil->GetCrossPermeability();
+    extra[0] = stored(ppRInterRsdStrength);
+    extra[1] = stored(ppConsiderGapClosure);
+    extra[2] = cross == cpSemiPermeable ? 2 : cross == cpFullyPermeable ? 3 : 1;
+    extra[3] = stored(ppHydraulicResistance);
+    extra[4] = stored(ppDrainageConductivity1);
+    extra[5] = stored(ppDrainageConductivity2);
+    extra[6] = stored(ppContactPhi);
+    extra[7] = stored(ppContactC);
+    if (soil->GetSoilModel() == kConcreteModel) {
+      extra[8] = stored(ppIsTimeDependentBehaviour);
+      extra[9] = stored(ppIsShrinkageBehaviour);
+      extra[10] = stored(ppIsCreepBehaviour);
+      const auto function = static_cast<TStrengthFunction>(static_cast<int>(stored(ppStrengthFunction)));
+      extra[11] = function == tsfClassJ1 ? 1 : function == tsfClassJ2 ? 2 : function == tsfClassJ3 ? 3 : 0;
+    }
+    extra[12] = stored(ppInterfaceStiffness);
+    extra[13] = stored(ppInterfaceKn);
+    extra[14] = stored(ppInterfaceKs);
+    extras.insert(extras.end(), extra.begin(), extra.end());
+    // The integer extra values: the unfrozen water content, its table's rows and first row, and the
+    // flow defaults (with the flag that they are given).
+    std::vector<std::int32_t> flow(kExtraIntegerWidth, 0);
+    flow[0] = static_cast<std::int32_t>(stored(ppUnfrozenWaterContent));
+    if (auto* table =
+            dynamic_cast<TIPAdvancedTableDoubles*>(soil->GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent))) {
+      const std::vector<double> cells = TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(table);
+      flow[1] = static_cast<std::int32_t>(cells.size() / 2);
+      flow[2] = static_cast<std::int32_t>(unfrozen.size() / 2);
+      unfrozen.insert(unfrozen.end(), cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2 * 2));
+    }
+    flow[3] = 1;
+    flow[4] = static_cast<std::int32_t>(stored(ppUseDefaultsFlow));
+    integers.insert(integers.end(), flow.begin(), flow.end());
+  }
+  Ints("PROLAYS", std::move(codes));
+  Floats("PROLAYS", std::move(values));
+  Names("SOILNAM", std::move(names));
+  Ints("PROLAYD", std::move(drainage));
+  Ints("DBASEID", std::move(colours));
+  Lines("SOILXID", std::move(ids));
+  Floats("SOILXVL", std::move(extras));
+  Ints("SOILXVL", std::move(integers));
+  if (!unfrozen.empty()) Floats("HTUWCT_", std::move(unfrozen));
+}
 
 inline void WriteMaterialFile(const std::string& AFileName, const TMaterialFileContents& AContents) {
   TBinaryFile file;

@@ -68,7 +68,9 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
     // The interface factor is typed (rigid interfaces have 1).
     T::SetUserPropertyValueFrom(material.get(), "InterfaceStrengthDetermination",
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsismManual)));
-    for (const auto& [name, value] : {std::pair<const char*, double>{"gammaUnsat", soil.GammaUnsat},
+    for (const auto& [name, value] : {std::pair<const char*, double>{"ElasticNu", soil.Nu},
+                                      {"ERef", soil.ERef},
+                                      {"gammaUnsat", soil.GammaUnsat},
                                       {"gammaSat", soil.GammaSat},
                                       {"phi", soil.Phi},
                                       {"cRef", soil.CRef},

@@ -8,7 +8,7 @@
 
 namespace qvx::sample {
 
-// One soil, with the values the result side reads (storage units: kN, m).
+// One soil, with the values the result side reads and its stiffness (storage units: kN, m).
 struct TSampleSoil {
   const char* Name = "";
   double GammaUnsat = 0.0;
@@ -18,6 +18,9 @@ struct TSampleSoil {
   double CInc = 0.0;
   double YRef = 0.0;
   double RInter = 1.0;
+  // The stiffness: Young's modulus and Poisson's ratio.
+  double ERef = 1e4;
+  double Nu = 0.3;
 };
 
 // Writes the soils, in order, as drained Mohr-Coulomb materials made by the

@@ -40,12 +40,12 @@ constexpr TSamplePhase Phases[] = {
 constexpr const char* ProjectGuid = "{5A3B0000-0000-4000-8000-0000000000A1}";
 // The soils of the clusters, in cluster order (drained Mohr-Coulomb), with
 // their weights, friction angle, cohesion, its increase below the reference
-// level, and the interface strength factor.
+// level, the interface strength factor and their stiffness (E, ν).
 using TSoil = TSampleSoil;
-constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67},
-                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5}};
+constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67, 3e4, 0.3},
+                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5, 1e4, 0.35}};
 // The soil of a box's pile (cluster 2).
-constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0};
+constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0, 3e7, 0.2};
 
 template <class E>
 TDBId Id(E AValue) {
@@ -690,7 +690,10 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
     const TSoil& soil = AMesh.SoilOf(c + 1);
     soils.push_back({102,
                      soil.Name,
-                     {{ppGammaUnsat, soil.GammaUnsat},
+                     {// The file keeps the shear modulus of the stiffness.
+                      {ppGRef, soil.ERef / (2.0 * (1.0 + soil.Nu))},
+                      {ppNu, soil.Nu},
+                      {ppGammaUnsat, soil.GammaUnsat},
                       {ppGammaSat, soil.GammaSat},
                       // The file keeps an angle as its sine.
                       {ppPhi, std::sin(soil.Phi * std::numbers::pi / 180.0)},
@@ -699,7 +702,16 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
                       {ppVerticalRef, soil.YRef},
                       {ppRInter, soil.RInter}}});
   }
-  file.Soils(soils);
+  // Complete classic records, as the classic program saves its soils, with identifiers of their own.
+  std::vector<std::string> guids;
+  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
+    TGUID guid = StringToGUID(ProjectGuid);
+    guid.D4[6] = 0x4D;
+    guid.D4[7] = static_cast<std::uint8_t>(c);
+    guids.push_back(GUIDToString(guid));
+  }
+  file.ClassicSoils(soils, guids);
+  file.Lines("GUIDS__", guids);
   WriteMaterialFile(AProject.DataFile(".MAT"), file);
   // The same soils as materials of the material-model framework, where it serves materials.
   std::vector<TSampleSoil> framework;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -956,8 +957,12 @@ std::string ValueText(double AValue) { return FloatToStr(AValue); }
 // A persistent value onto the material's property of that name (stored
 // properties first, then derived ones): a value outside the property's limits
 // raises unless the collection's range-check rule accepts it for the material.
+// A finite value outside the limits waits in AHeldBack (its check, then the
+// value set) until every other value is applied: a rule judges the converted
+// material, whose switches may follow the value.
 void ApplyPersistentValue(TQvxMaterialX& AMaterial, const TMaterialXConverterPolicyGroupCollection& ACollection,
-                          const std::string& AName, const TValue& AValue) {
+                          const std::string& AName, const TValue& AValue,
+                          std::vector<std::function<void()>>& AHeldBack) {
   TQvxIntrinsicProperty* property =
       TMaterialXTools::GetPropertyFromRoot(&AMaterial, AName, TGetPropertyFilterRec::Internal());
   if (!property) property = TMaterialXTools::GetPropertyFromRoot(&AMaterial, AName, TGetPropertyFilterRec::User());
@@ -985,11 +990,15 @@ void ApplyPersistentValue(TQvxMaterialX& AMaterial, const TMaterialXConverterPol
       const double value = AValue.AsDouble();
       const double low = number->MinValue(), high = number->MaxValue();
       const bool limited = !(low == 0.0 && high == 0.0) && low <= high;
-      const bool outside = !std::isfinite(value) || (limited && (value < low || value > high));
-      if (outside && !ACollection.GetRangeCheckRule(AName)(property))
-        throw EClassicConversion(Format("The value %s of \"%s\" lies outside its range [%s, %s]",
-                                        {ValueText(value), AName, ValueText(low), ValueText(high)}));
-      number->SetValue(value);
+      const auto checkAndSet = [&ACollection, property, number, AName, value, low, high] {
+        if (!ACollection.GetRangeCheckRule(AName)(property))
+          throw EClassicConversion(Format("The value %s of \"%s\" lies outside its range [%s, %s]",
+                                          {ValueText(value), AName, ValueText(low), ValueText(high)}));
+        number->SetValue(value);
+      };
+      if (!std::isfinite(value)) checkAndSet();
+      else if (limited && (value < low || value > high)) AHeldBack.push_back(checkAndSet);
+      else number->SetValue(value);
       return;
     }
     case tvkString:
@@ -1060,6 +1069,7 @@ QvxPtr<TQvxMaterialX> TMaterialXClassicConverter::Convert(const TClassicBinarySt
     ChooseEntry(*material, "ModelInDll", PersistentText(persistent, "ModelInDLLDirect"), "model");
   }
   material->BeginUpdate();
+  std::vector<std::function<void()>> heldBack;
   TryFinally(
       [&] {
         // The material made under the root of its model or type says so itself.
@@ -1068,8 +1078,9 @@ QvxPtr<TQvxMaterialX> TMaterialXClassicConverter::Convert(const TClassicBinarySt
         else if (const auto type = subIdentifier.As<TMXStructural_MaterialType>())
           TMaterialXTools::SetInternalEnumValueFrom(material.get(), "MaterialType", *type);
         persistent.EnumeratePersistentState([&](const std::string& AName, const TValue& AValue) {
-          ApplyPersistentValue(*material, *collection, AName, AValue);
+          ApplyPersistentValue(*material, *collection, AName, AValue, heldBack);
         });
+        for (const auto& checkAndSet : heldBack) checkAndSet();
       },
       [&] { material->EndUpdate(); });
   material->SetIdentification(AState.MaterialName());

@@ -723,6 +723,10 @@ void TMaterialXConverterPolicyGroupSoil_HB::RegisterFeedbackRules() const {
   RegisterFeedbackRule(mxdpdtProlaysR, mxdpIndex35, F::GetValidExceptionRuleProc());
 }
 
+void TMaterialXConverterPolicyGroupSoil_HS_HSS::RegisterRangeCheckRules() const {
+  RegisterRangeCheckRule("eMinDirect", GetEMinDirectRangeCheckExceptionRuleProc());
+}
+
 void TMaterialXConverterPolicyGroupSoil_Concrete::RegisterRangeCheckRules() const {
   RegisterRangeCheckRule("ThydDirect", GetThydDirectRangeCheckExceptionRuleProc());
 }
@@ -815,6 +819,10 @@ TConversionRuleProc TMaterialXConverterPolicyGroupSoil_Concrete::GetFC1toFC28Con
     APersistent.RegisterPersistentEnumState("StrengthFunction", function);
     APersistent.RegisterPersistentState<double>("Fc1Fc28RatioDirect", stored);
   };
+}
+
+TRangeCheckExceptionRule TMaterialXConverterPolicyGroupSoil_HS_HSS::GetEMinDirectRangeCheckExceptionRuleProc() {
+  return [](TQvxObject* AObject) { return !TMaterialXTools::GetUserBooleanValueFrom(AObject, "DilatancyCutOff"); };
 }
 
 TRangeCheckExceptionRule TMaterialXConverterPolicyGroupSoil_Concrete::GetThydDirectRangeCheckExceptionRuleProc() {

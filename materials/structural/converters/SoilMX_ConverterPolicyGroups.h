@@ -126,6 +126,11 @@ public:
   static TConversionRuleProc GetEurRefValueConversionProc();
   // "HSUseDefault": Rf (37) is 0.9 and K0nc (39) is 1 - sin phi (3); 3 and 39 read only when Rf is.
   static TConversionRuleProc GetUseDefaultsRuleProc();
+  void RegisterRangeCheckRules() const override;
+  // The range check of "eMinDirect" is waived while the material's "DilatancyCutOff" is off: the
+  // classic soil then stores the porosity 0 (e_min 0, the value of a new soil), and e_min counts only
+  // with the cut-off.
+  static TRangeCheckExceptionRule GetEMinDirectRangeCheckExceptionRuleProc();
 };
 
 // Small-strain stiffness.
