@@ -27,6 +27,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "tests/support/ClassicMaterialFiles.h"
+#include "tests/support/ClassicRoundTripListing.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "materials/structural/converters/MaterialXConverterPolicyRegisters.h"
 #include "materials/structural/providers/MaterialXDataProviderCollectionsSoil.h"
@@ -344,6 +345,19 @@ protected:
   }
   std::vector<QvxPtr<TQvxMaterialX>> converted;
 
+  // The soils (ASoils) or the other materials of the file AOriginal, converted, regenerated and written back as
+  // "back.MAT" of the client's dimension; its path.
+  std::string writeBack(const std::string& AOriginal, bool ASoils, bool AIs3D) {
+    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
+    for (const auto& state : TClassicBinaryStateReader(AOriginal).Read()) {
+      if ((state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) != ASoils) continue;
+      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
+      regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
+    }
+    std::vector<const TClassicBinaryState*> pointers;
+    for (const auto& state : regenerated) pointers.push_back(state.get());
+    return write(ClassicFileOfStates(pointers, AIs3D), "back.MAT");
+  }
   static double user(TQvxMaterialX* AMaterial, const std::string& AName) {
     return TMaterialXTools::GetUserPropertyValueFrom(AMaterial, AName);
   }
@@ -464,20 +478,6 @@ std::vector<std::string> ListedRoundTripDifferences(bool AWrittenBack = false, b
   return lines;
 }
 
-// Each found difference listed (itself or for every soil), each listed one found.
-void ExpectListedRoundTripDifferences(const std::vector<std::pair<std::string, std::string>>& AFound,
-                                      const std::vector<std::string>& AListed) {
-  const auto listed = [&](const std::string& ALine) {
-    return std::find(AListed.begin(), AListed.end(), ALine) != AListed.end();
-  };
-  for (const auto& [line, everySoil] : AFound)
-    EXPECT_TRUE(listed(line) || (!everySoil.empty() && listed(everySoil))) << "not listed: " << line;
-  for (const std::string& line : AListed)
-    EXPECT_TRUE(std::any_of(AFound.begin(), AFound.end(),
-                            [&](const auto& AEntry) { return AEntry.first == line || AEntry.second == line; }))
-        << "no longer occurs: " << line;
-}
-
 TEST_F(ClassicConverterTest, EveryMaterialRegeneratesItsStoredSlotsButForTheListedOnes) {
   std::vector<std::pair<std::string, std::string>> found;
   for (bool is3D : {false, true}) {
@@ -496,7 +496,7 @@ TEST_F(ClassicConverterTest, EveryMaterialRegeneratesItsStoredSlotsButForTheList
                            soil ? dimension + "every soil | " + difference.Describe() : std::string());
     }
   }
-  ExpectListedRoundTripDifferences(found, ListedRoundTripDifferences());
+  ExpectListedClassicRoundTripDifferences(found, ListedRoundTripDifferences());
 }
 
 // Whether a listed line is a soil's ("<material>" "Soil <n>" or "every soil").
@@ -518,26 +518,10 @@ TEST_F(ClassicConverterTest, StructuresWrittenBackReadAsTheOriginalClassicSets) 
     SCOPED_TRACE(is3D ? "3D" : "2D");
     test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
     const std::string original = write(EveryClassicMaterialFile(is3D, false), "original.MAT");
-    TClassicBinaryStateReader reader(original);
-    const TClassicBinaryStates states = reader.Read();
-    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
-    for (const auto& state : states) {
-      if (state->MaterialClass() == &TQvxSoilMaterialX::StaticClassType()) continue;
-      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
-      regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
-    }
-    std::vector<const TClassicBinaryState*> pointers;
-    for (const auto& state : regenerated) pointers.push_back(state.get());
-    const std::string back = write(ClassicFileOfStates(pointers, is3D), "back.MAT");
-    // Both files through the classic reader.
-    TUniqueIDRegister ids;
-    TQvxObjectManager manager(&ids);
-    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
-    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
-    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
-    TMaterialFileReader backReader(back, nullptr);
-    backReader.Read(*after, true, {classicmat::frsDontReadGUIDs});
-    for (const std::string& problem : backReader.Problems()) ADD_FAILURE() << problem;
+    const TClassicFilesReadBack files(original, writeBack(original, false, is3D));
+    const QvxPtr<TQvxMaterialList>& before = files.before;
+    const QvxPtr<TQvxMaterialList>& after = files.after;
+    for (const std::string& problem : files.problems) ADD_FAILURE() << problem;
     const std::string dimension = std::string("MAT ") + (is3D ? "3D " : "2D ");
     int compared = 0, tables = 0;
     for (std::int32_t i = 0; i < before->Count(); ++i) {
@@ -587,7 +571,7 @@ TEST_F(ClassicConverterTest, StructuresWrittenBackReadAsTheOriginalClassicSets) 
     // piles' skin resistance.
     EXPECT_GE(tables, is3D ? 4 : 6);
   }
-  ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(false));
+  ExpectListedClassicRoundTripDifferences(found, ListedWrittenBackDifferences(false));
 }
 
 // Every slot, table and meta value of AExpected as AActual holds it (SI values, relative 1e-12).
@@ -675,23 +659,9 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
     SCOPED_TRACE(is3D ? "3D" : "2D");
     test::ScopedStructuralMaterialsX materials(is3D ? mxcgt3D : mxcgt2D);
     const std::string original = write(EveryClassicMaterialFile(is3D, false), "original.MAT");
-    const TClassicBinaryStates states = TClassicBinaryStateReader(original).Read();
-    std::vector<std::unique_ptr<TClassicBinaryState>> regenerated;
-    for (const auto& state : states) {
-      if (state->MaterialClass() != &TQvxSoilMaterialX::StaticClassType()) continue;
-      QvxPtr<TQvxMaterialX> material = converter.Convert(*state);
-      regenerated.push_back(TMaterialXClassicConverter::Regenerate(material.get()));
-    }
-    std::vector<const TClassicBinaryState*> pointers;
-    for (const auto& state : regenerated) pointers.push_back(state.get());
-    const std::string back = write(ClassicFileOfStates(pointers, is3D), "back.MAT");
-    // Both files through the classic reader.
-    TUniqueIDRegister ids;
-    TQvxObjectManager manager(&ids);
-    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
-    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
-    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
-    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    const TClassicFilesReadBack files(original, writeBack(original, true, is3D));
+    const QvxPtr<TQvxMaterialList>& before = files.before;
+    const QvxPtr<TQvxMaterialList>& after = files.after;
     int compared = 0, tables = 0;
     for (std::int32_t i = 0; i < before->Count(); ++i) {
       auto* first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
@@ -707,18 +677,7 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
       ASSERT_NE(first->Strategy(), nullptr);
       EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());  // the model
       EXPECT_EQ(second->Drainage(), first->Drainage());
-      for (TMatParameter* parameter : first->MaterialParameters()) {
-        const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
-        ASSERT_NE(other, nullptr) << parameter->Description();
-        const double a = parameter->Value()->GetValueInStandardUnits();
-        const double b = other->Value()->GetValueInStandardUnits();
-        if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
-          const std::string dimension = std::string("MAT ") + (is3D ? "3D " : "2D ");
-          const std::string what =
-              parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
-          found.emplace_back(dimension + first->GetIdentification() + " | " + what, dimension + "every soil | " + what);
-        }
-      }
+      AddSoilParametersReadBack(*first, *second, std::string("MAT ") + (is3D ? "3D " : "2D "), found);
       // The unfrozen-water table, cell by cell (the Mohr-Coulomb soil has one of its own).
       auto* table = dynamic_cast<TIPAdvancedTable*>(first->GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent));
       auto* otherTable =
@@ -744,7 +703,7 @@ TEST_F(ClassicConverterTest, SoilsWrittenBackReadAsTheOriginalClassicSoils) {
     EXPECT_EQ(compared, 15);  // every classic model but the user-defined one
     EXPECT_EQ(tables, 1);     // the Mohr-Coulomb soil's unfrozen-water table
   }
-  ExpectListedRoundTripDifferences(found, ListedWrittenBackDifferences(true));
+  ExpectListedClassicRoundTripDifferences(found, ListedWrittenBackDifferences(true));
 }
 
 #if defined(QVX_TEST_MXUDSM_MODULES)
@@ -785,12 +744,9 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
     // classic reader: the library, the model and the parameters of the original.
     const std::string original = write(EveryClassicMaterialFile(false), "original.MAT");
     const std::string back = write(ClassicFileOfStates({regenerated.get()}, false), "back.MAT");
-    TUniqueIDRegister ids;
-    TQvxObjectManager manager(&ids);
-    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
-    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
-    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
-    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    const TClassicFilesReadBack files(original, back);
+    const QvxPtr<TQvxMaterialList>& before = files.before;
+    const QvxPtr<TQvxMaterialList>& after = files.after;
     TMatSoil* first = nullptr;
     for (std::int32_t i = 0; i < before->Count(); ++i)
       if (before->GetMaterial(i)->GetIdentification() == kUserDefinedFixtureSoil)
@@ -809,18 +765,7 @@ TEST_F(ClassicConverterTest, AUserDefinedSoilConvertsOverTheLibraryOfItsModel) {
     EXPECT_EQ(text(second, ppUserModel), text(first, ppUserModel));
     EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());
     std::vector<std::pair<std::string, std::string>> found;
-    for (TMatParameter* parameter : first->MaterialParameters()) {
-      const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
-      ASSERT_NE(other, nullptr) << parameter->Description();
-      const double a = parameter->Value()->GetValueInStandardUnits();
-      const double b = other->Value()->GetValueInStandardUnits();
-      if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
-        const std::string what =
-            parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
-        found.emplace_back("MAT 2D " + std::string(kUserDefinedFixtureSoil) + " | " + what,
-                           "MAT 2D every soil | " + what);
-      }
-    }
+    AddSoilParametersReadBack(*first, *second, "MAT 2D ", found);
     std::vector<std::string> listedBack;
     for (const std::string& line : ListedRoundTripDifferences(true, true))
       if (line.find(std::string(" ") + kUserDefinedFixtureSoil + " |") != std::string::npos) listedBack.push_back(line);

@@ -178,12 +178,9 @@ TEST_F(SampleMaterialConversionTest, TheSampleSoilsWrittenBackReadAsTheOriginalC
     for (const auto& state : regenerated) pointers.push_back(state.get());
     const std::string back = folder.Path(is3D ? "box-back.MAT" : "strip-back.MAT");
     WriteMaterialFile(back, ClassicFileOfStates2D(pointers));
-    TUniqueIDRegister ids;
-    TQvxObjectManager manager(&ids);
-    QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
-    QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
-    TMaterialFileReader(original, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
-    TMaterialFileReader(back, nullptr).Read(*after, true, {classicmat::frsDontReadGUIDs});
+    const TClassicFilesReadBack files(original, back);
+    const QvxPtr<TQvxMaterialList>& before = files.before;
+    const QvxPtr<TQvxMaterialList>& after = files.after;
     ASSERT_EQ(after->Count(), before->Count());
     for (std::int32_t i = 0; i < before->Count(); ++i) {
       auto* first = dynamic_cast<TMatSoil*>(before->GetMaterial(i));
@@ -196,18 +193,8 @@ TEST_F(SampleMaterialConversionTest, TheSampleSoilsWrittenBackReadAsTheOriginalC
       ASSERT_NE(second->Strategy(), nullptr);
       EXPECT_EQ(&second->Strategy()->ClassType(), &first->Strategy()->ClassType());
       EXPECT_EQ(second->Drainage(), first->Drainage());
-      for (TMatParameter* parameter : first->MaterialParameters()) {
-        const TMatParameter* other = second->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
-        ASSERT_NE(other, nullptr) << parameter->Description();
-        const double a = parameter->Value()->GetValueInStandardUnits();
-        const double b = other->Value()->GetValueInStandardUnits();
-        if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
-          const std::string dimension = std::string(kSampleListingPrefix) + "MAT " + (is3D ? "3D " : "2D ");
-          const std::string what =
-              parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
-          found.emplace_back(dimension + first->GetIdentification() + " | " + what, dimension + "every soil | " + what);
-        }
-      }
+      AddSoilParametersReadBack(*first, *second, std::string(kSampleListingPrefix) + "MAT " + (is3D ? "3D " : "2D "),
+                                found);
     }
   }
   ExpectListedClassicRoundTripDifferences(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -12,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/NumberFormat.h"
+#include "materials/classic/MaterialFileReader.h"
+#include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/QvxMaterialList.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/LocalizedNumbers.h"
 
 namespace qvx::test {
@@ -47,6 +53,41 @@ inline void ExpectListedClassicRoundTripDifferences(const std::vector<std::pair<
     EXPECT_TRUE(std::any_of(AFound.begin(), AFound.end(),
                             [&](const auto& AEntry) { return AEntry.first == line || AEntry.second == line; }))
         << "no longer occurs: " << line;
+}
+
+// A classic material file and the one written back from its regenerated states, both read by the classic
+// reader (GUIDs left out), with the reader's problems of the file written back.
+struct TClassicFilesReadBack {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TQvxMaterialList> before = TQvxMaterialList::Create(&manager, true);
+  QvxPtr<TQvxMaterialList> after = TQvxMaterialList::Create(&manager, true);
+  std::vector<std::string> problems;
+
+  TClassicFilesReadBack(const std::string& AOriginal, const std::string& ABack) {
+    TMaterialFileReader(AOriginal, nullptr).Read(*before, true, {classicmat::frsDontReadGUIDs});
+    TMaterialFileReader backReader(ABack, nullptr);
+    backReader.Read(*after, true, {classicmat::frsDontReadGUIDs});
+    problems = backReader.Problems();
+  }
+};
+
+// Each parameter of the original soil AFirst that the soil read back, ASecond, does not give within relative
+// 1e-12, as a found difference "<APrefix><soil> | <parameter>: <value>, read back <value>", with its line
+// "<APrefix>every soil | ..." (the test's own invariant numbers).
+inline void AddSoilParametersReadBack(const TMatSoil& AFirst, const TMatSoil& ASecond, const std::string& APrefix,
+                                      std::vector<std::pair<std::string, std::string>>& AFound) {
+  for (TMatParameter* parameter : AFirst.MaterialParameters()) {
+    const TMatParameter* other = ASecond.GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+    ASSERT_NE(other, nullptr) << parameter->Description();
+    const double a = parameter->Value()->GetValueInStandardUnits();
+    const double b = other->Value()->GetValueInStandardUnits();
+    if (std::fabs(b - a) > 1e-12 * std::max(1.0, std::fabs(a))) {
+      const std::string what =
+          parameter->Description() + ": " + FloatToStrInvariant(a) + ", read back " + FloatToStrInvariant(b);
+      AFound.emplace_back(APrefix + AFirst.GetIdentification() + " | " + what, APrefix + "every soil | " + what);
+    }
+  }
 }
 
 }  // namespace qvx::test
