@@ -1,6 +1,7 @@
 #include "core/Observers.h"
 
 #include "core/Monitor.h"
+#include "runtime/TryFinally.h"
 
 namespace qvx {
 
@@ -156,6 +157,20 @@ void TObservable::EndUpdate() {
 template <class F>
 void TObservable::notifyAll(F&& notify) {
   if (FObservers.Count() == 0) return;
+  // One observer (the usual case): the same pass without the generator's copy of
+  // the list. The pass still counts as a listener (so that runaway nesting
+  // raises as before) and hears when a handler frees the observable.
+  if (FObservers.Count() == 1) {
+    bool gone = false;
+    TEnumerableObjectListListener pass;
+    pass.FOnListDestroy = [&gone](TObject*) { gone = true; };
+    FObservers.AddListener(&pass);
+    TryFinally([&] { notify(static_cast<TObserver*>(FObservers[0])); },
+               [&] {
+                 if (!gone) FObservers.RemoveListener(&pass);
+               });
+    return;
+  }
   // The generator lives on the stack: a handler may free this observable, which
   // ends the pass (the generator then hears that the list is gone). Nothing of
   // the observable is touched after the loop.

@@ -67,7 +67,7 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
     default: throw Exception(Format("Unexpected list action: %d", {static_cast<int>(AAction)}));
   }
   inherited::ListNotification(AItem, AAction);
-  Changed();
+  shapeChanged();
 }
 
 void TQvxObservableObjectList::dropDeletedItem(TQvxObject* AItem) {
@@ -96,7 +96,16 @@ void TQvxObservableObjectList::ItemChanged(TObject* Sender) {
     dropDeletedItem(item);
     return;
   }
-  if (FNotifyOnItemChange) Changed();
+  if (!FNotifyOnItemChange) return;
+  ++FTellingItemChange;
+  TryFinally([&] { Changed(); }, [&] { --FTellingItemChange; });
+}
+
+void TQvxObservableObjectList::shapeChanged() {
+  // A change of the list itself, even when an observer makes it while an item's
+  // change is being told.
+  const int telling = std::exchange(FTellingItemChange, 0);
+  TryFinally([&] { Changed(); }, [&] { FTellingItemChange = telling; });
 }
 
 void TQvxObservableObjectList::Changed() {
@@ -139,7 +148,7 @@ void TQvxObservableObjectList::Clear() {
           for (TQvxObject* item : FObjectList->List())
             if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(FItemObserver.get());
         inherited::Clear();
-        Changed();
+        shapeChanged();
       },
       [&] {
         EndUpdate();
@@ -150,7 +159,7 @@ void TQvxObservableObjectList::Clear() {
 void TQvxObservableObjectList::Pack() {
   const int before = Count();
   inherited::Pack();
-  if (Count() != before) Changed();
+  if (Count() != before) shapeChanged();
 }
 
 void TQvxObservableObjectList::DoBeforeAssign() {

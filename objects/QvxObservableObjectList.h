@@ -59,6 +59,9 @@ public:
 
   bool NotifyOnItemChange() const { return FNotifyOnItemChange; }
   void SetNotifyOnItemChange(bool AValue) { FNotifyOnItemChange = AValue; }
+  // True while the list tells its observers that one of its items changed (its
+  // contents, not the list itself): the list's shape is the same.
+  bool TellingItemChange() const { return FTellingItemChange > 0; }
 
   // ---- overrides
   void Clear() override;
@@ -90,8 +93,11 @@ protected:
   std::unique_ptr<TObservable> FObservable;
   std::unique_ptr<TObserver> FItemObserver;
   bool FNotifyOnItemChange = true;
+  int FTellingItemChange = 0;
 
 private:
+  // Changed, for a change of the list's items themselves (added, removed, cleared).
+  void shapeChanged();
   // Removes an item that is being deleted, without freeing it.
   void dropDeletedItem(TQvxObject* AItem);
   bool FObservableDestroying = false;

@@ -276,6 +276,30 @@ TEST_F(MaterialXObjectTest, AddedPropertiesAreOwnedPhaselessAndChangeTheStructur
   EXPECT_EQ(added->AccessStrategyClass(), &TASIP_Model_PhaselessInStaged::StaticClassType());
 }
 
+// The name cache keeps its record while values change (every derived getter
+// looks its inputs up by name), and drops it once a collection comes or goes.
+TEST_F(MaterialXObjectTest, ValuesLeaveTheStructureCollectionsChangeIt) {
+  TMaterialXIPCacheScope caching;
+  const std::uint64_t serial = Material->StructureSerial();
+  TQvxIntrinsicProperty* eref = TMaterialXTools::GetInternalPropertyFromRoot(Material.get(), "Eref");
+  ASSERT_NE(eref, nullptr);
+  // A stored value in a nested collection, a derived one in another.
+  TMaterialXTools::SetInternalPropertyValueFrom(Material.get(), "Eref", 12.0);
+  TMaterialXTools::SetUserPropertyValueFrom(Material.get(), "Phi", 33.0);
+  EXPECT_EQ(Material->StructureSerial(), serial);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFromRoot(Material.get(), "Eref"), eref);
+  TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
+  ASSERT_TRUE(internal->RemoveFeatureOfType(&TTreeMX_Stiffness::StaticClassType()));
+  EXPECT_GT(Material->StructureSerial(), serial);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFromRoot(Material.get(), "Eref"), nullptr);
+  const std::uint64_t removed = Material->StructureSerial();
+  AddCollection<TTreeMX_Stiffness>(internal);
+  EXPECT_GT(Material->StructureSerial(), removed);
+  TQvxIntrinsicProperty* again = TMaterialXTools::GetInternalPropertyFromRoot(Material.get(), "Eref");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(again), Material.get());
+}
+
 TEST_F(MaterialXObjectTest, NestedChangesReconfigureOnceAfterTheOutermost) {
   Material->FPhiWritesShared = true;
   TTreeMX_Strength* strength = Strength();

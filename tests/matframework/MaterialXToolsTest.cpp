@@ -1,5 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -396,7 +399,19 @@ TEST_F(MaterialXCacheTest, EnableTwiceDisableOnceKeepsTheCache) {
 }
 
 TEST_F(MaterialXCacheTest, CachedLookupsMatchTheWalk) {
+  // Hits and misses alike, for both kinds (a name in blanks is trimmed by the walk).
+  const std::vector<std::string> names = {"Phi", "phi", " Phi ", "Eref", "Shared", "Nope", "Identification", ""};
+  std::vector<std::pair<TQvxIntrinsicProperty*, TQvxIntrinsicProperty*>> walked;
+  for (const std::string& name : names)
+    walked.emplace_back(TMaterialXTools::GetUserPropertyFrom(M(), name),
+                        TMaterialXTools::GetInternalPropertyFrom(M(), name));
   TMaterialXIPCacheScope scope;
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), names[i]), walked[i].first) << "'" << names[i] << "'";
+      EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), names[i]), walked[i].second) << "'" << names[i] << "'";
+    }
+  EXPECT_NE(walked[2].first, nullptr);
   for (const char* name : {"Phi", "phi", "Shared", "Mode", "Identification"})
     EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), name), TMaterialXTools::GetUserPropertyFrom(M(), name)) << name;
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Shared")->Owner(), Material->GetUserMXPropertyCollection());

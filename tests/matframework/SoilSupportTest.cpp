@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -125,6 +126,39 @@ TEST_F(SoilSupportTest, HardeningSoilCapParametersAreThoseOfTheClassicCheck) {
     m = ksKc = gi0 = 1.0;
     S::RunHSCapIter(M(), m, ksKc, gi0);
     EXPECT_TRUE(std::isnan(m) && std::isnan(ksKc) && std::isnan(gi0)) << name << " " << value;
+  }
+}
+
+// The check's answers are kept by its inputs: a changed parameter, or a change
+// back, gives the check's answer for the values the soil holds now.
+TEST_F(SoilSupportTest, HardeningSoilCapParametersFollowEveryChangeOfTheirInputs) {
+  Store("E50RefDirect", 3.0e4);
+  Store("EoedRefDirect", 3.0e4);
+  Store("EurRefDirect", 9.0e4);
+  Store("HSK0ncDirect", 0.5);
+  const auto capOf = [&] {
+    std::array<double, 3> values{};
+    S::RunHSCapIter(M(), values[0], values[1], values[2]);
+    return values;
+  };
+  const auto checkOf = [](double AE50, double AEoed, double AK0nc) {
+    THSCheckResult result;
+    EXPECT_TRUE(CheckHSModelParameters(AE50, 9.0e4, 0.2, 30.0, 1.0e5, 0.9, 0.5, AK0nc, AEoed / AE50, result));
+    return std::array<double, 3>{result.M, result.KFac, result.Gi0Ref};
+  };
+  const std::array<double, 3> first = capOf();
+  EXPECT_EQ(first, checkOf(3.0e4, 3.0e4, 0.5));
+  EXPECT_EQ(capOf(), first);
+  for (int round = 0; round < 2; ++round) {
+    for (const double e50 : {2.5e4, 3.5e4, 4.0e4, 4.5e4, 5.0e4, 3.0e4}) {
+      Store("E50RefDirect", e50);
+      EXPECT_EQ(capOf(), checkOf(e50, 3.0e4, 0.5)) << e50;
+    }
+    Store("HSK0ncDirect", 0.6);
+    EXPECT_EQ(capOf(), checkOf(3.0e4, 3.0e4, 0.6));
+    EXPECT_NE(capOf(), first);
+    Store("HSK0ncDirect", 0.5);
+    EXPECT_EQ(capOf(), first);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -22,6 +24,39 @@ constexpr double kSupportZero = 1e-12;
 std::optional<SS::TModelSet>& popOcrSet() {
   static std::optional<SS::TModelSet> set;
   return set;
+}
+
+// The cap iteration simulates a triaxial and an oedometer test, and a soil's
+// providers ask for its three results one at a time. Its answer depends on its
+// inputs alone, so the last few answers are kept by their inputs' bits: any
+// changed parameter asks the check again.
+struct TCapIterAnswer {
+  std::array<double, 9> Inputs{};
+  bool Computed = false;
+  double M = 0.0, KFac = 0.0, Gi0Ref = 0.0;
+};
+
+const TCapIterAnswer& capIterAnswerFor(const std::array<double, 9>& AInputs) {
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<TCapIterAnswer, kKept> kept;
+  thread_local std::size_t filled = 0, next = 0;
+  for (std::size_t i = 0; i < filled; ++i)
+    if (std::memcmp(kept[i].Inputs.data(), AInputs.data(), sizeof(double) * AInputs.size()) == 0) return kept[i];
+  TCapIterAnswer answer;
+  answer.Inputs = AInputs;
+  THSCheckResult result;
+  answer.Computed = CheckHSModelParameters(AInputs[0], AInputs[1], AInputs[2], AInputs[3], AInputs[4], AInputs[5],
+                                           AInputs[6], AInputs[7], AInputs[8], result);
+  if (answer.Computed) {
+    answer.M = result.M;
+    answer.KFac = result.KFac;
+    answer.Gi0Ref = result.Gi0Ref;
+  }
+  TCapIterAnswer& slot = kept[next];
+  slot = answer;
+  next = (next + 1) % kKept;
+  filled = std::min(filled + 1, kKept);
+  return slot;
 }
 
 SS::TModelSet buildPopOcrSet() {
@@ -118,12 +153,12 @@ void SS::RunHSCapIter(TQvxMaterialX* AMaterialX, double& AMcsl, double& AKsKc, d
                                               {"phi", &phi}});
   AMcsl = AKsKc = AGi0Ref = nan;
   if (std::isnan(eur * e50 * eoed * nu * k0nc * pRef * rf * phi)) return;
-  THSCheckResult result;
+  const TCapIterAnswer& answer = capIterAnswerFor({e50, eur, nu, phi, pRef, rf, m, k0nc, eoed / e50});
   // Outside the model's domain the check computes nothing: the results stay undefined.
-  if (!CheckHSModelParameters(e50, eur, nu, phi, pRef, rf, m, k0nc, eoed / e50, result)) return;
-  AMcsl = result.M;
-  AKsKc = result.KFac;
-  AGi0Ref = result.Gi0Ref;
+  if (!answer.Computed) return;
+  AMcsl = answer.M;
+  AKsKc = answer.KFac;
+  AGi0Ref = answer.Gi0Ref;
 }
 
 const SS::TModelSet& SS::POP_OCRModelSet() {

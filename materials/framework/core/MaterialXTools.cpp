@@ -289,11 +289,13 @@ TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject
   const bool caching = TMaterialXIPCache::IsCachingEnabled();
   TQvxIntrinsicProperty* own = nullptr;
   TQvxIntrinsicProperty* cached = nullptr;
-  const bool probed =
-      caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter, own, cached);
+  bool absent = false;
+  const bool probed = caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter,
+                                                                                   own, cached, &absent);
   if (!probed) own = ARootObject->GetIntrinsicPropertyByName(APropertyName);
   if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
   if (cached) return cached;
+  if (absent) return nullptr;
   TQvxIntrinsicProperty* found = nullptr;
   EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
@@ -726,6 +728,7 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   std::lock_guard guard(lock());
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
+  record->FComplete = true;
   // Straight over the tree: the map keeps the first property of a name, as a
   // lookup finds it (no list of the names met is needed on the side).
   TMaterialXTools::EnumeratePropertiesInCollection(
@@ -806,9 +809,10 @@ bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, 
 bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject,
                                                        const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                                                        TQvxIntrinsicProperty*& AOwn,
-                                                       TQvxIntrinsicProperty*& AIntrinsicProperty) {
+                                                       TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
   AOwn = nullptr;
   AIntrinsicProperty = nullptr;
+  if (AAbsent) *AAbsent = false;
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
@@ -821,7 +825,13 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
       if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
     }
   }
-  lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty);
+  // A miss of a record filled from the whole tree is final; the walk also
+  // trims blanks around the name, which the record's keys do not.
+  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty) && AAbsent) {
+    const TPropertyCachesRec* current = recordOf(ARootObject);
+    *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
+               !IsBlankOrControl(APropertyName.back());
+  }
   return true;
 }
 

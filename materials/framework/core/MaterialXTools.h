@@ -291,6 +291,9 @@ public:
     std::uint64_t FOwnHashBits = 0;
     // The structure serial of the root's material when the record was filled.
     std::uint64_t FStructureSerial = 0;
+    // Filled from the whole tree (not property by property): a name it does not
+    // hold is in no collection of the tree.
+    bool FComplete = false;
   };
 
   static void EnableCaching();
@@ -305,9 +308,11 @@ public:
   // One probe of the root's record (filled when missing or of an older tree):
   // the root's own property of that name in AOwn (null when none), and what
   // TryGetCachedProperty answers in AIntrinsicProperty; false when caching is off.
+  // AAbsent (when given) tells that the tree's collections hold no property of
+  // that name for the filter, so that a walk would find none either.
   static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                              TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
-                                             TQvxIntrinsicProperty*& AIntrinsicProperty);
+                                             TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent = nullptr);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 

@@ -148,8 +148,9 @@ std::vector<TQvxObject*> TQvxMaterialX::AdditionalObjectsToShow() {
 }
 
 void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
-  // The feature list tells a change of the collections with a null property.
-  if (!AProperty) BumpStructureSerial();
+  // The feature list tells a change of the collections with a null property;
+  // a value changed within one of them leaves the tree as it is.
+  if (!AProperty && !(UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange())) BumpStructureSerial();
   inherited::IntrinsicPropertyChanged(AProperty);
 }
 

@@ -81,7 +81,9 @@ TQvxObject* TMXPropertyCollection::GetSubObjectByIdentifier(const std::string& A
 void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   inherited::IntrinsicPropertyChanged(AProperty);
   if (!AProperty) {
-    // The feature list changed: the tree has another shape.
+    // The feature list changed: the tree has another shape, unless only a value
+    // within one of its collections changed.
+    if (UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange()) return;
     if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
     return;
   }

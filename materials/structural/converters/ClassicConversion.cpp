@@ -1051,6 +1051,8 @@ TMaterialXClassicConverter::TMaterialXClassicConverter(TQvxObjectManager* AObjec
 
 QvxPtr<TQvxMaterialX> TMaterialXClassicConverter::Convert(const TClassicBinaryState& AState) const {
   if (!IsMaterialFrameworkInUse()) throw EClassicConversion("The material framework is not registered");
+  // Every value applied and every derived getter looks parameters up by name.
+  TMaterialXIPCacheScope caching;
   const TQvxMaterialXClass* materialClass = AState.MaterialClass();
   if (!materialClass) throw EClassicConversion("The material has no framework class");
   const TMaterialXSubIdentifier& subIdentifier = AState.MaterialSubIdentifier();
@@ -1152,6 +1154,8 @@ std::string TClassicSlotDifference::Describe() const {
 
 std::unique_ptr<TClassicBinaryState> TMaterialXClassicConverter::Regenerate(TQvxMaterialX* AMaterial) {
   const auto raise = [](const std::string& AMessage) { throw EClassicConversion(AMessage); };
+  // Every slot's value function looks parameters up by name.
+  TMaterialXIPCacheScope caching;
   auto state = std::make_unique<TClassicBinaryState>();
   // A class no converter knows (cables, discontinuities) as it is.
   const TQvxMaterialXClass* materialClass = GetConversionMaterialXClassOf(AMaterial, [](const std::string&) {});
