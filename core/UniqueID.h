@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,27 +65,11 @@ using PUniqueID = TUniqueID*;
 // All 16 bytes zero: the identifier of an object that has none yet.
 inline constexpr TUniqueID EmptyUniqueID{};
 
-// Equality and hash of identifiers. The hash mixes all 128 bits: identifiers
-// made in sequence share D1 or differ only in their last bytes.
+// Equality and hash of identifiers (hash: D1 as a signed integer).
 class TUniqueIDComparer {
 public:
   bool Equals(const TUniqueID& ALeft, const TUniqueID& ARight) const { return TUniqueID::Compare(ALeft, ARight) == 0; }
-  std::int32_t GetHashCode(const TUniqueID& AValue) const {
-    std::uint64_t low = 0, high = 0;
-    std::memcpy(&low, &AValue.Guid, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const unsigned char*>(&AValue.Guid) + sizeof low, sizeof high);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(mix(low ^ mix(high + 0x9E3779B97F4A7C15ull))));
-  }
-
-private:
-  // The 64-bit finaliser of MurmurHash3: every input bit reaches every output bit.
-  static constexpr std::uint64_t mix(std::uint64_t AValue) {
-    AValue ^= AValue >> 33;
-    AValue *= 0xFF51AFD7ED558CCDull;
-    AValue ^= AValue >> 33;
-    AValue *= 0xC4CEB9FE1A85EC53ull;
-    return AValue ^ (AValue >> 33);
-  }
+  std::int32_t GetHashCode(const TUniqueID& AValue) const { return static_cast<std::int32_t>(AValue.Guid.D1); }
 };
 // The one process-wide comparer.
 const TUniqueIDComparer& GetUniqueIDComparer();
