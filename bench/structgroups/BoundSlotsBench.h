@@ -11,6 +11,7 @@
 
 #include "materials/framework/bindings/MaterialXDataProviders.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
+#include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
@@ -64,6 +65,19 @@ inline std::int64_t EvaluateBoundSlots(std::span<const TBoundSlots> ASlots, std:
     }
   }
   return evaluated;
+}
+
+// The whole benchmark over AExamples: each one's bound slots found once, then
+// AState.range(0) materials' slots evaluated an iteration, names cached.
+inline void RunBoundSlotsBenchmark(benchmark::State& AState, const std::vector<QvxPtr<TQvxMaterialX>>& AExamples) {
+  std::vector<TBoundSlots> slots;
+  for (const auto& material : AExamples) slots.push_back(BoundSlotsOf(material.get()));
+  std::int64_t evaluated = 0;
+  TMaterialXIPCache::EnableCaching();
+  for (auto _ : AState) evaluated += EvaluateBoundSlots(slots, AState.range(0));
+  TMaterialXIPCache::DisableCaching();
+  if (evaluated == 0) AState.SkipWithError("no slot evaluated");
+  AState.SetItemsProcessed(evaluated);
 }
 
 }  // namespace qvx::bound_slots_bench

@@ -46,15 +46,7 @@ void BM_EvaluateSoilProviders(benchmark::State& AState) {
   examples.push_back(test::ConcreteX());
   examples.push_back(test::UBC3DSandX());
   examples.push_back(test::MakeSoilMaterialX(mxsmmUserDefined));
-  // Each soil's bound slots, found once.
-  std::vector<TBoundSlots> slots;
-  for (const auto& material : examples) slots.push_back(BoundSlotsOf(material.get()));
-  std::int64_t evaluated = 0;
-  TMaterialXIPCache::EnableCaching();
-  for (auto _ : AState) evaluated += EvaluateBoundSlots(slots, AState.range(0));
-  TMaterialXIPCache::DisableCaching();
-  if (evaluated == 0) AState.SkipWithError("no slot evaluated");
-  AState.SetItemsProcessed(evaluated);
+  RunBoundSlotsBenchmark(AState, examples);
 }
 BENCHMARK(BM_EvaluateSoilProviders)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
 

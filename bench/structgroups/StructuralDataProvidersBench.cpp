@@ -40,15 +40,7 @@ void BM_EvaluateStructuralProviders(benchmark::State& AState) {
   examples.push_back(test::MakeCableX(mxsmtElastic, test::TCableBondX::Uniform));
   examples.push_back(test::MakeCableX(mxsmtElastoplastic, test::TCableBondX::MultiLinear));
   examples.push_back(test::MakeDiscontinuityX(mxsmtMohrCoulomb));
-  // Each material's bound slots, found once.
-  std::vector<TBoundSlots> slots;
-  for (const auto& material : examples) slots.push_back(BoundSlotsOf(material.get()));
-  std::int64_t evaluated = 0;
-  TMaterialXIPCache::EnableCaching();
-  for (auto _ : AState) evaluated += EvaluateBoundSlots(slots, AState.range(0));
-  TMaterialXIPCache::DisableCaching();
-  if (evaluated == 0) AState.SkipWithError("no slot evaluated");
-  AState.SetItemsProcessed(evaluated);
+  RunBoundSlotsBenchmark(AState, examples);
 }
 BENCHMARK(BM_EvaluateStructuralProviders)->Arg(bench::SmokeOr<std::int64_t>(50, 1000))->Unit(benchmark::kMillisecond);
 

@@ -700,8 +700,10 @@ void TClassicBinaryStateReader::TImpl::readRecordSets(TSetKind AKind, const char
     o += wr;
     if (ATable && ATableRowsAt <= wi) {
       const std::int32_t rows = state.GetBinaryBlockValue<std::int32_t>(AIntegerType, IndexOf(ATableRowsAt - 1));
-      if (rows > 0) storeTable(state, ATable, values, AReals, o, rows, i + 1, ATableColumns);
-      if (rows > 0) o += static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(ATableColumns.size());
+      if (rows > 0) {
+        storeTable(state, ATable, values, AReals, o, rows, i + 1, ATableColumns);
+        o += static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(ATableColumns.size());
+      }
     }
     done();
   }
