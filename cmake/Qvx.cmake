@@ -81,6 +81,15 @@ function(qvx_test_optimization target)
   endif()
 endfunction()
 
+# Unity builds: how many sources one compilation takes. Each compilation pays once for
+# the headers its sources share (several seconds for a test source with its fixtures)
+# and for the inline and template code they all use, so larger batches build the tree
+# in a quarter less time; these sizes still leave more batches than processors and no
+# batch much over a minute. Every unity target takes one of the two: libraries the
+# first, test and benchmark programs (more headers, less code of their own) the second.
+set(QVX_UNITY_BATCH_LIBRARY 24)
+set(QVX_UNITY_BATCH_PROGRAM 16)
+
 # qvx_add_library(<name> [DIR <folder> | DIRS <folder> ...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library of all .cpp files in the folder, or in each of the folders
 # DIRS names (a target whose logic spans several folders; a folder that does
@@ -102,7 +111,7 @@ function(qvx_add_library name)
   target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH_LIBRARY})
 endfunction()
 
 # qvx_add_test(<name> DIR <folder> DEPS ... [ENVIRONMENT VAR=value ...])
@@ -137,7 +146,7 @@ function(qvx_add_test name)
   target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qvx_test_support GTest::gmock)
   qvx_test_optimization(${name})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH_PROGRAM})
   set(properties LABELS ${name})
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")

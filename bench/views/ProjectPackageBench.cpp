@@ -1,5 +1,5 @@
 // Unpacking a project package of the box of 50 x 50 x 67 cells (1 005 000
-// tetrahedra: its node coordinates and connectivity in the data folder), packed
+// tetrahedra at full size: its node coordinates and connectivity in the data folder), packed
 // deflated and stored, against the unzip program on the same package.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "tests/support/ProjectPackages.h"
 #include "ui/views/ProjectPackage.h"
 
@@ -26,6 +27,9 @@ std::string Bytes(const std::vector<T>& AValues) {
   std::memcpy(bytes.data(), AValues.data(), bytes.size());
   return bytes;
 }
+
+// The box's tetrahedra: one layer of cells at smoke size, 67 at full size.
+std::int64_t Tetrahedra() { return bench::SmokeOr<std::int64_t>(15000, 1005000); }
 
 // The box's project: nodes of a 50 x 50 x 67 grid, six tetrahedra a cell.
 std::vector<test::TPackageEntry> BoxProject(std::int64_t ATetrahedra) {
@@ -56,7 +60,7 @@ struct TPackages {
   TPackages() {
     Folder = fs::temp_directory_path() / ("qvx-package-bench-" + std::to_string(::getpid()));
     fs::create_directories(Folder);
-    const auto project = BoxProject(1005000);
+    const auto project = BoxProject(Tetrahedra());
     test::WritePackage(Folder / "deflated.QVXZIP", project, false);
     test::WritePackage(Folder / "stored.QVXZIP", project, true);
   }
@@ -86,7 +90,7 @@ void BM_UnpackProjectPackage(benchmark::State& AState) {
   fs::remove_all(target);
   AState.SetLabel(AState.range(1) == 0 ? "deflated" : "stored");
 }
-BENCHMARK(BM_UnpackProjectPackage)->Args({1005000, 0})->Args({1005000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackProjectPackage)->Args({Tetrahedra(), 0})->Args({Tetrahedra(), 1})->Unit(benchmark::kMillisecond);
 
 // Goal of BM_UnzipProgram: no goal (the yardstick of BM_UnpackProjectPackage).
 void BM_UnzipProgram(benchmark::State& AState) {
@@ -106,7 +110,7 @@ void BM_UnzipProgram(benchmark::State& AState) {
   fs::remove_all(target);
   AState.SetLabel(AState.range(1) == 0 ? "deflated" : "stored");
 }
-BENCHMARK(BM_UnzipProgram)->Args({1005000, 0})->Args({1005000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnzipProgram)->Args({Tetrahedra(), 0})->Args({Tetrahedra(), 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace project_package_bench
 }  // namespace qvx

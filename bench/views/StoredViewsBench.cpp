@@ -3,11 +3,13 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSizes.h"
 #include "platform/os/Registry.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -82,7 +84,12 @@ void BM_AviWrite(benchmark::State& AState) {
     if (writer.LastResult() != avi_result::kOk) AState.SkipWithError("the film was not written");
   }
 }
-BENCHMARK(BM_AviWrite)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Four frames, written once, at smoke size.
+BENCHMARK(BM_AviWrite)
+    ->Arg(bench::SmokeOr<std::int64_t>(4, 100))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::SmokeOr<std::int64_t>(1, 3));
 
 }  // namespace stored_views_bench
 }  // namespace qvx

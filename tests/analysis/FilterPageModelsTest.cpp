@@ -9,7 +9,7 @@
 #include "tests/support/LocalizedNumbers.h"
 
 namespace qvx::test {
-namespace {
+namespace filter_page_models_test {
 
 using C = TFilterCompareType;
 
@@ -140,5 +140,5 @@ TEST(FilterPageModelsTest, EnumerationPagesCheckTheirValues) {
   EXPECT_TRUE(filter.FilterValue(0));
 }
 
-}  // namespace
+}  // namespace filter_page_models_test
 }  // namespace qvx::test

@@ -12,7 +12,7 @@
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
-namespace {
+namespace common_derived_parameters_test {
 
 using namespace test::mxcons;
 using F = TCMXParametersConstructorFunctions;
@@ -320,5 +320,5 @@ TEST_F(CommonMakersTest, ClientGeometryIsAskedOnEveryRead) {
   }
 }
 
-}  // namespace
+}  // namespace common_derived_parameters_test
 }  // namespace qvx

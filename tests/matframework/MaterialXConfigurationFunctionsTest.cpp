@@ -7,7 +7,7 @@
 #include "tests/support/MaterialXFixtures.h"
 
 namespace qvx {
-namespace {
+namespace materialx_configuration_functions_test {
 
 using namespace test::mxcons;
 using R = TMXIPConfigurationFunctions;
@@ -212,5 +212,5 @@ TEST(MaterialXDampingRuleGroups, BothGroupsListTheSameRules) {
   }
 }
 
-}  // namespace
+}  // namespace materialx_configuration_functions_test
 }  // namespace qvx

@@ -6,7 +6,7 @@
 #include "tests/support/MessageOf.h"
 
 namespace qvx {
-namespace {
+namespace materialx_ip_map_registry_test {
 
 using namespace test::mxbind;
 using test::MessageOf;
@@ -78,5 +78,5 @@ TEST(MaterialXIPMapRegistry, AMaterialOfNoMappedClassFails) {
   EXPECT_THROW(R::GetIPDependencies(tree.Material.get(), mxdpdtProlaysR, mxdpIndex1), EMaterialXIPMapRegistryException);
 }
 
-}  // namespace
+}  // namespace materialx_ip_map_registry_test
 }  // namespace qvx

@@ -19,7 +19,7 @@
 #include "tests/support/MessageOf.h"
 
 namespace qvx {
-namespace {
+namespace converter_rule_builders_test {
 
 using F = TMaterialXConverterPolicyGroupFunctions;
 using test::DescribePersistentState;
@@ -270,5 +270,5 @@ TEST(ConverterRuleBuilders, GeogridIsotropy) {
             "No record for advanced table N2eps2 is registered!");
 }
 
-}  // namespace
+}  // namespace converter_rule_builders_test
 }  // namespace qvx

@@ -35,13 +35,18 @@ inline TArrayComplex DirectDft(const TArrayComplex& AData) {
     sines[t] = std::sin(angle);
   }
   TArrayComplex result(n);
+  // The inner loop reads through plain pointers: test sources may be built without
+  // optimisation (the sanitizer tree), where each operator[] would stay a call.
+  const TComplex* x = AData.data();
+  const long double* cosine = cosines.data();
+  const long double* sine = sines.data();
   for (std::size_t j = 0; j < n; ++j) {
     long double re = 0.0L;
     long double im = 0.0L;
     std::size_t turn = 0;  // j·k mod N
     for (std::size_t k = 0; k < n; ++k) {
-      re += AData[k].Re * cosines[turn] - AData[k].Im * sines[turn];
-      im += AData[k].Re * sines[turn] + AData[k].Im * cosines[turn];
+      re += x[k].Re * cosine[turn] - x[k].Im * sine[turn];
+      im += x[k].Re * sine[turn] + x[k].Im * cosine[turn];
       turn += j;
       if (turn >= n) turn -= n;
     }

@@ -48,12 +48,12 @@ void WriteEnum(pugi::xml_node& AParent, std::string_view AName, auto AValue) {
   WriteXmlInteger(AParent, AName, static_cast<std::int64_t>(AValue));
 }
 
-TQvxPointRec ReadPoint(const pugi::xml_node& AParent) {
+TQvxPointRec ReadPointElement(const pugi::xml_node& AParent) {
   return {ReadDouble(AParent, "X").value_or(0), ReadDouble(AParent, "Y").value_or(0),
           ReadDouble(AParent, "Z").value_or(0)};
 }
 
-void WritePoint(pugi::xml_node& AParent, std::string_view AName, const TQvxPointRec& APoint) {
+void WritePointElement(pugi::xml_node& AParent, std::string_view AName, const TQvxPointRec& APoint) {
   pugi::xml_node element = AddXmlElement(AParent, AName);
   WriteXmlDouble(element, "X", APoint.X);
   WriteXmlDouble(element, "Y", APoint.Y);
@@ -145,7 +145,7 @@ void TLabelAnnotationPersister::SaveToXML(const TPlotAnnotation& AAnnotation, pu
   WriteEnum(AElement, "HorizontalAlignment", label.HorizontalAlignment());
   WriteEnum(AElement, "VerticalAlignment", label.VerticalAlignment());
   if (label.Position()) TAnnotationPointPersister::SaveToXML(*label.Position(), AElement, "Position");
-  WritePoint(AElement, "StaticOffset", label.StaticOffset());
+  WritePointElement(AElement, "StaticOffset", label.StaticOffset());
   WriteEnum(AElement, "ContextType", label.ContextType());
   WriteXmlInteger(AElement, "ContextID", label.ContextID());
   WriteXmlBoolean(AElement, "SmartPositioning", label.SmartPositioning());
@@ -161,7 +161,7 @@ std::unique_ptr<TPlotAnnotation> TLabelAnnotationPersister::LoadFromXML(const pu
     label->SetVerticalAlignment(*value);
   label->SetPosition(TAnnotationPointPersister::LoadFromXML(AElement, "Position", ADataModel));
   const pugi::xml_node offset = FindXmlChild(AElement, "StaticOffset");
-  label->SetStaticOffset(offset ? ReadPoint(offset) : TQvxPointRec{0, 0, 0});
+  label->SetStaticOffset(offset ? ReadPointElement(offset) : TQvxPointRec{0, 0, 0});
   if (const auto value = ReadEnum<TContextType>(AElement, "ContextType")) label->SetContextType(*value);
   if (const auto value = ReadInteger(AElement, "ContextID")) label->SetContextID(*value);
   if (const auto value = ReadBoolean(AElement, "SmartPositioning")) label->SetSmartPositioning(*value);
@@ -264,13 +264,13 @@ std::unique_ptr<TAnnotationPoint> TNodeAnnotationPointPersister::LoadFromXML(con
 void TStaticAnnotationPointPersister::SaveToXML(const TAnnotationPoint& APoint, pugi::xml_node& AElement) {
   const auto& point = dynamic_cast<const TStaticAnnotationPoint&>(APoint);
   AElement.append_attribute(plot_annotation_persistence::kType).set_value("static");
-  WritePoint(AElement, "Point", point.Coord());
+  WritePointElement(AElement, "Point", point.Coord());
 }
 
 std::unique_ptr<TAnnotationPoint> TStaticAnnotationPointPersister::LoadFromXML(const pugi::xml_node& AElement,
                                                                                TDataModel*) {
   const pugi::xml_node point = FindXmlChild(AElement, "Point");
-  return std::make_unique<TStaticAnnotationPoint>(point ? ReadPoint(point) : TQvxPointRec{0, 0, 0});
+  return std::make_unique<TStaticAnnotationPoint>(point ? ReadPointElement(point) : TQvxPointRec{0, 0, 0});
 }
 
 }  // namespace qvx

@@ -18,8 +18,8 @@ constexpr TColor kBlack = 0x000000;
 // Line sizes are the measured text's times this.
 constexpr double kLineScale = 1.1;
 // Plastic-point texts by kind.
-constexpr std::size_t kFailure = 1, kTensionCutOff = 2, kCap = 3, kCapHardening = 4, kHardening = 5, kLiquefied = 6,
-                      kDirection1 = 17, kDirection2 = 18, kDirectionBoth = 19;
+constexpr std::size_t kFailureText = 1, kTensionCutOffText = 2, kCapText = 3, kCapHardeningText = 4, kHardeningText = 5,
+                      kLiquefiedText = 6, kDirection1Text = 17, kDirection2Text = 18, kDirectionBothText = 19;
 
 const std::string& PlasticPointText(std::size_t AKind) { return PlasticPointStateNames()[AKind]; }
 
@@ -173,7 +173,7 @@ void TTitleDrawer::DrawPlasticPointsLegend() {
   TCanvas& canvas = *FCanvas;
   SetBold(canvas, false);
   const int h = canvas.TextHeight("XXXXgg");
-  const int w = canvas.TextWidth(PlasticPointText(kDirectionBoth));
+  const int w = canvas.TextWidth(PlasticPointText(kDirectionBothText));
   const int x0 = FOffsetLeft + FWidth / 2;
   const int s = 2 * h / 3;
   SetBold(canvas, true);
@@ -189,24 +189,24 @@ void TTitleDrawer::DrawPlasticPointsLegend() {
   if (FPaintFailurePoint) {
     const bool onlyFailure =
         !FPaintCap && !FPaintTensionCutOff && !FPaintCapHardening && !FPaintHardening && !FPaintLiquefaction;
-    entry(TLegendShape::Square, FColorFailurePoint, onlyFailure ? std::string("Plastic point") : PointText(kFailure),
-          columnA, 0);
+    entry(TLegendShape::Square, FColorFailurePoint,
+          onlyFailure ? std::string("Plastic point") : PointText(kFailureText), columnA, 0);
   } else if (FPaintFailureDirection1) {
-    entry(TLegendShape::UpTriangle, FColorFailureDirection1, PlasticPointText(kDirection1), columnA, 0);
+    entry(TLegendShape::UpTriangle, FColorFailureDirection1, PlasticPointText(kDirection1Text), columnA, 0);
   }
   if (FPaintCap) {
-    entry(TLegendShape::DownTriangle, FColorCap, PointText(kCap), columnA, 1);
+    entry(TLegendShape::DownTriangle, FColorCap, PointText(kCapText), columnA, 1);
   } else if (FPaintFailureDirection2) {
-    entry(TLegendShape::DownTriangle, FColorFailureDirection2, PlasticPointText(kDirection2), columnA, 1);
+    entry(TLegendShape::DownTriangle, FColorFailureDirection2, PlasticPointText(kDirection2Text), columnA, 1);
   }
   if (FPaintHardening) {
-    entry(TLegendShape::UpTriangle, FColorHardening, PointText(kHardening), columnA, 2);
+    entry(TLegendShape::UpTriangle, FColorHardening, PointText(kHardeningText), columnA, 2);
   } else if (FPaintFailureDirectionBoth) {
-    entry(TLegendShape::Diamond, FColorFailureDirectionBoth, PlasticPointText(kDirectionBoth), columnA, 2);
+    entry(TLegendShape::Diamond, FColorFailureDirectionBoth, PlasticPointText(kDirectionBothText), columnA, 2);
   }
-  if (FPaintTensionCutOff) entry(TLegendShape::Square, FColorTensionCutOff, PointText(kTensionCutOff), columnB, 0);
-  if (FPaintCapHardening) entry(TLegendShape::Diamond, FColorCapHardening, PointText(kCapHardening), columnB, 1);
-  if (FPaintLiquefaction) entry(TLegendShape::DownTriangle, FColorLiquefaction, PointText(kLiquefied), columnB, 2);
+  if (FPaintTensionCutOff) entry(TLegendShape::Square, FColorTensionCutOff, PointText(kTensionCutOffText), columnB, 0);
+  if (FPaintCapHardening) entry(TLegendShape::Diamond, FColorCapHardening, PointText(kCapHardeningText), columnB, 1);
+  if (FPaintLiquefaction) entry(TLegendShape::DownTriangle, FColorLiquefaction, PointText(kLiquefiedText), columnB, 2);
 }
 
 void TTitleDrawer::DrawLegendEntry(TLegendShape AShape, TColor AColor, const std::string& AText, int ALeft, int ATop,
