@@ -129,16 +129,19 @@ void TDF3Dumper::Execute(const std::string& AFilename, TContourType AContourType
     bytes[2 * axis] = static_cast<unsigned char>(FSizes[axis] >> 8);
     bytes[2 * axis + 1] = static_cast<unsigned char>(FSizes[axis] & 0xFF);
   }
-  tbb::parallel_for(std::size_t{0}, nx, [&](std::size_t i) {
-    unsigned char* slab = bytes.data() + 6 + i * ny * nz;
-    const double x = (FFirst[0] + static_cast<double>(i)) * s;
-    for (std::size_t j = 0; j < ny; ++j)
-      for (std::size_t k = 0; k < nz; ++k) {
-        const TQvxPointRec point{x, (FFirst[1] + static_cast<double>(j)) * s, (FFirst[2] + static_cast<double>(k)) * s};
-        if (const TSoilElem* element = ElementAt(point))
-          slab[j * nz + k] = ByteOf(InterpolateAt(point, *element), FMinValue, FMaxValue);
-      }
-  });
+  // Without a range of values every sample's byte is 0: nothing to sample.
+  if (FMaxValue > FMinValue)
+    tbb::parallel_for(std::size_t{0}, nx, [&](std::size_t i) {
+      unsigned char* slab = bytes.data() + 6 + i * ny * nz;
+      const double x = (FFirst[0] + static_cast<double>(i)) * s;
+      for (std::size_t j = 0; j < ny; ++j)
+        for (std::size_t k = 0; k < nz; ++k) {
+          const TQvxPointRec point{x, (FFirst[1] + static_cast<double>(j)) * s,
+                                   (FFirst[2] + static_cast<double>(k)) * s};
+          if (const TSoilElem* element = ElementAt(point))
+            slab[j * nz + k] = ByteOf(InterpolateAt(point, *element), FMinValue, FMaxValue);
+        }
+    });
   WriteFile(AFilename, bytes);
 }
 
@@ -156,7 +159,8 @@ void TRawDumper::Execute(const std::string& AFilename, TContourType AContourType
   constexpr std::size_t n = kSize;
   std::vector<unsigned char> bytes(n * n * n, 0);
   const TBox& bounds = FDataModel.GeometryBounds();
-  if (!bounds.IsEmpty()) {
+  // Without a range of values every sample's byte is 0: nothing to sample.
+  if (!bounds.IsEmpty() && FMaxValue > FMinValue) {
     const TQvxPointRec low = bounds.Min().AsQvxPointRec(), high = bounds.Max().AsQvxPointRec();
     const auto along = [](double ALow, double AHigh, std::size_t AIndex) {
       return ALow + static_cast<double>(AIndex) / 255.0 * (AHigh - ALow);

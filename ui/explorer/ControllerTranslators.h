@@ -138,11 +138,19 @@ private:
   const TTreeImageList* FVisibilityImageList = nullptr;
 };
 
+// The views' visibility manager (visualization/core) has the same name: the
+// explorer's lives in a namespace of its own, so that a program holding both
+// links each class's destructor and table of virtual functions once, each to
+// its own class.
+inline namespace model_explorer {
+
 // Decides per model object whether a translator from controllers shows it.
 class TVisibilityManager {
 public:
   virtual ~TVisibilityManager() = default;
   virtual bool IsObjectVisible(TQvxObject* AObject) = 0;
 };
+
+}  // namespace model_explorer
 
 }  // namespace qvx

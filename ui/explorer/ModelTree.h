@@ -35,7 +35,9 @@ class TQvxBasePhase;
 class TQvxIntrinsicProperty;
 class TQvxObject;
 class TQvxObservableObject;
+inline namespace model_explorer {
 class TVisibilityManager;
+}
 class TModelGroup;
 
 #define QVX_MODEL_TREE_NODE_TYPE(X) \
@@ -437,7 +439,7 @@ void UnregisterModelGroupAccessor();
 
 class TMemoryTree {
 public:
-  explicit TMemoryTree(const std::vector<TVisibilityManager*>* AVisibilityManagers);
+  explicit TMemoryTree(const std::vector<model_explorer::TVisibilityManager*>* AVisibilityManagers);
   ~TMemoryTree();
   TMemoryTree(const TMemoryTree&) = delete;
   TMemoryTree& operator=(const TMemoryTree&) = delete;
@@ -514,7 +516,7 @@ private:
   struct TNodeBlock;
   std::vector<std::unique_ptr<TNodeBlock>> FNodeBlocks;
   TMemoryTreeNode* FRoot = nullptr;
-  const std::vector<TVisibilityManager*>* FVisibilityManagers;
+  const std::vector<model_explorer::TVisibilityManager*>* FVisibilityManagers;
   std::shared_ptr<TChildMaps> FChildMaps;
   int FSynchronisationLevel = 0;
 };

@@ -38,7 +38,9 @@ class TQvxBasePhase;
 class TQvxInterpreter_Virtual;
 class TQvxIntrinsicProperty;
 class TQvxObservableObject;
+inline namespace model_explorer {
 class TVisibilityManager;
+}
 
 using TNotifyCurrentPhaseChanged = std::function<void(TQvxBasePhase* ACurrentPhase)>;
 using TIsSelectableFunction = std::function<bool(TQvxObject* AObject)>;
@@ -47,7 +49,7 @@ using TObservableObjectPositionEvent =
 // The renderer a new tree makes for itself.
 using TModelTreeRendererFactory = std::function<std::unique_ptr<TModelTreeRenderer_Virtual>(TModelTree_Virtual*)>;
 // The visibility manager the material views give every model tree (none until they install one).
-using TModelTreeVisibilityManagerFactory = std::function<std::unique_ptr<TVisibilityManager>()>;
+using TModelTreeVisibilityManagerFactory = std::function<std::unique_ptr<model_explorer::TVisibilityManager>()>;
 TModelTreeVisibilityManagerFactory SetModelTreeVisibilityManagerFactory(TModelTreeVisibilityManagerFactory AFactory);
 
 // Model objects that offer this may be selected in the model tree.
@@ -89,7 +91,7 @@ public:
   TQvxInterpreter_Virtual* Interpreter() const { return FInterpreter; }
   TObject* DropObject() const { return FDropObject; }
   void SetDropObject(TObject* AValue) { FDropObject = AValue; }
-  void AddVisibilityManager(TVisibilityManager* AVisibilityManager);
+  void AddVisibilityManager(model_explorer::TVisibilityManager* AVisibilityManager);
   const TTreeImageList* ImageList() const { return FClassTranslator->VisibilityImageList(); }
   void SetImageList(const TTreeImageList* AValue) { FClassTranslator->SetVisibilityImageList(AValue); }
   // The phase of the tree when none is forced (the owner's phase); not observed.
@@ -204,7 +206,7 @@ private:
   bool FIsEditingWhileDrawing = false;
   std::unique_ptr<TObserver> FNonControlledObjectsObserver;
   TDateTime FLastFailureTime = 0;
-  std::unique_ptr<TVisibilityManager> FVisibilityManager;
+  std::unique_ptr<model_explorer::TVisibilityManager> FVisibilityManager;
   TIsSelectableFunction FCustomIsSelectableFunction;
   TModelTreeViewOptions FViewOptions;
   // Queued calls hold it weakly: one that runs after the tree has gone does nothing.
