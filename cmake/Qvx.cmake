@@ -69,12 +69,14 @@ if(QVX_WERROR)
   list(APPEND QVX_WARNINGS -Werror)
 endif()
 
-# Test programs are compiled with less optimisation than the libraries they test:
-# most of a test source's compile time goes to the optimiser working on test bodies
-# and GoogleTest's macros, while the tests spend their running time in the libraries,
-# which keep the build type's level. The sanitizer tree uses -O0 (clang's -O1 costs
-# as much as -O2 there). Debug builds keep their own level.
-set(QVX_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimisation flag of test sources (libraries keep the build type's)")
+# Test programs are compiled without optimisation, the libraries they test with the
+# build type's level: the optimiser's work on test bodies and GoogleTest's macros is
+# time spent on every compile, while the tests spend their running time in the
+# libraries (at -O0 the test runs take no longer). Unoptimised test code also calls
+# the inline functions of the libraries' headers instead of inlining them, so two
+# classes of one name linked into one program fail there instead of passing by luck.
+# Debug builds keep their own level.
+set(QVX_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation flag of test sources (libraries keep the build type's)")
 function(qvx_test_optimization target)
   if(QVX_TEST_OPTIMIZATION)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${QVX_TEST_OPTIMIZATION}>)
