@@ -37,7 +37,7 @@ struct TWorld {
 
 }  // namespace auto_complete_line_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(AutoCompleteLine, AData, ASize) {
   using namespace auto_complete_line_fuzz;
   static TWorld* world = nullptr;
   qvx::fuzz::InitializeOnce([] {

@@ -4,7 +4,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "storage/StorageInit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(BinaryXmlV1, AData, ASize) {
   qvx::fuzz::InitializeOnce([] { qvx::initializeStorage(); });
   qvx::fuzz::ReadStorageFile(&qvx::THSQvxBinaryXML::StaticClassType(), "input.qvxml", AData, ASize);
   return 0;

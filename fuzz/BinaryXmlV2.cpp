@@ -6,7 +6,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "storage/StorageInit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(BinaryXmlV2, AData, ASize) {
   qvx::fuzz::InitializeOnce([] {
     qvx::initializeStorage();
     qvx::SetHiddenSetting("FORCE_QVXML_VERSION_2", true);

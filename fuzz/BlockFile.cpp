@@ -9,7 +9,7 @@
 #include "loaders/BlockFile.h"
 #include "tests/support/BlockFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(BlockFile, AData, ASize) {
   using namespace qvx;
   using namespace qvx::test;
   fuzz::InitializeOnce([] { initializeCore(); });

@@ -8,7 +8,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "model/datamodel/FormulaEvaluator.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CalculatedResultFormula, AData, ASize) {
   using namespace qvx;
   if (ASize == 0) return 0;
   const std::int32_t count = AData[0] % 40;

@@ -7,7 +7,7 @@
 #include "model/CalcModelInit.h"
 #include "model/CalculatedResults.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CalculatedResults, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] {
     initializeCalcModel();

@@ -34,7 +34,7 @@ void AskAboutSteps(TKernelLogFile& ALog) {
 
 }  // namespace calculation_log_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CalculationLog, AData, ASize) {
   using namespace qvx;
   using namespace calculation_log_fuzz;
   fuzz::InitializeOnce([] { initializeProjMgr(); });

@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "runtime/Exceptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CenterLineDefinition, AData, ASize) {
   using namespace qvx;
   TCenterlineImporter importer;
   bool result = false;

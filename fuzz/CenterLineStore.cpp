@@ -9,7 +9,7 @@
 #include "objects/QvxIPScalars.h"
 #include "runtime/Exceptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CenterLineStore, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeAnalysis(); });
   const std::string text(reinterpret_cast<const char*>(AData), ASize);

@@ -60,7 +60,7 @@ struct TFreshManager {
 
 }  // namespace center_lines_manager_store_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CenterLinesManagerStore, AData, ASize) {
   using namespace qvx;
   using namespace center_lines_manager_store_fuzz;
   fuzz::InitializeOnce([] {

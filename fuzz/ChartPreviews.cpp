@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/os/Prompts.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ChartPreviews, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { SetPromptService(std::make_shared<THeadlessPromptService>(false)); });
   TGraphList list(nullptr, TProjectType::ptQuelto3DComplete);

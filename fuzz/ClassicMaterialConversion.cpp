@@ -77,7 +77,7 @@ void WriteSeeds(const std::string& AFolder) {
 
 }  // namespace classic_material_conversion_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ClassicMaterialConversion, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] {
     initializeMaterialFramework();

@@ -147,7 +147,7 @@ void CheckHistoryFile(const std::string& ABytes) {
 
 }  // namespace command_line_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CommandLine, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] {
     initializeCommands();

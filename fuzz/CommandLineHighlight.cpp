@@ -66,7 +66,7 @@ void CheckPositions(const std::string& ALine) {
 
 }  // namespace command_line_highlight_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CommandLineHighlight, AData, ASize) {
   using namespace command_line_highlight_fuzz;
   qvx::fuzz::InitializeOnce([] { qvx::initializeCommands(); });
   if (ASize > 4096) return 0;

@@ -202,7 +202,7 @@ void CheckGroupCommand(TCommandParameterList& AValues, const char* ACommand) {
 
 }  // namespace command_parameters_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CommandParameters, AData, ASize) {
   using namespace qvx;
   using namespace command_parameters_fuzz;
   fuzz::InitializeOnce([] {

@@ -10,7 +10,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "project/CSJSON.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ContentDataJson, AData, ASize) {
   const qvx::TCSJSON& json = qvx::TCSJSON::StaticClassType();
   try {
     const std::unique_ptr<qvx::TQASContentData> content =

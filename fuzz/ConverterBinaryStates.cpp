@@ -127,7 +127,7 @@ std::vector<const qvx::TMaterialXConverterPolicyGroup*> Groups() {
 
 }  // namespace converter_binary_states_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ConverterBinaryStates, AData, ASize) {
   using namespace qvx;
   using namespace converter_binary_states_fuzz;
   // Every group's rules and every collection, as the program's start registers them.

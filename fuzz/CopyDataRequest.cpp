@@ -14,7 +14,7 @@
 #include "platform/os/Prompts.h"
 #include "ui/views/OpenProjectController.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CopyDataRequest, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { SetPromptService(std::make_shared<THeadlessPromptService>(false)); });
   if (ASize < 4) return 0;

@@ -32,7 +32,7 @@ bool ReadsBackAlike(const qvx::TCrossSectionPoints& APoints) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CrossSectionPointsText, AData, ASize) {
   using namespace qvx;
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   TCrossSectionPoints points;

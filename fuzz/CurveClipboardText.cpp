@@ -7,7 +7,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "runtime/FormatSettings.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CurveClipboardText, AData, ASize) {
   using namespace qvx;
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   const bool holds = TGraph::TextHoldsCurveData(text);

@@ -15,7 +15,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CurvePointBlocks, AData, ASize) {
   using namespace qvx;
   static std::unique_ptr<TDataModel> model;
   fuzz::InitializeOnce([] {

@@ -9,7 +9,7 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CurvePoints, AData, ASize) {
   using namespace qvx;
   static std::unique_ptr<TDataModel> model;
   fuzz::InitializeOnce([] {

@@ -73,7 +73,7 @@ TState& State() {
 
 }  // namespace curve_step_files_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CurveStepFiles, AData, ASize) {
   using namespace qvx;
   using namespace curve_step_files_fuzz;
   TState& state = State();

@@ -28,7 +28,7 @@ std::string Saved(const qvx::TCurve& ACurve) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(CurveXml, AData, ASize) {
   using namespace qvx;
   static std::unique_ptr<TDataModel> model;
   fuzz::InitializeOnce([] {

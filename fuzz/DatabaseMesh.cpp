@@ -74,7 +74,7 @@ const std::vector<TTemplate>& Templates() {
 
 }  // namespace database_mesh_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(DatabaseMesh, AData, ASize) {
   using namespace database_mesh_fuzz;
   qvx::fuzz::InitializeOnce([] {
     qvx::initializeProjMgr();

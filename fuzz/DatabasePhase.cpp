@@ -84,7 +84,7 @@ const std::vector<TPhaseTemplate>& Templates() {
 
 }  // namespace database_phase_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(DatabasePhase, AData, ASize) {
   using namespace database_phase_fuzz;
   qvx::fuzz::InitializeOnce([] {
     qvx::initializeProjMgr();

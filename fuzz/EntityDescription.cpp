@@ -107,7 +107,7 @@ std::vector<TFixtureModel>& FixtureModels() {
 
 }  // namespace entity_description_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(EntityDescription, AData, ASize) {
   using namespace qvx;
   using namespace entity_description_fuzz;
   fuzz::InitializeOnce([] {

@@ -21,7 +21,7 @@ void Require(bool ACondition) {
 
 }  // namespace formatted_text_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(FormattedText, AData, ASize) {
   using namespace qvx;
   using formatted_text_fuzz::Require;
   // Long captions add nothing the short ones do not reach.

@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "ui/views/AviWriter.h"
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(FrameBitmap, AData, ASize) {
   using namespace qvx;
   TBitmap24 whole;
   bool read = false;

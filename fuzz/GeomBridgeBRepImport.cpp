@@ -2,7 +2,8 @@
 // or with an error code, never a crash, a hang or a leak.
 
 #include "fuzz/support/ImporterFuzzing.h"
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeBRepImport, data, size) {
   return qvx::fuzz::FuzzImport(CreateWImporterBRep, "input.brep", data, size);
 }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeDxf, data, size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   qvx::DxfControl_Reader reader;
   const IFSelect_ReturnStatus status = reader.ReadText(text);

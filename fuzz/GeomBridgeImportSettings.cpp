@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeImportSettings, data, size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   const qvx::DiscreteImportSettings settings = qvx::parseDiscreteImportSettings(input);
   (void)settings;

@@ -5,7 +5,8 @@
 #include "fuzz/support/ImporterFuzzing.h"
 
 #include "geombridge/DiscreteImporters.h"
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeParameterisedSurfaceImport, data, size) {
   return qvx::fuzz::FuzzImport(CreateWImporterQvxSTL, "input.qstl", data, size);
 }

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgePointFile, data, size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const gp_Pnt& point : qvx::readPointTriples(text))
     if (!std::isfinite(point.X()) || !std::isfinite(point.Y()) || !std::isfinite(point.Z())) std::abort();

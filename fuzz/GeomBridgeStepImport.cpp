@@ -4,8 +4,9 @@
 #include "fuzz/support/ImporterFuzzing.h"
 
 #include <STEPControl_Controller.hxx>
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeStepImport, data, size) {
   // The translator's settings and editors, made by the first reader, live as long as the process.
   qvx::fuzz::InitializeOnce([] { STEPControl_Controller::Init(); });
   return qvx::fuzz::FuzzImport(CreateWImporterSTEP, "input.step", data, size);

@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeTextForm, data, size) {
   // The reader takes a zero-terminated text; a zero inside the bytes ends it there, as it would
   // for any caller.
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void guarded(Step step) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+QVX_FUZZ_TARGET(GeomBridgeTriangleSoup, data, size) {
   const Soup soup = readSoup(data, size);
   guarded([&] { runMeshSteps(soup); });
   guarded([&] { runBoundaryWalk(soup); });

@@ -10,7 +10,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "ui/shell/HtmlGenerator.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(HtmlEntities, AData, ASize) {
   using namespace qvx;
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   const std::string decoded = THTMLDecoder::Decode(text);

@@ -9,7 +9,7 @@
 #include "model/datamodel/DataModelInit.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(InputFile, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   const std::string file = fuzz::WriteTemporaryFile("project.inp", AData, ASize);

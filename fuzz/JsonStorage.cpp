@@ -4,7 +4,7 @@
 #include "storage/HSJSON.h"
 #include "storage/StorageInit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(JsonStorage, AData, ASize) {
   qvx::fuzz::InitializeOnce([] { qvx::initializeStorage(); });
   qvx::fuzz::ReadStorageStream(&qvx::THSJSON::StaticClassType(), AData, ASize);
   return 0;

@@ -28,7 +28,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(LinkServiceReply, AData, ASize) {
   using namespace qvx;
   static const std::shared_ptr<TReplyOfInput> client = [] {
     auto fake = std::make_shared<TReplyOfInput>();

@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "ui/views/MainFormCommands.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(MainFormCommand, AData, ASize) {
   using namespace qvx;
   const std::string command(reinterpret_cast<const char*>(AData), ASize);
   int opens = 0;

@@ -12,7 +12,7 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(MaterialFile, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeClassicMaterials(); });
   const std::string file = fuzz::WriteTemporaryFile("project.MAT", AData, ASize);

@@ -35,7 +35,7 @@ void ReadEveryProperty(TQvxMaterialX* AMaterial) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(MaterialXFile, AData, ASize) {
   using namespace qvx;
   // The family's registries stay for the life of the process.
   fuzz::InitializeOnce([] {

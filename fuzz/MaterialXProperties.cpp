@@ -83,7 +83,7 @@ void ReadEveryDerivedProperty(TQvxMaterialX* AMaterial) {
 
 }  // namespace material_x_properties_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(MaterialXProperties, AData, ASize) {
   using namespace qvx;
   using namespace material_x_properties_fuzz;
   // The soil and structural groups stay registered for the life of the process.

@@ -11,7 +11,7 @@
 #include "tests/support/MeshFiles.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(MeshFile, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   static const test::TMeshFileContents counts = [] {

@@ -13,7 +13,7 @@
 #include "runtime/AsciiText.h"
 #include "ui/shell/QueltoNews.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(NewsFeed, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { ::setenv("XDG_DATA_HOME", fuzz::TemporaryFolder().c_str(), 1); });
   static TQueltoNews news("3D");

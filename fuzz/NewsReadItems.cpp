@@ -22,7 +22,7 @@ const char kFeed[] =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(NewsReadItems, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { ::setenv("XDG_DATA_HOME", fuzz::TemporaryFolder().c_str(), 1); });
   static TQueltoNews news("2DX");

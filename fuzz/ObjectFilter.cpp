@@ -48,7 +48,7 @@ Model& TheModel() {
 
 }  // namespace object_filter_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ObjectFilter, AData, ASize) {
   using namespace qvx;
   using namespace object_filter_fuzz;
   fuzz::InitializeOnce([] {

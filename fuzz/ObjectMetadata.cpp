@@ -29,7 +29,7 @@ std::string Part(std::string_view& AInput) {
 
 }  // namespace object_metadata_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ObjectMetadata, AData, ASize) {
   using namespace qvx;
   using namespace qvx::test;
   using namespace object_metadata_fuzz;

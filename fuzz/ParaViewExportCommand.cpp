@@ -55,7 +55,7 @@ std::vector<std::string> Beside(const std::string& AParent) {
 
 }  // namespace paraview_export_command_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ParaViewExportCommand, AData, ASize) {
   using namespace paraview_export_command_fuzz;
   static std::string database, root, sandbox;
   qvx::fuzz::InitializeOnce([] {

@@ -55,7 +55,7 @@ void ExportStep(TProjectDBFacade& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, con
 
 }  // namespace paraview_pieces_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ParaViewPieces, AData, ASize) {
   using namespace paraview_pieces_fuzz;
   qvx::fuzz::InitializeOnce([] {
     initializeProjectDB();

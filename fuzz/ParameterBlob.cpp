@@ -68,7 +68,7 @@ void ReadEveryValue(const TBlobIterator& AIterator, TDataInterpretation AInterpr
 
 }  // namespace parameter_blob_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ParameterBlob, AData, ASize) {
   using namespace parameter_blob_fuzz;
   if (ASize < HeaderSize) return 0;
   const auto interpretation = static_cast<TDataInterpretation>(AData[0] % ValueCount<TDataInterpretation>());

@@ -11,7 +11,7 @@
 #include "runtime/Enum.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PhaseSettingsFile, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   const std::string file = fuzz::WriteTemporaryFile("data.SF4", AData, ASize);

@@ -107,7 +107,7 @@ void ReadAsImageSetting(const std::uint8_t* AData, std::size_t ASize) {
 
 }  // namespace picture_header_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PictureHeader, AData, ASize) {
   using namespace qvx;
   using namespace picture_header_fuzz;
   fuzz::InitializeOnce([] {

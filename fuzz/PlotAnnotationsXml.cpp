@@ -51,7 +51,7 @@ TFixture& Fixture() {
 
 }  // namespace plot_annotations_xml_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PlotAnnotationsXml, AData, ASize) {
   using namespace plot_annotations_xml_fuzz;
   fuzz::InitializeOnce([] {
     initializeVisCore();

@@ -75,7 +75,7 @@ void CheckParser(const std::vector<std::string>& AWords) {
 
 }  // namespace program_command_line_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProgramCommandLine, AData, ASize) {
   using namespace program_command_line_fuzz;
   const std::string_view text(reinterpret_cast<const char*>(AData), ASize);
   const std::vector<std::string> words = qvx::SplitCommandLine(text);

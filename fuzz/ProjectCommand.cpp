@@ -37,7 +37,7 @@ TFixture& Fixture() {
 
 }  // namespace project_command_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectCommand, AData, ASize) {
   using namespace qvx;
   using namespace project_command_fuzz;
   fuzz::InitializeOnce([] {

@@ -16,6 +16,7 @@
 #include "platform/tabulon/TabulonApi.h"
 #include "platform/tabulon/TabulonEntryPoints.h"
 #include "tests/support/TabulonReader.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace project_database_fuzz {
 
@@ -46,7 +47,7 @@ bool WriteFile(const uint8_t* AData, size_t ASize) {
 
 }  // namespace project_database_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QVX_FUZZ_TARGET(ProjectDatabase, data, size) {
   if (!project_database_fuzz::WriteFile(data, size)) return 0;
   uint64_t db = 0;
   if (openDatabase(&db, project_database_fuzz::FilePath().c_str(), 1) == TABULON_OK) {

@@ -155,7 +155,7 @@ void ReadPhaseSettingsAndFeatures(TProjectDBFacade& AFacade, TFMOProject* AProje
 
 }  // namespace project_database_facade_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectDatabaseFacade, AData, ASize) {
   using namespace project_database_facade_fuzz;
   qvx::fuzz::InitializeOnce([] {
     initializeProjMgr();

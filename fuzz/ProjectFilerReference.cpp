@@ -9,7 +9,7 @@
 #include "project/ProjEnvInit.h"
 #include "project/ProjectFiler.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectFilerReference, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] {
     initializeProjEnv();

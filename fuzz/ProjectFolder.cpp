@@ -128,7 +128,7 @@ void Open(const std::string& AProjectFile) {
 
 }  // namespace project_folder_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectFolder, AData, ASize) {
   using namespace qvx;
   using namespace project_folder_fuzz;
   fuzz::InitializeOnce([] {

@@ -39,7 +39,7 @@ void ListPhases(const std::uint8_t* AData, std::size_t ASize) {
 
 }  // namespace project_information_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectInformation, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeProjMgr(); });
   const std::string bytes(reinterpret_cast<const char*>(AData), ASize);

@@ -22,7 +22,7 @@ void Check(bool ACondition) {
 }  // namespace project_package_fuzz
 }  // namespace qvx::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProjectPackage, AData, ASize) {
   using namespace qvx;
   using namespace qvx::fuzz::project_package_fuzz;
   const fs::path root = fs::path(qvx::fuzz::TemporaryFolder()) / "package";

@@ -37,7 +37,7 @@ std::vector<std::string> Texts(test::PropertyShowcase& AFixture) {
 
 }  // namespace property_commands_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PropertyCommands, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] {
     initializeCommands();

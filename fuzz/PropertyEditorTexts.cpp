@@ -27,7 +27,7 @@ bool Clean(const std::string& AText) {
 
 }  // namespace property_editor_texts_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PropertyEditorTexts, AData, ASize) {
   using namespace qvx;
   using property_editor_texts_fuzz::Check;
   if (ASize == 0) return 0;

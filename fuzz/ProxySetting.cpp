@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "ui/shell/ProxyServer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ProxySetting, AData, ASize) {
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   const auto info = qvx::ParseProxyServerText(text);
   const bool inUse = qvx::IsProxyServerInUse(text, ASize % 3 == 0 ? std::optional<std::int64_t>(0) : std::nullopt);

@@ -10,7 +10,7 @@
 #include "features/curves/ResponseSpectra.h"
 #include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(PsaOptions, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { SetToggleFolder(fuzz::TemporaryFolder() + "toggles"); });
   const std::string_view text(reinterpret_cast<const char*>(AData), ASize);

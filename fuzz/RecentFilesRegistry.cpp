@@ -24,7 +24,7 @@ using Menu = TMemoryMenuEntry;
 
 }  // namespace recent_files_registry_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(RecentFilesRegistry, AData, ASize) {
   using namespace qvx;
   using namespace recent_files_registry_fuzz;
   const std::string base = fuzz::TemporaryFolder() + "mru-registry/";

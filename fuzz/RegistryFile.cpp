@@ -27,7 +27,7 @@ void Walk(TFileRegistryStore& AStore, const std::string& APath, int& ABudget) {
 
 }  // namespace registry_file_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(RegistryFile, AData, ASize) {
   using namespace qvx;
   using namespace registry_file_fuzz;
   const std::string base = fuzz::TemporaryFolder() + "registry/";

@@ -34,7 +34,7 @@ bool ReadsBackAsIs(std::string_view AText) {
 
 }  // namespace report_chapters_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ReportChapters, AData, ASize) {
   using namespace qvx;
   using namespace report_chapters_fuzz;
   if (ASize > 4096) return 0;

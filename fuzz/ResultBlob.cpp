@@ -201,7 +201,7 @@ void FetchEverything(TDatabase& ADatabase, const TDatabase::TRow& ARow) {
 
 }  // namespace result_blob_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ResultBlob, AData, ASize) {
   using namespace result_blob_fuzz;
   static TDatabase* databases[2] = {};
   qvx::fuzz::InitializeOnce([] {

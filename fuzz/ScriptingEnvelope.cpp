@@ -19,7 +19,7 @@ namespace scripting_envelope_fuzz {
 const std::string kPasswords[] = {"", "pw", "p\xC3\xA4ss-\xE4\xB8\xAD", std::string(55, 'k') + "\xC3\xA9xyz"};
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ScriptingEnvelope, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeScripting(); });
   if (ASize < 1) return 0;

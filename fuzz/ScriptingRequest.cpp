@@ -69,7 +69,7 @@ bool KnownStatus(int AStatus) {
 
 }  // namespace scripting_request_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ScriptingRequest, AData, ASize) {
   using namespace qvx;
   using namespace scripting_request_fuzz;
   fuzz::InitializeOnce([] { initializeScripting(); });

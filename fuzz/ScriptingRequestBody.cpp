@@ -26,7 +26,7 @@ const char* const kContentTypes[] = {"application/json",
                                      "multipart/form-data"};
 }  // namespace scripting_request_body_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ScriptingRequestBody, AData, ASize) {
   using namespace qvx;
   using namespace scripting_request_body_fuzz;
   fuzz::InitializeOnce([] { initializeScripting(); });

@@ -140,7 +140,7 @@ void ReadInto(T& ASettings, THierarchicStorage& ATree, const TBackEnd& ABackEnd)
 
 }  // namespace settings_object_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(SettingsObject, AData, ASize) {
   using namespace qvx;
   using namespace settings_object_fuzz;
   fuzz::InitializeOnce([] {

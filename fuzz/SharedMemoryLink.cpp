@@ -27,7 +27,7 @@ void Read(F&& AReader) {
 }
 }  // namespace shared_memory_link_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(SharedMemoryLink, AData, ASize) {
   using namespace qvx;
   using shared_memory_link_fuzz::Read;
   // A copy, so that the readers meet exactly ASize bytes.

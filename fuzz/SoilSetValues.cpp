@@ -14,7 +14,7 @@
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "materials/classic/SoilStrategies.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(SoilSetValues, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeClassicMaterials(); });
   static constexpr int kModels[] = {1, 2, 3, 4, 5, 6, 8, 11, 12, 7, 9, 10, 13, 14, 15, 100};

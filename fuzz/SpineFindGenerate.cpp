@@ -38,7 +38,7 @@ void ReadLine(const spinefind_line* ALine, int ADepth) {
 
 }  // namespace spinefind_generate_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(SpineFindGenerate, AData, ASize) {
   using namespace spinefind_generate_fuzz;
   if (ASize < 2) return 0;
   const bool is3D = (AData[0] & 1) != 0;

@@ -90,7 +90,7 @@ TProject& Project() {
 
 }  // namespace step_results_2d_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StepResults2D, AData, ASize) {
   using namespace qvx;
   using namespace step_results_2d_fuzz;
   fuzz::InitializeOnce([] {

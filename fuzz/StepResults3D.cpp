@@ -101,7 +101,7 @@ TProject& Project() {
 
 }  // namespace step_results_3d_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StepResults3D, AData, ASize) {
   using namespace qvx;
   using namespace step_results_3d_fuzz;
   fuzz::InitializeOnce([] {

@@ -26,7 +26,7 @@ qvx::test::ViewSetting& Setting() {
 
 }  // namespace stored_views_file_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StoredViewsFile, AData, ASize) {
   using namespace qvx;
   using namespace stored_views_file_fuzz;
   fuzz::InitializeOnce([] {

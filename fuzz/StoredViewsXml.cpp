@@ -45,7 +45,7 @@ bool KeepsText(const std::string& AText) {
 
 }  // namespace stored_views_xml_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StoredViewsXml, AData, ASize) {
   using namespace stored_views_xml_fuzz;
   fuzz::InitializeOnce([] {
     // Views read the user's settings: never the real registry here.

@@ -56,7 +56,7 @@ void CheckSame(const TStructuralForcesCenterLines& A, const TStructuralForcesCen
 
 }  // namespace structural_forces_xml_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StructuralForcesCenterLinesXml, AData, ASize) {
   using namespace structural_forces_xml_fuzz;
   TFuzzModel& model = Model();
   pugi::xml_document document;

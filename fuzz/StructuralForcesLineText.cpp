@@ -10,7 +10,7 @@
 #include "features/forces/StructuralForcesLineText.h"
 #include "fuzz/support/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StructuralForcesLineText, AData, ASize) {
   using namespace qvx;
   if (ASize == 0) return 0;
   const bool is3D = (AData[0] & 1) != 0;

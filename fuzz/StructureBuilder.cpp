@@ -183,7 +183,7 @@ void Build(TStructureBuilder& ABuilder, TRigidBodyInfo& AInfo, TReader& AIn) {
 
 }  // namespace structure_builder_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(StructureBuilder, AData, ASize) {
   using namespace qvx;
   static std::unique_ptr<TNodeList> nodes;
   static std::unique_ptr<TRigidBodyInfo> info;

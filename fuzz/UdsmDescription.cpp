@@ -19,7 +19,7 @@ bool WithinLimits(const qvx::TUserParamArray& AParams) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(UdsmDescription, AData, ASize) {
   qvx::fuzz::InitializeOnce([] { qvx::initializeCore(); });
   try {
     const qvx::TUserDLL library =

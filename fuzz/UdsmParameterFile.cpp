@@ -11,7 +11,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/ModelFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(UdsmParameterFile, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   // One model serves every input: the reader empties the declarations first.

@@ -20,7 +20,7 @@ void Check(bool ACondition) {
 
 }  // namespace value_edit_text_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ValueEditText, AData, ASize) {
   using namespace qvx;
   using value_edit_text_fuzz::Check;
   static const bool quiet = [] {

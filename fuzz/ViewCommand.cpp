@@ -30,7 +30,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ViewCommand, AData, ASize) {
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   static FuzzView view;
   const qvx::TGeometryFlagSet geometry = view.FlagsOfView.GeometryFlags();

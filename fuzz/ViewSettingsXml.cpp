@@ -245,7 +245,7 @@ void CheckView(const pugi::xml_node& ARoot) {
 
 }  // namespace view_settings_xml_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ViewSettingsXml, AData, ASize) {
   using namespace view_settings_xml_fuzz;
   fuzz::InitializeOnce([] {
     // Legends and flag managers read the user's settings: never the real registry here.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Zlib.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ZlibStream, AData, ASize) {
   using namespace qvx;
   constexpr std::size_t kLimit = std::size_t{1} << 22;
   TVectorTarget grown;

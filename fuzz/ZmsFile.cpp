@@ -78,7 +78,7 @@ TFixture& Fixture() {
 
 }  // namespace zms_file_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+QVX_FUZZ_TARGET(ZmsFile, AData, ASize) {
   using namespace qvx;
   using namespace zms_file_fuzz;
   fuzz::InitializeOnce([] {

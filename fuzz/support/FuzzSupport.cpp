@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,7 +27,35 @@ struct TFolder {
   }
 };
 
+std::map<std::string, TTargetEntry, std::less<>>& Targets() {
+  static std::map<std::string, TTargetEntry, std::less<>> targets;
+  return targets;
+}
+
 }  // namespace fuzz_support_detail
+
+bool RegisterTarget(const char* AName, TTargetEntry AEntry) {
+  if (!fuzz_support_detail::Targets().emplace(AName, AEntry).second) {
+    std::fprintf(stderr, "fuzz: two targets are named \"%s\"\n", AName);
+    std::abort();
+  }
+  return true;
+}
+
+TTargetEntry FindTarget(std::string_view AName) {
+  const auto& targets = fuzz_support_detail::Targets();
+  const auto found = targets.find(AName);
+  return found == targets.end() ? nullptr : found->second;
+}
+
+std::string TargetNames() {
+  std::string names;
+  for (const auto& [name, entry] : fuzz_support_detail::Targets()) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  return names;
+}
 
 const std::string& TemporaryFolder() {
   static const fuzz_support_detail::TFolder folder;

@@ -1,8 +1,13 @@
 // Runs a fuzz target's entry once for each input named on the command line (a
 // file, or every file of a folder, in name order), as libFuzzer would: the
 // recorded inputs of fuzz/seeds and fuzz/regressions replayed in a plain build,
-// so that a fault found once stays found. A missing folder is skipped. A fault
-// ends the program like any crash; otherwise it exits with 0.
+// so that a fault found once stays found.
+//
+//   fuzz_replay_<group> <Name> <file or folder>...
+//
+// The program holds several targets; the first argument names the one to run
+// (an unknown name exits with 2). A missing folder is skipped. A fault ends the
+// program like any crash; otherwise it exits with 0.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,18 +20,24 @@
 
 namespace {
 
-int Replay(const std::filesystem::path& AFile) {
+int Replay(qvx::fuzz::TTargetEntry ATarget, const std::filesystem::path& AFile) {
   std::ifstream in(AFile, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return ATarget(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  const qvx::fuzz::TTargetEntry target = argc > 1 ? qvx::fuzz::FindTarget(argv[1]) : nullptr;
+  if (!target) {
+    std::fprintf(stderr, "usage: %s <target> <file or folder>...; its targets: %s\n", argv[0],
+                 qvx::fuzz::TargetNames().c_str());
+    return 2;
+  }
   int inputs = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     const fs::path path(argv[i]);
     std::error_code ec;
     std::vector<fs::path> files;
@@ -40,7 +51,7 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
       std::printf("%s\n", file.c_str());
       std::fflush(stdout);
-      Replay(file);
+      Replay(target, file);
       ++inputs;
     }
   }
