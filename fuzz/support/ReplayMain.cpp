@@ -3,7 +3,7 @@
 // recorded inputs of fuzz/seeds and fuzz/regressions replayed in a plain build,
 // so that a fault found once stays found.
 //
-//   fuzz_replay_<group> <Name> <file or folder>...
+//   qvx_fuzz_replay_<k> <Name> <file or folder>...
 //
 // The program holds several targets; the first argument names the one to run
 // (an unknown name exits with 2). A missing folder is skipped. A fault ends the
