@@ -116,6 +116,20 @@ function(qvx_add_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH_LIBRARY})
 endfunction()
 
+# qvx_link_counting_allocator(<program> <folder> <sources...>): a test or benchmark program one of whose
+# sources (or of its folder's headers) includes tests/support/CountingAllocator.h links the counting
+# allocator's operator new and delete, defined once in tests/support/CountingAllocator.cpp.
+function(qvx_link_counting_allocator name dir)
+  file(GLOB headers ${dir}/*.h)
+  foreach(file IN LISTS ARGN headers)
+    file(STRINGS ${file} hits REGEX "#include \"tests/support/CountingAllocator\\.h\"" LIMIT_COUNT 1)
+    if(hits)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:qvx_counting_allocator>)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # qvx_add_test(<name> DIR <folder> DEPS ... [ENVIRONMENT VAR=value ...])
 # One test executable per target; CTest learns its cases when it runs them.
 # ENVIRONMENT is set for every case (for example the software OpenGL driver).
@@ -147,6 +161,7 @@ function(qvx_add_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qvx_test_support GTest::gmock)
+  qvx_link_counting_allocator(${name} ${ARG_DIR} ${sources})
   qvx_test_optimization(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH_PROGRAM})
   set(properties LABELS ${name})

@@ -39,7 +39,6 @@
 #include <memory>
 #include <string>
 
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "features/sections/CrossSectionEvaluator.h"
 #include "features/sections/CrossSectionLine.h"
 #include "features/sections/PlaneCrossSections.h"

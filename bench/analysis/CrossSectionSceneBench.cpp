@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "bench/support/BenchSizes.h"
 #include "features/sections/MeshCrossSection2D.h"
 #include "features/sections/PlaneCrossSections.h"

@@ -12,7 +12,6 @@
 #include "features/curves/CurvesData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ModelFixtures.h"
 

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "features/sections/KDimensionalTree.h"
 #include "tests/support/CountingAllocator.h"
 

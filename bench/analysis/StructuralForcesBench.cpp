@@ -24,7 +24,6 @@
 #include "features/sections/CenterLine.h"
 #include "features/sections/PlaneCrossSections.h"
 #include "objects/QvxObjectManager.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"

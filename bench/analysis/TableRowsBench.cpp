@@ -21,7 +21,6 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/StructureTableFixtures.h"
 #include "bench/support/BenchSizes.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 
 namespace qvx {

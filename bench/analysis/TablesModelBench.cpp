@@ -18,7 +18,6 @@
 #include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
 #include "tests/support/ModelTableFixtures.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 
 namespace qvx {

@@ -18,7 +18,6 @@
 #include "materials/classic/MaterialFileReader.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "objects/QvxObjectManager.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/MaterialFiles.h"
 #include "tests/support/ScopedTempFolder.h"

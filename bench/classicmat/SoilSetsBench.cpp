@@ -34,7 +34,6 @@
 #include "tests/support/ClassicMaterials.h"
 #include "materials/classic/SoilStrategies.h"
 // The program's counting operator new comes with the classic materials benchmark.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 
 namespace qvx {

@@ -74,25 +74,22 @@ BENCHMARK(BM_ThesaurusRebuild)->Arg(bench::SmokeOr(500, 10000))->Unit(benchmark:
 
 // Goal of BM_AutoCompleteSearch: a two-character object search over 10^4 names under 2 ms (arg 0), its
 // cached three-character extension under 0.3 ms (arg 1).
+// The extension's set-up (the two-character search cached, 1.4 ms) is made once: each iteration forgets only
+// the three-character matches, so that the timed search starts from the same cache as the first one did and
+// the iterations Google Benchmark picks for its few microseconds do not each pay the set-up.
 static void BM_AutoCompleteSearch(benchmark::State& state) {
   using namespace auto_complete_bench;
   auto thesaurus = FilledThesaurus();
   const bool extension = state.range(0) == 1;
   const TAutoCompleteObjectSearchData two("Ph");
   const TAutoCompleteObjectSearchData three("Pha");
+  if (extension) Search(*thesaurus, two);
   for (auto _ : state) {
-    if (extension) {
-      state.PauseTiming();
-      thesaurus->ClearCache();
-      Search(*thesaurus, two);
-      state.ResumeTiming();
-      benchmark::DoNotOptimize(Search(*thesaurus, three));
-    } else {
-      state.PauseTiming();
-      thesaurus->ClearCache();
-      state.ResumeTiming();
-      benchmark::DoNotOptimize(Search(*thesaurus, two));
-    }
+    state.PauseTiming();
+    if (extension) thesaurus->ForgetCachedResults(three);
+    else thesaurus->ClearCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Search(*thesaurus, extension ? three : two));
   }
 }
 BENCHMARK(BM_AutoCompleteSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

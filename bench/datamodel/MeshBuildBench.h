@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "bench/support/BenchSizes.h"
 #include "tests/support/ModelFixtures.h"

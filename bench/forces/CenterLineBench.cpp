@@ -18,7 +18,6 @@
 #include "features/forces/VisualizationItemCenterLineSoilLine.h"
 #include "features/sections/AnalysisInit.h"
 #include "tests/support/CenterLineStoreFiles.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedRegistry.h"

@@ -27,9 +27,6 @@
 #include <map>
 #include <memory>
 
-#ifndef QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
-#endif
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/QtOffscreenApplication.h"

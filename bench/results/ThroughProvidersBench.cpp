@@ -45,7 +45,6 @@
 #include "results/NDMInvolvement.h"
 #include "results/ResultsInit.h"
 // The counting allocator itself is in ProviderChainBench.cpp.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/SupplierFixtures.h"

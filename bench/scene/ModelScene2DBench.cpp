@@ -7,7 +7,6 @@
 //   sides), per element.
 // The smoke size runs always; the full strip (2 × 10^5 triangles) only when
 // QVX_BENCH_FULL is set.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

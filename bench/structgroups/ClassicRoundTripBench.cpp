@@ -21,7 +21,6 @@
 #include "tests/support/MaterialXBindingFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/StructuralMaterialsX.h"
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
 
 namespace qvx {

@@ -4,7 +4,6 @@
 //   triangles) carrying the linear field x + 2y, over a legend of its range in
 //   20 intervals, into a new batch; counter bytes_per_element: the heap the
 //   batch holds afterwards, per band triangle filed. 500 rows are 10^6 triangles.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 // The smoke size runs always; the full-scale box (50 × 50 × 67 cells, 10^6
 // tetrahedra) only when QVX_BENCH_FULL is set, since building it takes seconds
 // and gigabytes.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 // one triangle batch, and the renderer asks for its colour and index arrays.
 // - BM_PlotRecTrisFill/<triangles>: a new batch filled, then both arrays built;
 //   counter bytes_per_element: the heap the batch holds afterwards, per triangle.
-#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

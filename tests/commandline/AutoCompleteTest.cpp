@@ -241,6 +241,14 @@ TEST(AutoCompleteCache, LongerInputsStartFromTheLongestCachedPrefixExactlyAndMem
   TAutoCompleteCandidates again;
   cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Ph"), again);
   EXPECT_EQ(again.Count(), 2);
+  // Forgetting one input leaves its prefixes: "Pha" is served from "Ph" again.
+  cache.AddToCache(TAutoCompleteObjectSearchData("Pha"), fewer);
+  EXPECT_FALSE(cache.Remove(TAutoCompleteCommandSearchData("Pha")));
+  EXPECT_TRUE(cache.Remove(TAutoCompleteObjectSearchData("Pha")));
+  EXPECT_FALSE(cache.Remove(TAutoCompleteObjectSearchData("Pha")));
+  TAutoCompleteCandidates fromPrefix;
+  cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Pha"), fromPrefix);
+  EXPECT_EQ(fromPrefix.Count(), 2);
   cache.Clear();
   EXPECT_FALSE(cache.GetCachedCandidates(TAutoCompleteObjectSearchData("Pha"), again));
 }

@@ -1,7 +1,7 @@
-// A counting allocator for memory tests: this header replaces the global
-// operator new and delete of the test program that includes it, so include it
-// from exactly one source file per test program; further files of the program
-// define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY before including it. Allocations
+// A counting allocator for memory tests and benchmarks. The program's global operator new and
+// delete are replaced by CountingAllocator.cpp, which the build links into every test and
+// benchmark program one of whose sources includes this header; the header itself holds only the
+// counters, so any number of sources may include it. Allocations
 // are counted only between StartCounting() and StopCounting(): the bytes asked
 // for, and the net growth of the heap in that time (RetainedBytes: the usable
 // sizes of the blocks allocated minus those freed), which leaves out temporaries.
@@ -37,55 +37,9 @@ inline void CountFreed(void* p) {
   if (p && counting.load(std::memory_order_relaxed))
     retained.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
 }
-}  // namespace qvx::test::counting_allocator
 
-#ifndef QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
-    qvx::test::counting_allocator::allocated.fetch_add(size, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) {
-    if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
-      qvx::test::counting_allocator::retained.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                                                        std::memory_order_relaxed);
-    return p;
-  }
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-// Every form that frees with free() must allocate with malloc(): the nothrow forms too.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return ::operator new(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return ::operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-// Not inlined, so that no caller sees free() meet a pointer of operator new.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  qvx::test::counting_allocator::CountFreed(p);
-  std::free(p);
-}
-#endif
+// Run once when the program starts: an allocation that the counters miss means the program runs
+// on the library's operator new, and every memory figure it reported would be 0. It stops at once.
+bool CheckAllocationsAreCounted();
+inline const bool allocations_are_counted = CheckAllocationsAreCounted();
+}  // namespace qvx::test::counting_allocator

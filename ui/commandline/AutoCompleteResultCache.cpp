@@ -42,6 +42,11 @@ bool TCacheCandidates::GetCachedCandidates(const TAutoCompleteSearchData& ASearc
   }
 }
 
+bool TCacheCandidates::Remove(const TAutoCompleteSearchData& ASearchData) {
+  TCache* cache = CacheFor(ASearchData);
+  return cache && cache->Remove(ASearchData.Input);
+}
+
 void TCacheCandidates::Clear() {
   FCommandCache.Clear();
   FObjectCache.Clear();

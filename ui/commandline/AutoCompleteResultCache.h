@@ -32,6 +32,8 @@ public:
   // nothing added, when no prefix is cached.
   bool GetCachedCandidates(const TAutoCompleteSearchData& ASearchData,
                            TAutoCompleteCandidates& ACashedCandidates) const;
+  // Forgets what is cached under the search's input itself (its prefixes stay); false when nothing was.
+  bool Remove(const TAutoCompleteSearchData& ASearchData);
   void Clear();
   int CommandCacheCount() const { return FCommandCache.Count(); }
   int ObjectCacheCount() const { return FObjectCache.Count(); }

@@ -73,6 +73,8 @@ public:
   const TCacheCandidates& Cache() const { return FCacheCandidates; }
   // Forgets the cached candidates (the vocabulary stays).
   void ClearCache() { FCacheCandidates.Clear(); }
+  // Forgets the matches cached under one input; a later search of it starts again from its prefixes.
+  void ForgetCachedResults(const TAutoCompleteSearchData& ASearchData) { FCacheCandidates.Remove(ASearchData); }
 
 private:
   void AddCommandCandidates(TAutoCompleteCandidates& ACandidates) const;
