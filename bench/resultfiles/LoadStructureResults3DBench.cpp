@@ -176,7 +176,8 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
 }
 // Goal of BM_LoadStructureResults3D: under 0.2 s.
 BENCHMARK(BM_LoadStructureResults3D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
-// Goal of BM_LoadStructureResults3DFirst: no goal.
+// Goal of BM_LoadStructureResults3DFirst: under 0.2 s, the goal of a full load of the step, its force records
+// made.
 BENCHMARK(BM_LoadStructureResults3DFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace load_structure_results_3d_bench

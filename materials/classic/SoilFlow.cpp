@@ -215,9 +215,9 @@ std::optional<double> CalcSpecificSurfaceArea(double ADg) {
   return ssa;
 }
 
-TUnfrozenCurveResult GenerateUnfrozenWaterContentPoints(double ADensity, double ASSA, double AVoidRatio,
-                                                        int APointCount, std::span<TVector2d> ACurve,
-                                                        const std::function<double(double)>& AToPresentation) {
+TUnfrozenCurveResult GenerateUnfrozenWaterContentCurve(double ADensity, double ASSA, double AVoidRatio, int APointCount,
+                                                       std::span<TVector2d> ACurve,
+                                                       const std::function<double(double)>& AToPresentation) {
   if (APointCount == 2) return TUnfrozenCurveResult::TooFewPoints;
   if (APointCount < 1) return TUnfrozenCurveResult::TooFewPoints;
   const double step = kUnfrozenCurveSpanKelvin / (APointCount - 2);

@@ -116,8 +116,8 @@ enum class TUnfrozenCurveResult { Ok, TooFewPoints, CurveTooShort, Undefined };
 // keeps the points written so far: N = 2 writes nothing, a curve shorter than
 // N is filled to its end, a density, SSA or void ratio that gives no defined
 // content stops at that point.
-TUnfrozenCurveResult GenerateUnfrozenWaterContentPoints(double ADensity, double ASSA, double AVoidRatio,
-                                                        int APointCount, std::span<TVector2d> ACurve,
-                                                        const std::function<double(double)>& AToPresentation);
+TUnfrozenCurveResult GenerateUnfrozenWaterContentCurve(double ADensity, double ASSA, double AVoidRatio, int APointCount,
+                                                       std::span<TVector2d> ACurve,
+                                                       const std::function<double(double)>& AToPresentation);
 
 }  // namespace qvx

@@ -99,7 +99,7 @@ bool TMatSoil::InitializeSSA(int APointCount, std::span<TVector2d> ACurve) {
   };
   double density = 0.0;
   if (const TMatParameter* parameter = GetParameter(ppDensity)) density = parameter->Value()->GetValueInStandardUnits();
-  const TUnfrozenCurveResult result = GenerateUnfrozenWaterContentPoints(
+  const TUnfrozenCurveResult result = GenerateUnfrozenWaterContentCurve(
       density, ssa.value_or(0.0), GetParameterValue(ppEinit), APointCount, ACurve, toPresentation);
   if (result == TUnfrozenCurveResult::Ok) return true;
   ShowErrorMessage(TranslateText("Could not generate unfrozen water content curve"), TranslateText("Error"));

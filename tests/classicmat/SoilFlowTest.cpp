@@ -151,7 +151,7 @@ TEST(SoilFlowGrainSize, ZeroFractionsPorosityAndGrainSizeGiveNoNaN) {
 TEST(SoilFlowUnfrozenWater, CurvePointsAndFailures) {
   const auto kelvin = [](double t) { return t; };
   std::array<TVector2d, 12> curve{};
-  ASSERT_EQ(GenerateUnfrozenWaterContentPoints(2650, 10.98, 0.5, 12, curve, kelvin), TUnfrozenCurveResult::Ok);
+  ASSERT_EQ(GenerateUnfrozenWaterContentCurve(2650, 10.98, 0.5, 12, curve, kelvin), TUnfrozenCurveResult::Ok);
   for (std::size_t i = 0; i < curve.size(); ++i) {
     EXPECT_NEAR(curve[i][0], 273.16 - 3.0 * static_cast<double>(i), 1e-9);
     EXPECT_LE(curve[i][1], 1.0);
@@ -161,29 +161,28 @@ TEST(SoilFlowUnfrozenWater, CurvePointsAndFailures) {
   EXPECT_LT(curve[11][1], curve[1][1]);
   // Celsius presentation.
   std::array<TVector2d, 3> celsius{};
-  GenerateUnfrozenWaterContentPoints(2650, 10.98, 0.5, 3, celsius, [](double t) { return t - 273.15; });
+  GenerateUnfrozenWaterContentCurve(2650, 10.98, 0.5, 3, celsius, [](double t) { return t - 273.15; });
   EXPECT_NEAR(celsius[0][0], 0.01, 1e-9);
 
   // N = 2 writes nothing; N = 1 only the first point.
   std::array<TVector2d, 4> marked{};
   marked.fill({-1, -1});
-  EXPECT_EQ(GenerateUnfrozenWaterContentPoints(2650, 10.98, 0.5, 2, marked, kelvin),
-            TUnfrozenCurveResult::TooFewPoints);
+  EXPECT_EQ(GenerateUnfrozenWaterContentCurve(2650, 10.98, 0.5, 2, marked, kelvin), TUnfrozenCurveResult::TooFewPoints);
   EXPECT_EQ(marked[0][0], -1.0);
-  EXPECT_EQ(GenerateUnfrozenWaterContentPoints(2650, 10.98, 0.5, 1, marked, kelvin), TUnfrozenCurveResult::Ok);
+  EXPECT_EQ(GenerateUnfrozenWaterContentCurve(2650, 10.98, 0.5, 1, marked, kelvin), TUnfrozenCurveResult::Ok);
   EXPECT_EQ(marked[0][1], 1.0);
   EXPECT_EQ(marked[1][0], -1.0);
   // A curve shorter than N is filled to its end and no further.
   std::array<TVector2d, 5> storage{};
   storage.fill({-1, -1});
-  EXPECT_EQ(GenerateUnfrozenWaterContentPoints(2650, 10.98, 0.5, 12, std::span(storage).first(3), kelvin),
+  EXPECT_EQ(GenerateUnfrozenWaterContentCurve(2650, 10.98, 0.5, 12, std::span(storage).first(3), kelvin),
             TUnfrozenCurveResult::CurveTooShort);
   EXPECT_NE(storage[2][0], -1.0);
   EXPECT_EQ(storage[3][0], -1.0);
   // Undefined contents stop after the first point.
   for (auto [ssa, e] : std::vector<std::pair<double, double>>{{0.0, 0.5}, {10.0, 0.0}, {-1.0, 0.5}}) {
     marked.fill({-1, -1});
-    EXPECT_EQ(GenerateUnfrozenWaterContentPoints(2650, ssa, e, 4, marked, kelvin), TUnfrozenCurveResult::Undefined);
+    EXPECT_EQ(GenerateUnfrozenWaterContentCurve(2650, ssa, e, 4, marked, kelvin), TUnfrozenCurveResult::Undefined);
     EXPECT_EQ(marked[0][1], 1.0);
     EXPECT_EQ(marked[1][0], -1.0);
   }

@@ -292,9 +292,11 @@ TEST_F(ModelViewTest, StoredViewsRestoreModelViewsButNoStructuralForces) {
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, false);
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   TVistarViewList& list = ListOf(*f.Project());
-  // A model view's data restores a model view of the same item.
+  const std::int32_t freeNumber = list.PeekCrossSectionNumber();
+  // A model view's data restores a model view of the same item, and takes no cross-section number.
   ASSERT_TRUE(TViewFactory::AddFromStoredView(f.Project(), *f.View().GetVisualizationData()));
   ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.PeekCrossSectionNumber(), freeNumber);
   EXPECT_NE(dynamic_cast<TFrmVisualizationModel*>(list.GetViews(1)), nullptr);
   EXPECT_EQ(list.GetViews(1)->DisplayManager()->DisplayType().FID, kDeformedMeshItemReportID);
   {

@@ -74,6 +74,13 @@ TEST(TessikAtomicProviders, StressPointTensorIsFoundAfterSizesThreeAndFour) {
   double value = 0.0;
   EXPECT_TRUE(provider->GetScalarData(m.AtStressPoint(ctTemperature, m.First, 0), value));
   EXPECT_EQ(value, test::TAtomicProviderModel::GroupValue(16, 0));
+  // A stress point's position is its own; any other vector is a result, never the position.
+  const TQvxPointRec position = m.First->GetStressPoint(1)->Coord();
+  TQvxPointRec v;
+  EXPECT_TRUE(provider->GetVectorData(m.AtStressPoint(ctXYZ, m.First, 1), v));
+  EXPECT_EQ(v, position);
+  provider->GetVectorData(m.AtStressPoint(ctUtot, m.First, 1), v);
+  EXPECT_NE(v, position);
 }
 
 TEST(TessikAtomicProviders, MaterialPointsNeedKernelResultsAndMaterialPointMode) {

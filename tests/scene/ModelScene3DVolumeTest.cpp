@@ -246,6 +246,27 @@ TEST(ModelScene3DVolume, AShrunkFaceWithACornerWithoutValueIsDrawnPlain) {
   EXPECT_GT(scene.Scene().ContourShadingPlotRecTris()->Count(), 0);
 }
 
+TEST(ModelScene3DVolume, AShrinkPlotContoursTheQuantityOfItsItem) {
+  test::SceneSetting scene(TwoTetrahedra());
+  struct TCase {
+    TReportInformation* Item;
+    TContourType Shown;
+  };
+  const TCase cases[] = {{&scene.Catalogue()->Stress(), TContourType::ctSigxxE},
+                         {&scene.Catalogue()->Temperature(), TContourType::ctTemperature}};
+  for (const TCase& c : cases) {
+    scene.Show(*c.Item, ptShrinkShading);
+    scene.SetLegend(0, 2, 4);
+    // Only the item's own quantity has values: asking another one would leave every face plain.
+    scene.Results().SoilNodeValue = [shown = c.Shown](TContourType AType, const TSoilElem*, const TNode&) {
+      return AType == shown ? 1.0 : NAN;
+    };
+    scene.Build();
+    EXPECT_EQ(scene.Scene().SoilPlotRecTris()->Count(), 0) << c.Item->FMenuText;
+    EXPECT_GT(scene.Scene().ContourShadingPlotRecTris()->Count(), 0) << c.Item->FMenuText;
+  }
+}
+
 // --- result grids ---------------------------------------------------------------------------
 
 class ModelScene3DGrid : public ::testing::Test {

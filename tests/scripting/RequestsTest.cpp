@@ -285,6 +285,11 @@ TEST_F(RequestsTest, EnumerationValuesByIndex) {
   EXPECT_FALSE(reply["queries"][note]["success"]);
   EXPECT_EQ(reply["queries"][note]["extrainfo"],
             "Guid " + note + " does not refer to an enumeration intrinsic property type.");
+  // A GUID of no object says so, not that its object is no enumeration.
+  const std::string unknown = TUniqueID::Make().AsText();
+  const json missing = PostOk("enumeration", {{"action", {{"enumeration", {unknown}}}}});
+  EXPECT_FALSE(missing["queries"][unknown]["success"]);
+  EXPECT_EQ(missing["queries"][unknown]["extrainfo"], "GUID does not refer to object in registry: " + unknown);
   EXPECT_EQ(Post("enumeration", {{"action", {{"enumeration", json::array()}}}}).Reason, "No GUIDs specified");
   EXPECT_EQ(Post("enumeration", {{"action", {{"enumeration", {colour, colour}}}}}).Status, 400);
 }

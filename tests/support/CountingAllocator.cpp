@@ -73,9 +73,10 @@ bool CheckAllocationsAreCounted() {
   allocated = 0;
   retained = 0;
   if (counted == 0) {
-    std::fputs("counting allocator: an allocation of 64 bytes was not counted; the program does not link "
-               "tests/support/CountingAllocator.cpp, so its memory counters would all read 0\n",
-               stderr);
+    std::fputs(
+        "counting allocator: an allocation of 64 bytes was not counted; the program does not link "
+        "tests/support/CountingAllocator.cpp, so its memory counters would all read 0\n",
+        stderr);
     std::_Exit(3);
   }
   return true;
