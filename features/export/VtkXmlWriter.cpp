@@ -424,12 +424,13 @@ const char* AttributeName(std::uint8_t AAttribute) {
   return names[AAttribute];
 }
 
-// The first array of each attribute becomes the active one of its data.
+// The first array of each attribute becomes the active one of its data. A text array never does: readers can
+// make only numeric arrays active, and warn about any other.
 std::string DataAttributes(const std::vector<TArray*>& AArrays) {
   std::string text;
   bool seen[6] = {};
   for (const TArray* array : AArrays) {
-    if (array->Attribute == vtkdaNone || seen[array->Attribute]) continue;
+    if (array->Attribute == vtkdaNone || array->DataType == vtkdtString || seen[array->Attribute]) continue;
     seen[array->Attribute] = true;
     text += fmt::format(" {}=\"{}\"", AttributeName(array->Attribute), Escaped(array->Name));
   }

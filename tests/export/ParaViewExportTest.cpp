@@ -259,6 +259,51 @@ TEST(ParaViewExport, SmoothedVariablesAreListedOnlyWithTheNDMToggleAndWrittenAsS
   EXPECT_TRUE(entries[2]["piece"]["arrays"].contains(GetResultVariableName(rvVelocity)));
 }
 
+// VTK's own reader reads every piece without a warning (CheckExport fails on one): a text array is never an
+// active attribute, and the displacement is the active vector, so that ParaView glyphs and warps by it at once.
+TEST(ParaViewExport, VtksReaderMakesTheDisplacementTheActiveVectorAndNoTextActive) {
+  ExportFixture db;
+  const json read = CheckExport(db.Export());
+  const json& nodal = read["collections"]["1_1_0_Initial phase_nodal.pvd"][0];
+  EXPECT_EQ(nodal["vtk"]["active"]["point"], json::parse(R"({"Vectors":"Displacement"})")) << nodal.dump();
+  EXPECT_EQ(nodal["vtk"]["active"]["cell"], json::object());
+  EXPECT_TRUE(nodal["piece"]["arrays"].contains("MeshEntityName"));
+  const json& stresses = read["collections"]["1_1_0_Initial phase_stress_points.pvd"][0];
+  EXPECT_EQ(stresses["vtk"]["active"]["cell"], json::parse(R"({"Scalars":"Effective Stress"})")) << stresses.dump();
+}
+
+// The results a database derives on request (read with ENABLE_NDM) add arrays but rename none: a variable the
+// step stores keeps its one array under its own name.
+TEST(ParaViewExport, DerivedResultsOnRequestRenameNoStoredArray) {
+  ExportFixture db;
+  const json plain = CheckExport(db.Export());
+  SetHiddenSetting("ENABLE_NDM", true);
+  initializeParaViewExport();
+  json derived;
+  try {
+    derived = CheckExport(db.Export());
+  } catch (...) {
+    SetHiddenSetting("ENABLE_NDM", false);
+    initializeParaViewExport();
+    throw;
+  }
+  SetHiddenSetting("ENABLE_NDM", false);
+  initializeParaViewExport();
+  for (const auto& [collection, entries] : plain["collections"].items()) {
+    ASSERT_TRUE(derived["collections"].contains(collection)) << collection;
+    // Smoothed pieces may join; each piece of the plain export is there with its arrays' names.
+    for (const json& entry : entries) {
+      const json* same = nullptr;
+      for (const json& other : derived["collections"][collection])
+        if (other["file"] == entry["file"]) same = &other;
+      ASSERT_NE(same, nullptr) << entry["file"];
+      for (const auto& [name, array] : entry["piece"]["arrays"].items())
+        EXPECT_TRUE((*same)["piece"]["arrays"].contains(name))
+            << entry["file"] << ": " << name << " in " << (*same)["piece"]["arrays"].dump();
+    }
+  }
+}
+
 TEST(ParaViewExport, NamedNonExportableVariableIsExported) {
   ExportFixture db;
   const json read = CheckExport(db.Export(TResultVariableSet{rvIncrementalElasticDisplacement}, TResultVariableSet{}));
