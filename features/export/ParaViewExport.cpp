@@ -16,6 +16,7 @@
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "storage/QueltoRegistry.h"
 #include "features/export/DorvelDllLoader.h"
+#include "features/export/ExportStaging.h"
 #include "features/export/ParaViewUnits.h"
 #include "features/export/VtkDataFileWriter.h"
 #include "features/export/VtkXmlWriter.h"
@@ -114,9 +115,9 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
   const bool severalMeshes = AFacade.MeshCount(AProject) != 1;
   std::vector<TPhaseExportInformationRec> phases;
   GetPhasesExportInfoInto(AFacade, AProject, phases);
-  const std::string exportFolder = GetParaViewExportFolder(ATargetDirectory, AProjectName);
-  // A failure shows at the first piece folder ("Error creating folder for vtu files").
-  (void)RecreateDirectory(exportFolder);
+  // Written beside the earlier export, which it replaces only when it is whole.
+  TExportStaging staging(GetParaViewExportFolder(ATargetDirectory, AProjectName));
+  const std::string& exportFolder = staging.Folder();
   std::int32_t meshNumber = 0;
   for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject)) {
     ++meshNumber;
@@ -130,6 +131,7 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
       if (AMeshEntitiesMode) break;
     }
   }
+  staging.Commit();
 }
 
 void GetPhasesExportInfoInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,

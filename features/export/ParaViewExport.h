@@ -8,9 +8,10 @@
 // collections as well, so the meshes stand side by side; phase names are made
 // fit for file names in the collections and in the step files alike.
 //
-// The export raises what the writer, the pieces and the database raise; files
-// written before the failure stay, and a phase's .pvd is written only when all
-// its steps are. Memory is bounded by one step: its pieces are written and
+// The export raises what the writer, the pieces and the database raise. It is
+// written beside an earlier export and takes its place only when it is whole: a
+// failure (a full disk, say) or an interrupt leaves the earlier export as it was
+// and no partial files. Memory is bounded by one step: its pieces are written and
 // freed before the next step is built.
 #pragma once
 
@@ -55,8 +56,8 @@ void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
 // cannot hold blanked, and " - ParaViewExport".
 std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName);
 
-// Loads the built-in writer when none is loaded, re-creates the export folder
-// and writes every mesh's phases. In mesh-entities mode only the first phase
+// Loads the built-in writer when none is loaded and writes every mesh's phases
+// into the export folder, replacing an earlier export there. In mesh-entities mode only the first phase
 // of the walk and its first step, with every entity whether active or not.
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,
