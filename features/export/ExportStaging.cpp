@@ -80,8 +80,7 @@ void RemoveTreeAt(int ADirectory, const char* AName, int ADepth) {
           if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
           if (entry->Type == DT_DIR || (entry->Type == DT_UNKNOWN && ::unlinkat(fd, name, 0) != 0))
             RemoveTreeAt(fd, name, ADepth + 1);
-          else if (entry->Type != DT_UNKNOWN)
-            ::unlinkat(fd, name, 0);
+          else if (entry->Type != DT_UNKNOWN) ::unlinkat(fd, name, 0);
           removed = true;
         }
       }
@@ -149,8 +148,8 @@ void Unregister(TSlot* ASlot) {
 }
 
 bool ProcessHasEnded(long AProcess) {
-  return AProcess > 0 && AProcess != static_cast<long>(::getpid()) &&
-         ::kill(static_cast<pid_t>(AProcess), 0) != 0 && errno == ESRCH;
+  return AProcess > 0 && AProcess != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(AProcess), 0) != 0 &&
+         errno == ESRCH;
 }
 
 // The process number after APrefix in AName; 0 when AName is not of that form.
@@ -209,8 +208,7 @@ TExportStaging::TExportStaging(std::string AFinalFolder) : FFinal(std::move(AFin
   std::error_code error;
   fs::remove_all(FStaging, error);
   fs::create_directories(FStaging, error);
-  if (error)
-    throw Exception(Format("Cannot create the folder of the export \"%s\": %s", {FStaging, error.message()}));
+  if (error) throw Exception(Format("Cannot create the folder of the export \"%s\": %s", {FStaging, error.message()}));
   FSlot = Register(FFinal, FStaging);
 }
 

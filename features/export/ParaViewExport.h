@@ -48,9 +48,15 @@ using TResultVariableDictionary = std::map<std::string, TProjectDB::TResultVaria
 struct TParaViewExportSettings {
   std::int32_t CompressionLevel = 1;
   bool SharedNodes = false;
+  // Each step's data sets in this many pieces of consecutive cells ("ParaViewExportPieces", 1 to 256, default 1):
+  // above 1, .pvtu files that a parallel reader (pvserver under MPI) hands out a piece to each process.
+  std::int32_t Pieces = 1;
 };
 TParaViewExportSettings ReadParaViewExportSettings();
 void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
+// The pieces of every export of this run whatever the settings say (the command line's --paraview-pieces=N);
+// 0 gives the settings back their say.
+void SetParaViewExportPiecesOfThisRun(std::int32_t APieces);
 
 // ATargetDirectory, a delimiter, AProjectName with the characters a file name
 // cannot hold blanked, and " - ParaViewExport".

@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import read_vtu  # noqa: E402
 import meshio  # noqa: E402
 from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
-from vtkmodules.vtkIOXML import vtkXMLUnstructuredGridReader  # noqa: E402
+from vtkmodules.vtkIOXML import vtkXMLPUnstructuredGridReader, vtkXMLUnstructuredGridReader  # noqa: E402
 
 # Every message of VTK's readers lands here instead of the terminal.
 VTK_MESSAGES = vtkStringOutputWindow()
@@ -40,7 +40,7 @@ vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_OFF)
 def read_with_vtk(path, faults):
     """The active attributes VTK's reader gives the piece; any message it prints is a fault."""
     before = VTK_MESSAGES.GetOutput()
-    reader = vtkXMLUnstructuredGridReader()
+    reader = vtkXMLPUnstructuredGridReader() if path.endswith(".pvtu") else vtkXMLUnstructuredGridReader()
     reader.SetFileName(path)
     reader.Update()
     said = VTK_MESSAGES.GetOutput()[len(before):].strip()
@@ -121,6 +121,26 @@ def main():
             entry["exists"] = os.path.isfile(path)
             if not entry["exists"]:
                 faults.append("%s: %s does not exist" % (name, entry["file"]))
+            elif path.endswith(".pvtu"):
+                # A data set in pieces: each piece read as a .vtu, their counts added up.
+                sources = [p.get("Source") for p in ET.parse(path).getroot().iter("Piece")]
+                entry["pieces"] = len(sources)
+                total = {"points": 0, "cells": {}, "arrays": {}}
+                for source in sources:
+                    mesh, piece = read_piece(os.path.join(os.path.dirname(path), source))
+                    total["points"] += piece["points"]
+                    for kind, count in piece["cells"].items():
+                        total["cells"][kind] = total["cells"].get(kind, 0) + count
+                    for array_name, array in piece["arrays"].items():
+                        known = total["arrays"].setdefault(array_name, dict(array, shape=[0] + array["shape"][1:]))
+                        known["shape"][0] += array["shape"][0]
+                    if sample:
+                        check_sample(sample, entry, mesh, faults)
+                entry["piece"] = total
+                entry["vtk"] = read_with_vtk(path, faults)
+                if entry["vtk"]["points"] != total["points"]:
+                    faults.append("%s: VTK reads %d points, the pieces hold %d" % (entry["file"], entry["vtk"]["points"],
+                                                                                 total["points"]))
             else:
                 mesh, entry["piece"] = read_piece(path)
                 entry["vtk"] = read_with_vtk(path, faults)
