@@ -46,6 +46,8 @@
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
+#include "features/export/ParaViewExport.h"
+#include "features/export/VtkXmlWriter.h"
 #include "commands/QvxInterpreter.h"
 #include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
@@ -80,6 +82,8 @@ void printUsage() {
       "                   in 2D (volume plates)\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
+      "  --paraview-pieces=N  with --paraview: each step's data sets in N pieces (1 to 256), .pvtu\n"
+      "                   files that parallel readers (pvserver under MPI) share out\n"
       "  --run-testsuite  run the program's self tests, write TestResults<version>.txt beside the\n"
       "                   program and end with the number of failures (at most 255)\n"
       "  --version        print the version and end\n"
@@ -185,9 +189,9 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key :
-       {"picture", "cross-section", "structural-forces", "paraview", "version", "help", "savecommands", "saveobjects",
-        "tempdir", "language", "scripting-port", "exit-after-first-frame", "exit-when-shown", "run-testsuite"})
+  for (const char* key : {"picture", "cross-section", "structural-forces", "paraview", "paraview-pieces", "version",
+                          "help", "savecommands", "saveobjects", "tempdir", "language", "scripting-port",
+                          "exit-after-first-frame", "exit-when-shown", "run-testsuite"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
 }
@@ -362,6 +366,15 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     if (paraview->empty()) problems.push_back("--paraview needs a folder (--paraview=FOLDER)");
     else if (paraview->find('"') != std::string::npos)
       problems.push_back("the folder of --paraview cannot hold a double quote");
+  }
+  if (AParser.HasKey("paraview-pieces")) {
+    const std::string text = AParser.GetParamValue("paraview-pieces", "");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (!paraview) problems.push_back("--paraview-pieces needs --paraview=FOLDER");
+    else if (text.empty() || *end != '\0' || value < 1 || value > qvx::vtk_xml_writer::MaxPieceCount)
+      problems.push_back("--paraview-pieces needs a number of pieces from 1 to 256 (--paraview-pieces=N)");
+    else qvx::SetParaViewExportPiecesOfThisRun(static_cast<std::int32_t>(value));
   }
   TPictureRequest pictures;
   if (problems.empty() && (!serving || AParser.HasKey("picture"))) {

@@ -41,6 +41,14 @@ enum TVtkDataAttribute : std::uint8_t {
   vtkdaTCoords = 5,
 };
 
+// The attribute an array of results is declared as: a text is none (a reader can make only numbers active), three
+// components are a vector (so that ParaView glyphs and warps by it at once), any other number of components a
+// scalar (a stress keeps its components' own names that way, where a tensor would rename them).
+constexpr TVtkDataAttribute AttributeOf(std::uint8_t ADataType, std::int32_t ANrComponents) {
+  if (ADataType == vtkdtString) return vtkdaNone;
+  return ANrComponents == 3 ? vtkdaVectors : vtkdaScalars;
+}
+
 enum TVtkByteOrder : std::uint8_t { vtkboLittleEndian = 0, vtkboBigEndian = 1 };
 
 // The entry points of the library (C calling convention). Each returns a

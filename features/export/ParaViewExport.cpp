@@ -1,6 +1,7 @@
 #include "features/export/ParaViewExport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "runtime/Format.h"
@@ -16,6 +17,7 @@
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "storage/QueltoRegistry.h"
 #include "features/export/DorvelDllLoader.h"
+#include "features/export/ExportStaging.h"
 #include "features/export/ParaViewUnits.h"
 #include "features/export/VtkDataFileWriter.h"
 #include "features/export/VtkXmlWriter.h"
@@ -28,6 +30,9 @@ namespace paraview_export {
 
 constexpr const char* CompressionLevelValueName = "ParaViewExportCompressionLevel";
 constexpr const char* SharedNodesValueName = "ParaViewExportSharedNodes";
+constexpr const char* PiecesValueName = "ParaViewExportPieces";
+// The command line's say over the pieces (0: none).
+std::atomic<std::int32_t> PiecesOfThisRun{0};
 
 using TChildPhases = std::map<std::int32_t, std::vector<TPhaseWithSequenceNumberRec>>;
 
@@ -75,11 +80,18 @@ TParaViewExportSettings ReadParaViewExportSettings() {
       if (registry.ValueExists(CompressionLevelValueName))
         settings.CompressionLevel = std::clamp(registry.ReadInteger(CompressionLevelValueName), 0, 9);
       if (registry.ValueExists(SharedNodesValueName)) settings.SharedNodes = registry.ReadBool(SharedNodesValueName);
+      if (registry.ValueExists(PiecesValueName))
+        settings.Pieces = std::clamp(registry.ReadInteger(PiecesValueName), 1, vtk_xml_writer::MaxPieceCount);
     }
   } catch (const Exception&) {
     // No product key to read them under, or a value of another type: the defaults.
   }
+  if (const std::int32_t pieces = PiecesOfThisRun.load(); pieces > 0) settings.Pieces = pieces;
   return settings;
+}
+
+void SetParaViewExportPiecesOfThisRun(std::int32_t APieces) {
+  PiecesOfThisRun = APieces <= 0 ? 0 : std::clamp(APieces, 1, vtk_xml_writer::MaxPieceCount);
 }
 
 void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings) {
@@ -89,6 +101,7 @@ void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings) {
     throw Exception("Cannot open the settings of the ParaView export");
   registry.WriteInteger(CompressionLevelValueName, std::clamp(ASettings.CompressionLevel, 0, 9));
   registry.WriteBool(SharedNodesValueName, ASettings.SharedNodes);
+  registry.WriteInteger(PiecesValueName, std::clamp(ASettings.Pieces, 1, vtk_xml_writer::MaxPieceCount));
 }
 
 std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName) {
@@ -111,12 +124,13 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TParaViewExportSettings& ASettings) {
   if (!TDorvelDllLoader::IsDllLoaded()) TDorvelDllLoader::LoadDLL(std::nullopt);
   vtk_xml_writer::SetCompressionLevel(ASettings.CompressionLevel);
+  vtk_xml_writer::SetPieceCount(ASettings.Pieces);
   const bool severalMeshes = AFacade.MeshCount(AProject) != 1;
   std::vector<TPhaseExportInformationRec> phases;
   GetPhasesExportInfoInto(AFacade, AProject, phases);
-  const std::string exportFolder = GetParaViewExportFolder(ATargetDirectory, AProjectName);
-  // A failure shows at the first piece folder ("Error creating folder for vtu files").
-  (void)RecreateDirectory(exportFolder);
+  // Written beside the earlier export, which it replaces only when it is whole.
+  TExportStaging staging(GetParaViewExportFolder(ATargetDirectory, AProjectName));
+  const std::string& exportFolder = staging.Folder();
   std::int32_t meshNumber = 0;
   for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject)) {
     ++meshNumber;
@@ -130,6 +144,7 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
       if (AMeshEntitiesMode) break;
     }
   }
+  staging.Commit();
 }
 
 void GetPhasesExportInfoInto(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,

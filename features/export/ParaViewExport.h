@@ -8,9 +8,10 @@
 // collections as well, so the meshes stand side by side; phase names are made
 // fit for file names in the collections and in the step files alike.
 //
-// The export raises what the writer, the pieces and the database raise; files
-// written before the failure stay, and a phase's .pvd is written only when all
-// its steps are. Memory is bounded by one step: its pieces are written and
+// The export raises what the writer, the pieces and the database raise. It is
+// written beside an earlier export and takes its place only when it is whole: a
+// failure (a full disk, say) or an interrupt leaves the earlier export as it was
+// and no partial files. Memory is bounded by one step: its pieces are written and
 // freed before the next step is built.
 #pragma once
 
@@ -47,16 +48,22 @@ using TResultVariableDictionary = std::map<std::string, TProjectDB::TResultVaria
 struct TParaViewExportSettings {
   std::int32_t CompressionLevel = 1;
   bool SharedNodes = false;
+  // Each step's data sets in this many pieces of consecutive cells ("ParaViewExportPieces", 1 to 256, default 1):
+  // above 1, .pvtu files that a parallel reader (pvserver under MPI) hands out a piece to each process.
+  std::int32_t Pieces = 1;
 };
 TParaViewExportSettings ReadParaViewExportSettings();
 void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
+// The pieces of every export of this run whatever the settings say (the command line's --paraview-pieces=N);
+// 0 gives the settings back their say.
+void SetParaViewExportPiecesOfThisRun(std::int32_t APieces);
 
 // ATargetDirectory, a delimiter, AProjectName with the characters a file name
 // cannot hold blanked, and " - ParaViewExport".
 std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName);
 
-// Loads the built-in writer when none is loaded, re-creates the export folder
-// and writes every mesh's phases. In mesh-entities mode only the first phase
+// Loads the built-in writer when none is loaded and writes every mesh's phases
+// into the export folder, replacing an earlier export there. In mesh-entities mode only the first phase
 // of the walk and its first step, with every entity whether active or not.
 void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
                       const TOptionalResultVariables& ANodalResultVariables,

@@ -1,8 +1,10 @@
 #include "features/export/ParaViewExportUtils.h"
 
+#include <unordered_set>
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 #include "runtime/Format.h"
 #include "core/HiddenSettings.h"
@@ -158,9 +160,22 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
   if (ADataLayout != dlNodal && ADataLayout != dlStressPoint && ADataLayout != dlSmoothNodal)
     throw Exception(Format("Error unhandled data layout %d", {static_cast<std::int32_t>(ADataLayout)}));
   TFMOPhase* phase = AStep ? AStep->Phase() : nullptr;
+  TFacadeManagedSupport support(AFacade);
+  // A variable the step stores in the layout is exported as stored: the database's derivation of it on request
+  // would be a second array of the same values under another name ("Displacement Soil" beside "Displacement"),
+  // and an export of the same project would name its arrays by whether derived results were asked for.
+  std::unordered_set<std::uint64_t> stored;
+  support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, [&](const TFMOMeshEntityResult& AResult) {
+    if (AResult.DataLayout() == ADataLayout && !IsDerivedResultWithoutDataLayout(AResult))
+      stored.insert(static_cast<std::uint64_t>(AResult.ResultVariable()));
+    return false;
+  });
   bool allPerUniqueNode = true;
   const auto accept = [&](const TFMOMeshEntityResult& AResult) {
     if (AResult.DataLayout() != ADataLayout && !IsDerivedResultWithoutDataLayout(AResult)) return false;
+    if (IsDerivedResultWithoutDataLayout(AResult) &&
+        stored.contains(static_cast<std::uint64_t>(AResult.ResultVariable())))
+      return false;
     if (AResultVariables ? !AResultVariables->contains(AResult.ResultVariable())
                          : TNonExportableVariables::Contains(AResult.ResultVariable()))
       return false;
@@ -170,7 +185,6 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
     if (!AResult.IsStoredPerUniqueNode()) allPerUniqueNode = false;
     return true;
   };
-  TFacadeManagedSupport support(AFacade);
   const std::vector<TStepResultIndexer>& indexers =
       support.EnumerateStepResultIndexers_GroupedBy(AMesh, AStep, ADataLayout, accept);
   AList.insert(AList.end(), indexers.begin(), indexers.end());

@@ -8,6 +8,7 @@
 #include "platform/os/KnownFolders.h"
 #include "core/FileHelpers.h"
 #include "features/export/DorvelWriter.h"
+#include "features/export/VtkXmlWriter.h"
 #include "runtime/Exceptions.h"
 
 namespace qvx {
@@ -19,14 +20,16 @@ TVtkDataFileWriter::TVtkDataFileWriter(const std::string& ATargetDirectory, cons
   const std::string directory = IncludeTrailingPathDelimiter(ATargetDirectory);
   std::string folder;
   std::string nameFormat;
+  // In pieces for parallel readers the entries are the partitioned files, each beside its pieces.
+  const std::string extension = vtk_xml_writer::PieceCount() > 1 ? ".pvtu" : ".vtu";
   if (!APostfix.empty()) {
     FPvdFilePath = Format("%s%s_%s%s", {directory, prefix, APostfix, ".pvd"});
     folder = Format("%s_%s_%s", {prefix, "data", APostfix});
-    nameFormat = Format("%s_%s_%%s%s", {"data", APostfix, ".vtu"});
+    nameFormat = Format("%s_%s_%%s%s", {"data", APostfix, extension});
   } else {
     FPvdFilePath = Format("%s%s%s", {directory, prefix, ".pvd"});
     folder = Format("%s_%s", {prefix, "data"});
-    nameFormat = Format("%s_%%s%s", {"data", ".vtu"});
+    nameFormat = Format("%s_%%s%s", {"data", extension});
   }
   FVtuFolderPath = Format("%s%s", {directory, folder});
   FVtuFilePathFormatStr = IncludeTrailingPathDelimiter(FVtuFolderPath) + nameFormat;

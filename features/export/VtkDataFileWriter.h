@@ -1,4 +1,5 @@
-// One ParaView data collection: a .pvd file beside a folder of .vtu files.
+// One ParaView data collection: a .pvd file beside a folder of .vtu files (of
+// .pvtu files beside their pieces, when the writer writes data sets in pieces).
 // Each AddItem writes one .vtu at once and records its entry (time step, part
 // number within the time step, path relative to the .pvd); WritePvdFile
 // writes the collection of the entries recorded. The folder is emptied by the

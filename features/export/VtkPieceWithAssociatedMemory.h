@@ -68,8 +68,8 @@ private:
     TDataOwningStrategy* buffer = ABuffer.get();
     FOwnedResults.push_back(std::move(ABuffer));
     return CreateAppendedVtkDataArray(AArrayType, buffer ? buffer->Data() : nullptr,
-                                      buffer ? buffer->Size() / sizeof(T) : 0, AName, ADataType, vtkdaScalars,
-                                      ANrComponents, AUnitsLabel);
+                                      buffer ? buffer->Size() / sizeof(T) : 0, AName, ADataType,
+                                      AttributeOf(ADataType, ANrComponents), ANrComponents, AUnitsLabel);
   }
   void SetGeometry(TVtkManagedObjectRef& AField, const char* AMessage, std::unique_ptr<TDataOwningStrategy> ABuffer,
                    const char* AName, TVtkDataType ADataType, std::int32_t ANrComponents);

@@ -35,6 +35,7 @@ struct EWriterError : std::runtime_error {
 thread_local std::string LastError;
 thread_local bool ErrorOccurred = false;
 std::atomic<int> Level{1};
+std::atomic<int> Pieces{1};
 
 enum class THandleKind { Array, Piece, Item };
 
@@ -424,12 +425,13 @@ const char* AttributeName(std::uint8_t AAttribute) {
   return names[AAttribute];
 }
 
-// The first array of each attribute becomes the active one of its data.
+// The first array of each attribute becomes the active one of its data. A text array never does: readers can
+// make only numeric arrays active, and warn about any other.
 std::string DataAttributes(const std::vector<TArray*>& AArrays) {
   std::string text;
   bool seen[6] = {};
   for (const TArray* array : AArrays) {
-    if (array->Attribute == vtkdaNone || seen[array->Attribute]) continue;
+    if (array->Attribute == vtkdaNone || array->DataType == vtkdtString || seen[array->Attribute]) continue;
     seen[array->Attribute] = true;
     text += fmt::format(" {}=\"{}\"", AttributeName(array->Attribute), Escaped(array->Name));
   }
@@ -448,42 +450,32 @@ std::string ByteOrderName(std::uint8_t AByteOrder) {
   throw EWriterError(fmt::format("Unknown byte order {}", AByteOrder));
 }
 
-void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces, std::uint8_t AByteOrder,
-              const char* AFilename) {
-  const std::string byteOrder = ByteOrderName(AByteOrder);
-  if (!AFilename || !*AFilename) throw EWriterError("No file name for the VTU file");
-  std::vector<const TArray*> fieldData;
-  for (void* handle : HandlesOf(AFieldData, "field data"))
-    fieldData.push_back(Checked<TArray>(handle, THandleKind::Array, "data array"));
-  std::vector<const TPiece*> pieces;
-  for (void* handle : HandlesOf(APieces, "piece"))
-    pieces.push_back(Checked<TPiece>(handle, THandleKind::Piece, "piece"));
-  for (std::size_t i = 0; i < pieces.size(); ++i) CheckGeometry(*pieces[i], i);
-
-  const bool swap = (AByteOrder == vtkboBigEndian) != HostIsBigEndian();
+// The .vtu file of the pieces.
+void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
+                const std::string& AByteOrder, bool ASwap, const std::string& AFilename) {
   std::vector<TEncoded> encoded;
   std::uint64_t offset = 0;
   std::string xml = fmt::format(
       "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
       "header_type=\"UInt64\" compressor=\"vtkZLibDataCompressor\">\n  <UnstructuredGrid>\n",
-      byteOrder);
-  if (!fieldData.empty()) {
+      AByteOrder);
+  if (!AFieldData.empty()) {
     xml += "    <FieldData>\n";
-    for (const TArray* array : fieldData) xml += ArrayElement(*array, "      ", true, swap, encoded, offset);
+    for (const TArray* array : AFieldData) xml += ArrayElement(*array, "      ", true, ASwap, encoded, offset);
     xml += "    </FieldData>\n";
   }
-  for (const TPiece* piece : pieces) {
+  for (const TPiece* piece : APieces) {
     xml += fmt::format("    <Piece NumberOfPoints=\"{}\" NumberOfCells=\"{}\">\n", piece->NrPoints, piece->NrCells);
     xml += fmt::format("      <PointData{}>\n", DataAttributes(piece->PointData));
-    for (const TArray* array : piece->PointData) xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+    for (const TArray* array : piece->PointData) xml += ArrayElement(*array, "        ", false, ASwap, encoded, offset);
     xml += "      </PointData>\n";
     xml += fmt::format("      <CellData{}>\n", DataAttributes(piece->CellData));
-    for (const TArray* array : piece->CellData) xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+    for (const TArray* array : piece->CellData) xml += ArrayElement(*array, "        ", false, ASwap, encoded, offset);
     xml += "      </CellData>\n      <Points>\n";
-    xml += ArrayElement(*piece->Points, "        ", false, swap, encoded, offset);
+    xml += ArrayElement(*piece->Points, "        ", false, ASwap, encoded, offset);
     xml += "      </Points>\n      <Cells>\n";
     for (const TArray* array : {piece->Connectivity, piece->Offsets, piece->Types})
-      xml += ArrayElement(*array, "        ", false, swap, encoded, offset);
+      xml += ArrayElement(*array, "        ", false, ASwap, encoded, offset);
     xml += "      </Cells>\n    </Piece>\n";
   }
   xml += "  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _";
@@ -496,6 +488,197 @@ void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces,
   }
   file.Write("\n  </AppendedData>\n</VTKFile>\n");
   file.Commit();
+}
+
+// --- Pieces for parallel readers ----------------------------------------------------
+
+// Arrays and pieces made by a split, owned together.
+struct TSplit {
+  std::vector<std::unique_ptr<TArray>> Arrays;
+  std::vector<std::unique_ptr<TPiece>> Pieces;
+  TArray* Own(std::unique_ptr<TArray> AArray) {
+    Arrays.push_back(std::move(AArray));
+    return Arrays.back().get();
+  }
+};
+
+// An array of the same kind as AFrom over its own copy of the bytes.
+std::unique_ptr<TArray> ArrayLike(const TArray& AFrom, std::vector<std::uint8_t> ABytes, std::uint64_t ANrTuples) {
+  auto array = std::make_unique<TArray>();
+  array->ArrayType = AFrom.ArrayType;
+  array->Name = AFrom.Name;
+  array->DataType = AFrom.DataType;
+  array->Attribute = AFrom.Attribute;
+  array->NrComponents = AFrom.NrComponents;
+  array->UnitsLabel = AFrom.UnitsLabel;
+  array->Copy = std::move(ABytes);
+  array->Data = array->Copy.data();
+  array->NrTuples = ANrTuples;
+  array->Size =
+      AFrom.DataType == vtkdtString ? array->Copy.size() : ANrTuples * static_cast<std::uint64_t>(AFrom.NrComponents);
+  return array;
+}
+
+std::unique_ptr<TArray> Int64Array(const std::string& AName, std::vector<std::int64_t> AValues) {
+  auto array = std::make_unique<TArray>();
+  array->Name = AName;
+  array->DataType = vtkdtInt64;
+  array->NrComponents = 1;
+  array->NrTuples = AValues.size();
+  array->Size = AValues.size();
+  array->Copy.resize(AValues.size() * sizeof(std::int64_t));
+  if (!AValues.empty()) std::memcpy(array->Copy.data(), AValues.data(), array->Copy.size());
+  array->Data = array->Copy.data();
+  return array;
+}
+
+// Where each tuple of AArray starts in its bytes (one entry more than tuples): texts differ in length.
+std::vector<std::uint64_t> TupleStarts(const TArray& AArray) {
+  std::vector<std::uint64_t> starts;
+  starts.reserve(AArray.NrTuples + 1);
+  starts.push_back(0);
+  if (AArray.DataType != vtkdtString) {
+    const std::uint64_t width = ValueWidth(AArray.DataType) * static_cast<std::uint64_t>(AArray.NrComponents);
+    for (std::uint64_t t = 1; t <= AArray.NrTuples; ++t) starts.push_back(t * width);
+    return starts;
+  }
+  std::int32_t texts = 0;
+  for (std::uint64_t i = 0; i < AArray.Size; ++i)
+    if (AArray.Data[i] == 0 && ++texts == AArray.NrComponents) {
+      starts.push_back(i + 1);
+      texts = 0;
+    }
+  return starts;
+}
+
+// The tuples of AArray with the given indices, in their order.
+std::unique_ptr<TArray> TuplesOf(const TArray& AArray, const std::vector<std::uint64_t>& AStarts,
+                                 const std::vector<std::uint64_t>& AIndices) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::uint64_t t : AIndices)
+    bytes.insert(bytes.end(), AArray.Data + AStarts[t], AArray.Data + AStarts[t + 1]);
+  return ArrayLike(AArray, std::move(bytes), AIndices.size());
+}
+
+// The tuples [ABegin, AEnd) of AArray.
+std::unique_ptr<TArray> TupleRangeOf(const TArray& AArray, const std::vector<std::uint64_t>& AStarts,
+                                     std::uint64_t ABegin, std::uint64_t AEnd) {
+  return ArrayLike(AArray, std::vector<std::uint8_t>(AArray.Data + AStarts[ABegin], AArray.Data + AStarts[AEnd]),
+                   AEnd - ABegin);
+}
+
+// APiece cut into ACount pieces of consecutive cells (as many as there are cells, at least one), each with the
+// points its cells use, renumbered in the order they are first used, and those points' values.
+void SplitPiece(const TPiece& APiece, std::size_t ACount, TSplit& ASplit) {
+  const std::uint64_t cells = APiece.NrCells;
+  const std::uint64_t count = std::max<std::uint64_t>(1, std::min<std::uint64_t>(ACount, cells));
+  std::vector<std::vector<std::uint64_t>> pointStarts, cellStarts;
+  for (const TArray* array : APiece.PointData) pointStarts.push_back(TupleStarts(*array));
+  for (const TArray* array : APiece.CellData) cellStarts.push_back(TupleStarts(*array));
+  const std::vector<std::uint64_t> coordinateStarts = TupleStarts(*APiece.Points);
+  const std::vector<std::uint64_t> typeStarts = TupleStarts(*APiece.Types);
+  std::vector<std::int64_t> renumbered(APiece.NrPoints, -1);
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const std::uint64_t first = cells * k / count, last = cells * (k + 1) / count;
+    const std::int64_t begin = first == 0 ? 0 : IntegerAt(*APiece.Offsets, first - 1);
+    const std::int64_t end = last == 0 ? 0 : IntegerAt(*APiece.Offsets, last - 1);
+    std::vector<std::uint64_t> points;
+    std::vector<std::int64_t> connectivity;
+    connectivity.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, end - begin)));
+    for (std::int64_t i = begin; i < end; ++i) {
+      const auto point = static_cast<std::uint64_t>(IntegerAt(*APiece.Connectivity, static_cast<std::uint64_t>(i)));
+      if (renumbered[point] < 0) {
+        renumbered[point] = static_cast<std::int64_t>(points.size());
+        points.push_back(point);
+      }
+      connectivity.push_back(renumbered[point]);
+    }
+    for (const std::uint64_t point : points) renumbered[point] = -1;
+    std::vector<std::int64_t> offsets;
+    offsets.reserve(last - first);
+    for (std::uint64_t c = first; c < last; ++c) offsets.push_back(IntegerAt(*APiece.Offsets, c) - begin);
+
+    auto piece = std::make_unique<TPiece>();
+    piece->NrPoints = points.size();
+    piece->NrCells = last - first;
+    piece->Points = ASplit.Own(TuplesOf(*APiece.Points, coordinateStarts, points));
+    piece->Connectivity = ASplit.Own(Int64Array(APiece.Connectivity->Name, std::move(connectivity)));
+    piece->Offsets = ASplit.Own(Int64Array(APiece.Offsets->Name, std::move(offsets)));
+    piece->Types = ASplit.Own(TupleRangeOf(*APiece.Types, typeStarts, first, last));
+    for (std::size_t a = 0; a < APiece.PointData.size(); ++a)
+      piece->PointData.push_back(ASplit.Own(TuplesOf(*APiece.PointData[a], pointStarts[a], points)));
+    for (std::size_t a = 0; a < APiece.CellData.size(); ++a)
+      piece->CellData.push_back(ASplit.Own(TupleRangeOf(*APiece.CellData[a], cellStarts[a], first, last)));
+    ASplit.Pieces.push_back(std::move(piece));
+  }
+}
+
+// The declarations of a .pvtu file's data: each array's type, name and components, no values.
+std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& AArrays) {
+  std::string xml = fmt::format("    <{}{}>\n", AElement, DataAttributes(AArrays));
+  for (const TArray* array : AArrays) {
+    xml += fmt::format("      <PDataArray type=\"{}\" Name=\"{}\"", TypeName(array->DataType), Escaped(array->Name));
+    if (array->NrComponents != 1) xml += fmt::format(" NumberOfComponents=\"{}\"", array->NrComponents);
+    xml += "/>\n";
+  }
+  return xml + fmt::format("    </{}>\n", AElement);
+}
+
+// The partitioned form: the .pvtu file AFilename and, beside it, "<name>_<k>.vtu" for each of the PieceCount()
+// pieces, piece k of every given piece in file k. Every piece's arrays must be alike (they are one data set).
+void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
+                 const std::string& AByteOrder, bool ASwap, const std::string& AFilename) {
+  if (APieces.empty()) throw EWriterError("No piece for the PVTU file");
+  std::vector<TSplit> splits(APieces.size());
+  std::size_t files = 0;
+  for (std::size_t p = 0; p < APieces.size(); ++p) {
+    SplitPiece(*APieces[p], static_cast<std::size_t>(Pieces.load()), splits[p]);
+    files = std::max(files, splits[p].Pieces.size());
+  }
+  const std::filesystem::path path(AFilename);
+  const std::string stem = path.stem().string();
+  const TPiece& model = *APieces.front();
+  std::string xml = fmt::format(
+      "<?xml version=\"1.0\"?>\n<VTKFile type=\"PUnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
+      "header_type=\"UInt64\">\n  <PUnstructuredGrid GhostLevel=\"0\">\n",
+      AByteOrder);
+  xml += PieceDeclarations("PPointData", model.PointData);
+  xml += PieceDeclarations("PCellData", model.CellData);
+  xml += fmt::format("    <PPoints>\n      <PDataArray type=\"{}\" NumberOfComponents=\"3\"/>\n    </PPoints>\n",
+                     TypeName(model.Points->DataType));
+  for (std::size_t k = 0; k < files; ++k) {
+    const std::string name = fmt::format("{}_{}.vtu", stem, k);
+    std::vector<const TPiece*> pieces;
+    for (const TSplit& split : splits)
+      if (k < split.Pieces.size()) pieces.push_back(split.Pieces[k].get());
+    WriteVtuOf(AFieldData, pieces, AByteOrder, ASwap, (path.parent_path() / name).string());
+    xml += fmt::format("    <Piece Source=\"{}\"/>\n", Escaped(name));
+  }
+  xml += "  </PUnstructuredGrid>\n</VTKFile>\n";
+  TPartFile file(AFilename);
+  file.Write(xml);
+  file.Commit();
+}
+
+bool EndsWith(const std::string& AText, const std::string& AEnd) {
+  return AText.size() >= AEnd.size() && AText.compare(AText.size() - AEnd.size(), AEnd.size(), AEnd) == 0;
+}
+
+// A file name ending in ".pvtu" is written in the partitioned form.
+void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces, std::uint8_t AByteOrder,
+              const char* AFilename) {
+  const std::string byteOrder = ByteOrderName(AByteOrder);
+  if (!AFilename || !*AFilename) throw EWriterError("No file name for the VTU file");
+  std::vector<const TArray*> fieldData;
+  for (void* handle : HandlesOf(AFieldData, "field data"))
+    fieldData.push_back(Checked<TArray>(handle, THandleKind::Array, "data array"));
+  std::vector<const TPiece*> pieces;
+  for (void* handle : HandlesOf(APieces, "piece"))
+    pieces.push_back(Checked<TPiece>(handle, THandleKind::Piece, "piece"));
+  for (std::size_t i = 0; i < pieces.size(); ++i) CheckGeometry(*pieces[i], i);
+  const bool swap = (AByteOrder == vtkboBigEndian) != HostIsBigEndian();
+  if (EndsWith(AFilename, ".pvtu")) WritePvtuOf(fieldData, pieces, byteOrder, swap, AFilename);
+  else WriteVtuOf(fieldData, pieces, byteOrder, swap, AFilename);
 }
 
 void WritePvd(const TNativeRawArray* AItems, std::uint8_t AByteOrder, const char* AFilename) {
@@ -670,6 +853,9 @@ void* EntryPoint(const std::string& AName) {
 
 void SetCompressionLevel(int ALevel) { vtk_xml_writer_impl::Level = std::clamp(ALevel, 0, 9); }
 int CompressionLevel() { return vtk_xml_writer_impl::Level.load(); }
+
+void SetPieceCount(int ACount) { vtk_xml_writer_impl::Pieces = std::clamp(ACount, 1, MaxPieceCount); }
+int PieceCount() { return vtk_xml_writer_impl::Pieces.load(); }
 
 std::size_t LiveHandleCount() {
   std::lock_guard lock(vtk_xml_writer_impl::HandlesLock);

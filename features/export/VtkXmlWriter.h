@@ -2,7 +2,8 @@
 // implemented in the program. It writes VTK XML unstructured grids (.vtu,
 // version 1.0, UInt64 headers, appended raw data compressed with zlib in
 // blocks of 32 KiB, the blocks of an array compressed in parallel) and
-// ParaView data collections (.pvd). Handles are objects of this library; a
+// ParaView data collections (.pvd), and data sets in pieces for parallel
+// readers (.pvtu beside its .vtu pieces). Handles are objects of this library; a
 // handle it did not make (or made and released) is refused, never followed.
 // Arrays made by createAppendedDataArray keep the caller's address: no copy.
 //
@@ -24,6 +25,13 @@ void* EntryPoint(const std::string& AName);
 // values are clamped. Process-wide.
 void SetCompressionLevel(int ALevel);
 int CompressionLevel();
+
+// The pieces of a data set written to a file named "*.pvtu" (1 to MaxPieceCount, default 1; clamped): the
+// partitioned form for parallel readers, a .pvtu file of the data set's arrays beside "<name>_<k>.vtu" files of
+// consecutive cells, each with the points its cells use. Process-wide.
+inline constexpr int MaxPieceCount = 256;
+void SetPieceCount(int ACount);
+int PieceCount();
 
 // The size of the uncompressed blocks.
 inline constexpr std::size_t BlockSize = 32768;

@@ -259,6 +259,51 @@ TEST(ParaViewExport, SmoothedVariablesAreListedOnlyWithTheNDMToggleAndWrittenAsS
   EXPECT_TRUE(entries[2]["piece"]["arrays"].contains(GetResultVariableName(rvVelocity)));
 }
 
+// VTK's own reader reads every piece without a warning (CheckExport fails on one): a text array is never an
+// active attribute, and the displacement is the active vector, so that ParaView glyphs and warps by it at once.
+TEST(ParaViewExport, VtksReaderMakesTheDisplacementTheActiveVectorAndNoTextActive) {
+  ExportFixture db;
+  const json read = CheckExport(db.Export());
+  const json& nodal = read["collections"]["1_1_0_Initial phase_nodal.pvd"][0];
+  EXPECT_EQ(nodal["vtk"]["active"]["point"], json::parse(R"({"Vectors":"Displacement"})")) << nodal.dump();
+  EXPECT_EQ(nodal["vtk"]["active"]["cell"], json::object());
+  EXPECT_TRUE(nodal["piece"]["arrays"].contains("MeshEntityName"));
+  const json& stresses = read["collections"]["1_1_0_Initial phase_stress_points.pvd"][0];
+  EXPECT_EQ(stresses["vtk"]["active"]["cell"], json::parse(R"({"Scalars":"Effective Stress"})")) << stresses.dump();
+}
+
+// The results a database derives on request (read with ENABLE_NDM) add arrays but rename none: a variable the
+// step stores keeps its one array under its own name.
+TEST(ParaViewExport, DerivedResultsOnRequestRenameNoStoredArray) {
+  ExportFixture db;
+  const json plain = CheckExport(db.Export());
+  SetHiddenSetting("ENABLE_NDM", true);
+  initializeParaViewExport();
+  json derived;
+  try {
+    derived = CheckExport(db.Export());
+  } catch (...) {
+    SetHiddenSetting("ENABLE_NDM", false);
+    initializeParaViewExport();
+    throw;
+  }
+  SetHiddenSetting("ENABLE_NDM", false);
+  initializeParaViewExport();
+  for (const auto& [collection, entries] : plain["collections"].items()) {
+    ASSERT_TRUE(derived["collections"].contains(collection)) << collection;
+    // Smoothed pieces may join; each piece of the plain export is there with its arrays' names.
+    for (const json& entry : entries) {
+      const json* same = nullptr;
+      for (const json& other : derived["collections"][collection])
+        if (other["file"] == entry["file"]) same = &other;
+      ASSERT_NE(same, nullptr) << entry["file"];
+      for (const auto& [name, array] : entry["piece"]["arrays"].items())
+        EXPECT_TRUE((*same)["piece"]["arrays"].contains(name))
+            << entry["file"] << ": " << name << " in " << (*same)["piece"]["arrays"].dump();
+    }
+  }
+}
+
 TEST(ParaViewExport, NamedNonExportableVariableIsExported) {
   ExportFixture db;
   const json read = CheckExport(db.Export(TResultVariableSet{rvIncrementalElasticDisplacement}, TResultVariableSet{}));
@@ -314,10 +359,17 @@ TEST(ParaViewExport, SettingsAreRegistryValuesWithDefaults) {
   TParaViewExportSettings settings = ReadParaViewExportSettings();
   EXPECT_EQ(settings.CompressionLevel, 1);
   EXPECT_FALSE(settings.SharedNodes);
-  WriteParaViewExportSettings({12, true});
+  EXPECT_EQ(settings.Pieces, 1);
+  WriteParaViewExportSettings({12, true, 1000});
   settings = ReadParaViewExportSettings();
   EXPECT_EQ(settings.CompressionLevel, 9);  // clamped to zlib's levels
   EXPECT_TRUE(settings.SharedNodes);
+  EXPECT_EQ(settings.Pieces, vtk_xml_writer::MaxPieceCount);
+  // The command line's pieces hold for the run, whatever the settings say.
+  SetParaViewExportPiecesOfThisRun(3);
+  EXPECT_EQ(ReadParaViewExportSettings().Pieces, 3);
+  SetParaViewExportPiecesOfThisRun(0);
+  EXPECT_EQ(ReadParaViewExportSettings().Pieces, vtk_xml_writer::MaxPieceCount);
   // A value of another type leaves the default.
   TRegistry writer;
   writer.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
@@ -325,6 +377,34 @@ TEST(ParaViewExport, SettingsAreRegistryValuesWithDefaults) {
   writer.WriteString("ParaViewExportCompressionLevel", "fast");
   EXPECT_EQ(ReadParaViewExportSettings().CompressionLevel, 1);
   SetQueltoVersionText(std::nullopt);
+}
+
+// In pieces every entry is a .pvtu file beside its pieces of consecutive cells: VTK's reader reads the whole
+// data set as the single file holds it (points, cells, arrays and their shapes).
+TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
+  ExportFixture db;
+  const json single = CheckExport(db.Export())["collections"];
+  TParaViewExportSettings settings;
+  settings.Pieces = 2;
+  const json pieces = CheckExport(db.Export(std::nullopt, std::nullopt, false, settings))["collections"];
+  vtk_xml_writer::SetPieceCount(1);
+  ASSERT_EQ(pieces.size(), single.size());
+  for (const auto& [collection, entries] : single.items()) {
+    ASSERT_EQ(pieces[collection].size(), entries.size()) << collection;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const json& split = pieces[collection][i];
+      EXPECT_EQ(
+          split["file"].get<std::string>(),
+          entries[i]["file"].get<std::string>().substr(0, entries[i]["file"].get<std::string>().size() - 4) + ".pvtu");
+      EXPECT_GE(split["pieces"].get<int>(), 1);
+      EXPECT_EQ(split["piece"]["cells"], entries[i]["piece"]["cells"]) << split.dump();
+      EXPECT_EQ(split["vtk"]["cells"], entries[i]["vtk"]["cells"]);
+      EXPECT_EQ(split["vtk"]["active"], entries[i]["vtk"]["active"]);
+      // Each array with its tuples and components: the pieces' tuples add up to the single file's.
+      for (const auto& [name, array] : entries[i]["piece"]["arrays"].items())
+        EXPECT_EQ(split["piece"]["arrays"][name]["shape"], array["shape"]) << name;
+    }
+  }
 }
 
 TEST(ParaViewExport, CompressionLevelSettingChangesTheFilesNotTheirValues) {

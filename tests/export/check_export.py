@@ -4,7 +4,9 @@
 Every .pvd collection is read with xml.etree: its entries (time step, part,
 file), each of which must exist; every .vtu an entry names is read with meshio
 (through read_vtu.py beside this script): its cell counts per type, its arrays
-with their shapes and units.
+with their shapes and units; and with VTK's own reader (ParaView's), whose
+warnings and errors are faults, giving each piece's active attributes
+("active": {"point": {"Vectors": name, ...}, "cell": {...}}).
 
   check_export.py FOLDER                 the JSON of the folder
   check_export.py FOLDER --sample KIND   also checks the values of a sample
@@ -26,6 +28,33 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import read_vtu  # noqa: E402
 import meshio  # noqa: E402
+from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
+from vtkmodules.vtkIOXML import vtkXMLPUnstructuredGridReader, vtkXMLUnstructuredGridReader  # noqa: E402
+
+# Every message of VTK's readers lands here instead of the terminal.
+VTK_MESSAGES = vtkStringOutputWindow()
+vtkOutputWindow.SetInstance(VTK_MESSAGES)
+vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_OFF)
+
+
+def read_with_vtk(path, faults):
+    """The active attributes VTK's reader gives the piece; any message it prints is a fault."""
+    before = VTK_MESSAGES.GetOutput()
+    reader = vtkXMLPUnstructuredGridReader() if path.endswith(".pvtu") else vtkXMLUnstructuredGridReader()
+    reader.SetFileName(path)
+    reader.Update()
+    said = VTK_MESSAGES.GetOutput()[len(before):].strip()
+    if said or reader.GetErrorCode():
+        faults.append("%s: VTK's reader says: %s" % (path, said or reader.GetErrorCode()))
+    grid = reader.GetOutput()
+    active = {}
+    for kind, data in (("point", grid.GetPointData()), ("cell", grid.GetCellData())):
+        active[kind] = {}
+        for attribute in ("Scalars", "Vectors", "Normals", "Tensors"):
+            array = getattr(data, "Get" + attribute)()
+            if array is not None:
+                active[kind][attribute] = array.GetName()
+    return {"points": grid.GetNumberOfPoints(), "cells": grid.GetNumberOfCells(), "active": active}
 
 
 def sample_displacement(points, step, dimension):
@@ -92,8 +121,32 @@ def main():
             entry["exists"] = os.path.isfile(path)
             if not entry["exists"]:
                 faults.append("%s: %s does not exist" % (name, entry["file"]))
+            elif path.endswith(".pvtu"):
+                # A data set in pieces: each piece read as a .vtu, their counts added up.
+                sources = [p.get("Source") for p in ET.parse(path).getroot().iter("Piece")]
+                entry["pieces"] = len(sources)
+                total = {"points": 0, "cells": {}, "arrays": {}}
+                for source in sources:
+                    mesh, piece = read_piece(os.path.join(os.path.dirname(path), source))
+                    total["points"] += piece["points"]
+                    for kind, count in piece["cells"].items():
+                        total["cells"][kind] = total["cells"].get(kind, 0) + count
+                    for array_name, array in piece["arrays"].items():
+                        known = total["arrays"].setdefault(array_name, dict(array, shape=[0] + array["shape"][1:]))
+                        known["shape"][0] += array["shape"][0]
+                    if sample:
+                        check_sample(sample, entry, mesh, faults)
+                entry["piece"] = total
+                entry["vtk"] = read_with_vtk(path, faults)
+                if entry["vtk"]["points"] != total["points"]:
+                    faults.append("%s: VTK reads %d points, the pieces hold %d" % (entry["file"], entry["vtk"]["points"],
+                                                                                 total["points"]))
             else:
                 mesh, entry["piece"] = read_piece(path)
+                entry["vtk"] = read_with_vtk(path, faults)
+                if entry["vtk"]["points"] != entry["piece"]["points"]:
+                    faults.append("%s: VTK reads %d points, meshio %d" % (entry["file"], entry["vtk"]["points"],
+                                                                         entry["piece"]["points"]))
                 if sample:
                     check_sample(sample, entry, mesh, faults)
             entries.append(entry)
