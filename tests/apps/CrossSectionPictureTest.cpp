@@ -159,6 +159,23 @@ bool NearATick(const std::vector<int>& ATicks, double APixel) {
   return std::any_of(ATicks.begin(), ATicks.end(), [&](int ATick) { return std::fabs(ATick - APixel) <= 2.5; });
 }
 
+double HorizontalRulerAt(const TSectionPicture& APicture, double AX);
+double VerticalRulerAt(const TSectionPicture& APicture, double AY);
+
+// The rulers give 0 at the cut's corner AOrigin, AAlongValue at the corner
+// AAlong to its right and AUpValue at the corner AUp above it, each of the
+// three on major ticks of both rulers.
+void ExpectRulersMeasure(const TSectionPicture& APicture, const TPixel& AOrigin, const TPixel& AAlong,
+                         double AAlongValue, const TPixel& AUp, double AUpValue) {
+  EXPECT_NEAR(HorizontalRulerAt(APicture, AOrigin.X), 0.0, 0.02);
+  EXPECT_NEAR(HorizontalRulerAt(APicture, AAlong.X), AAlongValue, 0.02);
+  EXPECT_NEAR(VerticalRulerAt(APicture, AOrigin.Y), 0.0, 0.02);
+  EXPECT_NEAR(VerticalRulerAt(APicture, AUp.Y), AUpValue, 0.02);
+  const std::vector<int> columns = MajorTicks(APicture, true), rows = MajorTicks(APicture, false);
+  EXPECT_TRUE(NearATick(columns, AOrigin.X) && NearATick(columns, AAlong.X)) << "the horizontal ruler's ends on ticks";
+  EXPECT_TRUE(NearATick(rows, AOrigin.Y) && NearATick(rows, AUp.Y)) << "the vertical ruler's ends on ticks";
+}
+
 // The length a ruler gives at a place of the page.
 double HorizontalRulerAt(const TSectionPicture& APicture, double AX) {
   const TRulerRanges& r = *APicture.Rulers;
@@ -311,16 +328,10 @@ TEST_F(CrossSectionPicture, AHorizontalCutIsSeenFromAboveWithRulersInMetresAndIt
   ASSERT_TRUE(picture.Rulers.has_value());
   // The cut's corners (0, 0), (6, 0), (6, 6), (0, 6): x to the right, y upwards.
   const TPixel &origin = picture.CutOutline[0], &alongX = picture.CutOutline[1], &alongY = picture.CutOutline[3];
-  EXPECT_NEAR(HorizontalRulerAt(picture, origin.X), 0.0, 0.02);
-  EXPECT_NEAR(HorizontalRulerAt(picture, alongX.X), 6.0, 0.02);
-  EXPECT_NEAR(VerticalRulerAt(picture, origin.Y), 0.0, 0.02);
-  EXPECT_NEAR(VerticalRulerAt(picture, alongY.Y), 6.0, 0.02);
+  ExpectRulersMeasure(picture, origin, alongX, 6.0, alongY, 6.0);
   EXPECT_NEAR(origin.Y, alongX.Y, 1.0) << "x runs along the picture";
   EXPECT_NEAR(origin.X, alongY.X, 1.0) << "y runs up the picture";
-  const std::vector<int> columns = MajorTicks(picture, true), rows = MajorTicks(picture, false);
-  EXPECT_GE(columns.size(), 5u);
-  EXPECT_TRUE(NearATick(columns, origin.X) && NearATick(columns, alongX.X)) << "x = 0 and 6 on major ticks";
-  EXPECT_TRUE(NearATick(rows, origin.Y) && NearATick(rows, alongY.Y)) << "y = 0 and 6 on major ticks";
+  EXPECT_GE(MajorTicks(picture, true).size(), 5u);
   EXPECT_NE(picture.Title[0].find(", horizontal cross section A-A* at z = 1.500 m"), std::string::npos)
       << picture.Title[0];
   // The cut alone carries the legend's warm colours: nothing beside it, in the box or around it.
@@ -339,13 +350,7 @@ TEST_F(CrossSectionPicture, AVerticalCutIsSeenFaceOnWithRulersAlongItAndItsPlane
   const TSectionPicture picture = Vertical();
   ASSERT_TRUE(picture.Rulers.has_value());
   const TPixel &foot = picture.CutOutline[0], &end = picture.CutOutline[1], &head = picture.CutOutline[3];
-  EXPECT_NEAR(HorizontalRulerAt(picture, foot.X), 0.0, 0.02);
-  EXPECT_NEAR(HorizontalRulerAt(picture, end.X), 6.0, 0.02);
-  EXPECT_NEAR(VerticalRulerAt(picture, foot.Y), 0.0, 0.02);
-  EXPECT_NEAR(VerticalRulerAt(picture, head.Y), 3.0, 0.02);
-  const std::vector<int> columns = MajorTicks(picture, true), rows = MajorTicks(picture, false);
-  EXPECT_TRUE(NearATick(columns, foot.X) && NearATick(columns, end.X)) << "0 and 6 m along it on major ticks";
-  EXPECT_TRUE(NearATick(rows, foot.Y) && NearATick(rows, head.Y)) << "z = 0 and 3 on major ticks";
+  ExpectRulersMeasure(picture, foot, end, 6.0, head, 3.0);
   EXPECT_NE(picture.Title[0].find(", vertical cross section A-A* from (0.000, 3.000) to (6.000, 3.000) m"),
             std::string::npos)
       << picture.Title[0];
