@@ -36,6 +36,8 @@ THeadlessCrossSectionPicture::THeadlessCrossSectionPicture(TVistarProjectManager
   if (!ViewData().Visualization()->HasCorrectData())
     throw EHeadlessPicture("Cross section does not intersect any soil elements.");
   FitToPage();
+  // Seen face-on, so that the rulers measure the cut in metres.
+  View().LookAtCut();
 }
 
 TVisualizationDataCrossSection& THeadlessCrossSectionPicture::View() const {

@@ -3,7 +3,10 @@
 // section, with the plot the project manager makes for it (plot type
 // "Shadings" for plane cuts, the coloured bands of a distribution along a
 // line cut, no page frame), exported as an 1800 × 1250 PNG with its title,
-// legend and rulers, as THeadlessPicture makes the model view's.
+// legend and rulers, as THeadlessPicture makes the model view's. A cut of a 3D
+// model is seen face-on (a line through it across the vertical plane through
+// the line), so that the rulers measure the cut's own axes in metres; the
+// title names the cut.
 //
 // A section that meets no soil element is refused before anything is drawn
 // (EHeadlessPicture "Cross section does not intersect any soil elements.").

@@ -15,6 +15,7 @@
 #include "core/Translate.h"
 #include "core/VersionInfo.h"
 #include "features/curves/CurveXml.h"
+#include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/paths/CsCurvesGraphState.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
@@ -446,7 +447,16 @@ std::string TGraph::GetUnit(TAxes AAxis) const {
 
 std::string TGraph::GetAxesDescriptionWithUnits(TAxes AAxis) {
   std::string description = GetAxesDescription(AAxis);
-  return description + " [" + GetUnit(AAxis) + "]";
+  const std::string unit = GetUnit(AAxis);
+  return unit.empty() ? description : description + " [" + unit + "]";
+}
+
+bool TGraph::AxisShowsSteps(TAxes AAxis) const {
+  if (FGraphType != TGraphType::gtNormal || Curves.empty() || AAxis == TAxes::ZAxis) return false;
+  return std::all_of(Curves.begin(), Curves.end(), [&](const std::unique_ptr<TCurve>& ACurve) {
+    const TPointOrigin& origin = AAxis == TAxes::XAxis ? ACurve->PointX() : ACurve->PointY();
+    return origin.ContourType() == TContourType::ctNone && origin.ProjectDataType() == ProjectDataStep;
+  });
 }
 
 std::string TGraph::GetComments() const {

@@ -141,7 +141,12 @@ public:
   std::string GetAxesDescription(TAxes AAxis);
   // Exception "List index out of bounds (0)" without curves.
   std::string GetUnit(TAxes AAxis) const;
+  // The description and, in brackets, the unit; the description alone for an
+  // axis without a unit (a step number has none: "Step", not "Step []").
   std::string GetAxesDescriptionWithUnits(TAxes AAxis);
+  // Every curve of an ordinary chart has the step numbers along AAxis (X or Y):
+  // its graduation counts whole steps.
+  bool AxisShowsSteps(TAxes AAxis) const;
   const std::string& GetChartTitle() const { return SettingsStrings.ChartTitle; }
   std::string GetComments() const;
   bool Is3D() const;

@@ -1,5 +1,6 @@
 #include "features/sections/CrossSectionLineDiagram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace cross_section_line_diagram {
 
 using R = TQvxPointRec;
 
+// Two segments meet where their ends lie this share of their size apart, with
+// values this share of their size apart.
+constexpr double kJointTolerance = 1e-9;
+constexpr double kJointValueTolerance = 1e-9;
+
 double SlotValue(const TCrossSectionSoilElemPoint& APoint, int ASlot) {
   return ASlot < APoint.ValueCount() ? APoint.GetValue(ASlot) : NAN;
 }
@@ -32,6 +38,43 @@ void AddClosedLine(TPlotData& APlot, const TCrossSectionSoilElem& AElement, int 
   line.push_back(AElement.GetPoint(ALast)->Coord());
   for (std::size_t k = 0; k + 1 < line.size(); ++k)
     APlot.AddLine(line[k], line[k + 1], AColor, TPenStyle::psSolid, 0, TPlotRecLayer::layerMain);
+}
+
+// An end of a shown cut polygon: where it lies, its value, whose end it is.
+struct TJoint {
+  R At;
+  double Value = 0;
+  int Polygon = 0;
+};
+
+bool SameValue(double A, double B) {
+  return A == B || std::fabs(A - B) <= kJointValueTolerance * std::max(std::fabs(A), std::fabs(B));
+}
+
+// The ends of the shown polygons, ordered by x, then y, then z.
+template <class TShown>
+std::vector<TJoint> SortedEnds(const TCrossSectionSoilElemList& AList, TShown AShown) {
+  std::vector<TJoint> joints;
+  for (int i = 0; i < AList.Count(); ++i) {
+    const TCrossSectionSoilElem& polygon = *AList.Items(i);
+    if (!AShown(polygon) || polygon.NrPoints() < 2) continue;
+    for (const int k : {0, polygon.NrPoints() - 1})
+      joints.push_back({polygon.GetPoint(k)->Coord(), SlotValue(*polygon.GetPoint(k), 3), i});
+  }
+  std::sort(joints.begin(), joints.end(), [](const TJoint& A, const TJoint& B) {
+    return A.At.X != B.At.X ? A.At.X < B.At.X : A.At.Y != B.At.Y ? A.At.Y < B.At.Y : A.At.Z < B.At.Z;
+  });
+  return joints;
+}
+
+// Whether an end of another polygon than APolygon lies at AAt with the value AValue.
+bool IsContinued(const std::vector<TJoint>& AJoints, int APolygon, const R& AAt, double AValue) {
+  const double tolerance = kJointTolerance * std::max(1.0, AAt.Length());
+  auto it = std::lower_bound(AJoints.begin(), AJoints.end(), AAt.X - tolerance,
+                             [](const TJoint& AJoint, double AX) { return AJoint.At.X < AX; });
+  for (; it != AJoints.end() && it->At.X <= AAt.X + tolerance; ++it)
+    if (it->Polygon != APolygon && (it->At - AAt).Length() <= tolerance && SameValue(it->Value, AValue)) return true;
+  return false;
 }
 
 }  // namespace cross_section_line_diagram
@@ -118,22 +161,35 @@ void TCrossSectionLineDiagram::DrawDistributions(TPlotType APlotType) const {
   using csld::SlotValue;
   const R n = FSection.Normal();
   const TCrossSectionSoilElemList& list = FSection.CrossSectionSoilElemList();
+  // The diagram along the line is one: a segment is closed across only where
+  // no other shown segment continues it with the same value (lines across at
+  // every element's border would hide the colour bands).
+  const std::vector<csld::TJoint> joints =
+      csld::SortedEnds(list, [&](const TCrossSectionSoilElem& APolygon) { return FHelper.IsShown(APolygon); });
+  const auto continues = [&](int AIndex, const TCrossSectionSoilElemPoint& APoint) {
+    return csld::IsContinued(joints, AIndex, APoint.Coord(), SlotValue(APoint, 3));
+  };
   for (int i = 0; i < list.Count(); ++i) {
     const TCrossSectionSoilElem& polygon = *list.Items(i);
     if (!FHelper.IsShown(polygon)) continue;
-    for (int k = 0; k + 1 < polygon.NrPoints(); ++k) {
+    const int last = polygon.NrPoints() - 1;
+    for (int k = 0; k < last; ++k) {
       const TCrossSectionSoilElemPoint &a = *polygon.GetPoint(k), &b = *polygon.GetPoint(k + 1);
       const R &pa = a.Coord(), &pb = b.Coord();
+      const bool closesAtA = k == 0 && !continues(i, a);
+      const bool closesAtB = k + 1 == last && !continues(i, b);
       switch (APlotType) {
         case ptDistributionPlane:
         case ptDistribution:
-          FScene.DrawFilledDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));
+          FScene.DrawFilledDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i), closesAtA,
+                                          closesAtB);
           break;
         case ptDistributionOpen:
           FScene.DrawOutlinedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3));
           break;
         case ptDistributionColor:
-          FScene.DrawBandedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i));
+          FScene.DrawBandedDiagramSegment(pa, pb, n, n, SlotValue(a, 3), SlotValue(b, 3), SideOf(i), closesAtA,
+                                          closesAtB);
           break;
         case ptDistributionEnvelope:
           FScene.DrawFilledEnvelopeSegment(pa, pb, n, n, SlotValue(a, 4), SlotValue(a, 5), SlotValue(b, 4),

@@ -1,5 +1,6 @@
 #include "features/sections/VisualizationDataCrossSection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
 #include <utility>
@@ -45,6 +46,10 @@ constexpr const char* kIsInfinite = "IsInfinite";
 constexpr double kBuildTolerance = 1e-12;
 // The search over every kind of point.
 constexpr std::int32_t kAllPointKinds = 0;
+// A direction shorter than this share of its points' distance has none.
+constexpr double kAxisTolerance = 1e-9;
+// A camera this close to the cut's normal sees the cut face-on (1 − cos of the angle).
+constexpr double kFaceOnTolerance = 1e-6;
 
 bool IsHydraulicGradient(TContourType AType) {
   using enum TContourType;
@@ -298,6 +303,136 @@ TTitleLines TVisualizationDataCrossSection::DetermineTitleText() const {
                     {force, info.QuantityTypeToString(TQuantityType_DataModel::qtdmPointForce), position,
                      info.QuantityTypeToString(TQuantityType_DataModel::qtdmDistance)});
   return lines;
+}
+
+// --- the cut's own axes, the camera that looks at them, the rulers and the title --------------------
+
+std::optional<TVisualizationDataCrossSection::TCutAxes> TVisualizationDataCrossSection::CutAxes() const {
+  using vdcs::R;
+  if (!Is3D() || !FCrossSectionData) return std::nullopt;
+  const TBaseCrossSection& cut = *FCrossSectionData;
+  const R p1 = cut.StartPoint(), p2 = cut.EndPoint();
+  const R up{0, 0, 1};
+  // The horizontal direction from the first point to the second (x when they lie on one vertical).
+  const auto inPlan = [&]() {
+    const R plan{p2.X - p1.X, p2.Y - p1.Y, 0};
+    return plan.Length() > vdcs::kAxisTolerance * std::max(1.0, (p2 - p1).Length()) ? plan.Normalized() : R{1, 0, 0};
+  };
+  switch (cut.CrossSectionType()) {
+    case TCrossSectionType::cstHorizontal: return TCutAxes{{0, 0, cut.HeightValue()}, {1, 0, 0}, {0, 1, 0}};
+    case TCrossSectionType::cstVertical:
+    case TCrossSectionType::cst3DLine: return TCutAxes{{p1.X, p1.Y, 0}, inPlan(), up};
+    case TCrossSectionType::cstFree: {
+      if (cut.Normal().Length() == 0 || (p2 - p1).Length() == 0) return std::nullopt;
+      const R normal = cut.Normal().Normalized();
+      // Up the plane's steepest way (as the camera keeps it), across it to the
+      // side of the second point (or the third); a level plane from the first point to the second.
+      const R steepest = up - R::Dot(up, normal) * normal;
+      if (steepest.Length() < vdcs::kAxisTolerance) {
+        const R right = (p2 - p1).Normalized();
+        return TCutAxes{p1, right, R::Cross(normal, right).Normalized()};
+      }
+      const R upward = steepest.Normalized();
+      R right = R::Cross(upward, normal).Normalized();
+      double side = R::Dot(right, p2 - p1);
+      if (std::fabs(side) < vdcs::kAxisTolerance * (p2 - p1).Length()) side = R::Dot(right, cut.P3() - p1);
+      if (side < 0) right = -1.0 * right;
+      return TCutAxes{p1, right, upward};
+    }
+    default: return std::nullopt;
+  }
+}
+
+void TVisualizationDataCrossSection::LookAtCut() {
+  const std::optional<TCutAxes> axes = CutAxes();
+  auto* camera = dynamic_cast<TPlotWorldGimbleLock*>(PlotWorld());
+  if (!axes || !camera) return;
+  // The viewer stands on the side Right × Up points to, looking back at the cut.
+  const vdcs::R towardViewer = vdcs::R::Cross(axes->Right, axes->Up).Normalized();
+  if (std::fabs(towardViewer.Z) < 1 - vdcs::kFaceOnTolerance) {
+    // Seen from the side the camera keeps z upwards: Up is z, or the plane's steepest direction.
+    camera->SetLookDirection(-1.0 * towardViewer);
+    return;
+  }
+  // From straight above (or below) the camera's azimuth turns Up to the top of the picture.
+  const double above = towardViewer.Z > 0 ? 1 : -1;
+  camera->SetZAngle(std::atan2(-above * axes->Up.X, -above * axes->Up.Y));
+  camera->SetXAngle(above * std::acos(-1.0) / 2);
+}
+
+std::optional<TRulerRanges> TVisualizationDataCrossSection::RulerRanges(const TPlotWorld& AWorld,
+                                                                        double AAspect) const {
+  using vdcs::R;
+  const std::optional<TCutAxes> axes = CutAxes();
+  if (!axes) return TVisualizationData::RulerRanges(AWorld, AAspect);
+  const R towardViewer = R::Cross(axes->Right, axes->Up).Normalized();
+  const R sight = AWorld.LookAtPoint(AAspect) - AWorld.CamPosition();
+  if (sight.Length() == 0 || R::Dot(sight.Normalized(), towardViewer) > -(1 - vdcs::kFaceOnTolerance))
+    return std::nullopt;
+  // The plane seen face-on maps to the picture by a similarity: its pixels per
+  // metre along Right and Up give the lengths at the picture's edges.
+  const R o = AWorld.ProjectOnClientRect(axes->Origin);
+  const R r = AWorld.ProjectOnClientRect(axes->Origin + axes->Right) - o;
+  const R u = AWorld.ProjectOnClientRect(axes->Origin + axes->Up) - o;
+  const double det = r.X * u.Y - u.X * r.Y;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return std::nullopt;
+  // Metres along the plane per pixel to the right, and per pixel upwards (y grows downwards).
+  const double perPixelX = std::hypot(u.Y, r.Y) / std::fabs(det);
+  const double perPixelUp = std::hypot(u.X, r.X) / std::fabs(det);
+  // The coordinates of the picture's centre in the plane, along the directions
+  // that run to the right and upwards in the picture.
+  const double cx = 0.5 * AWorld.DrawingWidth() - o.X, cy = 0.5 * AWorld.DrawingHeight() - o.Y;
+  const double a = (u.Y * cx - u.X * cy) / det, b = (r.X * cy - r.Y * cx) / det;
+  const R right = R{u.Y, -r.Y, 0}.Normalized(), upward = R{-u.X, r.X, 0}.Normalized();
+  const double sign = det > 0 ? 1 : -1;
+  const double centreX = sign * (a * right.X + b * right.Y), centreUp = -sign * (a * upward.X + b * upward.Y);
+  const double halfWidth = 0.5 * AWorld.DrawingWidth() * perPixelX;
+  const double halfHeight = 0.5 * AWorld.DrawingHeight() * perPixelUp;
+  return TRulerRanges{centreX - halfWidth, centreX + halfWidth, centreUp - halfHeight, centreUp + halfHeight};
+}
+
+std::string TVisualizationDataCrossSection::DetermineTitleSuffix() const {
+  std::string suffix = TVisualizationData::DetermineTitleSuffix();
+  const TDataModel* model = DataModel();
+  if (!FCrossSectionData || !model || !model->GenInfo()) return suffix;
+  const TBaseCrossSection& cut = *FCrossSectionData;
+  const TGenInfo& info = *model->GenInfo();
+  const double k = info.GetDistancePresentationCoefficient();
+  const std::string unit = info.QuantityTypeToString(TQuantityType_DataModel::qtdmDistance);
+  const std::string id = Utf16ToUtf8(std::u16string(1, cut.ID()));
+  const auto point = [&](const vdcs::R& APoint, bool AWithZ) {
+    const vdcs::R p = k * APoint;
+    return AWithZ ? FormatInvariant("(%.3f, %.3f, %.3f)", {p.X, p.Y, p.Z})
+                  : FormatInvariant("(%.3f, %.3f)", {p.X, p.Y});
+  };
+  std::string cutText;
+  switch (cut.CrossSectionType()) {
+    case TCrossSectionType::cstHorizontal:
+      cutText = Format(TranslateText("horizontal cross section %s-%s* at z = %s %s"),
+                       {id, id, FormatInvariant("%.3f", {k * cut.HeightValue()}), unit});
+      break;
+    case TCrossSectionType::cstVertical:
+      cutText = Format(TranslateText("vertical cross section %s-%s* from %s to %s %s"),
+                       {id, id, point(cut.StartPoint(), false), point(cut.EndPoint(), false), unit});
+      break;
+    case TCrossSectionType::cstFree:
+      cutText =
+          Format(TranslateText("cross section %s-%s* through %s, %s and %s %s"),
+                 {id, id, point(cut.StartPoint(), true), point(cut.EndPoint(), true), point(cut.P3(), true), unit});
+      break;
+    case TCrossSectionType::cst3DLine:
+      cutText = Format(TranslateText("line cross section %s-%s* from %s to %s %s"),
+                       {id, id, point(cut.StartPoint(), true), point(cut.EndPoint(), true), unit});
+      break;
+    case TCrossSectionType::cst2D:
+      cutText = Format(TranslateText("cross section %s-%s* from %s to %s %s"),
+                       {id, id, point(cut.StartPoint(), false), point(cut.EndPoint(), false), unit});
+      break;
+    default: return suffix;
+  }
+  // The base's suffix starts with a blank and may be nothing else.
+  while (!suffix.empty() && suffix.back() == ' ') suffix.pop_back();
+  return suffix + ", " + cutText;
 }
 
 std::string TVisualizationDataCrossSection::GetDescription() const {

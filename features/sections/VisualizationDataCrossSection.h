@@ -90,6 +90,30 @@ public:
   // The picking plane of the plot data, by the section's kind.
   void SetHitPlane();
 
+  // The cut's own axes in a 3D project: the plane (or, for a line through the
+  // model, the vertical plane through it) seen face-on, with the point whose
+  // coordinates along Right and Up are 0. Horizontal cuts: x and y at the cut's
+  // height; vertical cuts: the distance from the first point along the cut and
+  // z; free cuts: from the first point, up the plane's steepest way and across
+  // it towards the second (or third) point; lines: the distance in plan from
+  // the first point and z.
+  // None for a 2D project (its plot shows the model's own plane).
+  struct TCutAxes {
+    TQvxPointRec Origin, Right, Up;
+  };
+  std::optional<TCutAxes> CutAxes() const;
+  // Turns the camera to look at the cut face-on (its Right to the right, its
+  // Up upwards wherever the camera can keep them so); nothing in a 2D project.
+  void LookAtCut();
+  // The rulers of a 3D cut seen face-on measure its own axes in metres (as
+  // CutAxes names them); a 3D cut seen at an angle has no lengths along the
+  // picture's edges and gets no rulers. A 2D project's rulers are the model's.
+  std::optional<TRulerRanges> RulerRanges(const TPlotWorld& AWorld, double AAspect) const override;
+  // After the base's suffix, the cut itself: ", horizontal cross section A-A*
+  // at z = 1.500 m", ", vertical cross section A-A* from (0.000, 3.000) to
+  // (6.000, 3.000) m" and the like (presentation units).
+  std::string DetermineTitleSuffix() const override;
+
 protected:
   friend class TVisualizationData;
   explicit TVisualizationDataCrossSection(TVisualizationProject_Abstract* AProjectManager);

@@ -158,6 +158,41 @@ TEST(ChartAxisRules, NiceIncrementsAreAtLeastFortyPixelsAndRoundHalfToEven) {
   EXPECT_EQ(RoundHalfEven(-0.5), 0.0);
 }
 
+// An axis of step numbers is graduated in whole steps: labels on whole
+// numbers at least one apart, minor ticks only where they fall on whole numbers.
+TEST(ChartAxisRules, AnAxisOfWholeNumbersIsGraduatedInWholeSteps) {
+  struct TCase {
+    TAxisIncrement Nice;
+    double Increment;
+    std::int32_t Minor;
+  } cases[] = {
+      {{0.1, 1}, 1.0, 0},    // two steps on a wide chart: not tenths
+      {{0.5, 4}, 1.0, 0},    // half steps
+      {{1.0, 1}, 1.0, 0},    // no tick halfway between two steps
+      {{2.0, 1}, 2.0, 1},    // the odd steps between the labels
+      {{5.0, 4}, 5.0, 4},    // every step
+      {{30.0, 2}, 30.0, 2},  // every tenth step
+      {{4.0, 3}, 4.0, 3},   {{3.0, 2}, 3.0, 2}, {{10.0, 1}, 10.0, 1}, {{20.0, 1}, 20.0, 1},
+  };
+  for (const TCase& c : cases) {
+    const TAxisIncrement inc = WholeNumberIncrement(c.Nice);
+    EXPECT_EQ(inc.Increment, c.Increment) << c.Nice.Increment;
+    EXPECT_EQ(inc.MinorTickCount, c.Minor) << c.Nice.Increment;
+  }
+  // The adjustment of an axis of the steps 0, 1 and 2 on a wide chart.
+  const std::vector<double> x{0, 1, 2}, y{0, 5, 3};
+  const TSeriesValues series[] = {TSeriesValues{x, y, true}};
+  TChartAxis steps = BottomAxis();
+  steps.EndPixel = steps.StartPixel + 1400;
+  TChartAxisRules rules;
+  rules.AdjustAxis(steps, series);
+  EXPECT_LT(steps.Increment, 1.0) << "graduated finer than a step when it counts no steps";
+  steps.WholeNumbers = true;
+  rules.AdjustAxis(steps, series);
+  EXPECT_EQ(steps.Increment, 1.0);
+  EXPECT_EQ(steps.MinorTickCount, 0);
+}
+
 TEST(ChartAxisRules, WithoutSeriesNothingChanges) {
   TChartAxisRules rules;
   TChartAxis bottom = BottomAxis(), left = LeftAxis();

@@ -287,6 +287,31 @@ TEST(CrossSectionScene2D, DistributionsEnvelopesAndBandsAlongTheLine) {
   EXPECT_NEAR(DiagramRecords(view).Area, std::fabs(scale * force), 1e-5 * std::fabs(scale * force));
 }
 
+// A filled or banded diagram along the line is one diagram: where the values of
+// neighbouring elements meet, no line runs across it (it would hide the bands);
+// it is closed across at the line's two ends only.
+TEST(CrossSectionScene2D, AFilledOrBandedDiagramIsClosedAcrossAtItsTwoEndsOnly) {
+  StripCrossSectionView view;
+  const TStripLine& line = CrossSectionStripLines[0];  // Syy < 0 all along it
+  for (const TPlotType plotType : {TPlotType::ptDistribution, TPlotType::ptDistributionColor}) {
+    SCOPED_TRACE(static_cast<int>(plotType));
+    view.Show({ctSigyyE}, false, plotType, line.P1, line.P2, line.Infinite);
+    view.Build();
+    ASSERT_GE(view.Section().CrossSectionSoilElemList().Count(), 3);
+    const R n = view.Section().Normal();
+    int across = 0;
+    for (const TPlotRecLinePieces* lines : view.Records<TPlotRecLinePieces>(TPlotRecLayer::layerGeo))
+      for (int i = 0; i < lines->Count(); ++i) {
+        const auto at = [&](int AEnd, int AAxis) {
+          return static_cast<double>(lines->GetVectorValueAt(6 * i + 3 * AEnd + AAxis));
+        };
+        const R d{at(1, 0) - at(0, 0), at(1, 1) - at(0, 1), at(1, 2) - at(0, 2)};
+        if (d.Length() > 1e-9 && R::Cross(d, n).Length() < 1e-4 * d.Length()) ++across;
+      }
+    EXPECT_EQ(across, 2);
+  }
+}
+
 TEST(CrossSectionScene2D, TheDeformedLineRunsThroughTheValuesAlongTheNormal) {
   StripCrossSectionView view;
   const TStripLine& line = CrossSectionStripLines[0];  // normal (0, 1, 0)

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "features/curves/Graph.h"
+#include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/paths/CsCurvesGraphState.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/DataModelInit.h"
@@ -227,6 +228,30 @@ TEST_F(ChartModel, AxisTextsAndUnitsByGraphType) {
   EXPECT_EQ(MessageOf([&] { graph->GetAxesDescription(TAxes::XAxis); }), "Fatal error: unexpected spectrum type 5 ");
   graph->SetGraphType(static_cast<TGraphType>(9));
   EXPECT_EQ(MessageOf([&] { graph->GetAxesDescription(TAxes::XAxis); }), "Fatal error: unexpected graph type: 9");
+}
+
+// An axis of step numbers has no unit: its title is "Step" (not "Step []"),
+// and it counts whole steps; a result's axis keeps its unit in brackets.
+TEST_F(ChartModel, TheStepAxisIsTitledStepAndCountsWholeSteps) {
+  std::unique_ptr<TGraph> graph = NewGraph();
+  test::AddSampleCurves(*graph, *FModel);
+  for (const auto& curve : graph->Curves) {
+    curve->PointX().SetContourType(TContourType::ctNone);
+    curve->PointX().SetProjectDataType(ProjectDataStep);
+  }
+  EXPECT_EQ(graph->GetUnit(TAxes::XAxis), "");
+  EXPECT_EQ(graph->GetAxesDescriptionWithUnits(TAxes::XAxis), "Step");
+  EXPECT_TRUE(graph->AxisShowsSteps(TAxes::XAxis));
+  EXPECT_FALSE(graph->AxisShowsSteps(TAxes::YAxis));
+  ASSERT_NE(graph->GetUnit(TAxes::YAxis), "");
+  EXPECT_EQ(graph->GetAxesDescriptionWithUnits(TAxes::YAxis),
+            graph->GetAxesDescription(TAxes::YAxis) + " [" + graph->GetUnit(TAxes::YAxis) + "]");
+  // One curve of another quantity along X: the axis no longer counts steps.
+  graph->Curves[1]->PointX().SetProjectDataType(2);
+  EXPECT_FALSE(graph->AxisShowsSteps(TAxes::XAxis));
+  graph->Curves[1]->PointX().SetProjectDataType(ProjectDataStep);
+  graph->SetGraphType(TGraphType::gtPSA);
+  EXPECT_FALSE(graph->AxisShowsSteps(TAxes::XAxis)) << "a spectrum's axes are no steps";
 }
 
 TEST_F(ChartModel, ExchangingTheAxes) {

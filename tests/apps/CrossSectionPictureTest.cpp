@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct TSectionPicture {
   QColor Background;
   std::vector<TPixel> BoxCorners;
   std::vector<TPixel> CutOutline;  // the plane's corners, or the line's two ends
+  TTitleLines Title;
+  std::optional<TRulerRanges> Rulers;
 };
 
 // The box written and opened once for all pictures.
@@ -117,6 +120,9 @@ TSectionPicture MakePicture(const std::string& AText, const std::vector<R>& ACut
     result.BoxCorners.push_back(onPage(
         {(corner & 1) ? 1.0 * kBox.NX : 0.0, (corner & 2) ? 1.0 * kBox.NY : 0.0, (corner & 4) ? 1.0 * kBox.NZ : 0.0}));
   for (const R& p : ACut) result.CutOutline.push_back(onPage(p));
+  result.Title = picture.View().DetermineTitleText();
+  result.Rulers =
+      picture.View().RulerRanges(world, static_cast<double>(result.Layout.ImageWidth()) / result.Layout.ImageHeight());
   return result;
 }
 
@@ -124,6 +130,63 @@ TSectionPicture Horizontal() {
   return MakePicture("cstHorizontal 1.5", {{0, 0, 1.5}, {6, 0, 1.5}, {6, 6, 1.5}, {0, 6, 1.5}});
 }
 TSectionPicture Line() { return MakePicture("cst3DLine 0 0 0 6 6 3", {{0, 0, 0}, {6, 6, 3}}); }
+TSectionPicture Vertical() {
+  return MakePicture("cstVertical 0 3 0 6 3 0", {{0, 3, 0}, {6, 3, 0}, {6, 3, 3}, {0, 3, 3}});
+}
+
+// The places of the rulers' major ticks on the page: the columns of the top
+// ruler (ATop) or the rows of the left ruler where a tick longer than the half
+// ticks reaches from the base line.
+std::vector<int> MajorTicks(const TSectionPicture& APicture, bool ATop) {
+  const TPlotPageLayout& layout = APicture.Layout;
+  std::vector<int> ticks;
+  const auto dark = [&](int AX, int AY) { return APicture.Image.pixelColor(AX, AY).value() < 128; };
+  if (ATop) {
+    const int top = layout.Image.Top - layout.TopRulerHeight, bottom = layout.Image.Top, h = bottom - top;
+    const int y = static_cast<int>(std::lround((top + 4.0 * bottom) / 5)) - (h / 4 + h / 5) / 2;
+    for (int x = layout.Image.Left; x < layout.Image.Right; ++x)
+      if (dark(x, y) && (ticks.empty() || ticks.back() < x - 1)) ticks.push_back(x);
+  } else {
+    const int left = layout.Image.Left - layout.LeftRulerWidth, right = layout.Image.Left, w = right - left;
+    const int x = static_cast<int>(std::lround((left + 4.0 * right) / 5)) - (w / 3 + w / 5) / 2;
+    for (int y = layout.Image.Top; y < layout.Image.Bottom; ++y)
+      if (dark(x, y) && (ticks.empty() || ticks.back() < y - 1)) ticks.push_back(y);
+  }
+  return ticks;
+}
+
+bool NearATick(const std::vector<int>& ATicks, double APixel) {
+  return std::any_of(ATicks.begin(), ATicks.end(), [&](int ATick) { return std::fabs(ATick - APixel) <= 2.5; });
+}
+
+double HorizontalRulerAt(const TSectionPicture& APicture, double AX);
+double VerticalRulerAt(const TSectionPicture& APicture, double AY);
+
+// The rulers give 0 at the cut's corner AOrigin, AAlongValue at the corner
+// AAlong to its right and AUpValue at the corner AUp above it, each of the
+// three on major ticks of both rulers.
+void ExpectRulersMeasure(const TSectionPicture& APicture, const TPixel& AOrigin, const TPixel& AAlong,
+                         double AAlongValue, const TPixel& AUp, double AUpValue) {
+  EXPECT_NEAR(HorizontalRulerAt(APicture, AOrigin.X), 0.0, 0.02);
+  EXPECT_NEAR(HorizontalRulerAt(APicture, AAlong.X), AAlongValue, 0.02);
+  EXPECT_NEAR(VerticalRulerAt(APicture, AOrigin.Y), 0.0, 0.02);
+  EXPECT_NEAR(VerticalRulerAt(APicture, AUp.Y), AUpValue, 0.02);
+  const std::vector<int> columns = MajorTicks(APicture, true), rows = MajorTicks(APicture, false);
+  EXPECT_TRUE(NearATick(columns, AOrigin.X) && NearATick(columns, AAlong.X)) << "the horizontal ruler's ends on ticks";
+  EXPECT_TRUE(NearATick(rows, AOrigin.Y) && NearATick(rows, AUp.Y)) << "the vertical ruler's ends on ticks";
+}
+
+// The length a ruler gives at a place of the page.
+double HorizontalRulerAt(const TSectionPicture& APicture, double AX) {
+  const TRulerRanges& r = *APicture.Rulers;
+  return r.HorizontalMin +
+         (AX - APicture.Layout.Image.Left) / APicture.Layout.ImageWidth() * (r.HorizontalMax - r.HorizontalMin);
+}
+double VerticalRulerAt(const TSectionPicture& APicture, double AY) {
+  const TRulerRanges& r = *APicture.Rulers;
+  return r.VerticalMax -
+         (AY - APicture.Layout.Image.Top) / APicture.Layout.ImageHeight() * (r.VerticalMax - r.VerticalMin);
+}
 
 // Inside the convex polygon of the points (either turning), at least AMargin pixels from its edges.
 bool InsideConvex(std::vector<TPixel> APoints, double AX, double AY, double AMargin) {
@@ -246,6 +309,62 @@ TEST_F(CrossSectionPicture, ALineCutIsABandedDiagramAlongTheLine) {
   EXPECT_EQ(far, 0);
   // The diagram stands out of the box beside the line's ends.
   ExpectBackgroundAroundTheBoxAndATitle(picture, [&](int x, int y) { return DistanceToSegment(a, b, x, y) < 40; });
+  // Seen across the vertical plane through the line: its distance in plan from the first point, and z.
+  ASSERT_TRUE(picture.Rulers.has_value());
+  EXPECT_NEAR(HorizontalRulerAt(picture, a.X), 0.0, 0.02);
+  EXPECT_NEAR(HorizontalRulerAt(picture, b.X), 6 * std::sqrt(2.0), 0.02);
+  EXPECT_NEAR(VerticalRulerAt(picture, a.Y), 0.0, 0.02);
+  EXPECT_NEAR(VerticalRulerAt(picture, b.Y), 3.0, 0.02);
+  EXPECT_NE(picture.Title[0].find(", line cross section A-A* from (0.000, 0.000, 0.000) to (6.000, 6.000, 3.000) m"),
+            std::string::npos)
+      << picture.Title[0];
+}
+
+// A plane cut is seen face-on and measured in metres along its own axes: the
+// horizontal cut's rulers give x and y (0 and 6 at the cut's edges, on major
+// ticks), the title names its height, and no colour lies beside the cut.
+TEST_F(CrossSectionPicture, AHorizontalCutIsSeenFromAboveWithRulersInMetresAndItsHeightInTheTitle) {
+  const TSectionPicture picture = Horizontal();
+  ASSERT_TRUE(picture.Rulers.has_value());
+  // The cut's corners (0, 0), (6, 0), (6, 6), (0, 6): x to the right, y upwards.
+  const TPixel &origin = picture.CutOutline[0], &alongX = picture.CutOutline[1], &alongY = picture.CutOutline[3];
+  ExpectRulersMeasure(picture, origin, alongX, 6.0, alongY, 6.0);
+  EXPECT_NEAR(origin.Y, alongX.Y, 1.0) << "x runs along the picture";
+  EXPECT_NEAR(origin.X, alongY.X, 1.0) << "y runs up the picture";
+  EXPECT_GE(MajorTicks(picture, true).size(), 5u);
+  EXPECT_NE(picture.Title[0].find(", horizontal cross section A-A* at z = 1.500 m"), std::string::npos)
+      << picture.Title[0];
+  // The cut alone carries the legend's warm colours: nothing beside it, in the box or around it.
+  int beside = 0;
+  for (int y = picture.Layout.Image.Top; y < picture.Layout.Image.Bottom; ++y)
+    for (int x = picture.Layout.Image.Left; x < picture.Layout.Image.Right - 250; ++x) {
+      const QColor c = picture.Image.pixelColor(x, y);
+      if (Saturated(c) && c.hsvHue() < 180 && !InsideConvex(picture.CutOutline, x, y, -3)) ++beside;
+    }
+  EXPECT_EQ(beside, 0);
+}
+
+// The vertical cut across the box at y = 3: the distance from its first point
+// along it (0 to 6) and z (0 to 3), the title naming its plane.
+TEST_F(CrossSectionPicture, AVerticalCutIsSeenFaceOnWithRulersAlongItAndItsPlaneInTheTitle) {
+  const TSectionPicture picture = Vertical();
+  ASSERT_TRUE(picture.Rulers.has_value());
+  const TPixel &foot = picture.CutOutline[0], &end = picture.CutOutline[1], &head = picture.CutOutline[3];
+  ExpectRulersMeasure(picture, foot, end, 6.0, head, 3.0);
+  EXPECT_NE(picture.Title[0].find(", vertical cross section A-A* from (0.000, 3.000) to (6.000, 3.000) m"),
+            std::string::npos)
+      << picture.Title[0];
+  ExpectLegendStripInOrder(picture);
+}
+
+// A cut turned away from the camera has no lengths along the picture's edges: no rulers.
+TEST_F(CrossSectionPicture, ACutSeenAtAnAngleHasNoRulers) {
+  TOpenedSampleBox& box = SampleBox();
+  ASSERT_TRUE(box.Opened.Loaded);
+  THeadlessCrossSectionPicture picture(*box.Opened.Manager, ParseCrossSectionText("cstHorizontal 1.5"));
+  TPlotWorld& world = *picture.View().PlotWorld();
+  world.SetViewPoint(TPlotWorld::kDefaultViewAngle1, TPlotWorld::kDefaultViewAngle2);
+  EXPECT_FALSE(picture.View().RulerRanges(world, 1.5).has_value());
 }
 
 TEST_F(CrossSectionPicture, ACutOutsideTheModelOrABadTextIsRefused) {

@@ -650,5 +650,48 @@ TEST(OpenProjectTest, TheLargestDisplacementSharedByManyNodesIsNamedAtTheLowestN
   }
 }
 
+// The pile's stress varies with the height: every stress point of the pile,
+// at the position the program computes from its element's local coordinates,
+// holds the field the writer meant there, on both routes (σ'zz within the
+// files' single precision; its error at a misplaced point would be hundreds of kN/m²).
+TEST(OpenProjectTest, ThePilesStressPointsHoldTheWritersFieldAtTheirOwnPositions) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Box = {3, 3, 4};
+  spec.Pile = {1, 1, 1};
+  const std::string project = WriteSampleProject(folder.Folder(), "pile", spec);
+  for (const TProjectRoute route : {prFiles, prDatabase}) {
+    SCOPED_TRACE(ProjectRouteName(route));
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    opened.Manager->PrepareResultData(StressTypes);
+    TDataModel& model = *opened.Manager->DataModel();
+    const TBufStressData& stresses = model.ResultData()->StressData();
+    int points = 0, wrong = 0;
+    double lowest = 0, highest = 0;
+    for (TSoilElem* element : model.SoilElementList()) {
+      if (element->ClusterID() != 2) continue;
+      for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+        const TStressPoint* point = element->GetStressPoint(k);
+        const TQvxPointRec x = point->Coord();
+        const double expected = SamplePileEffectiveStress({x.X, x.Y, x.Z}, model.StepNr(), spec.Box.NZ)[2];
+        const double actual = stresses.StressPointStress(point->ID()).Szz;
+        ++points;
+        lowest = points == 1 ? actual : std::min(lowest, actual);
+        highest = points == 1 ? actual : std::max(highest, actual);
+        if (std::fabs(actual - expected) > 1e-3 && wrong++ < 3)
+          ADD_FAILURE() << "stress point " << point->ID() << " at (" << x.X << ", " << x.Y << ", " << x.Z
+                        << "): " << actual << " for " << expected;
+      }
+    }
+    EXPECT_EQ(points, 6 * 4 * 4) << "the pile's 24 tetrahedra of four stress points";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(lowest, 0.0) << "compressed at the foot";
+    EXPECT_GT(highest, 0.0) << "pulled at the head";
+  }
+}
+
 }  // namespace open_project_test
 }  // namespace qvx

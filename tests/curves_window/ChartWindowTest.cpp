@@ -341,6 +341,13 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   chart.PrepareToPaint();
   EXPECT_EQ(chart.BottomAxisTitleText().toStdString(), "Step");
   EXPECT_EQ(chart.LeftAxisTitleText().toStdString(), "|u| [m]");
+  // The steps' axis is graduated in whole steps: labels and minor ticks on whole numbers only.
+  const chart::TChartAxis& bottom = chart.AxisState(true);
+  EXPECT_TRUE(bottom.WholeNumbers);
+  EXPECT_GE(bottom.Increment, 1.0);
+  EXPECT_EQ(std::fmod(bottom.Increment, 1.0), 0.0);
+  EXPECT_EQ(std::fmod(bottom.Increment, bottom.MinorTickCount + 1.0), 0.0) << bottom.MinorTickCount;
+  EXPECT_FALSE(chart.AxisState(false).WholeNumbers);
   ASSERT_TRUE(chart.chart()->legend()->isVisible());
   const QList<QLegendMarker*> markers = chart.chart()->legend()->markers();
   ASSERT_FALSE(markers.isEmpty());

@@ -179,7 +179,7 @@ public:
     curve.SetCurveTitle("Node " + std::to_string(ANode.ID()));
     graph->SettingsFlags.NumCurves = 1;
     graph->SettingsStrings.ChartTitle = "Displacement over steps";
-    graph->SettingsStrings.XLabel = graph->GetAxesDescription(TAxes::XAxis);
+    graph->SettingsStrings.XLabel = graph->GetAxesDescriptionWithUnits(TAxes::XAxis);
     graph->SettingsStrings.YLabel = graph->GetAxesDescriptionWithUnits(TAxes::YAxis);
     return graph;
   }

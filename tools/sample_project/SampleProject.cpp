@@ -124,22 +124,21 @@ public:
       std::fill(AValues, AValues + FStressPoints, soil);
       return;
     }
-    // The box's tetrahedra have straight edges: a stress point lies at its
-    // local coordinates along the edges from the first corner.
-    canonical::TPoint corner[4];
+    // A stress point lies where the element's shape functions take its local
+    // coordinates: Σ N_i(ξ, η, ζ) x_i over the element's nodes.
+    std::array<canonical::TPoint, quadrix::MaxNodes> nodes{};
     int k = 0;
-    ForEachNodeOf(AElement, [&](std::uint64_t n) {
-      if (k < 4) corner[k] = Node(n);
-      ++k;
-    });
+    ForEachNodeOf(AElement, [&](std::uint64_t n) { nodes[static_cast<std::size_t>(k++)] = Node(n); });
     const std::span<const double> local = quadrix::IntegrationPointCoordinates(ElementType(), IntegrationMethod());
+    double shape[quadrix::MaxNodes];
     for (int p = 0; p < FStressPoints; ++p) {
-      canonical::TPoint at = corner[0];
-      for (int a = 0; a < 3; ++a) {
-        const double t = local[static_cast<std::size_t>(3 * p + a)];
-        at.X += t * (corner[a + 1].X - corner[0].X);
-        at.Y += t * (corner[a + 1].Y - corner[0].Y);
-        at.Z += t * (corner[a + 1].Z - corner[0].Z);
+      if (!quadrix::ShapeFunctions(ElementType(), &local[static_cast<std::size_t>(3 * p)], shape))
+        throw std::logic_error("the sample's element type has no shape functions");
+      canonical::TPoint at{0.0, 0.0, 0.0};
+      for (int i = 0; i < k; ++i) {
+        at.X += shape[i] * nodes[static_cast<std::size_t>(i)].X;
+        at.Y += shape[i] * nodes[static_cast<std::size_t>(i)].Y;
+        at.Z += shape[i] * nodes[static_cast<std::size_t>(i)].Z;
       }
       AValues[p] = SamplePileEffectiveStress(at, AStep, FBox.NZ);
     }

@@ -226,11 +226,16 @@ public:
   // VA and VB the values. The tip of a value V at P along N is P plus V N scaled
   // to a drawing length. A segment with a value or point that is not finite draws
   // nothing. Filled and line records go to the deformation-result records.
+  // The outline closes the diagram at A and at B: a segment that continues a
+  // diagram (AClosesAtA or AClosesAtB false) leaves out the line across it
+  // there, so that neighbouring segments read as one diagram.
   void DrawFilledDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
-                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide);
+                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide,
+                                bool AClosesAtA = true, bool AClosesAtB = true);
   // Filled band by band in the legend's interval colours, outlined as the filled one.
   void DrawBandedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
-                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide);
+                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide,
+                                bool AClosesAtA = true, bool AClosesAtB = true);
   // The diagram line alone, in the colour of the values' sign.
   void DrawDiagramLineSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
                               const TQvxPointRec& NB, double VA, double VB);

@@ -79,6 +79,8 @@ struct TDiagramPartDrawer {
   TQvxPointRec A, B, NA, NB;
   double VA, VB;
   T3DElemSide* Side;
+  // The outline's lines across the diagram at A and at B.
+  bool ClosesAtA = true, ClosesAtB = true;
 
   TQvxPointRec Tip(const TQvxPointRec& P, const TQvxPointRec& N, double V) const {
     return P + Base.DisplayManager()->ScaleUsingStorageMeshDistance(V * N);
@@ -91,16 +93,16 @@ struct TDiagramPartDrawer {
       Lines->AddLine(B, A, AColor, nullptr);
     } else if (VA == 0) {
       Lines->AddLine(A, TB, AColor, nullptr);
-      Lines->AddLine(TB, B, AColor, nullptr);
+      if (ClosesAtB) Lines->AddLine(TB, B, AColor, nullptr);
       Lines->AddLine(B, A, AColor, nullptr);
     } else if (VB == 0) {
-      Lines->AddLine(A, TA, AColor, nullptr);
+      if (ClosesAtA) Lines->AddLine(A, TA, AColor, nullptr);
       Lines->AddLine(TA, B, AColor, nullptr);
       Lines->AddLine(B, A, AColor, nullptr);
     } else {
-      Lines->AddLine(A, TA, AColor, nullptr);
+      if (ClosesAtA) Lines->AddLine(A, TA, AColor, nullptr);
       Lines->AddLine(TA, TB, AColor, nullptr);
-      Lines->AddLine(TB, B, AColor, nullptr);
+      if (ClosesAtB) Lines->AddLine(TB, B, AColor, nullptr);
       Lines->AddLine(B, A, AColor, nullptr);
     }
   }
@@ -169,32 +171,33 @@ namespace visualization_base_diagrams {
 // are not finite (or before the records exist); split at a sign change.
 void DrawDiagramSegment(TVisualizationBase& ABase, TPlotRecTris* ATris, TPlotRecLinePieces* ALines,
                         vbd::TDiagramPart APart, const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
-                        const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide) {
+                        const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide, bool AClosesAtA = true,
+                        bool AClosesAtB = true) {
   if (!ABase.Project() || !ABase.DisplayManager()) return;
   if (!ATris || !ALines || !vbd::AllFinite({VA, VB}) || !vbd::AllFinite({A, B, NA, NB})) return;
   if (TVisualizationBase::HasSignChange(VA, VB)) {
     const TQvxPointRec Z = TVisualizationBase::ZeroCrossing(A, B, VA, VB);
-    vbd::TDiagramPartDrawer{ABase, ATris, ALines, A, Z, NA, NA, VA, 0, AElemSide}.Draw(APart);
-    vbd::TDiagramPartDrawer{ABase, ATris, ALines, Z, B, NB, NB, 0, VB, AElemSide}.Draw(APart);
+    vbd::TDiagramPartDrawer{ABase, ATris, ALines, A, Z, NA, NA, VA, 0, AElemSide, AClosesAtA, true}.Draw(APart);
+    vbd::TDiagramPartDrawer{ABase, ATris, ALines, Z, B, NB, NB, 0, VB, AElemSide, true, AClosesAtB}.Draw(APart);
   } else {
-    vbd::TDiagramPartDrawer{ABase, ATris, ALines, A, B, NA, NB, VA, VB, AElemSide}.Draw(APart);
+    vbd::TDiagramPartDrawer{ABase, ATris, ALines, A, B, NA, NB, VA, VB, AElemSide, AClosesAtA, AClosesAtB}.Draw(APart);
   }
 }
 
 }  // namespace visualization_base_diagrams
 
 void TVisualizationBase::DrawFilledDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
-                                                  const TQvxPointRec& NB, double VA, double VB,
-                                                  T3DElemSide* AElemSide) {
+                                                  const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide,
+                                                  bool AClosesAtA, bool AClosesAtB) {
   vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Filled, A, B, NA,
-                          NB, VA, VB, AElemSide);
+                          NB, VA, VB, AElemSide, AClosesAtA, AClosesAtB);
 }
 
 void TVisualizationBase::DrawBandedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
-                                                  const TQvxPointRec& NB, double VA, double VB,
-                                                  T3DElemSide* AElemSide) {
+                                                  const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide,
+                                                  bool AClosesAtA, bool AClosesAtB) {
   vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Banded, A, B, NA,
-                          NB, VA, VB, AElemSide);
+                          NB, VA, VB, AElemSide, AClosesAtA, AClosesAtB);
 }
 
 void TVisualizationBase::DrawDiagramLineSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,16 @@ struct TPlotPageLayout {
   std::int32_t ImageHeight() const { return Image.Bottom - Image.Top; }
 };
 
+// The world coordinates (storage units) at the two ends of a page's rulers:
+// the horizontal ruler's from its left end to its right, the vertical ruler's
+// from its lower end to its upper.
+struct TRulerRanges {
+  double HorizontalMin = 0;
+  double HorizontalMax = 0;
+  double VerticalMin = 0;
+  double VerticalMax = 0;
+};
+
 class TVisualizationData : public TVisualizationDataBase {
 public:
   // The renderer class views draw with.
@@ -167,6 +178,11 @@ public:
   void ApplyGlobalDisplaySettings();
 
   virtual std::string GetDescription() const { return {}; }
+
+  // What the rulers of a page measure when AWorld (sized as the page's plot
+  // image, of aspect AAspect) shows the plot: the camera's view rectangle;
+  // nothing when the picture has no length along its edges to measure.
+  virtual std::optional<TRulerRanges> RulerRanges(const TPlotWorld& AWorld, double AAspect) const;
 
   // --- pictures, printing and reports (VisualizationDataOutput.cpp) ---
   // The page of every output: the plot rendered off screen, the title block

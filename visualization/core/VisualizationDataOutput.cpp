@@ -200,12 +200,13 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
     FLegendDrawer->DrawToCanvas(ACanvas, {right - legendWidth, upper, right, lower - titleHeight}, false);
   }
   if (ADrawRulers) {
-    const TRRect view = world.GetViewRect(aspect);
-    FRulerDrawer->SetParameters(TDir::rHorz, view.Left, view.Right);
-    FRulerDrawer->DrawToCanvas(
-        ACanvas, {left + leftRulerWidth, upper, left + leftRulerWidth + imageWidth, upper + topRulerHeight});
-    FRulerDrawer->SetParameters(TDir::rVert, view.Top, view.Bottom);
-    FRulerDrawer->DrawToCanvas(ACanvas, {left, upper + topRulerHeight, left + leftRulerWidth, lower - titleHeight});
+    if (const std::optional<TRulerRanges> ranges = RulerRanges(world, aspect)) {
+      FRulerDrawer->SetParameters(TDir::rHorz, ranges->HorizontalMin, ranges->HorizontalMax);
+      FRulerDrawer->DrawToCanvas(
+          ACanvas, {left + leftRulerWidth, upper, left + leftRulerWidth + imageWidth, upper + topRulerHeight});
+      FRulerDrawer->SetParameters(TDir::rVert, ranges->VerticalMin, ranges->VerticalMax);
+      FRulerDrawer->DrawToCanvas(ACanvas, {left, upper + topRulerHeight, left + leftRulerWidth, lower - titleHeight});
+    }
   }
   renderer.reset();
   mpmRenderer.reset();
@@ -214,6 +215,11 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
     const std::int32_t x = left + leftRulerWidth, y = upper + topRulerHeight;
     ACanvas.StretchDraw({x, y, x + imageWidth, y + imageHeight}, bitmap);
   }
+}
+
+std::optional<TRulerRanges> TVisualizationData::RulerRanges(const TPlotWorld& AWorld, double AAspect) const {
+  const TRRect view = AWorld.GetViewRect(AAspect);
+  return TRulerRanges{view.Left, view.Right, view.Top, view.Bottom};
 }
 
 TRect TVisualizationData::PageArea(TCanvas* ACanvas, std::int32_t AWidth, std::int32_t AHeight,

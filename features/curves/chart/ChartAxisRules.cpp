@@ -56,6 +56,14 @@ TAxisIncrement CalculateNiceIncrement(std::int32_t APixels, double AMinimum, dou
   return {std::max(h, 1.0) * g, static_cast<std::int32_t>(std::max(h - 1.0, 1.0))};
 }
 
+TAxisIncrement WholeNumberIncrement(const TAxisIncrement& AIncrement) {
+  const double increment = std::max(1.0, std::round(AIncrement.Increment));
+  std::int32_t minor = std::max(AIncrement.MinorTickCount, 0);
+  // The minor ticks divide the increment into minor + 1 parts: each part a whole number.
+  while (minor > 0 && std::fmod(increment, minor + 1.0) != 0.0) --minor;
+  return {increment, minor};
+}
+
 TAxisIncrement CalculateLogIncrement() { return {0.0, 8}; }
 
 std::vector<double> DecadeLabelValues(double AMinimum, double AMaximum) {
@@ -152,8 +160,9 @@ void TChartAxisRules::UpdateAxisRange(TChartAxis& AAxis, std::span<const TSeries
 }
 
 bool TChartAxisRules::incrementStep(TChartAxis& AAxis) const {
-  const TAxisIncrement inc = AAxis.Logarithmic ? CalculateLogIncrement()
-                                               : CalculateNiceIncrement(AAxis.Length(), AAxis.Minimum, AAxis.Maximum);
+  TAxisIncrement inc = AAxis.Logarithmic ? CalculateLogIncrement()
+                                         : CalculateNiceIncrement(AAxis.Length(), AAxis.Minimum, AAxis.Maximum);
+  if (AAxis.WholeNumbers && !AAxis.Logarithmic) inc = WholeNumberIncrement(inc);
   const bool changed = AAxis.Increment != inc.Increment;
   AAxis.Increment = inc.Increment;
   AAxis.MinorTickCount = inc.MinorTickCount;

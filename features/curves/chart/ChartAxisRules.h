@@ -40,6 +40,8 @@ struct TChartAxis {
   // The range follows the data; a manual axis keeps its limits and clips to them.
   bool Automatic = true;
   bool Inverted = false;
+  // The axis counts whole things (steps): its labels and ticks fall on whole numbers only.
+  bool WholeNumbers = false;
   double Minimum = 0.0;
   double Maximum = 1.0;
   // The desired increment (0: none yet) and the minor ticks between two labels.
@@ -66,6 +68,9 @@ TAxisRange GetChartMinMaxExtents(const TChartAxis& AAxis, std::span<const TSerie
 // Pixels per label step of at least 40 pixels (a tenth of the axis when that
 // is more), rounded to one significant digit; halves to the even digit.
 TAxisIncrement CalculateNiceIncrement(std::int32_t APixels, double AMinimum, double AMaximum);
+// The increment of an axis of whole numbers: a whole number, at least 1, with
+// minor ticks only where they fall on whole numbers (none between 1 and 2).
+TAxisIncrement WholeNumberIncrement(const TAxisIncrement& AIncrement);
 // A logarithmic axis: increment 0 and 8 minor ticks.
 TAxisIncrement CalculateLogIncrement();
 

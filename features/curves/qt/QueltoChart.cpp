@@ -384,6 +384,13 @@ void TQueltoChart::SetAxisInverted(bool AHorizontal, bool AValue) {
   markMustAdjust();
 }
 
+void TQueltoChart::SetAxisWholeNumbers(bool AHorizontal, bool AValue) {
+  chart::TChartAxis& axis = AHorizontal ? FBottomState : FLeftState;
+  if (axis.WholeNumbers == AValue) return;
+  axis.WholeNumbers = AValue;
+  markMustAdjust();
+}
+
 bool TQueltoChart::IsAxisAutomatic(bool AHorizontal) const { return AxisState(AHorizontal).Automatic; }
 
 void TQueltoChart::UpdateAxisRange(chart::TChartAxis& AAxis, std::span<const chart::TSeriesValues> ASeries) const {

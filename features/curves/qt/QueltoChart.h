@@ -112,6 +112,8 @@ public:
   bool IsAxisAutomatic(bool AHorizontal) const;
   // An axis drawn from its maximum to its minimum.
   void SetAxisInverted(bool AHorizontal, bool AValue);
+  // An axis graduated in whole numbers only (step numbers).
+  void SetAxisWholeNumbers(bool AHorizontal, bool AValue);
   QAbstractAxis* BottomAxis() const { return FBottom; }
   QAbstractAxis* LeftAxis() const { return FLeft; }
   // The rules' view of an axis (range, increment, pixels).

@@ -547,6 +547,8 @@ void ApplyGraphSettings(const TGraph& AGraph, TVisualizationCurveChart& AChart) 
   const Qt::PenStyle gridStyle = CurvePenStyle(f.GridStyle);
   AChart.SetAxisInverted(true, f.XFlip);
   AChart.SetAxisInverted(false, f.YFlip);
+  AChart.SetAxisWholeNumbers(true, AGraph.AxisShowsSteps(TAxes::XAxis));
+  AChart.SetAxisWholeNumbers(false, AGraph.AxisShowsSteps(TAxes::YAxis));
   const auto styleAxis = [&](QAbstractAxis* AAxis, bool AGrid) {
     if (!AAxis) return;
     AAxis->setGridLineVisible(AGrid);
