@@ -8,6 +8,7 @@
 #include "core/OrderedThreadedCollect.h"
 
 #include "core/TriangleIntersect.h"
+#include "features/sections/UnitDirection.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
@@ -48,7 +49,7 @@ TMeshCrossSection2D::TMeshCrossSection2D(TDataModel* ADataModel, std::uint8_t AC
 
 void TMeshCrossSection2D::CalculateNormal() {
   const R v = FP2 - FP1;
-  FNormal = R{-v.Y, v.X, 0}.Normalized();
+  FNormal = UnitDirection(R{-v.Y, v.X, 0});
   FGamma = R::Dot(FNormal, FP1);
 }
 
@@ -82,7 +83,7 @@ std::unique_ptr<TCrossSectionSoilElem> TMeshCrossSection2D::CutElement(TSoilElem
                                                                        double AMergePointTolerance) const {
   R q1 = FP1, q2 = FP2;
   if (FIsInfinite) {
-    const R u = (FP2 - FP1).Normalized();
+    const R u = UnitDirection(FP2 - FP1);
     const double diagonal = DataModel() ? DataModel()->MeshDiag() : 0.0;
     q1 = FP1 - diagonal * u;
     q2 = FP2 + diagonal * u;
@@ -128,7 +129,7 @@ bool TMeshCrossSection2D::HasExtent(const TCrossSectionSoilElem& APolygon, doubl
 }
 
 void TMeshCrossSection2D::OrderIntersectionPoints(TCrossSectionSoilElem& APolygon) const {
-  const R u = (FP2 - FP1).Normalized();
+  const R u = UnitDirection(FP2 - FP1);
   APolygon.SortPoints([&](const TCrossSectionSoilElemPoint* A, const TCrossSectionSoilElemPoint* B) {
     const double d = R::Dot(u, A->Coord()) - R::Dot(u, B->Coord());
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
