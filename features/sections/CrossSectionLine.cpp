@@ -45,16 +45,7 @@ constexpr double EndWidening = 1e-6;
 constexpr double JoinDistance = 1e-10;
 constexpr double ClosestRunGap = 0.001;
 
-// An element's nodes and a ray seen from the element's first node at the
-// given scale, so that the crossing tests' fixed tolerances (1e-10 on a
-// determinant of two edges) hold for elements of any size; at scale 1 the
-// points stay as they are.
-struct TScaledFrame {
-  R Reference;
-  double Scale = 1.0;
-  R To(const R& APoint) const { return Scale == 1.0 ? APoint : (1.0 / Scale) * (APoint - Reference); }
-  R From(const R& APoint) const { return Scale == 1.0 ? APoint : Reference + Scale * APoint; }
-};
+// The element and a ray seen from the element's first node at the scale.
 TScaledFrame FrameOf(const TSoilElem& AElement, double AScale) {
   return {AElement.NodeCount() > 0 ? AElement.Node(0).Coord() : R{}, AScale};
 }

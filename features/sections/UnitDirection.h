@@ -1,6 +1,7 @@
-// Directions of the short vectors that sections of small models are made of.
-// The points' own normalisation leaves a vector up to 1e-10 long as it is,
-// which in a model of a millimetre or less is most of them.
+// Directions of the short vectors that sections of small models are made of
+// (the points' own normalisation leaves a vector up to 1e-10 long as it is,
+// which in a model of a millimetre or less is most of them), and the frame in
+// which an element of any size meets the geometry tests' fixed tolerances.
 #pragma once
 
 #include <algorithm>
@@ -28,5 +29,18 @@ inline TQvxPointRec UnitNormal(const TQvxPointRec& AU, const TQvxPointRec& AV) {
   if (!(n.Length() > 1e-10)) return {0, 0, 0};
   return UnitDirection(n);
 }
+
+// Points seen from a reference point (an element's first node) at a scale (the
+// model's size below a metre), so that tests with fixed tolerances (1e-10 on a
+// determinant of two edges, 1e-12 on a length) hold for elements of any size;
+// at scale 1 the points stay as they are.
+struct TScaledFrame {
+  TQvxPointRec Reference;
+  double Scale = 1.0;
+  TQvxPointRec To(const TQvxPointRec& APoint) const {
+    return Scale == 1.0 ? APoint : (1.0 / Scale) * (APoint - Reference);
+  }
+  TQvxPointRec From(const TQvxPointRec& APoint) const { return Scale == 1.0 ? APoint : Reference + Scale * APoint; }
+};
 
 }  // namespace qvx
