@@ -47,7 +47,8 @@ constexpr double ClosestRunGap = 0.001;
 
 // The element and a ray seen from the element's first node at the scale.
 TScaledFrame FrameOf(const TSoilElem& AElement, double AScale) {
-  return {AElement.NodeCount() > 0 ? AElement.Node(0).Coord() : R{}, AScale};
+  if (AScale == 1.0 || AElement.NodeCount() == 0) return {R{}, AScale};  // as they are: no reference needed
+  return {AElement.Node(0).Coord(), AScale};
 }
 
 // Calls AVisit(A, B, C) with the corner node indices of every side triangle of

@@ -90,23 +90,27 @@ bool TPlaneMeshCrossSection::IsElementCut(const TSoilElem& AElement, double AInP
   return CutsRange(lo, hi);
 }
 
-std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement) const {
-  return CutSoilElement(AElement, InPlaneTolerance(), MergeDistance * FeatureScale());
+TPlaneMeshCrossSection::TCutTolerances TPlaneMeshCrossSection::CutTolerances() const {
+  const double coordinates = CoordinateScale();
+  return {InPlaneRounding * coordinates, MergeDistance * FeatureScale(), ExtentRounding * coordinates * coordinates};
 }
 
-std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement, double AInPlane,
-                                                                              double AMergeDistance) const {
-  if (!IsElementCut(AElement, AInPlane)) return nullptr;
+std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement) const {
+  return CutSoilElement(AElement, CutTolerances());
+}
+
+std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement,
+                                                                              const TCutTolerances& ATolerances) const {
+  if (!IsElementCut(AElement, ATolerances.InPlane)) return nullptr;
   const TShapeData& shape = *AElement.GetShapeData();
   // One helper per thread, its buffers kept from cell to cell.
   thread_local TSoilCSHelper helper(shape);
   helper.Reset(shape);
-  helper.MergeDistance = AMergeDistance;
+  helper.MergeDistance = ATolerances.MergeDistance;
   CutEdges(
-      helper, shape, [&](int ANode) { return GetNodeCoord(AElement.Node(ANode)); }, AInPlane);
-  const double extent = ExtentRounding * CoordinateScale() * CoordinateScale();
+      helper, shape, [&](int ANode) { return GetNodeCoord(AElement.Node(ANode)); }, ATolerances.InPlane);
   for (const TEdgeRec& rec : helper.EdgeFac)
-    if (rec.Used && IsOutsideExtent(rec.Coord, extent)) return nullptr;
+    if (rec.Used && IsOutsideExtent(rec.Coord, ATolerances.Extent)) return nullptr;
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
   std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&AElement);
   if (R::Distance(polygon->GetNormal(), FNormal) > 0.001) polygon->Reverse();
@@ -126,12 +130,12 @@ void TPlaneMeshCrossSection::DoBuildCrossSectionList(double /*ATolerance*/) {
     const std::vector<TSoilElem*>* candidates = Filter().CandidateElements();
     const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
     using TPolygon = std::unique_ptr<TCrossSectionSoilElem>;
-    const double inPlane = InPlaneTolerance(), merge = MergeDistance * FeatureScale();
+    const TCutTolerances tolerances = CutTolerances();
     std::vector<TPolygon> polygons = CollectThreadedInOrder<TPolygon>(
         "Plane cross section", count, ScanBlock, [&](int AIndex, std::vector<TPolygon>& AOut) {
           TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(AIndex)] : elements.Items(AIndex);
           if (!element || Filter().ShouldSkip(element)) return;
-          if (auto polygon = CutSoilElement(*element, inPlane, merge)) AOut.push_back(std::move(polygon));
+          if (auto polygon = CutSoilElement(*element, tolerances)) AOut.push_back(std::move(polygon));
         });
     list.SetCapacity(static_cast<int>(polygons.size()));
     for (TPolygon& polygon : polygons) list.Add(polygon.release());

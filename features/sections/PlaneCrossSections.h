@@ -73,9 +73,14 @@ protected:
   // ends lie at ACorner(i); the local corner positions from the shape.
   template <class TCorner>
   void CutEdges(TSoilCSHelper& AHelper, const TShapeData& AShape, TCorner ACorner, double AInPlane) const;
-  // The cut of one element with the in-plane tolerance and corner merge distance given.
-  std::unique_ptr<TCrossSectionSoilElem> CutSoilElement(TSoilElem& AElement, double AInPlane,
-                                                        double AMergeDistance) const;
+  // The tolerances of one build, taken from the model once.
+  struct TCutTolerances {
+    double InPlane = 0.0;        // a node this near the plane lies in it
+    double MergeDistance = 0.0;  // cut corners this near merge
+    double Extent = 0.0;         // of the finite vertical section's extent test
+  };
+  TCutTolerances CutTolerances() const;
+  std::unique_ptr<TCrossSectionSoilElem> CutSoilElement(TSoilElem& AElement, const TCutTolerances& ATolerances) const;
   bool IsElementCut(const TSoilElem& AElement, double AInPlane) const;
   // The element's nodes lie from ALo to AHi from the plane: the element is cut
   // (touching the plane only with one side does not count).

@@ -163,8 +163,9 @@ std::optional<TFittedPolynomial> FitPolynomial(std::span<const TScreenPoint> ARu
     b[r] = ARun[r].Y;
   }
   for (std::size_t c = 0; c < m; ++c) {
-    double norm = 0.0;
-    for (std::size_t r = c; r < n; ++r) norm = std::hypot(norm, a[r * m + c]);
+    double norm = 0.0;  // the entries lie in [−1, 1] (powers of u) or are reduced from them: no overflow
+    for (std::size_t r = c; r < n; ++r) norm += a[r * m + c] * a[r * m + c];
+    norm = std::sqrt(norm);
     if (norm == 0.0) return std::nullopt;
     const double alpha = a[c * m + c] > 0 ? -norm : norm;
     // v = column − alpha·e_c, kept in place below the diagonal.
